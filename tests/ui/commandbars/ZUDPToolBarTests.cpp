@@ -1,0 +1,144 @@
+// What the toolbar and the bar base answer to the rest of the library: the
+// button list and its look-ups, the bar's place (in a dialog, floating in a
+// floating frame, docked side) and the look it is told by its host.
+#include "framework/win/Dialog.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CZUDPToolbarButton* Button(UINT id, CRect rect, UINT style = TBBS_BUTTON)
+{
+    CZUDPToolbarButton* pButton = new CZUDPToolbarButton(id, -1);
+    pButton->m_nStyle = style;
+    pButton->SetRect(rect);
+    return pButton;
+}
+
+} // namespace
+
+// Buttons: 10, separator, 20, 10 at x 0, 10, 20, 30 (10 wide each).
+TEST(ToolBarTest, ButtonLookUps)
+{
+    CZUDPToolBar bar;
+    EXPECT_EQ(0, bar.InsertButton(Button(10, CRect(0, 0, 10, 10))));
+    EXPECT_EQ(1, bar.InsertButton(Button(20, CRect(20, 0, 30, 10))));
+    EXPECT_EQ(1, bar.InsertButton(Button(0, CRect(10, 0, 20, 10), TBBS_SEPARATOR), 1));
+    EXPECT_EQ(3, bar.InsertButton(Button(10, CRect(30, 0, 40, 10)), 3));
+    CZUDPToolbarButton* pStray = Button(1, CRect());
+    EXPECT_EQ(-1, bar.InsertButton(pStray, 9)) << "past the end";
+    delete pStray;
+    ASSERT_EQ(4, bar.GetCount());
+    EXPECT_EQ(&bar, bar.GetButtonAt(0)->m_pWndParent);
+
+    struct Row {
+        UINT command;
+        int start, found;
+    } finds[] = {{10, 0, 0}, {10, 1, 3}, {20, 0, 2}, {10, 4, -1}, {99, 0, -1}};
+    for (const Row& row : finds)
+        EXPECT_EQ(row.found, bar.FindCommandIndex(row.command, row.start)) << row.command << " from " << row.start;
+
+    EXPECT_EQ(0, bar.HitTest(CPoint(5, 5)));
+    EXPECT_EQ(-1, bar.HitTest(CPoint(15, 5))) << "a separator is no button";
+    EXPECT_EQ(3, bar.HitTest(CPoint(35, 5)));
+    EXPECT_EQ(-1, bar.HitTest(CPoint(45, 5)));
+
+    EXPECT_EQ(nullptr, bar.GetButtonAt(4));
+    EXPECT_EQ(nullptr, bar.GetButtonAt(-1));
+    EXPECT_EQ(2, bar.IndexOfButton(bar.GetButtonAt(2)));
+    EXPECT_EQ(-1, bar.IndexOfButton(nullptr));
+
+    bar.ChangeButtonStyle(0, TBBS_CHECKED);
+    EXPECT_EQ(UINT(TBBS_CHECKED), bar.GetButtonAt(0)->m_nStyle);
+
+    EXPECT_FALSE(bar.RemoveButton(4));
+    EXPECT_FALSE(bar.RemoveButton(-1));
+    EXPECT_TRUE(bar.RemoveButton(0));
+    EXPECT_EQ(3, bar.GetCount());
+    EXPECT_EQ(2, bar.FindCommandIndex(10));
+}
+
+// Collecting a command's buttons visits only toolbars whose window lives.
+TEST(ToolBarTest, CommandButtonsOfLiveToolbarsOnly)
+{
+    CZUDPToolBar live, windowless;
+    ASSERT_TRUE(live.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 50, 20), nullptr, 0));
+    live.InsertButton(Button(7, CRect()));
+    live.InsertButton(Button(8, CRect()));
+    live.InsertButton(Button(7, CRect()));
+    windowless.InsertButton(Button(7, CRect()));
+    CObList found;
+    EXPECT_EQ(2, CZUDPToolBar::CollectCommandButtons(7, found));
+    EXPECT_EQ(2, found.GetCount());
+    live.DestroyWindow();
+}
+
+// Where a bar is: made in a dialog, floating in a floating frame, docked
+// on a side; and the look its host tells it.
+TEST(ControlBarTest, PlaceAndLook)
+{
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    CZUDPToolBar inDialog;
+    ASSERT_TRUE(inDialog.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 50, 20), &dialog, 1));
+    EXPECT_TRUE(inDialog.IsInDialog());
+    EXPECT_FALSE(inDialog.IsVisualManagerStyle());
+    EXPECT_FALSE(inDialog.IsOnGlass());
+    EXPECT_EQ(0, inDialog.SendMessage(ZUDM_ONSETCONTROLVMMODE, TRUE));
+    EXPECT_EQ(0, inDialog.SendMessage(ZUDM_ONSETCONTROLAERO, TRUE));
+    EXPECT_TRUE(inDialog.IsVisualManagerStyle());
+    EXPECT_TRUE(inDialog.IsOnGlass());
+
+    CZUDPMiniFrameWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    CZUDPControlBar floating, docked;
+    ASSERT_TRUE(floating.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 50, 20), &frame, 1));
+    ASSERT_TRUE(docked.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 50, 20), &dialog, 2));
+    EXPECT_FALSE(floating.IsInDialog());
+    EXPECT_TRUE(floating.IsFloating());
+    EXPECT_EQ(&frame, floating.GetParentMiniFrame());
+    EXPECT_FALSE(docked.IsFloating());
+    EXPECT_EQ(nullptr, docked.GetParentMiniFrame());
+
+    docked.SetBarStyle(CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP);
+    EXPECT_EQ(DWORD(CBRS_ALIGN_BOTTOM), docked.GetDockedSide());
+    EXPECT_FALSE(docked.CanFloat());
+    docked.SetControlBarStyle(ZUDP_CBRS_FLOAT);
+    EXPECT_TRUE(docked.CanFloat());
+
+    // A toolbar answers its own floating flag.
+    CZUDPToolBar toolbar;
+    EXPECT_FALSE(toolbar.IsFloating());
+    toolbar.m_bFloating = TRUE;
+    EXPECT_TRUE(toolbar.IsFloating());
+
+    floating.DestroyWindow();
+    docked.DestroyWindow();
+    inDialog.DestroyWindow();
+    frame.DestroyWindow();
+    dialog.DestroyWindow();
+}
+
+// The open popup menu is registered process-wide and forgotten when it
+// goes; a menu button is dropped down while its popup is open.
+TEST(PopupMenuTest, ActivePopupAndDroppedDownButton)
+{
+    CZUDPToolbarMenuButton button(5, nullptr, -1, "File");
+    EXPECT_FALSE(button.IsDroppedDown());
+    {
+        CZUDPPopupMenu popup;
+        EXPECT_TRUE(CZUDPPopupMenu::RegisterWithFrame(nullptr, &popup));
+        EXPECT_EQ(&popup, g_activePopupMenu);
+        button.m_pPopupMenu = &popup;
+        EXPECT_TRUE(button.IsDroppedDown());
+        EXPECT_EQ(CZUDPPopupMenu::kOutside, popup.HitTestArea(CPoint(0, 0))) << "no window yet";
+        button.m_pPopupMenu = nullptr;
+    }
+    EXPECT_EQ(nullptr, g_activePopupMenu);
+}
