@@ -1,0 +1,125 @@
+#pragma once
+// Documents, their views and the templates that tie a kind of document to
+// its resources (menu and accelerator table with the template's resource
+// id).  The application keeps its templates in a document manager
+// (CWinApp::AddDocTemplate); code that works on every kind of document
+// (keyboard and menu customisation) walks from there to the templates,
+// their documents, the documents' views and the views' frames.
+//
+// A view belongs to at most one document; a document to at most one
+// template.  None of these objects owns the others' windows.
+#include "framework/List.h"
+#include "framework/win/CmdTarget.h"
+#include "framework/win/FrameWnd.h"
+
+class CDocTemplate;
+class CView;
+
+class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument() = default;
+    // Leaves its template and detaches its views (they keep no pointer).
+    ~CDocument() override;
+
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
+    CView* GetNextView(POSITION& rPosition) const { return static_cast<CView*>(m_viewList.GetNext(rPosition)); }
+
+    CDocTemplate* m_pDocTemplate = nullptr;
+
+private:
+    CPtrList m_viewList;
+};
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView() = default;
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    // The nearest frame window among the view's ancestors, or null.
+    CFrameWnd* GetParentFrame() const;
+
+    CDocument* m_pDocument = nullptr;
+};
+
+class CDocTemplate : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocTemplate)
+public:
+    ~CDocTemplate() override;
+
+    // Loads the template's shared resources: the menu and the accelerator
+    // table of the template's resource id, from the resource module.  A
+    // missing resource leaves its handle null.
+    virtual void LoadTemplate();
+
+    virtual void AddDocument(CDocument* pDoc);
+    virtual void RemoveDocument(CDocument* pDoc);
+    virtual POSITION GetFirstDocPosition() const = 0;
+    virtual CDocument* GetNextDoc(POSITION& rPos) const = 0;
+
+    UINT GetResourceId() const { return m_nIDResource; }
+
+    UINT m_nIDResource;
+    // Owned by the template: destroyed with it.
+    HMENU m_hMenuShared = nullptr;
+    HACCEL m_hAccelTable = nullptr;
+
+protected:
+    explicit CDocTemplate(UINT nIDResource) : m_nIDResource(nIDResource) {}
+};
+
+// Any number of documents of one kind, each in frames of their own.
+class CMultiDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CMultiDocTemplate)
+public:
+    explicit CMultiDocTemplate(UINT nIDResource) : CDocTemplate(nIDResource) {}
+    ~CMultiDocTemplate() override;
+
+    void AddDocument(CDocument* pDoc) override;
+    void RemoveDocument(CDocument* pDoc) override;
+    POSITION GetFirstDocPosition() const override { return m_docList.GetHeadPosition(); }
+    CDocument* GetNextDoc(POSITION& rPos) const override { return static_cast<CDocument*>(m_docList.GetNext(rPos)); }
+
+private:
+    CPtrList m_docList;
+};
+
+// At most one document, shown in the main frame.
+class CSingleDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CSingleDocTemplate)
+public:
+    explicit CSingleDocTemplate(UINT nIDResource) : CDocTemplate(nIDResource) {}
+    ~CSingleDocTemplate() override;
+
+    void AddDocument(CDocument* pDoc) override;
+    void RemoveDocument(CDocument* pDoc) override;
+    POSITION GetFirstDocPosition() const override { return m_pOnlyDoc != nullptr ? BEFORE_START_POSITION : nullptr; }
+    CDocument* GetNextDoc(POSITION& rPos) const override;
+
+private:
+    CDocument* m_pOnlyDoc = nullptr;
+};
+
+// The application's templates, in the order they were added; owns them.
+class CDocManager : public CObject {
+    DECLARE_DYNAMIC(CDocManager)
+public:
+    CDocManager() = default;
+    ~CDocManager() override;
+
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const
+    {
+        return static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+    }
+    INT_PTR GetCount() const { return m_templateList.GetCount(); }
+
+private:
+    CPtrList m_templateList;
+};
