@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,7 +46,20 @@ struct Burst {
     int rows = 0;                 // rows of the discovered list at the end
     double slowestAnswer = 0;     // longest wait for the window to answer a message, ms
     double rowsAfterLastReply = 0; // from the last reply sent to every row shown, ms
+    long long shownAt = 0;        // when every row was shown, real-time clock, µs
 };
+
+// Microseconds of the real-time clock since 1970, as other programs on the
+// machine read it too.
+long long RealTimeMicroseconds()
+{
+    FILETIME now;
+    ::GetSystemTimePreciseAsFileTime(&now);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    return (long long)(ticks.QuadPart / 10) - 11644473600000000LL;
+}
 
 class DiscoveryBurstTest : public ::testing::Test, protected trovtest::TestAppFolders {
 protected:
@@ -74,8 +88,9 @@ protected:
         LeaveAppFolders();
     }
 
-    // The replies of count controllers of one network, as they send them.
-    static std::vector<std::string> Replies(int count)
+    // The replies of count controllers of one network, as they send them;
+    // every identEvery-th has its identification button pressed.
+    static std::vector<std::string> Replies(int count, int identEvery = 0)
     {
         std::vector<std::string> replies;
         for (int i = 0; i < count; ++i) {
@@ -87,6 +102,7 @@ protected:
             id.config = "dosing.lmx";
             id.appVersion = "2v1r4";
             id.altera = "HW 1.2 SW 3.4";
+            id.identButton = identEvery > 0 && i % identEvery == 0;
             replies.push_back(trovtest::BuildSimReply(id));
         }
         return replies;
@@ -98,17 +114,26 @@ protected:
     // has its row or the time is up.
     Burst SendBurst(const std::vector<std::string>& replies)
     {
+        return WatchBurst((int)replies.size(), [&] {
+            CDRBSocketUDPClient sender(m_replyPort, m_block | 100, htonl(m_block | 1));
+            for (const std::string& reply : replies)
+                sender.Write(reply.data(), (int)reply.size());
+        });
+    }
+
+    // The window under a burst that send (on the asking thread, first; may
+    // be empty when the burst comes from elsewhere) sets off: rows at the
+    // end, the slowest answer to WM_NULL, and when the rows were all shown.
+    Burst WatchBurst(int expected, const std::function<void()>& send)
+    {
         Burst burst;
         std::atomic<bool> done(false), finished(false);
         std::atomic<double> lastSent(0);
         std::atomic<double> slowest(0);
         HWND window = m_window->m_hWnd;
         std::thread controllers([&] {
-            {
-                CDRBSocketUDPClient sender(m_replyPort, m_block | 100, htonl(m_block | 1));
-                for (const std::string& reply : replies)
-                    sender.Write(reply.data(), (int)reply.size());
-            }
+            if (send)
+                send();
             lastSent = Milliseconds();
             while (!done) {
                 double asked = Milliseconds();
@@ -122,12 +147,12 @@ protected:
             finished = true;
         });
         CMachinesListCtrl& list = m_window->GetDiscoveredList();
-        int expected = (int)replies.size();
         double shown = 0;
         trovtest::PumpUntil(
             [&] {
                 if (list.GetItemCount() >= expected && lastSent > 0) {
                     shown = Milliseconds();
+                    burst.shownAt = RealTimeMicroseconds();
                     return true;
                 }
                 return false;
@@ -217,4 +242,158 @@ TEST_F(DiscoveryBurstTest, AfterAThousandRefreshesABurstIsTakenAsFastAsAtStart)
     EXPECT_LT(last, 2 * first + 20) << "refreshes grow slower over time";
     EXPECT_GE(m_window->GetLogPane().GetWindowTextLength(), 0x8000 / 2) << "the log pane never filled";
     ExpectBurstKeptUp(SendBurst(Replies(300)), 300, "after a thousand refreshes");
+}
+
+TEST_F(DiscoveryBurstTest, AnHourOfTimerTicksLeavesARefreshAsFastAsAtStart)
+{
+    // An hour of running: timer 2 ticks 3,600 times (colours, blinking),
+    // timer 1 looks at the socket 12,000 times, the window paints what
+    // changed every few seconds.  Every tenth controller has its identification button
+    // pressed (blinking rows), two answer with one address (duplicate
+    // marks).  A refresh with its 200 rows must cost afterwards what it
+    // cost at the start, and nothing kept by the window may have grown.
+    std::vector<std::string> replies = Replies(200, 10);
+    {
+        trovtest::SimControllerIdentity twin = trovtest::DiscoveryIdentity("10.77.0.1", "00:50:C2:0F:FF:FF", "Twin");
+        replies.back() = trovtest::BuildSimReply(twin);
+    }
+    const int rows = (int)replies.size();
+    auto refreshCost = [&] {
+        std::vector<double> costs;
+        for (int i = 0; i < 5; ++i) {
+            double start = Milliseconds();
+            Refresh();
+            double refreshed = Milliseconds() - start;
+            Burst burst = SendBurst(replies);
+            EXPECT_EQ(rows, burst.rows);
+            costs.push_back(refreshed + burst.rowsAfterLastReply);
+        }
+        std::sort(costs.begin(), costs.end());
+        return costs[costs.size() / 2];
+    };
+    ASSERT_EQ(rows, SendBurst(replies).rows);
+    double atStart = refreshCost();
+    CMachinesListCtrl& list = m_window->GetDiscoveredList();
+    size_t machinesAtStart = list.GetMachines().GetCount();
+    int logAtStart = m_window->GetLogPane().GetWindowTextLength();
+
+    int blinkChanges = 0;
+    for (int second = 0; second < 3600; ++second) {
+        int phase = list.GetBlinkPhase();
+        m_window->SendMessage(WM_TIMER, CtrovconfDlg::kTimerTick);
+        blinkChanges += list.GetBlinkPhase() != phase;
+        for (int look = second * 10 / 3; look < (second + 1) * 10 / 3; ++look)
+            m_window->SendMessage(WM_TIMER, CtrovconfDlg::kTimerReceive);
+        // The rows changed meanwhile are painted together.
+        if (second % 5 == 4)
+            trovtest::PumpPending();
+    }
+    EXPECT_EQ(3600, blinkChanges);
+    double afterAnHour = refreshCost();
+    printf("refresh with %d rows: %.1f ms at start, %.1f ms after an hour of timer ticks\n", rows, atStart,
+           afterAnHour);
+    EXPECT_LT(afterAnHour, 2 * atStart + 20) << "a refresh grew slower with running time";
+    EXPECT_EQ(machinesAtStart, list.GetMachines().GetCount());
+    EXPECT_EQ(rows, list.GetItemCount());
+    EXPECT_EQ(logAtStart, m_window->GetLogPane().GetWindowTextLength());
+}
+
+// The same burst from simulated controllers in a network namespace of their
+// own, answering the window's real probe broadcast (tests/net/
+// discovery-netns.sh runs this inside the test's namespace, with the
+// program's adapter address, the controllers' log and the refresh count in
+// the environment; anywhere else it is skipped).  The regular controllers
+// answer every probe; the burst's controllers answer the first probe and
+// the one after the refreshes, all at once.  The time from the last reply
+// sent to every row shown is taken from both sides' real-time clocks.
+class DiscoveryBurstNamespaceTest : public DiscoveryBurstTest {
+protected:
+    void SetUp() override
+    {
+        const char* adapter = getenv("TROV_BURST_ADAPTER");
+        const char* log = getenv("TROV_BURST_SIM_LOG");
+        if (!adapter || !log || !m_adapter.Parse(adapter))
+            GTEST_SKIP() << "runs inside the test namespace only (tests/net/discovery-netns.sh)";
+        // A Linux path, seen through the drive that maps the root.
+        m_simLog = std::string("Z:") + log;
+        std::replace(m_simLog.begin(), m_simLog.end(), '/', '\\');
+        m_regular = EnvInt("TROV_BURST_REGULAR", 20);
+        m_burst = EnvInt("TROV_BURST_COUNT", 300);
+        m_refreshes = EnvInt("TROV_BURST_REFRESHES", 1000);
+        m_inNamespace = true;
+        DiscoveryBurstTest::SetUp();
+        // The window's start-up probe stays silent (SetUp); refreshes send
+        // the real one.
+        m_seams.Replace(g_appSeams.broadcast, [](const char* text, bool alert, CDiscoveryLog* log) {
+            g_appSeams.broadcast.Real(text, alert, log);
+        });
+        m_window->AdoptReplySocket(new CDRBSocketUDP(kDiscoveryReplyPort, 1, m_adapter.GetValue(), 1));
+    }
+
+    static int EnvInt(const char* name, int fallback)
+    {
+        const char* text = getenv(name);
+        return text && *text ? atoi(text) : fallback;
+    }
+
+    // When the controllers sent the last reply of the burst on the given
+    // probe ("burst on probe N: ... last sent at T" in their log), µs.
+    long long BurstSentAt(int probe)
+    {
+        char prefix[64];
+        sprintf(prefix, "burst on probe %d:", probe);
+        long long at = -1;
+        trovtest::PumpUntil(
+            [&] {
+                FILE* file = fopen(m_simLog.c_str(), "r");
+                if (!file)
+                    return false;
+                char line[512];
+                while (fgets(line, sizeof line, file)) {
+                    const char* sent = strstr(line, "last sent at ");
+                    if (strncmp(line, prefix, strlen(prefix)) == 0 && sent)
+                        at = atoll(sent + strlen("last sent at "));
+                }
+                fclose(file);
+                return at >= 0;
+            },
+            5000);
+        return at;
+    }
+
+    // A refresh (the probe goes out) with the burst answering on it.
+    void ExpectNamespaceBurst(int probe, const char* when)
+    {
+        Refresh();
+        Burst burst = WatchBurst(m_regular + m_burst, nullptr);
+        long long sent = BurstSentAt(probe);
+        ASSERT_GE(sent, 0) << when << ": the controllers did not report the burst";
+        burst.rowsAfterLastReply = burst.shownAt > 0 ? double(burst.shownAt - sent) / 1000.0 : -1;
+        ExpectBurstKeptUp(burst, m_regular + m_burst, when);
+    }
+
+    void TearDown() override
+    {
+        if (m_inNamespace)
+            DiscoveryBurstTest::TearDown();
+    }
+
+    bool m_inNamespace = false;
+    CIpAddress m_adapter;
+    std::string m_simLog;
+    int m_regular = 0, m_burst = 0, m_refreshes = 0;
+};
+
+TEST_F(DiscoveryBurstNamespaceTest, ControllersOfTheNetworkAnswerAtOnceAlsoAfterManyRefreshes)
+{
+    ExpectNamespaceBurst(1, "namespace burst");
+    CMachinesListCtrl& list = m_window->GetDiscoveredList();
+    for (int refresh = 0; refresh < m_refreshes; ++refresh) {
+        Refresh();
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return list.GetItemCount() == m_regular; }, 5000))
+            << "refresh " << refresh << ": " << list.GetItemCount() << " rows";
+    }
+    char when[64];
+    sprintf(when, "namespace burst after %d refreshes", m_refreshes);
+    ExpectNamespaceBurst(m_refreshes + 2, when);
 }
