@@ -7,12 +7,43 @@
 // one step; a failure leaves the old file as it was and is reported.
 // Reading a damaged list keeps the damaged file aside (machines.xml.bad)
 // instead of letting the next change overwrite it with an empty list.
+//
+// Several copies of the program may keep one list (two windows on one
+// machines.xml): a save that finds the file changed since this copy read or
+// wrote it merges the other copy's version first (CMachineListMerge), so
+// that no machine another copy saved is lost.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "app/AppPlatform.h"
 #include "framework/String.h"
 
+class CMachine;
 class CMachineMap;
+
+// What a save took from a file that another program had changed since this
+// list read or wrote it.
+struct CMachineListMerge {
+    // Machines the other version holds and this list did not (and had not
+    // removed itself): now saved machines of the map.
+    std::vector<CMachine*> added;
+    // Machines of the map that the other version changed while this list
+    // left them as they were: they took the other version's fields.
+    std::vector<CMachine*> updated;
+    // Saved machines of this list that the other version no longer holds:
+    // kept (a removal there does not remove them here).
+    int kept = 0;
+    // The other version could not be read: it was kept under this name,
+    // for this reason, and the list was saved in its place.
+    CString setAsidePath;
+    CString unreadable;
+
+    bool Happened() const { return !added.empty() || !updated.empty() || kept > 0 || !setAsidePath.IsEmpty(); }
+    // One sentence or two for the user about the file at path.
+    CString Describe(const char* path) const;
+};
 
 class CMachineListFile {
 public:
@@ -36,8 +67,10 @@ public:
     // Rewrites the file from the map's saved machines; false, with the
     // reason in error, when it could not (the old file is then unchanged).
     // When the file on disk is still the one this object last read or wrote
-    // and already holds exactly these machines, it is left untouched.
-    bool Save(const CMachineMap& map, CString* error);
+    // and already holds exactly these machines, it is left untouched.  When
+    // another program changed the file since then, its version is merged
+    // into the map first (what was merged in merge, when given).
+    bool Save(CMachineMap& map, CString* error, CMachineListMerge* merge = nullptr);
     // Files actually written by Save since construction (for tests and
     // measurements).
     int GetWriteCount() const { return m_writes; }
@@ -58,23 +91,29 @@ public:
     // are not followed.
     static int ReadFile(const char* path, CMachineMap& map, CString* error, int* skipped);
 
+    // How long a save waits for another copy of the program that is
+    // rewriting the same file.
+    enum { kLockTimeoutMs = 10000 };
+
 private:
     bool SetAside(CString* message, const char* what);
-    // Remembers that the file holds what the map with this fingerprint
-    // (ListFingerprint) would write, with the file's size and time as they
-    // are now; Forget drops that.
-    void Remember(uint64_t fingerprint);
-    void Forget() { m_known = false; }
-    bool DiskStillHolds(uint64_t fingerprint) const;
+    // Remembers the saved machines of the map (none: no machines) as what
+    // the file holds now, after reading or writing it, with its stamp.
+    void Remember(const CMachineMap* map);
+    // Takes the version another program wrote into the map; false, with
+    // the reason in error, when the file cannot be read now.
+    bool MergeChangedFile(CMachineMap& map, CMachineListMerge& merge, CString* error);
 
     CString m_path;
     CString m_asidePath;
     bool m_blocked = false;
     int m_writes = 0;
-    // What the file held when last read or written, as a fingerprint of its
-    // machines, and the file's size and modification time then.
+    // What the file held when this object last read or wrote it: each saved
+    // machine's fingerprint by key, all of them as one number, and the
+    // file's stamp then (a missing file has no stamp).  Unknown for an
+    // object that never read or wrote its file: its first save writes.
     bool m_known = false;
+    std::unordered_map<uint32_t, uint64_t> m_base;
     uint64_t m_fingerprint = 0;
-    long long m_diskSize = -1;
-    long long m_diskTime = -1;
+    AppFileStamp m_stamp;
 };
