@@ -1,28 +1,26 @@
 #pragma once
 // CZUDPPlannerManagerCtrl: the planner window.  It owns the appointment
-// storage, the clock icons, the up/down arrow images and a vertical scroll
-// bar; it keeps the appointments of the shown range, the selected ones,
-// the working hours and the time-scale unit, and lets its current view lay
-// out and paint (one paint routine for WM_PAINT and WM_PRINTCLIENT, off
-// screen).
-//
-// This version holds what the views read of their control: the state and
-// settings above, the queries of the storage, the drawing flags, the first
-// day of the week, the shared appointment images and the arrow icons.
-// Which view is current is set from outside (m_pCurrentView, after the
-// view's OnActivate); the views are not owned yet.  Switching views and
-// dates, the editing operations, notifications, tooltips, clipboard and
-// drag and drop complete it.
+// storage, one view of each of the five view types, the clock icons, the
+// up/down arrow images, a vertical scroll bar, a tooltip control and its
+// drop target; it keeps the appointments of the shown range, the selected
+// ones, the working hours and the time-scale unit, switches views and
+// dates, routes input to its current view and lets that view lay out and
+// paint (one paint routine for WM_PAINT and WM_PRINTCLIENT, off screen).
 #include "framework/Array.h"
 #include "framework/List.h"
 #include "framework/win/ImageList.h"
 #include "framework/win/Ole.h"
+#include "framework/win/PrintInfo.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/controls/ZUDPScrollBar.h"
 #include "ui/planner/ZUDPAppointment.h"
+#include "ui/planner/ZUDPPlannerDragDrop.h"
 
+class CToolTipCtrl;
 class CZUDPPlannerView;
 class CZUDPPlannerClockIcons;
+class CZUDPPlannerPrint;
+class CZUDPCalendar;
 class CZUDPAppointmentBaseStorage;
 
 class CZUDPPlannerManagerCtrl : public CZUDPWnd {
@@ -34,8 +32,36 @@ public:
                                      CRuntimeClass* pClockIconsClass = nullptr);
     ~CZUDPPlannerManagerCtrl() override;
 
+    // View types.
+    enum { TypeDay = 0, TypeWorkWeek = 1, TypeWeek = 2, TypeMonth = 3, TypeMulti = 4, TypeCount = 5 };
+
+    // ---- CWnd overrides ----
+    // Creates the five views and shows today in the current one; FALSE
+    // (the window is not made) when a view cannot be made or is of the
+    // wrong class.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The embedded vertical scroll bar once its window exists (SB_VERT).
+    CScrollBar* GetScrollBarCtrl(int nBar) const;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- virtual operations, in slot order ----
+    // Clipboard: the planner format "ZUDPPlannerManagerClpFmt" holds a
+    // planner stream (ui/planner/AppointmentStream.h); copies also offer
+    // the appointments' texts as CF_TEXT.  While an appointment is edited
+    // in place (child window id 2) the commands go to the edit.
+    virtual BOOL EditCut();
+    virtual BOOL IsEditCutEnabled() const;
+    virtual BOOL EditCopy();
+    virtual BOOL IsEditCopyEnabled() const;
+    // place: where the earliest pasted appointment lands (zero date: the
+    // selection start).
+    virtual BOOL EditPaste(const COleDateTime& place = COleDateTime(0.0));
+    virtual BOOL IsEditPasteEnabled() const;
     // A child window of the library's planner window class.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // A new view of the type (0 day .. 4 multi-resource); null otherwise.
+    virtual CZUDPPlannerView* CreateView(int nType);
     // The current view's layout.
     virtual void AdjustLayout(BOOL bRedraw = TRUE);
     // The storage's appointments of the days from dtFrom to dtTo.
@@ -45,12 +71,90 @@ public:
     // Forgets the queried appointments, deleting the recurrence
     // occurrences among them.
     virtual void ClearQuery();
+    virtual int HitTest(const CPoint& point) const;
+    virtual int HitTestArea(const CPoint& point) const;
+    virtual int HitTestAppointment(const CPoint& point) const;
     // Paints the current view on the DC, off screen when possible.
     virtual void DoPaint(CDC* pDC);
+    // Printing: a printer object per job, chosen by the view type unless a
+    // printer class is named.
+    virtual void Print(CDC* pDC, CPrintInfo* pInfo);
+    virtual void CreatePrinter(CPrintInfo* pInfo, CRuntimeClass* pPrinterClass = nullptr);
+    virtual void PreparePrinting(CDC* pDC, CPrintInfo* pInfo, CRuntimeClass* pPrinterClass = nullptr);
+    virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // A time interval selected with the mouse: handed to a view host.
+    virtual void OnSelectTimeInterval(COleDateTime dtStart, COleDateTime dtFinish);
+    // Appointments dropped on a day of a linked calendar.
+    virtual BOOL OnDropToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect, const COleDateTime& day);
+    // The shown date changed: the linked calendar follows, the parent is
+    // told.
+    virtual void OnDateChanged();
+    virtual CRect GetViewRect() const;
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+    // Drag and drop onto this control.
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point);
     virtual void OnDraw(CDC* pDC);
-    // Tooltips come with the control's input; nothing yet.
-    virtual void UpdateToolTips() {}
-    virtual void AddToolTip(const CRect& rect) { (void)rect; }
+    // Tooltips: one tool per shown appointment part whose text does not
+    // fit (every shown part with full tooltips).
+    virtual void UpdateToolTips();
+    virtual void AddAppointmentToolTip(CZUDPAppointment* pApp);
+    virtual void AddToolTip(const CRect& rect);
+    virtual void ClearToolTips();
+
+    // ---- views and dates ----
+    // Switches to the view of the type (0..4; 4 only with a multi-resource
+    // storage), carrying the selection along.
+    void SetType(int nType, BOOL bRedraw = TRUE);
+    int GetType() const { return m_Type; }
+    // Shows the day of the date (the page moves only when the day is not
+    // on it).
+    void SetDate(const COleDateTime& date, BOOL bRedraw = TRUE);
+    // Shows the days from start to end: a calendar week in the week view,
+    // more than seven days in the month view, fewer in the day view.
+    void SetDateInterval(const COleDateTime& dtStart, const COleDateTime& dtEnd, BOOL bRedraw = TRUE);
+    const COleDateTime& GetDate() const;
+    const COleDateTime& GetDateStart() const;
+    const COleDateTime& GetDateEnd() const;
+    COleDateTime GetSelectionStart() const;
+    COleDateTime GetSelectionEnd() const;
+    // Shown days (0 without a view).
+    int GetViewDuration() const;
+    // The view of a type 0..4, null for any other value.
+    CZUDPPlannerView* GetView(int nType) const;
+    CZUDPPlannerView* GetCurrentView() const { return m_pCurrentView; }
+    BOOL IsCompressWeekend() const;
+    // 0 without a multi-resource storage; else the view's resource, or the
+    // storage's current one.
+    UINT GetCurrentResourceID() const;
+    // FALSE without a multi-resource storage, for 0 and for an id the
+    // storage does not hold.
+    BOOL SetCurrentResourceID(UINT nResourceID, BOOL bRedraw = TRUE);
+
+    // ---- calendar link ----
+    // Links a calendar (null unlinks); the calendar's side of the link
+    // comes with the calendar control.
+    void SetCalendar(CZUDPCalendar* pCalendar);
+    CZUDPCalendar* GetCalendar() const { return m_pCalendar; }
+    // The calendar (null: the linked one) selects the shown days.
+    void UpdateCalendarSelection(CZUDPCalendar* pCalendar = nullptr);
+    // The calendar (null: the linked one) marks the days that hold
+    // appointments; FALSE without a calendar window.
+    BOOL UpdateCalendarMarks(CZUDPCalendar* pCalendar = nullptr);
+    // The days to mark for the appointments, inside from..to only: the
+    // start of each timed appointment, and the further days a multi-day
+    // one runs into (one ending at midnight not that day).
+    static void CollectMarkedDays(const CZUDPAppointmentArray& apps, const COleDateTime& dtFrom,
+                                  const COleDateTime& dtTo, CArray<DATE, DATE>& days);
+
+    // ---- printing ----
+    // The printer class of a view type showing the number of days.
+    static CRuntimeClass* GetPrinterClass(int nType, int nDays);
+    // Recurrence rule kinds offered by every planner.
+    static BOOL RegisterRecurrenceRule(CRuntimeClass* pRuleClass);
 
     // ---- editing; each operation tells the parent (ZUDP_PLANNER_* messages)
     // and answers FALSE when the parent or the storage refuses.  A parent's
@@ -61,8 +165,8 @@ public:
     // FALSE the caller still owns it).  Resource 0 takes the current one.
     BOOL AddAppointment(CZUDPAppointment* pApp, BOOL bRequery = TRUE, BOOL bRedraw = TRUE);
     // Takes a changed appointment (dtOld: the start it had).
-    virtual BOOL UpdateAppointment(CZUDPAppointment* pApp, const COleDateTime& dtOld, BOOL bRequery = TRUE,
-                                   BOOL bRedraw = TRUE);
+    BOOL UpdateAppointment(CZUDPAppointment* pApp, const COleDateTime& dtOld, BOOL bRequery = TRUE,
+                           BOOL bRedraw = TRUE);
     // Removes the selected appointments, each offered to the parent first
     // (reply 1 for a recurrence occurrence removes its whole series).
     void RemoveSelectedAppointments(BOOL bRequery = TRUE, BOOL bRedraw = TRUE);
@@ -79,18 +183,6 @@ public:
     int GetChangeOperation() const { return m_ChangeOperation; }
     BOOL IsNotifyParent() const { return m_bNotifyParent; }
 
-    // ---- clipboard: the planner format "ZUDPPlannerManagerClpFmt" holds a
-    // planner stream (ui/planner/AppointmentStream.h); copies also offer
-    // the appointments' texts as CF_TEXT.  While an appointment is edited
-    // in place (child window id 2) the commands go to the edit.
-    virtual BOOL EditCut();
-    virtual BOOL IsEditCutEnabled() const;
-    virtual BOOL EditCopy();
-    virtual BOOL IsEditCopyEnabled() const;
-    // place: where the earliest pasted appointment lands (zero date: the
-    // selection start).
-    virtual BOOL EditPaste(const COleDateTime& place = COleDateTime(0.0));
-    virtual BOOL IsEditPasteEnabled() const;
     static UINT GetClipboardFormat() { return s_nClipboardFormat; }
     static LPCSTR GetClipboardFormatName() { return "ZUDPPlannerManagerClpFmt"; }
     // The stream of the copyable appointments of the array; pWritten
@@ -107,10 +199,46 @@ public:
     BOOL PasteAppointments(CZUDPAppointmentArray& apps);
     // Shifts every appointment by the span.
     static void ShiftAppointments(CZUDPAppointmentArray& apps, const COleDateTimeSpan& span, BOOL bForward);
-    void SetNotifyParent(BOOL bNotify) { m_bNotifyParent = bNotify; }
 
-    // The embedded vertical scroll bar once its window exists (SB_VERT).
-    CScrollBar* GetScrollBarCtrl(int nBar) const;
+    // ---- settings ----
+    void SetReadOnly(BOOL bReadOnly = TRUE) { m_bReadOnly = bReadOnly; }
+    void SetShowScrollBar(BOOL bShow = TRUE);
+    BOOL IsShowScrollBar() const { return m_bShowScrollBar; }
+    // Working hours in hours.minutes form (9.30 is 09:30): 0 <= start <
+    // end <= 24 with minutes below 60; anything else is refused.
+    BOOL SetWorkingHours(double dblStart, double dblEnd, BOOL bRedraw = TRUE);
+    // Time-scale unit 0..10 (60 .. 1 minutes per row); others are refused.
+    BOOL SetTimeScale(int nUnit, BOOL bRedraw = TRUE);
+    void SetNotifyParent(BOOL bNotify) { m_bNotifyParent = bNotify; }
+    void SetShowToolTips(BOOL bShow = TRUE);
+    BOOL IsShowToolTips() const { return m_bShowToolTips; }
+    void SetFullToolTips(BOOL bFull = TRUE);
+    BOOL IsFullToolTips() const { return m_bFullToolTips; }
+    // The control's own drawing flags (bFromManager FALSE) or the visual
+    // manager's.
+    void SetDrawFlags(DWORD dwFlags, BOOL bFromManager = FALSE, BOOL bRedraw = TRUE);
+    void SetSevenDaysAsDays(BOOL bDays = TRUE) { m_bSevenDaysAsDays = bDays; }
+    BOOL IsSevenDaysAsDays() const { return m_bSevenDaysAsDays; }
+    void SetDefaultMultiResource(BOOL bMulti = TRUE) { m_bDefaultMultiResource = bMulti; }
+    BOOL IsDefaultMultiResource() const { return m_bDefaultMultiResource; }
+
+    // ---- input ----
+    // The mouse is captured after a press the view handled.
+    void StartCapture();
+    void StopCapture();
+    // Ends the state of a drag out of this control.
+    void StopDragDrop();
+    // The press moved out of the drag rectangle with a selection the view
+    // lets move.
+    BOOL CanStartDragDrop() const;
+    // Drags the selected appointments out of the control (a nested drag
+    // loop); moved ones are removed here afterwards.
+    void StartDragDrop();
+    BOOL IsCapturing() const { return m_bCaptured; }
+    int GetToolCount() const { return m_nToolCount; }
+    CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
+    CZUDPPlannerPrint* GetPrinter() const { return m_pPrinter; }
+
     // The visual manager's planner drawing flags, or the control's own when
     // it keeps them.
     DWORD GetDrawFlags() const;
@@ -118,15 +246,10 @@ public:
     // without the arrow images.
     HICON GetUpDownIcon(int nIndex) const;
     CSize GetUpDownIconSize() const { return m_sizeUpDown; }
-    // 0 without a multi-resource storage; else the view's resource, or the
-    // storage's current one.
-    UINT GetCurrentResourceID() const;
     // Selection of appointments (the list keeps the order of selection).
     void ClearAppointmentSelection(BOOL bRedraw = TRUE);
     void SelectAppointment(CZUDPAppointment* pApp, BOOL bSelect = TRUE, BOOL bRedraw = TRUE);
 
-    CZUDPPlannerView* GetCurrentView() const { return m_pCurrentView; }
-    int GetType() const { return m_Type; }
     CZUDPAppointmentBaseStorage* GetStorage() const { return m_pAppsStorage; }
     CZUDPPlannerClockIcons* GetClockIcons() const { return m_pClockIcons; }
     const CZUDPAppointmentArray& GetQueriedAppointments() const { return m_QueryApps; }
@@ -173,18 +296,34 @@ public:
     int m_TimeScale = 0;                   // time-scale unit (0: 60 minutes)
     CImageList m_ilUpDown;                 // the up and down arrows (bitmap 17059)
     CSize m_sizeUpDown;
+    CZUDPPlannerView* m_pViews[TypeCount] = {};   // owned, indexed by type
     CZUDPPlannerView* m_pCurrentView = nullptr;
     BOOL m_bCaptured = FALSE;
+    CWnd* m_pWndLastCapture = nullptr;     // held the capture before this control
+    CPoint m_ptCaptureStart;               // client point of the press
+    CPoint m_ptCaptureCurrent;             // client point of the last move while captured
     BOOL m_bDragDrop = FALSE;              // appointments are dragged out of this control
     DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
+    CZUDPPlannerDropTarget m_DropTarget;
+    COleDateTime m_dtDrop;                 // day of the drop under way; zero between drops
+    BOOL m_bRelayoutAfterDrag = FALSE;     // a drop back into this control was refused
+    BOOL m_bNotifyParent = TRUE;           // the ZUDP_PLANNER_* messages are sent
+    COleDateTime m_dtCalendarStart;        // the linked calendar's shown days at the last marks
+    COleDateTime m_dtCalendarEnd;
     CZUDPAppointmentBaseStorage* m_pAppsStorage = nullptr;   // owned
     BOOL m_bMultiResourceStorage = FALSE;
     CZUDPPlannerClockIcons* m_pClockIcons = nullptr;         // owned
+    CZUDPPlannerPrint* m_pPrinter = nullptr;                 // owned, while printing
+    CZUDPCalendar* m_pCalendar = nullptr;                    // linked, not owned
+    CToolTipCtrl* m_pToolTip = nullptr;
+    int m_nToolCount = 0;                  // tool ids run 1 .. count
+    BOOL m_bShowToolTips = TRUE;
+    BOOL m_bFullToolTips = FALSE;          // a tool for every shown part
     BOOL m_bDrawFlagsFromManager = TRUE;   // the visual manager's drawing flags apply
     DWORD m_dwDrawFlags = 0;               // the control's own
-    int m_ChangeOperation = 0;             // change operation in progress, 0 none
-    BOOL m_bNotifyParent = TRUE;           // the ZUDP_PLANNER_* messages are sent
+    BOOL m_bSevenDaysAsDays = FALSE;       // a calendar week is shown in the day view
     BOOL m_bDefaultMultiResource = FALSE;  // the default storage class is the multi-resource one
+    int m_ChangeOperation = 0;             // change operation in progress, 0 none
 
     // Read by the visual manager.
     COLORREF GetBackgroundColor() const { return m_clrBackground; }
@@ -199,7 +338,38 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnTimeChange();
+    void OnCancelMode();
+    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
+    BOOL OnNeedToolTipText(UINT id, NMHDR* pNMH, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+    // The drop target of the control's window.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // The drop source forgets the last drag.
+    void ResetDropSource();
+    // Deletes the views and forgets them (the current one too).
+    void DeleteViews();
+    // The start of the working day of the day of the date.
+    COleDateTime GetWorkingDayStart(const COleDateTime& date) const;
+    // Keeps the selection's time of day on the view's new days.
+    void CarrySelection(const COleDateTime& dtStart, const COleDateTime& dtEnd);
+    // The view's current date, or the zero date without a view.
+    COleDateTime GetCurrentDateOrZero() const;
+    BOOL IsDayTypeView() const { return m_Type == TypeDay || m_Type == TypeWorkWeek || m_Type == TypeMulti; }
 
     // Where the view paints: the client area less the scroll bar.
     CRect GetPaintRect() const;
