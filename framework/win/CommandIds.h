@@ -1,0 +1,21 @@
+#pragma once
+// The framework's standard command ids (menu and toolbar commands that
+// views and frames handle by these numbers).
+#ifndef ID_FILE_PRINT
+#define ID_FILE_PRINT 0xE107
+#endif
+#ifndef ID_FILE_PRINT_DIRECT
+#define ID_FILE_PRINT_DIRECT 0xE108
+#endif
+#ifndef ID_FILE_PRINT_PREVIEW
+#define ID_FILE_PRINT_PREVIEW 0xE109
+#endif
+#ifndef ID_EDIT_COPY
+#define ID_EDIT_COPY 0xE122
+#endif
+#ifndef ID_EDIT_CUT
+#define ID_EDIT_CUT 0xE123
+#endif
+#ifndef ID_EDIT_PASTE
+#define ID_EDIT_PASTE 0xE125
+#endif
