@@ -155,6 +155,18 @@ public:
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     // The frame becomes inactive: an open popup's menu bar lets go.
     void OnDeactivateFrame();
+    // The application is activated or deactivated (nothing while an OLE
+    // item is active in place): on deactivation, keyboard cues shown by
+    // an Alt press go again unless the system always shows them.
+    void OnActivateApp(BOOL bActive);
+    // The customization sheet switches customization mode: on entering it,
+    // an open popup menu closes (its commands would not run).
+    void OnCustomizeMode(BOOL bOn);
+    // A system key released while the frame translates messages: Alt alone
+    // or F10 (without Ctrl or Shift) moves the keyboard focus to a visible
+    // menu bar, or back to the frame when the bar has it.  TRUE when the
+    // key is taken (also while a popup menu is open).
+    BOOL ProcessSysKeyUp(WPARAM wParam, LPARAM lParam);
 
     // --- custom caption (the visual manager draws the frame's caption)
     // The manager asks for it and no OLE item is active in place.

@@ -17,11 +17,13 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <cstdlib>
 
@@ -286,6 +288,40 @@ void CZUDPFrameImpl::OnDeactivateFrame()
         m_pMenuBar->Deactivate();
 }
 
+void CZUDPFrameImpl::OnActivateApp(BOOL bActive)
+{
+    if (m_bInPlaceItemActive || bActive)
+        return;
+    if (g_uiEnvironment.m_keyboardCuesNow && !g_uiEnvironment.m_keyboardCuesSetting) {
+        g_uiEnvironment.m_keyboardCuesNow = FALSE;
+        CZUDPToolBar::RedrawMnemonicButtons();
+    }
+}
+
+void CZUDPFrameImpl::OnCustomizeMode(BOOL bOn)
+{
+    if (bOn && IsOpenPopup(g_activePopupMenu))
+        g_activePopupMenu->SendMessage(WM_CLOSE);
+}
+
+BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
+{
+    CZUDPMenuBar* pMenuBar = m_pMenuBar;
+    const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT));
+    if (bMenuKey && pMenuBar != nullptr && ::IsWindow(pMenuBar->GetSafeHwnd()) && pMenuBar->IsWindowVisible()) {
+        if (::GetFocus() == pMenuBar->GetSafeHwnd()) {
+            if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+                m_pFrame->SetFocus();
+        } else if ((lParam & (1 << 29)) == 0) {
+            // Alt still held (bit 29) means the release ends an Alt+key
+            // chord: only a lone press gives the bar the focus.
+            pMenuBar->SetFocus();
+        }
+        return TRUE;
+    }
+    return IsOpenPopup(g_activePopupMenu);
+}
+
 // ---------------------------------------------------------------------------
 // The "Add or Remove Buttons" list
 
@@ -293,18 +329,41 @@ CMap<UINT, UINT, UINT, UINT> g_customizeMenuCommands;
 
 namespace {
 
-// The name a command goes by in the lists: the tooltip part of its string
-// (after the line feed), or the whole string, without the "&" marks.
-CString CommandNameOf(UINT nID)
+// The names commands go by in the Add or Remove Buttons list: as the
+// customization sheet's catalogue lists them (built from the frame's
+// menus, without the window).  A command the catalogue does not know goes
+// by the tooltip part of its string (after the line feed), or the whole
+// string, without the "&" marks.
+class CCommandNames {
+public:
+    explicit CCommandNames(CFrameWnd* pFrame) : m_sheet(pFrame, TRUE) {}
+
+    CString NameOf(UINT nID) const
+    {
+        if (nID == 0 || nID == (UINT)-1)
+            return CString();
+        if (LPCTSTR lpszName = m_sheet.GetCommandName(nID))
+            return CString(lpszName);
+        CString text;
+        if (!text.LoadString(nID))
+            return CString();
+        const int nBreak = text.Find('\n');
+        if (nBreak >= 0)
+            text = text.Mid(nBreak + 1);
+        text.Remove('&');
+        return text;
+    }
+
+private:
+    CZUDPToolbarCustomize m_sheet;
+};
+
+// The frame whose menus name a toolbar's commands: the toolbar's own
+// top-level frame.
+CFrameWnd* NamingFrameOf(CZUDPToolBar* pToolBar)
 {
-    CString text;
-    if (nID == 0 || nID == (UINT)-1 || !text.LoadString(nID))
-        return CString();
-    const int nBreak = text.Find('\n');
-    if (nBreak >= 0)
-        text = text.Mid(nBreak + 1);
-    text.Remove('&');
-    return text;
+    CWnd* pTop = pToolBar != nullptr ? pToolBar->GetTopLevelParent() : nullptr;
+    return DYNAMIC_DOWNCAST(CFrameWnd, pTop);
 }
 
 // A row of the list for a button: its command (0 and -1 become -20), its
@@ -381,19 +440,22 @@ void CZUDPFrameImpl::BuildCustomizeMenu(CZUDPPopupMenu* pMenu)
     g_customizeButtonToolbar = pToolBar;
     g_customizeMenuCommands.RemoveAll();
     BOOL bListed = FALSE;
-    for (int i = 0; i < pToolBar->GetCount(); ++i) {
-        CZUDPToolbarButton* pButton = pToolBar->GetButtonAt(i);
-        if (pButton == nullptr || (pButton->style & TBBS_SEPARATOR) || pButton->IsKindOf(RUNTIME_CLASS(CCustomizeButton)))
-            continue;
-        g_customizeMenuCommands.SetAt(pButton->commandId, 0);
-        CString text = pButton->text;
-        if (text.IsEmpty())
-            text = CommandNameOf(pButton->commandId);
-        CZUDPCustomizeMenuButton* pRow = MakeCustomizeRow(*pButton, text);
-        pRow->BindToToolbarPosition(i, TRUE);
-        pMenu->InsertItemCopy(*pRow, -1);
-        delete pRow;
-        bListed = TRUE;
+    {   // the sheet goes before the frame's hook runs
+        const CCommandNames names(m_pFrame != nullptr ? m_pFrame : NamingFrameOf(pToolBar));
+        for (int i = 0; i < pToolBar->GetCount(); ++i) {
+            CZUDPToolbarButton* pButton = pToolBar->GetButtonAt(i);
+            if (pButton == nullptr || (pButton->style & TBBS_SEPARATOR) || pButton->IsKindOf(RUNTIME_CLASS(CCustomizeButton)))
+                continue;
+            g_customizeMenuCommands.SetAt(pButton->commandId, 0);
+            CString text = pButton->text;
+            if (text.IsEmpty())
+                text = names.NameOf(pButton->commandId);
+            CZUDPCustomizeMenuButton* pRow = MakeCustomizeRow(*pButton, text);
+            pRow->BindToToolbarPosition(i, TRUE);
+            pMenu->InsertItemCopy(*pRow, -1);
+            delete pRow;
+            bListed = TRUE;
+        }
     }
     pMenu->m_iCustomizeMenuKind = 0;
     CallCustomizeMenuHook(pMenu, pToolBar->GetResourceID());
@@ -415,6 +477,7 @@ void CZUDPFrameImpl::AddResourceButtons(CZUDPPopupMenu* pMenu, UINT uiToolbarRes
     CZUDPToolBar* pToolBar = g_customizeButtonToolbar;
     if (pMenu == nullptr || pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd()))
         return;
+    const CCommandNames names(NamingFrameOf(pToolBar));
     int iPosition = 0;
     for (POSITION pos = pToolBar->GetOriginalItems().GetHeadPosition(); pos != nullptr; ++iPosition) {
         CZUDPToolbarButton* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarButton, pToolBar->GetOriginalItems().GetNext(pos));
@@ -442,7 +505,7 @@ void CZUDPFrameImpl::AddResourceButtons(CZUDPPopupMenu* pMenu, UINT uiToolbarRes
         }
         if (bInside)
             continue;
-        CZUDPCustomizeMenuButton* pRow = MakeCustomizeRow(*pItem, CommandNameOf(pItem->commandId));
+        CZUDPCustomizeMenuButton* pRow = MakeCustomizeRow(*pItem, names.NameOf(pItem->commandId));
         pRow->BindToToolbarPosition(iPosition, FALSE);
         if (pMenu->InsertItemCopy(*pRow, iPosition) < 0)
             pMenu->InsertItemCopy(*pRow, -1);

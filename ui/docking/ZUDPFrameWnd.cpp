@@ -87,6 +87,47 @@ CZUDPFrameImpl* FrameImplOf(CWnd* pFrame)
     return nullptr;
 }
 
+void CZUDPFrameDockSite::DestroyChildWindows(HWND hFrame)
+{
+    CArray<HWND, HWND> windows;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        for (HWND hChild = ::GetWindow(hFrame, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+            const BOOL bSlider = pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
+            if (bSlider == (nPass == 1))
+                windows.Add(hChild);
+        }
+    }
+    for (int i = 0; i < windows.GetSize(); ++i) {
+        const HWND hChild = windows[i];
+        if (::IsWindow(hChild) && ::GetParent(hChild) == hFrame)
+            ::DestroyWindow(hChild);
+    }
+}
+
+void CZUDPFrameDockSite::ReleaseDefaultMenu(CFrameWnd* pFrame, CZUDPFrameImpl& impl)
+{
+    const HMENU hMenu = pFrame->m_hMenuDefault;
+    const HWND hWnd = pFrame->GetSafeHwnd();
+    const BOOL bShown = hWnd != nullptr && ::IsWindow(hWnd) && ::GetMenu(hWnd) == hMenu;
+    if (hMenu != nullptr && !bShown && ::IsMenu(hMenu))
+        ::DestroyMenu(hMenu);
+    pFrame->m_hMenuDefault = nullptr;
+    if (impl.m_hDefaultMenu == hMenu)
+        impl.m_hDefaultMenu = nullptr;
+}
+
+void CZUDPFrameDockSite::DestroyFrameContents(CFrameWnd* pFrame, CZUDPFrameImpl& impl)
+{
+    if (pFrame->m_hAccelTable != nullptr) {
+        ::DestroyAcceleratorTable(pFrame->m_hAccelTable);
+        pFrame->m_hAccelTable = nullptr;
+    }
+    m_dockManager.EnableLayout(FALSE);
+    DestroyChildWindows(pFrame->GetSafeHwnd());
+    ReleaseDefaultMenu(pFrame, impl);
+}
+
 void CZUDPFrameDockSite::LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder)
 {
     m_dockManager.LayoutDockedBars(nullptr);
@@ -134,6 +175,8 @@ BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPFrameWnd::OnToolbarCreateNew)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPFrameWnd::OnToolbarDelete)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPFrameWnd::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPFrameWnd::OnToolbarCustomize)
+    ON_WM_ACTIVATEAPP()
 END_MESSAGE_MAP()
 
 CZUDPFrameWnd::CZUDPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
@@ -197,29 +240,7 @@ int CZUDPFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CZUDPFrameWnd::OnDestroy()
 {
-    if (m_hAccelTable != nullptr) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = nullptr;
-    }
-    m_dockManager.EnableLayout(FALSE);
-    // Handles, not objects: destroying one bar may destroy or delete others
-    // (panes of a tabbed bar, floating frames), and sliders delete
-    // themselves.  Every child but the sliders goes first, then the
-    // sliders; each only while it is still a window of this frame.
-    CArray<HWND, HWND> windows;
-    for (int nPass = 0; nPass < 2; ++nPass) {
-        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-            const BOOL bSlider = pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
-            if (bSlider == (nPass == 1))
-                windows.Add(hChild);
-        }
-    }
-    for (int i = 0; i < windows.GetSize(); ++i) {
-        const HWND hChild = windows[i];
-        if (::IsWindow(hChild) && ::GetParent(hChild) == m_hWnd)
-            ::DestroyWindow(hChild);
-    }
+    DestroyFrameContents(this, m_Impl);
     CZUDPFrameImpl::RemoveFrameFromList(this);
     Default();
 }
@@ -380,6 +401,20 @@ LRESULT CZUDPFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+LRESULT CZUDPFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    m_Impl.OnCustomizeMode(BOOL(wParam));
+    return 0;
+}
+
+void CZUDPFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
+{
+    (void)dwThreadID;
+    m_dockManager.ToggleMiniFrames(bActive);
+    m_Impl.OnActivateApp(bActive);
+}
+
 void CZUDPFrameWnd::RecalcDockLayout(HDWP hdwp)
 {
     m_dockManager.LayoutDockedBars(hdwp);
@@ -500,7 +535,7 @@ BOOL CZUDPFrameWnd::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         break;
     case WM_SYSKEYUP:
-        if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+        if (m_Impl.ProcessSysKeyUp(pMsg->wParam, pMsg->lParam))
             return TRUE;
         break;
     case WM_MOUSEMOVE: {
@@ -548,4 +583,45 @@ BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
     // subsystem's MDI tabs.
     (void)pMDIChild;
     return FALSE;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarDelete(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    return TRUE;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    m_Impl.OnCustomizeMode(BOOL(wParam));
+    return 0;
+}
+
+void CZUDPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
+{
+    (void)dwThreadID;
+    m_dockManager.ToggleMiniFrames(bActive);
+    m_Impl.OnActivateApp(bActive);
+}
+
+void CZUDPMDIFrameWnd::OnNcDestroy()
+{
+    // The children (the menu bar among them) are gone by now; the window
+    // still holds its menu if it shows one.
+    ReleaseDefaultMenu(this, m_Impl);
+    CMDIFrameWnd::OnNcDestroy();
 }

@@ -99,6 +99,24 @@ protected:
     // The layout of a library frame: the dock bars along its edges, the
     // view (AFX_IDW_PANE_FIRST) in what is left, less the frame's borders.
     void LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder);
+    // What every library frame does as its window goes (WM_DESTROY): its
+    // accelerators go, the dock manager lays out nothing more, its children
+    // are destroyed (sliders last), then the frame's own menu that a menu
+    // bar took over.
+    void DestroyFrameContents(CFrameWnd* pFrame, CZUDPFrameImpl& impl);
+
+public:
+    // The frame's children, destroyed by handle: every child but the
+    // sliders first, then the sliders; each only while it still exists and
+    // is still a child of the frame (destroying one bar may take others
+    // with it, and sliders delete themselves).
+    static void DestroyChildWindows(HWND hFrame);
+    // The frame's own menu (m_hMenuDefault) is destroyed unless the window
+    // still shows it (the window then destroys it itself); the frame and
+    // its implementation forget it.
+    static void ReleaseDefaultMenu(CFrameWnd* pFrame, CZUDPFrameImpl& impl);
+
+protected:
 
     CZUDPDockManager m_dockManager;
 };
@@ -189,6 +207,8 @@ protected:
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     BOOL OnBarCheck(UINT nID);
     DECLARE_MESSAGE_MAP()
 
@@ -235,6 +255,12 @@ public:
 protected:
     void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    void OnNcDestroy();
+    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CZUDPRibbonBar* m_pRibbonBar = nullptr;
@@ -287,6 +313,7 @@ protected:
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // g_activeInPlaceFrame goes back to the frame active before this one

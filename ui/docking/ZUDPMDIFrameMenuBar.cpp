@@ -4,10 +4,17 @@
 
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
 BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_WINDOWPOSCHANGED()
+    ON_WM_ACTIVATEAPP()
+    ON_WM_NCDESTROY()
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPMDIFrameWnd::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPMDIFrameWnd::OnToolbarCustomize)
 END_MESSAGE_MAP()
 
 namespace {

@@ -21,19 +21,6 @@ void CloseOpenPopup()
         g_activePopupMenu->SendMessage(WM_CLOSE);
 }
 
-// Destroys the frame's direct children by handle: a child may take others
-// with it, so each is checked before it goes.
-void DestroyChildWindows(HWND hFrame)
-{
-    CArray<HWND, HWND> windows;
-    for (HWND hChild = ::GetWindow(hFrame, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
-        windows.Add(hChild);
-    for (int i = 0; i < windows.GetSize(); ++i) {
-        if (::IsWindow(windows[i]) && ::GetParent(windows[i]) == hFrame)
-            ::DestroyWindow(windows[i]);
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -46,6 +33,7 @@ BEGIN_MESSAGE_MAP(CZUDPOleIPFrameWnd, COleIPFrameWnd)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPOleIPFrameWnd::OnToolbarCreateNew)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPOleIPFrameWnd::OnToolbarDelete)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPOleIPFrameWnd::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPOleIPFrameWnd::OnToolbarCustomize)
 END_MESSAGE_MAP()
 
 CZUDPOleIPFrameWnd::CZUDPOleIPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
@@ -207,12 +195,7 @@ void CZUDPOleIPFrameWnd::OnDestroy()
     CloseOpenPopup();
     HandBackActiveInPlaceFrame();
     m_Impl.OnDeactivateFrame();
-    if (m_hAccelTable != nullptr) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = nullptr;
-    }
-    m_dockManager.EnableLayout(FALSE);
-    DestroyChildWindows(m_hWnd);
+    DestroyFrameContents(this, m_Impl);
     Default();
 }
 
@@ -233,6 +216,12 @@ LRESULT CZUDPOleIPFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam)
 }
 
 LRESULT CZUDPOleIPFrameWnd::OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
+
+LRESULT CZUDPOleIPFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM)
+{
+    m_Impl.OnCustomizeMode(BOOL(wParam));
+    return 0;
+}
 
 // ---------------------------------------------------------------------------
 // Container frame

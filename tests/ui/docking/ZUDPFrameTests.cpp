@@ -10,6 +10,7 @@
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -719,6 +720,13 @@ TEST_F(FramePopupRoutingTest, KeysWithAFocusedToolbarControlTranslateNoAccelerat
 // Toolbar".
 TEST_F(FramePopupRoutingTest, AddOrRemoveButtonsListsTheToolbarAndItsResource)
 {
+    // The frame's menu names the previous-page command: the list calls it
+    // so, as the customization sheet's catalogue does.
+    HMENU hFrameMenu = ::CreateMenu();
+    HMENU hView = ::CreatePopupMenu();
+    ::AppendMenuA(hView, MF_STRING, 0xE303, "&Back a Page");
+    ::AppendMenuA(hFrameMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hView), "&View");
+    m_frame.m_hMenuDefault = hFrameMenu;
     CZUDPToolBar bar;
     ASSERT_TRUE(bar.CreateBar(&m_frame, kZudpUserToolbarStyle, 0xE830));
     // Print, next, previous, one page, two pages, zoom in, zoom out, close.
@@ -766,6 +774,7 @@ TEST_F(FramePopupRoutingTest, AddOrRemoveButtonsListsTheToolbarAndItsResource)
     EXPECT_EQ((std::vector<UINT>{0xE304, 0xE302, 0xE301, 0xE303, 16959, 0xE305, 0xE306, 0xE300, 0, kReset}),
               commands);
     EXPECT_FALSE(onToolbar[3]) << "the previous-page row brings a resource button back";
+    EXPECT_STREQ("Back a Page", pRows->GetButtonAt(3)->text) << "named as the frame's menu names it";
     EXPECT_TRUE(onToolbar[2]);
     auto* pReset = DYNAMIC_DOWNCAST(CZUDPCustomizeMenuButton, pRows->GetButtonAt(pRows->GetCount() - 1));
     ASSERT_NE(nullptr, pReset);
@@ -774,4 +783,155 @@ TEST_F(FramePopupRoutingTest, AddOrRemoveButtonsListsTheToolbarAndItsResource)
 
     pOptions->SendMessage(WM_CLOSE);
     bar.DestroyWindow();
+}
+
+// Entering customization closes the open popup; leaving it does nothing.
+TEST_F(FramePopupRoutingTest, EnteringCustomizationClosesTheOpenPopup)
+{
+    CZUDPPopupMenu* pPopup = OpenFromButton();
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
+    EXPECT_EQ(0, m_frame.SendMessage(ZUDTOOLBAR_CUSTOMIZE, FALSE, 0));
+    EXPECT_TRUE(::IsWindow(hPopup));
+    EXPECT_EQ(0, m_frame.SendMessage(ZUDTOOLBAR_CUSTOMIZE, TRUE, 0));
+    EXPECT_FALSE(::IsWindow(hPopup));
+}
+
+// ---------------------------------------------------------------------------
+// The frame's menu bar and its own menu
+
+namespace {
+
+class FrameMenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        trovtest::InitFrameworkForTests();
+        ASSERT_TRUE(MakeFrame(m_frame, "frame", CRect(100, 100, 600, 400)));
+        m_hMenu = ::CreateMenu();
+        ::AppendMenuA(m_hMenu, MF_STRING, 0x8101, "&File");
+        ::SetMenu(m_frame.m_hWnd, m_hMenu);
+        ASSERT_TRUE(m_menuBar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+        m_frame.ShowWindow(SW_SHOW);
+        m_frame.SetActiveWindow();
+    }
+    void TearDown() override
+    {
+        if (m_frame.m_hWnd != nullptr)
+            m_frame.DestroyWindow();
+    }
+    BOOL SysKeyUp(WPARAM vk, LPARAM lParam)
+    {
+        MSG msg = {m_frame.m_hWnd, WM_SYSKEYUP, vk, lParam, 0, {0, 0}};
+        return m_frame.PreTranslateMessage(&msg);
+    }
+
+    CZUDPFrameWnd m_frame;
+    CZUDPMenuBar m_menuBar;
+    HMENU m_hMenu = nullptr;
+};
+
+} // namespace
+
+// Alt alone or F10 moves the focus to the menu bar and back; a release that
+// ends an Alt chord (bit 29) is swallowed; F10 with Ctrl or Shift, and
+// other keys, are left to the frame.
+TEST_F(FrameMenuBarTest, AltAndF10GiveTheMenuBarTheFocus)
+{
+    ASSERT_EQ(m_hMenu, m_menuBar.GetDefaultMenu()) << "the bar took the frame's menu";
+    SHORT ctrl = 0, shift = 0;
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState, [&](int vk) -> SHORT {
+        return vk == VK_CONTROL ? ctrl : vk == VK_SHIFT ? shift : SHORT(0);
+    });
+    const HWND hBar = m_menuBar.m_hWnd;
+    const HWND hFrame = m_frame.m_hWnd;
+    struct Case {
+        const char* what;
+        WPARAM vk;
+        LPARAM lParam;
+        SHORT ctrl, shift;
+        HWND focusBefore;
+        BOOL taken;
+        HWND focusAfter;
+    } const cases[] = {
+        {"Alt alone", VK_MENU, 0, 0, 0, hFrame, TRUE, hBar},
+        {"Alt again", VK_MENU, 0, 0, 0, hBar, TRUE, hFrame},
+        {"Alt chord", VK_MENU, 1 << 29, 0, 0, hFrame, TRUE, hFrame},
+        {"F10", VK_F10, 0, 0, 0, hFrame, TRUE, hBar},
+        {"Ctrl+F10", VK_F10, 0, SHORT(0x8000), 0, hFrame, FALSE, hFrame},
+        {"Shift+F10", VK_F10, 0, 0, SHORT(0x8000), hFrame, FALSE, hFrame},
+        {"another key", 'A', 0, 0, 0, hFrame, FALSE, hFrame},
+    };
+    for (const Case& c : cases) {
+        ::SetFocus(c.focusBefore);
+        ASSERT_EQ(c.focusBefore, ::GetFocus()) << c.what;
+        ctrl = c.ctrl;
+        shift = c.shift;
+        EXPECT_EQ(c.taken, SysKeyUp(c.vk, c.lParam)) << c.what;
+        EXPECT_EQ(c.focusAfter, ::GetFocus()) << c.what;
+    }
+    // A hidden menu bar takes nothing.
+    m_menuBar.ShowWindow(SW_HIDE);
+    ::SetFocus(hFrame);
+    EXPECT_FALSE(SysKeyUp(VK_MENU, 0));
+    EXPECT_EQ(hFrame, ::GetFocus());
+}
+
+// The frame's own menu, which the menu bar took over (the window no longer
+// shows it), goes with the frame's window.
+TEST_F(FrameMenuBarTest, TheFramesOwnMenuGoesWithTheWindow)
+{
+    ASSERT_EQ(nullptr, ::GetMenu(m_frame.m_hWnd));
+    ASSERT_TRUE(::IsMenu(m_hMenu));
+    m_frame.DestroyWindow();
+    EXPECT_FALSE(::IsMenu(m_hMenu));
+    EXPECT_EQ(nullptr, m_frame.m_hMenuDefault);
+}
+
+// The MDI frame does the same, and a frame whose window still shows its
+// menu leaves it to Windows.
+TEST(MdiFrameTest, TheFramesOwnMenuGoesWithTheWindow)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPMDIFrameWnd mdi;
+    ASSERT_TRUE(mdi.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 0x8101, "&File");
+    ::SetMenu(mdi.m_hWnd, hMenu);
+    auto* pMenuBar = new CZUDPMenuBar;
+    ASSERT_TRUE(pMenuBar->CreateBar(&mdi, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    ASSERT_EQ(nullptr, ::GetMenu(mdi.m_hWnd));
+    mdi.DestroyWindow();
+    EXPECT_FALSE(::IsMenu(hMenu));
+    delete pMenuBar;
+
+    CZUDPFrameWnd shown;
+    ASSERT_TRUE(MakeFrame(shown));
+    HMENU hShown = ::CreateMenu();
+    ::AppendMenuA(hShown, MF_STRING, 0x8101, "&File");
+    ::SetMenu(shown.m_hWnd, hShown);
+    shown.m_hMenuDefault = hShown;
+    shown.DestroyWindow();   // Windows destroys the shown menu once, the frame does not again
+    EXPECT_FALSE(::IsMenu(hShown));
+    EXPECT_EQ(nullptr, shown.m_hMenuDefault);
+}
+
+// The MDI frame makes and deletes user-defined toolbars for the
+// customization sheet as the single-document frame does.
+TEST(MdiFrameTest, AnswersTheSheetsToolbarMessages)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPMDIFrameWnd mdi;
+    ASSERT_TRUE(mdi.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    CZUDPFrameImpl& impl = mdi.GetFrameImpl();
+    impl.m_uiUserToolbarFirst = 0xE900 - 40;
+    impl.m_uiUserToolbarLast = 0xE900 - 40;
+    auto* pBar = reinterpret_cast<CZUDPToolBar*>(mdi.SendMessage(ZUDTOOLBAR_CREATE, 0, reinterpret_cast<LPARAM>("Mine")));
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ(0xE900 - 40, pBar->GetDlgCtrlID());
+    EXPECT_EQ(TRUE, mdi.SendMessage(ZUDTOOLBAR_POPUPMENU, 0, 0));
+    EXPECT_EQ(0, mdi.SendMessage(ZUDTOOLBAR_CUSTOMIZE, TRUE, 0));
+    EXPECT_EQ(TRUE, mdi.SendMessage(ZUDTOOLBAR_DELETE, 0, reinterpret_cast<LPARAM>(pBar)));
+    EXPECT_TRUE(impl.m_listUserDefinedToolbars.IsEmpty());
+    mdi.DestroyWindow();
 }

@@ -115,8 +115,13 @@ TEST_F(PrintPreviewViewTest, TheToolbarFillsTheToolAreaAboveThePages)
 
     EXPECT_LT(bar.FindCommandIndex(ID_ZUDP_PREVIEW_TWO_PAGES), 0);
     for (UINT id : {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV, AFX_ID_PREVIEW_NUMPAGE,
-                    AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE})
+                    AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE}) {
         EXPECT_GE(bar.FindCommandIndex(id), 0) << std::hex << id;
+        // Every button has a tooltip (and a prompt) of its own.
+        CString strTip;
+        EXPECT_TRUE(CZUDPToolbarButton::LoadTooltipText(id, strTip)) << std::hex << id;
+        EXPECT_FALSE(strTip.IsEmpty()) << std::hex << id;
+    }
     EXPECT_EQ(pView->m_iPagesBtnIndex, bar.FindCommandIndex(AFX_ID_PREVIEW_NUMPAGE));
     EXPECT_GE(pView->m_iOnePageImageIndex, 0);
     EXPECT_GE(pView->m_iTwoPageImageIndex, 0);
