@@ -16,6 +16,7 @@
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/DibSurface.h"
 #include "framework/win/DC.h"
+#include "framework/win/Ole.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_HIDE);
+    AfxOleInit();   // as in the program: bars may register drop targets
     g_menuSoundsEnabled = FALSE;
     g_menuAnimation = 0;
 

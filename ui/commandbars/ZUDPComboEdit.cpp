@@ -6,6 +6,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/foundation/MouseLeaveTracking.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
@@ -51,6 +52,44 @@ BOOL ShowToolbarEditContextMenu(CWnd* pEdit, UINT uiMenuResId, CPoint ptScreen)
                                         pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, nullptr);
     }
     return TRUE;
+}
+
+BOOL MoveToolbarEditFocusForKey(CWnd* pEdit, UINT nKey)
+{
+    if (pEdit == nullptr)
+        return FALSE;
+    if (nKey == VK_TAB) {
+        CWnd* pParent = pEdit->GetParent();
+        if (pParent == nullptr)
+            return FALSE;
+        if (CWnd* pNext = pParent->GetNextDlgTabItem(pEdit, FALSE))
+            pNext->SetFocus();
+        return TRUE;
+    }
+    if (nKey == VK_ESCAPE) {
+        CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(pEdit);
+        if (pFrame == nullptr)
+            return FALSE;
+        pFrame->SetFocus();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void DrawToolbarControlLabel(CDC* pDC, CZUDPToolbarButton* pButton, const CRect& rectButton, int nControlBottom,
+                             BOOL bHighlight)
+{
+    if (pDC == nullptr || pButton == nullptr)
+        return;
+    const int nState = bHighlight                                          ? ZUDP_BUTTON_HIGHLIGHTED
+                       : (pButton->style & (TBBS_CHECKED | TBBS_PRESSED)) ? ZUDP_BUTTON_PUSHED
+                                                                            : ZUDP_BUTTON_NORMAL;
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    const COLORREF clrOld = pDC->SetTextColor(pManager->GetToolbarButtonTextColor(pButton, nState));
+    CRect rectLabel = rectButton;
+    rectLabel.top = (nControlBottom - pButton->textBelowHeight + rectButton.bottom) / 2;
+    pDC->DrawText(pButton->text, &rectLabel, DT_CENTER | DT_WORDBREAK);
+    pDC->SetTextColor(clrOld);
 }
 
 CZUDPComboEdit::CZUDPComboEdit(CZUDPToolbarComboBoxButton& button) : ownerButton(button) {}
@@ -215,16 +254,12 @@ BOOL CZUDPComboEdit::PreTranslateMessage(MSG* pMsg)
     }
     switch (nKey) {
     case VK_TAB:
-        if (CWnd* pParent = GetParent()) {
-            if (CWnd* pNext = pParent->GetNextDlgTabItem(this, FALSE))
-                pNext->SetFocus();
-        }
+        MoveToolbarEditFocusForKey(this, nKey);
         return TRUE;
     case VK_ESCAPE:
         if (pCombo != nullptr)
             pCombo->ShowDropDown(FALSE);
-        if (CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(this))
-            pFrame->SetFocus();
+        MoveToolbarEditFocusForKey(this, nKey);
         return TRUE;
     case VK_UP:
     case VK_DOWN:

@@ -43,3 +43,15 @@ protected:
 // owner (through the context-menu manager when there is one).  FALSE when
 // there is no such menu: the edit's own menu is the one to show.
 BOOL ShowToolbarEditContextMenu(CWnd* pEdit, UINT uiMenuResId, CPoint ptScreen);
+
+// Tab and Escape in an edit on a toolbar: Tab gives the focus to the next
+// tab item of the edit's parent, Escape to the frame.  TRUE when the key
+// was taken (the edit has a parent, or a frame to return to).
+BOOL MoveToolbarEditFocusForKey(CWnd* pEdit, UINT nKey);
+
+// The label of a combo or edit button drawn below its control on a
+// horizontal bar, centred between the control's bottom and the button's,
+// in the manager's text colour for the button's state.
+class CZUDPToolbarButton;
+void DrawToolbarControlLabel(CDC* pDC, CZUDPToolbarButton* pButton, const CRect& rectButton, int nControlBottom,
+                             BOOL bHighlight);

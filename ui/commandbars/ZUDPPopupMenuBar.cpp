@@ -139,6 +139,10 @@ CZUDPPopupMenu* CZUDPPopupMenuBar::GetPopupMenu() const
 
 int CZUDPPopupMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    // Buttons are dropped on a menu only while the user customizes; any
+    // other menu would refuse every drop, and registering a drop target
+    // costs as much as the rest of the opening.
+    m_bNoDropTarget = m_bNoDropTarget || !g_customizeMode;
     if (CZUDPToolBar::OnCreate(lpCreateStruct) == -1)
         return -1;
     if (g_menuShowDelay == -1)

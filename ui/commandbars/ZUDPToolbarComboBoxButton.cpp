@@ -729,16 +729,8 @@ void CZUDPToolbarComboBoxButton::DrawButton(CDC* pDC, const CRect& rectButton, C
         pDC->SetTextColor(clrSaved);
     }
 
-    if (HasTextLabel()) {
-        const int nState = bHighlightShown ? ZUDP_BUTTON_HIGHLIGHTED
-                           : (style & (TBBS_CHECKED | TBBS_PRESSED)) ? ZUDP_BUTTON_PUSHED
-                                                                      : ZUDP_BUTTON_NORMAL;
-        const COLORREF clrOld = pDC->SetTextColor(pManager->GetToolbarButtonTextColor(this, nState));
-        CRect rectLabel = rectButton;
-        rectLabel.top = (comboRect.bottom - textBelowHeight + rectButton.bottom) / 2;
-        pDC->DrawText(text, &rectLabel, DT_CENTER | DT_WORDBREAK);
-        pDC->SetTextColor(clrOld);
-    }
+    if (HasTextLabel())
+        DrawToolbarControlLabel(pDC, this, rectButton, comboRect.bottom, bHighlightShown);
 }
 
 int CZUDPToolbarComboBoxButton::DrawInCommandList(CDC* pDC, const CRect& rectRow, BOOL bSelected)

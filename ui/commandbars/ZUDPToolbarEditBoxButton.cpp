@@ -118,18 +118,8 @@ BOOL CZUDPToolbarEditCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
         const UINT nKey = (UINT)pMsg->wParam;
-        if (nKey == VK_TAB) {
-            if (CWnd* pParent = GetParent()) {
-                if (CWnd* pNext = pParent->GetNextDlgTabItem(this, FALSE))
-                    pNext->SetFocus();
-                return TRUE;
-            }
-        } else if (nKey == VK_ESCAPE) {
-            if (CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(this)) {
-                pFrame->SetFocus();
-                return TRUE;
-            }
-        }
+        if ((nKey == VK_TAB || nKey == VK_ESCAPE) && MoveToolbarEditFocusForKey(this, nKey))
+            return TRUE;
         if (::GetFocus() == m_hWnd && CtrlHeld()) {
             // The edit's own clipboard keys, before the frame's accelerators.
             switch (nKey) {
@@ -411,16 +401,8 @@ void CZUDPToolbarEditBoxButton::DrawButton(CDC* pDC, const CRect& rectButton, CZ
     const CRect rectBorder = GetEditBorder();
     pManager->DrawEditBoxBorder(pDC, rectBorder, bDisabled, bFrameHighlighted, this);
 
-    if (HasTextLabel() && bHorz && pDC != nullptr) {
-        const int nState = bHighlight ? ZUDP_BUTTON_HIGHLIGHTED
-                           : (style & (TBBS_CHECKED | TBBS_PRESSED)) ? ZUDP_BUTTON_PUSHED
-                                                                      : ZUDP_BUTTON_NORMAL;
-        const COLORREF clrOld = pDC->SetTextColor(pManager->GetToolbarButtonTextColor(this, nState));
-        CRect rectLabel = rectButton;
-        rectLabel.top = (rectButton.bottom - textBelowHeight + rectBorder.bottom) / 2;
-        pDC->DrawText(text, &rectLabel, DT_CENTER | DT_WORDBREAK);
-        pDC->SetTextColor(clrOld);
-    }
+    if (HasTextLabel() && bHorz)
+        DrawToolbarControlLabel(pDC, this, rectButton, rectBorder.bottom, bHighlight);
 }
 
 int CZUDPToolbarEditBoxButton::DrawInCommandList(CDC* pDC, const CRect& rectRow, BOOL bSelected)

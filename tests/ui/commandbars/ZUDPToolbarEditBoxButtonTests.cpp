@@ -219,3 +219,20 @@ TEST(EditBoxArchiveTest, LateFieldsAreAlwaysWrittenAndReadByVersion)
 }
 
 } // namespace
+
+TEST_F(EditBoxButtonTest, TabMovesTheFocusToTheNextControlOfTheBar)
+{
+    auto* pFirst = new CZUDPToolbarEditBoxButton(kEditCommand, -1, ES_AUTOHSCROLL | WS_TABSTOP, 140);
+    auto* pSecond = new CZUDPToolbarEditBoxButton(kEditCommand + 1, -1, ES_AUTOHSCROLL | WS_TABSTOP, 140);
+    m_bar.InsertButton(pFirst);
+    m_bar.InsertButton(pSecond);
+    m_bar.PositionButtons();
+    ASSERT_NE(nullptr, pFirst->GetEditBox());
+    ASSERT_NE(nullptr, pSecond->GetEditBox());
+    m_host.SetForegroundWindow();
+    pFirst->GetEditBox()->SetFocus();
+    ASSERT_EQ(pFirst->GetEditBox()->GetSafeHwnd(), ::GetFocus());
+    MSG msg = {pFirst->GetEditBox()->GetSafeHwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(pFirst->GetEditBox()->PreTranslateMessage(&msg));
+    EXPECT_EQ(pSecond->GetEditBox()->GetSafeHwnd(), ::GetFocus());
+}
