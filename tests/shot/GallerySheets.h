@@ -115,3 +115,8 @@ bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::
 // (FloatingFrameSheetWin.cpp); false when a frame
 // could not be made, the menu did not open or the frame did not roll up.
 bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+
+// Docking panes with their own captions in a frame: one active with its
+// close button pressed, one inactive with its pin button hot, one without
+// the pin (DockingPaneSheetWin.cpp); false when a pane could not be made.
+bool ShootDockingPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

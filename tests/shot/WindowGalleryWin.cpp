@@ -878,6 +878,12 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    if (only != nullptr && strcmp(only, "panes") == 0) {
+        if (!ShootDockingPaneSheets(Photograph, Pump))
+            Fail("docking-panes", "a docking pane could not be made");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     if (only != nullptr && strcmp(only, "menus") == 0) {
         ShootMenuButtonSheet(Photograph);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
@@ -983,6 +989,8 @@ int main(int argc, char** argv)
         Fail("customize-pages", "the frame or the sheet of the customization pages could not be made");
     if (!ShootFloatingFrameSheets(Photograph, Pump))
         Fail("floating-frames", "a frame could not be made, its options menu did not open or it did not roll up");
+    if (!ShootDockingPaneSheets(Photograph, Pump))
+        Fail("docking-panes", "a docking pane could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;
