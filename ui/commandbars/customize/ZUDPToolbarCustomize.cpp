@@ -75,15 +75,20 @@ void CutAtTab(CString& str)
 // case, spaces gone, cut before the first tab.
 CString MakeMenuPath(const CString& strPath, const CString& strText)
 {
-    std::string result;
-    result.reserve(size_t(strPath.GetLength() + strText.GetLength()));
+    // Written straight into the result: one allocation per path.
+    CString result;
+    char* pszOut = result.GetBuffer(strPath.GetLength() + strText.GetLength());
+    int nOut = 0;
     BOOL bAfterSpace = FALSE;
     for (const CString* pPart : {&strPath, &strText}) {
         const LPCTSTR psz = *pPart;
-        for (int i = 0; i < pPart->GetLength(); ++i) {
+        const int nLength = pPart->GetLength();
+        for (int i = 0; i < nLength; ++i) {
             char ch = psz[i];
-            if (ch == '\t')
-                return CString(result.data(), int(result.size()));
+            if (ch == '\t') {
+                result.ReleaseBuffer(nOut);
+                return result;
+            }
             if (ch == ' ') {
                 bAfterSpace = TRUE;
                 continue;
@@ -91,10 +96,11 @@ CString MakeMenuPath(const CString& strPath, const CString& strText)
             if (bAfterSpace && ch >= 'a' && ch <= 'z')
                 ch = char(ch - 'a' + 'A');
             bAfterSpace = FALSE;
-            result += ch;
+            pszOut[nOut++] = ch;
         }
     }
-    return CString(result.data(), int(result.size()));
+    result.ReleaseBuffer(nOut);
+    return result;
 }
 
 BOOL IsFrameKindWithMiniFrames(CWnd* pFrame)
@@ -225,12 +231,9 @@ CObList* CZUDPToolbarCustomize::GetCategoryButtons(LPCTSTR lpszCategory) const
 
 void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarButton& button, int iInsertBefore)
 {
-    const BOOL bPopupButton = button.commandId == (UINT)-1;
-    if (lpszCategory == nullptr || !button.IsCustomizable() ||
-        g_blockedCommands.Find(button.commandId) != nullptr)
+    if (lpszCategory == nullptr || !button.IsCustomizable() || g_blockedCommands.Find(button.commandId) != nullptr)
         return;
-    const CString strCategory = lpszCategory;
-    const BOOL bAllCommands = strCategory == m_strAllCommands;
+    const BOOL bAllCommands = m_strAllCommands.Compare(lpszCategory) == 0;
 
     CString strText = button.text;
     strText.Trim();
@@ -262,7 +265,19 @@ void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarBu
     if (strText.IsEmpty())
         return;
 
-    CObList* pCategory = GetCategoryButtons(strCategory);
+    // A command listed in the category already is not listed again, nor
+    // added to All Commands a second time.  The text is processed once for
+    // both lists: it comes out the same for each.
+    if (InsertCatalogueCopy(lpszCategory, bAllCommands, button, strText, bUserTool, iInsertBefore) && !bAllCommands)
+        InsertCatalogueCopy(m_strAllCommands, TRUE, button, strText, bUserTool, -1);
+}
+
+BOOL CZUDPToolbarCustomize::InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllCommands,
+                                                const CZUDPToolbarButton& button, const CString& strText,
+                                                BOOL bUserTool, int iInsertBefore)
+{
+    const BOOL bPopupButton = button.commandId == (UINT)-1;
+    CObList* pCategory = GetCategoryButtons(lpszCategory);
     if (pCategory != nullptr) {
         const CategoryIndex& index = m_categoryIndex[pCategory];
         CZUDPToolbarButton* pListed = nullptr;
@@ -278,13 +293,13 @@ void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarBu
         if (pListed != nullptr) {
             if (pListed->text.IsEmpty())
                 pListed->text = button.text;
-            return;
+            return FALSE;
         }
     } else {
         pCategory = new CObList;
-        m_ButtonsByCategory.SetAt(strCategory, pCategory);
+        m_ButtonsByCategory.SetAt(lpszCategory, pCategory);
         if (!bAllCommands)
-            m_ButtonsByName.AddTail(strCategory);
+            m_ButtonsByName.AddTail(lpszCategory);
     }
 
     CObject* pObject = button.GetRuntimeClass()->CreateObject();
@@ -293,7 +308,7 @@ void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarBu
                                    : nullptr;
     if (pNew == nullptr) {
         delete pObject;
-        return;
+        return FALSE;
     }
     pNew->CopyFrom(button);
     pNew->text = strText;
@@ -311,9 +326,7 @@ void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarBu
         pCategory->InsertBefore(posBefore, pNew);
     else
         pCategory->AddTail(pNew);
-
-    if (!bAllCommands)
-        AddButton(m_strAllCommands, button, -1);
+    return TRUE;
 }
 
 void CZUDPToolbarCustomize::AddMenuCommands(const CMenu* pMenu, BOOL bPopup, LPCTSTR lpszCategory,

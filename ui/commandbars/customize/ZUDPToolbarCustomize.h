@@ -119,6 +119,11 @@ protected:
 
 private:
     void OnHelpRequest();
+    // Adds a copy of the button with its processed text to one category,
+    // creating the category when needed; FALSE when the category lists the
+    // command (or the popup of that text) already.
+    BOOL InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllCommands, const CZUDPToolbarButton& button,
+                             const CString& strText, BOOL bUserTool, int iInsertBefore);
 
     // What each category already lists, for AddButton's one-entry rule
     // without a walk of the list: buttons by command, popup menu buttons
