@@ -285,6 +285,13 @@ public:
     static void SetMenuSizes(SIZE sizeButton, SIZE sizeImage);
     void SetOwnSizes(SIZE sizeButton, SIZE sizeImage, BOOL bNoImageScaling = FALSE);
     static void SetLargeIcons(BOOL bLargeIcons = TRUE);
+    // TRUE when the large button and image sizes are those of the current
+    // icon size option.
+    static BOOL LargeIconSizesApplied();
+    // TRUE once after a bar changed its size while the dock layout was
+    // suspended (a saved layout being loaded): the frame is then laid out
+    // once by whoever suspended it.
+    static BOOL TakeDeferredFrameLayout();
     static CSize GetLibraryButtonSize() { return s_sizeButton; }
     static CSize GetLibraryImageSize() { return s_sizeImage; }
     // Wraps the buttons into rows for a length; answers the row count.

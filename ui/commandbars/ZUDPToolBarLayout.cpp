@@ -13,6 +13,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPReBar.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -27,6 +28,10 @@ const int kRowGap = 5;
 const int kUnlimited = 0x7FFF;
 
 CSize Doubled(CSize size) { return CSize(size.cx * 2, size.cy * 2); }
+
+// A bar resized while the dock layout was suspended left the frame's
+// layout to be done.
+BOOL s_frameLayoutDeferred = FALSE;
 
 // A DC of the bar (or of the screen while it has no window) with the
 // bar's measuring font selected for its lifetime.
@@ -170,6 +175,12 @@ void CZUDPToolBar::SetOwnSizes(SIZE sizeButton, SIZE sizeImage, BOOL bNoImageSca
         m_sizeLargeImageLocked = Doubled(sizeImage);
     }
     m_bNoImageScalingLocked = bNoImageScaling;
+}
+
+BOOL CZUDPToolBar::LargeIconSizesApplied()
+{
+    return s_sizeLargeButton == (g_largeIcons ? Doubled(s_sizeButton) : s_sizeButton) &&
+           s_sizeLargeImage == (g_largeIcons ? Doubled(s_sizeImage) : s_sizeImage);
 }
 
 void CZUDPToolBar::SetLargeIcons(BOOL bLargeIcons)
@@ -604,7 +615,11 @@ void CZUDPToolBar::UpdateLayout()
         ApplyLayoutSize();
     }
     PositionButtons();
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    // While a saved layout is loaded the bar is painted once at the end,
+    // with the frame's layout, not once per change.
+    RedrawWindow(nullptr, nullptr,
+                 g_suspendDockLayout ? RDW_INVALIDATE | RDW_ERASE | RDW_FRAME
+                                     : RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
     m_bInUpdateLayout = FALSE;
 }
 
@@ -665,7 +680,18 @@ void CZUDPToolBar::ApplyLayoutSize()
             return;
         }
     }
-    pFrame->RecalcLayout(TRUE);
+    // A load lays the frame out once when all its bars are read.
+    if (g_suspendDockLayout)
+        s_frameLayoutDeferred = TRUE;
+    else
+        pFrame->RecalcLayout(TRUE);
+}
+
+BOOL CZUDPToolBar::TakeDeferredFrameLayout()
+{
+    const BOOL bDeferred = s_frameLayoutDeferred;
+    s_frameLayoutDeferred = FALSE;
+    return bDeferred;
 }
 
 void CZUDPToolBar::RecalcLayoutNow()

@@ -487,6 +487,7 @@ BOOL CZUDPToolBar::LoadGlobalOptions(LPCTSTR lpszProfileName)
     // (what was read stays), and the animation and the look are applied in
     // every case.
     int nMenuAnimation = 0;
+    const BOOL bLargeIconsBefore = g_largeIcons;
     DWORD dwLook2000 = 0;
     DWORD dwValue = 0;
     BOOL bAll = FALSE;
@@ -519,8 +520,12 @@ BOOL CZUDPToolBar::LoadGlobalOptions(LPCTSTR lpszProfileName)
     } while (false);
 
     g_menuAnimation = CheckedMenuAnimation(nMenuAnimation);
-    SetLargeIcons(g_largeIcons);
-    CZUDPVisualManager::SetLook2000Style(dwLook2000 != 0);
+    // An option that did not change costs nothing: applying the icon size
+    // lays out every toolbar and applying the look repaints every window.
+    if (g_largeIcons != bLargeIconsBefore || !LargeIconSizesApplied())
+        SetLargeIcons(g_largeIcons);
+    if (CZUDPVisualManager::IsLook2000() != (dwLook2000 != 0))
+        CZUDPVisualManager::SetLook2000Style(dwLook2000 != 0);
     return bAll;
 }
 

@@ -248,6 +248,11 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
                 pFrameImpl->LoadUserToolbars();
             pFrameImpl->LoadTearOffBars();
             g_suspendDockLayout = bSuspended;
+            // The bars' sizes changed with layout suspended: lay the frame
+            // out once for all of them.
+            if (!bSuspended && CZUDPToolBar::TakeDeferredFrameLayout() && pFrame != nullptr &&
+                pFrame->GetSafeHwnd() != nullptr)
+                pFrame->RecalcLayout(TRUE);
 
             CDockState dockState;
             dockState.LoadState(m_strRegSection + kWorkspaceControlBarsSuffix);

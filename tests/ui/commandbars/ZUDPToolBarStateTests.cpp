@@ -524,3 +524,23 @@ TEST_F(ToolbarOptionsTest, UnknownAnimationAndMissingValues)
     EXPECT_EQ(2, g_menuAnimation) << "no key: nothing changes";
     EXPECT_FALSE(CZUDPToolBar::LoadLargeIconsOption(kProfile));
 }
+
+// A load applies an unchanged option for nothing, but the icon size flag
+// may have been set ahead of the sizes (the start-up reads it before any
+// bar exists): the load then still applies the sizes.
+TEST_F(ToolbarOptionsTest, LoadedIconSizeIsAppliedWhenOnlyTheFlagWasSetAhead)
+{
+    const BOOL bLargeBefore = g_largeIcons;
+    CZUDPToolBar::SetLargeIcons(FALSE);
+    g_largeIcons = TRUE;
+    ASSERT_TRUE(CZUDPToolBar::SaveGlobalOptions(kProfile));
+    EXPECT_FALSE(CZUDPToolBar::LargeIconSizesApplied());
+
+    ASSERT_TRUE(CZUDPToolBar::LoadGlobalOptions(kProfile));
+    EXPECT_TRUE(g_largeIcons);
+    EXPECT_TRUE(CZUDPToolBar::LargeIconSizesApplied());
+
+    ASSERT_TRUE(CZUDPToolBar::LoadGlobalOptions(kProfile));
+    EXPECT_TRUE(CZUDPToolBar::LargeIconSizesApplied());
+    CZUDPToolBar::SetLargeIcons(bLargeBefore);
+}

@@ -528,21 +528,21 @@ TEST_F(ZUDPWorkspaceOrderTest, LoadAndSaveVisitBarsAndFrameInTheirOrder)
 
     // With a stored version the docking layout is loaded when the frame
     // accepts it, or when the check is bypassed.  The toolbar options saved
-    // above come back first: applying the large-icons option lays out the
-    // two toolbars with windows.
+    // above come back first; they equal those in force, so they lay out
+    // nothing.
     m_log.clear();
     app.EnableUserToolbars(FALSE);
     ASSERT_TRUE(app.LoadState(nullptr, &m_impl));
-    EXPECT_EQ(Log({"before load", "layout", "layout", "load docked", "tear-offs", "check dock", "load dock", "apply dock", "after load"}),
+    EXPECT_EQ(Log({"before load", "load docked", "tear-offs", "check dock", "load dock", "apply dock", "after load"}),
               m_log);
     m_impl.m_acceptDock = FALSE;
     m_log.clear();
     app.LoadState(nullptr, &m_impl);
-    EXPECT_EQ(Log({"before load", "layout", "layout", "load docked", "tear-offs", "check dock", "after load"}), m_log);
+    EXPECT_EQ(Log({"before load", "load docked", "tear-offs", "check dock", "after load"}), m_log);
     app.EnableForceDockStateLoad(TRUE);
     m_log.clear();
     app.LoadState(nullptr, &m_impl);
-    EXPECT_EQ(Log({"before load", "layout", "layout", "load docked", "tear-offs", "load dock", "apply dock", "after load"}),
+    EXPECT_EQ(Log({"before load", "load docked", "tear-offs", "load dock", "apply dock", "after load"}),
               m_log);
 }
 
