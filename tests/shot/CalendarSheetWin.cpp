@@ -1,14 +1,22 @@
 // Sheets of the calendar control as real windows: one month with its Today
 // button; three by two months with week numbers, a multiple selection,
 // marked days and today; a popup calendar under its date control; the
-// month list open over a caption.  The clock stands at 14:30 on Wednesday
-// 8 May 2024.
+// month list open over a caption; the calendar menu button on a real
+// toolbar (normal, hot, dropped down with its calendar open) and as a row
+// of an open menu; a calendar bar torn off its button, docked and floating.
+// The clock stands at 14:30 on Wednesday 8 May 2024.
+#include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/Seam.h"
 #include "tests/common/DrawingTest.h"
 #include "framework/win/Wnd.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/planner/ZUDPCalendar.h"
@@ -187,6 +195,183 @@ LRESULT CALLBACK CalendarButtonSheetProc(HWND window, UINT message, WPARAM wPara
     return 0;
 }
 
+void RepaintCalendarSheet(CWnd& wnd)
+{
+    wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
+    Pump();
+}
+
+// The frame and an open popup of one of its buttons as one picture.
+void PhotographCalendarWithPopup(const GalleryPhotographer& photograph, const char* name, CWnd& frame, CWnd* pPopup)
+{
+    if (pPopup == nullptr || pPopup->GetSafeHwnd() == nullptr) {
+        photograph(name, nullptr);
+        return;
+    }
+    RepaintCalendarSheet(*pPopup);
+    CRect owner, below, both;
+    frame.GetWindowRect(owner);
+    pPopup->GetWindowRect(below);
+    both.UnionRect(owner, below);
+    auto picture = CompositePicture(both, {frame.GetSafeHwnd(), pPopup->GetSafeHwnd()});
+    photograph(name, picture ? picture->GetSafeHwnd() : pPopup->GetSafeHwnd());
+    if (picture)
+        picture->DestroyWindow();
+}
+
+const UINT kCalendarDateCommand = 0xE990;
+
+// A toolbar whose hot button stays hot when the mouse leaves, so the
+// picture shows it.
+class CCalendarHotToolBar : public CZUDPToolBar {
+public:
+    BOOL KeepsHotOnMouseLeave() const override { return TRUE; }
+};
+
+void MouseOver(CWnd& wnd, const CRect& rect)
+{
+    wnd.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+}
+
+// The calendar menu button where it lives: on a toolbar of a docking frame
+// and as a row of an open menu; then the calendar bar torn off it.
+void ShootCalendarButtonsInPlace(const GalleryPhotographer& photograph)
+{
+    const int nSavedAnimation = g_menuAnimation;
+    g_menuAnimation = 0;
+    CZUDPFrameWnd frame;
+    if (!MakeGalleryDockFrame(frame, "Calendar button", CRect(40, 40, 520, 300))) {
+        for (const char* name : {"calendar-button-toolbar", "calendar-button-toolbar-hot",
+                                 "calendar-button-toolbar-dropped", "calendar-button-menu-row",
+                                 "calendar-bar-torn-off-docked", "calendar-bar-torn-off-floating"})
+            photograph(name, nullptr);
+        g_menuAnimation = nSavedAnimation;
+        return;
+    }
+    CCalendarHotToolBar bar;
+    CZUDPCalendarMenuButton* pButton = nullptr;
+    if (MakeGalleryToolBar(bar, frame, 95, "Schedule", {"Machines", "Upload", nullptr})) {
+        auto* pNew = new CZUDPCalendarMenuButton(kCalendarDateCommand, -1, "Date");
+        pNew->showText = TRUE;
+        pNew->SetDate(COleDateTime(2024, 5, 17, 0, 0, 0), FALSE);
+        if (bar.InsertButton(pNew) < 0)
+            delete pNew;
+        else
+            pButton = static_cast<CZUDPCalendarMenuButton*>(bar.GetButtonAt(bar.GetCount() - 1));
+        bar.RecalcLayoutNow();
+        frame.DockBarAtSite(&bar, AFX_IDW_DOCKBAR_TOP, nullptr);
+        frame.RecalcLayout();
+    }
+    frame.ShowWindow(SW_SHOWNA);
+    RepaintCalendarSheet(frame);
+    photograph("calendar-button-toolbar", pButton != nullptr ? frame.GetSafeHwnd() : nullptr);
+    if (pButton != nullptr) {
+        const int iButton = bar.GetCount() - 1;
+        CRect rectHot;
+        bar.GetItemRect(iButton, &rectHot);
+        MouseOver(bar, rectHot);
+        RepaintCalendarSheet(bar);
+        photograph("calendar-button-toolbar-hot", frame.GetSafeHwnd());
+        if (pButton->OpenPopupMenu(&bar) && pButton->openPopup != nullptr) {
+            auto* pPopup = dynamic_cast<CCalendarPopup*>(pButton->openPopup);
+            if (pPopup != nullptr)
+                pPopup->GetCalendarBar().GetCalendar().SetFirstMonth(2024, 5, FALSE);
+            RepaintCalendarSheet(bar);
+            PhotographCalendarWithPopup(photograph, "calendar-button-toolbar-dropped", frame, pButton->openPopup);
+            pButton->CancelMode();
+        } else {
+            photograph("calendar-button-toolbar-dropped", nullptr);
+        }
+        bar.SetHotButton(-1);
+    } else {
+        photograph("calendar-button-toolbar-hot", nullptr);
+        photograph("calendar-button-toolbar-dropped", nullptr);
+    }
+
+    // A menu whose third row is the calendar button, as a customized menu
+    // holds it; the next row is highlighted.
+    {
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, 0xE991, "&New appointment");
+        ::AppendMenuA(hMenu, MF_STRING, 0xE992, "&Today");
+        ::AppendMenuA(hMenu, MF_STRING, kCalendarDateCommand, "&Date");
+        ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(hMenu, MF_STRING, 0xE993, "&Print...");
+        CZUDPToolBar host;
+        bool shot = false;
+        if (MakeGalleryToolBar(host, frame, 96, "Menu", {})) {
+            auto* pMenu = new CZUDPToolbarMenuButton(0, hMenu, -1, "&Planner");
+            pMenu->showText = TRUE;
+            if (host.InsertButton(pMenu) < 0) {
+                delete pMenu;
+                pMenu = nullptr;
+            }
+            frame.DockBarAtSite(&host, AFX_IDW_DOCKBAR_TOP, nullptr);
+            frame.RecalcLayout();
+            RepaintCalendarSheet(frame);
+            pMenu = pMenu != nullptr ? static_cast<CZUDPToolbarMenuButton*>(host.GetButtonAt(0)) : nullptr;
+            if (pMenu != nullptr && pMenu->OpenPopupMenu(&host) && pMenu->openPopup != nullptr) {
+                CZUDPPopupMenu* pPopup = pMenu->openPopup;
+                CZUDPPopupMenuBar* pRows = pPopup->GetMenuBar();
+                const int iRow = pRows->FindCommandIndex(kCalendarDateCommand);
+                if (iRow >= 0) {
+                    pRows->RemoveButton(iRow);
+                    auto* pRow = new CZUDPCalendarMenuButton(kCalendarDateCommand, -1, "&Date");
+                    if (pRows->InsertButton(pRow, iRow) < 0)
+                        delete pRow;
+                    pPopup->RecalcLayoutAndRedraw();
+                    CRect rectHot;
+                    pRows->GetItemRect(iRow + 2, &rectHot);
+                    MouseOver(*pRows, rectHot);
+                    RepaintCalendarSheet(*pPopup);
+                    PhotographCalendarWithPopup(photograph, "calendar-button-menu-row", frame, pPopup);
+                    shot = true;
+                }
+                pMenu->CancelMode();
+            }
+        }
+        if (!shot)
+            photograph("calendar-button-menu-row", nullptr);
+        host.DestroyWindow();
+        ::DestroyMenu(hMenu);
+    }
+
+    // The calendar torn off its button: a bar of the frame, docked under
+    // the toolbar, then floating.
+    std::unique_ptr<CZUDPControlBar> torn;
+    if (pButton != nullptr) {
+        std::unique_ptr<CZUDPPopupMenu> pending(pButton->CreatePopupMenuObject());
+        if (auto* pPopup = dynamic_cast<CCalendarPopup*>(pending.get()))
+            torn.reset(pPopup->CreateTearOffBar(&frame, 0xE995, "Calendar"));
+    }
+    auto* pTorn = dynamic_cast<CZUDPCalendarBar*>(torn.get());
+    if (pTorn != nullptr) {
+        pTorn->SetOwner(&frame);
+        pTorn->GetCalendar().SetFirstMonth(2024, 5, FALSE);
+        pTorn->GetCalendar().SelectDate(COleDateTime(2024, 5, 17, 0, 0, 0), FALSE, FALSE, TRUE);
+        frame.DockBarAtSite(pTorn, AFX_IDW_DOCKBAR_LEFT, nullptr);
+        frame.RecalcLayout();
+        RepaintCalendarSheet(frame);
+        photograph("calendar-bar-torn-off-docked", frame.GetSafeHwnd());
+        pTorn->FloatBar(CRect(560, 80, 800, 300), ZUDP_DM_MENU, TRUE);
+        Pump();
+        CZUDPMiniFrameWnd* pFloating = pTorn->GetParentMiniFrame(TRUE);
+        if (pFloating != nullptr) {
+            RepaintCalendarSheet(*pFloating);
+            photograph("calendar-bar-torn-off-floating", pFloating->GetSafeHwnd());
+        } else {
+            photograph("calendar-bar-torn-off-floating", nullptr);
+        }
+        pTorn->DestroyWindow();
+    } else {
+        photograph("calendar-bar-torn-off-docked", nullptr);
+        photograph("calendar-bar-torn-off-floating", nullptr);
+    }
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+    g_menuAnimation = nSavedAnimation;
+}
+
 } // namespace
 
 void ShootCalendarSheets(const GalleryPhotographer& photograph)
@@ -309,4 +494,5 @@ void ShootCalendarSheets(const GalleryPhotographer& photograph)
             bar.DestroyWindow();
         dialog.DestroyWindow();
     }
+    ShootCalendarButtonsInPlace(photograph);
 }

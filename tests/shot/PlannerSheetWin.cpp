@@ -9,6 +9,7 @@
 #include "framework/Seam.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
+#include "ui/planner/ZUDPPlannerManagerView.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
 #include "ui/planner/ZUDPPlannerViewDay.h"
 
@@ -167,8 +168,8 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
         photograph("planner-day-selected", sheet.Window());
     }
     // The control with its own views: three days chosen as an interval,
-    // then the work week of the same days.
-    for (int type : { 0, 1 }) {
+    // then the work week and the whole week of the same days.
+    for (int type : { 0, 1, 2 }) {
         CWnd frame;
         frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, 760, 520, nullptr,
                        nullptr);
@@ -191,15 +192,57 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
         add(Time(9, 13, 0), Time(9, 14, 0), "Audit", kBlue, FALSE);
         add(Time(10, 10, 0), Time(10, 12, 0), "Team meeting", kGreen, FALSE);
         planner.SetDateInterval(Time(8, 0, 0), Time(10, 0, 0), FALSE);
-        if (type == 1)
-            planner.SetType(1, FALSE);
+        if (type != 0)
+            planner.SetType(type, FALSE);
         planner.GetCurrentView()->SetSelection(Time(9, 15, 0), Time(9, 16, 0), FALSE);
         planner.GetCurrentView()->m_nScrollOffset = 16;
         planner.AdjustLayout(FALSE);
         frame.ShowWindow(SW_SHOWNA);
         frame.UpdateWindow();
-        photograph(type == 0 ? "planner-control-three-days" : "planner-control-work-week", frame.GetSafeHwnd());
+        static const char* const kNames[] = {"planner-control-three-days", "planner-control-work-week",
+                                             "planner-control-week"};
+        photograph(kNames[type], frame.GetSafeHwnd());
         planner.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    // The view host in a frame: a document's view holding the control,
+    // laid out to the frame's client area, in the work week.
+    {
+        CFrameWnd frame;
+        frame.CreateEx(0, AfxRegisterWndClass(0), "Planner", WS_OVERLAPPEDWINDOW, 60, 60, 720, 480, nullptr,
+                       nullptr);
+        CDocument document;
+        CZUDPPlannerManagerView host;    // after the document: leaves it first
+        CZUDPPlannerManagerView* view = &host;
+        document.AddView(view);
+        CRect client;
+        frame.GetClientRect(client);
+        const BOOL made = view->Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, client, &frame,
+                                       AFX_IDW_PANE_FIRST);
+        if (made) {
+            CZUDPPlannerManagerCtrl& planner = view->GetManagerCtrl();
+            auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr) {
+                auto* app = new CZUDPAppointment;
+                app->SetInterval(start, finish);
+                app->SetDescription(text);
+                app->SetBackgroundColor(clr);
+                planner.AddAppointment(app, FALSE, FALSE);
+            };
+            add(Time(6, 9, 0), Time(6, 10, 30), "Firmware rollout", kBlue);
+            add(Time(7, 11, 0), Time(7, 12, 0), "Plant visit", kGreen);
+            add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue);
+            add(Time(8, 10, 0), Time(8, 11, 30), "Call with the plant", kRose);
+            add(Time(10, 13, 0), Time(10, 14, 30), "Audit", kGreen);
+            planner.SetDate(Time(8, 0, 0), FALSE);
+            planner.SetType(CZUDPPlannerManagerCtrl::TypeWorkWeek, FALSE);
+            planner.GetCurrentView()->m_nScrollOffset = 16;
+            planner.AdjustLayout(FALSE);
+        }
+        frame.ShowWindow(SW_SHOWNA);
+        frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
+        photograph("planner-view-host", made ? frame.GetSafeHwnd() : nullptr);
+        if (made)
+            view->DestroyWindow();
         frame.DestroyWindow();
     }
 }
