@@ -24,6 +24,10 @@ public:
     // The slider whose layout holds the pane (it then places the pane), or
     // null; none until panes dock beside each other.
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
+    void SetDefaultSlider(CZUDPSlider* pSlider) { m_pDefaultSlider = pSlider; }
+    // The pane's share (percent) of its part of a layout tree node.
+    int GetLastPercent() const { return m_nLastPercent; }
+    void SetLastPercent(int nPercent) { m_nLastPercent = nPercent; }
     // An auto-hidden pane slides out of (or back into) its strip; panes
     // do not auto-hide yet.
     virtual void StartSlide(BOOL bSlideOut, BOOL bAnimate) { (void)bSlideOut; (void)bAnimate; }
@@ -33,6 +37,7 @@ public:
 
 protected:
     CZUDPSlider* m_pDefaultSlider = nullptr;
+    int m_nLastPercent = 50;
 };
 
 class CZUDPDockingCBWrapper : public CZUDPDockingControlBar {
