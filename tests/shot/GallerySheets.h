@@ -115,3 +115,7 @@ bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::
 // (FloatingFrameSheetWin.cpp); false when a frame
 // could not be made, the menu did not open or the frame did not roll up.
 bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Docking panes in a layout tree with their sliders, and the tree after a
+// slider moved (LayoutTreeSheetWin.cpp); false when a window could not be
+// made.
+bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
