@@ -120,3 +120,7 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
 // close button pressed, one inactive with its pin button hot, one without
 // the pin (DockingPaneSheetWin.cpp); false when a pane could not be made.
 bool ShootDockingPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Docking panes in a layout tree with their sliders, and the tree after a
+// slider moved (LayoutTreeSheetWin.cpp); false when a window could not be
+// made.
+bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

@@ -991,6 +991,8 @@ int main(int argc, char** argv)
         Fail("floating-frames", "a frame could not be made, its options menu did not open or it did not roll up");
     if (!ShootDockingPaneSheets(Photograph, Pump))
         Fail("docking-panes", "a docking pane could not be made");
+    if (!ShootLayoutTreeSheets(Photograph, Pump))
+        Fail("layout-tree", "the frame or a pane could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

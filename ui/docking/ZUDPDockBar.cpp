@@ -18,7 +18,6 @@
 
 IMPLEMENT_DYNAMIC(CZUDPDockBar, CZUDPBaseControlBar)
 IMPLEMENT_SERIAL(CZUDPDialogBar, CZUDPControlBar, VERSIONABLE_SCHEMA | 1)
-IMPLEMENT_DYNAMIC(CZUDPSlider, CZUDPBaseControlBar)
 
 BEGIN_MESSAGE_MAP(CZUDPDockBar, CZUDPBaseControlBar)
     ON_WM_ERASEBKGND()
@@ -688,13 +687,3 @@ void CZUDPDockBar::OnDestroy()
     Default();
 }
 
-HDWP CZUDPSlider::RepositionFromRect(const CRect& rectScreen, HDWP hdwp)
-{
-    if (m_hWnd == nullptr)
-        return hdwp;
-    CRect rect = rectScreen;
-    if (CWnd* pParent = GetParent())
-        pParent->ScreenToClient(&rect);
-    return SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                                SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
-}

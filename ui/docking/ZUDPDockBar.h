@@ -135,24 +135,5 @@ public:
     BOOL m_bVisualManagerLook = FALSE;
 };
 
-// The splitter between docked panes (and between a pane and the client
-// area, its edge form).
-class CZUDPSlider : public CZUDPBaseControlBar {
-    DECLARE_DYNAMIC(CZUDPSlider)
-public:
-    CZUDPSlider() = default;
-    explicit CZUDPSlider(BOOL bEdge) : m_bEdge(bEdge) {}
-
-    BOOL IsEdge() const { return m_bEdge; }
-    // The pane the slider carries (the first of its layout), or null.
-    CZUDPBaseControlBar* GetCarriedPane() const { return m_pCarriedPane; }
-    void SetCarriedPane(CZUDPBaseControlBar* pPane) { m_pCarriedPane = pPane; }
-    // Places itself (and, once sliders lay panes out, its panes) at a
-    // screen rectangle; the moves join the batch.
-    virtual HDWP RepositionFromRect(const CRect& rectScreen, HDWP hdwp);
-
-    BOOL m_bEdge = FALSE;
-    CZUDPBaseControlBar* m_pCarriedPane = nullptr;  // draws a line along the edge that faces the client area
-};
-
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPCaptionBar.h"

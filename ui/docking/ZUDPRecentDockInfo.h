@@ -3,29 +3,53 @@
 // double click, the pane menu, a layout being re-applied or the next start
 // can put it back.  Toolbars remember a dock bar, a row and the row's index;
 // each of the two places (docked, floating) keeps a container record with
-// the bar's rectangle there.  The records live in memory only.
-//
-// This version has the fields the control bars read and write; the docking
-// subsystem adds the places inside pane layout trees.
+// the bar's rectangle there.  For docking panes the place is a node of a
+// layout tree with the pane's side of it, its share and the panes that
+// were around it.  A record holds a counted reference on each node it
+// points at, so the node stays in its tree while the pane is elsewhere.
+// The records live in memory only.
+#include "framework/List.h"
 #include "framework/Object.h"
 #include "framework/Rect.h"
 #include "framework/win/WinSdk.h"
 
+class CZUDPBarContainer;
 class CZUDPControlBar;
 class CZUDPDockBar;
 class CZUDPDockBarRow;
+class CZUDPDockingControlBar;
+class CZUDPSlider;
 
 // One remembered place.
 class CZUDPRecentContainerInfo : public CObject {
     DECLARE_DYNAMIC(CZUDPRecentContainerInfo)
 public:
     CZUDPRecentContainerInfo() = default;
+    ~CZUDPRecentContainerInfo() override;
+    CZUDPRecentContainerInfo(const CZUDPRecentContainerInfo&) = delete;
+    CZUDPRecentContainerInfo& operator=(const CZUDPRecentContainerInfo&) = delete;
 
+    // Nothing is archived.
+    void Serialize(CArchive&) override {}
+    // Records where the pane is now: node K (or none), the pane, and the
+    // tabbed pane it is a tab of (or none).  The new node is referenced
+    // before the old ones are let go.
+    virtual void StoreRecentPlace(CZUDPBarContainer* pNode, CZUDPDockingControlBar* pPane,
+                                  CZUDPDockingControlBar* pTabParent);
+    // Takes the other record's place, references included.
     virtual void CopyFrom(const CZUDPRecentContainerInfo& other);
+    // Lets go of both nodes.
+    void ReleaseNodes();
 
-    CRect m_rectDockedRect = CRect(0, 0, 30, 30);  // the bar's rectangle at that place
-    int m_nRecentPercent = 50;                      // its share there
-    BOOL m_bIsRecentLeftBar = TRUE;                 // it was the first part
+    CZUDPBarContainer* m_pRecentBarContainer = nullptr;  // counted
+    CRect m_rectDockedRect = CRect(0, 0, 30, 30);        // the bar's rectangle at that place
+    int m_nRecentPercent = 50;                           // its share there
+    BOOL m_bIsRecentLeftBar = TRUE;                      // it was the first part
+    CList<HWND, HWND> m_lstRecentListOfBars;             // the tree's panes when it left
+    CZUDPBarContainer* m_pRecentContainerOfTabWnd = nullptr;  // counted: the node of its tabbed pane
+
+private:
+    static void DropReference(CZUDPBarContainer*& pNode);
 };
 
 class CZUDPRecentDockInfo : public CObject {
@@ -36,14 +60,44 @@ public:
     CZUDPRecentDockInfo(const CZUDPRecentDockInfo&) = delete;
     CZUDPRecentDockInfo& operator=(const CZUDPRecentDockInfo&) = delete;
 
-    // Takes the other record's places (the owner stays).
+    void Serialize(CArchive&) override {}
+    // Records where the owner pane is now (node K, tabbed pane T or none):
+    // in its floating frame, else under its default slider, else as a
+    // floating place with no node.
+    virtual void StoreRecentPlace(CZUDPBarContainer* pNode, CZUDPDockingControlBar* pTabParent = nullptr);
+    // One side of another record: docked (alignment, slider, docked
+    // place) or floating (rectangle, frame, floating place).
+    virtual void CopySideFrom(BOOL bDocked, const CZUDPRecentDockInfo& other);
+    // Takes the other record's places (the owner stays); the nodes are
+    // counted for this record too, so either record may go first.
     virtual void CopyFrom(const CZUDPRecentDockInfo& other);
+
+    CZUDPRecentContainerInfo& Side(BOOL bDocked) { return bDocked ? m_recentDockedInfo : m_recentFloatingInfo; }
+    const CZUDPRecentContainerInfo& Side(BOOL bDocked) const
+    {
+        return bDocked ? m_recentDockedInfo : m_recentFloatingInfo;
+    }
+    CZUDPBarContainer* GetRecentContainer(BOOL bDocked) const { return Side(bDocked).m_pRecentBarContainer; }
+    CZUDPBarContainer* GetRecentTabContainer(BOOL bDocked) const
+    {
+        return Side(bDocked).m_pRecentContainerOfTabWnd;
+    }
+    int GetRecentPercent(BOOL bDocked) const { return Side(bDocked).m_nRecentPercent; }
+    CRect GetRecentRect(BOOL bDocked) const { return Side(bDocked).m_rectDockedRect; }
+    BOOL IsRecentLeftBar(BOOL bDocked) const { return Side(bDocked).m_bIsRecentLeftBar; }
+    const CList<HWND, HWND>& GetRecentSiblings(BOOL bDocked) const { return Side(bDocked).m_lstRecentListOfBars; }
+    void SetSiblingList(const CList<HWND, HWND>& list, BOOL bDocked);
+    // The slider behind the recorded handle, or null.
+    CZUDPSlider* GetRecentSlider() const;
 
     CRect m_rectRecentFloatingRect = CRect(10, 10, 110, 110);  // screen
     DWORD m_dwRecentAlignment = 0x1000;                          // CBRS_ALIGN_ side
     int m_nRecentRowIndex = 0;
     CZUDPDockBar* m_pRecentDockBar = nullptr;
     CZUDPDockBarRow* m_pRecentDockBarRow = nullptr;
+    int m_nReserved = -1;
+    HWND m_hRecentDefaultSlider = nullptr;
+    HWND m_hRecentMiniFrame = nullptr;
     CZUDPRecentContainerInfo m_recentDockedInfo;    // docked place
     CZUDPRecentContainerInfo m_recentFloatingInfo;  // floating place
     CZUDPControlBar* m_pOwnerBar;

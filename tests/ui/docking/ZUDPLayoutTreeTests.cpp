@@ -1,0 +1,458 @@
+// The layout tree of docked panes, its manager, the sliders between the
+// panes and the recent-place records, on real windows: a borderless frame
+// at the screen's origin (client = screen coordinates), panes of given
+// sizes in a tree owned by a left-docked default slider.
+#include "framework/Archive.h"
+#include "framework/Exceptions.h"
+#include "framework/File.h"
+#include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPRecentDockInfo.h"
+#include "ui/docking/ZUDPSlider.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CTreePane : public CZUDPDockingControlBar {
+public:
+    explicit CTreePane(CSize sizeMin) { SetMinSize(sizeMin); }
+};
+
+struct TreeSite {
+    CZUDPFrameWnd frame;
+    CZUDPSlider* pDefault = nullptr;  // deletes itself with its window
+    std::vector<std::unique_ptr<CTreePane>> panes;
+
+    TreeSite()
+    {
+        frame.CreateEx(0, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
+        pDefault = new CZUDPSlider;
+        pDefault->Init(TRUE);
+        pDefault->CreateSliderDefault(CZUDPSlider::kVertical | CZUDPSlider::kVisibleBit, CRect(400, 0, 404, 300),
+                                      &frame, -1);
+        pDefault->ReplaceBarStyle(CBRS_ALIGN_LEFT);
+    }
+    ~TreeSite()
+    {
+        Manager()->HideAll();
+        frame.DestroyWindow();
+    }
+    CZUDPBarContainerManager* Manager() const { return pDefault->GetManager(); }
+    CTreePane* Pane(CRect rect, UINT nID, CSize sizeMin = CSize(20, 20))
+    {
+        panes.push_back(std::make_unique<CTreePane>(sizeMin));
+        CTreePane* pPane = panes.back().get();
+        pPane->CreateBar(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, rect, &frame, nID, 0x0F);
+        pPane->SetDefaultSlider(pDefault);
+        return pPane;
+    }
+    static CRect RectOf(CWnd* pWnd)
+    {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        return rect;
+    }
+    // Two panes side by side: a on the left, b on the right, split at x.
+    void SideBySide(CTreePane*& a, CTreePane*& b, int nTotal, int x)
+    {
+        a = Pane(CRect(0, 0, nTotal, 300), 101);
+        b = Pane(CRect(0, 0, 100, 300), 102);
+        Manager()->AddPane(a);
+        ASSERT_TRUE(Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+        CZUDPSlider* pInner = Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        a->SetWindowPos(nullptr, 0, 0, x, 300, SWP_NOZORDER);
+        pInner->SetWindowPos(nullptr, x, 0, 4, 300, SWP_NOZORDER);
+        b->SetWindowPos(nullptr, x + 4, 0, nTotal - x - 4, 300, SWP_NOZORDER);
+    }
+};
+
+} // namespace
+
+// Inserting beside a target: the new pane takes the smaller of half the
+// target and its own extent, then a 4-pixel slider, the target the rest.
+TEST(LayoutTreeTest, InsertingBesideSplitsTheTarget)
+{
+    struct Row {
+        DWORD side;
+        int newExtent;
+        CRect expectNew, expectTarget, expectSlider;
+    } rows[] = {
+        {CBRS_ALIGN_LEFT, 150, {0, 0, 100, 300}, {104, 0, 200, 300}, {100, 0, 104, 300}},
+        {CBRS_ALIGN_LEFT, 40, {0, 0, 40, 300}, {44, 0, 200, 300}, {40, 0, 44, 300}},
+        {CBRS_ALIGN_RIGHT, 150, {100, 0, 200, 300}, {0, 0, 96, 300}, {96, 0, 100, 300}},
+        {CBRS_ALIGN_BOTTOM, 150, {0, 150, 200, 300}, {0, 0, 200, 146}, {0, 146, 200, 150}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.side);
+        TreeSite site;
+        CTreePane* target = site.Pane(CRect(0, 0, 200, 300), 101);
+        CTreePane* added = site.Pane(CRect(0, 0, row.newExtent, row.newExtent), 102);
+        site.Manager()->AddPane(target);
+        ASSERT_TRUE(site.Manager()->InsertPane(added, target, row.side));
+        EXPECT_EQ(row.expectNew, TreeSite::RectOf(added));
+        EXPECT_EQ(row.expectTarget, TreeSite::RectOf(target));
+        CZUDPBarContainer* pNode = site.Manager()->GetRoot()->GetFirstNode();
+        ASSERT_NE(nullptr, pNode);
+        EXPECT_EQ(row.expectSlider, TreeSite::RectOf(pNode->GetSlider()));
+        // The list keeps left/top panes before the target.
+        const BOOL bBefore = row.side == CBRS_ALIGN_LEFT || row.side == CBRS_ALIGN_TOP;
+        EXPECT_EQ(bBefore ? added : target, site.Manager()->GetFirstPane());
+    }
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 200, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 50, 50), 102);
+    site.Manager()->AddPane(a);
+    EXPECT_FALSE(site.Manager()->InsertPane(b, a, 0)) << "no side";
+    EXPECT_FALSE(site.Manager()->InsertPane(a, b, CBRS_ALIGN_LEFT)) << "target not in the tree";
+    EXPECT_EQ(1, site.Manager()->GetPanes().GetCount());
+}
+
+// Slider ids never repeat, across managers too.
+TEST(LayoutTreeTest, SliderIdsKeepIncreasing)
+{
+    TreeSite one, two;
+    CTreePane* a = one.Pane(CRect(0, 0, 200, 300), 101);
+    CTreePane* b = one.Pane(CRect(0, 0, 50, 50), 102);
+    CTreePane* c = two.Pane(CRect(0, 0, 200, 300), 103);
+    CTreePane* d = two.Pane(CRect(0, 0, 50, 50), 104);
+    one.Manager()->AddPane(a);
+    two.Manager()->AddPane(c);
+    ASSERT_TRUE(one.Manager()->InsertPane(b, a, CBRS_ALIGN_LEFT));
+    ASSERT_TRUE(two.Manager()->InsertPane(d, c, CBRS_ALIGN_LEFT));
+    const int first = one.Manager()->GetRoot()->GetFirstNode()->GetSlider()->GetSliderID();
+    const int second = two.Manager()->GetRoot()->GetFirstNode()->GetSlider()->GetSliderID();
+    EXPECT_LT(first, second);
+    const int next = CZUDPBarContainerManager::GetSliderIDCounter();
+    EXPECT_EQ(next + 500, one.Manager()->TakeSliderID(next + 500)) << "an explicit id stands";
+    EXPECT_EQ(next + 501, CZUDPBarContainerManager::GetSliderIDCounter()) << "and moves the counter past it";
+    EXPECT_EQ(next + 501, one.Manager()->TakeSliderID(first)) << "an id in use is replaced";
+}
+
+// Laying a node out again: each part keeps its share of the growth and of
+// the shrinking; an unchanged rectangle leaves everything in place.
+TEST(LayoutTreeTest, ResizingFollowsTheShares)
+{
+    struct Row {
+        int total, split, newTotal;
+        int expectFirstWidth;
+    } rows[] = {
+        {200, 60, 300, 90},   // 30 % of 100 more
+        {200, 60, 100, 30},   // 30 % of 100 less
+        {200, 60, 200, 60},   // unchanged
+        {204, 100, 304, 149}, // about half
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.newTotal);
+        TreeSite site;
+        CTreePane *a = nullptr, *b = nullptr;
+        site.SideBySide(a, b, row.total, row.split);
+        HDWP hdwp = nullptr;
+        site.Manager()->ResizeTree(CRect(0, 0, row.newTotal, 300), hdwp);
+        EXPECT_EQ(CRect(0, 0, row.expectFirstWidth, 300), TreeSite::RectOf(a));
+        EXPECT_EQ(CRect(row.expectFirstWidth + 4, 0, row.newTotal, 300), TreeSite::RectOf(b));
+        CZUDPSlider* pInner = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        EXPECT_EQ(CRect(row.expectFirstWidth, 0, row.expectFirstWidth + 4, 300), TreeSite::RectOf(pInner));
+        EXPECT_EQ(100, a->GetLastPercent() + b->GetLastPercent());
+    }
+}
+
+// Hiding one of two panes gives the other the node and hides the slider;
+// showing it splits by the stored share again, a share of 0 or 100
+// counting as half.
+TEST(LayoutTreeTest, HidingAndShowingAPane)
+{
+    struct Row {
+        int storedShare;
+        int expectFirstWidth;
+    } rows[] = {{70, 60}, {100, 100}, {0, 100}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.storedShare);
+        TreeSite site;
+        CTreePane *a = nullptr, *b = nullptr;
+        site.SideBySide(a, b, 200, 60);
+        CZUDPSlider* pInner = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        b->ShowWindow(SW_HIDE);
+        site.pDefault->ShowPane(b, FALSE);
+        HDWP hdwp = nullptr;
+        site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
+        EXPECT_EQ(CRect(0, 0, 200, 300), TreeSite::RectOf(a));
+        EXPECT_FALSE(pInner->IsWindowVisible());
+        EXPECT_TRUE(site.pDefault->IsWindowVisible()) << "a pane is still shown";
+
+        b->SetLastPercent(row.storedShare);
+        b->ShowWindow(SW_SHOW);
+        site.pDefault->ShowPane(b, TRUE);
+        EXPECT_TRUE(pInner->IsWindowVisible());
+        site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
+        EXPECT_EQ(CRect(0, 0, row.expectFirstWidth, 300), TreeSite::RectOf(a));
+        EXPECT_EQ(CRect(row.expectFirstWidth + 4, 0, 200, 300), TreeSite::RectOf(b));
+    }
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 200, 300), 101);
+    site.Manager()->AddPane(a);
+    a->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(site.pDefault->CheckVisibility());
+    EXPECT_FALSE(site.pDefault->IsWindowVisible()) << "no pane shown: the default slider hides";
+}
+
+// Dragging an inner slider: the outline stays within one pixel of either
+// part's minimum size, release moves by what was shown, a cancel moves
+// nothing.
+TEST(LayoutTreeTest, DraggingAnInnerSlider)
+{
+    std::vector<CRect> drawn;
+    ScopedSeam drag(g_dockingSeams.drawDragRect, [&drawn](const RECT* pNew, SIZE, const RECT*, SIZE) {
+        drawn.push_back(pNew != nullptr ? CRect(*pNew) : CRect());
+    });
+    struct Row {
+        int cursorX;
+        BOOL cancel;
+        int expectFirstWidth;
+    } rows[] = {
+        {5, FALSE, 51},    // stops one pixel past a's minimum (50)
+        {195, FALSE, 145}, // and one pixel past b's
+        {100, FALSE, 98},  // cursor at the slider's middle
+        {100, TRUE, 60},   // cancelled
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cursorX);
+        TreeSite site;
+        CTreePane *a = nullptr, *b = nullptr;
+        site.SideBySide(a, b, 200, 60);
+        a->SetMinSize(CSize(50, 50));
+        b->SetMinSize(CSize(50, 50));
+        CZUDPSlider* pInner = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        drawn.clear();
+        pInner->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 10));
+        ASSERT_TRUE(pInner->IsDragging());
+        EXPECT_EQ(CRect(51, 0, 149, 300), pInner->GetLimitRect());
+        const int clientX = row.cursorX - 60;
+        pInner->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(clientX, 10));
+        const CRect shown = pInner->GetDragRect();
+        EXPECT_TRUE(pInner->GetLimitRect().PtInRect(shown.TopLeft()));
+        pInner->SendMessage(row.cancel ? WM_CANCELMODE : WM_LBUTTONUP, 0, MAKELPARAM(clientX, 10));
+        EXPECT_FALSE(pInner->IsDragging());
+        EXPECT_TRUE(drawn.back().IsRectEmpty()) << "the outline is erased";
+        EXPECT_EQ(row.expectFirstWidth, TreeSite::RectOf(a).Width());
+        EXPECT_EQ(row.expectFirstWidth + 4, TreeSite::RectOf(b).left);
+        if (!row.cancel) {
+            EXPECT_EQ(shown.left, TreeSite::RectOf(pInner).left) << "moved by exactly what was shown";
+        }
+    }
+}
+
+// The default slider of a left-docked tree: the tree's right edge follows
+// it, never below the tree's minimum width.
+TEST(LayoutTreeTest, MovingTheDefaultSliderResizesTheGroup)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    site.pDefault->SetWindowPos(nullptr, 200, 0, 4, 300, SWP_NOZORDER);
+    site.pDefault->MoveBy(CPoint(100, 0));
+    EXPECT_EQ(300, TreeSite::RectOf(b).right);
+    EXPECT_EQ(90, TreeSite::RectOf(a).Width());
+    site.pDefault->MoveBy(CPoint(-1000, 0));
+    CSize sizeMin;
+    site.Manager()->GetMinTreeSize(sizeMin);
+    CRect rectTree;
+    site.Manager()->GetTreeRect(rectTree);
+    EXPECT_EQ(sizeMin.cx, rectTree.Width());
+    EXPECT_EQ(20 + 4 + 20, sizeMin.cx) << "two 20-pixel minima and the slider";
+
+    int nMin = 0, nMax = 0, nExtent = 0;
+    site.pDefault->SetWindowPos(nullptr, 200, 0, 4, 300, SWP_NOZORDER);
+    HDWP hdwp = nullptr;
+    site.Manager()->ResizeTree(CRect(0, 0, 200, 300), hdwp);
+    site.Manager()->GetSliderLimits(site.pDefault, nMin, nMax, nExtent);
+    EXPECT_EQ(44 - 200 + 1, nMin) << "one pixel short of the minimum";
+    CRect rectFrame;
+    site.frame.GetClientRect(&rectFrame);
+    EXPECT_EQ(rectFrame.right - 4 - 204 - 1, nMax) << "five pixels short of the docking area";
+    EXPECT_EQ(-1, nExtent);
+}
+
+// A recent-place record keeps its node alive; storing the same node again
+// does not count twice; letting go collapses it.
+TEST(LayoutTreeTest, RecentRecordsCountTheirNodes)
+{
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+    site.Manager()->AddPane(a);
+    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+    BOOL bFirst = FALSE;
+    CZUDPBarContainer* pNode = site.Manager()->FindNodeOf(c, bFirst);
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_FALSE(bFirst);
+    ASSERT_NE(site.Manager()->GetRoot(), pNode->GetParentNode()) << "deep enough to collapse";
+
+    site.Manager()->StorePaneRecentPlace(c);
+    EXPECT_EQ(1, pNode->GetRefCount());
+    site.Manager()->StorePaneRecentPlace(c);
+    EXPECT_EQ(1, pNode->GetRefCount()) << "the same node is not counted twice";
+    EXPECT_EQ(pNode, c->GetRecentDockInfo().GetRecentContainer(TRUE));
+    EXPECT_FALSE(c->GetRecentDockInfo().IsRecentLeftBar(TRUE));
+
+    const int releasedBefore = CZUDPBarContainer::GetReleasedCount();
+    ASSERT_TRUE(site.Manager()->RemovePane(c));
+    pNode->ReleaseIfEmpty();
+    EXPECT_FALSE(pNode->IsReleased()) << "the record still points at it";
+    EXPECT_EQ(releasedBefore, CZUDPBarContainer::GetReleasedCount());
+    // The sibling list keeps the panes in list order.
+    EXPECT_EQ(3, c->GetRecentDockInfo().GetRecentSiblings(TRUE).GetCount());
+
+    // Back at the recent place: the old node and the old list position.
+    ASSERT_EQ(c, site.pDefault->AddPaneAtRecentPlace(c));
+    EXPECT_EQ(pNode, site.Manager()->FindNodeOf(c, bFirst));
+    POSITION pos = site.Manager()->GetPanes().GetTailPosition();
+    EXPECT_EQ(c, site.Manager()->GetPanes().GetAt(pos)) << "right after b again";
+
+    ASSERT_TRUE(site.Manager()->RemovePane(c));
+    c->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    EXPECT_EQ(0, pNode->GetRefCount());
+    EXPECT_TRUE(pNode->IsReleased()) << "no record and one part left: parked";
+    EXPECT_EQ(releasedBefore + 1, CZUDPBarContainer::GetReleasedCount());
+    EXPECT_EQ(nullptr, site.Manager()->GetRoot()->FindNode(pNode, 3));
+    EXPECT_NE(nullptr, site.Manager()->FindNodeOf(b, bFirst)) << "b took the node's place";
+}
+
+// A copied record holds its own reference: either record may go first.
+TEST(LayoutTreeTest, CopiedRecordsHoldTheirOwnReference)
+{
+    CZUDPBarContainer node;
+    {
+        CZUDPRecentContainerInfo one;
+        one.StoreRecentPlace(&node, nullptr, nullptr);
+        EXPECT_EQ(1, node.GetRefCount());
+        CZUDPRecentContainerInfo two;
+        two.CopyFrom(one);
+        EXPECT_EQ(2, node.GetRefCount());
+    }
+    EXPECT_EQ(0, node.GetRefCount());
+    CZUDPRecentDockInfo fresh(nullptr);
+    EXPECT_EQ(nullptr, fresh.GetRecentContainer(TRUE));
+    EXPECT_EQ(CRect(0, 0, 30, 30), fresh.GetRecentRect(TRUE));
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), fresh.m_dwRecentAlignment);
+}
+
+// A node with its slider goes into an archive and comes back byte for byte.
+TEST(LayoutTreeTest, NodesRoundTripByteForByte)
+{
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+    site.Manager()->AddPane(a);
+    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+
+    auto store = [](CZUDPBarContainer* pNode) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        pNode->Serialize(ar);
+        ar.Close();
+        const UINT n = UINT(file.GetLength());
+        std::vector<BYTE> bytes(n);
+        file.SeekToBegin();
+        file.Read(bytes.data(), n);
+        return bytes;
+    };
+    const std::vector<BYTE> first = store(site.Manager()->GetRoot());
+
+    CZUDPBarContainerManager loaded;
+    loaded.Create(&site.frame, nullptr);
+    {
+        CMemFile file(const_cast<BYTE*>(first.data()), UINT(first.size()));
+        CArchive ar(&file, CArchive::load);
+        loaded.GetRoot()->Serialize(ar);
+    }
+    EXPECT_EQ(site.Manager()->CountNodes(), loaded.CountNodes());
+    EXPECT_EQ(2, loaded.GetSliders().GetCount());
+    for (CTreePane* p : {a, b, c})
+        EXPECT_TRUE(loaded.GetRoot()->SetPaneById(p->GetDlgCtrlID(), p));
+    EXPECT_FALSE(loaded.GetRoot()->SetPaneById(999, a));
+    EXPECT_EQ(first, store(loaded.GetRoot()));
+}
+
+// Archives are outside input: a slider keeps only its own style bits, a
+// nesting too deep or a pane count past reason is refused, a short archive
+// is an end-of-file error.
+TEST(LayoutTreeTest, LoadingChecksTheArchive)
+{
+    TreeSite site;
+    auto archive = [](std::initializer_list<int> values) {
+        std::vector<BYTE> bytes;
+        for (int v : values)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(BYTE(unsigned(v) >> (8 * i)));
+        return bytes;
+    };
+    {
+        // id, max extent, rect, visible, style, thickness, default, offsets
+        std::vector<BYTE> bytes = archive({77, -1, 10, 0, 14, 300, 1, int(0xFFFFFFFF), 4, 0, 0, 0});
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        CZUDPSlider* pSlider = new CZUDPSlider;
+        pSlider->Init(FALSE, &site.frame);
+        pSlider->Serialize(ar);
+        ASSERT_NE(nullptr, pSlider->m_hWnd);
+        EXPECT_EQ(DWORD(CZUDPSlider::kHorizontal | CZUDPSlider::kVertical | CZUDPSlider::kVisibleBit),
+                  pSlider->GetSliderStyle());
+        EXPECT_EQ(DWORD(0), pSlider->GetStyle() & (WS_POPUP | WS_DISABLED | WS_CAPTION | WS_MAXIMIZE));
+        pSlider->DestroyWindow();
+    }
+    struct Row {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int cause;
+    } rows[] = {
+        {"short", archive({0, 0}), CArchiveException::endOfFile},
+        {"tabbed part", archive({-1}), CArchiveException::badSchema},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CZUDPBarContainer node(site.Manager());
+        CMemFile file(row.bytes.data(), UINT(row.bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        try {
+            node.Serialize(ar);
+            ADD_FAILURE() << "loaded";
+        } catch (CArchiveException* e) {
+            EXPECT_EQ(row.cause, e->m_cause);
+            e->Delete();
+        }
+    }
+    {
+        std::vector<int> values;
+        for (int i = 0; i <= CZUDPBarContainer::kMaxLoadDepth + 1; ++i) {
+            values.insert(values.end(), {0, 0, 0, 1});
+        }
+        std::vector<BYTE> bytes;
+        for (int v : values)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(BYTE(unsigned(v) >> (8 * i)));
+        CZUDPBarContainer node(site.Manager());
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(node.Serialize(ar), CArchiveException*) << "nesting past the limit";
+    }
+    {
+        // An empty root, then a pane count no layout has.
+        std::vector<BYTE> bytes = archive({0, 0, 0, 0, 0, 100000});
+        CZUDPBarContainerManager manager;
+        manager.Create(&site.frame, nullptr);
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(manager.Serialize(ar), CArchiveException*);
+    }
+}

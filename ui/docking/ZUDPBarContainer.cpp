@@ -1,0 +1,1158 @@
+#include "ui/docking/ZUDPBarContainer.h"
+
+#include "framework/Archive.h"
+#include "framework/Exceptions.h"
+#include "framework/win/Wnd.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CZUDPBarContainer, CObject)
+
+namespace {
+
+// Nodes that left their trees; deleted at shut-down.
+struct ReleasedNodes {
+    std::vector<CZUDPBarContainer*> nodes;
+    ~ReleasedNodes() { CZUDPBarContainer::DeleteReleasedNodes(); }
+};
+
+ReleasedNodes& Released()
+{
+    static ReleasedNodes released;
+    return released;
+}
+
+BOOL NodeHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
+
+// Extents along the node's axis.
+int Near(const CRect& r, BOOL bHorz) { return bHorz ? r.top : r.left; }
+int Far(const CRect& r, BOOL bHorz) { return bHorz ? r.bottom : r.right; }
+int Extent(const CRect& r, BOOL bHorz) { return bHorz ? r.Height() : r.Width(); }
+int Extent(const CSize& s, BOOL bHorz) { return bHorz ? s.cy : s.cx; }
+
+// A stored share of 0 or 100 cannot split a node: it counts as half.
+int UsableShare(int nShare) { return nShare <= 0 || nShare >= 100 ? 50 : nShare; }
+
+void MaxSize(CSize& size, const CSize& other)
+{
+    size.cx = std::max(size.cx, other.cx);
+    size.cy = std::max(size.cy, other.cy);
+}
+
+} // namespace
+
+CZUDPBarContainer::CZUDPBarContainer(CZUDPBarContainerManager* pManager, CZUDPDockingControlBar* pFirst,
+                                     CZUDPDockingControlBar* pSecond, CZUDPSlider* pSlider)
+    : m_pFirst(pFirst), m_pSecond(pSecond), m_pSlider(pSlider), m_pManager(pManager)
+{
+}
+
+CZUDPBarContainer::~CZUDPBarContainer()
+{
+    DeleteSubNodes();
+    m_bReleased = TRUE;
+    auto& nodes = Released().nodes;
+    nodes.erase(std::remove(nodes.begin(), nodes.end(), this), nodes.end());
+}
+
+int CZUDPBarContainer::GetReleasedCount() { return int(Released().nodes.size()); }
+
+void CZUDPBarContainer::DeleteReleasedNodes()
+{
+    std::vector<CZUDPBarContainer*> nodes;
+    nodes.swap(Released().nodes);
+    for (CZUDPBarContainer* pNode : nodes)
+        delete pNode;
+}
+
+void CZUDPBarContainer::MarkReleased()
+{
+    m_bReleased = TRUE;
+    Released().nodes.push_back(this);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+CWnd* CZUDPBarContainer::GetDockSite() const { return m_pManager != nullptr ? m_pManager->GetDockSite() : nullptr; }
+
+BOOL CZUDPBarContainer::IsPaneVisible(const CZUDPDockingControlBar* pPane) const
+{
+    if (pPane == nullptr)
+        return FALSE;
+    if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr &&
+        m_pManager->GetDefaultSlider()->IsAutoHideMode())
+        return TRUE;
+    return NodeHasWnd(pPane) && (pPane->GetStyle() & WS_VISIBLE) != 0;
+}
+
+BOOL CZUDPBarContainer::IsHorizontal() const
+{
+    return m_pSlider != nullptr ? m_pSlider->IsHorizontal() : m_bSavedHorz;
+}
+
+BOOL CZUDPBarContainer::IsEmpty() const
+{
+    return m_pFirst == nullptr && m_pSecond == nullptr && (m_pFirstNode == nullptr || m_pFirstNode->IsEmpty()) &&
+           (m_pSecondNode == nullptr || m_pSecondNode->IsEmpty());
+}
+
+BOOL CZUDPBarContainer::HasVisiblePane() const
+{
+    return IsPaneVisible(m_pFirst) || IsPaneVisible(m_pSecond) ||
+           (m_pFirstNode != nullptr && m_pFirstNode->HasVisiblePane()) ||
+           (m_pSecondNode != nullptr && m_pSecondNode->HasVisiblePane());
+}
+
+BOOL CZUDPBarContainer::IsPartEmpty(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode,
+                                    BOOL bCheckVisibility) const
+{
+    if (bCheckVisibility)
+        return !IsPaneVisible(pPane) && (pNode == nullptr || !pNode->HasVisiblePane());
+    return pPane == nullptr && (pNode == nullptr || pNode->IsEmpty());
+}
+
+BOOL CZUDPBarContainer::IsFirstSideEmpty(BOOL bCheckVisibility) const
+{
+    return IsPartEmpty(m_pFirst, m_pFirstNode, bCheckVisibility);
+}
+
+BOOL CZUDPBarContainer::IsSecondSideEmpty(BOOL bCheckVisibility) const
+{
+    return IsPartEmpty(m_pSecond, m_pSecondNode, bCheckVisibility);
+}
+
+int CZUDPBarContainer::CountNodes() const
+{
+    return 1 + (m_pFirstNode != nullptr ? m_pFirstNode->CountNodes() : 0) +
+           (m_pSecondNode != nullptr ? m_pSecondNode->CountNodes() : 0);
+}
+
+int CZUDPBarContainer::SumRefCounts() const
+{
+    return m_nRefCount + (m_pFirstNode != nullptr ? m_pFirstNode->SumRefCounts() : 0) +
+           (m_pSecondNode != nullptr ? m_pSecondNode->SumRefCounts() : 0);
+}
+
+int CZUDPBarContainer::GetSliderWidth() const
+{
+    return m_pSlider != nullptr ? m_pSlider->GetWidth() : CZUDPSlider::kDefaultWidth;
+}
+
+CRect CZUDPBarContainer::PaneSiteRect(const CZUDPDockingControlBar* pPane) const
+{
+    CRect rect;
+    if (!NodeHasWnd(pPane))
+        return rect;
+    pPane->GetWindowRect(&rect);
+    if (CWnd* pSite = GetDockSite())
+        if (NodeHasWnd(pSite))
+            pSite->ScreenToClient(&rect);
+    return rect;
+}
+
+CRect CZUDPBarContainer::PartRect(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bIncludeHidden)
+{
+    CRect rect;
+    if (pPane != nullptr && (bIncludeHidden || IsPaneVisible(pPane)))
+        return PaneSiteRect(pPane);
+    if (pNode != nullptr && (bIncludeHidden || pNode->HasVisiblePane()))
+        pNode->CalcSiteRect(rect, bIncludeHidden);
+    return rect;
+}
+
+void CZUDPBarContainer::CalcSiteRect(CRect& rect, BOOL bIncludeHidden)
+{
+    rect.SetRectEmpty();
+    auto add = [&rect](const CRect& part) {
+        if (part.IsRectNull())
+            return;
+        if (rect.IsRectNull())
+            rect = part;
+        else
+            rect.UnionRect(&rect, &part);
+    };
+    if (m_pFirst != nullptr && (bIncludeHidden || IsPaneVisible(m_pFirst)))
+        add(PaneSiteRect(m_pFirst));
+    if (m_pSecond != nullptr && (bIncludeHidden || IsPaneVisible(m_pSecond)))
+        add(PaneSiteRect(m_pSecond));
+    CRect rectNode;
+    if (m_pFirstNode != nullptr && (bIncludeHidden || m_pFirstNode->HasVisiblePane())) {
+        m_pFirstNode->CalcSiteRect(rectNode, bIncludeHidden);
+        add(rectNode);
+    }
+    if (m_pSecondNode != nullptr && (bIncludeHidden || m_pSecondNode->HasVisiblePane())) {
+        m_pSecondNode->CalcSiteRect(rectNode, bIncludeHidden);
+        add(rectNode);
+    }
+}
+
+void CZUDPBarContainer::CalcRect(CRect& rect, BOOL bIncludeHidden)
+{
+    CalcSiteRect(rect, bIncludeHidden);
+    if (CWnd* pSite = GetDockSite())
+        if (NodeHasWnd(pSite) && !rect.IsRectNull())
+            pSite->ClientToScreen(&rect);
+}
+
+int CZUDPBarContainer::PartShare(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode) const
+{
+    if (pPane != nullptr)
+        return pPane->GetLastPercent();
+    if (pNode != nullptr)
+        return pNode->GetPercent();
+    return 50;
+}
+
+// ---------------------------------------------------------------------------
+// Sizes
+
+void CZUDPBarContainer::GetMinSizeFirst(CSize& size)
+{
+    size = CSize(0, 0);
+    if (IsPaneVisible(m_pFirst))
+        m_pFirst->GetMinSize(size);
+    if (m_pFirstNode != nullptr && m_pFirstNode->HasVisiblePane()) {
+        CSize sizeNode;
+        m_pFirstNode->GetMinSize(sizeNode);
+        MaxSize(size, sizeNode);
+    }
+}
+
+void CZUDPBarContainer::GetMinSizeSecond(CSize& size)
+{
+    size = CSize(0, 0);
+    if (IsPaneVisible(m_pSecond))
+        m_pSecond->GetMinSize(size);
+    if (m_pSecondNode != nullptr && m_pSecondNode->HasVisiblePane()) {
+        CSize sizeNode;
+        m_pSecondNode->GetMinSize(sizeNode);
+        MaxSize(size, sizeNode);
+    }
+}
+
+void CZUDPBarContainer::GetMinSize(CSize& size)
+{
+    size = CSize(0, 0);
+    std::vector<CSize> candidates;
+    CSize s;
+    if (IsPaneVisible(m_pFirst)) {
+        m_pFirst->GetMinSize(s);
+        candidates.push_back(s);
+    }
+    if (IsPaneVisible(m_pSecond)) {
+        m_pSecond->GetMinSize(s);
+        candidates.push_back(s);
+    }
+    const BOOL bFirstNode = m_pFirstNode != nullptr && m_pFirstNode->HasVisiblePane();
+    const BOOL bSecondNode = m_pSecondNode != nullptr && m_pSecondNode->HasVisiblePane();
+    CSize sizeFirstNode, sizeSecondNode;
+    if (bFirstNode) {
+        m_pFirstNode->GetMinSize(sizeFirstNode);
+        candidates.push_back(sizeFirstNode);
+    }
+    if (bSecondNode) {
+        m_pSecondNode->GetMinSize(sizeSecondNode);
+        candidates.push_back(sizeSecondNode);
+    }
+    const BOOL bSliderShown = NodeHasWnd(m_pSlider) && (m_pSlider->GetStyle() & WS_VISIBLE) != 0;
+    if (!bSliderShown) {
+        CSize sizePane;
+        if (IsPaneVisible(m_pFirst)) {
+            m_pFirst->GetMinSize(sizePane);
+            MaxSize(size, sizePane);
+        }
+        if (IsPaneVisible(m_pSecond)) {
+            m_pSecond->GetMinSize(sizePane);
+            MaxSize(size, sizePane);
+        }
+        if (bFirstNode)
+            size = sizeFirstNode;
+        if (bSecondNode)
+            size = sizeSecondNode;
+        return;
+    }
+    const BOOL bHorz = IsHorizontal();
+    const int nSlider = GetSliderWidth();
+    for (const CSize& c : candidates) {
+        if (bHorz) {
+            size.cx = std::max(size.cx, c.cx);
+            size.cy += c.cy;
+        } else {
+            size.cy = std::max(size.cy, c.cy);
+            size.cx += c.cx;
+        }
+    }
+    (bHorz ? size.cy : size.cx) += nSlider;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void CZUDPBarContainer::MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw)
+{
+    if (!NodeHasWnd(pPane))
+        return;
+    hdwp = pPane->MoveBar(rect, bRedraw, hdwp);
+}
+
+void CZUDPBarContainer::MoveSliderWnd(const CRect& rect, HDWP& hdwp)
+{
+    if (!NodeHasWnd(m_pSlider) || (m_pSlider->GetStyle() & WS_VISIBLE) == 0)
+        return;
+    hdwp = m_pSlider->MoveBar(rect, FALSE, hdwp);
+}
+
+void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
+{
+    const BOOL bFirstEmpty = IsFirstSideEmpty(TRUE);
+    const BOOL bSecondEmpty = IsSecondSideEmpty(TRUE);
+    if (bFirstEmpty && bSecondEmpty)
+        return;
+    if (bFirstEmpty || bSecondEmpty) {
+        CZUDPDockingControlBar* pPane = bFirstEmpty ? m_pSecond : m_pFirst;
+        CZUDPBarContainer* pNode = bFirstEmpty ? m_pSecondNode : m_pFirstNode;
+        if (IsPaneVisible(pPane))
+            MovePane(pPane, rect, hdwp, bRedraw);
+        if (pNode != nullptr)
+            pNode->ResizeContainer(rect, hdwp, bRedraw);
+        return;
+    }
+
+    const BOOL bHorz = IsHorizontal();
+    CRect rectOld;
+    CalcSiteRect(rectOld);
+    const CRect rectFirst = PartRect(m_pFirst, m_pFirstNode);
+    const CRect rectSecond = PartRect(m_pSecond, m_pSecondNode);
+    const int nOld = Extent(rectOld, bHorz);
+    const int nFirst = Extent(rectFirst, bHorz);
+    const int nSecond = Extent(rectSecond, bHorz);
+
+    int e = Far(rectFirst, bHorz);
+    int f = -1;
+    if (nOld >= nFirst + nSecond && nFirst > 0 && nSecond > 0) {
+        // Both parts and the slider fit: the split stays.
+    } else if (nFirst == nOld) {
+        const int g = UsableShare(PartShare(m_pSecond, m_pSecondNode));
+        e = Near(rectFirst, bHorz) + nOld - nOld * g / 100;
+        f = 100 - g;
+    } else if (nSecond == nOld) {
+        const int g = UsableShare(PartShare(m_pFirst, m_pFirstNode));
+        e = Near(rectFirst, bHorz) + nOld * g / 100;
+        f = g;
+    } else if (bHorz) {
+        f = 50;
+    }
+
+    // A node without extent has no measured share: half.
+    double p = nOld > 0 ? double(e - Near(rectFirst, bHorz)) / nOld * 100.0 : 50.0;
+    if (p >= 100.0 || p <= 0.0)
+        p = 50.0;
+    const int d = Extent(rect, bHorz) - nOld;
+    // Growth and shrinking both follow the first part's share.
+    int nFirstFar = Near(rect, bHorz) + (e - Near(rectFirst, bHorz)) + int(p * d / 100.0);
+    if (f != -1)
+        p = f;
+    const int nSlider = GetSliderWidth();
+
+    CRect rectNewFirst = rect, rectSlider = rect, rectNewSecond = rect;
+    if (bHorz) {
+        rectNewFirst.bottom = nFirstFar;
+        rectSlider.top = nFirstFar;
+        rectSlider.bottom = nFirstFar + nSlider;
+        rectNewSecond.top = rectSlider.bottom;
+    } else {
+        rectNewFirst.right = nFirstFar;
+        rectSlider.left = nFirstFar;
+        rectSlider.right = nFirstFar + nSlider;
+        rectNewSecond.left = rectSlider.right;
+    }
+    const int nShare = int(p);
+    if (IsPaneVisible(m_pFirst)) {
+        MovePane(m_pFirst, rectNewFirst, hdwp, bRedraw);
+        m_pFirst->SetLastPercent(nShare);
+    }
+    if (m_pFirstNode != nullptr && m_pFirstNode->HasVisiblePane()) {
+        m_pFirstNode->ResizeContainer(rectNewFirst, hdwp, bRedraw);
+        m_pFirstNode->SetPercent(nShare);
+    }
+    if (IsPaneVisible(m_pSecond)) {
+        MovePane(m_pSecond, rectNewSecond, hdwp, bRedraw);
+        m_pSecond->SetLastPercent(100 - nShare);
+    }
+    if (m_pSecondNode != nullptr && m_pSecondNode->HasVisiblePane()) {
+        m_pSecondNode->ResizeContainer(rectNewSecond, hdwp, bRedraw);
+        m_pSecondNode->SetPercent(100 - nShare);
+    }
+    MoveSliderWnd(rectSlider, hdwp);
+}
+
+void CZUDPBarContainer::MoveTo(int x, int y)
+{
+    CRect rect;
+    CalcSiteRect(rect);
+    const int dx = x - rect.left, dy = y - rect.top;
+    auto shift = [dx, dy, this](CWnd* pWnd) {
+        if (!NodeHasWnd(pWnd))
+            return;
+        CRect r;
+        pWnd->GetWindowRect(&r);
+        if (CWnd* pSite = GetDockSite())
+            pSite->ScreenToClient(&r);
+        pWnd->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    if (dx == 0 && dy == 0)
+        return;
+    shift(m_pFirst);
+    if (m_pFirstNode != nullptr) {
+        CRect r;
+        m_pFirstNode->CalcSiteRect(r);
+        m_pFirstNode->MoveTo(r.left + dx, r.top + dy);
+    }
+    shift(m_pSlider);
+    shift(m_pSecond);
+    if (m_pSecondNode != nullptr) {
+        CRect r;
+        m_pSecondNode->CalcSiteRect(r);
+        m_pSecondNode->MoveTo(r.left + dx, r.top + dy);
+    }
+}
+
+int CZUDPBarContainer::MoveSplitter(int nDelta, HDWP& hdwp)
+{
+    const BOOL bHorz = IsHorizontal();
+    CRect rectFirst = PartRect(m_pFirst, m_pFirstNode);
+    CRect rectSecond = PartRect(m_pSecond, m_pSecondNode);
+    CSize sizeMinFirst, sizeMinSecond;
+    GetMinSizeFirst(sizeMinFirst);
+    GetMinSizeSecond(sizeMinSecond);
+    if (bHorz) {
+        rectFirst.bottom = std::max(rectFirst.bottom + nDelta, rectFirst.top + sizeMinFirst.cy);
+        rectSecond.top = std::min(rectSecond.top + nDelta, rectSecond.bottom - sizeMinSecond.cy);
+    } else {
+        rectFirst.right = std::max(rectFirst.right + nDelta, rectFirst.left + sizeMinFirst.cx);
+        rectSecond.left = std::min(rectSecond.left + nDelta, rectSecond.right - sizeMinSecond.cx);
+    }
+    if (IsPaneVisible(m_pFirst))
+        MovePane(m_pFirst, rectFirst, hdwp, TRUE);
+    else if (m_pFirstNode != nullptr)
+        m_pFirstNode->ResizeContainer(rectFirst, hdwp, TRUE);
+    if (IsPaneVisible(m_pSecond))
+        MovePane(m_pSecond, rectSecond, hdwp, TRUE);
+    else if (m_pSecondNode != nullptr)
+        m_pSecondNode->ResizeContainer(rectSecond, hdwp, TRUE);
+    return nDelta;
+}
+
+void CZUDPBarContainer::ResizeSide(int nDelta, BOOL bFirstSide, HDWP& hdwp)
+{
+    if (m_pSlider == nullptr)
+        return;
+    const BOOL bHorz = IsHorizontal();
+    CZUDPDockingControlBar* pPane = bFirstSide ? m_pFirst : m_pSecond;
+    CZUDPBarContainer* pNode = bFirstSide ? m_pFirstNode : m_pSecondNode;
+    CRect rect = PartRect(pPane, pNode);
+    CSize sizeMin;
+    if (bFirstSide)
+        GetMinSizeFirst(sizeMin);
+    else
+        GetMinSizeSecond(sizeMin);
+    const int nMin = Extent(sizeMin, bHorz);
+    if (bFirstSide)
+        (bHorz ? rect.bottom : rect.right) = std::max(Far(rect, bHorz) + nDelta, Near(rect, bHorz) + nMin);
+    else
+        (bHorz ? rect.top : rect.left) = std::min(Near(rect, bHorz) + nDelta, Far(rect, bHorz) - nMin);
+    if (pNode != nullptr && pNode->HasVisiblePane())
+        pNode->ResizeContainer(rect, hdwp, FALSE);
+    else if (IsPaneVisible(pPane))
+        MovePane(pPane, rect, hdwp, FALSE);
+}
+
+CSize CZUDPBarContainer::ClampDelta(int dx, int dy, BOOL bFarEdge)
+{
+    CRect rect;
+    CalcSiteRect(rect);
+    CSize sizeMin;
+    GetMinSize(sizeMin);
+    CRect rectNew = rect;
+    if (bFarEdge) {
+        rectNew.right += dx;
+        rectNew.bottom += dy;
+    } else {
+        rectNew.left += dx;
+        rectNew.top += dy;
+    }
+    CSize allowed(dx, dy);
+    if (rectNew.Width() < sizeMin.cx) {
+        const int n = std::max(0, rect.Width() - int(sizeMin.cx));
+        allowed.cx = dx < 0 ? -n : n;
+    }
+    if (rectNew.Height() < sizeMin.cy) {
+        const int n = std::max(0, rect.Height() - int(sizeMin.cy));
+        allowed.cy = dy < 0 ? -n : n;
+    }
+    return allowed;
+}
+
+int CZUDPBarContainer::CalcAvailableDelta(int nDelta, CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode,
+                                          BOOL bFarEdge)
+{
+    const BOOL bHorz = IsHorizontal();
+    if (pPane != nullptr) {
+        CRect rect = PaneSiteRect(pPane);
+        if (bFarEdge)
+            (bHorz ? rect.bottom : rect.right) += nDelta;
+        else
+            (bHorz ? rect.top : rect.left) += nDelta;
+        CSize sizeDelta;
+        pPane->GetResizeDelta(sizeDelta, rect);
+        return bHorz ? sizeDelta.cy : sizeDelta.cx;
+    }
+    if (pNode != nullptr) {
+        const CSize allowed = pNode->ClampDelta(bHorz ? 0 : nDelta, bHorz ? nDelta : 0, bFarEdge);
+        return bHorz ? allowed.cy : allowed.cx;
+    }
+    return nDelta;
+}
+
+int CZUDPBarContainer::ResizeEdge(int nDelta, BOOL bHorzAxis, BOOL bFarEdge, BOOL bMoveSlider, HDWP& hdwp)
+{
+    if (bHorzAxis && m_pManager != nullptr && m_pManager->IsRightToLeftSite())
+        nDelta = -nDelta;
+    const int nSign = nDelta < 0 ? -1 : 1;
+    const CSize clamp = ClampDelta(bHorzAxis ? nDelta : 0, bHorzAxis ? 0 : nDelta, bFarEdge);
+    const int nApplied = std::min(std::abs(nDelta), std::abs(int(bHorzAxis ? clamp.cx : clamp.cy))) * nSign;
+    if (nApplied == 0)
+        return 0;
+    const BOOL bHorz = IsHorizontal();
+    const BOOL bSplitAlongAxis = (!bHorz && bHorzAxis) || (bHorz && !bHorzAxis);
+    if (bSplitAlongAxis) {
+        // Only the part at the edge changes; the slider stays with the
+        // part that does not move.
+        if (bFarEdge)
+            ResizePart(nApplied, m_pSecond, m_pSecondNode, bHorzAxis, TRUE, bMoveSlider, hdwp);
+        else
+            ResizePart(nApplied, m_pFirst, m_pFirstNode, bHorzAxis, FALSE, bMoveSlider, hdwp);
+        return nApplied;
+    }
+    ResizePart(nApplied, m_pFirst, m_pFirstNode, bHorzAxis, bFarEdge, bMoveSlider, hdwp);
+    ResizePart(nApplied, m_pSecond, m_pSecondNode, bHorzAxis, bFarEdge, bMoveSlider, hdwp);
+    if (bMoveSlider && NodeHasWnd(m_pSlider)) {
+        CRect rect;
+        m_pSlider->GetWindowRect(&rect);
+        if (CWnd* pSite = GetDockSite())
+            pSite->ScreenToClient(&rect);
+        if (bHorzAxis)
+            (bFarEdge ? rect.right : rect.left) += nApplied;
+        else
+            (bFarEdge ? rect.bottom : rect.top) += nApplied;
+        MoveSliderWnd(rect, hdwp);
+    }
+    return nApplied;
+}
+
+void CZUDPBarContainer::ResizePart(int nDelta, CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode,
+                                   BOOL bHorzAxis, BOOL bFarEdge, BOOL bMoveSlider, HDWP& hdwp)
+{
+    if (pPane != nullptr && NodeHasWnd(pPane)) {
+        CRect rect = PaneSiteRect(pPane);
+        if (bHorzAxis)
+            (bFarEdge ? rect.right : rect.left) += nDelta;
+        else
+            (bFarEdge ? rect.bottom : rect.top) += nDelta;
+        MovePane(pPane, rect, hdwp, FALSE);
+    } else if (pNode != nullptr) {
+        pNode->ResizeEdge(nDelta, bHorzAxis, bFarEdge, bMoveSlider, hdwp);
+    }
+}
+
+void CZUDPBarContainer::GiveSpaceToRemaining(CZUDPDockingControlBar* pLeaving, CZUDPBarContainer* pNode)
+{
+    if (pNode != nullptr)
+        return;
+    CRect rect;
+    CalcSiteRect(rect, TRUE);
+    CZUDPDockingControlBar* pOther = m_pFirst != nullptr && m_pFirst != pLeaving ? m_pFirst
+                                     : m_pSecond != pLeaving                    ? m_pSecond
+                                                                                : nullptr;
+    if (pOther != nullptr) {
+        if (NodeHasWnd(pOther))
+            pOther->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    CZUDPBarContainer* pSub = m_pFirstNode != nullptr ? m_pFirstNode : m_pSecondNode;
+    if (pSub != nullptr) {
+        HDWP hdwp = nullptr;
+        pSub->ResizeContainer(rect, hdwp, TRUE);
+    }
+}
+
+void CZUDPBarContainer::UpdateSliderVisibility()
+{
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->UpdateSliderVisibility();
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->UpdateSliderVisibility();
+    if (NodeHasWnd(m_pSlider) && !m_pSlider->IsDefault())
+        m_pSlider->ShowWindow(!IsFirstSideEmpty(TRUE) && !IsSecondSideEmpty(TRUE) ? SW_SHOW : SW_HIDE);
+}
+
+void CZUDPBarContainer::StorePercentages()
+{
+    const BOOL bFirstEmpty = IsFirstSideEmpty(TRUE);
+    const BOOL bSecondEmpty = IsSecondSideEmpty(TRUE);
+    if (bFirstEmpty && bSecondEmpty)
+        return;
+    auto setPart = [this](CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, int nShare) {
+        if (IsPaneVisible(pPane))
+            pPane->SetLastPercent(nShare);
+        if (pNode != nullptr && pNode->HasVisiblePane()) {
+            pNode->StorePercentages();
+            pNode->SetPercent(nShare);
+        }
+    };
+    if (bSecondEmpty) {
+        setPart(m_pFirst, m_pFirstNode, 100);
+        return;
+    }
+    if (bFirstEmpty) {
+        setPart(m_pSecond, m_pSecondNode, 100);
+        return;
+    }
+    const BOOL bHorz = IsHorizontal();
+    CRect rectOld;
+    CalcSiteRect(rectOld);
+    const CRect rectFirst = PartRect(m_pFirst, m_pFirstNode);
+    const CRect rectSecond = PartRect(m_pSecond, m_pSecondNode);
+    const int nOld = Extent(rectOld, bHorz);
+    const int nFirst = Extent(rectFirst, bHorz);
+    const int nSecond = Extent(rectSecond, bHorz);
+    double share;
+    const double measured = nOld > 0 ? double(nFirst) / nOld * 100.0 : 50.0;
+    if (nOld >= nFirst + nSecond)
+        share = measured;
+    else if (nFirst == nOld)
+        share = 100 - PartShare(m_pSecond, m_pSecondNode);
+    else if (nSecond == nOld)
+        share = PartShare(m_pFirst, m_pFirstNode);
+    else
+        share = bHorz ? 50.0 : measured;
+    const int nShare = int(share);
+    setPart(m_pFirst, m_pFirstNode, nShare);
+    setPart(m_pSecond, m_pSecondNode, 100 - nShare);
+}
+
+// ---------------------------------------------------------------------------
+// Tree edits
+
+void CZUDPBarContainer::SetPane(CZUDPDockingControlBar* pPane, BOOL bFirst) { (bFirst ? m_pFirst : m_pSecond) = pPane; }
+
+void CZUDPBarContainer::SetSubNode(CZUDPBarContainer* pNode, BOOL bFirst)
+{
+    (bFirst ? m_pFirstNode : m_pSecondNode) = pNode;
+    if (pNode != nullptr)
+        pNode->m_pParent = this;
+}
+
+void CZUDPBarContainer::SetManager(CZUDPBarContainerManager* pManager, BOOL bWholeSubtree)
+{
+    m_pManager = pManager;
+    if (!bWholeSubtree)
+        return;
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->SetManager(pManager, TRUE);
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->SetManager(pManager, TRUE);
+}
+
+void CZUDPBarContainer::AddSubNode(CZUDPBarContainer* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    if (m_pFirst != nullptr && (m_pFirst == pNode->m_pFirst || m_pFirst == pNode->m_pSecond)) {
+        m_pFirst = nullptr;
+        m_pFirstNode = pNode;
+    } else {
+        m_pSecond = nullptr;
+        m_pSecondNode = pNode;
+    }
+    pNode->m_pParent = this;
+}
+
+BOOL CZUDPBarContainer::InsertNode(CZUDPBarContainer* pNode, BOOL bByFirstPane)
+{
+    const CZUDPDockingControlBar* pKey = bByFirstPane ? pNode->m_pFirst : pNode->m_pSecond;
+    if (pKey == nullptr)
+        return FALSE;
+    CZUDPBarContainer* pHolder = FindNode(pKey, 0);
+    if (pHolder == nullptr)
+        pHolder = FindNode(pKey, 1);
+    if (pHolder == nullptr)
+        return FALSE;
+    pHolder->AddSubNode(pNode);
+    return TRUE;
+}
+
+CZUDPBarContainer* CZUDPBarContainer::FindNode(const CObject* pObject, int nKind)
+{
+    if (pObject == nullptr)
+        return nullptr;
+    switch (nKind) {
+    case 0:
+        if (m_pFirst == pObject)
+            return this;
+        break;
+    case 1:
+        if (m_pSecond == pObject)
+            return this;
+        break;
+    case 2:
+        if (m_pSlider == pObject)
+            return this;
+        break;
+    default:
+        if (this == pObject)
+            return this;
+        break;
+    }
+    if (m_pFirstNode != nullptr)
+        if (CZUDPBarContainer* p = m_pFirstNode->FindNode(pObject, nKind))
+            return p;
+    if (m_pSecondNode != nullptr)
+        return m_pSecondNode->FindNode(pObject, nKind);
+    return nullptr;
+}
+
+BOOL CZUDPBarContainer::SetPaneById(int nID, CZUDPDockingControlBar* pPane)
+{
+    if (m_nLoadedFirstID == nID) {
+        m_pFirst = pPane;
+        return TRUE;
+    }
+    if (m_nLoadedSecondID == nID) {
+        m_pSecond = pPane;
+        return TRUE;
+    }
+    if (m_pFirstNode != nullptr && m_pFirstNode->SetPaneById(nID, pPane))
+        return TRUE;
+    return m_pSecondNode != nullptr && m_pSecondNode->SetPaneById(nID, pPane);
+}
+
+CZUDPBarContainer* CZUDPBarContainer::RemovePane(CZUDPDockingControlBar* pPane)
+{
+    if (CZUDPBarContainer* pNode = FindNode(pPane, 0)) {
+        pNode->RemovePaneAt(pPane, FALSE);
+        return pNode;
+    }
+    if (CZUDPBarContainer* pNode = FindNode(pPane, 1)) {
+        pNode->RemovePaneAt(pPane, TRUE);
+        return pNode;
+    }
+    return nullptr;
+}
+
+BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond)
+{
+    if (pPane == nullptr || (bSecond ? m_pSecond : m_pFirst) != pPane)
+        return FALSE;
+    // The pane's rectangle before it leaves (its extent goes back to the
+    // neighbours).
+    const CRect rectRemoved = PaneSiteRect(pPane);
+    CRect rectNode;
+    CalcSiteRect(rectNode, TRUE);
+    (bSecond ? m_pSecond : m_pFirst) = nullptr;
+    HDWP hdwp = ::BeginDeferWindowPos(10);
+    CZUDPDockingControlBar* pOther = bSecond ? m_pFirst : m_pSecond;
+    CZUDPBarContainer* pOtherNode = bSecond ? m_pFirstNode : m_pSecondNode;
+    if (pOther != nullptr) {
+        if (NodeHasWnd(pOther))
+            hdwp = pOther->MoveBar(rectNode, FALSE, hdwp);
+    } else if (pOtherNode != nullptr && !pOtherNode->IsEmpty()) {
+        pOtherNode->ResizeContainer(rectNode, hdwp, FALSE);
+    } else {
+        // Nothing is left here: the nearest ancestor with content on both
+        // sides gives the freed extent (the pane's and one slider's) to
+        // its other side.
+        CZUDPBarContainer* pAncestor = m_pParent;
+        while (pAncestor != nullptr && (pAncestor->IsEmpty() || pAncestor->m_pSlider == nullptr))
+            pAncestor = pAncestor->m_pParent;
+        if (pAncestor != nullptr) {
+            const BOOL bHorzSlider = pAncestor->IsHorizontal();
+            const int e = pAncestor->GetSliderWidth() + (bHorzSlider ? rectRemoved.Height() : rectRemoved.Width());
+            if (pAncestor->IsFirstSideEmpty(FALSE))
+                pAncestor->ResizeEdge(-e, !bHorzSlider, FALSE, TRUE, hdwp);
+            else if (pAncestor->IsSecondSideEmpty(FALSE))
+                pAncestor->ResizeEdge(e, !bHorzSlider, TRUE, TRUE, hdwp);
+        }
+    }
+    if (hdwp != nullptr)
+        ::EndDeferWindowPos(hdwp);
+    if (m_pSlider == nullptr) {
+        m_pFirst = m_pSecond = nullptr;
+        m_pFirstNode = m_pSecondNode = nullptr;
+    }
+    return TRUE;
+}
+
+void CZUDPBarContainer::StorePaneRecentPlace(CZUDPDockingControlBar* pPane)
+{
+    if (pPane == nullptr)
+        return;
+    CZUDPSlider* pDefault = pPane->GetDefaultSlider();
+    if (NodeHasWnd(pPane) && pPane->GetParentMiniFrame(TRUE) == nullptr && pDefault != nullptr &&
+        pDefault->IsAutoHideMode())
+        return;
+    pPane->GetRecentDockInfo().StoreRecentPlace(this, nullptr);
+}
+
+CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingControlBar* pPane)
+{
+    if (pPane == nullptr || m_pManager == nullptr)
+        return nullptr;
+    CWnd* pSite = GetDockSite();
+    const BOOL bDocked = pSite == nullptr || !pSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+    const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
+    const CRect rectRecorded = info.GetRecentRect(bDocked);
+    const int nPercent = UsableShare(info.GetRecentPercent(bDocked));
+    const BOOL bFirstPart = info.IsRecentLeftBar(bDocked);
+
+    CRect rectNode;
+    CalcSiteRect(rectNode);
+    CRect rectAncestor;
+    for (CZUDPBarContainer* p = m_pParent; p != nullptr; p = p->m_pParent)
+        if (!p->IsEmpty()) {
+            p->CalcSiteRect(rectAncestor);
+            break;
+        }
+    CSize sizeMin;
+    pPane->GetMinSize(sizeMin);
+    int cx = rectNode.Width() >= 1 ? rectNode.Width() : rectAncestor.Width();
+    if (cx == 0)
+        cx = rectRecorded.Width();
+    int cy = rectNode.Height() >= 1 ? rectNode.Height() : rectAncestor.Height();
+    if (cy == 0)
+        cy = rectRecorded.Height();
+    cx = std::max(cx, int(sizeMin.cx));
+    cy = std::max(cy, int(sizeMin.cy));
+    const CPoint ptOrigin = !rectNode.IsRectEmpty()       ? rectNode.TopLeft()
+                            : !rectAncestor.IsRectEmpty() ? rectAncestor.TopLeft()
+                                                          : rectRecorded.TopLeft();
+    CRect rectPane(ptOrigin, CSize(cx, cy));
+    const BOOL bHasContent = !IsEmpty();
+    const int nSlider = GetSliderWidth();
+    const BOOL bHorz = IsHorizontal();
+    if (bHasContent && m_pSlider != nullptr) {
+        if (bHorz) {
+            const int h = rectNode.Height();
+            if (bFirstPart)
+                rectPane = CRect(rectNode.left, rectNode.top, rectNode.right, rectNode.top + h * nPercent / 100);
+            else
+                rectPane = CRect(rectNode.left, rectNode.top + h * (100 - nPercent) / 100 + nSlider, rectNode.right,
+                                 rectNode.bottom);
+        } else {
+            const int w = rectNode.Width();
+            if (bFirstPart)
+                rectPane = CRect(rectNode.left, rectNode.top, rectNode.left + w * nPercent / 100, rectNode.bottom);
+            else
+                rectPane = CRect(rectNode.left + w * (100 - nPercent) / 100 + nSlider, rectNode.top, rectNode.right,
+                                 rectNode.bottom);
+        }
+    }
+
+    CZUDPBarContainer* pSub = bFirstPart ? m_pFirstNode : m_pSecondNode;
+    if (pSub != nullptr)
+        return pSub->InsertPaneAtRecentPlace(pPane);
+    if ((bFirstPart ? m_pFirst : m_pSecond) != nullptr) {
+        // The place is taken: merging into tabs is the tabbed pane's work,
+        // which this tree does not do; the pane goes nowhere.
+        return nullptr;
+    }
+    const BOOL bWasEmpty = IsEmpty();
+    (bFirstPart ? m_pFirst : m_pSecond) = pPane;
+    HDWP hdwp = ::BeginDeferWindowPos(10);
+    hdwp = pPane->MoveBar(rectPane, FALSE, hdwp);
+
+    CZUDPDockingControlBar* pOther = bFirstPart ? m_pSecond : m_pFirst;
+    CZUDPBarContainer* pOtherNode = bFirstPart ? m_pSecondNode : m_pFirstNode;
+    CRect rectOther = PartRect(pOther, pOtherNode, TRUE);
+    const BOOL bOtherContent = !IsPartEmpty(pOther, pOtherNode, FALSE);
+    if (m_pSlider != nullptr) {
+        CRect rectSlider = rectPane;
+        if (bHorz) {
+            if (bFirstPart) {
+                rectSlider.top = rectPane.bottom;
+                rectSlider.bottom = rectSlider.top + nSlider;
+                rectOther.top = rectSlider.bottom;
+            } else {
+                rectSlider.bottom = rectPane.top;
+                rectSlider.top = rectSlider.bottom - nSlider;
+                rectOther.bottom = rectSlider.top;
+            }
+        } else {
+            if (bFirstPart) {
+                rectSlider.left = rectPane.right;
+                rectSlider.right = rectSlider.left + nSlider;
+                rectOther.left = rectSlider.right;
+            } else {
+                rectSlider.right = rectPane.left;
+                rectSlider.left = rectSlider.right - nSlider;
+                rectOther.right = rectSlider.left;
+            }
+        }
+        if (NodeHasWnd(pOther))
+            hdwp = pOther->MoveBar(rectOther, FALSE, hdwp);
+        else if (pOtherNode != nullptr)
+            pOtherNode->ResizeContainer(rectOther, hdwp, FALSE);
+        if (NodeHasWnd(m_pSlider)) {
+            if (bOtherContent)
+                hdwp = m_pSlider->MoveBar(rectSlider, FALSE, hdwp);
+            else
+                m_pSlider->ShowWindow(SW_HIDE);
+        }
+    }
+
+    if (bWasEmpty) {
+        CZUDPBarContainer* pAncestor = m_pParent;
+        while (pAncestor != nullptr && pAncestor->IsEmpty())
+            pAncestor = pAncestor->m_pParent;
+        if (pAncestor != nullptr && NodeHasWnd(pAncestor->m_pSlider)) {
+            const BOOL bInFirst = pAncestor->m_pFirstNode != nullptr && pAncestor->m_pFirstNode->FindNode(this, 3);
+            const BOOL bInSecond =
+                pAncestor->m_pSecondNode != nullptr && pAncestor->m_pSecondNode->FindNode(this, 3);
+            if (bInFirst || bInSecond) {
+                CRect rectUnion = rectPane;
+                if (bOtherContent)
+                    rectUnion.UnionRect(&rectUnion, &rectOther);
+                const BOOL bAncHorz = pAncestor->IsHorizontal();
+                const int nExtent = (bAncHorz ? rectPane.Height() : rectPane.Width()) + pAncestor->GetSliderWidth();
+                CRect rectSlider;
+                pAncestor->m_pSlider->GetWindowRect(&rectSlider);
+                if (pSite != nullptr)
+                    pSite->ScreenToClient(&rectSlider);
+                const int w = pAncestor->GetSliderWidth();
+                if (bAncHorz) {
+                    rectSlider.top = bInFirst ? rectUnion.bottom : rectUnion.top - w;
+                    rectSlider.bottom = rectSlider.top + w;
+                } else {
+                    rectSlider.left = bInFirst ? rectUnion.right : rectUnion.left - w;
+                    rectSlider.right = rectSlider.left + w;
+                }
+                hdwp = pAncestor->m_pSlider->MoveBar(rectSlider, FALSE, hdwp);
+                pAncestor->ResizeSide(bInFirst ? nExtent : -nExtent, !bInFirst, hdwp);
+            }
+        }
+    }
+    if (hdwp != nullptr)
+        ::EndDeferWindowPos(hdwp);
+    return pPane;
+}
+
+CZUDPBarContainer* CZUDPBarContainer::Copy(CZUDPBarContainer* pParent)
+{
+    CRuntimeClass* pClass = m_pManager != nullptr ? m_pManager->GetNodeClass() : nullptr;
+    CZUDPBarContainer* pCopy = pClass != nullptr ? DYNAMIC_DOWNCAST(CZUDPBarContainer, pClass->CreateObject())
+                                                 : nullptr;
+    if (pCopy == nullptr)
+        pCopy = new CZUDPBarContainer;
+    pCopy->m_pManager = m_pManager;
+    pCopy->m_pParent = pParent;
+    pCopy->m_nPercent = m_nPercent;
+    if (IsPaneVisible(m_pFirst)) {
+        pCopy->m_pFirst = m_pFirst;
+        m_pFirst = nullptr;
+    }
+    if (IsPaneVisible(m_pSecond)) {
+        pCopy->m_pSecond = m_pSecond;
+        m_pSecond = nullptr;
+    }
+    if (m_pFirstNode != nullptr)
+        pCopy->m_pFirstNode = m_pFirstNode->Copy(pCopy);
+    if (m_pSecondNode != nullptr)
+        pCopy->m_pSecondNode = m_pSecondNode->Copy(pCopy);
+    if (NodeHasWnd(m_pSlider) && (m_pSlider->GetStyle() & WS_VISIBLE) != 0) {
+        m_nSavedSliderStyle = int(m_pSlider->GetSliderStyle());
+        m_bSavedHorz = m_pSlider->IsHorizontal();
+        m_pSlider->GetWindowRect(&m_rectSavedSlider);
+        if (CWnd* pSite = GetDockSite())
+            pSite->ScreenToClient(&m_rectSavedSlider);
+        pCopy->m_pSlider = m_pSlider;
+        m_pSlider = nullptr;
+    }
+    return pCopy;
+}
+
+void CZUDPBarContainer::DeleteSubNodes()
+{
+    if (m_pFirstNode != nullptr) {
+        m_pFirstNode->m_bReleased = TRUE;
+        delete m_pFirstNode;
+        m_pFirstNode = nullptr;
+    }
+    if (m_pSecondNode != nullptr) {
+        m_pSecondNode->m_bReleased = TRUE;
+        delete m_pSecondNode;
+        m_pSecondNode = nullptr;
+    }
+    if (NodeHasWnd(m_pSlider) && !m_pSlider->IsDefault()) {
+        CZUDPSlider* pSlider = m_pSlider;
+        m_pSlider = nullptr;
+        pSlider->DestroyWindow();
+    }
+}
+
+void CZUDPBarContainer::Release()
+{
+    if (m_nRefCount > 0)
+        --m_nRefCount;
+    if (m_nRefCount == 0 && !m_bReleased) {
+        // The tree looks for nodes emptied meanwhile.
+        CZUDPBarContainer* pRoot = this;
+        while (pRoot->m_pParent != nullptr)
+            pRoot = pRoot->m_pParent;
+        pRoot->ReleaseEmptyNodes();
+    }
+}
+
+void CZUDPBarContainer::ReleaseEmptyNodes()
+{
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->ReleaseEmptyNodes();
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->ReleaseEmptyNodes();
+    if (m_pParent != nullptr)
+        ReleaseIfEmpty();
+}
+
+void CZUDPBarContainer::ReleaseIfEmpty()
+{
+    if (m_bReleased || m_nRefCount > 0)
+        return;
+    const int nContent = (m_pFirst != nullptr) + (m_pSecond != nullptr) + (m_pFirstNode != nullptr) +
+                         (m_pSecondNode != nullptr);
+    if (nContent > 1)
+        return;
+    if ((m_pSlider != nullptr && m_pSlider->IsDefault()) || m_pParent == nullptr || m_pParent->m_pParent == nullptr) {
+        if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr && IsEmpty() &&
+            m_pManager->IsEmpty())
+            m_pManager->GetDefaultSlider()->ReleaseIfEmpty();
+        return;
+    }
+    // Leave the parent: the part that pointed here takes what is left.
+    CZUDPBarContainer* pParent = m_pParent;
+    const BOOL bFirst = pParent->m_pFirstNode == this;
+    if (!bFirst && pParent->m_pSecondNode != this)
+        return;
+    CZUDPDockingControlBar* pPane = m_pFirst != nullptr ? m_pFirst : m_pSecond;
+    CZUDPBarContainer* pNode = m_pFirstNode != nullptr ? m_pFirstNode : m_pSecondNode;
+    (bFirst ? pParent->m_pFirstNode : pParent->m_pSecondNode) = pNode;
+    if (pNode != nullptr)
+        pNode->m_pParent = pParent;
+    if (pPane != nullptr)
+        (bFirst ? pParent->m_pFirst : pParent->m_pSecond) = pPane;
+    m_pFirst = m_pSecond = nullptr;
+    m_pFirstNode = m_pSecondNode = nullptr;
+    if (m_pSlider != nullptr) {
+        CZUDPSlider* pSlider = m_pSlider;
+        m_pSlider = nullptr;
+        if (m_pManager != nullptr)
+            m_pManager->ForgetSlider(pSlider);
+        if (NodeHasWnd(pSlider))
+            pSlider->DestroyWindow();
+    }
+    m_pParent = nullptr;
+    MarkReleased();
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar* pPane, int& nLoadedID)
+{
+    if (ar.IsStoring()) {
+        // A pane without an id of its own (a tabbed pane) is not written:
+        // its part is saved empty.
+        int nID = 0;
+        if (NodeHasWnd(pPane)) {
+            nID = pPane->GetDlgCtrlID();
+            if (nID == -1 || nID == 0xFFFF)
+                nID = 0;
+        }
+        ar << nID;
+        return;
+    }
+    int nID = 0;
+    ar >> nID;
+    if (nID == -1)
+        // Tabbed-pane records are not read by this tree.
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    nLoadedID = nID;
+}
+
+void CZUDPBarContainer::Serialize(CArchive& ar) { LoadSubtree(ar, 0); }
+
+void CZUDPBarContainer::LoadSubtree(CArchive& ar, int nDepth)
+{
+    if (nDepth > kMaxLoadDepth)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    SerializePart(ar, m_pFirst, m_nLoadedFirstID);
+    SerializePart(ar, m_pSecond, m_nLoadedSecondID);
+    if (ar.IsStoring()) {
+        if (m_pSlider != nullptr) {
+            ar << m_pSlider->GetSliderID();
+            m_pSlider->Serialize(ar);
+        } else {
+            ar << 0;
+        }
+        ar << int(m_pFirstNode != nullptr ? 1 : 0);
+        if (m_pFirstNode != nullptr)
+            m_pFirstNode->LoadSubtree(ar, nDepth + 1);
+        ar << int(m_pSecondNode != nullptr ? 1 : 0);
+        if (m_pSecondNode != nullptr)
+            m_pSecondNode->LoadSubtree(ar, nDepth + 1);
+        return;
+    }
+    int nSliderID = 0;
+    ar >> nSliderID;
+    m_nLoadedSliderID = nSliderID;
+    if (nSliderID != 0) {
+        CRuntimeClass* pClass = g_sliderClass != nullptr ? g_sliderClass : RUNTIME_CLASS(CZUDPSlider);
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pClass->CreateObject());
+        if (pSlider == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        pSlider->Init(FALSE, GetDockSite());
+        try {
+            pSlider->Serialize(ar);
+        } catch (...) {
+            if (pSlider->m_hWnd != nullptr)
+                pSlider->DestroyWindow();  // deletes itself
+            else
+                delete pSlider;
+            throw;
+        }
+        m_pSlider = pSlider;
+        if (m_pManager != nullptr)
+            m_pManager->AddSlider(pSlider);
+    }
+    for (int i = 0; i < 2; ++i) {
+        int nFlag = 0;
+        ar >> nFlag;
+        if (nFlag == 0)
+            continue;
+        CRuntimeClass* pClass = m_pManager != nullptr ? m_pManager->GetNodeClass() : nullptr;
+        CZUDPBarContainer* pNode =
+            pClass != nullptr ? DYNAMIC_DOWNCAST(CZUDPBarContainer, pClass->CreateObject()) : nullptr;
+        if (pNode == nullptr)
+            pNode = new CZUDPBarContainer;
+        pNode->m_pManager = m_pManager;
+        pNode->m_pParent = this;
+        (i == 0 ? m_pFirstNode : m_pSecondNode) = pNode;
+        pNode->LoadSubtree(ar, nDepth + 1);
+    }
+}

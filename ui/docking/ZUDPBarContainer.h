@@ -1,0 +1,160 @@
+#pragma once
+// One node of the layout tree that splits a frame side (or a multi-pane
+// floating frame) between docking panes.  A node splits its rectangle
+// into a first part (left or top) and a second part (right or bottom)
+// with a slider between them; each part holds one pane or a sub-node.
+// Shares are percentages of the node kept on the panes (their last
+// percent) and on the sub-nodes.  Nodes that leave the tree are parked in
+// one library-wide list and deleted at shut-down, because recent-dock
+// records may still point at them.
+#include "framework/List.h"
+#include "framework/Object.h"
+#include "framework/Rect.h"
+#include "framework/win/WinSdk.h"
+
+class CArchive;
+class CWnd;
+class CZUDPDockingControlBar;
+class CZUDPSlider;
+class CZUDPBarContainerManager;
+
+class CZUDPBarContainer : public CObject {
+    DECLARE_DYNCREATE(CZUDPBarContainer)
+public:
+    explicit CZUDPBarContainer(CZUDPBarContainerManager* pManager = nullptr, CZUDPDockingControlBar* pFirst = nullptr,
+                               CZUDPDockingControlBar* pSecond = nullptr, CZUDPSlider* pSlider = nullptr);
+    ~CZUDPBarContainer() override;
+    CZUDPBarContainer(const CZUDPBarContainer&) = delete;
+    CZUDPBarContainer& operator=(const CZUDPBarContainer&) = delete;
+
+    // Writes or reads the node and its subtree: the first and second
+    // pane's control ids (0 for none), the slider (0, or its id and its
+    // own data), then a flag and the data of each sub-node.  Loading
+    // keeps the ids; panes are attached later by SetPaneById.
+    void Serialize(CArchive& ar) override;
+    // The union of the visible content's window rectangles (screen).
+    virtual void CalcRect(CRect& rect, BOOL bIncludeHidden = FALSE);
+    virtual void GetMinSize(CSize& size);
+    virtual void GetMinSizeFirst(CSize& size);
+    virtual void GetMinSizeSecond(CSize& size);
+    virtual int GetMaxExtent() const { return -1; }
+    // A pane leaves: the rest of the node takes its whole rectangle.
+    virtual void GiveSpaceToRemaining(CZUDPDockingControlBar* pLeaving, CZUDPBarContainer* pNode);
+    // The node in this subtree holding the pane removes it; that node, or
+    // null when none held it.
+    virtual CZUDPBarContainer* RemovePane(CZUDPDockingControlBar* pPane);
+    virtual BOOL RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond);
+    virtual void StorePaneRecentPlace(CZUDPDockingControlBar* pPane);
+    // Moves the subtree so its top-left lands at (x, y) (dock-site client
+    // coordinates), sizes unchanged.
+    virtual void MoveTo(int x, int y);
+    virtual int ResizeEdge(int nDelta, BOOL bHorzAxis, BOOL bFarEdge, BOOL bMoveSlider, HDWP& hdwp);
+    virtual int MoveSplitter(int nDelta, HDWP& hdwp);
+    virtual void ResizePart(int nDelta, CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bHorzAxis,
+                            BOOL bFarEdge, BOOL bMoveSlider, HDWP& hdwp);
+    virtual int CalcAvailableDelta(int nDelta, CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode,
+                                   BOOL bFarEdge);
+    virtual CSize ClampDelta(int dx, int dy, BOOL bFarEdge);
+    // Lays the subtree out in a rectangle (dock-site client coordinates).
+    virtual void ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw = FALSE);
+    virtual void ResizeSide(int nDelta, BOOL bFirstSide, HDWP& hdwp);
+    // A new node taking over this node's visible content (panes, shown
+    // slider, sub-nodes), hung under pParent.
+    virtual CZUDPBarContainer* Copy(CZUDPBarContainer* pParent);
+
+    // --- queries
+    BOOL IsHorizontal() const;
+    BOOL IsEmpty() const;
+    BOOL HasVisiblePane() const;
+    BOOL IsFirstSideEmpty(BOOL bCheckVisibility) const;
+    BOOL IsSecondSideEmpty(BOOL bCheckVisibility) const;
+    int CountNodes() const;
+    int SumRefCounts() const;
+    // The slider's thickness along the split (4 without a slider).
+    int GetSliderWidth() const;
+    // The node's visible content in dock-site client coordinates.
+    void CalcSiteRect(CRect& rect, BOOL bIncludeHidden = FALSE);
+
+    // --- layout helpers
+    void UpdateSliderVisibility();
+    void StorePercentages();
+
+    // --- tree edits
+    void AddSubNode(CZUDPBarContainer* pNode);
+    BOOL InsertNode(CZUDPBarContainer* pNode, BOOL bByFirstPane);
+    void SetPane(CZUDPDockingControlBar* pPane, BOOL bFirst);
+    void SetSubNode(CZUDPBarContainer* pNode, BOOL bFirst);
+    void SetManager(CZUDPBarContainerManager* pManager, BOOL bWholeSubtree = TRUE);
+    BOOL SetPaneById(int nID, CZUDPDockingControlBar* pPane);
+    // Kinds: 0 the node whose first pane is the object, 1 second pane,
+    // 2 slider, 3 the node itself.
+    CZUDPBarContainer* FindNode(const CObject* pObject, int nKind);
+    CZUDPDockingControlBar* InsertPaneAtRecentPlace(CZUDPDockingControlBar* pPane);
+    void DeleteSubNodes();
+    void AddRef() { ++m_nRefCount; }
+    void Release();
+    void ReleaseIfEmpty();
+    void ReleaseEmptyNodes();
+
+    CZUDPDockingControlBar* GetFirstPane() const { return m_pFirst; }
+    CZUDPDockingControlBar* GetSecondPane() const { return m_pSecond; }
+    CZUDPSlider* GetSlider() const { return m_pSlider; }
+    void SetSlider(CZUDPSlider* pSlider) { m_pSlider = pSlider; }
+    CZUDPBarContainer* GetFirstNode() const { return m_pFirstNode; }
+    CZUDPBarContainer* GetSecondNode() const { return m_pSecondNode; }
+    CZUDPBarContainer* GetParentNode() const { return m_pParent; }
+    void SetParentNode(CZUDPBarContainer* pParent) { m_pParent = pParent; }
+    CZUDPBarContainerManager* GetManager() const { return m_pManager; }
+    int GetPercent() const { return m_nPercent; }
+    void SetPercent(int nPercent) { m_nPercent = nPercent; }
+    int GetRefCount() const { return m_nRefCount; }
+    BOOL IsReleased() const { return m_bReleased; }
+    int GetSavedSliderStyle() const { return m_nSavedSliderStyle; }
+    const CRect& GetSavedSliderRect() const { return m_rectSavedSlider; }
+    void SetSavedOrientation(BOOL bHorz) { m_bSavedHorz = bHorz; }
+
+    // Nodes parked after leaving a tree; deleted at shut-down.
+    static int GetReleasedCount();
+    static void DeleteReleasedNodes();
+
+    // Sub-nodes nest no deeper than this in an archive: deeper data is
+    // not a layout of ours.
+    static const int kMaxLoadDepth = 64;
+
+protected:
+    // Visibility of a pane as the tree sees it (every pane counts in
+    // auto-hide mode).
+    BOOL IsPaneVisible(const CZUDPDockingControlBar* pPane) const;
+    BOOL IsPartEmpty(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bCheckVisibility) const;
+    // The part's rectangle (dock-site client coordinates; empty when the
+    // part counts as empty).
+    CRect PartRect(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bIncludeHidden = FALSE);
+    int PartShare(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode) const;
+    CWnd* GetDockSite() const;
+    CRect PaneSiteRect(const CZUDPDockingControlBar* pPane) const;
+    void MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
+    void MoveSliderWnd(const CRect& rect, HDWP& hdwp);
+    void MarkReleased();
+    void SerializePart(CArchive& ar, CZUDPDockingControlBar* pPane, int& nLoadedID);
+    void LoadSubtree(CArchive& ar, int nDepth);
+
+    CZUDPDockingControlBar* m_pFirst = nullptr;
+    CZUDPDockingControlBar* m_pSecond = nullptr;
+    CZUDPSlider* m_pSlider = nullptr;
+    CZUDPBarContainer* m_pFirstNode = nullptr;   // owned
+    CZUDPBarContainer* m_pSecondNode = nullptr;  // owned
+    CZUDPBarContainer* m_pParent = nullptr;
+    CZUDPBarContainerManager* m_pManager = nullptr;
+    int m_nPercent = 50;
+    BOOL m_bSavedHorz = FALSE;
+    int m_nRefCount = 0;
+    int m_nSavedSliderStyle = 0;
+    CRect m_rectSavedSlider;
+    int m_nLoadedFirstID = -1;
+    int m_nLoadedSecondID = -1;
+    int m_nLoadedSliderID = -1;
+    CList<int, int> m_lstFirstTabIDs;
+    CList<int, int> m_lstSecondTabIDs;
+    BOOL m_bReleased = FALSE;
+    int m_nLoadDepth = 0;
+};

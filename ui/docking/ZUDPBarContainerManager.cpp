@@ -1,0 +1,684 @@
+#include "ui/docking/ZUDPBarContainerManager.h"
+
+#include "framework/Archive.h"
+#include "framework/Exceptions.h"
+#include "framework/win/Wnd.h"
+#include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CZUDPBarContainerManager, CObject)
+
+CRuntimeClass* g_sliderManagerClass = RUNTIME_CLASS(CZUDPBarContainerManager);
+
+namespace {
+
+// Ids of new sliders, shared by every manager of the library.
+int g_nSliderIDCounter = 1;
+
+BOOL TreeHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
+
+BOOL TreeWndShown(const CWnd* pWnd) { return TreeHasWnd(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0; }
+
+CZUDPDockingControlBar* TreePaneAt(const CObList& list, POSITION pos)
+{
+    return static_cast<CZUDPDockingControlBar*>(list.GetAt(pos));
+}
+
+} // namespace
+
+CZUDPBarContainerManager::~CZUDPBarContainerManager()
+{
+    if (m_bOwnsTree) {
+        for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;)
+            static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos))->SetManager(nullptr);
+        m_lstSliders.RemoveAll();
+        delete m_pRoot;
+    }
+    m_pRoot = nullptr;
+    m_lstPanes.RemoveAll();
+    m_lstSliders.RemoveAll();
+}
+
+int CZUDPBarContainerManager::GetSliderIDCounter() { return g_nSliderIDCounter; }
+
+int CZUDPBarContainerManager::TakeSliderID(int nID) const
+{
+    if (nID == -1)
+        return g_nSliderIDCounter++;
+    if (nID >= g_nSliderIDCounter)
+        g_nSliderIDCounter = nID + 1;
+    for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos))->GetSliderID() == nID)
+            return g_nSliderIDCounter++;
+    }
+    return nID;
+}
+
+BOOL CZUDPBarContainerManager::Create(CWnd* pDockSite, CZUDPSlider* pDefaultSlider, CRuntimeClass* pNodeClass)
+{
+    m_pDockSite = pDockSite;
+    m_pDefaultSlider = pDefaultSlider;
+    m_pNodeClass = pNodeClass;
+    delete m_pRoot;
+    m_pRoot = NewNode(nullptr, nullptr, nullptr);
+    m_bOwnsTree = TRUE;
+    return TRUE;
+}
+
+CZUDPBarContainer* CZUDPBarContainerManager::NewNode(CZUDPDockingControlBar* pFirst, CZUDPDockingControlBar* pSecond,
+                                                     CZUDPSlider* pSlider)
+{
+    CZUDPBarContainer* pNode = nullptr;
+    if (m_pNodeClass != nullptr)
+        pNode = DYNAMIC_DOWNCAST(CZUDPBarContainer, m_pNodeClass->CreateObject());
+    if (pNode == nullptr)
+        pNode = new CZUDPBarContainer;
+    pNode->SetManager(this, FALSE);
+    pNode->SetPane(pFirst, TRUE);
+    pNode->SetPane(pSecond, FALSE);
+    pNode->SetSlider(pSlider);
+    return pNode;
+}
+
+BOOL CZUDPBarContainerManager::IsPaneListed(const CZUDPDockingControlBar* pPane) const
+{
+    return pPane != nullptr && m_lstPanes.Find(const_cast<CZUDPDockingControlBar*>(pPane)) != nullptr;
+}
+
+BOOL CZUDPBarContainerManager::IsRightToLeftSite() const
+{
+    return TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+}
+
+void CZUDPBarContainerManager::AddSlider(CZUDPSlider* pSlider)
+{
+    if (pSlider == nullptr || m_lstSliders.Find(pSlider) != nullptr)
+        return;
+    m_lstSliders.AddTail(pSlider);
+    pSlider->SetManager(this);
+}
+
+int CZUDPBarContainerManager::CountNodes() const { return m_pRoot != nullptr ? m_pRoot->CountNodes() : 0; }
+
+int CZUDPBarContainerManager::SumRefCounts() const { return m_pRoot != nullptr ? m_pRoot->SumRefCounts() : 0; }
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void CZUDPBarContainerManager::AddPane(CZUDPDockingControlBar* pPane)
+{
+    if (pPane == nullptr || m_pRoot == nullptr || IsPaneListed(pPane))
+        return;
+    m_pRoot->SetPane(pPane, TRUE);
+    m_lstPanes.AddTail(pPane);
+}
+
+CZUDPSlider* CZUDPBarContainerManager::CreateSlider(CRect rectSlider, DWORD dwSliderStyle, int nID)
+{
+    CRuntimeClass* pClass = g_sliderClass != nullptr ? g_sliderClass : RUNTIME_CLASS(CZUDPSlider);
+    CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pClass->CreateObject());
+    if (pSlider == nullptr)
+        return nullptr;
+    pSlider->Init(FALSE);
+    if (!pSlider->CreateSliderDefault(dwSliderStyle, rectSlider, m_pDockSite, TakeSliderID(nID))) {
+        delete pSlider;
+        return nullptr;
+    }
+    pSlider->ShowWindow(SW_SHOW);
+    AddSlider(pSlider);
+    return pSlider;
+}
+
+void CZUDPBarContainerManager::CalcPreviewRect(CRect& rectTarget, CRect& rectNew, CRect& rectSlider,
+                                               DWORD& dwSliderStyle, DWORD dwAlignment, int nMinWidth,
+                                               int nMinHeight)
+{
+    if (rectNew.Width() < nMinWidth)
+        rectNew.right = rectNew.left + nMinWidth;
+    if (rectNew.Height() < nMinHeight)
+        rectNew.bottom = rectNew.top + nMinHeight;
+    const int w = CZUDPSlider::kDefaultWidth;
+    int l;
+    if ((dwAlignment & 0xA000) != 0) {
+        rectNew.left = rectSlider.left = rectTarget.left;
+        rectNew.right = rectSlider.right = rectTarget.right;
+        l = std::min(rectTarget.Height() / 2, rectNew.Height());
+        dwSliderStyle = CZUDPSlider::kHorizontal;
+    } else {
+        rectNew.top = rectSlider.top = rectTarget.top;
+        rectNew.bottom = rectSlider.bottom = rectTarget.bottom;
+        l = std::min(rectTarget.Width() / 2, rectNew.Width());
+        dwSliderStyle = CZUDPSlider::kVertical;
+    }
+    switch (dwAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        rectNew.left = rectTarget.left;
+        rectNew.right = rectTarget.left + l;
+        rectSlider.left = rectNew.right;
+        rectSlider.right = rectSlider.left + w;
+        rectTarget.left = rectSlider.right;
+        break;
+    case CBRS_ALIGN_TOP:
+        rectNew.top = rectTarget.top;
+        rectNew.bottom = rectTarget.top + l;
+        rectSlider.top = rectNew.bottom;
+        rectSlider.bottom = rectSlider.top + w;
+        rectTarget.top = rectSlider.bottom;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rectNew.right = rectTarget.right;
+        rectNew.left = rectTarget.right - l;
+        rectSlider.right = rectNew.left;
+        rectSlider.left = rectSlider.right - w;
+        rectTarget.right = rectSlider.left;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rectNew.bottom = rectTarget.bottom;
+        rectNew.top = rectTarget.bottom - l;
+        rectSlider.bottom = rectNew.top;
+        rectSlider.top = rectSlider.bottom - w;
+        rectTarget.bottom = rectSlider.top;
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CZUDPBarContainerManager::InsertPane(CZUDPDockingControlBar* pNew, CZUDPDockingControlBar* pTarget,
+                                          DWORD dwAlignment, BOOL, BOOL)
+{
+    if (pNew == nullptr || pTarget == nullptr || pNew == pTarget || !IsPaneListed(pTarget) || IsPaneListed(pNew))
+        return FALSE;
+    DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
+    if (dwSide != CBRS_ALIGN_LEFT && dwSide != CBRS_ALIGN_TOP && dwSide != CBRS_ALIGN_RIGHT &&
+        dwSide != CBRS_ALIGN_BOTTOM)
+        return FALSE;
+    const BOOL bBefore = dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_TOP;
+    const POSITION posTarget = m_lstPanes.Find(pTarget);
+    if (bBefore)
+        m_lstPanes.InsertBefore(posTarget, pNew);
+    else
+        m_lstPanes.InsertAfter(posTarget, pNew);
+
+    if (IsRightToLeftSite()) {
+        if (dwSide == CBRS_ALIGN_LEFT)
+            dwSide = CBRS_ALIGN_RIGHT;
+        else if (dwSide == CBRS_ALIGN_RIGHT)
+            dwSide = CBRS_ALIGN_LEFT;
+    }
+    CRect rectTarget, rectNew, rectSlider;
+    pTarget->GetWindowRect(&rectTarget);
+    if (TreeHasWnd(pNew))
+        pNew->GetWindowRect(&rectNew);
+    if (TreeHasWnd(m_pDockSite)) {
+        m_pDockSite->ScreenToClient(&rectTarget);
+        m_pDockSite->ScreenToClient(&rectNew);
+    }
+    CSize sizeMin;
+    pNew->GetMinSize(sizeMin);
+    DWORD dwSliderStyle = 0;
+    CalcPreviewRect(rectTarget, rectNew, rectSlider, dwSliderStyle, dwSide, sizeMin.cx, sizeMin.cy);
+    const BOOL bNewFirst = dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_TOP;
+    pTarget->SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+    if (TreeHasWnd(pNew))
+        pNew->SetWindowPos(nullptr, rectNew.left, rectNew.top, rectNew.Width(), rectNew.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    CZUDPSlider* pSlider = CreateSlider(rectSlider, dwSliderStyle, -1);
+    if (pSlider == nullptr) {
+        m_lstPanes.RemoveAt(m_lstPanes.Find(pNew));
+        return FALSE;
+    }
+    CZUDPBarContainer* pNode = NewNode(bNewFirst ? pNew : pTarget, bNewFirst ? pTarget : pNew, pSlider);
+    if (!m_pRoot->InsertNode(pNode, !bNewFirst)) {
+        delete pNode;
+        m_lstPanes.RemoveAt(m_lstPanes.Find(pNew));
+        return FALSE;
+    }
+    m_pRoot->UpdateSliderVisibility();
+    m_pRoot->StorePercentages();
+    return TRUE;
+}
+
+BOOL CZUDPBarContainerManager::ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDockingControlBar* pNew)
+{
+    if (pNew == nullptr)
+        return FALSE;
+    const POSITION pos = pOld != nullptr ? m_lstPanes.Find(pOld) : nullptr;
+    if (pos == nullptr) {
+        if (!IsPaneListed(pNew))
+            m_lstPanes.AddTail(pNew);
+        return TRUE;
+    }
+    BOOL bFirst = FALSE;
+    if (CZUDPBarContainer* pNode = FindNodeOf(pOld, bFirst))
+        pNode->SetPane(pNew, bFirst);
+    m_lstPanes.SetAt(pos, pNew);
+    return TRUE;
+}
+
+BOOL CZUDPBarContainerManager::RemovePane(CZUDPDockingControlBar* pPane)
+{
+    if (pPane == nullptr || m_pRoot == nullptr)
+        return FALSE;
+    CZUDPBarContainer* pNode = m_pRoot->RemovePane(pPane);
+    m_pRoot->UpdateSliderVisibility();
+    if (pNode != nullptr && TreeHasWnd(pNode->GetSlider()) && !pNode->GetSlider()->IsDefault())
+        pNode->GetSlider()->ShowWindow(SW_HIDE);
+    const POSITION pos = m_lstPanes.Find(pPane);
+    if (pos != nullptr) {
+        CList<HWND, HWND> siblings;
+        for (POSITION p = m_lstPanes.GetHeadPosition(); p != nullptr;) {
+            CZUDPDockingControlBar* pListed = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(p));
+            siblings.AddTail(pListed->m_hWnd);
+        }
+        const BOOL bDocked = !TreeHasWnd(m_pDockSite) || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+        pPane->GetRecentDockInfo().SetSiblingList(siblings, bDocked);
+        m_lstPanes.RemoveAt(pos);
+    }
+    return pNode != nullptr;
+}
+
+CZUDPDockingControlBar* CZUDPBarContainerManager::AddPaneAtRecentPlace(CZUDPDockingControlBar* pPane,
+                                                                       CZUDPBarContainer* pNode)
+{
+    if (pPane == nullptr || pNode == nullptr || m_pRoot == nullptr || m_pRoot->FindNode(pNode, 3) == nullptr)
+        return nullptr;
+    auto recreate = [this](CZUDPBarContainer* p) {
+        if (p->GetSlider() != nullptr || p->GetSavedSliderStyle() == 0)
+            return;
+        CZUDPSlider* pSlider = CreateSlider(p->GetSavedSliderRect(), DWORD(p->GetSavedSliderStyle()), -1);
+        p->SetSlider(pSlider);
+    };
+    if (!pNode->IsEmpty())
+        recreate(pNode);
+    else
+        for (CZUDPBarContainer* p = pNode->GetParentNode(); p != nullptr; p = p->GetParentNode())
+            recreate(p);
+    CZUDPDockingControlBar* pResult = pNode->InsertPaneAtRecentPlace(pPane);
+    if (pResult != pPane)
+        return pResult;
+    m_pRoot->UpdateSliderVisibility();
+    if (IsPaneListed(pPane))
+        return pResult;
+    // Back into the list right after the nearest pane that preceded it
+    // when it left and is still listed; at the head without one.
+    const BOOL bDocked = !TreeHasWnd(m_pDockSite) || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+    const CList<HWND, HWND>& siblings = pPane->GetRecentDockInfo().GetRecentSiblings(bDocked);
+    POSITION posAfter = nullptr;
+    POSITION pos = siblings.Find(pPane->m_hWnd);
+    if (pos != nullptr) {
+        siblings.GetPrev(pos);
+        while (pos != nullptr && posAfter == nullptr) {
+            const HWND hWnd = siblings.GetPrev(pos);
+            for (POSITION p = m_lstPanes.GetHeadPosition(); p != nullptr; m_lstPanes.GetNext(p))
+                if (TreePaneAt(m_lstPanes, p)->m_hWnd == hWnd) {
+                    posAfter = p;
+                    break;
+                }
+        }
+    }
+    if (posAfter != nullptr)
+        m_lstPanes.InsertAfter(posAfter, pPane);
+    else
+        m_lstPanes.AddHead(pPane);
+    return pResult;
+}
+
+void CZUDPBarContainerManager::ForgetSlider(CZUDPSlider* pSlider)
+{
+    if (pSlider == nullptr)
+        return;
+    if (POSITION pos = m_lstSliders.Find(pSlider)) {
+        m_lstSliders.RemoveAt(pos);
+        pSlider->SetManager(nullptr);
+    }
+    if (m_pRoot != nullptr)
+        if (CZUDPBarContainer* pNode = m_pRoot->FindNode(pSlider, 2))
+            pNode->SetSlider(nullptr);
+    if (pSlider == m_pDefaultSlider)
+        m_pDefaultSlider = nullptr;
+}
+
+void CZUDPBarContainerManager::StorePaneRecentPlace(CZUDPDockingControlBar* pPane)
+{
+    BOOL bFirst = FALSE;
+    if (CZUDPBarContainer* pNode = FindNodeOf(pPane, bFirst))
+        pNode->StorePaneRecentPlace(pPane);
+}
+
+CZUDPBarContainer* CZUDPBarContainerManager::FindNodeOf(CZUDPDockingControlBar* pPane, BOOL& bFirst)
+{
+    if (m_pRoot == nullptr || pPane == nullptr)
+        return nullptr;
+    if (CZUDPBarContainer* pNode = m_pRoot->FindNode(pPane, 0)) {
+        bFirst = TRUE;
+        return pNode;
+    }
+    bFirst = FALSE;
+    return m_pRoot->FindNode(pPane, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+void CZUDPBarContainerManager::GetTreeRect(CRect& rect)
+{
+    rect.SetRectEmpty();
+    if (m_pRoot != nullptr)
+        m_pRoot->CalcRect(rect);
+}
+
+void CZUDPBarContainerManager::GetUncoveredRect(CRect& rect)
+{
+    GetTreeRect(rect);
+    auto cut = [&rect](CWnd* pWnd) {
+        if (!TreeWndShown(pWnd))
+            return;
+        CRect r;
+        pWnd->GetWindowRect(&r);
+        CRect rest;
+        if (rest.SubtractRect(&rect, &r))
+            rect = rest;
+        else if (r.PtInRect(rect.TopLeft()) && r.PtInRect(CPoint(rect.right - 1, rect.bottom - 1)))
+            rect.SetRectEmpty();
+    };
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;)
+        cut(static_cast<CWnd*>(static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos))));
+    for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;)
+        cut(static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos)));
+}
+
+void CZUDPBarContainerManager::GetMinTreeSize(CSize& size)
+{
+    size = CSize(0, 0);
+    if (m_pRoot != nullptr)
+        m_pRoot->GetMinSize(size);
+}
+
+BOOL CZUDPBarContainerManager::HasVisiblePanes() const { return m_pRoot != nullptr && m_pRoot->HasVisiblePane(); }
+
+int CZUDPBarContainerManager::GetVisiblePaneCount() const
+{
+    int n = 0;
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;)
+        n += TreeWndShown(static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos))) ? 1 : 0;
+    return n;
+}
+
+void CZUDPBarContainerManager::HideAll()
+{
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
+        if (TreeHasWnd(pPane))
+            pPane->ShowWindow(SW_HIDE);
+    }
+    for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos));
+        if (TreeHasWnd(pSlider))
+            pSlider->ShowWindow(SW_HIDE);
+    }
+}
+
+BOOL CZUDPBarContainerManager::AnyPaneCanFloat() const
+{
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;)
+        if (static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos))->CanFloat())
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CZUDPBarContainerManager::AnyPaneCanDetach() const
+{
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;)
+        if (static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos))->CanDetach())
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CZUDPBarContainerManager::AllPanesResizable() const
+{
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;)
+        if (!static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos))->IsDockingPane())
+            return FALSE;
+    return TRUE;
+}
+
+CZUDPDockingControlBar* CZUDPBarContainerManager::GetFirstPane() const
+{
+    return m_lstPanes.IsEmpty() ? nullptr : static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetHead());
+}
+
+CZUDPDockingControlBar* CZUDPBarContainerManager::GetFirstVisiblePane() const
+{
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
+        if (TreeWndShown(pPane))
+            return pPane;
+    }
+    return nullptr;
+}
+
+BOOL CZUDPBarContainerManager::ShowPane(CZUDPDockingControlBar*, BOOL)
+{
+    if (m_pRoot != nullptr)
+        m_pRoot->UpdateSliderVisibility();
+    return HasVisiblePanes();
+}
+
+CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneAtPoint(CPoint pt, int nSensitivity, BOOL bExactOnly,
+                                                                  BOOL& bOnTabArea, BOOL& bOnCaption)
+{
+    bOnTabArea = bOnCaption = FALSE;
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
+        if (!TreeWndShown(pPane))
+            continue;
+        CRect rect;
+        pPane->GetWindowRect(&rect);
+        if (!rect.PtInRect(pt))
+            continue;
+        CRect rectCaption = rect;
+        rectCaption.bottom = rect.top + pPane->GetCaptionHeight();
+        if (pPane->GetCaptionHeight() > 0 && rectCaption.PtInRect(pt)) {
+            bOnCaption = TRUE;
+            return pPane;
+        }
+        CRect rectInner = rect;
+        rectInner.DeflateRect(nSensitivity, nSensitivity);
+        if (nSensitivity == 0 || !rectInner.PtInRect(pt))
+            return pPane;
+    }
+    if (bExactOnly)
+        return nullptr;
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
+        if (!TreeWndShown(pPane))
+            continue;
+        CRect rect;
+        pPane->GetWindowRect(&rect);
+        rect.InflateRect(nSensitivity, nSensitivity);
+        if (rect.PtInRect(pt))
+            return pPane;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void CZUDPBarContainerManager::ResizeTree(CRect rect, HDWP& hdwp)
+{
+    if (m_pRoot != nullptr)
+        m_pRoot->ResizeContainer(rect, hdwp, FALSE);
+}
+
+void CZUDPBarContainerManager::ResizeTreeEdge(int nKind, BOOL bGrow, int nAmount, HDWP& hdwp)
+{
+    if (m_pRoot != nullptr)
+        m_pRoot->ResizeEdge(bGrow ? nAmount : -nAmount, nKind == 1 || nKind == 2, TRUE, TRUE, hdwp);
+}
+
+int CZUDPBarContainerManager::MoveSlider(CZUDPSlider* pSlider, UINT, int nDelta, HDWP& hdwp)
+{
+    if (pSlider == nullptr || m_pRoot == nullptr)
+        return 0;
+    if (pSlider != m_pDefaultSlider) {
+        if (CZUDPBarContainer* pNode = m_pRoot->FindNode(pSlider, 2))
+            pNode->MoveSplitter(nDelta, hdwp);
+        return 0;
+    }
+    CRect rect;
+    m_pRoot->CalcSiteRect(rect);
+    CSize sizeMin;
+    m_pRoot->GetMinSize(sizeMin);
+    const BOOL bRTL = IsRightToLeftSite();
+    switch (pSlider->GetDockedSide()) {
+    case CBRS_ALIGN_LEFT:
+        if (bRTL)
+            rect.left = std::min(rect.left + nDelta, rect.right - int(sizeMin.cx));
+        else
+            rect.right = std::max(rect.right + nDelta, rect.left + int(sizeMin.cx));
+        break;
+    case CBRS_ALIGN_TOP:
+        rect.bottom = std::max(rect.bottom + nDelta, rect.top + int(sizeMin.cy));
+        break;
+    case CBRS_ALIGN_RIGHT:
+        if (bRTL)
+            rect.right = std::max(rect.right + nDelta, rect.left + int(sizeMin.cx));
+        else
+            rect.left = std::min(rect.left + nDelta, rect.right - int(sizeMin.cx));
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect.top = std::min(rect.top + nDelta, rect.bottom - int(sizeMin.cy));
+        break;
+    default:
+        return 0;
+    }
+    ResizeTree(rect, hdwp);
+    return 0;
+}
+
+void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOffset, int& nMaxOffset,
+                                               int& nMaxExtent)
+{
+    nMinOffset = nMaxOffset = 0;
+    nMaxExtent = -1;
+    if (pSlider == nullptr || m_pRoot == nullptr || !TreeHasWnd(pSlider))
+        return;
+    CRect rectSlider;
+    pSlider->GetWindowRect(&rectSlider);
+    if (pSlider == m_pDefaultSlider) {
+        CRect rectTree;
+        m_pRoot->CalcRect(rectTree);
+        CSize sizeMin;
+        m_pRoot->GetMinSize(sizeMin);
+        rectTree.DeflateRect(sizeMin.cx, sizeMin.cy);
+        CRect rectArea;
+        CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(m_pDockSite);
+        if (pDockManager != nullptr && !pDockManager->GetClientAreaRect().IsRectEmpty())
+            rectArea = pDockManager->GetClientAreaRect();
+        else if (TreeHasWnd(m_pDockSite))
+            m_pDockSite->GetClientRect(&rectArea);
+        if (TreeHasWnd(m_pDockSite))
+            m_pDockSite->ClientToScreen(&rectArea);
+        rectArea.DeflateRect(4, 4);
+        switch (pSlider->GetDockedSide()) {
+        case CBRS_ALIGN_LEFT:
+            nMinOffset = rectTree.left - rectSlider.left + 1;
+            nMaxOffset = rectArea.right - rectSlider.right - 1;
+            break;
+        case CBRS_ALIGN_TOP:
+            nMinOffset = rectTree.top - rectSlider.top + 1;
+            nMaxOffset = rectArea.bottom - rectSlider.bottom - 1;
+            break;
+        case CBRS_ALIGN_RIGHT:
+            nMinOffset = rectArea.left - rectSlider.left + 1;
+            nMaxOffset = rectTree.right - rectSlider.right - 1;
+            break;
+        case CBRS_ALIGN_BOTTOM:
+            nMinOffset = rectArea.top - rectSlider.top + 1;
+            nMaxOffset = rectTree.bottom - rectSlider.bottom - 1;
+            break;
+        default:
+            break;
+        }
+        nMaxExtent = m_pRoot->GetMaxExtent();
+        return;
+    }
+    CZUDPBarContainer* pNode = m_pRoot->FindNode(pSlider, 2);
+    if (pNode == nullptr)
+        return;
+    CRect rectNode;
+    pNode->CalcRect(rectNode);
+    CSize sizeFirst, sizeSecond;
+    pNode->GetMinSizeFirst(sizeFirst);
+    pNode->GetMinSizeSecond(sizeSecond);
+    if (pSlider->IsHorizontal()) {
+        nMinOffset = rectNode.top + sizeFirst.cy - rectSlider.top + 1;
+        nMaxOffset = rectNode.bottom - sizeSecond.cy - rectSlider.bottom - 1;
+    } else {
+        nMinOffset = rectNode.left + sizeFirst.cx - rectSlider.left + 1;
+        nMaxOffset = rectNode.right - sizeSecond.cx - rectSlider.right - 1;
+    }
+    nMaxExtent = pNode->GetMaxExtent();
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+void CZUDPBarContainerManager::Serialize(CArchive& ar)
+{
+    if (m_pRoot == nullptr)
+        m_pRoot = NewNode(nullptr, nullptr, nullptr);
+    if (ar.IsStoring()) {
+        m_pRoot->ReleaseEmptyNodes();
+        m_pRoot->Serialize(ar);
+        // Only panes with an id of their own are written, and counted.
+        CList<int, int> ids;
+        for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+            CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
+            if (!TreeHasWnd(pPane))
+                continue;
+            const int nID = pPane->GetDlgCtrlID();
+            if (nID != -1 && nID != 0xFFFF && nID != 0)
+                ids.AddTail(nID);
+        }
+        ar << int(ids.GetCount());
+        for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;)
+            ar << ids.GetNext(pos);
+        return;
+    }
+    m_pRoot->Serialize(ar);
+    CWnd* pOwner = m_pDockSite;
+    if (m_pDefaultSlider == nullptr && TreeHasWnd(m_pDockSite) && m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)))
+        pOwner = m_pDockSite->GetParent();
+    CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pOwner);
+    if (pDockManager == nullptr)
+        AfxThrowArchiveException(CArchiveException::none);
+    int nCount = 0;
+    ar >> nCount;
+    if (nCount <= 0)
+        return;
+    if (nCount > kMaxLoadedPanes)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    ar.CheckCount(ULONGLONG(nCount), 4);
+    for (int i = 0; i < nCount; ++i) {
+        int nID = 0;
+        ar >> nID;
+        if (nID == -1)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        CZUDPDockingControlBar* pPane =
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDockManager->LocateBarById(UINT(nID), TRUE));
+        if (pPane == nullptr || IsPaneListed(pPane))
+            continue;
+        m_lstPanes.AddTail(pPane);
+        m_pRoot->SetPaneById(nID, pPane);
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The outside face of one layout tree: the flat list of its panes (in the
+// order saved state keeps them), the sliders inside the tree and the root
+// node.  One manager serves each default slider (a group of panes docked
+// at a frame side) and each multi-pane floating frame.  It adds, inserts,
+// replaces and removes panes, creates sliders with ids unique across the
+// library, answers the drag limits of its sliders and resizes the tree
+// when one moves, and writes the tree with its pane list to an archive.
+#include "framework/List.h"
+#include "framework/Object.h"
+#include "framework/Rect.h"
+#include "framework/win/WinSdk.h"
+
+class CArchive;
+class CWnd;
+class CZUDPBarContainer;
+class CZUDPDockingControlBar;
+class CZUDPSlider;
+
+class CZUDPBarContainerManager : public CObject {
+    DECLARE_DYNCREATE(CZUDPBarContainerManager)
+public:
+    CZUDPBarContainerManager() = default;
+    ~CZUDPBarContainerManager() override;
+    CZUDPBarContainerManager(const CZUDPBarContainerManager&) = delete;
+    CZUDPBarContainerManager& operator=(const CZUDPBarContainerManager&) = delete;
+
+    // The root node's data, the pane count and one control id per pane.
+    // Loading needs the dock manager of the dock site (else an archive
+    // exception); ids it does not know are skipped.
+    void Serialize(CArchive& ar) override;
+    virtual BOOL Create(CWnd* pDockSite, CZUDPSlider* pDefaultSlider, CRuntimeClass* pNodeClass = nullptr);
+    // The root takes the pane as its first pane; the pane joins the list.
+    virtual void AddPane(CZUDPDockingControlBar* pPane);
+    // Back to the recent place kept in the pane's record (node K of this
+    // tree): the pane in the tree, or null.
+    virtual CZUDPDockingControlBar* AddPaneAtRecentPlace(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode);
+    // Docks a new pane beside a listed target at a side (CBRS_ALIGN_*).
+    virtual BOOL InsertPane(CZUDPDockingControlBar* pNew, CZUDPDockingControlBar* pTarget, DWORD dwAlignment,
+                            BOOL bUnused1 = FALSE, BOOL bUnused2 = FALSE);
+    virtual int MoveSlider(CZUDPSlider* pSlider, UINT nUnused, int nDelta, HDWP& hdwp);
+    virtual void GetTreeRect(CRect& rect);
+    virtual void GetUncoveredRect(CRect& rect);
+    virtual BOOL RemovePane(CZUDPDockingControlBar* pPane);
+    virtual void ResizeTree(CRect rect, HDWP& hdwp);
+    virtual void ResizeTreeEdge(int nKind, BOOL bGrow, int nAmount, HDWP& hdwp);
+    virtual BOOL ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDockingControlBar* pNew);
+    // How far a slider may move before and after its place, and the
+    // tree's largest extent (-1: none).
+    virtual void GetSliderLimits(CZUDPSlider* pSlider, int& nMinOffset, int& nMaxOffset, int& nMaxExtent);
+    virtual BOOL ShowPane(CZUDPDockingControlBar* pPane, BOOL bShow);
+    virtual BOOL HasVisiblePanes() const;
+    virtual void GetMinTreeSize(CSize& size);
+    virtual int GetVisiblePaneCount() const;
+    virtual void HideAll();
+    virtual BOOL AnyPaneCanFloat() const;
+    virtual BOOL AnyPaneCanDetach() const;
+    // The listed pane under a screen point while a pane is dragged.
+    virtual CZUDPDockingControlBar* FindPaneAtPoint(CPoint pt, int nSensitivity, BOOL bExactOnly, BOOL& bOnTabArea,
+                                                    BOOL& bOnCaption);
+    virtual CZUDPDockingControlBar* GetFirstPane() const;
+    virtual CWnd* GetDockSite() const { return m_pDockSite; }
+    virtual CZUDPDockingControlBar* GetFirstVisiblePane() const;
+    virtual BOOL AllPanesResizable() const;
+    virtual void SuppressAutoHideChecks(BOOL bSuppress) { m_bAutoHideChecksSuppressed = bSuppress; }
+    virtual void ForgetSlider(CZUDPSlider* pSlider);
+    virtual void StorePaneRecentPlace(CZUDPDockingControlBar* pPane);
+    virtual CZUDPBarContainer* FindNodeOf(CZUDPDockingControlBar* pPane, BOOL& bFirst);
+
+    // Places a new part beside a target rectangle: the new part gets the
+    // smaller of half the target's extent and its own, a default slider
+    // (4 pixels) follows, the target keeps the rest.  Style 1 horizontal
+    // slider, 2 vertical.
+    static void CalcPreviewRect(CRect& rectTarget, CRect& rectNew, CRect& rectSlider, DWORD& dwSliderStyle,
+                                DWORD dwAlignment, int nMinWidth, int nMinHeight);
+
+    // A new slider in the dock site (not a default one), shown, in the
+    // slider list; null when its window cannot be made.
+    CZUDPSlider* CreateSlider(CRect rectSlider, DWORD dwSliderStyle, int nID = -1);
+    // The id a new slider takes: -1 takes the library counter's value; an
+    // explicit id at or past the counter moves it on; an id a slider of
+    // this manager already has is replaced by the next counter value.
+    int TakeSliderID(int nID) const;
+    static int GetSliderIDCounter();
+
+    BOOL IsEmpty() const { return m_lstPanes.IsEmpty(); }
+    BOOL IsPaneListed(const CZUDPDockingControlBar* pPane) const;
+    CZUDPBarContainer* GetRoot() const { return m_pRoot; }
+    CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
+    CRuntimeClass* GetNodeClass() const { return m_pNodeClass; }
+    const CObList& GetPanes() const { return m_lstPanes; }
+    const CObList& GetSliders() const { return m_lstSliders; }
+    void AddSlider(CZUDPSlider* pSlider);
+    BOOL IsAutoHideChecksSuppressed() const { return m_bAutoHideChecksSuppressed; }
+    CZUDPBarContainer* NewNode(CZUDPDockingControlBar* pFirst, CZUDPDockingControlBar* pSecond,
+                               CZUDPSlider* pSlider);
+    int CountNodes() const;
+    int SumRefCounts() const;
+    BOOL IsRightToLeftSite() const;
+    // The pane count an archive may name: more is not a layout of ours.
+    static const int kMaxLoadedPanes = 4096;
+
+protected:
+    CObList m_lstPanes;
+    CObList m_lstSliders;
+    CZUDPBarContainer* m_pRoot = nullptr;  // owned while m_bOwnsTree
+    CRuntimeClass* m_pNodeClass = nullptr;
+    CZUDPSlider* m_pDefaultSlider = nullptr;
+    BOOL m_bOwnsTree = TRUE;
+    CWnd* m_pDockSite = nullptr;
+    BOOL m_bAutoHideChecksSuppressed = FALSE;
+};
+
+// The class new managers are made of (a derived class may take its place).
+extern CRuntimeClass* g_sliderManagerClass;
