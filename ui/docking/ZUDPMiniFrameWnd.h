@@ -207,6 +207,9 @@ public:
     BOOL m_bAutoDelete = FALSE;
     int m_nSavedBarID = 0;                       // the hosted bar's id read from an archive
 
+    // The tooltip of the caption buttons (null until the window is made).
+    CToolTipCtrl* GetCaptionToolTip() const { return m_pToolTip; }
+
 protected:
     void PostNcDestroy() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

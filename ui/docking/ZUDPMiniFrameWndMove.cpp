@@ -125,7 +125,7 @@ void CZUDPMiniFrameWnd::OnLButtonDown(UINT, CPoint)
     Default();
 }
 
-void CZUDPMiniFrameWnd::OnMouseMove(UINT, CPoint point)
+void CZUDPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bSkipNextMouseMove) {
         m_bSkipNextMouseMove = FALSE;
@@ -148,7 +148,7 @@ void CZUDPMiniFrameWnd::OnMouseMove(UINT, CPoint point)
     g_globalUtils.m_bMovingFloatingFrame = TRUE;
     if (!(dwMode & ZUDP_DOCK_IMMEDIATE)) {
         if (dwMode & ZUDP_DOCK_OUTLINE)
-            m_dragFrameImpl.TrackDragFrame(FALSE);
+            m_dragFrameImpl.TrackDragFrame(FALSE, (nFlags & MK_CONTROL) != 0 ? 1 : 0);
         g_globalUtils.m_bMovingFloatingFrame = FALSE;
         return;
     }

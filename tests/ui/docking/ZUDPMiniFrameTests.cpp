@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -441,6 +442,92 @@ TEST_F(FloatingFixture, CancelAlwaysEndsTheMove)
     frame->DestroyWindow();
     frame = nullptr;
     EXPECT_FALSE(locked);
+    g_globalDockMode = dwMode;
+}
+
+// Each caption button has a tooltip: "Auto Hide" on the pin and the menu,
+// "Close", "Toolbar Options".  The frame relays its messages to the
+// tooltip itself; its tools never subclass it (that would run the
+// tooltip's hit test on every message of a drag).
+TEST_F(FloatingFixture, CaptionButtonTooltips)
+{
+    Host(FALSE);
+    frame->SetCaptionButtons(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN | ZUDP_CAPTION_BTN_MENU |
+                             ZUDP_CAPTION_BTN_OPTIONS);
+    CToolTipCtrl* pTip = frame->GetCaptionToolTip();
+    ASSERT_NE(nullptr, pTip);
+    ASSERT_NE(nullptr, pTip->GetSafeHwnd());
+    const struct {
+        UINT nHit;
+        const char* text;
+    } cases[] = {{20, "Close"}, {9, "Auto Hide"}, {8, "Auto Hide"}, {25, "Toolbar Options"}};
+    const CObList& buttons = frame->GetCaptionButtons();
+    ASSERT_EQ((INT_PTR)std::size(cases), buttons.GetCount());
+    ASSERT_EQ((int)std::size(cases), pTip->GetToolCount());
+    int nIndex = 1;
+    for (POSITION pos = buttons.GetHeadPosition(); pos != nullptr; ++nIndex) {
+        auto* pButton = static_cast<CZUDPCaptionButton*>(buttons.GetNext(pos));
+        const auto* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const auto& k) { return k.nHit == pButton->GetHitCode(); });
+        ASSERT_NE(std::end(cases), c) << pButton->GetHitCode();
+        SCOPED_TRACE(c->text);
+        NMTTDISPINFOA info = {};
+        info.hdr.hwndFrom = pTip->m_hWnd;
+        info.hdr.idFrom = (UINT_PTR)nIndex;
+        info.hdr.code = TTN_NEEDTEXTA;
+        frame->SendMessage(WM_NOTIFY, 0, (LPARAM)&info);
+        ASSERT_NE(nullptr, info.lpszText);
+        EXPECT_STREQ(c->text, info.lpszText);
+
+        TOOLINFOA ti = {};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = frame->m_hWnd;
+        ti.uId = (UINT_PTR)nIndex;
+        ASSERT_TRUE(pTip->SendMessage(TTM_GETTOOLINFOA, 0, (LPARAM)&ti));
+        EXPECT_EQ(0u, ti.uFlags & TTF_SUBCLASS);
+    }
+}
+
+// An outline over a frame edge shows the 3-pixel docking rectangle; with
+// Ctrl (as the mouse message gives it) the bar would not dock and the
+// 4-pixel floating outline shows; the dock manager's drawing lock is taken
+// once for the whole drag.
+TEST_F(FloatingFixture, OutlineDocksUnlessTheMoveHoldsCtrl)
+{
+    const DWORD dwMode = g_globalDockMode;
+    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    site.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    site.RecalcLayout();
+    Host(FALSE);
+    bar->SetDockableSides(CBRS_ALIGN_ANY);
+    int nWidth = 0;
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> outline(
+        g_commandBarsSeams.drawDragOutline, [&](const RECT* pNew, int n, const RECT*, int) {
+            if (pNew != nullptr)
+                nWidth = n;
+        });
+    int nLocks = 0;
+    ScopedSeam<BOOL(HWND)> lock(g_dockingSeams.lockWindowUpdate, [&](HWND hWnd) {
+        nLocks += hWnd != nullptr ? 1 : 0;
+        return TRUE;
+    });
+    CRect client = site.GetDockManager()->GetClientAreaRect();
+    site.ClientToScreen(&client);
+    cursor = WindowRect().TopLeft() + CSize(20, 6);
+    frame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    cursor = CPoint(client.CenterPoint().x, client.top + 2);
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    EXPECT_EQ(g_uiEnvironment.m_narrowDragFrameWidth, nWidth) << "over the top edge";
+    const int nLocksOfTheDrag = nLocks;
+    EXPECT_GT(nLocksOfTheDrag, 0);
+    cursor.x += 5;
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 0);
+    EXPECT_EQ(g_uiEnvironment.m_dragFrameWidth, nWidth) << "Ctrl: floating";
+    cursor.x += 5;
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    EXPECT_EQ(g_uiEnvironment.m_narrowDragFrameWidth, nWidth);
+    EXPECT_EQ(nLocksOfTheDrag, nLocks) << "the lock is not taken again on each step";
+    frame->SendMessage(WM_CANCELMODE);
     g_globalDockMode = dwMode;
 }
 
