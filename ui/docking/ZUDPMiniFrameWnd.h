@@ -148,8 +148,10 @@ public:
     BOOL IsPinned() const { return m_nPinState != 0; }
 
     // --- closing and docking back
-    // TRUE: the frame may close with its bar.
-    virtual BOOL AskOwnerFrame() { return TRUE; }
+    // TRUE: the frame may close with its bar.  The owner frame (the
+    // in-place frame while one is active, else the top-level frame) decides
+    // when it is a library frame; any other frame, or none, allows it.
+    virtual BOOL AskOwnerFrame();
     // Hides the frame and its bar.
     virtual void HideWithBar();
     // The bar docks back at its recent place (caption double-click).

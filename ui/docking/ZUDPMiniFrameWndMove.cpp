@@ -69,10 +69,24 @@ void CZUDPMiniFrameWnd::SetHostedBarMoving(BOOL bMoving)
 BOOL CZUDPMiniFrameWnd::NotifyOwnerOfMove()
 {
     CWnd* pOwner = CWnd::FromHandlePermanent(m_recordedOwner);
-    if (pOwner == nullptr || !pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    if (pOwner == nullptr)
         return FALSE;
-    CZUDPDockManager* pManager = GetDockManager();
-    return pManager != nullptr ? pManager->TrackMiniFrameMove(this) : FALSE;
+    CZUDPFrameDockSite* pSite = ButtonTooltipSiteOf(pOwner, TRUE);
+    if (pSite == nullptr) {
+        if (CZUDPOleCntrFrameWnd* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, pOwner))
+            pSite = pContainer;
+    }
+    return pSite != nullptr ? pSite->NotifyMiniFrameMoving(this) : FALSE;
+}
+
+BOOL CZUDPMiniFrameWnd::AskOwnerFrame()
+{
+    CFrameWnd* pFrame = g_activeInPlaceFrame;
+    if (pFrame == nullptr)
+        pFrame = GetTopLevelFrameOrInPlace(static_cast<CWnd*>(this));
+    // Only the frames, not an MDI child, have a say.
+    CZUDPFrameDockSite* pSite = ButtonTooltipSiteOf(pFrame, FALSE);
+    return pSite != nullptr ? pSite->CanCloseMiniFrame(this) : TRUE;
 }
 
 void CZUDPMiniFrameWnd::StartMoveTimer(UINT nDelay)

@@ -531,4 +531,71 @@ TEST_F(FloatingFixture, OutlineDocksUnlessTheMoveHoldsCtrl)
     g_globalDockMode = dwMode;
 }
 
+// The owner frame has the say over its floating frames: a frame that
+// refuses keeps a floating frame open on WM_CLOSE and its close button,
+// and every step of an immediate move goes through its move hook, which
+// may keep the floating frame where it is.
+class CVetoFrame : public CZUDPFrameWnd {
+public:
+    BOOL m_bMayClose = TRUE;
+    BOOL m_bMayMove = TRUE;
+    int m_nMoveSteps = 0;
+    BOOL CanCloseMiniFrame(CZUDPMiniFrameWnd*) override { return m_bMayClose; }
+    BOOL NotifyMiniFrameMoving(CZUDPMiniFrameWnd* pMiniFrame) override
+    {
+        ++m_nMoveSteps;
+        return m_bMayMove && CZUDPFrameWnd::NotifyMiniFrameMoving(pMiniFrame);
+    }
+};
+
+TEST(MiniFrameOwnerTest, OwnerFrameDecidesClosingAndMoving)
+{
+    CVetoFrame site;
+    ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0));
+    CPoint cursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> timers(g_frameworkSeams.setTimer,
+                                                                 [](HWND, UINT_PTR id, UINT, TIMERPROC) { return id; });
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimers(g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; });
+    auto* frame = new CZUDPMiniFrameWnd;
+    frame->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(frame->CreateFrame("", WS_VISIBLE, CRect(200, 200, 400, 300), &site));
+    CPlainPane bar;
+    ASSERT_TRUE(bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), frame, 3003));
+    bar.SetControlBarStyle(ZUDP_CBRS_CLOSE | ZUDP_CBRS_FLOAT);
+    bar.SetDockingMode(ZUDP_DOCK_IMMEDIATE);
+    frame->AddHostedBar(&bar);
+
+    site.m_bMayClose = FALSE;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(frame->IsWindowVisible()) << "the owner refused";
+    site.m_bMayClose = TRUE;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    frame->ShowWindow(SW_SHOWNA);
+
+    for (BOOL bMayMove : {FALSE, TRUE}) {
+        SCOPED_TRACE(bMayMove ? "may move" : "stays");
+        site.m_bMayMove = bMayMove;
+        site.m_nMoveSteps = 0;
+        CRect start;
+        frame->GetWindowRect(&start);
+        cursor = start.TopLeft() + CSize(20, 6);
+        frame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        cursor += CSize(30, 20);
+        frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+        frame->SendMessage(WM_LBUTTONUP, 0, 0);
+        EXPECT_EQ(1, site.m_nMoveSteps);
+        CRect after;
+        frame->GetWindowRect(&after);
+        EXPECT_EQ(bMayMove ? start + CPoint(30, 20) : start, after);
+    }
+    frame->DestroyWindow();
+    bar.DestroyWindow();
+    site.DestroyWindow();
+}
+
 } // namespace
