@@ -72,27 +72,55 @@ void InvertFrame(HDC hDC, const RECT& rect, int nWidth)
     ::PatBlt(hDC, rect.right - nWidth, rect.top + nWidth, nWidth, cy - 2 * nWidth, PATINVERT);
 }
 
+// The halftone brush of the drag under way: made by the drag's first
+// outline and freed by its last call, the one that only erases.  A move
+// step then costs the desktop DC and the four strips of each outline.
+class CDragSessionBrush {
+public:
+    ~CDragSessionBrush() { Free(); }
+    HBRUSH Get()
+    {
+        if (m_hBrush == nullptr) {
+            static const WORD kHalftone[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+            HBITMAP hPattern = ::CreateBitmap(8, 8, 1, 1, kHalftone);
+            if (hPattern != nullptr) {
+                m_hBrush = ::CreatePatternBrush(hPattern);
+                ::DeleteObject(hPattern);
+            }
+        }
+        return m_hBrush;
+    }
+    void Free()
+    {
+        if (m_hBrush != nullptr)
+            ::DeleteObject(m_hBrush);
+        m_hBrush = nullptr;
+    }
+
+private:
+    HBRUSH m_hBrush = nullptr;
+};
+
+CDragSessionBrush g_dragSessionBrush;
+
 void RealDrawDragOutline(const RECT* pRectNew, int nWidth, const RECT* pRectOld, int nOldWidth)
 {
     HWND hDesktop = ::GetDesktopWindow();
     HDC hDC = ::GetDCEx(hDesktop, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-    if (hDC == nullptr)
-        return;
-    static const WORD kHalftone[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    HBITMAP hPattern = ::CreateBitmap(8, 8, 1, 1, kHalftone);
-    HBRUSH hBrush = hPattern != nullptr ? ::CreatePatternBrush(hPattern) : nullptr;
-    HGDIOBJ hOldBrush = hBrush != nullptr ? ::SelectObject(hDC, hBrush) : nullptr;
-    if (pRectOld != nullptr)
-        InvertFrame(hDC, *pRectOld, nOldWidth);
-    if (pRectNew != nullptr)
-        InvertFrame(hDC, *pRectNew, nWidth);
-    if (hOldBrush != nullptr)
-        ::SelectObject(hDC, hOldBrush);
-    if (hBrush != nullptr)
-        ::DeleteObject(hBrush);
-    if (hPattern != nullptr)
-        ::DeleteObject(hPattern);
-    ::ReleaseDC(hDesktop, hDC);
+    if (hDC != nullptr) {
+        HBRUSH hBrush = g_dragSessionBrush.Get();
+        HGDIOBJ hOldBrush = hBrush != nullptr ? ::SelectObject(hDC, hBrush) : nullptr;
+        if (pRectOld != nullptr)
+            InvertFrame(hDC, *pRectOld, nOldWidth);
+        if (pRectNew != nullptr)
+            InvertFrame(hDC, *pRectNew, nWidth);
+        if (hOldBrush != nullptr)
+            ::SelectObject(hDC, hOldBrush);
+        ::ReleaseDC(hDesktop, hDC);
+    }
+    // Nothing new drawn: the drag has ended and its brush goes.
+    if (pRectNew == nullptr)
+        g_dragSessionBrush.Free();
 }
 
 HHOOK RealSetMouseHook(HOOKPROC pfnProc) { return ::SetWindowsHookExA(WH_MOUSE, pfnProc, nullptr, ::GetCurrentThreadId()); }

@@ -1227,8 +1227,13 @@ int CZUDPDockManager::ClassifyDragPoint(CPoint pt, int nSensitivity, DWORD dwAll
 
 void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect)
 {
+    CalcDockPreviewRect(pDragged, pt, rect, IsCtrlHeld());
+}
+
+void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld)
+{
     rect.SetRectEmpty();
-    if (IsCtrlHeld() || !HasWindow(m_pFrame) || !HasWindow(pDragged))
+    if (bCtrlHeld || !HasWindow(m_pFrame) || !HasWindow(pDragged))
         return;
     CZUDPMiniFrameWnd* pDraggedFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pDragged);
     CZUDPBaseControlBar* pDraggedBar = pDraggedFrame != nullptr ? AsBar(pDraggedFrame->GetHostedBar()) : AsBar(pDragged);

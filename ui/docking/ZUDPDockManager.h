@@ -233,6 +233,9 @@ public:
     // The rectangle (screen) a dragged bar or floating frame would take if
     // dropped at the point; empty when it would not dock (or Ctrl is held).
     void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect);
+    // The same with the Ctrl state the caller already knows (a mouse
+    // message's MK_CONTROL), without asking the keyboard.
+    void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld);
     // The auto-hide strips and the panes that slide out of them.
     CZUDPAutoHideToolBar* CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip);
     void ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pDockBar);

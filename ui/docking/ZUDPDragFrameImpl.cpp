@@ -47,7 +47,7 @@ void CZUDPDragFrameImpl::DrawFrameRect(const CRect& rectOld, const CRect& rectNe
     g_commandBarsSeams.drawDragOutline(pNew, nWidth, pOld, nOldWidth);
 }
 
-void CZUDPDragFrameImpl::TrackDragFrame(BOOL bForce)
+void CZUDPDragFrameImpl::TrackDragFrame(BOOL bForce, int nCtrlHeld)
 {
     m_pFinalTarget = nullptr;
     if (m_pDraggedWnd == nullptr || m_pDraggedWnd->GetSafeHwnd() == nullptr || m_pDockManager == nullptr)
@@ -60,8 +60,12 @@ void CZUDPDragFrameImpl::TrackDragFrame(BOOL bForce)
     if (std::abs(dx) < g_dragThreshold.cx && std::abs(dy) < g_dragThreshold.cy && m_rectFrame.IsRectEmpty() && !bForce)
         return;
     m_bFrameActive = TRUE;
-    m_pDockManager->LockLayoutUpdates(TRUE);
-    m_bHoldsUpdateLock = TRUE;
+    // The lock is taken once per drag: taking it again would validate and
+    // repaint every bar and floating frame on each step.
+    if (!m_bHoldsUpdateLock) {
+        m_pDockManager->LockLayoutUpdates(TRUE);
+        m_bHoldsUpdateLock = TRUE;
+    }
 
     const CRect rectOld = !m_rectDock.IsRectEmpty() ? m_rectDock : m_rectFrame;
     BOOL bFirst = FALSE;
@@ -82,7 +86,10 @@ void CZUDPDragFrameImpl::TrackDragFrame(BOOL bForce)
     // Where the window would dock (empty: it would float).  Tab previews
     // and the docking panes' targets come with the docking panes.
     CRect rectDock;
-    m_pDockManager->CalcDockPreviewRect(m_pDraggedWnd, ptCursor, rectDock);
+    if (nCtrlHeld < 0)
+        m_pDockManager->CalcDockPreviewRect(m_pDraggedWnd, ptCursor, rectDock);
+    else
+        m_pDockManager->CalcDockPreviewRect(m_pDraggedWnd, ptCursor, rectDock, nCtrlHeld != 0);
 
     m_rectFrame.OffsetRect(dx, dy);
     m_ptLast = ptCursor;

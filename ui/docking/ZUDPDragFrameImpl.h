@@ -29,8 +29,10 @@ public:
     void AttachToWindow(CWnd* pDraggedWnd);
     // Follows the cursor (the seam's cursor position): once the cursor has
     // moved past the drag threshold (or with bForce), the outline shows at
-    // the window's floating size and moves with the cursor.
-    void TrackDragFrame(BOOL bForce = FALSE);
+    // the window's floating size and moves with the cursor.  nCtrlHeld is
+    // the Ctrl state of the mouse message that moved (-1: not known, the
+    // keyboard is asked); with Ctrl the window would not dock.
+    void TrackDragFrame(BOOL bForce = FALSE, int nCtrlHeld = -1);
     // Removes the outline; with bClearAll the rectangles are emptied too
     // and the target of the drag becomes its final target.
     void EndDragFrame(BOOL bClearAll = TRUE);

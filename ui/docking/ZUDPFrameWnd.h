@@ -23,6 +23,7 @@
 class CZUDPRibbonBar;
 class CZUDPToolbarButton;
 class CZUDPPopupMenu;
+class CZUDPMiniFrameWnd;
 
 // The docking side of a library frame: its dock manager and the frame
 // operations that pass their arguments to it.
@@ -51,6 +52,19 @@ public:
     BOOL HitTestDockEdge(CPoint pt, int nSensitivity, DWORD& dwAlignment, BOOL& bOuter)
     {
         return m_dockManager.HitTestDockEdge(pt, nSensitivity, dwAlignment, bOuter);
+    }
+    // The frame's say over its floating frames: whether one may close with
+    // its bar (TRUE unless an application's frame overrides it), and each
+    // step of a floating frame's move (TRUE: the floating frame follows the
+    // cursor; FALSE: the dock manager docked it or it stays).
+    virtual BOOL CanCloseMiniFrame(CZUDPMiniFrameWnd* pMiniFrame)
+    {
+        (void)pMiniFrame;
+        return TRUE;
+    }
+    virtual BOOL NotifyMiniFrameMoving(CZUDPMiniFrameWnd* pMiniFrame)
+    {
+        return m_dockManager.TrackMiniFrameMove(pMiniFrame);
     }
     // The frame's say in toolbar-button tooltips: the text a button's
     // tooltip shows, and the tool record of a button about to show one.

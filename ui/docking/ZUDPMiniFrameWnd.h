@@ -148,8 +148,10 @@ public:
     BOOL IsPinned() const { return m_nPinState != 0; }
 
     // --- closing and docking back
-    // TRUE: the frame may close with its bar.
-    virtual BOOL AskOwnerFrame() { return TRUE; }
+    // TRUE: the frame may close with its bar.  The owner frame (the
+    // in-place frame while one is active, else the top-level frame) decides
+    // when it is a library frame; any other frame, or none, allows it.
+    virtual BOOL AskOwnerFrame();
     // Hides the frame and its bar.
     virtual void HideWithBar();
     // The bar docks back at its recent place (caption double-click).
@@ -206,6 +208,9 @@ public:
     // Made by a bar that floated: the object deletes itself with its window.
     BOOL m_bAutoDelete = FALSE;
     int m_nSavedBarID = 0;                       // the hosted bar's id read from an archive
+
+    // The tooltip of the caption buttons (null until the window is made).
+    CToolTipCtrl* GetCaptionToolTip() const { return m_pToolTip; }
 
 protected:
     void PostNcDestroy() override;

@@ -202,8 +202,17 @@ void CZUDPMiniFrameWnd::SyncCaptionTooltips()
         return;
     for (int i = 1; i <= nTools; ++i)
         m_pToolTip->DelTool(this, (UINT_PTR)i);
-    for (int i = 1; i <= nButtons; ++i)
-        m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACKA, CRect(0, 0, 0, 0), (UINT_PTR)i);
+    // The frame relays its mouse messages itself (PreTranslateMessage): the
+    // tools do not subclass it, which would put the tooltip's hit testing
+    // in front of every message the frame gets, moves of a drag included.
+    for (int i = 1; i <= nButtons; ++i) {
+        TOOLINFOA ti = {};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = m_hWnd;
+        ti.uId = (UINT_PTR)i;
+        ti.lpszText = LPSTR_TEXTCALLBACKA;
+        m_pToolTip->SendMessage(TTM_ADDTOOLA, 0, (LPARAM)&ti);
+    }
 }
 
 void CZUDPMiniFrameWnd::UpdateCaptionTooltipRects()

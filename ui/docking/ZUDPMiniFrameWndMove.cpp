@@ -69,10 +69,24 @@ void CZUDPMiniFrameWnd::SetHostedBarMoving(BOOL bMoving)
 BOOL CZUDPMiniFrameWnd::NotifyOwnerOfMove()
 {
     CWnd* pOwner = CWnd::FromHandlePermanent(m_recordedOwner);
-    if (pOwner == nullptr || !pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    if (pOwner == nullptr)
         return FALSE;
-    CZUDPDockManager* pManager = GetDockManager();
-    return pManager != nullptr ? pManager->TrackMiniFrameMove(this) : FALSE;
+    CZUDPFrameDockSite* pSite = ButtonTooltipSiteOf(pOwner, TRUE);
+    if (pSite == nullptr) {
+        if (CZUDPOleCntrFrameWnd* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, pOwner))
+            pSite = pContainer;
+    }
+    return pSite != nullptr ? pSite->NotifyMiniFrameMoving(this) : FALSE;
+}
+
+BOOL CZUDPMiniFrameWnd::AskOwnerFrame()
+{
+    CFrameWnd* pFrame = g_activeInPlaceFrame;
+    if (pFrame == nullptr)
+        pFrame = GetTopLevelFrameOrInPlace(static_cast<CWnd*>(this));
+    // Only the frames, not an MDI child, have a say.
+    CZUDPFrameDockSite* pSite = ButtonTooltipSiteOf(pFrame, FALSE);
+    return pSite != nullptr ? pSite->CanCloseMiniFrame(this) : TRUE;
 }
 
 void CZUDPMiniFrameWnd::StartMoveTimer(UINT nDelay)
@@ -125,7 +139,7 @@ void CZUDPMiniFrameWnd::OnLButtonDown(UINT, CPoint)
     Default();
 }
 
-void CZUDPMiniFrameWnd::OnMouseMove(UINT, CPoint point)
+void CZUDPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bSkipNextMouseMove) {
         m_bSkipNextMouseMove = FALSE;
@@ -148,7 +162,7 @@ void CZUDPMiniFrameWnd::OnMouseMove(UINT, CPoint point)
     g_globalUtils.m_bMovingFloatingFrame = TRUE;
     if (!(dwMode & ZUDP_DOCK_IMMEDIATE)) {
         if (dwMode & ZUDP_DOCK_OUTLINE)
-            m_dragFrameImpl.TrackDragFrame(FALSE);
+            m_dragFrameImpl.TrackDragFrame(FALSE, (nFlags & MK_CONTROL) != 0 ? 1 : 0);
         g_globalUtils.m_bMovingFloatingFrame = FALSE;
         return;
     }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -442,6 +443,159 @@ TEST_F(FloatingFixture, CancelAlwaysEndsTheMove)
     frame = nullptr;
     EXPECT_FALSE(locked);
     g_globalDockMode = dwMode;
+}
+
+// Each caption button has a tooltip: "Auto Hide" on the pin and the menu,
+// "Close", "Toolbar Options".  The frame relays its messages to the
+// tooltip itself; its tools never subclass it (that would run the
+// tooltip's hit test on every message of a drag).
+TEST_F(FloatingFixture, CaptionButtonTooltips)
+{
+    Host(FALSE);
+    frame->SetCaptionButtons(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN | ZUDP_CAPTION_BTN_MENU |
+                             ZUDP_CAPTION_BTN_OPTIONS);
+    CToolTipCtrl* pTip = frame->GetCaptionToolTip();
+    ASSERT_NE(nullptr, pTip);
+    ASSERT_NE(nullptr, pTip->GetSafeHwnd());
+    const struct {
+        UINT nHit;
+        const char* text;
+    } cases[] = {{20, "Close"}, {9, "Auto Hide"}, {8, "Auto Hide"}, {25, "Toolbar Options"}};
+    const CObList& buttons = frame->GetCaptionButtons();
+    ASSERT_EQ((INT_PTR)std::size(cases), buttons.GetCount());
+    ASSERT_EQ((int)std::size(cases), pTip->GetToolCount());
+    int nIndex = 1;
+    for (POSITION pos = buttons.GetHeadPosition(); pos != nullptr; ++nIndex) {
+        auto* pButton = static_cast<CZUDPCaptionButton*>(buttons.GetNext(pos));
+        const auto* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const auto& k) { return k.nHit == pButton->GetHitCode(); });
+        ASSERT_NE(std::end(cases), c) << pButton->GetHitCode();
+        SCOPED_TRACE(c->text);
+        NMTTDISPINFOA info = {};
+        info.hdr.hwndFrom = pTip->m_hWnd;
+        info.hdr.idFrom = (UINT_PTR)nIndex;
+        info.hdr.code = TTN_NEEDTEXTA;
+        frame->SendMessage(WM_NOTIFY, 0, (LPARAM)&info);
+        ASSERT_NE(nullptr, info.lpszText);
+        EXPECT_STREQ(c->text, info.lpszText);
+
+        TOOLINFOA ti = {};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = frame->m_hWnd;
+        ti.uId = (UINT_PTR)nIndex;
+        ASSERT_TRUE(pTip->SendMessage(TTM_GETTOOLINFOA, 0, (LPARAM)&ti));
+        EXPECT_EQ(0u, ti.uFlags & TTF_SUBCLASS);
+    }
+}
+
+// An outline over a frame edge shows the 3-pixel docking rectangle; with
+// Ctrl (as the mouse message gives it) the bar would not dock and the
+// 4-pixel floating outline shows; the dock manager's drawing lock is taken
+// once for the whole drag.
+TEST_F(FloatingFixture, OutlineDocksUnlessTheMoveHoldsCtrl)
+{
+    const DWORD dwMode = g_globalDockMode;
+    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    site.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    site.RecalcLayout();
+    Host(FALSE);
+    bar->SetDockableSides(CBRS_ALIGN_ANY);
+    int nWidth = 0;
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> outline(
+        g_commandBarsSeams.drawDragOutline, [&](const RECT* pNew, int n, const RECT*, int) {
+            if (pNew != nullptr)
+                nWidth = n;
+        });
+    int nLocks = 0;
+    ScopedSeam<BOOL(HWND)> lock(g_dockingSeams.lockWindowUpdate, [&](HWND hWnd) {
+        nLocks += hWnd != nullptr ? 1 : 0;
+        return TRUE;
+    });
+    CRect client = site.GetDockManager()->GetClientAreaRect();
+    site.ClientToScreen(&client);
+    cursor = WindowRect().TopLeft() + CSize(20, 6);
+    frame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    cursor = CPoint(client.CenterPoint().x, client.top + 2);
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    EXPECT_EQ(g_uiEnvironment.m_narrowDragFrameWidth, nWidth) << "over the top edge";
+    const int nLocksOfTheDrag = nLocks;
+    EXPECT_GT(nLocksOfTheDrag, 0);
+    cursor.x += 5;
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, 0);
+    EXPECT_EQ(g_uiEnvironment.m_dragFrameWidth, nWidth) << "Ctrl: floating";
+    cursor.x += 5;
+    frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    EXPECT_EQ(g_uiEnvironment.m_narrowDragFrameWidth, nWidth);
+    EXPECT_EQ(nLocksOfTheDrag, nLocks) << "the lock is not taken again on each step";
+    frame->SendMessage(WM_CANCELMODE);
+    g_globalDockMode = dwMode;
+}
+
+// The owner frame has the say over its floating frames: a frame that
+// refuses keeps a floating frame open on WM_CLOSE and its close button,
+// and every step of an immediate move goes through its move hook, which
+// may keep the floating frame where it is.
+class CVetoFrame : public CZUDPFrameWnd {
+public:
+    BOOL m_bMayClose = TRUE;
+    BOOL m_bMayMove = TRUE;
+    int m_nMoveSteps = 0;
+    BOOL CanCloseMiniFrame(CZUDPMiniFrameWnd*) override { return m_bMayClose; }
+    BOOL NotifyMiniFrameMoving(CZUDPMiniFrameWnd* pMiniFrame) override
+    {
+        ++m_nMoveSteps;
+        return m_bMayMove && CZUDPFrameWnd::NotifyMiniFrameMoving(pMiniFrame);
+    }
+};
+
+TEST(MiniFrameOwnerTest, OwnerFrameDecidesClosingAndMoving)
+{
+    CVetoFrame site;
+    ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0));
+    CPoint cursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> timers(g_frameworkSeams.setTimer,
+                                                                 [](HWND, UINT_PTR id, UINT, TIMERPROC) { return id; });
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimers(g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; });
+    auto* frame = new CZUDPMiniFrameWnd;
+    frame->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(frame->CreateFrame("", WS_VISIBLE, CRect(200, 200, 400, 300), &site));
+    CPlainPane bar;
+    ASSERT_TRUE(bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), frame, 3003));
+    bar.SetControlBarStyle(ZUDP_CBRS_CLOSE | ZUDP_CBRS_FLOAT);
+    bar.SetDockingMode(ZUDP_DOCK_IMMEDIATE);
+    frame->AddHostedBar(&bar);
+
+    site.m_bMayClose = FALSE;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(frame->IsWindowVisible()) << "the owner refused";
+    site.m_bMayClose = TRUE;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsWindowVisible());
+    frame->ShowWindow(SW_SHOWNA);
+
+    for (BOOL bMayMove : {FALSE, TRUE}) {
+        SCOPED_TRACE(bMayMove ? "may move" : "stays");
+        site.m_bMayMove = bMayMove;
+        site.m_nMoveSteps = 0;
+        CRect start;
+        frame->GetWindowRect(&start);
+        cursor = start.TopLeft() + CSize(20, 6);
+        frame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        cursor += CSize(30, 20);
+        frame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+        frame->SendMessage(WM_LBUTTONUP, 0, 0);
+        EXPECT_EQ(1, site.m_nMoveSteps);
+        CRect after;
+        frame->GetWindowRect(&after);
+        EXPECT_EQ(bMayMove ? start + CPoint(30, 20) : start, after);
+    }
+    frame->DestroyWindow();
+    bar.DestroyWindow();
+    site.DestroyWindow();
 }
 
 } // namespace
