@@ -183,9 +183,42 @@ BOOL CZUDPCaptionBar::SetBitmap(HBITMAP hBitmap, COLORREF clrTransparent, BOOL b
     BOOL bSet = FALSE;
     if (hBitmap != nullptr && ::GetObjectA(hBitmap, sizeof(bm), &bm) == sizeof(bm) && bm.bmWidth > 0 &&
         bm.bmHeight > 0) {
-        m_Bitmap.SetImageSize(CSize(bm.bmWidth, std::abs(bm.bmHeight)));
-        m_Bitmap.SetTransparentColor(clrTransparent);
-        bSet = m_Bitmap.AppendBitmap(hBitmap) >= 0;
+        // The strip gets a 24-bit copy: a bitmap made compatible with a
+        // 32-bit screen carries no alpha, and the strip would take its
+        // zero alpha as fully transparent.  The colour key gives
+        // transparency.
+        const int cx = bm.bmWidth;
+        const int cy = std::abs(bm.bmHeight);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 24;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        HBITMAP hCopy = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HDC hdcSource = ::CreateCompatibleDC(nullptr);
+        HDC hdcCopy = ::CreateCompatibleDC(nullptr);
+        if (hCopy != nullptr && hdcSource != nullptr && hdcCopy != nullptr) {
+            HGDIOBJ hOldSource = ::SelectObject(hdcSource, hBitmap);
+            HGDIOBJ hOldCopy = ::SelectObject(hdcCopy, hCopy);
+            const BOOL bCopied = hOldSource != nullptr && ::BitBlt(hdcCopy, 0, 0, cx, cy, hdcSource, 0, 0, SRCCOPY);
+            ::SelectObject(hdcCopy, hOldCopy);
+            if (hOldSource != nullptr)
+                ::SelectObject(hdcSource, hOldSource);
+            if (bCopied) {
+                m_Bitmap.SetImageSize(CSize(cx, cy));
+                m_Bitmap.SetTransparentColor(clrTransparent);
+                bSet = m_Bitmap.AppendBitmap(hCopy) >= 0;
+            }
+        }
+        if (hdcSource != nullptr)
+            ::DeleteDC(hdcSource);
+        if (hdcCopy != nullptr)
+            ::DeleteDC(hdcCopy);
+        if (hCopy != nullptr)
+            ::DeleteObject(hCopy);
         if (!bSet)
             m_Bitmap.RemoveAllImages();
     }
