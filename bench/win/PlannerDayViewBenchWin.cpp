@@ -152,6 +152,12 @@ int main(int argc, char** argv)
         }
         fixture.view.QueryAppointments();
         fixture.view.AdjustLayout(FALSE);
+        // Without a window (no display for the system, say) nothing is laid
+        // out and every figure would read as met.
+        if (fixture.planner.GetSafeHwnd() == nullptr || fixture.view.GetDayRects().GetSize() == 0) {
+            std::printf("the planner control could not be made: no figures\n");
+            return 1;
+        }
         Surface surface(kWidth, kHeight);
         CZUDPPlannerViewDay& view = fixture.view;
         const CRect client(0, 0, kWidth, kHeight);

@@ -157,6 +157,11 @@ int main(int argc, char** argv)
         for (INT_PTR p = 0; p < apps[i]->GetDrawParts().GetCount(); ++p)
             shown += apps[i]->GetDrawParts().GetDrawStruct(p)->IsVisible() ? 1 : 0;
     std::printf("%d appointments queried, %d boxes shown\n", int(apps.GetSize()), shown);
+    // Nothing shown (no window could be made) would read as met.
+    if (shown == 0) {
+        std::printf("no boxes laid out: no figures\n");
+        return 1;
+    }
 
     Surface surface(kWidth, kHeight);
     const CRect client(0, 0, kWidth, kHeight);

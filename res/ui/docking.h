@@ -32,3 +32,7 @@
 // the close button (16105 is the one "Close" string, kept in customize.rc).
 #define IDS_ZUDP_MINIFRAME_AUTOHIDE 16033
 #define IDS_ZUDP_MINIFRAME_CLOSE 16105
+// Docking panes: the caption's pin tooltip with Ctrl held and the
+// window-position menu button's tooltip.
+#define IDS_ZUDP_PANE_AUTOHIDE_ALL 16036
+#define IDS_ZUDP_PANE_WINDOW_POSITION 17038

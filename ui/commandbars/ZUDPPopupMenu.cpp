@@ -604,12 +604,19 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     m_sizeMenu = size;
     const int nShadow = g_customizeMode ? 0 : m_iShadowSize;
     const CSize sizeWindow(size.cx + nShadow, size.cy + nShadow);
+    CRect rectBefore;
+    GetWindowRect(&rectBefore);
     if (m_pOwnerPage != nullptr)
         SetWindowPos(nullptr, 0, 0, sizeWindow.cx, sizeWindow.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     else
         SetWindowPos(nullptr, m_bRightToLeft ? x - sizeWindow.cx : x, y, sizeWindow.cx, sizeWindow.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-    ArrangeMenuBar(TRUE);
+    // A new size has arranged the bar already (WM_SIZE); a second pass
+    // would measure every item again.
+    CRect rectAfter;
+    GetWindowRect(&rectAfter);
+    if (rectAfter.Size() == rectBefore.Size())
+        ArrangeMenuBar(TRUE);
     if (g_customizeMode)
         pBar->PositionButtons();
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 IMPLEMENT_SERIAL(CZUDPPopupMenuBar, CZUDPToolBar, 1)
 
@@ -358,6 +359,8 @@ CSize CZUDPPopupMenuBar::CalcSize(BOOL bVertDock)
     int nColumnWidth = 0;
     int nColumnHeight = 0;
     int nMaxHeight = 0;
+    m_measuredHeights.clear();
+    m_measuredHeights.reserve(size_t(m_Buttons.GetCount()));
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolbarButton* pButton = static_cast<CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
         if (!g_customizeMode && (pButton->style & kColumnBreak) && nColumnWidth > 0 && nColumnHeight > 0) {
@@ -374,6 +377,7 @@ CSize CZUDPPopupMenuBar::CalcSize(BOOL bVertDock)
         const BOOL bBold = m_uiDefaultCommand != 0 && pButton->commandId == m_uiDefaultCommand;
         dc.Select((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
         const CSize size = pButton->CalcSize(dc.Get(), sizeDefault, TRUE);
+        m_measuredHeights.emplace_back(pButton, size.cy);
         nColumnHeight += size.cy;
         int nWidth = size.cx;
         if (pButton->text.Find('\t') > 0)
@@ -414,7 +418,13 @@ void CZUDPPopupMenuBar::PositionButtons()
     CSize sizeImage;
     GetMenuImageSize(sizeImage);
     const CSize sizeDefault(sizeImage.cx + 2, std::max<int>(sizeImage.cy + 2, g_uiEnvironment.m_textHeight));
-    CMenuMeasureDC dc(this, (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    // The heights CalcSize has just measured are reused when they belong
+    // to exactly these items; otherwise every item is measured here.
+    std::vector<std::pair<const void*, int>> measured;
+    measured.swap(m_measuredHeights);
+    size_t iMeasured = 0;
+    BOOL bUseMeasured = !measured.empty();
+    std::unique_ptr<CMenuMeasureDC> dc;   // made on the first item measured here
 
     const int yStart = rectClient.top + 1 - m_iFirstVisibleRow * nRowHeight;
     int y = yStart;
@@ -437,10 +447,18 @@ void CZUDPPopupMenuBar::PositionButtons()
             rectItem.SetRect(x + m_nSeparatorLeftInset, y, rectClient.left + nRight - m_nSeparatorRightInset,
                              y + kSeparatorHeight);
         } else {
-            const BOOL bBold = m_uiDefaultCommand != 0 && pButton->commandId == m_uiDefaultCommand;
-            dc.Select((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
-            const CSize size = pButton->CalcSize(dc.Get(), sizeDefault, TRUE);
-            rectItem.SetRect(x, y, rectClient.left + nRight, y + size.cy);
+            int nHeight = 0;
+            if (bUseMeasured && iMeasured < measured.size() && measured[iMeasured].first == pButton) {
+                nHeight = measured[iMeasured++].second;
+            } else {
+                bUseMeasured = FALSE;
+                if (dc == nullptr)
+                    dc.reset(new CMenuMeasureDC(this, (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle()));
+                const BOOL bBold = m_uiDefaultCommand != 0 && pButton->commandId == m_uiDefaultCommand;
+                dc->Select((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
+                nHeight = pButton->CalcSize(dc->Get(), sizeDefault, TRUE).cy;
+            }
+            rectItem.SetRect(x, y, rectClient.left + nRight, y + nHeight);
         }
         if (rectItem != pButton->Rect()) {
             pButton->SetRect(rectItem);

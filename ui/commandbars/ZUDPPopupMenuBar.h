@@ -1,4 +1,7 @@
 #pragma once
+
+#include <utility>
+#include <vector>
 // CZUDPPopupMenuBar: the bar inside a popup menu window whose buttons are
 // the menu's items.  It builds its items from a menu handle (hiding the
 // rarely used commands of personalized menus) and back, lays them out as
@@ -178,6 +181,9 @@ protected:
     CPoint m_ptCreationCursor = CPoint(-1, -1);
     BOOL m_bCreationCursorSet = FALSE;
     BOOL m_bTooltipsStale = FALSE;   // items moved since the tooltips were registered
+    // Item heights measured by the last CalcSize, for the layout that
+    // follows it: taken once, and only while the same items stand in order.
+    std::vector<std::pair<const void*, int>> m_measuredHeights;
 
     friend class CZUDPPopupMenu;
 };

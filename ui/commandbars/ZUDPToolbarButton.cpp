@@ -367,8 +367,11 @@ CString CZUDPToolbarButton::StripMnemonics(const CString& strText)
 BOOL CZUDPToolbarButton::IsCustomizable() const
 {
     const UINT uiCmd = commandId;
+    // Command -1 is no command but a popup menu (a menu bar's title, a menu
+    // button): the user moves, removes and re-images it like any button.
+    // Only real commands above 0xFEFF (framework and MDI window ids) stay out.
     if ((uiCmd >= 0xE110 && uiCmd <= 0xE11F) || (uiCmd >= 0xE210 && uiCmd <= 0xE21F) ||
-        (uiCmd >= 0xF000 && uiCmd <= 0xF1EF) || uiCmd > 0xFEFF)
+        (uiCmd >= 0xF000 && uiCmd <= 0xF1EF) || (uiCmd > 0xFEFF && uiCmd != (UINT)-1))
         return FALSE;
     if (g_userToolsManager != nullptr && uiCmd == g_userToolsManager->GetToolsPlaceholderCmdId())
         return FALSE;

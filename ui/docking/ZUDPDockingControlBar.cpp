@@ -1,10 +1,33 @@
+// Docking panes: creation, the caption and its buttons, the non-client
+// layout, paint and hit test, caption tooltips, the mouse on the caption,
+// closing, the archive, and the docking entry points.
 #include "ui/docking/ZUDPDockingControlBar.h"
 
 #include "framework/Archive.h"
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/WinApp.h"
+#include "res/ui/docking.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPToolTipProvider.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 
 IMPLEMENT_SERIAL(CZUDPDockingControlBar, CZUDPControlBar, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_DYNCREATE(CZUDPDummyDockingControlBar, CZUDPDockingControlBar)
 IMPLEMENT_SERIAL(CZUDPDockingCBWrapper, CZUDPDockingControlBar, VERSIONABLE_SCHEMA | 2)
+
+namespace {
+
+BOOL CtrlHeld() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
+
+} // namespace
 
 void CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
 {
@@ -13,16 +36,1001 @@ void CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
         pWnd->SetParent(this);
 }
 
+BEGIN_MESSAGE_MAP(CZUDPDockingControlBar, CZUDPControlBar)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_NCHITTEST()
+    ON_WM_PAINT()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_CANCELMODE()
+    ON_WM_CONTEXTMENU()
+    ON_WM_SETFOCUS()
+    ON_WM_SETTINGCHANGE()
+    ON_MESSAGE(WM_SETTEXT, &CZUDPDockingControlBar::OnSetText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CZUDPDockingControlBar::OnNeedTipText)
+    ON_REGISTERED_MESSAGE(ZUDM_UPDATETOOLTIPS, &CZUDPDockingControlBar::OnUpdateToolTips)
+END_MESSAGE_MAP()
+
+CZUDPDockingControlBar::CZUDPDockingControlBar() {}
+
+CZUDPDockingControlBar::~CZUDPDockingControlBar()
+{
+    // WM_DESTROY deleted the buttons; a pane never made a window still owns them.
+    RemoveCaptionButtons();
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+BOOL CZUDPDockingControlBar::CreateBarSized(LPCTSTR lpszCaption, CWnd* pParentWnd, int nWidth, int nHeight,
+                                            BOOL bHasGripper, UINT nID, DWORD dwStyle, DWORD dwTabbedStyle,
+                                            DWORD dwControlBarStyle)
+{
+    return CreateBarEx(0, lpszCaption, pParentWnd, CRect(0, 0, nWidth, nHeight), bHasGripper, nID, dwStyle,
+                       dwTabbedStyle, dwControlBarStyle, nullptr);
+}
+
+BOOL CZUDPDockingControlBar::CreateBar(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper,
+                                       UINT nID, DWORD dwStyle, DWORD dwTabbedStyle, DWORD dwControlBarStyle,
+                                       CCreateContext* pContext)
+{
+    return CreateBarEx(0, lpszCaption, pParentWnd, rect, bHasGripper, nID, dwStyle, dwTabbedStyle,
+                       dwControlBarStyle, pContext);
+}
+
+BOOL CZUDPDockingControlBar::CreateBarEx(DWORD dwStyleEx, LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect,
+                                         BOOL bHasGripper, UINT nID, DWORD dwStyle, DWORD dwTabbedStyle,
+                                         DWORD dwControlBarStyle, CCreateContext* pContext)
+{
+    if (dwStyle & CBRS_FLOAT_MULTI)
+        SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd));
+    // The tabbed pane classes register themselves with the tabbed panes;
+    // remember the choice by its style bit until then.
+    m_pTabbedPaneClass = nullptr;
+    (void)dwTabbedStyle;
+    if ((dwStyle & WS_CAPTION) != 0 || bHasGripper) {
+        m_bHasCaption = TRUE;
+        dwStyle &= ~WS_CAPTION;
+        bHasGripper = TRUE;
+    }
+    if (!CreatePaneEx(dwStyleEx, nullptr, dwStyle, rect, pParentWnd, nID, dwControlBarStyle, pContext))
+        return FALSE;
+    m_rectSlideOut = rect;
+    SetDockedSide(dwStyle & CBRS_ALIGN_ANY);
+    SetCaptionVisible(bHasGripper);
+    if (m_sizeTemplate.cx != 0 || m_sizeTemplate.cy != 0) {
+        m_sizeTemplate.cy += GetCaptionHeight();
+        m_rectSlideOut =
+            CRect(rect.left, rect.top, rect.left + m_sizeTemplate.cx, rect.top + m_sizeTemplate.cy);
+    }
+    if (lpszCaption != nullptr)
+        SetWindowText(lpszCaption);
+    return TRUE;
+}
+
+int CZUDPDockingControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    (void)lpCreateStruct;
+    if (Default() == -1)
+        return -1;
+    CreateCaptionButtons();
+    if (CZUDPToolTipProvider::CreateToolTipCtrl(m_pToolTip, this, TIPKIND_DOCKINGBAR))
+        AddCaptionTools();
+    return 0;
+}
+
+void CZUDPDockingControlBar::AddCaptionTools()
+{
+    if (m_pToolTip == nullptr || m_pToolTip->GetSafeHwnd() == nullptr)
+        return;
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
+        m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACKA, CRect(0, 0, 0, 0), (UINT_PTR)(i + 1));
+}
+
+LRESULT CZUDPDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM)
+{
+    if ((wParam & TIPKIND_DOCKINGBAR) == 0)
+        return 0;
+    CZUDPToolTipProvider::DestroyToolTipCtrl(m_pToolTip);
+    if (CZUDPToolTipProvider::CreateToolTipCtrl(m_pToolTip, this, TIPKIND_DOCKINGBAR))
+        AddCaptionTools();
+    UpdateCaptionTooltipRects();
+    return 0;
+}
+
+void CZUDPDockingControlBar::OnDestroy()
+{
+    RemoveCaptionButtons();
+    if (GetParentMiniFrame(TRUE) != nullptr)
+        MoveToParent(nullptr, FALSE);
+    else
+        UndockBar(TRUE);
+    CZUDPToolTipProvider::DestroyToolTipCtrl(m_pToolTip);
+    CZUDPControlBar::OnDestroy();
+}
+
+void CZUDPDockingControlBar::OnClose() { DestroyWindow(); }
+
+// ---------------------------------------------------------------------------
+// Caption
+
+int CZUDPDockingControlBar::GetCaptionHeight() const
+{
+    if (IsFloating() || IsTabbedDocument() || m_nCaptionHeight == 0)
+        return 0;
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    return m_nCaptionHeight + (pManager != nullptr ? pManager->GetDockingBarCaptionExtraHeight() : 0);
+}
+
+void CZUDPDockingControlBar::SetCaptionVisible(BOOL bShow)
+{
+    if (bShow && m_bHasCaption)
+        m_nCaptionHeight = g_uiEnvironment.m_textHeight + 2 * s_nCaptionVertMargin - g_uiEnvironment.m_textMargin + 3;
+    else
+        m_nCaptionHeight = 0;
+    if (m_hWnd == nullptr)
+        return;
+    // A library frame that is closing does not lay its panes out again.
+    CWnd* pMain = AfxGetMainWnd();
+    const BOOL bClosing = pMain != nullptr && pMain->GetSafeHwnd() != nullptr &&
+                          (pMain->IsKindOf(RUNTIME_CLASS(CZUDPMDIFrameWnd)) ||
+                           pMain->IsKindOf(RUNTIME_CLASS(CZUDPFrameWnd))) &&
+                          !::IsWindowVisible(pMain->GetSafeHwnd()) && !::IsWindowEnabled(pMain->GetSafeHwnd());
+    if (!bClosing)
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void CZUDPDockingControlBar::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CZUDPBaseControlBar::OnSettingChange(uFlags, lpszSection);
+    if (m_nCaptionHeight > 0) {
+        m_nCaptionHeight = 0;
+        SetCaptionVisible(TRUE);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Caption buttons
+
+void CZUDPDockingControlBar::CreateCaptionButtons()
+{
+    RemoveCaptionButtons();
+    m_arrButtons.Add(new CZUDPCaptionButton(ZUDP_PANE_HIT_CLOSE));
+    m_arrButtons.Add(new CZUDPCaptionButton(ZUDP_PANE_HIT_PIN));
+    m_arrButtons.Add(new CZUDPCaptionButton(ZUDP_PANE_HIT_MENU));
+}
+
+void CZUDPDockingControlBar::RemoveCaptionButtons()
+{
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
+        delete (CZUDPCaptionButton*)m_arrButtons[i];
+    m_arrButtons.RemoveAll();
+    m_nHotButton = m_nPressedButton = 0;
+}
+
+CZUDPCaptionButton* CZUDPDockingControlBar::FindCaptionButton(UINT nHit) const
+{
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+        auto* pButton = (CZUDPCaptionButton*)m_arrButtons[i];
+        if (pButton->GetHitCode() == nHit)
+            return pButton;
+    }
+    return nullptr;
+}
+
+CZUDPCaptionButton* CZUDPDockingControlBar::EnableCaptionButton(UINT nHit, BOOL bEnable)
+{
+    CZUDPCaptionButton* pButton = FindCaptionButton(nHit);
+    if (pButton != nullptr)
+        pButton->m_bEnabled = bEnable;
+    return pButton;
+}
+
+CZUDPCaptionButton* CZUDPDockingControlBar::CaptionButtonAtPoint(CPoint ptScreen) const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+        auto* pButton = (CZUDPCaptionButton*)m_arrButtons[i];
+        CRect rect = pButton->GetRect();
+        rect.OffsetRect(rectWindow.TopLeft());
+        if (rect.PtInRect(ptScreen))
+            return pButton;
+    }
+    return nullptr;
+}
+
+void CZUDPDockingControlBar::RedrawCaptionButton(CZUDPCaptionButton* pButton)
+{
+    if (pButton == nullptr || !pButton->m_bEnabled || m_hWnd == nullptr)
+        return;
+    m_rectRedrawButton = pButton->GetRect();
+    SendMessage(WM_NCPAINT);
+    m_rectRedrawButton.SetRectEmpty();
+    UpdateWindow();
+}
+
+void CZUDPDockingControlBar::UpdateCaptionTooltipRects()
+{
+    if (m_pToolTip == nullptr || m_pToolTip->GetSafeHwnd() == nullptr || m_hWnd == nullptr)
+        return;
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    CPoint ptOrigin = rectWindow.TopLeft();
+    if (CWnd* pParent = GetParent())
+        pParent->ScreenToClient(&ptOrigin);
+    const INT_PTR nTools = m_pToolTip->GetToolCount();
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize() && i < nTools; ++i) {
+        CRect rect = ((CZUDPCaptionButton*)m_arrButtons[i])->GetRect();
+        rect.OffsetRect(ptOrigin);
+        m_pToolTip->SetToolRect(this, (UINT_PTR)(i + 1), &rect);
+    }
+}
+
+BOOL CZUDPDockingControlBar::GetCaptionTipText(UINT_PTR nToolId, CString& strText) const
+{
+    if (nToolId < 1 || (INT_PTR)nToolId > m_arrButtons.GetSize())
+        return FALSE;
+    auto* pButton = (CZUDPCaptionButton*)m_arrButtons[(INT_PTR)nToolId - 1];
+    if (pButton->GetCustomToolTip(strText))
+        return TRUE;
+    UINT nID = 0;
+    switch (nToolId) {
+    case 1:
+        nID = IDS_ZUDP_TAB_CLOSE;
+        break;
+    case 2:
+        nID = (CtrlHeld() && IsAutoHideGroupMember()) ? IDS_ZUDP_PANE_AUTOHIDE_ALL : IDS_ZUDP_MINIFRAME_AUTOHIDE;
+        break;
+    case 3:
+        nID = IDS_ZUDP_PANE_WINDOW_POSITION;
+        break;
+    default:
+        return FALSE;
+    }
+    return strText.LoadString(nID);
+}
+
+BOOL CZUDPDockingControlBar::OnNeedTipText(UINT, NMHDR* pNMH, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (m_pToolTip == nullptr || pNMH->hwndFrom != m_pToolTip->GetSafeHwnd())
+        return FALSE;
+    // One buffer for every pane, made on first use.
+    static CString* s_pTip = new CString;
+    if (!GetCaptionTipText(pNMH->idFrom, *s_pTip))
+        return FALSE;
+    reinterpret_cast<NMTTDISPINFOA*>(pNMH)->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(*s_pTip));
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Non-client layout, paint and hit test
+
+void CZUDPDockingControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
+{
+    Default();
+    (void)bCalcValidRects;
+    CRect& rectClient = *reinterpret_cast<CRect*>(&lpncsp->rgrc[0]);
+    if (IsFloating()) {
+        for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
+            ((CZUDPCaptionButton*)m_arrButtons[i])->m_bHidden = TRUE;
+        return;
+    }
+    const CRect rectProposed = rectClient;
+    const int h = GetCaptionHeight();
+    rectClient.top += h;
+    const CSize size = CZUDPCaptionButton::GetSize();
+    int xRight = rectProposed.right - s_nButtonMargin - size.cx;
+    int xLeft = rectProposed.left + s_nButtonMargin;
+    const int y = rectProposed.top + (h - size.cy) / 2;
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+        auto* pButton = (CZUDPCaptionButton*)m_arrButtons[i];
+        if (h <= 0) {
+            pButton->m_bHidden = TRUE;
+            continue;
+        }
+        const UINT nHit = pButton->GetHitCode();
+        pButton->m_bHidden = (nHit == ZUDP_PANE_HIT_PIN && !CanAutoHide()) ||
+                             (nHit == ZUDP_PANE_HIT_CLOSE && !CanClose()) ||
+                             (nHit == ZUDP_PANE_HIT_MENU && !g_paneCaptionMenuButton);
+        pButton->m_bPushed = FALSE;
+        pButton->m_bFocused = FALSE;
+        if (pButton->m_bLeftAlign) {
+            pButton->m_ptOrigin = CPoint(xLeft - rectProposed.left, y - rectProposed.top);
+            if (!pButton->m_bHidden)
+                xLeft += size.cx + s_nButtonMargin;
+        } else {
+            pButton->m_ptOrigin = CPoint(xRight - rectProposed.left, y - rectProposed.top);
+            if (!pButton->m_bHidden)
+                xRight -= size.cx + s_nButtonMargin;
+        }
+    }
+    if (h > 0) {
+        // A left-aligned button that would reach into the right-aligned
+        // group does not show.
+        for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+            auto* pButton = (CZUDPCaptionButton*)m_arrButtons[i];
+            if (pButton->m_bLeftAlign)
+                pButton->m_bHidden = pButton->m_ptOrigin.x + rectProposed.left >= xRight;
+        }
+    }
+    rectClient.NormalizeRect();
+    UpdateCaptionTooltipRects();
+}
+
+void CZUDPDockingControlBar::EraseNonClientArea(CDC* pDC, CRect rectWindow)
+{
+    CZUDPVisualManager::GetActiveManager()->FillBarBackground(pDC, this, rectWindow, rectWindow, TRUE);
+}
+
+void CZUDPDockingControlBar::DrawCaption(CDC* pDC, CRect rectCaption)
+{
+    CRect rectButtons(rectCaption.right, rectCaption.bottom, rectCaption.right, rectCaption.bottom);
+    int xRightLimit = rectCaption.right;
+    int xLeftLimit = rectCaption.left;
+    BOOL bRightFound = FALSE, bLeftFound = FALSE;
+    for (INT_PTR i = m_arrButtons.GetSize() - 1; i >= 0; --i) {
+        auto* pButton = (CZUDPCaptionButton*)m_arrButtons[i];
+        if (pButton->m_bHidden)
+            continue;
+        const CRect rect = pButton->GetRect();
+        if (!pButton->m_bLeftAlign && !bRightFound) {
+            bRightFound = TRUE;
+            xRightLimit = rect.left;
+            rectButtons = rect;
+        } else if (pButton->m_bLeftAlign && !bLeftFound) {
+            bLeftFound = TRUE;
+            xLeftLimit = rect.right;
+        }
+    }
+    const COLORREF clrText =
+        CZUDPVisualManager::GetActiveManager()->FillDockingBarCaption(pDC, this, m_bActive, rectCaption, rectButtons);
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
+        ((CZUDPCaptionButton*)m_arrButtons[i])->m_clrForeground = clrText;
+
+    CString strText;
+    GetWindowText(strText);
+    CRect rectText(xLeftLimit, rectCaption.top + 1, xRightLimit, rectCaption.bottom);
+    rectText.DeflateRect(2 * s_nButtonMargin, 0);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF clrOld = pDC->SetTextColor(clrText);
+    CFont* pOldFont = pDC->SelectObject(&g_uiEnvironment.m_fontRegular);
+    pDC->DrawText(strText, &rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    pDC->SelectObject(pOldFont);
+    pDC->SetTextColor(clrOld);
+    pDC->SetBkMode(nOldMode);
+}
+
+void CZUDPDockingControlBar::OnNcPaint()
+{
+    CWindowDC dc(this);
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    const CRect rectAll(0, 0, rectWindow.Width(), rectWindow.Height());
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    ClientToScreen(&rectClient);
+    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    dc.ExcludeClipRect(&rectClient);
+    if (!m_rectRedrawButton.IsRectEmpty()) {
+        CRgn rgn;
+        rgn.CreateRectRgnIndirect(&m_rectRedrawButton);
+        dc.SelectClipRgn(&rgn);
+    }
+    dc.IntersectClipRect(&rectAll);
+
+    auto paint = [&](CDC* pDC) {
+        EraseNonClientArea(pDC, rectAll);
+        const int h = GetCaptionHeight();
+        if (h <= 0)
+            return;
+        DrawCaption(pDC, CRect(rectClient.left, 0, rectAll.right, h - 2));
+        for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+            auto* pButton = (CZUDPCaptionButton*)m_arrButtons[i];
+            const UINT nHit = pButton->GetHitCode();
+            const BOOL bState = nHit == ZUDP_PANE_HIT_MENU ? TRUE : nHit == ZUDP_PANE_HIT_PIN ? m_bAutoHideMode : FALSE;
+            pButton->Draw(pDC, m_bActive, IsHorizontal(), bState, FALSE);
+            pButton->m_clrForeground = (COLORREF)-1;
+        }
+    };
+
+    CDC dcMem;
+    CBitmap bitmap;
+    if (dcMem.CreateCompatibleDC(&dc) && bitmap.CreateCompatibleBitmap(&dc, rectAll.Width(), rectAll.Height())) {
+        CBitmap* pOld = dcMem.SelectObject(&bitmap);
+        paint(&dcMem);
+        dc.BitBlt(0, 0, rectAll.Width(), rectAll.Height(), &dcMem, 0, 0, SRCCOPY);
+        dcMem.SelectObject(pOld);
+    } else {
+        paint(&dc);
+    }
+    dc.SelectClipRgn((HRGN)nullptr);
+}
+
+void CZUDPDockingControlBar::OnPaint()
+{
+    // The children paint everything of the client area.
+    ValidateRect(nullptr);
+}
+
+int CZUDPDockingControlBar::HitTestCaption(CPoint ptScreen, BOOL bDetailed)
+{
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    if (!rectWindow.PtInRect(ptScreen))
+        return 0;
+    CZUDPDockManager* pManager = GetSiteDockManager();
+    if (pManager != nullptr && !pManager->IsLayoutUpdateLocked()) {
+        if (CZUDPCaptionButton* pButton = CaptionButtonAtPoint(ptScreen))
+            return (int)pButton->GetHitCode();
+    }
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    ClientToScreen(&rectClient);
+    if (rectClient.PtInRect(ptScreen))
+        return HTCLIENT;
+    if (!IsDocked())
+        return -2;
+    const CRect rectCaption(rectWindow.left, rectWindow.top + 1, rectWindow.right,
+                            rectWindow.top + 1 + GetCaptionHeight());
+    if (rectCaption.PtInRect(ptScreen))
+        return bDetailed ? HTCAPTION : HTCLIENT;
+    return -2;
+}
+
+LRESULT CZUDPDockingControlBar::OnNcHitTest(CPoint point)
+{
+    const int nHit = HitTestCaption(point, FALSE);
+    return nHit == -2 ? Default() : nHit;
+}
+
+// ---------------------------------------------------------------------------
+// The mouse on the caption
+
+void CZUDPDockingControlBar::TrackCaptionButtonHover(CPoint ptScreen)
+{
+    if (g_activePopupMenu != nullptr)
+        return;
+    CZUDPCaptionButton* pButton = CaptionButtonAtPoint(ptScreen);
+    const UINT nHot = pButton != nullptr ? pButton->GetHitCode() : 0;
+    if (pButton != nullptr)
+        pButton->m_bFocused = m_nPressedButton == 0 || m_nPressedButton == nHot;
+    if (nHot != m_nHotButton) {
+        CZUDPCaptionButton* pOld = FindCaptionButton(m_nHotButton);
+        if (pOld != nullptr)
+            pOld->m_bFocused = FALSE;
+        const UINT nOldHot = m_nHotButton;
+        m_nHotButton = nHot;
+        RedrawCaptionButton(pButton);
+        RedrawCaptionButton(pOld);
+        if (m_nPressedButton == 0) {
+            if (nHot != 0 && nOldHot == 0) {
+                SetCapture();
+                m_bHoverCapture = TRUE;
+            } else if (nHot == 0 && m_bHoverCapture) {
+                ReleaseCapture();
+                m_bHoverCapture = FALSE;
+            }
+        }
+    }
+}
+
+void CZUDPDockingControlBar::ResetCaptionButtonStates()
+{
+    if (CZUDPCaptionButton* pPressed = FindCaptionButton(m_nPressedButton)) {
+        pPressed->m_bPushed = FALSE;
+        m_nPressedButton = 0;
+        ReleaseCapture();
+        RedrawCaptionButton(pPressed);
+    }
+    m_nPressedButton = 0;
+    if (CZUDPCaptionButton* pHot = FindCaptionButton(m_nHotButton)) {
+        pHot->m_bFocused = FALSE;
+        m_nHotButton = 0;
+        ReleaseCapture();
+        RedrawCaptionButton(pHot);
+    }
+    m_nHotButton = 0;
+    m_bHoverCapture = FALSE;
+}
+
+void CZUDPDockingControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
+{
+    if (IsDocked())
+        return;
+    CZUDPControlBar::OnNcLButtonDown(nHitTest, point);
+}
+
+void CZUDPDockingControlBar::OnNcMouseMove(UINT nHitTest, CPoint point)
+{
+    if (!m_bCaptionDragPending)
+        TrackCaptionButtonHover(point);
+    CZUDPControlBar::OnNcMouseMove(nHitTest, point);
+}
+
+void CZUDPDockingControlBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_nHotButton != 0) {
+        SetFocus();
+        m_nPressedButton = m_nHotButton;
+        if (CZUDPCaptionButton* pButton = FindCaptionButton(m_nPressedButton)) {
+            pButton->m_bPushed = TRUE;
+            RedrawCaptionButton(pButton);
+        }
+        return;
+    }
+    CWnd* pChild = GetWindow(GW_CHILD);
+    if (pChild != nullptr && pChild->GetWindow(GW_HWNDNEXT) == nullptr)
+        pChild->SetFocus();
+    if (!IsAutoHideMode() && !IsTabbed()) {
+        if (CanFloat())
+            m_bCaptionDragPending = TRUE;
+        CZUDPControlBar::OnLButtonDown(nFlags, point);
+    }
+    SetFocus();
+}
+
+void CZUDPDockingControlBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const DWORD dwMode = GetDockingMode();
+    if (dwMode & ZUDP_DOCK_IMMEDIATE) {
+        const BOOL bCaptured = ::GetCapture() == m_hWnd;
+        const BOOL bLeftDown = (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (nFlags & MK_LBUTTON);
+        if ((m_bDragging != 0) != bCaptured || !bLeftDown) {
+            if (!m_bHoverCapture && bCaptured)
+                ReleaseCapture();
+            if (!m_bHoverCapture) {
+                m_bDragging = FALSE;
+                m_bCaptionDragPending = FALSE;
+            }
+        }
+        if (m_bCaptionDragPending) {
+            CPoint ptScreen = point;
+            ClientToScreen(&ptScreen);
+            CRect rectWindow;
+            GetWindowRect(&rectWindow);
+            if (rectWindow.PtInRect(ptScreen))
+                m_bCursorWasInside = TRUE;
+            const CPoint ptLast = m_ptDragStart;
+            OffsetVirtualRect(point.x - ptLast.x, point.y - ptLast.y);
+            const int cx = ::GetSystemMetrics(SM_CXDRAG), cy = ::GetSystemMetrics(SM_CYDRAG);
+            if ((abs(point.x - ptLast.x) <= cx && abs(point.y - ptLast.y) <= cy) || !m_bCursorWasInside)
+                return;
+            m_bCaptionDragPending = FALSE;
+            m_bCursorWasInside = FALSE;
+            CRect rectFloat = m_recentDockInfo.m_rectRecentFloatingRect;
+            FloatBar(rectFloat, ZUDP_DOCK_BY_MOUSE);
+            CZUDPGlobalUtils utils;
+            utils.ForceFrameRelayout(GetSiteDockManager(), TRUE);
+            return;
+        }
+    } else if ((dwMode & ZUDP_DOCK_OUTLINE) && m_bCaptionDragPending) {
+        CZUDPControlBar::OnMouseMove(nFlags, point);
+        return;
+    }
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    TrackCaptionButtonHover(ptScreen);
+}
+
+void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    m_bCaptionDragPending = FALSE;
+    if (m_nPressedButton == 0) {
+        CZUDPControlBar::OnLButtonUp(nFlags, point);
+        return;
+    }
+    const UINT nPressed = m_nPressedButton;
+    const BOOL bSame = m_nHotButton == nPressed;
+    ResetCaptionButtonStates();
+    if (bSame) {
+        if (nPressed == ZUDP_PANE_HIT_PIN) {
+            // Auto-hide comes with the auto-hide strips; the pin's release
+            // ends here without the default processing.
+            if (GetSiteDockManager() != nullptr)
+                SetAutoHideMode(!m_bAutoHideMode, GetDockedSide(), nullptr, TRUE);
+            return;
+        }
+        if (nPressed == ZUDP_PANE_HIT_CLOSE)
+            HandleCloseButton();
+        else
+            OnCaptionButtonClick(nPressed);
+    }
+    Default();
+}
+
+void CZUDPDockingControlBar::HandleCloseButton()
+{
+    // The library's frames always let a pane close; a refusal comes from
+    // the ZUDM_ON_PRESS_CLOSE_BUTTON handler.
+    OnPressCloseButton();
+}
+
+void CZUDPDockingControlBar::OnPressCloseButton()
+{
+    CFrameWnd* pFrame = GetEnclosingFrame(this);
+    if (pFrame != nullptr && pFrame->SendMessage(ZUDM_ON_PRESS_CLOSE_BUTTON, 0, (LPARAM)this) != 0)
+        return;
+    if (IsAutoHideMode())
+        SetAutoHideMode(FALSE, GetDockedSide(), nullptr, TRUE);
+    ShowBar(FALSE, FALSE, FALSE);
+    RecalcParentLayout();
+}
+
+void CZUDPDockingControlBar::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    SetFocus();
+    Default();
+}
+
+void CZUDPDockingControlBar::OnCancelMode()
+{
+    ResetCaptionButtonStates();
+    m_bCaptionDragPending = FALSE;
+    CZUDPControlBar::OnCancelMode();
+}
+
+void CZUDPDockingControlBar::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    if (m_bCaptionDragPending)
+        return;
+    if (m_bHoverCapture)
+        ResetCaptionButtonStates();
+    CZUDPControlBar::OnContextMenu(pWnd, point);
+}
+
+void CZUDPDockingControlBar::OnSetFocus(CWnd* pOldWnd)
+{
+    CZUDPControlBar::OnSetFocus(pOldWnd);
+}
+
+LRESULT CZUDPDockingControlBar::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT lResult = Default();
+    if (!IsTabbed()) {
+        if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
+            pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
+                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        else
+            SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    return lResult;
+}
+
+BOOL CZUDPDockingControlBar::PreTranslateMessage(MSG* pMsg)
+{
+    switch (pMsg->message) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr)
+            m_pToolTip->RelayEvent(pMsg);
+        break;
+    default:
+        break;
+    }
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        if ((GetDockingMode() & ZUDP_DOCK_OUTLINE) && m_bCaptionDragPending) {
+            PostMessage(WM_CANCELMODE);
+            return TRUE;
+        }
+    }
+    return CZUDPControlBar::PreTranslateMessage(pMsg);
+}
+
+void CZUDPDockingControlBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CZUDPControlBar::UpdateCmdUI(pTarget, bDisableIfNoHndler);
+    CWnd* pFocus = CWnd::GetFocus();
+    const BOOL bActive = pFocus != nullptr && (pFocus->m_hWnd == m_hWnd || ::IsChild(m_hWnd, pFocus->m_hWnd));
+    if (bActive != m_bActive) {
+        m_bActive = bActive;
+        SendMessage(WM_NCPAINT);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// State and archive
+
+BOOL CZUDPDockingControlBar::IsBarVisible() const
+{
+    if (!m_bAutoHideMode)
+        return CZUDPControlBar::IsBarVisible();
+    return FALSE;
+}
+
+BOOL CZUDPDockingControlBar::CanAutoHide() const { return CZUDPControlBar::CanAutoHide(); }
+
+BOOL CZUDPDockingControlBar::IsInMultiPaneFrame() const
+{
+    CWnd* pFrame = GetParentMiniFrame(TRUE);
+    return pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd));
+}
+
+BOOL CZUDPDockingControlBar::CanAcceptBar(const CZUDPBaseControlBar* pBar) const
+{
+    return pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)) &&
+           (IsDocked() || IsInMultiPaneFrame());
+}
+
+BOOL CZUDPDockingControlBar::CanAcceptMiniFrame(CWnd* pMiniFrame) const
+{
+    (void)pMiniFrame;
+    return FALSE;
+}
+
+CSize CZUDPDockingControlBar::CalcStretchSize(BOOL, BOOL)
+{
+    CRect rect;
+    if (m_hWnd != nullptr)
+        GetWindowRect(&rect);
+    return rect.Size();
+}
+
+void CZUDPDockingControlBar::Serialize(CArchive& ar)
+{
+    CZUDPBaseControlBar::Serialize(ar);
+    CZUDPRecentDockInfo& info = m_recentDockInfo;
+    if (ar.IsStoring()) {
+        if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
+            pFrame->GetWindowRect(&info.m_rectRecentFloatingRect);
+        else
+            StoreRecentDockedRect();
+        const CRect& f = info.m_rectRecentFloatingRect;
+        ar << (int)f.left << (int)f.top << (int)f.right << (int)f.bottom;
+        const CRect& d = m_rectRecentDocked;
+        ar << (int)d.left << (int)d.top << (int)d.right << (int)d.bottom;
+        ar << (int)(IsFloating() ? 1 : 0);
+        return;
+    }
+    int v[9] = {};
+    for (int& n : v)
+        ar >> n;  // a short read raises the archive's end-of-file error
+    info.m_rectRecentFloatingRect = CRect(v[0], v[1], v[2], v[3]);
+    m_rectRecentDocked = CRect(v[4], v[5], v[6], v[7]);
+    info.m_recentDockedInfo.m_rectDockedRect = m_rectRecentDocked;
+    m_bRecentFloating = v[8] != 0;
+}
+
+void CZUDPDockingControlBar::CopyDockingStateFrom(const CZUDPDockingControlBar* pOther)
+{
+    if (pOther == nullptr)
+        return;
+    CopyStateFrom(pOther);
+    m_rectSlideOut = pOther->m_rectSlideOut;
+    m_nSlideMode = pOther->m_nSlideMode;
+    m_nLastPercent = pOther->m_nLastPercent;
+    m_bAutoHideGroupMember = pOther->m_bAutoHideGroupMember;
+}
+
+CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
+                                                              CZUDPAutoHideToolBar* pStrip, BOOL bAnimate)
+{
+    (void)bMode;
+    (void)dwAlignment;
+    (void)bAnimate;
+    return pStrip;
+}
+
+// ---------------------------------------------------------------------------
+// Docking
+
+void CZUDPDockingControlBar::SetDefaultSlider(CZUDPSlider* pSlider)
+{
+    m_pDefaultSlider = pSlider;
+}
+
+void CZUDPDockingControlBar::UndockBar(BOOL bKeepLayout)
+{
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE)) {
+        pFrame->RemoveHostedBar(this);
+        return;
+    }
+    ClearDefaultSlider();
+    UnregisterBarFromSite(this, FALSE, !bKeepLayout);
+    if (!bKeepLayout)
+        RecalcParentLayout();
+}
+
+void CZUDPDockingControlBar::LeaveDockBar(CWnd* pNewParent, BOOL bKeepLayout)
+{
+    if (pNewParent != nullptr && (pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
+                                  pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPMDIChildWnd))))
+        UndockBar(bKeepLayout);
+    CZUDPControlBar::LeaveDockBar(pNewParent, bKeepLayout);
+}
+
+void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent) { CZUDPControlBar::RefreshDockBarLink(pOldParent); }
+
+void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
+{
+    if (IsFloating() || IsTabbed()) {
+        CZUDPControlBar::ShowBar(bShow, bDelay, bActivate);
+        return;
+    }
+    ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    if (m_pDefaultSlider != nullptr && bShow)
+        m_nLastPercent = PercentOnShow(m_nLastPercent);
+    if (!bDelay)
+        RecalcParentLayout();
+}
+
+void CZUDPDockingControlBar::OnDocked()
+{
+    if (!g_restoringDockLayout && m_hWnd != nullptr)
+        SetFocus();
+}
+
+BOOL CZUDPDockingControlBar::EnterDragMode(BOOL bStoreCursor)
+{
+    m_bCaptionDragPending = TRUE;
+    return CZUDPControlBar::EnterDragMode(bStoreCursor);
+}
+
+BOOL CZUDPDockingControlBar::AllowFloating(CRect& rect, int nDockMethod)
+{
+    const BOOL bAllow = CZUDPControlBar::AllowFloating(rect, nDockMethod);
+    if (nDockMethod == ZUDP_DOCK_BY_MOUSE)
+        m_bCaptionDragPending = FALSE;
+    return bAllow;
+}
+
+void CZUDPDockingControlBar::StoreRecentDockInfo() { CZUDPControlBar::StoreRecentDockInfo(); }
+
+void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate) { (void)bActivate; }
+
+void CZUDPDockingControlBar::DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld)
+{
+    g_dockingSeams.drawDragRect(lpRectNew, CSize(1, 1), lpRectOld, CSize(1, 1));
+}
+
+int CZUDPDockingControlBar::HitTestDockTarget(int nSensitivity, CZUDPBaseControlBar*& pTarget)
+{
+    pTarget = nullptr;
+    CWnd* pSite = GetParent();
+    if (CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pSite))
+        pSite = CWnd::FromHandlePermanent(pFrame->GetRecordedOwner());
+    CZUDPDockManager* pManager = DockManagerOfFrame(pSite);
+    if (pManager == nullptr)
+        return 0;
+    CPoint pt;
+    g_frameworkSeams.cursorPos(&pt);
+    return pManager->ClassifyDragPoint(pt, nSensitivity, GetDockableSides(), pTarget, this, this);
+}
+
 int CZUDPDockingControlBar::ClassifyDropPoint(CPoint pt, int nSensitivity)
 {
     if (m_hWnd == nullptr)
-        return 0;
+        return ZUDP_DROP_NONE;
+    if (HitTestCaption(pt, TRUE) == HTCAPTION)
+        return ZUDP_DROP_TABS;
+    CRect rectTop, rectBottom;
+    GetTabStripRects(rectTop, rectBottom);
+    if (rectTop.PtInRect(pt) || rectBottom.PtInRect(pt))
+        return ZUDP_DROP_TABS;
     CRect rect;
     GetWindowRect(&rect);
-    const int nCaption = GetCaptionHeight();
-    if (nCaption > 0 && pt.y >= rect.top && pt.y < rect.top + nCaption && pt.x >= rect.left && pt.x < rect.right)
-        return 3;
-    DWORD dwAlignment = 0;
-    CZUDPGlobalUtils utils;
-    return utils.HitTestDockEdges(pt.x, pt.y, this, nSensitivity, nullptr, FALSE, dwAlignment, CBRS_ALIGN_ANY) ? 2 : 0;
+    if (nSensitivity == -1)
+        return rect.PtInRect(pt) ? ZUDP_DROP_BESIDE : ZUDP_DROP_NONE;
+    CRect rectInner = rect;
+    rectInner.DeflateRect(nSensitivity, nSensitivity);
+    return rectInner.PtInRect(pt) ? ZUDP_DROP_NONE : ZUDP_DROP_BESIDE;
+}
+
+CZUDPBaseControlBar* CZUDPDockingControlBar::DockByDrag(BOOL& bDocked)
+{
+    bDocked = FALSE;
+    const int s = (GetDockingMode() & 0x80) ? -1 : g_dockSensitivity;
+    CZUDPBaseControlBar* pTarget = nullptr;
+    const int c = HitTestDockTarget(s, pTarget);
+    if (pTarget == this || CtrlHeld())
+        return nullptr;
+    if (c == ZUDP_DROP_BESIDE) {
+        bDocked = HandleMouseDrag(pTarget, nullptr, ZUDP_DOCK_BY_DRAG_END);
+        return nullptr;
+    }
+    if (c == ZUDP_DROP_TABS && pTarget != nullptr && pTarget->CanAcceptBar(this)) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
+        if (pPane == nullptr)
+            return nullptr;
+        UndockBar(FALSE);
+        CZUDPDockingControlBar* pInto = DockIntoTabs(pPane, ZUDP_DOCK_BY_DRAG_END, TRUE);
+        bDocked = pInto != nullptr;
+        return pInto;
+    }
+    return nullptr;
+}
+
+BOOL CZUDPDockingControlBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod)
+{
+    (void)lpRect;
+    return DockToTargetAligned(pTarget, 0, nDockMethod);
+}
+
+BOOL CZUDPDockingControlBar::DockToTargetAligned(CZUDPBaseControlBar* pTarget, DWORD dwAlignment, int nDockMethod)
+{
+    if (pTarget != nullptr && pTarget != this && !pTarget->CanAcceptBar(this))
+        return FALSE;
+    if (nDockMethod == ZUDP_DOCK_BY_TARGET && dwAlignment == 0)
+        return FALSE;
+    m_bCaptionDragPending = FALSE;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
+    if (pPane != nullptr && pPane != this)
+        return DockBesidePane(pPane, dwAlignment);
+    return FALSE;
+}
+
+BOOL CZUDPDockingControlBar::DockToFrameSide(DWORD dwAlignment, LPCRECT lpRect, BOOL bInsertBeforeDetachable)
+{
+    (void)dwAlignment;
+    (void)lpRect;
+    (void)bInsertBeforeDetachable;
+    return FALSE;
+}
+
+BOOL CZUDPDockingControlBar::DockBesidePane(CZUDPDockingControlBar* pTarget, DWORD dwAlignment)
+{
+    (void)dwAlignment;
+    if (pTarget == nullptr || pTarget->GetDefaultSlider() == nullptr) {
+        ShowWindow(SW_SHOW);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPDockingControlBar::AttachToContainer(CZUDPBarContainerManager* pManager, DWORD dwAlignment)
+{
+    (void)pManager;
+    (void)dwAlignment;
+    return FALSE;
+}
+
+CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod,
+                                                             BOOL bActivate, CZUDPDockingControlBar** ppTabbedPane)
+{
+    (void)pTarget;
+    (void)nDockMethod;
+    (void)bActivate;
+    if (ppTabbedPane != nullptr)
+        *ppTabbedPane = nullptr;
+    return nullptr;
+}
+
+CZUDPBaseTabbedBar* CZUDPDockingControlBar::CreateTabbedPane() { return nullptr; }
+
+void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    if (CaptionButtonAtPoint(ptScreen) != nullptr || IsAutoHideMode()) {
+        Default();
+        return;
+    }
+    CZUDPControlBar::OnLButtonDblClk(nFlags, point);
 }

@@ -1,38 +1,262 @@
 #pragma once
 // Docking panes: the resizable panes that dock beside each other at a
-// frame's edges and may sit in a tab window as one of its tabs and float
-// out of it again, and the wrapper pane (CZUDPDockingCBWrapper) that hosts
-// one ordinary window as a pane.  The tabbed pane is in
-// ZUDPBaseTabbedBar.h.
+// frame's edges, float in a mini frame, sit in a tab window as one of its
+// tabs, and the wrapper pane (CZUDPDockingCBWrapper) that hosts one
+// ordinary window as a pane.  The tabbed pane is in ZUDPBaseTabbedBar.h.
 //
-// This version has their classes, created by name as saved layouts name
-// them, and what the control bars and the tab windows ask of them (the
-// wrapped window); the docking subsystem gives them their caption,
-// docking, floating, tabbing and their saved state.
+// A docked pane draws its own caption in its non-client area: the text
+// and three right-aligned caption buttons (close, pin, window-position
+// menu) that the visual manager paints.  The caption delivers client
+// mouse messages, so pressing it starts a caption drag that floats the
+// pane.  Docked panes live in the layout tree of a default slider (one per
+// frame side and tree); the pane records that slider.
+//
+// The virtual operations keep their order: panes of other subsystems
+// derive from this class and override them.  Auto-hide and the tab paths
+// are hooks here: the auto-hide strips and the tabbed pane complete them.
+#include "framework/Array.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 
 class CZUDPSlider;
+class CZUDPCaptionButton;
+class CZUDPAutoHideButton;
+class CZUDPAutoHideToolBar;
+class CZUDPBaseTabbedBar;
+class CZUDPBarContainerManager;
+class CToolTipCtrl;
+
+// Caption button hit codes of a docking pane (also its WM_NCHITTEST answers).
+#define ZUDP_PANE_HIT_CLOSE 19
+#define ZUDP_PANE_HIT_PIN 9
+#define ZUDP_PANE_HIT_MENU 8
+
+// Dock methods: how a docking operation was asked for.
+#define ZUDP_DOCK_BY_MOUSE 1
+#define ZUDP_DOCK_BY_DBLCLICK 2
+#define ZUDP_DOCK_BY_SHOW 3
+#define ZUDP_DOCK_BY_TARGET 4
+#define ZUDP_DOCK_BY_DRAG_END 5
+
+// Drop classes of ClassifyDropPoint.
+#define ZUDP_DROP_NONE 0
+#define ZUDP_DROP_BESIDE 2
+#define ZUDP_DROP_TABS 3
 
 class CZUDPDockingControlBar : public CZUDPControlBar {
     DECLARE_SERIAL(CZUDPDockingControlBar)
 public:
-    CZUDPDockingControlBar() = default;
+    CZUDPDockingControlBar();
+    ~CZUDPDockingControlBar() override;
 
-    BOOL IsDockingPane() const override { return TRUE; }
+    // --- overrides, in slot order
+    void Serialize(CArchive& ar) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL SupportsAccessibility() const override { return FALSE; }
     BOOL IsResizable() const override { return TRUE; }
+    BOOL IsBarVisible() const override;
+    BOOL CanAcceptBar(const CZUDPBaseControlBar* pBar) const override;
+    BOOL IsDockingPane() const override { return TRUE; }
+    // 0 while floating, as a tabbed document or without a caption; else
+    // the caption height plus the visual manager's extra height.
+    int GetCaptionHeight() const override;
+    BOOL IsInMultiMiniFrame() const override { return IsInMultiPaneFrame(); }
+    virtual BOOL IsInMultiPaneFrame() const;
+    BOOL CanAutoHide() const override;
+    virtual BOOL IsAutoHideMode() const { return m_bAutoHideMode; }
+    // Shows (tmHeight + 7) or hides the caption; the frame is recomputed.
+    virtual void SetCaptionVisible(BOOL bShow);
+    // Docks at a side of the frame under a new default slider.
+    virtual BOOL DockToFrameSide(DWORD dwAlignment, LPCRECT lpRect, BOOL bInsertBeforeDetachable);
+    void LeaveDockBar(CWnd* pNewParent, BOOL bKeepLayout) override;
+    void RefreshDockBarLink(CWnd* pOldParent) override;
+    void ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
+    // Leaves the place the pane holds (floating frame or layout tree).
+    virtual void UndockBar(BOOL bKeepLayout);
+    void UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // The window's current size.
+    CSize CalcStretchSize(BOOL bStretch, BOOL bHorz) override;
+    // At the end of a drag: docks where the cursor points (beside or into
+    // tabs); answers the pane docked into, or null.
+    virtual CZUDPBaseControlBar* DockByDrag(BOOL& bDocked);
+    // What the dock manager makes of the cursor for this pane: a drop
+    // class and the pane under it.
+    virtual int HitTestDockTarget(int nSensitivity, CZUDPBaseControlBar*& pTarget);
+    BOOL AllowFloating(CRect& rect, int nDockMethod) override;
+    void ToggleAutoHide() override {}
+    void OnPressCloseButton() override;
+    virtual void ConvertToTabbedDocument(BOOL bActivate);
+    BOOL EnterDragModeDefault() override { return FALSE; }
+    void DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld) override;
+    virtual void OnDocked();
+    // Docks to a target pane (or, without one, by the dock method).
+    BOOL DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod) override;
+    virtual BOOL DockToTargetAligned(CZUDPBaseControlBar* pTarget, DWORD dwAlignment, int nDockMethod);
+    BOOL EnterDragMode(BOOL bStoreCursor) override;
+    void StoreRecentDockInfo() override;
 
-    // The slider whose layout holds the pane (it then places the pane), or
-    // null; none until panes dock beside each other.
-    CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
-    // An auto-hidden pane slides out of (or back into) its strip; panes
-    // do not auto-hide yet.
+    // --- added, in slot order
+    virtual BOOL CreateBarSized(LPCTSTR lpszCaption, CWnd* pParentWnd, int nWidth, int nHeight, BOOL bHasGripper,
+                                UINT nID, DWORD dwStyle, DWORD dwTabbedStyle, DWORD dwControlBarStyle);
+    using CZUDPBaseControlBar::CreateBar;
+    virtual BOOL CreateBar(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
+                           DWORD dwStyle, DWORD dwTabbedStyle = 0x20, DWORD dwControlBarStyle = 0x0F,
+                           CCreateContext* pContext = nullptr);
+    virtual BOOL CreateBarEx(DWORD dwStyleEx, LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect,
+                             BOOL bHasGripper, UINT nID, DWORD dwStyle, DWORD dwTabbedStyle = 0x20,
+                             DWORD dwControlBarStyle = 0x0F, CCreateContext* pContext = nullptr);
+    virtual void GetTabStripRects(CRect& rectTop, CRect& rectBottom) const
+    {
+        rectTop.SetRectEmpty();
+        rectBottom.SetRectEmpty();
+    }
+    virtual BOOL AreTabsAtBottom() const { return TRUE; }
+    // What a screen point on the pane's frame is: a caption button's hit
+    // code, HTCLIENT, HTCAPTION (with details), 0 outside, -2 for the
+    // default processing.
+    virtual int HitTestCaption(CPoint ptScreen, BOOL bDetailed);
+    virtual BOOL CanAcceptMiniFrame(CWnd* pMiniFrame) const;
+    virtual BOOL ExtensionAnswer() const { return TRUE; }
+    virtual BOOL IsAutoHideGroupMember() const { return m_bAutoHideGroupMember; }
+    // An auto-hidden pane slides out of (or back into) its strip; built
+    // with the auto-hide strips.
     virtual void StartSlide(BOOL bSlideOut, BOOL bAnimate) { (void)bSlideOut; (void)bAnimate; }
-    // Where a pane dragged to a screen point would dock at this one: 3 as
-    // a tab (on its caption), 2 beside it (near an edge), 0 nowhere.
+    // Where a pane dragged to a screen point would dock at this one.
     virtual int ClassifyDropPoint(CPoint pt, int nSensitivity);
+    // Docks into the target as a tab; built with the tabbed pane (null).
+    virtual CZUDPDockingControlBar* DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod, BOOL bActivate,
+                                                 CZUDPDockingControlBar** ppTabbedPane = nullptr);
+    // The tabbed pane made when a pane is dropped on this one as a tab;
+    // built with the tabbed pane (null).
+    virtual CZUDPBaseTabbedBar* CreateTabbedPane();
+    virtual BOOL DockBesidePane(CZUDPDockingControlBar* pTarget, DWORD dwAlignment);
+    virtual BOOL AttachToContainer(CZUDPBarContainerManager* pManager, DWORD dwAlignment);
+    virtual void NotifyDocked() { OnDocked(); }
+    virtual void LeaveAutoHide() {}
+    virtual BOOL DockAtRecentPlace() { return DockToTargetAligned(nullptr, 0, ZUDP_DOCK_BY_SHOW); }
+    // Auto-hide mode; built with the auto-hide strips (nothing here).
+    virtual CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
+                                                  CZUDPAutoHideToolBar* pStrip = nullptr, BOOL bAnimate = TRUE);
+    virtual BOOL IsHidingAllBars() const { return FALSE; }
+    virtual BOOL IsNotSlidOut() const { return FALSE; }
+    virtual int GetSlideMode() const { return m_nSlideMode; }
+    virtual void CopyDockingStateFrom(const CZUDPDockingControlBar* pOther);
+    virtual void SyncTabbedParentState() {}
+    virtual void OnCaptionButtonClick(UINT nHit) { (void)nHit; }
+    virtual void EraseNonClientArea(CDC* pDC, CRect rectWindow);
+    virtual void DrawCaption(CDC* pDC, CRect rectCaption);
+    virtual void AdjustToSlider() {}
+    virtual void TrackCaptionButtonHover(CPoint ptScreen);
+    virtual void ResetCaptionButtonStates();
+    virtual void CreateCaptionButtons();
+    virtual void CheckAutoHide() {}
+    virtual void SlideStep() {}
+    virtual void UpdateSlidePosition() {}
+
+    // --- caption buttons
+    CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
+    CZUDPCaptionButton* EnableCaptionButton(UINT nHit, BOOL bEnable);
+    CZUDPCaptionButton* CaptionButtonAtPoint(CPoint ptScreen) const;
+    void RedrawCaptionButton(CZUDPCaptionButton* pButton);
+    void RemoveCaptionButtons();
+    void UpdateCaptionTooltipRects();
+    INT_PTR GetCaptionButtonCount() const { return m_arrButtons.GetSize(); }
+    CZUDPCaptionButton* GetCaptionButton(INT_PTR i) const { return (CZUDPCaptionButton*)m_arrButtons[i]; }
+    UINT GetHotButton() const { return m_nHotButton; }
+    UINT GetPressedButton() const { return m_nPressedButton; }
+    BOOL IsActive() const { return m_bActive; }
+    void SetActive(BOOL bActive) { m_bActive = bActive; }
+    BOOL HasCaption() const { return m_bHasCaption; }
+    BOOL IsCaptionDragPending() const { return m_bCaptionDragPending; }
+    CToolTipCtrl* GetCaptionToolTip() const { return m_pToolTip; }
+    CRuntimeClass* GetTabbedPaneClass() const { return m_pTabbedPaneClass; }
+
+    // The text of a caption tooltip by tool id (button index + 1); FALSE
+    // for an id without a button.
+    BOOL GetCaptionTipText(UINT_PTR nToolId, CString& strText) const;
+
+    // --- slider link
+    // The slider whose layout tree holds the pane, or null.
+    CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
+    virtual void SetDefaultSlider(CZUDPSlider* pSlider);
+    void ClearDefaultSlider()
+    {
+        if (m_pDefaultSlider != nullptr)
+            SetDefaultSlider(nullptr);
+    }
+    // The pane's share (percent) of the layout-tree node that holds it.
+    int GetLastPercent() const { return m_nLastPercent; }
+    void SetLastPercent(int nPercent) { m_nLastPercent = nPercent; }
+    // The share a hidden docked pane takes when it is shown again: one
+    // more than it had below 50, else exactly 50.
+    static int PercentOnShow(int nPercent) { return nPercent < 50 ? nPercent + 1 : 50; }
+
+    // The caption button margin and the caption's vertical margin.
+    static const int s_nButtonMargin = 2;
+    static const int s_nCaptionVertMargin = 2;
 
 protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnClose();
+    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    void OnNcPaint();
+    LRESULT OnNcHitTest(CPoint point);
+    void OnPaint();
+    void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    void OnNcMouseMove(UINT nHitTest, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnCancelMode();
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnSetFocus(CWnd* pOldWnd);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    BOOL OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResult);
+    LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    void AddCaptionTools();
+    // The close button was released over itself: asks the frame, then closes.
+    void HandleCloseButton();
+
+    BYTE m_bCaptionDragPending = FALSE;
+    BYTE m_bCursorWasInside = FALSE;
+    int m_nCaptionHeight = 0;
+    BOOL m_bHasCaption = FALSE;
+    BOOL m_bActive = FALSE;
+    CRect m_rectRedrawButton;
+    int m_nLastPercent = 100;
+    BOOL m_bAutoHideGroupMember = TRUE;
+    BOOL m_bAutoHideMode = FALSE;
+    UINT_PTR m_nCheckTimer = 0;
+    UINT_PTR m_nSlideTimer = 0;
+    int m_nSlideStepCount = 0;
+    int m_nSlideStep = 0;
+    CRect m_rectSlideOut;
+    BOOL m_bSliding = FALSE;
+    BOOL m_bHideCheckSuppressed = FALSE;
+    BOOL m_bHiding = FALSE;
+    int m_nSlideMode = 1;
+    CZUDPAutoHideButton* m_pAutoHideButton = nullptr;
+    CZUDPAutoHideToolBar* m_pAutoHideStrip = nullptr;
+    CPtrArray m_arrButtons;  // owned CZUDPCaptionButton*
+    CRuntimeClass* m_pTabbedPaneClass = nullptr;
     CZUDPSlider* m_pDefaultSlider = nullptr;
+    UINT m_nHotButton = 0;
+    UINT m_nPressedButton = 0;
+    BOOL m_bHoverCapture = FALSE;
+    CToolTipCtrl* m_pToolTip = nullptr;
+};
+
+// The placeholder pane that stands for a pane while it is dragged: a
+// docking pane with no content.
+class CZUDPDummyDockingControlBar : public CZUDPDockingControlBar {
+    DECLARE_DYNCREATE(CZUDPDummyDockingControlBar)
+public:
+    CZUDPDummyDockingControlBar() = default;
 };
 
 class CZUDPDockingCBWrapper : public CZUDPDockingControlBar {

@@ -6,6 +6,7 @@
 
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/Menu.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"

@@ -2,10 +2,13 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/foundation/ZUDPTextConstants.h"
 
+#include <memory>
 #include <set>
 
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/foundation/ZUDPRegistry.h"
+#include "framework/Archive.h"
+#include "framework/File.h"
 
 CZUDPUserToolsManager* g_userToolsManager = nullptr;
 
@@ -124,26 +127,62 @@ BOOL CZUDPUserToolsManager::LoadState(LPCTSTR lpszProfileName)
     CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
     if (path.IsEmpty() || !reg.Open(path))
         return FALSE;
-    // Read into a temporary: a missing or damaged value keeps the tools.
-    CObList loaded;
-    if (!reg.Read(kUserToolsEntry, loaded, m_pToolRTC))
+    LPBYTE pData = nullptr;
+    UINT nBytes = 0;
+    if (!reg.ReadBinary(kUserToolsEntry, &pData, &nBytes))
         return FALSE;
+    std::unique_ptr<BYTE[]> owner(pData);
+
+    // The value is read tool by tool: the tools stored before a damaged
+    // one are sound and come back even when a later one cannot be read.
+    CObList loaded;
+    BOOL bSound = TRUE;
+    try {
+        CMemFile file(pData, nBytes);
+        CArchive ar(&file, CArchive::load);
+        const DWORD_PTR nCount = ar.ReadCount();
+        ar.CheckCount(nCount, MinArchivedSize<CObject*>());
+        for (DWORD_PTR i = 0; i < nCount; ++i) {
+            CObject* pObject = ar.ReadObject(m_pToolRTC);
+            // A back reference to a tool read already would be owned twice.
+            if (pObject != nullptr && loaded.Find(pObject) != nullptr)
+                AfxThrowArchiveException(CArchiveException::badIndex);
+            if (pObject != nullptr)
+                loaded.AddTail(pObject);
+        }
+    } catch (CException* e) {
+        e->Delete();
+        bSound = FALSE;
+    }
+    if (!bSound && loaded.IsEmpty())
+        return FALSE;
+
     std::set<UINT> ids;
     CObList kept;
     while (!loaded.IsEmpty()) {
         auto* pTool = static_cast<CZUDPUserTool*>(loaded.RemoveHead());
-        if (pTool == nullptr)
-            continue;
         if (!InRange(pTool->m_uiCmdId) || !ids.insert(pTool->m_uiCmdId).second) {
             delete pTool;
             continue;
         }
         kept.AddTail(pTool);
     }
-    DeleteAllTools(m_lstUserTools);
+    // From a damaged value nothing is lost: the tools there were stay
+    // behind the stored ones unless a stored tool took their command.
+    CObList previous;
+    while (!m_lstUserTools.IsEmpty())
+        previous.AddTail(m_lstUserTools.RemoveHead());
+    while (!previous.IsEmpty()) {
+        auto* pTool = static_cast<CZUDPUserTool*>(previous.RemoveHead());
+        if (!bSound && ids.insert(pTool->m_uiCmdId).second)
+            kept.AddTail(pTool);
+        else
+            delete pTool;
+    }
     while (!kept.IsEmpty())
         m_lstUserTools.AddTail(kept.RemoveHead());
-    return TRUE;
+    // A damaged value is reported even though its sound part was loaded.
+    return bSound;
 }
 
 BOOL CZUDPUserToolsManager::SaveState(LPCTSTR lpszProfileName)

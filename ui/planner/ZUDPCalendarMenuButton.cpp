@@ -190,7 +190,14 @@ void CZUDPCalendarMenuButton::DrawButton(CDC* pDC, const CRect& rectButton, CZUD
     if (pDC == nullptr)
         return;
     if (inPopupMenu) {
+        // A menu row opens the calendar as a sub-menu: it shows the
+        // sub-menu arrow although it holds no items.  The row draws that
+        // arrow for a menu-only button; the flag is the button's again at
+        // once, as it decides nothing else a calendar button does there.
+        const BOOL menuOnlyBefore = menuOnly;
+        menuOnly = TRUE;
         DrawMenuItem(pDC, rectButton, pImages, bCustomizeMode, bHighlight, bGrayDisabledButtons, FALSE);
+        menuOnly = menuOnlyBefore;
         return;
     }
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();

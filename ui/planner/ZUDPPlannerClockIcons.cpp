@@ -2,6 +2,7 @@
 
 #include "framework/win/DC.h"
 #include "res/ui/planner.h"
+#include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPPngImage.h"
 
 IMPLEMENT_DYNCREATE(CZUDPPlannerClockIcons, CObject)
@@ -36,6 +37,64 @@ BOOL LoadCells(UINT nBitmapID, int nCells, CImageList& cells, int& cx, int& cy)
 CZUDPPlannerClockIcons::CZUDPPlannerClockIcons()
     : m_nFacesBitmapID(IDB_ZUDP_PLANNER_CLOCK_FACES), m_nMinutesBitmapID(IDB_ZUDP_PLANNER_CLOCK_MINUTES)
 {
+}
+
+CZUDPPlannerClockIcons::~CZUDPPlannerClockIcons() { ForgetCopies(); }
+
+void CZUDPPlannerClockIcons::ForgetCopies()
+{
+    if (m_hCopyDC != nullptr) {
+        ::SelectObject(m_hCopyDC, m_hCopyOld);
+        ::DeleteDC(m_hCopyDC);
+    }
+    if (m_hCopyBitmap != nullptr)
+        ::DeleteObject(m_hCopyBitmap);
+    m_hCopyDC = nullptr;
+    m_hCopyBitmap = nullptr;
+    m_hCopyOld = nullptr;
+    m_hCopySource = nullptr;
+    m_copied.clear();
+}
+
+BOOL CZUDPPlannerClockIcons::CopyPicture(HDC hdcLike, int index)
+{
+    // Printers and metafiles get the image list's own drawing.
+    if (::GetDeviceCaps(hdcLike, TECHNOLOGY) != DT_RASDISPLAY)
+        return FALSE;
+    HIMAGELIST images = m_ImageList.GetSafeHandle();
+    if (images != m_hCopySource)
+        ForgetCopies();
+    if (m_hCopyDC == nullptr) {
+        const int count = ImageList_GetImageCount(images);
+        if (count <= 0 || m_nIconWidth <= 0 || m_nIconHeight <= 0)
+            return FALSE;
+        m_hCopyDC = ::CreateCompatibleDC(nullptr);
+        if (m_hCopyDC == nullptr)
+            return FALSE;
+        LPVOID bits = nullptr;
+        m_hCopyBitmap = CZUDPDrawManager::Create32BitDibSection(CSize(count * m_nIconWidth, -2 * m_nIconHeight), &bits);
+        if (m_hCopyBitmap == nullptr) {
+            ::DeleteDC(m_hCopyDC);
+            m_hCopyDC = nullptr;
+            return FALSE;
+        }
+        m_hCopyOld = ::SelectObject(m_hCopyDC, m_hCopyBitmap);
+        m_hCopySource = images;
+        m_copied.assign(size_t(count), false);
+    }
+    if (index < 0 || size_t(index) >= m_copied.size())
+        return FALSE;
+    if (!m_copied[size_t(index)]) {
+        const int x = index * m_nIconWidth;
+        const RECT colours = {x, 0, x + m_nIconWidth, m_nIconHeight};
+        const RECT mask = {x, m_nIconHeight, x + m_nIconWidth, 2 * m_nIconHeight};
+        ::FillRect(m_hCopyDC, &colours, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ::FillRect(m_hCopyDC, &mask, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ImageList_Draw(images, index, m_hCopyDC, x, 0, ILD_NORMAL);
+        ImageList_Draw(images, index, m_hCopyDC, x, m_nIconHeight, ILD_MASK);
+        m_copied[size_t(index)] = true;
+    }
+    return TRUE;
 }
 
 BOOL CZUDPPlannerClockIcons::Initialize()
@@ -106,7 +165,14 @@ void CZUDPPlannerClockIcons::DrawIcon(CDC* pDC, const CPoint& point, int nHour, 
     const int index = ImageIndex(nHour, nMinute);
     if (index < 0 || index >= m_ImageList.GetImageCount())
         return;
-    ImageList_Draw(m_ImageList, index, pDC->GetSafeHdc(), point.x, point.y, ILD_NORMAL);
+    HDC hdc = pDC->GetSafeHdc();
+    if (!CopyPicture(hdc, index)) {
+        ImageList_Draw(m_ImageList, index, hdc, point.x, point.y, ILD_NORMAL);
+        return;
+    }
+    const int x = index * m_nIconWidth;
+    ::BitBlt(hdc, point.x, point.y, m_nIconWidth, m_nIconHeight, m_hCopyDC, x, m_nIconHeight, SRCAND);
+    ::BitBlt(hdc, point.x, point.y, m_nIconWidth, m_nIconHeight, m_hCopyDC, x, 0, SRCPAINT);
 }
 
 void CZUDPPlannerClockIcons::DrawTime(CDC* pDC, const CPoint& point, const COleDateTime& time)

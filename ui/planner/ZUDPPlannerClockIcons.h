@@ -10,6 +10,8 @@
 #include "framework/Rect.h"
 #include "framework/win/ImageList.h"
 
+#include <vector>
+
 class CDC;
 
 class CZUDPPlannerClockIcons : public CObject {
@@ -21,7 +23,7 @@ public:
     static constexpr int kImageCount = 288;
 
     CZUDPPlannerClockIcons();
-    ~CZUDPPlannerClockIcons() override = default;
+    ~CZUDPPlannerClockIcons() override;
 
     // The picture of hour 0..23 and minute 0..59 at the point; nothing for
     // a time outside them.
@@ -46,6 +48,18 @@ protected:
     UINT m_nMinutesBitmapID;
 
     CImageList m_ImageList;
+    // Copies of the pictures drawn so far, for painting them with two
+    // blits: a strip of the colours on black above a strip of the masks
+    // (white where the picture is transparent), kept selected in a memory
+    // DC.  Drawing from the image list itself costs several times more.
+    HDC m_hCopyDC = nullptr;
+    HBITMAP m_hCopyBitmap = nullptr;
+    HGDIOBJ m_hCopyOld = nullptr;
+    HIMAGELIST m_hCopySource = nullptr;
+    std::vector<bool> m_copied;
+    BOOL CopyPicture(HDC hdcLike, int index);
+    void ForgetCopies();
+
     int m_nIconWidth = 0;
     int m_nIconHeight = 0;
     BOOL m_bInitialized = FALSE;

@@ -212,3 +212,36 @@ TEST(ToolbarButtonSizeTest, SizesForOrientationAndText)
     dc.SelectObject(hOld);
     ::DeleteDC(dc.Detach());
 }
+
+// Which buttons the user may move, remove or re-image in customization:
+// framework ranges and commands above 0xFEFF stay fixed, but a popup menu
+// (command -1, a menu bar's title) and a separator (0) are the user's.
+TEST(ToolbarButtonCustomizableTest, CommandRanges)
+{
+    g_nonCustomizableCommands.RemoveAll();
+    g_nonCustomizableCommands.AddTail(UINT(5000));
+    const struct {
+        const char* what;
+        UINT command;
+        BOOL customizable;
+    } cases[] = {
+        {"ordinary command", 100, TRUE},
+        {"separator", 0, TRUE},
+        {"popup menu", UINT(-1), TRUE},
+        {"recent file", 0xE110, FALSE},
+        {"last recent file", 0xE11F, FALSE},
+        {"after recent files", 0xE120, TRUE},
+        {"OLE verb", 0xE215, FALSE},
+        {"system command", 0xF000, FALSE},
+        {"last system command", 0xF1EF, FALSE},
+        {"highest ordinary", 0xFEFF, TRUE},
+        {"MDI window entry", 0xFF00, FALSE},
+        {"above 16 bits", 0x10000, FALSE},
+        {"listed as not customizable", 5000, FALSE},
+    };
+    for (const auto& c : cases) {
+        CZUDPToolbarButton button(c.command, -1, "Text");
+        EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
+    }
+    g_nonCustomizableCommands.RemoveAll();
+}

@@ -157,6 +157,44 @@ TEST_F(ZUDPUserToolsStateTest, SavedToolsComeBackInOrderAndDamageKeepsThem)
     }
     EXPECT_FALSE(reloaded.LoadState(Profile()));
     EXPECT_EQ(3u, Ids(reloaded).size());
+}
+
+// A value damaged after its first tools: those come back, the tools there
+// were stay unless a stored one took their command, and the load says so.
+TEST_F(ZUDPUserToolsStateTest, ADamagedValueLoadsItsSoundToolsAndLosesNone)
+{
+    CZUDPUserToolsManager manager(100, 110);
+    for (const char* label : {"one", "two", "three"})
+        manager.AddTool()->m_strLabel = label;
+    ASSERT_TRUE(manager.SaveState(Profile()));
+    std::vector<BYTE> stored = ReadRaw("", "Tools");
+    stored.resize(stored.size() - 3);   // the third tool is cut short
+    WriteRaw("Tools", REG_BINARY, stored);
+
+    CZUDPUserToolsManager reloaded(100, 110);
+    reloaded.AddTool()->m_strLabel = "default";      // 100: taken by a stored tool
+    CZUDPUserTool* pExtra = reloaded.AddTool();
+    pExtra->m_strLabel = "extra";
+    pExtra->m_uiCmdId = 105;                          // free: kept
+    EXPECT_FALSE(reloaded.LoadState(Profile()));
+    EXPECT_EQ(std::vector<UINT>({100, 101, 105}), Ids(reloaded));
+    std::vector<CString> labels;
+    for (POSITION pos = reloaded.GetUserTools().GetHeadPosition(); pos != nullptr;)
+        labels.push_back(static_cast<CZUDPUserTool*>(reloaded.GetUserTools().GetNext(pos))->m_strLabel);
+    ASSERT_EQ(3u, labels.size());
+    EXPECT_STREQ("one", labels[0]);
+    EXPECT_STREQ("two", labels[1]);
+    EXPECT_STREQ("extra", labels[2]);
+}
+
+TEST_F(ZUDPUserToolsStateTest, ToolsOutsideTheRangeOrRepeatedAreDropped)
+{
+    CZUDPUserToolsManager manager(100, 110);
+    for (const char* label : {"one", "two", "three"})
+        manager.AddTool()->m_strLabel = label;
+    CZUDPUserToolsManager reloaded(100, 110);
+    ASSERT_TRUE(manager.SaveState(Profile()));
+    ASSERT_TRUE(reloaded.LoadState(Profile()));
 
     // Tools whose ids are outside the range or repeated are dropped.
     CZUDPUserToolsManager narrow(101, 102);

@@ -509,3 +509,47 @@ TEST_F(CalendarBarTest, TheButtonDrawsItsArrowAndBorderByState)
     button->inPopupMenu = FALSE;
     toolbar.DestroyWindow();
 }
+
+// In a menu the calendar opens as a sub-menu would: its row ends in the
+// same arrow as the row of a button with sub-items, where a plain command
+// row has none.
+TEST_F(CalendarBarTest, TheMenuRowShowsTheSubMenuArrowOfAnyOtherSubMenu)
+{
+    uitest::RecordingManagerScope manager;
+    CZUDPToolBar toolbar;
+    CZUDPCalendarMenuButton* calendar = AddToolbar(toolbar, 0xE94B);
+    calendar->inPopupMenu = TRUE;
+    calendar->text = "Date";
+    const CRect row(0, 0, 140, 22);
+    const CRect arrowEnd(row.right - 20, row.top, row.right, row.bottom);
+    CZUDPToolbarMenuButton withItems(kCommand, nullptr, -1, "Date");
+    withItems.subItems.AddTail(new CZUDPToolbarMenuButton(kCommand + 1, nullptr, -1, "Item"));
+    withItems.showMenuArrow = TRUE;
+    CZUDPToolbarMenuButton plain(kCommand, nullptr, -1, "Date");
+    plain.showMenuArrow = TRUE;
+    auto ink = [&](trovtest::DibCanvas& canvas) {
+        int count = 0;
+        for (int y = arrowEnd.top; y < arrowEnd.bottom; ++y)
+            for (int x = arrowEnd.left; x < arrowEnd.right; ++x)
+                count += (canvas.Pixel(x, y) & 0xFFFFFF) != RGB(255, 255, 255);
+        return count;
+    };
+    trovtest::DibCanvas calendarRow(row.Width(), row.Height()), subMenuRow(row.Width(), row.Height()),
+        plainRow(row.Width(), row.Height());
+    for (trovtest::DibCanvas* canvas : {&calendarRow, &subMenuRow, &plainRow})
+        canvas->Fill(RGB(255, 255, 255));
+    calendar->DrawButton(CDC::FromHandle(calendarRow.Dc()), row, nullptr, TRUE, FALSE, FALSE, TRUE, TRUE);
+    withItems.DrawMenuItem(CDC::FromHandle(subMenuRow.Dc()), row, nullptr);
+    plain.DrawMenuItem(CDC::FromHandle(plainRow.Dc()), row, nullptr);
+    EXPECT_EQ(0, ink(plainRow));
+    ASSERT_GT(ink(subMenuRow), 0);
+    int differing = 0;
+    for (int y = arrowEnd.top; y < arrowEnd.bottom; ++y)
+        for (int x = arrowEnd.left; x < arrowEnd.right; ++x)
+            differing += calendarRow.Pixel(x, y) != subMenuRow.Pixel(x, y);
+    EXPECT_EQ(0, differing);
+    // The button is still not menu-only: a click opens the calendar whole.
+    EXPECT_FALSE(calendar->menuOnly);
+    calendar->inPopupMenu = FALSE;
+    toolbar.DestroyWindow();
+}

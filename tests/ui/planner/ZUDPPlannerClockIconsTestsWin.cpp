@@ -89,6 +89,39 @@ TEST(PlannerClockIcons, EachTimeIsItsHoursFaceWithTheStepsHand)
     EXPECT_GT(differing, 0);
 }
 
+// The icons are painted from copies made on first use; every picture,
+// first or again, over any background and at any place, is what the image
+// list itself draws there.
+TEST(PlannerClockIcons, PicturesDrawnAgainMatchTheImageListOverAnyBackground)
+{
+    CZUDPPlannerClockIcons icons;
+    const CSize size = icons.GetIconSize();
+    ASSERT_GT(size.cx, 0);
+    const int width = 4 * size.cx + 7, height = size.cy + 5;
+    const struct {
+        int hour, minute;
+        CPoint at;
+    } cases[] = {{9, 0, {0, 0}}, {9, 0, {3, 2}}, {23, 59, {size.cx + 5, 4}}, {12, 30, {2 * size.cx, 1}}, {0, 5, {3 * size.cx + 6, 0}}};
+    for (COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(40, 120, 200)}) {
+        trovtest::DibCanvas drawn(width, height), expected(width, height);
+        drawn.Fill(background);
+        expected.Fill(background);
+        CDC dc;
+        dc.Attach(drawn.Dc());
+        for (const auto& c : cases) {
+            icons.DrawIcon(&dc, c.at, c.hour, c.minute);
+            ImageList_Draw(icons.GetImageList().GetSafeHandle(), CZUDPPlannerClockIcons::ImageIndex(c.hour, c.minute),
+                           expected.Dc(), c.at.x, c.at.y, ILD_NORMAL);
+        }
+        dc.Detach();
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differing += drawn.Pixel(x, y) != expected.Pixel(x, y);
+        EXPECT_EQ(0, differing) << std::hex << background;
+    }
+}
+
 TEST(PlannerClockIcons, NothingIsDrawnWithoutATimeOrADevice)
 {
     CZUDPPlannerClockIcons icons;

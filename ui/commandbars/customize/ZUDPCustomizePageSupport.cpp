@@ -33,20 +33,12 @@ public:
 
 } // namespace
 
-CString DocTemplateString(const CDocTemplate* pTemplate, DocStringPart part)
+CString DocTemplateString(const CDocTemplate* pTemplate, int index)
 {
-    CString strAll;
-    if (pTemplate == nullptr || !strAll.LoadString(pTemplate->GetResourceId()))
-        return CString();
-    int iStart = 0;
-    for (int i = 0; i < int(part); ++i) {
-        const int iNext = strAll.Find('\n', iStart);
-        if (iNext < 0)
-            return CString();
-        iStart = iNext + 1;
-    }
-    const int iEnd = strAll.Find('\n', iStart);
-    return iEnd < 0 ? strAll.Mid(iStart) : strAll.Mid(iStart, iEnd - iStart);
+    CString str;
+    if (pTemplate != nullptr)
+        pTemplate->GetDocString(str, CDocTemplate::DocStringIndex(index));
+    return str;
 }
 
 CZUDPCustomizePageHost* FindHost(CZUDPCustomizePageHost* pGiven, const CPropertyPage* pPage)

@@ -12,11 +12,9 @@ class CZUDPToolbarButton;
 
 namespace customize_pages {
 
-// Parts of a document template's string resource (its resource id; parts
-// separated by '\n'): the name a new document gets and the name of its
-// registered file type.
-enum DocStringPart { kFileNewName = 2, kRegFileTypeName = 6 };
-CString DocTemplateString(const CDocTemplate* pTemplate, DocStringPart part);
+// A field of a document template's strings as the template gives it (a
+// template may override GetDocString); empty when it has none.
+CString DocTemplateString(const CDocTemplate* pTemplate, int index);
 
 // The host given to the page, else its parent sheet when that is one.
 CZUDPCustomizePageHost* FindHost(CZUDPCustomizePageHost* pGiven, const CPropertyPage* pPage);

@@ -183,7 +183,7 @@ BOOL CZUDPKeyboardPage::OnInitDialog()
             if (bListed)
                 continue;
             const int iItem = m_wndViewTypeList.AddString(
-                customize_pages::DocTemplateString(pTemplate, customize_pages::kFileNewName));
+                customize_pages::DocTemplateString(pTemplate, CDocTemplate::fileNewName));
             m_wndViewTypeList.SetItemData(iItem, DWORD_PTR(pTemplate));
         }
     }
@@ -352,8 +352,14 @@ void CZUDPKeyboardPage::InstallWorkingTable()
 {
     if (g_keyboardManager == nullptr)
         return;
-    g_keyboardManager->ReplaceAcceleratorTable(m_pSelTemplate, m_lpAccel.data(), int(m_lpAccel.size()),
-                                               m_pParentFrame);
+    // No table can hold no entry: once the last key is removed the frame or
+    // document type has no table at all, or the removed key would go on
+    // working although the page shows it gone.
+    if (m_lpAccel.empty())
+        g_keyboardManager->ReplaceAcceleratorHandle(m_pSelTemplate, nullptr, m_pParentFrame);
+    else
+        g_keyboardManager->ReplaceAcceleratorTable(m_pSelTemplate, m_lpAccel.data(), int(m_lpAccel.size()),
+                                                   m_pParentFrame);
     m_hAccelTable = m_pSelTemplate != nullptr ? m_pSelTemplate->m_hAccelTable
                     : m_pParentFrame != nullptr ? m_pParentFrame->GetDefaultAccelerator()
                                                 : nullptr;

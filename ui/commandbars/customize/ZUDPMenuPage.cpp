@@ -44,6 +44,18 @@ private:
     CZUDPMenuPage* m_pPage;
 };
 
+// The menu bar reloads its menus during customization (a reset): the open
+// page shows the active document type's new menu (none: the default menu)
+// without saving the bar's buttons under the menu it showed before.
+void SelectMenuAfterBarSwitch(CZUDPMenuPage* pPage, CDocTemplate* pActiveTemplate)
+{
+    if (pPage != nullptr)
+        pPage->SelectMenu(pActiveTemplate, FALSE);
+}
+
+// Pages alive: the bar's hook stays set while there is one.
+int g_menuPagesAlive = 0;
+
 HICON MenuPageApplicationIcon()
 {
     return ::LoadIconA(nullptr, MAKEINTRESOURCEA(32512));   // IDI_APPLICATION
@@ -65,9 +77,15 @@ CZUDPMenuPage::CZUDPMenuPage(CFrameWnd* pParentFrame, BOOL bAutoSet)
     : CPropertyPage(IDD_ZUDP_MENU_PAGE), m_iMenuAnimationType(g_menuAnimation), m_bMenuShadows(g_menuShadows),
       m_bAutoSet(bAutoSet), m_pParentFrame(pParentFrame)
 {
+    ++g_menuPagesAlive;
+    CZUDPMenuBar::s_selectMenuOnPage = &SelectMenuAfterBarSwitch;
 }
 
-CZUDPMenuPage::~CZUDPMenuPage() = default;
+CZUDPMenuPage::~CZUDPMenuPage()
+{
+    if (--g_menuPagesAlive == 0 && CZUDPMenuBar::s_selectMenuOnPage == &SelectMenuAfterBarSwitch)
+        CZUDPMenuBar::s_selectMenuOnPage = nullptr;
+}
 
 CPoint& CZUDPMenuPage::ContextMenuPosition()
 {
@@ -172,7 +190,7 @@ BOOL CZUDPMenuPage::OnInitDialog()
                 if (bListed)
                     continue;
                 const int iItem = m_wndMenuesList.AddString(
-                    customize_pages::DocTemplateString(pTemplate, customize_pages::kFileNewName));
+                    customize_pages::DocTemplateString(pTemplate, CDocTemplate::fileNewName));
                 m_wndMenuesList.SetItemData(iItem, DWORD_PTR(pTemplate));
                 if (pTemplate->m_hMenuShared == m_hmenuCurr)
                     iCurrMenu = iItem;
@@ -248,7 +266,7 @@ void CZUDPMenuPage::OnSelchangeMenuList()
     HICON hIcon = nullptr;
     auto* pTemplate = reinterpret_cast<CMultiDocTemplate*>(m_wndMenuesList.GetItemData(iIndex));
     if (pTemplate != nullptr) {
-        m_strMenuDescr = customize_pages::DocTemplateString(pTemplate, customize_pages::kRegFileTypeName);
+        m_strMenuDescr = customize_pages::DocTemplateString(pTemplate, CDocTemplate::regFileTypeName);
         hIcon = ::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(pTemplate->GetResourceId()));
         if (hIcon == nullptr)
             hIcon = MenuPageApplicationIcon();

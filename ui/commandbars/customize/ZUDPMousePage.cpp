@@ -75,8 +75,13 @@ BOOL CZUDPMousePage::OnInitDialog()
         cxMaxText = std::max(cxMaxText, m_wndListOfViews.GetStringWidth(strName));
     }
 
-    IMAGEINFO info = {};
-    const int cxImage = m_ViewsImages.GetImageInfo(0, &info) ? info.rcImage.right - info.rcImage.left : 0;
+    // The list reserves an icon's room before every name once it has an
+    // image list, icon or not: the image list's size counts even when no
+    // view (or not the first) has an icon, or the names are cut short.
+    int cxImage = 0, cyImage = 0;
+    if (m_ViewsImages.GetSafeHandle() == nullptr ||
+        !::ImageList_GetIconSize(m_ViewsImages.GetSafeHandle(), &cxImage, &cyImage))
+        cxImage = 0;
     m_wndListOfViews.SetColumnWidth(0, cxImage + cxMaxText + 10);
 
     if (CZUDPCustomizePageHost* pHost = customize_pages::FindHost(m_pHost, this))

@@ -225,11 +225,8 @@ CObList* CZUDPToolbarCustomize::GetCategoryButtons(LPCTSTR lpszCategory) const
 
 void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarButton& button, int iInsertBefore)
 {
-    // A popup menu button (command -1) carries no command for the range
-    // rules of IsCustomizable to protect: -1 lies above 0xFEFF, and the
-    // rules would leave every menu out of the catalogue.
     const BOOL bPopupButton = button.commandId == (UINT)-1;
-    if (lpszCategory == nullptr || (!bPopupButton && !button.IsCustomizable()) ||
+    if (lpszCategory == nullptr || !button.IsCustomizable() ||
         g_blockedCommands.Find(button.commandId) != nullptr)
         return;
     const CString strCategory = lpszCategory;

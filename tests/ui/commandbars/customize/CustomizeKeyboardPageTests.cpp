@@ -286,3 +286,23 @@ TEST_F(KeyAssignTest, ComposesCombinationsByItsRules)
 }
 
 } // namespace
+
+TEST_F(KeyboardPageTest, RemovingTheLastKeyLeavesNoKeyWorking)
+{
+    const ACCEL single[] = {{FVIRTKEY | FCONTROL, 'N', WORD(kKeyCmdNew)}};
+    ASSERT_TRUE(m_manager.ReplaceAcceleratorHandle(nullptr, AfxCreateAcceleratorTable(single, 1), &m_frame));
+    trovtest::SelectComboItem(m_page->m_wndViewTypeList, 0);   // the page reads the table again
+    SelectCommand("New");
+    ASSERT_EQ(1, m_page->m_wndCurrentKeysList.GetCount());
+    trovtest::SelectListItem(m_page->m_wndCurrentKeysList, 0);
+    trovtest::Click(m_page->m_wndRemoveButton);
+    EXPECT_EQ(0, m_page->m_wndCurrentKeysList.GetCount());
+    EXPECT_TRUE(LiveTable().empty()) << "Ctrl+N must not run New any more";
+
+    // A key assigned afterwards makes a table again.
+    Type({VK_CONTROL, 'K'});
+    trovtest::Click(m_page->m_wndAssignButton);
+    const std::vector<ACCEL> live = LiveTable();
+    ASSERT_EQ(1u, live.size());
+    EXPECT_TRUE(Has(live, FVIRTKEY | FCONTROL, 'K', WORD(kKeyCmdNew)));
+}

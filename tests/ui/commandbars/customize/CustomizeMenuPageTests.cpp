@@ -240,3 +240,57 @@ TEST_F(MenuPageTest, TheDefaultAnimationIsStoredAs999AndShownAgain)
 }
 
 } // namespace
+
+TEST_F(MenuPageTest, ABarResetDuringCustomizationShowsTheReloadedMenuOnThePage)
+{
+    Open();
+    ASSERT_NE(nullptr, CZUDPMenuBar::s_selectMenuOnPage) << "the page's unit answers the bar";
+    const int iDoc = Item(m_page->m_wndMenuesList, "Machine list");
+    const int iDefault = Item(m_page->m_wndMenuesList, "Default Menu");
+    trovtest::SelectComboItem(m_page->m_wndMenuesList, iDoc);
+    ASSERT_EQ(m_template->m_hMenuShared, m_bar->GetMenu());
+
+    // No document is open: the reset makes the default menu the current
+    // one, and the page follows it instead of keeping the old selection.
+    ASSERT_TRUE(m_bar->ReloadFromResource());
+    EXPECT_EQ(iDefault, m_page->m_wndMenuesList.GetCurSel());
+    EXPECT_EQ(m_bar->GetDefaultMenu(), m_bar->GetMenu());
+    EXPECT_EQ(m_bar->GetDefaultMenu(), m_page->GetSelectedMenu());
+    CString description;
+    m_page->GetDlgItem(16506)->GetWindowText(description);
+    EXPECT_STREQ("Default application menu. Appears when no documents are open.", description);
+
+    m_sheet.DestroyWindow();
+    m_page.reset();
+    EXPECT_EQ(nullptr, CZUDPMenuBar::s_selectMenuOnPage) << "no page is left to call";
+    EXPECT_TRUE(m_bar->ReloadFromResource());
+}
+
+namespace {
+
+// A document type that names itself instead of through its string resource.
+class CNamedTemplate : public CMultiDocTemplate {
+public:
+    explicit CNamedTemplate(UINT nIDResource) : CMultiDocTemplate(nIDResource) {}
+    BOOL GetDocString(CString& rString, enum DocStringIndex index) const override
+    {
+        rString = index == fileNewName ? "Controller log" : index == regFileTypeName ? "Controller log file" : "";
+        return !rString.IsEmpty();
+    }
+};
+
+} // namespace
+
+TEST_F(MenuPageTest, DocumentTypesAreNamedByTheirTemplate)
+{
+    auto* pNamed = new CNamedTemplate(IDR_TEST_MAIN_MENU);   // owned by the application
+    m_app.AddDocTemplate(pNamed);
+    ASSERT_NE(nullptr, pNamed->m_hMenuShared);
+    Open();
+    const int iNamed = Item(m_page->m_wndMenuesList, "Controller log");
+    ASSERT_GE(iNamed, 0);
+    trovtest::SelectComboItem(m_page->m_wndMenuesList, iNamed);
+    CString description;
+    m_page->GetDlgItem(16506)->GetWindowText(description);
+    EXPECT_STREQ("Controller log file", description);
+}

@@ -125,3 +125,29 @@ TEST(MousePageNoViewTest, ACommandWithoutAViewOnlyBeeps)
 }
 
 } // namespace
+
+// Names are shown whole: the list keeps an icon's room before each name
+// even when no view has an icon, and the column makes room for both.
+TEST(MousePageNamesTest, LongNamesWithoutIconsAreNotCutShort)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPMouseManager manager;
+    manager.AddView(1, "Machine configuration history of the whole fleet");
+    manager.AddView(2, "Log");
+    trovtest::TestCustomizeHost host;
+    trovtest::TestSheet sheet;
+    CZUDPMousePage page;
+    page.SetCustomizeHost(&host);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Open());
+    CListCtrl& views = page.m_wndListOfViews;
+    ASSERT_EQ(2, views.GetItemCount());
+    for (int i = 0; i < views.GetItemCount(); ++i) {
+        const CString name = views.GetItemText(i, 0);
+        CRect label;
+        label.left = LVIR_LABEL;
+        ASSERT_TRUE(views.SendMessage(LVM_GETITEMRECT, WPARAM(i), LPARAM(&label)));
+        EXPECT_GT(label.Width(), views.GetStringWidth(name)) << name;
+    }
+    sheet.DestroyWindow();
+}
