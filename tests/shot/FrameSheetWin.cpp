@@ -9,6 +9,7 @@
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPAppBarWnd.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -25,6 +26,21 @@ bool ShootCaptionBarFrame(const GalleryPhotographer& photograph, const std::func
     CZUDPFrameWnd frame;
     if (!MakeGalleryDockFrame(frame, "Machines - TROVconf", CRect(40, 40, 600, 380)))
         return false;
+    // The frame's menu goes to its menu bar, docked above the toolbars.
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, 0x8501, "&Open...");
+    HMENU hMachine = ::CreatePopupMenu();
+    ::AppendMenuA(hMachine, MF_STRING, 0x8502, "&Broadcast");
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hFile), "&File");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hMachine), "&Machine");
+    ::AppendMenuA(hMenu, MF_STRING, 0x8503, "&Help");
+    ::SetMenu(frame.m_hWnd, hMenu);
+    CZUDPMenuBar menuBar;
+    if (!menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 80))
+        return false;
+    menuBar.SetDockableSides(CBRS_ALIGN_ANY);
+    frame.DockBarAtSite(&menuBar, AFX_IDW_DOCKBAR_TOP, nullptr);
     static const LPCTSTR kCaptions[] = {"Open", "Save", nullptr, "Cut", "Copy", "Paste"};
     std::vector<std::unique_ptr<CZUDPToolBar>> bars;
     const char* names[] = {"Standard", "Machines"};

@@ -14,6 +14,8 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include <cstdlib>
+
 IMPLEMENT_DYNCREATE(CZUDPCaptionBar, CZUDPControlBar)
 
 namespace {
@@ -174,6 +176,64 @@ void CZUDPCaptionBar::SetIcon(HICON hIcon, int nAlignment)
 
 void CZUDPCaptionBar::RemoveIcon() { SetIcon(nullptr, m_nImageAlignment); }
 
+BOOL CZUDPCaptionBar::SetBitmap(HBITMAP hBitmap, COLORREF clrTransparent, BOOL bStretch, int nAlignment)
+{
+    m_Bitmap.RemoveAllImages();
+    BITMAP bm = {};
+    BOOL bSet = FALSE;
+    if (hBitmap != nullptr && ::GetObjectA(hBitmap, sizeof(bm), &bm) == sizeof(bm) && bm.bmWidth > 0 &&
+        bm.bmHeight > 0) {
+        // The strip gets a 24-bit copy: a bitmap made compatible with a
+        // 32-bit screen carries no alpha, and the strip would take its
+        // zero alpha as fully transparent.  The colour key gives
+        // transparency.
+        const int cx = bm.bmWidth;
+        const int cy = std::abs(bm.bmHeight);
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 24;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        HBITMAP hCopy = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HDC hdcSource = ::CreateCompatibleDC(nullptr);
+        HDC hdcCopy = ::CreateCompatibleDC(nullptr);
+        if (hCopy != nullptr && hdcSource != nullptr && hdcCopy != nullptr) {
+            HGDIOBJ hOldSource = ::SelectObject(hdcSource, hBitmap);
+            HGDIOBJ hOldCopy = ::SelectObject(hdcCopy, hCopy);
+            const BOOL bCopied = hOldSource != nullptr && ::BitBlt(hdcCopy, 0, 0, cx, cy, hdcSource, 0, 0, SRCCOPY);
+            ::SelectObject(hdcCopy, hOldCopy);
+            if (hOldSource != nullptr)
+                ::SelectObject(hdcSource, hOldSource);
+            if (bCopied) {
+                m_Bitmap.SetImageSize(CSize(cx, cy));
+                m_Bitmap.SetTransparentColor(clrTransparent);
+                bSet = m_Bitmap.AppendBitmap(hCopy) >= 0;
+            }
+        }
+        if (hdcSource != nullptr)
+            ::DeleteDC(hdcSource);
+        if (hdcCopy != nullptr)
+            ::DeleteDC(hdcCopy);
+        if (hCopy != nullptr)
+            ::DeleteObject(hCopy);
+        if (!bSet)
+            m_Bitmap.RemoveAllImages();
+    }
+    m_bStretchImage = bStretch;
+    m_nImageAlignment = nAlignment;
+    UpdateLayout();
+    return bSet;
+}
+
+void CZUDPCaptionBar::RemoveBitmap()
+{
+    m_Bitmap.RemoveAllImages();
+    UpdateLayout();
+}
+
 void CZUDPCaptionBar::SetImageToolTip(LPCTSTR lpszToolTip, LPCTSTR lpszDescription)
 {
     m_strImageToolTip = lpszToolTip != nullptr ? lpszToolTip : "";
@@ -193,7 +253,7 @@ void CZUDPCaptionBar::SetMessageBarMode(BOOL bMessageBarMode)
 CSize CZUDPCaptionBar::GetImageSize() const
 {
     if (m_hIcon == nullptr)
-        return CSize(0, 0);
+        return m_Bitmap.IsEmpty() ? CSize(0, 0) : m_Bitmap.GetImageSize();
     ICONINFO info = {};
     if (!::GetIconInfo(m_hIcon, &info))
         return CSize(0, 0);
@@ -553,8 +613,14 @@ void CZUDPCaptionBar::PaintText(CDC* pDC, const CRect& rect, const CString& strT
 
 void CZUDPCaptionBar::PaintImage(CDC* pDC, CRect rect)
 {
-    if (m_hIcon != nullptr)
+    if (m_hIcon != nullptr) {
         ::DrawIconEx(pDC->m_hDC, rect.left, rect.top, m_hIcon, rect.Width(), rect.Height(), 0, nullptr, DI_NORMAL);
+        return;
+    }
+    if (!m_Bitmap.IsEmpty()) {
+        const int nAlign = m_bStretchImage ? 3 : 0;   // stretched to the image rectangle, else as it is
+        m_Bitmap.DrawAligned(pDC, rect, 0, nAlign, nAlign);
+    }
 }
 
 BOOL CZUDPCaptionBar::OnEraseBkgnd(CDC* pDC)

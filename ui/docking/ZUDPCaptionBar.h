@@ -12,6 +12,7 @@
 #include "framework/Array.h"
 #include "framework/String.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
 
 class CToolTipCtrl;
 
@@ -51,6 +52,11 @@ public:
     void SetButtonToolTip(LPCTSTR lpszToolTip, LPCTSTR lpszDescription = nullptr);
     void SetIcon(HICON hIcon, int nAlignment = kAlignLeft);
     void RemoveIcon();
+    // A bitmap shown where no icon is set: the whole bitmap is one image
+    // (the caller keeps the bitmap); -1 for no transparent colour.  FALSE
+    // when it cannot be copied (the bar then has no bitmap).
+    BOOL SetBitmap(HBITMAP hBitmap, COLORREF clrTransparent, BOOL bStretch = FALSE, int nAlignment = kAlignLeft);
+    void RemoveBitmap();
     void SetImageToolTip(LPCTSTR lpszToolTip, LPCTSTR lpszDescription = nullptr);
     void SetStretchImage(BOOL bStretch) { m_bStretchImage = bStretch; }
 
@@ -127,7 +133,7 @@ protected:
     BOOL OnNeedToolTipText(UINT id, NMHDR* pNMH, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
-    BOOL HasImage() const { return m_hIcon != nullptr; }
+    BOOL HasImage() const { return m_hIcon != nullptr || !m_Bitmap.IsEmpty(); }
     CSize GetImageSize() const;
     int HyperlinkAt(CPoint point) const;
     void RepaintRect(const CRect& rect);
@@ -138,6 +144,7 @@ protected:
 
     CToolTipCtrl* m_pToolTip = nullptr;
     HICON m_hIcon = nullptr;
+    CZUDPToolBarImages m_Bitmap;   // image 0 is drawn when there is no icon
     BOOL m_bStretchImage = FALSE;
     int m_nImageAlignment = kAlignLeft;
     CRect m_rectImage;

@@ -2,6 +2,7 @@
 // alignments and the room there is, message-bar mode, the text tooltip,
 // and which mouse event sends the button's command to the owner.
 #include "framework/win/DC.h"
+#include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPStatusBar.h"
@@ -116,6 +117,52 @@ TEST_F(CaptionBarTest, ElementsFollowTheirAlignments)
     EXPECT_EQ(client.left + kMargin, m_bar.GetButtonRect().left);
     EXPECT_LE(m_bar.GetVisibleTextRect().right, m_bar.GetImageRect().left - kSpacing);
     EXPECT_TRUE(m_bar.IsTextTruncated());
+}
+
+// A bitmap shows where no icon is set: its size is the image's, it is
+// drawn there (stretched when asked), and an icon set later takes its place.
+// A handle that is no bitmap leaves the bar without an image.
+TEST_F(CaptionBarTest, BitmapShowsWhereNoIconIs)
+{
+    Make(400);
+    m_bar.SetText("Firmware", CZUDPCaptionBar::kAlignLeft);
+    CClientDC screen(nullptr);
+    HBITMAP hRed = ::CreateCompatibleBitmap(screen.m_hDC, 20, 12);
+    {
+        HDC hdc = ::CreateCompatibleDC(screen.m_hDC);
+        HGDIOBJ hOld = ::SelectObject(hdc, hRed);
+        HBRUSH hBrush = ::CreateSolidBrush(RGB(255, 0, 0));
+        RECT all = {0, 0, 20, 12};
+        ::FillRect(hdc, &all, hBrush);
+        ::DeleteObject(hBrush);
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+    }
+    ASSERT_TRUE(m_bar.SetBitmap(hRed, (COLORREF)-1));
+    Resize(400);
+    CRect image = m_bar.GetImageRect();
+    EXPECT_EQ(kMargin, image.left);
+    EXPECT_EQ(CSize(20, 12), image.Size());
+    EXPECT_EQ(image.right + kSpacing, m_bar.GetTextRect().left);
+
+    CRect client;
+    m_bar.GetClientRect(&client);
+    trovtest::DibCanvas canvas(client.Width(), client.Height());
+    m_bar.PaintBar(CDC::FromHandle(canvas.Dc()));
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(image.CenterPoint().x, image.CenterPoint().y));
+    EXPECT_EQ(image.Width() * image.Height(), canvas.CountColor(image, RGB(255, 0, 0)));
+
+    m_bar.SetIcon(m_icon, CZUDPCaptionBar::kAlignLeft);
+    Resize(400);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXICON), m_bar.GetImageRect().Width()) << "the icon comes first";
+    m_bar.RemoveIcon();
+    Resize(400);
+    EXPECT_EQ(20, m_bar.GetImageRect().Width()) << "and the bitmap is back without it";
+
+    EXPECT_FALSE(m_bar.SetBitmap(reinterpret_cast<HBITMAP>(m_icon), (COLORREF)-1));
+    Resize(400);
+    EXPECT_TRUE(m_bar.GetImageRect().IsRectEmpty());
+    ::DeleteObject(hRed);
 }
 
 // A bar narrower than image, button and margins shows no button, and its
