@@ -740,11 +740,18 @@ void CZUDPMenuBar::OnTimer(UINT_PTR nIDEvent)
 
 void CZUDPMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
+    const int iBefore = HitTest(point);
+    CZUDPToolbarButton* const pBefore = GetButtonAt(iBefore);
+    const int nCount = GetCount();
     CZUDPToolBar::OnLButtonDblClk(nFlags, point);
     if (!::IsWindow(m_hWnd))
         return;
+    // A double click that changed the bar (the maximized child's icon
+    // closed the child) opens nothing that moved under the mouse.
     const int iHit = HitTest(point);
     CZUDPToolbarButton* pHit = GetButtonAt(iHit);
+    if (iHit != iBefore || pHit != pBefore || GetCount() != nCount)
+        return;
     if (pHit == nullptr || IsSystemMenuButton(pHit))
         return;
     if (g_showAllCommandsNow || !g_personalizedMenus || !g_commandUsage.HasEnoughData() || g_customizeMode)

@@ -461,7 +461,16 @@ void CZUDPToolBar::OnLButtonDblClk(UINT nFlags, CPoint point)
         }
         return;
     }
-    GetButtonAt(iHit)->OnDoubleClick(this);
+    CZUDPToolbarButton* pButton = GetButtonAt(iHit);
+    const int nCount = GetCount();
+    const HWND hWnd = m_hWnd;
+    pButton->OnDoubleClick(this);
+    // The double click may have changed the bar under the mouse (the
+    // maximized child's icon closes the child, and its icon and caption
+    // buttons leave the menu bar): the second press then belongs to no
+    // button, least of all to the one that moved into its place.
+    if (!::IsWindow(hWnd) || GetCount() != nCount || GetButtonAt(iHit) != pButton)
+        return;
     OnLButtonDown(nFlags, point);
 }
 

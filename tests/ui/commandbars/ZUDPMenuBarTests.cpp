@@ -565,6 +565,32 @@ TEST_F(MenuBarTest, CaptionButtonsSendTheirSystemCommandsToTheChildAndSitAtTheBa
     child.DestroyWindow();
 }
 
+// A child that really closes on its system menu's Close.
+class CClosingChild : public CMDIChildWnd {};
+
+TEST_F(MenuBarTest, DoubleClickOnTheIconClosesTheChildAndOpensNoMenu)
+{
+    MDISetup s;
+    MakeFrame(s.frame, s.bar);
+    s.frame.ShowWindow(SW_SHOWNOACTIVATE);
+    auto* pChild = new CClosingChild;
+    ASSERT_TRUE(pChild->Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                               &s.frame));
+    const HWND hChild = pChild->m_hWnd;
+    s.frame.MDIMaximize(pChild);
+    ASSERT_EQ("icon T&File T&Edit T&View 32821 min restore close", Summary(s.bar));
+
+    // The File title moves to where the icon was once the child is gone:
+    // the double click's second press must not open it.
+    Click(s.bar, CentreOf(s.bar, 0), WM_LBUTTONDBLCLK);
+    trovtest::PumpPending();
+    EXPECT_FALSE(::IsWindow(hChild)) << "the icon's double click closes the child";
+    EXPECT_EQ(nullptr, s.bar.FindOpenMenuButton());
+    EXPECT_EQ(nullptr, OpenPopupOf(s.bar));
+    if (s.bar.FindOpenMenuButton() != nullptr)
+        s.bar.FindOpenMenuButton()->CancelMode();
+}
+
 TEST_F(MenuBarTest, TakingTheMDIButtonsOffNeverRemovesMenuTitles)
 {
     MDISetup s;
