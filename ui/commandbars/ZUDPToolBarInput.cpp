@@ -844,28 +844,7 @@ BOOL CZUDPToolBar::PreTranslateMessage(MSG* pMsg)
         OnResetPrompt(pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
-    switch (pMsg->message) {
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr)
-            m_pToolTip->RelayEvent(pMsg);
-        break;
-    default:
-        break;
-    }
+    CZUDPToolTipProvider::RelayToolTipMessage(m_pToolTip, pMsg);
     return CZUDPBaseToolBar::PreTranslateMessage(pMsg);
 }
 

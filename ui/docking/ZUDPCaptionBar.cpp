@@ -782,22 +782,7 @@ BOOL CZUDPCaptionBar::OnNeedToolTipText(UINT id, NMHDR* pNMH, LRESULT* pResult)
 
 BOOL CZUDPCaptionBar::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr)
-            m_pToolTip->RelayEvent(pMsg);
-        break;
-    default:
-        break;
-    }
+    CZUDPToolTipProvider::RelayToolTipMessage(m_pToolTip, pMsg, FALSE);
     return CZUDPControlBar::PreTranslateMessage(pMsg);
 }
 

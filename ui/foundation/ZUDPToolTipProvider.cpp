@@ -140,3 +140,33 @@ void CZUDPToolTipProvider::SetToolInfoText(TOOLINFOA* pTI, CToolTipCtrl* pToolTi
     if (CZUDPToolTipCtrl* pLibraryTip = DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, pToolTip))
         pLibraryTip->SetDescription(strDescription);
 }
+
+void CZUDPToolTipProvider::RelayToolTipMessage(CToolTipCtrl* pToolTip, MSG* pMsg, BOOL bNonClient)
+{
+    if (pToolTip == nullptr || pToolTip->GetSafeHwnd() == nullptr)
+        return;
+    switch (pMsg->message) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+        if (bNonClient)
+            pToolTip->RelayEvent(pMsg);
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        pToolTip->RelayEvent(pMsg);
+        break;
+    default:
+        break;
+    }
+}

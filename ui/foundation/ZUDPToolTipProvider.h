@@ -79,6 +79,12 @@ public:
     static void SetToolInfoText(TOOLINFOA* pTI, CToolTipCtrl* pToolTip, UINT nKind, const CString& strText,
                                 LPCTSTR lpszDescription = nullptr);
 
+    // Passes a message to the owner's tooltip (when it has a window) if it
+    // is one the tooltip watches: the keys and the client mouse buttons and
+    // moves, and with bNonClient the non-client buttons too.  Owners call it
+    // from PreTranslateMessage.
+    static void RelayToolTipMessage(CToolTipCtrl* pToolTip, MSG* pMsg, BOOL bNonClient = TRUE);
+
     // Sends ZUDM_UPDATETOOLTIPS (all kinds) to every owner still alive.
     void BroadcastUpdate();
     const CList<HWND, HWND>& GetOwners() const { return m_owners; }
