@@ -22,6 +22,7 @@
 // Both sides are warmed up and run in alternating rounds; each round's
 // ratio library / bare is printed with the median.  Everything is written
 // below HKCU\Software\TROVconf Tests\FrameBench and removed at the end.
+#include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/ui/RecordingVisualManager.h"
@@ -59,63 +60,17 @@ public:
     CBenchApp() : CWinApp("FrameBench") { SetRegistryKey(kCompany); }
 };
 
-// One stored value: the key below the root, its name, type and bytes.
-struct StoredValue {
-    std::string key;
-    std::string name;
-    DWORD type;
-    std::vector<BYTE> bytes;
-};
+using trovbench::StoredValue;
 
 void CollectValues(HKEY hParent, const std::string& path, std::vector<StoredValue>& out)
 {
-    HKEY hKey = nullptr;
-    if (::RegOpenKeyExA(hParent, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return;
-    for (DWORD i = 0;; ++i) {
-        char name[256];
-        DWORD nName = sizeof(name);
-        DWORD type = 0;
-        BYTE data[8192];
-        DWORD nData = sizeof(data);
-        if (::RegEnumValueA(hKey, i, name, &nName, nullptr, &type, data, &nData) != ERROR_SUCCESS)
-            break;
-        out.push_back({path, name, type, std::vector<BYTE>(data, data + nData)});
-    }
-    for (DWORD i = 0;; ++i) {
-        char sub[256];
-        DWORD nSub = sizeof(sub);
-        if (::RegEnumKeyExA(hKey, i, sub, &nSub, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        CollectValues(hParent, path + "\\" + sub, out);
-    }
-    ::RegCloseKey(hKey);
+    trovbench::CollectRegistryValues(hParent, path, out);
 }
 
 double BareSaveLoad(const std::vector<StoredValue>& values)
 {
     const double start = Now();
-    const std::string bare = kBareRoot;
-    const std::string root = kRoot;
-    for (const StoredValue& v : values) {
-        HKEY hKey = nullptr;
-        const std::string key = bare + v.key.substr(root.size());
-        if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
-                              nullptr) != ERROR_SUCCESS)
-            std::abort();
-        ::RegSetValueExA(hKey, v.name.c_str(), 0, v.type, v.bytes.data(), DWORD(v.bytes.size()));
-        ::RegCloseKey(hKey);
-    }
-    std::vector<BYTE> buffer(8192);
-    for (const StoredValue& v : values) {
-        HKEY hKey = nullptr;
-        const std::string key = bare + v.key.substr(root.size());
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-            std::abort();
-        DWORD nBytes = DWORD(buffer.size());
-        ::RegQueryValueExA(hKey, v.name.c_str(), nullptr, nullptr, buffer.data(), &nBytes);
-        ::RegCloseKey(hKey);
-    }
+    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
     return Now() - start;
 }
 

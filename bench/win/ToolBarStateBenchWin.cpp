@@ -13,6 +13,7 @@
 // ratio library / bare is printed with the median.  Everything is written
 // below HKCU\Software\TROVconf Tests\ToolBarStateBench and removed at the
 // end.
+#include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -49,63 +50,17 @@ public:
     CBenchApp() : CWinApp("ToolBarStateBench") { SetRegistryKey(kCompany); }
 };
 
-struct StoredValue {
-    std::string key;
-    std::string name;
-    DWORD type;
-    std::vector<BYTE> bytes;
-};
+using trovbench::StoredValue;
 
 void CollectValues(HKEY hParent, const std::string& path, std::vector<StoredValue>& out)
 {
-    HKEY hKey = nullptr;
-    if (::RegOpenKeyExA(hParent, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return;
-    for (DWORD i = 0;; ++i) {
-        char name[256];
-        DWORD nName = sizeof(name);
-        DWORD type = 0;
-        std::vector<BYTE> data(65536);
-        DWORD nData = DWORD(data.size());
-        if (::RegEnumValueA(hKey, i, name, &nName, nullptr, &type, data.data(), &nData) != ERROR_SUCCESS)
-            break;
-        data.resize(nData);
-        out.push_back({path, name, type, std::move(data)});
-    }
-    for (DWORD i = 0;; ++i) {
-        char sub[256];
-        DWORD nSub = sizeof(sub);
-        if (::RegEnumKeyExA(hKey, i, sub, &nSub, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        CollectValues(hParent, path + "\\" + sub, out);
-    }
-    ::RegCloseKey(hKey);
+    trovbench::CollectRegistryValues(hParent, path, out);
 }
 
 double BareSaveLoad(const std::vector<StoredValue>& values)
 {
     const double start = Now();
-    const std::string bare = kBareRoot;
-    const std::string root = kRoot;
-    for (const StoredValue& v : values) {
-        HKEY hKey = nullptr;
-        const std::string key = bare + v.key.substr(root.size());
-        if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
-                              nullptr) != ERROR_SUCCESS)
-            std::abort();
-        ::RegSetValueExA(hKey, v.name.c_str(), 0, v.type, v.bytes.data(), DWORD(v.bytes.size()));
-        ::RegCloseKey(hKey);
-    }
-    std::vector<BYTE> buffer(65536);
-    for (const StoredValue& v : values) {
-        HKEY hKey = nullptr;
-        const std::string key = bare + v.key.substr(root.size());
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-            std::abort();
-        DWORD nBytes = DWORD(buffer.size());
-        ::RegQueryValueExA(hKey, v.name.c_str(), nullptr, nullptr, buffer.data(), &nBytes);
-        ::RegCloseKey(hKey);
-    }
+    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
     return Now() - start;
 }
 
