@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/win/Wnd.h"
@@ -60,8 +61,8 @@ DurationBar MeasureDurationBar(const CZUDPAppointment* pApp, DWORD edges, const 
     bar.bottom = box.bottom;
     const COleDateTime& start = pApp->GetStart();
     const COleDateTime& finish = pApp->GetFinish();
-    const double startMinutes = start.GetHour() * 60.0 + start.GetMinute();
-    const double finishMinutes = finish.GetHour() * 60.0 + finish.GetMinute();
+    const double startMinutes = PlannerDates::MinuteOfDay(start);
+    const double finishMinutes = PlannerDates::MinuteOfDay(finish);
     const double slot = double(slotMinutes);
     bar.exactTime = std::floor(startMinutes / slot) != startMinutes / slot ||
                     std::floor(finishMinutes / slot) != finishMinutes / slot;
