@@ -3,6 +3,8 @@
 #include "framework/Archive.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/RecentFileList.h"
+#include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -310,8 +312,10 @@ BOOL CZUDPPopupMenu::PrepareItems()
                 return FALSE;
         }
     }
-    if (!g_customizeMode)
+    if (!g_customizeMode) {
+        ExpandRecentFiles();
         ExpandUserTools();
+    }
 
     CFrameWnd* pTarget = DYNAMIC_DOWNCAST(CFrameWnd, pBar->GetCommandTarget());
     pBar->UpdateCmdUI(pTarget != nullptr ? pTarget : static_cast<CFrameWnd*>(this), FALSE);
@@ -320,6 +324,60 @@ BOOL CZUDPPopupMenu::PrepareItems()
         return FALSE;
     RecalcLayout(TRUE);
     return TRUE;
+}
+
+void CZUDPPopupMenu::ExpandRecentFiles()
+{
+    CWinApp* pApp = AfxGetApp();
+    CRecentFileList* pList = pApp != nullptr ? pApp->m_pRecentFileList : nullptr;
+    if (pList == nullptr)
+        return;
+    CZUDPPopupMenuBar* pBar = GetMenuBar();
+    // The entry that stands for the list: the first "Recent File" item of
+    // the first recent-file command.
+    int iEntry = -1;
+    for (int i = pBar->FindCommandIndex(ID_FILE_MRU_FILE1); i >= 0; i = pBar->FindCommandIndex(ID_FILE_MRU_FILE1, i + 1)) {
+        if (pBar->GetButtonAt(i)->text == "Recent File") {
+            iEntry = i;
+            break;
+        }
+    }
+    if (iEntry < 0)
+        return;
+
+    // Names are shown relative to the current folder.
+    char szFolder[MAX_PATH + 2] = "";
+    DWORD nFolder = ::GetCurrentDirectoryA(MAX_PATH, szFolder);
+    if (nFolder == 0 || nFolder >= MAX_PATH)
+        nFolder = 0;
+    else if (szFolder[nFolder - 1] != '\\')
+        szFolder[nFolder++] = '\\';
+    szFolder[nFolder] = '\0';
+
+    // One command per place of the list: a longer list than the command
+    // range has no commands for its last places.
+    const int nPlaces = std::min(pList->GetSize(), int(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1));
+    int nAdded = 0;
+    for (int i = 0; i < nPlaces; ++i) {
+        CString strName;
+        if (!pList->GetDisplayName(strName, i, szFolder, int(nFolder)) || strName.IsEmpty())
+            continue;
+        // An '&' of the file name is shown, not taken as an access key.
+        strName.Replace("&", "&&");
+        CString strText;
+        strText.Format("&%d %s", nAdded + 1, (LPCTSTR)strName);
+        CZUDPToolbarMenuButton item(ID_FILE_MRU_FILE1 + UINT(i), nullptr, -1, strText);
+        item.showText = TRUE;
+        item.showImage = FALSE;
+        if (pBar->InsertButtonCopy(item, iEntry + 1 + nAdded) >= 0)
+            ++nAdded;
+    }
+    // The entry goes; without files, the separators around it meet and the
+    // second one goes too.
+    pBar->RemoveButton(iEntry);
+    if (nAdded == 0 && iEntry > 0 && iEntry < pBar->GetCount() && pBar->GetButtonAt(iEntry - 1)->IsSeparator() &&
+        pBar->GetButtonAt(iEntry)->IsSeparator())
+        pBar->RemoveButton(iEntry);
 }
 
 void CZUDPPopupMenu::ExpandUserTools()

@@ -4,6 +4,7 @@
 // mouse, the running of a chosen item, the opening animation on the clock
 // seam and the shadows.
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
@@ -286,6 +287,56 @@ TEST_F(PopupMenusTest, DisabledUserToolItemsStayEnabled)
     EXPECT_EQ("505 520d", Summary(bar));
     g_userToolsManager = pSaved;
     ::DestroyMenu(hMenu);
+}
+
+// The menu's "Recent File" entry becomes one item per file of the
+// application's list: commands by place, numbered from 1, names relative
+// to the current folder, an '&' of a name shown as it is.  An empty list
+// takes the entry away, and the separator after it when it stood between
+// two; while customizing the entry stays.
+TEST_F(PopupMenusTest, RecentFileEntryBecomesTheApplicationsFiles)
+{
+    CWinApp app("PopupRecentFiles");
+    char szSavedFolder[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, szSavedFolder);
+    char szWindows[MAX_PATH] = "";
+    ASSERT_GT(::GetWindowsDirectoryA(szWindows, MAX_PATH), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryA(szWindows));
+    const std::string inFolder = std::string(szWindows) + "\\alpha.trov";
+    const UINT mru = ID_FILE_MRU_FILE1;
+    struct Case {
+        std::vector<std::string> added;   // oldest first
+        bool customizing;
+        std::string items;
+        std::vector<std::string> texts;   // of the recent-file items
+    } cases[] = {
+        {{"D:\\lab\\R&D.trov", inFolder}, false,
+         "101 - " + std::to_string(mru) + " " + std::to_string(mru + 1) + " - 102",
+         {"&1 alpha.trov", "&2 D:\\lab\\R&&D.trov"}},
+        {{}, false, "101 - 102", {}},
+        {{"D:\\lab\\R&D.trov"}, true, "101 - " + std::to_string(mru) + " - 102", {"Recent File"}},
+    };
+    for (const Case& c : cases) {
+        delete app.m_pRecentFileList;
+        app.m_pRecentFileList = new CRecentFileList(mru, "Recent File List", "File%d", 4);
+        for (const std::string& file : c.added)
+            app.m_pRecentFileList->Add(file.c_str());
+        g_customizeMode = c.customizing;
+        CZUDPPopupMenu* pPopup = Open(MakeMenu({{"Open", 101}, kSep, {"Recent File", mru}, kSep, {"Exit", 102}}));
+        g_customizeMode = FALSE;
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        EXPECT_EQ(c.items, Summary(*pBar));
+        std::vector<std::string> texts;
+        for (int i = 0; i < pBar->GetCount(); ++i) {
+            const CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
+            if (pItem->commandId >= mru && pItem->commandId <= ID_FILE_MRU_LAST)
+                texts.push_back((LPCTSTR)pItem->text);
+        }
+        EXPECT_EQ(c.texts, texts);
+        pPopup->DestroyWindow();
+    }
+    ::SetCurrentDirectoryA(szSavedFolder);
 }
 
 TEST_F(PopupMenusTest, DefaultItemAndRoundTripBackToAMenuHandle)
