@@ -200,7 +200,9 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
     m_bCreating = FALSE;
 
     if (m_bRightAlign) {
-        m_ptLocation.x = m_ptLocation.x + 1 - m_sizeMenu.cx;
+        // Placed again from the point asked for: the first placement may
+        // have moved or cut the menu for a width that was not known then.
+        m_ptLocation = CPoint(m_ptLocation.x + 1 - m_sizeMenu.cx, m_ptRequested.y);
         m_ptRequested = m_ptLocation;
         RecalcLayout();
     }
@@ -507,7 +509,11 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     if (m_hWnd == nullptr || !IsLiveWindow(pBar) || pBar->m_bNoLayoutOnSize)
         return;
 
-    const CRect rectWork = WorkAreaAt(m_ptLocation);
+    // The monitor of the point the menu hangs from: a right-aligned menu
+    // hangs from its top-right corner.
+    const CRect rectWork = WorkAreaAt(m_bRightAlign && !m_bCreating
+                                          ? CPoint(m_ptLocation.x + m_sizeMenu.cx - 1, m_ptLocation.y)
+                                          : m_ptLocation);
     const int b = BorderWidth();
     int x = m_ptLocation.x;
     int y = m_ptLocation.y;
