@@ -235,6 +235,28 @@ void CZUDPFrameImpl::StoreWindowPlacement()
 }
 
 // ---------------------------------------------------------------------------
+// Context help
+
+void CZUDPFrameImpl::RunContextHelp(BOOL& bInContextHelp)
+{
+    if (m_pFrame == nullptr || m_pFrame->GetSafeHwnd() == nullptr)
+        return;
+    const HWND hWnd = m_pFrame->m_hWnd;
+    bInContextHelp = TRUE;
+    if (!m_pFrame->m_bHelpMode && m_pFrame->CanEnterHelpMode())
+        CZUDPToolBar::EnableHelpModeTracking(TRUE);
+    m_pFrame->OnContextHelp();
+    // A frame closed from inside the mode takes this object with it.
+    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != m_pFrame) {
+        CZUDPToolBar::EnableHelpModeTracking(FALSE);
+        return;
+    }
+    if (!m_pFrame->m_bHelpMode)
+        CZUDPToolBar::EnableHelpModeTracking(FALSE);
+    bInContextHelp = FALSE;
+}
+
+// ---------------------------------------------------------------------------
 // Docking layout
 
 BOOL CZUDPFrameImpl::LoadDockState(LPCTSTR lpszProfileName)

@@ -113,6 +113,12 @@ public:
     // state.
     void OnAfterLoadFrame();
 
+    // --- context help
+    // The frame's context-help mode with the toolbars' help tracking
+    // around it (started when the frame may enter the mode, stopped when
+    // the mode is over); the frame's flag is set while it runs.
+    void RunContextHelp(BOOL& bInContextHelp);
+
     // --- popup menus (the frame is their owner while one is open)
     // A popup about to show (null: none is open any more); FALSE refuses
     // it.  The popup becomes the open one, a placeholder item becomes the
