@@ -230,6 +230,56 @@ TEST_F(FrameToolbarsTest, FullUserToolbarRangeTellsTheUser)
     frame.DestroyWindow();
 }
 
+// User toolbars load back from their saved state once: loading the state
+// again (a second workspace load) makes no second bar for an id.
+TEST_F(FrameToolbarsTest, UserToolbarsLoadOncePerId)
+{
+    CFrameTestApp app(CompanyKey());
+    std::vector<UINT> saved;
+    {
+        CZUDPFrameWnd frame;
+        ASSERT_TRUE(MakeFrame(frame));
+        CZUDPFrameImpl& impl = frame.GetFrameImpl();
+        impl.m_uiUserToolbarFirst = 0xE900 - 40;
+        impl.m_uiUserToolbarLast = 0xE900 - 38;
+        for (const char* name : {"One", "Two"}) {
+            auto* pBar = reinterpret_cast<CZUDPToolBar*>(
+                frame.SendMessage(ZUDTOOLBAR_CREATE, 0, reinterpret_cast<LPARAM>(name)));
+            ASSERT_NE(nullptr, pBar);
+            saved.push_back(UINT(pBar->GetDlgCtrlID()));
+        }
+        impl.SaveToolbarsState();
+        frame.DestroyWindow();
+    }
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    CZUDPFrameImpl& impl = frame.GetFrameImpl();
+    impl.m_uiUserToolbarFirst = 0xE900 - 40;
+    impl.m_uiUserToolbarLast = 0xE900 - 38;
+    for (int nLoad = 1; nLoad <= 2; ++nLoad) {
+        SCOPED_TRACE(nLoad);
+        impl.LoadUserToolbars();
+        std::vector<UINT> ids;
+        for (POSITION pos = impl.m_listUserDefinedToolbars.GetHeadPosition(); pos != nullptr;)
+            ids.push_back(UINT(static_cast<CWnd*>(impl.m_listUserDefinedToolbars.GetNext(pos))->GetDlgCtrlID()));
+        EXPECT_EQ(saved, ids);
+        struct Count {
+            UINT id;
+            int n;
+        } count{saved[0], 0};
+        ::EnumChildWindows(
+            frame.m_hWnd,
+            [](HWND hChild, LPARAM lParam) {
+                Count* p = reinterpret_cast<Count*>(lParam);
+                p->n += UINT(::GetDlgCtrlID(hChild)) == p->id;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        EXPECT_EQ(1, count.n) << "one window for the id";
+    }
+    frame.DestroyWindow();
+}
+
 TEST(FrameUserToolbarIdTest, FreeIdsOfARange)
 {
     CObList none;
