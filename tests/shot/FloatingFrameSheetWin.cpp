@@ -230,14 +230,30 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
     pane.SetWindowText("Log");
     pane.SetDockableSides(CBRS_ALIGN_ANY);
     frame.DockBarAtSite(&pane, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
-    pane.FloatBar(CRect(600, 220, 800, 330), ZUDP_DM_MENU, TRUE);
-    pump(200);
-    CZUDPMiniFrameWnd* pPaneFrame = pane.GetParentMiniFrame(TRUE);
-    if (pPaneFrame == nullptr)
-        return false;
-    photograph("floating-frame-unrolled", pPaneFrame->m_hWnd);
-    if (!PhotographOutlineMove(photograph, pump, frame, *pPaneFrame))
-        ok = false;
+    // The roll-up timer runs: the cursor stays over the frame until the
+    // rolled-up picture, or the frame would roll up at once.
+    CPoint ptOver(700, 275);
+    CZUDPMiniFrameWnd* pPaneFrame = nullptr;
+    {
+        ScopedSeam<BOOL(POINT*)> over(g_frameworkSeams.cursorPos, [&](POINT* p) {
+            *p = ptOver;
+            return TRUE;
+        });
+        pane.FloatBar(CRect(600, 220, 800, 330), ZUDP_DM_MENU, TRUE);
+        pPaneFrame = pane.GetParentMiniFrame(TRUE);
+        if (pPaneFrame == nullptr)
+            return false;
+        CRect rectPaneFrame;
+        pPaneFrame->GetWindowRect(&rectPaneFrame);
+        ptOver = rectPaneFrame.CenterPoint();
+        pPaneFrame->SendMessage(WM_TIMER, ZUDP_MINIFRAME_ROLLUP_TIMER);
+        pump(200);
+        if (pPaneFrame->IsRolledUp())
+            ok = false;
+        photograph("floating-frame-unrolled", pPaneFrame->m_hWnd);
+        if (!PhotographOutlineMove(photograph, pump, frame, *pPaneFrame))
+            ok = false;
+    }
     {
         ScopedSeam<BOOL(POINT*)> away(g_frameworkSeams.cursorPos, [](POINT* p) {
             p->x = 5;
