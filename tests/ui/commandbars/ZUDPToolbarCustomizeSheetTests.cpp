@@ -28,6 +28,7 @@
 #include "ui/commandbars/customize/ZUDPOptionsPage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/customize/ZUDPToolbarsPage.h"
+#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -453,6 +455,47 @@ TEST_F(CustomizeSheetTest, CatalogueComboTakesTheItemsOfTheLiveCopy)
     }
     EXPECT_EQ(2, pLive->GetCount()) << "the live copy keeps its items";
     bar.DestroyWindow();
+}
+
+// A Windows menu catalogued with its popup buttons lists the MDI frame's
+// windows dialog in its category; other menus, MDI frames without the
+// dialog and other frames add nothing.
+TEST_F(CustomizeSheetTest, WindowsMenuListsTheFramesWindowsDialog)
+{
+    constexpr UINT kWindowsDialog = 40900;
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, ID_TEST_OPEN, "&Open");
+    HMENU hWindow = ::CreatePopupMenu();
+    ::AppendMenuA(hWindow, MF_STRING, 0xE130, "&New Window");
+    ::AppendMenuA(hWindow, MF_STRING, 0xE132, "&Cascade");
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFile), "&File");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
+    struct Row {
+        bool mdi;
+        UINT command;
+        const char* label;
+        bool listed;
+    } rows[] = {
+        {true, kWindowsDialog, "&Windows...", true},
+        {true, 0, "&Windows...", false},
+        {true, kWindowsDialog, "", false},
+        {false, 0, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        CZUDPMDIFrameWnd mdiFrame;
+        if (row.command != 0 || row.label != nullptr)
+            mdiFrame.SetWindowsDialog(row.command, row.label);
+        CZUDPToolbarCustomize sheet(row.mdi ? static_cast<CFrameWnd*>(&mdiFrame) : &m_frame, TRUE, 0);
+        sheet.AddMenuCommands(CMenu::FromHandle(hMenu), TRUE);
+        const std::vector<Entry> window = EntriesOf(sheet, "Window");
+        const bool bListed = std::find(window.begin(), window.end(), Entry{kWindowsDialog, "Windows...", ""}) !=
+                             window.end();
+        EXPECT_EQ(row.listed, bListed) << "mdi " << row.mdi << ", command " << row.command;
+        for (const Entry& entry : EntriesOf(sheet, "File"))
+            EXPECT_NE(kWindowsDialog, entry.command) << "only the Windows menu lists it";
+    }
+    ::DestroyMenu(hMenu);
 }
 
 // Category boxes list every named category, leaving out those without a
