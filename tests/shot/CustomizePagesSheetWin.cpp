@@ -1,12 +1,15 @@
-// The gallery's customization pages: the Keyboard page with a taken key
-// typed into its key field, the Menu page over a frame's menu bar, the
+// The gallery's customization pages as a user meets them, in the
+// customization sheet of a library frame with accelerators, a menu bar and
+// the keyboard, mouse, context-menu and user-tools managers: the Keyboard
+// page, then with a taken key typed into its key field, the Menu page, the
 // Mouse page with registered views and the Tools page with a tool
-// selected, each in a modeless sheet over a library frame.
+// selected.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestSupport.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
@@ -28,8 +31,10 @@ HMENU MakeCustomizeGalleryMenu()
     HMENU hFile = ::CreatePopupMenu();
     ::AppendMenuA(hFile, MF_STRING, 42001, "&New\tCtrl+N");
     ::AppendMenuA(hFile, MF_STRING, 42002, "&Open...\tCtrl+O");
+    ::AppendMenuA(hFile, MF_STRING, 42003, "&Save");
     HMENU hView = ::CreatePopupMenu();
     ::AppendMenuA(hView, MF_STRING, 42021, "&Machines");
+    ::AppendMenuA(hView, MF_STRING, 42022, "&Log");
     HMENU hMenu = ::CreateMenu();
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hFile, "&File");
     ::AppendMenuA(hMenu, MF_POPUP, (UINT_PTR)hView, "&View");
@@ -105,65 +110,51 @@ bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::
         }
     }
 
-    trovtest::TestCustomizeHost host;
-    host.flags = 0x001 | 0x008;
-    host.Add("File", 42001, "New");
-    host.Add("File", 42002, "Open...");
-    host.Add("File", 42003, "Save");
-    host.Add("View", 42021, "Machines");
-    host.Add("View", 42022, "Log");
-
     bool ok = true;
-    {
-        CZUDPKeyboardPage keyboardPage(&frame, FALSE);
-        CZUDPMenuPage menuPage(&frame, FALSE);
-        CZUDPMousePage mousePage;
-        CZUDPToolsPage toolsPage;
-        keyboardPage.SetCustomizeHost(&host);
-        keyboardPage.SetAllCategory("All Commands");
-        menuPage.SetCustomizeHost(&host);
-        mousePage.SetCustomizeHost(&host);
-        toolsPage.SetCustomizeHost(&host);
-        CPropertySheet sheet("Customize");
-        sheet.AddPage(&keyboardPage);
-        sheet.AddPage(&menuPage);
-        sheet.AddPage(&mousePage);
-        sheet.AddPage(&toolsPage);
-        if (!sheet.Create(&frame, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK)) {
-            ok = false;
-        } else {
-            sheet.SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-            pump(300);
-            photograph("customize-keyboard", sheet.GetSafeHwnd());
+    CZUDPToolbarCustomize* pSheet =
+        new CZUDPToolbarCustomize(&frame, TRUE,
+                                  ZUDP_CUSTOMIZE_MENU_SHADOWS | ZUDP_CUSTOMIZE_TEXT_LABELS | ZUDP_CUSTOMIZE_LOOK2000 |
+                                      ZUDP_CUSTOMIZE_MENU_ANIMATIONS);
+    auto* pKeyboardPage = DYNAMIC_DOWNCAST(CZUDPKeyboardPage, pSheet->GetKeyboardPage());
+    auto* pToolsPage = DYNAMIC_DOWNCAST(CZUDPToolsPage, pSheet->GetToolsPage());
+    if (pKeyboardPage == nullptr || pToolsPage == nullptr || pSheet->GetMenuPage() == nullptr ||
+        pSheet->GetMousePage() == nullptr || !pSheet->Create()) {
+        delete pSheet;
+        ok = false;
+    } else {
+        pSheet->SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pSheet->ShowWindow(SW_SHOWNA);
+        pSheet->SetActivePage(pKeyboardPage);
+        pump(300);
+        photograph("customize-keyboard", pSheet->GetSafeHwnd());
 
-            // Ctrl+O typed for "Save": the key belongs to "Open...".
-            const int iSave = keyboardPage.m_wndCommandsList.FindStringExact(-1, "Save");
-            trovtest::SelectListItem(keyboardPage.m_wndCommandsList, iSave);
-            auto key = [&](UINT message, UINT vk) {
-                MSG msg = {keyboardPage.m_wndNewKey.GetSafeHwnd(), message, vk, 0, 0, {0, 0}};
-                keyboardPage.m_wndNewKey.PreTranslateMessage(&msg);
-            };
-            key(WM_LBUTTONDOWN, 0);
-            key(WM_KEYDOWN, VK_CONTROL);
-            key(WM_KEYDOWN, 'O');
-            key(WM_KEYUP, VK_CONTROL);
-            pump(300);
-            photograph("customize-keyboard-taken-key", sheet.GetSafeHwnd());
+        // Ctrl+O typed for "Save": the key belongs to "Open...".
+        const int iSave = pKeyboardPage->m_wndCommandsList.FindStringExact(-1, "Save");
+        trovtest::SelectListItem(pKeyboardPage->m_wndCommandsList, iSave);
+        auto key = [&](UINT message, UINT vk) {
+            MSG msg = {pKeyboardPage->m_wndNewKey.GetSafeHwnd(), message, vk, 0, 0, {0, 0}};
+            pKeyboardPage->m_wndNewKey.PreTranslateMessage(&msg);
+        };
+        key(WM_LBUTTONDOWN, 0);
+        key(WM_KEYDOWN, VK_CONTROL);
+        key(WM_KEYDOWN, 'O');
+        key(WM_KEYUP, VK_CONTROL);
+        pump(300);
+        photograph("customize-keyboard-taken-key", pSheet->GetSafeHwnd());
 
-            sheet.SetActivePage(&menuPage);
-            pump(300);
-            photograph("customize-menu", sheet.GetSafeHwnd());
+        pSheet->SetActivePage(pSheet->GetMenuPage());
+        pump(300);
+        photograph("customize-menu", pSheet->GetSafeHwnd());
 
-            sheet.SetActivePage(&mousePage);
-            pump(300);
-            photograph("customize-mouse", sheet.GetSafeHwnd());
+        pSheet->SetActivePage(pSheet->GetMousePage());
+        pump(300);
+        photograph("customize-mouse", pSheet->GetSafeHwnd());
 
-            sheet.SetActivePage(&toolsPage);
-            toolsPage.m_wndToolsList.SelectItem(1);
-            pump(300);
-            photograph("customize-tools", sheet.GetSafeHwnd());
-            sheet.DestroyWindow();
-        }
+        pSheet->SetActivePage(pToolsPage);
+        pToolsPage->m_wndToolsList.SelectItem(1);
+        pump(300);
+        photograph("customize-tools", pSheet->GetSafeHwnd());
+        pSheet->DestroyWindow(); // the sheet deletes itself
     }
     bar->DestroyWindow();
     frame.DestroyWindow();

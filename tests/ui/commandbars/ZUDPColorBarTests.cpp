@@ -6,6 +6,7 @@
 #include "framework/File.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -604,6 +605,50 @@ TEST_F(ColorBarTest, CellPixels)
     trovtest::DibCanvas canvas(17, 16);
     selected.DrawButton(CDC::FromHandle(canvas.Dc()), CRect(0, 0, 17, 16), nullptr);
     EXPECT_EQ(0u, selected.style & TBBS_CHECKED) << "the style comes back after drawing checked";
+}
+
+// The bar paints the cell of the selected colour pushed (shadow at the top
+// and left, highlight at the bottom and right, from the global UI data)
+// and every other cell without a frame; choosing another colour moves the
+// frame.
+TEST_F(ColorBarTest, SelectedCellIsDrawnPushed)
+{
+    uitest::DistinctColours colours;
+    colours.SeparateBarColours();
+    const COLORREF shadow = g_uiEnvironment.m_colorBarShadow;
+    const COLORREF highlight = g_uiEnvironment.m_colorBarHighlight;
+    CCommandFrame frame;
+    ASSERT_TRUE(frame.Create());
+    const Colors grid(8);
+    const CList<COLORREF, COLORREF> noDocumentColors;
+    CZUDPColorBar bar(grid, grid[3], nullptr, nullptr, nullptr, noDocumentColors, 4, 0, 0, RGB(0, 0, 0), kColorCommand);
+    ASSERT_TRUE(CreateFreeBar(bar, &frame));
+    ASSERT_EQ(8, bar.GetCount());
+
+    for (const int iSelected : {3, 5}) {
+        if (iSelected != 3)
+            bar.SetSelectedColor(grid[iSelected]);
+        CRect rectClient;
+        bar.GetClientRect(&rectClient);
+        trovtest::DibCanvas canvas(rectClient.Width(), rectClient.Height());
+        canvas.Fill(trovtest::kWhite);
+        CDC dc;
+        dc.Attach(canvas.Dc());
+        bar.PaintBar(&dc);
+        dc.Detach();
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            const CRect rect = bar.GetButtonAt(i)->rect;
+            const CPoint centre = rect.CenterPoint();
+            EXPECT_EQ(grid[i], canvas.Pixel(centre.x, centre.y)) << "cell " << i;
+            const bool bFramed = canvas.Pixel(rect.left, centre.y) == shadow &&
+                                 canvas.Pixel(centre.x, rect.top) == shadow &&
+                                 canvas.Pixel(rect.right - 1, centre.y) == highlight &&
+                                 canvas.Pixel(centre.x, rect.bottom - 1) == highlight;
+            EXPECT_EQ(i == iSelected, bFramed) << "cell " << i << ", selected " << iSelected;
+        }
+    }
+    bar.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 // Tooltips: a colour without a name is named in hexadecimal, red first;

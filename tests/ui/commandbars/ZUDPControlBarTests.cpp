@@ -234,7 +234,7 @@ TEST(ControlBarGeometryTest, HitTestDockSiteOfAnEmptyFloatingBar)
 namespace {
 
 // A frame that records the bars-menu request.
-class CRecordingFrame : public CZUDPFrameWnd {
+class CControlBarRecordingFrame : public CZUDPFrameWnd {
 public:
     int m_nBarsMenuRequests = 0;
     HWND m_hWndRequester = nullptr;
@@ -355,7 +355,7 @@ TEST(PaneMenuTest, NoPaneMenuFallsThroughToTheFramesBarsMenu)
 {
     DockingStateGuard guard;
     CZUDPContextMenuManager menuManager;
-    CRecordingFrame frame;
+    CControlBarRecordingFrame frame;
     ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
     CTestPane pane;
     ASSERT_TRUE(CreatePane(pane, &frame, 1, "Pane", WS_CHILD | WS_VISIBLE | CBRS_TOP, ZUDP_CBRS_CLOSE));

@@ -22,21 +22,25 @@
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
+#include "ui/commandbars/customize/ButtonAppearanceDlg.h"
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPCustomizePages.h"
 #include "ui/commandbars/customize/ZUDPOptionsPage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/customize/ZUDPToolbarsPage.h"
+#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPMouseManager.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -453,6 +457,47 @@ TEST_F(CustomizeSheetTest, CatalogueComboTakesTheItemsOfTheLiveCopy)
     bar.DestroyWindow();
 }
 
+// A Windows menu catalogued with its popup buttons lists the MDI frame's
+// windows dialog in its category; other menus, MDI frames without the
+// dialog and other frames add nothing.
+TEST_F(CustomizeSheetTest, WindowsMenuListsTheFramesWindowsDialog)
+{
+    constexpr UINT kWindowsDialog = 40900;
+    HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, ID_TEST_OPEN, "&Open");
+    HMENU hWindow = ::CreatePopupMenu();
+    ::AppendMenuA(hWindow, MF_STRING, 0xE130, "&New Window");
+    ::AppendMenuA(hWindow, MF_STRING, 0xE132, "&Cascade");
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFile), "&File");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
+    struct Row {
+        bool mdi;
+        UINT command;
+        const char* label;
+        bool listed;
+    } rows[] = {
+        {true, kWindowsDialog, "&Windows...", true},
+        {true, 0, "&Windows...", false},
+        {true, kWindowsDialog, "", false},
+        {false, 0, nullptr, false},
+    };
+    for (const Row& row : rows) {
+        CZUDPMDIFrameWnd mdiFrame;
+        if (row.command != 0 || row.label != nullptr)
+            mdiFrame.SetWindowsDialog(row.command, row.label);
+        CZUDPToolbarCustomize sheet(row.mdi ? static_cast<CFrameWnd*>(&mdiFrame) : &m_frame, TRUE, 0);
+        sheet.AddMenuCommands(CMenu::FromHandle(hMenu), TRUE);
+        const std::vector<Entry> window = EntriesOf(sheet, "Window");
+        const bool bListed = std::find(window.begin(), window.end(), Entry{kWindowsDialog, "Windows...", ""}) !=
+                             window.end();
+        EXPECT_EQ(row.listed, bListed) << "mdi " << row.mdi << ", command " << row.command;
+        for (const Entry& entry : EntriesOf(sheet, "File"))
+            EXPECT_NE(kWindowsDialog, entry.command) << "only the Windows menu lists it";
+    }
+    ::DestroyMenu(hMenu);
+}
+
 // Category boxes list every named category, leaving out those without a
 // command when asked ("New Menu" holds command 0 only), and end with All
 // Commands; the all-commands list shows menu paths where there are some.
@@ -674,6 +719,77 @@ TEST_F(CustomizeSheetTest, CommandDraggedOntoAToolbarInsertsACopy)
     EXPECT_EQ(4, int(pSheet->GetCategoryButtons("File")->GetCount())) << "the catalogue keeps its buttons";
     Close(pSheet);
     bar.DestroyWindow();
+}
+
+// A sheet whose image editing the test answers: it paints the first pixel
+// and accepts or refuses.
+class CEditingSheet : public CTestSheet {
+public:
+    using CTestSheet::CTestSheet;
+    BOOL OnEditToolbarMenuImage(CWnd* pWndParent, CBitmap& bitmap, int nBitsPerPixel) override
+    {
+        parents.push_back(pWndParent);
+        bitsPerPixel = nBitsPerPixel;
+        HDC hMem = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hMem, (HBITMAP)bitmap);
+        ::SetPixel(hMem, 0, 0, RGB(0, 0, 255));
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        return accept;
+    }
+    std::vector<CWnd*> parents;
+    int bitsPerPixel = 0;
+    BOOL accept = TRUE;
+};
+
+// While the sheet is open, the appearance dialog's New and Edit hand the
+// picture to the sheet's image editing: an accepted New appends a user
+// image and selects it, a refused one adds nothing, Edit replaces the
+// chosen image.
+TEST_F(CustomizeSheetTest, AppearanceDialogEditsImagesThroughTheOpenSheet)
+{
+    CEditingSheet* pSheet = new CEditingSheet(&m_frame, TRUE, ZUDP_CUSTOMIZE_TEXT_LABELS);
+    ASSERT_TRUE(pSheet->Create());
+    CZUDPToolBarImages images;
+    images.SetImageSize(CSize(16, 15));
+    {
+        HDC hScreen = ::GetDC(nullptr);
+        HBITMAP hStrip = ::CreateCompatibleBitmap(hScreen, 32, 15);
+        ::ReleaseDC(nullptr, hScreen);
+        images.AppendBitmap(hStrip, TRUE);
+        ::DeleteObject(hStrip);
+    }
+    ASSERT_EQ(2, images.GetCount());
+    CZUDPToolbarButton button(ID_TEST_PRINT, -1, "Draw");
+    button.showImage = TRUE;
+    CButtonAppearanceDlg dialog(&button, &images, pSheet->GetCommandsPage(), 0, FALSE);
+    ASSERT_TRUE(dialog.Create(IDD_ZUDP_BUTTON_APPEARANCE, pSheet->GetCommandsPage()));
+    auto click = [&](UINT nID) {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), LPARAM(dialog.GetDlgItem(int(nID))->GetSafeHwnd()));
+    };
+    click(IDC_ZUDP_APPEARANCE_USER_IMAGE);
+
+    pSheet->accept = FALSE;
+    click(IDC_ZUDP_APPEARANCE_NEW);
+    EXPECT_EQ(2, images.GetCount()) << "a refused picture is not kept";
+    pSheet->accept = TRUE;
+    click(IDC_ZUDP_APPEARANCE_NEW);
+    ASSERT_EQ(3, images.GetCount());
+    EXPECT_EQ(2, dialog.GetCurrentImage()) << "the new image is chosen";
+    ASSERT_EQ(2u, pSheet->parents.size());
+    EXPECT_EQ(&dialog, pSheet->parents[1]);
+    BITMAP bm = {};
+    ::GetObjectA(images.GetImageBitmap(), sizeof(bm), &bm);
+    EXPECT_EQ(int(bm.bmBitsPixel), pSheet->bitsPerPixel);
+
+    ASSERT_TRUE(dialog.GetDlgItem(IDC_ZUDP_APPEARANCE_EDIT)->IsWindowEnabled());
+    click(IDC_ZUDP_APPEARANCE_EDIT);
+    EXPECT_EQ(3u, pSheet->parents.size());
+    EXPECT_EQ(3, images.GetCount()) << "Edit replaces, it does not append";
+    EXPECT_TRUE(prompts.empty());
+
+    dialog.DestroyWindow();
+    Close(pSheet);
 }
 
 // ---------------------------------------------------------------------------

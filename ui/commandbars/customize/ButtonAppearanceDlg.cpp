@@ -11,6 +11,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/customize/ZUDPImageEditDlg.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
@@ -222,6 +223,10 @@ void CButtonAppearanceDlg::OnImageListSelection()
 
 INT_PTR CButtonAppearanceDlg::RunImageEditor(CBitmap& bitmap, int nBitsPerPixel)
 {
+    // While the customization sheet is open it edits the image: an
+    // application's sheet may bring an editor of its own.
+    if (g_customizeSheet != nullptr)
+        return g_customizeSheet->OnEditToolbarMenuImage(this, bitmap, nBitsPerPixel) ? IDOK : IDCANCEL;
     CZUDPImageEditDlg dialog(&bitmap, this, nBitsPerPixel);
     return dialog.DoModal();
 }

@@ -16,6 +16,10 @@
 
 #include <mbstring.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 // ---------------------------------------------------------------------------
 // The command list
 
@@ -147,32 +151,31 @@ void CZUDPCustomizePage::OnSelchangeCategory()
     CZUDPToolbarCustomize* pSheet = DYNAMIC_DOWNCAST(CZUDPToolbarCustomize, GetParent());
     CObList* pCategory = static_cast<CObList*>(m_wndCategory.GetItemDataPtr(iCategory));
     if (pCategory != nullptr && pCategory != reinterpret_cast<CObList*>(LB_ERR)) {
+        std::vector<std::pair<CString, CZUDPToolbarButton*>> items;
+        items.reserve(size_t(pCategory->GetCount()));
         for (POSITION pos = pCategory->GetHeadPosition(); pos != nullptr;) {
             CZUDPToolbarButton* pButton = static_cast<CZUDPToolbarButton*>(pCategory->GetNext(pos));
             pButton->usesUserImage = pButton->commandId != (UINT)-1 &&
                                      GetCommandManager()->LookupCommandImage(pButton->commandId) < 0;
-            CString strText = pButton->text;
+            const CString* pText = &pButton->text;
             if (!pButton->menuPath.IsEmpty() &&
-                (bAllCommands || (pSheet != nullptr && pSheet->GetCountInCategory(strText, *pCategory) > 1)))
-                strText = pButton->menuPath;
-
-            int iItem = -1;
-            if (bAllCommands) {
-                // Sorted: before the first item whose text compares greater.
-                const int nCount = m_wndTools.GetCount();
-                for (int i = 0; i < nCount; ++i) {
-                    CString strItem;
-                    m_wndTools.GetText(i, strItem);
-                    if (_mbscmp(reinterpret_cast<const unsigned char*>((LPCTSTR)strItem),
-                                reinterpret_cast<const unsigned char*>((LPCTSTR)strText)) > 0) {
-                        iItem = m_wndTools.InsertString(i, strText);
-                        break;
-                    }
-                }
-            }
-            if (iItem < 0)
-                iItem = m_wndTools.AddString(strText);
-            m_wndTools.SetItemDataPtr(iItem, pButton);
+                (bAllCommands || (pSheet != nullptr && pSheet->GetCountInCategory(*pText, *pCategory) > 1)))
+                pText = &pButton->menuPath;
+            items.emplace_back(*pText, pButton);
+        }
+        // All Commands is sorted: each item goes before the first one whose
+        // text compares greater, so equal texts keep the catalogue's order.
+        // Sorted here, not by searching the list box item by item: the
+        // category holds every command of the program.
+        if (bAllCommands) {
+            std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+                return _mbscmp(reinterpret_cast<const unsigned char*>((LPCTSTR)a.first),
+                               reinterpret_cast<const unsigned char*>((LPCTSTR)b.first)) < 0;
+            });
+        }
+        for (const auto& item : items) {
+            const int iItem = m_wndTools.AddString(item.first);
+            m_wndTools.SetItemDataPtr(iItem, item.second);
         }
     }
     m_wndTools.SetRedraw(TRUE);

@@ -484,9 +484,16 @@ void CZUDPToolbarCustomize::AddMenuCommands(const CMenu* pMenu, BOOL bPopup, LPC
         AddCatalogueButton(lpszCategory != nullptr ? lpszCategory : (LPCTSTR)m_strAllCommands, button, szText,
                            lpszItemPath, -1);
     }
-    // A Windows menu of an MDI frame would also list the frame's windows
-    // dialog command; library MDI frames offer no such dialog.
-    (void)bWindowsMenu;
+    // A Windows menu lists the MDI frame's windows dialog too, when the
+    // frame offers one.
+    if (bWindowsMenu && lpszCategory != nullptr) {
+        if (CZUDPMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, m_pParentFrame)) {
+            const UINT uiDialogCmd = pMDIFrame->GetWindowsDialogCommand();
+            const CString& strLabel = pMDIFrame->GetWindowsDialogLabel();
+            if (uiDialogCmd != 0 && !strLabel.IsEmpty())
+                AddButton(lpszCategory, CZUDPToolbarButton(uiDialogCmd, -1, strLabel), -1);
+        }
+    }
 }
 
 BOOL CZUDPToolbarCustomize::SetupFromMenus()

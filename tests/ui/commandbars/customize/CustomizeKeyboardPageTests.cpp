@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,33 @@ TEST_F(KeyboardPageTest, OpensOnTheDefaultTableWithTheCategorysCommands)
     EXPECT_EQ(1, m_page->m_wndCurrentKeysList.GetCount());
     EXPECT_TRUE(m_page->m_wndNewKey.IsWindowEnabled());
     EXPECT_FALSE(m_page->m_wndRemoveButton.IsWindowEnabled());
+}
+
+// No control of the page covers another: every label can be read whole
+// (the key field's label once ran under the Reset All button).
+TEST_F(KeyboardPageTest, ControlsLieClearOfEachOther)
+{
+    struct Control {
+        int id;
+        CString text;
+        CRect rect;
+    };
+    std::vector<Control> controls;
+    for (CWnd* pChild = m_page->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        Control control{pChild->GetDlgCtrlID(), "", CRect()};
+        pChild->GetWindowText(control.text);
+        pChild->GetWindowRect(&control.rect);
+        controls.push_back(control);
+    }
+    ASSERT_GE(controls.size(), 18u);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(&controls[i].rect, &controls[j].rect))
+                << "\"" << (LPCTSTR)controls[i].text << "\" (" << controls[i].id << ") and \""
+                << (LPCTSTR)controls[j].text << "\" (" << controls[j].id << ")";
+        }
+    }
 }
 
 TEST_F(KeyboardPageTest, AssigningCtrlShiftKChangesTheLiveTable)
