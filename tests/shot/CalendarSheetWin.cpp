@@ -289,7 +289,7 @@ void ShootCalendarButtonsInPlace(const GalleryPhotographer& photograph)
     }
 
     // A menu whose third row is the calendar button, as a customized menu
-    // holds it; the next row is highlighted.
+    // holds it; the last row is highlighted.
     {
         HMENU hMenu = ::CreatePopupMenu();
         ::AppendMenuA(hMenu, MF_STRING, 0xE991, "&New appointment");
@@ -320,9 +320,19 @@ void ShootCalendarButtonsInPlace(const GalleryPhotographer& photograph)
                     if (pRows->InsertButton(pRow, iRow) < 0)
                         delete pRow;
                     pPopup->RecalcLayoutAndRedraw();
-                    CRect rectHot;
-                    pRows->GetItemRect(iRow + 2, &rectHot);
-                    MouseOver(*pRows, rectHot);
+                    // The row is wider than the plain one it replaced (it
+                    // holds the sub-menu arrow): the popup grows to the
+                    // rows' width, as one opened with the button in it is.
+                    CRect rectRow, rectRows, rectPopup;
+                    pRows->GetItemRect(iRow, &rectRow);
+                    pRows->GetClientRect(&rectRows);
+                    pPopup->GetWindowRect(&rectPopup);
+                    if (rectRow.right > rectRows.right) {
+                        pPopup->SetWindowPos(nullptr, 0, 0, rectPopup.Width() + rectRow.right - rectRows.right,
+                                             rectPopup.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                        pPopup->RecalcLayoutAndRedraw();
+                    }
+                    pPopup->SendMessage(WM_KEYDOWN, VK_END);   // the last row highlighted
                     RepaintCalendarSheet(*pPopup);
                     PhotographCalendarWithPopup(photograph, "calendar-button-menu-row", frame, pPopup);
                     shot = true;

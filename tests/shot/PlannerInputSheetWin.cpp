@@ -206,6 +206,48 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         sheet.Planner().m_dragEffect = DROPEFFECT_NONE;
     }
     {
+        // Two appointments of another planner dragged over Tuesday's grid at
+        // 10:00: their copies show where they would land.
+        CZUDPPlannerViewWorkWeek workWeek;
+        PlannerInputSheet sheet(760, 560, workWeek);
+        sheet.Add(InputSheetTime(7, 9, 0), InputSheetTime(7, 10, 30), "Review", kInputBlue);
+        sheet.Add(InputSheetTime(8, 11, 0), InputSheetTime(8, 12, 0), "Audit", kInputGreen);
+        sheet.Layout();
+        CZUDPAppointment first, second;
+        first.SetInterval(InputSheetTime(9, 9, 0), InputSheetTime(9, 10, 0));
+        first.SetDescription("Dragged copy");
+        first.SetBackgroundColor(kInputRose);
+        second.SetInterval(InputSheetTime(9, 10, 30), InputSheetTime(9, 11, 0));
+        second.SetDescription("Second copy");
+        second.SetBackgroundColor(kInputRose);
+        CZUDPAppointmentArray apps;
+        apps.Add(&first);
+        apps.Add(&second);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps);
+            ar.Close();
+        }
+        const UINT size = UINT(file.GetLength());
+        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, size);
+        file.SeekToBegin();
+        file.Read(::GlobalLock(hGlobal), size);
+        ::GlobalUnlock(hGlobal);
+        COleDataSource source;
+        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), hGlobal);
+        COleDataObject data;
+        data.Attach(source.GetDataObject(), FALSE);
+        const CRect& tuesday = workWeek.GetDayRects()[1];
+        const CPoint grid(tuesday.left + 20, tuesday.top + 20 * workWeek.GetRowHeight() + 3);
+        workWeek.OnDragOver(&data, MK_CONTROL, grid);
+        sheet.Planner().m_dragEffect = DROPEFFECT_COPY;
+        workWeek.AdjustLayout(FALSE);
+        sheet.Show();
+        photograph("planner-drag-over-day-grid", sheet.Window());
+        sheet.Planner().m_dragEffect = DROPEFFECT_NONE;
+    }
+    {
         CZUDPPlannerViewDay day;
         PlannerInputSheet sheet(420, 560, day);
         CZUDPAppointment* pApp =

@@ -205,6 +205,42 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
         planner.DestroyWindow();
         frame.DestroyWindow();
     }
+    // The control showing one day: an all-day appointment, two side by
+    // side, a zero-length one and a selected one with its grips.
+    {
+        CWnd frame;
+        frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, 420, 520, nullptr,
+                       nullptr);
+        CRect client;
+        frame.GetClientRect(client);
+        CZUDPPlannerManagerCtrl planner;
+        planner.Create(WS_CHILD | WS_VISIBLE, client, &frame, 1);
+        auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr,
+                       BOOL bAllDay) {
+            auto* app = new CZUDPAppointment;
+            app->SetInterval(start, finish);
+            app->SetAllDay(bAllDay);
+            app->SetDescription(text);
+            app->SetBackgroundColor(clr);
+            planner.AddAppointment(app, FALSE, FALSE);
+            return app;
+        };
+        add(Time(8, 0, 0), Time(8, 0, 0), "Trade fair", kGreen, TRUE);
+        add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue, FALSE);
+        add(Time(8, 9, 30), Time(8, 10, 30), "Call with the plant", kRose, FALSE);
+        add(Time(8, 12, 0), Time(8, 12, 0), "Reminder", kGreen, FALSE);
+        CZUDPAppointment* selected = add(Time(8, 13, 10), Time(8, 14, 20), "Firmware upload", kBlue, FALSE);
+        planner.SetDateInterval(Time(8, 0, 0), Time(8, 0, 0), FALSE);
+        planner.GetCurrentView()->m_nScrollOffset = 16;
+        planner.AdjustLayout(FALSE);
+        planner.SelectAppointment(selected, TRUE, FALSE);
+        frame.ShowWindow(SW_SHOWNA);
+        frame.UpdateWindow();
+        planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        photograph("planner-control-one-day", frame.GetSafeHwnd());
+        planner.DestroyWindow();
+        frame.DestroyWindow();
+    }
     // The view host in a frame: a document's view holding the control,
     // laid out to the frame's client area, in the work week.
     {

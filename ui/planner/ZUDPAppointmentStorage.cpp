@@ -14,22 +14,6 @@ namespace {
 int StorageYearKey(const COleDateTime& date) { return date.GetYear(); }
 int StorageDayKey(const COleDateTime& date) { return date.GetDayOfYear(); }
 
-// Same start and finish hour and minute.
-bool SameClockTimes(const CZUDPAppointment* a, const CZUDPAppointment* b)
-{
-    return a->GetStart().GetHour() == b->GetStart().GetHour() && a->GetStart().GetMinute() == b->GetStart().GetMinute() &&
-           a->GetFinish().GetHour() == b->GetFinish().GetHour() &&
-           a->GetFinish().GetMinute() == b->GetFinish().GetMinute();
-}
-
-// a starts earlier in its day than b (hour, then minute).
-bool StartsEarlierInDay(const CZUDPAppointment* a, const CZUDPAppointment* b)
-{
-    int hourA = a->GetStart().GetHour();
-    int hourB = b->GetStart().GetHour();
-    return hourA < hourB || (hourA == hourB && a->GetStart().GetMinute() < b->GetStart().GetMinute());
-}
-
 } // namespace
 
 CZUDPAppointmentStorage::CZUDPAppointmentStorage() : m_Years(10), m_Recurrences(10) {}
@@ -57,31 +41,38 @@ void CZUDPAppointmentStorage::File(CZUDPAppointment* pApp)
     if (list == nullptr)
         list = new AppointmentList(10);
 
-    // After the last one with the same clock times (so equal ones keep the
-    // order they came in), else before the first that starts later.
-    POSITION at = nullptr;
+    // After the last one with the same clock times (hour and minute of
+    // start and finish, so equal ones keep the order they came in), else
+    // before the first that starts later (hour, then minute).  Filing this
+    // way keeps a day's list ordered by the start's minute of the day, so
+    // both places lie at the end of the list's run of the same start
+    // minute: found from the tail, past the later ones only (appointments
+    // added in order of their start are placed at once).
+    const int start = PlannerDates::MinuteOfDay(pApp->GetStart());
+    const int finish = PlannerDates::MinuteOfDay(pApp->GetFinish());
+    POSITION firstLater = nullptr;
+    POSITION sameTimes = nullptr;
     for (POSITION pos = list->GetTailPosition(); pos != nullptr;) {
         POSITION here = pos;
-        if (SameClockTimes(list->GetPrev(pos), pApp)) {
-            at = here;
+        const CZUDPAppointment* pFiled = list->GetPrev(pos);
+        const int filedStart = PlannerDates::MinuteOfDay(pFiled->GetStart());
+        if (filedStart > start) {
+            firstLater = here;
+            continue;
+        }
+        if (filedStart < start)
+            break;
+        if (PlannerDates::MinuteOfDay(pFiled->GetFinish()) == finish) {
+            sameTimes = here;
             break;
         }
     }
-    if (at != nullptr) {
-        list->InsertAfter(at, pApp);
-    } else {
-        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
-            POSITION here = pos;
-            if (StartsEarlierInDay(pApp, list->GetNext(pos))) {
-                at = here;
-                break;
-            }
-        }
-        if (at != nullptr)
-            list->InsertBefore(at, pApp);
-        else
-            list->AddTail(pApp);
-    }
+    if (sameTimes != nullptr)
+        list->InsertAfter(sameTimes, pApp);
+    else if (firstLater != nullptr)
+        list->InsertBefore(firstLater, pApp);
+    else
+        list->AddTail(pApp);
 
     if (!PlannerDates::IsSameDay(pApp->GetStart(), pApp->GetFinish())) {
         m_arLong.Add(pApp);

@@ -1,6 +1,8 @@
 #include "ui/planner/ZUDPPlannerDates.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "ui/planner/ZUDPPlannerSeams.h"
 
@@ -144,17 +146,15 @@ CString QuotedPictureText(const CString& text)
 
 } // namespace
 
-void FormatPlannerTime(CString& text, const COleDateTime& date, DWORD flags, BOOL bUseLocaleFormat)
+namespace {
+
+// The texts kept by the thread's outermost CPlannerTimeTextScope, by
+// flags, locale format and second of the day.
+thread_local std::unordered_map<uint64_t, CString>* t_plannerTimeTexts = nullptr;
+
+// The text of a time of day with the locale's clock (or its own format).
+void FormatPlannerTimeOfDay(CString& text, const PlannerTimeOfDay& time, DWORD flags, BOOL bUseLocaleFormat)
 {
-    text.Empty();
-    if (date.GetStatus() != COleDateTime::valid)
-        return;
-    PlannerTimeOfDay time;
-    time.hour = date.GetHour();
-    time.minute = date.GetMinute();
-    time.second = date.GetSecond();
-    if (time.hour < 0)
-        return;
     if (bUseLocaleFormat) {
         text = g_plannerSeams.formatTime(time, flags, nullptr);
         return;
@@ -182,4 +182,46 @@ void FormatPlannerTime(CString& text, const COleDateTime& date, DWORD flags, BOO
         }
     }
     text = g_plannerSeams.formatTime(time, flags, picture);
+}
+
+} // namespace
+
+CPlannerTimeTextScope::CPlannerTimeTextScope() : m_outermost(t_plannerTimeTexts == nullptr)
+{
+    if (m_outermost)
+        t_plannerTimeTexts = new std::unordered_map<uint64_t, CString>;
+}
+
+CPlannerTimeTextScope::~CPlannerTimeTextScope()
+{
+    if (m_outermost) {
+        delete t_plannerTimeTexts;
+        t_plannerTimeTexts = nullptr;
+    }
+}
+
+void FormatPlannerTime(CString& text, const COleDateTime& date, DWORD flags, BOOL bUseLocaleFormat)
+{
+    text.Empty();
+    if (date.GetStatus() != COleDateTime::valid)
+        return;
+    LONGLONG day = 0;
+    int second = 0;
+    if (!PlannerDates::DayAndSecond(date, day, second))
+        return;
+    PlannerTimeOfDay time;
+    time.hour = second / 3600;
+    time.minute = second / 60 % 60;
+    time.second = second % 60;
+    const uint64_t key = uint64_t(flags) << 24 | uint64_t(bUseLocaleFormat ? 1 : 0) << 20 | uint64_t(second);
+    if (t_plannerTimeTexts != nullptr) {
+        const auto kept = t_plannerTimeTexts->find(key);
+        if (kept != t_plannerTimeTexts->end()) {
+            text = kept->second;
+            return;
+        }
+    }
+    FormatPlannerTimeOfDay(text, time, flags, bUseLocaleFormat);
+    if (t_plannerTimeTexts != nullptr)
+        t_plannerTimeTexts->emplace(key, text);
 }

@@ -80,3 +80,20 @@ int TimeScaleMinutes(int nUnit);
 // format is built from the locale's clock kind, leading zero, separator
 // and designator position.  Empty for a date that is not valid.
 void FormatPlannerTime(CString& text, const COleDateTime& date, DWORD flags, BOOL bUseLocaleFormat);
+
+// While one lives on a thread, FormatPlannerTime keeps each text it makes
+// (by flags and time of day) and gives it again for the same time, asking
+// the locale nothing more: for operations that make the times of many
+// appointments at once (reading and placing pasted or dropped ones),
+// during which the locale does not change.  Scopes nest; the outermost
+// one's texts are dropped at its end.
+class CPlannerTimeTextScope {
+public:
+    CPlannerTimeTextScope();
+    ~CPlannerTimeTextScope();
+    CPlannerTimeTextScope(const CPlannerTimeTextScope&) = delete;
+    CPlannerTimeTextScope& operator=(const CPlannerTimeTextScope&) = delete;
+
+private:
+    bool m_outermost;
+};

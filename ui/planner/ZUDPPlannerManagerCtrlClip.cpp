@@ -84,6 +84,9 @@ BOOL CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(CArchive& ar, CZUDPAppoi
 BOOL CZUDPPlannerManagerCtrl::LoadAppointmentsFromArchive(CArchive& ar, CZUDPAppointmentArray& apps, int nViewType,
                                                           const COleDateTime& place)
 {
+    // Each appointment read and then placed makes its time texts twice;
+    // the locale is read once for all of them.
+    CPlannerTimeTextScope timeTexts;
     if (!AppointmentStream::Read(ar, apps))
         return FALSE;
     AppointmentStream::Place(apps, nViewType, place);

@@ -189,6 +189,46 @@ protected:
     // The day at the start of its first working slot.
     COleDateTime GetFirstWorkingSlot(const COleDateTime& day) const;
 
+    // The time grid of one paint, column by column (a day, or a resource's
+    // part of one): the background, each shown cell with the selection or
+    // the working background and its bottom line, then the columns' edges.
+    // The pens are made once and go in by handle; the DC's pen is put back
+    // at the end.
+    class CSlotGrid {
+    public:
+        CSlotGrid(CZUDPPlannerViewDay& view, CDC* pDC, const CRect& rect);
+        ~CSlotGrid();
+        CSlotGrid(const CSlotGrid&) = delete;
+        CSlotGrid& operator=(const CSlotGrid&) = delete;
+
+        // The cells of the column for the day; the working minutes mark the
+        // working cells (none on a weekend day); bSelectable: the view's
+        // slot selection shows in this column.
+        void DrawColumn(const CRect& column, const COleDateTime& day, int nWorkStart, int nWorkEnd,
+                        BOOL bSelectable);
+        // The duration-strip column (unless the drawing flags remove the
+        // strips) and, for all but the first column, the separator on the
+        // column's left.
+        void DrawColumnEdges(const CRect& column, BOOL bFirst);
+
+    private:
+        void UsePen(const CPen& pen);
+
+        CZUDPPlannerViewDay& m_view;
+        CDC* m_pDC;
+        HDC m_hdc;
+        CPen m_pens[2][2];   // by (working, hour line)
+        CPen m_framePen;
+        COLORREF m_selectionColour;
+        HGDIOBJ m_selectedPen;
+        HGDIOBJ m_oldPen;
+        BOOL m_wholeDays;   // a selection of whole days shows in the all-day band instead
+        BOOL m_noStrips;
+        int m_slot;
+        int m_firstRow;
+        int m_lastRow;
+    };
+
 private:
     CFont m_fontTimeScaleHour;
     LOGFONTA m_fontTimeScaleHourSource = {};

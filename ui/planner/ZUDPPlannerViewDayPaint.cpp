@@ -144,84 +144,90 @@ void CZUDPPlannerViewDay::GetWorkingMinutes(int& nStart, int& nEnd) const
     nEnd = HoursMinutesToMinutes(m_pPlanner != nullptr ? m_pPlanner->GetWorkingHourEnd() : 18.0);
 }
 
-void CZUDPPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& rect)
+CZUDPPlannerViewDay::CSlotGrid::CSlotGrid(CZUDPPlannerViewDay& view, CDC* pDC, const CRect& rect)
+    : m_view(view), m_pDC(pDC), m_hdc(pDC->GetSafeHdc())
 {
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
-    const DWORD flags = GetDrawFlags();
-    const int slot = GetSlotMinutes();
-    const int slotsPerHour = 60 / slot;
-    const int rowStep = GetRowStep();
-
-    int workStart = 0, workEnd = 0;
-    GetWorkingMinutes(workStart, workEnd);
-    const int workFirstRow = workStart % 60 / slot + slotsPerHour * (workStart / 60);
-    const int workEndRow = workEnd % 60 / slot + slotsPerHour * (workEnd / 60);
-
-    // Pens by (working, hour line).
-    CPen pens[2][2];
     for (int working = 0; working < 2; ++working)
         for (int hour = 0; hour < 2; ++hour)
-            pens[working][hour].CreatePen(PS_SOLID, 0, GetGridLineColor(working, hour));
-    CPen framePen(PS_SOLID, 0, pManager->GetPlannerFrameColor(this));
-    const COLORREF selectionColour = pManager->GetPlannerSelectionColor(this);
+            m_pens[working][hour].CreatePen(PS_SOLID, 0, view.GetGridLineColor(working, hour));
+    m_framePen.CreatePen(PS_SOLID, 0, pManager->GetPlannerFrameColor(&view));
+    m_selectionColour = pManager->GetPlannerSelectionColor(&view);
 
-    DrawBackground(pDC, rect, FALSE);
-    pManager->ResetPlannerDrawState(this, pDC);
+    view.DrawBackground(pDC, rect, FALSE);
+    pManager->ResetPlannerDrawState(&view, pDC);
 
-    // A selection of whole days shows in the all-day band instead.
-    const BOOL forward = m_dtSelectionStart <= m_dtSelectionEnd;
-    const COleDateTime& low = forward ? m_dtSelectionStart : m_dtSelectionEnd;
-    const COleDateTime& high = forward ? m_dtSelectionEnd : m_dtSelectionStart;
-    const BOOL wholeDays = low.GetHour() == 0 && low.GetMinute() == 0 && low.GetSecond() == 0 &&
-                           high.GetHour() == 23 && high.GetMinute() == 59 && high.GetSecond() == 59;
+    const BOOL forward = view.m_dtSelectionStart <= view.m_dtSelectionEnd;
+    const COleDateTime& low = forward ? view.m_dtSelectionStart : view.m_dtSelectionEnd;
+    const COleDateTime& high = forward ? view.m_dtSelectionEnd : view.m_dtSelectionStart;
+    m_wholeDays = low.GetHour() == 0 && low.GetMinute() == 0 && low.GetSecond() == 0 && high.GetHour() == 23 &&
+                  high.GetMinute() == 59 && high.GetSecond() == 59;
+    m_noStrips = (view.GetDrawFlags() & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) != 0;
+    m_slot = view.GetSlotMinutes();
+    m_firstRow = view.m_nScrollOffset;
+    m_lastRow = std::min(m_firstRow + rect.Height() / view.GetRowStep(), view.GetSlotsPerDay());
+    m_selectedPen = m_pens[0][0].GetSafeHandle();
+    m_oldPen = ::SelectObject(m_hdc, m_selectedPen);
+}
 
-    const int firstRow = m_nScrollOffset;
-    const int lastRow = std::min(firstRow + rect.Height() / rowStep, GetSlotsPerDay());
+CZUDPPlannerViewDay::CSlotGrid::~CSlotGrid() { ::SelectObject(m_hdc, m_oldPen); }
+
+void CZUDPPlannerViewDay::CSlotGrid::UsePen(const CPen& pen)
+{
+    // By handle, and only when it changes: the framework's wrapper would
+    // look each old pen up.
+    HGDIOBJ handle = pen.GetSafeHandle();
+    if (handle != m_selectedPen) {
+        ::SelectObject(m_hdc, handle);
+        m_selectedPen = handle;
+    }
+}
+
+void CZUDPPlannerViewDay::CSlotGrid::DrawColumn(const CRect& column, const COleDateTime& day, int nWorkStart,
+                                                int nWorkEnd, BOOL bSelectable)
+{
+    const int slotsPerHour = 60 / m_slot;
+    const int workFirstRow = nWorkStart % 60 / m_slot + slotsPerHour * (nWorkStart / 60);
+    const int workEndRow = nWorkEnd % 60 / m_slot + slotsPerHour * (nWorkEnd / 60);
+    const BOOL weekend = IsWeekend(day);
+    const int rowHeight = m_view.m_nRowHeight;
+    CRect cell(column.left + (m_noStrips ? 0 : 7), column.top, column.right, column.top + rowHeight - 1);
+    for (int row = m_firstRow; row < m_lastRow; ++row) {
+        const BOOL working = !weekend && row >= workFirstRow && row < workEndRow;
+        const COleDateTime time = day + COleDateTimeSpan(0, 0, row * m_slot, 0);
+        if (bSelectable && !m_wholeDays && m_view.IsDateInSelection(time))
+            m_pDC->FillSolidRect(cell, m_selectionColour);
+        else if (working)
+            m_view.DrawBackground(m_pDC, cell, TRUE);
+        const BOOL hourLine = (row + 1) % slotsPerHour == 0;
+        UsePen(m_pens[working ? 1 : 0][hourLine ? 1 : 0]);
+        DayLine(m_pDC, cell.left, cell.bottom, cell.right, cell.bottom);
+        cell.OffsetRect(0, rowHeight);
+    }
+}
+
+void CZUDPPlannerViewDay::CSlotGrid::DrawColumnEdges(const CRect& column, BOOL bFirst)
+{
+    UsePen(m_framePen);
+    if (!m_noStrips) {
+        m_pDC->FillRect(CRect(column.left, column.top, column.left + 6, column.bottom), &g_uiEnvironment.m_brushWindow);
+        DayLine(m_pDC, column.left + 6, column.top, column.left + 6, column.bottom);
+    }
+    if (!bFirst)
+        DayLine(m_pDC, column.left, column.top, column.left, column.bottom);
+}
+
+void CZUDPPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& rect)
+{
+    int workStart = 0, workEnd = 0;
+    GetWorkingMinutes(workStart, workEnd);
+    CSlotGrid grid(*this, pDC, rect);
     const int days = GetLaidOutDayCount();
-    const int cellInset = (flags & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) != 0 ? 0 : 7;
-    // Pens go in by handle, and only when the line's pen changes: the
-    // framework's wrapper would look each old pen up.
-    HDC hdc = pDC->GetSafeHdc();
-    HGDIOBJ selectedPen = pens[0][0].GetSafeHandle();
-    HGDIOBJ oldPen = ::SelectObject(hdc, selectedPen);
-    for (int d = 0; d < days; ++d) {
-        const COleDateTime day = m_dtDateStart + COleDateTimeSpan(double(d));
-        const BOOL weekend = IsWeekend(day);
-        const CRect& rectDay = m_ViewRects[d];
-        CRect cell(rectDay.left + cellInset, rectDay.top, rectDay.right, rectDay.top + m_nRowHeight - 1);
-        for (int row = firstRow; row < lastRow; ++row) {
-            const BOOL working = !weekend && row >= workFirstRow && row < workEndRow;
-            const COleDateTime time = day + COleDateTimeSpan(0, 0, row * slot, 0);
-            if (!wholeDays && IsDateInSelection(time))
-                pDC->FillSolidRect(cell, selectionColour);
-            else if (working)
-                DrawBackground(pDC, cell, TRUE);
-            const BOOL hourLine = (row + 1) % slotsPerHour == 0;
-            HGDIOBJ pen = pens[working ? 1 : 0][hourLine ? 1 : 0].GetSafeHandle();
-            if (pen != selectedPen) {
-                ::SelectObject(hdc, pen);
-                selectedPen = pen;
-            }
-            DayLine(pDC, cell.left, cell.bottom, cell.right, cell.bottom);
-            cell.OffsetRect(0, m_nRowHeight);
-        }
-    }
-
+    for (int d = 0; d < days; ++d)
+        grid.DrawColumn(m_ViewRects[d], m_dtDateStart + COleDateTimeSpan(double(d)), workStart, workEnd, TRUE);
     // Day separators and the duration-strip column of each day.
-    ::SelectObject(hdc, framePen.GetSafeHandle());
-    for (int d = 0; d < days; ++d) {
-        const CRect& rectDay = m_ViewRects[d];
-        if ((flags & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) != 0) {
-            if (d > 0)
-                DayLine(pDC, rectDay.left, rectDay.top, rectDay.left, rectDay.bottom);
-            continue;
-        }
-        pDC->FillRect(CRect(rectDay.left, rectDay.top, rectDay.left + 6, rectDay.bottom), &g_uiEnvironment.m_brushWindow);
-        if (d > 0)
-            DayLine(pDC, rectDay.left, rectDay.top, rectDay.left, rectDay.bottom);
-        DayLine(pDC, rectDay.left + 6, rectDay.top, rectDay.left + 6, rectDay.bottom);
-    }
-    ::SelectObject(hdc, oldPen);
+    for (int d = 0; d < days; ++d)
+        grid.DrawColumnEdges(m_ViewRects[d], d == 0);
 }
 
 void CZUDPPlannerViewDay::DrawLongAppointmentStrips(CDC* pDC)

@@ -28,12 +28,6 @@ void MultiLine(CDC* pDC, int x1, int y1, int x2, int y2)
     pDC->LineTo(x2, y2);
 }
 
-BOOL MultiIsWeekend(const COleDateTime& date)
-{
-    const int weekday = date.GetDayOfWeek();
-    return weekday == 1 || weekday == 7;
-}
-
 // h.mm as minutes of the day: 9.30 is 09:30.
 int MultiHoursToMinutes(double value)
 {
@@ -360,82 +354,25 @@ void CZUDPPlannerViewMulti::GetResourceWorkingMinutes(const XResource& resource,
 
 void CZUDPPlannerViewMulti::OnDrawClient(CDC* pDC, const CRect& rect)
 {
-    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
-    const DWORD flags = GetDrawFlags();
-    const int slot = GetSlotMinutes();
-    const int slotsPerHour = 60 / slot;
-    const int rowStep = GetRowStep();
-
-    CPen pens[2][2];
-    for (int working = 0; working < 2; ++working)
-        for (int hour = 0; hour < 2; ++hour)
-            pens[working][hour].CreatePen(PS_SOLID, 0, GetGridLineColor(working, hour));
-    CPen framePen(PS_SOLID, 0, pManager->GetPlannerFrameColor(this));
-    const COLORREF selectionColour = pManager->GetPlannerSelectionColor(this);
-
-    DrawBackground(pDC, rect, FALSE);
-    pManager->ResetPlannerDrawState(this, pDC);
-
-    // A selection of whole days shows in the all-day band instead.
-    const BOOL forward = m_dtSelectionStart <= m_dtSelectionEnd;
-    const COleDateTime& low = forward ? m_dtSelectionStart : m_dtSelectionEnd;
-    const COleDateTime& high = forward ? m_dtSelectionEnd : m_dtSelectionStart;
-    const BOOL wholeDays = low.GetHour() == 0 && low.GetMinute() == 0 && low.GetSecond() == 0 &&
-                           high.GetHour() == 23 && high.GetMinute() == 59 && high.GetSecond() == 59;
-
-    const int firstRow = m_nScrollOffset;
-    const int lastRow = std::min(firstRow + rect.Height() / rowStep, GetSlotsPerDay());
+    CSlotGrid grid(*this, pDC, rect);
     const int days = GetLaidOutDayCount();
-    const int cellInset = (flags & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) != 0 ? 0 : 7;
-    CPen* pOldPen = pDC->SelectObject(&pens[0][0]);
     for (int d = 0; d < days; ++d) {
         const COleDateTime day = m_dtDateStart + COleDateTimeSpan(double(d));
-        const BOOL weekend = MultiIsWeekend(day);
         for (INT_PTR r = 0; r < m_Resources.GetSize(); ++r) {
             const XResource& resource = *m_Resources[r];
             if (d >= resource.m_Rects.GetSize())
                 continue;
             int workStart = 0, workEnd = 0;
             GetResourceWorkingMinutes(resource, workStart, workEnd);
-            const int workFirstRow = workStart % 60 / slot + slotsPerHour * (workStart / 60);
-            const int workEndRow = workEnd % 60 / slot + slotsPerHour * (workEnd / 60);
-            const BOOL current = resource.m_ResourceID == m_nResourceID;
-            const CRect& column = resource.m_Rects[d];
-            CRect cell(column.left + cellInset, column.top, column.right, column.top + m_nRowHeight - 1);
-            for (int row = firstRow; row < lastRow; ++row) {
-                const BOOL working = !weekend && row >= workFirstRow && row < workEndRow;
-                const COleDateTime time = day + COleDateTimeSpan(0, 0, row * slot, 0);
-                if (current && !wholeDays && IsDateInSelection(time))
-                    pDC->FillSolidRect(cell, selectionColour);
-                else if (working)
-                    DrawBackground(pDC, cell, TRUE);
-                const BOOL hourLine = (row + 1) % slotsPerHour == 0;
-                pDC->SelectObject(&pens[working ? 1 : 0][hourLine ? 1 : 0]);
-                MultiLine(pDC, cell.left, cell.bottom, cell.right, cell.bottom);
-                cell.OffsetRect(0, m_nRowHeight);
-            }
+            // The selection shows in the current resource's columns only.
+            grid.DrawColumn(resource.m_Rects[d], day, workStart, workEnd, resource.m_ResourceID == m_nResourceID);
         }
     }
-
     // Column separators and the duration-strip column of each column.
-    pDC->SelectObject(&framePen);
-    for (int d = 0; d < days; ++d) {
-        for (INT_PTR r = 0; r < m_Resources.GetSize(); ++r) {
-            const XResource& resource = *m_Resources[r];
-            if (d >= resource.m_Rects.GetSize())
-                continue;
-            const CRect& column = resource.m_Rects[d];
-            const BOOL veryFirst = d == 0 && r == 0;
-            if ((flags & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) == 0) {
-                pDC->FillRect(CRect(column.left, column.top, column.left + 6, column.bottom),
-                              &g_uiEnvironment.m_brushWindow);
-                MultiLine(pDC, column.left + 6, column.top, column.left + 6, column.bottom);
-            }
-            if (!veryFirst)
-                MultiLine(pDC, column.left, column.top, column.left, column.bottom);
-        }
-    }
-    pDC->SelectObject(pOldPen);
+    for (int d = 0; d < days; ++d)
+        for (INT_PTR r = 0; r < m_Resources.GetSize(); ++r)
+            if (d < m_Resources[r]->m_Rects.GetSize())
+                grid.DrawColumnEdges(m_Resources[r]->m_Rects[d], d == 0 && r == 0);
 }
 
 void CZUDPPlannerViewMulti::DrawLongAppointmentStrips(CDC* pDC)

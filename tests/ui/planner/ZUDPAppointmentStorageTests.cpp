@@ -86,6 +86,50 @@ TEST_F(AppointmentStorage, DayListsKeepTheOrderOfEqualTimes)
     EXPECT_FALSE(storage.Add(nullptr));
 }
 
+// Filing places each appointment after the last one of the same start and
+// finish clock times, else before the first that starts later: the list
+// of a day is the one that rule gives, whatever the order of arrival.
+TEST_F(AppointmentStorage, DayListsFollowTheFilingRuleForAnyOrderOfArrival)
+{
+    const int starts[] = {9 * 60, 9 * 60, 8 * 60 + 30, 10 * 60, 9 * 60, 23 * 60 + 58, 0, 9 * 60 + 1, 10 * 60};
+    const int lengths[] = {60, 30, 60, 0, 60, 1, 45, 60, 0};
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("arrival order " + std::to_string(seed));
+        CZUDPAppointmentStorage storage;
+        std::vector<std::pair<int, int>> expected;   // (start, finish) minutes, in the rule's order
+        std::vector<std::string> names;
+        unsigned state = seed;
+        for (int i = 0; i < 40; ++i) {
+            state = state * 1103515245u + 12345u;
+            const int k = int((state >> 16) % 9);
+            const int start = starts[k], finish = start + lengths[k];
+            const COleDateTime day = Date(2024, 5, 6);
+            storage.Add(New(day + COleDateTimeSpan(0, 0, start, 0), day + COleDateTimeSpan(0, 0, finish, 0),
+                            std::to_string(i).c_str()));
+            // The rule, applied to the whole list.
+            size_t at = expected.size();
+            bool found = false;
+            for (size_t j = expected.size(); j-- > 0;)
+                if (expected[j] == std::make_pair(start, finish)) {
+                    at = j + 1;
+                    found = true;
+                    break;
+                }
+            if (!found)
+                for (size_t j = 0; j < expected.size(); ++j)
+                    if (start < expected[j].first) {
+                        at = j;
+                        break;
+                    }
+            expected.insert(expected.begin() + long(at), {start, finish});
+            names.insert(names.begin() + long(at), std::to_string(i));
+        }
+        CZUDPAppointmentArray all;
+        storage.QueryAll(all);
+        EXPECT_EQ(names, Descriptions(all));
+    }
+}
+
 TEST_F(AppointmentStorage, QueriesByDays)
 {
     CZUDPAppointmentStorage storage;

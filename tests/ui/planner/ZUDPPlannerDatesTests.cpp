@@ -120,6 +120,58 @@ TEST(PlannerDates, TimeTextsFollowTheLocale)
     }
 }
 
+// Reading many appointments keeps the time texts it makes: a kept text is
+// the one its time and flags give, and the locale is asked nothing more for
+// a time already made.
+TEST(PlannerDates, TimeTextsKeptDuringAnOperationAreThoseOfTheirTimeAndFlags)
+{
+    const std::map<DWORD, std::string> values = { { LOCALE_ITIME, "0" }, { LOCALE_ITLZERO, "0" },
+                                                  { LOCALE_STIME, ":" }, { LOCALE_S1159, "AM" },
+                                                  { LOCALE_S2359, "PM" }, { LOCALE_ITIMEMARKPOSN, "0" } };
+    int asked = 0;
+    ScopedSeam<CString(DWORD)> locale(g_plannerSeams.localeInfo, [&](DWORD type) {
+        ++asked;
+        auto it = values.find(type);
+        return it != values.end() ? CString(it->second.c_str()) : CString();
+    });
+    const COleDateTime times[] = { Date(2024, 5, 6, 9, 5, 0), Date(2024, 5, 6, 9, 5, 7), Date(2024, 5, 7, 9, 5, 0),
+                                   Date(2024, 5, 6, 15, 30, 0), Date(2024, 5, 6, 0, 0, 0), Invalid() };
+    const DWORD flags[] = { TIME_NOSECONDS, 0, TIME_NOSECONDS | TIME_FORCE24HOURFORMAT };
+    std::vector<std::string> unkept;
+    for (const COleDateTime& time : times)
+        for (DWORD f : flags) {
+            CString text;
+            FormatPlannerTime(text, time, f, FALSE);
+            unkept.push_back(static_cast<LPCSTR>(text));
+        }
+    EXPECT_EQ(unkept[0], "9:05AM");
+    EXPECT_EQ(unkept[4], "9:05:07AM");
+    EXPECT_EQ(unkept[11], "15:30");
+    {
+        CPlannerTimeTextScope outer;
+        CPlannerTimeTextScope inner;   // nested: the same kept texts
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "made" : "kept");
+            asked = 0;
+            size_t i = 0;
+            for (const COleDateTime& time : times)
+                for (DWORD f : flags) {
+                    CString text("stale");
+                    FormatPlannerTime(text, time, f, FALSE);
+                    EXPECT_EQ(unkept[i++], static_cast<LPCSTR>(text));
+                }
+            if (pass == 1) {
+                EXPECT_EQ(asked, 0);
+            }
+        }
+    }
+    // After the operation the locale counts again.
+    asked = 0;
+    CString text;
+    FormatPlannerTime(text, times[0], TIME_NOSECONDS, FALSE);
+    EXPECT_GT(asked, 0);
+}
+
 struct DayMembershipCase {
     const char* name;
     COleDateTime start;
