@@ -1461,8 +1461,15 @@ BOOL CZUDPPopupMenu::RunResizeLoop(UINT nHit)
 {
     (void)nHit;
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        // A quit request passes every filter: it goes back to the queue for
+        // the application's loop, and no resizing starts.
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage((int)msg.wParam);
+            return FALSE;
+        }
         ::DispatchMessageA(&msg);
+    }
     if (::GetCapture() != nullptr)
         return FALSE;
     const HWND hWnd = m_hWnd;

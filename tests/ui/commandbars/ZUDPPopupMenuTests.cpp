@@ -1128,10 +1128,12 @@ TEST_F(PopupMenusTest, ResizeLoopFollowsTheCursorWithinTheMinimumSize)
         CSize drag;       // cursor offset from the window's top-left corner
         bool otherCapture;
         CSize expected;   // window size afterwards (-1: unchanged)
+        bool quitPending = false;   // the application was asked to quit
     } cases[] = {
         {"larger", CSize(300, 260), false, CSize(0, 260)},
         {"below the minimum", CSize(20, 20), false, CSize(120, 72)},
         {"another window holds the mouse", CSize(300, 260), true, CSize(-1, -1)},
+        {"a quit request is pending", CSize(300, 260), false, CSize(-1, -1), true},
     };
     for (const Case& c : cases) {
         CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
@@ -1152,7 +1154,16 @@ TEST_F(PopupMenusTest, ResizeLoopFollowsTheCursorWithinTheMinimumSize)
         m_cursor = rectBefore.TopLeft() + c.drag;
         pPopup->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
         pPopup->PostMessage(WM_LBUTTONUP, 0, 0);
+        if (c.quitPending)
+            ::PostQuitMessage(3);
         pPopup->SendMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(ptCorner.x, ptCorner.y));
+        if (c.quitPending) {
+            MSG msg;
+            EXPECT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request is kept";
+            EXPECT_EQ(3, int(msg.wParam));
+            while (::PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_LBUTTONUP, PM_REMOVE)) {
+            }
+        }
         if (c.otherCapture) {
             ::ReleaseCapture();
             MSG msg;
