@@ -2,7 +2,7 @@
 # Photographs every window of the program (trov_window_gallery.exe) on a
 # virtual display (Xvfb) with Wine's real display driver, in a Wine prefix of
 # its own (the tests' prefix uses the null driver).  Writes one PNG per
-# window and contact-sheet.png into build/win/shots/.
+# window and contact sheets (contact-sheet*.png) into build/win/shots/.
 # Exit 0 when every window appeared and shows something, 1 when one did not
 # (or could not be made), 77 (skipped) without Xvfb.
 set -uo pipefail
@@ -82,12 +82,20 @@ if [ ${#pictures[@]} -gt 0 ]; then
   font=$(convert -list font 2>/dev/null | awk '$1 == "Font:" && $2 == "DejaVu-Sans" { print $2; exit }')
   label=()
   [ -n "$font" ] && label=(-font "$font" -pointsize 14 -label '%t')
-  # Equal cells; larger windows shrink to fit.
-  montage "${label[@]}" "${pictures[@]}" -tile 4x -geometry '600x420>+10+10' -background '#d0d0d0' \
-    "$out/contact-sheet.png" || echo "gallery: the contact sheet could not be made"
+  # Equal cells; larger windows shrink to fit.  Sheets of 48 pictures
+  # (12 rows of 440 pixels) stay inside the image size ImageMagick allows.
+  rm -f "$out"/contact-sheet*.png
+  perSheet=48
+  sheets=$(( (${#pictures[@]} + perSheet - 1) / perSheet ))
+  for ((sheet = 0; sheet < sheets; sheet++)); do
+    name=contact-sheet.png
+    [ $sheets -gt 1 ] && name=contact-sheet-$((sheet + 1)).png
+    montage "${label[@]}" "${pictures[@]:sheet*perSheet:perSheet}" -tile 4x -geometry '600x420>+10+10' \
+      -background '#d0d0d0' "$out/$name" || echo "gallery: the contact sheet $name could not be made"
+  done
 fi
 if [ $status -ne 0 ]; then
   echo "gallery: a window could not be made or photographed (status $status)"; exit 1
 fi
-echo "gallery: ${#pictures[@]} pictures and the contact sheet in $out"
+echo "gallery: ${#pictures[@]} pictures and ${sheets:-0} contact sheet(s) in $out"
 exit 0
