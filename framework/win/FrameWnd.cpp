@@ -2,6 +2,7 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/DocTemplate.h"
 
+#include "framework/win/CommandIds.h"
 #include "framework/win/Menu.h"
 #include "framework/win/PreviewView.h"
 
@@ -239,13 +240,116 @@ CView* CFrameWnd::GetActiveView() const
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CView)) ? static_cast<CView*>(pWnd) : nullptr;
 }
 
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* pView = GetActiveView();
+    return pView != nullptr ? pView->GetDocument() : nullptr;
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (nCmdShow == -1)
+        nCmdShow = ::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW;
+    ::ShowWindow(m_hWnd, nCmdShow);
+    ::BringWindowToTop(m_hWnd);
+}
+
 // ---------------------------------------------------------------------------
 // MDI frame
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
+    ON_COMMAND_EX(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
 END_MESSAGE_MAP()
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 0);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 1);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
+}
+
+void CMDIFrameWnd::MDICascade(int nType)
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, (WPARAM)nType, 0);
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDITILE, 0, 0);
+}
+
+void CMDIFrameWnd::MDITile(int nType)
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDITILE, (WPARAM)nType, 0);
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+}
+
+HMENU CMDIFrameWnd::MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu)
+{
+    if (m_hWndMDIClient == nullptr)
+        return nullptr;
+    return (HMENU)::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hFrameMenu, (LPARAM)hWindowMenu);
+}
+
+BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
+{
+    switch (nID) {
+    case ID_WINDOW_ARRANGE:
+        MDIIconArrange();
+        return TRUE;
+    case ID_WINDOW_CASCADE:
+        MDICascade();
+        return TRUE;
+    case ID_WINDOW_TILE_HORZ:
+        MDITile(MDITILE_HORIZONTAL);
+        return TRUE;
+    case ID_WINDOW_TILE_VERT:
+        MDITile(MDITILE_VERTICAL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* pActiveChild = MDIGetActive();
+    CDocument* pDocument = pActiveChild != nullptr ? pActiveChild->GetActiveDocument() : nullptr;
+    CDocTemplate* pTemplate = pDocument != nullptr ? pDocument->GetDocTemplate() : nullptr;
+    if (pTemplate == nullptr)
+        return;
+    CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDocument, pActiveChild);
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return;
+    pTemplate->InitialUpdateFrame(pFrame, pDocument);
+}
 
 void CMDIFrameWnd::OnSize(UINT nType, int, int)
 {
@@ -414,6 +518,25 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         pParentWnd->MDIActivate(this);
     }
     return TRUE;
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (nCmdShow == -1) {
+        CMDIFrameWnd* pFrame = GetMDIFrame();
+        BOOL bMaximized = FALSE;
+        const HWND hActive = pFrame != nullptr ? pFrame->MDIGetActiveHwnd(&bMaximized) : nullptr;
+        if (hActive != nullptr && hActive != m_hWnd && bMaximized)
+            nCmdShow = SW_SHOWMAXIMIZED;
+        else if (::IsIconic(m_hWnd))
+            nCmdShow = SW_RESTORE;
+        else
+            nCmdShow = ::IsWindowVisible(m_hWnd) ? SW_SHOWNA : SW_SHOW;
+    }
+    ::ShowWindow(m_hWnd, nCmdShow);
+    MDIActivate();
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const

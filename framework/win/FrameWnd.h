@@ -8,6 +8,7 @@
 
 class CMenu;
 class CView;
+class CDocument;
 
 // The saved docking layout of a frame's bars (what the frame's state
 // loading hands to its frame implementation).
@@ -83,6 +84,11 @@ public:
     // view destroyed meanwhile reads back as none.
     virtual void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
     CView* GetActiveView() const;
+    // The active view's document, or null.
+    virtual CDocument* GetActiveDocument();
+    // Shows the frame (nCmdShow -1: as it is, made visible) and brings it
+    // to the top.
+    virtual void ActivateFrame(int nCmdShow = -1);
     // Commands go to the active view first, then to the frame.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     // Print preview begins (bPreview) or ends.  Beginning puts the frame's
@@ -175,6 +181,17 @@ public:
     void MDIActivate(CWnd* pWndActivate);
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
+    // The next (or previous) child becomes active.
+    void MDINext();
+    void MDIPrev();
+    void MDICascade();
+    void MDICascade(int nType);
+    void MDITile();
+    void MDITile(int nType);
+    void MDIIconArrange();
+    // Gives the MDI client a frame menu and the popup that lists the
+    // children; answers the menu the frame showed before.
+    HMENU MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu);
     // Shows a menu as the frame's menu through the MDI client (which keeps
     // the window list in the menu's Window popup); null: the active
     // child's shared menu, or the frame's default menu without one.
@@ -205,6 +222,13 @@ public:
     HWND m_hWndMDIClient = nullptr;
 
 protected:
+    // The new-window command: one more frame on the active child's
+    // document, made by the document's template, shown and activated.
+    // Nothing without an active child, a document or a template that makes
+    // frames.
+    void OnWindowNew();
+    // The arrangement commands (cascade, tile, arrange icons).
+    BOOL OnMDIWindowCmd(UINT nID);
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // The layout places the MDI client (the view's id): the default
     // processing, which would fill the frame with it, is not run.
@@ -256,6 +280,9 @@ public:
                         CMDIFrameWnd* pParentWnd = nullptr);
     // The MDI frame around the child's client window, or null.
     CMDIFrameWnd* GetMDIFrame() const;
+    // Shows the child (nCmdShow -1: maximized when the active child is)
+    // and makes it the active child.
+    void ActivateFrame(int nCmdShow = -1) override;
     void MDIDestroy();
     void MDIActivate();
     void MDIMaximize();

@@ -12,8 +12,6 @@
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
 IMPLEMENT_DYNCREATE(CZUDPFrameWnd, CFrameWnd)
-IMPLEMENT_DYNCREATE(CZUDPMDIFrameWnd, CMDIFrameWnd)
-IMPLEMENT_DYNCREATE(CZUDPMDIChildWnd, CFrameWnd)
 
 namespace {
 
@@ -605,59 +603,3 @@ BOOL CZUDPFrameWnd::PreTranslateMessage(MSG* pMsg)
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
-CZUDPMDIFrameWnd::CZUDPMDIFrameWnd() : CZUDPFrameDockSite(this)
-{
-    m_Impl.m_pDockManager = GetDockManager();
-    g_frameList.AddTail(this);
-}
-
-CZUDPMDIFrameWnd::~CZUDPMDIFrameWnd() { RemoveFrame(this); }
-
-BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
-{
-    // No child hosts a pane yet: panes become documents with the docking
-    // subsystem's MDI tabs.
-    (void)pMDIChild;
-    return FALSE;
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarDelete(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    return TRUE;
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
-{
-    (void)lParam;
-    m_Impl.OnCustomizeMode(BOOL(wParam));
-    return 0;
-}
-
-void CZUDPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
-{
-    (void)dwThreadID;
-    m_dockManager.ToggleMiniFrames(bActive);
-    m_Impl.OnActivateApp(bActive);
-}
-
-void CZUDPMDIFrameWnd::OnNcDestroy()
-{
-    // The children (the menu bar among them) are gone by now; the window
-    // still holds its menu if it shows one.
-    ReleaseDefaultMenu(this, m_Impl);
-    CMDIFrameWnd::OnNcDestroy();
-}

@@ -245,57 +245,6 @@ protected:
     CZUDPFrameImpl m_Impl{this};
 };
 
-class CZUDPMDIFrameWnd : public CMDIFrameWnd, public CZUDPFrameDockSite {
-    DECLARE_DYNCREATE(CZUDPMDIFrameWnd)
-public:
-    CZUDPMDIFrameWnd();
-    ~CZUDPMDIFrameWnd() override;
-
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_pRibbonBar = pRibbonBar; }
-
-    // Docking panes may become MDI tabbed documents (the library never
-    // allows it by itself).
-    BOOL AcceptsPanesAsTabbedDocuments() const { return m_bPanesAsTabbedDocuments; }
-    // The frame fills the screen.
-    BOOL IsFullScreen() const { return m_bFullScreen; }
-    // Turns the tabbed document an MDI child shows back into a docked
-    // pane; FALSE when the child hosts no pane.
-    virtual BOOL ReleaseTabbedDocument(CWnd* pMDIChild);
-
-    BOOL m_bPanesAsTabbedDocuments = FALSE;
-    BOOL m_bFullScreen = FALSE;
-
-    // The frame's implementation object (its bars, docking and placement).
-    CZUDPFrameImpl& GetFrameImpl() { return m_Impl; }
-
-    // The menu bar, when there is one, shows the menus MDI switches
-    // between; the frame then has no native menu.
-    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
-    // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
-    // frame keeps no native menu.  FALSE without either.  A null menu: the
-    // frame's default menu.
-    virtual BOOL ApplyMenuToMenuBar(HMENU hMenu);
-    void OnMDIChildChanged(CWnd* pChild, BOOL bDestroying) override;
-    // The menu bar shows the icon and caption buttons of the active child
-    // while it is maximized (a child being destroyed counts as none).
-    void UpdateMenuBarMDIButtons(HWND hWndGoing = nullptr);
-
-protected:
-    void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
-    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    void OnNcDestroy();
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
-    DECLARE_MESSAGE_MAP()
-
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
-    CZUDPFrameImpl m_Impl{this};
-};
-
 // The frame of an OLE server's window while it is active in place: a
 // frame implementation and a dock manager like the SDI frame, the same
 // command, popup and key handling; activating it makes it
@@ -374,22 +323,6 @@ protected:
     BOOL LaysOutDockedBars() const override { return FALSE; }
 };
 
-// A child frame of an MDI frame (it may show a docking pane as a tabbed
-// document).
-class CZUDPMDIChildWnd : public CFrameWnd, public CZUDPFrameDockSite {
-    DECLARE_DYNCREATE(CZUDPMDIChildWnd)
-public:
-    CZUDPMDIChildWnd() : CZUDPFrameDockSite(this) {}
-
-    // The docking pane the child shows as a tabbed document, or null.
-    CWnd* GetTabbedPane() const { return m_pTabbedPane; }
-
-protected:
-    void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
-
-    CWnd* m_pTabbedPane = nullptr;
-};
-
 // The library's object for an OLE container's frame while a server item
 // is active in it: the server's bars dock in its dock manager, and its
 // dock layout renegotiates the container's border space through the
@@ -420,3 +353,6 @@ protected:
 // Every library frame window of the process; readers skip entries whose
 // handle no longer belongs to a permanent window object.
 extern CObList g_frameList;
+
+// The MDI frame and its children.
+#include "ui/docking/ZUDPMDIFrameWnd.h"
