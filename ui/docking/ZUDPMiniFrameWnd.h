@@ -167,12 +167,15 @@ public:
     virtual void SetHostedBarMoving(BOOL bMoving);
     // Docks the hosted bar at the end of a move: the pane, or null.
     virtual CZUDPBaseControlBar* DockOnMoveEnd(BOOL& bDocked);
-    // Hook for docking panes dragged onto a target (built with them).
-    virtual CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked)
-    {
-        bDocked = FALSE;
-        return nullptr;
-    }
+    // At the end of an outline move: a hosted docking pane docks where the
+    // cursor points (beside a pane, at a frame side) when it may dock
+    // there; a hidden pane of an outline-mode drag is shown first.  The
+    // pane docked into, or null.
+    virtual CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked);
+    // The frame may dock at the cursor: never while Ctrl is held; always
+    // without a dock manager; otherwise when the dock manager's preview of
+    // this frame at the cursor is not empty.
+    virtual BOOL CanDockAtCursor();
     // The owner frame's dock manager decides whether the frame follows the
     // cursor (TRUE) or was docked (FALSE).
     BOOL NotifyOwnerOfMove();

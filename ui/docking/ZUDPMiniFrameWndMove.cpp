@@ -14,6 +14,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -252,6 +253,31 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockOnMoveEnd(BOOL& bDocked)
     if (!IsWindowVisible() && GetVisibleBarCount() > 0)
         ShowWindow(SW_SHOWNA);
     return pResult;
+}
+
+BOOL CZUDPMiniFrameWnd::CanDockAtCursor()
+{
+    if (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000)
+        return FALSE;
+    CZUDPDockManager* pManager = GetDockManager();
+    if (pManager == nullptr)
+        return TRUE;
+    POINT pt = {0, 0};
+    g_frameworkSeams.cursorPos(&pt);
+    CRect rect;
+    pManager->CalcDockPreviewRect(this, CPoint(pt), rect, FALSE);
+    return !rect.IsRectEmpty();
+}
+
+CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
+{
+    bDocked = FALSE;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pHostedBar);
+    if (pPane == nullptr || !::IsWindow(pPane->GetSafeHwnd()) || !CanDockAtCursor())
+        return nullptr;
+    if (!pPane->IsWindowVisible() && (pPane->GetDockingMode() & ZUDP_DOCK_OUTLINE))
+        pPane->ShowWindow(SW_SHOWNA);
+    return pPane->DockByDrag(bDocked);
 }
 
 void CZUDPMiniFrameWnd::OnCancelMode()

@@ -15,6 +15,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -724,3 +725,107 @@ TEST(MiniFrameOwnerTest, OwnerFrameDecidesClosingAndMoving)
 }
 
 } // namespace
+
+namespace {
+
+// A docking pane floating in its frame over a site with a pane docked at
+// its left side (the site is a popup at the screen's origin).
+struct FloatingPaneSite {
+    CZUDPFrameWnd site;
+    CZUDPDockingControlBar target;
+    CZUDPDockingControlBar dragged;
+    BOOL ok = FALSE;
+
+    FloatingPaneSite()
+    {
+        if (!site.CreateEx(0, nullptr, "dock", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0))
+            return;
+        site.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        site.RecalcLayout();
+        if (!target.CreateBar("Target", &site, CRect(0, 0, 200, 300), TRUE, 101, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                              0x20, 0x0F) ||
+            !dragged.CreateBar("Dragged", &site, CRect(0, 0, 160, 200), TRUE, 102, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                               0x20, 0x0F))
+            return;
+        target.SetDockableSides(CBRS_ALIGN_ANY);
+        dragged.SetDockableSides(CBRS_ALIGN_ANY);
+        ok = target.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) &&
+             dragged.FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE) &&
+             dragged.GetParentMiniFrame(TRUE) != nullptr;
+    }
+    ~FloatingPaneSite()
+    {
+        for (CWnd* pPane : {static_cast<CWnd*>(&dragged), static_cast<CWnd*>(&target)})
+            if (::IsWindow(pPane->GetSafeHwnd()))
+                pPane->DestroyWindow();
+        site.DestroyWindow();
+    }
+};
+
+} // namespace
+
+// A floating pane's frame moved in outline mode: released at the site's
+// free right edge, the pane docks at that side and the emptied frame
+// closes; released deep inside the docked pane, or at the edge with Ctrl
+// held, it keeps floating and its frame goes where the outline was.
+TEST(MiniFramePaneDockingTest, OutlineMoveDocksAFloatingPaneNearAnEdge)
+{
+    const DWORD dwMode = g_globalDockMode;
+    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    CPoint cursor(0, 0);
+    SHORT ctrl = 0;
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState, [&](int vk) { return vk == VK_CONTROL ? ctrl : SHORT(0); });
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> timers(g_frameworkSeams.setTimer,
+                                                                 [](HWND, UINT_PTR id, UINT, TIMERPROC) { return id; });
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimers(g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; });
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> outline(g_commandBarsSeams.drawDragOutline,
+                                                                 [](const RECT*, int, const RECT*, int) {});
+    ScopedSeam<BOOL(HWND)> locks(g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; });
+    const struct {
+        CPoint release;
+        SHORT ctrl;
+        bool docks;
+    } rows[] = {
+        {{595, 200}, 0, true},
+        {{100, 200}, 0, false},
+        {{595, 200}, SHORT(0x8000), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.release.x << "," << row.release.y << (row.ctrl ? " Ctrl" : ""));
+        FloatingPaneSite s;
+        ASSERT_TRUE(s.ok);
+        CZUDPMiniFrameWnd* pFrame = s.dragged.GetParentMiniFrame(TRUE);
+        const HWND hFrame = pFrame->m_hWnd;
+        CRect start;
+        pFrame->GetWindowRect(&start);
+        cursor = start.TopLeft() + CSize(30, 6);
+        ctrl = 0;
+        pFrame->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        const CSize moved = row.release - cursor;
+        cursor = row.release;
+        ctrl = row.ctrl;
+        pFrame->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+        pFrame->SendMessage(WM_LBUTTONUP, 0, 0);
+        EXPECT_NE(hFrame, ::GetCapture());
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        if (row.docks) {
+            EXPECT_EQ(nullptr, s.dragged.GetParentMiniFrame(TRUE));
+            CRect rectDocked;
+            s.dragged.GetWindowRect(&rectDocked);
+            EXPECT_EQ(600, rectDocked.right) << "at the right side";
+            EXPECT_FALSE(::IsWindow(hFrame)) << "the emptied frame closed";
+        } else {
+            ASSERT_EQ(pFrame, s.dragged.GetParentMiniFrame(TRUE));
+            CRect now;
+            pFrame->GetWindowRect(&now);
+            EXPECT_EQ(start + CPoint(moved.cx, moved.cy), now) << "at the outline";
+        }
+    }
+    g_globalDockMode = dwMode;
+}
