@@ -464,8 +464,10 @@ void CZUDPDockingControlBar::OnNcPaint()
 
 void CZUDPDockingControlBar::OnPaint()
 {
-    // The children paint everything of the client area.
-    ValidateRect(nullptr);
+    // The children paint everything of the client area: the update region
+    // is only validated, through BeginPaint and EndPaint so that the
+    // system ends the paint cycle as it does for every window.
+    CPaintDC dc(this);
 }
 
 int CZUDPDockingControlBar::HitTestCaption(CPoint ptScreen, BOOL bDetailed)
