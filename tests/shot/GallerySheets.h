@@ -121,6 +121,8 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
 // the pin (DockingPaneSheetWin.cpp); false when a pane could not be made.
 bool ShootDockingPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Docking panes in a layout tree with their sliders, and the tree after a
-// slider moved (LayoutTreeSheetWin.cpp); false when a window could not be
-// made.
+// slider moved; panes docked on a frame's four sides with nested splits and
+// caption buttons in their states, an inner slider's drag outline and drop,
+// and a group whose emptied part gave its space back
+// (LayoutTreeSheetWin.cpp); false when a window could not be made.
 bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

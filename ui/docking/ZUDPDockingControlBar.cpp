@@ -8,6 +8,7 @@
 #include "framework/win/WinApp.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -422,10 +423,8 @@ void CZUDPDockingControlBar::OnNcPaint()
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     const CRect rectAll(0, 0, rectWindow.Width(), rectWindow.Height());
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    ClientToScreen(&rectClient);
-    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    // In the window DC's own coordinates, right for a mirrored pane too.
+    const CRect rectClient = GetClientRectInWindow(m_hWnd);
     dc.ExcludeClipRect(&rectClient);
     if (!m_rectRedrawButton.IsRectEmpty()) {
         CRgn rgn;
@@ -464,8 +463,10 @@ void CZUDPDockingControlBar::OnNcPaint()
 
 void CZUDPDockingControlBar::OnPaint()
 {
-    // The children paint everything of the client area.
-    ValidateRect(nullptr);
+    // The children paint everything of the client area: the update region
+    // is only validated, through BeginPaint and EndPaint so that the
+    // system ends the paint cycle as it does for every window.
+    CPaintDC dc(this);
 }
 
 int CZUDPDockingControlBar::HitTestCaption(CPoint ptScreen, BOOL bDetailed)

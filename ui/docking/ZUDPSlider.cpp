@@ -311,15 +311,34 @@ void CZUDPSlider::MoveBy(CPoint offset)
     } else {
         return;
     }
-    if (m_pManager != nullptr) {
-        HDWP hdwp = ::BeginDeferWindowPos(50);
+    HDWP hdwp = ::BeginDeferWindowPos(50);
+    if (m_pManager != nullptr)
         m_pManager->MoveSlider(this, 0, nMove, hdwp);
+    if (!m_bDefaultSlider) {
+        // An inner slider moves with the panes on both sides in one batch;
+        // its tree keeps its outer rectangle, so the frame's layout has
+        // nothing to change.
+        hdwp = SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                    SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
         if (hdwp != nullptr)
             ::EndDeferWindowPos(hdwp);
+        return;
     }
+    if (hdwp != nullptr)
+        ::EndDeferWindowPos(hdwp);
+    // A default slider's group changed its size: the frame lays itself out
+    // again, which places the slider too; it is moved only when the layout
+    // left it elsewhere.
     RecalcParentLayout(FALSE);
-    SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE,
-                         nullptr);
+    if (!SliderHasWnd(this))
+        return;
+    CRect rectNow;
+    GetWindowRect(&rectNow);
+    if (pParent != nullptr)
+        pParent->ScreenToClient(&rectNow);
+    if (rectNow != rect)
+        SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
 }
 
 HDWP CZUDPSlider::RepositionTree(CRect rectScreen, HDWP hdwp)

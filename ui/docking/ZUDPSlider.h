@@ -42,7 +42,8 @@ public:
     CSize CalcStretchSize(BOOL bStretch, BOOL bHorz) override;
 
     // Moves by an offset along its axis (mirrored in a right-to-left
-    // parent); the tree follows, the frame lays itself out again.
+    // parent); the tree follows in the same batch.  A default slider's
+    // group changes size, so the frame lays itself out again.
     virtual void MoveBy(CPoint offset);
     virtual BOOL AddPane(CZUDPDockingControlBar* pPane);
     virtual CZUDPDockingControlBar* AddPaneAtRecentPlace(CZUDPDockingControlBar* pPane);
