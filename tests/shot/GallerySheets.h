@@ -124,3 +124,7 @@ bool ShootDockingPaneSheets(const GalleryPhotographer& photograph, const std::fu
 // slider moved (LayoutTreeSheetWin.cpp); false when a window could not be
 // made.
 bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// The docking guides over a frame in the flat and the alpha look, with the
+// placement preview of a side marker and the tabbed preview of the centre
+// (SmartDockingSheetWin.cpp); false when a window could not be made.
+bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

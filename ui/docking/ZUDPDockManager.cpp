@@ -24,7 +24,6 @@
 
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CZUDPSmartDockingManager, CObject)
 IMPLEMENT_DYNAMIC(CZUDPDockManager, CObject)
 IMPLEMENT_SERIAL(CZUDPTabbedControlBar, CZUDPBaseTabbedBar, VERSIONABLE_SCHEMA | 2)
 

@@ -14,6 +14,7 @@
 // CZUDPTabbedControlBar is the tabbed docking pane.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
 #include "framework/List.h"
 #include "framework/Map.h"
 #include "framework/String.h"
@@ -25,23 +26,6 @@ class CZUDPAutoHideDockBar;
 class CZUDPAutoHideToolBar;
 class CZUDPMiniFrameWnd;
 class CCmdUI;
-
-// The smart-docking guides shown while a pane is dragged over a frame.
-// This version shows none; its marker code (-1: none highlighted; 0-3 the
-// side markers left, right, top, bottom; 4-7 the central arrows in the
-// same order; 8 the centre) is what the hit tests read.
-class CZUDPSmartDockingManager : public CObject {
-    DECLARE_DYNAMIC(CZUDPSmartDockingManager)
-public:
-    CZUDPSmartDockingManager() = default;
-    // Hides the guides when a drag ends.
-    virtual void HideGuides() { m_bShown = FALSE; }
-    BOOL IsStartedAndShown() const { return m_bStarted && m_bShown; }
-
-    BOOL m_bStarted = FALSE;
-    BOOL m_bShown = FALSE;
-    int m_nMarker = -1;
-};
 
 // How the smart-docking guides look: one record for the whole library.
 class CZUDPSmartDockingParams : public CObject {
@@ -270,6 +254,12 @@ public:
         delete m_pSmartDockingManager;
         m_pSmartDockingManager = pManager;
     }
+    // The guides of the frame, made on first use (and made again after the
+    // look changed: g_rebuildSmartDocking).
+    CZUDPSmartDockingManager* GetSmartDockingManagerPermanent();
+    // Shows the guides over the frame's docking area for a dragged
+    // floating frame.
+    void StartSmartDocking(CWnd* pDockingWnd);
 
     // The library-wide docking mode (ZUDP_DOCK_IMMEDIATE or
     // ZUDP_DOCK_OUTLINE; 2 at start-up); mode 128 (smart docking) is
