@@ -222,6 +222,17 @@ public:
     void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld);
     // The auto-hide strips and the panes that slide out of them.
     CZUDPAutoHideToolBar* CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip);
+    // Lets panes auto-hide at these sides (CBRS_ALIGN_*) and makes their
+    // auto-hide dock bars, outside every other dock bar; FALSE when one
+    // could not be made.  No side allows it until this is called.
+    BOOL EnableAutoHidePanes(DWORD dwAlignment);
+    DWORD GetAutoHideSides() const { return m_dwAutoHideSides; }
+    // The auto-hide dock bar of a side, or null.
+    CZUDPAutoHideDockBar* FindAutoHideDockBar(DWORD dwAlignment) const;
+    // Puts a pane's button on a strip (the given one, else a new strip)
+    // docked in the auto-hide dock bar of the pane's side; null when the
+    // side has none or the strip cannot take the pane.
+    CZUDPAutoHideToolBar* AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip = nullptr);
     void ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pDockBar);
     const CRect& GetClientAreaRect() const { return m_rectClient; }
     const CRect& GetOuterEdgeRect() const { return m_rectOuterEdge; }
@@ -313,6 +324,7 @@ protected:
     UINT m_uiCustomizeCmd = 0;
     CString m_strCustomizeText;
     BOOL m_bInPlaceHidden = FALSE;
+    DWORD m_dwAutoHideSides = 0;  // sides whose panes may auto-hide
 };
 
 class CZUDPTabbedControlBar : public CZUDPBaseTabbedBar {

@@ -136,6 +136,15 @@ public:
     // Auto-hide mode; built with the auto-hide strips (nothing here).
     virtual CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
                                                   CZUDPAutoHideToolBar* pStrip = nullptr, BOOL bAnimate = TRUE);
+    // The strip and button that stand for the pane while it auto-hides
+    // (both null otherwise); the strip records them.
+    void SetAutoHideLinks(CZUDPAutoHideToolBar* pStrip, CZUDPAutoHideButton* pButton)
+    {
+        m_pAutoHideStrip = pStrip;
+        m_pAutoHideButton = pButton;
+    }
+    CZUDPAutoHideToolBar* GetAutoHideStrip() const { return m_pAutoHideStrip; }
+    CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     virtual BOOL IsHidingAllBars() const { return FALSE; }
     virtual BOOL IsNotSlidOut() const { return FALSE; }
     virtual int GetSlideMode() const { return m_nSlideMode; }
