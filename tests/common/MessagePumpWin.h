@@ -26,8 +26,8 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     for (;;) {
         if (condition())
             return true;
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
+        // What is queued is dispatched before the clock is read, so that
+        // even a zero time-out drains the queue once on a loaded machine.
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (!AfxPreTranslateMessage(&msg)) {
@@ -37,6 +37,8 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
             if (condition())
                 return true;
         }
+        if (::GetTickCount() - start > timeoutMs)
+            return false;
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
