@@ -268,15 +268,5 @@ public:
     CZUDPDummyDockingControlBar() = default;
 };
 
-class CZUDPDockingCBWrapper : public CZUDPDockingControlBar {
-    DECLARE_SERIAL(CZUDPDockingCBWrapper)
-public:
-    CZUDPDockingCBWrapper() = default;
-
-    // The window the pane hosts: it becomes the pane's child.
-    virtual void SetWrappedWindow(CWnd* pWnd);
-    CWnd* GetWrappedWindow() const { return m_pWrappedWnd; }
-
-protected:
-    CWnd* m_pWrappedWnd = nullptr;
-};
+// The wrapper pane that hosts a window which is no pane.
+#include "ui/docking/ZUDPDockingCBWrapper.h"
