@@ -25,7 +25,6 @@
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CZUDPDockManager, CObject)
-IMPLEMENT_SERIAL(CZUDPTabbedControlBar, CZUDPBaseTabbedBar, VERSIONABLE_SCHEMA | 2)
 
 CZUDPSmartDockingParams g_smartDockingParams;
 int g_dockSensitivity = 15;
@@ -1367,4 +1366,3 @@ void CZUDPDockManager::SetGlobalDockMode(DWORD dwDockMode, int nSmartDockingVari
     g_globalDockMode = dwDockMode;
 }
 
-void CZUDPTabbedControlBar::ApplyVisualManagerToAll() {}

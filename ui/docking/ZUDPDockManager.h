@@ -11,7 +11,7 @@
 // OLE server is active in place, hiding floating frames, the bars menu.
 // The saved layout (Serialize, SaveState, LoadState, ApplyLoadedState) is
 // not kept yet: the loads answer FALSE.
-// CZUDPTabbedControlBar is the tabbed docking pane.
+// CZUDPTabbedControlBar, the tabbed docking pane, is in ZUDPBaseTabbedBar.h.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
@@ -325,14 +325,4 @@ protected:
     CString m_strCustomizeText;
     BOOL m_bInPlaceHidden = FALSE;
     DWORD m_dwAutoHideSides = 0;  // sides whose panes may auto-hide
-};
-
-class CZUDPTabbedControlBar : public CZUDPBaseTabbedBar {
-    DECLARE_SERIAL(CZUDPTabbedControlBar)
-public:
-    CZUDPTabbedControlBar() = default;
-
-    // Re-applies the current visual manager's tab style, flat frame,
-    // automatic colours and tab colours to every tabbed pane's tab window.
-    static void ApplyVisualManagerToAll();
 };
