@@ -128,3 +128,8 @@ bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::fun
 // placement preview of a side marker and the tabbed preview of the centre
 // (SmartDockingSheetWin.cpp); false when a window could not be made.
 bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Auto-hide strips on two sides of a frame (a group of two and a lone
+// strip, one button hot), a dialog bar in the plain and the visual-manager
+// look, and a tabbed pane of three panes (AutoHideSheetWin.cpp); false when
+// a window could not be made.
+bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
