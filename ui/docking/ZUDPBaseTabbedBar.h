@@ -32,7 +32,13 @@ public:
     // of its own (marked as one group); the rest enters as one pane.
     CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment, CZUDPAutoHideToolBar* pStrip = nullptr,
                                           BOOL bAnimate = TRUE) override;
-    void GetTabStripRects(CRect& rectTop, CRect& rectBottom) const override = 0;
+    // The tab strip's rectangles (screen); none here: the derived class
+    // knows its tab window.
+    void GetTabStripRects(CRect& rectTop, CRect& rectBottom) const override
+    {
+        rectTop.SetRectEmpty();
+        rectBottom.SetRectEmpty();
+    }
 
     CZUDPBaseTabWnd* GetTabWnd() const { return m_pTabWnd; }
     virtual int GetTabCount() const;
