@@ -280,11 +280,17 @@ BOOL CZUDPBaseTabbedBar::ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL 
     const int nTab = m_pTabWnd->FindTabByWindow(pPane->GetSafeHwnd());
     if (nTab < 0)
         return FALSE;
+    // A hidden pane that holds other tabs stays hidden: only the tab
+    // comes back (the pane shows again with the pane itself).
+    const BOOL bKeepHidden = bShow && !(GetStyle() & WS_VISIBLE) && m_pTabWnd->GetTabCount() > 1;
     const BOOL bResult = m_pTabWnd->ShowTabAt(nTab, bShow, !bDelay, bActivate);
     const BOOL bAnyVisible = m_pTabWnd->CountVisibleTabs() > 0;
     if (bAnyVisible && !m_pTabWnd->IsWindowVisible())
         m_pTabWnd->ShowWindow(SW_SHOWNOACTIVATE);
-    ShowBar(bAnyVisible, bDelay, bActivate);
+    if (!bAnyVisible)
+        ShowBar(FALSE, bDelay, bActivate);
+    else if (bShow && !bKeepHidden)
+        ShowBar(TRUE, bDelay, bActivate);
     return bResult;
 }
 

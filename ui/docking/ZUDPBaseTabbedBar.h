@@ -55,6 +55,10 @@ public:
     virtual BOOL DetachPane(CWnd* pPane, BOOL bHide);
     // Removes a window's tab; the last one takes the pane away (FALSE).
     virtual BOOL RemovePane(CWnd* pPane);
+    // Shows or hides a window's tab; the pane hides with its last visible
+    // tab and shows with a tab shown, but a hidden pane holding other tabs
+    // stays hidden when one of them comes back, and hiding a tab never
+    // shows the pane.
     virtual BOOL ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL bActivate);
     virtual CWnd* FindTabPaneById(UINT nID) const;
     // The window of a tab (the wrapped window with bUnwrap), or null.

@@ -156,6 +156,31 @@ TEST(TabbedPaneTest, ClosingHidesTheActiveTabAndTheLastVisibleOneClosesThePane)
     EXPECT_EQ(2, f.tabbed.GetTabCount());
 }
 
+TEST(TabbedPaneTest, ShowingATabShowsThePaneUnlessOtherTabsWaitInAHiddenOne)
+{
+    struct Case {
+        const char* name;
+        int tabs;
+        BOOL paneShown;
+    } cases[] = {{"single tab", 1, TRUE}, {"two tabs", 2, FALSE}};
+    for (const Case& c : cases) {
+        TabbedFrame f;
+        std::vector<CGroupPane*> panes;
+        for (int i = 0; i < c.tabs; ++i) {
+            panes.push_back(&f.NewPane(i == 0 ? "Machines" : "Log"));
+            f.tabbed.AddPaneAsTab(panes.back());
+        }
+        f.tabbed.ShowPaneTab(panes[0], FALSE, FALSE, FALSE);
+        if (c.tabs == 1) {
+            EXPECT_FALSE(f.tabbed.IsWindowVisible()) << c.name << ": hidden with its last visible tab";
+        }
+        f.tabbed.ShowWindow(SW_HIDE);
+        f.tabbed.ShowPaneTab(panes[0], TRUE, FALSE, FALSE);
+        EXPECT_TRUE(f.Tabs().IsTabVisible(0)) << c.name;
+        EXPECT_EQ(c.paneShown, BOOL(f.tabbed.IsWindowVisible())) << c.name;
+    }
+}
+
 TEST(TabbedPaneTest, TheLastTabNeverFloatsOutAlone)
 {
     TabbedFrame f;
