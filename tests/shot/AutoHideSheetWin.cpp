@@ -109,7 +109,7 @@ bool ShootDialogBar(const GalleryPhotographer& photograph, const std::function<v
         frame.DestroyWindow();
         return false;
     }
-    bar.SetWindowPos(&CWnd::wndTop, 0, 0, rectClient.Width(), 44, SWP_NOACTIVATE);
+    bar.SetWindowPos(&CWnd::wndTop, 0, 0, rectClient.Width(), 44, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     CRect rectBar;
     bar.GetClientRect(&rectBar);
     const int y = (rectBar.Height() - 22) / 2;
