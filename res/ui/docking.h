@@ -40,3 +40,22 @@
 // and outside the MDI client area (drawn by scripts/make-tab-group-cursors).
 #define IDC_ZUDP_TAB_GROUP_MOVE 17047
 #define IDC_ZUDP_TAB_GROUP_NO_DROP 17048
+// Docking guides: the flat look's markers (left, right, top, bottom,
+// centre) and the alpha look's markers, their highlighted forms and the
+// central group's background (drawn by scripts/make-guide-images).
+#define IDB_ZUDP_GUIDE_FLAT_TOP 17033
+#define IDB_ZUDP_GUIDE_FLAT_BOTTOM 17034
+#define IDB_ZUDP_GUIDE_FLAT_LEFT 17035
+#define IDB_ZUDP_GUIDE_FLAT_CENTRE 17036
+#define IDB_ZUDP_GUIDE_FLAT_RIGHT 17037
+#define IDB_ZUDP_GUIDE_ALPHA_TOP 17125
+#define IDB_ZUDP_GUIDE_ALPHA_BOTTOM 17126
+#define IDB_ZUDP_GUIDE_ALPHA_LEFT 17127
+#define IDB_ZUDP_GUIDE_ALPHA_CENTRE 17128
+#define IDB_ZUDP_GUIDE_ALPHA_RIGHT 17129
+#define IDB_ZUDP_GUIDE_ALPHA_TOP_HOT 17130
+#define IDB_ZUDP_GUIDE_ALPHA_BOTTOM_HOT 17131
+#define IDB_ZUDP_GUIDE_ALPHA_LEFT_HOT 17132
+#define IDB_ZUDP_GUIDE_ALPHA_CENTRE_HOT 17133
+#define IDB_ZUDP_GUIDE_ALPHA_RIGHT_HOT 17134
+#define IDB_ZUDP_GUIDE_ALPHA_GROUP 17135

@@ -126,3 +126,12 @@ bool ShootDockingPaneSheets(const GalleryPhotographer& photograph, const std::fu
 // and a group whose emptied part gave its space back
 // (LayoutTreeSheetWin.cpp); false when a window could not be made.
 bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// The docking guides over a frame in the flat and the alpha look, with the
+// placement preview of a side marker and the tabbed preview of the centre
+// (SmartDockingSheetWin.cpp); false when a window could not be made.
+bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Auto-hide strips on two sides of a frame (a group of two and a lone
+// strip, one button hot), a dialog bar in the plain and the visual-manager
+// look, and a tabbed pane of three panes (AutoHideSheetWin.cpp); false when
+// a window could not be made.
+bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

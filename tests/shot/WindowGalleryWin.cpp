@@ -999,6 +999,10 @@ int main(int argc, char** argv)
         Fail("docking-panes", "a docking pane could not be made");
     if (!ShootLayoutTreeSheets(Photograph, Pump))
         Fail("layout-tree", "the frame or a pane could not be made");
+    if (!ShootSmartDockingSheets(Photograph, Pump))
+        Fail("docking-guides", "the frame or its guides could not be made");
+    if (!ShootAutoHideSheets(Photograph, Pump))
+        Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

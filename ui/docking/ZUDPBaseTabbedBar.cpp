@@ -1,39 +1,582 @@
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 
+#include "framework/Archive.h"
+#include "framework/Exceptions.h"
+#include "framework/win/FrameWnd.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPDockingCBWrapper.h"
+#include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
+
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CZUDPBaseTabbedBar, CZUDPDockingControlBar)
+IMPLEMENT_SERIAL(CZUDPTabbedControlBar, CZUDPBaseTabbedBar, VERSIONABLE_SCHEMA | 2)
+
+CList<HWND, HWND> g_tabbedBarList;
+CRuntimeClass* CZUDPTabbedControlBar::m_pTabWndRTC = RUNTIME_CLASS(CZUDPTabWnd);
+int CZUDPTabbedControlBar::m_nTabStyleCode = 0;
+BOOL CZUDPTabbedControlBar::m_bTabsAutoColor = FALSE;
+CArray<COLORREF, COLORREF> CZUDPTabbedControlBar::m_arTabsAutoColors;
+
+namespace {
+
+BOOL TabbedHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
+
+// The id of the tab window inside a tabbed pane.
+const UINT kTabbedBarTabWndId = 101;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The base
+
+CZUDPBaseTabbedBar::CZUDPBaseTabbedBar(BOOL bAutoDestroy) : m_bAutoDestroy(bAutoDestroy)
+{
+    SetDockableSides(CBRS_ALIGN_ANY);
+}
+
+CZUDPBaseTabbedBar::~CZUDPBaseTabbedBar()
+{
+    delete m_pTabWnd;
+    m_pTabWnd = nullptr;
+}
+
+void CZUDPBaseTabbedBar::Serialize(CArchive& ar)
+{
+    CZUDPDockingControlBar::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << int(m_bAutoDestroy);
+    } else {
+        int nAutoDestroy = 0;
+        ar >> nAutoDestroy;
+        m_bAutoDestroy = nAutoDestroy != 0;
+    }
+}
+
+HICON CZUDPBaseTabbedBar::GetBarIcon(BOOL bBigIcon)
+{
+    HICON hIcon = CZUDPDockingControlBar::GetBarIcon(bBigIcon);
+    if (hIcon == nullptr && m_pTabWnd != nullptr) {
+        CWnd* pActive = m_pTabWnd->GetActiveTabWindow();
+        if (TabbedHasWnd(pActive))
+            hIcon = HICON(pActive->SendMessage(WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL));
+    }
+    return hIcon;
+}
 
 int CZUDPBaseTabbedBar::GetTabCount() const { return m_pTabWnd != nullptr ? m_pTabWnd->GetTabCount() : 0; }
+
+int CZUDPBaseTabbedBar::GetVisibleTabCount() const
+{
+    return m_pTabWnd != nullptr ? m_pTabWnd->CountVisibleTabs() : 0;
+}
+
+BOOL CZUDPBaseTabbedBar::IsHiddenForSingleTab() const
+{
+    return m_pTabWnd != nullptr && m_pTabWnd->IsHiddenForSingleTab();
+}
+
+CWnd* CZUDPBaseTabbedBar::GetTabPane(int nIndex, BOOL bUnwrap) const
+{
+    if (m_pTabWnd == nullptr || nIndex < 0 || nIndex >= m_pTabWnd->GetTabCount())
+        return nullptr;
+    CWnd* pWnd = m_pTabWnd->GetTabWindow(nIndex);
+    if (bUnwrap) {
+        if (auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, pWnd))
+            return pWrapper->GetWrappedWindow();
+    }
+    return pWnd;
+}
+
+CWnd* CZUDPBaseTabbedBar::GetFirstVisibleTabPane(int& nIndex) const
+{
+    nIndex = -1;
+    return m_pTabWnd != nullptr ? m_pTabWnd->GetFirstVisibleTab(nIndex) : nullptr;
+}
+
+CWnd* CZUDPBaseTabbedBar::FindTabPaneById(UINT nID) const
+{
+    for (int i = 0; i < GetTabCount(); ++i) {
+        CWnd* pWnd = m_pTabWnd->GetTabWindow(i);
+        if (TabbedHasWnd(pWnd) && UINT(pWnd->GetDlgCtrlID()) == nID)
+            return pWnd;
+    }
+    return nullptr;
+}
+
+int CZUDPBaseTabbedBar::CollectTabPanes(CObList& list, CRuntimeClass* pRTC) const
+{
+    for (int i = 0; i < GetTabCount(); ++i) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabWnd->GetTabWindow(i));
+        if (pPane != nullptr && (pRTC == nullptr || pPane->GetRuntimeClass() == pRTC))
+            list.AddTail(pPane);
+    }
+    return GetTabCount();
+}
+
+void CZUDPBaseTabbedBar::ApplyRestoredTabs(BOOL bReorder)
+{
+    if (m_pTabWnd != nullptr)
+        m_pTabWnd->ApplyRestoredTabs(bReorder);
+}
+
+void CZUDPBaseTabbedBar::SerializeTabWindow(CArchive& ar)
+{
+    if (m_pTabWnd != nullptr)
+        m_pTabWnd->Serialize(ar);
+}
+
+void CZUDPBaseTabbedBar::StoreTabPaneIds(CArchive& ar)
+{
+    if (!ar.IsStoring() || GetTabCount() == 0)
+        return;
+    ar << DWORD(GetTabCount());
+    for (int i = 0; i < GetTabCount(); ++i) {
+        CWnd* pWnd = m_pTabWnd->GetTabWindow(i);
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pWnd);
+        ar << DWORD(pBar != nullptr && TabbedHasWnd(pBar) ? pBar->GetDlgCtrlID() : 0);
+    }
+}
+
+void CZUDPBaseTabbedBar::LoadTabPaneIds(CArchive& ar, CList<UINT, UINT>& lstIds)
+{
+    if (ar.IsStoring())
+        return;
+    DWORD dwCount = 0;
+    ar >> dwCount;
+    if (dwCount > kMaxSavedTabs)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    for (DWORD i = 0; i < dwCount; ++i) {
+        DWORD dwID = 0;
+        ar >> dwID;
+        lstIds.AddTail(UINT(dwID));
+    }
+}
+
+BOOL CZUDPBaseTabbedBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
+{
+    m_arTabIds.RemoveAll();
+    for (int i = 0; i < GetTabCount(); ++i)
+        m_arTabIds.Add(UINT(m_pTabWnd->GetTabWindow(i) != nullptr ? m_pTabWnd->GetTabWindow(i)->GetDlgCtrlID() : 0));
+    CZUDPDockingControlBar::LoadBarState(lpszProfileName, nIndex, uiID);
+    for (int i = 0; i < GetTabCount(); ++i) {
+        if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pTabWnd->GetTabWindow(i)))
+            pBar->LoadBarState(lpszProfileName, nIndex, uiID);
+    }
+    return TRUE;
+}
+
+BOOL CZUDPBaseTabbedBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
+{
+    if (!CZUDPDockingControlBar::SaveBarState(lpszProfileName, nIndex, uiID))
+        return FALSE;
+    for (int i = 0; i < GetTabCount(); ++i) {
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pTabWnd->GetTabWindow(i));
+        if (pBar != nullptr && !pBar->SaveBarState(lpszProfileName, nIndex, uiID))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CZUDPBaseTabbedBar::StoreRecentDockInfo()
+{
+    for (int i = 0; i < GetTabCount(); ++i) {
+        if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabWnd->GetTabWindow(i)))
+            pPane->SyncTabbedParentState();
+    }
+    CZUDPDockingControlBar::StoreRecentDockInfo();
+}
+
+BOOL CZUDPBaseTabbedBar::AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate, BOOL bDetachable)
+{
+    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd))
+        return FALSE;
+    // Another tabbed pane hands over its tabs with their flags and goes.
+    if (auto* pOther = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pWnd)) {
+        CZUDPBaseTabWnd* pOtherTabs = pOther->GetTabWnd();
+        if (pOtherTabs == nullptr || pOther == this)
+            return FALSE;
+        struct Moved {
+            CZUDPBaseControlBar* pBar;
+            BOOL bVisible;
+            BOOL bDetachable;
+        };
+        std::vector<Moved> moved;
+        for (int i = 0; i < pOtherTabs->GetTabCount(); ++i) {
+            auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pOtherTabs->GetTabWindow(i));
+            if (pBar != nullptr)
+                moved.push_back({pBar, pOtherTabs->IsTabVisible(i), pOtherTabs->IsTabDetachable(i)});
+        }
+        pOtherTabs->RemoveEveryTab();
+        const BOOL bFloating = GetParentMiniFrame() != nullptr;
+        for (const Moved& m : moved) {
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m.pBar);
+            if (pPane != nullptr)
+                pPane->SetCaptionVisible(FALSE);
+            AddPaneAsTab(m.pBar, m.bVisible, m.bVisible, m.bDetachable);
+            if (pPane != nullptr)
+                pPane->GetRecentDockInfo().CopySideFrom(!bFloating, pOther->GetRecentDockInfo());
+        }
+        pOther->DestroyWindow();
+        return FALSE;
+    }
+
+    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
+        CWnd* pOldParent = pBar->GetParent();
+        pBar->LeaveDockBar(m_pTabWnd, TRUE);
+        pBar->SetParent(m_pTabWnd);
+        pBar->RefreshDockBarLink(pOldParent);
+        if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar))
+            pPane->SetCaptionVisible(FALSE);
+    }
+    CString strLabel;
+    pWnd->GetWindowText(strLabel);
+    const int nTab = m_pTabWnd->AppendTab(pWnd, strLabel, -1, bDetachable);
+    if (nTab < 0)
+        return FALSE;
+    m_pTabWnd->SetTabIconHandle(nTab, HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL)));
+    m_pTabWnd->SetTabDetachable(nTab, bDetachable);
+    if (bVisible) {
+        if (bActivate)
+            m_pTabWnd->ActivateTab(nTab);
+    } else {
+        m_pTabWnd->ShowTabAt(nTab, FALSE, TRUE, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CZUDPBaseTabbedBar::RemovePane(CWnd* pPane)
+{
+    if (m_pTabWnd == nullptr || pPane == nullptr)
+        return FALSE;
+    const int nTab = m_pTabWnd->FindTabByWindow(pPane->GetSafeHwnd());
+    if (nTab < 0)
+        return FALSE;
+    m_pTabWnd->RemoveTabAt(nTab, TRUE);
+    if (m_pTabWnd->GetTabCount() > 0)
+        return TRUE;
+    if (!DestroyWhenEmpty()) {
+        m_pTabWnd->ShowWindow(SW_HIDE);
+        return TRUE;
+    }
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame())
+        pFrame->RemoveHostedBar(this, FALSE, FALSE);
+    else
+        UndockBar(FALSE);
+    DestroyWindow();
+    return FALSE;
+}
 
 BOOL CZUDPBaseTabbedBar::ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
     if (m_pTabWnd == nullptr || pPane == nullptr)
         return FALSE;
-    const int iTab = m_pTabWnd->FindTabByWindow(pPane->GetSafeHwnd());
-    if (iTab < 0)
+    const int nTab = m_pTabWnd->FindTabByWindow(pPane->GetSafeHwnd());
+    if (nTab < 0)
         return FALSE;
-    return m_pTabWnd->ShowTabAt(iTab, bShow, !bDelay, bActivate);
-}
-
-BOOL CZUDPBaseTabbedBar::RemovePane(CWnd* pPane)
-{
-    (void)pPane;
-    return FALSE;
+    // A hidden pane that holds other tabs stays hidden: only the tab
+    // comes back (the pane shows again with the pane itself).
+    const BOOL bKeepHidden = bShow && !(GetStyle() & WS_VISIBLE) && m_pTabWnd->GetTabCount() > 1;
+    const BOOL bResult = m_pTabWnd->ShowTabAt(nTab, bShow, !bDelay, bActivate);
+    const BOOL bAnyVisible = m_pTabWnd->CountVisibleTabs() > 0;
+    if (bAnyVisible && !m_pTabWnd->IsWindowVisible())
+        m_pTabWnd->ShowWindow(SW_SHOWNOACTIVATE);
+    if (!bAnyVisible)
+        ShowBar(FALSE, bDelay, bActivate);
+    else if (bShow && !bKeepHidden)
+        ShowBar(TRUE, bDelay, bActivate);
+    return bResult;
 }
 
 BOOL CZUDPBaseTabbedBar::DetachPane(CWnd* pPane, BOOL bHide)
 {
-    (void)pPane;
-    (void)bHide;
+    if (m_pTabWnd == nullptr || pPane == nullptr)
+        return FALSE;
+    const int nTab = m_pTabWnd->FindTabByWindow(pPane->GetSafeHwnd());
+    if (nTab < 0)
+        return FALSE;
+    m_pTabWnd->DetachTabPane(CZUDPBaseTabWnd::DetachByProgram, nTab, bHide);
+    return TRUE;
+}
+
+BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat)
+{
+    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd))
+        return FALSE;
+    CString strText;
+    pWnd->GetWindowText(strText);
+    if (strText.IsEmpty()) {
+        CString strLabel;
+        if (m_pTabWnd->GetTabLabelText(nIndex, strLabel))
+            pWnd->SetWindowText(strLabel);
+    }
+    m_pTabWnd->RemoveTabAt(nIndex, TRUE);
+    if (nMode == CZUDPBaseTabWnd::DetachByDrag)
+        m_pTabWnd->SendMessage(WM_LBUTTONUP);
+    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd))
+        pPane->SyncTabbedParentState();
+    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
+        const CRect rectFloat = pBar->GetRecentDockInfo().GetRecentRect(FALSE);
+        pBar->FloatBar(rectFloat, nMode, !bFloat);
+        return TRUE;
+    }
     return FALSE;
 }
 
-BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pPane, int nIndex, int nMode, BOOL bFloat)
+void CZUDPBaseTabbedBar::ReleaseTabPane(int nIndex, CZUDPDockingControlBar* pPane)
 {
-    (void)pPane;
-    (void)nIndex;
-    (void)nMode;
-    (void)bFloat;
-    return FALSE;
+    m_pTabWnd->RemoveTabAt(nIndex, FALSE);
+    pPane->SetCaptionVisible(TRUE);
+    pPane->SyncTabbedParentState();
+}
+
+CZUDPAutoHideToolBar* CZUDPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAlignment, CZUDPAutoHideToolBar* pStrip,
+                                                         BOOL bAnimate)
+{
+    if (!bMode || m_pTabWnd == nullptr)
+        return CZUDPDockingControlBar::SetAutoHideMode(bMode, dwAlignment, pStrip, bAnimate);
+
+    ShowBar(FALSE, TRUE, FALSE);
+    // The panes that may leave, in tab order; the active tab's remembered.
+    CWnd* pActive = m_pTabWnd->GetActiveTabWindow();
+    CObList leaving;
+    int nStaying = 0;
+    for (int i = m_pTabWnd->GetTabCount() - 1; i >= 0; --i) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabWnd->GetTabWindow(i));
+        if (pPane == nullptr || !m_pTabWnd->IsTabVisible(i) || !m_pTabWnd->IsTabDetachable(i)) {
+            ++nStaying;
+            continue;
+        }
+        CWnd* pOldParent = pPane->GetParent();
+        ReleaseTabPane(i, pPane);
+        if (CZUDPDockBar* pDockBar = GetParentDockBar()) {
+            pPane->LeaveDockBar(pDockBar, TRUE);
+            pPane->SetParent(pDockBar);
+            pPane->SetParentDockBar(pDockBar);
+        } else if (CWnd* pParent = GetParent()) {
+            pPane->SetParent(pParent);
+        }
+        pPane->RefreshDockBarLink(pOldParent);
+        leaving.AddHead(pPane);
+    }
+
+    // Each leaving pane enters auto-hide on a strip of its own; the strips
+    // are marked as one group.
+    CZUDPAutoHideToolBar* pLastStrip = nullptr;
+    BOOL bActiveLeft = FALSE;
+    for (POSITION pos = leaving.GetHeadPosition(); pos != nullptr;) {
+        const BOOL bFirst = pos == leaving.GetHeadPosition();
+        auto* pPane = static_cast<CZUDPDockingControlBar*>(leaving.GetNext(pos));
+        const BOOL bLast = pos == nullptr;
+        const BOOL bIsActive = pPane == pActive;
+        CZUDPAutoHideToolBar* pPaneStrip =
+            pPane->SetAutoHideMode(TRUE, dwAlignment, nullptr, bAnimate && bIsActive);
+        if (pPaneStrip == nullptr)
+            continue;
+        pPaneStrip->SetGroupMarks(bFirst, bLast);
+        pPaneStrip->CZUDPControlBar::SetShowActivateFlag(bIsActive);
+        bActiveLeft = bActiveLeft || bIsActive;
+        pLastStrip = pPaneStrip;
+    }
+    // With no pane sent away there is no strip to mark.
+    if (pLastStrip != nullptr) {
+        if (!bActiveLeft)
+            pLastStrip->CZUDPControlBar::SetShowActivateFlag(TRUE);
+        if (auto* pDockBar = DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, pLastStrip->GetParentDockBar()))
+            pDockBar->LayoutRows();
+    }
+
+    CZUDPAutoHideToolBar* pResult = pStrip;
+    if (nStaying > 0 && m_pTabWnd->CountVisibleTabs() > 0) {
+        if (m_pTabWnd->GetActiveTabIndex() < 0) {
+            int nFirst = -1;
+            m_pTabWnd->GetFirstVisibleTab(nFirst);
+            if (nFirst >= 0)
+                m_pTabWnd->ActivateTab(nFirst);
+        }
+        m_pTabWnd->RecalcLayout();
+        ShowBar(TRUE, TRUE, FALSE);
+        pResult = CZUDPDockingControlBar::SetAutoHideMode(TRUE, dwAlignment, pStrip, bAnimate);
+    } else if (nStaying == 0 && TabbedHasWnd(this)) {
+        // Every tab left: the empty pane goes.
+        UndockBar(FALSE);
+        DestroyWindow();
+    }
+    if (pResult != nullptr && TabbedHasWnd(pResult))
+        pResult->UpdateVisibility();
+    return pResult;
+}
+
+LRESULT CZUDPBaseTabbedBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == ZUDM_ONCHANGE_ACTIVE_TAB) {
+        const int nTab = int(wParam);
+        CString strLabel;
+        if (m_bCaptionFollowsTab && m_pTabWnd != nullptr && m_pTabWnd->GetTabLabelText(nTab, strLabel)) {
+            SetWindowText(strLabel);
+            if (CWnd* pFrame = GetParentMiniFrame())
+                pFrame->SetWindowText(strLabel);
+        }
+        OnActiveTabChanged(nTab);
+        return 0;
+    }
+    switch (message) {
+    case WM_SIZE: {
+        const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+        if (m_pTabWnd != nullptr && TabbedHasWnd(m_pTabWnd)) {
+            CRect rect;
+            GetClientRect(&rect);
+            m_pTabWnd->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
+                                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+        }
+        return lResult;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+        if (m_pTabWnd != nullptr && TabbedHasWnd(m_pTabWnd))
+            m_pTabWnd->SetFocus();
+        return lResult;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;
+    default:
+        break;
+    }
+    return CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+}
+
+void CZUDPBaseTabbedBar::PostNcDestroy()
+{
+    delete m_pTabWnd;
+    m_pTabWnd = nullptr;
+    CZUDPDockingControlBar::PostNcDestroy();
+    if (m_bAutoDestroy)
+        delete this;
+}
+
+// ---------------------------------------------------------------------------
+// The tabbed pane over a tab window
+
+LRESULT CZUDPTabbedControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        if (CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam) == -1)
+            return -1;
+        auto* pCreate = reinterpret_cast<LPCREATESTRUCT>(lParam);
+        CRuntimeClass* pClass = m_pTabWndRTC != nullptr ? m_pTabWndRTC : RUNTIME_CLASS(CZUDPTabWnd);
+        CObject* pObject = pClass->CreateObject();
+        auto* pTabWnd = DYNAMIC_DOWNCAST(CZUDPTabWnd, pObject);
+        const CRect rect(0, 0, pCreate != nullptr ? pCreate->cx : 0, pCreate != nullptr ? pCreate->cy : 0);
+        if (pTabWnd == nullptr ||
+            !pTabWnd->CreateWithStyle(m_nTabStyleCode, rect, this, kTabbedBarTabWndId,
+                                      g_tabbedBarTabsOnTop ? TabLocationTop : TabLocationBottom, FALSE)) {
+            delete pObject;
+            m_pTabWnd = nullptr;
+            return -1;
+        }
+        m_pTabWnd = pTabWnd;
+        pTabWnd->m_bActivateOnRightClick = TRUE;
+        if (m_bTabsAutoColor) {
+            pTabWnd->EnableAutoColor(TRUE);
+            pTabWnd->SetAutoColors(m_arTabsAutoColors);
+        }
+        pTabWnd->m_bAutoDestroyWindow = FALSE;
+        pTabWnd->HideForSingleTab(TRUE);
+        pTabWnd->SetTabBorderSize(CZUDPVisualManager::GetActiveManager()->GetTabbedBarTabStyle(), FALSE);
+        pTabWnd->m_bWrapPlainWindows = TRUE;
+        g_tabbedBarList.AddTail(m_hWnd);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (POSITION pos = g_tabbedBarList.Find(m_hWnd))
+            g_tabbedBarList.RemoveAt(pos);
+        break;
+    default:
+        break;
+    }
+    return CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam);
+}
+
+void CZUDPTabbedControlBar::GetTabStripRects(CRect& rectTop, CRect& rectBottom) const
+{
+    rectTop.SetRectEmpty();
+    rectBottom.SetRectEmpty();
+    if (m_pTabWnd == nullptr || !TabbedHasWnd(m_pTabWnd))
+        return;
+    CRect rect;
+    m_pTabWnd->GetTabStripRect(rect);
+    m_pTabWnd->ClientToScreen(&rect);
+    (AreTabsAtBottom() ? rectBottom : rectTop) = rect;
+}
+
+BOOL CZUDPTabbedControlBar::AreTabsAtBottom() const
+{
+    return m_pTabWnd == nullptr || m_pTabWnd->GetTabLocation() == TabLocationBottom;
+}
+
+void CZUDPTabbedControlBar::OnPressCloseButton()
+{
+    if (m_pTabWnd == nullptr)
+        return;
+    CWnd* pActive = m_pTabWnd->GetActiveTabWindow();
+    if (CFrameWnd* pFrame = GetEnclosingFrame(this)) {
+        if (pFrame->SendMessage(ZUDM_ON_PRESS_CLOSE_BUTTON, 0, LPARAM(pActive)) != 0)
+            return;
+    }
+    // The last visible tab closes the pane with it.
+    if (m_pTabWnd->CountVisibleTabs() == 1) {
+        if (IsAutoHideMode())
+            SetAutoHideMode(FALSE, GetDockedSide(), nullptr, TRUE);
+        ShowBar(FALSE, FALSE, FALSE);
+        RecalcParentLayout();
+    }
+    const int nActive = m_pTabWnd->GetActiveTabIndex();
+    if (nActive >= 0)
+        m_pTabWnd->ShowTabAt(nActive, FALSE, TRUE, FALSE);
+}
+
+BOOL CZUDPTabbedControlBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat)
+{
+    if (GetTabCount() < 2)
+        return FALSE;
+    return CZUDPBaseTabbedBar::DetachTabToFloat(pWnd, nIndex, nMode, bFloat);
+}
+
+BOOL CZUDPTabbedControlBar::DetachPane(CWnd* pPane, BOOL bHide)
+{
+    if (GetTabCount() == 0)
+        return FALSE;
+    return CZUDPBaseTabbedBar::DetachPane(pPane, bHide);
+}
+
+void CZUDPTabbedControlBar::ApplyVisualManagerToAll()
+{
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    for (POSITION pos = g_tabbedBarList.GetHeadPosition(); pos != nullptr;) {
+        HWND hWnd = g_tabbedBarList.GetNext(pos);
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPTabbedControlBar, CWnd::FromHandlePermanent(hWnd));
+        if (!::IsWindow(hWnd) || pBar == nullptr)
+            continue;
+        auto* pTabWnd = DYNAMIC_DOWNCAST(CZUDPTabWnd, pBar->GetTabWnd());
+        if (pTabWnd == nullptr)
+            continue;
+        pTabWnd->SetTabBorderSize(pManager->GetTabbedBarTabStyle(), FALSE);
+        pTabWnd->SetFlatFrame(pManager->UsesTabbedBarTabOption());
+        pTabWnd->SetStyleCode(m_nTabStyleCode);
+        pTabWnd->RecalcLayout();
+        if (m_bTabsAutoColor) {
+            pTabWnd->EnableAutoColor(TRUE);
+            pTabWnd->SetAutoColors(m_arTabsAutoColors);
+        } else {
+            pTabWnd->EnableAutoColor(FALSE);
+            pTabWnd->SetAutoColors(CArray<COLORREF, COLORREF>());
+        }
+    }
 }

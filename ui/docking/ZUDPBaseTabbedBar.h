@@ -1,39 +1,130 @@
 #pragma once
-// CZUDPBaseTabbedBar: the docking pane that holds other panes as the tabs
-// of its tab window.  This version has what the tab windows and the
-// control bars ask of it: the class they test for, whether the pane's
-// caption follows the active tab, its tab window and showing a pane's tab;
-// the docking subsystem gives it its tab window, removing, detaching and
-// the rest.
+// Tabbed docking panes: a docking pane whose client area is one tab window
+// whose tabs hold other docking panes (or other windows, wrapped).  The
+// caption shows the active tab's label.  CZUDPBaseTabbedBar holds what does
+// not depend on the kind of tab window; CZUDPTabbedControlBar is the pane
+// over a CZUDPTabWnd that the docking code creates when a pane is dropped
+// onto another.  A tabbed pane goes when its last tab leaves.
+#include "framework/List.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 
+class CArchive;
 class CZUDPBaseTabWnd;
 
 class CZUDPBaseTabbedBar : public CZUDPDockingControlBar {
     DECLARE_DYNAMIC(CZUDPBaseTabbedBar)
 public:
-    CZUDPBaseTabbedBar() = default;
+    // bAutoDestroy: the object deletes itself once its window is gone.
+    explicit CZUDPBaseTabbedBar(BOOL bAutoDestroy = FALSE);
+    ~CZUDPBaseTabbedBar() override;
 
-    // The pane's window text is the active tab's label.
-    BOOL CaptionFollowsTab() const { return m_bCaptionFollowsTab; }
-    void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
+    // The docking pane's data, then the auto-destroy flag.
+    void Serialize(CArchive& ar) override;
+    // The pane's own small icon, else the active tab's.
+    HICON GetBarIcon(BOOL bBigIcon) override;
+    // The pane's own state, then each tab's pane in tab order; loading
+    // always answers TRUE, saving FALSE once a tab's pane fails.
+    BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    // Every tab's pane takes its place from this pane first.
+    void StoreRecentDockInfo() override;
+    // The tabs that may leave enter auto-hide one by one, each on a strip
+    // of its own (marked as one group); the rest enters as one pane.
+    CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment, CZUDPAutoHideToolBar* pStrip = nullptr,
+                                          BOOL bAnimate = TRUE) override;
+    // The tab strip's rectangles (screen); none here: the derived class
+    // knows its tab window.
+    void GetTabStripRects(CRect& rectTop, CRect& rectBottom) const override
+    {
+        rectTop.SetRectEmpty();
+        rectBottom.SetRectEmpty();
+    }
 
-    // The tab window that holds the panes, or null.
     CZUDPBaseTabWnd* GetTabWnd() const { return m_pTabWnd; }
-    int GetTabCount() const;
-    // Shows or hides a pane's tab; FALSE when the pane has none.
-    virtual BOOL ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL bActivate);
-    // Takes a pane's tab out; FALSE when it was not taken (this version
-    // takes none).
-    virtual BOOL RemovePane(CWnd* pPane);
-    // Takes a pane out of the tab window; FALSE when it was not (this
-    // version takes none).
+    virtual int GetTabCount() const;
+    virtual int GetVisibleTabCount() const;
+    virtual BOOL IsHiddenForSingleTab() const;
+    // An emptied pane destroys its window.
+    virtual BOOL DestroyWhenEmpty() const { return TRUE; }
+    // Appends a window as a tab.  A tabbed pane hands over all its tabs
+    // with their flags and is destroyed (FALSE); a control bar leaves its
+    // dock bar for the tab window first.  TRUE.
+    virtual BOOL AddPaneAsTab(CWnd* pWnd, BOOL bVisible = TRUE, BOOL bActivate = TRUE, BOOL bDetachable = TRUE);
+    // A tab's window leaves the tabs and floats (the tab window's detach).
+    virtual BOOL DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat);
     virtual BOOL DetachPane(CWnd* pPane, BOOL bHide);
-    // Takes a tab's pane out and floats it at its recent floating
-    // rectangle; FALSE when it did not (this version floats none).
-    virtual BOOL DetachTabToFloat(CWnd* pPane, int nIndex, int nMode, BOOL bFloat);
+    // Removes a window's tab; the last one takes the pane away (FALSE).
+    virtual BOOL RemovePane(CWnd* pPane);
+    // Shows or hides a window's tab; the pane hides with its last visible
+    // tab and shows with a tab shown, but a hidden pane holding other tabs
+    // stays hidden when one of them comes back, and hiding a tab never
+    // shows the pane.
+    virtual BOOL ShowPaneTab(CWnd* pPane, BOOL bShow, BOOL bDelay, BOOL bActivate);
+    virtual CWnd* FindTabPaneById(UINT nID) const;
+    // The window of a tab (the wrapped window with bUnwrap), or null.
+    virtual CWnd* GetTabPane(int nIndex, BOOL bUnwrap = FALSE) const;
+    virtual CWnd* GetFirstVisibleTabPane(int& nIndex) const;
+    virtual void ApplyRestoredTabs(BOOL bReorder = TRUE);
+    virtual void SerializeTabWindow(CArchive& ar);
+    // Storing: the tab count and each tab's control id (nothing without
+    // tabs).
+    virtual void StoreTabPaneIds(CArchive& ar);
+    // Loading: the ids StoreTabPaneIds wrote, appended to the list.  A
+    // count beyond any tab window's is refused (the archive's bad-index
+    // exception) before anything is read.
+    static void LoadTabPaneIds(CArchive& ar, CList<UINT, UINT>& lstIds);
+    void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
+    BOOL CaptionFollowsTab() const { return m_bCaptionFollowsTab; }
+    // Appends the tabs' docking panes (of exactly the class, any when
+    // null); the tab count.
+    virtual int CollectTabPanes(CObList& list, CRuntimeClass* pRTC = nullptr) const;
+    virtual void OnActiveTabChanged(int nNewTab) { (void)nNewTab; }
+
+    // The most tabs a saved layout may name.
+    static constexpr DWORD kMaxSavedTabs = 4096;
 
 protected:
-    BOOL m_bCaptionFollowsTab = TRUE;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
+    // A tab's pane comes out of the tabs to stand alone again (caption
+    // shown, its place taken from this pane).
+    void ReleaseTabPane(int nIndex, CZUDPDockingControlBar* pPane);
+
+    BOOL m_bAutoDestroy = FALSE;
     CZUDPBaseTabWnd* m_pTabWnd = nullptr;
+    BOOL m_bCaptionFollowsTab = TRUE;
+    CArray<UINT, UINT> m_arTabIds;
 };
+
+class CZUDPTabbedControlBar : public CZUDPBaseTabbedBar {
+    DECLARE_SERIAL(CZUDPTabbedControlBar)
+public:
+    explicit CZUDPTabbedControlBar(BOOL bAutoDestroy = FALSE) : CZUDPBaseTabbedBar(bAutoDestroy) {}
+
+    // The class of the tab window and its style code; automatic tab
+    // colours.  (Tabs at the top: g_tabbedBarTabsOnTop.)
+    static CRuntimeClass* m_pTabWndRTC;
+    static int m_nTabStyleCode;
+    static BOOL m_bTabsAutoColor;
+    static CArray<COLORREF, COLORREF> m_arTabsAutoColors;
+
+    // The close button: the frame may refuse (ZUDM_ON_PRESS_CLOSE_BUTTON
+    // with the active tab's window); the last visible tab closes the pane
+    // too; then the active tab hides.
+    void OnPressCloseButton() override;
+    void GetTabStripRects(CRect& rectTop, CRect& rectBottom) const override;
+    BOOL AreTabsAtBottom() const override;
+    // The last tab never floats out alone: the whole pane moves instead.
+    BOOL DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat) override;
+    BOOL DetachPane(CWnd* pPane, BOOL bHide) override;
+
+    // Re-applies the current visual manager's tab style, frame and
+    // automatic colours to every tabbed pane's tab window.
+    static void ApplyVisualManagerToAll();
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The windows of all living tabbed panes.
+extern CList<HWND, HWND> g_tabbedBarList;

@@ -124,16 +124,57 @@ protected:
     BOOL m_bAutoDelete = FALSE;
 };
 
-// A bar made from a dialog template.  With the visual-manager look it
-// erases its background through the manager's dialog background, and the
-// manager does not paint its children with the bar's background.
-class CZUDPDialogBar : public CZUDPControlBar {
-    DECLARE_SERIAL(CZUDPDialogBar)
-public:
-    CZUDPDialogBar() = default;
-
-    BOOL m_bVisualManagerLook = FALSE;
-};
-
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPCaptionBar.h"
+#include "ui/controls/ZUDPDlgImpl.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+
+// A docking pane whose client area is a dialog made from a template: the
+// dialog's controls sit on the pane, which docks, floats, tabs and
+// auto-hides like any docking pane.  With the visual-manager look the
+// controls are drawn by the library and the background by the manager's
+// dialog background; without it the background is the plain face colour.
+// A pane without the resize style keeps its minimum height (docked
+// horizontally) or width (vertically) whatever its row asks.
+class CZUDPDialogBar : public CZUDPDockingControlBar {
+    DECLARE_SERIAL(CZUDPDialogBar)
+public:
+    CZUDPDialogBar();
+    ~CZUDPDialogBar() override;
+
+    // Creates the pane from a dialog template (a resource id or name).
+    BOOL Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, BOOL bHasGripper, UINT nIDTemplate, UINT nStyle,
+                UINT nID, DWORD dwTabbedStyle = 0x20, DWORD dwControlBarStyle = 0x0F);
+    BOOL Create(LPCTSTR lpszWindowName, CWnd* pParentWnd, BOOL bHasGripper, LPCTSTR lpszTemplateName,
+                UINT nStyle, UINT nID, DWORD dwTabbedStyle = 0x20, DWORD dwControlBarStyle = 0x0F);
+
+    // The controls' information of a template with OLE controls; there is
+    // no control container, so it is only kept.
+    virtual BOOL SetOccDialogInfo(void* pOccDialogInfo)
+    {
+        m_pOccDialogInfo = pOccDialogInfo;
+        return TRUE;
+    }
+    void EraseNonClientArea(CDC* pDC, CRect rectWindow) override;
+    // Whether the pane is a special kind of dialog bar that other parts of
+    // the library treat apart; a plain dialog bar is not.
+    virtual BOOL IsSpecialDialogBar() const { return FALSE; }
+    // The client area: the visual manager's dialog background with the
+    // look on (when it fills one), else the face colour.
+    void PaintBar(CDC* pDC) override;
+
+    // The visual-manager look of the pane and its controls.
+    void EnableVisualManagerStyle(BOOL bEnable = TRUE);
+    BOOL IsVisualManagerStyle() const { return m_bVisualManagerLook; }
+    CZUDPDlgImpl& GetDlgImpl() { return m_Impl; }
+
+    BOOL m_bVisualManagerLook = FALSE;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL EraseClientBackground(CDC* pDC);
+    void KeepMinimumSize(WINDOWPOS* pPos);
+
+    CZUDPDlgImpl m_Impl;
+    void* m_pOccDialogInfo = nullptr;
+};

@@ -24,9 +24,7 @@
 
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CZUDPSmartDockingManager, CObject)
 IMPLEMENT_DYNAMIC(CZUDPDockManager, CObject)
-IMPLEMENT_SERIAL(CZUDPTabbedControlBar, CZUDPBaseTabbedBar, VERSIONABLE_SCHEMA | 2)
 
 CZUDPSmartDockingParams g_smartDockingParams;
 int g_dockSensitivity = 15;
@@ -1368,4 +1366,3 @@ void CZUDPDockManager::SetGlobalDockMode(DWORD dwDockMode, int nSmartDockingVari
     g_globalDockMode = dwDockMode;
 }
 
-void CZUDPTabbedControlBar::ApplyVisualManagerToAll() {}

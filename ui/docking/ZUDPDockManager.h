@@ -11,9 +11,10 @@
 // OLE server is active in place, hiding floating frames, the bars menu.
 // The saved layout (Serialize, SaveState, LoadState, ApplyLoadedState) is
 // not kept yet: the loads answer FALSE.
-// CZUDPTabbedControlBar is the tabbed docking pane.
+// CZUDPTabbedControlBar, the tabbed docking pane, is in ZUDPBaseTabbedBar.h.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
 #include "framework/List.h"
 #include "framework/Map.h"
 #include "framework/String.h"
@@ -25,23 +26,6 @@ class CZUDPAutoHideDockBar;
 class CZUDPAutoHideToolBar;
 class CZUDPMiniFrameWnd;
 class CCmdUI;
-
-// The smart-docking guides shown while a pane is dragged over a frame.
-// This version shows none; its marker code (-1: none highlighted; 0-3 the
-// side markers left, right, top, bottom; 4-7 the central arrows in the
-// same order; 8 the centre) is what the hit tests read.
-class CZUDPSmartDockingManager : public CObject {
-    DECLARE_DYNAMIC(CZUDPSmartDockingManager)
-public:
-    CZUDPSmartDockingManager() = default;
-    // Hides the guides when a drag ends.
-    virtual void HideGuides() { m_bShown = FALSE; }
-    BOOL IsStartedAndShown() const { return m_bStarted && m_bShown; }
-
-    BOOL m_bStarted = FALSE;
-    BOOL m_bShown = FALSE;
-    int m_nMarker = -1;
-};
 
 // How the smart-docking guides look: one record for the whole library.
 class CZUDPSmartDockingParams : public CObject {
@@ -238,6 +222,17 @@ public:
     void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld);
     // The auto-hide strips and the panes that slide out of them.
     CZUDPAutoHideToolBar* CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip);
+    // Lets panes auto-hide at these sides (CBRS_ALIGN_*) and makes their
+    // auto-hide dock bars, outside every other dock bar; FALSE when one
+    // could not be made.  No side allows it until this is called.
+    BOOL EnableAutoHidePanes(DWORD dwAlignment);
+    DWORD GetAutoHideSides() const { return m_dwAutoHideSides; }
+    // The auto-hide dock bar of a side, or null.
+    CZUDPAutoHideDockBar* FindAutoHideDockBar(DWORD dwAlignment) const;
+    // Puts a pane's button on a strip (the given one, else a new strip)
+    // docked in the auto-hide dock bar of the pane's side; null when the
+    // side has none or the strip cannot take the pane.
+    CZUDPAutoHideToolBar* AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip = nullptr);
     void ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pDockBar);
     const CRect& GetClientAreaRect() const { return m_rectClient; }
     const CRect& GetOuterEdgeRect() const { return m_rectOuterEdge; }
@@ -270,6 +265,12 @@ public:
         delete m_pSmartDockingManager;
         m_pSmartDockingManager = pManager;
     }
+    // The guides of the frame, made on first use (and made again after the
+    // look changed: g_rebuildSmartDocking).
+    CZUDPSmartDockingManager* GetSmartDockingManagerPermanent();
+    // Shows the guides over the frame's docking area for a dragged
+    // floating frame.
+    void StartSmartDocking(CWnd* pDockingWnd);
 
     // The library-wide docking mode (ZUDP_DOCK_IMMEDIATE or
     // ZUDP_DOCK_OUTLINE; 2 at start-up); mode 128 (smart docking) is
@@ -323,14 +324,5 @@ protected:
     UINT m_uiCustomizeCmd = 0;
     CString m_strCustomizeText;
     BOOL m_bInPlaceHidden = FALSE;
-};
-
-class CZUDPTabbedControlBar : public CZUDPBaseTabbedBar {
-    DECLARE_SERIAL(CZUDPTabbedControlBar)
-public:
-    CZUDPTabbedControlBar() = default;
-
-    // Re-applies the current visual manager's tab style, flat frame,
-    // automatic colours and tab colours to every tabbed pane's tab window.
-    static void ApplyVisualManagerToAll();
+    DWORD m_dwAutoHideSides = 0;  // sides whose panes may auto-hide
 };

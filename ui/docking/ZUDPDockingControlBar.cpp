@@ -25,20 +25,12 @@
 
 IMPLEMENT_SERIAL(CZUDPDockingControlBar, CZUDPControlBar, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_DYNCREATE(CZUDPDummyDockingControlBar, CZUDPDockingControlBar)
-IMPLEMENT_SERIAL(CZUDPDockingCBWrapper, CZUDPDockingControlBar, VERSIONABLE_SCHEMA | 2)
 
 namespace {
 
 BOOL CtrlHeld() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
 
 } // namespace
-
-void CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
-{
-    m_pWrappedWnd = pWnd;
-    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && m_hWnd != nullptr)
-        pWnd->SetParent(this);
-}
 
 BEGIN_MESSAGE_MAP(CZUDPDockingControlBar, CZUDPControlBar)
     ON_WM_CREATE()

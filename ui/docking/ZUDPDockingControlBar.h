@@ -140,6 +140,15 @@ public:
     // Auto-hide mode; built with the auto-hide strips (nothing here).
     virtual CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
                                                   CZUDPAutoHideToolBar* pStrip = nullptr, BOOL bAnimate = TRUE);
+    // The strip and button that stand for the pane while it auto-hides
+    // (both null otherwise); the strip records them.
+    void SetAutoHideLinks(CZUDPAutoHideToolBar* pStrip, CZUDPAutoHideButton* pButton)
+    {
+        m_pAutoHideStrip = pStrip;
+        m_pAutoHideButton = pButton;
+    }
+    CZUDPAutoHideToolBar* GetAutoHideStrip() const { return m_pAutoHideStrip; }
+    CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     virtual BOOL IsHidingAllBars() const { return FALSE; }
     virtual BOOL IsNotSlidOut() const { return FALSE; }
     virtual int GetSlideMode() const { return m_nSlideMode; }
@@ -287,15 +296,5 @@ public:
     CZUDPDummyDockingControlBar() = default;
 };
 
-class CZUDPDockingCBWrapper : public CZUDPDockingControlBar {
-    DECLARE_SERIAL(CZUDPDockingCBWrapper)
-public:
-    CZUDPDockingCBWrapper() = default;
-
-    // The window the pane hosts: it becomes the pane's child.
-    virtual void SetWrappedWindow(CWnd* pWnd);
-    CWnd* GetWrappedWindow() const { return m_pWrappedWnd; }
-
-protected:
-    CWnd* m_pWrappedWnd = nullptr;
-};
+// The wrapper pane that hosts a window which is no pane.
+#include "ui/docking/ZUDPDockingCBWrapper.h"

@@ -6,3 +6,4 @@ BOOL g_autoHideActiveTextOnly = FALSE;
 BOOL g_suspendDockLayout = FALSE;
 BOOL g_restoringDockLayout = FALSE;
 CFrameWnd* g_activeInPlaceFrame = nullptr;
+BOOL g_tabbedBarTabsOnTop = FALSE;

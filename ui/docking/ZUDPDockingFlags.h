@@ -21,3 +21,6 @@ extern BOOL g_suspendDockLayout;
 extern BOOL g_restoringDockLayout;
 // The OLE in-place frame window that is active, or null.
 extern CFrameWnd* g_activeInPlaceFrame;
+// Tabbed panes show their tabs at the top (FALSE: at the bottom); the
+// docking guides shape a tabbed placement preview the same way.
+extern BOOL g_tabbedBarTabsOnTop;

@@ -467,4 +467,15 @@ void CRecordingVisualManager::DrawShowAllButtonArrow(CDC* pDC, CRect rect)
         CZUDPVisualManager::DrawShowAllButtonArrow(pDC, rect);
 }
 
+BOOL CRecordingVisualManager::FillDialogBackground(CDC* pDC, CWnd* pDlg, CRect rect)
+{
+    const bool bInstead = instead.count("FillDialogBackground") != 0;
+    if (!bInstead && answers.count("FillDialogBackground") == 0)
+        return CZUDPVisualManager::FillDialogBackground(pDC, pDlg, rect);
+    BOOL bFilled = TRUE;
+    if (Record("FillDialogBackground", pDC, rect, {}, pDlg))
+        bFilled = CZUDPVisualManager::FillDialogBackground(pDC, pDlg, rect);
+    return Answer<BOOL>("FillDialogBackground", bInstead ? TRUE : bFilled);
+}
+
 } // namespace uitest

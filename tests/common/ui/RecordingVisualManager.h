@@ -175,6 +175,11 @@ public:
     BOOL UpdateFrameWindowRegion(CWnd* pWnd, int cx, int cy) override;
     void NotifyFrameActivation(CWnd* pFrame, BOOL bActive) override;
     BOOL DrawCustomFrameNonClient(CWnd* pWnd, CDC* pDC) override;
+    // Taken over only when a test gives it an `instead` drawing or an
+    // answer (dialog backgrounds then stay out of other tests' records):
+    // recorded with the dialog or bar as element; TRUE after an `instead`
+    // drawing.
+    BOOL FillDialogBackground(CDC* pDC, CWnd* pDlg, CRect rect) override;
 
 protected:
     // Keeps the call; draws the test's `instead` drawing when it has one.

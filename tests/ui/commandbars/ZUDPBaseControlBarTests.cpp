@@ -266,7 +266,8 @@ TEST(PaneShowTest, TabbedPanesShowTheirTabs)
     ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
     CTestTabbedBar tabbedBar;
     ASSERT_TRUE(tabbedBar.CreateBar(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 300, 200), &host, 1, 0));
-    CZUDPTabWnd tabs;
+    // The tabbed bar owns its tab window and deletes it with its window.
+    CZUDPTabWnd& tabs = *new CZUDPTabWnd;
     ASSERT_TRUE(tabs.CreateWithStyle(0, CRect(0, 0, 300, 200), &tabbedBar, 2));
     tabbedBar.SetTabWindow(&tabs);
     CTestDockingPane first, second;

@@ -1,0 +1,102 @@
+#include "ui/docking/ZUDPDockingCBWrapper.h"
+
+#include "ui/foundation/ZUDPRegistry.h"
+
+IMPLEMENT_SERIAL(CZUDPDockingCBWrapper, CZUDPDockingControlBar, VERSIONABLE_SCHEMA | 2)
+
+CRect CZUDPDockingCBWrapper::m_rectWrapperCreate(30, 30, 180, 180);
+DWORD CZUDPDockingCBWrapper::m_dwDefaultDockableSides = CBRS_ALIGN_ANY;
+
+namespace {
+
+const char kWrapperStateSection[] = "ZUDPDockingCBWrappers";
+const char kWrapperStateKey[] = "ZUDPDockingCBWrapper";
+const char kWrapperNameValue[] = "BarName";
+
+} // namespace
+
+CString CZUDPDockingCBWrapper::FormatWrapperKey(LPCTSTR lpszProfileName, int nControlId, UINT uiIndex)
+{
+    const CString strPath = BuildRegistrySectionPath(kWrapperStateSection, lpszProfileName);
+    if (strPath.IsEmpty())
+        return CString();
+    CString strKey;
+    if (uiIndex == (UINT)-1)
+        strKey.Format("%s%s-%d", (LPCTSTR)strPath, kWrapperStateKey, nControlId);
+    else
+        strKey.Format("%s%s-%d-%x", (LPCTSTR)strPath, kWrapperStateKey, nControlId, uiIndex);
+    return strKey;
+}
+
+CString CZUDPDockingCBWrapper::WrapperKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const
+{
+    const int nControlId = nIndex != -1 ? nIndex : (m_hWnd != nullptr ? GetDlgCtrlID() : 0);
+    return FormatWrapperKey(lpszProfileName, nControlId, uiID);
+}
+
+BOOL CZUDPDockingCBWrapper::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
+{
+    const CString strKey = WrapperKey(lpszProfileName, nIndex, uiID);
+    if (strKey.IsEmpty())
+        return FALSE;
+    {
+        CZUDPRegistryHolder holder;
+        CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
+        if (!reg.Open(strKey))
+            return FALSE;
+        CString strName;
+        if (reg.Read(kWrapperNameValue, strName) && !strName.IsEmpty() && m_hWnd != nullptr)
+            SetWindowText(strName);
+    }
+    return CZUDPDockingControlBar::LoadBarState(lpszProfileName, nIndex, uiID);
+}
+
+BOOL CZUDPDockingCBWrapper::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
+{
+    const CString strKey = WrapperKey(lpszProfileName, nIndex, uiID);
+    if (!strKey.IsEmpty()) {
+        CZUDPRegistryHolder holder;
+        CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
+        if (reg.CreateKey(strKey)) {
+            CString strName;
+            if (m_hWnd != nullptr)
+                GetWindowText(strName);
+            reg.Write(kWrapperNameValue, (LPCTSTR)strName);
+        }
+    }
+    return CZUDPDockingControlBar::SaveBarState(lpszProfileName, nIndex, uiID);
+}
+
+BOOL CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
+{
+    m_pWrappedWnd = pWnd;
+    if (pWnd == nullptr)
+        return TRUE;
+    if (m_hWnd != nullptr && pWnd->m_hWnd != nullptr)
+        pWnd->SetParent(this);
+    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pWnd)) {
+        SetDockableSides(pBar->GetDockableSides());
+        m_bSavedVisibility = pBar->GetSavedVisibility();
+        m_bRestoredFromRegistry = pBar->IsRestoredFromRegistry();
+        if (auto* pControlBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd))
+            GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect =
+                pControlBar->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect;
+    } else {
+        SetDockableSides(m_dwDefaultDockableSides);
+    }
+    if (m_hWnd != nullptr && pWnd->m_hWnd != nullptr) {
+        CRect rect;
+        GetClientRect(&rect);
+        pWnd->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return TRUE;
+}
+
+LRESULT CZUDPDockingCBWrapper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_pWrappedWnd != nullptr && m_pWrappedWnd->m_hWnd != nullptr &&
+        ::IsWindow(m_pWrappedWnd->m_hWnd))
+        m_pWrappedWnd->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+    return lResult;
+}

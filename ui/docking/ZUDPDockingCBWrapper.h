@@ -1,0 +1,42 @@
+#pragma once
+// CZUDPDockingCBWrapper: a docking pane whose only content is some other
+// window, so that a window that is no pane (one added to or detached from a
+// tab window) can float, dock and be tabbed like any pane.  The wrapped
+// window fills the wrapper's client area; the wrapper's caption is kept in
+// the registry ("BarName") with the pane's own state.
+#include "ui/docking/ZUDPDockingControlBar.h"
+
+class CZUDPDockingCBWrapper : public CZUDPDockingControlBar {
+    DECLARE_SERIAL(CZUDPDockingCBWrapper)
+public:
+    CZUDPDockingCBWrapper() = default;
+
+    // The rectangle a tab window creates a wrapper with, and the sides a
+    // wrapper of a window that is no library bar may dock at.
+    static CRect m_rectWrapperCreate;
+    static DWORD m_dwDefaultDockableSides;
+
+    // Nothing at all without the registry section (not even the pane's
+    // own state); else the caption from "BarName" when one was saved,
+    // then the pane's state.
+    BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    // "BarName" = the caption (skipped when the section cannot be made),
+    // then always the pane's state, whose answer is the answer.
+    BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    // The window becomes the wrapper's child; a library bar lends the
+    // wrapper its dockable sides, saved visibility and restored state (and
+    // a control bar its recent docked rectangle); TRUE.
+    virtual BOOL SetWrappedWindow(CWnd* pWnd);
+    virtual CWnd* GetWrappedWindow() const { return m_pWrappedWnd; }
+
+    // The registry key of the wrapper's state: "<path>ZUDPDockingCBWrapper-
+    // <control id>", and "-<index in hex>" after it when an index is given
+    // (the separator keeps id 1, index 0x17 apart from id 11, index 7).
+    static CString FormatWrapperKey(LPCTSTR lpszProfileName, int nControlId, UINT uiIndex);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CString WrapperKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const;
+
+    CWnd* m_pWrappedWnd = nullptr;
+};
