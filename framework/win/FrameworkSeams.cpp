@@ -57,7 +57,17 @@ int ScreenCaps(int index)
         ::ReleaseDC(nullptr, screen);
     return value;
 }
-int RealColorDepth() { return ScreenCaps(BITSPIXEL) * ScreenCaps(PLANES); }
+int RealColorDepth()
+{
+    // One screen DC for both values: each DC costs a round trip to the
+    // window system.
+    HDC screen = ::GetDC(nullptr);
+    if (screen == nullptr)
+        return 0;
+    const int value = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+    ::ReleaseDC(nullptr, screen);
+    return value;
+}
 int RealScreenDpi()
 {
     int dpi = ScreenCaps(LOGPIXELSX);
