@@ -1,6 +1,7 @@
 #include "framework/win/DocTemplate.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PrintInfo.h"
 
@@ -159,6 +160,20 @@ void CView::OnFilePrint()
 {
     CPrintInfo info;
     PrintJob(&info);
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
+{
+    (void)pDoc;
+    (void)pOther;
+    return nullptr;
+}
+
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible)
+{
+    (void)pDoc;
+    if (pFrame != nullptr && bMakeVisible)
+        pFrame->ActivateFrame();
 }
 
 CDocTemplate::~CDocTemplate()

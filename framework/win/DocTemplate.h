@@ -13,6 +13,7 @@
 #include "framework/win/FrameWnd.h"
 
 class CDocTemplate;
+class CFrameWnd;
 class CView;
 class CDC;
 class CPrintInfo;
@@ -32,7 +33,18 @@ public:
     POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
     CView* GetNextView(POSITION& rPosition) const { return static_cast<CView*>(m_viewList.GetNext(rPosition)); }
 
+    // The file the document was read from or saved to (empty: none yet).
+    const CString& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(LPCTSTR lpszPathName) { m_strPathName = lpszPathName != nullptr ? lpszPathName : ""; }
+    // The document has changes that are not saved yet.
+    virtual BOOL IsModified() { return m_bModified; }
+    void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
     CDocTemplate* m_pDocTemplate = nullptr;
+
+protected:
+    CString m_strPathName;
+    BOOL m_bModified = FALSE;
 
 private:
     CPtrList m_viewList;
@@ -117,6 +129,13 @@ public:
     // FALSE (and an empty string) when the resource or the field is
     // missing or empty.
     virtual BOOL GetDocString(CString& rString, enum DocStringIndex index) const;
+    // A new frame with a view of the document (the new-window command asks
+    // for one more window on the active document; pOther is the frame it
+    // came from).  The frame is created but not yet shown; null when the
+    // template makes no frames (the base).
+    virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
+    // A new frame is shown and activated.
+    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
 
     UINT m_nIDResource;
     // Owned by the template: destroyed with it.

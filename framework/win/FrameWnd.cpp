@@ -2,10 +2,39 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/DocTemplate.h"
 
+#include "framework/win/CommandIds.h"
 #include "framework/win/Menu.h"
 #include "framework/win/PreviewView.h"
 
 IMPLEMENT_DYNAMIC(CDockState, CObject)
+
+namespace {
+
+// The summary's values below the application's registry key, read or
+// written through one open key (a profile file without a registry key).
+int ReadSummaryValue(CWinApp* pApp, HKEY hKey, const CString& section, LPCTSTR lpszEntry)
+{
+    if (hKey == nullptr)
+        return int(pApp->GetProfileInt(section, lpszEntry, 0));
+    DWORD dwValue = 0, dwType = 0, dwCount = sizeof(dwValue);
+    if (::RegQueryValueExA(hKey, lpszEntry, nullptr, &dwType, reinterpret_cast<LPBYTE>(&dwValue), &dwCount) !=
+            ERROR_SUCCESS ||
+        dwType != REG_DWORD || dwCount != sizeof(dwValue))
+        return 0;
+    return int(dwValue);
+}
+
+void WriteSummaryValue(CWinApp* pApp, HKEY hKey, const CString& section, LPCTSTR lpszEntry, int nValue)
+{
+    if (hKey == nullptr) {
+        pApp->WriteProfileInt(section, lpszEntry, nValue);
+        return;
+    }
+    const DWORD dwValue = DWORD(nValue);
+    ::RegSetValueExA(hKey, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+}
+
+} // namespace
 
 void CDockState::LoadState(LPCTSTR lpszProfileName)
 {
@@ -15,10 +44,16 @@ void CDockState::LoadState(LPCTSTR lpszProfileName)
     if (pApp == nullptr || lpszProfileName == nullptr)
         return;
     const CString section = CString(lpszProfileName) + "-Summary";
+    HKEY hKey = pApp->m_pszRegistryKey != nullptr ? pApp->GetSectionKey(section) : nullptr;
+    if (pApp->m_pszRegistryKey != nullptr && hKey == nullptr)
+        return;
     // Bars beyond what a frame can hold are no layout of ours.
-    const int nBars = int(pApp->GetProfileInt(section, "Bars", 0));
+    const int nBars = ReadSummaryValue(pApp, hKey, section, "Bars");
     m_nBars = nBars >= 0 && nBars <= 1024 ? nBars : 0;
-    m_sizeScreen = CSize(int(pApp->GetProfileInt(section, "ScreenCX", 0)), int(pApp->GetProfileInt(section, "ScreenCY", 0)));
+    m_sizeScreen = CSize(ReadSummaryValue(pApp, hKey, section, "ScreenCX"),
+                         ReadSummaryValue(pApp, hKey, section, "ScreenCY"));
+    if (hKey != nullptr)
+        ::RegCloseKey(hKey);
 }
 
 void CDockState::SaveState(LPCTSTR lpszProfileName) const
@@ -27,9 +62,14 @@ void CDockState::SaveState(LPCTSTR lpszProfileName) const
     if (pApp == nullptr || lpszProfileName == nullptr)
         return;
     const CString section = CString(lpszProfileName) + "-Summary";
-    pApp->WriteProfileInt(section, "Bars", m_nBars);
-    pApp->WriteProfileInt(section, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
-    pApp->WriteProfileInt(section, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+    HKEY hKey = pApp->m_pszRegistryKey != nullptr ? pApp->GetSectionKey(section) : nullptr;
+    if (pApp->m_pszRegistryKey != nullptr && hKey == nullptr)
+        return;
+    WriteSummaryValue(pApp, hKey, section, "Bars", m_nBars);
+    WriteSummaryValue(pApp, hKey, section, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
+    WriteSummaryValue(pApp, hKey, section, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+    if (hKey != nullptr)
+        ::RegCloseKey(hKey);
 }
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -200,13 +240,116 @@ CView* CFrameWnd::GetActiveView() const
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CView)) ? static_cast<CView*>(pWnd) : nullptr;
 }
 
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* pView = GetActiveView();
+    return pView != nullptr ? pView->GetDocument() : nullptr;
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (nCmdShow == -1)
+        nCmdShow = ::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW;
+    ::ShowWindow(m_hWnd, nCmdShow);
+    ::BringWindowToTop(m_hWnd);
+}
+
 // ---------------------------------------------------------------------------
 // MDI frame
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
+    ON_COMMAND_EX(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnMDIWindowCmd)
+    ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
 END_MESSAGE_MAP()
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 0);
+}
+
+void CMDIFrameWnd::MDIPrev()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 1);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
+}
+
+void CMDIFrameWnd::MDICascade(int nType)
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, (WPARAM)nType, 0);
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDITILE, 0, 0);
+}
+
+void CMDIFrameWnd::MDITile(int nType)
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDITILE, (WPARAM)nType, 0);
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    if (m_hWndMDIClient != nullptr)
+        ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+}
+
+HMENU CMDIFrameWnd::MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu)
+{
+    if (m_hWndMDIClient == nullptr)
+        return nullptr;
+    return (HMENU)::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hFrameMenu, (LPARAM)hWindowMenu);
+}
+
+BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
+{
+    switch (nID) {
+    case ID_WINDOW_ARRANGE:
+        MDIIconArrange();
+        return TRUE;
+    case ID_WINDOW_CASCADE:
+        MDICascade();
+        return TRUE;
+    case ID_WINDOW_TILE_HORZ:
+        MDITile(MDITILE_HORIZONTAL);
+        return TRUE;
+    case ID_WINDOW_TILE_VERT:
+        MDITile(MDITILE_VERTICAL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CMDIFrameWnd::OnWindowNew()
+{
+    CMDIChildWnd* pActiveChild = MDIGetActive();
+    CDocument* pDocument = pActiveChild != nullptr ? pActiveChild->GetActiveDocument() : nullptr;
+    CDocTemplate* pTemplate = pDocument != nullptr ? pDocument->GetDocTemplate() : nullptr;
+    if (pTemplate == nullptr)
+        return;
+    CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDocument, pActiveChild);
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return;
+    pTemplate->InitialUpdateFrame(pFrame, pDocument);
+}
 
 void CMDIFrameWnd::OnSize(UINT nType, int, int)
 {
@@ -375,6 +518,25 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         pParentWnd->MDIActivate(this);
     }
     return TRUE;
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (nCmdShow == -1) {
+        CMDIFrameWnd* pFrame = GetMDIFrame();
+        BOOL bMaximized = FALSE;
+        const HWND hActive = pFrame != nullptr ? pFrame->MDIGetActiveHwnd(&bMaximized) : nullptr;
+        if (hActive != nullptr && hActive != m_hWnd && bMaximized)
+            nCmdShow = SW_SHOWMAXIMIZED;
+        else if (::IsIconic(m_hWnd))
+            nCmdShow = SW_RESTORE;
+        else
+            nCmdShow = ::IsWindowVisible(m_hWnd) ? SW_SHOWNA : SW_SHOW;
+    }
+    ::ShowWindow(m_hWnd, nCmdShow);
+    MDIActivate();
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const

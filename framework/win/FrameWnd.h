@@ -8,6 +8,7 @@
 
 class CMenu;
 class CView;
+class CDocument;
 
 // The saved docking layout of a frame's bars (what the frame's state
 // loading hands to its frame implementation).
@@ -83,6 +84,11 @@ public:
     // view destroyed meanwhile reads back as none.
     virtual void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
     CView* GetActiveView() const;
+    // The active view's document, or null.
+    virtual CDocument* GetActiveDocument();
+    // Shows the frame (nCmdShow -1: as it is, made visible) and brings it
+    // to the top.
+    virtual void ActivateFrame(int nCmdShow = -1);
     // Commands go to the active view first, then to the frame.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     // Print preview begins (bPreview) or ends.  Beginning puts the frame's
@@ -103,6 +109,31 @@ public:
     // window to get help on): bars then keep their messages to
     // themselves.
     BOOL m_bHelpMode = FALSE;
+
+    // --- context help
+    // The frame may enter context-help mode now: it has a window and is
+    // not in the mode already.
+    virtual BOOL CanEnterHelpMode();
+    // Context-help mode, a modal loop: the frame holds the mouse and shows
+    // the help cursor until the user picks a place or gives up.  A left
+    // click (or F1, at the cursor) asks the window there for its help id
+    // with WM_HELPHITTEST, then its parents: the first non-zero answer is
+    // shown with WinHelp, -1 means "no help here" and the mode goes on,
+    // and when no window answers the frame gets ID_DEFAULT_HELP.  A click
+    // on a window's non-client area gives HID_BASE_NCAREAS + its hit code.
+    // Escape, a right click, a system key, WM_EXITHELPMODE or the loss of
+    // the mouse end the mode without help; WM_QUIT ends it and is posted
+    // again.  Other messages (painting, timers) are dispatched as usual.
+    void OnContextHelp();
+    // The help id of a screen point, as a click in help mode takes it: 0
+    // when no window of this thread is there (the mode ends without help),
+    // (DWORD_PTR)-1 when the window there has no help for the point (the
+    // mode goes on), (DWORD_PTR)-2 when no window answers (the frame's
+    // default help).
+    DWORD_PTR HelpIdFromPoint(CPoint ptScreen);
+    // Shift+F1 enters context-help mode in a frame that handles
+    // ID_CONTEXT_HELP.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Borders the view leaves free inside the frame's client area.
     CRect m_rectBorder;
     // Asks for border space around the view (nBorderCmd: 0 get the space
@@ -131,6 +162,10 @@ protected:
     BOOL m_bInRecalcLayout = FALSE;
 
 private:
+    // One message of the help-mode loop; FALSE ends the mode (with the
+    // chosen help id in dwContext, 0 for none).
+    BOOL ProcessHelpMessage(const MSG& msg, DWORD_PTR& dwContext);
+
     HWND m_hWndActiveView = nullptr;
 };
 
@@ -146,6 +181,17 @@ public:
     void MDIActivate(CWnd* pWndActivate);
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
+    // The next (or previous) child becomes active.
+    void MDINext();
+    void MDIPrev();
+    void MDICascade();
+    void MDICascade(int nType);
+    void MDITile();
+    void MDITile(int nType);
+    void MDIIconArrange();
+    // Gives the MDI client a frame menu and the popup that lists the
+    // children; answers the menu the frame showed before.
+    HMENU MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu);
     // Shows a menu as the frame's menu through the MDI client (which keeps
     // the window list in the menu's Window popup); null: the active
     // child's shared menu, or the frame's default menu without one.
@@ -176,6 +222,13 @@ public:
     HWND m_hWndMDIClient = nullptr;
 
 protected:
+    // The new-window command: one more frame on the active child's
+    // document, made by the document's template, shown and activated.
+    // Nothing without an active child, a document or a template that makes
+    // frames.
+    void OnWindowNew();
+    // The arrangement commands (cascade, tile, arrange icons).
+    BOOL OnMDIWindowCmd(UINT nID);
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // The layout places the MDI client (the view's id): the default
     // processing, which would fill the frame with it, is not run.
@@ -227,6 +280,9 @@ public:
                         CMDIFrameWnd* pParentWnd = nullptr);
     // The MDI frame around the child's client window, or null.
     CMDIFrameWnd* GetMDIFrame() const;
+    // Shows the child (nCmdShow -1: maximized when the active child is)
+    // and makes it the active child.
+    void ActivateFrame(int nCmdShow = -1) override;
     void MDIDestroy();
     void MDIActivate();
     void MDIMaximize();

@@ -106,6 +106,12 @@ BOOL RealDragStartLoop(HWND hWnd, const RECT* pRectStartDrag)
         // queue for the loop that runs after the drag.
         if (::PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE) ||
             ::PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            // A pending WM_QUIT passes the filters: it goes back for the
+            // loop outside, and no drag starts.
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(int(msg.wParam));
+                break;
+            }
             if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_MBUTTONUP ||
                 msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
                 break;

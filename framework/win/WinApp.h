@@ -8,6 +8,7 @@
 // InitInstance returned FALSE, and returns the exit code.
 #include "framework/win/Wnd.h"
 
+class CDocument;
 class CDocManager;
 class CDocTemplate;
 class CRecentFileList;
@@ -85,6 +86,13 @@ public:
     POSITION GetFirstDocTemplatePosition() const;
     CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
     CDocManager* m_pDocManager = nullptr;
+    // Opens a document by its path name in a frame of its own; null when
+    // it cannot be opened (the base application opens nothing).
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName)
+    {
+        (void)lpszFileName;
+        return nullptr;
+    }
 
     // The most-recently-used files (owned; null until
     // LoadStdProfileSettings with a size above 0 makes it).

@@ -36,3 +36,7 @@
 // window-position menu button's tooltip.
 #define IDS_ZUDP_PANE_AUTOHIDE_ALL 16036
 #define IDS_ZUDP_PANE_WINDOW_POSITION 17038
+// The cursors over an MDI tab dragged between tab groups: where it may land,
+// and outside the MDI client area (drawn by scripts/make-tab-group-cursors).
+#define IDC_ZUDP_TAB_GROUP_MOVE 17047
+#define IDC_ZUDP_TAB_GROUP_NO_DROP 17048

@@ -4,6 +4,7 @@
 // tall for the screen with its scroll area; a menu that can be torn off.
 #include "tests/shot/GallerySheets.h"
 
+#include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -190,6 +191,41 @@ bool ShootPopupMenuSheets(const GalleryPhotographer& photograph, const std::func
                 bAll = false;
             }
         }
+        ::DestroyMenu(hMenu);
+    }
+
+    // The application's recent files in the menu that lists them.
+    {
+        PopupSheetHost host;
+        std::unique_ptr<CWinApp> pOwnApp;
+        CWinApp* pApp = AfxGetApp();
+        if (pApp == nullptr) {
+            pOwnApp.reset(new CWinApp("Gallery"));
+            pApp = pOwnApp.get();
+        }
+        CRecentFileList* pSavedList = pApp->m_pRecentFileList;
+        CRecentFileList list(ID_FILE_MRU_FILE1, "Recent File List", "File%d", 4);
+        list.Add("D:\\Backups\\2026\\December\\Hall B\\machines.xml");
+        list.Add("C:\\Fleet\\R&D lab.xml");
+        list.Add("C:\\Fleet\\controllers.xml");
+        pApp->m_pRecentFileList = &list;
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, 40601, "&New");
+        ::AppendMenuA(hMenu, MF_STRING, 40602, "&Open...");
+        ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(hMenu, MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+        ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(hMenu, MF_STRING, 40603, "E&xit");
+        CZUDPToolbarMenuButton* pButton = host.Create("Recent files", 40, 400) ? host.AddMenuButton(hMenu, "&File") : nullptr;
+        if (pButton != nullptr && pButton->OpenPopupMenu(host.Bar())) {
+            pump(200);
+            photograph("popup-menu-recent-files", pButton->openPopup->m_hWnd);
+            ClosePopup(pButton);
+        } else {
+            photograph("popup-menu-recent-files", nullptr);
+            bAll = false;
+        }
+        pApp->m_pRecentFileList = pSavedList;
         ::DestroyMenu(hMenu);
     }
 

@@ -255,6 +255,9 @@ BOOL CZUDPPopupMenuBar::BuildItemsFromMenu(HMENU hMenu, BOOL bShowAllCommands)
             continue;
         }
 
+        // The item inserted is the one made here (an index look-up would
+        // walk the list once per item).
+        CZUDPToolbarButton* pAdded = nullptr;
         int iIndex;
         if (m_bPaletteMode) {
             auto* pButton = new CZUDPToolbarButton(uiCmd, FindCommandImage(uiCmd), strText);
@@ -263,6 +266,8 @@ BOOL CZUDPPopupMenuBar::BuildItemsFromMenu(HMENU hMenu, BOOL bShowAllCommands)
             iIndex = InsertButton(pButton);
             if (iIndex < 0)
                 delete pButton;   // refused (a blocked command)
+            else
+                pAdded = pButton;
         } else {
             // Made in place rather than copied: a long menu builds many.
             auto* pItem = new CZUDPToolbarMenuButton(uiCmd, info.hSubMenu, -1, strText);
@@ -276,10 +281,11 @@ BOOL CZUDPPopupMenuBar::BuildItemsFromMenu(HMENU hMenu, BOOL bShowAllCommands)
             iIndex = InsertButton(pItem);
             if (iIndex < 0)
                 delete pItem;
+            else
+                pAdded = pItem;
         }
-        if (iIndex < 0)
+        if (pAdded == nullptr)
             continue;
-        CZUDPToolbarButton* pAdded = GetButtonAt(iIndex);
         pAdded->showImage = pAdded->GetActiveImage() >= 0;
         pAdded->userData = info.dwItemData;
         if ((uiState & (MF_GRAYED | MF_DISABLED)) && !IsInUserToolsRange(uiCmd))

@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPDockingSeams.h"
 
 #include "framework/win/DC.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 namespace {
 
@@ -18,8 +19,44 @@ void RealDrawDragRect(const RECT* pRectNew, SIZE sizeNew, const RECT* pRectLast,
 
 BOOL RealLockWindowUpdate(HWND hWnd) { return ::LockWindowUpdate(hWnd); }
 
+BOOL RealTaskbarTabsSupported()
+{
+    return g_uiEnvironment.m_isWindows7OrLater && g_uiEnvironment.GetTaskbarList() != nullptr;
+}
+BOOL RealTaskbarRegisterTab(HWND hTab, HWND hFrame) { return g_uiEnvironment.TaskbarRegisterTab(hTab, hFrame); }
+BOOL RealTaskbarUnregisterTab(HWND hTab) { return g_uiEnvironment.TaskbarUnregisterTab(hTab); }
+BOOL RealTaskbarSetTabOrder(HWND hTab, HWND hBefore) { return g_uiEnvironment.TaskbarSetTabOrder(hTab, hBefore); }
+BOOL RealTaskbarSetTabActive(HWND hTab, HWND hFrame) { return g_uiEnvironment.TaskbarSetTabActive(hTab, hFrame); }
+BOOL RealTaskbarSetThumbnailClip(HWND hWnd, RECT* pClip) { return g_uiEnvironment.TaskbarSetThumbnailClip(hWnd, pClip); }
+BOOL RealTaskbarSetTabProperties(HWND hTab, DWORD dwFlags)
+{
+    return g_uiEnvironment.TaskbarSetTabProperties(hTab, dwFlags);
+}
+BOOL RealDwmSetWindowAttribute(HWND hWnd, DWORD dwAttribute, LPCVOID pvData, DWORD cbData)
+{
+    return g_uiEnvironment.SetDwmWindowAttribute(hWnd, dwAttribute, pvData, cbData);
+}
+BOOL RealDwmInvalidateIconicBitmaps(HWND hWnd) { return g_uiEnvironment.InvalidateIconicBitmaps(hWnd); }
+BOOL RealDwmSetIconicThumbnail(HWND hWnd, HBITMAP hBitmap, DWORD dwFlags)
+{
+    return g_uiEnvironment.SetIconicThumbnail(hWnd, hBitmap, dwFlags);
+}
+BOOL RealDwmSetIconicLivePreviewBitmap(HWND hWnd, HBITMAP hBitmap, POINT* pptClient, DWORD dwFlags)
+{
+    return g_uiEnvironment.SetIconicLivePreviewBitmap(hWnd, hBitmap, pptClient, dwFlags);
+}
+
 } // namespace
 
-DockingSeams::DockingSeams() : drawDragRect(RealDrawDragRect), lockWindowUpdate(RealLockWindowUpdate) {}
+DockingSeams::DockingSeams()
+    : drawDragRect(RealDrawDragRect), lockWindowUpdate(RealLockWindowUpdate),
+      taskbarTabsSupported(RealTaskbarTabsSupported), taskbarRegisterTab(RealTaskbarRegisterTab),
+      taskbarUnregisterTab(RealTaskbarUnregisterTab), taskbarSetTabOrder(RealTaskbarSetTabOrder),
+      taskbarSetTabActive(RealTaskbarSetTabActive), taskbarSetThumbnailClip(RealTaskbarSetThumbnailClip),
+      taskbarSetTabProperties(RealTaskbarSetTabProperties), dwmSetWindowAttribute(RealDwmSetWindowAttribute),
+      dwmInvalidateIconicBitmaps(RealDwmInvalidateIconicBitmaps), dwmSetIconicThumbnail(RealDwmSetIconicThumbnail),
+      dwmSetIconicLivePreviewBitmap(RealDwmSetIconicLivePreviewBitmap)
+{
+}
 
 DockingSeams g_dockingSeams;

@@ -15,6 +15,24 @@ struct DockingSeams {
     // LockWindowUpdate: a window's drawing is held back (null: released).
     Seam<BOOL(HWND)> lockWindowUpdate;
 
+    // The taskbar buttons and previews of tabbed MDI children, through the
+    // global UI data's taskbar-list and desktop-window-manager wrappers.
+    // Under Wine composition is off and most of these are stubs: tests
+    // record the calls and answer them.
+    // Taskbar buttons per document can be made (Windows 7 and later with a
+    // taskbar list).
+    Seam<BOOL()> taskbarTabsSupported;
+    Seam<BOOL(HWND, HWND)> taskbarRegisterTab;        // tab, frame
+    Seam<BOOL(HWND)> taskbarUnregisterTab;
+    Seam<BOOL(HWND, HWND)> taskbarSetTabOrder;        // tab, the tab it goes before (null: last)
+    Seam<BOOL(HWND, HWND)> taskbarSetTabActive;       // tab, frame
+    Seam<BOOL(HWND, RECT*)> taskbarSetThumbnailClip;  // frame, clip (null: none)
+    Seam<BOOL(HWND, DWORD)> taskbarSetTabProperties;
+    Seam<BOOL(HWND, DWORD, LPCVOID, DWORD)> dwmSetWindowAttribute;
+    Seam<BOOL(HWND)> dwmInvalidateIconicBitmaps;
+    Seam<BOOL(HWND, HBITMAP, DWORD)> dwmSetIconicThumbnail;
+    Seam<BOOL(HWND, HBITMAP, POINT*, DWORD)> dwmSetIconicLivePreviewBitmap;
+
     DockingSeams();
 };
 

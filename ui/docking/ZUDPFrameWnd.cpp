@@ -2,16 +2,16 @@
 
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PreviewView.h"
+#include "framework/win/CommandIds.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
 IMPLEMENT_DYNCREATE(CZUDPFrameWnd, CFrameWnd)
-IMPLEMENT_DYNCREATE(CZUDPMDIFrameWnd, CMDIFrameWnd)
-IMPLEMENT_DYNCREATE(CZUDPMDIChildWnd, CFrameWnd)
 
 namespace {
 
@@ -136,6 +136,28 @@ void CZUDPFrameDockSite::LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder)
     pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &rectBorders, &rectClient);
 }
 
+void CZUDPFrameDockSite::FitPreviewViewToDockArea(CFrameWnd* pFrame)
+{
+    if (!m_dockManager.IsPrintPreviewValid() || pFrame == nullptr)
+        return;
+    CView* pView = pFrame->GetActiveView();
+    if (pView == nullptr || !pView->IsKindOf(RUNTIME_CLASS(CZUDPPrintPreviewView)) ||
+        !::IsWindow(pView->GetSafeHwnd()))
+        return;
+    const CRect rect = m_dockManager.GetClientAreaRect();
+    pView->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CZUDPFrameDockSite::SetPreviewModeOfSite(CFrameWnd* pFrame, BOOL bPreview, CPrintPreviewState* pState)
+{
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
+    pFrame->CFrameWnd::OnSetPreviewMode(bPreview, pState);
+    if (pState != nullptr)
+        pState->dwStates = dwStates;
+    pFrame->RecalcLayout(TRUE);
+}
+
 // ---------------------------------------------------------------------------
 // The single-document frame
 
@@ -177,9 +199,21 @@ BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPFrameWnd::OnToolbarContextMenu)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPFrameWnd::OnToolbarCustomize)
     ON_WM_ACTIVATEAPP()
+    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPFrameWnd::RunContextHelp)
 END_MESSAGE_MAP()
 
 CZUDPFrameWnd::CZUDPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
+
+void CZUDPFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    // A help request without a context from inside the mode (a window
+    // that knows no topic) lets the user pick again.
+    if (dwData == 0 && m_bContextHelp) {
+        RunContextHelp();
+        return;
+    }
+    CWnd::WinHelp(dwData, nCmd);
+}
 
 CZUDPFrameWnd::~CZUDPFrameWnd() { RemoveFrame(this); }
 
@@ -569,59 +603,3 @@ BOOL CZUDPFrameWnd::PreTranslateMessage(MSG* pMsg)
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
-CZUDPMDIFrameWnd::CZUDPMDIFrameWnd() : CZUDPFrameDockSite(this)
-{
-    m_Impl.m_pDockManager = GetDockManager();
-    g_frameList.AddTail(this);
-}
-
-CZUDPMDIFrameWnd::~CZUDPMDIFrameWnd() { RemoveFrame(this); }
-
-BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
-{
-    // No child hosts a pane yet: panes become documents with the docking
-    // subsystem's MDI tabs.
-    (void)pMDIChild;
-    return FALSE;
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarDelete(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    return TRUE;
-}
-
-LRESULT CZUDPMDIFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
-{
-    (void)lParam;
-    m_Impl.OnCustomizeMode(BOOL(wParam));
-    return 0;
-}
-
-void CZUDPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
-{
-    (void)dwThreadID;
-    m_dockManager.ToggleMiniFrames(bActive);
-    m_Impl.OnActivateApp(bActive);
-}
-
-void CZUDPMDIFrameWnd::OnNcDestroy()
-{
-    // The children (the menu bar among them) are gone by now; the window
-    // still holds its menu if it shows one.
-    ReleaseDefaultMenu(this, m_Impl);
-    CMDIFrameWnd::OnNcDestroy();
-}

@@ -113,6 +113,15 @@ protected:
     // The layout of a library frame: the dock bars along its edges, the
     // view (AFX_IDW_PANE_FIRST) in what is left, less the frame's borders.
     void LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder);
+    // While the dock manager hides the bars for a print preview, a library
+    // preview view that is the frame's active view fills the dock
+    // manager's client area.
+    void FitPreviewViewToDockArea(CFrameWnd* pFrame);
+    // Print preview begins or ends in a frame that records no preview
+    // frame: the dock manager hides or shows the bars, the base swaps the
+    // views (its note of visible bars is not kept), then the frame is laid
+    // out.
+    void SetPreviewModeOfSite(CFrameWnd* pFrame, BOOL bPreview, CPrintPreviewState* pState);
     // What every library frame does as its window goes (WM_DESTROY): its
     // accelerators go, the dock manager lays out nothing more, its children
     // are destroyed (sliders last), then the frame's own menu that a menu
@@ -173,6 +182,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
     void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // A request for help without a context while the frame's context-help
+    // mode runs starts the mode again; any other goes to the base.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    // Context-help mode (ID_CONTEXT_HELP, Shift+F1) with the toolbars'
+    // help tracking.
+    void RunContextHelp() { m_Impl.RunContextHelp(m_bContextHelp); }
 
     // --- hooks other library code calls on the frame
     // The docked bars are laid out again and the view fitted to what is
@@ -230,57 +245,6 @@ protected:
     CZUDPFrameImpl m_Impl{this};
 };
 
-class CZUDPMDIFrameWnd : public CMDIFrameWnd, public CZUDPFrameDockSite {
-    DECLARE_DYNCREATE(CZUDPMDIFrameWnd)
-public:
-    CZUDPMDIFrameWnd();
-    ~CZUDPMDIFrameWnd() override;
-
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_pRibbonBar = pRibbonBar; }
-
-    // Docking panes may become MDI tabbed documents (the library never
-    // allows it by itself).
-    BOOL AcceptsPanesAsTabbedDocuments() const { return m_bPanesAsTabbedDocuments; }
-    // The frame fills the screen.
-    BOOL IsFullScreen() const { return m_bFullScreen; }
-    // Turns the tabbed document an MDI child shows back into a docked
-    // pane; FALSE when the child hosts no pane.
-    virtual BOOL ReleaseTabbedDocument(CWnd* pMDIChild);
-
-    BOOL m_bPanesAsTabbedDocuments = FALSE;
-    BOOL m_bFullScreen = FALSE;
-
-    // The frame's implementation object (its bars, docking and placement).
-    CZUDPFrameImpl& GetFrameImpl() { return m_Impl; }
-
-    // The menu bar, when there is one, shows the menus MDI switches
-    // between; the frame then has no native menu.
-    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
-    // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
-    // frame keeps no native menu.  FALSE without either.  A null menu: the
-    // frame's default menu.
-    virtual BOOL ApplyMenuToMenuBar(HMENU hMenu);
-    void OnMDIChildChanged(CWnd* pChild, BOOL bDestroying) override;
-    // The menu bar shows the icon and caption buttons of the active child
-    // while it is maximized (a child being destroyed counts as none).
-    void UpdateMenuBarMDIButtons(HWND hWndGoing = nullptr);
-
-protected:
-    void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
-    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    void OnNcDestroy();
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
-    DECLARE_MESSAGE_MAP()
-
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
-    CZUDPFrameImpl m_Impl{this};
-};
-
 // The frame of an OLE server's window while it is active in place: a
 // frame implementation and a dock manager like the SDI frame, the same
 // command, popup and key handling; activating it makes it
@@ -303,6 +267,15 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
     void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // The dock manager hides the bars for the preview; the frame records
+    // no preview frame.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override
+    {
+        SetPreviewModeOfSite(this, bPreview, pState);
+    }
+    // Help and context-help mode as in the single-document frame.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    void RunContextHelp() { m_Impl.RunContextHelp(m_bContextHelp); }
     // The layout of the docked bars; the container frame renegotiates its
     // borders instead.
     virtual void RecalcDockLayout(HDWP hdwp = nullptr) { m_dockManager.LayoutDockedBars(hdwp); }
@@ -350,22 +323,6 @@ protected:
     BOOL LaysOutDockedBars() const override { return FALSE; }
 };
 
-// A child frame of an MDI frame (it may show a docking pane as a tabbed
-// document).
-class CZUDPMDIChildWnd : public CFrameWnd, public CZUDPFrameDockSite {
-    DECLARE_DYNCREATE(CZUDPMDIChildWnd)
-public:
-    CZUDPMDIChildWnd() : CZUDPFrameDockSite(this) {}
-
-    // The docking pane the child shows as a tabbed document, or null.
-    CWnd* GetTabbedPane() const { return m_pTabbedPane; }
-
-protected:
-    void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
-
-    CWnd* m_pTabbedPane = nullptr;
-};
-
 // The library's object for an OLE container's frame while a server item
 // is active in it: the server's bars dock in its dock manager, and its
 // dock layout renegotiates the container's border space through the
@@ -396,3 +353,6 @@ protected:
 // Every library frame window of the process; readers skip entries whose
 // handle no longer belongs to a permanent window object.
 extern CObList g_frameList;
+
+// The MDI frame and its children.
+#include "ui/docking/ZUDPMDIFrameWnd.h"

@@ -7,15 +7,6 @@
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
-BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
-    ON_WM_WINDOWPOSCHANGED()
-    ON_WM_ACTIVATEAPP()
-    ON_WM_NCDESTROY()
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPMDIFrameWnd::OnToolbarContextMenu)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPMDIFrameWnd::OnToolbarCustomize)
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -46,6 +37,9 @@ void CZUDPMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
         hMenuAlt = pActive != nullptr && pActive->m_hMenuShared != nullptr ? pActive->m_hMenuShared : m_hMenuDefault;
     }
     if (ApplyMenuToMenuBar(hMenuAlt)) {
+        // The MDI client still keeps the window list in the Window popup
+        // (the frame's own menu stays as it is).
+        MDISetMenu(nullptr, GetWindowMenuPopup(hMenuAlt));
         UpdateMenuBarMDIButtons();
         return;
     }

@@ -86,6 +86,7 @@ public:
     void SetTopEdgeLine(BOOL bTopEdge = TRUE) { m_bTopEdge = bTopEdge; }
     void SetAutoSizeWindows(BOOL bAutoSize = TRUE) { m_bAutoSizeWindow = bAutoSize; }
     void SetActiveInGroup(BOOL bActive = TRUE) { m_bIsActiveInMDITabGroup = bActive; }
+    BOOL IsActiveInGroup() const { return m_bIsActiveInMDITabGroup; }
 
     // The area where the tabs' windows are shown, client coordinates.
     void GetWndArea(CRect& rect) const { rect = m_rectWndArea; }

@@ -464,9 +464,17 @@ TEST(PaneSiteTest, FrameLevelOperationsGoToTheFramesDockManager)
         {"OLE container frame", [] { return static_cast<CFrameWnd*>(new CZUDPOleCntrFrameWnd); }, true},
         {"plain frame", [] { return new CFrameWnd; }, false},
     };
+    // An MDI child lives in an MDI frame's client area.
+    CZUDPMDIFrameWnd mdiHost;
+    ASSERT_TRUE(mdiHost.Create(nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 500)));
     for (const Row& row : rows) {
         CFrameWnd* pFrame = row.make();
-        ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) << row.kind;
+        if (CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pFrame))
+            ASSERT_TRUE(pChild->Create(nullptr, "frame", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                       CRect(0, 0, 400, 300), &mdiHost))
+                << row.kind;
+        else
+            ASSERT_TRUE(pFrame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300))) << row.kind;
         CTestPane pane, other;
         ASSERT_TRUE(CreatePane(pane, pFrame, 1));
         ASSERT_TRUE(CreatePane(other, pFrame, 2));
@@ -490,6 +498,8 @@ TEST(PaneSiteTest, FrameLevelOperationsGoToTheFramesDockManager)
         pFrame->DestroyWindow();
         delete pFrame;
     }
+
+    mdiHost.DestroyWindow();
 
     // Without a dock site: a pane in a dialog sets the library-wide flag.
     g_barsHostedInDialog = FALSE;

@@ -1,0 +1,567 @@
+// The MDI frame's client area: MDI tabs kept in step with the children,
+// tab groups (made by dropping a tab, removed when emptied, resized and
+// laid out), the MDI messages it changes, and the frame's part (the window
+// list in library popups, the tab context menu, the new-window command,
+// closing during a child's preview).
+#include "framework/win/CommandIds.h"
+#include "framework/win/DocTemplate.h"
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
+#include "ui/foundation/ZUDPMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const DWORD kTabbedStyle = (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~WS_SYSMENU;
+const DWORD kClassicStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+
+// An MDI frame on screen with children made on demand.
+class MdiFrameFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        trovtest::InitFrameworkForTests();
+        ASSERT_TRUE(frame.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+        frame.ShowWindow(SW_SHOWNA);
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(frame.GetSafeHwnd()))
+            frame.DestroyWindow();
+    }
+
+    CZUDPMDIChildWnd* Add(const char* title, DWORD style = kTabbedStyle)
+    {
+        children.push_back(std::make_unique<CZUDPMDIChildWnd>());
+        CZUDPMDIChildWnd* pChild = children.back().get();
+        if (!pChild->Create(nullptr, title, style, CFrameWnd::rectDefault, &frame))
+            return nullptr;
+        trovtest::PumpPending();
+        return pChild;
+    }
+    CZUDPMainClientAreaWnd& Area() { return frame.GetClientArea(); }
+    HWND Active() { return frame.MDIGetActiveHwnd(); }
+    CZUDPTabWnd* Group(int i)
+    {
+        POSITION pos = Area().GetTabGroups().FindIndex(i);
+        return pos != nullptr ? static_cast<CZUDPTabWnd*>(Area().GetTabGroups().GetAt(pos)) : nullptr;
+    }
+    int Groups() { return int(Area().GetTabGroups().GetCount()); }
+    CRect InArea(CWnd* pWnd)
+    {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        Area().ScreenToClient(&rect);
+        return rect;
+    }
+    std::vector<CString> Labels(CZUDPTabWnd* pStrip)
+    {
+        std::vector<CString> labels;
+        for (int i = 0; i < pStrip->GetTabCount(); ++i) {
+            CString label;
+            pStrip->GetTabLabelText(i, label);
+            labels.push_back(label);
+        }
+        return labels;
+    }
+    // A new group beside the child's group (its right half) that takes the
+    // child.
+    CZUDPTabWnd* SplitOff(CZUDPMDIChildWnd* pChild)
+    {
+        CZUDPTabWnd* pSource = pChild->GetTabGroup();
+        CRect rect;
+        pSource->GetWindowRect(&rect);
+        rect.left += rect.Width() / 2;
+        CZUDPTabWnd* pNew = Area().CreateNewTabGroup(pSource, rect, TRUE);
+        if (pNew == nullptr || !Area().MoveTabToGroup(pSource, pNew, pSource->FindTabByWindow(pChild->m_hWnd)))
+            return nullptr;
+        return pNew;
+    }
+
+    CZUDPMDIFrameWnd frame;
+    std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
+};
+
+using MdiTabsTest = MdiFrameFixture;
+using TabGroupsTest = MdiFrameFixture;
+using MdiFrameCommandsTest = MdiFrameFixture;
+
+// The strip of MDI tabs sits at the top of the client area and holds one
+// tab per visible child with the child's text; renaming, hiding and
+// destroying a child follow, and both ways of activation agree.
+TEST_F(MdiTabsTest, TabsFollowTheChildren)
+{
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* a = Add("Alpha");
+    CZUDPMDIChildWnd* b = Add("Beta");
+    CZUDPMDIChildWnd* c = Add("Gamma & Co");
+    ASSERT_TRUE(a && b && c);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    EXPECT_EQ((std::vector<CString>{"Alpha", "Beta", "Gamma & Co"}), Labels(&strip));
+    EXPECT_EQ(c, strip.GetActiveTabWindow());
+
+    // The strip is above the client area, which begins under the tabs.
+    CRect rectStrip, rectArea;
+    strip.GetWindowRect(&rectStrip);
+    Area().GetWindowRect(&rectArea);
+    EXPECT_LT(rectStrip.top, rectArea.top);
+    EXPECT_GE(rectArea.top - rectStrip.top, strip.GetTabHeight());
+    // A tabbed child covers the client area with its borders outside.
+    CRect rectClient;
+    c->GetClientRect(&rectClient);
+    CRect rectAreaClient;
+    Area().GetClientRect(&rectAreaClient);
+    EXPECT_EQ(rectAreaClient.Size(), rectClient.Size());
+
+    b->SetWindowText("Beta 2");
+    EXPECT_EQ((std::vector<CString>{"Alpha", "Beta 2", "Gamma & Co"}), Labels(&strip));
+
+    frame.MDIActivate(a);
+    EXPECT_EQ(a, strip.GetActiveTabWindow());
+    strip.ActivateTab(strip.FindTabByWindow(b->m_hWnd));
+    EXPECT_EQ(b->m_hWnd, Active()) << "choosing a tab activates its child";
+
+    c->ShowWindow(SW_HIDE);
+    Area().UpdateMDITabs(FALSE);
+    EXPECT_EQ((std::vector<CString>{"Alpha", "Beta 2"}), Labels(&strip));
+    c->ShowWindow(SW_SHOW);
+    trovtest::PumpPending();
+    EXPECT_EQ(3, strip.GetTabCount());
+
+    a->MDIDestroy();
+    EXPECT_EQ((std::vector<CString>{"Beta 2", "Gamma & Co"}), Labels(&strip));
+    c->DestroyWindow();   // without the client's WM_MDIDESTROY
+    EXPECT_EQ((std::vector<CString>{"Beta 2"}), Labels(&strip));
+}
+
+// Switching to tab groups puts every child into one group and strips its
+// frame; switching back gives the frames back.
+TEST_F(TabGroupsTest, ModesMoveTheChildrenBetweenStripAndGroups)
+{
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* a = Add("A");
+    CZUDPMDIChildWnd* b = Add("B");
+    ASSERT_TRUE(a && b);
+    frame.EnableMDITabGroups(TRUE);
+    EXPECT_FALSE(Area().GetMDITabs().IsWindowVisible());
+    EXPECT_EQ(0, Area().GetMDITabs().GetTabCount());
+    ASSERT_EQ(1, Groups());
+    EXPECT_EQ(2, Group(0)->GetTabCount());
+    EXPECT_EQ(Group(0), a->GetTabGroup());
+    EXPECT_EQ(0u, a->GetStyle() & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+    // The active child's window fills the group's window area.
+    CRect rectArea;
+    Group(0)->GetWndArea(rectArea);
+    Group(0)->MapWindowPoints(&Area(), &rectArea);
+    EXPECT_EQ(rectArea, InArea(CWnd::FromHandle(Active())));
+
+    frame.EnableMDITabGroups(FALSE);
+    EXPECT_FALSE(Group(0)->IsWindowVisible());
+    EXPECT_NE(0u, a->GetStyle() & WS_SYSMENU);
+}
+
+// Dragging a tab onto the right 40 pixels of its group outlines the
+// group's right half; dropping it there makes a vertical group from that
+// half.  A group's only tab (with no other group) cannot start one.
+TEST_F(TabGroupsTest, ADropOnTheRightEdgeMakesAVerticalGroup)
+{
+    frame.EnableMDITabGroups(TRUE);
+    std::vector<CRect> outlines;
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> drag(
+        g_dockingSeams.drawDragRect, [&](const RECT* pNew, SIZE, const RECT*, SIZE) {
+            outlines.push_back(pNew != nullptr ? CRect(pNew) : CRect());
+        });
+    struct Case {
+        const char* name;
+        int children;
+        bool makesGroup;
+    } cases[] = {{"two tabs", 2, true}, {"a single tab", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.children; ++i)
+            ASSERT_NE(nullptr, Add(i == 0 ? "first" : "second"));
+        CZUDPTabWnd* pGroup = Group(0);
+        ASSERT_NE(nullptr, pGroup);
+        CWnd* pMoved = pGroup->GetActiveTabWindow();
+        CRect rectClient, rectWindow;
+        pGroup->GetClientRect(&rectClient);
+        pGroup->GetWindowRect(&rectWindow);
+        const CPoint ptDrop(rectClient.right - 10, rectClient.bottom - rectClient.Height() / 3);
+
+        outlines.clear();
+        pGroup->SetCapture();
+        const LRESULT handled =
+            Area().SendMessage(ZUDM_ON_TABGROUPMOUSEMOVE, 0, MAKELPARAM(ptDrop.x, ptDrop.y));
+        ::ReleaseCapture();
+        Area().SendMessage(ZUDM_ON_MOVETABCOMPLETE, WPARAM(pGroup), MAKELPARAM(ptDrop.x, ptDrop.y));
+        if (!c.makesGroup) {
+            EXPECT_EQ(0, handled);
+            EXPECT_EQ(1, Groups());
+            EXPECT_TRUE(outlines.empty());
+            continue;
+        }
+        EXPECT_EQ(1, handled);
+        CRect rectHalf = rectWindow;
+        rectHalf.left += rectWindow.Width() / 2;
+        ASSERT_FALSE(outlines.empty());
+        EXPECT_EQ(rectHalf, outlines.front());
+        EXPECT_TRUE(outlines.back().IsRectEmpty()) << "the outline is erased on the drop";
+        ASSERT_EQ(2, Groups());
+        EXPECT_EQ(CZUDPMainClientAreaWnd::GroupsVertical, Area().GetOrientation());
+        EXPECT_EQ(pMoved, Group(1)->GetTabWindow(0));
+        EXPECT_EQ(1, Group(0)->GetTabCount());
+        EXPECT_EQ(InArea(Group(0)).right, InArea(Group(1)).left);
+        EXPECT_EQ(rectWindow.Width() - rectHalf.Width(), InArea(Group(0)).Width());
+        EXPECT_EQ(CZUDPTabWnd::ResizeBarRight, Group(0)->GetResizeBarMode());
+        EXPECT_EQ(CZUDPTabWnd::ResizeBarNone, Group(1)->GetResizeBarMode());
+        EXPECT_EQ(pMoved->m_hWnd, Active());
+        // Back to one group for the next case.
+        for (auto& child : children)
+            if (::IsWindow(child->GetSafeHwnd()))
+                child->MDIDestroy();
+        ASSERT_EQ(0, Groups());
+    }
+}
+
+// A group that goes gives its space to the next group when it is the
+// first, otherwise to the one before; the last group loses its resize bar.
+TEST_F(TabGroupsTest, ARemovedGroupFeedsItsNeighbour)
+{
+    frame.EnableMDITabGroups(TRUE);
+    struct Case {
+        int removed;
+        int feeds;   // index among the groups before the removal
+    } cases[] = {{0, 1}, {1, 0}, {2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        CZUDPMDIChildWnd* a = Add("A");
+        CZUDPMDIChildWnd* b = Add("B");
+        CZUDPMDIChildWnd* d = Add("C");
+        ASSERT_NE(nullptr, SplitOff(b));
+        ASSERT_NE(nullptr, SplitOff(d));
+        ASSERT_EQ(3, Groups());
+        CZUDPTabWnd* pGone = Group(c.removed);
+        CZUDPTabWnd* pFed = Group(c.feeds);
+        CRect rectExpected;
+        rectExpected.UnionRect(InArea(pGone), InArea(pFed));
+        Area().RemoveTabGroup(pGone);
+        ASSERT_EQ(2, Groups());
+        EXPECT_EQ(rectExpected, InArea(pFed));
+        EXPECT_FALSE(pGone->IsWindowVisible());
+        EXPECT_EQ(1, Area().GetRetiredGroups().Find(pGone) != nullptr);
+        EXPECT_EQ(CZUDPTabWnd::ResizeBarNone, Group(1)->GetResizeBarMode());
+        for (CZUDPMDIChildWnd* p : {a, b, d})
+            p->DestroyWindow();
+    }
+}
+
+// Three groups 100, 100 and 101 pixels wide in a client 304 wide: each
+// grows by one pixel and the last takes the rest.  A client narrower than
+// the groups never gives one a negative width (a narrow group shrinks to
+// nothing and the others keep their place).
+TEST_F(TabGroupsTest, GroupsShareTheWidthWithTheLastTakingTheRest)
+{
+    frame.EnableMDITabGroups(TRUE);
+    for (const char* title : {"A", "B", "C"})
+        ASSERT_NE(nullptr, Add(title));
+    ASSERT_NE(nullptr, SplitOff(children[1].get()));
+    ASSERT_NE(nullptr, SplitOff(children[2].get()));
+    ASSERT_EQ(3, Groups());
+    struct Case {
+        int widths[3];
+        int client;
+        int expected[3];
+    } cases[] = {
+        {{100, 100, 101}, 304, {101, 101, 102}},
+        {{10, 300, 300}, 150, {0, 147, 3}},
+        {{10, 10, 10}, 40, {13, 13, 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.client);
+        int x = 0;
+        for (int i = 0; i < 3; ++i) {
+            Group(i)->SetWindowPos(nullptr, x, 0, c.widths[i], 100, SWP_NOZORDER | SWP_NOACTIVATE);
+            x += c.widths[i];
+        }
+        Area().LayoutTabGroups(CRect(0, 0, c.client, 200));
+        CRect rectClient;
+        Area().GetClientRect(&rectClient);
+        ASSERT_EQ(c.client, rectClient.Width()) << "no client edge in tab-groups mode";
+        int left = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(c.expected[i], InArea(Group(i)).Width()) << i;
+            EXPECT_EQ(left, InArea(Group(i)).left) << i;
+            left += c.expected[i];
+        }
+    }
+}
+
+// WM_MDINEXT walks the tabs across the groups and wraps round both ends.
+TEST_F(TabGroupsTest, MdiNextWrapsAcrossGroups)
+{
+    frame.EnableMDITabGroups(TRUE);
+    CZUDPMDIChildWnd* a = Add("A");
+    CZUDPMDIChildWnd* b = Add("B");
+    CZUDPMDIChildWnd* c = Add("C");
+    CZUDPMDIChildWnd* d = Add("D");
+    ASSERT_TRUE(a && b && c && d);
+    CZUDPTabWnd* pSecond = SplitOff(c);
+    ASSERT_NE(nullptr, pSecond);
+    ASSERT_TRUE(Area().MoveTabToGroup(Group(0), pSecond, Group(0)->FindTabByWindow(d->m_hWnd)));
+    ASSERT_EQ(2, Groups());
+
+    struct Case {
+        CZUDPMDIChildWnd* from;
+        BOOL previous;
+        CZUDPMDIChildWnd* to;
+    } cases[] = {{d, FALSE, a}, {a, TRUE, d}, {a, FALSE, b}, {b, FALSE, c}, {c, TRUE, b}};
+    for (const Case& k : cases) {
+        frame.MDIActivate(k.from);
+        ASSERT_EQ(k.from->m_hWnd, Active());
+        Area().SendMessage(WM_MDINEXT, WPARAM(k.from->m_hWnd), k.previous);
+        EXPECT_EQ(k.to->m_hWnd, Active()) << k.from->GetFrameText().GetString() << (k.previous ? " previous" : " next");
+        EXPECT_EQ(k.to->GetTabGroup(), Area().GetActiveTabGroup());
+    }
+}
+
+// Closing the last child of the active group, with other groups there,
+// activates the next group's active tab (not whatever came next in the
+// windows' order).
+TEST_F(TabGroupsTest, ClosingTheLastChildOfTheActiveGroupActivatesTheNextGroup)
+{
+    frame.EnableMDITabGroups(TRUE);
+    CZUDPMDIChildWnd* a = Add("A");
+    CZUDPMDIChildWnd* b = Add("B");
+    CZUDPMDIChildWnd* c = Add("C");
+    ASSERT_NE(nullptr, SplitOff(b));
+    ASSERT_NE(nullptr, SplitOff(c));   // after A's group: A, C, B
+    ASSERT_EQ(3, Groups());
+    ASSERT_EQ(c->GetTabGroup(), Group(1));
+    frame.MDIActivate(c);
+    frame.MDIActivate(b);
+    frame.MDIActivate(a);
+    ASSERT_EQ(Group(0), Area().GetActiveTabGroup());
+    a->MDIDestroy();
+    EXPECT_EQ(2, Groups());
+    EXPECT_EQ(c->m_hWnd, Active()) << "the next group, not the window activated last";
+    EXPECT_EQ(c->GetTabGroup(), Area().GetActiveTabGroup());
+}
+
+// Dragging the edge between two groups stays 40 pixels off their far
+// edges; the drop moves the boundary.
+TEST_F(TabGroupsTest, ResizeBarsMoveTheBoundaryWithinBounds)
+{
+    frame.EnableMDITabGroups(TRUE);
+    CZUDPMDIChildWnd* a = Add("A");
+    CZUDPMDIChildWnd* b = Add("B");
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(nullptr, SplitOff(b));
+    CRect rectFirst, rectSecond, rectBounds;
+    Group(0)->GetWindowRect(&rectFirst);
+    Group(1)->GetWindowRect(&rectSecond);
+    ASSERT_EQ(1, Area().SendMessage(ZUDM_GETDRAGBOUNDS, WPARAM(Group(0)), LPARAM(&rectBounds)));
+    EXPECT_EQ(CRect(rectFirst.left + 40, rectFirst.top, rectSecond.right - 40, rectFirst.bottom), rectBounds);
+    EXPECT_EQ(0, Area().SendMessage(ZUDM_GETDRAGBOUNDS, WPARAM(Group(1)), LPARAM(&rectBounds))) << "the last group";
+
+    CRect rectNew = rectFirst;
+    rectNew.right -= 30;
+    ASSERT_EQ(1, Area().SendMessage(ZUDM_ON_DRAGCOMPLETE, WPARAM(Group(0)), LPARAM(&rectNew)));
+    EXPECT_EQ(rectFirst.Width() - 30, InArea(Group(0)).Width());
+    EXPECT_EQ(InArea(Group(0)).right, InArea(Group(1)).left);
+}
+
+// --- the frame ------------------------------------------------------------
+
+// A library popup that shows a Window command lists the children after a
+// separator, the active one checked; the windows-dialog item follows when
+// asked for always.
+TEST_F(MdiFrameCommandsTest, PopupsListTheWindowsWithTheActiveOneChecked)
+{
+    HMENU hMenu = ::CreateMenu();
+    HMENU hWindow = ::CreatePopupMenu();
+    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
+    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
+    frame.m_hMenuDefault = hMenu;
+    ::SetMenu(frame.m_hWnd, hMenu);
+    frame.OnUpdateFrameMenu(hMenu);
+    EXPECT_EQ(hWindow, frame.GetWindowMenu());
+    CZUDPMDIChildWnd* a = Add("Alpha", kClassicStyle);
+    CZUDPMDIChildWnd* b = Add("Beta", kClassicStyle);
+    ASSERT_TRUE(a && b);
+    frame.MDIActivate(a);
+    frame.SetWindowsDialog(0x8200, "&Windows...", TRUE);
+
+    HMENU hShown = ::CreatePopupMenu();
+    ::AppendMenuA(hShown, MF_STRING, ID_WINDOW_NEW, "&New Window");
+    auto* pPopup = new CZUDPPopupMenu;
+    ASSERT_TRUE(pPopup->CreatePopup(&frame, 100, 100, hShown, FALSE, TRUE));
+    struct Row {
+        UINT id;
+        std::string text;
+        bool checked;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < pPopup->CountItems(); ++i) {
+        CZUDPToolbarButton* pItem = pPopup->ItemAt(i);
+        rows.push_back({pItem->commandId, std::string(pItem->text.GetString()), (pItem->style & 0x10000) != 0});
+    }
+    ASSERT_EQ(5u, rows.size());
+    EXPECT_EQ(UINT(ID_WINDOW_NEW), rows[0].id);
+    EXPECT_EQ(0u, rows[1].id) << "a separator before the windows";
+    std::vector<std::string> names = {rows[2].text, rows[3].text};
+    EXPECT_NE(std::string::npos, (rows[2].checked ? rows[2].text : rows[3].text).find("Alpha"));
+    EXPECT_NE(rows[2].checked, rows[3].checked) << "only the active child is checked";
+    EXPECT_EQ(0x8200u, rows[4].id);
+    EXPECT_EQ("&Windows...", rows[4].text);
+    pPopup->DestroyWindow();
+    ::SetMenu(frame.m_hWnd, nullptr);
+}
+
+// A document template that makes library children with a view.
+class CTestView : public CView {
+public:
+    void OnDraw(CDC* pDC) override { pDC->FillSolidRect(0, 0, 2000, 2000, RGB(0, 0, 255)); }
+};
+
+class CChildTemplate : public CMultiDocTemplate {
+public:
+    explicit CChildTemplate(CZUDPMDIFrameWnd* pFrame) : CMultiDocTemplate(0), m_pFrame(pFrame) {}
+    CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override
+    {
+        (void)pOther;
+        frames.push_back(std::make_unique<CZUDPMDIChildWnd>());
+        views.push_back(std::make_unique<CTestView>());
+        CZUDPMDIChildWnd* pChild = frames.back().get();
+        if (!pChild->Create(nullptr, "Doc", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, m_pFrame))
+            return nullptr;
+        CTestView* pView = views.back().get();
+        pView->CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), pChild, 0xE900);
+        pDoc->AddView(pView);
+        pChild->SetActiveView(pView, FALSE);
+        return pChild;
+    }
+    std::vector<std::unique_ptr<CZUDPMDIChildWnd>> frames;
+    std::vector<std::unique_ptr<CTestView>> views;
+    CZUDPMDIFrameWnd* m_pFrame;
+};
+
+// With a maximized active child, the new-window command maximizes the
+// new child too; without, it stays as made.
+TEST_F(MdiFrameCommandsTest, NewWindowKeepsAMaximizedChildMaximized)
+{
+    CChildTemplate docTemplate(&frame);
+    CDocument doc;
+    docTemplate.AddDocument(&doc);
+    for (BOOL bMaximized : {TRUE, FALSE}) {
+        SCOPED_TRACE(bMaximized);
+        CFrameWnd* pFirst = docTemplate.CreateNewFrame(&doc, nullptr);
+        ASSERT_NE(nullptr, pFirst);
+        docTemplate.InitialUpdateFrame(pFirst, &doc);
+        if (bMaximized)
+            frame.MDIMaximize(pFirst);
+        ASSERT_EQ(pFirst->m_hWnd, Active());
+        frame.SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+        BOOL bNowMaximized = FALSE;
+        const HWND hNew = frame.MDIGetActiveHwnd(&bNowMaximized);
+        EXPECT_NE(pFirst->m_hWnd, hNew) << "a new window";
+        EXPECT_EQ(bMaximized, bNowMaximized);
+        if (bNowMaximized)
+            frame.MDIRestore(CWnd::FromHandle(hNew));
+        for (auto& f : docTemplate.frames)
+            if (::IsWindow(f->GetSafeHwnd()))
+                f->DestroyWindow();
+    }
+    docTemplate.RemoveDocument(&doc);
+}
+
+// A child that records the commands it gets (the preview's close).
+class CPreviewChild : public CZUDPMDIChildWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.push_back(UINT(LOWORD(wParam)));
+        return CZUDPMDIChildWnd::OnCommand(wParam, lParam);
+    }
+    std::vector<UINT> commands;
+};
+
+// Closing the frame while a child shows a print preview only ends that
+// preview; the frame and the child stay.
+TEST_F(MdiFrameCommandsTest, ClosingDuringAChildsPreviewOnlyEndsThePreview)
+{
+    CPreviewChild child;
+    ASSERT_TRUE(child.Create(nullptr, "Preview", kClassicStyle, CFrameWnd::rectDefault, &frame));
+    frame.m_pPrintPreviewChild = &child;
+    frame.SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(frame.m_hWnd));
+    EXPECT_TRUE(::IsWindow(child.m_hWnd));
+    EXPECT_EQ(std::vector<UINT>{0xE300}, child.commands);
+    EXPECT_EQ(nullptr, frame.m_pPrintPreviewChild);
+    EXPECT_FALSE(frame.m_bClosing);
+    child.DestroyWindow();
+}
+
+// A frame that records what its tab context menu is asked for.
+class CMenuFrame : public CZUDPMDIFrameWnd {
+public:
+    BOOL ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved) override
+    {
+        activeAtMenu = MDIGetActiveHwnd();
+        allowed = dwAllowedItems;
+        ++menus;
+        return CZUDPMDIFrameWnd::ShowMDITabContextMenu(point, dwAllowedItems, bReserved);
+    }
+    HWND activeAtMenu = nullptr;
+    DWORD allowed = 0;
+    int menus = 0;
+};
+
+// Right-clicking an MDI tab activates its child before the context menu is
+// asked for; a click beside the tabs shows none.
+TEST(MdiTabContextMenuTest, RightClickActivatesTheTabFirst)
+{
+    trovtest::InitFrameworkForTests();
+    CMenuFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+    frame.ShowWindow(SW_SHOWNA);
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd a, b;
+    ASSERT_TRUE(a.Create(nullptr, "A", kTabbedStyle, CFrameWnd::rectDefault, &frame));
+    ASSERT_TRUE(b.Create(nullptr, "B", kTabbedStyle, CFrameWnd::rectDefault, &frame));
+    trovtest::PumpPending();
+    CZUDPTabWnd& strip = frame.GetClientArea().GetMDITabs();
+    ASSERT_EQ(2, strip.GetTabCount());
+    ASSERT_EQ(b.m_hWnd, frame.MDIGetActiveHwnd());
+    CRect rectTab;
+    ASSERT_TRUE(strip.GetTabRectAt(strip.FindTabByWindow(a.m_hWnd), rectTab));
+    CPoint pt = rectTab.CenterPoint();
+    strip.ClientToScreen(&pt);
+    frame.SendMessage(WM_CONTEXTMENU, WPARAM(strip.m_hWnd), MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(1, frame.menus);
+    EXPECT_EQ(a.m_hWnd, frame.activeAtMenu);
+    EXPECT_EQ(0u, frame.allowed & CZUDPMainClientAreaWnd::GroupMenuTabbedDocument) << "no pane in the child";
+
+    CRect rectStrip;
+    strip.GetClientRect(&rectStrip);
+    CPoint ptBeside(rectStrip.right - 2, rectTab.CenterPoint().y);
+    strip.ClientToScreen(&ptBeside);
+    frame.SendMessage(WM_CONTEXTMENU, WPARAM(strip.m_hWnd), MAKELPARAM(ptBeside.x, ptBeside.y));
+    EXPECT_EQ(1, frame.menus);
+    frame.DestroyWindow();
+}
+
+} // namespace

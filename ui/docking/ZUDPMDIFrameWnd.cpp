@@ -1,0 +1,1117 @@
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+
+#include "framework/win/CommandIds.h"
+#include "framework/win/DC.h"
+#include "framework/win/DocTemplate.h"
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/ScrollView.h"
+#include "res/ui/commandbars.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
+#include "ui/foundation/ZUDPDrawManager.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
+#include "ui/foundation/ZUDPWorkspace.h"
+
+#include <algorithm>
+
+// Frame styles: the document's name joins the frame's title (first
+// with FWS_PREFIXTITLE).
+#ifndef FWS_ADDTOTITLE
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+#endif
+#ifndef WM_DWMSENDICONICTHUMBNAIL
+#define WM_DWMSENDICONICTHUMBNAIL 0x0323
+#endif
+#ifndef WM_DWMSENDICONICLIVEPREVIEWBITMAP
+#define WM_DWMSENDICONICLIVEPREVIEWBITMAP 0x0326
+#endif
+
+IMPLEMENT_DYNCREATE(CZUDPMDIFrameWnd, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CZUDPMDIChildWnd, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CZUDPMDITabProxyWnd, CWnd)
+
+BOOL CZUDPMDIChildWnd::m_bEnableFloatingBarsInMDIChild = FALSE;
+BOOL CZUDPMDIChildWnd::m_bTabbedShowMaximized = TRUE;
+
+namespace {
+
+// The command of the tab context menu's one item.
+constexpr UINT kTabbedDocumentCommand = 0xFF96;
+// The Window menu's child entries begin here; 0xFF09 is its
+// more-windows item.
+constexpr UINT kFirstMDIChildCommand = 0xFF00;
+constexpr UINT kMoreWindowsCommand = 0xFF09;
+// The print preview's close command.
+constexpr UINT kMDIPreviewClose = 0xE300;
+// The MDI view's id.
+constexpr UINT kMDIViewId = 0xE900;
+// A checked menu row (the toolbar button's checked state).
+constexpr UINT kMenuRowChecked = 0x10000;
+// Taskbar buttons: STPF_USEAPPTHUMBNAILWHENACTIVE | STPF_USEAPPPEEKWHENACTIVE.
+constexpr DWORD kTaskbarTabProperties = 10;
+constexpr DWORD kDwmHasIconicBitmap = 10;
+constexpr DWORD kDwmForceIconicRepresentation = 7;
+
+void ForgetFrame(CObject* pFrame)
+{
+    POSITION pos = g_frameList.Find(pFrame);
+    if (pos != nullptr)
+        g_frameList.RemoveAt(pos);
+}
+
+BOOL IsLivePopup(CZUDPPopupMenu* pMenu) { return pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()); }
+
+// The first descendant of a window with the given id.
+HWND FindDescendant(HWND hParent, UINT nID)
+{
+    for (HWND hChild = ::GetWindow(hParent, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        if (UINT(::GetDlgCtrlID(hChild)) == nID)
+            return hChild;
+        if (HWND hFound = FindDescendant(hChild, nID))
+            return hFound;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ===========================================================================
+// The MDI frame
+
+BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_ACTIVATEAPP()
+    ON_WM_CONTEXTMENU()
+    ON_WM_NCDESTROY()
+    ON_COMMAND(ID_WINDOW_NEW, &CZUDPMDIFrameWnd::OnWindowNew)
+    ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMDIFrameWnd::OnActiveTabChanged)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPMDIFrameWnd::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPMDIFrameWnd::OnToolbarCustomize)
+END_MESSAGE_MAP()
+
+CZUDPMDIFrameWnd::CZUDPMDIFrameWnd() : CZUDPFrameDockSite(this)
+{
+    m_Impl.m_pDockManager = GetDockManager();
+    g_frameList.AddTail(this);
+}
+
+CZUDPMDIFrameWnd::~CZUDPMDIFrameWnd() { ForgetFrame(this); }
+
+int CZUDPMDIFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_Impl.m_bHadBorder = (lpCreateStruct->style & WS_BORDER) != 0;
+    CZUDPFrameImpl::AddFrameToList(this);
+    return 0;
+}
+
+BOOL CZUDPMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu)
+{
+    if (!CMDIFrameWnd::CreateClient(lpCreateStruct, pWindowMenu))
+        return FALSE;
+    if (m_bSubclassMDIClient && m_wndClientArea.GetSafeHwnd() == nullptr)
+        m_wndClientArea.SubclassWindow(m_hWndMDIClient);
+    return TRUE;
+}
+
+void CZUDPMDIFrameWnd::OnDestroy()
+{
+    if (m_hAccelTable != nullptr) {
+        ::DestroyAcceleratorTable(m_hAccelTable);
+        m_hAccelTable = nullptr;
+    }
+    m_dockManager.EnableLayout(FALSE);
+    // The frame's own children (bars, sliders last), by handle: destroying
+    // one may take others with it.  The MDI client goes with the frame.
+    CArray<HWND, HWND> windows;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            if (hChild == m_hWndMDIClient)
+                continue;
+            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+            const BOOL bSlider = pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
+            if (bSlider == (nPass == 1))
+                windows.Add(hChild);
+        }
+    }
+    for (int i = 0; i < windows.GetSize(); ++i)
+        if (::IsWindow(windows[i]) && ::GetParent(windows[i]) == m_hWnd)
+            ::DestroyWindow(windows[i]);
+    CZUDPFrameImpl::RemoveFrameFromList(this);
+    Default();
+}
+
+void CZUDPMDIFrameWnd::OnClose()
+{
+    if (m_pPrintPreviewChild != nullptr) {
+        // The child's preview ends; the frame stays open.
+        CZUDPMDIChildWnd* pChild = m_pPrintPreviewChild;
+        m_pPrintPreviewChild = nullptr;
+        if (::IsWindow(pChild->GetSafeHwnd()))
+            pChild->SendMessage(WM_COMMAND, kMDIPreviewClose);
+        return;
+    }
+    if (!IsFullScreen()) {
+        m_bClosing = TRUE;
+        m_Impl.OnCloseFrame();
+    }
+    Default();
+}
+
+void CZUDPMDIFrameWnd::RepositionChildren()
+{
+    m_dockManager.LayoutDockedBars(nullptr);
+    AdjustClientArea();
+}
+
+void CZUDPMDIFrameWnd::AdjustDockingLayout(HDWP hdwp)
+{
+    m_dockManager.LayoutDockedBars(hdwp);
+    AdjustClientArea();
+}
+
+void CZUDPMDIFrameWnd::AdjustClientArea()
+{
+    if (m_hWndMDIClient == nullptr || !::IsWindow(m_hWndMDIClient))
+        return;
+    CRect rect = m_dockManager.GetClientAreaRect();
+    rect.left += m_rectBorder.left;
+    rect.top += m_rectBorder.top;
+    rect.right -= m_rectBorder.right;
+    rect.bottom -= m_rectBorder.bottom;
+    if (m_wndClientArea.GetSafeHwnd() != nullptr) {
+        m_wndClientArea.CalcWindowRect(&rect, 0);
+        return;
+    }
+    ::SetWindowPos(m_hWndMDIClient, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CZUDPMDIFrameWnd::EnableMDITabs(BOOL bEnable, const CZUDPMDITabOptions& options)
+{
+    m_wndClientArea.EnableMDITabs(bEnable, options);
+}
+
+void CZUDPMDIFrameWnd::EnableMDITabGroups(BOOL bEnable, const CZUDPMDITabOptions& options)
+{
+    m_wndClientArea.EnableMDITabGroups(bEnable, options);
+}
+
+int CZUDPMDIFrameWnd::CountTaskbarTabChildren() const
+{
+    if (m_hWndMDIClient == nullptr)
+        return 0;
+    int nCount = 0;
+    for (HWND hChild = ::GetWindow(m_hWndMDIClient, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hChild));
+        if (pChild != nullptr && pChild->HasTaskbarTab())
+            ++nCount;
+    }
+    return nCount;
+}
+
+BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
+{
+    CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pMDIChild);
+    if (pChild == nullptr || pChild->GetTabbedPane() == nullptr)
+        return FALSE;
+    pChild->SendMessage(WM_CLOSE);
+    return TRUE;
+}
+
+BOOL CZUDPMDIFrameWnd::ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved)
+{
+    (void)bReserved;
+    if ((dwAllowedItems & CZUDPMainClientAreaWnd::GroupMenuTabbedDocument) == 0 || g_contextMenuManager == nullptr)
+        return FALSE;
+    HMENU hMenu = ::CreatePopupMenu();
+    if (hMenu == nullptr)
+        return FALSE;
+    CString strLabel;
+    if (!strLabel.LoadString(IDS_ZUDP_PANE_TABBED_DOCUMENT))
+        strLabel = "&Tabbed Document";
+    ::AppendMenuA(hMenu, MF_STRING | MF_CHECKED, kTabbedDocumentCommand, strLabel);
+    const HWND hWnd = m_hWnd;
+    const UINT uiChosen = g_contextMenuManager->TrackPopupMenu(hMenu, point.x, point.y, this);
+    ::DestroyMenu(hMenu);
+    if (::IsWindow(hWnd) && uiChosen == kTabbedDocumentCommand)
+        ReleaseTabbedDocument(MDIGetActive());
+    return TRUE;
+}
+
+void CZUDPMDIFrameWnd::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    if (!m_wndClientArea.AreMDITabsShown()) {
+        Default();
+        return;
+    }
+    if (IsLivePopup(g_activePopupMenu) || (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0)
+        return;
+    CZUDPTabWnd* pStrip = nullptr;
+    if (pWnd != nullptr && pWnd->GetSafeHwnd() == m_wndClientArea.GetSafeHwnd()) {
+        CWnd* pUnder = CWnd::FromHandlePermanent(::WindowFromPoint(point));
+        if (!m_wndClientArea.IsTabGroup(pUnder)) {
+            if (SendMessage(ZUDTOOLBAR_POPUPMENU, WPARAM(m_hWnd), MAKELPARAM(point.x, point.y)) != 0)
+                m_dockManager.ShowBarsContextMenu(point);
+            return;
+        }
+        pStrip = static_cast<CZUDPTabWnd*>(pUnder);
+    } else if (pWnd != nullptr && m_wndClientArea.IsTabGroup(pWnd)) {
+        pStrip = static_cast<CZUDPTabWnd*>(pWnd);
+    } else if (pWnd != nullptr && pWnd == &m_wndClientArea.GetMDITabs()) {
+        pStrip = &m_wndClientArea.GetMDITabs();
+    }
+    if (pStrip == nullptr) {
+        Default();
+        return;
+    }
+    CPoint ptTab = point;
+    pStrip->ScreenToClient(&ptTab);
+    const int iTab = pStrip->HitTestTab(ptTab);
+    if (iTab < 0)
+        return;
+    // The tab under the cursor becomes the active document first.
+    CWnd* pChild = pStrip->GetTabWindow(iTab);
+    pStrip->ActivateTab(iTab);
+    if (pChild != nullptr && pChild->GetSafeHwnd() != nullptr && MDIGetActiveHwnd() != pChild->GetSafeHwnd())
+        MDIActivate(pChild);
+    ShowMDITabContextMenu(point, DWORD(m_wndClientArea.GetTabGroupMenuFlags()), FALSE);
+}
+
+LRESULT CZUDPMDIFrameWnd::OnActiveTabChanged(WPARAM wParam, LPARAM lParam)
+{
+    // The strip of MDI tabs is the frame's child: its changes come here.
+    if (lParam != 0 && reinterpret_cast<CZUDPTabWnd*>(lParam) == &m_wndClientArea.GetMDITabs() &&
+        m_wndClientArea.GetSafeHwnd() != nullptr)
+        return m_wndClientArea.SendMessage(ZUDM_ONCHANGE_ACTIVE_TAB, wParam, lParam);
+    return 0;
+}
+
+void CZUDPMDIFrameWnd::OnWindowNew()
+{
+    BOOL bMaximized = FALSE;
+    CMDIChildWnd* pActive = MDIGetActive(&bMaximized);
+    if (pActive == nullptr)
+        return;
+    const HWND hOld = pActive->GetSafeHwnd();
+    if (bMaximized)
+        ::ShowWindow(hOld, SW_RESTORE);
+    CMDIFrameWnd::OnWindowNew();
+    if (::IsWindow(hOld))
+        ::RedrawWindow(hOld, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    if (bMaximized) {
+        const HWND hNew = MDIGetActiveHwnd();
+        if (hNew != nullptr)
+            ::ShowWindow(hNew, SW_MAXIMIZE);
+    }
+}
+
+BOOL CZUDPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == 1) {
+        const UINT nID = LOWORD(wParam);
+        CZUDPToolBar::CountCommandUse(nID);
+        if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
+            return TRUE;
+    }
+    if (g_customizeMode)
+        return FALSE;   // commands do not run while the bars are customized
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CZUDPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    switch (pMsg->message) {
+    case WM_KEYDOWN: {
+        BOOL bProcessAccel = TRUE;
+        if (!CZUDPFrameImpl::IsPlainF1(pMsg) && m_Impl.ProcessKeyboard(int(pMsg->wParam), &bProcessAccel))
+            return TRUE;
+        if (pMsg->wParam == VK_ESCAPE) {
+            if (m_Impl.m_FullScreen.IsActive()) {
+                m_Impl.m_FullScreen.LeaveFullScreen(this);
+                return TRUE;
+            }
+            CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
+            if (pCapture != nullptr && pCapture->IsKindOf(RUNTIME_CLASS(CZUDPSlider))) {
+                pCapture->SendMessage(WM_CANCELMODE);
+                return TRUE;
+            }
+        }
+        if (!bProcessAccel)
+            return FALSE;
+        break;
+    }
+    case WM_SYSKEYDOWN:
+        if (IsLivePopup(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
+            g_activePopupMenu->SendMessage(WM_CLOSE);
+            return TRUE;
+        }
+        if (m_Impl.ProcessKeyboard(int(pMsg->wParam)))
+            return TRUE;
+        break;
+    case WM_SYSKEYUP:
+        if (m_Impl.ProcessSysKeyUp(pMsg->wParam, pMsg->lParam))
+            return TRUE;
+        break;
+    case WM_MOUSEMOVE: {
+        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
+        if (::IsWindow(pMsg->hwnd))
+            ::ClientToScreen(pMsg->hwnd, &pt);
+        if (m_Impl.ProcessMouseMove(pt))
+            return TRUE;
+        break;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+        if (m_Impl.ProcessMouseClick(pMsg->message, CPoint(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam))),
+                                     pMsg->hwnd))
+            return TRUE;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: {
+        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
+        const BOOL bWindow = ::IsWindow(pMsg->hwnd);
+        if (bWindow)
+            ::ClientToScreen(pMsg->hwnd, &pt);
+        if (m_Impl.ProcessMouseClick(pMsg->message, pt, pMsg->hwnd) || (bWindow && !::IsWindow(pMsg->hwnd)))
+            return TRUE;
+        break;
+    }
+    default:
+        break;
+    }
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+// --- the window list in the library's popup menus ---------------------------
+
+void CZUDPMDIFrameWnd::SetWindowsDialog(UINT uiCommand, LPCTSTR lpszLabel, BOOL bAlways)
+{
+    m_uiWindowsDialogCommand = uiCommand;
+    m_strWindowsDialogLabel = lpszLabel != nullptr ? lpszLabel : "";
+    m_bAlwaysShowWindowsDialog = bAlways;
+}
+
+HMENU CZUDPMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
+{
+    m_hWindowMenu = CMDIFrameWnd::GetWindowMenuPopup(hMenuBar);
+    return m_hWindowMenu;
+}
+
+BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
+{
+    if (!m_Impl.PreparePopupMenu(pMenu))
+        return FALSE;
+    if (pMenu == nullptr || g_customizeMode || m_hWindowMenu == nullptr || !::IsMenu(m_hWindowMenu))
+        return TRUE;
+    int iWindowCommand = -1;
+    for (int i = 0; i < pMenu->CountItems(); ++i) {
+        CZUDPToolbarButton* pItem = pMenu->ItemAt(i);
+        if (pItem != nullptr && pItem->commandId >= ID_WINDOW_NEW && pItem->commandId <= ID_WINDOW_NEW + 0xF) {
+            iWindowCommand = i;
+            break;
+        }
+    }
+    if (iWindowCommand < 0)
+        return TRUE;
+
+    BOOL bFirst = TRUE;
+    BOOL bMoreWindows = FALSE;
+    const int nItems = ::GetMenuItemCount(m_hWindowMenu);
+    for (int i = 0; i < nItems; ++i) {
+        const UINT uiID = ::GetMenuItemID(m_hWindowMenu, i);
+        if (uiID == UINT(-1) || uiID < kFirstMDIChildCommand)
+            continue;
+        if (uiID == kMoreWindowsCommand && m_uiWindowsDialogCommand != 0) {
+            bMoreWindows = TRUE;
+            continue;
+        }
+        char szText[1024] = {};
+        ::GetMenuStringA(m_hWindowMenu, UINT(i), szText, int(sizeof(szText)) - 1, MF_BYPOSITION);
+        if (bFirst) {
+            pMenu->InsertSeparatorAt();
+            SendMessage(WM_MDIREFRESHMENU);
+            bFirst = FALSE;
+        }
+        CZUDPToolbarMenuButton item(uiID, nullptr, -1, szText);
+        if (::GetMenuState(m_hWindowMenu, UINT(i), MF_BYPOSITION) & MF_CHECKED)
+            item.SetStyle(item.style | kMenuRowChecked);
+        pMenu->InsertItemCopy(item);
+    }
+    if (m_uiWindowsDialogCommand != 0 && (bMoreWindows || m_bAlwaysShowWindowsDialog)) {
+        CZUDPToolbarMenuButton item(m_uiWindowsDialogCommand, nullptr, -1, m_strWindowsDialogLabel);
+        pMenu->InsertItemCopy(item);
+    }
+    return TRUE;
+}
+
+void CZUDPMDIFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
+{
+    if (g_activePopupMenu == pMenu)
+        g_activePopupMenu = nullptr;
+    m_dockManager.OnBarsMenuClosed();
+}
+
+// --- the frame's other messages ---------------------------------------------
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarDelete(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    return TRUE;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    m_Impl.OnCustomizeMode(BOOL(wParam));
+    return 0;
+}
+
+void CZUDPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
+{
+    (void)dwThreadID;
+    m_dockManager.ToggleMiniFrames(bActive);
+    m_Impl.OnActivateApp(bActive);
+}
+
+void CZUDPMDIFrameWnd::OnNcDestroy()
+{
+    // The children (the menu bar among them) are gone by now; the window
+    // still holds its menu if it shows one.
+    ReleaseDefaultMenu(this, m_Impl);
+    CMDIFrameWnd::OnNcDestroy();
+}
+
+// ===========================================================================
+// The taskbar proxy
+
+BEGIN_MESSAGE_MAP(CZUDPMDITabProxyWnd, CWnd)
+    ON_MESSAGE(WM_DWMSENDICONICTHUMBNAIL, &CZUDPMDITabProxyWnd::OnSendIconicThumbnail)
+    ON_MESSAGE(WM_DWMSENDICONICLIVEPREVIEWBITMAP, &CZUDPMDITabProxyWnd::OnSendIconicLivePreviewBitmap)
+    ON_WM_ACTIVATE()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_SYSCOMMAND()
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+LRESULT CZUDPMDITabProxyWnd::OnSendIconicThumbnail(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    CZUDPMDIChildWnd* pChild = m_pRelatedMDIChild;
+    if (pChild == nullptr)
+        return 0;
+    const int nWidth = HIWORD(lParam);
+    const int nHeight = LOWORD(lParam);
+    HBITMAP hBitmap = pChild->GetCustomThumbnail(nWidth, nHeight);
+    if (hBitmap == nullptr)
+        hBitmap = pChild->RenderPreviewBitmap(nWidth, nHeight);
+    if (hBitmap == nullptr)
+        return Default();
+    g_dockingSeams.dwmSetIconicThumbnail(m_hWnd, hBitmap, 0);
+    ::DeleteObject(hBitmap);
+    return Default();
+}
+
+LRESULT CZUDPMDITabProxyWnd::OnSendIconicLivePreviewBitmap(WPARAM, LPARAM)
+{
+    CZUDPMDIChildWnd* pChild = m_pRelatedMDIChild;
+    CZUDPMDIFrameWnd* pFrame = pChild != nullptr ? pChild->m_pMDIFrame : nullptr;
+    if (pChild == nullptr || pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd()))
+        return 0;
+    const BOOL bActive = pFrame->MDIGetActiveHwnd() == pChild->GetSafeHwnd() && !pFrame->IsIconic();
+    CPoint ptOffset(0, 0);
+    HBITMAP hBitmap = pChild->GetCustomLivePreview(bActive, ptOffset);
+    if (hBitmap == nullptr) {
+        CWnd* pPreview = pChild->GetPreviewWindow();
+        if (pPreview == nullptr)
+            return 0;
+        CRect rect;
+        pPreview->GetWindowRect(&rect);
+        ptOffset = rect.TopLeft();
+        pFrame->ScreenToClient(&ptOffset);
+        hBitmap = pChild->RenderPreviewBitmap(rect.Width(), rect.Height());
+    }
+    if (hBitmap == nullptr)
+        return 0;
+    POINT pt = ptOffset;
+    g_dockingSeams.dwmSetIconicLivePreviewBitmap(m_hWnd, hBitmap, &pt, 0);
+    ::DeleteObject(hBitmap);
+    return 0;
+}
+
+void CZUDPMDITabProxyWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    if (m_pRelatedMDIChild != nullptr)
+        m_pRelatedMDIChild->OnProxyActivate(nState, pWndOther, bMinimized);
+}
+
+int CZUDPMDITabProxyWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    if (m_pRelatedMDIChild == nullptr)
+        return 0;
+    return m_pRelatedMDIChild->OnProxyMouseActivate(pDesktopWnd, nHitTest, message);
+}
+
+void CZUDPMDITabProxyWnd::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    CZUDPMDIChildWnd* pChild = m_pRelatedMDIChild;
+    if (pChild == nullptr)
+        return;
+    if ((nID & 0xFFF0) == SC_CLOSE) {
+        Default();   // ends in WM_CLOSE
+        return;
+    }
+    // Minimizing from the taskbar button leaves the active document alone.
+    if ((nID & 0xFFF0) != SC_MINIMIZE)
+        pChild->ActivateFromTaskbar();
+    if (pChild->m_pMDIFrame != nullptr && ::IsWindow(pChild->m_pMDIFrame->GetSafeHwnd()))
+        pChild->m_pMDIFrame->SendMessage(WM_SYSCOMMAND, nID, lParam);
+}
+
+void CZUDPMDITabProxyWnd::OnClose()
+{
+    if (m_pRelatedMDIChild != nullptr)
+        m_pRelatedMDIChild->CloseFromTaskbar();
+}
+
+// ===========================================================================
+// The MDI child
+
+BEGIN_MESSAGE_MAP(CZUDPMDIChildWnd, CMDIChildWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_MDIACTIVATE, &CZUDPMDIChildWnd::OnMDIActivate)
+    ON_WM_SIZE()
+    ON_WM_STYLECHANGED()
+    ON_WM_SHOWWINDOW()
+    ON_MESSAGE(WM_SETTEXT, &CZUDPMDIChildWnd::OnSetText)
+    ON_MESSAGE(WM_SETICON, &CZUDPMDIChildWnd::OnSetIcon)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CZUDPMDIChildWnd::CZUDPMDIChildWnd() : CZUDPFrameDockSite(this) {}
+
+CZUDPMDIChildWnd::~CZUDPMDIChildWnd() { ForgetFrame(this); }
+
+CZUDPMainClientAreaWnd* CZUDPMDIChildWnd::GetClientArea() const
+{
+    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()))
+        return nullptr;
+    CZUDPMainClientAreaWnd& area = m_pMDIFrame->GetClientArea();
+    return area.GetSafeHwnd() != nullptr ? &area : nullptr;
+}
+
+BOOL CZUDPMDIChildWnd::IsInTabGroupsMode() const
+{
+    CZUDPMainClientAreaWnd* pArea = GetClientArea();
+    return pArea != nullptr && pArea->IsTabGroupsMode();
+}
+
+CString CZUDPMDIChildWnd::GetFrameText() const
+{
+    CString strText;
+    if (m_hWnd != nullptr)
+        GetWindowText(strText);
+    return strText;
+}
+
+HICON CZUDPMDIChildWnd::GetTabIcon()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    HICON hIcon = (HICON)::SendMessageA(m_hWnd, WM_GETICON, ICON_SMALL, 0);
+    if (hIcon == nullptr)
+        hIcon = (HICON)::GetClassLongPtrA(m_hWnd, GCLP_HICONSM);
+    return hIcon;
+}
+
+CString CZUDPMDIChildWnd::GetDocumentPathName()
+{
+    CDocument* pDoc = GetActiveDocument();
+    return pDoc != nullptr ? pDoc->GetPathName() : CString();
+}
+
+int CZUDPMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    CWnd* pClient = GetParent();
+    m_pMDIFrame = pClient != nullptr ? DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, pClient->GetParent()) : nullptr;
+    if ((lpCreateStruct->style & WS_SYSMENU) == 0 && pClient != nullptr) {
+        // A tabbed child covers the client area with its borders outside.
+        pClient->SetRedraw(FALSE);
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        pClient->ScreenToClient(&rectWindow);
+        m_rectNormal = rectWindow;
+        if (!IsInTabGroupsMode()) {
+            CRect rect;
+            pClient->GetClientRect(&rect);
+            ::AdjustWindowRectEx(&rect, GetStyle(), FALSE, GetExStyle());
+            SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        pClient->SetRedraw(TRUE);
+    }
+    if (Default() == -1)
+        return -1;
+    CZUDPFrameImpl::AddFrameToList(this);
+    RegisterTaskbarTab(nullptr);
+    if (HasTaskbarTab())
+        UpdateTaskbarThumbnail();
+    return 0;
+}
+
+void CZUDPMDIChildWnd::OnDestroy()
+{
+    UnregisterTaskbarTab(TRUE);
+    if (m_pMDIFrame != nullptr && m_pMDIFrame->m_pPrintPreviewChild == this)
+        m_pMDIFrame->m_pPrintPreviewChild = nullptr;
+    CZUDPFrameImpl::RemoveFrameFromList(this);
+    // The child's floating frames and child windows, by handle: each
+    // destroyed frame leaves the dock manager's list.
+    CArray<HWND, HWND> floating;
+    const CObList& miniFrames = m_dockManager.GetMiniFrames();
+    for (POSITION pos = miniFrames.GetHeadPosition(); pos != nullptr;) {
+        CWnd* pMiniFrame = static_cast<CWnd*>(miniFrames.GetNext(pos));
+        if (pMiniFrame != nullptr && pMiniFrame->GetSafeHwnd() != nullptr)
+            floating.Add(pMiniFrame->GetSafeHwnd());
+    }
+    for (int i = 0; i < floating.GetSize(); ++i)
+        if (::IsWindow(floating[i]))
+            ::DestroyWindow(floating[i]);
+    DestroyChildWindows(m_hWnd);
+    // A child destroyed without the client's WM_MDIDESTROY leaves its tab.
+    if (CZUDPMainClientAreaWnd* pArea = GetClientArea())
+        pArea->ForgetChild(m_hWnd);
+    m_pTabGroup = nullptr;
+    CMDIChildWnd::OnDestroy();
+}
+
+LRESULT CZUDPMDIChildWnd::OnMDIActivate(WPARAM wParam, LPARAM lParam)
+{
+    static BOOL s_bInActivation = FALSE;
+    const HWND hActivated = (HWND)lParam;
+    const HWND hDeactivated = (HWND)wParam;
+    const BOOL bActivate = hActivated == m_hWnd;
+    m_dockManager.ToggleMiniFrames(bActivate);
+    m_bActive = bActivate;
+    LRESULT result = 0;
+    if (!s_bInActivation) {
+        s_bInActivation = TRUE;
+        result = CMDIChildWnd::OnMDIActivate(wParam, lParam);
+        CZUDPMainClientAreaWnd* pArea = GetClientArea();
+        if (bActivate && pArea != nullptr)
+            pArea->ActivateMDIChild(hActivated);
+        if (TaskbarTabsApply() && HasTaskbarTab()) {
+            UpdateTaskbarThumbnail();
+            CZUDPMDIChildWnd* pOther = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hDeactivated));
+            if (pOther != nullptr && pOther != this)
+                pOther->UpdateTaskbarThumbnail();
+            SetTaskbarTabActive();
+        }
+        s_bInActivation = FALSE;
+    }
+    if (HasTaskbarTab() && (!bActivate || TaskbarTabsApply()))
+        return result;
+    SetTaskbarThumbnailClip(CRect());
+    return result;
+}
+
+void CZUDPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    if (m_bBeingDestroyed)
+        return;
+    UpdateTaskbarThumbnail();
+    m_bIsMinimized = nType == SIZE_MINIMIZED;
+    if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
+        Default();
+        if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized))
+            RecalcLayout(TRUE);
+        m_bWasMaximized = nType == SIZE_MAXIMIZED;
+        return;
+    }
+    CFrameWnd::OnSize(nType, cx, cy);
+}
+
+void CZUDPMDIChildWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    Default();
+    (void)nStatus;
+    // The child is shown once this message is done: the client area takes
+    // it up then.
+    CZUDPMainClientAreaWnd* pArea = GetClientArea();
+    if (bShow && pArea != nullptr)
+        pArea->PostMessage(CZUDPMainClientAreaWnd::kUpdateTabsMessage);
+}
+
+void CZUDPMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct)
+{
+    Default();
+    if (nStyleType != GWL_STYLE || lpStyleStruct == nullptr)
+        return;
+    if (TaskbarTabsApply())
+        RegisterTaskbarTab(nullptr);
+    else
+        UnregisterTaskbarTab(TRUE);
+    const DWORD dwOld = lpStyleStruct->styleOld;
+    const DWORD dwNew = lpStyleStruct->styleNew;
+    if (((dwOld ^ dwNew) & WS_SYSMENU) == 0)
+        return;
+    CWnd* pClient = GetParent();
+    if (pClient == nullptr)
+        return;
+    if ((dwNew & WS_SYSMENU) == 0) {
+        // Turning tabbed: remember where the classic window was.
+        if ((dwOld & (WS_MAXIMIZE | WS_MINIMIZE)) == 0) {
+            CRect rect;
+            GetWindowRect(&rect);
+            pClient->ScreenToClient(&rect);
+            m_rectNormal = rect;
+        }
+        if (pClient->GetExStyle() & WS_EX_CLIENTEDGE)
+            pClient->ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+        if (IsInTabGroupsMode())
+            return;
+        CRect rect;
+        pClient->GetClientRect(&rect);
+        if (!rect.IsRectNull()) {
+            ::AdjustWindowRectEx(&rect, GetStyle(), FALSE, GetExStyle());
+            SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return;
+    }
+    // Turning classic again: back to the remembered place.
+    if (IsInTabGroupsMode())
+        return;
+    pClient->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+    if (!IsZoomed())
+        ::SetWindowRgn(m_hWnd, nullptr, TRUE);
+    if (!m_rectNormal.IsRectEmpty())
+        SetWindowPos(nullptr, m_rectNormal.left, m_rectNormal.top, m_rectNormal.Width(), m_rectNormal.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CZUDPMDIChildWnd::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    const LRESULT result = Default();
+    if (CZUDPMainClientAreaWnd* pArea = GetClientArea())
+        pArea->UpdateMDITabs(TRUE);
+    if (HasTaskbarTab()) {
+        CString strText = lParam != 0 ? CString(reinterpret_cast<LPCSTR>(lParam)) : CString();
+        if (m_pMDIFrame != nullptr && (m_pMDIFrame->GetStyle() & FWS_ADDTOTITLE) != 0) {
+            CString strTitle;
+            m_pMDIFrame->GetWindowText(strTitle);
+            if (m_pMDIFrame->GetStyle() & FWS_PREFIXTITLE)
+                strText = strText + " - " + strTitle;
+            else
+                strText = strTitle + " - " + strText;
+        }
+        m_wndTaskbarProxy.SetWindowText(strText);
+    }
+    return result;
+}
+
+LRESULT CZUDPMDIChildWnd::OnSetIcon(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    if (CZUDPMainClientAreaWnd* pArea = GetClientArea())
+        pArea->UpdateMDITabs(FALSE);
+    return result;
+}
+
+BOOL CZUDPMDIChildWnd::OnEraseBkgnd(CDC* pDC)
+{
+    (void)pDC;
+    return TRUE;
+}
+
+void CZUDPMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_bTabbedShowMaximized || GetClientArea() == nullptr) {
+        if (m_hWnd != nullptr && (GetStyle() & WS_SYSMENU) == 0)
+            nCmdShow = SW_SHOWMAXIMIZED;
+        if (IsInTabGroupsMode())
+            nCmdShow = SW_SHOWNORMAL;
+        CMDIChildWnd::ActivateFrame(nCmdShow);
+        return;
+    }
+    CWnd* pClient = GetParent();
+    pClient->SetRedraw(FALSE);
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+    pClient->SetRedraw(TRUE);
+    pClient->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// --- the taskbar button -------------------------------------------------------
+
+BOOL CZUDPMDIChildWnd::TaskbarTabsApply()
+{
+    if (m_hWnd == nullptr || !CanShowOnTaskbarTabs() || !g_dockingSeams.taskbarTabsSupported() ||
+        (GetStyle() & WS_SYSMENU) != 0)
+        return FALSE;
+    CZUDPWorkspace* pWorkspace = GetWorkspaceInstance();
+    return pWorkspace == nullptr || pWorkspace->IsTaskbarInteractionEnabled();
+}
+
+BOOL CZUDPMDIChildWnd::RegisterTaskbarTab(CZUDPMDIChildWnd* pInsertBefore)
+{
+    if (!TaskbarTabsApply())
+        return FALSE;
+    if (HasTaskbarTab())
+        return TRUE;
+    if (m_pMDIFrame == nullptr)
+        return FALSE;
+    m_wndTaskbarProxy.m_pRelatedMDIChild = this;
+    CString strClass;
+    try {
+        strClass = g_uiEnvironment.RegisterWindowClass("ZUDP_TASKBAR_TAB");
+    } catch (...) {
+        return FALSE;
+    }
+    CString strText;
+    GetWindowText(strText);
+    if (!m_wndTaskbarProxy.CreateEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, strClass, strText,
+                                    WS_POPUP | WS_OVERLAPPEDWINDOW, CRect(-32000, -32000, -31990, -31990), nullptr, 0))
+        return FALSE;
+    const HWND hProxy = m_wndTaskbarProxy.GetSafeHwnd();
+    // Any refused step means no taskbar button at all: a button that is
+    // half made would answer nothing the taskbar asks.
+    if (!g_dockingSeams.taskbarRegisterTab(hProxy, m_pMDIFrame->GetSafeHwnd())) {
+        m_wndTaskbarProxy.DestroyWindow();
+        return FALSE;
+    }
+    if (pInsertBefore == nullptr) {
+        if (CZUDPMainClientAreaWnd* pArea = GetClientArea())
+            pInsertBefore = pArea->GetNextTaskbarChild(this);
+    }
+    const HWND hBefore = pInsertBefore != nullptr ? pInsertBefore->m_wndTaskbarProxy.GetSafeHwnd() : nullptr;
+    if (!g_dockingSeams.taskbarSetTabOrder(hProxy, hBefore)) {
+        g_dockingSeams.taskbarUnregisterTab(hProxy);
+        m_wndTaskbarProxy.DestroyWindow();
+        return FALSE;
+    }
+    const BOOL bTrue = TRUE;
+    g_dockingSeams.dwmSetWindowAttribute(hProxy, kDwmHasIconicBitmap, &bTrue, sizeof(bTrue));
+    g_dockingSeams.dwmSetWindowAttribute(hProxy, kDwmForceIconicRepresentation, &bTrue, sizeof(bTrue));
+    g_dockingSeams.taskbarSetTabProperties(hProxy, kTaskbarTabProperties);
+    m_bTaskbarTabRegistered = TRUE;
+    return TRUE;
+}
+
+void CZUDPMDIChildWnd::UnregisterTaskbarTab(BOOL bResetClip)
+{
+    if (HasTaskbarTab()) {
+        g_dockingSeams.taskbarUnregisterTab(m_wndTaskbarProxy.GetSafeHwnd());
+        m_wndTaskbarProxy.DestroyWindow();
+    }
+    m_bTaskbarTabRegistered = FALSE;
+    if (bResetClip && m_pMDIFrame != nullptr && ::IsWindow(m_pMDIFrame->GetSafeHwnd()) &&
+        m_pMDIFrame->CountTaskbarTabChildren() == 0 && g_dockingSeams.taskbarTabsSupported())
+        g_dockingSeams.taskbarSetThumbnailClip(m_pMDIFrame->GetSafeHwnd(), nullptr);
+}
+
+void CZUDPMDIChildWnd::UpdateTaskbarThumbnail()
+{
+    if (!HasTaskbarTab() || !TaskbarTabsApply())
+        return;
+    SetTaskbarThumbnailClip(m_bClipToChild ? GetThumbnailClipRect() : CRect());
+    g_dockingSeams.dwmInvalidateIconicBitmaps(m_wndTaskbarProxy.GetSafeHwnd());
+}
+
+void CZUDPMDIChildWnd::SetTaskbarTabOrder(CZUDPMDIChildWnd* pInsertBefore)
+{
+    if (!HasTaskbarTab())
+        return;
+    const HWND hBefore = pInsertBefore != nullptr ? pInsertBefore->m_wndTaskbarProxy.GetSafeHwnd() : nullptr;
+    g_dockingSeams.taskbarSetTabOrder(m_wndTaskbarProxy.GetSafeHwnd(), hBefore);
+}
+
+void CZUDPMDIChildWnd::SetTaskbarTabActive()
+{
+    if (HasTaskbarTab() && m_pMDIFrame != nullptr)
+        g_dockingSeams.taskbarSetTabActive(m_wndTaskbarProxy.GetSafeHwnd(), m_pMDIFrame->GetSafeHwnd());
+}
+
+void CZUDPMDIChildWnd::SetTaskbarThumbnailClip(CRect rect)
+{
+    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()) || !g_dockingSeams.taskbarTabsSupported() ||
+        m_pMDIFrame->MDIGetActiveHwnd() != m_hWnd)
+        return;
+    if (rect.IsRectEmpty()) {
+        g_dockingSeams.taskbarSetThumbnailClip(m_pMDIFrame->GetSafeHwnd(), nullptr);
+        return;
+    }
+    m_pMDIFrame->ScreenToClient(&rect);
+    RECT clip = rect;
+    g_dockingSeams.taskbarSetThumbnailClip(m_pMDIFrame->GetSafeHwnd(), &clip);
+}
+
+void CZUDPMDIChildWnd::SetTaskbarTabIcon(HICON hIcon)
+{
+    if (HasTaskbarTab())
+        m_wndTaskbarProxy.SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
+}
+
+CRect CZUDPMDIChildWnd::GetThumbnailClipRect() const
+{
+    CRect rect;
+    if (m_hWnd != nullptr)
+        GetWindowRect(&rect);
+    return rect;
+}
+
+void CZUDPMDIChildWnd::ActivateFromTaskbar()
+{
+    CZUDPMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, GetTopLevelParent());
+    if (pFrame == nullptr)
+        return;
+    ActivateFrame(-1);
+    ::SetForegroundWindow(pFrame->GetSafeHwnd());
+    pFrame->ShowWindow(pFrame->IsIconic() ? SW_RESTORE : SW_SHOW);
+    SetFocus();
+}
+
+void CZUDPMDIChildWnd::OnProxyActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    (void)pWndOther;
+    (void)bMinimized;
+    if (nState != WA_CLICKACTIVE)
+        ActivateFromTaskbar();
+}
+
+int CZUDPMDIChildWnd::OnProxyMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    (void)pDesktopWnd;
+    (void)nHitTest;
+    if (message == WM_LBUTTONUP)
+        ActivateFromTaskbar();
+    return MA_ACTIVATE;
+}
+
+void CZUDPMDIChildWnd::CloseFromTaskbar()
+{
+    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()) || !m_pMDIFrame->IsWindowEnabled())
+        return;
+    // The save prompt of a changed document shows over that document.
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc != nullptr && pDoc->IsModified())
+        ActivateFromTaskbar();
+    PostMessage(WM_CLOSE);
+}
+
+CWnd* CZUDPMDIChildWnd::GetPreviewWindow()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    HWND hView = FindDescendant(m_hWnd, kMDIViewId);
+    if (hView == nullptr)
+        hView = ::GetWindow(m_hWnd, GW_CHILD);
+    return hView != nullptr ? CWnd::FromHandle(hView) : nullptr;
+}
+
+HBITMAP CZUDPMDIChildWnd::RenderPreviewBitmap(int nMaxWidth, int nMaxHeight)
+{
+    CWnd* pSource = GetPreviewWindow();
+    if (pSource == nullptr)
+        return nullptr;
+    CRect rectSource;
+    pSource->GetWindowRect(&rectSource);
+    const CSize sizeSource(std::max<int>(rectSource.Width(), 5), std::max<int>(rectSource.Height(), 5));
+    CSize sizeTarget(std::max(nMaxWidth, 5), std::max(nMaxHeight, 5));
+    const double dScale = std::min(double(sizeTarget.cx) / sizeSource.cx, double(sizeTarget.cy) / sizeSource.cy);
+    // A very wide or tall window still gives a bitmap of one pixel or more.
+    sizeTarget.cx = std::max(1, int(sizeSource.cx * dScale));
+    sizeTarget.cy = std::max(1, int(sizeSource.cy * dScale));
+
+    LPVOID pTargetBits = nullptr;
+    HBITMAP hTarget = CZUDPDrawManager::Create32BitDibSection(sizeTarget, &pTargetBits);
+    if (hTarget == nullptr)
+        return nullptr;
+    LPVOID pSourceBits = nullptr;
+    HBITMAP hSource = CZUDPDrawManager::Create32BitDibSection(sizeSource, &pSourceBits);
+    if (hSource == nullptr) {
+        ::DeleteObject(hTarget);
+        return nullptr;
+    }
+    HDC hdcTarget = ::CreateCompatibleDC(nullptr);
+    HDC hdcSource = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOldTarget = ::SelectObject(hdcTarget, hTarget);
+    HGDIOBJ hOldSource = ::SelectObject(hdcSource, hSource);
+    const RECT rectFill = {0, 0, sizeSource.cx, sizeSource.cy};
+    ::FillRect(hdcSource, &rectFill, HBRUSH(g_uiEnvironment.m_brushWindow.GetSafeHandle()));
+
+    if (pSource->SendMessage(ZUDM_ON_PREPARE_TASKBAR_PREVIEW, WPARAM(hdcSource)) == 0) {
+        const LPARAM kPrintAll = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN;
+        CView* pView = DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(pSource->GetSafeHwnd()));
+        if (pView == nullptr || ::GetWindow(pView->GetSafeHwnd(), GW_CHILD) != nullptr) {
+            pSource->SendMessage(WM_PRINT, WPARAM(hdcSource), kPrintAll);
+        } else {
+            CDC dc;
+            dc.Attach(hdcSource);
+            if (pView->IsKindOf(RUNTIME_CLASS(CScrollView))) {
+                // Scroll views draw their visible part from the origin.
+                ::SetViewportOrgEx(hdcSource, 0, 0, nullptr);
+                ::SetWindowOrgEx(hdcSource, 0, 0, nullptr);
+                ::SetMapMode(hdcSource, MM_TEXT);
+            }
+            pView->OnPrepareDC(&dc, nullptr);
+            pView->OnDraw(&dc);
+            dc.Detach();
+        }
+    }
+    ::GdiFlush();
+    // The preview is opaque.
+    DWORD* pPixel = static_cast<DWORD*>(pSourceBits);
+    for (LONG i = 0; i < LONG(sizeSource.cx) * sizeSource.cy; ++i)
+        pPixel[i] |= 0xFF000000;
+    if (sizeTarget.cx < sizeSource.cx && sizeTarget.cy < sizeSource.cy) {
+        ::SetStretchBltMode(hdcTarget, HALFTONE);
+        ::SetBrushOrgEx(hdcTarget, 0, 0, nullptr);
+    }
+    ::StretchBlt(hdcTarget, 0, 0, sizeTarget.cx, sizeTarget.cy, hdcSource, 0, 0, sizeSource.cx, sizeSource.cy, SRCCOPY);
+    ::GdiFlush();
+    // Stretching may drop the alpha bytes: the bitmap handed on is made
+    // opaque too.
+    DWORD* pTargetPixel = static_cast<DWORD*>(pTargetBits);
+    for (LONG i = 0; i < LONG(sizeTarget.cx) * sizeTarget.cy; ++i)
+        pTargetPixel[i] |= 0xFF000000;
+    ::SelectObject(hdcSource, hOldSource);
+    ::SelectObject(hdcTarget, hOldTarget);
+    ::DeleteDC(hdcSource);
+    ::DeleteDC(hdcTarget);
+    ::DeleteObject(hSource);
+    return hTarget;
+}

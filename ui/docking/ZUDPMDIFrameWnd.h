@@ -1,0 +1,254 @@
+#pragma once
+// The library's MDI frame (CZUDPMDIFrameWnd), its MDI children
+// (CZUDPMDIChildWnd) and the hidden window that stands for a child on the
+// taskbar (CZUDPMDITabProxyWnd).
+//
+// The frame routes its events to its frame implementation, its dock
+// manager and its main client area, which subclasses the MDI client and
+// can show the children as MDI tabs or tab groups.  It adds the window
+// list to the library's popup menus, the MDI tab context menu and the
+// new-window command that keeps a maximized child maximized.
+//
+// A child without WS_SYSMENU is a tabbed child: it fills the client area
+// under its tab and, where the taskbar allows, has a taskbar button of
+// its own (its proxy window), whose thumbnail and live preview are drawn
+// from the child's view.
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
+
+class CZUDPDockingControlBar;
+class CZUDPMDIChildWnd;
+
+class CZUDPMDIFrameWnd : public CMDIFrameWnd, public CZUDPFrameDockSite {
+    DECLARE_DYNCREATE(CZUDPMDIFrameWnd)
+public:
+    CZUDPMDIFrameWnd();
+    ~CZUDPMDIFrameWnd() override;
+
+    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_pRibbonBar = pRibbonBar; }
+
+    // Docking panes may become MDI tabbed documents (the library never
+    // allows it by itself).
+    virtual BOOL AcceptsPanesAsTabbedDocuments() const { return m_bPanesAsTabbedDocuments; }
+    // The frame fills the screen.
+    BOOL IsFullScreen() const { return m_bFullScreen || m_Impl.m_FullScreen.IsActive(); }
+    // Turns the tabbed document an MDI child shows back into a docked
+    // pane; FALSE when the child hosts no pane.
+    virtual BOOL ReleaseTabbedDocument(CWnd* pMDIChild);
+
+    BOOL m_bPanesAsTabbedDocuments = FALSE;
+    BOOL m_bFullScreen = FALSE;
+
+    // The frame's implementation object (its bars, docking and placement).
+    CZUDPFrameImpl& GetFrameImpl() { return m_Impl; }
+    CZUDPMainClientAreaWnd& GetClientArea() { return m_wndClientArea; }
+
+    // --- MDI tabs and groups
+    void EnableMDITabs(BOOL bEnable = TRUE, const CZUDPMDITabOptions& options = CZUDPMDITabOptions());
+    void EnableMDITabGroups(BOOL bEnable = TRUE, const CZUDPMDITabOptions& options = CZUDPMDITabOptions());
+    BOOL AreMDITabs() const { return m_wndClientArea.AreMDITabsShown(); }
+    BOOL IsMDITabGroupsMode() const { return m_wndClientArea.IsTabGroupsMode(); }
+    // The tab context menu: FALSE unless the allowed commands hold
+    // GroupMenuTabbedDocument; else the one-item menu ("Tabbed Document",
+    // checked) and, when it is chosen, the pane goes back to docking.
+    virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved);
+    // The client area paints its own background first (FALSE: the visual
+    // manager fills it).
+    virtual BOOL OnEraseMDIClientBackground(CDC* pDC)
+    {
+        (void)pDC;
+        return FALSE;
+    }
+    // The number of MDI children with a taskbar button.
+    int CountTaskbarTabChildren() const;
+
+    // --- the window list in the library's popup menus
+    // With a command set, the windows-dialog item (command and label)
+    // follows the children listed in a popup that shows the Window menu's
+    // commands: when the Window menu holds its more-windows item, or always
+    // with bAlways.
+    void SetWindowsDialog(UINT uiCommand, LPCTSTR lpszLabel, BOOL bAlways = FALSE);
+    UINT GetWindowsDialogCommand() const { return m_uiWindowsDialogCommand; }
+    const CString& GetWindowsDialogLabel() const { return m_strWindowsDialogLabel; }
+    BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
+    void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // The Window popup found in the frame's menu is remembered.
+    HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
+    HMENU GetWindowMenu() const { return m_hWindowMenu; }
+
+    // The menu bar, when there is one, shows the menus MDI switches
+    // between; the frame then has no native menu.
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
+    // frame keeps no native menu.  FALSE without either.  A null menu: the
+    // frame's default menu.
+    virtual BOOL ApplyMenuToMenuBar(HMENU hMenu);
+    void OnMDIChildChanged(CWnd* pChild, BOOL bDestroying) override;
+    // The menu bar shows the icon and caption buttons of the active child
+    // while it is maximized (a child being destroyed counts as none).
+    void UpdateMenuBarMDIButtons(HWND hWndGoing = nullptr);
+
+    BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The docked bars are laid out, then the client area takes the rest.
+    virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
+    virtual void AdjustClientArea();
+
+    // The child showing a print preview (closing the frame ends it), null.
+    CZUDPMDIChildWnd* m_pPrintPreviewChild = nullptr;
+    BOOL m_bClosing = FALSE;
+    // The client area subclasses the MDI client when it is made.
+    BOOL m_bSubclassMDIClient = TRUE;
+
+protected:
+    void RepositionChildren() override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnClose();
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnNcDestroy();
+    void OnWindowNew();
+    LRESULT OnActiveTabChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    CZUDPMainClientAreaWnd m_wndClientArea;
+    HMENU m_hWindowMenu = nullptr;
+    CZUDPRibbonBar* m_pRibbonBar = nullptr;
+    CZUDPFrameImpl m_Impl{this};
+    UINT m_uiWindowsDialogCommand = 0;
+    CString m_strWindowsDialogLabel;
+    BOOL m_bAlwaysShowWindowsDialog = FALSE;
+};
+
+// The hidden window a tabbed child registers as its taskbar button; the
+// desktop window manager asks it for the thumbnail and live preview.
+class CZUDPMDITabProxyWnd : public CWnd {
+    DECLARE_DYNCREATE(CZUDPMDITabProxyWnd)
+public:
+    CZUDPMDITabProxyWnd() = default;
+
+    CZUDPMDIChildWnd* m_pRelatedMDIChild = nullptr;
+
+protected:
+    LRESULT OnSendIconicThumbnail(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSendIconicLivePreviewBitmap(WPARAM wParam, LPARAM lParam);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnClose();
+    DECLARE_MESSAGE_MAP()
+};
+
+// A child frame of an MDI frame: its own dock manager, the tab of the MDI
+// client area, and (tabbed) a taskbar button.
+class CZUDPMDIChildWnd : public CMDIChildWnd, public CZUDPFrameDockSite {
+    DECLARE_DYNCREATE(CZUDPMDIChildWnd)
+public:
+    CZUDPMDIChildWnd();
+    ~CZUDPMDIChildWnd() override;
+
+    // The docking pane the child shows as a tabbed document, or null.
+    CWnd* GetTabbedPane() const { return m_pTabbedPane; }
+
+    // --- what the MDI client area asks
+    // The label of the child's tab: its window text.
+    virtual CString GetFrameText() const;
+    // The child's small icon (its own, or its class's), null without one.
+    virtual HICON GetTabIcon();
+    // The child may show as a tab.
+    virtual BOOL CanShowOnMDITabs() { return TRUE; }
+    // The path of the active document (empty without one).
+    virtual CString GetDocumentPathName();
+    CZUDPTabWnd* GetTabGroup() const { return m_pTabGroup; }
+    BOOL IsBeingDestroyed() const { return m_bBeingDestroyed; }
+    CZUDPMDIFrameWnd* GetLibraryMDIFrame() const { return m_pMDIFrame; }
+    // A tabbed child: without WS_SYSMENU.
+    BOOL IsTabbedChild() const { return m_hWnd != nullptr && (GetStyle() & WS_SYSMENU) == 0; }
+    const CRect& GetNormalRect() const { return m_rectNormal; }
+
+    // --- the taskbar button
+    virtual BOOL RegisterTaskbarTab(CZUDPMDIChildWnd* pInsertBefore = nullptr);
+    virtual void UnregisterTaskbarTab(BOOL bResetClip = TRUE);
+    // A bitmap of the application's own for the thumbnail or the live
+    // preview; null draws the preview window.
+    virtual HBITMAP GetCustomThumbnail(int nWidth, int nHeight)
+    {
+        (void)nWidth;
+        (void)nHeight;
+        return nullptr;
+    }
+    virtual HBITMAP GetCustomLivePreview(BOOL bActive, CPoint& ptOffset)
+    {
+        (void)bActive;
+        (void)ptOffset;
+        return nullptr;
+    }
+    virtual void ActivateFromTaskbar();
+    virtual void OnProxyActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    virtual int OnProxyMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    virtual void CloseFromTaskbar();
+    // The window the previews show: the view (id 0xE900), its splitter, or
+    // the first child window; null without any.
+    virtual CWnd* GetPreviewWindow();
+    virtual void SetTaskbarThumbnailClip(CRect rect);
+    virtual void SetTaskbarTabIcon(HICON hIcon);
+    BOOL HasTaskbarTab() const { return m_wndTaskbarProxy.GetSafeHwnd() != nullptr; }
+    virtual CRect GetThumbnailClipRect() const;
+    virtual BOOL CanShowOnTaskbarTabs() { return TRUE; }
+    // Taskbar buttons apply to the child now.
+    BOOL TaskbarTabsApply();
+    void UpdateTaskbarThumbnail();
+    void SetTaskbarTabOrder(CZUDPMDIChildWnd* pInsertBefore);
+    void SetTaskbarTabActive();
+    CZUDPMDITabProxyWnd& GetTaskbarProxy() { return m_wndTaskbarProxy; }
+    // The preview window drawn into a 32-bit bitmap of at most the size
+    // given, keeping its aspect (never smaller than 5 by 5 asked, never
+    // below one pixel); null without a preview window.  The caller deletes
+    // the bitmap.
+    HBITMAP RenderPreviewBitmap(int nMaxWidth, int nMaxHeight);
+    void ActivateFrame(int nCmdShow = -1) override;
+
+    // The process-wide switch of ActivateFrame: a tabbed child is shown
+    // maximized (normal in tab groups) while it is on.
+    static BOOL m_bEnableFloatingBarsInMDIChild;
+    static BOOL m_bTabbedShowMaximized;
+
+protected:
+    friend class CZUDPMainClientAreaWnd;
+    friend class CZUDPMDITabProxyWnd;
+
+    void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
+    CZUDPMainClientAreaWnd* GetClientArea() const;
+    BOOL IsInTabGroupsMode() const;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    LRESULT OnMDIActivate(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    DECLARE_MESSAGE_MAP()
+
+    CZUDPTabWnd* m_pTabGroup = nullptr;
+    CZUDPMDIFrameWnd* m_pMDIFrame = nullptr;
+    BOOL m_bBeingDestroyed = FALSE;
+    BOOL m_bWasMaximized = FALSE;
+    BOOL m_bIsMinimized = FALSE;
+    CRect m_rectNormal;
+    BOOL m_bActive = FALSE;
+    CWnd* m_pTabbedPane = nullptr;
+    CZUDPMDITabProxyWnd m_wndTaskbarProxy;
+    BOOL m_bTaskbarTabRegistered = FALSE;
+    BOOL m_bClipToChild = TRUE;
+};
