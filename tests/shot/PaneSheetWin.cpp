@@ -142,6 +142,18 @@ bool ShootPaneSheets(const GalleryPhotographer& photograph, const std::function<
     pump(300);
     photograph("tabbed-toolbar-docked", frame.m_hWnd);
 
+    // The same set floating: its frame fits the tab window round the
+    // widest toolbar (a set that does not float fails as a missing picture).
+    tabbed.FloatBar(CRect(560, 140, 760, 220), ZUDP_DM_MENU, TRUE);
+    if (CZUDPMiniFrameWnd* pMiniFrame = tabbed.GetParentMiniFrame()) {
+        pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME |
+                                                       RDW_ALLCHILDREN);
+        pump(300);
+        photograph("tabbed-toolbar-floating", pMiniFrame->m_hWnd);
+    } else {
+        photograph("tabbed-toolbar-floating", nullptr);
+    }
+
     frame.DestroyWindow();
     return bMenuShot;
 }
