@@ -179,4 +179,5 @@ protected:
     int m_nNewGroupZone = 40;             // the drop zone at a group's right or bottom edge
     BOOL m_bLayoutSuspended = FALSE;
     int m_nRoundingCarry = 0;
+    BOOL m_bSyncingTabs = FALSE;          // the strip changes for the children, not for the user
 };
