@@ -186,6 +186,20 @@ BOOL CZUDPMainClientAreaWnd::KeepsClientEdge() const
     return hActive != nullptr && (::GetWindowLongA(hActive, GWL_STYLE) & WS_SYSMENU) != 0;
 }
 
+void CZUDPMainClientAreaWnd::ShowClientScrollBars(BOOL bShow)
+{
+    if (m_hWnd == nullptr)
+        return;
+    // Tabbed children keep their borders outside the area: the MDI client
+    // would scroll to them.  Its scroll bars are for the classic look only.
+    if (bShow) {
+        ModifyStyle(0, WS_HSCROLL | WS_VSCROLL, SWP_FRAMECHANGED);
+    } else {
+        ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+        ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_FRAMECHANGED);
+    }
+}
+
 void CZUDPMainClientAreaWnd::RecalcFrameLayout() const
 {
     if (m_hWnd == nullptr)
@@ -205,6 +219,7 @@ void CZUDPMainClientAreaWnd::EnableMDITabs(BOOL bEnable, const CZUDPMDITabOption
     ApplyTabOptions(&m_wndTab);
     if (m_hWnd == nullptr)
         return;
+    ShowClientScrollBars(!bEnable);
     if (bEnable) {
         UpdateMDITabs(FALSE);
         if (!KeepsClientEdge())
@@ -254,6 +269,7 @@ void CZUDPMainClientAreaWnd::EnableMDITabGroups(BOOL bEnable, const CZUDPMDITabO
     }
     m_bTabGroups = bEnable;
     m_bTabsShown = bEnable;
+    ShowClientScrollBars(!bEnable);
     if (bEnable) {
         m_options = options;
         if (!KeepsClientEdge())

@@ -131,6 +131,7 @@ protected:
     void PreSubclassWindow() override;
     void ApplyTabOptions(CZUDPTabWnd* pTabWnd);
     BOOL KeepsClientEdge() const;
+    void ShowClientScrollBars(BOOL bShow);
     CZUDPMDIFrameWnd* GetMDIFrame() const;
     // The frame around the client area recalculates its layout.
     void RecalcFrameLayout() const;

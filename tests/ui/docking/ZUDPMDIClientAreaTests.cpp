@@ -126,6 +126,7 @@ TEST_F(MdiTabsTest, TabsFollowTheChildren)
     CRect rectAreaClient;
     Area().GetClientRect(&rectAreaClient);
     EXPECT_EQ(rectAreaClient.Size(), rectClient.Size());
+    EXPECT_EQ(0u, Area().GetStyle() & (WS_HSCROLL | WS_VSCROLL)) << "no scrolling to the children's borders";
 
     b->SetWindowText("Beta 2");
     EXPECT_EQ((std::vector<CString>{"Alpha", "Beta 2", "Gamma & Co"}), Labels(&strip));
