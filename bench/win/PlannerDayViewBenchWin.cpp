@@ -8,7 +8,8 @@
 // 32-bit DIB memory DC (the view's paint on the surface the control hands
 // it), against plain GDI drawing the same grid lines, the same boxes (FillRect, FrameRect) with their texts (DrawText) at the
 // rectangles the layout produced, the time scale's hour labels and the day
-// captions.  Goal: 3 or less.  A second line gives the same through the
+// captions (every box the view shows: those of appointments within one day
+// have their one rectangle, longer ones their day parts).  Goal: 3 or less.  A second line gives the same through the
 // control's paint routine (WM_PRINTCLIENT), whose off-screen surface
 // comes on top: the system's buffered paint, whose cost with nothing drawn
 // is given below it.
@@ -110,17 +111,22 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& pla
     const CZUDPAppointmentArray& apps = planner.GetQueriedAppointments();
     for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
         CZUDPAppointment* app = apps[i];
-        const CZUDPAppointmentDSExMap& parts = app->GetDrawParts();
-        for (INT_PTR p = 0; p < parts.GetCount(); ++p) {
-            CRect box = parts.GetDrawStruct(p)->GetRect();
+        auto paintBox = [&](CRect box) {
             if (box.IsRectEmpty())
-                continue;
+                return;
             ::FillRect(dc, &box, fill);
             ::FrameRect(dc, &box, frame);
             box.DeflateRect(8, 2);
             const CString& text = app->GetDescription();
             ::DrawTextA(dc, text, text.GetLength(), &box, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-        }
+        };
+        // An appointment within one day has its one rectangle and no parts.
+        const CZUDPAppointmentDSExMap& parts = app->GetDrawParts();
+        if (parts.GetCount() == 0 && app->IsVisibleDraw(COleDateTime(0.0)))
+            paintBox(app->GetDrawRect(COleDateTime(0.0)));
+        for (INT_PTR p = 0; p < parts.GetCount(); ++p)
+            if (parts.GetDrawStruct(p)->IsVisible())
+                paintBox(parts.GetDrawStruct(p)->GetRect());
     }
     ::DeleteObject(fill);
     ::SelectObject(dc, oldPen);
@@ -158,6 +164,18 @@ int main(int argc, char** argv)
             std::printf("the planner control could not be made: no figures\n");
             return 1;
         }
+        // Both sides paint the boxes the layout shows: an appointment within
+        // one day by its one rectangle, a longer one by its day parts.
+        int shown = 0;
+        const CZUDPAppointmentArray& queried = fixture.planner.GetQueriedAppointments();
+        for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
+            const CZUDPAppointmentDSExMap& parts = queried[i]->GetDrawParts();
+            if (parts.GetCount() == 0)
+                shown += queried[i]->IsVisibleDraw(COleDateTime(0.0)) ? 1 : 0;
+            for (INT_PTR p = 0; p < parts.GetCount(); ++p)
+                shown += parts.GetDrawStruct(p)->IsVisible() ? 1 : 0;
+        }
+        std::printf("%d appointments queried, %d boxes shown\n", int(queried.GetSize()), shown);
         Surface surface(kWidth, kHeight);
         CZUDPPlannerViewDay& view = fixture.view;
         const CRect client(0, 0, kWidth, kHeight);

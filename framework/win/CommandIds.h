@@ -19,6 +19,12 @@
 #ifndef ID_EDIT_PASTE
 #define ID_EDIT_PASTE 0xE125
 #endif
+#ifndef ID_CONTEXT_HELP
+#define ID_CONTEXT_HELP 0xE145
+#endif
+#ifndef ID_DEFAULT_HELP
+#define ID_DEFAULT_HELP 0xE147
+#endif
 // The Window menu: one more window on the active document, and the
 // arrangements of the MDI children.
 #ifndef ID_WINDOW_NEW

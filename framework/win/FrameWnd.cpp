@@ -8,6 +8,34 @@
 
 IMPLEMENT_DYNAMIC(CDockState, CObject)
 
+namespace {
+
+// The summary's values below the application's registry key, read or
+// written through one open key (a profile file without a registry key).
+int ReadSummaryValue(CWinApp* pApp, HKEY hKey, const CString& section, LPCTSTR lpszEntry)
+{
+    if (hKey == nullptr)
+        return int(pApp->GetProfileInt(section, lpszEntry, 0));
+    DWORD dwValue = 0, dwType = 0, dwCount = sizeof(dwValue);
+    if (::RegQueryValueExA(hKey, lpszEntry, nullptr, &dwType, reinterpret_cast<LPBYTE>(&dwValue), &dwCount) !=
+            ERROR_SUCCESS ||
+        dwType != REG_DWORD || dwCount != sizeof(dwValue))
+        return 0;
+    return int(dwValue);
+}
+
+void WriteSummaryValue(CWinApp* pApp, HKEY hKey, const CString& section, LPCTSTR lpszEntry, int nValue)
+{
+    if (hKey == nullptr) {
+        pApp->WriteProfileInt(section, lpszEntry, nValue);
+        return;
+    }
+    const DWORD dwValue = DWORD(nValue);
+    ::RegSetValueExA(hKey, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+}
+
+} // namespace
+
 void CDockState::LoadState(LPCTSTR lpszProfileName)
 {
     m_nBars = 0;
@@ -16,10 +44,16 @@ void CDockState::LoadState(LPCTSTR lpszProfileName)
     if (pApp == nullptr || lpszProfileName == nullptr)
         return;
     const CString section = CString(lpszProfileName) + "-Summary";
+    HKEY hKey = pApp->m_pszRegistryKey != nullptr ? pApp->GetSectionKey(section) : nullptr;
+    if (pApp->m_pszRegistryKey != nullptr && hKey == nullptr)
+        return;
     // Bars beyond what a frame can hold are no layout of ours.
-    const int nBars = int(pApp->GetProfileInt(section, "Bars", 0));
+    const int nBars = ReadSummaryValue(pApp, hKey, section, "Bars");
     m_nBars = nBars >= 0 && nBars <= 1024 ? nBars : 0;
-    m_sizeScreen = CSize(int(pApp->GetProfileInt(section, "ScreenCX", 0)), int(pApp->GetProfileInt(section, "ScreenCY", 0)));
+    m_sizeScreen = CSize(ReadSummaryValue(pApp, hKey, section, "ScreenCX"),
+                         ReadSummaryValue(pApp, hKey, section, "ScreenCY"));
+    if (hKey != nullptr)
+        ::RegCloseKey(hKey);
 }
 
 void CDockState::SaveState(LPCTSTR lpszProfileName) const
@@ -28,9 +62,14 @@ void CDockState::SaveState(LPCTSTR lpszProfileName) const
     if (pApp == nullptr || lpszProfileName == nullptr)
         return;
     const CString section = CString(lpszProfileName) + "-Summary";
-    pApp->WriteProfileInt(section, "Bars", m_nBars);
-    pApp->WriteProfileInt(section, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
-    pApp->WriteProfileInt(section, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+    HKEY hKey = pApp->m_pszRegistryKey != nullptr ? pApp->GetSectionKey(section) : nullptr;
+    if (pApp->m_pszRegistryKey != nullptr && hKey == nullptr)
+        return;
+    WriteSummaryValue(pApp, hKey, section, "Bars", m_nBars);
+    WriteSummaryValue(pApp, hKey, section, "ScreenCX", ::GetSystemMetrics(SM_CXSCREEN));
+    WriteSummaryValue(pApp, hKey, section, "ScreenCY", ::GetSystemMetrics(SM_CYSCREEN));
+    if (hKey != nullptr)
+        ::RegCloseKey(hKey);
 }
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)

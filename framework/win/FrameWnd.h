@@ -109,6 +109,31 @@ public:
     // window to get help on): bars then keep their messages to
     // themselves.
     BOOL m_bHelpMode = FALSE;
+
+    // --- context help
+    // The frame may enter context-help mode now: it has a window and is
+    // not in the mode already.
+    virtual BOOL CanEnterHelpMode();
+    // Context-help mode, a modal loop: the frame holds the mouse and shows
+    // the help cursor until the user picks a place or gives up.  A left
+    // click (or F1, at the cursor) asks the window there for its help id
+    // with WM_HELPHITTEST, then its parents: the first non-zero answer is
+    // shown with WinHelp, -1 means "no help here" and the mode goes on,
+    // and when no window answers the frame gets ID_DEFAULT_HELP.  A click
+    // on a window's non-client area gives HID_BASE_NCAREAS + its hit code.
+    // Escape, a right click, a system key, WM_EXITHELPMODE or the loss of
+    // the mouse end the mode without help; WM_QUIT ends it and is posted
+    // again.  Other messages (painting, timers) are dispatched as usual.
+    void OnContextHelp();
+    // The help id of a screen point, as a click in help mode takes it: 0
+    // when no window of this thread is there (the mode ends without help),
+    // (DWORD_PTR)-1 when the window there has no help for the point (the
+    // mode goes on), (DWORD_PTR)-2 when no window answers (the frame's
+    // default help).
+    DWORD_PTR HelpIdFromPoint(CPoint ptScreen);
+    // Shift+F1 enters context-help mode in a frame that handles
+    // ID_CONTEXT_HELP.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Borders the view leaves free inside the frame's client area.
     CRect m_rectBorder;
     // Asks for border space around the view (nBorderCmd: 0 get the space
@@ -137,6 +162,10 @@ protected:
     BOOL m_bInRecalcLayout = FALSE;
 
 private:
+    // One message of the help-mode loop; FALSE ends the mode (with the
+    // chosen help id in dwContext, 0 for none).
+    BOOL ProcessHelpMessage(const MSG& msg, DWORD_PTR& dwContext);
+
     HWND m_hWndActiveView = nullptr;
 };
 

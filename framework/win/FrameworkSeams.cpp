@@ -57,7 +57,17 @@ int ScreenCaps(int index)
         ::ReleaseDC(nullptr, screen);
     return value;
 }
-int RealColorDepth() { return ScreenCaps(BITSPIXEL) * ScreenCaps(PLANES); }
+int RealColorDepth()
+{
+    // One screen DC for both values: each DC costs a round trip to the
+    // window system.
+    HDC screen = ::GetDC(nullptr);
+    if (screen == nullptr)
+        return 0;
+    const int value = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+    ::ReleaseDC(nullptr, screen);
+    return value;
+}
 int RealScreenDpi()
 {
     int dpi = ScreenCaps(LOGPIXELSX);
@@ -96,6 +106,12 @@ BOOL RealDragStartLoop(HWND hWnd, const RECT* pRectStartDrag)
         // queue for the loop that runs after the drag.
         if (::PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE) ||
             ::PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+            // A pending WM_QUIT passes the filters: it goes back for the
+            // loop outside, and no drag starts.
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(int(msg.wParam));
+                break;
+            }
             if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_MBUTTONUP ||
                 msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
                 break;

@@ -68,7 +68,10 @@ LRESULT CALLBACK AfxWndProcW(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 // Context help: the help id of the point in lParam (0: none).
 #define WM_HELPHITTEST 0x0366
 #define HID_BASE_COMMAND 0x00010000UL
+#define HID_BASE_NCAREAS 0x00020000UL
 #define HID_BASE_CONTROL 0x00050000UL
+// Posted to a frame in context-help mode: the mode ends without help.
+#define WM_EXITHELPMODE 0x0367
 struct AFX_SIZEPARENTPARAMS {
     HDWP hDWP;       // the batch the bars move in (null: move at once)
     RECT rect;       // what is still free, parent client coordinates
@@ -158,6 +161,10 @@ public:
     // Offers a message to PreTranslateMessage of the window it is for and of
     // its parents up to hWndStop (included); TRUE when one took it.
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+    // Help: a request for the help topic of a context (HELP_CONTEXT) or
+    // another help command; the application shows it from its help file.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
     // Modal loop (dialogs)
     int RunModalLoop(DWORD dwFlags = 0);

@@ -1,13 +1,20 @@
 // The gallery's toolbars: a docked toolbar with normal, hot, pressed,
 // checked and disabled buttons; the same buttons with text labels; a
 // floating toolbar wrapped into rows; a docked toolbar too short for its
-// buttons with the overflow chevron; and a toolbar in customization mode
-// with its selected button and the insertion mark.
+// buttons with the overflow chevron, its options drop-down and the "Add
+// or Remove Buttons" list; and a toolbar in customization mode with its
+// selected button and the insertion mark, the mark a dragged button shows,
+// and a button's customization menu.
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
+#include "framework/win/Ole.h"
+#include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -33,10 +40,76 @@ void RepaintNow(CWnd& wnd)
     wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+// Opens the menu item at the index of an open library menu as a click
+// would, and answers its submenu.
+CZUDPPopupMenu* OpenSubmenu(CZUDPPopupMenu* pMenu, int iItem)
+{
+    CZUDPPopupMenuBar* pItems = pMenu != nullptr ? pMenu->GetMenuBar() : nullptr;
+    auto* pItem = pItems != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pItems->GetButtonAt(iItem)) : nullptr;
+    if (pItem == nullptr || !pItem->OpenPopupMenu(pItems))
+        return nullptr;
+    return pItem->openPopup;
+}
+
+// The overflow button's drop-down of a toolbar too short for its buttons:
+// the hidden buttons, then "Add or Remove Buttons" opened on the
+// toolbar's list of rows.
+bool ShootOptionsDropDown(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                          CZUDPToolBar& bar)
+{
+    CCustomizeButton* pOverflow = bar.GetOverflowButton();
+    if (pOverflow == nullptr || !pOverflow->OpenPopupMenu(&bar) || pOverflow->openPopup == nullptr) {
+        photograph("toolbar-options-dropdown", nullptr);
+        return false;
+    }
+    CZUDPPopupMenu* pOptions = pOverflow->openPopup;
+    pump(200);
+    photograph("toolbar-options-dropdown", pOptions->m_hWnd);
+    CZUDPPopupMenu* pAddRemove = OpenSubmenu(pOptions, pOptions->GetMenuBar()->GetCount() - 1);
+    CZUDPPopupMenu* pRows = OpenSubmenu(pAddRemove, 0);
+    bool bShown = pRows != nullptr;
+    if (bShown) {
+        pump(300);
+        photograph("toolbar-add-remove-buttons", pRows->m_hWnd);
+    } else {
+        photograph("toolbar-add-remove-buttons", nullptr);
+    }
+    pOptions->SendMessage(WM_CLOSE);
+    pump(100);
+    return bShown;
+}
+
+// A button of the toolbar dragged in customization to the place before
+// another one: the bar's drop target shows where it would land.
+void ShootDragInsertionMark(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                            CZUDPToolBar& bar, int iDragged, int iBefore)
+{
+    COleDataSource data;
+    IDropTarget* pTarget = bar.m_DropTarget.GetDropTarget();
+    CZUDPToolbarButton* pButton = bar.GetButtonAt(iDragged);
+    if (pTarget == nullptr || pButton == nullptr || !pButton->ExportDragData(data)) {
+        photograph("toolbar-customization-drag", nullptr);
+        return;
+    }
+    CRect rectBefore;
+    bar.GetItemRect(iBefore, &rectBefore);
+    CPoint pt(rectBefore.left + 2, rectBefore.CenterPoint().y);
+    bar.ClientToScreen(&pt);
+    DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY;
+    pTarget->DragEnter(data.GetDataObject(), MK_LBUTTON, POINTL{pt.x, pt.y}, &effect);
+    effect = DROPEFFECT_MOVE | DROPEFFECT_COPY;
+    pTarget->DragOver(MK_LBUTTON, POINTL{pt.x, pt.y}, &effect);
+    pump(200);
+    photograph("toolbar-customization-drag", bar.m_hWnd);
+    pTarget->DragLeave();
+}
+
 } // namespace
 
 bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
+    // The toolbars take dragged buttons through their drop targets.
+    AfxOleInit();
     CZUDPFrameWnd frame;
     if (!MakeGalleryDockFrame(frame, "Toolbars", CRect(40, 40, 600, 330)))
         return false;
@@ -46,7 +119,7 @@ bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::functi
         !MakeGalleryToolBar(labels, frame, 82, "Labels", {"Open", "Save", nullptr, "Print"}) ||
         !MakeGalleryToolBar(overflow, frame, 83, "Overflow", kToolbarCaptions))
         return false;
-    overflow.SetOverflowButton(TRUE, 899, "Customize...");
+    overflow.SetOverflowButton(TRUE, 899, "Customize...", TRUE);
     frame.DockBarAtSite(&states, AFX_IDW_DOCKBAR_TOP, nullptr);
     frame.DockBarAtSite(&labels, AFX_IDW_DOCKBAR_TOP, nullptr);
     frame.DockBarAtSite(&overflow, AFX_IDW_DOCKBAR_LEFT, nullptr);
@@ -94,8 +167,24 @@ bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::functi
     photograph("toolbar-customization", states.m_hWnd);
     states.SetInsertionMark(-1, CRect());
     states.SetSelectedIndex(-1);
+    RepaintNow(states);
+
+    // The mark a button dragged before the fourth one shows, and the
+    // customization menu of the second button.
+    ShootDragInsertionMark(photograph, pump, states, 0, 4);
+    const bool bContextMenu = PhotographMenuWhileOpen(photograph, "toolbar-button-context-menu", [&] {
+        CRect rectButton;
+        states.GetItemRect(1, &rectButton);
+        CPoint pt = rectButton.CenterPoint();
+        states.ClientToScreen(&pt);
+        states.SendMessage(WM_CONTEXTMENU, WPARAM(states.m_hWnd), MAKELPARAM(pt.x, pt.y));
+    });
+    states.SetSelectedIndex(-1);
     g_customizeSelectedBar = nullptr;
     g_customizeMode = bCustomize;
+    RepaintNow(states);
+
+    const bool bOptions = ShootOptionsDropDown(photograph, pump, overflow);
 
     // Floating, wrapped into three rows.
     CZUDPToolBar floating;
@@ -121,5 +210,5 @@ bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::functi
     labels.DestroyWindow();
     overflow.DestroyWindow();
     frame.DestroyWindow();
-    return bFloated;
+    return bFloated && bContextMenu && bOptions;
 }

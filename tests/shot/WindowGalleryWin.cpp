@@ -874,7 +874,7 @@ int main(int argc, char** argv)
     // TROV_GALLERY_ONLY=menus: the menu buttons' sheet alone.
     if (only != nullptr && strcmp(only, "floating") == 0) {
         if (!ShootFloatingFrameSheets(Photograph, Pump))
-            Fail("floating-frames", "a frame could not be made, its options menu did not open or it did not roll up");
+            Fail("floating-frames", "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no outline or no menu could be torn off");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -995,7 +995,7 @@ int main(int argc, char** argv)
     if (!ShootCustomizePageSheets(Photograph, Pump))
         Fail("customize-pages", "the frame or the sheet of the customization pages could not be made");
     if (!ShootFloatingFrameSheets(Photograph, Pump))
-        Fail("floating-frames", "a frame could not be made, its options menu did not open or it did not roll up");
+        Fail("floating-frames", "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no outline or no menu could be torn off");
     if (!ShootDockingPaneSheets(Photograph, Pump))
         Fail("docking-panes", "a docking pane could not be made");
     if (!ShootLayoutTreeSheets(Photograph, Pump))

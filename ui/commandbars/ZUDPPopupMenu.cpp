@@ -3,6 +3,8 @@
 #include "framework/Archive.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/RecentFileList.h"
+#include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -84,6 +86,15 @@ CRect WorkAreaAt(CPoint pt)
 
 CZUDPVisualManager* Manager() { return CZUDPVisualManager::GetActiveManager(); }
 
+// The popups' window class, registered on the first opening: a class
+// outlives every window of it, so later openings skip the look-up.
+LPCTSTR PopupWindowClass()
+{
+    static const CString s_strClass =
+        AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1), nullptr);
+    return s_strClass;
+}
+
 // The frame whose popup hooks decide about a popup: a library frame.
 CZUDPFrameDockSite* PopupSiteOf(CWnd* pFrame) { return ButtonTooltipSiteOf(pFrame, FALSE); }
 
@@ -136,8 +147,6 @@ int CZUDPPopupMenu::BorderWidth() const { return Manager()->GetPopupMenuBorderSi
 BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bLocked, BOOL bOwnMessage)
 {
     PlayMenuSound(kMenuSoundPopup);
-    const CString strClass =
-        AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(nullptr, IDC_ARROW), (HBRUSH)(COLOR_BTNFACE + 1), nullptr);
     m_hMenu = hMenu;
 
     if (x == -1 && y == -1) {
@@ -179,14 +188,21 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
     }
     m_pWndCreator = pWndParent;
     m_bCreating = TRUE;
+    // The window takes its place, its size and its Z order in one step when
+    // it is shown: every placement until then is only computed (a popup
+    // with an owner page is sized at once, since it keeps its position).
+    m_bPlacementPending = m_pOwnerPage == nullptr;
+    m_rectPending.SetRectEmpty();
     // A failed creation has deleted the object (WM_NCDESTROY ran, or the
     // window procedure never attached it and CreateEx cleaned up).
-    if (!CreateEx(dwExStyle, strClass, m_strCaption, dwStyle, x, y, 0, 0, hWndOwner, nullptr, nullptr))
+    if (!CreateEx(dwExStyle, PopupWindowClass(), m_strCaption, dwStyle, x, y, 0, 0, hWndOwner, nullptr, nullptr))
         return FALSE;
     m_bCreating = FALSE;
 
     if (m_bRightAlign) {
-        m_ptLocation.x = m_ptLocation.x + 1 - m_sizeMenu.cx;
+        // Placed again from the point asked for: the first placement may
+        // have moved or cut the menu for a width that was not known then.
+        m_ptLocation = CPoint(m_ptLocation.x + 1 - m_sizeMenu.cx, m_ptRequested.y);
         m_ptRequested = m_ptLocation;
         RecalcLayout();
     }
@@ -203,6 +219,7 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
         if (IsLiveWindow(pBar))
             pBar->ShowWindow(SW_HIDE);
         g_frameworkSeams.setTimer(m_hWnd, kAnimationTimer, kAnimationPeriod, nullptr);
+        m_nTimersSet |= 1u << kAnimationTimer;
         m_dwLastAnimationStep = g_frameworkSeams.tickCount();
     }
     if (hWndOwner != nullptr) {
@@ -214,12 +231,36 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
     if (m_iShadowSize == 0 && m_nAnimation == kFade)
         m_sizeAnimated = m_sizeMenu;
 
-    SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ShowPlaced();
     if (g_customizeMode && IsLiveWindow(GetMenuBar())) {
         GetMenuBar()->Invalidate();
         GetMenuBar()->UpdateWindow();
     }
     return TRUE;
+}
+
+void CZUDPPopupMenu::ShowPlaced()
+{
+    if (m_bPlacementPending) {
+        m_bPlacementPending = FALSE;
+        if (!m_rectPending.IsRectEmpty()) {
+            // Placed while still hidden, so that arranging the bar paints
+            // nothing: the popup paints once, when it is shown.
+            CRect rectBefore;
+            GetWindowRect(&rectBefore);
+            SetWindowPos(nullptr, m_rectPending.left, m_rectPending.top, m_rectPending.Width(), m_rectPending.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            // A new size has arranged the bar (WM_SIZE); an unchanged one
+            // has not.
+            CRect rectAfter;
+            GetWindowRect(&rectAfter);
+            if (rectAfter.Size() == rectBefore.Size())
+                ArrangeMenuBar(TRUE);
+            if (g_customizeMode && IsLiveWindow(GetMenuBar()))
+                GetMenuBar()->PositionButtons();
+        }
+    }
+    SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 int CZUDPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -273,8 +314,10 @@ BOOL CZUDPPopupMenu::PrepareItems()
                 return FALSE;
         }
     }
-    if (!g_customizeMode)
+    if (!g_customizeMode) {
+        ExpandRecentFiles();
         ExpandUserTools();
+    }
 
     CFrameWnd* pTarget = DYNAMIC_DOWNCAST(CFrameWnd, pBar->GetCommandTarget());
     pBar->UpdateCmdUI(pTarget != nullptr ? pTarget : static_cast<CFrameWnd*>(this), FALSE);
@@ -283,6 +326,60 @@ BOOL CZUDPPopupMenu::PrepareItems()
         return FALSE;
     RecalcLayout(TRUE);
     return TRUE;
+}
+
+void CZUDPPopupMenu::ExpandRecentFiles()
+{
+    CWinApp* pApp = AfxGetApp();
+    CRecentFileList* pList = pApp != nullptr ? pApp->m_pRecentFileList : nullptr;
+    if (pList == nullptr)
+        return;
+    CZUDPPopupMenuBar* pBar = GetMenuBar();
+    // The entry that stands for the list: the first "Recent File" item of
+    // the first recent-file command.
+    int iEntry = -1;
+    for (int i = pBar->FindCommandIndex(ID_FILE_MRU_FILE1); i >= 0; i = pBar->FindCommandIndex(ID_FILE_MRU_FILE1, i + 1)) {
+        if (pBar->GetButtonAt(i)->text == "Recent File") {
+            iEntry = i;
+            break;
+        }
+    }
+    if (iEntry < 0)
+        return;
+
+    // Names are shown relative to the current folder.
+    char szFolder[MAX_PATH + 2] = "";
+    DWORD nFolder = ::GetCurrentDirectoryA(MAX_PATH, szFolder);
+    if (nFolder == 0 || nFolder >= MAX_PATH)
+        nFolder = 0;
+    else if (szFolder[nFolder - 1] != '\\')
+        szFolder[nFolder++] = '\\';
+    szFolder[nFolder] = '\0';
+
+    // One command per place of the list: a longer list than the command
+    // range has no commands for its last places.
+    const int nPlaces = std::min(pList->GetSize(), int(ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1));
+    int nAdded = 0;
+    for (int i = 0; i < nPlaces; ++i) {
+        CString strName;
+        if (!pList->GetDisplayName(strName, i, szFolder, int(nFolder)) || strName.IsEmpty())
+            continue;
+        // An '&' of the file name is shown, not taken as an access key.
+        strName.Replace("&", "&&");
+        CString strText;
+        strText.Format("&%d %s", nAdded + 1, (LPCTSTR)strName);
+        CZUDPToolbarMenuButton item(ID_FILE_MRU_FILE1 + UINT(i), nullptr, -1, strText);
+        item.showText = TRUE;
+        item.showImage = FALSE;
+        if (pBar->InsertButtonCopy(item, iEntry + 1 + nAdded) >= 0)
+            ++nAdded;
+    }
+    // The entry goes; without files, the separators around it meet and the
+    // second one goes too.
+    pBar->RemoveButton(iEntry);
+    if (nAdded == 0 && iEntry > 0 && iEntry < pBar->GetCount() && pBar->GetButtonAt(iEntry - 1)->IsSeparator() &&
+        pBar->GetButtonAt(iEntry)->IsSeparator())
+        pBar->RemoveButton(iEntry);
 }
 
 void CZUDPPopupMenu::ExpandUserTools()
@@ -412,7 +509,11 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     if (m_hWnd == nullptr || !IsLiveWindow(pBar) || pBar->m_bNoLayoutOnSize)
         return;
 
-    const CRect rectWork = WorkAreaAt(m_ptLocation);
+    // The monitor of the point the menu hangs from: a right-aligned menu
+    // hangs from its top-right corner.
+    const CRect rectWork = WorkAreaAt(m_bRightAlign && !m_bCreating
+                                          ? CPoint(m_ptLocation.x + m_sizeMenu.cx - 1, m_ptLocation.y)
+                                          : m_ptLocation);
     const int b = BorderWidth();
     int x = m_ptLocation.x;
     int y = m_ptLocation.y;
@@ -604,21 +705,26 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     m_sizeMenu = size;
     const int nShadow = g_customizeMode ? 0 : m_iShadowSize;
     const CSize sizeWindow(size.cx + nShadow, size.cy + nShadow);
-    CRect rectBefore;
-    GetWindowRect(&rectBefore);
-    if (m_pOwnerPage != nullptr)
-        SetWindowPos(nullptr, 0, 0, sizeWindow.cx, sizeWindow.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    else
-        SetWindowPos(nullptr, m_bRightToLeft ? x - sizeWindow.cx : x, y, sizeWindow.cx, sizeWindow.cy,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    // A new size has arranged the bar already (WM_SIZE); a second pass
-    // would measure every item again.
-    CRect rectAfter;
-    GetWindowRect(&rectAfter);
-    if (rectAfter.Size() == rectBefore.Size())
-        ArrangeMenuBar(TRUE);
-    if (g_customizeMode)
-        pBar->PositionButtons();
+    const int xWindow = m_bRightToLeft ? x - sizeWindow.cx : x;
+    if (m_bPlacementPending && m_pOwnerPage == nullptr) {
+        // Not shown yet: the showing places it (and arranges the bar once).
+        m_rectPending = CRect(CPoint(xWindow, y), sizeWindow);
+    } else {
+        CRect rectBefore;
+        GetWindowRect(&rectBefore);
+        if (m_pOwnerPage != nullptr)
+            SetWindowPos(nullptr, 0, 0, sizeWindow.cx, sizeWindow.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            SetWindowPos(nullptr, xWindow, y, sizeWindow.cx, sizeWindow.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        // A new size has arranged the bar already (WM_SIZE); a second pass
+        // would measure every item again.
+        CRect rectAfter;
+        GetWindowRect(&rectAfter);
+        if (rectAfter.Size() == rectBefore.Size())
+            ArrangeMenuBar(TRUE);
+        if (g_customizeMode)
+            pBar->PositionButtons();
+    }
 
     if (!g_customizeMode && m_iShadowSize > 0 && m_pParentBtn != nullptr && IsLiveWindow(m_pParentBtn->GetParentWnd())) {
         // A shadow strip over the parent button hides part of it: repaint it.
@@ -685,10 +791,10 @@ BOOL CZUDPPopupMenu::ArrangeMenuBar(BOOL bForce)
     }
     const BOOL bChanged = rectOldUp != m_rectScrollUp || rectOldDown != m_rectScrollDown;
     if (bChanged) {
-        InvalidateRect(&rectOldUp);
-        InvalidateRect(&rectOldDown);
-        InvalidateRect(&m_rectScrollUp);
-        InvalidateRect(&m_rectScrollDown);
+        for (const CRect* pRect : {&rectOldUp, &rectOldDown, const_cast<const CRect*>(&m_rectScrollUp), const_cast<const CRect*>(&m_rectScrollDown)}) {
+            if (!pRect->IsRectEmpty())
+                InvalidateRect(pRect);
+        }
         UpdateWindow();
     }
     return bChanged;
@@ -705,7 +811,7 @@ BOOL CZUDPPopupMenu::CanScrollDown() const
     // More rows lie below while the last item would not fit the room the
     // items get once the scroll-down area goes: scrolling ends with the
     // last item wholly shown, never with part of it under the edge.
-    return pBar->GetButtonAt(nCount - 1)->Rect().bottom > m_nItemsRoomHeight;
+    return pBar->GetLastItemBottom() > m_nItemsRoomHeight;
 }
 
 int CZUDPPopupMenu::HitTestArea(CPoint ptScreen) const
@@ -734,6 +840,10 @@ void CZUDPPopupMenu::OnSize(UINT nType, int cx, int cy)
     (void)nType;
     (void)cx;
     (void)cy;
+    // The size the creation reports is not the popup's yet: the showing
+    // sizes it and arranges the bar then.
+    if (m_bPlacementPending)
+        return;
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     if (!pBar->m_bNoLayoutOnSize && IsLiveWindow(pBar))
         ArrangeMenuBar(TRUE);
@@ -812,14 +922,35 @@ void CZUDPPopupMenu::DrawShadow(CDC* pDC, CRect& rectMenu)
         rectExclude = m_pParentBtn->Rect();
         m_pParentBtn->GetParentWnd()->MapWindowPoints(this, &rectExclude);
     }
-    // The strips darken what lies behind the popup.
-    CRect rectWindow;
-    GetWindowRect(&rectWindow);
-    HDC hScreen = ::GetDC(nullptr);
-    if (hScreen != nullptr) {
-        g_commandBarsSeams.captureScreen(pDC->m_hDC, rectWindow.Width(), rectWindow.Height(), hScreen, rectWindow.left,
-                                         rectWindow.top);
-        ::ReleaseDC(nullptr, hScreen);
+    // The strips darken what lies behind the popup, so that is copied from
+    // the screen first.  Strips the visual manager kept from an earlier
+    // paint are drawn as they are and need no copy; otherwise only the
+    // strips are copied (the menu covers the rest).  A right-to-left popup
+    // copies its whole window, mirrored by the paint context.
+    if (m_bmpShadowBottom.GetSafeHandle() == nullptr || m_bmpShadowRight.GetSafeHandle() == nullptr) {
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        HDC hScreen = ::GetDC(nullptr);
+        if (hScreen != nullptr) {
+            if (m_bRightToLeft) {
+                g_commandBarsSeams.captureScreen(pDC->m_hDC, rectWindow.Width(), rectWindow.Height(), hScreen,
+                                                 rectWindow.left, rectWindow.top);
+            } else {
+                const CRect rectSide(rectMenu.right, rectClient.top, rectClient.right, rectClient.bottom);
+                const CRect rectBottom(rectClient.left, rectMenu.bottom, rectMenu.right, rectClient.bottom);
+                for (const CRect& rectStrip : {rectSide, rectBottom}) {
+                    if (rectStrip.IsRectEmpty())
+                        continue;
+                    CPoint ptScreen = rectStrip.TopLeft();
+                    ClientToScreen(&ptScreen);
+                    ::OffsetViewportOrgEx(pDC->m_hDC, rectStrip.left, rectStrip.top, nullptr);
+                    g_commandBarsSeams.captureScreen(pDC->m_hDC, rectStrip.Width(), rectStrip.Height(), hScreen,
+                                                     ptScreen.x, ptScreen.y);
+                    ::OffsetViewportOrgEx(pDC->m_hDC, -rectStrip.left, -rectStrip.top, nullptr);
+                }
+            }
+            ::ReleaseDC(nullptr, hScreen);
+        }
     }
     Manager()->DrawPopupMenuShadow(pDC, rectMenu, rectExclude, m_iShadowSize, 100, 65, &m_bmpShadowBottom,
                                    &m_bmpShadowRight, m_bRightToLeft);
@@ -1172,8 +1303,10 @@ void CZUDPPopupMenu::OnMouseMove(UINT nFlags, CPoint point)
         InvalidateRect(&m_rectScrollDown);
     }
     m_iScrollDirection = nDirection;
-    if (nDirection != 0)
+    if (nDirection != 0) {
         g_frameworkSeams.setTimer(m_hWnd, kScrollTimer, kScrollPeriod, nullptr);
+        m_nTimersSet |= 1u << kScrollTimer;
+    }
 }
 
 void CZUDPPopupMenu::OnLButtonDown(UINT nFlags, CPoint point)
@@ -1634,8 +1767,13 @@ void CZUDPPopupMenu::OnDestroy()
     }
     if (m_bPersonalizationSuspended)
         g_personalizedMenus = m_bSavedPersonalizedMenus;
-    g_frameworkSeams.killTimer(m_hWnd, kAnimationTimer);
-    g_frameworkSeams.killTimer(m_hWnd, kScrollTimer);
+    // Only timers that were ever set are killed: each kill is a round trip
+    // to the window system.
+    for (UINT_PTR nTimer : {UINT_PTR(kAnimationTimer), UINT_PTR(kScrollTimer)}) {
+        if (m_nTimersSet & (1u << nTimer))
+            g_frameworkSeams.killTimer(m_hWnd, nTimer);
+    }
+    m_nTimersSet = 0;
 
     // Everything of the parent chain is read now: closing the parent
     // popup below deletes it, with the bar that holds this popup's button.

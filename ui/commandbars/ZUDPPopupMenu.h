@@ -195,6 +195,9 @@ protected:
     // The shadow drawing into the paint context.
     void DrawShadow(CDC* pDC, CRect& rectMenu);
     void CommonConstruct();
+    // Shows the new popup topmost, without activation, at the place the
+    // creation computed.
+    void ShowPlaced();
 
     CZUDPPopupMenuBar m_wndMenuBar;
     CWnd* m_pWndCreator = nullptr;   // the window the popup was opened from
@@ -247,6 +250,9 @@ protected:
     BOOL m_bSavedPersonalizedMenus = FALSE;
     CObject* m_pRibbonElement = nullptr;
     BOOL m_bCreating = FALSE;        // inside WM_CREATE: a refusal only fails the creation
+    BOOL m_bPlacementPending = FALSE;   // created, not shown: placements are only computed
+    CRect m_rectPending;             // the window rectangle the showing gives it
+    UINT m_nTimersSet = 0;           // bit per timer id set at least once
 };
 
 // The separate layered shadow of a popup (ribbon popups): a per-pixel

@@ -70,12 +70,15 @@ BOOL IsInUserToolsRange(UINT uiCmd)
            uiCmd <= g_userToolsManager->GetToolsLastCmdId();
 }
 
-// A DC of the bar with a font selected, for measuring items.
+// A memory DC compatible with the screen, with a font selected, for
+// measuring items: it measures as the bar's own DC would, without asking
+// the window system for the window's visible region.
 class CMenuMeasureDC {
 public:
-    CMenuMeasureDC(CWnd* pWnd, HFONT hFont) : m_hWnd(pWnd->GetSafeHwnd())
+    CMenuMeasureDC(CWnd* pWnd, HFONT hFont)
     {
-        m_hDC = ::GetDC(m_hWnd);
+        (void)pWnd;
+        m_hDC = ::CreateCompatibleDC(nullptr);
         m_dc.Attach(m_hDC);
         m_hOldFont = ::SelectObject(m_hDC, hFont);
     }
@@ -83,7 +86,7 @@ public:
     {
         ::SelectObject(m_hDC, m_hOldFont);
         m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
+        ::DeleteDC(m_hDC);
     }
     CMenuMeasureDC(const CMenuMeasureDC&) = delete;
     CMenuMeasureDC& operator=(const CMenuMeasureDC&) = delete;
@@ -91,7 +94,6 @@ public:
     void Select(HFONT hFont) { ::SelectObject(m_hDC, hFont); }
 
 private:
-    HWND m_hWnd;
     HDC m_hDC;
     HGDIOBJ m_hOldFont;
     CDC m_dc;
@@ -154,8 +156,13 @@ int CZUDPPopupMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CZUDPPopupMenuBar::OnDestroy()
 {
-    g_frameworkSeams.killTimer(m_hWnd, kOpenSubmenuTimer);
-    g_frameworkSeams.killTimer(m_hWnd, kCloseSubmenuTimer);
+    // Only timers that were ever set are killed (each kill is a round trip
+    // to the window system).
+    for (UINT_PTR nTimer : {UINT_PTR(kOpenSubmenuTimer), UINT_PTR(kCloseSubmenuTimer)}) {
+        if (m_nTimersSet & (1u << nTimer))
+            g_frameworkSeams.killTimer(m_hWnd, nTimer);
+    }
+    m_nTimersSet = 0;
     m_pDelayedOpenItem = nullptr;
     m_pLingeringItem = nullptr;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
@@ -351,6 +358,8 @@ CSize CZUDPPopupMenuBar::CalcSize(BOOL bVertDock)
     if (m_bPaletteMode)
         return CZUDPToolBar::CalcSize(bVertDock);
     m_arColumns.RemoveAll();
+    m_nLastColumnHeight = 0;
+    m_bItemsPlaced = FALSE;
     if (m_Buttons.IsEmpty())
         return CSize(52, 22);
 
@@ -391,6 +400,8 @@ CSize CZUDPPopupMenuBar::CalcSize(BOOL bVertDock)
     nMaxHeight = std::max(nMaxHeight, nColumnHeight);
     const CSize sizeMenu(nColumnWidth + nOffset + 2, nMaxHeight + 2);
     m_arColumns.Add(sizeMenu.cx);
+    m_nLastColumnHeight = nColumnHeight;
+    m_bItemsPlaced = FALSE;
     return sizeMenu;
 }
 
@@ -472,6 +483,7 @@ void CZUDPPopupMenuBar::PositionButtons()
         bPlacedInColumn = TRUE;
     }
 
+    m_bItemsPlaced = TRUE;
     RebuildMnemonics();
     CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
@@ -495,6 +507,19 @@ void CZUDPPopupMenuBar::PaintBar(CDC* pDC)
         return;
     }
     CZUDPToolBar::PaintBar(pDC);
+}
+
+int CZUDPPopupMenuBar::GetLastItemBottom() const
+{
+    if (m_Buttons.IsEmpty())
+        return 0;
+    const CZUDPToolbarButton* pLast = static_cast<const CZUDPToolbarButton*>(m_Buttons.GetTail());
+    if (m_bItemsPlaced || m_bPaletteMode)
+        return pLast->Rect().bottom;
+    // Measured, not placed yet: where the placement will put it (the rows
+    // of the last column start one pixel below the top, less the rows
+    // scrolled away).
+    return 1 - m_iFirstVisibleRow * GetRowHeight() + m_nLastColumnHeight;
 }
 
 void CZUDPPopupMenuBar::SetFirstVisibleRow(int iRow)
@@ -838,6 +863,7 @@ void CZUDPPopupMenuBar::SetHotButton(int iButton)
                 m_pLingeringItem = pOpen;
                 pOpen->submenuPending = TRUE;
                 g_frameworkSeams.setTimer(m_hWnd, kCloseSubmenuTimer, UINT(std::max(0, g_menuShowDelay - 1)), nullptr);
+                m_nTimersSet |= 1u << kCloseSubmenuTimer;
                 InvalidateRect(&pOpen->Rect());
             }
         }
@@ -870,8 +896,10 @@ void CZUDPPopupMenuBar::ScheduleSubMenuOpen(CZUDPToolbarMenuButton* pButton, int
         KeepLingeringSubmenu();
         return;
     }
-    if (m_hWnd != nullptr)
+    if (m_hWnd != nullptr) {
         g_frameworkSeams.setTimer(m_hWnd, kOpenSubmenuTimer, UINT(std::max(0, nDelayFactor * g_menuShowDelay)), nullptr);
+        m_nTimersSet |= 1u << kOpenSubmenuTimer;
+    }
 }
 
 void CZUDPPopupMenuBar::CloseLingeringSubmenu()

@@ -107,6 +107,10 @@ public:
     // The popup window that holds the bar, or null.
     CZUDPPopupMenu* GetPopupMenu() const;
     int GetFirstVisibleRow() const { return m_iFirstVisibleRow; }
+    // The bottom of the last item at the current first row (client
+    // coordinates), known from the last measurement before the items are
+    // placed.
+    int GetLastItemBottom() const;
     // Scrolls a scrolling popup: the first row shown (items placed again
     // when it changed).
     void SetFirstVisibleRow(int iRow);
@@ -184,6 +188,9 @@ protected:
     // Item heights measured by the last CalcSize, for the layout that
     // follows it: taken once, and only while the same items stand in order.
     std::vector<std::pair<const void*, int>> m_measuredHeights;
+    int m_nLastColumnHeight = 0;     // height of the last column, by the last CalcSize
+    BOOL m_bItemsPlaced = FALSE;     // PositionButtons ran since the last CalcSize
+    UINT m_nTimersSet = 0;           // bit per timer id set at least once
 
     friend class CZUDPPopupMenu;
 };

@@ -523,12 +523,16 @@ BOOL CZUDPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
         nDirection = CZUDPPopupMenu::kRightOfButton;
     } else {
         nDirection = CZUDPPopupMenu::kBelowButton;
+        // A right-to-left popup stands to the left of its point: the
+        // button's edges on the screen swap their roles (its start is its
+        // right edge).
+        const BOOL bRightToLeft = (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
         if (popupAtRightEdge)
-            pt = CPoint(rectButton.right - 1, rectButton.top);
+            pt = bRightToLeft ? CPoint(rectButton.left + 1, rectButton.top) : CPoint(rectButton.right - 1, rectButton.top);
         else if (pPopup->m_bRightAlign)
             pt = CPoint(rectButton.right - 1, rectButton.bottom - 1);
         else
-            pt = CPoint(rectButton.left, rectButton.bottom - 1);
+            pt = CPoint(bRightToLeft ? rectButton.right : rectButton.left, rectButton.bottom - 1);
     }
 
     pPopup->m_pParentBtn = this;

@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
+#include "ui/docking/NonClientGeometry.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPRegistry.h"
@@ -862,15 +863,10 @@ void CZUDPAppBarWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncs
 
 void CZUDPAppBarWnd::OnNcPaint()
 {
-    CRect rectWindow;
-    GetWindowRect(&rectWindow);
     HDC hWindowDC = ::GetWindowDC(m_hWnd);
     if (hWindowDC == nullptr)
         return;
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    ClientToScreen(&rectClient);
-    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    const CRect rectClient = GetClientRectInWindow(m_hWnd);
     ::ExcludeClipRect(hWindowDC, rectClient.left, rectClient.top, rectClient.right, rectClient.bottom);
     CDC dc;
     dc.Attach(hWindowDC);

@@ -786,10 +786,15 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
         if (pAncestor != nullptr) {
             const BOOL bHorzSlider = pAncestor->IsHorizontal();
             const int e = pAncestor->GetSliderWidth() + (bHorzSlider ? rectRemoved.Height() : rectRemoved.Width());
+            // The side that still holds panes grows into the space:
+            // its near edge when the first side emptied, its far edge
+            // when the second did.
             if (pAncestor->IsFirstSideEmpty(FALSE))
-                pAncestor->ResizeEdge(-e, !bHorzSlider, FALSE, TRUE, hdwp);
+                pAncestor->ResizePart(-e, pAncestor->m_pSecond, pAncestor->m_pSecondNode, !bHorzSlider, FALSE, TRUE,
+                                      hdwp);
             else if (pAncestor->IsSecondSideEmpty(FALSE))
-                pAncestor->ResizeEdge(e, !bHorzSlider, TRUE, TRUE, hdwp);
+                pAncestor->ResizePart(e, pAncestor->m_pFirst, pAncestor->m_pFirstNode, !bHorzSlider, TRUE, TRUE,
+                                      hdwp);
         }
     }
     if (hdwp != nullptr)
@@ -988,17 +993,37 @@ CZUDPBarContainer* CZUDPBarContainer::Copy(CZUDPBarContainer* pParent)
     return pCopy;
 }
 
+void CZUDPBarContainer::DisposeTree(CZUDPBarContainer* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    if (pNode->m_nRefCount <= 0 || pNode->m_bReleased) {
+        pNode->m_bReleased = TRUE;
+        delete pNode;
+        return;
+    }
+    // A recent-place record still points here: the node leaves with its
+    // tree but is parked with the released nodes, so that the record can
+    // let go of it safely later.
+    pNode->DeleteSubNodes();
+    pNode->m_pFirst = pNode->m_pSecond = nullptr;
+    pNode->m_pSlider = nullptr;
+    pNode->m_pParent = nullptr;
+    pNode->m_pManager = nullptr;
+    pNode->MarkReleased();
+}
+
 void CZUDPBarContainer::DeleteSubNodes()
 {
     if (m_pFirstNode != nullptr) {
-        m_pFirstNode->m_bReleased = TRUE;
-        delete m_pFirstNode;
+        CZUDPBarContainer* pNode = m_pFirstNode;
         m_pFirstNode = nullptr;
+        DisposeTree(pNode);
     }
     if (m_pSecondNode != nullptr) {
-        m_pSecondNode->m_bReleased = TRUE;
-        delete m_pSecondNode;
+        CZUDPBarContainer* pNode = m_pSecondNode;
         m_pSecondNode = nullptr;
+        DisposeTree(pNode);
     }
     if (NodeHasWnd(m_pSlider) && !m_pSlider->IsDefault()) {
         CZUDPSlider* pSlider = m_pSlider;

@@ -91,6 +91,10 @@ public:
     CZUDPBarContainer* FindNode(const CObject* pObject, int nKind);
     CZUDPDockingControlBar* InsertPaneAtRecentPlace(CZUDPDockingControlBar* pPane);
     void DeleteSubNodes();
+    // Deletes a node and its subtree as a tree is torn down; a node a
+    // recent-place record still counts is parked with the released nodes
+    // instead (emptied), so the record never points at freed memory.
+    static void DisposeTree(CZUDPBarContainer* pNode);
     void AddRef() { ++m_nRefCount; }
     void Release();
     void ReleaseIfEmpty();

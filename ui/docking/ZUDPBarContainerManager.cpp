@@ -38,7 +38,7 @@ CZUDPBarContainerManager::~CZUDPBarContainerManager()
         for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;)
             static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos))->SetManager(nullptr);
         m_lstSliders.RemoveAll();
-        delete m_pRoot;
+        CZUDPBarContainer::DisposeTree(m_pRoot);
     }
     m_pRoot = nullptr;
     m_lstPanes.RemoveAll();
@@ -65,7 +65,8 @@ BOOL CZUDPBarContainerManager::Create(CWnd* pDockSite, CZUDPSlider* pDefaultSlid
     m_pDockSite = pDockSite;
     m_pDefaultSlider = pDefaultSlider;
     m_pNodeClass = pNodeClass;
-    delete m_pRoot;
+    if (m_bOwnsTree)
+        CZUDPBarContainer::DisposeTree(m_pRoot);
     m_pRoot = NewNode(nullptr, nullptr, nullptr);
     m_bOwnsTree = TRUE;
     return TRUE;
@@ -244,6 +245,119 @@ BOOL CZUDPBarContainerManager::InsertPane(CZUDPDockingControlBar* pNew, CZUDPDoc
     m_pRoot->UpdateSliderVisibility();
     m_pRoot->StorePercentages();
     return TRUE;
+}
+
+BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DWORD dwAlignment,
+                                             CZUDPBarContainerManager* pOther, BOOL bCopy)
+{
+    if (pTarget == nullptr || pOther == nullptr || pOther == this || m_pRoot == nullptr ||
+        pOther->m_pRoot == nullptr || !IsPaneListed(pTarget) || !TreeHasWnd(pTarget))
+        return FALSE;
+    BOOL bFirst = FALSE;
+    if (FindNodeOf(pTarget, bFirst) == nullptr)
+        return FALSE;
+    DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
+    if (dwSide != CBRS_ALIGN_LEFT && dwSide != CBRS_ALIGN_TOP && dwSide != CBRS_ALIGN_RIGHT &&
+        dwSide != CBRS_ALIGN_BOTTOM)
+        return FALSE;
+    CObList panes, sliders;
+    pOther->CollectPanesAndSliders(&panes, &sliders);
+    if (panes.IsEmpty())
+        return FALSE;
+    const BOOL bBefore = dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_TOP;
+    if (IsRightToLeftSite()) {
+        if (dwSide == CBRS_ALIGN_LEFT)
+            dwSide = CBRS_ALIGN_RIGHT;
+        else if (dwSide == CBRS_ALIGN_RIGHT)
+            dwSide = CBRS_ALIGN_LEFT;
+    }
+
+    // Where the tree and the new slider go, from the rectangles before
+    // anything moves; the slider is made first so that a failure changes
+    // nothing.
+    CRect rectTarget, rectTree, rectSlider;
+    pTarget->GetWindowRect(&rectTarget);
+    pOther->m_pRoot->CalcRect(rectTree);
+    CSize sizeMin;
+    pOther->m_pRoot->GetMinSize(sizeMin);
+    if (TreeHasWnd(m_pDockSite)) {
+        m_pDockSite->ScreenToClient(&rectTarget);
+        m_pDockSite->ScreenToClient(&rectTree);
+    }
+    DWORD dwSliderStyle = 0;
+    CalcPreviewRect(rectTarget, rectTree, rectSlider, dwSliderStyle, dwSide, sizeMin.cx, sizeMin.cy);
+    CZUDPSlider* pSlider = CreateSlider(rectSlider, dwSliderStyle, -1);
+    if (pSlider == nullptr)
+        return FALSE;
+
+    CZUDPBarContainer* pTree = pOther->m_pRoot;
+    if (bCopy) {
+        pTree = pOther->m_pRoot->Copy(nullptr);
+        for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;)
+            if (POSITION posOld = pOther->m_lstPanes.Find(panes.GetNext(pos)))
+                pOther->m_lstPanes.RemoveAt(posOld);
+        for (POSITION pos = sliders.GetHeadPosition(); pos != nullptr;)
+            if (POSITION posOld = pOther->m_lstSliders.Find(sliders.GetNext(pos)))
+                pOther->m_lstSliders.RemoveAt(posOld);
+    } else {
+        pOther->m_bOwnsTree = FALSE;
+    }
+    pTree->SetManager(this, TRUE);
+    for (CObList* pList : {&panes, &sliders})
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            CWnd* pWnd = static_cast<CWnd*>(pList->GetNext(pos));
+            if (TreeHasWnd(pWnd) && TreeHasWnd(m_pDockSite))
+                pWnd->SetParent(m_pDockSite);
+        }
+
+    const BOOL bNewFirst = dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_TOP;
+    pTarget->SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+    HDWP hdwp = nullptr;
+    pTree->ResizeContainer(rectTree, hdwp, TRUE);
+    pTree->MoveTo(rectTree.left, rectTree.top);
+    CZUDPBarContainer* pNode = NewNode(bNewFirst ? nullptr : pTarget, bNewFirst ? pTarget : nullptr, pSlider);
+    pNode->SetSubNode(pTree, bNewFirst);
+    m_pRoot->FindNode(pTarget, bFirst ? 0 : 1)->AddSubNode(pNode);
+    pSlider->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    POSITION posAt = m_lstPanes.Find(pTarget);
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        CObject* pPane = panes.GetNext(pos);
+        if (bBefore)
+            m_lstPanes.InsertBefore(m_lstPanes.Find(pTarget), pPane);
+        else
+            posAt = m_lstPanes.InsertAfter(posAt, pPane);
+    }
+    for (POSITION pos = sliders.GetHeadPosition(); pos != nullptr;)
+        AddSlider(static_cast<CZUDPSlider*>(sliders.GetNext(pos)));
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = TreePaneAt(m_lstPanes, pos);
+        m_lstPanes.GetNext(pos);
+        if (!TreeHasWnd(pPane))
+            continue;
+        pPane->SetCaptionVisible(TRUE);
+        pPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    }
+    m_pRoot->UpdateSliderVisibility();
+    m_pRoot->StorePercentages();
+    return TRUE;
+}
+
+void CZUDPBarContainerManager::CollectPanesAndSliders(CObList* pPanes, CObList* pSliders) const
+{
+    if (pPanes != nullptr)
+        for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+            CWnd* pWnd = static_cast<CWnd*>(m_lstPanes.GetNext(pos));
+            if (TreeHasWnd(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0)
+                pPanes->AddTail(pWnd);
+        }
+    if (pSliders != nullptr)
+        for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
+            CWnd* pWnd = static_cast<CWnd*>(m_lstSliders.GetNext(pos));
+            if (TreeHasWnd(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0)
+                pSliders->AddTail(pWnd);
+        }
 }
 
 BOOL CZUDPBarContainerManager::ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDockingControlBar* pNew)

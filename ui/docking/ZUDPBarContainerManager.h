@@ -38,6 +38,11 @@ public:
     // Docks a new pane beside a listed target at a side (CBRS_ALIGN_*).
     virtual BOOL InsertPane(CZUDPDockingControlBar* pNew, CZUDPDockingControlBar* pTarget, DWORD dwAlignment,
                             BOOL bUnused1 = FALSE, BOOL bUnused2 = FALSE);
+    // Docks the visible content of another manager's tree beside a listed
+    // target at a side, as one sub-tree; with bCopy the other manager
+    // keeps its hidden panes and its tree.  FALSE changes nothing.
+    virtual BOOL InsertManager(CZUDPDockingControlBar* pTarget, DWORD dwAlignment, CZUDPBarContainerManager* pOther,
+                               BOOL bCopy);
     virtual int MoveSlider(CZUDPSlider* pSlider, UINT nUnused, int nDelta, HDWP& hdwp);
     virtual void GetTreeRect(CRect& rect);
     virtual void GetUncoveredRect(CRect& rect);
@@ -84,6 +89,8 @@ public:
     static int GetSliderIDCounter();
 
     BOOL IsEmpty() const { return m_lstPanes.IsEmpty(); }
+    // Appends the visible panes, then the visible sliders, in list order.
+    void CollectPanesAndSliders(CObList* pPanes, CObList* pSliders) const;
     BOOL IsPaneListed(const CZUDPDockingControlBar* pPane) const;
     CZUDPBarContainer* GetRoot() const { return m_pRoot; }
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }

@@ -8,12 +8,15 @@
 #include "framework/win/WinApp.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -820,9 +823,104 @@ CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
 // ---------------------------------------------------------------------------
 // Docking
 
-void CZUDPDockingControlBar::SetDefaultSlider(CZUDPSlider* pSlider)
+CZUDPSlider* CZUDPDockingControlBar::GetDefaultSlider() const
+{
+    if (m_pDefaultSlider == nullptr || m_hDefaultSlider == nullptr)
+        return m_pDefaultSlider;
+    return CWnd::FromHandlePermanent(m_hDefaultSlider) == m_pDefaultSlider ? m_pDefaultSlider : nullptr;
+}
+
+void CZUDPDockingControlBar::LinkDefaultSlider(CZUDPSlider* pSlider)
 {
     m_pDefaultSlider = pSlider;
+    m_hDefaultSlider = pSlider != nullptr ? pSlider->m_hWnd : nullptr;
+}
+
+void CZUDPDockingControlBar::SetDefaultSlider(CZUDPSlider* pSlider)
+{
+    CZUDPSlider* pCurrent = GetDefaultSlider();
+    // Cleared first: the old slider may destroy itself when its tree empties.
+    LinkDefaultSlider(pSlider);
+    if (pCurrent != nullptr && pCurrent != pSlider)
+        pCurrent->RemovePane(this);
+}
+
+CZUDPSlider* CZUDPDockingControlBar::CreateDefaultSlider(DWORD dwAlignment, CWnd* pDockSite, CRuntimeClass* pSliderClass)
+{
+    if (pDockSite == nullptr || pDockSite->GetSafeHwnd() == nullptr)
+        return nullptr;
+    CRuntimeClass* pClass = pSliderClass != nullptr ? pSliderClass
+                            : g_sliderClass != nullptr ? g_sliderClass
+                                                       : RUNTIME_CLASS(CZUDPSlider);
+    CObject* pObject = pClass->CreateObject();
+    CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject);
+    if (pSlider == nullptr) {
+        delete pObject;
+        return nullptr;
+    }
+    pSlider->Init(TRUE);
+    const DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
+    const DWORD dwStyle = CZUDPSlider::kVisibleBit | ((dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0
+                                                          ? CZUDPSlider::kVertical
+                                                          : CZUDPSlider::kHorizontal);
+    const int w = CZUDPSlider::kDefaultWidth;
+    if (!pSlider->CreateSliderDefault(dwStyle, CRect(0, 0, w, w), pDockSite, -1)) {
+        if (pSlider->m_hWnd != nullptr)
+            pSlider->DestroyWindow();  // deletes itself with its window
+        else
+            delete pSlider;
+        return nullptr;
+    }
+    pSlider->SetDockedSide(dwSide);
+    return pSlider;
+}
+
+CFrameWnd* CZUDPDockingControlBar::FrameForDocking() const
+{
+    CWnd* pSite = GetDockSiteFrame();
+    if (pSite != nullptr && pSite->GetSafeHwnd() != nullptr && pSite->IsKindOf(RUNTIME_CLASS(CFrameWnd)) &&
+        !pSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)))
+        return static_cast<CFrameWnd*>(pSite);
+    return GetEnclosingFrame(const_cast<CZUDPDockingControlBar*>(this));
+}
+
+void CZUDPDockingControlBar::AdjustToSlider()
+{
+    CZUDPSlider* pSlider = GetDefaultSlider();
+    if (pSlider == nullptr || m_hWnd == nullptr)
+        return;
+    CRect rectTree;
+    pSlider->GetTreeRect(rectTree);
+    if (rectTree.IsRectEmpty())
+        return;
+    CRect rectPane;
+    GetWindowRect(&rectPane);
+    CRect rectBoth;
+    rectBoth.UnionRect(&rectPane, &rectTree);
+    if (rectBoth == rectTree)
+        return;
+    if (CWnd* pParent = GetParent())
+        pParent->ScreenToClient(&rectTree);
+    SetWindowPos(nullptr, rectTree.left, rectTree.top, rectTree.Width(), rectTree.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CZUDPDockingControlBar::ReplacePaneWith(CZUDPDockingControlBar* pNew, int nDockMethod, BOOL bRegister)
+{
+    (void)nDockMethod;
+    if (pNew == nullptr || pNew == this)
+        return FALSE;
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE)) {
+        pFrame->ReplaceHostedBar(this, pNew);
+        return TRUE;
+    }
+    CZUDPSlider* pSlider = GetDefaultSlider();
+    if (pSlider == nullptr || !pSlider->ReplacePane(this, pNew))
+        return FALSE;
+    // The tree no longer holds this pane: the link goes without a removal.
+    LinkDefaultSlider(nullptr);
+    UnregisterBarFromSite(this, FALSE, FALSE, FALSE, bRegister ? pNew : nullptr);
+    return TRUE;
 }
 
 void CZUDPDockingControlBar::UndockBar(BOOL bKeepLayout)
@@ -849,13 +947,20 @@ void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent) { CZUDPControl
 
 void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
-    if (IsFloating() || IsTabbed()) {
+    if (IsFloating() || IsTabbed() || GetParentMiniFrame(TRUE) != nullptr) {
         CZUDPControlBar::ShowBar(bShow, bDelay, bActivate);
         return;
     }
     ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-    if (m_pDefaultSlider != nullptr && bShow)
-        m_nLastPercent = PercentOnShow(m_nLastPercent);
+    if (CZUDPSlider* pSlider = GetDefaultSlider()) {
+        if (bShow) {
+            AdjustToSlider();
+            m_nLastPercent = PercentOnShow(m_nLastPercent);
+        }
+        // The tree hands a hidden pane's space to the rest and splits
+        // again by the shares when it comes back.
+        pSlider->ShowPane(this, bShow);
+    }
     if (!bDelay)
         RecalcParentLayout();
 }
@@ -880,7 +985,31 @@ BOOL CZUDPDockingControlBar::AllowFloating(CRect& rect, int nDockMethod)
     return bAllow;
 }
 
-void CZUDPDockingControlBar::StoreRecentDockInfo() { CZUDPControlBar::StoreRecentDockInfo(); }
+void CZUDPDockingControlBar::StoreRecentDockInfo()
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (IsTabbed()) {
+        // The tabbed pane that holds the tab stands for it.
+        if (CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar())
+            if (CZUDPDockingControlBar* pHolder = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTabbed)) {
+                pHolder->StoreRecentDockInfo();
+                return;
+            }
+    }
+    if (GetParentMiniFrame(TRUE) != nullptr) {
+        // A single-pane floating frame keeps its own rectangle; a
+        // multi-pane frame stores the place in its tree.
+        CZUDPControlBar::StoreRecentDockInfo();
+        return;
+    }
+    if (CZUDPSlider* pSlider = GetDefaultSlider()) {
+        StoreRecentDockedRect();
+        pSlider->StorePaneRecentPlace(this);
+        return;
+    }
+    CZUDPControlBar::StoreRecentDockInfo();
+}
 
 void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate) { (void)bActivate; }
 
@@ -948,46 +1077,273 @@ CZUDPBaseControlBar* CZUDPDockingControlBar::DockByDrag(BOOL& bDocked)
 
 BOOL CZUDPDockingControlBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod)
 {
-    (void)lpRect;
-    return DockToTargetAligned(pTarget, 0, nDockMethod);
+    return DockToTargetWithRect(pTarget, 0, nDockMethod, lpRect);
 }
 
 BOOL CZUDPDockingControlBar::DockToTargetAligned(CZUDPBaseControlBar* pTarget, DWORD dwAlignment, int nDockMethod)
 {
+    return DockToTargetWithRect(pTarget, dwAlignment, nDockMethod, nullptr);
+}
+
+BOOL CZUDPDockingControlBar::DockBar(DWORD dwAlignment, LPCRECT lpRect, int nDockMethod, CZUDPBaseControlBar* pTarget,
+                                     int nIndex, BOOL bOuterEdge)
+{
+    (void)pTarget;
+    (void)nIndex;
+    const int nOldMethod = m_nDockMethodInProgress;
+    m_nDockMethodInProgress = nDockMethod;
+    const BOOL bDocked = DockToFrameSide(dwAlignment, lpRect, bOuterEdge);
+    m_nDockMethodInProgress = nOldMethod;
+    return bDocked;
+}
+
+BOOL CZUDPDockingControlBar::DockToTargetWithRect(CZUDPBaseControlBar* pTarget, DWORD dwAlignment, int nDockMethod,
+                                                  LPCRECT lpRect)
+{
+    if (m_hWnd == nullptr)
+        return FALSE;
     if (pTarget != nullptr && pTarget != this && !pTarget->CanAcceptBar(this))
         return FALSE;
-    if (nDockMethod == ZUDP_DOCK_BY_TARGET && dwAlignment == 0)
+    if (nDockMethod == ZUDP_DOCK_BY_TARGET && (dwAlignment & CBRS_ALIGN_ANY) == 0)
         return FALSE;
     m_bCaptionDragPending = FALSE;
+    struct MethodScope {
+        int& nField;
+        int nOld;
+        MethodScope(int& n, int nNew) : nField(n), nOld(n) { n = nNew; }
+        ~MethodScope() { nField = nOld; }
+    } scope(m_nDockMethodInProgress, nDockMethod);
+
+    if (nDockMethod == ZUDP_DOCK_BY_DBLCLICK || nDockMethod == ZUDP_DOCK_BY_SHOW)
+        return DockAtRecentPlaceBy(nDockMethod, lpRect);
+
+    const BOOL bByCursor = nDockMethod == ZUDP_DOCK_BY_MOUSE || nDockMethod == ZUDP_DOCK_BY_DRAG_END;
+    if (pTarget == nullptr || pTarget == this) {
+        // Without a target only the cursor near a dock edge of the frame
+        // docks the pane, at that side.
+        if (!bByCursor)
+            return FALSE;
+        CPoint pt;
+        g_frameworkSeams.cursorPos(&pt);
+        DWORD dwSide = 0;
+        BOOL bOuter = FALSE;
+        if (!HitTestSiteDockEdge(pt, g_dockSensitivity, dwSide, bOuter) || (dwSide & CBRS_ALIGN_ANY) == 0)
+            return FALSE;
+        return DockToFrameSide(dwSide, nullptr, bOuter);
+    }
     auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
-    if (pPane != nullptr && pPane != this)
-        return DockBesidePane(pPane, dwAlignment);
-    return FALSE;
+    if (pPane == nullptr)
+        return FALSE;
+    if (bByCursor) {
+        // The side of the target the cursor lies near.
+        CPoint pt;
+        g_frameworkSeams.cursorPos(&pt);
+        DWORD dwSide = 0;
+        CZUDPGlobalUtils utils;
+        if (!utils.HitTestDockEdges(pt.x, pt.y, pPane, g_dockSensitivity, nullptr, FALSE, dwSide, CBRS_ALIGN_ANY))
+            return FALSE;
+        return DockBesidePane(pPane, dwSide);
+    }
+    return DockBesidePane(pPane, dwAlignment);
+}
+
+BOOL CZUDPDockingControlBar::DockAtRecentPlaceBy(int nDockMethod, LPCRECT lpRect)
+{
+    CFrameWnd* pFrame = FrameForDocking();
+    if (pFrame == nullptr)
+        return FALSE;
+    CZUDPSlider* pCurrent = GetDefaultSlider();
+    if (pCurrent != nullptr && pCurrent->GetManager() != nullptr && pCurrent->GetManager()->IsPaneListed(this) &&
+        GetParentMiniFrame(TRUE) == nullptr) {
+        // Already in its tree: only shown.
+        if (!(GetStyle() & WS_VISIBLE))
+            ShowBar(TRUE, FALSE, FALSE);
+        return TRUE;
+    }
+    ShowWindow(SW_HIDE);
+    MoveToParent(pFrame, nDockMethod);
+    CZUDPRecentDockInfo& info = m_recentDockInfo;
+    const DWORD dwSide = (info.m_dwRecentAlignment & CBRS_ALIGN_ANY) != 0 ? info.m_dwRecentAlignment & CBRS_ALIGN_ANY
+                                                                           : DWORD(CBRS_ALIGN_LEFT);
+    SetDockedSide(dwSide);
+    CZUDPSlider* pRecentSlider = info.GetRecentSlider();
+    if (pRecentSlider != nullptr && pRecentSlider->GetManager() == nullptr)
+        pRecentSlider = nullptr;
+    if (pRecentSlider != nullptr)
+        SetDefaultSlider(pRecentSlider);
+
+    if (CZUDPBarContainer* pTabNode = info.GetRecentTabContainer(TRUE)) {
+        CZUDPDockingControlBar* pHolder =
+            info.IsRecentLeftBar(TRUE) ? pTabNode->GetFirstPane() : pTabNode->GetSecondPane();
+        if (pHolder != nullptr && pHolder != this && pHolder->m_hWnd != nullptr) {
+            if (DockIntoTabs(pHolder, ZUDP_DOCK_BY_DBLCLICK, TRUE) != nullptr) {
+                ShowBar(TRUE, FALSE, TRUE);
+                RecalcParentLayout();
+                return TRUE;
+            }
+            // No tabbed pane took it: the pane goes on to its tree or a
+            // frame side rather than staying hidden.
+        }
+    }
+    if (pRecentSlider != nullptr) {
+        SetCaptionVisible(TRUE);
+        AdjustToSlider();
+        InsertBarBesideInSite(this, pRecentSlider, FALSE);
+        ShowWindow(SW_SHOW);
+        CZUDPDockingControlBar* pResult = pRecentSlider->AddPaneAtRecentPlace(this);
+        if (pResult == this) {
+            m_dwStyle &= ~CBRS_FLOATING;
+            RecalcParentLayout();
+            OnDocked();
+            return TRUE;
+        }
+        if (pResult != nullptr) {
+            pResult->RecalcParentLayout();
+            return FALSE;
+        }
+        // The recorded node is no longer in that tree: the pane leaves the
+        // slider's list and docks at the side under a slider of its own.
+        UnregisterBarFromSite(this);
+        LinkDefaultSlider(nullptr);
+    }
+    ShowWindow(SW_SHOW);
+    const CRect rectRecent = info.GetRecentRect(TRUE);
+    return DockToFrameSide(dwSide, lpRect != nullptr ? lpRect : &rectRecent, FALSE);
 }
 
 BOOL CZUDPDockingControlBar::DockToFrameSide(DWORD dwAlignment, LPCRECT lpRect, BOOL bInsertBeforeDetachable)
 {
-    (void)dwAlignment;
-    (void)lpRect;
-    (void)bInsertBeforeDetachable;
-    return FALSE;
+    const DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
+    if (m_hWnd == nullptr || (dwSide != CBRS_ALIGN_LEFT && dwSide != CBRS_ALIGN_TOP && dwSide != CBRS_ALIGN_RIGHT &&
+                              dwSide != CBRS_ALIGN_BOTTOM))
+        return FALSE;
+    CFrameWnd* pFrame = FrameForDocking();
+    if (pFrame == nullptr)
+        return FALSE;
+    const BOOL bLocked = g_dockingSeams.lockWindowUpdate(m_hWnd);
+    struct UnlockScope {
+        BOOL bLocked;
+        ~UnlockScope()
+        {
+            if (bLocked)
+                g_dockingSeams.lockWindowUpdate(nullptr);
+        }
+    } unlock{bLocked};
+
+    MoveToParent(pFrame, m_nDockMethodInProgress);
+    if (GetDefaultSlider() != nullptr)
+        UndockBar(FALSE);
+    else
+        LinkDefaultSlider(nullptr);
+
+    CZUDPSlider* pSlider = CreateDefaultSlider(dwSide, pFrame);
+    if (pSlider == nullptr) {
+        ShowWindow(SW_SHOW);
+        return FALSE;
+    }
+    LinkDefaultSlider(pSlider);
+
+    CRect rect;
+    GetWindowRect(&rect);
+    CSize sizeMin;
+    GetMinSize(sizeMin);
+    BOOL bResize = FALSE;
+    if (rect.Width() < sizeMin.cx) {
+        rect.right = rect.left + sizeMin.cx;
+        bResize = TRUE;
+    }
+    if (rect.Height() < sizeMin.cy) {
+        rect.bottom = rect.top + sizeMin.cy;
+        bResize = TRUE;
+    }
+    CZUDPDockManager* pDockManager = DockManagerOfFrame(pFrame);
+    if (pDockManager != nullptr && pDockManager->LimitBarSize(rect, dwSide))
+        bResize = TRUE;
+    if (bResize)
+        SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    pSlider->AddPane(this);
+    if (bInsertBeforeDetachable && pDockManager != nullptr) {
+        pDockManager->RegisterBar(pSlider, FALSE, FALSE, TRUE);
+        pDockManager->RegisterBar(this, FALSE, FALSE, TRUE);
+    } else if (pDockManager != nullptr) {
+        pDockManager->RegisterBar(this, TRUE);
+        pDockManager->RegisterBar(pSlider, TRUE);
+    }
+
+    m_dwStyle &= ~CBRS_FLOATING;
+    SetDockedSide(dwSide);
+    pSlider->SetDockedSide(dwSide);
+    m_recentDockInfo.m_dwRecentAlignment = dwSide;
+    SetCaptionVisible(TRUE);
+    if (lpRect != nullptr) {
+        const CRect rectGiven(lpRect);
+        SetWindowPos(nullptr, 0, 0, rectGiven.Width(), rectGiven.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    unlock.bLocked = FALSE;
+    if (bLocked)
+        g_dockingSeams.lockWindowUpdate(nullptr);
+    RecalcParentLayout();
+    OnDocked();
+    return TRUE;
 }
 
 BOOL CZUDPDockingControlBar::DockBesidePane(CZUDPDockingControlBar* pTarget, DWORD dwAlignment)
 {
-    (void)dwAlignment;
-    if (pTarget == nullptr || pTarget->GetDefaultSlider() == nullptr) {
+    if (m_hWnd == nullptr || pTarget == nullptr || pTarget == this)
+        return FALSE;
+    CZUDPSlider* pSlider = pTarget->GetDefaultSlider();
+    if (pSlider == nullptr) {
         ShowWindow(SW_SHOW);
         return FALSE;
     }
-    return FALSE;
+    if (GetDefaultSlider() != nullptr)
+        UndockBar(FALSE);
+    else
+        LinkDefaultSlider(nullptr);
+    CFrameWnd* pFrame = FrameForDocking();
+    if (pFrame == nullptr)
+        return FALSE;
+    MoveToParent(pFrame, m_nDockMethodInProgress);
+    if (!pSlider->InsertPane(this, pTarget, dwAlignment)) {
+        // Not left nowhere: the pane docks at the target's side under a
+        // slider of its own.
+        ShowWindow(SW_SHOW);
+        DockToFrameSide(pSlider->GetDockedSide(), nullptr, FALSE);
+        return FALSE;
+    }
+    InsertBarBesideInSite(this, pTarget, TRUE);
+    LinkDefaultSlider(pSlider);
+    m_dwStyle &= ~CBRS_FLOATING;
+    SetDockedSide(pSlider->GetDockedSide());
+    SetCaptionVisible(TRUE);
+    SetWindowPos(nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pSlider->CheckVisibility();
+    RecalcParentLayout();
+    OnDocked();
+    return TRUE;
 }
 
 BOOL CZUDPDockingControlBar::AttachToContainer(CZUDPBarContainerManager* pManager, DWORD dwAlignment)
 {
-    (void)pManager;
-    (void)dwAlignment;
-    return FALSE;
+    CZUDPSlider* pSlider = GetDefaultSlider();
+    if (pSlider == nullptr || pManager == nullptr)
+        return FALSE;
+    CObList panes;
+    pManager->CollectPanesAndSliders(&panes, nullptr);
+    CZUDPBaseControlBar* pAfter = this;
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
+        if (pPane == nullptr)
+            continue;
+        InsertBarBesideInSite(pPane, pAfter, TRUE);
+        pPane->LinkDefaultSlider(pSlider);
+        pPane->SetDockedSide(GetDockedSide());
+        pAfter = pPane;
+    }
+    return pSlider->InsertManager(this, pManager, dwAlignment);
 }
 
 CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod,

@@ -93,6 +93,10 @@ public:
     virtual BOOL DockToTargetAligned(CZUDPBaseControlBar* pTarget, DWORD dwAlignment, int nDockMethod);
     BOOL EnterDragMode(BOOL bStoreCursor) override;
     void StoreRecentDockInfo() override;
+    // The dock manager docks a pane at a frame side through this slot:
+    // DockToFrameSide with the rectangle and, last, the outer-edge flag.
+    BOOL DockBar(DWORD dwAlignment, LPCRECT lpRect, int nDockMethod, CZUDPBaseControlBar* pTarget, int nIndex,
+                 BOOL bOuterEdge) override;
 
     // --- added, in slot order
     virtual BOOL CreateBarSized(LPCTSTR lpszCaption, CWnd* pParentWnd, int nWidth, int nHeight, BOOL bHasGripper,
@@ -144,7 +148,8 @@ public:
     virtual void OnCaptionButtonClick(UINT nHit) { (void)nHit; }
     virtual void EraseNonClientArea(CDC* pDC, CRect rectWindow);
     virtual void DrawCaption(CDC* pDC, CRect rectCaption);
-    virtual void AdjustToSlider() {}
+    // Keeps the pane inside the rectangle of its default slider's tree.
+    virtual void AdjustToSlider();
     virtual void TrackCaptionButtonHover(CPoint ptScreen);
     virtual void ResetCaptionButtonStates();
     virtual void CreateCaptionButtons();
@@ -175,14 +180,25 @@ public:
     BOOL GetCaptionTipText(UINT_PTR nToolId, CString& strText) const;
 
     // --- slider link
-    // The slider whose layout tree holds the pane, or null.
-    CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
+    // The slider whose layout tree holds the pane, or null; a slider whose
+    // window has gone is none.
+    CZUDPSlider* GetDefaultSlider() const;
+    // A different slider first makes the current one forget the pane.
     virtual void SetDefaultSlider(CZUDPSlider* pSlider);
     void ClearDefaultSlider()
     {
         if (m_pDefaultSlider != nullptr)
             SetDefaultSlider(nullptr);
     }
+    // A new default slider for a frame side (vertical for left and right,
+    // horizontal for top and bottom), shown, with its tree manager; of the
+    // given class, else of the library's slider class.  Null when its
+    // window cannot be made.
+    static CZUDPSlider* CreateDefaultSlider(DWORD dwAlignment, CWnd* pDockSite, CRuntimeClass* pSliderClass = nullptr);
+    // A new pane takes this pane's place: in its floating frame, or in its
+    // layout tree (and, with bRegister, in the dock site's list).  FALSE
+    // when the pane is in neither or the tree refuses.
+    BOOL ReplacePaneWith(CZUDPDockingControlBar* pNew, int nDockMethod, BOOL bRegister);
     // The pane's share (percent) of the layout-tree node that holds it.
     int GetLastPercent() const { return m_nLastPercent; }
     void SetLastPercent(int nPercent) { m_nLastPercent = nPercent; }
@@ -219,6 +235,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void AddCaptionTools();
+    // DockToTarget with the rectangle a frame-side dock takes (recent
+    // place without a tree).
+    BOOL DockToTargetWithRect(CZUDPBaseControlBar* pTarget, DWORD dwAlignment, int nDockMethod, LPCRECT lpRect);
+    // Back to the recent place: a tabbed pane, the recent tree, else a
+    // frame side.
+    BOOL DockAtRecentPlaceBy(int nDockMethod, LPCRECT lpRect);
+    // The frame the pane docks in (its dock site, else its enclosing frame).
+    CFrameWnd* FrameForDocking() const;
+    // Stores the slider link without telling the old slider.
+    void LinkDefaultSlider(CZUDPSlider* pSlider);
     // The close button was released over itself: asks the frame, then closes.
     void HandleCloseButton();
 
@@ -245,6 +271,8 @@ protected:
     CPtrArray m_arrButtons;  // owned CZUDPCaptionButton*
     CRuntimeClass* m_pTabbedPaneClass = nullptr;
     CZUDPSlider* m_pDefaultSlider = nullptr;
+    HWND m_hDefaultSlider = nullptr;  // the slider's window when linked (it may go first)
+    int m_nDockMethodInProgress = ZUDP_DOCK_BY_TARGET;
     UINT m_nHotButton = 0;
     UINT m_nPressedButton = 0;
     BOOL m_bHoverCapture = FALSE;

@@ -235,6 +235,28 @@ void CZUDPFrameImpl::StoreWindowPlacement()
 }
 
 // ---------------------------------------------------------------------------
+// Context help
+
+void CZUDPFrameImpl::RunContextHelp(BOOL& bInContextHelp)
+{
+    if (m_pFrame == nullptr || m_pFrame->GetSafeHwnd() == nullptr)
+        return;
+    const HWND hWnd = m_pFrame->m_hWnd;
+    bInContextHelp = TRUE;
+    if (!m_pFrame->m_bHelpMode && m_pFrame->CanEnterHelpMode())
+        CZUDPToolBar::EnableHelpModeTracking(TRUE);
+    m_pFrame->OnContextHelp();
+    // A frame closed from inside the mode takes this object with it.
+    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != m_pFrame) {
+        CZUDPToolBar::EnableHelpModeTracking(FALSE);
+        return;
+    }
+    if (!m_pFrame->m_bHelpMode)
+        CZUDPToolBar::EnableHelpModeTracking(FALSE);
+    bInContextHelp = FALSE;
+}
+
+// ---------------------------------------------------------------------------
 // Docking layout
 
 BOOL CZUDPFrameImpl::LoadDockState(LPCTSTR lpszProfileName)
@@ -285,6 +307,14 @@ void CZUDPFrameImpl::LoadUserToolbars()
         m_uiUserToolbarLast < m_uiUserToolbarFirst || m_pFrame == nullptr)
         return;
     for (UINT uiID = m_uiUserToolbarFirst; uiID <= m_uiUserToolbarLast && uiID != 0; ++uiID) {
+        // A toolbar the frame already has for the id stays: a second load
+        // would otherwise make it twice (the workspace has already loaded
+        // the state of the bars the frame has).
+        if (HasUserToolbar(uiID)) {
+            if (uiID == m_uiUserToolbarLast)
+                break;
+            continue;
+        }
         CZUDPToolBar* pBar = MakeUserToolbar(m_pCustomUserToolBarRTC, m_pFrame, uiID);
         if (pBar == nullptr)
             continue;
@@ -299,6 +329,16 @@ void CZUDPFrameImpl::LoadUserToolbars()
         if (uiID == m_uiUserToolbarLast)
             break;   // the last id may be the largest UINT
     }
+}
+
+BOOL CZUDPFrameImpl::HasUserToolbar(UINT uiID) const
+{
+    for (POSITION pos = m_listUserDefinedToolbars.GetHeadPosition(); pos != nullptr;) {
+        const CWnd* pBar = static_cast<const CWnd*>(m_listUserDefinedToolbars.GetNext(pos));
+        if (pBar->GetSafeHwnd() != nullptr && UINT(pBar->GetDlgCtrlID()) == uiID)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 UINT CZUDPFrameImpl::FindFreeUserToolbarId(UINT uiFirst, UINT uiLast, const CObList& list)

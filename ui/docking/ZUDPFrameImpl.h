@@ -45,8 +45,12 @@ public:
     // Makes one toolbar of the configured class for each id of the
     // user-toolbar range and lets it load its state under the frame's own
     // profile; a toolbar without saved state is destroyed, the others are
-    // kept in the list of user-defined toolbars.  Nothing without a range.
+    // kept in the list of user-defined toolbars.  An id the frame already
+    // has a user toolbar for is skipped (loading twice makes no second
+    // bar).  Nothing without a range.
     virtual void LoadUserToolbars();
+    // The frame has a user-defined toolbar window with the id.
+    BOOL HasUserToolbar(UINT uiID) const;
     // Destroys the current torn-off menu bars; the saved ones are made
     // again from the tear-off section.
     virtual void LoadTearOffBars();
@@ -112,6 +116,12 @@ public:
     // After the frame's resources loaded: the workspace loads the frame's
     // state.
     void OnAfterLoadFrame();
+
+    // --- context help
+    // The frame's context-help mode with the toolbars' help tracking
+    // around it (started when the frame may enter the mode, stopped when
+    // the mode is over); the frame's flag is set while it runs.
+    void RunContextHelp(BOOL& bInContextHelp);
 
     // --- popup menus (the frame is their owner while one is open)
     // A popup about to show (null: none is open any more); FALSE refuses

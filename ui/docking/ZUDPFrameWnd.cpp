@@ -2,10 +2,12 @@
 
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PreviewView.h"
+#include "framework/win/CommandIds.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
@@ -134,6 +136,28 @@ void CZUDPFrameDockSite::LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder)
     pFrame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &rectBorders, &rectClient);
 }
 
+void CZUDPFrameDockSite::FitPreviewViewToDockArea(CFrameWnd* pFrame)
+{
+    if (!m_dockManager.IsPrintPreviewValid() || pFrame == nullptr)
+        return;
+    CView* pView = pFrame->GetActiveView();
+    if (pView == nullptr || !pView->IsKindOf(RUNTIME_CLASS(CZUDPPrintPreviewView)) ||
+        !::IsWindow(pView->GetSafeHwnd()))
+        return;
+    const CRect rect = m_dockManager.GetClientAreaRect();
+    pView->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CZUDPFrameDockSite::SetPreviewModeOfSite(CFrameWnd* pFrame, BOOL bPreview, CPrintPreviewState* pState)
+{
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
+    pFrame->CFrameWnd::OnSetPreviewMode(bPreview, pState);
+    if (pState != nullptr)
+        pState->dwStates = dwStates;
+    pFrame->RecalcLayout(TRUE);
+}
+
 // ---------------------------------------------------------------------------
 // The single-document frame
 
@@ -175,9 +199,21 @@ BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPFrameWnd::OnToolbarContextMenu)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPFrameWnd::OnToolbarCustomize)
     ON_WM_ACTIVATEAPP()
+    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPFrameWnd::RunContextHelp)
 END_MESSAGE_MAP()
 
 CZUDPFrameWnd::CZUDPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
+
+void CZUDPFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    // A help request without a context from inside the mode (a window
+    // that knows no topic) lets the user pick again.
+    if (dwData == 0 && m_bContextHelp) {
+        RunContextHelp();
+        return;
+    }
+    CWnd::WinHelp(dwData, nCmd);
+}
 
 CZUDPFrameWnd::~CZUDPFrameWnd() { RemoveFrame(this); }
 

@@ -113,6 +113,15 @@ protected:
     // The layout of a library frame: the dock bars along its edges, the
     // view (AFX_IDW_PANE_FIRST) in what is left, less the frame's borders.
     void LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder);
+    // While the dock manager hides the bars for a print preview, a library
+    // preview view that is the frame's active view fills the dock
+    // manager's client area.
+    void FitPreviewViewToDockArea(CFrameWnd* pFrame);
+    // Print preview begins or ends in a frame that records no preview
+    // frame: the dock manager hides or shows the bars, the base swaps the
+    // views (its note of visible bars is not kept), then the frame is laid
+    // out.
+    void SetPreviewModeOfSite(CFrameWnd* pFrame, BOOL bPreview, CPrintPreviewState* pState);
     // What every library frame does as its window goes (WM_DESTROY): its
     // accelerators go, the dock manager lays out nothing more, its children
     // are destroyed (sliders last), then the frame's own menu that a menu
@@ -173,6 +182,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
     void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // A request for help without a context while the frame's context-help
+    // mode runs starts the mode again; any other goes to the base.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    // Context-help mode (ID_CONTEXT_HELP, Shift+F1) with the toolbars'
+    // help tracking.
+    void RunContextHelp() { m_Impl.RunContextHelp(m_bContextHelp); }
 
     // --- hooks other library code calls on the frame
     // The docked bars are laid out again and the view fitted to what is
@@ -252,6 +267,15 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
     void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
+    // The dock manager hides the bars for the preview; the frame records
+    // no preview frame.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override
+    {
+        SetPreviewModeOfSite(this, bPreview, pState);
+    }
+    // Help and context-help mode as in the single-document frame.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    void RunContextHelp() { m_Impl.RunContextHelp(m_bContextHelp); }
     // The layout of the docked bars; the container frame renegotiates its
     // borders instead.
     virtual void RecalcDockLayout(HDWP hdwp = nullptr) { m_dockManager.LayoutDockedBars(hdwp); }

@@ -14,6 +14,7 @@
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/NonClientGeometry.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -467,10 +468,7 @@ void CZUDPMiniFrameWnd::OnNcPaint()
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     const CRect rectAll(0, 0, rectWindow.Width(), rectWindow.Height());
-    CRect rectClient;
-    GetClientRect(&rectClient);
-    ClientToScreen(&rectClient);
-    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    const CRect rectClient = GetClientRectInWindow(m_hWnd);
     dc.ExcludeClipRect(&rectClient);
     if (!m_rectCaptionClip.IsRectEmpty()) {
         CRgn rgn;

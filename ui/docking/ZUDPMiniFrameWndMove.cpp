@@ -387,8 +387,17 @@ BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
     BOOL bAccepted = FALSE;
     BOOL bStarted = TRUE;
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+    // The hidden menu's place is painted before the bar follows the mouse.
+    // A pending WM_QUIT passes the filter: it goes back for the loop
+    // outside, and the tear-off ends as cancelled.
+    while (bStarted && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage((int)msg.wParam);
+            bStarted = FALSE;
+            break;
+        }
         ::DispatchMessageA(&msg);
+    }
     if (::GetCapture() != nullptr) {
         // Another window holds the mouse: the tear-off ends as cancelled,
         // so that neither a hidden menu nor a stray bar is left behind.

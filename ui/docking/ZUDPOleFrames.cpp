@@ -2,6 +2,7 @@
 // document server, and the library's object for the container's frame.
 #include "ui/docking/ZUDPFrameWnd.h"
 
+#include "framework/win/CommandIds.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -34,9 +35,21 @@ BEGIN_MESSAGE_MAP(CZUDPOleIPFrameWnd, COleIPFrameWnd)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPOleIPFrameWnd::OnToolbarDelete)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPOleIPFrameWnd::OnToolbarContextMenu)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPOleIPFrameWnd::OnToolbarCustomize)
+    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPOleIPFrameWnd::RunContextHelp)
 END_MESSAGE_MAP()
 
 CZUDPOleIPFrameWnd::CZUDPOleIPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
+
+void CZUDPOleIPFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    // A help request without a context from inside the mode (a window
+    // that knows no topic) lets the user pick again.
+    if (dwData == 0 && m_bContextHelp) {
+        RunContextHelp();
+        return;
+    }
+    CWnd::WinHelp(dwData, nCmd);
+}
 
 CZUDPOleIPFrameWnd::~CZUDPOleIPFrameWnd()
 {
@@ -73,6 +86,7 @@ void CZUDPOleIPFrameWnd::RecalcLayout(BOOL bNotify)
     if (LaysOutDockedBars())
         m_dockManager.LayoutDockedBars(nullptr);
     m_dockManager.RecalcAllBarLayouts(nullptr);
+    FitPreviewViewToDockArea(this);
     m_bInRecalcLayout = FALSE;
 }
 
@@ -246,6 +260,7 @@ void CZUDPOleCntrFrameWnd::RecalcLayout(BOOL bNotify)
     RecalcDockLayout();
     m_dockManager.LayoutDockedBars(nullptr);
     m_dockManager.RecalcAllBarLayouts(nullptr);
+    FitPreviewViewToDockArea(this);
     if (m_pInPlaceFrame != nullptr && ::IsWindow(m_pInPlaceFrame->GetSafeHwnd()))
         m_pInPlaceFrame->RecalcLayout(bNotify);
 }

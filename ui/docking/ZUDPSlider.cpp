@@ -33,9 +33,9 @@ const UINT kCursorHorizontalSlider = 30981;
 // saved state sets.  Anything else in a loaded style is not ours.
 const DWORD kSliderStyleMask = CZUDPSlider::kHorizontal | CZUDPSlider::kVertical | CZUDPSlider::kVisibleBit;
 
-void LoadSliderCursors()
+void LoadSliderCursors(BOOL bAgain = FALSE)
 {
-    if (g_sliderCursorsLoaded)
+    if (g_sliderCursorsLoaded && !bAgain)
         return;
     g_sliderCursorsLoaded = TRUE;
     HINSTANCE hInst = AfxGetResourceHandle();
@@ -50,6 +50,8 @@ void LoadSliderCursors()
 }
 
 } // namespace
+
+void CZUDPSlider::ReloadCursors() { LoadSliderCursors(TRUE); }
 
 CZUDPSlider::~CZUDPSlider()
 {
@@ -98,6 +100,10 @@ BOOL CZUDPSlider::CreateSlider(DWORD dwStyleEx, DWORD dwStyle, const CRect& rect
         if (m_pManager == nullptr)
             m_pManager = new CZUDPBarContainerManager;
         m_pManager->Create(pParentWnd, this, nullptr);
+        // A default slider asked for no id picks one from the library's
+        // counter, so that no two sliders share an id.
+        if (nID == -1)
+            m_nSliderID = nID = m_pManager->TakeSliderID(-1);
     }
     if (pParentWnd != nullptr) {
         if (pParentWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
@@ -193,6 +199,16 @@ BOOL CZUDPSlider::ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDockingControlB
         return FALSE;
     pNew->SetDefaultSlider(this);
     const BOOL bDone = m_pManager->ReplacePane(pOld, pNew);
+    CheckVisibility();
+    return bDone;
+}
+
+BOOL CZUDPSlider::InsertManager(CZUDPDockingControlBar* pTarget, CZUDPBarContainerManager* pOther,
+                                DWORD dwAlignment)
+{
+    if (m_pManager == nullptr)
+        return FALSE;
+    const BOOL bDone = m_pManager->InsertManager(pTarget, dwAlignment, pOther, TRUE);
     CheckVisibility();
     return bDone;
 }

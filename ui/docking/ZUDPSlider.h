@@ -49,6 +49,8 @@ public:
     virtual BOOL InsertPane(CZUDPDockingControlBar* pNew, CZUDPDockingControlBar* pTarget, DWORD dwAlignment,
                             BOOL bFlag = FALSE);
     virtual BOOL ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDockingControlBar* pNew);
+    // Another manager's visible tree joins this one beside a target.
+    virtual BOOL InsertManager(CZUDPDockingControlBar* pTarget, CZUDPBarContainerManager* pOther, DWORD dwAlignment);
     virtual void RemovePane(CZUDPDockingControlBar* pPane);
     // A default slider and its tree take a rectangle (screen) the frame
     // layout gives the group: the slider at its inner edge, the tree the
@@ -91,6 +93,11 @@ public:
     // The pane the slider carries (auto-hide), or null.
     CZUDPBaseControlBar* GetCarriedPane() const { return m_pCarriedPane; }
     void SetCarriedPane(CZUDPBaseControlBar* pPane) { m_pCarriedPane = pPane; }
+
+    // Loads the split cursors again from the current resource module
+    // (after it changed); the system's size cursors stand in for missing
+    // ones.
+    static void ReloadCursors();
 
     // Paints through the visual manager into the DC.
     void PaintSlider(CDC* pDC);

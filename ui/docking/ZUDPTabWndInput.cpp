@@ -9,6 +9,8 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPBaseControlBar.h"
+#include "ui/commandbars/ZUDPTabbedToolbar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -789,11 +792,28 @@ BOOL CZUDPTabWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 // --- drop target -------------------------------------------------------------
 
-// Toolbar buttons dragged over the row are for a tabbed toolbar, which
-// comes with the toolbars; until then the tab window accepts none.
+// A toolbar button dragged over the row of a tabbed toolbar shows the
+// toolbar whose tab it passes, so that the button can be dropped on that
+// toolbar; the row itself takes no button.
 DROPEFFECT CZUDPTabWnd::OnTabDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     return OnTabDragOver(pDataObject, dwKeyState, point);
 }
 
-DROPEFFECT CZUDPTabWnd::OnTabDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+DROPEFFECT CZUDPTabWnd::OnTabDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    CWnd* pParent = GetParent();
+    if (pDataObject == nullptr || pParent == nullptr || !pParent->IsKindOf(RUNTIME_CLASS(CZUDPTabbedToolbar)))
+        return DROPEFFECT_NONE;
+    // Only data that makes a button: it is read and thrown away again.
+    std::unique_ptr<CZUDPToolbarButton> pButton(CZUDPToolbarButton::CreateFromOleData(pDataObject));
+    if (pButton == nullptr)
+        return DROPEFFECT_NONE;
+    const int iTab = HitTestTab(point);
+    if (iTab >= 0 && iTab != m_iActiveTab) {
+        m_bUserSelectedTab = TRUE;
+        ActivateTab(iTab);
+        m_bUserSelectedTab = FALSE;
+    }
+    return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}

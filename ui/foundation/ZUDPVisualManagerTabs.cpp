@@ -59,40 +59,119 @@ CPen& TabPen(int nIndex, COLORREF colour)
     return entry.pen;
 }
 
+// The brush of the tabs' fill, kept from tab to tab as the pens are.
+CBrush& TabBrush(COLORREF colour)
+{
+    struct KeptBrush {
+        CBrush brush;
+        COLORREF colour = (COLORREF)-1;
+    };
+    thread_local KeptBrush kept;
+    if (kept.colour != colour || kept.brush.GetSafeHandle() == nullptr) {
+        kept.brush.DeleteObject();
+        kept.brush.CreateSolidBrush(colour);
+        kept.colour = colour;
+    }
+    return kept.brush;
+}
+
 // A slanted tab's outline (the points of its outline, tabs on top or at
 // the bottom) with the pixels nGapFrom .. nGapTo - 1 of its slant left
 // out; pixel k of the slant lies k pixels right of the slant's foot.  The
 // slant runs at 45 degrees, so its two pieces hit exactly the pixels the
-// whole line would.
+// whole line would.  One call draws the pieces: a strip draws many tabs.
 void PolylineWithSlantGap(CDC* pDC, const POINT points[8], int nGapFrom, int nGapTo)
 {
     if (nGapFrom >= nGapTo) {
         pDC->Polyline(points, 8);
         return;
     }
-    const CPoint foot = points[2];
+    const POINT foot = points[2];
     const int dy = points[3].y > foot.y ? 1 : -1;
-    pDC->MoveTo(points[0]);
-    pDC->LineTo(points[1]);
-    pDC->LineTo(foot);
-    pDC->LineTo(foot.x + nGapFrom, foot.y + dy * nGapFrom);
-    pDC->MoveTo(foot.x + nGapTo, foot.y + dy * nGapTo);
-    for (int i = 3; i < 8; ++i)
-        pDC->LineTo(points[i]);
+    const POINT pieces[10] = {points[0],
+                              points[1],
+                              foot,
+                              {foot.x + nGapFrom, foot.y + dy * nGapFrom},
+                              {foot.x + nGapTo, foot.y + dy * nGapTo},
+                              points[3],
+                              points[4],
+                              points[5],
+                              points[6],
+                              points[7]};
+    const DWORD counts[2] = {4, 6};
+    ::PolyPolyline(pDC->GetSafeHdc(), pieces, counts, 2);
 }
+
+// Straight strokes of one pen gathered and drawn in one call; a stroke
+// leaves out its last point, as LineTo does.
+class Strokes {
+public:
+    // Starts a stroke at (x, y).
+    void MoveTo(int x, int y)
+    {
+        if (m_nPoints == kMaxPoints)
+            return;
+        m_points[m_nPoints++] = {x, y};
+        if (m_nStrokes < kMaxStrokes)
+            m_counts[m_nStrokes++] = 1;
+    }
+    // Continues the current stroke to (x, y).
+    void LineTo(int x, int y)
+    {
+        if (m_nStrokes == 0 || m_nPoints == kMaxPoints)
+            return;
+        m_points[m_nPoints++] = {x, y};
+        ++m_counts[m_nStrokes - 1];
+    }
+    void Line(int x1, int y1, int x2, int y2)
+    {
+        MoveTo(x1, y1);
+        LineTo(x2, y2);
+    }
+    // Draws the strokes with the selected pen and forgets them.
+    void Draw(CDC* pDC)
+    {
+        // A stroke of one point draws nothing and would fail the call.
+        int nStrokes = 0, nPoint = 0, nKept = 0;
+        for (int i = 0; i < m_nStrokes; ++i) {
+            const DWORD count = m_counts[i];
+            if (count >= 2) {
+                for (DWORD k = 0; k < count; ++k)
+                    m_points[nKept + int(k)] = m_points[nPoint + int(k)];
+                m_counts[nStrokes++] = count;
+                nKept += int(count);
+            }
+            nPoint += int(count);
+        }
+        if (nStrokes > 0)
+            ::PolyPolyline(pDC->GetSafeHdc(), m_points, m_counts, DWORD(nStrokes));
+        m_nStrokes = m_nPoints = 0;
+    }
+
+private:
+    static constexpr int kMaxPoints = 16, kMaxStrokes = 8;
+    POINT m_points[kMaxPoints] = {};
+    DWORD m_counts[kMaxStrokes] = {};
+    int m_nPoints = 0, m_nStrokes = 0;
+};
 
 // The caller's clipping while a tab's outline narrows it: a copy of the
 // clip region taken before the first change and selected again to undo
 // them, which costs a strip of many tabs far less than saving and
-// restoring the whole DC for each tab.
+// restoring the whole DC for each tab.  The copy goes into a region kept
+// from tab to tab.
 class CallerClip {
 public:
     explicit CallerClip(CDC* pDC) : m_hDC(pDC->GetSafeHdc()) {}
     ~CallerClip()
     {
         Restore();
-        if (m_hSaved != nullptr)
-            ::DeleteObject(m_hSaved);
+        if (m_hSaved != nullptr) {
+            if (m_hSaved == s_hKept)
+                s_bKeptInUse = FALSE;
+            else
+                ::DeleteObject(m_hSaved);
+        }
     }
     CallerClip(const CallerClip&) = delete;
     CallerClip& operator=(const CallerClip&) = delete;
@@ -101,10 +180,39 @@ public:
     void WillChange()
     {
         if (m_hSaved == nullptr) {
-            m_hSaved = ::CreateRectRgn(0, 0, 0, 0);
+            if (!s_bKeptInUse && (s_hKept != nullptr || (s_hKept = ::CreateRectRgn(0, 0, 0, 0)) != nullptr)) {
+                m_hSaved = s_hKept;
+                s_bKeptInUse = TRUE;
+            } else {
+                m_hSaved = ::CreateRectRgn(0, 0, 0, 0);
+            }
             m_bHadClip = m_hSaved != nullptr && ::GetClipRgn(m_hDC, m_hSaved) == 1;
         }
         m_bChanged = TRUE;
+    }
+    // Limits drawing to the polygon (logical points) as well as to what
+    // the caller allowed.  Where the caller's clip is one rectangle round
+    // the whole polygon, or there is none, the polygon alone is that
+    // limit, and selecting it spares combining the two regions.
+    void NarrowToPolygon(CDC* pDC, const POINT* points, int count)
+    {
+        WillChange();
+        // By handle: a wrapped region would enter the handle map.
+        POINT device[16];
+        if (count > 16)
+            return;
+        std::copy(points, points + count, device);
+        pDC->LPtoDP(device, count);
+        const HRGN hRgn = ::CreatePolygonRgn(device, count, WINDING);
+        if (hRgn == nullptr)
+            return;
+        RECT box, bounds;
+        BOOL bCovered = !m_bHadClip;
+        if (!bCovered && ::GetRgnBox(m_hSaved, &box) == SIMPLEREGION && ::GetRgnBox(hRgn, &bounds) != ERROR)
+            bCovered = ::IsRectEmpty(&bounds) || (box.left <= bounds.left && box.top <= bounds.top &&
+                                                  box.right >= bounds.right && box.bottom >= bounds.bottom);
+        ::ExtSelectClipRgn(m_hDC, hRgn, bCovered ? RGN_COPY : RGN_AND);
+        ::DeleteObject(hRgn);
     }
     void Restore()
     {
@@ -119,7 +227,13 @@ private:
     HRGN m_hSaved = nullptr;
     BOOL m_bHadClip = FALSE;
     BOOL m_bChanged = FALSE;
+    // The kept region, and whether a clip of this thread holds it now.
+    static thread_local HRGN s_hKept;
+    static thread_local BOOL s_bKeptInUse;
 };
+
+thread_local HRGN CallerClip::s_hKept = nullptr;
+thread_local BOOL CallerClip::s_bKeptInUse = FALSE;
 
 } // namespace
 
@@ -174,7 +288,7 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
 
         const int clipState = pDC->SaveDC();
         ClipToPolygon(pDC, points.data(), int(points.size()));
-        CBrush brFill(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
+        CBrush& brFill = TabBrush(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
         FillTab(pDC, rectTab, &brFill, iTab, bIsActive, pTabWnd);
         pDC->RestoreDC(clipState);
 
@@ -201,11 +315,14 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
             return;
         }
         CallerClip clip(pDC);
-        CPen* pOldPen = nullptr;
+        // Pens go in and out by handle: the DC's wrapper would look each
+        // old pen up in the handle map.
+        const HDC hDC = pDC->GetSafeHdc();
+        HGDIOBJ hOldPen = nullptr;
         auto selectPen = [&](CPen& pen) {
-            CPen* pOld = pDC->SelectObject(&pen);
-            if (pOldPen == nullptr)
-                pOldPen = pOld;
+            HGDIOBJ hOld = ::SelectObject(hDC, pen.GetSafeHandle());
+            if (hOldPen == nullptr)
+                hOldPen = hOld;
         };
 
         POINT points[8];
@@ -214,10 +331,9 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
             bClipped = GetSlantedTabOutline(rectTab, bOnTop, rectStrip.right, points);
 
         if (clrTab != kTabNoColor || bSlanted || m_coloredInactiveTabs) {
-            CBrush brFill(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
+            CBrush& brFill = TabBrush(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
             if (bSlanted) {
-                clip.WillChange();
-                ClipToPolygon(pDC, points, 8);
+                clip.NarrowToPolygon(pDC, points, 8);
                 FillTab(pDC, rectTab, &brFill, iTab, bIsActive, pTabWnd);
                 clip.Restore();
             } else {
@@ -275,23 +391,32 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
             }
 
             if (bOnTop) {
-                selectPen(penHighlight);
                 // The inner slant, one pixel right of the outline's, with
-                // its pixels in the box left out as well.
+                // its pixels in the box left out as well, the inner top
+                // and the right side; the top's last pixel is shadow on a
+                // highlighted inactive tab, and so is the right side then.
+                Strokes highlight;
                 const int nInnerGapTo = nGapTo - 1;
                 if (nGapFrom < nInnerGapTo) {
-                    Line(pDC, L + 3, B, L + 3 + nGapFrom, B - nGapFrom);
-                    Line(pDC, L + 3 + nInnerGapTo, B - nInnerGapTo, L + H + 1, T + 2);
+                    highlight.Line(L + 3, B, L + 3 + nGapFrom, B - nGapFrom);
+                    highlight.Line(L + 3 + nInnerGapTo, B - nInnerGapTo, L + H + 1, T + 2);
                 } else {
-                    Line(pDC, L + 3, B, L + H + 1, T + 2);
+                    highlight.Line(L + 3, B, L + H + 1, T + 2);
                 }
-                pDC->LineTo(L + H + 3, T + 2);
-                Line(pDC, L + H + 3, T + 1, R - 1, T + 1);
-                if (!bIsActive && !bClipped && m_3dTabHighlight) {
+                highlight.LineTo(L + H + 3, T + 2);
+                highlight.Line(L + H + 3, T + 1, R - 1, T + 1);
+                const BOOL bShadowEnd = !bIsActive && !bClipped && m_3dTabHighlight;
+                if (!bShadowEnd)
+                    highlight.Line(R - 1, T + 2, R - 1, B);
+                selectPen(penHighlight);
+                highlight.Draw(pDC);
+                if (bShadowEnd) {
+                    Strokes shadow;
+                    shadow.Line(R - 2, T + 1, R - 1, T + 1);
+                    shadow.Line(R - 1, T + 2, R - 1, B);
                     selectPen(penShadow);
-                    Line(pDC, R - 2, T + 1, R - 1, T + 1);
+                    shadow.Draw(pDC);
                 }
-                Line(pDC, R - 1, T + 2, R - 1, B);
             } else if (!bClipped) {
                 selectPen(penHighlight);
                 Line(pDC, R - 1, B - 3, R - 1, bIsActive ? T - 2 : T - 1);
@@ -332,8 +457,8 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
                 }
             }
         }
-        if (pOldPen != nullptr)
-            pDC->SelectObject(pOldPen);
+        if (hOldPen != nullptr)
+            ::SelectObject(hDC, hOldPen);
         clip.Restore();
 
         if (bIsActive) {

@@ -150,19 +150,22 @@ bool FindShadowSurface(HDC hdc, ShadowSurface& surface)
 }
 
 // Premultiplied source over the destination, as the system's alpha blend
-// with per-pixel alpha does it.
+// with per-pixel alpha does it: per channel, destination x (255 - alpha)
+// / 255 rounded, plus the source, at most 255.  Two channels at a time, in
+// the 16-bit halves of a word (no half overflows into the other).
 inline DWORD BlendShadowPixel(DWORD destination, DWORD source)
 {
     const DWORD inverse = 255 - (source >> 24);
     if (inverse == 255)
         return destination;
-    DWORD result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const DWORD product = ((destination >> shift) & 0xFF) * inverse + 128;
-        const DWORD scaled = (product + (product >> 8)) >> 8;
-        result |= std::min<DWORD>(((source >> shift) & 0xFF) + scaled, 255) << shift;
-    }
-    return result;
+    auto twoChannels = [inverse](DWORD d, DWORD s) {
+        DWORD product = (d & 0x00FF00FF) * inverse + 0x00800080;
+        product = ((product + ((product >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+        const DWORD sum = product + (s & 0x00FF00FF);
+        const DWORD over = sum & 0x01000100;
+        return (sum | (over - (over >> 8))) & 0x00FF00FF;
+    };
+    return twoChannels(destination, source) | (twoChannels(destination >> 8, source >> 8) << 8);
 }
 
 // The part (sx, sy, sw, sh) of the spot over the destination (dx, dy, dw,
@@ -173,27 +176,60 @@ void BlendShadowPiece(const ShadowSurface& surface, const std::vector<RECT>& cli
 {
     if (destination.IsRectEmpty() || sw < 1 || sh < 1)
         return;
+    const int width = destination.Width();
+    const int height = destination.Height();
+    thread_local std::vector<int> columns;
     for (const RECT& clip : clips) {
         CRect area;
         if (!area.IntersectRect(destination, &clip))
             continue;
+        // The spot's column of each destination column, once per area.
+        columns.resize(size_t(area.Width()));
+        for (int x = area.left; x < area.right; ++x)
+            columns[size_t(x - area.left)] =
+                sx + (sw == 1 ? 0 : sw == width ? x - destination.left : (x - destination.left) * sw / width);
         for (int y = area.top; y < area.bottom; ++y) {
-            const int partY = sy + (sh == 1 ? 0 : (y - destination.top) * sh / destination.Height());
+            const int partY = sy + (sh == 1 ? 0 : sh == height ? y - destination.top : (y - destination.top) * sh / height);
             const DWORD* source = spot.pixels.data() + size_t(partY) * size_t(spot.size);
-            DWORD* row = surface.Row(y);
-            for (int x = area.left; x < area.right; ++x) {
-                const int partX = sx + (sw == 1 ? 0 : (x - destination.left) * sw / destination.Width());
-                row[x] = BlendShadowPixel(row[x], source[partX]);
+            DWORD* row = surface.Row(y) + area.left;
+            for (int i = 0; i < area.Width(); ++i)
+                row[i] = BlendShadowPixel(row[i], source[columns[size_t(i)]]);
+        }
+    }
+}
+
+// The DC's clip (with its meta region) as rectangles in device pixels:
+// FALSE when it cannot be read; clipped FALSE when the DC has none.
+bool ReadShadowClip(HDC hdc, bool& clipped, std::vector<RECT>& rects)
+{
+    rects.clear();
+    HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
+    if (clip == nullptr)
+        return false;
+    const int hasClip = ::GetRandomRgn(hdc, clip, 3);
+    bool read = hasClip >= 0;
+    clipped = hasClip > 0;
+    if (clipped) {
+        const DWORD bytes = ::GetRegionData(clip, 0, nullptr);
+        if (bytes >= sizeof(RGNDATAHEADER)) {
+            std::vector<BYTE> data(bytes);
+            auto* header = reinterpret_cast<RGNDATA*>(data.data());
+            if (::GetRegionData(clip, bytes, header) == bytes && header->rdh.iType == RDH_RECTANGLES &&
+                header->rdh.nCount <= (bytes - header->rdh.dwSize) / sizeof(RECT)) {
+                const RECT* first = reinterpret_cast<const RECT*>(data.data() + header->rdh.dwSize);
+                rects.assign(first, first + header->rdh.nCount);
             }
         }
     }
+    ::DeleteObject(clip);
+    return read;
 }
 
 } // namespace
 
 namespace PlannerShadow {
 
-BOOL DrawInPixels(CDC* pDC, const CRect& rect, int nDepth, int nInnerPercent)
+BOOL DrawInPixels(CDC* pDC, const CRect& rect, int nDepth, int nInnerPercent, CTarget* pTarget)
 {
     if (pDC == nullptr || pDC->GetSafeHdc() == nullptr || !g_uiEnvironment.m_layeredWindowsAvailable)
         return FALSE;
@@ -203,9 +239,29 @@ BOOL DrawInPixels(CDC* pDC, const CRect& rect, int nDepth, int nInnerPercent)
     if (maxPercent <= 0)
         return FALSE;
     HDC hdc = pDC->GetSafeHdc();
-    ShadowSurface surface;
-    if (!FindShadowSurface(hdc, surface))
+    CTarget local;
+    CTarget& target = pTarget != nullptr ? *pTarget : local;
+    if (target.m_state != CTarget::kUnread && target.m_hdc != hdc)
+        target.m_state = CTarget::kUnread;
+    if (target.m_state == CTarget::kUnread) {
+        target.m_hdc = hdc;
+        ShadowSurface read;
+        const bool usable = FindShadowSurface(hdc, read) && ReadShadowClip(hdc, target.m_clipped, target.m_clips);
+        target.m_state = usable ? CTarget::kUsable : CTarget::kUnusable;
+        target.m_bits = read.bits;
+        target.m_width = read.width;
+        target.m_height = read.height;
+        target.m_bottomUp = read.bottomUp;
+        target.m_origin = read.origin;
+    }
+    if (target.m_state != CTarget::kUsable)
         return FALSE;
+    ShadowSurface surface;
+    surface.bits = target.m_bits;
+    surface.width = target.m_width;
+    surface.height = target.m_height;
+    surface.bottomUp = target.m_bottomUp;
+    surface.origin = target.m_origin;
     const ShadowSpotPixels* spot = t_plannerShadowSpots.Get(nDepth, maxPercent, g_uiEnvironment.m_colorBarFace);
     if (spot == nullptr)
         return FALSE;
@@ -216,37 +272,21 @@ BOOL DrawInPixels(CDC* pDC, const CRect& rect, int nDepth, int nInnerPercent)
     frame.OffsetRect(nDepth + surface.origin.x, nDepth + surface.origin.y);
 
     // Where pixels may change: the surface, narrowed by the DC's clip.
-    std::vector<RECT> clips;
     const CRect bounds(0, 0, surface.width, surface.height);
     CRect reach(frame.left - nDepth, frame.top - nDepth, frame.right, frame.bottom);
     if (!reach.IntersectRect(reach, bounds))
         return TRUE;
-    HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
-    if (clip == nullptr)
-        return FALSE;
-    const int hasClip = ::GetRandomRgn(hdc, clip, 3);   // clip and meta region, device pixels
-    if (hasClip < 0) {
-        ::DeleteObject(clip);
-        return FALSE;
-    }
-    if (hasClip == 0) {
+    thread_local std::vector<RECT> clips;
+    clips.clear();
+    if (!target.m_clipped) {
         clips.push_back(reach);
     } else {
-        HRGN area = ::CreateRectRgnIndirect(&reach);
-        ::CombineRgn(clip, clip, area, RGN_AND);
-        ::DeleteObject(area);
-        const DWORD bytes = ::GetRegionData(clip, 0, nullptr);
-        if (bytes >= sizeof(RGNDATAHEADER)) {
-            std::vector<BYTE> data(bytes);
-            auto* header = reinterpret_cast<RGNDATA*>(data.data());
-            if (::GetRegionData(clip, bytes, header) == bytes && header->rdh.iType == RDH_RECTANGLES &&
-                header->rdh.nCount <= (bytes - header->rdh.dwSize) / sizeof(RECT)) {
-                const RECT* rects = reinterpret_cast<const RECT*>(data.data() + header->rdh.dwSize);
-                clips.assign(rects, rects + header->rdh.nCount);
-            }
+        for (const RECT& clip : target.m_clips) {
+            CRect part;
+            if (part.IntersectRect(&clip, reach))
+                clips.push_back(part);
         }
     }
-    ::DeleteObject(clip);
     if (clips.empty())
         return TRUE;
     ::GdiFlush();

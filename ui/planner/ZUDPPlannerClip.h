@@ -78,17 +78,111 @@ inline void PlannerFrameRect(CDC* pDC, const CRect& rect, COLORREF clrTopLeft, C
     ::SetBkColor(hdc, old);
 }
 
+// Solid fills of one box in a row: the DC's background colour changes
+// only where the colour does and is put back once, at the end of the
+// scope (no brush or pen is made).  Text must not be drawn while the scope
+// lasts (an opaque text background would take the fills' colour).
+class CPlannerFills {
+public:
+    explicit CPlannerFills(CDC* pDC) : m_hdc(pDC->GetSafeHdc()) {}
+    ~CPlannerFills() { Done(); }
+    CPlannerFills(const CPlannerFills&) = delete;
+    CPlannerFills& operator=(const CPlannerFills&) = delete;
+
+    void Fill(const RECT& rect, COLORREF colour)
+    {
+        Use(colour);
+        ::ExtTextOutA(m_hdc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    }
+    // The frame CDC::Draw3dRect draws in one colour (FrameRect's pixels).
+    void Frame(const CRect& rect, COLORREF colour)
+    {
+        Use(colour);
+        const int x = rect.left, y = rect.top, cx = rect.Width(), cy = rect.Height();
+        RECT side = {x, y, x + cx - 1, y + 1};
+        ::ExtTextOutA(m_hdc, 0, 0, ETO_OPAQUE, &side, nullptr, 0, nullptr);
+        side = {x, y, x + 1, y + cy - 1};
+        ::ExtTextOutA(m_hdc, 0, 0, ETO_OPAQUE, &side, nullptr, 0, nullptr);
+        side = {x + cx, y, x + cx - 1, y + cy};
+        ::ExtTextOutA(m_hdc, 0, 0, ETO_OPAQUE, &side, nullptr, 0, nullptr);
+        side = {x, y + cy, x + cx, y + cy - 1};
+        ::ExtTextOutA(m_hdc, 0, 0, ETO_OPAQUE, &side, nullptr, 0, nullptr);
+    }
+    // The DC's own background colour again.
+    void Done()
+    {
+        if (m_changed)
+            ::SetBkColor(m_hdc, m_original);
+        m_changed = false;
+    }
+
+private:
+    void Use(COLORREF colour)
+    {
+        if (!m_changed) {
+            m_original = ::SetBkColor(m_hdc, colour);
+            m_changed = true;
+        } else if (colour != m_current) {
+            ::SetBkColor(m_hdc, colour);
+        }
+        m_current = colour;
+    }
+
+    HDC m_hdc;
+    COLORREF m_original = 0;
+    COLORREF m_current = 0;
+    bool m_changed = false;
+};
+
 // The widths every box of a paint measures alike: the widest time text of
 // the locale's clock ("23:59", with the designator on a 12-hour clock), a
 // space and the line height, kept while the surface, its font and the
-// clock's text stay the same.
+// clock's text stay the same.  Within a paint (a PaintScope) the locale is
+// read for the first box only.
 class CPlannerBoxText {
 public:
-    // sample: the picture of the widest time (COleDateTime::Format).
-    void Measure(CDC* pDC, const CString& sample)
+    // The boxes of one paint: measured anew at the first box (a paint
+    // begins, fonts may have been made again), the locale read once.
+    class PaintScope {
+    public:
+        explicit PaintScope(CPlannerBoxText& text) : m_text(text), m_wasInPaint(text.m_inPaint)
+        {
+            m_text.m_valid = false;
+            m_text.m_inPaint = true;
+        }
+        ~PaintScope()
+        {
+            m_text.m_inPaint = m_wasInPaint;
+            m_text.m_valid = false;
+        }
+        PaintScope(const PaintScope&) = delete;
+        PaintScope& operator=(const PaintScope&) = delete;
+
+    private:
+        CPlannerBoxText& m_text;
+        bool m_wasInPaint;
+    };
+
+    // sample() answers the picture of the widest time (a CString for
+    // COleDateTime::Format); it is asked for unless a paint measured this
+    // surface and font already.
+    template <class Sample>
+    void Measure(CDC* pDC, Sample sample)
     {
         HDC hdc = pDC->GetSafeHdc();
         HGDIOBJ font = ::GetCurrentObject(hdc, OBJ_FONT);
+        if (m_valid && m_inPaint && hdc == m_hdc && font == m_font)
+            return;
+        Measure(pDC, hdc, font, sample());
+    }
+
+    int TimeWidth() const { return m_timeWidth; }
+    int SpaceWidth() const { return m_spaceWidth; }
+    int LineHeight() const { return m_lineHeight; }
+
+private:
+    void Measure(CDC* pDC, HDC hdc, HGDIOBJ font, const CString& sample)
+    {
         if (m_valid && hdc == m_hdc && font == m_font && sample == m_sample)
             return;
         m_hdc = hdc;
@@ -101,15 +195,7 @@ public:
         m_lineHeight = tm.tmHeight;
         m_valid = true;
     }
-    // Measured anew at the next box (a paint begins, fonts may have been
-    // made again).
-    void Forget() { m_valid = false; }
 
-    int TimeWidth() const { return m_timeWidth; }
-    int SpaceWidth() const { return m_spaceWidth; }
-    int LineHeight() const { return m_lineHeight; }
-
-private:
     HDC m_hdc = nullptr;
     HGDIOBJ m_font = nullptr;
     CString m_sample;
@@ -117,4 +203,5 @@ private:
     int m_spaceWidth = 0;
     int m_lineHeight = 0;
     bool m_valid = false;
+    bool m_inPaint = false;
 };

@@ -1,12 +1,59 @@
 #include "ui/planner/ZUDPPlannerDates.h"
 
+#include <cmath>
+
 #include "ui/planner/ZUDPPlannerSeams.h"
 
 namespace PlannerDates {
 
+// The range of valid date values (1 January 100 to the end of 31 December
+// 9999, both ends exclusive, as COleDateTime has it) and a day's seconds.
+constexpr double kFirstValidValue = -657435.0;
+constexpr double kEndOfValidValues = 2958466.0;
+constexpr LONGLONG kSecondsPerDay = 86400;
+
+BOOL DayAndSecond(const COleDateTime& date, LONGLONG& day, int& second)
+{
+    // The fields' rule: the continuous value's day, and its time rounded to
+    // the nearest second, a rounding up to 24:00 moving on to the next day.
+    if (date.GetStatus() != COleDateTime::valid)
+        return FALSE;
+    const double raw = double(date);
+    if (!std::isfinite(raw) || raw <= kFirstValidValue || raw >= kEndOfValidValues)
+        return FALSE;
+    const double continuous = date.GetContinuousValue();
+    const double dayPart = std::floor(continuous);
+    day = LONGLONG(dayPart);
+    const double seconds = (continuous - dayPart) * kSecondsPerDay;
+    LONGLONG whole = LONGLONG(seconds);   // not negative: truncation is floor
+    if (seconds - double(whole) >= 0.5)
+        ++whole;
+    if (whole >= kSecondsPerDay) {
+        whole -= kSecondsPerDay;
+        ++day;
+    }
+    second = int(whole);
+    return TRUE;
+}
+
+int MinuteOfDay(const COleDateTime& date)
+{
+    LONGLONG day = 0;
+    int second = 0;
+    if (!DayAndSecond(date, day, second))
+        return -61;   // hour -1 and minute -1, as the fields read
+    return second / 60;
+}
+
 BOOL IsSameDay(const COleDateTime& a, const COleDateTime& b)
 {
-    return a.GetYear() == b.GetYear() && a.GetDayOfYear() == b.GetDayOfYear();
+    LONGLONG dayA = 0, dayB = 0;
+    int second = 0;
+    const BOOL hasA = DayAndSecond(a, dayA, second);
+    const BOOL hasB = DayAndSecond(b, dayB, second);
+    if (!hasA || !hasB)
+        return hasA == hasB;
+    return dayA == dayB;
 }
 
 int DaysInMonth(int month, int year)
@@ -21,6 +68,13 @@ int DaysInMonth(int month, int year)
 
 COleDateTime TruncateToDay(const COleDateTime& date)
 {
+    LONGLONG day = 0;
+    int second = 0;
+    // A whole day's value is its own continuous form, before or after
+    // 30 December 1899; the day a rounding carries past the last valid day
+    // has no date (invalid, as the fields' date of the year 10000).
+    if (DayAndSecond(date, day, second) && double(day) < kEndOfValidValues)
+        return COleDateTime(double(day));
     return COleDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
 }
 

@@ -16,6 +16,19 @@ int RoundToInt(double x);
 // DaysInMonth too, with the year first.
 namespace PlannerDates {
 
+// The day of a date (days since 30 December 1899, counted on the
+// continuous value, so earlier days are negative) and its second of the
+// day, both as the date's calendar fields have them: the time rounded to
+// the nearest second, a rounding to 24:00 counting as 00:00 of the next
+// day.  FALSE, with nothing set, for a date that has no fields (invalid or
+// out of range).  The views compare days through this, without the
+// calendar arithmetic of the fields.
+BOOL DayAndSecond(const COleDateTime& date, LONGLONG& day, int& second);
+
+// Hour x 60 + minute of the date's fields; -61 for a date without fields
+// (its hour and minute read -1).
+int MinuteOfDay(const COleDateTime& date);
+
 // Same year and same day of the year.  An invalid or null date reads as
 // year -1 and day -1, so two such dates are on the same day.
 BOOL IsSameDay(const COleDateTime& a, const COleDateTime& b);
@@ -33,9 +46,12 @@ COleDateTime TruncateToDay(const COleDateTime& date);
 LONG WholeDays(const COleDateTimeSpan& span);
 
 // The date has a time of day other than 00:00:00.
+// (A date without fields reads -1 for each, so it has one.)
 inline BOOL HasTimeOfDay(const COleDateTime& date)
 {
-    return date.GetHour() != 0 || date.GetMinute() != 0 || date.GetSecond() != 0;
+    LONGLONG day = 0;
+    int second = 0;
+    return !DayAndSecond(date, day, second) || second != 0;
 }
 
 // The day-membership rule of the views and of printing: is an entry from

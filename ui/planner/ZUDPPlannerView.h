@@ -25,6 +25,7 @@
 #include "framework/win/ImageList.h"
 #include "framework/win/Ole.h"
 #include "ui/planner/PlannerDayIndex.h"
+#include "ui/planner/PlannerShadow.h"
 #include "ui/planner/ZUDPAppointment.h"
 #include "ui/planner/ZUDPAppointmentProperty.h"
 #include "ui/planner/ZUDPPlannerClip.h"
@@ -327,6 +328,10 @@ public:
     CSize m_sizeArrow;
     // The widths the appointment boxes of a paint share.
     CPlannerBoxText m_boxText;
+    // While DrawAppointments paints its boxes: the DC's surface and clip as
+    // the boxes' shadows read them once (null otherwise, and for a box that
+    // narrows the clip for itself).
+    PlannerShadow::CTarget* m_pShadowTarget = nullptr;
     // During a layout: the queried (list 0) and dragged (list 1)
     // appointments of each shown day, for the visibility check and the
     // up/down icons.

@@ -19,7 +19,7 @@ const COleDateTimeSpan kDayLessOneSecond(0.999988425925926);
 
 // Minutes since midnight of a date (-61 for an invalid one, whose hour and
 // minute read -1).
-int MinuteOfDay(const COleDateTime& date) { return date.GetHour() * 60 + date.GetMinute(); }
+int MinuteOfDay(const COleDateTime& date) { return PlannerDates::MinuteOfDay(date); }
 
 BOOL RectsOverlap(const CRect& a, const CRect& b)
 {

@@ -60,8 +60,8 @@ DurationBar MeasureDurationBar(const CZUDPAppointment* pApp, DWORD edges, const 
     bar.bottom = box.bottom;
     const COleDateTime& start = pApp->GetStart();
     const COleDateTime& finish = pApp->GetFinish();
-    const double startMinutes = start.GetHour() * 60.0 + start.GetMinute();
-    const double finishMinutes = finish.GetHour() * 60.0 + finish.GetMinute();
+    const double startMinutes = PlannerDates::MinuteOfDay(start);
+    const double finishMinutes = PlannerDates::MinuteOfDay(finish);
     const double slot = double(slotMinutes);
     bar.exactTime = std::floor(startMinutes / slot) != startMinutes / slot ||
                     std::floor(finishMinutes / slot) != finishMinutes / slot;
@@ -179,7 +179,11 @@ void CZUDPPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& rect)
     const int lastRow = std::min(firstRow + rect.Height() / rowStep, GetSlotsPerDay());
     const int days = GetLaidOutDayCount();
     const int cellInset = (flags & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) != 0 ? 0 : 7;
-    CPen* pOldPen = pDC->SelectObject(&pens[0][0]);
+    // Pens go in by handle, and only when the line's pen changes: the
+    // framework's wrapper would look each old pen up.
+    HDC hdc = pDC->GetSafeHdc();
+    HGDIOBJ selectedPen = pens[0][0].GetSafeHandle();
+    HGDIOBJ oldPen = ::SelectObject(hdc, selectedPen);
     for (int d = 0; d < days; ++d) {
         const COleDateTime day = m_dtDateStart + COleDateTimeSpan(double(d));
         const BOOL weekend = IsWeekend(day);
@@ -193,14 +197,18 @@ void CZUDPPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& rect)
             else if (working)
                 DrawBackground(pDC, cell, TRUE);
             const BOOL hourLine = (row + 1) % slotsPerHour == 0;
-            pDC->SelectObject(&pens[working ? 1 : 0][hourLine ? 1 : 0]);
+            HGDIOBJ pen = pens[working ? 1 : 0][hourLine ? 1 : 0].GetSafeHandle();
+            if (pen != selectedPen) {
+                ::SelectObject(hdc, pen);
+                selectedPen = pen;
+            }
             DayLine(pDC, cell.left, cell.bottom, cell.right, cell.bottom);
             cell.OffsetRect(0, m_nRowHeight);
         }
     }
 
     // Day separators and the duration-strip column of each day.
-    pDC->SelectObject(&framePen);
+    ::SelectObject(hdc, framePen.GetSafeHandle());
     for (int d = 0; d < days; ++d) {
         const CRect& rectDay = m_ViewRects[d];
         if ((flags & ZUDP_PLANNER_DRAW_VIEW_NO_DURATION) != 0) {
@@ -213,7 +221,7 @@ void CZUDPPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& rect)
             DayLine(pDC, rectDay.left, rectDay.top, rectDay.left, rectDay.bottom);
         DayLine(pDC, rectDay.left + 6, rectDay.top, rectDay.left + 6, rectDay.bottom);
     }
-    pDC->SelectObject(pOldPen);
+    ::SelectObject(hdc, oldPen);
 }
 
 void CZUDPPlannerViewDay::DrawLongAppointmentStrips(CDC* pDC)
@@ -316,7 +324,9 @@ void CZUDPPlannerViewDay::DrawAllDayBand(CDC* pDC, const CRect& rect)
 
 BYTE CZUDPPlannerViewDay::DrawAppointments(CDC* pDC, const CRect& rect, const COleDateTime& date)
 {
-    m_boxText.Forget();
+    CPlannerBoxText::PaintScope boxTextScope(m_boxText);
+    PlannerShadow::CTarget shadows;
+    PlannerShadow::CTargetScope shadowScope(m_pShadowTarget, &shadows);
     CZUDPAppointmentArray& queried = GetQueriedAppointments();
     if (queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0)
         return 0;
@@ -490,15 +500,18 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
                 drawing.DrawDropShadow(rectShadow, 8, 100, 50, nullptr, nullptr, (COLORREF)-1, TRUE);
             ::OffsetClipRgn(pDC->GetSafeHdc(), -5, -5);
         } else {
-            if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 70))
+            // The box left the clip as it was: the paint's reading holds.
+            if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 70,
+                                             region.GetSafeHandle() == nullptr ? m_pShadowTarget : nullptr))
                 drawing.DrawDropShadow(rectShadow, 5, 100, 70, nullptr, nullptr, (COLORREF)-1, TRUE);
         }
     }
 
-    // 5. Fill.
+    // 5. Fill (with the plain duration bar's fills in one run).
+    CPlannerFills fills(pDC);
     if ((flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 || (selected && isLong && !noGrips)) {
         if (background != kNoColourOfItsOwn)
-            pDC->FillSolidRect(box, background);
+            fills.Fill(box, background);
     } else {
         CRect inner = box;
         inner.DeflateRect(1, 1);
@@ -522,27 +535,31 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
                 }
             }
         } else {
-            pDC->FillRect(CRect(box.left, box.top, box.left + 6, box.bottom), &g_uiEnvironment.m_brushWindow);
+            // The bar's column in the window colour, the bar framed in the
+            // border colour, and the column's right edge (a one-pixel line).
+            fills.Fill(CRect(box.left, box.top, box.left + 6, box.bottom), g_uiEnvironment.m_colorWindow);
             const COLORREF barColour = duration != kNoColourOfItsOwn ? duration : g_uiEnvironment.m_colorWindow;
-            CPen borderPen(PS_SOLID, 0, border);
-            CPen* pOldPen = pDC->SelectObject(&borderPen);
             if (zeroLength) {
+                fills.Done();
+                CPen borderPen(PS_SOLID, 0, border);
+                CPen* pOldPen = pDC->SelectObject(&borderPen);
                 POINT corners[3] = {{box.left, bar.top}, {box.left + 6, bar.top}, {box.left, bar.top + 6}};
                 CBrush brush(barColour);
                 CBrush* pOldBrush = pDC->SelectObject(&brush);
                 pDC->Polygon(corners, 3);
                 pDC->SelectObject(pOldBrush);
+                pDC->SelectObject(pOldPen);
             } else {
-                CRect rectBar(box.left, bar.top, box.left + 6, std::max(bar.bottom, bar.top + 1));
-                pDC->FillSolidRect(rectBar, barColour);
-                CBrush frame(border);
-                pDC->FrameRect(rectBar, &frame);
+                const CRect rectBar(box.left, bar.top, box.left + 6, std::max(bar.bottom, bar.top + 1));
+                fills.Fill(rectBar, barColour);
+                fills.Frame(rectBar, border);
             }
-            DayLine(pDC, box.left + 6, box.top, box.left + 6, box.bottom);
-            pDC->SelectObject(pOldPen);
+            if (box.bottom > box.top)
+                fills.Fill(CRect(box.left + 6, box.top, box.left + 7, box.bottom), border);
         }
         box.left += 7;
     }
+    fills.Done();
 
     const COLORREF oldText = pDC->SetTextColor(text);
     const COLORREF timeColour = pManager->GetPlannerCellColor(this, selected, !isLong, flags);
@@ -555,7 +572,7 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
         const BOOL asText = (!IsDrawTimeAsIcons() && (flags & ZUDP_PLANNER_DRAW_APP_NO_TIME_ICONS) != 0) ||
                             (icon.cx == 0 && icon.cy == 0);
         if (asText) {
-            m_boxText.Measure(pDC, GetTimeSample());
+            m_boxText.Measure(pDC, [] { return GetTimeSample(); });
             const int timeWidth = m_boxText.TimeWidth();
             const int spaceWidth = m_boxText.SpaceWidth();
             const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -630,7 +647,7 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
     // 9. Times of a timed appointment, when they are not on slot
     // boundaries.
     BOOL timesWritten = FALSE;
-    m_boxText.Measure(pDC, GetTimeSample());
+    m_boxText.Measure(pDC, [] { return GetTimeSample(); });
     const int lineHeight = m_boxText.LineHeight();
     if (!isLong && !truncated) {
         const CSize icon = GetClockIconSize();

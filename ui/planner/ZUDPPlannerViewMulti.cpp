@@ -42,7 +42,7 @@ int MultiHoursToMinutes(double value)
     return hour * 60 + minute;
 }
 
-int MultiMinuteOfDay(const COleDateTime& date) { return date.GetHour() * 60 + date.GetMinute(); }
+int MultiMinuteOfDay(const COleDateTime& date) { return PlannerDates::MinuteOfDay(date); }
 
 } // namespace
 

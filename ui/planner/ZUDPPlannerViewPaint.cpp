@@ -389,7 +389,9 @@ CString CZUDPPlannerView::GetTimeSample()
 
 BYTE CZUDPPlannerView::DrawAppointments(CDC* pDC, const CRect& rect, const COleDateTime& date)
 {
-    m_boxText.Forget();
+    CPlannerBoxText::PaintScope boxTextScope(m_boxText);
+    PlannerShadow::CTarget shadows;
+    PlannerShadow::CTargetScope shadowScope(m_pShadowTarget, &shadows);
     CZUDPAppointmentArray& queried = GetQueriedAppointments();
     if (queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0)
         return 0;
@@ -531,7 +533,10 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
     if (shadow) {
         CRect rectShadow = rect;
         rectShadow.bottom += 1;
-        if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 75))
+        // A box without a region of its own left the clip as it was: the
+        // paint's reading holds.
+        if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 75,
+                                         region.GetSafeHandle() == nullptr ? m_pShadowTarget : nullptr))
             drawing.DrawDropShadow(rectShadow, 5, 100, 75, nullptr, nullptr, (COLORREF)-1, TRUE);
     }
 
@@ -617,7 +622,7 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
             const COLORREF timeColour = pManager->GetPlannerCellColor(this, selected, !isLong, flags);
             const COLORREF previous =
                 timeColour != kPlannerNoColour ? pDC->SetTextColor(timeColour) : kPlannerNoColour;
-            m_boxText.Measure(pDC, GetTimeSample());
+            m_boxText.Measure(pDC, [] { return GetTimeSample(); });
             const int timeWidth = m_boxText.TimeWidth();
             const int spaceWidth = m_boxText.SpaceWidth();
             const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;

@@ -4,6 +4,7 @@
 #include "framework/win/DeferWindowPos.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WinApp.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/framework/win/TestResources.h"
 
@@ -242,4 +243,36 @@ TEST(DeferWindowPosTest, MovesAppearWhenTheBatchEnds)
     EXPECT_TRUE(ended.Defer(first.m_hWnd, nullptr, 1, 2, 3, 4, SWP_NOZORDER)) << "made at once";
     EXPECT_EQ(CRect(1, 2, 4, 6), ChildRect(first, host));
     host.DestroyWindow();
+}
+
+// The docking summary goes to the registry and back through one key; a
+// stored bar count out of range or a value of another type reads as none.
+TEST(DockStateTest, SummaryRoundTripAndDamagedValues)
+{
+    const char* const kCompany = "TROVconf Tests\\DockState";
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TROVconf Tests\\DockState");
+    {
+        CWinApp app("Layout");
+        app.SetRegistryKey(kCompany);
+        CDockState saved;
+        saved.m_nBars = 7;
+        saved.SaveState("Bars");
+        CDockState loaded;
+        loaded.LoadState("Bars");
+        EXPECT_EQ(7, loaded.m_nBars);
+        EXPECT_EQ(CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)), loaded.m_sizeScreen);
+
+        HKEY hKey = app.GetSectionKey("Bars-Summary");
+        ASSERT_NE(nullptr, hKey);
+        const DWORD dwTooMany = 5000;
+        ::RegSetValueExA(hKey, "Bars", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwTooMany), sizeof(dwTooMany));
+        ::RegSetValueExA(hKey, "ScreenCX", 0, REG_SZ, reinterpret_cast<const BYTE*>("800"), 4);
+        ::RegCloseKey(hKey);
+        loaded.LoadState("Bars");
+        EXPECT_EQ(0, loaded.m_nBars);
+        EXPECT_EQ(0, loaded.m_sizeScreen.cx);
+        EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), loaded.m_sizeScreen.cy);
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TROVconf Tests\\DockState");
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TROVconf Tests");
 }

@@ -1,9 +1,13 @@
 // The button image list (layout, scrolling, keys, selection notice) and
 // the button appearance dialog driven by its controls' messages.
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/Ole.h"
 #include "res/ui/commandbars.h"
+#include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/customize/ButtonAppearanceDlg.h"
@@ -195,6 +199,66 @@ TEST_F(ButtonsListTest, EmptyListIgnoresKeys)
         Key(vk);
     EXPECT_EQ(nullptr, m_list.GetSelectedButton());
     EXPECT_TRUE(m_parent.notices.empty());
+}
+
+// With dragging on, a button pressed in the list travels to a toolbar in
+// customization mode, which inserts its own copy with the user image; the
+// list keeps its button.  Without it a press only selects.
+TEST_F(ButtonsListTest, PressedButtonDragsOntoAToolbar)
+{
+    ASSERT_TRUE(AfxOleInit());
+    toolbartest::ToolbarStateGuard state;
+    Make(SizeFor(3, 2, kRowHeight, kButtonWidth), 3);
+    for (int i = 0; i < 3; ++i)
+        m_buttons[size_t(i)]->commandId = 33201 + UINT(i);
+    CZUDPToolBar bar;
+    ASSERT_TRUE(toolbartest::MakeToolbar(bar, m_parent));
+    bar.SetWindowPos(nullptr, 0, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.InsertButton(toolbartest::NewButton(33200, 0));
+    bar.GetButtonAt(0)->locked = FALSE;
+    bar.PositionButtons();
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+
+    int drags = 0;
+    CPoint ptDrop = bar.GetButtonAt(0)->rect.CenterPoint() + CPoint(bar.GetButtonAt(0)->rect.Width() / 2 + 4, 0);
+    bar.ClientToScreen(&ptDrop);
+    ScopedSeams seams;
+    seams.Replace(g_frameworkSeams.keyState, [](int key) -> SHORT { return key == VK_LBUTTON ? SHORT(0x8000) : 0; });
+    seams.Replace(g_frameworkSeams.cursorPos, [&](POINT* pt) {
+        *pt = ptDrop;
+        return TRUE;
+    });
+    seams.Replace(g_frameworkSeams.dragStartLoop, [](HWND, const RECT*) { return TRUE; });
+    seams.Replace(g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+        ++drags;
+        EXPECT_EQ(DWORD(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK), ok);
+        IDropTarget* pTarget = bar.m_DropTarget.GetDropTarget();
+        return trovtest::RunDragSteps(pData, pSource, ok, pEffect, {{pTarget, ptDrop, MK_LBUTTON}, {pTarget, ptDrop, 0}});
+    });
+
+    auto press = [&](int iButton) {
+        const CPoint pt = m_list.ShownRect(m_buttons[size_t(iButton)]).CenterPoint();
+        m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    };
+    press(1);
+    EXPECT_EQ(1, SelectedIndex());
+    EXPECT_EQ(0, drags) << "dragging is off by default";
+
+    m_list.EnableDragFromList();
+    press(2);
+    EXPECT_EQ(2, SelectedIndex());
+    EXPECT_EQ(1, drags);
+    ASSERT_EQ(2, bar.GetCount());
+    const CZUDPToolbarButton* pDropped = bar.GetButtonAt(1);
+    EXPECT_NE(static_cast<const CZUDPToolbarButton*>(m_buttons[2]), pDropped) << "the bar holds its own copy";
+    EXPECT_EQ(33203u, pDropped->commandId);
+    EXPECT_TRUE(pDropped->usesUserImage);
+    EXPECT_EQ(2, pDropped->userImageIndex);
+    EXPECT_FALSE(m_buttons[2]->fromCommandList) << "the mark lasts for the export only";
+    EXPECT_EQ(3, m_list.GetCount());
+
+    CZUDPToolBar::SetCustomizeMode(FALSE);
+    bar.DestroyWindow();
 }
 
 namespace {

@@ -565,6 +565,49 @@ TEST_F(MenuBarTest, CaptionButtonsSendTheirSystemCommandsToTheChildAndSitAtTheBa
     child.DestroyWindow();
 }
 
+// In customization, while a maximized child's icon and caption buttons
+// stand on the bar: a drop before the icon is refused, one past the
+// caption buttons lands after the last item, its mark at that item's right
+// edge; the items themselves take drops as any toolbar's.
+TEST_F(MenuBarTest, DropsAroundTheChildsIconAndCaptionButtonsLandAmongTheItems)
+{
+    MDISetup s;
+    MakeFrame(s.frame, s.bar);
+    s.frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CTestChild child;
+    ASSERT_TRUE(child.Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             &s.frame));
+    s.frame.MDIMaximize(&child);
+    ASSERT_EQ("icon T&File T&Edit T&View 32821 min restore close", Summary(s.bar));
+    const CRect icon = s.bar.GetButtonAt(0)->Rect();
+    const CRect last = s.bar.GetButtonAt(4)->Rect();
+    const CRect close = s.bar.GetButtonAt(7)->Rect();
+
+    CRect rectAtLastEdge;
+    const int iAfterLast = s.bar.CZUDPToolBar::FindDropIndex(CPoint(last.right, last.CenterPoint().y), rectAtLastEdge);
+    const struct {
+        const char* name;
+        CPoint point;
+        int index;
+    } cases[] = {
+        {"before the icon", CPoint(icon.left + 1, icon.CenterPoint().y), -1},
+        {"after the icon", CPoint(icon.right - 1, icon.CenterPoint().y), 1},
+        {"between File and Edit", CPoint(s.bar.GetButtonAt(2)->Rect().left + 1, icon.CenterPoint().y), 2},
+        {"on the close button", CPoint(close.CenterPoint().x, close.CenterPoint().y), 5},
+        {"past the close button", CPoint(close.right - 1, close.CenterPoint().y), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect rectMark;
+        EXPECT_EQ(c.index, s.bar.FindDropIndex(c.point, rectMark));
+        if (c.index == 5) {
+            EXPECT_EQ(5, iAfterLast);
+            EXPECT_EQ(rectAtLastEdge, rectMark) << "the mark after the last item";
+        }
+    }
+    child.DestroyWindow();
+}
+
 // A child that really closes on its system menu's Close.
 class CClosingChild : public CMDIChildWnd {};
 
@@ -743,6 +786,92 @@ TEST_F(MenuBarDocumentsTest, AResetGivesEveryChildTheReloadedMenuAndDestroysTheO
     m_view.DestroyWindow();
     m_child.DestroyWindow();
     EXPECT_EQ(hNewDefault, m_bar.GetMenu());
+}
+
+// Every menu the bar can show keeps its edits between runs under a key of
+// its own below the profile ("ZUDToolBar-<bar id><resource id in hex>",
+// index 0 for the default menu); a reset gives the resource menus back and
+// a load brings the edits back.  A damaged value changes nothing: that
+// menu keeps the items the bar has for it (the owner is told, as for a
+// menu without a stored value), the load answers FALSE, and the other
+// menu still takes its stored edits.
+TEST_F(MenuBarDocumentsTest, EachMenusEditsAreStoredUnderItsOwnKeyAndComeBackAfterAReset)
+{
+    static const char kCompany[] = "Software\\TROVconf Menu Bar State Tests";
+    static const char kProfile[] = "Software\\TROVconf Menu Bar State Tests\\Bars\\";
+    struct CompanyKey {
+        CompanyKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompany); }
+        ~CompanyKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompany); }
+    } company;
+    const std::string docKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "14b";
+    const std::string defaultKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "0";
+    auto titles = [this] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < m_bar.GetCount(); ++i) {
+            const CZUDPToolbarButton* pButton = m_bar.GetButtonAt(i);
+            if (DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, const_cast<CZUDPToolbarButton*>(pButton)) != nullptr &&
+                !pButton->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)))
+                texts.push_back(std::string(pButton->text));
+        }
+        return texts;
+    };
+    auto without = [](std::vector<std::string> texts, size_t i) {
+        texts.erase(texts.begin() + std::ptrdiff_t(i));
+        return texts;
+    };
+    auto buttonsType = [](const std::string& key) {
+        HKEY hKey = nullptr;
+        DWORD type = 0;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &hKey) == ERROR_SUCCESS) {
+            if (::RegQueryValueExA(hKey, "Buttons", nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS)
+                type = 0;
+            ::RegCloseKey(hKey);
+        }
+        return type;
+    };
+
+    // Edit both menus: one title off the document's, another off the
+    // default menu.
+    ASSERT_EQ(m_template->m_hMenuShared, m_bar.GetMenu());
+    const std::vector<std::string> docFull = titles();
+    ASSERT_GE(docFull.size(), 3u);
+    ASSERT_TRUE(m_bar.RemoveButton(1));
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    const std::vector<std::string> defaultFull = titles();
+    ASSERT_GE(defaultFull.size(), 3u);
+    ASSERT_TRUE(m_bar.RemoveButton(2));
+    m_bar.CreateFromMenu(m_template->m_hMenuShared);
+    ASSERT_EQ(without(docFull, 1), titles());
+
+    EXPECT_TRUE(m_bar.SaveBarState(kProfile));
+    EXPECT_EQ(DWORD(REG_BINARY), buttonsType(docKey));
+    EXPECT_EQ(DWORD(REG_BINARY), buttonsType(defaultKey));
+    EXPECT_EQ(without(docFull, 1), titles()) << "the shown menu stays on the bar";
+
+    ASSERT_TRUE(m_bar.ReloadFromResource());
+    EXPECT_EQ(docFull, titles());
+    m_frame.resetMenus.clear();
+    EXPECT_TRUE(m_bar.LoadBarState(kProfile));
+    EXPECT_TRUE(m_frame.resetMenus.empty()) << "nothing rebuilt from a resource";
+    EXPECT_EQ(m_template->m_hMenuShared, m_bar.GetMenu());
+    EXPECT_EQ(without(docFull, 1), titles());
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    EXPECT_EQ(without(defaultFull, 2), titles());
+    m_bar.CreateFromMenu(m_template->m_hMenuShared);
+
+    // The document menu's value damaged.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, docKey.c_str(), 0, KEY_SET_VALUE, &hKey));
+    const BYTE damaged[] = {0xFF, 0xFF, 0xFF, 0x7F, 1, 2};
+    ::RegSetValueExA(hKey, "Buttons", 0, REG_BINARY, damaged, sizeof(damaged));
+    ::RegCloseKey(hKey);
+    m_frame.resetMenus.clear();
+    EXPECT_FALSE(m_bar.LoadBarState(kProfile));
+    EXPECT_EQ((std::vector<WPARAM>{IDR_TEST_DOC_MENU}), m_frame.resetMenus);
+    EXPECT_EQ(m_template->m_hMenuShared, m_bar.GetMenu());
+    EXPECT_EQ(without(docFull, 1), titles()) << "the document's menu as the bar had it";
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    EXPECT_EQ(without(defaultFull, 2), titles()) << "the default menu's edits stay";
 }
 
 TEST_F(MenuBarTest, MenusOfAFloatingWrappedBarOpenBesideOrAboveTheirTitles)

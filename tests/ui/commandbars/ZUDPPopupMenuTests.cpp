@@ -4,11 +4,13 @@
 // mouse, the running of a chosen item, the opening animation on the clock
 // seam and the shadows.
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -288,6 +290,56 @@ TEST_F(PopupMenusTest, DisabledUserToolItemsStayEnabled)
     ::DestroyMenu(hMenu);
 }
 
+// The menu's "Recent File" entry becomes one item per file of the
+// application's list: commands by place, numbered from 1, names relative
+// to the current folder, an '&' of a name shown as it is.  An empty list
+// takes the entry away, and the separator after it when it stood between
+// two; while customizing the entry stays.
+TEST_F(PopupMenusTest, RecentFileEntryBecomesTheApplicationsFiles)
+{
+    CWinApp app("PopupRecentFiles");
+    char szSavedFolder[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, szSavedFolder);
+    char szWindows[MAX_PATH] = "";
+    ASSERT_GT(::GetWindowsDirectoryA(szWindows, MAX_PATH), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryA(szWindows));
+    const std::string inFolder = std::string(szWindows) + "\\alpha.trov";
+    const UINT mru = ID_FILE_MRU_FILE1;
+    struct Case {
+        std::vector<std::string> added;   // oldest first
+        bool customizing;
+        std::string items;
+        std::vector<std::string> texts;   // of the recent-file items
+    } cases[] = {
+        {{"D:\\lab\\R&D.trov", inFolder}, false,
+         "101 - " + std::to_string(mru) + " " + std::to_string(mru + 1) + " - 102",
+         {"&1 alpha.trov", "&2 D:\\lab\\R&&D.trov"}},
+        {{}, false, "101 - 102", {}},
+        {{"D:\\lab\\R&D.trov"}, true, "101 - " + std::to_string(mru) + " - 102", {"Recent File"}},
+    };
+    for (const Case& c : cases) {
+        delete app.m_pRecentFileList;
+        app.m_pRecentFileList = new CRecentFileList(mru, "Recent File List", "File%d", 4);
+        for (const std::string& file : c.added)
+            app.m_pRecentFileList->Add(file.c_str());
+        g_customizeMode = c.customizing;
+        CZUDPPopupMenu* pPopup = Open(MakeMenu({{"Open", 101}, kSep, {"Recent File", mru}, kSep, {"Exit", 102}}));
+        g_customizeMode = FALSE;
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        EXPECT_EQ(c.items, Summary(*pBar));
+        std::vector<std::string> texts;
+        for (int i = 0; i < pBar->GetCount(); ++i) {
+            const CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
+            if (pItem->commandId >= mru && pItem->commandId <= ID_FILE_MRU_LAST)
+                texts.push_back((LPCTSTR)pItem->text);
+        }
+        EXPECT_EQ(c.texts, texts);
+        pPopup->DestroyWindow();
+    }
+    ::SetCurrentDirectoryA(szSavedFolder);
+}
+
 TEST_F(PopupMenusTest, DefaultItemAndRoundTripBackToAMenuHandle)
 {
     HMENU hSub = MakeMenu({{"X", 201}, {"Y", 202, MF_GRAYED}});
@@ -491,6 +543,103 @@ TEST_F(PopupMenusTest, PopupOfAToolbarButtonOpensAboveItWhenTheRoomBelowIsShort)
         bar.DestroyWindow();
         frame.DestroyWindow();
         ::DestroyMenu(hMenu);
+    }
+}
+
+// Where the popup of a toolbar's options button opens: right-aligned
+// under the button on horizontal and vertical bars, at the work area's
+// edge when the button stands near it, above the button near the bottom,
+// and, cut and scrolling, from the work area's top down to the button
+// when it fits neither above nor below.  On a right-to-left bar it extends
+// to the left from the button's right edge.  A button at the left edge of
+// a monitor keeps its popup on that monitor.
+TEST_F(PopupMenusTest, OptionsButtonPopupSideByBarAndScreenEdges)
+{
+    enum Expect { kRightUnder, kLeftEdgeUnder, kRightAbove, kTopToButton, kRightEdgeUnderRtl };
+    struct Case {
+        const char* name;
+        CRect host;   // the toolbar on the screen
+        CRect button; // in the toolbar
+        bool vertical;
+        bool rightToLeft;
+        int rows;     // hidden buttons shown in the popup
+        Expect expect;
+    } cases[] = {
+        {"horizontal", CRect(300, 100, 700, 126), CRect(370, 2, 390, 24), false, false, 3, kRightUnder},
+        {"vertical", CRect(300, 100, 326, 500), CRect(2, 370, 24, 390), true, false, 3, kRightUnder},
+        {"at the left edge", CRect(0, 100, 400, 126), CRect(0, 2, 12, 24), false, false, 3, kLeftEdgeUnder},
+        {"vertical at the left edge", CRect(0, 100, 26, 500), CRect(2, 370, 24, 390), true, false, 3, kLeftEdgeUnder},
+        {"at the right edge", CRect(624, 100, 1024, 126), CRect(366, 2, 386, 24), false, false, 3, kRightUnder},
+        {"near the bottom", CRect(300, 740, 700, 766), CRect(370, 2, 390, 24), false, false, 3, kRightAbove},
+        {"too tall for either side", CRect(300, 560, 700, 586), CRect(370, 2, 390, 24), false, false, 60, kTopToButton},
+        {"right to left", CRect(300, 100, 700, 126), CRect(370, 2, 390, 24), false, true, 3, kRightEdgeUnderRtl},
+        {"second monitor's left edge", CRect(1024, 100, 1424, 126), CRect(0, 2, 12, 24), false, false, 3,
+         kLeftEdgeUnder},
+    };
+    // Two monitors side by side; each point gets the work area it lies on.
+    const CRect rectLeftMonitor(0, 0, 1024, 768), rectRightMonitor(1024, 0, 2048, 768);
+    ScopedSeam<BOOL(POINT, RECT*)> monitors{g_foundationSeams.monitorWorkArea, [&](POINT pt, RECT* r) {
+                                                *r = pt.x >= rectRightMonitor.left ? rectRightMonitor : rectLeftMonitor;
+                                                return TRUE;
+                                            }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(c.rightToLeft ? WS_EX_LAYOUTRTL : 0, AfxRegisterWndClass(0), "bar host",
+                                  WS_POPUP | WS_VISIBLE, c.host.left, c.host.top, c.host.Width(), c.host.Height(),
+                                  nullptr, nullptr));
+        CZUDPToolBar bar;
+        ASSERT_TRUE(bar.CreateBar(&host));
+        if (c.vertical)
+            bar.ReplaceBarStyle((bar.GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_LEFT);
+        bar.SetOverflowButton(TRUE, 900, "Customize", FALSE);
+        for (int i = 0; i < c.rows; ++i)
+            bar.InsertButton(new CZUDPToolbarButton(UINT(1000 + i), -1, "Hidden command"));
+        bar.SetWindowPos(nullptr, 0, 0, c.host.Width(), c.host.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        CCustomizeButton* pOptions = bar.GetOverflowButton();
+        ASSERT_NE(nullptr, pOptions);
+        pOptions->SetRect(c.button);
+        pOptions->hiddenButtons.RemoveAll();
+        for (int i = 0; i < c.rows; ++i)
+            pOptions->hiddenButtons.AddTail(bar.GetButtonAt(bar.FindCommandIndex(UINT(1000 + i))));
+
+        ASSERT_TRUE(pOptions->OpenPopupMenu(&bar));
+        CZUDPPopupMenu* pPopup = pOptions->openPopup;
+        ASSERT_NE(nullptr, pPopup);
+        CRect b = c.button;
+        bar.ClientToScreen(&b);   // left is the left on the screen, also right to left
+        CRect p;
+        pPopup->GetWindowRect(&p);
+        const CRect w = b.left >= rectRightMonitor.left ? rectRightMonitor : rectLeftMonitor;
+        EXPECT_TRUE(w.left <= p.left && p.right <= w.right && w.top <= p.top && p.bottom <= w.bottom)
+            << "within its monitor's work area: " << p.left << "," << p.top << "," << p.right << "," << p.bottom;
+        switch (c.expect) {
+        case kRightUnder:
+            EXPECT_EQ(b.right, p.right);
+            EXPECT_EQ(b.bottom - 1, p.top);
+            break;
+        case kLeftEdgeUnder:
+            EXPECT_EQ(w.left, p.left);
+            EXPECT_EQ(b.bottom - 1, p.top);
+            break;
+        case kRightAbove:
+            EXPECT_EQ(b.right, p.right);
+            EXPECT_EQ(b.top, p.bottom);
+            break;
+        case kTopToButton:
+            EXPECT_EQ(w.top, p.top);
+            EXPECT_EQ(b.top, p.bottom) << "cut at the button, not over it";
+            EXPECT_TRUE(pPopup->m_bScrollable);
+            break;
+        case kRightEdgeUnderRtl:
+            EXPECT_TRUE(pPopup->IsRightToLeft());
+            EXPECT_EQ(b.right, p.right);
+            EXPECT_EQ(b.bottom - 1, p.top);
+            break;
+        }
+        pOptions->CancelMode();
+        bar.DestroyWindow();
+        host.DestroyWindow();
     }
 }
 

@@ -4,6 +4,8 @@
 // row, and what its destruction leaves.
 #include "tests/ui/commandbars/PaneTestSupport.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "framework/win/Ole.h"
 #include "ui/docking/ZUDPTabWnd.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,125 @@ TEST_F(TabbedToolbarTest, DestroyingTheBarDeletesTheTabWindowAndLeavesTheToolbar
     for (CSizedToolBar* toolbar : {&first, &second})
         EXPECT_EQ(nullptr, toolbar->GetSafeHwnd());
     EXPECT_EQ(nullptr, g_toolbarList.Find(&m_bar));
+}
+
+// A toolbar button dragged in customization over the strip shows the
+// toolbar of the tab under the pointer and answers move, or copy with Ctrl;
+// the strip itself takes no drop, and a plain tab window or another drag
+// is answered with no effect.
+TEST_F(TabbedToolbarTest, AButtonDraggedOverTheStripShowsTheTabUnderIt)
+{
+    ASSERT_TRUE(AfxOleInit());
+    ASSERT_TRUE(CreateAndDock());
+    ASSERT_TRUE(m_bar.AddTab(&NewToolbar(120, "First")));
+    ASSERT_TRUE(m_bar.AddTab(&NewToolbar(120, "Second"), TRUE, FALSE));
+    CZUDPTabWnd& tabs = *m_bar.GetTabWnd();
+    ASSERT_TRUE(tabs.GetDropTarget().IsRegistered());
+    ASSERT_EQ(0, tabs.GetActiveTabIndex());
+
+    COleDataSource buttonData, textData;
+    CZUDPToolbarButton button(0, -1, "Open");
+    button.commandId = 5;
+    ASSERT_TRUE(button.ExportDragData(buttonData));
+    HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 4);
+    std::memcpy(::GlobalLock(text), "abc", 4);
+    ::GlobalUnlock(text);
+    textData.CacheGlobalData(CF_TEXT, text);
+
+    // A plain tab window beside the bar, with the same two tabs.
+    CZUDPTabWnd plain;
+    ASSERT_TRUE(plain.CreateWithStyle(CZUDPTabWnd::TabStyle3D, CRect(0, 0, 300, 80), &m_dock.Frame(), 1,
+                                      TabLocationBottom));
+    CWnd pages[2];
+    for (CWnd& page : pages) {
+        ASSERT_TRUE(page.Create(AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &plain, 0));
+        plain.AppendTab(&page, "Page");
+    }
+    plain.ActivateTab(0);
+
+    const BOOL savedCustomize = g_customizeMode;
+    struct Case {
+        const char* name;
+        bool plainWindow;
+        bool customize;
+        bool buttonDrag;
+        DWORD keys;
+        DWORD effect;
+        int activeAfter;  // over the second tab
+    } cases[] = {
+        {"a button", false, true, true, MK_LBUTTON, DROPEFFECT_MOVE, 1},
+        {"a button with Ctrl", false, true, true, MK_LBUTTON | MK_CONTROL, DROPEFFECT_COPY, 1},
+        // Other drags show the tab they pass over and never drop.
+        {"a button outside customization", false, false, true, MK_LBUTTON, DROPEFFECT_NONE, 1},
+        {"text", false, true, false, MK_LBUTTON, DROPEFFECT_NONE, 1},
+        // Buttons are for the toolbars of a tabbed toolbar only.
+        {"a button over a plain tab window", true, true, true, MK_LBUTTON, DROPEFFECT_NONE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZUDPTabWnd& target = c.plainWindow ? plain : tabs;
+        target.ActivateTab(0);
+        g_customizeMode = c.customize ? TRUE : FALSE;
+        IDropTarget* pTarget = target.GetDropTarget().GetDropTarget();
+        ASSERT_NE(nullptr, pTarget);
+        IDataObject* pData = (c.buttonDrag ? buttonData : textData).GetDataObject();
+
+        CRect rectFirst, rectSecond;
+        target.GetTabRectAt(0, rectFirst);
+        target.GetTabRectAt(1, rectSecond);
+        CPoint ptFirst = rectFirst.CenterPoint(), ptSecond = rectSecond.CenterPoint();
+        target.ClientToScreen(&ptFirst);
+        target.ClientToScreen(&ptSecond);
+
+        DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        pTarget->DragEnter(pData, c.keys, POINTL{ptFirst.x, ptFirst.y}, &effect);
+        EXPECT_EQ(c.effect, effect) << "entering over the active tab";
+        EXPECT_EQ(0, target.GetActiveTabIndex());
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        pTarget->DragOver(c.keys, POINTL{ptSecond.x, ptSecond.y}, &effect);
+        EXPECT_EQ(c.effect, effect);
+        EXPECT_EQ(c.activeAfter, target.GetActiveTabIndex());
+
+        // Released over the strip: nothing is dropped there.
+        effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        pTarget->Drop(pData, 0, POINTL{ptSecond.x, ptSecond.y}, &effect);
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+    }
+    g_customizeMode = savedCustomize;
+    plain.DestroyWindow();
+}
+
+// Floating, the bar's frame fits the tab window round the widest toolbar
+// and keeps its rectangle while the user drags its edges.
+TEST_F(TabbedToolbarTest, AFloatingBarFitsItsFrameAndKeepsItWhileItsEdgesAreDragged)
+{
+    ASSERT_TRUE(CreateAndDock());
+    ASSERT_TRUE(m_bar.AddTab(&NewToolbar(120)));
+    ASSERT_TRUE(m_bar.FloatBar(CRect(300, 200, 400, 260), ZUDP_DM_MENU, TRUE));
+    CZUDPMiniFrameWnd* pMiniFrame = m_bar.GetParentMiniFrame();
+    ASSERT_NE(nullptr, pMiniFrame);
+    CZUDPTabWnd& tabs = *m_bar.GetTabWnd();
+
+    // A wider toolbar added while floating widens the frame by as much.
+    ASSERT_TRUE(m_bar.AddTab(&NewToolbar(220)));
+    const int b = tabs.GetTabBorderSize();
+    const CSize expected(220 + 2 * b, 24 + 2 * b + tabs.GetTabHeight() + 2);
+    EXPECT_EQ(expected, WindowRect(tabs).Size());
+    CRect client;
+    pMiniFrame->GetClientRect(&client);
+    EXPECT_EQ(expected, client.Size()) << "no gripper or border lines round a floating bar";
+    EXPECT_EQ(expected, WindowRect(m_bar).Size());
+
+    const CRect before = WindowRect(*pMiniFrame);
+    for (UINT side : {UINT(WMSZ_RIGHT), UINT(WMSZ_BOTTOM), UINT(WMSZ_TOPLEFT)}) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        CRect sizing = before;
+        sizing.InflateRect(0, 0, 40, 30);
+        if (side == WMSZ_TOPLEFT)
+            sizing.OffsetRect(-20, -10);
+        pMiniFrame->SendMessage(WM_SIZING, side, reinterpret_cast<LPARAM>(static_cast<RECT*>(&sizing)));
+        EXPECT_EQ(before, sizing);
+    }
 }
 
 } // namespace

@@ -576,3 +576,143 @@ TEST_F(OverflowMenuTest, CustomizeItemsAndCustomizationMode)
     m_bar.DestroyWindow();
     EXPECT_EQ(nullptr, g_customizeButtonToolbar) << "a destroyed bar is forgotten";
 }
+
+// ---------------------------------------------------------------------------
+// The rows of "Add or Remove Buttons"
+
+namespace {
+
+// A toolbar loaded from its resource (open, save, separator, print) with an
+// overflow button, and a menu whose rows act on it as the options
+// drop-down's list does.
+class AddRemoveRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_host.Make());
+        ASSERT_TRUE(MakeToolbar(m_bar, m_host));
+        ASSERT_TRUE(m_bar.LoadButtonsResource(IDR_TEST_TOOLBAR));
+        m_bar.SetOverflowButton(TRUE, 900, "Customize", TRUE);
+        g_customizeButtonToolbar = &m_bar;
+    }
+    void TearDown() override
+    {
+        m_bar.DestroyWindow();
+        m_host.DestroyWindow();
+        g_customizeButtonToolbar = nullptr;
+    }
+    // Appends a row bound to a position of the toolbar (or of its resource
+    // set) and answers the menu's copy.
+    CZUDPCustomizeMenuButton& AddRow(UINT id, int iPosition, BOOL bOnToolbar, const char* text = "Row")
+    {
+        CZUDPCustomizeMenuButton row(id, nullptr, -1, text);
+        row.BindToToolbarPosition(iPosition, bOnToolbar);
+        const int i = m_menu.InsertItemCopy(row, -1);
+        return *static_cast<CZUDPCustomizeMenuButton*>(m_menu.ItemAt(i));
+    }
+    std::vector<bool> Visible() const
+    {
+        std::vector<bool> visible;
+        for (int i = 0; i < m_bar.GetCount(); ++i)
+            visible.push_back(m_bar.GetButtonAt(i)->visible != FALSE);
+        return visible;
+    }
+    bool PromptPosted()
+    {
+        MSG msg;
+        return ::PeekMessageA(&msg, m_bar.m_hWnd, ZUDTOOLBAR_RESETRPROMPT, ZUDTOOLBAR_RESETRPROMPT, PM_REMOVE) != FALSE;
+    }
+
+    ToolbarStateGuard m_state;
+    CHostWnd m_host;
+    CZUDPToolBar m_bar;
+    CZUDPPopupMenu m_menu;
+};
+
+} // namespace
+
+// A row is checked while its button shows; a click shows or hides the
+// button and the separator right after it (never the overflow button),
+// keeps the menu open and checks the row as the button now is.
+TEST_F(AddRemoveRowsTest, RowsFollowTheirButtonsAndToggleThemWithTheirSeparator)
+{
+    // open, save, separator, print, overflow.
+    ASSERT_EQ(5, m_bar.GetCount());
+    m_bar.GetButtonAt(1)->visible = FALSE;
+    m_bar.GetButtonAt(2)->visible = FALSE;
+    CZUDPCustomizeMenuButton& open = AddRow(ID_TEST_OPEN, 0, TRUE);
+    CZUDPCustomizeMenuButton& save = AddRow(ID_TEST_SAVE, 1, TRUE);
+    CZUDPCustomizeMenuButton& print = AddRow(ID_TEST_PRINT, 3, TRUE);
+    CZUDPCustomizeMenuButton& overflow = AddRow(900, 4, TRUE);
+    EXPECT_TRUE(open.checked);
+    EXPECT_FALSE(save.checked);
+    EXPECT_TRUE(print.checked);
+
+    struct Step {
+        const char* name;
+        CZUDPCustomizeMenuButton* row;
+        bool checked;                 // afterwards
+        std::vector<bool> visible;    // open, save, separator, print, overflow
+    } steps[] = {
+        {"save shown with its separator", &save, true, {true, true, true, true, true}},
+        {"open hidden, save (no separator) stays", &open, false, {false, true, true, true, true}},
+        {"print hidden, the overflow button stays", &print, false, {false, true, true, false, true}},
+        {"the overflow button's row does nothing", &overflow, false, {false, true, true, false, true}},
+        {"save hidden with its separator", &save, false, {false, false, false, false, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(step.row->OnClickMenuItem()) << "the menu stays open";
+        EXPECT_EQ(step.visible, Visible());
+        if (step.row != &overflow) {
+            EXPECT_EQ(step.checked, step.row->checked != FALSE);
+        }
+    }
+    EXPECT_FALSE(PromptPosted());
+}
+
+// A row of the resource set puts its item back at its resource position;
+// the toolbar rows after it follow their buttons to the next position.
+TEST_F(AddRemoveRowsTest, AResourceRowPutsItsItemBackAndTheRowsAfterItFollow)
+{
+    ASSERT_TRUE(m_bar.RemoveButton(1));  // open, separator, print, overflow
+    CZUDPCustomizeMenuButton& open = AddRow(ID_TEST_OPEN, 0, TRUE);
+    CZUDPCustomizeMenuButton& save = AddRow(ID_TEST_SAVE, 1, FALSE);
+    CZUDPCustomizeMenuButton& print = AddRow(ID_TEST_PRINT, 2, TRUE);
+    EXPECT_FALSE(save.checked);
+
+    EXPECT_TRUE(save.OnClickMenuItem());
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN, ID_TEST_SAVE, 0, ID_TEST_PRINT}), BarCommands(m_bar));
+    EXPECT_TRUE(save.isToolbarButton);
+    EXPECT_TRUE(save.checked);
+    EXPECT_EQ(1, save.toolbarPosition);
+    EXPECT_EQ(0, open.toolbarPosition);
+    EXPECT_EQ(3, print.toolbarPosition);
+
+    // The rows still act on their own buttons.
+    EXPECT_TRUE(print.OnClickMenuItem());
+    EXPECT_FALSE(m_bar.GetButtonAt(m_bar.FindCommandIndex(ID_TEST_PRINT))->visible);
+    EXPECT_TRUE(save.OnClickMenuItem());
+    EXPECT_FALSE(m_bar.GetButtonAt(1)->visible);
+    EXPECT_FALSE(m_bar.GetButtonAt(2)->visible) << "with the separator after it";
+}
+
+// "Reset Toolbar" posts the reset prompt to the toolbar and closes the
+// menu; once the toolbar is gone no row acts on anything.
+TEST_F(AddRemoveRowsTest, TheResetRowPostsThePromptAndNoRowOutlivesTheToolbar)
+{
+    CZUDPCustomizeMenuButton& reset = AddRow((UINT)-20, CZUDPCustomizeMenuButton::kResetRowPosition, TRUE, "Reset");
+    CZUDPCustomizeMenuButton& open = AddRow(ID_TEST_OPEN, 0, TRUE);
+    ASSERT_TRUE(reset.IsResetRow());
+    EXPECT_TRUE(reset.enabled) << "a toolbar of the program's own";
+    EXPECT_FALSE(reset.OnClickMenuItem()) << "the menu closes";
+    EXPECT_TRUE(PromptPosted());
+
+    const HWND hBar = m_bar.m_hWnd;
+    m_bar.DestroyWindow();
+    EXPECT_EQ(nullptr, g_customizeButtonToolbar);
+    EXPECT_FALSE(reset.OnClickMenuItem());
+    EXPECT_TRUE(open.OnClickMenuItem());
+    MSG msg;
+    EXPECT_FALSE(::PeekMessageA(&msg, hBar, ZUDTOOLBAR_RESETRPROMPT, ZUDTOOLBAR_RESETRPROMPT, PM_REMOVE));
+}

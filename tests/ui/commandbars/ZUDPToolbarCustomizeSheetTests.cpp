@@ -19,6 +19,7 @@
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
@@ -49,6 +50,7 @@ constexpr UINT kWindowClose = 40002;
 constexpr UINT kNoText = 40003;
 constexpr UINT kToolsPlaceholder = 40100;
 constexpr UINT kFirstTool = 40200;
+constexpr UINT kFindCommand = 40010;
 
 // A page standing for one that lives elsewhere, known by its name.
 class CNamedPage : public CPropertyPage {
@@ -416,6 +418,39 @@ TEST_F(CustomizeSheetTest, AddButtonKeepsOneEntryPerCommand)
               EntriesOf(sheet, "Mine"));
     EXPECT_EQ(2, sheet.GetCountInCategory("First", *sheet.GetCategoryButtons("All Commands")) +
                      sheet.GetCountInCategory("Second", *sheet.GetCategoryButtons("All Commands")));
+}
+
+// A combo box entering the catalogue takes the items of its copy on a
+// live toolbar, and keeps the catalogue's text: the one copy serves its
+// category and All Commands.
+TEST_F(CustomizeSheetTest, CatalogueComboTakesTheItemsOfTheLiveCopy)
+{
+    CZUDPToolBar bar;
+    ASSERT_TRUE(MakeToolbar(bar, m_frame));
+    auto* pLive = new CZUDPToolbarComboBoxButton(kFindCommand, -1, CBS_DROPDOWNLIST, 120);
+    pLive->text = "Live &finder";
+    pLive->AddItem("Red", 11);
+    pLive->AddItem("Green", 12);
+    bar.InsertButton(pLive);
+    {
+        CZUDPToolbarCustomize sheet(&m_frame, FALSE, 0);
+        CZUDPToolbarComboBoxButton given(kFindCommand, -1, CBS_DROPDOWNLIST, 120);
+        given.text = "&Find\tCtrl+F";
+        sheet.AddButton("Edit", given);
+        const CObList* pEdit = sheet.GetCategoryButtons("Edit");
+        ASSERT_NE(nullptr, pEdit);
+        ASSERT_EQ(1, int(pEdit->GetCount()));
+        auto* pCopy = DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, pEdit->GetHead());
+        ASSERT_NE(nullptr, pCopy);
+        ASSERT_EQ(2, pCopy->GetCount());
+        EXPECT_STREQ("Green", pCopy->GetItemText(1));
+        EXPECT_EQ(DWORD_PTR(12), pCopy->GetItemData(1));
+        EXPECT_STREQ("Find", pCopy->text);
+        const CObList* pAll = sheet.GetCategoryButtons("All Commands");
+        EXPECT_NE(nullptr, pAll->Find(pCopy)) << "All Commands lists the same copy";
+    }
+    EXPECT_EQ(2, pLive->GetCount()) << "the live copy keeps its items";
+    bar.DestroyWindow();
 }
 
 // Category boxes list every named category, leaving out those without a

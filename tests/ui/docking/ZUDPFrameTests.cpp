@@ -8,6 +8,7 @@
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -226,6 +227,56 @@ TEST_F(FrameToolbarsTest, FullUserToolbarRangeTellsTheUser)
                                                                         impl.m_listUserDefinedToolbars));
     pOther->DestroyWindow();
     delete pOther;
+    frame.DestroyWindow();
+}
+
+// User toolbars load back from their saved state once: loading the state
+// again (a second workspace load) makes no second bar for an id.
+TEST_F(FrameToolbarsTest, UserToolbarsLoadOncePerId)
+{
+    CFrameTestApp app(CompanyKey());
+    std::vector<UINT> saved;
+    {
+        CZUDPFrameWnd frame;
+        ASSERT_TRUE(MakeFrame(frame));
+        CZUDPFrameImpl& impl = frame.GetFrameImpl();
+        impl.m_uiUserToolbarFirst = 0xE900 - 40;
+        impl.m_uiUserToolbarLast = 0xE900 - 38;
+        for (const char* name : {"One", "Two"}) {
+            auto* pBar = reinterpret_cast<CZUDPToolBar*>(
+                frame.SendMessage(ZUDTOOLBAR_CREATE, 0, reinterpret_cast<LPARAM>(name)));
+            ASSERT_NE(nullptr, pBar);
+            saved.push_back(UINT(pBar->GetDlgCtrlID()));
+        }
+        impl.SaveToolbarsState();
+        frame.DestroyWindow();
+    }
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    CZUDPFrameImpl& impl = frame.GetFrameImpl();
+    impl.m_uiUserToolbarFirst = 0xE900 - 40;
+    impl.m_uiUserToolbarLast = 0xE900 - 38;
+    for (int nLoad = 1; nLoad <= 2; ++nLoad) {
+        SCOPED_TRACE(nLoad);
+        impl.LoadUserToolbars();
+        std::vector<UINT> ids;
+        for (POSITION pos = impl.m_listUserDefinedToolbars.GetHeadPosition(); pos != nullptr;)
+            ids.push_back(UINT(static_cast<CWnd*>(impl.m_listUserDefinedToolbars.GetNext(pos))->GetDlgCtrlID()));
+        EXPECT_EQ(saved, ids);
+        struct Count {
+            UINT id;
+            int n;
+        } count{saved[0], 0};
+        ::EnumChildWindows(
+            frame.m_hWnd,
+            [](HWND hChild, LPARAM lParam) {
+                Count* p = reinterpret_cast<Count*>(lParam);
+                p->n += UINT(::GetDlgCtrlID(hChild)) == p->id;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        EXPECT_EQ(1, count.n) << "one window for the id";
+    }
     frame.DestroyWindow();
 }
 
@@ -548,6 +599,57 @@ TEST_F(SdiFrameTest, EscapeLeavesFullScreen)
 // Popup routing
 
 namespace {
+
+// Shift+F1 runs the frame's context-help mode with the toolbars' help
+// tracking on; F1 over a toolbar button shows that button's help, and the
+// tracking and the frame's flag are off again afterwards.
+TEST_F(SdiFrameTest, ContextHelpAsksTheToolbarUnderTheCursor)
+{
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(MakeFrame(frame, "frame", CRect(100, 100, 600, 500)));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CZUDPToolBar* pBar = MakeBar(frame, 0xE800, "bar");
+    ASSERT_NE(nullptr, pBar);
+    pBar->InsertButton(new CZUDPToolbarButton(0x8210, -1, "Help me", FALSE, TRUE));
+    pBar->SetWindowPos(nullptr, 0, 0, 200, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    pBar->UpdateLayout();
+    CPoint ptButton = pBar->GetButtonAt(0)->Rect().CenterPoint();
+    pBar->ClientToScreen(&ptButton);
+
+    CWinApp app("FrameHelp");
+    app.m_pszHelpFilePath = "frame.hlp";
+    std::vector<ULONG_PTR> shown;
+    ScopedSeam<BOOL(HWND, const char*, UINT, ULONG_PTR)> help(g_frameworkSeams.winHelp,
+                                                              [&](HWND, const char*, UINT, ULONG_PTR dwData) {
+                                                                  shown.push_back(dwData);
+                                                                  return TRUE;
+                                                              });
+    BOOL bTrackingInMode = FALSE, bFlagInMode = FALSE;
+    ScopedSeam<BOOL(POINT*)> cursor(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        bTrackingInMode = CZUDPToolBar::IsHelpModeTracking();
+        bFlagInMode = frame.m_bContextHelp;
+        *p = ptButton;
+        return TRUE;
+    });
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState, [](int nKey) { return SHORT(nKey == VK_SHIFT ? 0x8000 : 0); });
+    ScopedSeam<HHOOK(HOOKPROC)> hook(g_commandBarsSeams.setMouseHook, [](HOOKPROC) { return HHOOK(1); });
+    ScopedSeam<void(HHOOK)> unhook(g_commandBarsSeams.removeMouseHook, [](HHOOK) {});
+
+    frame.PostMessage(WM_KEYDOWN, VK_F1, 0);   // in the mode: help at the cursor
+    MSG key{pBar->m_hWnd, WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
+    EXPECT_TRUE(frame.PreTranslateMessage(&key));
+    EXPECT_TRUE(bTrackingInMode);
+    EXPECT_TRUE(bFlagInMode);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(ULONG_PTR(HID_BASE_COMMAND + 0x8210), shown[0]);
+    EXPECT_FALSE(CZUDPToolBar::IsHelpModeTracking());
+    EXPECT_FALSE(frame.m_bContextHelp);
+    EXPECT_FALSE(frame.m_bHelpMode);
+
+    app.m_pszHelpFilePath = nullptr;
+    frame.DestroyWindow();
+    delete pBar;
+}
 
 // A button whose embedded control holds the focus (a focused combo box).
 class CFocusedButton : public CZUDPToolbarButton {

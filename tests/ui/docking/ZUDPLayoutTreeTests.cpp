@@ -38,12 +38,15 @@ struct TreeSite {
         pDefault->CreateSliderDefault(CZUDPSlider::kVertical | CZUDPSlider::kVisibleBit, CRect(400, 0, 404, 300),
                                       &frame, -1);
         pDefault->ReplaceBarStyle(CBRS_ALIGN_LEFT);
+        hDefault = pDefault->m_hWnd;
     }
     ~TreeSite()
     {
-        Manager()->HideAll();
+        if (::IsWindow(hDefault))
+            Manager()->HideAll();
         frame.DestroyWindow();
     }
+    HWND hDefault = nullptr;
     CZUDPBarContainerManager* Manager() const { return pDefault->GetManager(); }
     CTreePane* Pane(CRect rect, UINT nID, CSize sizeMin = CSize(20, 20))
     {
@@ -455,4 +458,87 @@ TEST(LayoutTreeTest, LoadingChecksTheArchive)
         CArchive ar(&file, CArchive::load);
         EXPECT_THROW(manager.Serialize(ar), CArchiveException*);
     }
+}
+
+// A node whose parts have no extent yet splits its rectangle in half
+// rather than dividing by zero.
+TEST(LayoutTreeTest, PartsWithoutExtentSplitInHalf)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 204, 100);
+    a->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE);
+    b->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE);
+    HDWP hdwp = nullptr;
+    site.Manager()->ResizeTree(CRect(0, 0, 204, 300), hdwp);
+    EXPECT_EQ(CRect(0, 0, 102, 300), TreeSite::RectOf(a));
+    EXPECT_EQ(CRect(106, 0, 204, 300), TreeSite::RectOf(b));
+}
+
+// When the last pane of a part leaves (its node kept, empty), the split
+// above gives the other side exactly the freed extent and one slider: the
+// remaining pane ends at the tree's edge, not past it.
+TEST(LayoutTreeTest, AnEmptiedPartGivesBackItsExtentAndOneSlider)
+{
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+    site.Manager()->AddPane(a);
+    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+    ASSERT_EQ(CRect(0, 0, 196, 300), TreeSite::RectOf(a));
+    ASSERT_EQ(CRect(200, 0, 300, 196), TreeSite::RectOf(b));
+    ASSERT_TRUE(site.Manager()->RemovePane(c));
+    EXPECT_EQ(CRect(200, 0, 300, 300), TreeSite::RectOf(b)) << "b takes its node";
+    ASSERT_TRUE(site.Manager()->RemovePane(b));
+    EXPECT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a grows by b's width and one slider";
+}
+
+// A module without the split cursors shows the system's size cursors over
+// a slider rather than no pointer at all.
+TEST(LayoutTreeTest, SplitCursorFallsBackToTheSystemSizeCursors)
+{
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 200, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+    site.Manager()->AddPane(a);
+    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_BOTTOM));
+    CZUDPSlider* pHorizontal = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+    // A resource module without the split cursors.
+    const HINSTANCE hOld = AfxGetResourceHandle();
+    AfxSetResourceHandle(::GetModuleHandleA("kernel32.dll"));
+    CZUDPSlider::ReloadCursors();
+    struct Row {
+        CZUDPSlider* pSlider;
+        LPCSTR cursor;
+    } rows[] = {{site.pDefault, IDC_SIZEWE}, {pHorizontal, IDC_SIZENS}};
+    for (const Row& row : rows) {
+        ::SetCursor(nullptr);
+        EXPECT_TRUE(row.pSlider->SendMessage(WM_SETCURSOR, WPARAM(row.pSlider->m_hWnd),
+                                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_EQ(::LoadCursorA(nullptr, row.cursor), ::GetCursor());
+    }
+    AfxSetResourceHandle(hOld);
+    CZUDPSlider::ReloadCursors();
+}
+
+// A tree torn down while a recent-place record counts one of its nodes
+// parks that node rather than freeing it under the record.
+TEST(LayoutTreeTest, ATornDownTreeParksTheNodesRecordsCount)
+{
+    TreeSite site;
+    CTreePane *a = nullptr, *b = nullptr;
+    site.SideBySide(a, b, 200, 60);
+    site.Manager()->StorePaneRecentPlace(b);
+    CZUDPBarContainer* pNode = b->GetRecentDockInfo().GetRecentContainer(TRUE);
+    ASSERT_NE(nullptr, pNode);
+    const int before = CZUDPBarContainer::GetReleasedCount();
+    site.pDefault->DestroyWindow();
+    EXPECT_EQ(before + 1, CZUDPBarContainer::GetReleasedCount());
+    EXPECT_TRUE(pNode->IsReleased());
+    EXPECT_EQ(nullptr, pNode->GetFirstPane());
+    EXPECT_EQ(nullptr, b->GetDefaultSlider()) << "the pane's link went with the slider's window";
+    b->GetRecentDockInfo().m_recentDockedInfo.ReleaseNodes();
+    EXPECT_EQ(nullptr, b->GetRecentDockInfo().GetRecentContainer(TRUE));
 }

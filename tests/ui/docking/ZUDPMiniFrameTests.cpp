@@ -9,6 +9,7 @@
 #include "tests/common/DrawingTest.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -529,6 +530,130 @@ TEST_F(FloatingFixture, OutlineDocksUnlessTheMoveHoldsCtrl)
     EXPECT_EQ(nLocksOfTheDrag, nLocks) << "the lock is not taken again on each step";
     frame->SendMessage(WM_CANCELMODE);
     g_globalDockMode = dwMode;
+}
+
+// A floating menu bar whose menu is empty holds only its overflow button,
+// which a floating bar does not show: the frame's "Toolbar Options"
+// caption button stands for it.  The bar keeps at least one button's room,
+// the frame shows the whole caption button, and that button opens the
+// options menu.
+TEST_F(FloatingFixture, MenuBarWithOnlyTheOverflowButtonStaysUsable)
+{
+    ::SetMenu(site.m_hWnd, ::CreateMenu());
+    auto* pMenuBar = new CZUDPMenuBar;
+    bar = pMenuBar;
+    ASSERT_TRUE(pMenuBar->CreateBar(&site, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    pMenuBar->SetOverflowButton(TRUE, 0x8200, "Customize...");
+    ASSERT_NE(nullptr, pMenuBar->GetOverflowButton());
+    ASSERT_TRUE(pMenuBar->FloatBar(CRect(300, 300, 420, 330), ZUDP_DM_MENU, TRUE));
+    frame = pMenuBar->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, frame);
+    frame->m_bAutoDelete = TRUE;
+
+    EXPECT_EQ(1, (int)frame->GetCaptionButtons().GetCount());
+    ASSERT_NE(nullptr, frame->FindCaptionButton(ZUDP_HIT_OPTIONS));
+    EXPECT_TRUE(pMenuBar->GetOverflowButton()->overflowHidden) << "the caption button stands for it";
+
+    CRect rectBar, rectFrameClient;
+    pMenuBar->GetWindowRect(&rectBar);
+    frame->GetClientRect(&rectFrameClient);
+    EXPECT_GT(rectBar.Width(), 0);
+    EXPECT_GT(rectBar.Height(), 0);
+    EXPECT_EQ(rectFrameClient.Size(), rectBar.Size()) << "the frame fits the bar";
+    CRect margins;
+    frame->GetBorderMargins(margins);
+    const CRect rectOptions = frame->FindCaptionButton(ZUDP_HIT_OPTIONS)->GetRect();
+    EXPECT_GE(rectOptions.left, margins.left) << "the whole caption button shows";
+    EXPECT_LE(rectOptions.right, WindowRect().Width() - margins.right);
+    EXPECT_EQ(UINT(ZUDP_HIT_OPTIONS), (UINT)frame->SendMessage(WM_NCHITTEST, 0,
+                                                               MAKELPARAM(ScreenRectOf(ZUDP_HIT_OPTIONS).CenterPoint().x,
+                                                                          ScreenRectOf(ZUDP_HIT_OPTIONS).CenterPoint().y)));
+
+    EXPECT_EQ(ZUDP_HIT_OPTIONS, frame->ShowCustomizeMenu(ZUDP_HIT_OPTIONS));
+    ASSERT_NE(nullptr, g_activePopupMenu) << "the options menu opened";
+    g_activePopupMenu->SendMessage(WM_CLOSE);
+    EXPECT_EQ(nullptr, g_activePopupMenu);
+}
+
+// The tear-off loop, driven by posted messages: the cursor starts 5 pixels
+// below the frame's top centre and the frame follows it; a release leaves
+// the bar there.  A right click, Escape or a pending WM_QUIT cancels: the
+// bar goes (window and object), the emptied frame closes itself, the mouse
+// is free and WM_QUIT stays queued for the loop outside.
+TEST_F(FloatingFixture, TearOffLoopPlacesOrCancelsTheBar)
+{
+    enum class End { Release, RightClick, Escape, Quit, QuitWhileMoving };
+    for (End end : {End::Release, End::RightClick, End::Escape, End::Quit, End::QuitWhileMoving}) {
+        SCOPED_TRACE(int(end));
+        Host(TRUE);
+        std::vector<CPoint> cursorSet;
+        ScopedSeam<BOOL(int, int)> setCursor(g_frameworkSeams.setCursorPos, [&](int x, int y) {
+            cursorSet.emplace_back(x, y);
+            cursor = CPoint(x, y) + CSize(30, 20);   // where the user takes it
+            return TRUE;
+        });
+        const CRect start = WindowRect();
+        const HWND hFrame = frame->m_hWnd;
+        const HWND hBar = bar->m_hWnd;
+        // Queued before the loop starts; it reads the cursor at each move.
+        bar->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+        switch (end) {
+        case End::Release:
+            bar->PostMessage(WM_LBUTTONUP, 0, 0);
+            break;
+        case End::RightClick:
+            bar->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, 0);
+            break;
+        case End::Escape:
+            bar->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            break;
+        case End::Quit:
+            ::PostQuitMessage(9);
+            break;
+        case End::QuitWhileMoving:
+            break;
+        }
+        // The application quits while the bar follows the mouse.
+        ScopedSeam<BOOL(POINT*)> quitting(g_frameworkSeams.cursorPos, [&](POINT* p) {
+            *p = cursor;
+            if (end == End::QuitWhileMoving)
+                ::PostQuitMessage(9);
+            return TRUE;
+        });
+        const BOOL bPlaced = frame->RunTearOffDragLoop(nullptr);
+
+        if (end == End::Quit) {
+            EXPECT_TRUE(cursorSet.empty()) << "a pending WM_QUIT ends the tear-off before it starts";
+        } else if (cursorSet.size() == 1) {
+            EXPECT_EQ(CPoint(start.CenterPoint().x, start.top + 5), cursorSet[0]);
+        } else {
+            ADD_FAILURE() << "the cursor is set once, not " << cursorSet.size() << " times";
+        }
+        EXPECT_EQ(nullptr, ::GetCapture());
+        MSG msg;
+        if (end == End::Quit || end == End::QuitWhileMoving) {
+            EXPECT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_QUIT posted again";
+            EXPECT_EQ(WPARAM(9), msg.wParam);
+        }
+        if (end == End::Release) {
+            EXPECT_TRUE(bPlaced);
+            EXPECT_EQ(start + CPoint(30, 20), WindowRect()) << "the frame followed the cursor";
+            EXPECT_TRUE(::IsWindow(hBar));
+            EXPECT_EQ(bar, frame->GetHostedBar());
+            frame->DestroyWindow();
+            delete bar;
+        } else {
+            EXPECT_FALSE(bPlaced);
+            EXPECT_FALSE(::IsWindow(hBar)) << "the bar went";
+            EXPECT_EQ(nullptr, frame->GetHostedBar());
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            EXPECT_FALSE(::IsWindow(hFrame)) << "the emptied frame closed";
+            EXPECT_EQ(nullptr, g_miniFrameList.Find(hFrame));
+        }
+        frame = nullptr;
+        bar = nullptr;
+    }
 }
 
 // The owner frame has the say over its floating frames: a frame that

@@ -249,3 +249,42 @@ TEST_F(PrintPreviewViewTest, ClosingTheFrameEndsThePreviewFirst)
     EXPECT_EQ(nullptr, ::GetDlgItem(f.frame.m_hWnd, AFX_IDW_PREVIEW_BAR));
     EXPECT_FALSE(f.frame.GetDockManager()->IsPrintPreviewValid());
 }
+
+// An OLE in-place frame previews like the single-document frame: its dock
+// manager hides its bars and shows them again, and the preview fills what
+// the dock manager leaves, its tool area on top.
+TEST_F(PrintPreviewViewTest, InPlaceFrameHidesItsBarsForThePreview)
+{
+    CZUDPOleIPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "in place", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+    auto* toolbar = new CZUDPToolBar;
+    ASSERT_TRUE(toolbar->CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE820));
+    frame.RegisterBar(toolbar);
+    auto* view = new CThreePagesView;
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame, AFX_IDW_PANE_FIRST));
+    frame.SetActiveView(view, FALSE);
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    frame.RecalcLayout();
+    ASSERT_TRUE(toolbar->IsWindowVisible());
+
+    ASSERT_TRUE(view->OnFilePrintPreview(RUNTIME_CLASS(CZUDPPrintPreviewView)));
+    auto* pView = dynamic_cast<CZUDPPrintPreviewView*>(frame.GetActiveView());
+    ASSERT_NE(nullptr, pView);
+    EXPECT_FALSE(toolbar->IsWindowVisible()) << "the frame's bars hide";
+    EXPECT_TRUE(frame.GetDockManager()->IsPrintPreviewValid());
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    const CRect rcTool = ChildRect(frame, *pView->m_pToolBar);
+    const CRect rcView = ChildRect(frame, *pView);
+    EXPECT_EQ(rcTool.bottom, rcView.top) << "the pages begin below the preview's toolbar";
+    EXPECT_EQ(rcClient.bottom, rcView.bottom);
+    EXPECT_EQ(rcClient.Width(), rcView.Width());
+
+    frame.SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(view, frame.GetActiveView());
+    EXPECT_TRUE(toolbar->IsWindowVisible()) << "and come back";
+    EXPECT_FALSE(frame.GetDockManager()->IsPrintPreviewValid());
+    frame.DestroyWindow();
+    delete toolbar;
+    delete view;
+}

@@ -185,3 +185,38 @@ TEST(PlannerShadowTest, SurfacesWithoutReachablePixelsAreLeftToTheDrawManager)
 }
 
 } // namespace
+
+// The boxes of a paint share one reading of the surface and clip: their
+// shadows are the pixels each would have alone, and a reading made on
+// another DC is not taken for this one.
+TEST(PlannerShadowTest, ShadowsSharingOneReadingOfTheSurfaceMatchShadowsDrawnAlone)
+{
+    const ShadowCase c = {"clip with a hole, moved origin", CRect(), 0, 0, CRect(0, 0, 110, 80),
+                          CRect(40, 20, 52, 44), CPoint(6, 3)};
+    const CRect boxes[] = {CRect(10, 10, 40, 40), CRect(35, 15, 70, 30), CRect(60, 40, 100, 75)};
+    auto paint = [&](ShadowCanvas& canvas, PlannerShadow::CTarget* pTarget) {
+        ApplyCase(canvas.Dc(), c);
+        CDC dc;
+        dc.Attach(canvas.Dc());
+        for (const CRect& box : boxes)
+            EXPECT_TRUE(PlannerShadow::DrawInPixels(&dc, box, 5, 70, pTarget));
+        dc.Detach();
+    };
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "rows bottom first" : "rows top first");
+        ShadowCanvas alone(bottomUp), shared(bottomUp), other(bottomUp);
+        ASSERT_TRUE(alone.IsValid() && shared.IsValid() && other.IsValid());
+        paint(alone, nullptr);
+        PlannerShadow::CTarget target;
+        paint(shared, &target);
+        paint(other, &target);   // still holds the reading of the first canvas
+        ::GdiFlush();
+        int differences = 0;
+        for (int y = 0; y < kShadowCanvasHeight; ++y)
+            for (int x = 0; x < kShadowCanvasWidth; ++x)
+                differences += (alone.At(x, y) != shared.At(x, y) ? 1 : 0) + (alone.At(x, y) != other.At(x, y) ? 1 : 0);
+        EXPECT_EQ(differences, 0);
+        alone.PaintStripes();
+        EXPECT_NE(FirstDifference(alone, shared), "") << "the shadows were drawn";
+    }
+}

@@ -45,6 +45,45 @@ struct TimeTextCase {
     const char* expected;
 };
 
+// The views compare days and minutes without the calendar arithmetic of
+// the fields; every answer must still be the fields' answer, at the
+// roundings and the ends of the range too.
+TEST(PlannerDates, DaysAndMinutesWithoutFieldsAgreeWithTheFields)
+{
+    const double kSecond = 1.0 / 86400.0;
+    const double values[] = {
+        0.0, 0.5, 1.0 - 0.4 * kSecond, 1.0 - 0.5 * kSecond, 1.0 - 0.6 * kSecond, 45418.375,
+        45418.0 + 599.5 * kSecond, 45418.0 + 599.49 * kSecond, 45418.999999, -0.25, -1.0, -1.75,
+        -1.0 - 0.5 * kSecond, -2.0 + 0.4 * kSecond, -657434.0, -657434.99999, -657435.0, 2958465.0,
+        2958465.99999, 2958465.999999999, 2958466.0, 1e300, -1e300};
+    for (double value : values) {
+        const COleDateTime date(value);
+        LONGLONG day = 0;
+        int second = 0;
+        const BOOL hasFields = PlannerDates::DayAndSecond(date, day, second);
+        EXPECT_EQ(hasFields, date.GetYear() != -1) << value;
+        if (hasFields) {
+            EXPECT_EQ(second, (date.GetHour() * 60 + date.GetMinute()) * 60 + date.GetSecond()) << value;
+        }
+        EXPECT_EQ(PlannerDates::MinuteOfDay(date), date.GetHour() * 60 + date.GetMinute()) << value;
+        EXPECT_EQ(PlannerDates::HasTimeOfDay(date),
+                  date.GetHour() != 0 || date.GetMinute() != 0 || date.GetSecond() != 0)
+            << value;
+        const COleDateTime midnight = PlannerDates::TruncateToDay(date);
+        const COleDateTime byFields(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
+        EXPECT_EQ(midnight.GetStatus(), byFields.GetStatus()) << value;
+        if (byFields.GetStatus() == COleDateTime::valid) {
+            EXPECT_TRUE(midnight == byFields) << value;
+        }
+        for (double other : values) {
+            const COleDateTime otherDate(other);
+            EXPECT_EQ(PlannerDates::IsSameDay(date, otherDate),
+                      date.GetYear() == otherDate.GetYear() && date.GetDayOfYear() == otherDate.GetDayOfYear())
+                << value << " and " << other;
+        }
+    }
+}
+
 TEST(PlannerDates, TimeTextsFollowTheLocale)
 {
     auto twelve = [](const char* position) {

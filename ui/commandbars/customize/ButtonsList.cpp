@@ -1,6 +1,7 @@
 #include "ui/commandbars/customize/ButtonsList.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/Ole.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -358,6 +359,19 @@ void CButtonsList::OnLButtonDown(UINT nFlags, CPoint point)
     if (pButton == nullptr)
         return;
     SelectButton(pButton);
+    if (!m_bEnableDragFromList)
+        return;
+
+    // The button travels as a command-list button: the bar that takes it
+    // makes its own copy, the list keeps this one.
+    COleDataSource source;
+    pButton->fromCommandList = TRUE;
+    const BOOL bExported = pButton->ExportDragData(source);
+    pButton->fromCommandList = FALSE;
+    if (!bExported)
+        return;
+    const CRect rectStart = ShownRect(pButton);
+    source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &rectStart);
 }
 
 void CButtonsList::ScrollTo(int iOffset)

@@ -29,6 +29,10 @@ public:
     // nothing.  FALSE when no button shows it.
     BOOL SelectButtonByImage(int iImage);
     CZUDPToolbarButton* GetSelectedButton() const { return m_pSelButton; }
+    // Pressing a button starts an OLE drag of it (toolbars in
+    // customization mode take it as a new button).
+    void EnableDragFromList(BOOL bEnable = TRUE) { m_bEnableDragFromList = bEnable; }
+    BOOL IsDragFromListEnabled() const { return m_bEnableDragFromList; }
     CZUDPToolbarButton* HitTest(CPoint point) const;
     void RecalcLayout();
 
@@ -74,4 +78,5 @@ protected:
     int m_iScrollTotal = 0;
     int m_iScrollPage = 0;
     CScrollBar m_wndScrollBar;
+    BOOL m_bEnableDragFromList = FALSE;
 };

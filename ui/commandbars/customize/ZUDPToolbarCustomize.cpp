@@ -35,6 +35,8 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
+#include <cstring>
+#include <new>
 #include <vector>
 
 CZUDPToolbarCustomize* g_customizeSheet = nullptr;
@@ -68,26 +70,26 @@ void CutAtTab(CString& str)
 {
     const int iTab = str.Find('\t');
     if (iTab >= 0)
-        str = str.Left(iTab);
+        str.Truncate(iTab);
 }
 
 // "File" + "Save As" -> "FileSaveAs": every character after a space upper
 // case, spaces gone, cut before the first tab.
-CString MakeMenuPath(const CString& strPath, const CString& strText)
+void MakeMenuPath(CString& result, LPCTSTR lpszPath, LPCTSTR lpszText)
 {
-    // Written straight into the result: one allocation per path.
-    CString result;
-    char* pszOut = result.GetBuffer(strPath.GetLength() + strText.GetLength());
+    // Written straight into the result, whose room is kept from path to
+    // path.
+    const int nPath = int(std::strlen(lpszPath));
+    const int nText = int(std::strlen(lpszText));
+    char* pszOut = result.GetBuffer(nPath + nText);
     int nOut = 0;
     BOOL bAfterSpace = FALSE;
-    for (const CString* pPart : {&strPath, &strText}) {
-        const LPCTSTR psz = *pPart;
-        const int nLength = pPart->GetLength();
-        for (int i = 0; i < nLength; ++i) {
-            char ch = psz[i];
+    for (LPCTSTR psz : {lpszPath, lpszText}) {
+        for (; *psz != '\0'; ++psz) {
+            char ch = *psz;
             if (ch == '\t') {
                 result.ReleaseBuffer(nOut);
-                return result;
+                return;
             }
             if (ch == ' ') {
                 bAfterSpace = TRUE;
@@ -100,7 +102,6 @@ CString MakeMenuPath(const CString& strPath, const CString& strText)
         }
     }
     result.ReleaseBuffer(nOut);
-    return result;
 }
 
 BOOL IsFrameKindWithMiniFrames(CWnd* pFrame)
@@ -188,16 +189,24 @@ CZUDPToolbarCustomize::CZUDPToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bA
 
 CZUDPToolbarCustomize::~CZUDPToolbarCustomize()
 {
+    // The lists share their buttons (a button of a named category is listed
+    // in "All Commands" too); the buttons are owned apart from the lists.
     for (POSITION pos = m_ButtonsByCategory.GetStartPosition(); pos != nullptr;) {
         CString strName;
         void* pValue = nullptr;
         m_ButtonsByCategory.GetNextAssoc(pos, strName, pValue);
-        CObList* pList = static_cast<CObList*>(pValue);
-        while (!pList->IsEmpty())
-            delete pList->RemoveHead();
-        delete pList;
+        delete static_cast<CObList*>(pValue);
     }
     m_ButtonsByCategory.RemoveAll();
+    for (CZUDPToolbarButton* pButton : m_ownedButtons)
+        delete pButton;
+    m_ownedButtons.clear();
+    for (size_t iBlock = 0; iBlock < m_plainButtonBlocks.size(); ++iBlock) {
+        const int nUsed = iBlock + 1 < m_plainButtonBlocks.size() ? kPlainButtonsPerBlock : m_nPlainButtonsUsed;
+        for (int i = 0; i < nUsed; ++i)
+            reinterpret_cast<CZUDPToolbarButton*>(&m_plainButtonBlocks[iBlock][i])->~CZUDPToolbarButton();
+    }
+    m_plainButtonBlocks.clear();
     delete m_pCustomizePage;
     delete m_pToolbarsPage;
     delete m_pKeyboardPage;
@@ -231,11 +240,20 @@ CObList* CZUDPToolbarCustomize::GetCategoryButtons(LPCTSTR lpszCategory) const
 
 void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarButton& button, int iInsertBefore)
 {
+    AddCatalogueButton(lpszCategory, button, button.text, button.menuPath, iInsertBefore);
+}
+
+void CZUDPToolbarCustomize::AddCatalogueButton(LPCTSTR lpszCategory, const CZUDPToolbarButton& button,
+                                               LPCTSTR lpszText, LPCTSTR lpszMenuPath, int iInsertBefore)
+{
     if (lpszCategory == nullptr || !button.IsCustomizable() || g_blockedCommands.Find(button.commandId) != nullptr)
         return;
     const BOOL bAllCommands = m_strAllCommands.Compare(lpszCategory) == 0;
 
-    CString strText = button.text;
+    // Processed in a string kept for the purpose: its room serves every
+    // command of a catalogue.
+    CString& strText = m_strCatalogueText;
+    strText = lpszText;
     strText.Trim();
 
     BOOL bUserTool = FALSE;
@@ -266,33 +284,68 @@ void CZUDPToolbarCustomize::AddButton(LPCTSTR lpszCategory, const CZUDPToolbarBu
         return;
 
     // A command listed in the category already is not listed again, nor
-    // added to All Commands a second time.  The text is processed once for
-    // both lists: it comes out the same for each.
-    if (InsertCatalogueCopy(lpszCategory, bAllCommands, button, strText, bUserTool, iInsertBefore) && !bAllCommands)
-        InsertCatalogueCopy(m_strAllCommands, TRUE, button, strText, bUserTool, -1);
+    // added to All Commands a second time.  The copy a named category gets
+    // is the one All Commands lists: both would be made from the same
+    // button with the same processed text.
+    const CatalogueEntry entry{button, lpszText, lpszMenuPath, bUserTool};
+    CZUDPToolbarButton* pCopy = nullptr;
+    if (InsertCatalogueCopy(lpszCategory, bAllCommands, entry, iInsertBefore, pCopy) && !bAllCommands)
+        InsertCatalogueCopy(m_strAllCommands, TRUE, entry, -1, pCopy);
 }
 
-BOOL CZUDPToolbarCustomize::InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllCommands,
-                                                const CZUDPToolbarButton& button, const CString& strText,
-                                                BOOL bUserTool, int iInsertBefore)
+CZUDPToolbarButton* CZUDPToolbarCustomize::CommandIndex::Find(UINT uiCmd) const
 {
+    if (slots.empty())
+        return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Hash(uiCmd) & mask;; i = (i + 1) & mask) {
+        if (slots[i].second == nullptr)
+            return nullptr;
+        if (slots[i].first == uiCmd)
+            return slots[i].second;
+    }
+}
+
+void CZUDPToolbarCustomize::CommandIndex::Insert(UINT uiCmd, CZUDPToolbarButton* pButton)
+{
+    // At most half full, so that a search always meets an empty slot.
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<std::pair<UINT, CZUDPToolbarButton*>> old;
+        old.swap(slots);
+        slots.assign(old.empty() ? 64 : old.size() * 2, {0u, nullptr});
+        used = 0;
+        for (const auto& slot : old)
+            if (slot.second != nullptr)
+                Insert(slot.first, slot.second);
+    }
+    const size_t mask = slots.size() - 1;
+    size_t i = Hash(uiCmd) & mask;
+    while (slots[i].second != nullptr && slots[i].first != uiCmd)
+        i = (i + 1) & mask;
+    if (slots[i].second == nullptr)
+        ++used;
+    slots[i] = {uiCmd, pButton};
+}
+
+BOOL CZUDPToolbarCustomize::InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllCommands, const CatalogueEntry& entry,
+                                                int iInsertBefore, CZUDPToolbarButton*& pCopy)
+{
+    const CZUDPToolbarButton& button = entry.button;
     const BOOL bPopupButton = button.commandId == (UINT)-1;
     CObList* pCategory = GetCategoryButtons(lpszCategory);
     if (pCategory != nullptr) {
         const CategoryIndex& index = m_categoryIndex[pCategory];
         CZUDPToolbarButton* pListed = nullptr;
         if (bPopupButton) {
-            auto it = index.popupsByText.find(std::string((LPCTSTR)button.text));
+            auto it = index.popupsByText.find(std::string(entry.lpszText));
             if (it != index.popupsByText.end())
                 pListed = it->second;
         } else {
-            auto it = index.byCommand.find(button.commandId);
-            if (it != index.byCommand.end())
-                pListed = it->second;
+            pListed = index.byCommand.Find(button.commandId);
         }
         if (pListed != nullptr) {
             if (pListed->text.IsEmpty())
-                pListed->text = button.text;
+                pListed->text = entry.lpszText;
             return FALSE;
         }
     } else {
@@ -302,24 +355,27 @@ BOOL CZUDPToolbarCustomize::InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllC
             m_ButtonsByName.AddTail(lpszCategory);
     }
 
-    CObject* pObject = button.GetRuntimeClass()->CreateObject();
-    CZUDPToolbarButton* pNew = pObject != nullptr && pObject->IsKindOf(RUNTIME_CLASS(CZUDPToolbarButton))
-                                   ? static_cast<CZUDPToolbarButton*>(pObject)
-                                   : nullptr;
+    CZUDPToolbarButton* pNew = pCopy;
     if (pNew == nullptr) {
-        delete pObject;
-        return FALSE;
+        pNew = NewCatalogueButton(button.GetRuntimeClass());
+        if (pNew == nullptr)
+            return FALSE;
+        pNew->CopyFrom(button);
+        // A button with items of its own (a combo box) takes them from its
+        // copies on the live toolbars; the catalogue's text and path stay.
+        pNew->SyncWithOtherCopies();
+        pNew->text = m_strCatalogueText;
+        pNew->menuPath = entry.lpszMenuPath;
+        if (entry.bUserTool)
+            pNew->imageIndex = 0;
+        pCopy = pNew;
     }
-    pNew->CopyFrom(button);
-    pNew->text = strText;
-    if (bUserTool)
-        pNew->imageIndex = 0;
 
     CategoryIndex& index = m_categoryIndex[pCategory];
     if (bPopupButton)
-        index.popupsByText.emplace(std::string((LPCTSTR)button.text), pNew);
+        index.popupsByText.emplace(std::string(entry.lpszText), pNew);
     else
-        index.byCommand.emplace(button.commandId, pNew);
+        index.byCommand.Insert(button.commandId, pNew);
 
     POSITION posBefore = iInsertBefore >= 0 ? pCategory->FindIndex(iInsertBefore) : nullptr;
     if (posBefore != nullptr)
@@ -327,6 +383,30 @@ BOOL CZUDPToolbarCustomize::InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllC
     else
         pCategory->AddTail(pNew);
     return TRUE;
+}
+
+CZUDPToolbarButton* CZUDPToolbarCustomize::NewCatalogueButton(CRuntimeClass* pClass)
+{
+    // Plain command buttons (nearly the whole catalogue: every menu command)
+    // come from blocks, a few hundred per allocation; a catalogue of
+    // thousands of commands would otherwise cost thousands of allocations.
+    // A button is constructed in its block only when it is needed.
+    if (pClass == RUNTIME_CLASS(CZUDPToolbarButton)) {
+        if (m_plainButtonBlocks.empty() || m_nPlainButtonsUsed == kPlainButtonsPerBlock) {
+            m_plainButtonBlocks.emplace_back(new PlainButtonSlot[kPlainButtonsPerBlock]);
+            m_nPlainButtonsUsed = 0;
+        }
+        CZUDPToolbarButton* pButton = new (&m_plainButtonBlocks.back()[m_nPlainButtonsUsed]) CZUDPToolbarButton;
+        ++m_nPlainButtonsUsed;
+        return pButton;
+    }
+    CObject* pObject = pClass != nullptr ? pClass->CreateObject() : nullptr;
+    if (pObject == nullptr || !pObject->IsKindOf(RUNTIME_CLASS(CZUDPToolbarButton))) {
+        delete pObject;
+        return nullptr;
+    }
+    m_ownedButtons.push_back(static_cast<CZUDPToolbarButton*>(pObject));
+    return m_ownedButtons.back();
 }
 
 void CZUDPToolbarCustomize::AddMenuCommands(const CMenu* pMenu, BOOL bPopup, LPCTSTR lpszCategory,
@@ -338,22 +418,30 @@ void CZUDPToolbarCustomize::AddMenuCommands(const CMenu* pMenu, BOOL bPopup, LPC
     BOOL bWindowsMenu = FALSE;
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i) {
-        const UINT uiCmd = ::GetMenuItemID(hMenu, i);
-        CString strText;
-        {
-            char szText[512] = "";
-            ::GetMenuStringA(hMenu, UINT(i), szText, int(sizeof(szText)), MF_BYPOSITION);
-            strText = szText;
-        }
-        if (!m_bMenuAmpersand)
-            RemoveAmpersands(strText);
-
+        // Id, sub-menu and text in one call: an item with a sub-menu is a
+        // popup (command -1) whatever its id says.
+        char szText[512] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = szText;
+        info.cch = UINT(sizeof(szText));
+        if (!::GetMenuItemInfoA(hMenu, UINT(i), TRUE, &info))
+            continue;
+        const HMENU hSub = info.hSubMenu;
+        const UINT uiCmd = hSub != nullptr ? (UINT)-1 : info.wID;
         if (uiCmd == 0)
             continue;
+        if (!m_bMenuAmpersand) {
+            char* pszOut = szText;
+            for (const char* psz = szText; *psz != '\0'; ++psz)
+                if (*psz != '&')
+                    *pszOut++ = *psz;
+            *pszOut = '\0';
+        }
+
         if (uiCmd == (UINT)-1) {
-            HMENU hSub = ::GetSubMenu(hMenu, i);
-            if (hSub == nullptr)
-                continue;
+            const CString strText(szText);
             CString strCategory = strText;
             RemoveAmpersands(strCategory);
             if (lpszCategory != nullptr)
@@ -383,12 +471,18 @@ void CZUDPToolbarCustomize::AddMenuCommands(const CMenu* pMenu, BOOL bPopup, LPC
             AddUserTools(lpszCategory);
             continue;
         }
-        CZUDPToolbarButton button(uiCmd, -1, strText);
+        // The text and the path go to the catalogue's copy only: the
+        // button made here carries the command and its image.
+        const CZUDPToolbarButton button(uiCmd, -1, nullptr);
         // An item without text of its own is named by its command's string;
         // a path of the menu's name alone would name no command.
-        if (lpszMenuPath != nullptr && !strText.IsEmpty())
-            button.menuPath = MakeMenuPath(lpszMenuPath, strText);
-        AddButton(lpszCategory != nullptr ? lpszCategory : (LPCTSTR)m_strAllCommands, button, -1);
+        LPCTSTR lpszItemPath = "";
+        if (lpszMenuPath != nullptr && szText[0] != '\0') {
+            MakeMenuPath(m_strCatalogueMenuPath, lpszMenuPath, szText);
+            lpszItemPath = m_strCatalogueMenuPath;
+        }
+        AddCatalogueButton(lpszCategory != nullptr ? lpszCategory : (LPCTSTR)m_strAllCommands, button, szText,
+                           lpszItemPath, -1);
     }
     // A Windows menu of an MDI frame would also list the frame's windows
     // dialog command; library MDI frames offer no such dialog.

@@ -9,11 +9,15 @@
 #include "framework/Map.h"
 #include "framework/String.h"
 #include "framework/win/PropertySheet.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/controls/ZUDPButton.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CFrameWnd;
 class CListBox;
@@ -119,20 +123,53 @@ protected:
 
 private:
     void OnHelpRequest();
-    // Adds a copy of the button with its processed text to one category,
-    // creating the category when needed; FALSE when the category lists the
-    // command (or the popup of that text) already.
-    BOOL InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllCommands, const CZUDPToolbarButton& button,
-                             const CString& strText, BOOL bUserTool, int iInsertBefore);
+    // AddButton with the button's text and menu path given apart (menu
+    // commands pass them without storing them in the button first).
+    void AddCatalogueButton(LPCTSTR lpszCategory, const CZUDPToolbarButton& button, LPCTSTR lpszText,
+                            LPCTSTR lpszMenuPath, int iInsertBefore);
+    struct CatalogueEntry {
+        const CZUDPToolbarButton& button;
+        LPCTSTR lpszText;     // the button's text as given
+        LPCTSTR lpszMenuPath;
+        BOOL bUserTool;
+    };
+    // Adds a copy of the button with its processed text (m_strCatalogueText)
+    // to one category, creating the category when needed; FALSE when the
+    // category lists the command (or the popup of that text) already.
+    // pCopy: the copy to list, or null to make one (then it is the new copy).
+    BOOL InsertCatalogueCopy(LPCTSTR lpszCategory, BOOL bAllCommands, const CatalogueEntry& entry,
+                             int iInsertBefore, CZUDPToolbarButton*& pCopy);
 
+    // Buttons by command: open addressing, at most half full.
+    struct CommandIndex {
+        std::vector<std::pair<UINT, CZUDPToolbarButton*>> slots;
+        size_t used = 0;
+        static size_t Hash(UINT uiCmd) { return size_t(uiCmd * 2654435761u); }
+        CZUDPToolbarButton* Find(UINT uiCmd) const;
+        void Insert(UINT uiCmd, CZUDPToolbarButton* pButton);
+    };
     // What each category already lists, for AddButton's one-entry rule
     // without a walk of the list: buttons by command, popup menu buttons
     // (command -1) by their text.
     struct CategoryIndex {
-        std::unordered_map<UINT, CZUDPToolbarButton*> byCommand;
+        CommandIndex byCommand;
         std::map<std::string, CZUDPToolbarButton*> popupsByText;
     };
     std::unordered_map<const CObList*, CategoryIndex> m_categoryIndex;
+    CString m_strCatalogueText;
+    CString m_strCatalogueMenuPath;
+
+    // A new catalogue button of the class (null when the class makes no
+    // button); the sheet owns it.
+    CZUDPToolbarButton* NewCatalogueButton(CRuntimeClass* pClass);
+    // Room for plain buttons, constructed in place one by one.
+    struct PlainButtonSlot {
+        alignas(CZUDPToolbarButton) unsigned char bytes[sizeof(CZUDPToolbarButton)];
+    };
+    static constexpr int kPlainButtonsPerBlock = 128;
+    std::vector<std::unique_ptr<PlainButtonSlot[]>> m_plainButtonBlocks;
+    int m_nPlainButtonsUsed = 0;
+    std::vector<CZUDPToolbarButton*> m_ownedButtons; // buttons of other classes
 };
 
 // The sheet whose window is open, null otherwise.
