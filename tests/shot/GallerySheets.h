@@ -135,3 +135,8 @@ bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::f
 // look, and a tabbed pane of three panes (AutoHideSheetWin.cpp); false when
 // a window could not be made.
 bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An MDI frame with its documents as MDI tabs at the top, in two vertical
+// tab groups with a tab dragged from one to the other (its outline shown),
+// and the tab context menu (MdiSheetWin.cpp); false when a window could
+// not be made.
+bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

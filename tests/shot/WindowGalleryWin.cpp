@@ -931,6 +931,13 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=mdi: the MDI frame's sheet alone.
+    if (only != nullptr && strcmp(only, "mdi") == 0) {
+        if (!ShootMdiSheets(Photograph, Pump))
+            Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=colour: the colour bar and the button dialogs alone.
     if (only != nullptr && strcmp(only, "colour") == 0) {
         if (!ShootColorBarSheets(Photograph, Pump))
@@ -1003,6 +1010,8 @@ int main(int argc, char** argv)
         Fail("docking-guides", "the frame or its guides could not be made");
     if (!ShootAutoHideSheets(Photograph, Pump))
         Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
+    if (!ShootMdiSheets(Photograph, Pump))
+        Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

@@ -233,18 +233,26 @@ BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
     return TRUE;
 }
 
+HMENU CZUDPMDIFrameWnd::CreateTabContextMenu()
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    if (hMenu == nullptr)
+        return nullptr;
+    CString strLabel;
+    if (!strLabel.LoadString(IDS_ZUDP_PANE_TABBED_DOCUMENT))
+        strLabel = "&Tabbed Document";
+    ::AppendMenuA(hMenu, MF_STRING | MF_CHECKED, kTabbedDocumentCommand, strLabel);
+    return hMenu;
+}
+
 BOOL CZUDPMDIFrameWnd::ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved)
 {
     (void)bReserved;
     if ((dwAllowedItems & CZUDPMainClientAreaWnd::GroupMenuTabbedDocument) == 0 || g_contextMenuManager == nullptr)
         return FALSE;
-    HMENU hMenu = ::CreatePopupMenu();
+    HMENU hMenu = CreateTabContextMenu();
     if (hMenu == nullptr)
         return FALSE;
-    CString strLabel;
-    if (!strLabel.LoadString(IDS_ZUDP_PANE_TABBED_DOCUMENT))
-        strLabel = "&Tabbed Document";
-    ::AppendMenuA(hMenu, MF_STRING | MF_CHECKED, kTabbedDocumentCommand, strLabel);
     const HWND hWnd = m_hWnd;
     const UINT uiChosen = g_contextMenuManager->TrackPopupMenu(hMenu, point.x, point.y, this);
     ::DestroyMenu(hMenu);

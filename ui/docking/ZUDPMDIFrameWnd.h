@@ -53,6 +53,8 @@ public:
     // GroupMenuTabbedDocument; else the one-item menu ("Tabbed Document",
     // checked) and, when it is chosen, the pane goes back to docking.
     virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems, BOOL bReserved);
+    // The tab context menu's popup (the caller destroys it).
+    static HMENU CreateTabContextMenu();
     // The client area paints its own background first (FALSE: the visual
     // manager fills it).
     virtual BOOL OnEraseMDIClientBackground(CDC* pDC)

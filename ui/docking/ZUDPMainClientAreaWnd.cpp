@@ -186,6 +186,20 @@ BOOL CZUDPMainClientAreaWnd::KeepsClientEdge() const
     return hActive != nullptr && (::GetWindowLongA(hActive, GWL_STYLE) & WS_SYSMENU) != 0;
 }
 
+void CZUDPMainClientAreaWnd::ShowClientScrollBars(BOOL bShow)
+{
+    if (m_hWnd == nullptr)
+        return;
+    // Tabbed children keep their borders outside the area: the MDI client
+    // would scroll to them.  Its scroll bars are for the classic look only.
+    if (bShow) {
+        ModifyStyle(0, WS_HSCROLL | WS_VSCROLL, SWP_FRAMECHANGED);
+    } else {
+        ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+        ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_FRAMECHANGED);
+    }
+}
+
 void CZUDPMainClientAreaWnd::RecalcFrameLayout() const
 {
     if (m_hWnd == nullptr)
@@ -205,6 +219,7 @@ void CZUDPMainClientAreaWnd::EnableMDITabs(BOOL bEnable, const CZUDPMDITabOption
     ApplyTabOptions(&m_wndTab);
     if (m_hWnd == nullptr)
         return;
+    ShowClientScrollBars(!bEnable);
     if (bEnable) {
         UpdateMDITabs(FALSE);
         if (!KeepsClientEdge())
@@ -254,6 +269,7 @@ void CZUDPMainClientAreaWnd::EnableMDITabGroups(BOOL bEnable, const CZUDPMDITabO
     }
     m_bTabGroups = bEnable;
     m_bTabsShown = bEnable;
+    ShowClientScrollBars(!bEnable);
     if (bEnable) {
         m_options = options;
         if (!KeepsClientEdge())
@@ -325,6 +341,10 @@ int CZUDPMainClientAreaWnd::IconIndex(CImageList& images, CMap<HICON, HICON, int
 
 namespace {
 
+// A child shows when its own visible bit is set (a hidden or minimized
+// frame does not take the tabs away).
+BOOL IsShownChild(HWND hWnd) { return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 HICON SmallIconOf(HWND hWnd)
 {
     HICON hIcon = (HICON)::SendMessageA(hWnd, WM_GETICON, ICON_SMALL, 0);
@@ -358,13 +378,27 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
 
     CArray<HWND, HWND> children;
     CollectChildren(children);
+    // Many tabs at once (the children of a loaded layout, a mode switch):
+    // the area is drawn once at the end, not at every tab.
+    int nNewTabs = 0;
+    for (int i = 0; i < children.GetSize() && nNewTabs < 2; ++i)
+        if (IsShownChild(children[i]) && m_wndTab.FindTabByWindow(children[i]) < 0)
+            ++nNewTabs;
+    const BOOL bHoldRedraw = nNewTabs >= 2 && IsShownChild(m_hWnd);
+    const BOOL bHoldStrip = bHoldRedraw && IsShownChild(m_wndTab.GetSafeHwnd());
+    if (bHoldRedraw)
+        ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    if (bHoldStrip)
+        ::SendMessageA(m_wndTab.GetSafeHwnd(), WM_SETREDRAW, FALSE, 0);
+    const BOOL bWasSyncing = m_bSyncingTabs;
+    m_bSyncingTabs = TRUE;
     for (int i = 0; i < children.GetSize(); ++i) {
         const HWND hChild = children[i];
         CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
         if (pWnd == nullptr)
             pWnd = CWnd::FromHandle(hChild);
         CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pWnd);
-        const BOOL bVisible = ::IsWindowVisible(hChild);
+        const BOOL bVisible = IsShownChild(hChild);
         const BOOL bMayShow = (pChild == nullptr || pChild->CanShowOnMDITabs()) && bVisible;
 
         int iImage = -1;
@@ -393,9 +427,10 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
 
         const int iTab = m_wndTab.FindTabByWindow(hChild);
         if (iTab < 0) {
+            // The tab is added; the active one is chosen once, below
+            // (activating each new tab would activate each child in turn).
             if ((pChild == nullptr || !pChild->m_bBeingDestroyed) && bMayShow) {
                 m_wndTab.AppendTab(pWnd, strLabel, iImage, TRUE);
-                m_wndTab.ActivateTab(m_wndTab.GetTabCount() - 1);
                 bChanged = TRUE;
             }
         } else if (bVisible) {
@@ -415,13 +450,27 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
         }
     }
 
-    if (bChanged)
+    // The strip's active tab stays the active child's.
+    const int iActiveChild = m_wndTab.FindTabByWindow((HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0));
+    if (iActiveChild >= 0 && iActiveChild != m_wndTab.GetActiveTabIndex())
+        m_wndTab.ActivateTab(iActiveChild);
+    m_bSyncingTabs = bWasSyncing;
+    if (bHoldStrip) {
+        ::SendMessageA(m_wndTab.GetSafeHwnd(), WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(m_wndTab.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    if (bHoldRedraw) {
+        ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    }
+
+    const int nTabsAfter = m_wndTab.GetTabCount();
+    const BOOL bStripShownOrHidden = (nTabsBefore == 0 && nTabsAfter > 0) || nTabsAfter == 0;
+    if (bChanged || bStripShownOrHidden)
         RecalcFrameLayout();
     if (bEnsureActiveVisible)
         m_wndTab.EnsureTabVisible(m_wndTab.GetActiveTabIndex());
-    const int nTabsAfter = m_wndTab.GetTabCount();
-    if ((nTabsBefore == 0 && nTabsAfter > 0) || nTabsAfter == 0) {
-        RecalcFrameLayout();
+    if (bStripShownOrHidden) {
         ::RedrawWindow(m_hWnd, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
     }
@@ -443,7 +492,7 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
         const DWORD dwFrameStyles = WS_MAXIMIZE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
         if ((pChild->GetStyle() & dwFrameStyles) != 0)
             pChild->ModifyStyle(dwFrameStyles, 0, SWP_NOZORDER | SWP_FRAMECHANGED);
-        const BOOL bVisible = pChild->IsWindowVisible();
+        const BOOL bVisible = IsShownChild(pChild->GetSafeHwnd());
         const BOOL bShowable = pChild->CanShowOnMDITabs() && bVisible;
         const CString strLabel = pChild->GetFrameText();
 
@@ -624,8 +673,15 @@ void CZUDPMainClientAreaWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustTyp
         CRect rectChild = rectClient;
         ::AdjustWindowRectEx(&rectChild, pWnd->GetStyle(), FALSE, pWnd->GetExStyle());
         UINT uiFlags = SWP_NOACTIVATE;
-        if (i != iActive)
+        if (i != iActive) {
+            // A child already in place is left alone.
+            CRect rectNow;
+            pWnd->GetWindowRect(&rectNow);
+            ScreenToClient(&rectNow);
+            if (rectNow == rectChild)
+                continue;
             uiFlags |= SWP_NOZORDER | SWP_NOREDRAW;
+        }
         ::SetWindowPos(pWnd->GetSafeHwnd(), HWND_TOP, rectChild.left, rectChild.top, rectChild.Width(),
                        rectChild.Height(), uiFlags);
     }
@@ -1134,6 +1190,8 @@ LRESULT CZUDPMainClientAreaWnd::OnActiveTabChanged(WPARAM wParam, LPARAM lParam)
 {
     CZUDPTabWnd* pStrip = reinterpret_cast<CZUDPTabWnd*>(lParam);
     if (pStrip == &m_wndTab && m_bMDITabs) {
+        if (m_bSyncingTabs)
+            return 0;
         // A tab of the strip chosen by the user: its child becomes active.
         CWnd* pWnd = m_wndTab.GetTabWindow(int(wParam));
         if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr &&

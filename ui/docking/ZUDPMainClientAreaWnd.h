@@ -131,6 +131,7 @@ protected:
     void PreSubclassWindow() override;
     void ApplyTabOptions(CZUDPTabWnd* pTabWnd);
     BOOL KeepsClientEdge() const;
+    void ShowClientScrollBars(BOOL bShow);
     CZUDPMDIFrameWnd* GetMDIFrame() const;
     // The frame around the client area recalculates its layout.
     void RecalcFrameLayout() const;
@@ -179,4 +180,5 @@ protected:
     int m_nNewGroupZone = 40;             // the drop zone at a group's right or bottom edge
     BOOL m_bLayoutSuspended = FALSE;
     int m_nRoundingCarry = 0;
+    BOOL m_bSyncingTabs = FALSE;          // the strip changes for the children, not for the user
 };

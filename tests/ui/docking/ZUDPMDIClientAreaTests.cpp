@@ -7,6 +7,7 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -125,6 +126,7 @@ TEST_F(MdiTabsTest, TabsFollowTheChildren)
     CRect rectAreaClient;
     Area().GetClientRect(&rectAreaClient);
     EXPECT_EQ(rectAreaClient.Size(), rectClient.Size());
+    EXPECT_EQ(0u, Area().GetStyle() & (WS_HSCROLL | WS_VSCROLL)) << "no scrolling to the children's borders";
 
     b->SetWindowText("Beta 2");
     EXPECT_EQ((std::vector<CString>{"Alpha", "Beta 2", "Gamma & Co"}), Labels(&strip));
@@ -429,6 +431,53 @@ TEST_F(MdiFrameCommandsTest, PopupsListTheWindowsWithTheActiveOneChecked)
     EXPECT_EQ("&Windows...", rows[4].text);
     pPopup->DestroyWindow();
     ::SetMenu(frame.m_hWnd, nullptr);
+}
+
+// The MDI frame routes its keys as the library's frames do: F10 or Alt
+// alone move the focus to the menu bar and back, F10 with Ctrl or Shift
+// does not.
+TEST_F(MdiFrameCommandsTest, F10AndAltMoveTheFocusToTheMenuBar)
+{
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 0x8101, "&File");
+    ::SetMenu(frame.m_hWnd, hMenu);
+    CZUDPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    frame.ShowWindow(SW_SHOW);
+    frame.SetActiveWindow();
+    SHORT ctrl = 0, shift = 0;
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState, [&](int vk) -> SHORT {
+        return vk == VK_CONTROL ? ctrl : vk == VK_SHIFT ? shift : SHORT(0);
+    });
+    const HWND hBar = menuBar.m_hWnd;
+    // The MDI frame hands the focus on to its client window.
+    ::SetFocus(frame.m_hWnd);
+    const HWND hFrame = ::GetFocus();
+    ASSERT_TRUE(hFrame == frame.m_hWnd || ::IsChild(frame.m_hWnd, hFrame));
+    struct Case {
+        const char* what;
+        WPARAM vk;
+        SHORT ctrl, shift;
+        HWND focusBefore;
+        BOOL taken;
+        HWND focusAfter;
+    } const cases[] = {
+        {"F10", VK_F10, 0, 0, hFrame, TRUE, hBar},
+        {"F10 again", VK_F10, 0, 0, hBar, TRUE, hFrame},
+        {"Alt alone", VK_MENU, 0, 0, hFrame, TRUE, hBar},
+        {"Ctrl+F10", VK_F10, SHORT(0x8000), 0, hFrame, FALSE, hFrame},
+        {"Shift+F10", VK_F10, 0, SHORT(0x8000), hFrame, FALSE, hFrame},
+    };
+    for (const Case& c : cases) {
+        ::SetFocus(c.focusBefore);
+        ASSERT_EQ(c.focusBefore, ::GetFocus()) << c.what;
+        ctrl = c.ctrl;
+        shift = c.shift;
+        MSG msg = {frame.m_hWnd, WM_SYSKEYUP, c.vk, 0, 0, {0, 0}};
+        EXPECT_EQ(c.taken, frame.PreTranslateMessage(&msg)) << c.what;
+        EXPECT_EQ(c.focusAfter, ::GetFocus()) << c.what;
+    }
+    menuBar.DestroyWindow();
 }
 
 // A document template that makes library children with a view.

@@ -1,0 +1,161 @@
+// The gallery's MDI frame: documents as MDI tabs at the top, two vertical
+// tab groups with the outline of a tab dragged from one into the other,
+// and the tab context menu.  The drag outline is drawn on the desktop,
+// which a window's picture does not show: here a frame-shaped window in
+// the client area stands in for it.
+#include "tests/shot/GallerySheets.h"
+
+#include "framework/Seam.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const DWORD kTabbedChild = (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~WS_SYSMENU;
+
+// A document: a child frame holding a multi-line edit with some text.
+CZUDPMDIChildWnd* AddDocument(CZUDPMDIFrameWnd& frame, std::vector<std::unique_ptr<CZUDPMDIChildWnd>>& children,
+                              const char* title, const char* text)
+{
+    children.push_back(std::make_unique<CZUDPMDIChildWnd>());
+    CZUDPMDIChildWnd* pChild = children.back().get();
+    if (!pChild->Create(nullptr, title, kTabbedChild, CFrameWnd::rectDefault, &frame))
+        return nullptr;
+    HWND hEdit = ::CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, 0, 10, 10,
+                                   pChild->m_hWnd, (HMENU)(UINT_PTR)0xE900, ::GetModuleHandleA(nullptr), nullptr);
+    if (hEdit == nullptr)
+        return nullptr;
+    ::SendMessageA(hEdit, WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), FALSE);
+    pChild->RecalcLayout();
+    return pChild;
+}
+
+// The stand-in for the desktop outline: a window shaped as a 4-pixel frame
+// filled with the drag pattern.
+class COutlineWnd : public CWnd {
+public:
+    void ShowAt(CWnd* pParent, const CRect& rectScreen)
+    {
+        CRect rect = rectScreen;
+        pParent->ScreenToClient(&rect);
+        if (m_hWnd == nullptr &&
+            !CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, rect, pParent, 0xFFF0))
+            return;
+        SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        HRGN hOuter = ::CreateRectRgn(0, 0, rect.Width(), rect.Height());
+        HRGN hInner = ::CreateRectRgn(4, 4, rect.Width() - 4, rect.Height() - 4);
+        ::CombineRgn(hOuter, hOuter, hInner, RGN_DIFF);
+        ::DeleteObject(hInner);
+        ::SetWindowRgn(m_hWnd, hOuter, TRUE);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND) {
+            static const WORD pattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+            HBITMAP hBits = ::CreateBitmap(8, 8, 1, 1, pattern);
+            HBRUSH hBrush = ::CreatePatternBrush(hBits);
+            RECT rect;
+            ::GetClientRect(m_hWnd, &rect);
+            ::FillRect((HDC)wParam, &rect, hBrush);
+            ::DeleteObject(hBrush);
+            ::DeleteObject(hBits);
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPMDIFrameWnd frame;
+    if (!frame.Create(nullptr, "MDI documents", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 620, 420)))
+        return false;
+    bool ok = true;
+    std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* pMachines = AddDocument(frame, children, "Machines", "192.168.1.20  Press line 1\r\n192.168.1.21  Press line 2");
+    CZUDPMDIChildWnd* pLog = AddDocument(frame, children, "Event log", "12:01  Runtime started\r\n12:04  Backup fetched");
+    CZUDPMDIChildWnd* pSettings = AddDocument(frame, children, "settings.xml", "<settings adapter=\"1\"/>");
+    if (pMachines == nullptr || pLog == nullptr || pSettings == nullptr) {
+        frame.DestroyWindow();
+        return false;
+    }
+    pump(200);
+    frame.MDIActivate(pLog);
+    pump(200);
+    photograph("mdi-tabs-top", frame.m_hWnd);
+
+    // Two vertical groups; a tab of the left one dragged over the right
+    // one's tab strip.
+    frame.EnableMDITabGroups(TRUE);
+    pump(200);
+    CZUDPMainClientAreaWnd& area = frame.GetClientArea();
+    CZUDPTabWnd* pLeft = pSettings->GetTabGroup();
+    CZUDPTabWnd* pRight = nullptr;
+    if (pLeft != nullptr) {
+        CRect rect;
+        pLeft->GetWindowRect(&rect);
+        rect.left += rect.Width() / 2;
+        pRight = area.CreateNewTabGroup(pLeft, rect, TRUE);
+        if (pRight != nullptr)
+            area.MoveTabToGroup(pLeft, pRight, pLeft->FindTabByWindow(pSettings->m_hWnd));
+    }
+    frame.RecalcLayout();
+    pump(200);
+    if (pRight == nullptr || area.GetTabGroups().GetCount() != 2) {
+        ok = false;
+    } else {
+        COutlineWnd outline;
+        {
+            ScopedSeam drag(g_dockingSeams.drawDragRect, [&](const RECT* pNew, SIZE, const RECT*, SIZE) {
+                if (pNew != nullptr)
+                    outline.ShowAt(&area, CRect(pNew));
+            });
+            CRect rectStrip;
+            pRight->GetTabStripRect(rectStrip);
+            CPoint pt(rectStrip.right - 20, rectStrip.CenterPoint().y);
+            pRight->ClientToScreen(&pt);
+            pLeft->ScreenToClient(&pt);
+            pLeft->SetCapture();
+            area.SendMessage(ZUDM_ON_TABGROUPMOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+            ::ReleaseCapture();
+            pump(200);
+            if (outline.GetSafeHwnd() == nullptr)
+                ok = false;
+            else
+                photograph("mdi-tab-groups-drag-outline", frame.m_hWnd);
+            area.SendMessage(ZUDM_ON_CANCELTABMOVE);
+        }
+        if (outline.GetSafeHwnd() != nullptr)
+            outline.DestroyWindow();
+    }
+
+    // The tab context menu of a document that shows a pane.
+    HMENU hMenu = CZUDPMDIFrameWnd::CreateTabContextMenu();
+    auto* pPopup = new CZUDPPopupMenu;
+    CRect rectTab;
+    CPoint ptMenu(200, 200);
+    if (pRight != nullptr && pRight->GetTabRectAt(0, rectTab)) {
+        ptMenu = rectTab.CenterPoint();
+        pRight->ClientToScreen(&ptMenu);
+    }
+    if (hMenu != nullptr && pPopup->CreatePopup(&frame, ptMenu.x, ptMenu.y, hMenu, FALSE, TRUE)) {
+        pump(300);
+        photograph("mdi-tab-context-menu", pPopup->m_hWnd);
+        pPopup->SendMessage(WM_CLOSE);
+        pump(100);
+    } else {
+        ok = false;
+    }
+    frame.DestroyWindow();
+    return ok;
+}
