@@ -11,6 +11,7 @@
 #include "framework/win/WinSdk.h"
 
 class CDC;
+class CWnd;
 
 class CZUDPCaptionButton : public CObject {
     DECLARE_DYNAMIC(CZUDPCaptionButton)
