@@ -80,7 +80,7 @@ bool ShootStrips(const GalleryPhotographer& photograph, const std::function<void
     CRect rectClient;
     frame.GetClientRect(&rectClient);
     CAutoHideSheetView view;
-    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, manager.GetClientAreaRect(), &frame, 100);
+    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, manager.GetClientAreaRect(), &frame, 100);
     // The bottom strip's button hot.
     if (CZUDPAutoHideButton* pButton = strips[2]->FindButton(panes[2].get()))
         pButton->SetHighlighted(TRUE);
@@ -100,8 +100,10 @@ bool ShootDialogBar(const GalleryPhotographer& photograph, const std::function<v
         return false;
     CRect rectClient;
     frame.GetClientRect(&rectClient);
+    // The view below the bar, which lies across the top.
     CAutoHideSheetView view;
-    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, rectClient, &frame, 100);
+    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                  CRect(0, 44, rectClient.right, rectClient.bottom), &frame, 100);
     CZUDPDialogBar bar;
     bar.EnableVisualManagerStyle(bLook);
     if (!bar.CreateBar("Connection", &frame, CRect(0, 0, rectClient.Width(), 44), FALSE, 701,
@@ -140,7 +142,7 @@ bool ShootTabbedPane(const GalleryPhotographer& photograph, const std::function<
     CRect rectClient;
     frame.GetClientRect(&rectClient);
     CAutoHideSheetView view;
-    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE,
+    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                   CRect(220, 0, rectClient.right, rectClient.bottom), &frame, 100);
     CZUDPTabbedControlBar tabbed;
     if (!tabbed.CreateBar("Tabs", &frame, CRect(0, 0, 220, rectClient.Height()), FALSE, 800,
