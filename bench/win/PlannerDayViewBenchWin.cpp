@@ -19,6 +19,7 @@
 // gives the median of the rounds.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/DibSurface.h"
+#include "bench/win/PlannerShownBoxes.h"
 #include "framework/win/DC.h"
 #include "framework/win/WinApp.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -108,26 +109,7 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& pla
 
     HBRUSH fill = ::CreateSolidBrush(RGB(168, 200, 240));
     HBRUSH frame = (HBRUSH)g_uiEnvironment.m_brushDarkShadow.GetSafeHandle();
-    const CZUDPAppointmentArray& apps = planner.GetQueriedAppointments();
-    for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
-        CZUDPAppointment* app = apps[i];
-        auto paintBox = [&](CRect box) {
-            if (box.IsRectEmpty())
-                return;
-            ::FillRect(dc, &box, fill);
-            ::FrameRect(dc, &box, frame);
-            box.DeflateRect(8, 2);
-            const CString& text = app->GetDescription();
-            ::DrawTextA(dc, text, text.GetLength(), &box, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-        };
-        // An appointment within one day has its one rectangle and no parts.
-        const CZUDPAppointmentDSExMap& parts = app->GetDrawParts();
-        if (parts.GetCount() == 0 && app->IsVisibleDraw(COleDateTime(0.0)))
-            paintBox(app->GetDrawRect(COleDateTime(0.0)));
-        for (INT_PTR p = 0; p < parts.GetCount(); ++p)
-            if (parts.GetDrawStruct(p)->IsVisible())
-                paintBox(parts.GetDrawStruct(p)->GetRect());
-    }
+    plannerbench::PaintShownBoxesPlain(dc, planner, fill, frame);
     ::DeleteObject(fill);
     ::SelectObject(dc, oldPen);
     ::SelectObject(dc, oldFont);
@@ -166,15 +148,8 @@ int main(int argc, char** argv)
         }
         // Both sides paint the boxes the layout shows: an appointment within
         // one day by its one rectangle, a longer one by its day parts.
-        int shown = 0;
         const CZUDPAppointmentArray& queried = fixture.planner.GetQueriedAppointments();
-        for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
-            const CZUDPAppointmentDSExMap& parts = queried[i]->GetDrawParts();
-            if (parts.GetCount() == 0)
-                shown += queried[i]->IsVisibleDraw(COleDateTime(0.0)) ? 1 : 0;
-            for (INT_PTR p = 0; p < parts.GetCount(); ++p)
-                shown += parts.GetDrawStruct(p)->IsVisible() ? 1 : 0;
-        }
+        const int shown = plannerbench::CountShownBoxes(fixture.planner);
         std::printf("%d appointments queried, %d boxes shown\n", int(queried.GetSize()), shown);
         Surface surface(kWidth, kHeight);
         CZUDPPlannerViewDay& view = fixture.view;
