@@ -213,28 +213,27 @@ int CZUDPBarContainer::PartShare(CZUDPDockingControlBar* pPane, CZUDPBarContaine
 // ---------------------------------------------------------------------------
 // Sizes
 
-void CZUDPBarContainer::GetMinSizeFirst(CSize& size)
+// The minimum of one part: the larger of its visible pane's and its node's.
+void CZUDPBarContainer::GetMinSizeOfPart(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, CSize& size)
 {
     size = CSize(0, 0);
-    if (IsPaneVisible(m_pFirst))
-        m_pFirst->GetMinSize(size);
-    if (m_pFirstNode != nullptr && m_pFirstNode->HasVisiblePane()) {
+    if (IsPaneVisible(pPane))
+        pPane->GetMinSize(size);
+    if (pNode != nullptr && pNode->HasVisiblePane()) {
         CSize sizeNode;
-        m_pFirstNode->GetMinSize(sizeNode);
+        pNode->GetMinSize(sizeNode);
         MaxSize(size, sizeNode);
     }
 }
 
+void CZUDPBarContainer::GetMinSizeFirst(CSize& size)
+{
+    GetMinSizeOfPart(m_pFirst, m_pFirstNode, size);
+}
+
 void CZUDPBarContainer::GetMinSizeSecond(CSize& size)
 {
-    size = CSize(0, 0);
-    if (IsPaneVisible(m_pSecond))
-        m_pSecond->GetMinSize(size);
-    if (m_pSecondNode != nullptr && m_pSecondNode->HasVisiblePane()) {
-        CSize sizeNode;
-        m_pSecondNode->GetMinSize(sizeNode);
-        MaxSize(size, sizeNode);
-    }
+    GetMinSizeOfPart(m_pSecond, m_pSecondNode, size);
 }
 
 void CZUDPBarContainer::GetMinSize(CSize& size)

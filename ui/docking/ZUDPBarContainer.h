@@ -130,6 +130,7 @@ protected:
     // auto-hide mode).
     BOOL IsPaneVisible(const CZUDPDockingControlBar* pPane) const;
     BOOL IsPartEmpty(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bCheckVisibility) const;
+    void GetMinSizeOfPart(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, CSize& size);
     // The part's rectangle (dock-site client coordinates; empty when the
     // part counts as empty).
     CRect PartRect(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode, BOOL bIncludeHidden = FALSE);
