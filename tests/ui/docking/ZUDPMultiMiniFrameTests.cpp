@@ -321,3 +321,70 @@ TEST_F(FloatingGroups, AGroupDocksAtAFrameEdge)
     EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
     EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(202));
 }
+
+// A pane's own caption double click inside a group sends only that pane
+// back to its docked place; the group keeps the other pane, which now
+// lends the frame its caption.
+TEST_F(FloatingGroups, APaneDoubleClickedInAGroupGoesBackAlone)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE));
+    CZUDPSlider* pBottom = a->GetDefaultSlider();
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    ASSERT_EQ(2, pGroup->HasHostedBar());
+    a->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(nullptr, a->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(pBottom, a->GetDefaultSlider());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_BOTTOM), a->GetDockedSide());
+    EXPECT_EQ(pGroup, GroupOf(b));
+    EXPECT_EQ(1, pGroup->HasHostedBar());
+    EXPECT_EQ(CString("Beta"), Caption(pGroup));
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
+    EXPECT_EQ(b, CZUDPMiniFrameWnd::FindFloatingBar(202));
+}
+
+// A group dropped on a docked tabbed pane's caption: every pane becomes
+// one of its tabs and the drop reports the group docked (its panes are
+// told so: the first takes the focus).
+TEST_F(FloatingGroups, AGroupDroppedIntoDockedTabsReportsItDocked)
+{
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 250, 300), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+    CGroupPane* t = Pane("Tab", 200);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t, TRUE, TRUE, TRUE));
+    ASSERT_TRUE(pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    CGroupPane* x = Pane("X", 201);
+    CGroupPane* y = Pane("Y", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(x, y);
+    const HWND hGroup = pGroup->m_hWnd;
+    EXPECT_FALSE(pGroup->DockToTarget(2, pTabbed, ZUDP_DOCK_BY_DRAG_END)) << "docked";
+    Pump();
+    EXPECT_EQ(3, pTabbed->GetTabCount());
+    EXPECT_TRUE(x->IsTabbed());
+    EXPECT_TRUE(y->IsTabbed());
+    EXPECT_FALSE(::IsWindow(hGroup) && ::IsWindowVisible(hGroup));
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
+}
+
+// Requests the group cannot carry out change nothing and say so.
+TEST_F(FloatingGroups, RequestsWithoutATargetChangeNothing)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    CGroupPane* c = Pane("Gamma", 203);
+    ASSERT_TRUE(c->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+    cursor = CPoint(450, 50);  // over no pane of the group and no frame edge
+    EXPECT_TRUE(pGroup->DockPaneAtCursor(c));
+    EXPECT_TRUE(pGroup->DockOtherFrame(GroupOf(c), ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_TRUE(pGroup->DockToTarget(1, nullptr, ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_TRUE(pGroup->DockToTarget(0, a, ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_TRUE(pGroup->DockOtherFrame(pGroup, ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_EQ(2, pGroup->HasHostedBar());
+    EXPECT_NE(pGroup, GroupOf(c));
+    EXPECT_TRUE(pGroup->IsWindowVisible());
+}
