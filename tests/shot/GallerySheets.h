@@ -52,7 +52,8 @@ bool ShootDockingSheets(const GalleryPhotographer& photograph, const std::functi
 // edit and resize bar (TabWindowsSheetWin.cpp).
 void ShootTabWindowSheets(const GalleryPhotographer& photograph);
 // The planner's day view: one day in its states, quarter-hour slots, five
-// days and the drawing flags (PlannerSheetWin.cpp).
+// days and the drawing flags; the control's views, an appointment's
+// tooltip and the view host (PlannerSheetWin.cpp).
 void ShootPlannerSheets(const GalleryPhotographer& photograph);
 // Toolbar menu buttons, menu rows and the show-all item in their states
 // (MenuButtonSheetWin.cpp).
