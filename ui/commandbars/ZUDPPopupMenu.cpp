@@ -95,6 +95,16 @@ LPCTSTR PopupWindowClass()
     return s_strClass;
 }
 
+// What the bar's non-client area (its borders, as the bar computes them)
+// takes from a window of the bar's class.
+CSize BarBordersSize(CWnd* pBar)
+{
+    const int kProbe = 1000;
+    RECT rect = {0, 0, kProbe, kProbe};
+    pBar->SendMessage(WM_NCCALCSIZE, FALSE, (LPARAM)&rect);
+    return CSize(std::max(0, kProbe - int(rect.right - rect.left)), std::max(0, kProbe - int(rect.bottom - rect.top)));
+}
+
 // The frame whose popup hooks decide about a popup: a library frame.
 CZUDPFrameDockSite* PopupSiteOf(CWnd* pFrame) { return ButtonTooltipSiteOf(pFrame, FALSE); }
 
@@ -531,9 +541,13 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     if (m_bResizing || m_bUserSized) {
         size = CSize(m_nUserWidth, m_nUserHeight);
     } else {
+        // The rows' size plus what the bar's own borders take from its
+        // client area (the bar places its rows in its client area: without
+        // them the last pixels of every row would be cut at its edge).
+        const CSize sizeBorders = BarBordersSize(pBar);
         size = pBar->CalcSize(FALSE);
-        size.cx += 2 * b;
-        size.cy += 2 * b;
+        size.cx += sizeBorders.cx + 2 * b;
+        size.cy += sizeBorders.cy + 2 * b;
     }
     if (m_pOwnerPage != nullptr)
         size.cy += ::GetSystemMetrics(SM_CYSMCAPTION) + 2 * ::GetSystemMetrics(SM_CYBORDER) + 5;
@@ -1169,6 +1183,13 @@ void CZUDPPopupMenu::SetShadowAlpha(BYTE nAlpha)
 void CZUDPPopupMenu::RecalcLayoutAndRedraw()
 {
     CZUDPPopupMenuBar* pBar = GetMenuBar();
+    if (m_hWnd == nullptr || !IsLiveWindow(pBar))
+        return;
+    // Rows changed while the popup is open may need another width: unless
+    // the user gave it a size (or is giving it one), the popup is measured
+    // and placed again from where it stands, so no row is cut at its edge.
+    if (!m_bResizing && !m_bUserSized && !m_bPlacementPending)
+        RecalcLayout(FALSE);
     m_bResizing = TRUE;
     pBar->PositionButtons();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

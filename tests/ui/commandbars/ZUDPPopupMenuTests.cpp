@@ -116,6 +116,17 @@ public:
 };
 int CCountedPopup::s_deleted = 0;
 
+// A popup the user has sized (as its resize loop leaves it).
+class CUserSizablePopup : public CZUDPPopupMenu {
+public:
+    void KeepUserSize(CSize size)
+    {
+        m_bUserSized = TRUE;
+        m_nUserWidth = size.cx;
+        m_nUserHeight = size.cy;
+    }
+};
+
 // A library frame that refuses every popup.
 class CRefusingFrame : public CZUDPFrameWnd {
 public:
@@ -640,6 +651,64 @@ TEST_F(PopupMenusTest, OptionsButtonPopupSideByBarAndScreenEdges)
         pOptions->CancelMode();
         bar.DestroyWindow();
         host.DestroyWindow();
+    }
+}
+
+// The bar's client area holds its rows whole (the bar's borders come on
+// top of the rows' size).  Rows changed while the popup is open: the popup
+// takes the width its rows need now, so a row that grew is never cut at
+// the popup's edge, and one that shrank leaves no empty strip.  A size the
+// user gave stays.
+TEST_F(PopupMenusTest, AnOpenPopupTakesTheWidthOfItsChangedRows)
+{
+    const auto expectRowsInside = [](CZUDPPopupMenuBar* pRows, const char* when) {
+        CRect rectRows;
+        pRows->GetClientRect(&rectRows);
+        EXPECT_EQ(pRows->CalcSize(FALSE), rectRows.Size()) << when;
+        for (int i = 0; i < pRows->GetCount(); ++i) {
+            EXPECT_LE(pRows->GetButtonAt(i)->Rect().right, rectRows.right) << when << ", row " << i;
+            EXPECT_LE(pRows->GetButtonAt(i)->Rect().bottom, rectRows.bottom) << when << ", row " << i;
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        bool userSized;
+        int widthChange;   // sign of the popup's change of width
+    } cases[] = {
+        {"a row grows", "Short", "A row far wider than every other row of this menu", false, 1},
+        {"a row shrinks", "A row far wider than every other row of this menu", "Short", false, -1},
+        {"the user's size stays", "Short", "A row far wider than every other row of this menu", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pPopup = new CUserSizablePopup;
+        ASSERT_TRUE(pPopup->CreatePopup(&m_host, 100, 100, MakeMenu({{"First", 101}, {c.before, 102}, {"Last", 103}}),
+                                        FALSE, TRUE));
+        m_opened.push_back(pPopup->m_hWnd);
+        CZUDPPopupMenuBar* pRows = pPopup->GetMenuBar();
+        CRect rectBefore;
+        pPopup->GetWindowRect(&rectBefore);
+        expectRowsInside(pRows, "opened");
+        if (c.userSized)
+            pPopup->KeepUserSize(rectBefore.Size());
+
+        pRows->RemoveButton(1);
+        auto* pRow = new CZUDPToolbarMenuButton(102, nullptr, -1, c.after);
+        pRow->showText = TRUE;
+        ASSERT_EQ(1, pRows->InsertButton(pRow, 1));
+        pPopup->RecalcLayoutAndRedraw();
+
+        CRect rectAfter;
+        pPopup->GetWindowRect(&rectAfter);
+        EXPECT_EQ(rectBefore.TopLeft(), rectAfter.TopLeft()) << "it stays where it opened";
+        if (!c.userSized)
+            expectRowsInside(pRows, "changed");
+        const int nChange = rectAfter.Width() - rectBefore.Width();
+        EXPECT_EQ(c.widthChange, (nChange > 0) - (nChange < 0)) << nChange;
+        EXPECT_EQ(rectBefore.Height(), rectAfter.Height());
+        pPopup->DestroyWindow();
     }
 }
 
