@@ -626,10 +626,19 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
             x = m_bRightToLeft ? rectParent.right + size.cx : rectParent.left - size.cx;
             m_iDirection = m_bRightToLeft ? kRightOfButton : kLeftOfButton;
         } else if (bVerticalMenuBar) {
-            x = m_bRightToLeft ? rectButton.right + size.cx : rectButton.left - size.cx;
-            if (x + size.cx > rectWork.right)
-                x = rectWork.right - size.cx - 1;
-            m_iDirection = kLeftOfButton;
+            // The other side of the title.  A right-to-left menu's x is its
+            // right edge.
+            if (m_bRightToLeft) {
+                x = rectButton.right + size.cx;
+                if (x > rectWork.right)
+                    x = rectWork.right - 1;
+                m_iDirection = kRightOfButton;
+            } else {
+                x = rectButton.left - size.cx;
+                if (x + size.cx > rectWork.right)
+                    x = rectWork.right - size.cx - 1;
+                m_iDirection = kLeftOfButton;
+            }
         } else {
             if (m_bRightAlign)
                 x = rectWork.left + 1;

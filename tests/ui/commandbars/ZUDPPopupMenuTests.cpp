@@ -11,6 +11,7 @@
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -728,6 +729,59 @@ TEST_F(PopupMenusTest, ASubmenuThatDoesNotFitOnTheRightOpensLeftOfItsParent)
     pItem->openPopup->GetWindowRect(&rectSub);
     EXPECT_EQ(rectParent.left, rectSub.right);
     EXPECT_EQ(CZUDPPopupMenu::kLeftOfButton, pItem->openPopup->m_iDirection);
+}
+
+// The menus of a vertical menu bar open beside their title, on the side
+// the text runs to, and on the other side when that one lacks the room;
+// never over the title.
+TEST_F(PopupMenusTest, MenusOfAVerticalMenuBarOpenBesideTheirTitle)
+{
+    enum Side { kRight, kLeft };
+    struct Case {
+        const char* name;
+        int barLeft;   // the bar on the screen, 30 wide
+        bool rightToLeft;
+        Side side;
+        int direction;
+    } cases[] = {
+        {"left to right", 100, false, kRight, CZUDPPopupMenu::kRightOfButton},
+        {"left to right at the right edge", 990, false, kLeft, CZUDPPopupMenu::kLeftOfButton},
+        {"right to left", 500, true, kLeft, CZUDPPopupMenu::kLeftOfButton},
+        {"right to left at the left edge", 4, true, kRight, CZUDPPopupMenu::kRightOfButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(c.rightToLeft ? WS_EX_LAYOUTRTL : 0, AfxRegisterWndClass(0), "bar host",
+                                  WS_POPUP | WS_VISIBLE, c.barLeft, 100, 30, 300, nullptr, nullptr));
+        CZUDPMenuBar bar;
+        ASSERT_TRUE(bar.CreateBar(&host, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+        bar.ReplaceBarStyle((bar.GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_LEFT);
+        bar.SetWindowPos(nullptr, 0, 0, 30, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        HMENU hMenu = MakeMenu({{"First command", 101}, {"Second command", 102}});
+        auto* pTitle = new CZUDPToolbarMenuButton(0, hMenu, -1, "File");
+        ASSERT_GE(bar.InsertButton(pTitle), 0);
+        pTitle->SetRect(CRect(2, 40, 28, 100));
+        ASSERT_TRUE(pTitle->OpenPopupMenu(&bar));
+        CZUDPPopupMenu* pPopup = pTitle->openPopup;
+        ASSERT_NE(nullptr, pPopup);
+        CRect b = pTitle->Rect();
+        bar.ClientToScreen(&b);
+        CRect p;
+        pPopup->GetWindowRect(&p);
+        EXPECT_EQ(c.rightToLeft, pPopup->IsRightToLeft() != FALSE);
+        EXPECT_EQ(b.top, p.top);
+        if (c.side == kRight)
+            EXPECT_EQ(b.right, p.left) << p.left << ".." << p.right << " beside " << b.left << ".." << b.right;
+        else
+            EXPECT_EQ(b.left, p.right) << p.left << ".." << p.right << " beside " << b.left << ".." << b.right;
+        EXPECT_EQ(c.direction, pPopup->m_iDirection);
+        EXPECT_TRUE(m_workArea.left <= p.left && p.right <= m_workArea.right);
+        pTitle->CancelMode();
+        bar.DestroyWindow();
+        host.DestroyWindow();
+        ::DestroyMenu(hMenu);
+    }
 }
 
 TEST_F(PopupMenusTest, RightToLeftOwnerMirrorsThePopupAndStopsTheAnimation)
