@@ -232,8 +232,9 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
         m_nTimersSet |= 1u << kAnimationTimer;
         m_dwLastAnimationStep = g_frameworkSeams.tickCount();
     }
-    if (hWndOwner != nullptr) {
-        // What lies under the menu is painted before it is captured.
+    if (hWndOwner != nullptr && (m_bAnimating || m_iShadowSize > 0)) {
+        // What lies under the menu is painted before it is captured (by the
+        // animation, or behind the shadow strips).
         HWND hTop = ::GetAncestor(hWndOwner, GA_ROOT);
         if (hTop != nullptr)
             ::UpdateWindow(hTop);
@@ -270,6 +271,12 @@ void CZUDPPopupMenu::ShowPlaced()
                 GetMenuBar()->PositionButtons();
         }
     }
+    if (m_bBarShowPending) {
+        // Not shown by an arrangement (the placement changed nothing).
+        m_bBarShowPending = FALSE;
+        if (IsLiveWindow(GetMenuBar()))
+            GetMenuBar()->ShowWindow(SW_SHOWNOACTIVATE);
+    }
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
@@ -280,7 +287,11 @@ int CZUDPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     DWORD dwBarStyle = WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE | CBRS_TOOLTIPS | CBRS_FLYBY;
-    if (!m_bAnimating)
+    // A popup placed when it is shown shows its bar in the same step as the
+    // bar takes its place (showing a window costs round trips to the
+    // window system); an animated popup shows it when the animation ends.
+    m_bBarShowPending = !m_bAnimating && m_bPlacementPending;
+    if (!m_bAnimating && !m_bBarShowPending)
         dwBarStyle |= WS_VISIBLE;
     if (m_pParentBtn != nullptr && m_pParentBtn->IsPaletteButton())
         pBar->SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
@@ -806,14 +817,20 @@ BOOL CZUDPPopupMenu::ArrangeMenuBar(BOOL bForce)
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);
     ScreenToClient(&rectBar);
-    if (rectBar == rect && !bForce) {
+    if (rectBar == rect && !bForce && !m_bBarShowPending) {
         pBar->UpdateLayout();
     } else {
-        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (m_bBarShowPending && !m_bPlacementPending) {
+            nFlags |= SWP_SHOWWINDOW;
+            m_bBarShowPending = FALSE;
+        }
+        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
         m_nVisibleBarHeight = rect.Height();
     }
     const BOOL bChanged = rectOldUp != m_rectScrollUp || rectOldDown != m_rectScrollDown;
-    if (bChanged) {
+    // A popup not shown yet is painted whole when it is shown.
+    if (bChanged && !m_bPlacementPending && IsWindowVisible()) {
         for (const CRect* pRect : {&rectOldUp, &rectOldDown, const_cast<const CRect*>(&m_rectScrollUp), const_cast<const CRect*>(&m_rectScrollDown)}) {
             if (!pRect->IsRectEmpty())
                 InvalidateRect(pRect);
