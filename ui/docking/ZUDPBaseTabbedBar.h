@@ -52,6 +52,10 @@ public:
         rectBottom.SetRectEmpty();
     }
 
+    // The slot after CanAcceptMiniFrame: FALSE for the base of tabbed
+    // panes (the concrete tabbed pane answers TRUE again).
+    BOOL ExtensionAnswer() const override { return FALSE; }
+
     CZUDPBaseTabWnd* GetTabWnd() const { return m_pTabWnd; }
     virtual int GetTabCount() const;
     virtual int GetVisibleTabCount() const;
@@ -133,6 +137,7 @@ public:
     // The last tab never floats out alone: the whole pane moves instead.
     BOOL DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat) override;
     BOOL DetachPane(CWnd* pPane, BOOL bHide) override;
+    BOOL ExtensionAnswer() const override { return TRUE; }
 
     // Re-applies the current visual manager's tab style, frame and
     // automatic colours to every tabbed pane's tab window.
