@@ -417,7 +417,9 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
     if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd))
         pPane->SyncTabbedParentState();
     if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
-        const CRect rectFloat = pBar->GetRecentDockInfo().GetRecentRect(FALSE);
+        // The frame's own last rectangle (screen), not the pane's place
+        // inside a floating frame.
+        const CRect rectFloat = pBar->GetRecentDockInfo().m_rectRecentFloatingRect;
         pBar->FloatBar(rectFloat, nMode, !bFloat);
         return TRUE;
     }

@@ -270,9 +270,13 @@ TEST_F(PaneTabbing, TabsFloatOutAndTheLastOneTakesThePlaceBack)
     const HWND hTabbed = pTabbed->m_hWnd;
     CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
 
-    // The active tab (Output) floats out.
+    // The active tab (Output) floats out, in a frame at its recent
+    // floating rectangle.
+    const CRect rectFloat(300, 60, 520, 280);
+    c->GetRecentDockInfo().m_rectRecentFloatingRect = rectFloat;
     ASSERT_TRUE(pTabs->DetachTabPane(CZUDPBaseTabWnd::DetachByDoubleClick, -1, FALSE));
-    EXPECT_NE(nullptr, c->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, c->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(TabbingRectText(rectFloat), TabbingRectText(TabbingRectOf(c->GetParentMiniFrame(TRUE))));
     EXPECT_FALSE(c->IsTabbed());
     ASSERT_EQ(2, pTabbed->GetTabCount());
     EXPECT_TRUE(::IsWindow(hTabbed));
