@@ -16,6 +16,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 
@@ -453,4 +454,52 @@ TEST_F(PaneTabbing, AFloatingGroupBreaksUpOnlyWhenEveryPaneHasAPlace)
             EXPECT_TRUE(y->IsTabbed());
         }
     }
+}
+
+// A tabbed pane floated out of its tree shows its active tab's icon on its
+// floating frame.
+TEST_F(PaneTabbing, AFloatingTabbedPaneShowsItsActiveTabsIcon)
+{
+    CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+    CZUDPDockingControlBar* b = site->Pane("Log", 102);
+    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+    b->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
+    ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_TRUE(pTabbed->FloatBar(CRect(300, 60, 520, 300), ZUDP_DM_MENU, TRUE));
+    CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    const HICON hShown = HICON(pFrame->SendMessage(WM_GETICON, ICON_SMALL));
+    EXPECT_NE(nullptr, hShown);
+    EXPECT_EQ(pTabbed->GetTabWnd()->GetTabIconHandle(1), hShown);
+}
+
+// With g_keepPaneMinSize a tabbed pane is as small as its active tab's
+// pane may be; without it, as small as it may be itself.
+TEST_F(PaneTabbing, TheMinimumSizeIsTheActivePanesWhenPanesKeepTheirs)
+{
+    CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+    CZUDPDockingControlBar* b = site->Pane("Log", 102);
+    a->SetMinSize(CSize(80, 90));
+    b->SetMinSize(CSize(120, 130));
+    ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
+    ASSERT_NE(nullptr, pTabbed);
+    pTabbed->SetMinSize(CSize(40, 50));
+    const BOOL bKeep = g_keepPaneMinSize;
+    struct Row {
+        BOOL keep;
+        int activeTab;
+        CSize expected;
+    } rows[] = {{TRUE, 0, CSize(80, 90)}, {TRUE, 1, CSize(120, 130)}, {FALSE, 1, CSize(40, 50)}};
+    for (const Row& row : rows) {
+        g_keepPaneMinSize = row.keep;
+        pTabbed->GetTabWnd()->ActivateTab(row.activeTab);
+        CSize size;
+        pTabbed->GetMinSize(size);
+        EXPECT_EQ(row.expected.cx, size.cx) << row.keep << " " << row.activeTab;
+        EXPECT_EQ(row.expected.cy, size.cy) << row.keep << " " << row.activeTab;
+    }
+    g_keepPaneMinSize = bKeep;
 }
