@@ -112,6 +112,7 @@ BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_MOUSEMOVE()
     ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIFrameWnd::OnChangeVisualManager)
     ON_REGISTERED_MESSAGE(ZUDM_POSTSETPREVIEWFRAME, &CZUDPMDIFrameWnd::OnPostSetPreviewFrame)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPMDIFrameWnd::OnIdleUpdateCmdUI)
     ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMDIFrameWnd::OnActiveTabChanged)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
@@ -314,6 +315,13 @@ void CZUDPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
 }
 
 LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZUDPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // Floating frames are no children of the frame: they hear it here.
+    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
 
 void CZUDPMDIFrameWnd::RecalcLayout(BOOL bNotify)
 {
@@ -616,8 +624,13 @@ void CZUDPMDIFrameWnd::OnWindowNew()
 BOOL CZUDPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) == 1) {
+        // From an accelerator: it counts as a use, an open popup closes
+        // (the key was meant for it), and a user tool's command runs the
+        // tool.
         const UINT nID = LOWORD(wParam);
         CZUDPToolBar::CountCommandUse(nID);
+        if (m_Impl.ProcessKeyboard(VK_ESCAPE))
+            return TRUE;
         if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
             return TRUE;
     }
@@ -691,6 +704,10 @@ BOOL CZUDPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         break;
     }
+    case WM_MOUSEWHEEL:
+        if (m_Impl.ProcessMouseWheel(pMsg->wParam, pMsg->lParam))
+            return TRUE;
+        break;
     default:
         break;
     }
@@ -926,6 +943,7 @@ BEGIN_MESSAGE_MAP(CZUDPMDIChildWnd, CMDIChildWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIChildWnd::OnChangeVisualManager)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPMDIChildWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CZUDPMDIChildWnd::CZUDPMDIChildWnd() : CZUDPFrameDockSite(this) {}
@@ -1219,6 +1237,24 @@ LRESULT CZUDPMDIChildWnd::OnChangeVisualManager(WPARAM, LPARAM)
     if (ShowsOwnCaption() && m_Impl.IsCustomCaptionActive() && !g_uiEnvironment.IsDwmCompositionEnabled())
         m_Impl.OnNcPaint();
     return 0;
+}
+
+LRESULT CZUDPMDIChildWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
+
+BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pMDIFrame != nullptr &&
+        IsLivePopup(g_activePopupMenu))
+        return FALSE;
+    // The tab of this child is being dragged: Escape ends the drag.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pTabGroup != nullptr &&
+        ::IsWindow(m_pTabGroup->GetSafeHwnd()) && ::GetCapture() == m_pTabGroup->GetSafeHwnd())
+        m_pTabGroup->PostMessage(WM_CANCELMODE);
+    return CMDIChildWnd::PreTranslateMessage(pMsg);
 }
 
 void CZUDPMDIChildWnd::DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)

@@ -164,6 +164,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     BOOL OnBarCheck(UINT nID);
     // An OLE item is active in place with a window of its own, and it is
     // UI-active (its frame shows the server's bars).
@@ -288,6 +289,9 @@ public:
     // frame then only ends it); the dock manager hides and shows the
     // child's bars around the base's view swap.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // Keys are not translated here while a library popup menu is open (the
+    // popup takes them); Escape cancels a drag of the child's tab.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The process-wide switch of ActivateFrame: a tabbed child is shown
     // maximized (normal in tab groups) while it is on.
@@ -329,6 +333,7 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CZUDPTabWnd* m_pTabGroup = nullptr;

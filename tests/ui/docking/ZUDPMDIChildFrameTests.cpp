@@ -303,3 +303,28 @@ TEST_F(MdiChildFrameTest, BarsOfAChildDockWithoutFloating)
     }
     CZUDPMDIChildWnd::m_bEnableFloatingBarsInMDIChild = bWasAllowed;
 }
+
+// Escape while the child's tab is dragged (its group holds the mouse)
+// cancels the drag; without a drag the key goes on as usual.
+TEST_F(MdiChildFrameTest, EscapeCancelsADragOfTheChildsTab)
+{
+    ASSERT_TRUE(MakeFrame());
+    frame.EnableMDITabGroups(TRUE);
+    CZUDPMDIChildWnd* pChild = Add("dragged", kChildTabbed);
+    ASSERT_NE(nullptr, pChild);
+    CZUDPTabWnd* pGroup = pChild->GetTabGroup();
+    ASSERT_NE(nullptr, pGroup);
+    MSG msg = {pChild->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+
+    pGroup->SetCapture();
+    ASSERT_EQ(pGroup->m_hWnd, ::GetCapture());
+    pChild->PreTranslateMessage(&msg);
+    trovtest::PumpPending();
+    EXPECT_NE(pGroup->m_hWnd, ::GetCapture()) << "the drag ended";
+
+    ::SetCapture(frame.m_hWnd);   // someone else's drag is left alone
+    pChild->PreTranslateMessage(&msg);
+    trovtest::PumpPending();
+    EXPECT_EQ(frame.m_hWnd, ::GetCapture());
+    ::ReleaseCapture();
+}
