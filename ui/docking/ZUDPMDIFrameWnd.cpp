@@ -113,6 +113,7 @@ BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIFrameWnd::OnChangeVisualManager)
     ON_REGISTERED_MESSAGE(ZUDM_POSTSETPREVIEWFRAME, &CZUDPMDIFrameWnd::OnPostSetPreviewFrame)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPMDIFrameWnd::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETTEXT, &CZUDPMDIFrameWnd::OnSetText)
     ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMDIFrameWnd::OnActiveTabChanged)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
@@ -315,6 +316,13 @@ void CZUDPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
 }
 
 LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZUDPMDIFrameWnd::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    m_Impl.OnSetText();
+    return result;
+}
 
 LRESULT CZUDPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
@@ -1373,6 +1381,8 @@ LRESULT CZUDPMDIChildWnd::OnSetText(WPARAM wParam, LPARAM lParam)
     const LRESULT result = Default();
     if (CZUDPMainClientAreaWnd* pArea = GetClientArea())
         pArea->UpdateMDITabs(TRUE);
+    if (ShowsOwnCaption())
+        m_Impl.OnSetText();
     if (HasTaskbarTab()) {
         CString strText = lParam != 0 ? CString(reinterpret_cast<LPCSTR>(lParam)) : CString();
         if (m_pMDIFrame != nullptr && (m_pMDIFrame->GetStyle() & FWS_ADDTOTITLE) != 0) {

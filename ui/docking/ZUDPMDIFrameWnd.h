@@ -165,6 +165,7 @@ protected:
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     BOOL OnBarCheck(UINT nID);
     // An OLE item is active in place with a window of its own, and it is
     // UI-active (its frame shows the server's bars).

@@ -227,3 +227,38 @@ TEST_F(MdiFrameOwnTest, AnInPlaceItemBorrowsWindowsCaption)
     EXPECT_TRUE(impl.IsCustomCaptionActive());
     EXPECT_EQ((std::vector<UINT>{19, 26, 27}), MdiFrameCaptionButtons(impl));
 }
+
+// A new title shows at once in a caption the manager draws: Windows
+// paints none for it.  The single-document frame, the MDI frame and a
+// classic MDI child alike.
+TEST(FrameTitleTest, ANewTitleRepaintsTheManagersCaption)
+{
+    trovtest::InitFrameworkForTests();
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomCaption"] = TRUE;
+    CZUDPFrameWnd sdi;
+    ASSERT_TRUE(sdi.Create(nullptr, "SDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    CZUDPMDIFrameWnd mdi;
+    ASSERT_TRUE(mdi.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(20, 20, 620, 460)));
+    sdi.ShowWindow(SW_SHOWNA);
+    mdi.ShowWindow(SW_SHOWNA);
+    CZUDPMDIChildWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             &mdi));
+    trovtest::PumpPending();
+    struct Case {
+        const char* what;
+        CWnd* wnd;
+    } const cases[] = {{"single-document frame", &sdi}, {"MDI frame", &mdi}, {"MDI child", &child}};
+    for (const Case& c : cases) {
+        manager->Clear();
+        c.wnd->SetWindowText("Renamed");
+        bool drawn = false;
+        for (const uitest::ManagerCall& call : manager->Of("DrawCustomFrameNonClient"))
+            drawn = drawn || call.element == c.wnd;
+        EXPECT_TRUE(drawn) << c.what;
+    }
+    child.DestroyWindow();
+    mdi.DestroyWindow();
+    sdi.DestroyWindow();
+}
