@@ -9,6 +9,7 @@
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPRecentDockInfo.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -414,8 +415,26 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
     m_pTabWnd->RemoveTabAt(nIndex, TRUE);
     if (nMode == CZUDPBaseTabWnd::DetachByDrag)
         m_pTabWnd->SendMessage(WM_LBUTTONUP);
-    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd))
+    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd)) {
         pPane->SyncTabbedParentState();
+        if (nMode == CZUDPBaseTabWnd::DetachByDoubleClick) {
+            // Back to the recent place: from a floating group the pane
+            // docks where it was docked; from a docked group it goes back
+            // into the floating group it came from, when that still holds
+            // its place.
+            if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
+                pGroup->ReturnPaneToDockedPlace(pPane);
+                return TRUE;
+            }
+            if (GetDefaultSlider() != nullptr) {
+                const HWND hRecentFrame = pPane->GetRecentDockInfo().m_hRecentMiniFrame;
+                auto* pRecent = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, CWnd::FromHandlePermanent(hRecentFrame));
+                if (pRecent != nullptr && ::IsWindow(hRecentFrame) && pRecent->HoldsRecentPlaceOf(pPane) &&
+                    pRecent->RestorePaneAtRecentPlace(pPane))
+                    return TRUE;
+            }
+        }
+    }
     if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
         // The frame's own last rectangle (screen), not the pane's place
         // inside a floating frame.
@@ -676,4 +695,31 @@ void CZUDPTabbedControlBar::ApplyVisualManagerToAll()
             pTabWnd->SetAutoColors(CArray<COLORREF, COLORREF>());
         }
     }
+}
+
+void CZUDPBaseTabbedBar::ConvertToTabbedDocument(BOOL bActiveOnly)
+{
+    CZUDPMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, GetDockSiteFrame());
+    if (pFrame == nullptr || m_pTabWnd == nullptr || m_hWnd == nullptr)
+        return;
+    const HWND hWnd = m_hWnd;
+    // Removing the last tab destroys this pane (and may delete it).
+    auto alive = [&] { return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this; };
+    CArray<CZUDPDockingControlBar*, CZUDPDockingControlBar*> panes;
+    if (bActiveOnly) {
+        if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetTabPane(m_pTabWnd->GetActiveTabIndex())))
+            panes.Add(pPane);
+    } else {
+        for (int i = 0; i < m_pTabWnd->GetTabCount(); ++i)
+            if (m_pTabWnd->IsTabVisible(i))
+                if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetTabPane(i)))
+                    panes.Add(pPane);
+    }
+    for (int i = 0; i < panes.GetSize(); ++i)
+        panes[i]->SyncTabbedParentState();
+    for (int i = 0; i < panes.GetSize() && alive(); ++i)
+        if (pFrame->CreateTabbedDocumentChild(panes[i]) != nullptr && alive())
+            RemovePane(panes[i]);
+    if (alive() && GetTabCount() > 0 && GetVisibleTabCount() == 0)
+        ShowBar(FALSE, FALSE, FALSE);
 }
