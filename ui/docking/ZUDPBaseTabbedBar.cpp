@@ -7,9 +7,9 @@
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
 #include "ui/docking/ZUDPDockingFlags.h"
-#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPRecentDockInfo.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -415,8 +415,26 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
     m_pTabWnd->RemoveTabAt(nIndex, TRUE);
     if (nMode == CZUDPBaseTabWnd::DetachByDrag)
         m_pTabWnd->SendMessage(WM_LBUTTONUP);
-    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd))
+    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd)) {
         pPane->SyncTabbedParentState();
+        if (nMode == CZUDPBaseTabWnd::DetachByDoubleClick) {
+            // Back to the recent place: from a floating group the pane
+            // docks where it was docked; from a docked group it goes back
+            // into the floating group it came from, when that still holds
+            // its place.
+            if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
+                pGroup->ReturnPaneToDockedPlace(pPane);
+                return TRUE;
+            }
+            if (GetDefaultSlider() != nullptr) {
+                const HWND hRecentFrame = pPane->GetRecentDockInfo().m_hRecentMiniFrame;
+                auto* pRecent = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, CWnd::FromHandlePermanent(hRecentFrame));
+                if (pRecent != nullptr && ::IsWindow(hRecentFrame) && pRecent->HoldsRecentPlaceOf(pPane) &&
+                    pRecent->RestorePaneAtRecentPlace(pPane))
+                    return TRUE;
+            }
+        }
+    }
     if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
         // The frame's own last rectangle (screen), not the pane's place
         // inside a floating frame.

@@ -28,10 +28,6 @@ public:
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     // Every tab's pane takes its place from this pane first.
     void StoreRecentDockInfo() override;
-    // In an MDI frame the active tab's pane (bActiveOnly), or every
-    // visible tab's pane, becomes an MDI tabbed document and leaves the
-    // tabs; a pane left with hidden tabs only hides.
-    void ConvertToTabbedDocument(BOOL bActiveOnly) override;
     // The control bar's floating; the floating frame then shows the
     // active tab's icon.
     BOOL FloatBar(CRect rect, int nDockMethod = ZUDP_DM_MENU, BOOL bShow = TRUE) override;
@@ -44,6 +40,10 @@ public:
     // itself, breaks up into its panes, each going back to its own place;
     // what stays (fixed or hidden tabs) docks as the group.
     BOOL DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod) override;
+    // In an MDI frame the active tab's pane (bActiveOnly), or every
+    // visible tab's pane, becomes an MDI tabbed document and leaves the
+    // tabs; a pane left with hidden tabs only hides.
+    void ConvertToTabbedDocument(BOOL bActiveOnly) override;
     // The tabs that may leave enter auto-hide one by one, each on a strip
     // of its own (marked as one group); the rest enters as one pane.
     CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment, CZUDPAutoHideToolBar* pStrip = nullptr,

@@ -1526,7 +1526,10 @@ void CZUDPDockingControlBar::SyncTabbedParentState()
     // The place of the tabbed pane is recorded as this pane's place, with
     // the tabbed pane as the tab host to come back to.
     if (CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame(TRUE)) {
-        pFrame->StoreBarRecentPlaceFor(this, pTabbed);
+        // Only a group's frame has a place to record; a frame of one pane
+        // keeps its own rectangle.
+        if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
+            pGroup->StoreBarRecentPlace(this, pTabbed);
         return;
     }
     if (CZUDPSlider* pSlider = pTabbed->GetDefaultSlider())

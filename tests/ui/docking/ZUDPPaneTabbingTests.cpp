@@ -72,12 +72,13 @@ struct TabbingSite {
         TabbingPump();
     }
     CZUDPDockManager& Dock() { return *frame.GetDockManager(); }
-    CZUDPDockingControlBar* Pane(const char* title, UINT nID, int cx = 200, int cy = 300)
+    // bMulti: the pane may float in a group with others.
+    CZUDPDockingControlBar* Pane(const char* title, UINT nID, int cx = 200, int cy = 300, BOOL bMulti = FALSE)
     {
         panes.push_back(std::make_unique<CZUDPDockingControlBar>());
         CZUDPDockingControlBar* pPane = panes.back().get();
-        EXPECT_TRUE(pPane->CreateBar(title, &frame, CRect(0, 0, cx, cy), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                                     0x20, 0x0F));
+        EXPECT_TRUE(pPane->CreateBar(title, &frame, CRect(0, 0, cx, cy), TRUE, nID,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | (bMulti ? CBRS_FLOAT_MULTI : 0), 0x20, 0x0F));
         pPane->SetDockableSides(CBRS_ALIGN_ANY);
         return pPane;
     }
@@ -502,4 +503,36 @@ TEST_F(PaneTabbing, TheMinimumSizeIsTheActivePanesWhenPanesKeepTheirs)
         EXPECT_EQ(row.expected.cy, size.cy) << row.keep << " " << row.activeTab;
     }
     g_keepPaneMinSize = bKeep;
+}
+
+// In a floating group, a pane dropped on another's caption makes a tabbed
+// pane in the group's tree; a double click on a tab sends its pane back to
+// where it was docked, and the pane left alone takes the tabbed pane's
+// place in the group.
+TEST_F(PaneTabbing, ATabDoubleClickedInAFloatingGroupGoesBackToItsDockedPlace)
+{
+    CZUDPDockingControlBar* a = site->Pane("Machines", 101, 200, 300, TRUE);
+    CZUDPDockingControlBar* b = site->Pane("Log", 102, 200, 300, TRUE);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE));
+    CZUDPSlider* pBottom = a->GetDefaultSlider();
+    ASSERT_TRUE(a->FloatBar(CRect(300, 60, 520, 300), ZUDP_DM_MENU, TRUE));
+    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_TRUE(b->FloatBar(CRect(100, 320, 300, 390), ZUDP_DM_MENU, TRUE));
+    b->UndockBar(FALSE);
+    ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    TabbingPump();
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(a);
+    ASSERT_NE(nullptr, pTabbed);
+    EXPECT_EQ(pGroup, pTabbed->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(1, pGroup->HasHostedBar()) << "the tabbed pane stands in the group for the target";
+
+    ASSERT_TRUE(pTabbed->GetTabWnd()->DetachTabPane(CZUDPBaseTabWnd::DetachByDoubleClick, 0, FALSE));
+    TabbingPump();
+    EXPECT_EQ(nullptr, a->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(pBottom, a->GetDefaultSlider());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_BOTTOM), a->GetDockedSide());
+    EXPECT_FALSE(b->IsTabbed());
+    EXPECT_EQ(pGroup, b->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(1, pGroup->HasHostedBar());
 }
