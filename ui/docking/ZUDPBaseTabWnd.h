@@ -28,6 +28,7 @@
 
 class CArchive;
 class CZUDPBaseTabWnd;
+class CZUDPBaseTabbedBar;
 
 // The margin round a tab's image, library-wide, in pixels.
 extern int g_tabImageMargin;
@@ -256,6 +257,15 @@ public:
     void ResetImageList();
     // Begins moving the active tab with the mouse.
     void StartTabMove();
+    // Reads a saved tab list as Serialize writes it into a list of new
+    // records (the caller deletes them), checking its counts; a damaged
+    // archive throws and leaves the list empty.  A caller that has no tab
+    // window for the data reads it this way to step over it.
+    static void ReadSavedTabs(CArchive& ar, CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& lstTabs,
+                              int& nActive, int& nLocation);
+    // The records (taken over, the list emptied) become the saved tabs.
+    void AdoptRestoredTabs(CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& lstTabs, int nActive,
+                           int nLocation);
     // The saved tabs read by Serialize (not yet applied).
     const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& GetRestoredTabs() const { return m_lstRestoredTabs; }
     int GetRestoredActiveTab() const { return m_iRestoredActiveTab; }
@@ -297,6 +307,10 @@ public:
 
 protected:
     CZUDPTabInfo* GetTab(int iTab) const;
+    // A tabbed pane left with one tab gives way to its last pane, which
+    // takes the tabbed pane's place; answers the tabbed pane (hidden and
+    // empty), or null when its place could not be handed over.
+    CWnd* DissolveTabbedPane(CZUDPBaseTabbedBar* pTabbed);
     // Hands each tab's window its visible state while windows are managed.
     void HideWindowOf(CZUDPTabInfo* pTab);
     // Adds the tab's tooltip tool (its label, or callback text).

@@ -11,13 +11,16 @@
 #include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -692,12 +695,17 @@ void CZUDPDockingControlBar::OnContextMenu(CWnd* pWnd, CPoint point)
 void CZUDPDockingControlBar::OnSetFocus(CWnd* pOldWnd)
 {
     CZUDPControlBar::OnSetFocus(pOldWnd);
+    // A group's frame gives the focus back to the pane that had it last.
+    if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        pMulti->SetLastFocusedPane(m_hWnd);
 }
 
 LRESULT CZUDPDockingControlBar::OnSetText(WPARAM, LPARAM)
 {
     const LRESULT lResult = Default();
     if (!IsTabbed()) {
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+            pMulti->OnBarSetChanged();
         if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
             pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
                                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -931,15 +939,31 @@ void CZUDPDockingControlBar::UndockBar(BOOL bKeepLayout)
 void CZUDPDockingControlBar::LeaveDockBar(CWnd* pNewParent, BOOL bKeepLayout)
 {
     if (pNewParent != nullptr && (pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
+                                  pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPTabWnd)) ||
                                   pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPMDIChildWnd))))
         UndockBar(bKeepLayout);
     CZUDPControlBar::LeaveDockBar(pNewParent, bKeepLayout);
 }
 
-void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent) { CZUDPControlBar::RefreshDockBarLink(pOldParent); }
+void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent)
+{
+    CZUDPControlBar::RefreshDockBarLink(pOldParent);
+    // A pane that now floats is found by its id among the floating bars.
+    if (m_hWnd != nullptr && !IsTabbed())
+        if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
+            pFrame->UpdateFloatingBarMap(this, TRUE);
+}
 
 void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
+    if (!IsTabbed())
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
+            // The group hides its frame with its last visible pane.
+            pMulti->ShowHostedBarIn(this, bShow);
+            if (bShow && bActivate && CanTakeFocus())
+                SetFocus();
+            return;
+        }
     if (IsFloating() || IsTabbed() || GetParentMiniFrame(TRUE) != nullptr) {
         CZUDPControlBar::ShowBar(bShow, bDelay, bActivate);
         return;
@@ -960,8 +984,21 @@ void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 
 void CZUDPDockingControlBar::OnDocked()
 {
-    if (!g_restoringDockLayout && m_hWnd != nullptr)
+    if (m_hWnd == nullptr)
+        return;
+    if (!g_restoringDockLayout)
         SetFocus();
+    if (GetDockingMode() & ZUDP_DOCK_IMMEDIATE) {
+        CPoint pt;
+        g_frameworkSeams.cursorPos(&pt);
+        ScreenToClient(&pt);
+        m_ptDragStart = pt;
+    }
+    // Docked, the pane is no floating bar any more: a lookup by its id
+    // must not find it there.
+    if (GetDlgCtrlID() != 0 && GetParentMiniFrame(TRUE) == nullptr)
+        if (CZUDPMiniFrameWnd::FindFloatingBar((UINT)GetDlgCtrlID()) == this)
+            g_floatingBarMap.RemoveKey((UINT)GetDlgCtrlID());
 }
 
 BOOL CZUDPDockingControlBar::EnterDragMode(BOOL bStoreCursor)
@@ -990,10 +1027,13 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
                 return;
             }
     }
-    if (GetParentMiniFrame(TRUE) != nullptr) {
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE)) {
         // A single-pane floating frame keeps its own rectangle; a
         // multi-pane frame stores the place in its tree.
-        CZUDPControlBar::StoreRecentDockInfo();
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
+            pMulti->StoreBarRecentPlace(this);
+        else
+            CZUDPControlBar::StoreRecentDockInfo();
         return;
     }
     if (CZUDPSlider* pSlider = GetDefaultSlider()) {
@@ -1004,7 +1044,31 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
     CZUDPControlBar::StoreRecentDockInfo();
 }
 
-void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate) { (void)bActivate; }
+void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate)
+{
+    (void)bActivate;
+    CZUDPMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, GetDockSiteFrame());
+    if (IsAutoHideMode() || pFrame == nullptr || m_hWnd == nullptr || IsTabbedDocument())
+        return;
+    if (IsTabbed()) {
+        // A tab leaves its tabbed pane for the document; the tabbed pane
+        // keeps the place it goes back to.
+        CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+        if (pTabbed == nullptr)
+            return;
+        SyncTabbedParentState();
+        if (pFrame->CreateTabbedDocumentChild(this) != nullptr)
+            pTabbed->RemovePane(this);
+        return;
+    }
+    pFrame->CreateTabbedDocumentChild(this);
+}
+
+void CZUDPDockingControlBar::ToggleTabbedDocument(BOOL bFlag)
+{
+    if (bFlag)
+        ConvertToTabbedDocument(TRUE);
+}
 
 void CZUDPDockingControlBar::DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld)
 {
@@ -1029,6 +1093,12 @@ int CZUDPDockingControlBar::ClassifyDropPoint(CPoint pt, int nSensitivity)
 {
     if (m_hWnd == nullptr)
         return ZUDP_DROP_NONE;
+    // In a smart drag the guides' centre marker means "into the tabs".
+    if (GetDockingMode() & 0x80)
+        if (CZUDPDockManager* pManager = GetSiteDockManager())
+            if (CZUDPSmartDockingManager* pGuides = pManager->GetSmartDockingManager())
+                if (pGuides->IsShown() && pGuides->m_nMarker == 8)
+                    return ZUDP_DROP_TABS;
     if (HitTestCaption(pt, TRUE) == HTCAPTION)
         return ZUDP_DROP_TABS;
     CRect rectTop, rectBottom;
@@ -1053,6 +1123,15 @@ CZUDPBaseControlBar* CZUDPDockingControlBar::DockByDrag(BOOL& bDocked)
     if (pTarget == this || CtrlHeld())
         return nullptr;
     if (c == ZUDP_DROP_BESIDE) {
+        CZUDPMiniFrameWnd* pTargetFrame = pTarget != nullptr ? pTarget->GetParentMiniFrame(TRUE) : nullptr;
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pTargetFrame)) {
+            // Beside a pane of a floating group: the group's frame takes
+            // the pane, when the pane may float with others.
+            if (!(GetBarStyle() & CBRS_FLOAT_MULTI))
+                return nullptr;
+            bDocked = !pMulti->DockPaneAtCursor(this);
+            return this;
+        }
         bDocked = HandleMouseDrag(pTarget, nullptr, ZUDP_DOCK_BY_DRAG_END);
         return nullptr;
     }
@@ -1342,15 +1421,117 @@ BOOL CZUDPDockingControlBar::AttachToContainer(CZUDPBarContainerManager* pManage
 CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod,
                                                              BOOL bActivate, CZUDPDockingControlBar** ppTabbedPane)
 {
-    (void)pTarget;
-    (void)nDockMethod;
-    (void)bActivate;
     if (ppTabbedPane != nullptr)
         *ppTabbedPane = nullptr;
-    return nullptr;
+    if (pTarget == nullptr || pTarget == this || m_hWnd == nullptr || pTarget->m_hWnd == nullptr ||
+        !pTarget->IsDockingPane() || !IsDockingPane())
+        return nullptr;
+
+    // The tabbed pane that takes this pane: the target itself, the one
+    // that holds the target as a tab, or one made in the target's place.
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pTarget);
+    if (pTabbed == nullptr && pTarget->IsTabbed())
+        pTabbed = pTarget->GetParentTabbedBar();
+    if (pTabbed == this)
+        return nullptr;
+    BOOL bConverted = FALSE;
+    CRect rectTarget;
+    if (pTabbed == nullptr) {
+        pTarget->StoreRecentDockInfo();
+        pTarget->GetWindowRect(&rectTarget);
+        if (CWnd* pParent = pTarget->GetParent())
+            pParent->ScreenToClient(&rectTarget);
+        pTabbed = pTarget->CreateTabbedPane();
+        if (pTabbed == nullptr)
+            return nullptr;
+        const BOOL bTargetFloats = pTarget->GetParentMiniFrame(TRUE) != nullptr;
+        if (!bTargetFloats)
+            pTarget->InsertBarBesideInSite(pTabbed, pTarget, TRUE);
+        if (!pTarget->ReplacePaneWith(pTabbed, nDockMethod, FALSE)) {
+            // The target keeps its place; the new pane goes again.
+            if (!bTargetFloats)
+                pTarget->UnregisterBarFromSite(pTabbed);
+            pTabbed->DestroyWindow();  // deletes itself with its window
+            return nullptr;
+        }
+        pTabbed->SetDockableSides(pTarget->GetDockableSides());
+        pTabbed->SetDockedSide(pTarget->GetDockedSide());
+        pTarget->UndockBar(TRUE);
+        pTabbed->AddPaneAsTab(pTarget, TRUE, bActivate, TRUE);
+        pTarget->SetCaptionVisible(FALSE);
+        bConverted = TRUE;
+    }
+    if (ppTabbedPane != nullptr)
+        *ppTabbedPane = pTabbed;
+
+    SetCaptionVisible(FALSE);
+    PrepareDrag(nullptr, nullptr, nDockMethod);
+    CWnd* pOldParent = GetParent();
+    LeaveDockBar(pTabbed, TRUE);
+    MoveToParent(pTabbed, nDockMethod);
+    const BOOL bAdded = pTabbed->AddPaneAsTab(this, TRUE, bActivate, TRUE);
+    if (bAdded) {
+        RefreshDockBarLink(pOldParent);
+        OnDocked();
+    }
+    if (bConverted) {
+        pTabbed->SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+        if (bAdded)
+            pTabbed->RecalcParentLayout();
+    }
+    pTabbed->RefreshPlacement();
+    return bAdded ? this : pTabbed;
 }
 
-CZUDPBaseTabbedBar* CZUDPDockingControlBar::CreateTabbedPane() { return nullptr; }
+CZUDPBaseTabbedBar* CZUDPDockingControlBar::CreateTabbedPane()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CRuntimeClass* pClass = m_pTabbedPaneClass != nullptr ? m_pTabbedPaneClass : RUNTIME_CLASS(CZUDPTabbedControlBar);
+    CObject* pObject = pClass->CreateObject();
+    auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pObject);
+    if (pTabbed == nullptr) {
+        delete pObject;
+        return nullptr;
+    }
+    CWnd* pParent = GetParent();
+    CRect rect;
+    GetWindowRect(&rect);
+    if (pParent != nullptr)
+        pParent->ScreenToClient(&rect);
+    const DWORD dwStyle = GetStyle() | (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_FLOAT_MULTI;
+    if (!pTabbed->CreateBar("", pParent, rect, TRUE, (UINT)-1, dwStyle, 0x20, 0x0F)) {
+        // A window made and refused on the way has gone already.
+        delete pTabbed;
+        return nullptr;
+    }
+    // Only now: a pane whose creation failed must not delete itself too.
+    pTabbed->SetAutoDestroy(TRUE);
+    CZUDPRecentDockInfo& mine = m_recentDockInfo;
+    CZUDPRecentDockInfo& theirs = pTabbed->GetRecentDockInfo();
+    theirs.m_rectRecentFloatingRect = mine.m_rectRecentFloatingRect;
+    theirs.m_recentDockedInfo.m_rectDockedRect = mine.m_recentDockedInfo.m_rectDockedRect;
+    theirs.m_recentFloatingInfo.m_rectDockedRect = mine.m_recentFloatingInfo.m_rectDockedRect;
+    return pTabbed;
+}
+
+void CZUDPDockingControlBar::SyncTabbedParentState()
+{
+    if (m_hWnd == nullptr || !IsTabbed())
+        return;
+    CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+    if (pTabbed == nullptr || pTabbed->m_hWnd == nullptr)
+        return;
+    // The place of the tabbed pane is recorded as this pane's place, with
+    // the tabbed pane as the tab host to come back to.
+    if (CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame(TRUE)) {
+        pFrame->StoreBarRecentPlaceFor(this, pTabbed);
+        return;
+    }
+    if (CZUDPSlider* pSlider = pTabbed->GetDefaultSlider())
+        pSlider->StorePaneRecentPlaceFor(this, pTabbed);
+}
 
 void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
@@ -1358,6 +1539,38 @@ void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
     ClientToScreen(&ptScreen);
     if (CaptionButtonAtPoint(ptScreen) != nullptr || IsAutoHideMode()) {
         Default();
+        return;
+    }
+    // A tab acts through the tabbed pane that holds it.
+    CZUDPDockingControlBar* pActing = this;
+    if (IsTabbed())
+        if (auto* pHolder = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetParentTabbedBar()))
+            pActing = pHolder;
+    if (pActing->IsInMultiPaneFrame()) {
+        // A pane of a floating group goes back to where it was docked.
+        pActing->FinishDrag();
+        pActing->HandleMouseDrag(nullptr, nullptr, ZUDP_DM_DBLCLICK);
+        return;
+    }
+    const HWND hRecent = pActing->GetRecentDockInfo().m_hRecentMiniFrame;
+    auto* pRecent = hRecent != nullptr && ::IsWindow(hRecent)
+                        ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, CWnd::FromHandlePermanent(hRecent))
+                        : nullptr;
+    if (pRecent != nullptr && pActing->GetParentMiniFrame(TRUE) == nullptr && pRecent->HoldsRecentPlaceOf(pActing)) {
+        // A docked pane that floated in a group goes back into that group.
+        CRect rectFloat = pActing->GetRecentDockInfo().m_rectRecentFloatingRect;
+        if (!pActing->AllowFloating(rectFloat, ZUDP_DM_DBLCLICK))
+            return;
+        const HWND hActing = pActing->m_hWnd;
+        pActing->FinishDrag();
+        pActing->StoreRecentDockInfo();
+        pActing->UndockBar(FALSE);
+        if (pRecent->RestorePaneAtRecentPlace(pActing) && ::IsWindow(hActing)) {
+            pActing->m_dwStyle |= CBRS_FLOATING;
+            pActing->OnFloated();
+            if (pActing->CanTakeFocus())
+                pRecent->SetFocus();
+        }
         return;
     }
     CZUDPControlBar::OnLButtonDblClk(nFlags, point);

@@ -84,7 +84,12 @@ public:
     BOOL AllowFloating(CRect& rect, int nDockMethod) override;
     void ToggleAutoHide() override {}
     void OnPressCloseButton() override;
+    // Shows the pane as an MDI tabbed document of its MDI frame (nothing
+    // in auto-hide mode or outside an MDI frame); a tab leaves its tabbed
+    // pane for it.
     virtual void ConvertToTabbedDocument(BOOL bActivate);
+    // The docking menu's "Tabbed Document": TRUE converts the pane.
+    void ToggleTabbedDocument(BOOL bFlag) override;
     BOOL EnterDragModeDefault() override { return FALSE; }
     void DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld) override;
     virtual void OnDocked();
@@ -126,11 +131,15 @@ public:
     virtual void StartSlide(BOOL bSlideOut, BOOL bAnimate) { (void)bSlideOut; (void)bAnimate; }
     // Where a pane dragged to a screen point would dock at this one.
     virtual int ClassifyDropPoint(CPoint pt, int nSensitivity);
-    // Docks into the target as a tab; built with the tabbed pane (null).
+    // Docks into the target as a tab: into the target when it is a tabbed
+    // pane or a tab, else into a tabbed pane made in the target's place
+    // that holds the target first.  Answers this pane when it became a
+    // tab, else the tabbed pane (or null when none could be had).
     virtual CZUDPDockingControlBar* DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod, BOOL bActivate,
                                                  CZUDPDockingControlBar** ppTabbedPane = nullptr);
-    // The tabbed pane made when a pane is dropped on this one as a tab;
-    // built with the tabbed pane (null).
+    // The tabbed pane made when a pane is dropped on this one as a tab: of
+    // the pane's tabbed pane class, at the pane's rectangle, with a
+    // caption, deleting itself with its window; null when it cannot be made.
     virtual CZUDPBaseTabbedBar* CreateTabbedPane();
     virtual BOOL DockBesidePane(CZUDPDockingControlBar* pTarget, DWORD dwAlignment);
     virtual BOOL AttachToContainer(CZUDPBarContainerManager* pManager, DWORD dwAlignment);
@@ -149,11 +158,15 @@ public:
     }
     CZUDPAutoHideToolBar* GetAutoHideStrip() const { return m_pAutoHideStrip; }
     CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
+    // Where the pane last slid out to (screen), empty before the first slide.
+    const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
     virtual BOOL IsHidingAllBars() const { return FALSE; }
     virtual BOOL IsNotSlidOut() const { return FALSE; }
     virtual int GetSlideMode() const { return m_nSlideMode; }
     virtual void CopyDockingStateFrom(const CZUDPDockingControlBar* pOther);
-    virtual void SyncTabbedParentState() {}
+    // A tab records the place of the tabbed pane that holds it as its own
+    // recent place (with that pane as its tab host); others do nothing.
+    virtual void SyncTabbedParentState();
     virtual void OnCaptionButtonClick(UINT nHit) { (void)nHit; }
     virtual void EraseNonClientArea(CDC* pDC, CRect rectWindow);
     virtual void DrawCaption(CDC* pDC, CRect rectCaption);
