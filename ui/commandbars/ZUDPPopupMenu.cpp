@@ -126,7 +126,9 @@ void CZUDPPopupMenu::CommonConstruct()
 {
     if (::GetSystemMetrics(SM_REMOTESESSION))
         g_menuAnimation = kNoAnimation;
-    const int nDepth = g_frameworkSeams.colorDepth();
+    // The screen's depth as the library keeps it (asking the screen costs
+    // round trips to the window system at every opening).
+    const int nDepth = g_uiEnvironment.m_bitsPerPixel;
     m_iShadowSize = (g_menuShadows && !g_customizeMode && nDepth > 8) ? Manager()->m_menuShadowDepth : 0;
     m_nAnimation = ResolvedMenuAnimation();
     if (m_nAnimation == kFade && nDepth <= 8) {

@@ -192,6 +192,31 @@ void CZUDPPopupMenuBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)
     CZUDPToolBar::OnWindowPosChanged(lpwndpos);
 }
 
+void CZUDPPopupMenuBar::OnVisualManagerChanged()
+{
+    if (m_hWnd == nullptr || GetPopupMenu() == nullptr) {
+        CZUDPToolBar::OnVisualManagerChanged();
+        return;
+    }
+    // Sizing itself in its parent as a toolbar does would measure the bar
+    // (a window DC, round trips to the window system) for a size the popup
+    // replaces.
+    m_bRoundShape = CZUDPVisualManager::GetActiveManager()->HasToolbarWindowRegion(this);
+    ApplyWindowRegion();
+    RefreshImageColors();
+}
+
+CSize CZUDPPopupMenuBar::CalcStretchSize(BOOL bStretch, BOOL bHorz)
+{
+    if (m_hWnd == nullptr || GetPopupMenu() == nullptr)
+        return CZUDPToolBar::CalcStretchSize(bStretch, bHorz);
+    // A toolbar's own layout (wrapping and measuring through a window DC)
+    // would only be replaced by the popup's.
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    return rectWindow.Size();
+}
+
 // ---------------------------------------------------------------------------
 // Items from a menu handle and back
 
@@ -508,10 +533,17 @@ void CZUDPPopupMenuBar::PositionButtons()
 
     m_bItemsPlaced = TRUE;
     RebuildMnemonics();
-    CPoint ptCursor = CursorPos();
-    ScreenToClient(&ptCursor);
-    if (HitTest(ptCursor) >= 0)
-        m_bAcceptButtonUp = FALSE;   // the release of the opening click is not a choice
+    if (!m_Buttons.IsEmpty()) {
+        // While the popup opens (not shown yet) the cursor is where it was
+        // when the bar was made: that reading serves (each reading is a
+        // round trip to the window system).
+        CZUDPPopupMenu* pPopup = GetPopupMenu();
+        CPoint ptCursor = m_bCreationCursorSet && pPopup != nullptr && !pPopup->IsWindowVisible() ? m_ptCreationCursor
+                                                                                                   : CursorPos();
+        ScreenToClient(&ptCursor);
+        if (HitTest(ptCursor) >= 0)
+            m_bAcceptButtonUp = FALSE;   // the release of the opening click is not a choice
+    }
     // The item tooltips are registered when the mouse first comes: a menu
     // opened and closed from the keyboard never needs them, and a tool per
     // item costs more than the rest of the opening.

@@ -132,6 +132,11 @@ public:
         (void)pButton;
         return !m_bPaletteMode;
     }
+    // Inside a popup the popup sizes and places the bar: a new look only
+    // refreshes the bar's images and region, and the bar's stretched size
+    // is the size it has.
+    void OnVisualManagerChanged() override;
+    CSize CalcStretchSize(BOOL bStretch, BOOL bHorz) override;
 
     // --- fields, in order
     BOOL m_bPaletteForRibbon = FALSE;         // set with palette mode; read by ribbon panels

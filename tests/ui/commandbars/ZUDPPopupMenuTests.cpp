@@ -159,6 +159,7 @@ protected:
         g_menuShadows = FALSE;
         g_personalizedMenus = TRUE;
         g_showAllCommandsNow = FALSE;
+        m_savedDepth = g_uiEnvironment.m_bitsPerPixel;
         ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
                                     nullptr, nullptr));
     }
@@ -176,6 +177,15 @@ protected:
         g_menuShowDelay = -1;
         g_coreCommands.RemoveAll();
         g_activePopupMenu = nullptr;
+        g_uiEnvironment.m_bitsPerPixel = m_savedDepth;
+    }
+
+    // The screen's colour depth, as the screen reports it and as the
+    // library keeps it.
+    void SetScreenDepth(int nBits)
+    {
+        m_depth = nBits;
+        g_uiEnvironment.m_bitsPerPixel = nBits;
     }
 
     // Opens a top-level popup from the host whose commands go to the host.
@@ -213,6 +223,7 @@ protected:
     DWORD m_now = 1000;
     CRect m_workArea = CRect(0, 0, 1024, 768);
     int m_depth = 32;
+    int m_savedDepth = 32;
     CString m_delayText = "400";
     std::map<std::pair<HWND, UINT_PTR>, UINT> m_timers;
     BOOL m_savedSounds = TRUE;
@@ -1101,7 +1112,7 @@ TEST_F(PopupMenusTest, FadeStepsTenPercentAndIsDroppedOnAn8BitScreen)
     pPopup->SendMessage(WM_TIMER, 1);
     EXPECT_EQ(20, pPopup->GetFadePercent());
 
-    m_depth = 8;
+    SetScreenDepth(8);
     g_menuAnimation = CZUDPPopupMenu::kFade;
     CZUDPPopupMenu* pFlat = Open(MakeMenu({{"A", 101}}));
     ASSERT_NE(nullptr, pFlat);
@@ -1173,7 +1184,7 @@ TEST_F(PopupMenusTest, ShadowWindowRendersItsSizeWithAlphaAndFollowsNewAlpha)
     EXPECT_EQ(128, pShadow->GetAlpha());
     pShadow->DestroyWindow();   // deletes itself
 
-    m_depth = 8;
+    SetScreenDepth(8);
     CZUDPShadowWnd flat(pPopup, 6);
     EXPECT_FALSE(flat.Create()) << "no layered shadow on an 8-bit screen";
 }
