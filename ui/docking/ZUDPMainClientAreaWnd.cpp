@@ -379,19 +379,21 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
     CArray<HWND, HWND> children;
     CollectChildren(children);
     // Many tabs at once (the children of a loaded layout, a mode switch):
-    // the area is drawn once at the end, not at every tab.
+    // the strip is drawn once at the end, not at every tab.  The area
+    // itself is not held: adding tabs does not draw it, and releasing it
+    // would repaint every child, each hidden behind the active one.
     int nNewTabs = 0;
     for (int i = 0; i < children.GetSize() && nNewTabs < 2; ++i)
         if (IsShownChild(children[i]) && m_wndTab.FindTabByWindow(children[i]) < 0)
             ++nNewTabs;
-    const BOOL bHoldRedraw = nNewTabs >= 2 && IsShownChild(m_hWnd);
-    const BOOL bHoldStrip = bHoldRedraw && IsShownChild(m_wndTab.GetSafeHwnd());
-    if (bHoldRedraw)
-        ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    const BOOL bHoldStrip = nNewTabs >= 2 && IsShownChild(m_hWnd) && IsShownChild(m_wndTab.GetSafeHwnd());
     if (bHoldStrip)
         ::SendMessageA(m_wndTab.GetSafeHwnd(), WM_SETREDRAW, FALSE, 0);
     const BOOL bWasSyncing = m_bSyncingTabs;
     m_bSyncingTabs = TRUE;
+    // The strip is laid out, and the active child raised, once for all
+    // the tabs added here.
+    m_wndTab.BeginTabBatch();
     for (int i = 0; i < children.GetSize(); ++i) {
         const HWND hChild = children[i];
         CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
@@ -450,6 +452,8 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
         }
     }
 
+    m_wndTab.EndTabBatch();
+
     // The strip's active tab stays the active child's.
     const int iActiveChild = m_wndTab.FindTabByWindow((HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0));
     if (iActiveChild >= 0 && iActiveChild != m_wndTab.GetActiveTabIndex())
@@ -458,10 +462,6 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
     if (bHoldStrip) {
         ::SendMessageA(m_wndTab.GetSafeHwnd(), WM_SETREDRAW, TRUE, 0);
         ::RedrawWindow(m_wndTab.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-    }
-    if (bHoldRedraw) {
-        ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     }
 
     const int nTabsAfter = m_wndTab.GetTabCount();

@@ -458,3 +458,51 @@ TEST_F(MdiPaneDocumentTest, SavedStateRestoresThePaneAsADocument)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Many tabs at once
+
+using MdiTabBatchTest = MdiStateTest;
+
+// Children taken up together are laid out once, at the end: every new tab
+// gets its place, and the active child ends on top of the others.  Batches
+// nest, and ending one too many does nothing.
+TEST_F(MdiTabBatchTest, TabsAddedTogetherAreLaidOutAndTheActiveChildRaised)
+{
+    frame.EnableMDITabs(TRUE);
+    for (const char* path : {"1.lmx", "2.lmx", "3.lmx", "4.lmx", "5.lmx"})
+        Open(path);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    frame.MDIActivate(CWnd::FromHandle(Children().back()));   // the bottom child
+    trovtest::PumpPending();
+    const HWND hActive = frame.MDIGetActiveHwnd();
+
+    strip.RemoveEveryTab();
+    Area().UpdateMDITabs(FALSE);
+    ASSERT_EQ(5, strip.GetTabCount());
+    EXPECT_FALSE(strip.IsInTabBatch());
+    for (int i = 0; i < strip.GetTabCount(); ++i) {
+        CRect rect;
+        EXPECT_TRUE(strip.GetTabRectAt(i, rect) && !rect.IsRectEmpty()) << "tab " << i;
+    }
+    EXPECT_EQ(hActive, ::GetWindow(frame.m_hWndMDIClient, GW_CHILD)) << "the active child is on top";
+    EXPECT_EQ(hActive, strip.GetActiveTabWindow()->GetSafeHwnd());
+
+    strip.RemoveEveryTab();
+    strip.BeginTabBatch();
+    strip.BeginTabBatch();
+    CDocumentChild* pFirst = dynamic_cast<CDocumentChild*>(CWnd::FromHandlePermanent(Children().front()));
+    ASSERT_NE(nullptr, pFirst);
+    strip.AppendTab(pFirst, "1.lmx", -1, TRUE);
+    strip.EndTabBatch();
+    EXPECT_TRUE(strip.IsInTabBatch());
+    strip.EndTabBatch();
+    CRect rect;
+    EXPECT_TRUE(strip.GetTabRectAt(0, rect) && !rect.IsRectEmpty());
+    strip.EndTabBatch();   // one too many: nothing happens
+    EXPECT_FALSE(strip.IsInTabBatch());
+}
+
+} // namespace
