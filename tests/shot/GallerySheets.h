@@ -140,3 +140,7 @@ bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::funct
 // and the tab context menu (MdiSheetWin.cpp); false when a window could
 // not be made.
 bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An MDI frame with MDI tabs whose active document is a docking pane shown
+// as a tabbed document (PaneDocumentSheetWin.cpp); false when a window
+// could not be made or the pane did not become a document.
+bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

@@ -935,6 +935,8 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "mdi") == 0) {
         if (!ShootMdiSheets(Photograph, Pump))
             Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
+        if (!ShootPaneDocumentSheets(Photograph, Pump))
+            Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1012,6 +1014,8 @@ int main(int argc, char** argv)
         Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
     if (!ShootMdiSheets(Photograph, Pump))
         Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
+    if (!ShootPaneDocumentSheets(Photograph, Pump))
+        Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;
