@@ -8,6 +8,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,45 @@ TEST_F(MdiStateTest, DamagedValueChangesNothing)
     ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
     EXPECT_FALSE(Load());
     EXPECT_EQ(before, Children());
+}
+
+// A workspace whose stored-state version a test chooses.
+class CMdiStateWorkspace : public CZUDPWorkspace {
+public:
+    void SetStoredVersion(int nMajor, int nMinor)
+    {
+        m_iSavedVersionMajor = nMajor;
+        m_iSavedVersionMinor = nMinor;
+    }
+};
+
+// State written by a library version before 9.2 has no pane id after each
+// tab's colour; read with that version, every tab is a document.
+TEST_F(MdiStateTest, StateBeforePaneIdsReadsWithoutThem)
+{
+    frame.EnableMDITabs(TRUE);
+    Open("one.lmx");
+    Open("two.lmx");
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+    // Tabs start after the options and modes (14 ints) and the strip's
+    // count, active index and active mark; each is path, object flag,
+    // label, resize bar mode, colour and then its pane id.
+    size_t nOffset = 14 * 4 + 3 * 4;
+    for (const char* path : {"one.lmx", "two.lmx"}) {
+        const size_t nPaneId = nOffset + 1 + strlen(path) + 4 + 1 + strlen(path) + 4 + 4;
+        ASSERT_EQ(0xFF, bytes[nPaneId]);
+        bytes.erase(bytes.begin() + std::ptrdiff_t(nPaneId), bytes.begin() + std::ptrdiff_t(nPaneId + 4));
+        nOffset = nPaneId;
+    }
+    WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+
+    CMdiStateWorkspace workspace;
+    workspace.SetStoredVersion(9, 1);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ((std::vector<std::string>{"one.lmx", "two.lmx"}), Paths(&Area().GetMDITabs()));
+    workspace.SetStoredVersion(9, 2);
+    EXPECT_FALSE(Load()) << "read as current state the value is short";
 }
 
 // Documents that fail to open give no tab; a group left without tabs is
