@@ -462,18 +462,33 @@ TEST_F(MdiPaneDocumentTest, PaneBecomesATabbedDocumentAndBack)
     EXPECT_EQ(&pane, frame.GetDockManager()->LocateBarById(4101)) << "docked again";
 }
 
-// Closing the document's child hands the pane back to the frame, hidden.
+// Closing the document's child, or hiding the pane, hands the pane back
+// to the frame's layout, hidden; shown again, it is docked there.
 TEST_F(MdiPaneDocumentTest, ClosingTheDocumentHidesThePaneInTheFrame)
 {
     frame.EnableMDITabs(TRUE);
-    pane.ConvertToTabbedDocument(TRUE);
-    CZUDPMDIChildWnd* pChild = HostOf(&pane);
-    ASSERT_NE(nullptr, pChild);
-    pChild->SendMessage(WM_CLOSE);
-    trovtest::PumpPending();
-    EXPECT_EQ(static_cast<CWnd*>(&frame), pane.GetParent());
-    EXPECT_FALSE(pane.IsTabbedDocument());
-    EXPECT_FALSE(pane.IsWindowVisible());
+    struct Case {
+        const char* what;
+        void (*close)(CZUDPDockingControlBar& pane, CZUDPMDIChildWnd& child);
+    } cases[] = {
+        {"the child closes", [](CZUDPDockingControlBar&, CZUDPMDIChildWnd& child) { child.SendMessage(WM_CLOSE); }},
+        {"the pane hides", [](CZUDPDockingControlBar& pane, CZUDPMDIChildWnd&) { pane.ShowBar(FALSE, FALSE, FALSE); }},
+    };
+    for (const Case& c : cases) {
+        pane.ConvertToTabbedDocument(TRUE);
+        CZUDPMDIChildWnd* pChild = HostOf(&pane);
+        ASSERT_NE(nullptr, pChild) << c.what;
+        const HWND hChild = pChild->m_hWnd;
+        c.close(pane, *pChild);
+        trovtest::PumpPending();
+        EXPECT_FALSE(::IsWindow(hChild)) << c.what;
+        EXPECT_EQ(static_cast<CWnd*>(&frame), pane.GetParent()) << c.what;
+        EXPECT_FALSE(pane.IsTabbedDocument()) << c.what;
+        EXPECT_FALSE(pane.IsWindowVisible()) << c.what;
+        pane.ShowBar(TRUE, FALSE, FALSE);
+        EXPECT_TRUE(pane.IsWindowVisible()) << c.what;
+        EXPECT_EQ(&pane, frame.GetDockManager()->LocateBarById(4101)) << c.what;
+    }
 }
 
 // A pane shown as a tabbed document is stored by its id and returns as a
