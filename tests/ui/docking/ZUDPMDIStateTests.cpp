@@ -338,6 +338,28 @@ TEST_F(MdiStateTest, DamagedValueChangesNothing)
     EXPECT_EQ(before, Children());
 }
 
+// Stored options and modes out of their ranges are brought into them.
+TEST_F(MdiStateTest, StoredOptionsOutOfRangeAreClamped)
+{
+    frame.EnableMDITabs(TRUE);
+    Open("one.lmx");
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+    auto put = [&](size_t nInt, int v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[nInt * 4 + size_t(i)] = BYTE(unsigned(v) >> (8 * i));
+    };
+    put(1, 99);         // style code
+    put(7, 100000);     // tab border size
+    put(11, 7);         // orientation
+    put(12, -5);        // resize margin
+    WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(int(CZUDPTabWnd::TabStyleRoundedScrolled), Area().GetTabOptions().m_nStyleCode);
+    EXPECT_EQ(64, Area().GetTabOptions().m_nTabBorderSize);
+    EXPECT_EQ(CZUDPMainClientAreaWnd::GroupsHorizontal, Area().GetOrientation());
+}
+
 // A workspace whose stored-state version a test chooses.
 class CMdiStateWorkspace : public CZUDPWorkspace {
 public:
