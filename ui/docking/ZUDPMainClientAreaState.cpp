@@ -429,6 +429,19 @@ private:
     CZUDPMainClientAreaWnd& m_area;
 };
 
+// The tabs a record gives a tab window are laid out once, however the
+// reopening ends.
+class CTabBatch {
+public:
+    explicit CTabBatch(CZUDPTabWnd& tabWnd) : m_tabWnd(tabWnd) { m_tabWnd.BeginTabBatch(); }
+    ~CTabBatch() { m_tabWnd.EndTabBatch(); }
+    CTabBatch(const CTabBatch&) = delete;
+    CTabBatch& operator=(const CTabBatch&) = delete;
+
+private:
+    CZUDPTabWnd& m_tabWnd;
+};
+
 } // namespace
 
 void CZUDPMainClientAreaWnd::ApplyState(SavedState& state)
@@ -546,28 +559,30 @@ void CZUDPMainClientAreaWnd::ApplyTabWindow(CZUDPTabWnd* pTabWnd, SavedTabWindow
     // size of -1 there means the visual manager's, which the tab window
     // reports resolved.
 
-
-    for (const std::unique_ptr<SavedTab>& pTab : record.tabs) {
-        pTabWnd->SetResizeBarMode(pTab->nResizeBarMode);
-        BOOL bFirstOpen = FALSE;
-        if (!pTab->strPath.IsEmpty() && restored.Find(pTab->strPath) == nullptr) {
-            restored.AddTail(pTab->strPath);
-            bFirstOpen = TRUE;
+    {
+        CTabBatch batch(*pTabWnd);
+        for (const std::unique_ptr<SavedTab>& pTab : record.tabs) {
+            pTabWnd->SetResizeBarMode(pTab->nResizeBarMode);
+            BOOL bFirstOpen = FALSE;
+            if (!pTab->strPath.IsEmpty() && restored.Find(pTab->strPath) == nullptr) {
+                restored.AddTail(pTab->strPath);
+                bFirstOpen = TRUE;
+            }
+            CWnd* pWnd = OpenSavedWindow(pTab->strPath, pTab->pObject.get(), pTab->nPaneId, bFirstOpen);
+            pTab->pObject.reset();
+            if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pTabWnd->FindTabByWindow(pWnd->GetSafeHwnd()) >= 0)
+                continue;
+            CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pWnd);
+            // A window the application handed out twice stays in its first group.
+            if (bSetOwner && pChild != nullptr && pChild->m_pTabGroup != nullptr && pChild->m_pTabGroup != pTabWnd)
+                continue;
+            const int iTab = pTabWnd->AppendTab(pWnd, pTab->strLabel, -1, TRUE);
+            if (iTab < 0)
+                continue;
+            pTabWnd->SetTabBackColor(iTab, pTab->clrBack);
+            if (bSetOwner && pChild != nullptr)
+                pChild->m_pTabGroup = pTabWnd;
         }
-        CWnd* pWnd = OpenSavedWindow(pTab->strPath, pTab->pObject.get(), pTab->nPaneId, bFirstOpen);
-        pTab->pObject.reset();
-        if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pTabWnd->FindTabByWindow(pWnd->GetSafeHwnd()) >= 0)
-            continue;
-        CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pWnd);
-        // A window the application handed out twice stays in its first group.
-        if (bSetOwner && pChild != nullptr && pChild->m_pTabGroup != nullptr && pChild->m_pTabGroup != pTabWnd)
-            continue;
-        const int iTab = pTabWnd->AppendTab(pWnd, pTab->strLabel, -1, TRUE);
-        if (iTab < 0)
-            continue;
-        pTabWnd->SetTabBackColor(iTab, pTab->clrBack);
-        if (bSetOwner && pChild != nullptr)
-            pChild->m_pTabGroup = pTabWnd;
     }
 
     CWnd* pParent = pTabWnd->GetParent();

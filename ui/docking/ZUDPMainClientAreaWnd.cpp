@@ -485,6 +485,15 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
 
     CArray<HWND, HWND> children;
     CollectChildren(children);
+    // Each group is laid out once for all the tabs it takes up here.
+    CArray<CZUDPTabWnd*, CZUDPTabWnd*> batched;
+    auto batch = [&batched](CZUDPTabWnd* pGroup) {
+        for (int j = 0; j < batched.GetSize(); ++j)
+            if (batched[j] == pGroup)
+                return;
+        pGroup->BeginTabBatch();
+        batched.Add(pGroup);
+    };
     for (int i = 0; i < children.GetSize(); ++i) {
         CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(children[i]));
         if (pChild == nullptr)
@@ -529,6 +538,7 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
                     pGroup = static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetHead());
             }
             pChild->m_pTabGroup = pGroup;
+            batch(pGroup);
             pGroup->AppendTab(pChild, strLabel, -1, TRUE);
             if (!pGroup->IsWindowVisible())
                 pGroup->ShowWindow(SW_SHOWNA);
@@ -561,6 +571,10 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
         }
     }
 
+    // The groups (those still in the layout and any retired meanwhile)
+    // are owned by the area: each batched one still exists here.
+    for (int j = 0; j < batched.GetSize(); ++j)
+        batched[j]->EndTabBatch();
     for (POSITION pos = m_lstTabGroups.GetHeadPosition(); pos != nullptr;)
         LayoutGroupWindows(static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetNext(pos)));
     if (bChanged)
