@@ -513,6 +513,28 @@ TEST_F(MdiPaneDocumentTest, ClosingTheDocumentHidesThePaneInTheFrame)
     }
 }
 
+// A frame destroyed without closing takes a pane shown as a document with
+// it, and no window of the pane's layout outlives it.
+TEST_F(MdiPaneDocumentTest, DestroyedFrameTakesThePaneDocumentWithIt)
+{
+    frame.EnableMDITabs(TRUE);
+    pane.ConvertToTabbedDocument(TRUE);
+    ASSERT_NE(nullptr, HostOf(&pane));
+    const HWND hFrame = frame.m_hWnd;
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+    EXPECT_FALSE(::IsWindow(pane.GetSafeHwnd()));
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM) -> BOOL {
+        ADD_FAILURE() << "a window outlives the frame: class " << [hWnd] {
+            char sz[128] = "";
+            ::GetClassNameA(hWnd, sz, sizeof sz);
+            return std::string(sz);
+        }();
+        return TRUE;
+    }, 0);
+    EXPECT_FALSE(::IsWindow(hFrame));
+}
+
 // A pane shown as a tabbed document is stored by its id and returns as a
 // tabbed document when the state is loaded.
 TEST_F(MdiPaneDocumentTest, SavedStateRestoresThePaneAsADocument)
