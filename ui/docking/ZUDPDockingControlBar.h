@@ -154,6 +154,8 @@ public:
     }
     CZUDPAutoHideToolBar* GetAutoHideStrip() const { return m_pAutoHideStrip; }
     CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
+    // Where the pane last slid out to (screen), empty before the first slide.
+    const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
     virtual BOOL IsHidingAllBars() const { return FALSE; }
     virtual BOOL IsNotSlidOut() const { return FALSE; }
     virtual int GetSlideMode() const { return m_nSlideMode; }
