@@ -149,3 +149,7 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
 // one tab floated out (TabbedPaneSheetWin.cpp); false when a window could
 // not be made or a pane did not go where it should.
 bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An MDI frame with MDI tabs whose active document is a docking pane shown
+// as a tabbed document (PaneDocumentSheetWin.cpp); false when a window
+// could not be made or the pane did not become a document.
+bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

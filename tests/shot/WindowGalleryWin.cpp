@@ -944,6 +944,8 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "mdi") == 0) {
         if (!ShootMdiSheets(Photograph, Pump))
             Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
+        if (!ShootPaneDocumentSheets(Photograph, Pump))
+            Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1025,6 +1027,8 @@ int main(int argc, char** argv)
         Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
     if (!ShootTabbedPaneSheets(Photograph, Pump))
         Fail("tabbed-pane", "the frame or a pane could not be made, or a pane did not tab or float out");
+    if (!ShootPaneDocumentSheets(Photograph, Pump))
+        Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

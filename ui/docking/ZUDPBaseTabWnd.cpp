@@ -252,7 +252,10 @@ int CZUDPBaseTabWnd::InsertTabAt(CWnd* pWnd, LPCTSTR lpszLabel, int nInsertAt, i
     AddTabTool(pTab);
     ++m_iNextTabId;
     OnTabSetChanged();
-    RecalcLayout();
+    if (m_nTabBatch > 0)
+        m_bBatchLayoutPending = TRUE;
+    else
+        RecalcLayout();
 
     if (m_iTabsNum == 1) {
         ActivateTab(0);
@@ -275,9 +278,30 @@ int CZUDPBaseTabWnd::InsertTabAt(CWnd* pWnd, LPCTSTR lpszLabel, int nInsertAt, i
                 pWnd->ShowWindow(SW_HIDE);
         }
     }
-    if (!m_bHideInactiveWindow && pActiveWnd != nullptr && pActiveWnd->GetSafeHwnd() != nullptr)
-        pActiveWnd->BringWindowToTop();
+    if (!m_bHideInactiveWindow && pActiveWnd != nullptr && pActiveWnd->GetSafeHwnd() != nullptr) {
+        if (m_nTabBatch > 0)
+            m_bBatchRaisePending = TRUE;
+        else
+            pActiveWnd->BringWindowToTop();
+    }
     return nInsertAt;
+}
+
+void CZUDPBaseTabWnd::EndTabBatch()
+{
+    if (m_nTabBatch == 0 || --m_nTabBatch > 0)
+        return;
+    if (m_bBatchLayoutPending) {
+        m_bBatchLayoutPending = FALSE;
+        if (m_hWnd != nullptr)
+            RecalcLayout();
+    }
+    if (m_bBatchRaisePending) {
+        m_bBatchRaisePending = FALSE;
+        CWnd* pActiveWnd = GetActiveTabWindow();
+        if (!m_bHideInactiveWindow && pActiveWnd != nullptr && pActiveWnd->GetSafeHwnd() != nullptr)
+            pActiveWnd->BringWindowToTop();
+    }
 }
 
 CWnd* CZUDPBaseTabWnd::WrapWindowForTab(CWnd* pWnd, LPCTSTR lpszLabel, BOOL bDetachable)

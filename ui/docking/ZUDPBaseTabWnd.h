@@ -283,6 +283,13 @@ public:
     // The automatic colour lists, by screen depth.
     static void GetDefaultAutoColors(int nBitsPerPixel, CArray<COLORREF, COLORREF>& colors);
 
+    // Many tabs at once: inside a batch an inserted tab is not laid out
+    // and does not raise the active tab's window; the end of the outermost
+    // batch does both once.  Batches nest.
+    void BeginTabBatch() { ++m_nTabBatch; }
+    void EndTabBatch();
+    BOOL IsInTabBatch() const { return m_nTabBatch > 0; }
+
     // --- Flags the owners set directly -------------------------------------
     BOOL m_bWrapPlainWindows = FALSE;          // plain windows become panes (needs the wrapper pane)
     BOOL m_bActivateLastVisibleOnRemove = FALSE;
@@ -306,6 +313,10 @@ public:
     int m_iCurTab = -1;                        // the tab being drawn
 
 protected:
+    int m_nTabBatch = 0;
+    BOOL m_bBatchLayoutPending = FALSE;
+    BOOL m_bBatchRaisePending = FALSE;
+
     CZUDPTabInfo* GetTab(int iTab) const;
     // A tabbed pane left with one tab gives way to its last pane, which
     // takes the tabbed pane's place; answers the tabbed pane (hidden and

@@ -956,6 +956,18 @@ void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent)
 
 void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
+    if (IsTabbedDocument()) {
+        // The document's child window stands for the pane: hiding the pane
+        // closes it, which gives the pane back to the frame's layout.
+        CWnd* pChild = GetParent();
+        if (bShow)
+            ShowWindow(SW_SHOW);
+        else if (pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZUDPMDIChildWnd)))
+            pChild->SendMessage(WM_CLOSE);
+        else
+            ShowWindow(SW_HIDE);
+        return;
+    }
     if (!IsTabbed())
         if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
             // The group hides its frame with its last visible pane.

@@ -82,9 +82,13 @@ CZUDPMDIChildWnd* CZUDPMDIFrameWnd::CreateTabbedDocumentChild(CZUDPDockingContro
     pPane->GetWindowText(strTitle);
     HICON hIcon = (HICON)pPane->SendMessage(WM_GETICON, ICON_SMALL, 0);
     LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::GetSysColorBrush(COLOR_BTNFACE), hIcon);
+    // With MDI tabs or groups the document is a tabbed child (no system
+    // menu), filling the area like the others; otherwise a classic one.
+    DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+    if (m_wndClientArea.IsMDITabsMode() || m_wndClientArea.IsTabGroupsMode())
+        dwStyle &= ~WS_SYSMENU;
     CZUDPMDIChildWnd* pChild = new CZUDPPaneDocumentChild;
-    if (!pChild->Create(lpszClass, strTitle, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
-                        this)) {
+    if (!pChild->Create(lpszClass, strTitle, dwStyle, CFrameWnd::rectDefault, this)) {
         // A failed creation ends in PostNcDestroy, which deleted it.
         return nullptr;
     }

@@ -150,6 +150,9 @@ BOOL CZUDPMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindo
 
 void CZUDPMDIFrameWnd::OnDestroy()
 {
+    // A frame going away is closing, however it was asked to: its children
+    // neither re-dock their panes nor activate one another on the way.
+    m_bClosing = TRUE;
     if (m_hAccelTable != nullptr) {
         ::DestroyAcceleratorTable(m_hAccelTable);
         m_hAccelTable = nullptr;

@@ -41,8 +41,10 @@ constexpr int kPaneIdVersion = 0x90200;
 constexpr ULONGLONG kMinTabBytes = 1 + 4 + 1 + 4 + 4;
 constexpr ULONGLONG kMinTabWindowBytes = 12 + 6 * 4 + 16;
 constexpr ULONGLONG kMinChildBytes = 1 + 4 + 4 + 4 + 8 + 8 + 16 + 4 + 4;
-// A margin or drop zone wider than this is not one a user made.
+// A margin or drop zone wider than this is not one a user made, nor a
+// tab border wider than this one.
 constexpr int kMaxStoredMargin = 4096;
+constexpr int kMaxStoredBorder = 64;
 
 // Whether the stored records carry pane ids: state of this library, or
 // of a version that wrote them.
@@ -320,13 +322,13 @@ void CZUDPMainClientAreaWnd::ReadState(CArchive& ar, SavedState& state)
     const BOOL bPaneIds = StoredStateHasPaneIds();
     CZUDPMDITabOptions& o = state.options;
     o.m_nTabLocation = ReadInt(ar) == TabLocationBottom ? TabLocationBottom : TabLocationTop;
-    o.m_nStyleCode = ReadInt(ar);
+    o.m_nStyleCode = ClampInt(ReadInt(ar), CZUDPTabWnd::TabStyle3D, CZUDPTabWnd::TabStyleRoundedScrolled);
     o.m_bCloseButton = ReadInt(ar) != 0;
     o.m_bDocumentIcons = ReadInt(ar) != 0;
     o.m_bAutoColors = ReadInt(ar) != 0;
     o.m_bTabList = ReadInt(ar) != 0;
     o.m_bMovableTabs = ReadInt(ar) != 0;
-    o.m_nTabBorderSize = ReadInt(ar);
+    o.m_nTabBorderSize = ClampInt(ReadInt(ar), -1, kMaxStoredBorder);   // -1: the visual manager's
     state.bMDITabs = ReadInt(ar) != 0;
     state.bTabGroups = ReadInt(ar) != 0;
     state.bTabsShown = ReadInt(ar) != 0;
@@ -377,7 +379,7 @@ void CZUDPMainClientAreaWnd::ReadTabWindow(CArchive& ar, BOOL bPaneIds, SavedTab
         record.colors[i] = COLORREF(ReadInt(ar));
     record.bTabList = ReadInt(ar) != 0;
     record.bMovableTabs = ReadInt(ar) != 0;
-    record.nTabBorderSize = ReadInt(ar);
+    record.nTabBorderSize = ClampInt(ReadInt(ar), 0, kMaxStoredBorder);
     record.rectWindow = ReadRect(ar);
     record.rectWindow.NormalizeRect();
 }
@@ -425,6 +427,19 @@ public:
 
 private:
     CZUDPMainClientAreaWnd& m_area;
+};
+
+// The tabs a record gives a tab window are laid out once, however the
+// reopening ends.
+class CTabBatch {
+public:
+    explicit CTabBatch(CZUDPTabWnd& tabWnd) : m_tabWnd(tabWnd) { m_tabWnd.BeginTabBatch(); }
+    ~CTabBatch() { m_tabWnd.EndTabBatch(); }
+    CTabBatch(const CTabBatch&) = delete;
+    CTabBatch& operator=(const CTabBatch&) = delete;
+
+private:
+    CZUDPTabWnd& m_tabWnd;
 };
 
 } // namespace
@@ -544,28 +559,30 @@ void CZUDPMainClientAreaWnd::ApplyTabWindow(CZUDPTabWnd* pTabWnd, SavedTabWindow
     // size of -1 there means the visual manager's, which the tab window
     // reports resolved.
 
-
-    for (const std::unique_ptr<SavedTab>& pTab : record.tabs) {
-        pTabWnd->SetResizeBarMode(pTab->nResizeBarMode);
-        BOOL bFirstOpen = FALSE;
-        if (!pTab->strPath.IsEmpty() && restored.Find(pTab->strPath) == nullptr) {
-            restored.AddTail(pTab->strPath);
-            bFirstOpen = TRUE;
+    {
+        CTabBatch batch(*pTabWnd);
+        for (const std::unique_ptr<SavedTab>& pTab : record.tabs) {
+            pTabWnd->SetResizeBarMode(pTab->nResizeBarMode);
+            BOOL bFirstOpen = FALSE;
+            if (!pTab->strPath.IsEmpty() && restored.Find(pTab->strPath) == nullptr) {
+                restored.AddTail(pTab->strPath);
+                bFirstOpen = TRUE;
+            }
+            CWnd* pWnd = OpenSavedWindow(pTab->strPath, pTab->pObject.get(), pTab->nPaneId, bFirstOpen);
+            pTab->pObject.reset();
+            if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pTabWnd->FindTabByWindow(pWnd->GetSafeHwnd()) >= 0)
+                continue;
+            CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pWnd);
+            // A window the application handed out twice stays in its first group.
+            if (bSetOwner && pChild != nullptr && pChild->m_pTabGroup != nullptr && pChild->m_pTabGroup != pTabWnd)
+                continue;
+            const int iTab = pTabWnd->AppendTab(pWnd, pTab->strLabel, -1, TRUE);
+            if (iTab < 0)
+                continue;
+            pTabWnd->SetTabBackColor(iTab, pTab->clrBack);
+            if (bSetOwner && pChild != nullptr)
+                pChild->m_pTabGroup = pTabWnd;
         }
-        CWnd* pWnd = OpenSavedWindow(pTab->strPath, pTab->pObject.get(), pTab->nPaneId, bFirstOpen);
-        pTab->pObject.reset();
-        if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || pTabWnd->FindTabByWindow(pWnd->GetSafeHwnd()) >= 0)
-            continue;
-        CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pWnd);
-        // A window the application handed out twice stays in its first group.
-        if (bSetOwner && pChild != nullptr && pChild->m_pTabGroup != nullptr && pChild->m_pTabGroup != pTabWnd)
-            continue;
-        const int iTab = pTabWnd->AppendTab(pWnd, pTab->strLabel, -1, TRUE);
-        if (iTab < 0)
-            continue;
-        pTabWnd->SetTabBackColor(iTab, pTab->clrBack);
-        if (bSetOwner && pChild != nullptr)
-            pChild->m_pTabGroup = pTabWnd;
     }
 
     CWnd* pParent = pTabWnd->GetParent();

@@ -379,19 +379,21 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
     CArray<HWND, HWND> children;
     CollectChildren(children);
     // Many tabs at once (the children of a loaded layout, a mode switch):
-    // the area is drawn once at the end, not at every tab.
+    // the strip is drawn once at the end, not at every tab.  The area
+    // itself is not held: adding tabs does not draw it, and releasing it
+    // would repaint every child, each hidden behind the active one.
     int nNewTabs = 0;
     for (int i = 0; i < children.GetSize() && nNewTabs < 2; ++i)
         if (IsShownChild(children[i]) && m_wndTab.FindTabByWindow(children[i]) < 0)
             ++nNewTabs;
-    const BOOL bHoldRedraw = nNewTabs >= 2 && IsShownChild(m_hWnd);
-    const BOOL bHoldStrip = bHoldRedraw && IsShownChild(m_wndTab.GetSafeHwnd());
-    if (bHoldRedraw)
-        ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    const BOOL bHoldStrip = nNewTabs >= 2 && IsShownChild(m_hWnd) && IsShownChild(m_wndTab.GetSafeHwnd());
     if (bHoldStrip)
         ::SendMessageA(m_wndTab.GetSafeHwnd(), WM_SETREDRAW, FALSE, 0);
     const BOOL bWasSyncing = m_bSyncingTabs;
     m_bSyncingTabs = TRUE;
+    // The strip is laid out, and the active child raised, once for all
+    // the tabs added here.
+    m_wndTab.BeginTabBatch();
     for (int i = 0; i < children.GetSize(); ++i) {
         const HWND hChild = children[i];
         CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
@@ -450,6 +452,8 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
         }
     }
 
+    m_wndTab.EndTabBatch();
+
     // The strip's active tab stays the active child's.
     const int iActiveChild = m_wndTab.FindTabByWindow((HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0));
     if (iActiveChild >= 0 && iActiveChild != m_wndTab.GetActiveTabIndex())
@@ -458,10 +462,6 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
     if (bHoldStrip) {
         ::SendMessageA(m_wndTab.GetSafeHwnd(), WM_SETREDRAW, TRUE, 0);
         ::RedrawWindow(m_wndTab.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-    }
-    if (bHoldRedraw) {
-        ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     }
 
     const int nTabsAfter = m_wndTab.GetTabCount();
@@ -485,6 +485,15 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
 
     CArray<HWND, HWND> children;
     CollectChildren(children);
+    // Each group is laid out once for all the tabs it takes up here.
+    CArray<CZUDPTabWnd*, CZUDPTabWnd*> batched;
+    auto batch = [&batched](CZUDPTabWnd* pGroup) {
+        for (int j = 0; j < batched.GetSize(); ++j)
+            if (batched[j] == pGroup)
+                return;
+        pGroup->BeginTabBatch();
+        batched.Add(pGroup);
+    };
     for (int i = 0; i < children.GetSize(); ++i) {
         CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(children[i]));
         if (pChild == nullptr)
@@ -529,6 +538,7 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
                     pGroup = static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetHead());
             }
             pChild->m_pTabGroup = pGroup;
+            batch(pGroup);
             pGroup->AppendTab(pChild, strLabel, -1, TRUE);
             if (!pGroup->IsWindowVisible())
                 pGroup->ShowWindow(SW_SHOWNA);
@@ -561,6 +571,10 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
         }
     }
 
+    // The groups (those still in the layout and any retired meanwhile)
+    // are owned by the area: each batched one still exists here.
+    for (int j = 0; j < batched.GetSize(); ++j)
+        batched[j]->EndTabBatch();
     for (POSITION pos = m_lstTabGroups.GetHeadPosition(); pos != nullptr;)
         LayoutGroupWindows(static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetNext(pos)));
     if (bChanged)

@@ -8,6 +8,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,67 @@ TEST_F(MdiStateTest, DamagedValueChangesNothing)
     EXPECT_EQ(before, Children());
 }
 
+// Stored options and modes out of their ranges are brought into them.
+TEST_F(MdiStateTest, StoredOptionsOutOfRangeAreClamped)
+{
+    frame.EnableMDITabs(TRUE);
+    Open("one.lmx");
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+    auto put = [&](size_t nInt, int v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[nInt * 4 + size_t(i)] = BYTE(unsigned(v) >> (8 * i));
+    };
+    put(1, 99);         // style code
+    put(7, 100000);     // tab border size
+    put(11, 7);         // orientation
+    put(12, -5);        // resize margin
+    WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(int(CZUDPTabWnd::TabStyleRoundedScrolled), Area().GetTabOptions().m_nStyleCode);
+    EXPECT_EQ(64, Area().GetTabOptions().m_nTabBorderSize);
+    EXPECT_EQ(CZUDPMainClientAreaWnd::GroupsHorizontal, Area().GetOrientation());
+}
+
+// A workspace whose stored-state version a test chooses.
+class CMdiStateWorkspace : public CZUDPWorkspace {
+public:
+    void SetStoredVersion(int nMajor, int nMinor)
+    {
+        m_iSavedVersionMajor = nMajor;
+        m_iSavedVersionMinor = nMinor;
+    }
+};
+
+// State written by a library version before 9.2 has no pane id after each
+// tab's colour; read with that version, every tab is a document.
+TEST_F(MdiStateTest, StateBeforePaneIdsReadsWithoutThem)
+{
+    frame.EnableMDITabs(TRUE);
+    Open("one.lmx");
+    Open("two.lmx");
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+    // Tabs start after the options and modes (14 ints) and the strip's
+    // count, active index and active mark; each is path, object flag,
+    // label, resize bar mode, colour and then its pane id.
+    size_t nOffset = 14 * 4 + 3 * 4;
+    for (const char* path : {"one.lmx", "two.lmx"}) {
+        const size_t nPaneId = nOffset + 1 + strlen(path) + 4 + 1 + strlen(path) + 4 + 4;
+        ASSERT_EQ(0xFF, bytes[nPaneId]);
+        bytes.erase(bytes.begin() + std::ptrdiff_t(nPaneId), bytes.begin() + std::ptrdiff_t(nPaneId + 4));
+        nOffset = nPaneId;
+    }
+    WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+
+    CMdiStateWorkspace workspace;
+    workspace.SetStoredVersion(9, 1);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ((std::vector<std::string>{"one.lmx", "two.lmx"}), Paths(&Area().GetMDITabs()));
+    workspace.SetStoredVersion(9, 2);
+    EXPECT_FALSE(Load()) << "read as current state the value is short";
+}
+
 // Documents that fail to open give no tab; a group left without tabs is
 // dropped, and the last group that remains has no resize bar.  A stored
 // active index past the restored tabs activates the last one.
@@ -422,18 +484,55 @@ TEST_F(MdiPaneDocumentTest, PaneBecomesATabbedDocumentAndBack)
     EXPECT_EQ(&pane, frame.GetDockManager()->LocateBarById(4101)) << "docked again";
 }
 
-// Closing the document's child hands the pane back to the frame, hidden.
+// Closing the document's child, or hiding the pane, hands the pane back
+// to the frame's layout, hidden; shown again, it is docked there.
 TEST_F(MdiPaneDocumentTest, ClosingTheDocumentHidesThePaneInTheFrame)
 {
     frame.EnableMDITabs(TRUE);
+    struct Case {
+        const char* what;
+        void (*close)(CZUDPDockingControlBar& pane, CZUDPMDIChildWnd& child);
+    } cases[] = {
+        {"the child closes", [](CZUDPDockingControlBar&, CZUDPMDIChildWnd& child) { child.SendMessage(WM_CLOSE); }},
+        {"the pane hides", [](CZUDPDockingControlBar& pane, CZUDPMDIChildWnd&) { pane.ShowBar(FALSE, FALSE, FALSE); }},
+    };
+    for (const Case& c : cases) {
+        pane.ConvertToTabbedDocument(TRUE);
+        CZUDPMDIChildWnd* pChild = HostOf(&pane);
+        ASSERT_NE(nullptr, pChild) << c.what;
+        const HWND hChild = pChild->m_hWnd;
+        c.close(pane, *pChild);
+        trovtest::PumpPending();
+        EXPECT_FALSE(::IsWindow(hChild)) << c.what;
+        EXPECT_EQ(static_cast<CWnd*>(&frame), pane.GetParent()) << c.what;
+        EXPECT_FALSE(pane.IsTabbedDocument()) << c.what;
+        EXPECT_FALSE(pane.IsWindowVisible()) << c.what;
+        pane.ShowBar(TRUE, FALSE, FALSE);
+        EXPECT_TRUE(pane.IsWindowVisible()) << c.what;
+        EXPECT_EQ(&pane, frame.GetDockManager()->LocateBarById(4101)) << c.what;
+    }
+}
+
+// A frame destroyed without closing takes a pane shown as a document with
+// it, and no window of the pane's layout outlives it.
+TEST_F(MdiPaneDocumentTest, DestroyedFrameTakesThePaneDocumentWithIt)
+{
+    frame.EnableMDITabs(TRUE);
     pane.ConvertToTabbedDocument(TRUE);
-    CZUDPMDIChildWnd* pChild = HostOf(&pane);
-    ASSERT_NE(nullptr, pChild);
-    pChild->SendMessage(WM_CLOSE);
+    ASSERT_NE(nullptr, HostOf(&pane));
+    const HWND hFrame = frame.m_hWnd;
+    frame.DestroyWindow();
     trovtest::PumpPending();
-    EXPECT_EQ(static_cast<CWnd*>(&frame), pane.GetParent());
-    EXPECT_FALSE(pane.IsTabbedDocument());
-    EXPECT_FALSE(pane.IsWindowVisible());
+    EXPECT_FALSE(::IsWindow(pane.GetSafeHwnd()));
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND hWnd, LPARAM) -> BOOL {
+        ADD_FAILURE() << "a window outlives the frame: class " << [hWnd] {
+            char sz[128] = "";
+            ::GetClassNameA(hWnd, sz, sizeof sz);
+            return std::string(sz);
+        }();
+        return TRUE;
+    }, 0);
+    EXPECT_FALSE(::IsWindow(hFrame));
 }
 
 // A pane shown as a tabbed document is stored by its id and returns as a
@@ -455,6 +554,54 @@ TEST_F(MdiPaneDocumentTest, SavedStateRestoresThePaneAsADocument)
     EXPECT_EQ(1, strip.FindTabByWindow(pChild->m_hWnd));
     ASSERT_TRUE(Save());
     EXPECT_EQ("same", FirstDifference(first, Stored()));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Many tabs at once
+
+using MdiTabBatchTest = MdiStateTest;
+
+// Children taken up together are laid out once, at the end: every new tab
+// gets its place, and the active child ends on top of the others.  Batches
+// nest, and ending one too many does nothing.
+TEST_F(MdiTabBatchTest, TabsAddedTogetherAreLaidOutAndTheActiveChildRaised)
+{
+    frame.EnableMDITabs(TRUE);
+    for (const char* path : {"1.lmx", "2.lmx", "3.lmx", "4.lmx", "5.lmx"})
+        Open(path);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    frame.MDIActivate(CWnd::FromHandle(Children().back()));   // the bottom child
+    trovtest::PumpPending();
+    const HWND hActive = frame.MDIGetActiveHwnd();
+
+    strip.RemoveEveryTab();
+    Area().UpdateMDITabs(FALSE);
+    ASSERT_EQ(5, strip.GetTabCount());
+    EXPECT_FALSE(strip.IsInTabBatch());
+    for (int i = 0; i < strip.GetTabCount(); ++i) {
+        CRect rect;
+        EXPECT_TRUE(strip.GetTabRectAt(i, rect) && !rect.IsRectEmpty()) << "tab " << i;
+    }
+    EXPECT_EQ(hActive, ::GetWindow(frame.m_hWndMDIClient, GW_CHILD)) << "the active child is on top";
+    EXPECT_EQ(hActive, strip.GetActiveTabWindow()->GetSafeHwnd());
+
+    strip.RemoveEveryTab();
+    strip.BeginTabBatch();
+    strip.BeginTabBatch();
+    CDocumentChild* pFirst = dynamic_cast<CDocumentChild*>(CWnd::FromHandlePermanent(Children().front()));
+    ASSERT_NE(nullptr, pFirst);
+    strip.AppendTab(pFirst, "1.lmx", -1, TRUE);
+    strip.EndTabBatch();
+    EXPECT_TRUE(strip.IsInTabBatch());
+    strip.EndTabBatch();
+    CRect rect;
+    EXPECT_TRUE(strip.GetTabRectAt(0, rect) && !rect.IsRectEmpty());
+    strip.EndTabBatch();   // one too many: nothing happens
+    EXPECT_FALSE(strip.IsInTabBatch());
 }
 
 } // namespace
