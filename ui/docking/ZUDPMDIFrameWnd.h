@@ -218,6 +218,20 @@ public:
     HBITMAP RenderPreviewBitmap(int nMaxWidth, int nMaxHeight);
     void ActivateFrame(int nCmdShow = -1) override;
 
+    // --- caption, docking and print preview
+    // The implementation object that draws the child's caption through the
+    // visual manager and keeps its caption buttons.
+    CZUDPFrameImpl& GetFrameImpl() { return m_Impl; }
+    // A document window keeps its bars docked: unless floating bars are
+    // allowed in MDI children, a bar loses its floating style; a bar that
+    // can dock (or still float) may dock at every side and is docked,
+    // any other bar is only listed.
+    void DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
+    // The MDI frame learns that this child shows the preview (closing the
+    // frame then only ends it); the dock manager hides and shows the
+    // child's bars around the base's view swap.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+
     // The process-wide switch of ActivateFrame: a tabbed child is shown
     // maximized (normal in tab groups) while it is on.
     static BOOL m_bEnableFloatingBarsInMDIChild;
@@ -230,6 +244,12 @@ protected:
     void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
     CZUDPMainClientAreaWnd* GetClientArea() const;
     BOOL IsInTabGroupsMode() const;
+    // The child shows a caption of its own that the visual manager may
+    // draw: classic (WS_CAPTION), neither maximized nor in a tab group.
+    BOOL ShowsOwnCaption() const;
+    // The window region of a custom frame follows the child's size outside
+    // tab groups; in a tab group the child has no frame and no region.
+    void UpdateCaptionRegion(UINT nFlags, int cx, int cy);
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
@@ -240,6 +260,18 @@ protected:
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(CDC* pDC);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    void OnNcPaint();
+    BOOL OnNcActivate(BOOL bActive);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnNcMouseMove(UINT nHitTest, CPoint point);
+    void OnNcRButtonUp(UINT nHitTest, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CZUDPTabWnd* m_pTabGroup = nullptr;
@@ -253,4 +285,5 @@ protected:
     CZUDPMDITabProxyWnd m_wndTaskbarProxy;
     BOOL m_bTaskbarTabRegistered = FALSE;
     BOOL m_bClipToChild = TRUE;
+    CZUDPFrameImpl m_Impl{this};
 };
