@@ -4,6 +4,8 @@
 // pane back to its docked place, another group dropped on a pane's tabs
 // gives tabs, and an emptied frame goes.  The site frame is a borderless
 // popup at the screen's origin.
+#include "framework/Archive.h"
+#include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/docking/ZUDPBarContainer.h"
@@ -473,4 +475,52 @@ TEST_F(FloatingGroups, AFrameRestingOverAGroupJoinsItAfterTheDelay)
         if (::GetCapture() != nullptr)
             ::ReleaseCapture();
     }
+}
+
+// A group written to an archive comes back as a new frame with the same
+// tree: re-attached, the panes leave the old frame (which goes) and lie
+// side by side again.
+TEST_F(FloatingGroups, AGroupComesBackFromItsArchive)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    const HWND hOld = pGroup->m_hWnd;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pGroup->Serialize(ar);
+    }
+    file.SeekToBegin();
+    g_miniFrameLoadParent = &site->frame;
+    auto* pLoaded = new CZUDPMultiMiniFrameWnd;
+    pLoaded->m_bAutoDelete = TRUE;
+    {
+        CArchive ar(&file, CArchive::load);
+        pLoaded->Serialize(ar);
+    }
+    g_miniFrameLoadParent = nullptr;
+    ASSERT_TRUE(::IsWindow(pLoaded->m_hWnd));
+    EXPECT_EQ(2, pLoaded->HasHostedBar()) << "the tree names both panes";
+    pLoaded->ReattachSavedBar(site->frame.GetDockManager());
+    Pump();
+    EXPECT_FALSE(::IsWindow(hOld));
+    EXPECT_EQ(pLoaded, GroupOf(a));
+    EXPECT_EQ(pLoaded, GroupOf(b));
+    EXPECT_LT(RectOf(a).right, RectOf(b).left);
+    EXPECT_EQ(a, CZUDPMiniFrameWnd::FindFloatingBar(201));
+    pLoaded->DestroyWindow();
+}
+
+// The group's frame gives the focus back to the pane that had it last.
+TEST_F(FloatingGroups, TheFocusGoesBackToTheLastFocusedPane)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    b->SetFocus();
+    EXPECT_EQ(b->m_hWnd, pGroup->GetLastFocusedPane());
+    site->frame.SetFocus();
+    pGroup->SetFocus();
+    EXPECT_EQ(b->m_hWnd, ::GetFocus());
 }
