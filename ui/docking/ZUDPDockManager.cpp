@@ -669,23 +669,7 @@ void CZUDPDockManager::RetractAutoHideBars(CZUDPBaseControlBar* pExcept, BOOL bI
     }
 }
 
-// ---------------------------------------------------------------------------
-// The saved layout (kept by the workspace's layout store, still to come)
-
-void CZUDPDockManager::Serialize(CArchive& ar) { (void)ar; }
-BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
-{
-    (void)lpszProfileName;
-    (void)uiID;
-    return FALSE;
-}
-BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
-{
-    (void)lpszProfileName;
-    (void)uiID;
-    return FALSE;
-}
-void CZUDPDockManager::ApplyLoadedState() {}
+// The saved layout is in ZUDPDockManagerState.cpp.
 
 // ---------------------------------------------------------------------------
 // The bars menu

@@ -11,8 +11,10 @@
 #include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
@@ -1040,7 +1042,31 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
     CZUDPControlBar::StoreRecentDockInfo();
 }
 
-void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate) { (void)bActivate; }
+void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate)
+{
+    (void)bActivate;
+    CZUDPMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, GetDockSiteFrame());
+    if (IsAutoHideMode() || pFrame == nullptr || m_hWnd == nullptr || IsTabbedDocument())
+        return;
+    if (IsTabbed()) {
+        // A tab leaves its tabbed pane for the document; the tabbed pane
+        // keeps the place it goes back to.
+        CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+        if (pTabbed == nullptr)
+            return;
+        SyncTabbedParentState();
+        if (pFrame->CreateTabbedDocumentChild(this) != nullptr)
+            pTabbed->RemovePane(this);
+        return;
+    }
+    pFrame->CreateTabbedDocumentChild(this);
+}
+
+void CZUDPDockingControlBar::ToggleTabbedDocument(BOOL bFlag)
+{
+    if (bFlag)
+        ConvertToTabbedDocument(TRUE);
+}
 
 void CZUDPDockingControlBar::DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld)
 {

@@ -84,7 +84,12 @@ public:
     BOOL AllowFloating(CRect& rect, int nDockMethod) override;
     void ToggleAutoHide() override {}
     void OnPressCloseButton() override;
+    // Shows the pane as an MDI tabbed document of its MDI frame (nothing
+    // in auto-hide mode or outside an MDI frame); a tab leaves its tabbed
+    // pane for it.
     virtual void ConvertToTabbedDocument(BOOL bActivate);
+    // The docking menu's "Tabbed Document": TRUE converts the pane.
+    void ToggleTabbedDocument(BOOL bFlag) override;
     BOOL EnterDragModeDefault() override { return FALSE; }
     void DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld) override;
     virtual void OnDocked();
@@ -149,6 +154,8 @@ public:
     }
     CZUDPAutoHideToolBar* GetAutoHideStrip() const { return m_pAutoHideStrip; }
     CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
+    // Where the pane last slid out to (screen), empty before the first slide.
+    const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
     virtual BOOL IsHidingAllBars() const { return FALSE; }
     virtual BOOL IsNotSlidOut() const { return FALSE; }
     virtual int GetSlideMode() const { return m_nSlideMode; }

@@ -227,15 +227,6 @@ int CZUDPMDIFrameWnd::CountTaskbarTabChildren() const
     return nCount;
 }
 
-BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
-{
-    CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pMDIChild);
-    if (pChild == nullptr || pChild->GetTabbedPane() == nullptr)
-        return FALSE;
-    pChild->SendMessage(WM_CLOSE);
-    return TRUE;
-}
-
 HMENU CZUDPMDIFrameWnd::CreateTabContextMenu()
 {
     HMENU hMenu = ::CreatePopupMenu();
@@ -730,6 +721,7 @@ void CZUDPMDIChildWnd::OnDestroy()
     // views go with it.
     if (m_pMDIFrame != nullptr && m_pMDIFrame->m_pPrintPreviewChild == this)
         m_pMDIFrame->m_pPrintPreviewChild = nullptr;
+    ReturnHostedPane();
     CZUDPFrameImpl::RemoveFrameFromList(this);
     // The child's floating frames and child windows, by handle: each
     // destroyed frame leaves the dock manager's list.
