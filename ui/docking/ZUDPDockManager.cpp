@@ -1222,6 +1222,15 @@ void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rec
         // Sliders compute their previews with the container layouts.
         return;
     }
+    if (auto* pGroup = pPaneUnder != nullptr ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pPaneUnder->GetParentMiniFrame(TRUE))
+                                             : nullptr) {
+        // Over a floating group: the group knows where the pane would go.
+        if (pGroup != pDraggedFrame) {
+            BOOL bTabs = FALSE;
+            pGroup->CalcDockPreviewRect(pDraggedBar, pt, rect, bTabs);
+        }
+        return;
+    }
     DWORD dwAlignment = 0;
     BOOL bOuter = FALSE;
     if (!HitTestDockEdge(pt, dwAlignment, bOuter) || pDraggedBar == nullptr ||

@@ -343,6 +343,11 @@ public:
     void SaveRecentFloatRect() override;
     CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked) override;
     CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly) override;
+    // Where a dragged pane (one that may float with others) would go in
+    // this tree at a screen point: beside the pane under it near one of
+    // its edges, or that pane's whole rectangle over its caption or tab
+    // strip (bTabs).  Empty while rolled up or over no pane.
+    virtual void CalcDockPreviewRect(CZUDPBaseControlBar* pDragged, CPoint pt, CRect& rect, BOOL& bTabs);
 
     // Another multi-pane frame's panes join this tree at the cursor:
     // into the target pane's tabs over its caption or tab strip, else

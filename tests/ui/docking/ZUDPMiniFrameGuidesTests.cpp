@@ -218,3 +218,45 @@ TEST_F(GuidedDrag, CtrlHidesTheMarkersAndEscapeHidesTheGuides)
     EXPECT_FALSE(Guides()->IsShown());
     EXPECT_FALSE(pFrame->IsMovingWithMouse());
 }
+
+// A floating group moved with the guides: the side marker docks the whole
+// group at that edge, its panes under one default slider.
+TEST_F(GuidedDrag, AGroupReleasedOnASideMarkerDocksWhole)
+{
+    std::vector<CZUDPDockingControlBar*> group;
+    for (UINT nID : {401u, 402u}) {
+        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        CZUDPDockingControlBar* pPane = panes.back().get();
+        ASSERT_TRUE(pPane->CreateBar("Grouped", site.get(), CRect(0, 0, 160, 200), TRUE, nID,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F));
+        pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        group.push_back(pPane);
+    }
+    ASSERT_TRUE(group[1]->FloatBar(CRect(100, 100, 260, 300), ZUDP_DM_MENU, TRUE));
+    CZUDPMiniFrameWnd* pFrame = FloatAndGrab(group[0]);
+    ASSERT_NE(nullptr, pFrame);
+    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame);
+    ASSERT_NE(nullptr, pGroup);
+    // The second pane joins beside the first before the drag.
+    const CRect rectFirst = RectOf(group[0]);
+    const CPoint ptGrab = cursor;
+    cursor = CPoint(rectFirst.right - 3, rectFirst.CenterPoint().y);
+    ASSERT_FALSE(pGroup->DockPaneAtCursor(group[1]));
+    cursor = ptGrab;
+    trovtest::PumpUntil([] { return false; }, 0);
+
+    MoveTo(pFrame, CPoint(420, 300));
+    ASSERT_NE(nullptr, Guides());
+    MoveTo(pFrame, MarkerCentre(2));
+    ASSERT_EQ(2, Guides()->m_nMarker);
+    EXPECT_TRUE(Guides()->GetPlaceMarker().IsShown());
+    Send(pFrame, WM_LBUTTONUP, 0);
+    trovtest::PumpUntil([] { return false; }, 0);
+    for (CZUDPDockingControlBar* pPane : group) {
+        EXPECT_EQ(nullptr, pPane->GetParentMiniFrame(TRUE));
+        ASSERT_NE(nullptr, pPane->GetDefaultSlider());
+        EXPECT_EQ(DWORD(CBRS_ALIGN_TOP), pPane->GetDefaultSlider()->GetDockedSide());
+    }
+    EXPECT_EQ(group[0]->GetDefaultSlider(), group[1]->GetDefaultSlider());
+    EXPECT_FALSE(Guides()->IsShown());
+}

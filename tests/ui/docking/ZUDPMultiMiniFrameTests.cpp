@@ -4,6 +4,8 @@
 // pane back to its docked place, another group dropped on a pane's tabs
 // gives tabs, and an emptied frame goes.  The site frame is a borderless
 // popup at the screen's origin.
+#include "framework/Archive.h"
+#include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/docking/ZUDPBarContainer.h"
@@ -387,4 +389,138 @@ TEST_F(FloatingGroups, RequestsWithoutATargetChangeNothing)
     EXPECT_EQ(2, pGroup->HasHostedBar());
     EXPECT_NE(pGroup, GroupOf(c));
     EXPECT_TRUE(pGroup->IsWindowVisible());
+}
+
+// An outline move of a lone floating pane that ends near the edge of a
+// group's pane: the outline shows the place beside it, and the pane joins
+// the group there.  A pane that may not float with others stays where
+// the outline left it.
+TEST_F(FloatingGroups, AnOutlineMoveEndingAtAGroupPaneJoinsIt)
+{
+    for (const BOOL bMulti : {TRUE, FALSE}) {
+        SCOPED_TRACE(bMulti);
+        TearDown();
+        SetUp();
+        CGroupPane* a = Pane("Alpha", 201);
+        CGroupPane* b = Pane("Beta", 202, bMulti);
+        CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+        ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+        CZUDPMiniFrameWnd* pOwn = b->GetParentMiniFrame(TRUE);
+        const CRect rectOwn = RectOf(pOwn);
+        auto send = [&](UINT message) {
+            CPoint pt = cursor;
+            pOwn->ScreenToClient(&pt);
+            pOwn->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        };
+        cursor = CPoint(rectOwn.left + 10, rectOwn.top + 5);
+        send(WM_LBUTTONDOWN);
+        CursorNearRightEdgeOf(a);
+        send(WM_MOUSEMOVE);
+        CRect rectPreview;
+        site->frame.GetDockManager()->CalcDockPreviewRect(pOwn, cursor, rectPreview, FALSE);
+        EXPECT_EQ(bMulti, !rectPreview.IsRectEmpty());
+        if (bMulti) {
+            EXPECT_EQ(RectOf(a).right, rectPreview.right) << "the right part of the pane";
+            EXPECT_GT(rectPreview.left, RectOf(a).left);
+        }
+        send(WM_LBUTTONUP);
+        Pump();
+        EXPECT_EQ(bMulti ? static_cast<CZUDPMiniFrameWnd*>(pGroup) : pOwn, b->GetParentMiniFrame(TRUE));
+        EXPECT_EQ(bMulti ? 2 : 1, pGroup->HasHostedBar());
+    }
+}
+
+// An immediate move: a lone pane's frame that rests over a group's pane
+// for the dock delay joins the group (the clock through its seam); a
+// group's frame resting there brings all its panes.
+TEST_F(FloatingGroups, AFrameRestingOverAGroupJoinsItAfterTheDelay)
+{
+    struct ModeScope {
+        ModeScope() { CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_IMMEDIATE); }
+        ~ModeScope() { CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE); }
+    } mode;
+    DWORD ticks = 1000;
+    ScopedSeam<DWORD()> clock{g_frameworkSeams.tickCount, [&] { return ticks; }};
+    for (const BOOL bGroup : {FALSE, TRUE}) {
+        SCOPED_TRACE(bGroup);
+        TearDown();
+        SetUp();
+        CGroupPane* a = Pane("Alpha", 201);
+        CZUDPMultiMiniFrameWnd* pTarget = FloatAlone(a, CRect(300, 100, 600, 400));
+        CGroupPane* x = Pane("X", 202);
+        CGroupPane* y = Pane("Y", 203);
+        CZUDPMiniFrameWnd* pMoving = bGroup ? GroupOfTwo(x, y) : FloatAlone(x, CRect(100, 450, 250, 580));
+        if (bGroup)
+            pMoving->SetWindowPos(nullptr, 20, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const CRect rectMoving = RectOf(pMoving);
+        auto send = [&](UINT message) {
+            CPoint pt = cursor;
+            pMoving->ScreenToClient(&pt);
+            pMoving->SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        };
+        cursor = CPoint(rectMoving.left + 10, rectMoving.top + 5);
+        send(WM_LBUTTONDOWN);
+        CursorNearRightEdgeOf(a);
+        send(WM_MOUSEMOVE);
+        EXPECT_EQ(pTarget->HasHostedBar(), 1) << "not before the delay";
+        ticks += g_dockDelay + 1;
+        CursorNearRightEdgeOf(a);
+        send(WM_MOUSEMOVE);
+        Pump();
+        EXPECT_EQ(pTarget, GroupOf(x));
+        EXPECT_EQ(bGroup ? 3 : 2, pTarget->HasHostedBar());
+        if (bGroup) {
+            EXPECT_EQ(pTarget, GroupOf(y));
+        }
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+    }
+}
+
+// A group written to an archive comes back as a new frame with the same
+// tree: re-attached, the panes leave the old frame (which goes) and lie
+// side by side again.
+TEST_F(FloatingGroups, AGroupComesBackFromItsArchive)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    const HWND hOld = pGroup->m_hWnd;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pGroup->Serialize(ar);
+    }
+    file.SeekToBegin();
+    g_miniFrameLoadParent = &site->frame;
+    auto* pLoaded = new CZUDPMultiMiniFrameWnd;
+    pLoaded->m_bAutoDelete = TRUE;
+    {
+        CArchive ar(&file, CArchive::load);
+        pLoaded->Serialize(ar);
+    }
+    g_miniFrameLoadParent = nullptr;
+    ASSERT_TRUE(::IsWindow(pLoaded->m_hWnd));
+    EXPECT_EQ(2, pLoaded->HasHostedBar()) << "the tree names both panes";
+    pLoaded->ReattachSavedBar(site->frame.GetDockManager());
+    Pump();
+    EXPECT_FALSE(::IsWindow(hOld));
+    EXPECT_EQ(pLoaded, GroupOf(a));
+    EXPECT_EQ(pLoaded, GroupOf(b));
+    EXPECT_LT(RectOf(a).right, RectOf(b).left);
+    EXPECT_EQ(a, CZUDPMiniFrameWnd::FindFloatingBar(201));
+    pLoaded->DestroyWindow();
+}
+
+// The group's frame gives the focus back to the pane that had it last.
+TEST_F(FloatingGroups, TheFocusGoesBackToTheLastFocusedPane)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    b->SetFocus();
+    EXPECT_EQ(b->m_hWnd, pGroup->GetLastFocusedPane());
+    site->frame.SetFocus();
+    pGroup->SetFocus();
+    EXPECT_EQ(b->m_hWnd, ::GetFocus());
 }
