@@ -51,6 +51,7 @@ BEGIN_MESSAGE_MAP(CZUDPDockingControlBar, CZUDPControlBar)
     ON_WM_CONTEXTMENU()
     ON_WM_SETFOCUS()
     ON_WM_SETTINGCHANGE()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_SETTEXT, &CZUDPDockingControlBar::OnSetText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CZUDPDockingControlBar::OnNeedTipText)
     ON_REGISTERED_MESSAGE(ZUDM_UPDATETOOLTIPS, &CZUDPDockingControlBar::OnUpdateToolTips)
@@ -145,6 +146,10 @@ LRESULT CZUDPDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM)
 
 void CZUDPDockingControlBar::OnDestroy()
 {
+    // An auto-hidden pane takes its button (and its strip) and its own
+    // slider with it.
+    if (m_bAutoHideMode)
+        DropAutoHideLinks();
     RemoveCaptionButtons();
     if (GetParentMiniFrame(TRUE) != nullptr)
         MoveToParent(nullptr, FALSE);
@@ -633,10 +638,8 @@ void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
     ResetCaptionButtonStates();
     if (bSame) {
         if (nPressed == ZUDP_PANE_HIT_PIN) {
-            // Auto-hide comes with the auto-hide strips; the pin's release
-            // ends here without the default processing.
-            if (GetSiteDockManager() != nullptr)
-                SetAutoHideMode(!m_bAutoHideMode, GetDockedSide(), nullptr, TRUE);
+            // The pin's release ends here without the default processing.
+            OnPinButton(CtrlHeld() && IsAutoHideGroupMember());
             return;
         }
         if (nPressed == ZUDP_PANE_HIT_CLOSE)
@@ -740,8 +743,6 @@ BOOL CZUDPDockingControlBar::IsBarVisible() const
     return FALSE;
 }
 
-BOOL CZUDPDockingControlBar::CanAutoHide() const { return CZUDPControlBar::CanAutoHide(); }
-
 BOOL CZUDPDockingControlBar::IsInMultiPaneFrame() const
 {
     CWnd* pFrame = GetParentMiniFrame(TRUE);
@@ -802,15 +803,6 @@ void CZUDPDockingControlBar::CopyDockingStateFrom(const CZUDPDockingControlBar* 
     m_nSlideMode = pOther->m_nSlideMode;
     m_nLastPercent = pOther->m_nLastPercent;
     m_bAutoHideGroupMember = pOther->m_bAutoHideGroupMember;
-}
-
-CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
-                                                              CZUDPAutoHideToolBar* pStrip, BOOL bAnimate)
-{
-    (void)bMode;
-    (void)dwAlignment;
-    (void)bAnimate;
-    return pStrip;
 }
 
 // ---------------------------------------------------------------------------
@@ -940,6 +932,10 @@ void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent) { CZUDPControl
 
 void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
+    if (m_bAutoHideMode) {
+        ShowAutoHidden(bShow, bActivate);
+        return;
+    }
     if (IsFloating() || IsTabbed() || GetParentMiniFrame(TRUE) != nullptr) {
         CZUDPControlBar::ShowBar(bShow, bDelay, bActivate);
         return;
