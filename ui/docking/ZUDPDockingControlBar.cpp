@@ -18,6 +18,7 @@
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -460,10 +461,11 @@ void CZUDPDockingControlBar::OnNcPaint()
 
 void CZUDPDockingControlBar::OnPaint()
 {
-    // The children paint everything of the client area: the update region
-    // is only validated, through BeginPaint and EndPaint so that the
-    // system ends the paint cycle as it does for every window.
+    // BeginPaint and EndPaint end the paint cycle as for every window; the
+    // client area the children leave free gets the bar background.
     CPaintDC dc(this);
+    CZUDPMemDC memDC(dc, this);
+    PaintBar(&memDC.GetDC());
 }
 
 int CZUDPDockingControlBar::HitTestCaption(CPoint ptScreen, BOOL bDetailed)

@@ -5,6 +5,8 @@
 // goes while it auto-hides.  The frame is a borderless popup at the
 // screen's origin, so its client coordinates are screen coordinates.
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/DrawingTest.h"
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -469,3 +471,27 @@ TEST_F(PinFrame, APaneThatGoesTakesItsStripAndSlider)
     EXPECT_TRUE(second->IsWindowVisible());
 }
 
+// The pane's client area paints through its paint routine: the bar
+// background from the visual manager, on WM_PAINT as on WM_PRINTCLIENT.
+TEST_F(PinFrame, ThePaneClientPaintsTheBarBackground)
+{
+    uitest::RecordingManagerScope manager;
+    manager->instead["FillBarBackground"] = [](CDC* pDC, const uitest::ManagerCall& call) {
+        pDC->FillSolidRect(&call.rect, trovtest::kMagenta);
+    };
+    CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 240, 300);
+    CRect rectClient;
+    pane->GetClientRect(&rectClient);
+    manager->calls.clear();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    BOOL bClientFilled = FALSE;
+    for (const uitest::ManagerCall& call : manager->Of("FillBarBackground"))
+        bClientFilled = bClientFilled || (call.element == pane && call.flags.at(0) == 0 && call.rect == rectClient);
+    EXPECT_TRUE(bClientFilled);
+
+    trovtest::DibCanvas canvas(rectClient.Width(), rectClient.Height());
+    ASSERT_TRUE(canvas.IsValid());
+    pane->SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+    EXPECT_EQ(trovtest::kMagenta, canvas.Pixel(rectClient.Width() / 2, rectClient.Height() / 2));
+    EXPECT_EQ(rectClient.Width() * rectClient.Height(), canvas.CountColor(canvas.Rect(), trovtest::kMagenta));
+}
