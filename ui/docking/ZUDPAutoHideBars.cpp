@@ -781,13 +781,19 @@ void CZUDPDockManager::AlignAutoHideBar(CZUDPSlider* pSlider, BOOL bSizeFromBar)
         }
         rect.OffsetRect(offset);
     };
+    // Windows already in place are not moved again (a pane that slid back
+    // in lies there).
+    const CRect rectSliderOld = rectSlider;
     stretch(rectSlider);
-    pSlider->SetWindowPosDeferred(nullptr, rectSlider.left, rectSlider.top, rectSlider.Width(), rectSlider.Height(),
-                                  SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+    if (rectSlider != rectSliderOld)
+        pSlider->SetWindowPosDeferred(nullptr, rectSlider.left, rectSlider.top, rectSlider.Width(),
+                                      rectSlider.Height(), SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
     if (bPane) {
+        const CRect rectPaneOld = rectPane;
         stretch(rectPane);
-        pPane->SetWindowPosDeferred(nullptr, rectPane.left, rectPane.top, rectPane.Width(), rectPane.Height(),
-                                    SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+        if (rectPane != rectPaneOld)
+            pPane->SetWindowPosDeferred(nullptr, rectPane.left, rectPane.top, rectPane.Width(), rectPane.Height(),
+                                        SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
         pPane->RefreshPlacement();
     }
 }

@@ -130,8 +130,18 @@ void CZUDPDockingControlBar::AddCaptionTools()
 {
     if (m_pToolTip == nullptr || m_pToolTip->GetSafeHwnd() == nullptr)
         return;
-    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
-        m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACKA, CRect(0, 0, 0, 0), (UINT_PTR)(i + 1));
+    // The pane relays the mouse to its tooltips itself (PreTranslateMessage):
+    // the tools do not subclass the pane, which would put the tooltip
+    // control's property lookup in front of every message the pane gets
+    // (its slides are a message per step).
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+        TOOLINFOA ti = {};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = m_hWnd;
+        ti.uId = (UINT_PTR)(i + 1);
+        ti.lpszText = LPSTR_TEXTCALLBACKA;
+        m_pToolTip->SendMessage(TTM_ADDTOOLA, 0, (LPARAM)&ti);
+    }
 }
 
 LRESULT CZUDPDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM)

@@ -295,9 +295,12 @@ protected:
     void LinkDefaultSlider(CZUDPSlider* pSlider);
     // The close button was released over itself: asks the frame, then closes.
     void HandleCloseButton();
-    // The strip's auto-hide dock bar rectangle and the pane's and its
-    // slider's in dock-site client coordinates; FALSE without them.
-    BOOL GetSlideRects(CRect& rectPane, CRect& rectSlider, CRect& rectDockBar) const;
+    // The pane's and its slider's rectangles in dock-site client
+    // coordinates; FALSE without them.
+    BOOL GetSlideRects(CRect& rectPane, CRect& rectSlider) const;
+    // The strip's auto-hide dock bar rectangle in dock-site client
+    // coordinates (empty without one); it stays put while a slide runs.
+    CRect GetStripDockBarRect() const;
     // Left and right swap in a right-to-left dock site.
     DWORD SlideSide() const;
     // Leaves auto-hide mode without docking anywhere: timers, button and
@@ -327,6 +330,7 @@ protected:
     BOOL m_bHideCheckSuppressed = FALSE;
     BOOL m_bHiding = FALSE;
     int m_nSlideMode = 1;
+    CRect m_rectSlideDockBar;  // the strip's dock bar (dock-site client coordinates) for the running slide
     CZUDPAutoHideButton* m_pAutoHideButton = nullptr;
     CZUDPAutoHideToolBar* m_pAutoHideStrip = nullptr;
     CPtrArray m_arrButtons;  // owned CZUDPCaptionButton*

@@ -257,7 +257,7 @@ DWORD CZUDPDockingControlBar::SlideSide() const
     return dwSide;
 }
 
-BOOL CZUDPDockingControlBar::GetSlideRects(CRect& rectPane, CRect& rectSlider, CRect& rectDockBar) const
+BOOL CZUDPDockingControlBar::GetSlideRects(CRect& rectPane, CRect& rectSlider) const
 {
     CZUDPSlider* pSlider = GetDefaultSlider();
     CWnd* pSite = GetParent();
@@ -269,14 +269,20 @@ BOOL CZUDPDockingControlBar::GetSlideRects(CRect& rectPane, CRect& rectSlider, C
     pSite->ScreenToClient(&rectSlider);
     rectPane.NormalizeRect();
     rectSlider.NormalizeRect();
-    rectDockBar.SetRectEmpty();
-    CZUDPDockBar* pDockBar = PaneHasWnd(m_pAutoHideStrip) ? m_pAutoHideStrip->GetParentDockBar() : nullptr;
-    if (PaneHasWnd(pDockBar)) {
-        pDockBar->GetWindowRect(&rectDockBar);
-        pSite->ScreenToClient(&rectDockBar);
-        rectDockBar.NormalizeRect();
-    }
     return TRUE;
+}
+
+CRect CZUDPDockingControlBar::GetStripDockBarRect() const
+{
+    CRect rect;
+    CWnd* pSite = GetParent();
+    CZUDPDockBar* pDockBar = PaneHasWnd(m_pAutoHideStrip) ? m_pAutoHideStrip->GetParentDockBar() : nullptr;
+    if (pSite == nullptr || !PaneHasWnd(pDockBar))
+        return rect;
+    pDockBar->GetWindowRect(&rect);
+    pSite->ScreenToClient(&rect);
+    rect.NormalizeRect();
+    return rect;
 }
 
 void CZUDPDockingControlBar::StartSlide(BOOL bSlideOut, BOOL bAnimate)
@@ -317,13 +323,12 @@ void CZUDPDockingControlBar::StartSlide(BOOL bSlideOut, BOOL bAnimate)
             pManager->RetractAutoHideBars(this, FALSE);
             pManager->AlignAutoHideBar(pSlider, FALSE);
         }
-        ShowWindow(SW_SHOWNOACTIVATE);
-        if (PaneHasWnd(pSlider))
-            pSlider->ShowWindow(SW_SHOWNOACTIVATE);
     }
-    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Shown (when sliding out) and on top in one go.
+    const UINT nTopFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (bSlideOut ? SWP_SHOWWINDOW : 0);
+    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, nTopFlags);
     if (PaneHasWnd(pSlider))
-        pSlider->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        pSlider->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, nTopFlags);
     if (m_nSlideMode == 1 && pManager != nullptr) {
         // The strips stay above the pane that slides out from under them.
         for (DWORD dwSide : {DWORD(CBRS_ALIGN_LEFT), DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_RIGHT),
@@ -334,6 +339,7 @@ void CZUDPDockingControlBar::StartSlide(BOOL bSlideOut, BOOL bAnimate)
         }
     }
 
+    m_rectSlideDockBar = GetStripDockBarRect();
     m_nSlideTimer = SetTimer(bSlideOut ? kShowSlideTimer : kHideSlideTimer, 1, nullptr);
     if (!bOneStep) {
         GetWindowRect(&rect);
@@ -373,8 +379,8 @@ void CZUDPDockingControlBar::OffsetSlideRect(CRect& rectPane, CRect& rectSlider,
 
 void CZUDPDockingControlBar::CalcSlideCorrection(CRect& rectPane, CRect& rectSlider) const
 {
-    CRect rectP, rectQ, rectD;
-    if (!GetSlideRects(rectP, rectQ, rectD) || rectD.IsRectEmpty())
+    const CRect rectD = m_bSliding ? m_rectSlideDockBar : GetStripDockBarRect();
+    if (rectD.IsRectEmpty())
         return;
     CPoint offset(0, 0);
     switch (SlideSide()) {
@@ -403,25 +409,32 @@ void CZUDPDockingControlBar::CalcSlideCorrection(CRect& rectPane, CRect& rectSli
 
 void CZUDPDockingControlBar::UpdateSlidePosition(BOOL bShow)
 {
-    CRect rectPane, rectSlider, rectDockBar;
-    if (!m_bAutoHideMode || !GetSlideRects(rectPane, rectSlider, rectDockBar))
+    CRect rectPane, rectSlider;
+    if (!m_bAutoHideMode || !GetSlideRects(rectPane, rectSlider))
         return;
     ++m_nSlideStepCount;
     OffsetSlideRect(rectPane, rectSlider, bShow);
     if (bShow)
         CalcSlideCorrection(rectPane, rectSlider);
-    SetWindowPosDeferred(nullptr, rectPane.left, rectPane.top, rectPane.Width(), rectPane.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+    // A slide only moves the two windows: without a size change neither
+    // recomputes its frame.
+    SetWindowPosDeferred(nullptr, rectPane.left, rectPane.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+                         nullptr);
     if (CZUDPSlider* pSlider = GetDefaultSlider())
-        pSlider->SetWindowPos(nullptr, rectSlider.left, rectSlider.top, rectSlider.Width(), rectSlider.Height(),
-                              SWP_NOZORDER | SWP_NOACTIVATE);
+        pSlider->SetWindowPos(nullptr, rectSlider.left, rectSlider.top, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CZUDPDockingControlBar::SlideStep(BOOL bShow)
 {
-    CRect P, Q, D;
-    if (!m_bAutoHideMode || !GetSlideRects(P, Q, D))
+    CWnd* pSite = GetParent();
+    if (!m_bAutoHideMode || m_hWnd == nullptr || pSite == nullptr)
         return TRUE;
+    CRect P;
+    GetWindowRect(&P);
+    pSite->ScreenToClient(&P);
+    P.NormalizeRect();
+    const CRect D = m_bSliding ? m_rectSlideDockBar : GetStripDockBarRect();
     switch (SlideSide()) {
     case CBRS_ALIGN_LEFT:
         return bShow ? P.left >= D.right : D.right >= P.right;
