@@ -140,3 +140,7 @@ bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::funct
 // and the tab context menu (MdiSheetWin.cpp); false when a window could
 // not be made.
 bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A floating group of two panes side by side, and a group whose tabbed
+// pane took another group's pane as a tab (FloatingGroupSheetWin.cpp);
+// false when a window could not be made or a pane did not join.
+bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

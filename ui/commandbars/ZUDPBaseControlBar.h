@@ -92,6 +92,8 @@ public:
     virtual int GetCaptionHeight() const { return 0; }
     virtual BOOL IsInMultiMiniFrame() const { return FALSE; }
     virtual BOOL GetSavedVisibility() const { return m_bSavedVisibility; }
+    // A loaded layout gives the visibility a bar is to take.
+    void SetSavedVisibility(BOOL bVisible) { m_bSavedVisibility = bVisible; }
     virtual BOOL IsRestoredFromRegistry() const { return m_bRestoredFromRegistry; }
     virtual void SetRestoredFromRegistry(BOOL bFlag) { m_bRestoredFromRegistry = bFlag; }
     // The pane's own docking mode, or the library-wide one when it has none.

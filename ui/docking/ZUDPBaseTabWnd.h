@@ -256,6 +256,15 @@ public:
     void ResetImageList();
     // Begins moving the active tab with the mouse.
     void StartTabMove();
+    // Reads a saved tab list as Serialize writes it into a list of new
+    // records (the caller deletes them), checking its counts; a damaged
+    // archive throws and leaves the list empty.  A caller that has no tab
+    // window for the data reads it this way to step over it.
+    static void ReadSavedTabs(CArchive& ar, CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& lstTabs,
+                              int& nActive, int& nLocation);
+    // The records (taken over, the list emptied) become the saved tabs.
+    void AdoptRestoredTabs(CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& lstTabs, int nActive,
+                           int nLocation);
     // The saved tabs read by Serialize (not yet applied).
     const CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& GetRestoredTabs() const { return m_lstRestoredTabs; }
     int GetRestoredActiveTab() const { return m_iRestoredActiveTab; }

@@ -40,6 +40,14 @@ void CZUDPBaseTabWnd::Serialize(CArchive& ar)
     // Read whole before anything changes: a damaged archive leaves the
     // saved tabs read earlier as they were.
     CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*> restored;
+    int nActive = 0, nLocation = 0;
+    ReadSavedTabs(ar, restored, nActive, nLocation);
+    AdoptRestoredTabs(restored, nActive, nLocation);
+}
+
+void CZUDPBaseTabWnd::ReadSavedTabs(CArchive& ar, CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& restored,
+                                    int& nActiveOut, int& nLocationOut)
+{
     try {
         int32_t nTabs = 0;
         ar >> nTabs;
@@ -60,16 +68,23 @@ void CZUDPBaseTabWnd::Serialize(CArchive& ar)
         }
         int32_t nActive = 0, nLocation = 0;
         ar >> nActive >> nLocation;
-        DeleteRestoredTabs();
-        while (!restored.IsEmpty())
-            m_lstRestoredTabs.AddTail(restored.RemoveHead());
-        m_iRestoredActiveTab = nActive;
-        m_iRestoredLocation = nLocation;
+        nActiveOut = nActive;
+        nLocationOut = nLocation;
     } catch (...) {
         while (!restored.IsEmpty())
             delete restored.RemoveHead();
         throw;
     }
+}
+
+void CZUDPBaseTabWnd::AdoptRestoredTabs(CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& restored, int nActive,
+                                        int nLocation)
+{
+    DeleteRestoredTabs();
+    while (!restored.IsEmpty())
+        m_lstRestoredTabs.AddTail(restored.RemoveHead());
+    m_iRestoredActiveTab = nActive;
+    m_iRestoredLocation = nLocation;
 }
 
 void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)

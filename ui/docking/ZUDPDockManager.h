@@ -9,8 +9,10 @@
 // the view); hit-tests the frame's edges while a bar is dragged; and does
 // the frame-wide chores: hiding everything for print preview or while an
 // OLE server is active in place, hiding floating frames, the bars menu.
-// The saved layout (Serialize, SaveState, LoadState, ApplyLoadedState) is
-// not kept yet: the loads answer FALSE.
+// The saved layout (Serialize, SaveState, LoadState, ApplyLoadedState, in
+// ZUDPDockManagerState.cpp) keeps which bars sit in which sliders, the
+// floating frames, the auto-hidden and the hidden panes in one registry
+// value; each bar keeps its own state under keys of its own.
 // CZUDPTabbedControlBar, the tabbed docking pane, is in ZUDPBaseTabbedBar.h.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -60,6 +62,37 @@ extern CRuntimeClass* g_autoHideToolBarClass;  // made for a new auto-hide strip
 extern BOOL g_savingDockLayout;         // TRUE while a dock manager saves its state
 extern BOOL g_autoHiddenFollowStrip;    // auto-hidden panes report their strip's visibility
 
+// One auto-hidden pane of a saved layout: the pane, its side, whether it
+// showed, the rectangle it slides out to and its strip's group flags.
+// Copying copies everything but the pane.
+struct ZUDP_AUTOHIDEBAR_SAVE_INFO {
+    ZUDP_AUTOHIDEBAR_SAVE_INFO() = default;
+    ZUDP_AUTOHIDEBAR_SAVE_INFO(const ZUDP_AUTOHIDEBAR_SAVE_INFO& src) { CopyFrom(src); }
+    ZUDP_AUTOHIDEBAR_SAVE_INFO& operator=(const ZUDP_AUTOHIDEBAR_SAVE_INFO& src)
+    {
+        if (this != &src)
+            CopyFrom(src);
+        return *this;
+    }
+    // Bar id, side, visible, the pane-id list (a count and the ids), the
+    // rectangle (16 raw bytes), then the three strip flags.
+    void Serialize(CArchive& ar);
+    void CopyFrom(const ZUDP_AUTOHIDEBAR_SAVE_INFO& src);
+
+    UINT m_nBarID = (UINT)-1;
+    DWORD m_dwBarAlignment = 0;
+    BOOL m_bIsVisible = FALSE;
+    CList<UINT, UINT> m_lstSiblingBars;
+    CRect m_rectBar;
+    BOOL m_bFirstInGroup = TRUE;
+    BOOL m_bLastInGroup = TRUE;
+    BOOL m_bActiveInGroup = TRUE;
+    CZUDPDockingControlBar* m_pSavedBar = nullptr;  // not stored
+
+    // The most pane ids one record may name: more is not a layout of ours.
+    static const int kMaxSiblingBars = 1024;
+};
+
 class CZUDPDockManager : public CObject {
     DECLARE_DYNAMIC(CZUDPDockManager)
 public:
@@ -69,7 +102,8 @@ public:
     CZUDPDockManager& operator=(const CZUDPDockManager&) = delete;
 
     // --- slots, in order
-    // The saved layout; not kept yet.
+    // Writes the layout, or reads it whole into the loaded lists (a
+    // damaged archive throws and changes nothing).
     virtual void Serialize(CArchive& ar);
     // The bar under a screen point (exact hit) that has an edge near it
     // (any side); the side goes to dwAlignment.  Null when none, or when
@@ -121,7 +155,10 @@ public:
     virtual BOOL TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame);
     // Every listed window and floating frame redraws its frame.
     virtual void RefreshAllFrames();
-    // The saved layout; not kept yet (the load answers FALSE).
+    // The saved layout under "<path>ZUDPDockManager-<id>" (value
+    // "DockingCBAndSliders"): TRUE when written, or read whole.  Loading
+    // creates the sliders and floating frames it names; applying moves
+    // the panes into them.
     virtual BOOL SaveState(LPCTSTR lpszProfileName, UINT uiID);
     virtual BOOL LoadState(LPCTSTR lpszProfileName, UINT uiID);
     virtual void ApplyLoadedState();
@@ -157,6 +194,16 @@ public:
     const CObList& GetBarList() const { return m_lstBars; }
     const CObList& GetAutoHideList() const { return m_lstAutoHideBars; }
     const CObList& GetMiniFrames() const { return m_lstMiniFrames; }
+    const CList<HWND, HWND>& GetRestoredHiddenBars() const { return m_lstRestoredHiddenBars; }
+    // The auto-hidden panes of the last loaded layout (kept after applying).
+    const CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&>& GetLoadedAutoHideInfo() const
+    {
+        return m_lstLoadedAutoHideInfo;
+    }
+    // A failed load stops the next ApplyLoadedState.
+    BOOL IsRestoreDisabled() const { return m_bRestoreDisabled; }
+    // The registry key of a saved layout.
+    static CString LayoutKeyPath(LPCTSTR lpszProfileName, UINT uiID);
 
     // --- docking
     // Docks a bar that is not resizable (a toolbar) into the first listed
@@ -291,6 +338,9 @@ protected:
     // The frame is laid out right to left.
     BOOL IsFrameMirrored() const;
     BOOL IsCtrlHeld() const;
+    // The two directions of Serialize.
+    void StoreLayout(CArchive& ar);
+    void ReadLayout(CArchive& ar);
     BOOL GuidesShown() const { return m_pSmartDockingManager != nullptr && m_pSmartDockingManager->IsStartedAndShown(); }
 
     // Fields, in order.
@@ -303,7 +353,7 @@ protected:
     CObList m_lstLoadedBars;
     CObList m_lstLoadedTabbedBars;
     CObList m_lstLoadedMiniFrames;
-    CObList m_lstLoadedAutoHideInfo;  // filled with the saved layout
+    CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&> m_lstLoadedAutoHideInfo;
     CObList m_lstMiniFrames;
     CFrameWnd* m_pFrame = nullptr;
     CRect m_rectClient;
@@ -330,4 +380,6 @@ protected:
     CString m_strCustomizeText;
     BOOL m_bInPlaceHidden = FALSE;
     DWORD m_dwAutoHideSides = 0;  // sides whose panes may auto-hide
+    // The slider each loaded pane is bound to (by window: it may go).
+    CMap<CZUDPDockingControlBar*, CZUDPDockingControlBar*, HWND, HWND> m_mapLoadedSliders;
 };

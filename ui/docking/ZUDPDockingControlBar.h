@@ -86,7 +86,12 @@ public:
     void ToggleAutoHide() override;
     BOOL IsAutoHidden() const override { return m_bAutoHideMode; }
     void OnPressCloseButton() override;
+    // Shows the pane as an MDI tabbed document of its MDI frame (nothing
+    // in auto-hide mode or outside an MDI frame); a tab leaves its tabbed
+    // pane for it.
     virtual void ConvertToTabbedDocument(BOOL bActivate);
+    // The docking menu's "Tabbed Document": TRUE converts the pane.
+    void ToggleTabbedDocument(BOOL bFlag) override;
     BOOL EnterDragModeDefault() override { return FALSE; }
     void DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld) override;
     virtual void OnDocked();
@@ -155,6 +160,8 @@ public:
     }
     CZUDPAutoHideToolBar* GetAutoHideStrip() const { return m_pAutoHideStrip; }
     CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
+    // Where the pane last slid out to (screen), empty before the first slide.
+    const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
     virtual BOOL IsHidingAllBars() const { return s_bHidingAllBars; }
     // FALSE only while a slide runs that hides the pane.
     virtual BOOL IsNotSlidOut() const { return !(m_bSliding && m_bHiding); }
@@ -202,7 +209,6 @@ public:
     int GetSlideStepCount() const { return m_nSlideStepCount; }
     UINT_PTR GetSlideTimer() const { return m_nSlideTimer; }
     UINT_PTR GetHideCheckTimer() const { return m_nCheckTimer; }
-    const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
 
     // --- caption buttons
     CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;

@@ -1,0 +1,440 @@
+// The frame's docking layout in the registry: what is written (byte for
+// byte where the bytes are ours), what a load and apply bring back, and
+// that a damaged value changes nothing.  Every case writes below its own
+// test key; the panes' own states go there too.
+#include "framework/Archive.h"
+#include "framework/File.h"
+#include "framework/win/FrameworkSeams.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kLayoutValueName[] = "DockingCBAndSliders";
+
+class CLayoutPane : public CZUDPDockingControlBar {};
+
+// A workspace that says which library version wrote the stored state.
+class CLayoutWorkspace : public CZUDPWorkspace {
+public:
+    CLayoutWorkspace(int nMajor, int nMinor)
+    {
+        m_iSavedVersionMajor = nMajor;
+        m_iSavedVersionMinor = nMinor;
+    }
+};
+
+// A frame at the screen's origin with panes made by id.
+struct LayoutSite {
+    CZUDPFrameWnd frame;
+    std::vector<std::unique_ptr<CLayoutPane>> panes;
+
+    LayoutSite()
+    {
+        EXPECT_TRUE(frame.CreateEx(0, nullptr, "layout", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+        Dock().EnableDocking(CBRS_ALIGN_ANY);
+        frame.RecalcLayout();
+    }
+    ~LayoutSite()
+    {
+        for (auto& pane : panes)
+            if (::IsWindow(pane->GetSafeHwnd()))
+                pane->DestroyWindow();
+        frame.DestroyWindow();
+    }
+    CZUDPDockManager& Dock() { return *frame.GetDockManager(); }
+    CLayoutPane* Pane(UINT nID, int cx = 120, int cy = 120)
+    {
+        panes.push_back(std::make_unique<CLayoutPane>());
+        CLayoutPane* pPane = panes.back().get();
+        EXPECT_TRUE(pPane->CreateBar("Pane", &frame, CRect(0, 0, cx, cy), TRUE, nID,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+        pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        return pPane;
+    }
+    // The default sliders of the bar list, in order.
+    std::vector<CZUDPSlider*> Sliders()
+    {
+        std::vector<CZUDPSlider*> out;
+        for (POSITION pos = Dock().GetBarList().GetHeadPosition(); pos != nullptr;)
+            if (auto* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, Dock().GetBarList().GetNext(pos)))
+                out.push_back(pSlider);
+        return out;
+    }
+    // Every slider window of the frame (listed or not).
+    int SliderWindows()
+    {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            n += DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(h)) != nullptr;
+        return n;
+    }
+};
+
+// Little-endian 32-bit values as the archive writes them.
+std::vector<BYTE> Ints(std::initializer_list<int32_t> values)
+{
+    std::vector<BYTE> out;
+    for (int32_t v : values)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(BYTE(uint32_t(v) >> (8 * i)));
+    return out;
+}
+int32_t IntAt(const std::vector<BYTE>& bytes, size_t offset)
+{
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+class SavedDockLayoutTest : public trovtest::RegistryTestKey {
+protected:
+    std::unique_ptr<LayoutSite> site;
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+
+    void SetUp() override
+    {
+        trovtest::RegistryTestKey::SetUp();
+        site = std::make_unique<LayoutSite>();
+    }
+    void TearDown() override
+    {
+        site.reset();
+        trovtest::RegistryTestKey::TearDown();
+    }
+    // The profile path the layout and the panes' states go under.
+    CString Profile() const { return Path() + "\\"; }
+    CZUDPDockManager& Dock() { return site->Dock(); }
+    BOOL Save() { return Dock().SaveState(Profile(), 0); }
+    std::vector<BYTE> Stored(DWORD* pType = nullptr) { return ReadRaw("ZUDPDockManager-0", kLayoutValueName, pType); }
+    void Plant(const std::vector<BYTE>& bytes) { WriteRaw("ZUDPDockManager-0", kLayoutValueName, REG_BINARY, bytes); }
+    BOOL Load() { return Dock().LoadState(Profile(), 0); }
+
+    // Two panes on the left, one under the other, and one on the right.
+    void DockThree(CLayoutPane*& a, CLayoutPane*& b, CLayoutPane*& c)
+    {
+        a = site->Pane(101);
+        b = site->Pane(102);
+        c = site->Pane(103);
+        ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        ASSERT_TRUE(b->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
+        ASSERT_TRUE(c->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    }
+};
+
+} // namespace
+
+// A frame without bars writes a whole archive: every count 0, the hidden
+// panes' count included.
+TEST_F(SavedDockLayoutTest, AnEmptyFrameWritesCountsOfZero)
+{
+    ASSERT_TRUE(Save());
+    DWORD type = 0;
+    EXPECT_EQ(Ints({0, 0, 0, 0, 0}), Stored(&type));
+    EXPECT_EQ(DWORD(REG_BINARY), type);
+    EXPECT_TRUE(Load());
+}
+
+// The archive's frame: no tabbed bars, two sliders and three panes written
+// from the tail of the bar list (a slider before the panes it carries),
+// and the three trailing counts.  Loading and applying it on the frame
+// brings every pane back into a slider of its side, and saving again
+// writes the same bytes.
+TEST_F(SavedDockLayoutTest, DockedPanesAndSlidersComeBackAndSaveTheSameBytes)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    site->frame.RecalcLayout();
+    const int nSliderWindows = site->SliderWindows();  // the default ones and the one between a and b
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(0, IntAt(bytes, 0)) << "no tabbed bars";
+    EXPECT_EQ(5, IntAt(bytes, 4)) << "two sliders, three panes";
+    EXPECT_EQ(0, IntAt(bytes, 8)) << "the tail of the list is a slider";
+    EXPECT_EQ(Ints({0, 0, 0}), std::vector<BYTE>(bytes.end() - 12, bytes.end()))
+        << "no floating frames, auto-hidden or hidden panes";
+    EXPECT_EQ(Ints({1}), std::vector<BYTE>(bytes.end() - 20, bytes.end() - 16));
+    EXPECT_EQ(Ints({101}), std::vector<BYTE>(bytes.end() - 16, bytes.end() - 12)) << "the head's pane comes last";
+
+    // The user moves things about; the saved layout puts them back.
+    ASSERT_TRUE(c->DockBesidePane(a, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(b->DockToFrameSide(CBRS_ALIGN_TOP, nullptr, FALSE));
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+
+    ASSERT_NE(nullptr, a->GetDefaultSlider());
+    EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
+    EXPECT_NE(a->GetDefaultSlider(), c->GetDefaultSlider());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), a->GetDockedSide());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), b->GetDockedSide());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_RIGHT), c->GetDockedSide());
+    EXPECT_EQ(2u, site->Sliders().size()) << "the sliders the panes left are gone";
+    EXPECT_EQ(nSliderWindows, site->SliderWindows());
+    for (CLayoutPane* p : {a, b, c})
+        EXPECT_TRUE(p->IsWindowVisible());
+    CRect ra, rb;
+    a->GetWindowRect(&ra);
+    b->GetWindowRect(&rb);
+    EXPECT_LT(ra.top, rb.top) << "the first pane stays above the second";
+
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(bytes, Stored());
+}
+
+// A pane hidden in its slider comes back hidden in the same slider.
+TEST_F(SavedDockLayoutTest, AHiddenDockedPaneComesBackHidden)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    b->ShowBar(FALSE, FALSE, FALSE);
+    ASSERT_TRUE(Save());
+    b->ShowBar(TRUE, FALSE, FALSE);
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+    EXPECT_FALSE(b->IsWindowVisible());
+    EXPECT_TRUE(a->IsWindowVisible());
+    EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
+}
+
+// A floating pane is written with its floating frame; the frame made
+// from the archive takes the pane back at the saved place.
+TEST_F(SavedDockLayoutTest, AFloatingPaneComesBackInItsFrame)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    ASSERT_TRUE(c->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
+    CZUDPMiniFrameWnd* pOld = c->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pOld);
+    CRect rectFloat;
+    pOld->GetWindowRect(&rectFloat);
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(Ints({0, 0}), std::vector<BYTE>(bytes.end() - 8, bytes.end()));
+
+    pOld->SetWindowPos(nullptr, 20, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(2, Dock().GetMiniFrames().GetCount()) << "the loaded frame waits beside the old one";
+    Dock().ApplyLoadedState();
+
+    CZUDPMiniFrameWnd* pNew = c->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_EQ(1, Dock().GetMiniFrames().GetCount()) << "the old frame went";
+    CRect rect;
+    pNew->GetWindowRect(&rect);
+    EXPECT_EQ(rectFloat.TopLeft(), rect.TopLeft());
+    EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
+}
+
+// Panes a loaded layout left hidden are written by id; from version 9.2
+// on a load hides them again and lists them.  An older state has no such
+// items (nothing after the auto-hide records is read), and neither has a
+// state read without a workspace.
+TEST_F(SavedDockLayoutTest, HiddenPanesFollowTheStoredStateVersion)
+{
+    struct Case {
+        const char* name;
+        int nMajor;  // -1: no workspace
+        int nMinor;
+        bool bHidden;
+    };
+    const Case cases[] = {
+        {"11.0", 11, 0, true},
+        {"9.2", 9, 2, true},
+        {"9.1", 9, 1, false},
+        {"no workspace", -1, 0, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        site = std::make_unique<LayoutSite>();
+        CLayoutPane *a, *b, *c;
+        DockThree(a, b, c);
+        c->UndockBar(FALSE);
+        c->ShowWindow(SW_HIDE);
+        Dock().AddHiddenBar(c);
+        ASSERT_TRUE(Save());
+        const std::vector<BYTE> bytes = Stored();
+        EXPECT_EQ(Ints({1, 103}), std::vector<BYTE>(bytes.end() - 8, bytes.end()));
+
+        // The pane is docked again before the load.
+        ASSERT_TRUE(c->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+        c->ShowWindow(SW_SHOW);
+        Dock().RemoveHiddenBar(c);
+        std::unique_ptr<CLayoutWorkspace> workspace;
+        if (row.nMajor != -1)
+            workspace = std::make_unique<CLayoutWorkspace>(row.nMajor, row.nMinor);
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+        EXPECT_EQ(row.bHidden, Dock().GetRestoredHiddenBars().Find(c->GetSafeHwnd()) != nullptr);
+        EXPECT_EQ(row.bHidden, !c->IsWindowVisible());
+        EXPECT_EQ(row.bHidden, c->GetDefaultSlider() == nullptr);
+        EXPECT_TRUE(a->IsWindowVisible());
+    }
+}
+
+// A pane the application no longer makes is skipped; the others come
+// back.  A tabbed bar that is gone has its tab data stepped over instead
+// of ending the load.
+TEST_F(SavedDockLayoutTest, UnknownPanesAndTabbedBarsAreSkipped)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+
+    site = std::make_unique<LayoutSite>();
+    CLayoutPane* a2 = site->Pane(101);
+    CLayoutPane* c2 = site->Pane(103);
+    ASSERT_TRUE(a2->DockToFrameSide(CBRS_ALIGN_TOP, nullptr, FALSE));
+    ASSERT_TRUE(c2->DockBesidePane(a2, CBRS_ALIGN_RIGHT));
+
+    // One tabbed bar of id 999 with one tab, ahead of the bar entries.
+    std::vector<BYTE> planted = Ints({1, 999, 1});
+    planted.push_back(3);
+    for (char ch : {'x', 'y', 'z'})
+        planted.push_back(BYTE(ch));
+    for (BYTE v : Ints({1, 777, 1, -1, -1, 0, 0}))
+        planted.push_back(v);
+    planted.insert(planted.end(), bytes.begin() + 4, bytes.end());
+    Plant(planted);
+
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), a2->GetDockedSide());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_RIGHT), c2->GetDockedSide());
+    EXPECT_NE(a2->GetDefaultSlider(), c2->GetDefaultSlider());
+    EXPECT_EQ(2u, site->Sliders().size());
+}
+
+// The writer counts only what it writes: an auto-hide slider that carries
+// no pane and a pane without an id of its own are left out, so the
+// archive still reads whole.
+TEST_F(SavedDockLayoutTest, TheWriterCountsOnlyWhatItWrites)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    CLayoutPane* loose = site->Pane((UINT)-1);
+    ASSERT_TRUE(loose->DockBesidePane(c, CBRS_ALIGN_BOTTOM));
+    auto* pEmpty = new CZUDPSlider;
+    pEmpty->Init(TRUE, &site->frame);
+    ASSERT_TRUE(pEmpty->CreateSlider(0, CZUDPSlider::kVertical, CRect(0, 0, 4, 40), &site->frame, -1));
+    ASSERT_TRUE(Dock().RegisterBar(pEmpty, TRUE, TRUE));
+
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(5, IntAt(bytes, 4)) << "two sliders and the three panes with ids";
+    EXPECT_EQ(Ints({0, 0, 0}), std::vector<BYTE>(bytes.end() - 12, bytes.end()));
+    EXPECT_TRUE(Load());
+    Dock().UnregisterBar(pEmpty, TRUE);
+}
+
+// A damaged value loads nothing and changes nothing: no slider or frame
+// made while reading stays, and applying afterwards moves no pane.
+TEST_F(SavedDockLayoutTest, ADamagedValueChangesNothing)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    ASSERT_TRUE(c->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> good = Stored();
+    ASSERT_TRUE(c->DockBesidePane(a, CBRS_ALIGN_RIGHT));
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<BYTE> truncatedFrame(good.begin(), good.end() - 30);
+    std::vector<BYTE> hugeCount = good;
+    std::memcpy(hugeCount.data() + 4, Ints({0x7FFFFFF}).data(), 4);
+    std::vector<BYTE> badKind = good;
+    std::memcpy(badKind.data() + 8, Ints({7}).data(), 4);
+    std::vector<BYTE> negativeTabbed = good;
+    std::memcpy(negativeTabbed.data(), Ints({-1}).data(), 4);
+    std::vector<BYTE> foreignClass = good;
+    for (size_t i = 0; i + 17 <= foreignClass.size(); ++i)
+        if (std::memcmp(foreignClass.data() + i, "CZUDPMiniFrameWnd", 17) == 0)
+            std::memcpy(foreignClass.data() + i, "CZUDPDockBarXXXXX", 17);
+    const Case cases[] = {
+        {"cut inside the floating frame", truncatedFrame},
+        {"a bar count beyond the bytes", hugeCount},
+        {"an entry kind of neither 0 nor 1", badKind},
+        {"a negative tabbed count", negativeTabbed},
+        {"a frame of a foreign class", foreignClass},
+        {"only the first value", std::vector<BYTE>(good.begin(), good.begin() + 4)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Plant(row.bytes);
+        CZUDPSlider* pBefore = a->GetDefaultSlider();
+        const auto slidersBefore = site->Sliders();
+        const int nWindowsBefore = site->SliderWindows();
+        const INT_PTR nFramesBefore = Dock().GetMiniFrames().GetCount();
+        EXPECT_FALSE(Load());
+        EXPECT_TRUE(Dock().IsRestoreDisabled());
+        Dock().ApplyLoadedState();
+        EXPECT_EQ(slidersBefore, site->Sliders());
+        EXPECT_EQ(nWindowsBefore, site->SliderWindows());
+        EXPECT_EQ(nFramesBefore, Dock().GetMiniFrames().GetCount());
+        EXPECT_EQ(pBefore, a->GetDefaultSlider());
+        EXPECT_EQ(pBefore, c->GetDefaultSlider()) << "the pane stays where the user put it";
+        EXPECT_EQ(nullptr, c->GetParentMiniFrame(TRUE));
+    }
+    // The good value still loads afterwards.
+    Plant(good);
+    EXPECT_TRUE(Load());
+    EXPECT_FALSE(Dock().IsRestoreDisabled());
+}
+
+// An auto-hidden pane's record: its id, side, visible, an empty pane-id
+// list, its rectangle as 16 raw bytes and its strip's three flags.  A
+// load reads the records back whole.
+TEST_F(SavedDockLayoutTest, AutoHideRecordsKeepTheStripFlags)
+{
+    CLayoutPane* pane = site->Pane(110, 150, 200);
+    ASSERT_TRUE(pane->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_TRUE(Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY));
+    CZUDPAutoHideToolBar* pStrip = Dock().AddAutoHideBar(pane);
+    ASSERT_NE(nullptr, pStrip);
+    pStrip->SetGroupMarks(FALSE, TRUE);
+    auto* pCarrier = new CZUDPSlider;
+    pCarrier->Init(TRUE, &site->frame);
+    ASSERT_TRUE(pCarrier->CreateSlider(0, CZUDPSlider::kVertical, CRect(0, 0, 4, 40), &site->frame, -1));
+    pCarrier->SetCarriedPane(pane);
+    ASSERT_TRUE(Dock().RegisterBar(pCarrier, TRUE, TRUE));
+    CRect rect;
+    pane->GetWindowRect(&rect);
+
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    std::vector<BYTE> record = Ints({1, 110, int32_t(CBRS_ALIGN_LEFT), 1, 0, rect.left, rect.top, rect.right,
+                                     rect.bottom, 0, 1, pStrip->GetShowActivateFlag() ? 1 : 0});
+    record.insert(record.end(), 4, 0);  // the hidden panes' count
+    ASSERT_GE(bytes.size(), record.size());
+    EXPECT_EQ(record, std::vector<BYTE>(bytes.end() - record.size(), bytes.end()));
+
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(1, Dock().GetLoadedAutoHideInfo().GetCount());
+    const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = Dock().GetLoadedAutoHideInfo().GetHead();
+    EXPECT_EQ(110u, info.m_nBarID);
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), info.m_dwBarAlignment);
+    EXPECT_EQ(rect, info.m_rectBar);
+    EXPECT_FALSE(info.m_bFirstInGroup);
+    EXPECT_TRUE(info.m_bLastInGroup);
+    EXPECT_TRUE(info.m_lstSiblingBars.IsEmpty());
+    Dock().UnregisterBar(pCarrier, TRUE);
+}

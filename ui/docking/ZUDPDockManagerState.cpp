@@ -1,0 +1,851 @@
+// The dock manager's saved layout: which panes sit in which default
+// sliders (with the sliders' layout trees), the floating frames, the
+// auto-hidden panes with their strips' flags and the panes a layout left
+// hidden, as one archive in the registry value "DockingCBAndSliders" under
+// "<path>ZUDPDockManager-<id>".  Each bar keeps its own state (visibility,
+// recent places) under keys of its own.
+//
+// A stored value is outside input.  The writer counts exactly the entries
+// it writes, so that the reader never takes one entry's bytes for another.
+// The reader checks every count against the bytes left, creates objects
+// only of the expected classes, and reads the whole archive into a
+// description before anything is moved: a damaged value destroys the
+// sliders and frames it made so far and leaves the frame as it was.
+#include "ui/docking/ZUDPDockManager.h"
+
+#include "framework/Archive.h"
+#include "framework/Exceptions.h"
+#include "framework/File.h"
+#include "framework/win/FrameWnd.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPRegistry.h"
+#include "ui/foundation/ZUDPWorkspace.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char kDockLayoutSection[] = "ZUDPDockManagers";
+const char kDockLayoutValue[] = "DockingCBAndSliders";
+// Layouts written before this stored-state version have no hidden panes.
+const int kHiddenPanesVersion = 0x90200;
+// More entries of one kind than this is not a layout of ours.
+const int kMaxLayoutEntries = 4096;
+// The least each kind of entry takes in an archive.
+const ULONGLONG kMinTabbedEntryBytes = 4 + 4 + 8;  // id, tab count, active and location
+const ULONGLONG kMinBarEntryBytes = 8;              // kind and id
+const ULONGLONG kMinFrameBytes = 2 + 36;            // an object tag and the frame's nine values
+const ULONGLONG kMinAutoHideRecordBytes = 4 * 4 + 16 + 3 * 4;
+
+BOOL LayoutHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr; }
+
+// A count read from an archive, checked against its bound and the bytes
+// that are left.
+int ReadLayoutCount(CArchive& ar, int nMax, ULONGLONG nMinBytes)
+{
+    int32_t nCount = 0;
+    ar >> nCount;
+    if (nCount < 0 || nCount > nMax)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    ar.CheckCount(ULONGLONG(nCount), nMinBytes);
+    return nCount;
+}
+
+BOOL LayoutReadsHiddenPanes()
+{
+    const CZUDPWorkspace* pWorkspace = GetWorkspaceInstance();
+    return pWorkspace != nullptr && pWorkspace->GetStoredStateVersion() >= kHiddenPanesVersion;
+}
+
+// The docking pane a slider of the auto-hide list carries, or null.
+CZUDPDockingControlBar* LayoutCarriedPane(CObject* pObject)
+{
+    CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject);
+    return pSlider != nullptr ? DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pSlider->GetCarriedPane()) : nullptr;
+}
+
+// The control id of a tabbed pane's first tab pane, or -1.
+int FirstTabPaneId(CZUDPBaseTabbedBar* pTabbed)
+{
+    for (int i = 0; i < pTabbed->GetTabCount(); ++i) {
+        CWnd* pTab = pTabbed->GetTabPane(i, TRUE);
+        if (LayoutHasWnd(pTab) && pTab->GetDlgCtrlID() != -1)
+            return pTab->GetDlgCtrlID();
+    }
+    return -1;
+}
+
+// The pane of a slider's tree with a control id, or the tabbed pane that
+// holds a tab with it; null when none.
+CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
+{
+    CZUDPBarContainerManager* pManager = pSlider != nullptr ? pSlider->GetManager() : nullptr;
+    if (pManager == nullptr)
+        return nullptr;
+    for (POSITION pos = pManager->GetPanes().GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->GetPanes().GetNext(pos));
+        if (!LayoutHasWnd(pPane))
+            continue;
+        if (UINT(pPane->GetDlgCtrlID()) == nID)
+            return pPane;
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+        if (pTabbed != nullptr && pTabbed->FindTabPaneById(nID) != nullptr)
+            return pPane;
+    }
+    return nullptr;
+}
+
+// A single-pane floating frame whose bar has no id of its own (and is no
+// tabbed pane with tabs) cannot be found again by a later load.
+BOOL IsSavableFrame(CZUDPMiniFrameWnd* pFrame)
+{
+    if (!LayoutHasWnd(pFrame) || pFrame->HasHostedBar() <= 0)
+        return FALSE;
+    if (pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)))
+        return TRUE;
+    CWnd* pBar = pFrame->GetHostedBar();
+    if (!LayoutHasWnd(pBar))
+        return FALSE;
+    if (pBar->GetDlgCtrlID() != -1 && pBar->GetDlgCtrlID() != 0)
+        return TRUE;
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar);
+    return pTabbed != nullptr && pTabbed->GetTabCount() > 0;
+}
+
+// A pane leaves auto-hide mode the way a loaded layout asks for it.
+void LeaveAutoHideForLayout(CZUDPDockingControlBar* pPane)
+{
+    if (pPane->IsAutoHideMode())
+        pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+}
+
+// A tab pane leaves its tabbed pane for the frame.
+void TakeOutOfTabbedPane(CZUDPDockingControlBar* pPane, CFrameWnd* pFrame)
+{
+    CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+    if (pTabbed == nullptr)
+        return;
+    pPane->SetParent(pFrame);
+    pTabbed->RemovePane(pPane);
+    pPane->SetCaptionVisible(TRUE);
+}
+
+// What a loaded archive describes, held until it was read whole.
+struct DockLayoutDescription {
+    struct TabData {
+        CZUDPBaseTabbedBar* pBar = nullptr;
+        CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*> tabs;
+        int nActive = 0;
+        int nLocation = 0;
+        ~TabData()
+        {
+            while (!tabs.IsEmpty())
+                delete tabs.RemoveHead();
+        }
+    };
+    std::vector<std::unique_ptr<TabData>> tabbed;
+    // Bars in the order read (the loaded list takes them in reverse).
+    std::vector<CZUDPBaseControlBar*> bars;
+    std::vector<std::pair<CZUDPDockingControlBar*, CZUDPSlider*>> bindings;
+    std::vector<CZUDPSlider*> sliders;
+    std::vector<CZUDPMiniFrameWnd*> frames;
+    std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> autoHide;
+    std::vector<UINT> hiddenIds;
+
+    BOOL IsBound(const CZUDPDockingControlBar* pPane) const
+    {
+        for (const auto& binding : bindings)
+            if (binding.first == pPane)
+                return TRUE;
+        return FALSE;
+    }
+    // The windows made while reading go again.
+    void Discard()
+    {
+        for (CZUDPMiniFrameWnd* pFrame : frames)
+            if (LayoutHasWnd(pFrame))
+                pFrame->DestroyWindow();
+        frames.clear();
+        for (CZUDPSlider* pSlider : sliders)
+            if (LayoutHasWnd(pSlider))
+                pSlider->DestroyWindow();  // deletes itself
+            else
+                delete pSlider;
+        sliders.clear();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One auto-hidden pane
+
+void ZUDP_AUTOHIDEBAR_SAVE_INFO::CopyFrom(const ZUDP_AUTOHIDEBAR_SAVE_INFO& src)
+{
+    m_nBarID = src.m_nBarID;
+    m_dwBarAlignment = src.m_dwBarAlignment;
+    m_bIsVisible = src.m_bIsVisible;
+    m_lstSiblingBars.RemoveAll();
+    m_lstSiblingBars.AddTail(const_cast<CList<UINT, UINT>*>(&src.m_lstSiblingBars));
+    m_rectBar = src.m_rectBar;
+    m_bFirstInGroup = src.m_bFirstInGroup;
+    m_bLastInGroup = src.m_bLastInGroup;
+    m_bActiveInGroup = src.m_bActiveInGroup;
+}
+
+void ZUDP_AUTOHIDEBAR_SAVE_INFO::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << int32_t(m_nBarID) << int32_t(m_dwBarAlignment) << int32_t(m_bIsVisible);
+        // The pane-id list is kept for the format; it is always empty.
+        ar << int32_t(0);
+        ar.Write(&m_rectBar, sizeof(RECT));
+        ar << int32_t(m_bFirstInGroup) << int32_t(m_bLastInGroup) << int32_t(m_bActiveInGroup);
+        return;
+    }
+    int32_t nID = 0, nSide = 0, nVisible = 0;
+    ar >> nID >> nSide >> nVisible;
+    const int nSiblings = ReadLayoutCount(ar, kMaxSiblingBars, 4);
+    CList<UINT, UINT> siblings;
+    for (int i = 0; i < nSiblings; ++i) {
+        int32_t nSibling = 0;
+        ar >> nSibling;
+        if (nSibling != -1)
+            siblings.AddTail(UINT(nSibling));
+    }
+    RECT rect = {};
+    ar.EnsureRead(&rect, sizeof(rect));
+    int32_t nFirst = 0, nLast = 0, nActive = 0;
+    ar >> nFirst >> nLast >> nActive;
+    // A side that is not exactly one side is not ours.
+    const DWORD dwSide = DWORD(nSide);
+    if (dwSide != CBRS_ALIGN_LEFT && dwSide != CBRS_ALIGN_TOP && dwSide != CBRS_ALIGN_RIGHT &&
+        dwSide != CBRS_ALIGN_BOTTOM)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    m_nBarID = UINT(nID);
+    m_dwBarAlignment = dwSide;
+    m_bIsVisible = nVisible != 0;
+    m_lstSiblingBars.RemoveAll();
+    m_lstSiblingBars.AddTail(&siblings);
+    m_rectBar = rect;
+    m_rectBar.NormalizeRect();
+    m_bFirstInGroup = nFirst != 0;
+    m_bLastInGroup = nLast != 0;
+    m_bActiveInGroup = nActive != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The archive
+
+CString CZUDPDockManager::LayoutKeyPath(LPCTSTR lpszProfileName, UINT uiID)
+{
+    const CString strPath = BuildRegistrySectionPath(kDockLayoutSection, lpszProfileName);
+    if (strPath.IsEmpty())
+        return CString();
+    CString strKey;
+    strKey.Format("%sZUDPDockManager-%d", (LPCTSTR)strPath, int(uiID));
+    return strKey;
+}
+
+void CZUDPDockManager::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreLayout(ar);
+    else
+        ReadLayout(ar);
+}
+
+void CZUDPDockManager::StoreLayout(CArchive& ar)
+{
+    // Tabbed panes that lost their tabs are no part of a layout.
+    std::vector<CZUDPBaseTabbedBar*> empty;
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstBars.GetNext(pos));
+        if (LayoutHasWnd(pTabbed) && pTabbed->GetTabCount() == 0 && pTabbed->CanFloat())
+            empty.push_back(pTabbed);
+    }
+    for (CZUDPBaseTabbedBar* pTabbed : empty)
+        pTabbed->UndockBar(TRUE);
+
+    // Every entry is collected first and counted as written.
+    std::vector<CZUDPBaseTabbedBar*> tabbed;
+    struct BarEntry {
+        CZUDPSlider* pSlider;
+        int nID;
+        int nTabID;
+    };
+    std::vector<BarEntry> entries;
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstBars.GetNext(pos));
+        if (LayoutHasWnd(pTabbed) && !pTabbed->CanFloat() && pTabbed->GetTabWnd() != nullptr &&
+            pTabbed->GetDlgCtrlID() != -1)
+            tabbed.push_back(pTabbed);
+    }
+    for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
+        CObject* pObject = m_lstBars.GetPrev(pos);
+        if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
+            if (pSlider->AnyPaneCanFloat())
+                entries.push_back({pSlider, 0, 0});
+            continue;
+        }
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pObject);
+        if (!LayoutHasWnd(pPane) || !pPane->CanFloat())
+            continue;
+        const int nID = pPane->GetDlgCtrlID();
+        if (nID != -1) {
+            entries.push_back({nullptr, nID, 0});
+            continue;
+        }
+        // A pane without an id is found again by its first tab; a pane
+        // that has neither is not written.
+        CZUDPBaseTabbedBar* pTabbedPane = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+        const int nTabID = pTabbedPane != nullptr ? FirstTabPaneId(pTabbedPane) : -1;
+        if (nTabID != -1)
+            entries.push_back({nullptr, -1, nTabID});
+    }
+    std::vector<CZUDPMiniFrameWnd*> frames;
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
+        if (IsSavableFrame(pFrame))
+            frames.push_back(pFrame);
+    }
+    std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> records;
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
+        if (!LayoutHasWnd(pPane))
+            continue;
+        ZUDP_AUTOHIDEBAR_SAVE_INFO info;
+        info.m_nBarID = UINT(pPane->GetDlgCtrlID());
+        info.m_dwBarAlignment = pPane->GetDockedSide();
+        info.m_bIsVisible = g_autoHiddenFollowStrip ? pPane->IsBarVisible() : TRUE;
+        pPane->GetWindowRect(&info.m_rectBar);
+        if (info.m_rectBar.IsRectEmpty())
+            info.m_rectBar = pPane->GetSlideOutRect();
+        if (CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip()) {
+            info.m_bFirstInGroup = pStrip->IsGroupStart();
+            info.m_bLastInGroup = pStrip->IsGroupEnd();
+            info.m_bActiveInGroup = pStrip->GetShowActivateFlag();
+        }
+        records.push_back(info);
+    }
+
+    ar << int32_t(tabbed.size());
+    for (CZUDPBaseTabbedBar* pTabbed : tabbed) {
+        ar << int32_t(pTabbed->GetDlgCtrlID());
+        pTabbed->SerializeTabWindow(ar);
+    }
+    ar << int32_t(entries.size());
+    for (const BarEntry& entry : entries) {
+        if (entry.pSlider != nullptr) {
+            ar << int32_t(0);
+            entry.pSlider->Serialize(ar);
+        } else {
+            ar << int32_t(1) << int32_t(entry.nID);
+            if (entry.nID == -1)
+                ar << int32_t(entry.nTabID);
+        }
+    }
+    ar << int32_t(frames.size());
+    for (CZUDPMiniFrameWnd* pFrame : frames)
+        ar.WriteObject(pFrame);
+    ar << int32_t(records.size());
+    for (ZUDP_AUTOHIDEBAR_SAVE_INFO& info : records)
+        info.Serialize(ar);
+    ar << int32_t(m_lstRestoredHiddenBars.GetCount());
+    for (POSITION pos = m_lstRestoredHiddenBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane =
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(m_lstRestoredHiddenBars.GetNext(pos)));
+        ar << int32_t(LayoutHasWnd(pPane) ? pPane->GetDlgCtrlID() : -1);
+    }
+}
+
+void CZUDPDockManager::ReadLayout(CArchive& ar)
+{
+    DockLayoutDescription layout;
+    try {
+        const int nTabbed = ReadLayoutCount(ar, kMaxLayoutEntries, kMinTabbedEntryBytes);
+        for (int i = 0; i < nTabbed; ++i) {
+            int32_t nID = 0;
+            ar >> nID;
+            auto data = std::make_unique<DockLayoutDescription::TabData>();
+            CZUDPBaseTabWnd::ReadSavedTabs(ar, data->tabs, data->nActive, data->nLocation);
+            // A tabbed pane that is gone leaves its tab data read and unused.
+            data->pBar = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, LocateBarById(UINT(nID), TRUE));
+            if (data->pBar != nullptr && data->pBar->GetTabWnd() != nullptr)
+                layout.tabbed.push_back(std::move(data));
+        }
+
+        const int nBars = ReadLayoutCount(ar, kMaxLayoutEntries, kMinBarEntryBytes);
+        CZUDPSlider* pCurrent = nullptr;
+        CList<UINT, UINT> pending;
+        auto bind = [&layout](CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider) {
+            if (layout.IsBound(pPane))
+                return;
+            layout.bindings.emplace_back(pPane, pSlider);
+            layout.bars.push_back(pPane);
+        };
+        for (int i = 0; i < nBars; ++i) {
+            int32_t nKind = 0;
+            ar >> nKind;
+            if (nKind == 0) {
+                CRuntimeClass* pClass = g_sliderClass != nullptr ? g_sliderClass : RUNTIME_CLASS(CZUDPSlider);
+                CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pClass->CreateObject());
+                if (pSlider == nullptr)
+                    AfxThrowArchiveException(CArchiveException::badClass);
+                pSlider->Init(TRUE, m_pFrame);
+                try {
+                    pSlider->Serialize(ar);
+                } catch (...) {
+                    if (LayoutHasWnd(pSlider))
+                        pSlider->DestroyWindow();
+                    else
+                        delete pSlider;
+                    throw;
+                }
+                layout.sliders.push_back(pSlider);
+                layout.bars.push_back(pSlider);
+                pCurrent = pSlider;
+                for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;) {
+                    POSITION posThis = pos;
+                    CZUDPDockingControlBar* pPane = FindPaneInSlider(pSlider, pending.GetNext(pos));
+                    if (pPane != nullptr) {
+                        bind(pPane, pSlider);
+                        pending.RemoveAt(posThis);
+                    }
+                }
+                continue;
+            }
+            if (nKind != 1)
+                AfxThrowArchiveException(CArchiveException::badSchema);
+            int32_t nID = 0;
+            ar >> nID;
+            CZUDPDockingControlBar* pPane = nullptr;
+            if (nID == -1) {
+                ar >> nID;
+                pPane = FindPaneInSlider(pCurrent, UINT(nID));
+            } else if (pCurrent != nullptr) {
+                pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE));
+            }
+            // A pane not found (or met before any slider) waits for a slider
+            // that knows it; one no slider knows is dropped.
+            if (pPane != nullptr && pCurrent != nullptr)
+                bind(pPane, pCurrent);
+            else if (pending.GetCount() < kMaxLayoutEntries)
+                pending.AddTail(UINT(nID));
+        }
+
+        const int nFrames = ReadLayoutCount(ar, kMaxLayoutEntries, kMinFrameBytes);
+        for (int i = 0; i < nFrames; ++i) {
+            CWnd* pOldParent = g_miniFrameLoadParent;
+            g_miniFrameLoadParent = m_pFrame;
+            CObject* pObject = nullptr;
+            try {
+                pObject = ar.ReadOwnedObject(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+            } catch (...) {
+                g_miniFrameLoadParent = pOldParent;
+                throw;
+            }
+            g_miniFrameLoadParent = pOldParent;
+            CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pObject);
+            if (pFrame == nullptr) {
+                delete pObject;
+                AfxThrowArchiveException(CArchiveException::badClass);
+            }
+            layout.frames.push_back(pFrame);
+        }
+
+        const int nRecords = ReadLayoutCount(ar, kMaxLayoutEntries, kMinAutoHideRecordBytes);
+        for (int i = 0; i < nRecords; ++i) {
+            ZUDP_AUTOHIDEBAR_SAVE_INFO info;
+            info.Serialize(ar);
+            layout.autoHide.push_back(info);
+        }
+
+        if (LayoutReadsHiddenPanes()) {
+            const int nHidden = ReadLayoutCount(ar, kMaxLayoutEntries, 4);
+            for (int i = 0; i < nHidden; ++i) {
+                int32_t nID = 0;
+                ar >> nID;
+                layout.hiddenIds.push_back(UINT(nID));
+            }
+        }
+    } catch (...) {
+        layout.Discard();
+        throw;
+    }
+
+    // Read whole: the description becomes the loaded layout.
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedTabbedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedAutoHideInfo.RemoveAll();
+    m_mapLoadedSliders.RemoveAll();
+    for (auto& data : layout.tabbed) {
+        data->pBar->GetTabWnd()->AdoptRestoredTabs(data->tabs, data->nActive, data->nLocation);
+        m_lstLoadedTabbedBars.AddTail(data->pBar);
+    }
+    for (const auto& binding : layout.bindings) {
+        CZUDPDockingControlBar* pPane = binding.first;
+        CZUDPSlider* pSlider = binding.second;
+        LeaveAutoHideForLayout(pPane);
+        m_mapLoadedSliders.SetAt(pPane, pSlider->GetSafeHwnd());
+        // The slider's archive has no side: its panes' recent side, when it
+        // fits the slider's orientation, is the group's side.
+        if (pSlider->GetDockedSide() == 0) {
+            const DWORD dwRecent = pPane->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
+            const BOOL bHorzSide = dwRecent == CBRS_ALIGN_TOP || dwRecent == CBRS_ALIGN_BOTTOM;
+            const BOOL bVertSide = dwRecent == CBRS_ALIGN_LEFT || dwRecent == CBRS_ALIGN_RIGHT;
+            if ((bHorzSide && pSlider->IsHorizontal()) || (bVertSide && !pSlider->IsHorizontal()))
+                pSlider->SetDockedSide(dwRecent);
+            else
+                pSlider->SetDockedSide(pPane->GetDockedSide());
+        }
+        pPane->SetDockedSide(pSlider->GetDockedSide());
+    }
+    for (auto it = layout.bars.rbegin(); it != layout.bars.rend(); ++it)
+        m_lstLoadedBars.AddTail(*it);
+    for (CZUDPMiniFrameWnd* pFrame : layout.frames)
+        m_lstLoadedMiniFrames.AddTail(pFrame);
+    for (const ZUDP_AUTOHIDEBAR_SAVE_INFO& info : layout.autoHide)
+        m_lstLoadedAutoHideInfo.AddTail(info);
+    for (UINT nID : layout.hiddenIds) {
+        if (nID == UINT(-1))
+            continue;
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(nID, TRUE));
+        if (!LayoutHasWnd(pPane) || m_lstRestoredHiddenBars.Find(pPane->GetSafeHwnd()) != nullptr ||
+            layout.IsBound(pPane))
+            continue;
+        if (CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame(TRUE)) {
+            pFrame->RemoveHostedBar(pPane, FALSE, FALSE);
+            pPane->SetParent(m_pFrame);
+        } else if (pPane->IsAutoHideMode()) {
+            LeaveAutoHideForLayout(pPane);
+        } else if (pPane->GetParentTabbedBar() != nullptr) {
+            TakeOutOfTabbedPane(pPane, m_pFrame);
+        } else {
+            pPane->UndockBar(FALSE);
+        }
+        pPane->ShowWindow(SW_HIDE);
+        AddHiddenBar(pPane);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The registry
+
+BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
+{
+    struct SavingScope {
+        SavingScope() { g_savingDockLayout = TRUE; }
+        ~SavingScope() { g_savingDockLayout = FALSE; }
+    } saving;
+    const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
+
+    // Each bar keeps its own state; toolbars are saved with the frame.
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
+        if (LayoutHasWnd(pBar) && !pBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
+            pBar->SaveBarState(lpszProfileName, -1, (UINT)-1);
+    }
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstAutoHideBars.GetNext(pos));
+        CZUDPDockingControlBar* pPane = LayoutCarriedPane(pSlider);
+        if (pSlider->IsDefault() && LayoutHasWnd(pPane))
+            pPane->SaveBarState(lpszProfileName, -1, (UINT)-1);
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
+        if (LayoutHasWnd(pFrame))
+            pFrame->SaveHostedBarState(lpszProfileName, -1);
+    }
+
+    BYTE* pBytes = nullptr;
+    UINT nBytes = 0;
+    try {
+        CMemFile file(1024);
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            Serialize(ar);
+            ar.Close();
+        }
+        nBytes = UINT(file.GetLength());
+        pBytes = file.Detach();
+    } catch (CException* e) {
+        e->Delete();
+        std::free(pBytes);
+        return FALSE;
+    }
+    std::unique_ptr<BYTE, decltype(&std::free)> bytes(pBytes, &std::free);
+    if (strKey.IsEmpty() || bytes == nullptr || nBytes == 0)
+        return FALSE;
+    CZUDPRegistryHolder holder;
+    CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
+    return reg.CreateKey(strKey) && reg.Write(kDockLayoutValue, bytes.get(), nBytes);
+}
+
+BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
+{
+    const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
+
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
+        if (LayoutHasWnd(pBar) && !pBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
+            pBar->LoadBarState(lpszProfileName, -1, (UINT)-1);
+    }
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
+        if (LayoutHasWnd(pPane))
+            pPane->LoadBarState(lpszProfileName, -1, (UINT)-1);
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
+        if (LayoutHasWnd(pFrame))
+            pFrame->LoadHostedBarState(lpszProfileName, -1);
+    }
+
+    if (strKey.IsEmpty())
+        return FALSE;
+    LPBYTE pData = nullptr;
+    UINT nBytes = 0;
+    {
+        CZUDPRegistryHolder holder;
+        CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
+        if (!reg.Open(strKey) || !reg.ReadBinary(kDockLayoutValue, &pData, &nBytes))
+            return FALSE;
+    }
+    std::unique_ptr<BYTE[]> data(pData);
+    BOOL bRead = FALSE;
+    try {
+        CMemFile file(data.get(), nBytes);
+        CArchive ar(&file, CArchive::load, 4096);
+        Serialize(ar);
+        bRead = TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    // A layout that was not read whole is not applied.
+    m_bRestoreDisabled = !bRead;
+    return bRead;
+}
+
+// ---------------------------------------------------------------------------
+// Applying a loaded layout
+
+void CZUDPDockManager::ApplyLoadedState()
+{
+    if (m_bRestoreDisabled)
+        return;
+    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
+        m_lstLoadedAutoHideInfo.IsEmpty() && m_lstBars.IsEmpty())
+        return;
+    struct RestoringScope {
+        CZUDPDockManager* pManager;
+        BOOL bWasSuspended;
+        explicit RestoringScope(CZUDPDockManager* p) : pManager(p), bWasSuspended(p->m_bLayoutSuspended)
+        {
+            g_restoringDockLayout = TRUE;
+            p->m_bLayoutSuspended = TRUE;
+        }
+        ~RestoringScope()
+        {
+            pManager->m_bLayoutSuspended = bWasSuspended;
+            g_restoringDockLayout = FALSE;
+        }
+    } restoring(this);
+
+    // 1. Auto-hidden panes leave their strips; the layout's records put
+    // them back.
+    std::vector<CZUDPDockingControlBar*> autoHidden;
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
+        if (LayoutHasWnd(pPane) && pPane->IsAutoHideMode() && pPane->GetAutoHideStrip() != nullptr &&
+            pPane->GetAutoHideStrip()->IsGroupStart())
+            autoHidden.push_back(pPane);
+    }
+    for (CZUDPDockingControlBar* pPane : autoHidden)
+        LeaveAutoHideForLayout(pPane);
+
+    // 2. Loaded panes leave the sliders they sit in for their loaded ones.
+    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_lstLoadedBars.GetNext(pos));
+        HWND hSlider = nullptr;
+        if (!LayoutHasWnd(pPane) || !m_mapLoadedSliders.Lookup(pPane, hSlider))
+            continue;
+        CZUDPSlider* pLoaded = DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(hSlider));
+        if (pLoaded != nullptr && pPane->GetDefaultSlider() != pLoaded)
+            pPane->SetDefaultSlider(pLoaded);
+    }
+
+    // 3. Floating frames take their bars back.
+    for (POSITION pos = m_lstLoadedMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstLoadedMiniFrames.GetNext(pos));
+        if (!LayoutHasWnd(pFrame))
+            continue;
+        pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, 0x37 | SWP_FRAMECHANGED);
+        pFrame->ReattachSavedBar(this);
+    }
+
+    // 4-5. Other bars that kept a registry state go back to their recent
+    // places: floating ones float, docked ones dock.
+    std::vector<CZUDPControlBar*> work;
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = m_lstBars.GetNext(pos);
+        if (CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pObject)) {
+            const CObList& docked = pDockBar->GetControlBars();
+            for (POSITION p = docked.GetHeadPosition(); p != nullptr;)
+                if (CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, docked.GetNext(p)))
+                    work.push_back(pBar);
+            continue;
+        }
+        CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pObject);
+        if (!LayoutHasWnd(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)))
+            continue;
+        if (pBar->CanFloat()) {
+            work.push_back(pBar);
+        } else if (pBar->IsRestoredFromRegistry()) {
+            const CRect rect = pBar->GetRecentDockedRect();
+            pBar->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
+            pBar->ShowBar(pBar->GetSavedVisibility(), TRUE, FALSE);
+        }
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
+        CZUDPBaseToolBar* pBar = pFrame != nullptr ? DYNAMIC_DOWNCAST(CZUDPBaseToolBar, pFrame->GetHostedBar()) : nullptr;
+        if (LayoutHasWnd(pBar))
+            work.push_back(pBar);
+    }
+    for (CZUDPControlBar* pBar : work) {
+        if (!LayoutHasWnd(pBar) || !pBar->IsRestoredFromRegistry())
+            continue;
+        if (pBar->WasFloatingWhenSaved()) {
+            if (!pBar->IsFloating())
+                pBar->FloatBar(pBar->GetRecentDockInfo().m_rectRecentFloatingRect, ZUDP_DM_RESTORE, FALSE);
+        } else {
+            pBar->DockToRecentPosition(this);
+            pBar->UpdateVirtualRect();
+        }
+    }
+
+    // 6. The loaded panes take their places in the loaded sliders.
+    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_lstLoadedBars.GetNext(pos));
+        if (!LayoutHasWnd(pBar))
+            continue;
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
+        if (pPane != nullptr && pPane->GetParentTabbedBar() != nullptr) {
+            TakeOutOfTabbedPane(pPane, m_pFrame);
+            pPane->ShowWindow(SW_SHOW);
+        }
+        if (CZUDPMiniFrameWnd* pFrame = pBar->GetParentMiniFrame(TRUE))
+            pFrame->RemoveHostedBar(pBar, TRUE, FALSE);
+        if (pBar->GetParent() != m_pFrame)
+            pBar->SetParent(m_pFrame);
+        if (pPane == nullptr)
+            continue;
+        pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
+        const CRect rect = pPane->GetRecentDockedRect();
+        if (!rect.IsRectEmpty())
+            pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
+        const BOOL bVisible = pPane->GetSavedVisibility();
+        pPane->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
+        if (CZUDPSlider* pSlider = pPane->GetDefaultSlider()) {
+            pPane->SetDockedSide(pSlider->GetDockedSide());
+            pSlider->AddPane(pPane);
+            pSlider->ShowPane(pPane, bVisible);
+        }
+        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane)) {
+            if (pTabbed->GetTabCount() > 0) {
+                pTabbed->ApplyRestoredTabs(FALSE);
+                pTabbed->RefreshPlacement();
+            }
+        }
+    }
+
+    // 7. The loaded bars join the list; the frame is laid out.
+    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = m_lstLoadedBars.GetNext(pos);
+        CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pObject);
+        if (LayoutHasWnd(pBar) && m_lstBars.Find(pBar) == nullptr)
+            RegisterBar(pBar, TRUE);
+    }
+    m_bLayoutSuspended = restoring.bWasSuspended;
+    LayoutDockedBars(nullptr);
+
+    // 8-9. Auto-hidden panes go back on their strips.
+    for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
+        ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
+        info.m_pSavedBar = nullptr;
+        CZUDPDockingControlBar* pPane =
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(info.m_nBarID, TRUE));
+        if (!LayoutHasWnd(pPane))
+            continue;
+        if (pPane->IsAutoHideMode()) {
+            LeaveAutoHideForLayout(pPane);
+        } else {
+            if (pPane->GetParentTabbedBar() != nullptr)
+                TakeOutOfTabbedPane(pPane, m_pFrame);
+            pPane->DockToFrameSide(info.m_dwBarAlignment, nullptr, FALSE);
+        }
+        pPane->SetWindowPos(nullptr, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
+                            info.m_rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        CZUDPAutoHideToolBar* pStrip = pPane->SetAutoHideMode(TRUE, info.m_dwBarAlignment, nullptr, FALSE);
+        if (pStrip != nullptr) {
+            pStrip->SetGroupMarks(info.m_bFirstInGroup, info.m_bLastInGroup);
+            pStrip->SetShowActivateFlag(info.m_bActiveInGroup);
+            pStrip->SetSavedVisibility(info.m_bIsVisible);
+            info.m_pSavedBar = pPane;
+        }
+    }
+    if (g_autoHiddenFollowStrip) {
+        for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
+            const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
+            if (LayoutHasWnd(info.m_pSavedBar))
+                info.m_pSavedBar->ShowBar(info.m_bIsVisible, FALSE, FALSE);
+        }
+    }
+
+    // 10. Tabbed panes show their saved tabs.
+    for (POSITION pos = m_lstLoadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstLoadedTabbedBars.GetNext(pos));
+        if (LayoutHasWnd(pTabbed))
+            pTabbed->ApplyRestoredTabs(TRUE);
+    }
+
+    // 11. Sliders left empty and tabbed panes left without tabs go.
+    std::vector<CObject*> listed;
+    for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;)
+        listed.push_back(m_lstBars.GetPrev(pos));
+    for (CObject* pObject : listed) {
+        if (m_lstBars.Find(pObject) == nullptr)
+            continue;
+        if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
+            if (LayoutHasWnd(pSlider))
+                pSlider->ReleaseIfEmpty();
+        } else if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pObject)) {
+            if (LayoutHasWnd(pTabbed) && pTabbed->GetTabCount() == 0 && pTabbed->CanFloat()) {
+                pTabbed->UndockBar(TRUE);
+                pTabbed->DestroyWindow();
+            }
+        }
+    }
+
+    // 12.
+    RecalcAllBarLayouts();
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedTabbedBars.RemoveAll();
+    m_mapLoadedSliders.RemoveAll();
+}
