@@ -3,7 +3,9 @@
 // and midnight-crossing appointments, three all-day rows and the icons of
 // hidden appointments; quarter-hour slots; five days; the drawing flags of
 // gradient and rounded boxes and of no duration strips; a selected
-// appointment with its grips.  The clock stands at 14:30 on the day shown.
+// appointment with its grips; the control in its day, work-week and week
+// views, an appointment's tooltip and the view host in a frame.  The clock
+// stands at 14:30 on the day shown.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/Seam.h"

@@ -83,6 +83,14 @@ public:
     // it ends.
     virtual void RemoveHostedBar(CWnd* pBar, BOOL bDestroyIfEmpty = TRUE, BOOL bKeepFrame = FALSE);
     virtual void ReplaceHostedBar(CWnd* pOldBar, CWnd* pNewBar);
+    // A tab of the hosted tabbed pane records that pane's place in the
+    // frame as its own recent place; a single-bar frame has no place to
+    // record (the multi-pane frame does).
+    virtual void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pOther)
+    {
+        (void)pPane;
+        (void)pOther;
+    }
     // The frame updates itself after its bars changed (caption).
     virtual void OnBarSetChanged();
     // The frame sizes itself round its bar (the bar's size for its
