@@ -9,6 +9,7 @@
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -494,4 +495,57 @@ TEST_F(PinFrame, ThePaneClientPaintsTheBarBackground)
     pane->SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
     EXPECT_EQ(trovtest::kMagenta, canvas.Pixel(rectClient.Width() / 2, rectClient.Height() / 2));
     EXPECT_EQ(rectClient.Width() * rectClient.Height(), canvas.CountColor(canvas.Rect(), trovtest::kMagenta));
+}
+
+// The tabs of a tabbed pane go into auto-hide as one group of strips; the
+// pin with Ctrl, or unpinning one of them, brings the group back as one
+// tabbed pane.
+TEST_F(PinFrame, AGroupComesBackAsATabbedPane)
+{
+    struct Case {
+        const char* name;
+        BOOL ctrlPin;  // Ctrl on the pin of the shown first pane, else the second unpinned
+    } cases[] = {{"Ctrl on the pin", TRUE}, {"one pane unpinned", FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(CBRS_ALIGN_ANY);
+        ctrl = 0;
+        CZUDPDockingControlBar* first = Pane(CBRS_ALIGN_LEFT, 240, 300);
+        CZUDPDockingControlBar* second = Pane(CBRS_ALIGN_LEFT, 240, 300);
+        ASSERT_NE(nullptr, second->DockIntoTabs(first, ZUDP_DOCK_BY_TARGET, FALSE));
+        CZUDPBaseTabbedBar* pTabbed = first->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        ASSERT_EQ(pTabbed, second->GetParentTabbedBar());
+
+        pTabbed->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        ASSERT_TRUE(first->IsAutoHideMode());
+        ASSERT_TRUE(second->IsAutoHideMode());
+        CZUDPAutoHideToolBar* pFirstStrip = first->GetAutoHideStrip();
+        CZUDPAutoHideToolBar* pSecondStrip = second->GetAutoHideStrip();
+        ASSERT_NE(nullptr, pFirstStrip);
+        ASSERT_NE(nullptr, pSecondStrip);
+        EXPECT_NE(pFirstStrip->IsGroupStart(), pSecondStrip->IsGroupStart()) << "one group, one head";
+        EXPECT_EQ(2, Dock().GetAutoHideList().GetCount());
+
+        if (c.ctrlPin) {
+            first->StartSlide(TRUE, TRUE);
+            Slide(first);
+            ASSERT_TRUE(first->IsWindowVisible());
+            ctrl = SHORT(0x8000);
+            ClickCaptionButton(first, ZUDP_PANE_HIT_PIN);
+        } else {
+            second->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        }
+        for (CZUDPDockingControlBar* p : {first, second}) {
+            EXPECT_FALSE(p->IsAutoHideMode());
+            EXPECT_EQ(nullptr, p->GetAutoHideStrip());
+        }
+        CZUDPBaseTabbedBar* pBack = first->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pBack);
+        EXPECT_EQ(pBack, second->GetParentTabbedBar());
+        EXPECT_EQ(2, pBack->GetTabCount());
+        EXPECT_TRUE(pBack->IsWindowVisible());
+        EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
+        EXPECT_TRUE(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetControlBars().IsEmpty());
+    }
 }
