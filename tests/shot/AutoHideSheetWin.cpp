@@ -2,7 +2,8 @@
 // auto-hidden panes on its left side (a group of two, the first active) and
 // at its bottom, one of the strips' buttons hot; and a frame with a dialog
 // bar of a label, an edit box and a button across its top, in the plain
-// look and the visual-manager look.
+// look and the visual-manager look; and a pane slid out of its strip over
+// a frame.
 #include "tests/shot/GallerySheets.h"
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
@@ -14,6 +15,7 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,53 @@ protected:
     }
 };
 
+// A small pane icon of the gallery's own: a coloured tile with a white
+// letter (the system's stock application icon is an empty window frame).
+HICON MakePaneIcon(COLORREF colour, char letter)
+{
+    const int cx = std::max(g_uiEnvironment.m_smallIconWidth, 16);
+    const int cy = std::max(g_uiEnvironment.m_smallIconHeight, 16);
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hColour = ::CreateCompatibleBitmap(hScreen, cx, cy);
+    HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, nullptr);
+    HDC hdc = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(nullptr, hScreen);
+    // The mask: the tile opaque (black), its rounded-off corners clear.
+    HGDIOBJ hOld = ::SelectObject(hdc, hMask);
+    RECT rect = {0, 0, cx, cy};
+    ::FillRect(hdc, &rect, HBRUSH(::GetStockObject(WHITE_BRUSH)));
+    ::SelectObject(hdc, ::GetStockObject(BLACK_BRUSH));
+    ::SelectObject(hdc, ::GetStockObject(NULL_PEN));
+    ::RoundRect(hdc, 0, 0, cx + 1, cy + 1, 5, 5);
+    // The colour: the tile, a darker edge and the letter.
+    ::SelectObject(hdc, hColour);
+    ::FillRect(hdc, &rect, HBRUSH(::GetStockObject(BLACK_BRUSH)));
+    HBRUSH hBrush = ::CreateSolidBrush(colour);
+    HPEN hPen = ::CreatePen(PS_SOLID, 1, RGB(GetRValue(colour) / 2, GetGValue(colour) / 2, GetBValue(colour) / 2));
+    HGDIOBJ hOldBrush = ::SelectObject(hdc, hBrush);
+    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
+    ::RoundRect(hdc, 0, 0, cx, cy, 5, 5);
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, RGB(255, 255, 255));
+    HGDIOBJ hOldFont = ::SelectObject(hdc, g_uiEnvironment.m_fontBold.m_hObject != nullptr
+                                                ? g_uiEnvironment.m_fontBold.m_hObject
+                                                : ::GetStockObject(DEFAULT_GUI_FONT));
+    char text[2] = {letter, 0};
+    ::DrawTextA(hdc, text, 1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::SelectObject(hdc, hOldFont);
+    ::SelectObject(hdc, hOldPen);
+    ::SelectObject(hdc, hOldBrush);
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hPen);
+    ::DeleteObject(hBrush);
+    ::DeleteDC(hdc);
+    ICONINFO info = {TRUE, 0, 0, hMask, hColour};
+    HICON hIcon = ::CreateIconIndirect(&info);
+    ::DeleteObject(hMask);
+    ::DeleteObject(hColour);
+    return hIcon;
+}
+
 bool ShootStrips(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     CZUDPFrameWnd frame;
@@ -48,16 +97,21 @@ bool ShootStrips(const GalleryPhotographer& photograph, const std::function<void
         frame.DestroyWindow();
         return false;
     }
-    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
     struct PaneSpec {
         const char* title;
         DWORD side;
-    } specs[] = {{"Machines", CBRS_ALIGN_LEFT}, {"Properties", CBRS_ALIGN_LEFT}, {"Output", CBRS_ALIGN_BOTTOM}};
+        COLORREF colour;
+    } specs[] = {{"Machines", CBRS_ALIGN_LEFT, RGB(38, 110, 190)},
+                 {"Properties", CBRS_ALIGN_LEFT, RGB(200, 120, 30)},
+                 {"Output", CBRS_ALIGN_BOTTOM, RGB(60, 150, 70)}};
+    std::vector<HICON> icons;
     std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
     std::vector<CZUDPAutoHideToolBar*> strips;
     // The strips go with the frame's window and still tell their panes.
     auto fail = [&] {
         frame.DestroyWindow();
+        for (HICON hPaneIcon : icons)
+            ::DestroyIcon(hPaneIcon);
         return false;
     };
     UINT nID = 700;
@@ -65,7 +119,8 @@ bool ShootStrips(const GalleryPhotographer& photograph, const std::function<void
         panes.push_back(std::make_unique<CZUDPDockingControlBar>());
         if (!panes.back()->CreateBar(spec.title, &frame, CRect(0, 0, 200, 150), FALSE, nID++, WS_CHILD | spec.side))
             return fail();
-        panes.back()->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
+        icons.push_back(MakePaneIcon(spec.colour, spec.title[0]));
+        panes.back()->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(icons.back()));
         CZUDPAutoHideToolBar* pStrip = manager.AddAutoHideBar(panes.back().get());
         if (pStrip == nullptr)
             return fail();
@@ -88,6 +143,8 @@ bool ShootStrips(const GalleryPhotographer& photograph, const std::function<void
     photograph("autohide-strips", frame.m_hWnd);
     view.DestroyWindow();
     frame.DestroyWindow();
+    for (HICON hPaneIcon : icons)
+        ::DestroyIcon(hPaneIcon);
     return true;
 }
 
@@ -132,10 +189,90 @@ bool ShootDialogBar(const GalleryPhotographer& photograph, const std::function<v
     return true;
 }
 
+// A frame with auto-hide at its left and bottom: a pane pinned away at
+// each side, the left one called up and slid out over the frame's view
+// beside its strip, the bottom one behind its strip.
+bool ShootSlidOutPane(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPFrameWnd frame;
+    if (!frame.CreateEx(0, nullptr, "Auto-hide pane slid out", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        CRect(40, 40, 600, 420), nullptr, 0))
+        return false;
+    CZUDPDockManager& manager = *frame.GetDockManager();
+    manager.EnableDocking(CBRS_ALIGN_ANY);
+    if (!manager.EnableAutoHidePanes(CBRS_ALIGN_LEFT | CBRS_ALIGN_BOTTOM)) {
+        frame.DestroyWindow();
+        return false;
+    }
+    frame.RecalcLayout();
+    struct PaneSpec {
+        const char* title;
+        DWORD side;
+        CSize size;
+        COLORREF colour;
+    } specs[] = {{"Machines", CBRS_ALIGN_LEFT, CSize(200, 300), RGB(38, 110, 190)},
+                 {"Output", CBRS_ALIGN_BOTTOM, CSize(400, 120), RGB(60, 150, 70)}};
+    std::vector<HICON> icons;
+    std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
+    std::vector<std::unique_ptr<CWnd>> lists;
+    UINT nID = 720;
+    for (const PaneSpec& spec : specs) {
+        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        CZUDPDockingControlBar& pane = *panes.back();
+        if (!pane.CreateBar(spec.title, &frame, CRect(CPoint(0, 0), spec.size), TRUE, nID++,
+                            WS_CHILD | WS_VISIBLE | spec.side, 0x20, 0x0F) ||
+            !pane.DockToFrameSide(spec.side, nullptr, FALSE)) {
+            frame.DestroyWindow();
+            return false;
+        }
+        icons.push_back(MakePaneIcon(spec.colour, spec.title[0]));
+        pane.SendMessage(WM_SETICON, ICON_SMALL, LPARAM(icons.back()));
+        // Something of the pane's own in its client area.
+        CRect rectClient;
+        pane.GetClientRect(&rectClient);
+        lists.push_back(std::make_unique<CWnd>());
+        lists.back()->CreateEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, rectClient, &pane,
+                               1);
+        lists.back()->SendMessage(WM_SETFONT, WPARAM(g_uiEnvironment.m_fontRegular.m_hObject), FALSE);
+        for (const char* item : {"Press 1 (192.168.10.21)", "Press 2 (192.168.10.22)", "Oven (192.168.10.27)"})
+            lists.back()->SendMessage(LB_ADDSTRING, 0, LPARAM(item));
+        if (pane.SetAutoHideMode(TRUE, spec.side, nullptr, FALSE) == nullptr) {
+            frame.DestroyWindow();
+            return false;
+        }
+    }
+    CAutoHideSheetView view;
+    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                  manager.GetClientAreaRect(), &frame, 100);
+    view.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The left pane slides out, step by step as its timer would drive it;
+    // it stays out whatever the cursor does meanwhile.
+    CZUDPDockingControlBar& machines = *panes[0];
+    machines.SuppressHideCheck(TRUE);
+    machines.StartSlide(TRUE, TRUE);
+    for (int i = 0; i < 100 && machines.IsSliding(); ++i)
+        machines.SendMessage(WM_TIMER, machines.GetSlideTimer());
+    if (CZUDPAutoHideToolBar* pStrip = machines.GetAutoHideStrip())
+        pStrip->SetShowActivateFlag(TRUE);
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    pump(150);
+    const BOOL bOut = machines.IsWindowVisible();
+    photograph("autohide-slid-out", frame.m_hWnd);
+    for (auto& list : lists)
+        list->DestroyWindow();
+    for (auto& pane : panes)
+        pane->DestroyWindow();
+    view.DestroyWindow();
+    frame.DestroyWindow();
+    for (HICON hPaneIcon : icons)
+        ::DestroyIcon(hPaneIcon);
+    return bOut;
+}
+
 } // namespace
 
 bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     return ShootStrips(photograph, pump) && ShootDialogBar(photograph, pump, FALSE) &&
-           ShootDialogBar(photograph, pump, TRUE);
+           ShootDialogBar(photograph, pump, TRUE) && ShootSlidOutPane(photograph, pump);
 }

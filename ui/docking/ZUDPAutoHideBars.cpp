@@ -7,11 +7,13 @@
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CZUDPAutoHideButton, CObject)
 IMPLEMENT_DYNCREATE(CZUDPAutoHideToolBar, CZUDPControlBar)
@@ -202,9 +204,8 @@ void CZUDPAutoHideButton::Draw(CDC* pDC)
 
 void CZUDPAutoHideButton::ReturnPane(CZUDPDockingControlBar* pTabTarget)
 {
-    (void)pTabTarget;
     if (m_pAutoHideWindow != nullptr)
-        m_pAutoHideWindow->LeaveAutoHide();
+        m_pAutoHideWindow->LeaveAutoHide(pTabTarget);
 }
 
 void CZUDPAutoHideButton::ShowAttachedPane(BOOL bShow)
@@ -577,13 +578,30 @@ void CZUDPAutoHideDockBar::RestoreGroup(CZUDPAutoHideToolBar* pStrip)
         pStrip->ReturnPanes(nullptr);
         return;
     }
-    auto* pFirst = static_cast<CZUDPAutoHideToolBar*>(group.GetHead());
-    CZUDPDockingControlBar* pTarget = pFirst->GetFirstPane();
-    pFirst->ReturnPanes(nullptr);
+    // A strip goes with its last pane: the group is held by window
+    // handles, and each strip is looked up again before it is used.
+    std::vector<HWND> strips;
     for (POSITION pos = group.GetHeadPosition(); pos != nullptr;) {
-        auto* pLater = DYNAMIC_DOWNCAST(CZUDPAutoHideToolBar, group.GetNext(pos));
-        if (pLater != nullptr && pLater != pFirst)
-            pLater->ReturnPanes(pTarget);
+        auto* pGroupStrip = DYNAMIC_DOWNCAST(CZUDPAutoHideToolBar, group.GetNext(pos));
+        if (AutoHideHasWnd(pGroupStrip))
+            strips.push_back(pGroupStrip->m_hWnd);
+    }
+    auto stripOf = [](HWND hWnd) {
+        return ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CZUDPAutoHideToolBar, CWnd::FromHandlePermanent(hWnd)) : nullptr;
+    };
+    CZUDPAutoHideToolBar* pFirst = strips.empty() ? nullptr : stripOf(strips.front());
+    if (pFirst == nullptr)
+        return;
+    CZUDPDockingControlBar* pTarget = pFirst->GetFirstPane();
+    const HWND hTarget = AutoHideHasWnd(pTarget) ? pTarget->m_hWnd : nullptr;
+    pFirst->ReturnPanes(nullptr);
+    for (size_t i = 1; i < strips.size(); ++i) {
+        CZUDPAutoHideToolBar* pLater = stripOf(strips[i]);
+        if (pLater == nullptr)
+            continue;
+        // The first pane is the later panes' tab target while it lives.
+        const BOOL bTarget = hTarget != nullptr && ::IsWindow(hTarget) && CWnd::FromHandlePermanent(hTarget) == pTarget;
+        pLater->ReturnPanes(bTarget ? pTarget : nullptr);
     }
 }
 
@@ -679,5 +697,103 @@ CZUDPAutoHideToolBar* CZUDPDockManager::AddAutoHideBar(CZUDPBaseControlBar* pPan
     pStrip->AttachToDockBar(pDockBar, ZUDP_DM_RECT);
     pDockBar->DockControlBar(pStrip, ZUDP_DM_RECT, nullptr);
     LayoutDockedBars(nullptr);
+    // A pane that slides out has a slider of its own: listed with the
+    // auto-hidden panes, placed against the strip, pane and slider on top.
+    auto* pDockingPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pPane);
+    CZUDPSlider* pSlider = pDockingPane != nullptr ? pDockingPane->GetDefaultSlider() : nullptr;
+    if (pSlider != nullptr && pSlider->IsAutoHideMode()) {
+        RegisterBar(pSlider, TRUE, TRUE);
+        AlignAutoHideBar(pSlider, TRUE);
+        for (CWnd* pWnd : {static_cast<CWnd*>(pPane), static_cast<CWnd*>(pSlider)})
+            if (AutoHideHasWnd(pWnd))
+                pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     return pStrip;
+}
+
+void CZUDPDockManager::AlignAutoHideBar(CZUDPSlider* pSlider, BOOL bSizeFromBar)
+{
+    if (!AutoHideHasWnd(pSlider) || m_pFrame == nullptr)
+        return;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pSlider->GetCarriedPane());
+    const DWORD dwSide = pSlider->GetDockedSide() & CBRS_ALIGN_ANY;
+    const BOOL bMirrored = (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    DWORD dwPlaceSide = dwSide;
+    if (bMirrored && (dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_RIGHT))
+        dwPlaceSide = dwSide == CBRS_ALIGN_LEFT ? CBRS_ALIGN_RIGHT : CBRS_ALIGN_LEFT;
+    const BOOL bHorz = (dwSide & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    if (bSizeFromBar) {
+        // The slider and its pane take their own size at the outer edge.
+        CRect rect;
+        pSlider->GetWindowRect(&rect);
+        const CSize size = pSlider->CalcStretchSize(FALSE, bHorz);
+        if (bHorz)
+            rect.bottom = rect.top + size.cy;
+        else
+            rect.right = rect.left + size.cx;
+        CRect rectOuter = m_rectOuterEdge;
+        m_pFrame->ClientToScreen(&rectOuter);
+        AlignBarRect(rectOuter, rect, dwPlaceSide, bHorz, TRUE);
+        pSlider->RepositionFromRect(rect, nullptr);
+        return;
+    }
+    // Both keep their sizes: stretched along the side and shifted so that
+    // the slider sits on the outer edge, the pane beyond it.
+    CWnd* pParent = pSlider->GetParent();
+    if (pParent == nullptr)
+        return;
+    CRect rectSlider, rectPane;
+    pSlider->GetWindowRect(&rectSlider);
+    pParent->ScreenToClient(&rectSlider);
+    const BOOL bPane = AutoHideHasWnd(pPane);
+    if (bPane) {
+        pPane->GetWindowRect(&rectPane);
+        pParent->ScreenToClient(&rectPane);
+    }
+    CRect rectOuter = m_rectOuterEdge;
+    m_pFrame->ClientToScreen(&rectOuter);
+    pParent->ScreenToClient(&rectOuter);
+    rectOuter.NormalizeRect();
+    CPoint offset(0, 0);
+    switch (dwSide) {
+    case CBRS_ALIGN_LEFT:
+        offset.x = bMirrored ? rectOuter.right - rectSlider.right : rectOuter.left - rectSlider.left;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        offset.x = bMirrored ? rectOuter.left - rectSlider.left : rectOuter.right - rectSlider.right;
+        break;
+    case CBRS_ALIGN_TOP:
+        offset.y = rectOuter.top - rectSlider.top;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        offset.y = rectOuter.bottom - rectSlider.bottom;
+        break;
+    default:
+        return;
+    }
+    auto stretch = [&](CRect& rect) {
+        if (bHorz) {
+            rect.left = rectOuter.left;
+            rect.right = rectOuter.right;
+        } else {
+            rect.top = rectOuter.top;
+            rect.bottom = rectOuter.bottom;
+        }
+        rect.OffsetRect(offset);
+    };
+    // Windows already in place are not moved again (a pane that slid back
+    // in lies there).
+    const CRect rectSliderOld = rectSlider;
+    stretch(rectSlider);
+    if (rectSlider != rectSliderOld)
+        pSlider->SetWindowPosDeferred(nullptr, rectSlider.left, rectSlider.top, rectSlider.Width(),
+                                      rectSlider.Height(), SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+    if (bPane) {
+        const CRect rectPaneOld = rectPane;
+        stretch(rectPane);
+        if (rectPane != rectPaneOld)
+            pPane->SetWindowPosDeferred(nullptr, rectPane.left, rectPane.top, rectPane.Width(), rectPane.Height(),
+                                        SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+        pPane->RefreshPlacement();
+    }
 }

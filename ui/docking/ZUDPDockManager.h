@@ -27,6 +27,7 @@ class CZUDPDockBar;
 class CZUDPAutoHideDockBar;
 class CZUDPAutoHideToolBar;
 class CZUDPMiniFrameWnd;
+class CZUDPSlider;
 class CCmdUI;
 
 // How the smart-docking guides look: one record for the whole library.
@@ -280,6 +281,10 @@ public:
     // docked in the auto-hide dock bar of the pane's side; null when the
     // side has none or the strip cannot take the pane.
     CZUDPAutoHideToolBar* AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip = nullptr);
+    // Places an auto-hidden pane's slider (and the pane) against its strip:
+    // with bSizeFromBar at its own size on the outer edge, fully shown;
+    // without, keeping its size, just behind the outer edge, hidden.
+    void AlignAutoHideBar(CZUDPSlider* pSlider, BOOL bSizeFromBar);
     void ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pDockBar);
     const CRect& GetClientAreaRect() const { return m_rectClient; }
     const CRect& GetOuterEdgeRect() const { return m_rectOuterEdge; }

@@ -21,6 +21,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CZUDPDockingControlBar, CZUDPControlBar)
     ON_WM_CONTEXTMENU()
     ON_WM_SETFOCUS()
     ON_WM_SETTINGCHANGE()
+    ON_WM_TIMER()
     ON_MESSAGE(WM_SETTEXT, &CZUDPDockingControlBar::OnSetText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CZUDPDockingControlBar::OnNeedTipText)
     ON_REGISTERED_MESSAGE(ZUDM_UPDATETOOLTIPS, &CZUDPDockingControlBar::OnUpdateToolTips)
@@ -131,8 +133,18 @@ void CZUDPDockingControlBar::AddCaptionTools()
 {
     if (m_pToolTip == nullptr || m_pToolTip->GetSafeHwnd() == nullptr)
         return;
-    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
-        m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACKA, CRect(0, 0, 0, 0), (UINT_PTR)(i + 1));
+    // The pane relays the mouse to its tooltips itself (PreTranslateMessage):
+    // the tools do not subclass the pane, which would put the tooltip
+    // control's property lookup in front of every message the pane gets
+    // (its slides are a message per step).
+    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+        TOOLINFOA ti = {};
+        ti.cbSize = sizeof(ti);
+        ti.hwnd = m_hWnd;
+        ti.uId = (UINT_PTR)(i + 1);
+        ti.lpszText = LPSTR_TEXTCALLBACKA;
+        m_pToolTip->SendMessage(TTM_ADDTOOLA, 0, (LPARAM)&ti);
+    }
 }
 
 LRESULT CZUDPDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM)
@@ -148,6 +160,10 @@ LRESULT CZUDPDockingControlBar::OnUpdateToolTips(WPARAM wParam, LPARAM)
 
 void CZUDPDockingControlBar::OnDestroy()
 {
+    // An auto-hidden pane takes its button (and its strip) and its own
+    // slider with it.
+    if (m_bAutoHideMode)
+        DropAutoHideLinks();
     RemoveCaptionButtons();
     if (GetParentMiniFrame(TRUE) != nullptr)
         MoveToParent(nullptr, FALSE);
@@ -458,10 +474,11 @@ void CZUDPDockingControlBar::OnNcPaint()
 
 void CZUDPDockingControlBar::OnPaint()
 {
-    // The children paint everything of the client area: the update region
-    // is only validated, through BeginPaint and EndPaint so that the
-    // system ends the paint cycle as it does for every window.
+    // BeginPaint and EndPaint end the paint cycle as for every window; the
+    // client area the children leave free gets the bar background.
     CPaintDC dc(this);
+    CZUDPMemDC memDC(dc, this);
+    PaintBar(&memDC.GetDC());
 }
 
 int CZUDPDockingControlBar::HitTestCaption(CPoint ptScreen, BOOL bDetailed)
@@ -636,10 +653,8 @@ void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
     ResetCaptionButtonStates();
     if (bSame) {
         if (nPressed == ZUDP_PANE_HIT_PIN) {
-            // Auto-hide comes with the auto-hide strips; the pin's release
-            // ends here without the default processing.
-            if (GetSiteDockManager() != nullptr)
-                SetAutoHideMode(!m_bAutoHideMode, GetDockedSide(), nullptr, TRUE);
+            // The pin's release ends here without the default processing.
+            OnPinButton(CtrlHeld() && IsAutoHideGroupMember());
             return;
         }
         if (nPressed == ZUDP_PANE_HIT_CLOSE)
@@ -748,8 +763,6 @@ BOOL CZUDPDockingControlBar::IsBarVisible() const
     return FALSE;
 }
 
-BOOL CZUDPDockingControlBar::CanAutoHide() const { return CZUDPControlBar::CanAutoHide(); }
-
 BOOL CZUDPDockingControlBar::IsInMultiPaneFrame() const
 {
     CWnd* pFrame = GetParentMiniFrame(TRUE);
@@ -810,15 +823,6 @@ void CZUDPDockingControlBar::CopyDockingStateFrom(const CZUDPDockingControlBar* 
     m_nSlideMode = pOther->m_nSlideMode;
     m_nLastPercent = pOther->m_nLastPercent;
     m_bAutoHideGroupMember = pOther->m_bAutoHideGroupMember;
-}
-
-CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
-                                                              CZUDPAutoHideToolBar* pStrip, BOOL bAnimate)
-{
-    (void)bMode;
-    (void)dwAlignment;
-    (void)bAnimate;
-    return pStrip;
 }
 
 // ---------------------------------------------------------------------------
@@ -956,6 +960,10 @@ void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent)
 
 void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
+    if (m_bAutoHideMode) {
+        ShowAutoHidden(bShow, bActivate);
+        return;
+    }
     if (IsTabbedDocument()) {
         // The document's child window stands for the pane: hiding the pane
         // closes it, which gives the pane back to the frame's layout.

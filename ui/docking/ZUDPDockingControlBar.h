@@ -82,7 +82,9 @@ public:
     // class and the pane under it.
     virtual int HitTestDockTarget(int nSensitivity, CZUDPBaseControlBar*& pTarget);
     BOOL AllowFloating(CRect& rect, int nDockMethod) override;
-    void ToggleAutoHide() override {}
+    // The pin: into auto-hide mode at the slider's side, or back out.
+    void ToggleAutoHide() override;
+    BOOL IsAutoHidden() const override { return m_bAutoHideMode; }
     void OnPressCloseButton() override;
     // Shows the pane as an MDI tabbed document of its MDI frame (nothing
     // in auto-hide mode or outside an MDI frame); a tab leaves its tabbed
@@ -126,9 +128,9 @@ public:
     virtual BOOL CanAcceptMiniFrame(CWnd* pMiniFrame) const;
     virtual BOOL ExtensionAnswer() const { return TRUE; }
     virtual BOOL IsAutoHideGroupMember() const { return m_bAutoHideGroupMember; }
-    // An auto-hidden pane slides out of (or back into) its strip; built
-    // with the auto-hide strips.
-    virtual void StartSlide(BOOL bSlideOut, BOOL bAnimate) { (void)bSlideOut; (void)bAnimate; }
+    // An auto-hidden pane slides out of (or back into) its strip: in
+    // steps on the slide timers, or at once without animation.
+    virtual void StartSlide(BOOL bSlideOut, BOOL bAnimate);
     // Where a pane dragged to a screen point would dock at this one.
     virtual int ClassifyDropPoint(CPoint pt, int nSensitivity);
     // Docks into the target as a tab: into the target when it is a tabbed
@@ -144,9 +146,13 @@ public:
     virtual BOOL DockBesidePane(CZUDPDockingControlBar* pTarget, DWORD dwAlignment);
     virtual BOOL AttachToContainer(CZUDPBarContainerManager* pManager, DWORD dwAlignment);
     virtual void NotifyDocked() { OnDocked(); }
-    virtual void LeaveAutoHide() {}
+    // Out of auto-hide mode: back to the recent docked place, or as a tab
+    // of the target; FALSE when the pane found no docked place.
+    virtual BOOL LeaveAutoHide(CZUDPDockingControlBar* pTabTarget = nullptr);
     virtual BOOL DockAtRecentPlace() { return DockToTargetAligned(nullptr, 0, ZUDP_DOCK_BY_SHOW); }
-    // Auto-hide mode; built with the auto-hide strips (nothing here).
+    // Into auto-hide mode at a side (the pane leaves its tree and gets a
+    // button on a strip and a slider of its own; answers the strip, null
+    // when it could not) or back out through its strip's dock bar.
     virtual CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment,
                                                   CZUDPAutoHideToolBar* pStrip = nullptr, BOOL bAnimate = TRUE);
     // The strip and button that stand for the pane while it auto-hides
@@ -160,8 +166,9 @@ public:
     CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     // Where the pane last slid out to (screen), empty before the first slide.
     const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
-    virtual BOOL IsHidingAllBars() const { return FALSE; }
-    virtual BOOL IsNotSlidOut() const { return FALSE; }
+    virtual BOOL IsHidingAllBars() const { return s_bHidingAllBars; }
+    // FALSE only while a slide runs that hides the pane.
+    virtual BOOL IsNotSlidOut() const { return !(m_bSliding && m_bHiding); }
     virtual int GetSlideMode() const { return m_nSlideMode; }
     virtual void CopyDockingStateFrom(const CZUDPDockingControlBar* pOther);
     // A tab records the place of the tabbed pane that holds it as its own
@@ -175,9 +182,39 @@ public:
     virtual void TrackCaptionButtonHover(CPoint ptScreen);
     virtual void ResetCaptionButtonStates();
     virtual void CreateCaptionButtons();
-    virtual void CheckAutoHide() {}
-    virtual void SlideStep() {}
-    virtual void UpdateSlidePosition() {}
+    // On the check timer: slides a shown pane back in once the cursor is
+    // away and the pane has no focus; non-zero when it started that.
+    virtual BOOL CheckAutoHide();
+    // Whether the running slide reached its end.
+    virtual BOOL SlideStep(BOOL bShow);
+    // One step of the pane and its slider toward shown or hidden.
+    virtual void UpdateSlidePosition(BOOL bShow);
+
+    // --- auto-hide and slides
+    // Set while the dock manager hides or shows every pane at once.
+    static BOOL s_bHidingAllBars;
+    // Steps of a full slide, the slide and check timers and the check's
+    // interval (ms).
+    static constexpr int kSlideSteps = 12;
+    static constexpr UINT_PTR kHideSlideTimer = 1;
+    static constexpr UINT_PTR kShowSlideTimer = 2;
+    static constexpr UINT_PTR kHideCheckTimer = 3;
+    static constexpr UINT kHideCheckInterval = 700;
+    // While set the pane does not slide back in by itself (a slider of its
+    // tree is dragged).
+    void SuppressHideCheck(BOOL bSuppress) { m_bHideCheckSuppressed = bSuppress; }
+    BOOL IsHideCheckSuppressed() const { return m_bHideCheckSuppressed; }
+    // Moves both rectangles (dock-site client coordinates) one step toward
+    // shown or hidden.
+    void OffsetSlideRect(CRect& rectPane, CRect& rectSlider, BOOL bShow) const;
+    // Pulls both back so that the pane never passes its shown position.
+    void CalcSlideCorrection(CRect& rectPane, CRect& rectSlider) const;
+    BOOL IsSliding() const { return m_bSliding; }
+    BOOL IsHidingSlide() const { return m_bHiding; }
+    int GetSlideStepSize() const { return m_nSlideStep; }
+    int GetSlideStepCount() const { return m_nSlideStepCount; }
+    UINT_PTR GetSlideTimer() const { return m_nSlideTimer; }
+    UINT_PTR GetHideCheckTimer() const { return m_nCheckTimer; }
 
     // --- caption buttons
     CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
@@ -251,6 +288,7 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR nIDEvent);
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     BOOL OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResult);
     LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
@@ -269,6 +307,22 @@ protected:
     void LinkDefaultSlider(CZUDPSlider* pSlider);
     // The close button was released over itself: asks the frame, then closes.
     void HandleCloseButton();
+    // The pane's and its slider's rectangles in dock-site client
+    // coordinates; FALSE without them.
+    BOOL GetSlideRects(CRect& rectPane, CRect& rectSlider) const;
+    // The strip's auto-hide dock bar rectangle in dock-site client
+    // coordinates (empty without one); it stays put while a slide runs.
+    CRect GetStripDockBarRect() const;
+    // Left and right swap in a right-to-left dock site.
+    DWORD SlideSide() const;
+    // Leaves auto-hide mode without docking anywhere: timers, button and
+    // slider go (the pane is destroyed, or could not get its strip).
+    void DropAutoHideLinks();
+    // The pin was clicked: the pane (or, with bGroup, its layout tree or
+    // its side's auto-hidden panes) goes into or out of auto-hide mode.
+    void OnPinButton(BOOL bGroup);
+    // ShowBar of an auto-hidden pane: its button and the slide.
+    void ShowAutoHidden(BOOL bShow, BOOL bActivate);
 
     BYTE m_bCaptionDragPending = FALSE;
     BYTE m_bCursorWasInside = FALSE;
@@ -288,6 +342,7 @@ protected:
     BOOL m_bHideCheckSuppressed = FALSE;
     BOOL m_bHiding = FALSE;
     int m_nSlideMode = 1;
+    CRect m_rectSlideDockBar;  // the strip's dock bar (dock-site client coordinates) for the running slide
     CZUDPAutoHideButton* m_pAutoHideButton = nullptr;
     CZUDPAutoHideToolBar* m_pAutoHideStrip = nullptr;
     CPtrArray m_arrButtons;  // owned CZUDPCaptionButton*

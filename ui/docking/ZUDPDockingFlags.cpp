@@ -7,3 +7,4 @@ BOOL g_suspendDockLayout = FALSE;
 BOOL g_restoringDockLayout = FALSE;
 CFrameWnd* g_activeInPlaceFrame = nullptr;
 BOOL g_tabbedBarTabsOnTop = FALSE;
+BOOL g_disableAutoHideAnimation = FALSE;

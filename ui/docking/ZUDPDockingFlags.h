@@ -24,3 +24,5 @@ extern CFrameWnd* g_activeInPlaceFrame;
 // Tabbed panes show their tabs at the top (FALSE: at the bottom); the
 // docking guides shape a tabbed placement preview the same way.
 extern BOOL g_tabbedBarTabsOnTop;
+// Auto-hidden panes show and hide in one step instead of sliding.
+extern BOOL g_disableAutoHideAnimation;

@@ -46,6 +46,8 @@ BOOL RealDwmSetIconicLivePreviewBitmap(HWND hWnd, HBITMAP hBitmap, POINT* pptCli
     return g_uiEnvironment.SetIconicLivePreviewBitmap(hWnd, hBitmap, pptClient, dwFlags);
 }
 
+BOOL RealRemoteSession() { return g_uiEnvironment.m_isRemoteSession; }
+
 } // namespace
 
 DockingSeams::DockingSeams()
@@ -55,7 +57,7 @@ DockingSeams::DockingSeams()
       taskbarSetTabActive(RealTaskbarSetTabActive), taskbarSetThumbnailClip(RealTaskbarSetThumbnailClip),
       taskbarSetTabProperties(RealTaskbarSetTabProperties), dwmSetWindowAttribute(RealDwmSetWindowAttribute),
       dwmInvalidateIconicBitmaps(RealDwmInvalidateIconicBitmaps), dwmSetIconicThumbnail(RealDwmSetIconicThumbnail),
-      dwmSetIconicLivePreviewBitmap(RealDwmSetIconicLivePreviewBitmap)
+      dwmSetIconicLivePreviewBitmap(RealDwmSetIconicLivePreviewBitmap), remoteSession(RealRemoteSession)
 {
 }
 

@@ -33,6 +33,11 @@ struct DockingSeams {
     Seam<BOOL(HWND, HBITMAP, DWORD)> dwmSetIconicThumbnail;
     Seam<BOOL(HWND, HBITMAP, POINT*, DWORD)> dwmSetIconicLivePreviewBitmap;
 
+    // The program runs in a remote session (the UI environment's reading
+    // of SM_REMOTESESSION): auto-hidden panes then show and hide in one
+    // step.
+    Seam<BOOL()> remoteSession;
+
     DockingSeams();
 };
 

@@ -60,6 +60,7 @@ struct PaneFixture : public ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0));
+        site.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_LEFT);
     }
     void Make(DWORD dwControlBarStyle, DWORD dwStyle = WS_CAPTION, CZUDPDockingControlBar* pNew = nullptr,
               int cx = 200)
@@ -67,6 +68,11 @@ struct PaneFixture : public ::testing::Test {
         pane = pNew != nullptr ? pNew : new CZUDPDockingControlBar;
         ASSERT_TRUE(pane->CreateBarEx(0, "Pane", &site, CRect(10, 10, 10 + cx, 160), FALSE, 4001,
                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwStyle, 0x20, dwControlBarStyle));
+        // The pin shows only where the pane may auto-hide: docked at a
+        // side that allows it.
+        if (dwControlBarStyle & ZUDP_CBRS_AUTOHIDE) {
+            ASSERT_TRUE(pane->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        }
     }
     void TearDown() override
     {

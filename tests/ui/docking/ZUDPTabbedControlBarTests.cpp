@@ -262,7 +262,12 @@ TEST(TabbedPaneTest, AutoHideSendsTheDetachablePanesAwayAsOneGroup)
 
         CZUDPAutoHideDockBar* pDockBar = f.frame.GetDockManager()->FindAutoHideDockBar(CBRS_ALIGN_LEFT);
         ASSERT_NE(nullptr, pDockBar);
-        EXPECT_EQ(c.strips, pDockBar->GetControlBars().GetCount()) << c.name;
+        // The group keeps the fixed tab and enters auto-hide as one pane,
+        // on a strip of its own after the leaving panes' strips.
+        EXPECT_EQ(c.strips + 1, pDockBar->GetControlBars().GetCount()) << c.name;
+        EXPECT_TRUE(f.tabbed.IsAutoHideMode()) << c.name;
+        ASSERT_NE(nullptr, f.tabbed.GetAutoHideStrip()) << c.name;
+        EXPECT_EQ(f.tabbed.GetAutoHideStrip(), pDockBar->GetControlBars().GetTail()) << c.name;
         // The leaving panes went in tab order, each on a strip of its own.
         std::vector<CZUDPDockingControlBar*> expectedOrder;
         for (int i = 0; i < 3; ++i)

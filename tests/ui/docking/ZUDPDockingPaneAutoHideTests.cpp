@@ -1,0 +1,551 @@
+// Docking panes in auto-hide mode: pinning away and back, which panes may
+// pin, the slides out of and back into the strip (timers driven by
+// WM_TIMER, the cursor and the remote session through the seams), what
+// keeps a shown pane out, pinning a whole tree with Ctrl, and a pane that
+// goes while it auto-hides.  The frame is a borderless popup at the
+// screen's origin, so its client coordinates are screen coordinates.
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/DrawingTest.h"
+#include "tests/common/ui/RecordingVisualManager.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string PinRectText(const CRect& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+CRect PinRectOf(const CWnd* pWnd)
+{
+    CRect rect;
+    pWnd->GetWindowRect(&rect);
+    return rect;
+}
+
+// A slider class whose window cannot be made.
+class CUnmakeableSlider : public CZUDPSlider {
+    DECLARE_DYNCREATE(CUnmakeableSlider)
+public:
+    BOOL CreateSliderDefault(DWORD, const CRect&, CWnd*, int, CCreateContext*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CUnmakeableSlider, CZUDPSlider)
+
+// A frame with docking and auto-hide at some sides; panes docked at sides.
+struct PinFrame : public ::testing::Test {
+    std::unique_ptr<CZUDPFrameWnd> frame;
+    std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
+    CPoint cursor{-3000, -3000};
+    SHORT ctrl = 0;
+    BOOL remote = FALSE;
+    std::vector<std::pair<UINT_PTR, UINT>> timersSet;
+    std::vector<UINT_PTR> timersKilled;
+    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* pt) {
+                                            *pt = cursor;
+                                            return TRUE;
+                                        }};
+    ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState,
+                                   [this](int vk) { return vk == VK_CONTROL ? ctrl : SHORT(0); }};
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> timerSeam{
+        g_frameworkSeams.setTimer, [this](HWND, UINT_PTR id, UINT elapse, TIMERPROC) {
+            timersSet.push_back({id, elapse});
+            return id;
+        }};
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killSeam{g_frameworkSeams.killTimer, [this](HWND, UINT_PTR id) {
+                                                  timersKilled.push_back(id);
+                                                  return TRUE;
+                                              }};
+    ScopedSeam<BOOL()> remoteSeam{g_dockingSeams.remoteSession, [this]() { return remote; }};
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> dragSeam{g_dockingSeams.drawDragRect,
+                                                                    [](const RECT*, SIZE, const RECT*, SIZE) {}};
+
+    void SetUp() override { Fresh(CBRS_ALIGN_ANY); }
+    void TearDown() override { Close(); }
+    void Close()
+    {
+        for (auto& pane : panes)
+            if (::IsWindow(pane->GetSafeHwnd()))
+                pane->DestroyWindow();
+        panes.clear();
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        frame.reset();
+    }
+    void Fresh(DWORD dwAutoHideSides)
+    {
+        Close();
+        frame = std::make_unique<CZUDPFrameWnd>();
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, "pin", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
+        Dock().EnableDocking(CBRS_ALIGN_ANY);
+        if (dwAutoHideSides != 0)
+            Dock().EnableAutoHidePanes(dwAutoHideSides);
+        frame->RecalcLayout();
+    }
+    CZUDPDockManager& Dock() { return *frame->GetDockManager(); }
+    // A pane of the size docked at a side (the extent across the side is
+    // what counts).
+    CZUDPDockingControlBar* Pane(DWORD dwSide, int cx, int cy, DWORD dwControlBarStyle = 0x0F)
+    {
+        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        CZUDPDockingControlBar* pPane = panes.back().get();
+        pPane->SetMinSize(CSize(1, 1));
+        EXPECT_TRUE(pPane->CreateBar("Pane", frame.get(), CRect(0, 0, cx, cy), TRUE, UINT(700 + panes.size()),
+                                     WS_CHILD | WS_VISIBLE | dwSide, 0x20, dwControlBarStyle));
+        pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        EXPECT_TRUE(pPane->DockToFrameSide(dwSide, nullptr, FALSE));
+        return pPane;
+    }
+    // The auto-hide dock bar's rectangle of the pane's side.
+    CRect DockBarRect(DWORD dwSide) { return PinRectOf(Dock().FindAutoHideDockBar(dwSide)); }
+    BOOL TimerSet(UINT_PTR id, UINT elapse) const
+    {
+        for (const auto& t : timersSet)
+            if (t.first == id && t.second == elapse)
+                return TRUE;
+        return FALSE;
+    }
+    // Timer messages until the slide ends; the pane's rectangle after each.
+    std::vector<CRect> Slide(CZUDPDockingControlBar* pPane)
+    {
+        std::vector<CRect> steps;
+        const UINT_PTR id = pPane->GetSlideTimer();
+        while (pPane->IsSliding() && steps.size() < 1000) {
+            pPane->SendMessage(WM_TIMER, id);
+            steps.push_back(PinRectOf(pPane));
+        }
+        return steps;
+    }
+    // Presses and releases a caption button of a shown pane with the mouse.
+    void ClickCaptionButton(CZUDPDockingControlBar* pPane, UINT nHit)
+    {
+        CZUDPCaptionButton* pButton = pPane->FindCaptionButton(nHit);
+        ASSERT_NE(nullptr, pButton);
+        ASSERT_FALSE(pButton->m_bHidden);
+        const CPoint pt = PinRectOf(pPane).TopLeft() + pButton->GetRect().CenterPoint();
+        pPane->TrackCaptionButtonHover(pt);
+        ASSERT_EQ(nHit, pPane->GetHotButton());
+        pPane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        pPane->SendMessage(WM_LBUTTONUP, 0, 0);
+    }
+};
+
+} // namespace
+
+// Pinning a docked pane away: it leaves its tree, gets a strip at its side
+// and a slider of its own in the auto-hide list, and disappears; unpinning
+// brings it back to its docked place and takes the strip and slider away.
+TEST_F(PinFrame, PinningAwayAndBackKeepsThePanesPlace)
+{
+    CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 240, 300);
+    CZUDPSlider* pDocked = pane->GetDefaultSlider();
+    ASSERT_NE(nullptr, pDocked);
+    const CRect rectDocked = PinRectOf(pane);
+    EXPECT_TRUE(pane->CanAutoHide());
+
+    CZUDPAutoHideToolBar* pStrip = pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    ASSERT_NE(nullptr, pStrip);
+    EXPECT_TRUE(pane->IsAutoHideMode());
+    EXPECT_TRUE(pane->IsAutoHidden());
+    EXPECT_EQ(pStrip, pane->GetAutoHideStrip());
+    EXPECT_EQ(pStrip->FindButton(pane), pane->GetAutoHideButton());
+    EXPECT_EQ(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT), pStrip->GetParentDockBar());
+    EXPECT_FALSE(pane->IsWindowVisible());
+    EXPECT_FALSE(pane->IsBarVisible());
+    EXPECT_EQ(nullptr, Dock().GetBarList().Find(pane));
+    CZUDPSlider* pOwn = pane->GetDefaultSlider();
+    ASSERT_NE(nullptr, pOwn);
+    EXPECT_NE(pDocked, pOwn);
+    EXPECT_TRUE(pOwn->IsAutoHideMode());
+    EXPECT_EQ(pane, pOwn->GetCarriedPane());
+    EXPECT_EQ(pane, pOwn->GetFirstPane());
+    ASSERT_EQ(1, Dock().GetAutoHideList().GetCount());
+    EXPECT_EQ(pOwn, Dock().GetAutoHideList().GetHead());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), pane->GetRecentDockInfo().m_dwRecentAlignment);
+    // Pinning again changes nothing.
+    EXPECT_EQ(pStrip, pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    EXPECT_EQ(1, Dock().GetAutoHideList().GetCount());
+
+    const HWND hStrip = pStrip->m_hWnd, hOwn = pOwn->m_hWnd;
+    EXPECT_EQ(nullptr, pane->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    EXPECT_FALSE(pane->IsAutoHideMode());
+    EXPECT_FALSE(::IsWindow(hStrip));
+    EXPECT_FALSE(::IsWindow(hOwn));
+    EXPECT_EQ(nullptr, pane->GetAutoHideStrip());
+    EXPECT_EQ(nullptr, pane->GetAutoHideButton());
+    EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
+    EXPECT_TRUE(pane->IsWindowVisible());
+    ASSERT_NE(nullptr, pane->GetDefaultSlider());
+    EXPECT_FALSE(pane->GetDefaultSlider()->IsAutoHideMode());
+    EXPECT_NE(nullptr, Dock().GetBarList().Find(pane));
+    frame->RecalcLayout();
+    EXPECT_EQ(PinRectText(rectDocked), PinRectText(PinRectOf(pane)));
+}
+
+// Only a docked pane with the auto-hide style at a side that allows it
+// shows the pin and pins; ToggleAutoHide does nothing for the others.
+TEST_F(PinFrame, OnlyPanesThatMayAutoHideShowThePin)
+{
+    struct Case {
+        const char* name;
+        DWORD sides;   // the sides that allow auto-hide
+        DWORD style;   // the control-bar style
+        BOOL floating;
+        BOOL expected;
+    } cases[] = {
+        {"allowed", CBRS_ALIGN_LEFT, 0x0F, FALSE, TRUE},
+        {"no auto-hide style", CBRS_ALIGN_LEFT, 0x0D, FALSE, FALSE},
+        {"side not enabled", CBRS_ALIGN_RIGHT, 0x0F, FALSE, FALSE},
+        {"floating", CBRS_ALIGN_LEFT, 0x0F, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(c.sides);
+        CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 200, 300, c.style);
+        if (c.floating) {
+            ASSERT_TRUE(pane->FloatBar(CRect(300, 200, 500, 500), ZUDP_DOCK_BY_MOUSE));
+        }
+        EXPECT_EQ(c.expected, pane->CanAutoHide());
+        if (!c.floating) {
+            pane->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+            EXPECT_EQ(!c.expected, pane->FindCaptionButton(ZUDP_PANE_HIT_PIN)->m_bHidden);
+        }
+        pane->ToggleAutoHide();
+        EXPECT_EQ(c.expected, pane->IsAutoHideMode());
+    }
+}
+
+// When the pane cannot get its own slider or a strip at its side it goes
+// back to its docked place instead of staying hidden nowhere.
+TEST_F(PinFrame, APaneThatCannotAutoHideStaysDocked)
+{
+    struct Case {
+        const char* name;
+        DWORD sides;
+        CRuntimeClass* sliderClass;
+    } cases[] = {
+        {"the slider cannot be made", CBRS_ALIGN_LEFT, RUNTIME_CLASS(CUnmakeableSlider)},
+        {"no auto-hide dock bar at the side", CBRS_ALIGN_RIGHT, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(c.sides);
+        CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 200, 300);
+        const CRect rectDocked = PinRectOf(pane);
+        CRuntimeClass* pOld = g_sliderClass;
+        if (c.sliderClass != nullptr)
+            g_sliderClass = c.sliderClass;
+        CZUDPAutoHideToolBar* pStrip = pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        g_sliderClass = pOld;
+        EXPECT_EQ(nullptr, pStrip);
+        EXPECT_FALSE(pane->IsAutoHideMode());
+        EXPECT_EQ(nullptr, pane->GetAutoHideStrip());
+        EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
+        EXPECT_TRUE(pane->IsWindowVisible());
+        ASSERT_NE(nullptr, pane->GetDefaultSlider());
+        EXPECT_FALSE(pane->GetDefaultSlider()->IsAutoHideMode());
+        EXPECT_NE(nullptr, Dock().GetBarList().Find(pane));
+        frame->RecalcLayout();
+        EXPECT_EQ(PinRectText(rectDocked), PinRectText(PinRectOf(pane)));
+    }
+}
+
+// A slide moves the pane by a twelfth of its extent per timer step (at
+// least a pixel), never past its shown place against the strip's dock bar;
+// in a remote session it takes one step.  Shown, the check timer runs;
+// with the cursor away the check slides it back behind the dock bar.
+TEST_F(PinFrame, SlidesOutInStepsAndBackWhenTheCursorLeaves)
+{
+    struct Case {
+        const char* name;
+        DWORD side;
+        int extent;
+        BOOL remote;
+        int step;
+        int count;
+    } cases[] = {
+        {"240 at the left", CBRS_ALIGN_LEFT, 240, FALSE, 20, 12},
+        {"240 at the right", CBRS_ALIGN_RIGHT, 240, FALSE, 20, 12},
+        {"240 at the top", CBRS_ALIGN_TOP, 240, FALSE, 20, 12},
+        {"240 at the bottom", CBRS_ALIGN_BOTTOM, 240, FALSE, 20, 12},
+        {"250: the last step is cut", CBRS_ALIGN_LEFT, 250, FALSE, 20, 13},
+        {"narrower than 12", CBRS_ALIGN_LEFT, 8, FALSE, 1, 8},
+        {"remote session", CBRS_ALIGN_LEFT, 240, TRUE, 240, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(CBRS_ALIGN_ANY);
+        remote = c.remote;
+        const BOOL bVert = (c.side & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+        CZUDPDockingControlBar* pane = bVert ? Pane(c.side, 300, c.extent) : Pane(c.side, c.extent, 300);
+        ASSERT_NE(nullptr, pane->SetAutoHideMode(TRUE, c.side, nullptr, FALSE));
+        const CRect rectBar = DockBarRect(c.side);
+        ASSERT_FALSE(rectBar.IsRectEmpty());
+        // Where the pane lies along the slide direction: its edge against
+        // the dock bar, and how far it reaches in when shown.
+        auto edge = [&](const CRect& r) {
+            switch (c.side) {
+            case CBRS_ALIGN_LEFT:
+                return r.left - rectBar.right;
+            case CBRS_ALIGN_RIGHT:
+                return rectBar.left - r.right;
+            case CBRS_ALIGN_TOP:
+                return r.top - rectBar.bottom;
+            default:
+                return rectBar.top - r.bottom;
+            }
+        };
+
+        timersSet.clear();
+        pane->StartSlide(TRUE, TRUE);
+        EXPECT_TRUE(pane->IsSliding());
+        EXPECT_TRUE(TimerSet(CZUDPDockingControlBar::kShowSlideTimer, 1));
+        EXPECT_EQ(c.step, pane->GetSlideStepSize());
+        EXPECT_TRUE(pane->IsWindowVisible());
+        const int nStart = edge(PinRectOf(pane));
+        EXPECT_EQ(-c.extent, nStart) << "it starts behind the dock bar";
+        std::vector<CRect> steps = Slide(pane);
+        ASSERT_EQ(size_t(c.count), steps.size());
+        int nLast = nStart;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const int nHere = edge(steps[i]);
+            EXPECT_EQ(i + 1 < steps.size() ? c.step : -nLast, nHere - nLast) << "step " << i;
+            nLast = nHere;
+        }
+        EXPECT_EQ(0, nLast) << "shown against the dock bar, not past it";
+        EXPECT_EQ(c.extent, bVert ? steps.back().Height() : steps.back().Width());
+        EXPECT_TRUE(pane->IsWindowVisible());
+        EXPECT_TRUE(TimerSet(CZUDPDockingControlBar::kHideCheckTimer, 700));
+
+        // The cursor is far away and the pane has no focus: back in.
+        timersSet.clear();
+        pane->SendMessage(WM_TIMER, CZUDPDockingControlBar::kHideCheckTimer);
+        ASSERT_TRUE(pane->IsSliding());
+        EXPECT_TRUE(TimerSet(CZUDPDockingControlBar::kHideSlideTimer, 1));
+        EXPECT_FALSE(pane->IsNotSlidOut());
+        steps = Slide(pane);
+        EXPECT_EQ(size_t(c.remote ? 1 : (c.extent + c.step - 1) / c.step), steps.size());
+        EXPECT_LE(edge(steps.back()), -c.extent);
+        EXPECT_FALSE(pane->IsWindowVisible());
+        EXPECT_FALSE(pane->GetDefaultSlider()->IsWindowVisible());
+        EXPECT_TRUE(pane->IsNotSlidOut());
+    }
+}
+
+// A shown pane stays out while the cursor is on it, its slider or its
+// button, while it has the focus and while its slider is dragged.
+TEST_F(PinFrame, WhatKeepsAShownPaneOut)
+{
+    CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 240, 300);
+    ASSERT_NE(nullptr, pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    pane->StartSlide(TRUE, TRUE);
+    Slide(pane);
+    ASSERT_TRUE(pane->IsWindowVisible());
+    CZUDPSlider* pSlider = pane->GetDefaultSlider();
+    const CPoint away(850, 650);
+
+    struct Case {
+        const char* name;
+        CPoint cursor;
+        std::function<void()> before, after;
+    } cases[] = {
+        {"cursor on the pane", PinRectOf(pane).CenterPoint(), [] {}, [] {}},
+        {"cursor on its slider", PinRectOf(pSlider).CenterPoint(), [] {}, [] {}},
+        {"cursor on its button", PinRectOf(pane->GetAutoHideStrip()).TopLeft() + CPoint(3, 3), [] {}, [] {}},
+        {"the pane is active", away, [&] { pane->SetActive(TRUE); }, [&] { pane->SetActive(FALSE); }},
+        {"its slider is dragged", away,
+         [&] {
+             pSlider->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+             ASSERT_TRUE(pSlider->IsDragging());
+         },
+         [&] { pSlider->StopTracking(FALSE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cursor = c.cursor;
+        c.before();
+        EXPECT_FALSE(pane->CheckAutoHide());
+        EXPECT_FALSE(pane->IsSliding());
+        c.after();
+    }
+    // The keyboard focus in the pane keeps it out too.
+    frame->SetForegroundWindow();
+    pane->SetFocus();
+    if (::GetFocus() == pane->m_hWnd) {
+        EXPECT_FALSE(pane->CheckAutoHide());
+        frame->SetFocus();
+    }
+    cursor = away;
+    EXPECT_TRUE(pane->CheckAutoHide());
+    EXPECT_TRUE(pane->IsSliding());
+}
+
+// The pin with Ctrl sends every pane of the layout tree away, each on a
+// strip of its own; Ctrl on the pin of an auto-hidden pane brings every
+// pane of the side back.
+TEST_F(PinFrame, CtrlPinSendsTheWholeTreeAwayAndBack)
+{
+    CZUDPDockingControlBar* first = Pane(CBRS_ALIGN_LEFT, 240, 300);
+    panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+    CZUDPDockingControlBar* second = panes.back().get();
+    ASSERT_TRUE(second->CreateBar("Second", frame.get(), CRect(0, 0, 240, 200), TRUE, 790,
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    ASSERT_TRUE(second->DockBesidePane(first, CBRS_ALIGN_BOTTOM));
+    frame->RecalcLayout();
+    ASSERT_EQ(first->GetDefaultSlider(), second->GetDefaultSlider());
+
+    ctrl = SHORT(0x8000);
+    ClickCaptionButton(first, ZUDP_PANE_HIT_PIN);
+    for (CZUDPDockingControlBar* p : {first, second}) {
+        EXPECT_TRUE(p->IsAutoHideMode());
+        EXPECT_NE(nullptr, p->GetAutoHideStrip());
+        EXPECT_FALSE(p->IsWindowVisible());
+    }
+    EXPECT_NE(first->GetAutoHideStrip(), second->GetAutoHideStrip());
+    EXPECT_EQ(2, Dock().GetAutoHideList().GetCount());
+    EXPECT_EQ(2, Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetControlBars().GetCount());
+
+    // Shown again, the pin with Ctrl brings the whole side back.
+    first->StartSlide(TRUE, FALSE);
+    first->StartSlide(TRUE, TRUE);
+    Slide(first);
+    ASSERT_TRUE(first->IsWindowVisible());
+    ClickCaptionButton(first, ZUDP_PANE_HIT_PIN);
+    for (CZUDPDockingControlBar* p : {first, second}) {
+        EXPECT_FALSE(p->IsAutoHideMode());
+        EXPECT_TRUE(p->IsWindowVisible());
+        EXPECT_NE(nullptr, Dock().GetBarList().Find(p));
+    }
+    EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
+    EXPECT_TRUE(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetControlBars().IsEmpty());
+
+    // Without Ctrl the pin sends one pane away, animated: it slides in.
+    ctrl = 0;
+    timersSet.clear();
+    ClickCaptionButton(second, ZUDP_PANE_HIT_PIN);
+    EXPECT_TRUE(second->IsAutoHideMode());
+    EXPECT_FALSE(first->IsAutoHideMode());
+    EXPECT_TRUE(second->IsSliding());
+    EXPECT_TRUE(TimerSet(CZUDPDockingControlBar::kHideSlideTimer, 1));
+    Slide(second);
+    EXPECT_FALSE(second->IsWindowVisible());
+}
+
+// A pane destroyed while it auto-hides takes its button and strip, and its
+// slider, with it; another pane's strip on the side stays.
+TEST_F(PinFrame, APaneThatGoesTakesItsStripAndSlider)
+{
+    CZUDPDockingControlBar* first = Pane(CBRS_ALIGN_LEFT, 200, 300);
+    CZUDPDockingControlBar* second = Pane(CBRS_ALIGN_LEFT, 200, 300);
+    CZUDPAutoHideToolBar* pFirstStrip = first->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    CZUDPAutoHideToolBar* pSecondStrip = second->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    ASSERT_NE(nullptr, pFirstStrip);
+    ASSERT_NE(nullptr, pSecondStrip);
+    const HWND hStrip = pFirstStrip->m_hWnd, hSlider = first->GetDefaultSlider()->m_hWnd;
+    first->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hStrip));
+    EXPECT_FALSE(::IsWindow(hSlider));
+    EXPECT_EQ(1, Dock().GetAutoHideList().GetCount());
+    CZUDPAutoHideDockBar* pDockBar = Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT);
+    ASSERT_EQ(1, pDockBar->GetControlBars().GetCount());
+    EXPECT_EQ(pSecondStrip, pDockBar->GetControlBars().GetHead());
+    // The remaining pane still slides out of its strip.
+    second->StartSlide(TRUE, TRUE);
+    EXPECT_FALSE(Slide(second).empty());
+    EXPECT_TRUE(second->IsWindowVisible());
+}
+
+// The pane's client area paints through its paint routine: the bar
+// background from the visual manager, on WM_PAINT as on WM_PRINTCLIENT.
+TEST_F(PinFrame, ThePaneClientPaintsTheBarBackground)
+{
+    uitest::RecordingManagerScope manager;
+    manager->instead["FillBarBackground"] = [](CDC* pDC, const uitest::ManagerCall& call) {
+        pDC->FillSolidRect(&call.rect, trovtest::kMagenta);
+    };
+    CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 240, 300);
+    CRect rectClient;
+    pane->GetClientRect(&rectClient);
+    manager->calls.clear();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    BOOL bClientFilled = FALSE;
+    for (const uitest::ManagerCall& call : manager->Of("FillBarBackground"))
+        bClientFilled = bClientFilled || (call.element == pane && call.flags.at(0) == 0 && call.rect == rectClient);
+    EXPECT_TRUE(bClientFilled);
+
+    trovtest::DibCanvas canvas(rectClient.Width(), rectClient.Height());
+    ASSERT_TRUE(canvas.IsValid());
+    pane->SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+    EXPECT_EQ(trovtest::kMagenta, canvas.Pixel(rectClient.Width() / 2, rectClient.Height() / 2));
+    EXPECT_EQ(rectClient.Width() * rectClient.Height(), canvas.CountColor(canvas.Rect(), trovtest::kMagenta));
+}
+
+// The tabs of a tabbed pane go into auto-hide as one group of strips; the
+// pin with Ctrl, or unpinning one of them, brings the group back as one
+// tabbed pane.
+TEST_F(PinFrame, AGroupComesBackAsATabbedPane)
+{
+    struct Case {
+        const char* name;
+        BOOL ctrlPin;  // Ctrl on the pin of the shown first pane, else the second unpinned
+    } cases[] = {{"Ctrl on the pin", TRUE}, {"one pane unpinned", FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh(CBRS_ALIGN_ANY);
+        ctrl = 0;
+        CZUDPDockingControlBar* first = Pane(CBRS_ALIGN_LEFT, 240, 300);
+        CZUDPDockingControlBar* second = Pane(CBRS_ALIGN_LEFT, 240, 300);
+        ASSERT_NE(nullptr, second->DockIntoTabs(first, ZUDP_DOCK_BY_TARGET, FALSE));
+        CZUDPBaseTabbedBar* pTabbed = first->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        ASSERT_EQ(pTabbed, second->GetParentTabbedBar());
+
+        pTabbed->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        ASSERT_TRUE(first->IsAutoHideMode());
+        ASSERT_TRUE(second->IsAutoHideMode());
+        CZUDPAutoHideToolBar* pFirstStrip = first->GetAutoHideStrip();
+        CZUDPAutoHideToolBar* pSecondStrip = second->GetAutoHideStrip();
+        ASSERT_NE(nullptr, pFirstStrip);
+        ASSERT_NE(nullptr, pSecondStrip);
+        EXPECT_NE(pFirstStrip->IsGroupStart(), pSecondStrip->IsGroupStart()) << "one group, one head";
+        EXPECT_EQ(2, Dock().GetAutoHideList().GetCount());
+
+        if (c.ctrlPin) {
+            first->StartSlide(TRUE, TRUE);
+            Slide(first);
+            ASSERT_TRUE(first->IsWindowVisible());
+            ctrl = SHORT(0x8000);
+            ClickCaptionButton(first, ZUDP_PANE_HIT_PIN);
+        } else {
+            second->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        }
+        for (CZUDPDockingControlBar* p : {first, second}) {
+            EXPECT_FALSE(p->IsAutoHideMode());
+            EXPECT_EQ(nullptr, p->GetAutoHideStrip());
+        }
+        CZUDPBaseTabbedBar* pBack = first->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pBack);
+        EXPECT_EQ(pBack, second->GetParentTabbedBar());
+        EXPECT_EQ(2, pBack->GetTabCount());
+        EXPECT_TRUE(pBack->IsWindowVisible());
+        EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
+        EXPECT_TRUE(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetControlBars().IsEmpty());
+    }
+}
