@@ -8,6 +8,8 @@
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
@@ -18,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -100,6 +105,28 @@ int32_t IntAt(const std::vector<BYTE>& bytes, size_t offset)
     int32_t v = 0;
     std::memcpy(&v, bytes.data() + offset, 4);
     return v;
+}
+
+// Where two archives first differ, with the bytes around it; empty when
+// they are the same.
+std::string Difference(const std::vector<BYTE>& expected, const std::vector<BYTE>& actual)
+{
+    if (expected == actual)
+        return std::string();
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    std::string text = "sizes " + std::to_string(expected.size()) + "/" + std::to_string(actual.size()) +
+                       ", first difference at " + std::to_string(i) + ":";
+    for (const std::vector<BYTE>* pBytes : {&expected, &actual}) {
+        text += "\n";
+        for (size_t j = i - std::min<size_t>(i, 8); j < std::min(pBytes->size(), i + 24); ++j) {
+            char hex[4];
+            std::snprintf(hex, sizeof(hex), "%02x ", (*pBytes)[j]);
+            text += hex;
+        }
+    }
+    return text;
 }
 
 class SavedDockLayoutTest : public trovtest::RegistryTestKey {
@@ -194,7 +221,7 @@ TEST_F(SavedDockLayoutTest, DockedPanesAndSlidersComeBackAndSaveTheSameBytes)
     EXPECT_LT(ra.top, rb.top) << "the first pane stays above the second";
 
     ASSERT_TRUE(Save());
-    EXPECT_EQ(bytes, Stored());
+    EXPECT_EQ("", Difference(bytes, Stored()));
 }
 
 // A pane hidden in its slider comes back hidden in the same slider.
@@ -437,4 +464,49 @@ TEST_F(SavedDockLayoutTest, AutoHideRecordsKeepTheStripFlags)
     EXPECT_TRUE(info.m_bLastInGroup);
     EXPECT_TRUE(info.m_lstSiblingBars.IsEmpty());
     Dock().UnregisterBar(pCarrier, TRUE);
+}
+
+// A tabbed pane (no id of its own) beside a pane is written inside its
+// slider's tree with its tab ids, object and tab data.  The load makes a
+// new tabbed pane there; applying gives it its tabs back in their order
+// (out of wherever they went), and the old tabbed pane goes.
+TEST_F(SavedDockLayoutTest, ATabbedPaneInATreeComesBackWithItsTabs)
+{
+    CLayoutPane* a = site->Pane(101);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 150, 150), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    CLayoutPane* t1 = site->Pane(121);
+    CLayoutPane* t2 = site->Pane(122);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t1, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t2, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
+    site->frame.RecalcLayout();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(3, IntAt(bytes, 4)) << "the slider, the pane and the tabbed pane by its first tab";
+    EXPECT_EQ(Ints({1, -1, 121}), std::vector<BYTE>(bytes.end() - 32, bytes.end() - 20));
+
+    // The second tab leaves its group for the right side.
+    HWND hOldTabbed = pTabbed->GetSafeHwnd();
+    ASSERT_TRUE(pTabbed->RemovePane(t2));
+    t2->SetParent(&site->frame);
+    ASSERT_TRUE(t2->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+
+    CZUDPBaseTabbedBar* pNew = t1->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_EQ(pNew, t2->GetParentTabbedBar());
+    ASSERT_EQ(2, pNew->GetTabCount());
+    EXPECT_EQ(t1, pNew->GetTabPane(0, TRUE));
+    EXPECT_EQ(t2, pNew->GetTabPane(1, TRUE));
+    EXPECT_FALSE(::IsWindow(hOldTabbed)) << "the old tabbed pane went with its last tab";
+    ASSERT_NE(nullptr, a->GetDefaultSlider());
+    EXPECT_EQ(a->GetDefaultSlider(), pNew->GetDefaultSlider());
+    EXPECT_EQ(1u, site->Sliders().size()) << "the right side's slider went";
+
+    ASSERT_TRUE(Save());
+    EXPECT_EQ("", Difference(bytes, Stored()));
 }
