@@ -357,6 +357,7 @@ CScrollBar* AfxScrollBarFromHandle(HWND hWnd);
 #define ON_WM_NCLBUTTONUP() AFX_WM_NCMOUSE(WM_NCLBUTTONUP, OnNcLButtonUp)
 #define ON_WM_NCLBUTTONDBLCLK() AFX_WM_NCMOUSE(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClk)
 #define ON_WM_NCRBUTTONDOWN() AFX_WM_NCMOUSE(WM_NCRBUTTONDOWN, OnNcRButtonDown)
+#define ON_WM_NCRBUTTONUP() AFX_WM_NCMOUSE(WM_NCRBUTTONUP, OnNcRButtonUp)
 #define ON_WM_NCMOUSEMOVE() AFX_WM_NCMOUSE(WM_NCMOUSEMOVE, OnNcMouseMove)
 #define ON_WM_MOUSEWHEEL() \
     AFX_ENTRY(WM_MOUSEWHEEL, 0, 0, 0, call.result = AFX_CALL(BOOL(UINT, short, CPoint), &ThisClass::OnMouseWheel)(LOWORD(call.wParam), (short)HIWORD(call.wParam), AFX_POINT(call.lParam)); return TRUE;)

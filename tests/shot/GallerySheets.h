@@ -52,7 +52,8 @@ bool ShootDockingSheets(const GalleryPhotographer& photograph, const std::functi
 // edit and resize bar (TabWindowsSheetWin.cpp).
 void ShootTabWindowSheets(const GalleryPhotographer& photograph);
 // The planner's day view: one day in its states, quarter-hour slots, five
-// days and the drawing flags (PlannerSheetWin.cpp).
+// days and the drawing flags; the control's views, an appointment's
+// tooltip and the view host (PlannerSheetWin.cpp).
 void ShootPlannerSheets(const GalleryPhotographer& photograph);
 // Toolbar menu buttons, menu rows and the show-all item in their states
 // (MenuButtonSheetWin.cpp).
@@ -140,3 +141,7 @@ bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::funct
 // and the tab context menu (MdiSheetWin.cpp); false when a window could
 // not be made.
 bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A floating group of two panes side by side, and a group whose tabbed
+// pane took another group's pane as a tab (FloatingGroupSheetWin.cpp);
+// false when a window could not be made or a pane did not join.
+bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

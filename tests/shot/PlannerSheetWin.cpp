@@ -3,10 +3,13 @@
 // and midnight-crossing appointments, three all-day rows and the icons of
 // hidden appointments; quarter-hour slots; five days; the drawing flags of
 // gradient and rounded boxes and of no duration strips; a selected
-// appointment with its grips.  The clock stands at 14:30 on the day shown.
+// appointment with its grips; the control in its day, work-week and week
+// views, an appointment's tooltip and the view host in a frame.  The clock
+// stands at 14:30 on the day shown.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/planner/ZUDPPlannerManagerView.h"
@@ -238,6 +241,74 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
         frame.UpdateWindow();
         planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         photograph("planner-control-one-day", frame.GetSafeHwnd());
+        planner.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    // An appointment's tooltip: the control's own tooltip window, shown
+    // for the box under the pointer after the tooltip's delay, with the
+    // text the control gives it (times and the whole description, which
+    // the narrow box cuts).
+    {
+        CWnd frame;
+        frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, 420, 520, nullptr,
+                       nullptr);
+        CRect client;
+        frame.GetClientRect(client);
+        CZUDPPlannerManagerCtrl planner;
+        planner.Create(WS_CHILD | WS_VISIBLE, client, &frame, 1);
+        auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr) {
+            auto* app = new CZUDPAppointment;
+            app->SetInterval(start, finish);
+            app->SetDescription(text);
+            app->SetBackgroundColor(clr);
+            planner.AddAppointment(app, FALSE, FALSE);
+            return app;
+        };
+        CZUDPAppointment* pointed =
+            add(Time(8, 9, 0), Time(8, 11, 0), "Firmware upload to the packing line controllers", kBlue);
+        add(Time(8, 9, 30), Time(8, 10, 30), "Call with the plant", kRose);
+        add(Time(8, 10, 0), Time(8, 11, 30), "Backup check", kGreen);
+        planner.SetDateInterval(Time(8, 0, 0), Time(8, 0, 0), FALSE);
+        planner.GetCurrentView()->m_nScrollOffset = 16;
+        planner.AdjustLayout(FALSE);
+        frame.ShowWindow(SW_SHOWNA);
+        frame.UpdateWindow();
+        // The paint after a layout gives the tooltip its tools.
+        planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
+        CPoint point = pointed->GetTextRect(COleDateTime(0.0)).CenterPoint();
+        point.y = pointed->GetTextRect(COleDateTime(0.0)).top + 6;
+        POINT screen = point;
+        ::ClientToScreen(planner.GetSafeHwnd(), &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ScopedSeam<BOOL(POINT*)> cursor(g_frameworkSeams.cursorPos, [screen](POINT* p) {
+            *p = screen;
+            return TRUE;
+        });
+        CToolTipCtrl* pTip = planner.GetToolTipCtrl();
+        HWND tip = pTip != nullptr ? pTip->GetSafeHwnd() : nullptr;
+        if (tip != nullptr) {
+            // The pointer comes to rest on the box: the tooltip hears of it
+            // as the control's messages pass by, and shows itself when its
+            // delay has passed.
+            MSG move = {};
+            move.hwnd = planner.GetSafeHwnd();
+            move.message = WM_MOUSEMOVE;
+            move.lParam = MAKELPARAM(point.x, point.y);
+            move.time = ::GetTickCount();
+            move.pt = screen;
+            planner.PreTranslateMessage(&move);
+            const DWORD begun = ::GetTickCount();
+            while (!::IsWindowVisible(tip) && ::GetTickCount() - begun < 3000) {
+                MSG msg;
+                while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessageA(&msg);
+                }
+                ::Sleep(10);
+            }
+        }
+        photograph("planner-appointment-tooltip", tip != nullptr && ::IsWindowVisible(tip) ? tip : nullptr);
         planner.DestroyWindow();
         frame.DestroyWindow();
     }

@@ -878,6 +878,15 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=groups: the floating groups and the dialog bars.
+    if (only != nullptr && strcmp(only, "groups") == 0) {
+        if (!ShootFloatingGroupSheets(Photograph, Pump))
+            Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
+        if (!ShootAutoHideSheets(Photograph, Pump))
+            Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     if (only != nullptr && strcmp(only, "panes") == 0) {
         if (!ShootDockingPaneSheets(Photograph, Pump))
             Fail("docking-panes", "a docking pane could not be made");
@@ -1012,6 +1021,8 @@ int main(int argc, char** argv)
         Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
     if (!ShootMdiSheets(Photograph, Pump))
         Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
+    if (!ShootFloatingGroupSheets(Photograph, Pump))
+        Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
 #include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -579,4 +580,31 @@ void CZUDPTabbedControlBar::ApplyVisualManagerToAll()
             pTabWnd->SetAutoColors(CArray<COLORREF, COLORREF>());
         }
     }
+}
+
+void CZUDPBaseTabbedBar::ConvertToTabbedDocument(BOOL bActiveOnly)
+{
+    CZUDPMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, GetDockSiteFrame());
+    if (pFrame == nullptr || m_pTabWnd == nullptr || m_hWnd == nullptr)
+        return;
+    const HWND hWnd = m_hWnd;
+    // Removing the last tab destroys this pane (and may delete it).
+    auto alive = [&] { return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this; };
+    CArray<CZUDPDockingControlBar*, CZUDPDockingControlBar*> panes;
+    if (bActiveOnly) {
+        if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetTabPane(m_pTabWnd->GetActiveTabIndex())))
+            panes.Add(pPane);
+    } else {
+        for (int i = 0; i < m_pTabWnd->GetTabCount(); ++i)
+            if (m_pTabWnd->IsTabVisible(i))
+                if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetTabPane(i)))
+                    panes.Add(pPane);
+    }
+    for (int i = 0; i < panes.GetSize(); ++i)
+        panes[i]->SyncTabbedParentState();
+    for (int i = 0; i < panes.GetSize() && alive(); ++i)
+        if (pFrame->CreateTabbedDocumentChild(panes[i]) != nullptr && alive())
+            RemovePane(panes[i]);
+    if (alive() && GetTabCount() > 0 && GetVisibleTabCount() == 0)
+        ShowBar(FALSE, FALSE, FALSE);
 }

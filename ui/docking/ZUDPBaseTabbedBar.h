@@ -28,6 +28,10 @@ public:
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     // Every tab's pane takes its place from this pane first.
     void StoreRecentDockInfo() override;
+    // In an MDI frame the active tab's pane (bActiveOnly), or every
+    // visible tab's pane, becomes an MDI tabbed document and leaves the
+    // tabs; a pane left with hidden tabs only hides.
+    void ConvertToTabbedDocument(BOOL bActiveOnly) override;
     // The tabs that may leave enter auto-hide one by one, each on a strip
     // of its own (marked as one group); the rest enters as one pane.
     CZUDPAutoHideToolBar* SetAutoHideMode(BOOL bMode, DWORD dwAlignment, CZUDPAutoHideToolBar* pStrip = nullptr,

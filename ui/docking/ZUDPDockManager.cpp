@@ -1130,15 +1130,10 @@ CZUDPBaseControlBar* CZUDPDockManager::FindBarAtPoint(CPoint pt, int nSensitivit
         return nullptr;
     const CWnd* pIgnoredFrame = pBarToIgnore != nullptr ? pBarToIgnore->GetParentMiniFrame(TRUE) : nullptr;
     if (CZUDPMiniFrameWnd* pFrame = FindMiniFrameAtPoint(pt, pIgnoredFrame)) {
-        CZUDPBaseControlBar* pBar = AsBar(pFrame->GetHostedBar());
-        if (HasWindow(pBar) && pBar != pBarToIgnore && (pRTCBarType == nullptr || pBar->IsKindOf(pRTCBarType)) &&
-            (!bVisibleOnly || (pBar->GetStyle() & WS_VISIBLE))) {
-            CRect rect;
-            pBar->GetWindowRect(&rect);
-            rect.InflateRect(nSensitivity, nSensitivity);
-            if (rect.PtInRect(pt))
-                return pBar;
-        }
+        // The frame knows its bars: a group's frame answers the pane there.
+        CZUDPBaseControlBar* pBar = AsBar(pFrame->BarAtPoint(pt, nSensitivity, bVisibleOnly));
+        if (HasWindow(pBar) && pBar != pBarToIgnore && (pRTCBarType == nullptr || pBar->IsKindOf(pRTCBarType)))
+            return pBar;
     }
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
@@ -1233,6 +1228,8 @@ void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rec
         (pDraggedBar->GetDockableSides() & dwAlignment) == 0)
         return;
     rect = bOuter ? m_rectOuterEdge : m_rectClient;
+    if (rect.IsRectEmpty())
+        m_pFrame->GetClientRect(&rect);  // no layout yet: the whole client area
     CRect rectDragged;
     pDragged->GetWindowRect(&rectDragged);
     BOOL bLeft = dwAlignment == CBRS_ALIGN_LEFT;
@@ -1296,9 +1293,14 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
                 m_pPendingMultiFrame = pMulti;
                 m_dwDelayStart = dwNow;
             } else if (m_pPendingMultiFrame == pMulti && DWORD(dwNow - m_dwDelayStart) > g_dockDelay) {
-                // Joining multi-pane frames comes with the container layouts.
+                // The frame rested over the group long enough: its panes
+                // join the group at the cursor.
                 m_dwDelayStart = dwNow;
                 m_pPendingMultiFrame = nullptr;
+                if (auto* pDraggedGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
+                    return pMulti->DockOtherFrame(pDraggedGroup, ZUDP_DM_MOUSE);
+                if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar))
+                    return pMulti->DockPaneAtCursor(pPane);
             }
             return TRUE;
         }

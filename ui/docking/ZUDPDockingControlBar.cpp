@@ -11,6 +11,7 @@
 #include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -693,12 +694,17 @@ void CZUDPDockingControlBar::OnContextMenu(CWnd* pWnd, CPoint point)
 void CZUDPDockingControlBar::OnSetFocus(CWnd* pOldWnd)
 {
     CZUDPControlBar::OnSetFocus(pOldWnd);
+    // A group's frame gives the focus back to the pane that had it last.
+    if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+        pMulti->SetLastFocusedPane(m_hWnd);
 }
 
 LRESULT CZUDPDockingControlBar::OnSetText(WPARAM, LPARAM)
 {
     const LRESULT lResult = Default();
     if (!IsTabbed()) {
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
+            pMulti->OnBarSetChanged();
         if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
             pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
                                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -938,10 +944,25 @@ void CZUDPDockingControlBar::LeaveDockBar(CWnd* pNewParent, BOOL bKeepLayout)
     CZUDPControlBar::LeaveDockBar(pNewParent, bKeepLayout);
 }
 
-void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent) { CZUDPControlBar::RefreshDockBarLink(pOldParent); }
+void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent)
+{
+    CZUDPControlBar::RefreshDockBarLink(pOldParent);
+    // A pane that now floats is found by its id among the floating bars.
+    if (m_hWnd != nullptr && !IsTabbed())
+        if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
+            pFrame->UpdateFloatingBarMap(this, TRUE);
+}
 
 void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
+    if (!IsTabbed())
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
+            // The group hides its frame with its last visible pane.
+            pMulti->ShowHostedBarIn(this, bShow);
+            if (bShow && bActivate && CanTakeFocus())
+                SetFocus();
+            return;
+        }
     if (IsFloating() || IsTabbed() || GetParentMiniFrame(TRUE) != nullptr) {
         CZUDPControlBar::ShowBar(bShow, bDelay, bActivate);
         return;
@@ -962,8 +983,21 @@ void CZUDPDockingControlBar::ShowBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 
 void CZUDPDockingControlBar::OnDocked()
 {
-    if (!g_restoringDockLayout && m_hWnd != nullptr)
+    if (m_hWnd == nullptr)
+        return;
+    if (!g_restoringDockLayout)
         SetFocus();
+    if (GetDockingMode() & ZUDP_DOCK_IMMEDIATE) {
+        CPoint pt;
+        g_frameworkSeams.cursorPos(&pt);
+        ScreenToClient(&pt);
+        m_ptDragStart = pt;
+    }
+    // Docked, the pane is no floating bar any more: a lookup by its id
+    // must not find it there.
+    if (GetDlgCtrlID() != 0 && GetParentMiniFrame(TRUE) == nullptr)
+        if (CZUDPMiniFrameWnd::FindFloatingBar((UINT)GetDlgCtrlID()) == this)
+            g_floatingBarMap.RemoveKey((UINT)GetDlgCtrlID());
 }
 
 BOOL CZUDPDockingControlBar::EnterDragMode(BOOL bStoreCursor)
@@ -992,10 +1026,13 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
                 return;
             }
     }
-    if (GetParentMiniFrame(TRUE) != nullptr) {
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE)) {
         // A single-pane floating frame keeps its own rectangle; a
         // multi-pane frame stores the place in its tree.
-        CZUDPControlBar::StoreRecentDockInfo();
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
+            pMulti->StoreBarRecentPlace(this);
+        else
+            CZUDPControlBar::StoreRecentDockInfo();
         return;
     }
     if (CZUDPSlider* pSlider = GetDefaultSlider()) {
@@ -1006,7 +1043,31 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
     CZUDPControlBar::StoreRecentDockInfo();
 }
 
-void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate) { (void)bActivate; }
+void CZUDPDockingControlBar::ConvertToTabbedDocument(BOOL bActivate)
+{
+    (void)bActivate;
+    CZUDPMDIFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, GetDockSiteFrame());
+    if (IsAutoHideMode() || pFrame == nullptr || m_hWnd == nullptr || IsTabbedDocument())
+        return;
+    if (IsTabbed()) {
+        // A tab leaves its tabbed pane for the document; the tabbed pane
+        // keeps the place it goes back to.
+        CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+        if (pTabbed == nullptr)
+            return;
+        SyncTabbedParentState();
+        if (pFrame->CreateTabbedDocumentChild(this) != nullptr)
+            pTabbed->RemovePane(this);
+        return;
+    }
+    pFrame->CreateTabbedDocumentChild(this);
+}
+
+void CZUDPDockingControlBar::ToggleTabbedDocument(BOOL bFlag)
+{
+    if (bFlag)
+        ConvertToTabbedDocument(TRUE);
+}
 
 void CZUDPDockingControlBar::DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld)
 {
@@ -1031,6 +1092,12 @@ int CZUDPDockingControlBar::ClassifyDropPoint(CPoint pt, int nSensitivity)
 {
     if (m_hWnd == nullptr)
         return ZUDP_DROP_NONE;
+    // In a smart drag the guides' centre marker means "into the tabs".
+    if (GetDockingMode() & 0x80)
+        if (CZUDPDockManager* pManager = GetSiteDockManager())
+            if (CZUDPSmartDockingManager* pGuides = pManager->GetSmartDockingManager())
+                if (pGuides->IsShown() && pGuides->m_nMarker == 8)
+                    return ZUDP_DROP_TABS;
     if (HitTestCaption(pt, TRUE) == HTCAPTION)
         return ZUDP_DROP_TABS;
     CRect rectTop, rectBottom;
@@ -1055,6 +1122,15 @@ CZUDPBaseControlBar* CZUDPDockingControlBar::DockByDrag(BOOL& bDocked)
     if (pTarget == this || CtrlHeld())
         return nullptr;
     if (c == ZUDP_DROP_BESIDE) {
+        CZUDPMiniFrameWnd* pTargetFrame = pTarget != nullptr ? pTarget->GetParentMiniFrame(TRUE) : nullptr;
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pTargetFrame)) {
+            // Beside a pane of a floating group: the group's frame takes
+            // the pane, when the pane may float with others.
+            if (!(GetBarStyle() & CBRS_FLOAT_MULTI))
+                return nullptr;
+            bDocked = !pMulti->DockPaneAtCursor(this);
+            return this;
+        }
         bDocked = HandleMouseDrag(pTarget, nullptr, ZUDP_DOCK_BY_DRAG_END);
         return nullptr;
     }
@@ -1360,6 +1436,38 @@ void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
     ClientToScreen(&ptScreen);
     if (CaptionButtonAtPoint(ptScreen) != nullptr || IsAutoHideMode()) {
         Default();
+        return;
+    }
+    // A tab acts through the tabbed pane that holds it.
+    CZUDPDockingControlBar* pActing = this;
+    if (IsTabbed())
+        if (auto* pHolder = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetParentTabbedBar()))
+            pActing = pHolder;
+    if (pActing->IsInMultiPaneFrame()) {
+        // A pane of a floating group goes back to where it was docked.
+        pActing->FinishDrag();
+        pActing->HandleMouseDrag(nullptr, nullptr, ZUDP_DM_DBLCLICK);
+        return;
+    }
+    const HWND hRecent = pActing->GetRecentDockInfo().m_hRecentMiniFrame;
+    auto* pRecent = hRecent != nullptr && ::IsWindow(hRecent)
+                        ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, CWnd::FromHandlePermanent(hRecent))
+                        : nullptr;
+    if (pRecent != nullptr && pActing->GetParentMiniFrame(TRUE) == nullptr && pRecent->HoldsRecentPlaceOf(pActing)) {
+        // A docked pane that floated in a group goes back into that group.
+        CRect rectFloat = pActing->GetRecentDockInfo().m_rectRecentFloatingRect;
+        if (!pActing->AllowFloating(rectFloat, ZUDP_DM_DBLCLICK))
+            return;
+        const HWND hActing = pActing->m_hWnd;
+        pActing->FinishDrag();
+        pActing->StoreRecentDockInfo();
+        pActing->UndockBar(FALSE);
+        if (pRecent->RestorePaneAtRecentPlace(pActing) && ::IsWindow(hActing)) {
+            pActing->m_dwStyle |= CBRS_FLOATING;
+            pActing->OnFloated();
+            if (pActing->CanTakeFocus())
+                pRecent->SetFocus();
+        }
         return;
     }
     CZUDPControlBar::OnLButtonDblClk(nFlags, point);

@@ -84,7 +84,12 @@ public:
     BOOL AllowFloating(CRect& rect, int nDockMethod) override;
     void ToggleAutoHide() override {}
     void OnPressCloseButton() override;
+    // Shows the pane as an MDI tabbed document of its MDI frame (nothing
+    // in auto-hide mode or outside an MDI frame); a tab leaves its tabbed
+    // pane for it.
     virtual void ConvertToTabbedDocument(BOOL bActivate);
+    // The docking menu's "Tabbed Document": TRUE converts the pane.
+    void ToggleTabbedDocument(BOOL bFlag) override;
     BOOL EnterDragModeDefault() override { return FALSE; }
     void DrawDragRect(LPCRECT lpRectNew, LPCRECT lpRectOld) override;
     virtual void OnDocked();

@@ -41,7 +41,8 @@ public:
     {
         return m_dockManager.FindBarAtPoint(pt, nSensitivity, bExactBar, pRTCBarType);
     }
-    void DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr)
+    // Frames with a docking rule of their own (MDI children) replace it.
+    virtual void DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr)
     {
         m_dockManager.DockBarAtSite(pBar, nDockBarID, lpRect);
     }

@@ -5,7 +5,9 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/ScrollView.h"
+#include "framework/win/WinApp.h"
 #include "res/ui/commandbars.h"
+#include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -16,6 +18,7 @@
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <algorithm>
@@ -222,15 +225,6 @@ int CZUDPMDIFrameWnd::CountTaskbarTabChildren() const
             ++nCount;
     }
     return nCount;
-}
-
-BOOL CZUDPMDIFrameWnd::ReleaseTabbedDocument(CWnd* pMDIChild)
-{
-    CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pMDIChild);
-    if (pChild == nullptr || pChild->GetTabbedPane() == nullptr)
-        return FALSE;
-    pChild->SendMessage(WM_CLOSE);
-    return TRUE;
 }
 
 HMENU CZUDPMDIFrameWnd::CreateTabContextMenu()
@@ -629,6 +623,18 @@ BEGIN_MESSAGE_MAP(CZUDPMDIChildWnd, CMDIChildWnd)
     ON_MESSAGE(WM_SETTEXT, &CZUDPMDIChildWnd::OnSetText)
     ON_MESSAGE(WM_SETICON, &CZUDPMDIChildWnd::OnSetIcon)
     ON_WM_ERASEBKGND()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_NCRBUTTONUP()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIChildWnd::OnChangeVisualManager)
 END_MESSAGE_MAP()
 
 CZUDPMDIChildWnd::CZUDPMDIChildWnd() : CZUDPFrameDockSite(this) {}
@@ -694,8 +700,15 @@ int CZUDPMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     if (Default() == -1)
         return -1;
+    m_Impl.m_bHadBorder = (lpCreateStruct->style & WS_BORDER) != 0;
+    // A document window opened while another one shows a print preview
+    // ends that preview first.
+    if (m_pMDIFrame != nullptr && m_pMDIFrame->m_pPrintPreviewChild != nullptr &&
+        m_pMDIFrame->m_pPrintPreviewChild != this)
+        m_pMDIFrame->SendMessage(WM_CLOSE);
     CZUDPFrameImpl::AddFrameToList(this);
     RegisterTaskbarTab(nullptr);
+    PostMessage(ZUDM_CHANGEVISUALMANAGER);
     if (HasTaskbarTab())
         UpdateTaskbarThumbnail();
     return 0;
@@ -704,8 +717,11 @@ int CZUDPMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CZUDPMDIChildWnd::OnDestroy()
 {
     UnregisterTaskbarTab(TRUE);
+    // A child going while it shows the preview is only forgotten: its
+    // views go with it.
     if (m_pMDIFrame != nullptr && m_pMDIFrame->m_pPrintPreviewChild == this)
         m_pMDIFrame->m_pPrintPreviewChild = nullptr;
+    ReturnHostedPane();
     CZUDPFrameImpl::RemoveFrameFromList(this);
     // The child's floating frames and child windows, by handle: each
     // destroyed frame leaves the dock manager's list.
@@ -763,20 +779,203 @@ void CZUDPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
         return;
     UpdateTaskbarThumbnail();
     m_bIsMinimized = nType == SIZE_MINIMIZED;
+    if (m_Impl.IsCustomCaptionActive()) {
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        UpdateCaptionRegion(SWP_FRAMECHANGED, rectWindow.Width(), rectWindow.Height());
+    }
     if (nType == SIZE_MINIMIZED || nType == SIZE_MAXIMIZED || m_bWasMaximized) {
         Default();
         if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized))
             RecalcLayout(TRUE);
         m_bWasMaximized = nType == SIZE_MAXIMIZED;
+    } else {
+        CFrameWnd::OnSize(nType, cx, cy);
+    }
+    if (ShowsOwnCaption())
+        m_Impl.LayoutCaptionButtons();
+}
+
+BOOL CZUDPMDIChildWnd::ShowsOwnCaption() const
+{
+    return m_hWnd != nullptr && (GetStyle() & WS_CAPTION) == WS_CAPTION && !IsZoomed() && !IsInTabGroupsMode();
+}
+
+void CZUDPMDIChildWnd::UpdateCaptionRegion(UINT nFlags, int cx, int cy)
+{
+    if (!IsInTabGroupsMode()) {
+        m_Impl.UpdateWindowRegion(nFlags, cx, cy);
         return;
     }
-    CFrameWnd::OnSize(nType, cx, cy);
+    if (m_Impl.m_bHasRegion) {
+        SetWindowRgn(nullptr, TRUE);
+        m_Impl.m_bHasRegion = FALSE;
+    }
+}
+
+void CZUDPMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    // In full-screen mode a maximized document window may be as large as
+    // the frame's full-screen window (with MDI tabs the tabs lay it out).
+    CZUDPMainClientAreaWnd* pArea = GetClientArea();
+    const BOOL bTabs = pArea != nullptr && (pArea->IsMDITabsMode() || pArea->IsTabGroupsMode());
+    if (m_pMDIFrame != nullptr && m_pMDIFrame->GetFrameImpl().m_FullScreen.IsActive() && !bTabs) {
+        m_pMDIFrame->GetFrameImpl().m_FullScreen.FillMinMaxInfo(lpMMI);
+        return;
+    }
+    Default();
+}
+
+void CZUDPMDIChildWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    if (lpwndpos != nullptr && (lpwndpos->flags & SWP_FRAMECHANGED) != 0)
+        UpdateCaptionRegion(lpwndpos->flags, lpwndpos->cx, lpwndpos->cy);
+    CMDIChildWnd::OnWindowPosChanged(lpwndpos);
+}
+
+void CZUDPMDIChildWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
+{
+    (void)bCalcValidRects;
+    // A child without a border has no caption of Windows: the manager's
+    // caption takes room at the top.
+    if (lpncsp != nullptr && !IsInTabGroupsMode() && !IsZoomed() && m_Impl.IsCustomCaptionActive() &&
+        (GetStyle() & WS_BORDER) == 0)
+        lpncsp->rgrc[0].top += ::GetSystemMetrics(SM_CYCAPTION);
+    Default();
+}
+
+void CZUDPMDIChildWnd::OnNcPaint()
+{
+    if (IsInTabGroupsMode() || IsZoomed() || !m_Impl.OnNcPaint())
+        Default();
+}
+
+BOOL CZUDPMDIChildWnd::OnNcActivate(BOOL bActive)
+{
+    // The manager's caption is painted first; the MDI activation itself
+    // must still happen, without Windows painting its caption over it.
+    const BOOL bPainted = ShowsOwnCaption() && m_Impl.OnNcActivate(bActive);
+    BOOL bResult;
+    if (bPainted) {
+        SetRedraw(FALSE);
+        bResult = BOOL(Default());
+        SetRedraw(TRUE);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    } else {
+        bResult = BOOL(Default());
+    }
+    UpdateTaskbarThumbnail();
+    return bResult;
+}
+
+LRESULT CZUDPMDIChildWnd::OnNcHitTest(CPoint point)
+{
+    // Only a caption the child shows has caption buttons and a caption
+    // band: a tabbed or maximized child's top is its view.
+    const UINT nHit = ShowsOwnCaption() ? m_Impl.OnNcHitTest(point) : 0;
+    return nHit != 0 ? LRESULT(nHit) : Default();
+}
+
+void CZUDPMDIChildWnd::OnNcMouseMove(UINT nHitTest, CPoint point)
+{
+    (void)nHitTest;
+    if (ShowsOwnCaption() && m_Impl.IsCustomCaptionActive())
+        m_Impl.TrackCaptionButtonHover(point);
+    Default();
+}
+
+void CZUDPMDIChildWnd::OnNcRButtonUp(UINT nHitTest, CPoint point)
+{
+    // The caption of a document window that shows a pane offers the
+    // pane's docking menu.
+    CZUDPControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPControlBar, m_pTabbedPane);
+    if (nHitTest == HTCAPTION && !IsZoomed() && pPane != nullptr && ::IsWindow(pPane->GetSafeHwnd())) {
+        pPane->ShowDockingMenu(point);
+        return;
+    }
+    Default();
+}
+
+void CZUDPMDIChildWnd::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    m_Impl.OnCaptionLButtonDown();
+    Default();
+}
+
+void CZUDPMDIChildWnd::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    m_Impl.OnCaptionLButtonUp();
+    Default();
+}
+
+void CZUDPMDIChildWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    if (ShowsOwnCaption())
+        m_Impl.OnCaptionMouseMove(point);
+    Default();
+}
+
+LRESULT CZUDPMDIChildWnd::OnChangeVisualManager(WPARAM, LPARAM)
+{
+    // In a tab group the child has no frame of its own to draw.
+    if (m_pMDIFrame == nullptr || IsInTabGroupsMode())
+        return 0;
+    m_Impl.OnVisualManagerChanged();
+    if (ShowsOwnCaption() && m_Impl.IsCustomCaptionActive() && !g_uiEnvironment.IsDwmCompositionEnabled())
+        m_Impl.OnNcPaint();
+    return 0;
+}
+
+void CZUDPMDIChildWnd::DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
+{
+    (void)lpRect;
+    if (pBar == nullptr)
+        return;
+    if (!m_bEnableFloatingBarsInMDIChild && pBar->CanFloat())
+        pBar->SetControlBarStyle(pBar->GetControlBarStyle() & ~DWORD(ZUDP_CBRS_FLOAT));
+    if (pBar->CanBeDocked() || pBar->CanFloat()) {
+        // A bar may reset its style with its sides (a toolbar makes itself
+        // floatable): the style decided above stands.
+        const DWORD dwControlBarStyle = pBar->GetControlBarStyle();
+        pBar->SetDockableSides(CBRS_ALIGN_ANY);
+        pBar->SetControlBarStyle(dwControlBarStyle);
+        m_dockManager.DockBarAtSite(pBar, nDockBarID, nullptr);
+        return;
+    }
+    m_dockManager.RegisterBar(pBar, TRUE);
+}
+
+void CZUDPMDIChildWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    // The frame that holds the child knows which child previews, so that
+    // closing the frame ends the preview instead.
+    CZUDPMDIFrameWnd* pFrame = m_pMDIFrame;
+    if (pFrame == nullptr)
+        pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, AfxGetMainWnd());
+    if (pFrame != nullptr)
+        pFrame->m_pPrintPreviewChild = bPreview ? this : nullptr;
+    SetPreviewModeOfSite(this, bPreview, pState);
 }
 
 void CZUDPMDIChildWnd::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     Default();
     (void)nStatus;
+    // A borderless classic child with the manager's caption gets its frame
+    // calculated once it shows (its caption room comes from WM_NCCALCSIZE).
+    if (bShow && !IsInTabGroupsMode() && !IsZoomed() && m_Impl.IsCustomCaptionActive() &&
+        (GetStyle() & WS_BORDER) == 0 && GetActiveDocument() == nullptr) {
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        const UINT nFlags = SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE;
+        SetWindowPos(nullptr, 0, 0, rectWindow.Width() + 1, rectWindow.Height(), nFlags);
+        SetWindowPos(nullptr, 0, 0, rectWindow.Width(), rectWindow.Height(), nFlags);
+    }
     // The child is shown once this message is done: the client area takes
     // it up then.
     CZUDPMainClientAreaWnd* pArea = GetClientArea();
@@ -824,8 +1023,19 @@ void CZUDPMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruc
     if (IsInTabGroupsMode())
         return;
     pClient->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
-    if (!IsZoomed())
-        ::SetWindowRgn(m_hWnd, nullptr, TRUE);
+    if (!IsZoomed()) {
+        // A manager that shapes frames shapes the classic window again.
+        if (m_Impl.IsCustomCaptionActive()) {
+            const CSize size = !m_rectNormal.IsRectEmpty() ? m_rectNormal.Size() : CSize(0, 0);
+            CRect rectWindow;
+            GetWindowRect(&rectWindow);
+            m_Impl.m_bHasRegion = CZUDPVisualManager::GetActiveManager()->UpdateFrameWindowRegion(
+                this, size.cx != 0 ? size.cx : rectWindow.Width(), size.cy != 0 ? size.cy : rectWindow.Height());
+        } else {
+            ::SetWindowRgn(m_hWnd, nullptr, TRUE);
+            m_Impl.m_bHasRegion = FALSE;
+        }
+    }
     if (!m_rectNormal.IsRectEmpty())
         SetWindowPos(nullptr, m_rectNormal.left, m_rectNormal.top, m_rectNormal.Width(), m_rectNormal.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);

@@ -33,8 +33,13 @@ public:
     virtual BOOL AcceptsPanesAsTabbedDocuments() const { return m_bPanesAsTabbedDocuments; }
     // The frame fills the screen.
     BOOL IsFullScreen() const { return m_bFullScreen || m_Impl.m_FullScreen.IsActive(); }
+    // A new MDI child that shows the docking pane as its document (the
+    // pane leaves its place and becomes a tabbed document); null when the
+    // child cannot be made.  The child deletes itself with its window.
+    virtual CZUDPMDIChildWnd* CreateTabbedDocumentChild(CZUDPDockingControlBar* pPane);
     // Turns the tabbed document an MDI child shows back into a docked
-    // pane; FALSE when the child hosts no pane.
+    // pane (at its recent place) and closes the child; FALSE when the
+    // child hosts no pane.
     virtual BOOL ReleaseTabbedDocument(CWnd* pMDIChild);
 
     BOOL m_bPanesAsTabbedDocuments = FALSE;
@@ -64,6 +69,22 @@ public:
     }
     // The number of MDI children with a taskbar button.
     int CountTaskbarTabChildren() const;
+
+    // --- the saved arrangement of the MDI children (the client area's
+    // "MDITabsState" under "<profile>MDIClientArea-<MDI state id>")
+    virtual BOOL LoadMDIState(LPCTSTR lpszProfileName);
+    virtual BOOL SaveMDIState(LPCTSTR lpszProfileName);
+    int GetMDIStateId() const { return m_nMDIStateId; }
+    void SetMDIStateId(int nId) { m_nMDIStateId = nId; }
+    // Opens a stored document for the saved arrangement (pObject is the
+    // extra object its child handed out when saving, or null); the child
+    // showing it, or null.  The library opens nothing: an application that
+    // saves its arrangement supplies this.
+    virtual CZUDPMDIChildWnd* CreateDocumentWindow(LPCTSTR lpszDocumentName, CObject* pObject);
+    // A further window on a document: with MDI tabs or groups a new window
+    // on the child that shows the document; otherwise the application opens
+    // it by name.  Null when there is no such document or view.
+    virtual CZUDPMDIChildWnd* CreateNewWindow(LPCTSTR lpszDocumentName, CObject* pObject);
 
     // --- the window list in the library's popup menus
     // With a command set, the windows-dialog item (command and label)
@@ -128,6 +149,7 @@ protected:
     UINT m_uiWindowsDialogCommand = 0;
     CString m_strWindowsDialogLabel;
     BOOL m_bAlwaysShowWindowsDialog = FALSE;
+    int m_nMDIStateId = 0;
 };
 
 // The hidden window a tabbed child registers as its taskbar button; the
@@ -159,6 +181,12 @@ public:
 
     // The docking pane the child shows as a tabbed document, or null.
     CWnd* GetTabbedPane() const { return m_pTabbedPane; }
+    // Makes a docking pane the child's document: the pane leaves its
+    // place, loses its caption and fills the child.
+    void AttachDockingPane(CZUDPDockingControlBar* pPane);
+    // The child no longer hosts its pane (which stays where it is); the
+    // pane, or null.
+    CWnd* DetachDockingPane();
 
     // --- what the MDI client area asks
     // The label of the child's tab: its window text.
@@ -169,6 +197,10 @@ public:
     virtual BOOL CanShowOnMDITabs() { return TRUE; }
     // The path of the active document (empty without one).
     virtual CString GetDocumentPathName();
+    // An object of the application's that the saved arrangement stores
+    // beside the document's path and hands back when it reopens the
+    // document (a serializable class); the caller deletes it.  None here.
+    virtual CObject* GetDocumentStateObject() { return nullptr; }
     CZUDPTabWnd* GetTabGroup() const { return m_pTabGroup; }
     BOOL IsBeingDestroyed() const { return m_bBeingDestroyed; }
     CZUDPMDIFrameWnd* GetLibraryMDIFrame() const { return m_pMDIFrame; }
@@ -218,6 +250,20 @@ public:
     HBITMAP RenderPreviewBitmap(int nMaxWidth, int nMaxHeight);
     void ActivateFrame(int nCmdShow = -1) override;
 
+    // --- caption, docking and print preview
+    // The implementation object that draws the child's caption through the
+    // visual manager and keeps its caption buttons.
+    CZUDPFrameImpl& GetFrameImpl() { return m_Impl; }
+    // A document window keeps its bars docked: unless floating bars are
+    // allowed in MDI children, a bar loses its floating style; a bar that
+    // can dock (or still float) may dock at every side and is docked,
+    // any other bar is only listed.
+    void DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
+    // The MDI frame learns that this child shows the preview (closing the
+    // frame then only ends it); the dock manager hides and shows the
+    // child's bars around the base's view swap.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+
     // The process-wide switch of ActivateFrame: a tabbed child is shown
     // maximized (normal in tab groups) while it is on.
     static BOOL m_bEnableFloatingBarsInMDIChild;
@@ -227,9 +273,20 @@ protected:
     friend class CZUDPMainClientAreaWnd;
     friend class CZUDPMDITabProxyWnd;
 
-    void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
+    void RepositionChildren() override;
+    // The hosted pane fills the area the child's dock manager leaves.
+    void FitHostedPane();
+    // The hosted pane goes back to the frame's layout, hidden, unless the
+    // frame is closing.
+    void ReturnHostedPane();
     CZUDPMainClientAreaWnd* GetClientArea() const;
     BOOL IsInTabGroupsMode() const;
+    // The child shows a caption of its own that the visual manager may
+    // draw: classic (WS_CAPTION), neither maximized nor in a tab group.
+    BOOL ShowsOwnCaption() const;
+    // The window region of a custom frame follows the child's size outside
+    // tab groups; in a tab group the child has no frame and no region.
+    void UpdateCaptionRegion(UINT nFlags, int cx, int cy);
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
@@ -240,6 +297,18 @@ protected:
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(CDC* pDC);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    void OnNcPaint();
+    BOOL OnNcActivate(BOOL bActive);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnNcMouseMove(UINT nHitTest, CPoint point);
+    void OnNcRButtonUp(UINT nHitTest, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CZUDPTabWnd* m_pTabGroup = nullptr;
@@ -253,4 +322,5 @@ protected:
     CZUDPMDITabProxyWnd m_wndTaskbarProxy;
     BOOL m_bTaskbarTabRegistered = FALSE;
     BOOL m_bClipToChild = TRUE;
+    CZUDPFrameImpl m_Impl{this};
 };

@@ -791,6 +791,16 @@ CZUDPTabWnd* CZUDPMainClientAreaWnd::TabGroupFromPoint(CPoint ptScreen) const
 
 int CZUDPMainClientAreaWnd::GetTabGroupMenuFlags() const
 {
+    CZUDPMDIFrameWnd* pFrame = GetMDIFrame();
+    if (m_bMDITabs && !m_bTabGroups) {
+        // One strip has no group commands, but a pane shown as the active
+        // document can still go back to docking.
+        const HWND hActive = m_hWnd != nullptr ? (HWND)::SendMessageA(m_hWnd, WM_MDIGETACTIVE, 0, 0) : nullptr;
+        CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hActive));
+        if (pChild != nullptr && pChild->GetTabbedPane() != nullptr && pFrame != nullptr && !pFrame->IsFullScreen())
+            return GroupMenuTabbedDocument;
+        return 0;
+    }
     CZUDPTabWnd* pGroup = GetTabGroupOfActiveChild();
     if (pGroup == nullptr)
         return 0;
@@ -807,7 +817,6 @@ int CZUDPMainClientAreaWnd::GetTabGroupMenuFlags() const
     if (pGroup != m_lstTabGroups.GetTail())
         nFlags |= GroupMenuNext;
     CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pGroup->GetActiveTabWindow());
-    CZUDPMDIFrameWnd* pFrame = GetMDIFrame();
     if (pChild != nullptr && pChild->GetTabbedPane() != nullptr && pFrame != nullptr && !pFrame->IsFullScreen())
         nFlags |= GroupMenuTabbedDocument;
     return nFlags;

@@ -127,7 +127,39 @@ public:
     // The private message with which a child asks for UpdateMDITabs(FALSE).
     static const UINT kUpdateTabsMessage = WM_USER + 101;
 
+    // --- saved state: the mode, the tab options and which documents are
+    // open in which tab or group, as the raw bytes of an archive in the
+    // value "MDITabsState" of the key "<profile>MDIClientArea-<id>".
+    // Loading reads the whole value before it changes anything: a missing
+    // or damaged value answers FALSE and leaves every child open.
+    virtual BOOL SaveState(LPCTSTR lpszProfileName, UINT uiID);
+    virtual BOOL LoadState(LPCTSTR lpszProfileName, UINT uiID);
+    // Storing writes the state; loading reads it whole, then closes the
+    // children and opens the stored documents (a damaged archive throws
+    // before anything changed).
+    void Serialize(CArchive& ar) override;
+    // Storing only: one tab window's record, and the classic children's.
+    void SerializeTabGroup(CArchive& ar, CZUDPTabWnd* pTabWnd, BOOL bSetOwner);
+    void SerializeMDIChildren(CArchive& ar);
+    // The key of the saved state.
+    static CString GetStateKey(LPCTSTR lpszProfileName, UINT uiID);
+
 protected:
+    struct SavedTab;
+    struct SavedTabWindow;
+    struct SavedChild;
+    struct SavedState;
+    static void ReadState(CArchive& ar, SavedState& state);
+    static void ReadTabWindow(CArchive& ar, BOOL bPaneIds, SavedTabWindow& record);
+    static void ReadMDIChildren(CArchive& ar, BOOL bPaneIds, CArray<SavedChild*, SavedChild*>& children);
+    void ApplyState(SavedState& state);
+    void ApplyTabWindow(CZUDPTabWnd* pTabWnd, SavedTabWindow& record, BOOL bSetOwner, CStringList& restored);
+    void ApplyMDIChildren(CArray<SavedChild*, SavedChild*>& children);
+    // The stored document's window: opened, a new window on a document
+    // opened before in this load, or a docking pane turned into a tabbed
+    // document; null when none could be made.
+    CWnd* OpenSavedWindow(const CString& strPath, CObject* pObject, int nPaneId, BOOL bFirstOpen);
+
     void PreSubclassWindow() override;
     void ApplyTabOptions(CZUDPTabWnd* pTabWnd);
     BOOL KeepsClientEdge() const;

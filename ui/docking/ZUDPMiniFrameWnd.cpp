@@ -23,7 +23,6 @@
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CZUDPMiniFrameWnd, CMiniFrameWnd, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(CZUDPMultiMiniFrameWnd, CZUDPMiniFrameWnd, VERSIONABLE_SCHEMA | 2)
 
 CMap<UINT, UINT, HWND, HWND> g_floatingBarMap;
 CWnd* g_miniFrameLoadParent = nullptr;
@@ -457,12 +456,4 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     SizeToHostedBar();
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     SetCaptionButtons(dwButtons);
-}
-
-BOOL CZUDPMultiMiniFrameWnd::InsertBarBeside(CWnd* pBar, CWnd* pTarget, BOOL bAfter)
-{
-    (void)pBar;
-    (void)pTarget;
-    (void)bAfter;
-    return FALSE;
 }

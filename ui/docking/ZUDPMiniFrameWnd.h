@@ -18,11 +18,14 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/List.h"
 #include "framework/Map.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDragFrameImpl.h"
 
 class CZUDPDockManager;
+class CZUDPDockingControlBar;
 class CZUDPMultiMiniFrameWnd;
 class CZUDPPopupMenu;
+class CZUDPSmartDockingManager;
 
 class CZUDPCaptionButton;
 class CToolTipCtrl;
@@ -172,6 +175,9 @@ public:
     // there; a hidden pane of an outline-mode drag is shown first.  The
     // pane docked into, or null.
     virtual CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked);
+    // The bar of this frame under a screen point (its window grown by the
+    // sensitivity), or null; none of a hidden frame when visible-only.
+    virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
     // The frame may dock at the cursor: never while Ctrl is held; always
     // without a dock manager; otherwise when the dock manager's preview of
     // this frame at the cursor is not empty.
@@ -253,6 +259,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void EndMove();
+    // The dock manager's guides while this frame's smart drag shows them,
+    // else null.
+    CZUDPSmartDockingManager* ShownGuides() const;
+    void HideSmartGuides();
+    // One step of an immediate smart move: markers, central group and the
+    // placement preview follow the cursor.  TRUE while a preview stands
+    // for the drop (the frame then stays where it is).
+    BOOL TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoint ptScreen, BOOL bCtrl);
+    void ShowTabbedPreview(CZUDPSmartDockingManager* pGuides, const CRect& rectTarget);
     void SyncCaptionTooltips();
     void UpdateCaptionTooltipRects();
     void RedrawCaptionButton(CZUDPCaptionButton* pButton);
@@ -282,15 +297,106 @@ protected:
     BOOL m_bHostsToolbar = TRUE;
 };
 
-// A floating frame that holds several panes.  This version holds none of
-// its own yet.
+// The floating frame of panes that may float together (bar style
+// CBRS_FLOAT_MULTI): a layout tree of panes and sliders fills its client
+// area, as a group docked at a frame side would.  Panes dropped on it join
+// the tree beside a pane or in a pane's tabs, a whole other group can be
+// dropped in, and the group docks as one beside a pane or at a frame edge.
+// The caption names the only visible pane; with several each pane shows
+// its own caption.  The frame goes once its tree is empty.
 class CZUDPMultiMiniFrameWnd : public CZUDPMiniFrameWnd {
     DECLARE_SERIAL(CZUDPMultiMiniFrameWnd)
 public:
-    CZUDPMultiMiniFrameWnd() = default;
+    CZUDPMultiMiniFrameWnd();
 
-    // Inserts a bar next to another inside the frame; FALSE: not done.
+    // The frame's fields, then the tree.
+    void Serialize(CArchive& ar) override;
+    // The number of panes in the tree (a pane alone counts as floating,
+    // several as docked in the group).
+    int HasHostedBar() const override;
+    int GetVisibleBarCount() const override;
+    // The tree's first visible pane.
+    CWnd* GetSingleVisibleBar() const override;
+    // The first pane of an empty tree; any later one joins by a drop.
+    void AddHostedBar(CWnd* pBar) override;
+    // The pane leaves the tree; an emptied frame checks itself (and goes)
+    // once the pane has left it.
+    void RemoveHostedBar(CWnd* pBar, BOOL bDestroyIfEmpty = TRUE, BOOL bKeepFrame = FALSE) override;
+    void ReplaceHostedBar(CWnd* pOldBar, CWnd* pNewBar) override;
+    // One visible pane lends the frame its caption and hides its own;
+    // several show their own captions.
+    void OnBarSetChanged() override;
+    void SizeToHostedBar() override { RepositionHostedBar(); }
+    // The tree fills the client area; with g_keepPaneMinSize the frame
+    // grows to the tree's size.
+    void RepositionHostedBar() override;
+    void OnHostedBarLayoutChanged() override {}
+    void ReattachSavedBar(CZUDPDockManager* pDockManager) override;
+    BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex) override;
+    BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex) override;
+    void GetCaptionText(CString& strText) const override;
+    void StartRollUpIfWanted() override;
+    void StopRollUpIfUnwanted() override;
+    void HideWithBar() override;
+    // Every visible pane goes back to its own recent docked place.
+    void DockToRecentPlace() override;
+    void SaveRecentFloatRect() override;
+    CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked) override;
+    CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly) override;
+
+    // Another multi-pane frame's panes join this tree at the cursor:
+    // into the target pane's tabs over its caption or tab strip, else
+    // beside it.  TRUE when nothing moved in.
+    virtual BOOL DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int nDockMethod);
+    // A pane joins the tree beside the pane under the cursor; TRUE when
+    // it could not.
+    virtual BOOL DockPaneAtCursor(CZUDPDockingControlBar* pPane);
+    // A pane comes back to its recorded place in this frame's tree (or
+    // into the tabs of the pane it was a tab with); FALSE when the record
+    // names no place.
+    virtual BOOL RestorePaneAtRecentPlace(CZUDPDockingControlBar* pPane);
+    virtual void ReturnPaneToDockedPlace(CZUDPDockingControlBar* pPane);
+    virtual BOOL RegisterFloatingPane(CZUDPDockingControlBar* pPane);
+    // Shows or hides one pane of the tree; the frame hides with its last
+    // visible pane and shows (not activated) with a pane shown.
+    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
+    // The node that holds the pane goes into the pane's record (with the
+    // other pane it is a tab with, when given).
+    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent = nullptr);
+    // Docks the whole tree: kind 1 beside the target pane (or, without
+    // one, at the frame edge under the cursor), kind 2 into the target's
+    // tabs.  TRUE when nothing docked.
+    virtual BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod);
+    // The tree still holds the node the pane's record names for its
+    // floating place (the pane can come back here).
+    BOOL HoldsRecentPlaceOf(const CZUDPDockingControlBar* pPane) const;
+    // Panes of the tree list themselves here; nothing else to do.
     virtual BOOL InsertBarBeside(CWnd* pBar, CWnd* pTarget, BOOL bAfter);
+    void SetLastFocusedPane(HWND hWndPane) { m_hLastFocusedPane = hWndPane; }
+    HWND GetLastFocusedPane() const { return m_hLastFocusedPane; }
+
+    CZUDPBarContainerManager& GetContainerManager() { return m_barContainerManager; }
+    const CZUDPBarContainerManager& GetContainerManager() const { return m_barContainerManager; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSizing(UINT nSide, LPRECT lpRect);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnSetFocus(CWnd* pOldWnd);
+    LRESULT OnCheckEmptyTree(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    // The visible panes, in list order.
+    void CollectVisiblePanes(CObList& list) const;
+    // Every pane of another tree goes into the target's tabs; FALSE when
+    // none did.
+    BOOL AddPanesAsTabs(CZUDPBarContainerManager& other, CZUDPDockingControlBar* pTarget, int nDockMethod);
+    // Moves the frame back to its recent float rectangle.
+    void MoveToRecentFloatRect();
+
+    CZUDPBarContainerManager m_barContainerManager;
+    HWND m_hLastFocusedPane = nullptr;
 };
 
 // Every floating frame window of the process (each adds its handle when

@@ -19,12 +19,24 @@
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
+
+#include <algorithm>
 
 namespace {
 
 BOOL DocksOnAnySide(const CZUDPBaseControlBar* pBar)
 {
     return pBar != nullptr && (pBar->GetDockableSides() & CBRS_ALIGN_ANY) != 0;
+}
+
+const DWORD kSmartDockMode = 0x80;
+
+// The side a central arrow (4-7) names.
+DWORD SideOfArrow(int nMarker)
+{
+    static const DWORD sides[4] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+    return nMarker >= 4 && nMarker <= 7 ? sides[nMarker - 4] : 0;
 }
 
 } // namespace
@@ -154,13 +166,20 @@ void CZUDPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
     }
     CPoint ptCursor;
     g_frameworkSeams.cursorPos(&ptCursor);
+    const DWORD dwMode = GetDockingMode();
     if (!m_bMoveStarted) {
         if (ptCursor == m_ptMoveStart)
             return;
         m_bMoveStarted = TRUE;
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetSingleVisibleBar());
+        if ((dwMode & kSmartDockMode) && DocksOnAnySide(pPane))
+            if (CZUDPDockManager* pManager = GetDockManager())
+                pManager->StartSmartDocking(this);
     }
-    const DWORD dwMode = GetDockingMode();
     g_globalUtils.m_bMovingFloatingFrame = TRUE;
+    CZUDPSmartDockingManager* pGuides = ShownGuides();
+    if (pGuides != nullptr)
+        pGuides->OnMouseMove(ptCursor);
     if (!(dwMode & ZUDP_DOCK_IMMEDIATE)) {
         if (dwMode & ZUDP_DOCK_OUTLINE)
             m_dragFrameImpl.TrackDragFrame(FALSE, (nFlags & MK_CONTROL) != 0 ? 1 : 0);
@@ -168,6 +187,11 @@ void CZUDPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
         return;
     }
     const HWND hWnd = m_hWnd;
+    if (pGuides != nullptr && TrackSmartGuides(pGuides, ptCursor, (nFlags & MK_CONTROL) != 0)) {
+        // A placement preview stands for the drop: the frame stays.
+        g_globalUtils.m_bMovingFloatingFrame = FALSE;
+        return;
+    }
     // The dock manager may dock the bar here instead (the frame then stays
     // where it is until the drag that goes on in the dock bar ends).
     if (NotifyOwnerOfMove() && ::IsWindow(hWnd) && m_bMovingWithMouse) {
@@ -178,9 +202,131 @@ void CZUDPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
         m_dragFrameImpl.m_ptLast = ptCursor;
         GetWindowRect(&m_dragFrameImpl.m_rectFrame);
     }
-    if (::IsWindow(hWnd))
+    if (::IsWindow(hWnd) && pGuides == nullptr)
         ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEALL));
     g_globalUtils.m_bMovingFloatingFrame = FALSE;
+}
+
+CZUDPSmartDockingManager* CZUDPMiniFrameWnd::ShownGuides() const
+{
+    if (!(GetDockingMode() & kSmartDockMode))
+        return nullptr;
+    CZUDPDockManager* pManager = GetDockManager();
+    CZUDPSmartDockingManager* pGuides = pManager != nullptr ? pManager->GetSmartDockingManager() : nullptr;
+    return pGuides != nullptr && pGuides->IsShown() ? pGuides : nullptr;
+}
+
+void CZUDPMiniFrameWnd::HideSmartGuides()
+{
+    CZUDPDockManager* pManager = GetDockManager();
+    if (CZUDPSmartDockingManager* pGuides = pManager != nullptr ? pManager->GetSmartDockingManager() : nullptr)
+        if (pGuides->IsShown())
+            pGuides->HideGuides();
+}
+
+BOOL CZUDPMiniFrameWnd::TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoint pt, BOOL bCtrl)
+{
+    CZUDPDockManager* pManager = GetDockManager();
+    auto* pHosted = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, GetSingleVisibleBar());
+    if (pManager == nullptr || pHosted == nullptr)
+        return FALSE;
+    if (bCtrl) {
+        // Ctrl keeps the frame floating: no guide may be hit.
+        pGuides->ShowMarkers(FALSE);
+        pGuides->HidePlaceMarker();
+        pGuides->OnMouseMove(pt);  // hidden markers are never hit
+        return FALSE;
+    }
+    const DWORD dwSides = pHosted->GetDockableSides() & CBRS_ALIGN_ANY;
+    auto* pUnder = DYNAMIC_DOWNCAST(CZUDPDockingControlBar,
+                                    pManager->FindBarAtPoint(pt, g_dockSensitivity, TRUE, nullptr, TRUE, pHosted));
+    const BOOL bShare = g_globalUtils.CanShareFloatingFrame(this);
+    const BOOL bSameSides =
+        pUnder != nullptr && (pUnder->GetDockableSides() & CBRS_ALIGN_ANY) == dwSides;
+    CRect rectUnder;
+    if (pUnder != nullptr)
+        pUnder->GetWindowRect(&rectUnder);
+
+    // Over a pane's caption or tab strip the pane takes the frame's pane
+    // as a tab: only the tabbed preview shows.
+    if (pUnder != nullptr && bSameSides && pUnder->IsResizable() && pHosted->IsResizable() &&
+        (pUnder->GetParentMiniFrame(TRUE) == nullptr || bShare)) {
+        CRect rectCaption = rectUnder;
+        rectCaption.bottom = rectUnder.top + pUnder->GetCaptionHeight();
+        CRect rectTop, rectBottom;
+        pUnder->GetTabStripRects(rectTop, rectBottom);
+        if (rectCaption.PtInRect(pt) || rectTop.PtInRect(pt) || rectBottom.PtInRect(pt)) {
+            pGuides->ShowMarkers(FALSE);
+            ShowTabbedPreview(pGuides, rectUnder);
+            return TRUE;
+        }
+    }
+    pGuides->ShowMarkers(TRUE);
+    const BOOL bDockedInTree = pUnder != nullptr && (pUnder->GetDockedSide() & dwSides) != 0 &&
+                               pUnder->GetDefaultSlider() != nullptr;
+    const BOOL bFloatingTarget = pUnder != nullptr && pUnder->GetParentMiniFrame(TRUE) != nullptr && bSameSides;
+    if (pUnder != nullptr && (!pUnder->IsInMultiPaneFrame() || bShare) && pUnder->CanAcceptBar(pHosted) &&
+        (bDockedInTree || bFloatingTarget)) {
+        const BOOL bCentre = pHosted->IsResizable() && pUnder->IsResizable() && bSameSides;
+        pGuides->MoveCentralGroup(rectUnder, bCentre, dwSides);
+        pGuides->ShowCentralGroup(TRUE, CBRS_ALIGN_ANY);
+    } else {
+        pUnder = nullptr;
+        CRect rectInner = pManager->GetClientAreaRect();
+        if (CFrameWnd* pSite = pManager->GetFrame())
+            pSite->ClientToScreen(&rectInner);
+        if (rectInner.PtInRect(pt)) {
+            pGuides->MoveCentralGroup(rectInner, FALSE, dwSides);
+            pGuides->ShowCentralGroup(TRUE, dwSides);
+        } else if (unsigned(pGuides->m_nMarker) > 3) {
+            pGuides->ShowCentralGroup(FALSE, dwSides);
+        }
+    }
+    // The group may have moved under the cursor.
+    pGuides->OnMouseMove(pt);
+    const int nMarker = pGuides->m_nMarker;
+    if (nMarker < 0) {
+        pGuides->HidePlaceMarker();
+        return FALSE;
+    }
+    if (nMarker == 8) {
+        if (pUnder == nullptr) {
+            pGuides->HidePlaceMarker();
+            return FALSE;
+        }
+        ShowTabbedPreview(pGuides, rectUnder);
+        return TRUE;
+    }
+    CRect rectPreview;
+    if (pUnder != nullptr && SideOfArrow(nMarker) != 0) {
+        // Beside the pane under the cursor, as the tree would split it.
+        CRect rectTarget = rectUnder, rectNew, rectSlider;
+        GetWindowRect(&rectNew);
+        DWORD dwSliderStyle = 0;
+        CSize sizeMin(0, 0);
+        if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pHosted))
+            pBar->GetMinSize(sizeMin);
+        CZUDPBarContainerManager::CalcPreviewRect(rectTarget, rectNew, rectSlider, dwSliderStyle,
+                                                  SideOfArrow(nMarker), sizeMin.cx, sizeMin.cy);
+        rectPreview = rectNew;
+    } else {
+        pManager->CalcDockPreviewRect(this, pt, rectPreview, FALSE);
+    }
+    if (rectPreview.IsRectEmpty()) {
+        pGuides->HidePlaceMarker();
+        return FALSE;
+    }
+    pGuides->ShowPlaceMarker(rectPreview);
+    return TRUE;
+}
+
+void CZUDPMiniFrameWnd::ShowTabbedPreview(CZUDPSmartDockingManager* pGuides, const CRect& rectTarget)
+{
+    // A tab as high as the frame's caption and a third of the pane wide,
+    // at the pane's left edge.
+    const int nTabHeight = std::max(m_nCaptionHeight, 8);
+    const int nTabWidth = std::max(rectTarget.Width() / 3, 8);
+    pGuides->ShowTabbedPlaceMarker(rectTarget, 0, nTabWidth, nTabHeight);
 }
 
 void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
@@ -192,6 +338,7 @@ void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
         if (pResult != nullptr && !bDocked)
             return;
         if (pResult == nullptr && !bDocked) {
+            HideSmartGuides();
             m_dragFrameImpl.m_rectFrame.SetRectEmpty();
             m_dragFrameImpl.m_rectDock.SetRectEmpty();
             Default();
@@ -236,14 +383,19 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockOnMoveEnd(BOOL& bDocked)
     if (pManager == nullptr)
         return nullptr;
     const DWORD dwMode = GetDockingMode();
-    if (dwMode & ZUDP_DOCK_IMMEDIATE)
+    CZUDPSmartDockingManager* pGuides = ShownGuides();
+    if ((dwMode & ZUDP_DOCK_IMMEDIATE) && pGuides == nullptr)
         return nullptr;  // the dock manager docked during the move, if at all
-    if (!(dwMode & ZUDP_DOCK_OUTLINE))
+    if (!(dwMode & (ZUDP_DOCK_OUTLINE | kSmartDockMode)))
         return nullptr;
     const CRect rect = m_dragFrameImpl.m_rectFrame;
     const BOOL bShown = m_dragFrameImpl.IsShowingFeedback();
-    m_dragFrameImpl.EndDragFrame(TRUE);
+    if (bShown)
+        m_dragFrameImpl.EndDragFrame(TRUE);
     CZUDPBaseControlBar* pResult = DockPaneByDrag(bDocked);
+    // The drop is decided: the guides go (the frame itself may be gone).
+    if (pGuides != nullptr)
+        pGuides->HideGuides();
     if (!bShown || rect.IsRectEmpty() || bDocked)
         return pResult;
     if (pResult != nullptr && pResult->GetParentMiniFrame(TRUE) != this)
@@ -262,6 +414,10 @@ BOOL CZUDPMiniFrameWnd::CanDockAtCursor()
     CZUDPDockManager* pManager = GetDockManager();
     if (pManager == nullptr)
         return TRUE;
+    // A highlighted guide names the place.
+    if (CZUDPSmartDockingManager* pGuides = ShownGuides())
+        if (pGuides->m_nMarker >= 0)
+            return TRUE;
     POINT pt = {0, 0};
     g_frameworkSeams.cursorPos(&pt);
     CRect rect;
@@ -280,9 +436,23 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
     return pPane->DockByDrag(bDocked);
 }
 
+CWnd* CZUDPMiniFrameWnd::BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly)
+{
+    if (m_hWnd == nullptr || (bVisibleOnly && !IsWindowVisible()) || HasHostedBar() == 0)
+        return nullptr;
+    if (bVisibleOnly && !(m_pHostedBar->GetStyle() & WS_VISIBLE))
+        return nullptr;
+    CRect rect;
+    m_pHostedBar->GetWindowRect(&rect);
+    rect.InflateRect(nSensitivity, nSensitivity);
+    return rect.PtInRect(pt) ? m_pHostedBar : nullptr;
+}
+
 void CZUDPMiniFrameWnd::OnCancelMode()
 {
     ResetCaptionButtonStates();
+    if (m_bMovingWithMouse)
+        HideSmartGuides();
     if (m_bMovingWithMouse) {
         if (!(GetDockingMode() & ZUDP_DOCK_IMMEDIATE))
             m_dragFrameImpl.EndDragFrame(TRUE);
@@ -304,7 +474,8 @@ void CZUDPMiniFrameWnd::OnCaptureChanged(CWnd* pWnd)
 {
     if (AfxSafeHwnd(pWnd) != m_hWnd && m_bMovingWithMouse) {
         // Another window took the mouse: the move ends, and with it the
-        // outline and the frame's update lock.
+        // outline, the guides and the frame's update lock.
+        HideSmartGuides();
         if (m_dragFrameImpl.IsShowingFeedback())
             m_dragFrameImpl.EndDragFrame(TRUE);
         m_bMovingWithMouse = FALSE;
@@ -324,6 +495,7 @@ void CZUDPMiniFrameWnd::OnChar(UINT nChar, UINT, UINT)
         OnCancelMode();
         return;
     }
+    HideSmartGuides();
     EndMove();
     CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_pHostedBar);
     if (pBar != nullptr && DocksOnAnySide(pBar)) {

@@ -515,8 +515,37 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
 
     // 5. Fill (with the plain duration bar's fills in one run).
     CPlannerFills fills(pDC);
-    if ((flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 || (selected && isLong && !noGrips)) {
-        if (background != kNoColourOfItsOwn)
+    const COLORREF duration = pApp->GetDurationColor();
+    const int barBottom = std::max(bar.bottom, bar.top + 1);
+    // The common box: timed, unselected, square, filled flat, with its bar
+    // in a column of its own that lies inside the box.  One fill in the
+    // border colour lays down the outline, the bar's frame and the column's
+    // edge at once and the inner parts go on top of it (the same pixels as
+    // filling, framing and outlining each part, in half the calls); only
+    // the outline's right and bottom sides, which text may reach, are laid
+    // again at the end.
+    const BOOL plainBox = showsBar && !withBar && !rounded && !zeroLength && !selected &&
+                          (flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 && background != kNoColourOfItsOwn &&
+                          rectRecord.Width() >= 7 && rectRecord.Height() >= 3 && bar.top >= rectRecord.top &&
+                          barBottom <= rectRecord.bottom;
+    if (plainBox) {
+        const int left = rectRecord.left, top = rectRecord.top, bottom = rectRecord.bottom;
+        fills.Fill(rectRecord, border);
+        if (left + 7 < rectRecord.right - 1)
+            fills.Fill(CRect(left + 7, top + 1, rectRecord.right - 1, bottom - 1), background);
+        if (bar.top > top + 1)
+            fills.Fill(CRect(left + 1, top + 1, left + 6, bar.top), g_uiEnvironment.m_colorWindow);
+        if (barBottom < bottom - 1)
+            fills.Fill(CRect(left + 1, barBottom, left + 6, bottom - 1), g_uiEnvironment.m_colorWindow);
+        if (barBottom - bar.top > 2)
+            fills.Fill(CRect(left + 1, bar.top + 1, left + 5, barBottom - 1),
+                       duration != kNoColourOfItsOwn ? duration : g_uiEnvironment.m_colorWindow);
+        box.left += 7;
+    } else if ((flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 || (selected && isLong && !noGrips)) {
+        // A box no wider than the bar's column and edge is covered by them.
+        const BOOL coveredByBar = showsBar && !withBar && box.top < box.bottom && box.left < box.right &&
+                                  box.Width() <= 7;
+        if (background != kNoColourOfItsOwn && !coveredByBar)
             fills.Fill(box, background);
     } else {
         CRect inner = box;
@@ -527,8 +556,7 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
         box.DeflateRect(1, 0);
 
     // 6. The duration bar.
-    const COLORREF duration = pApp->GetDurationColor();
-    if (showsBar) {
+    if (showsBar && !plainBox) {
         if (withBar) {
             if (duration != kNoColourOfItsOwn) {
                 if (zeroLength) {
@@ -556,9 +584,13 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
                 pDC->SelectObject(pOldBrush);
                 pDC->SelectObject(pOldPen);
             } else {
-                const CRect rectBar(box.left, bar.top, box.left + 6, std::max(bar.bottom, bar.top + 1));
-                fills.Fill(rectBar, barColour);
-                fills.Frame(rectBar, border);
+                // The bar framed: its whole rectangle in the border colour,
+                // the inside in the bar's.
+                const CRect rectBar(box.left, bar.top, box.left + 6, barBottom);
+                fills.Fill(rectBar, border);
+                if (rectBar.Height() > 2)
+                    fills.Fill(CRect(rectBar.left + 1, rectBar.top + 1, rectBar.right - 1, rectBar.bottom - 1),
+                               barColour);
             }
             if (box.bottom > box.top)
                 fills.Fill(CRect(box.left + 6, box.top, box.left + 7, box.bottom), border);
@@ -636,7 +668,6 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
         }
     }
     const CString& description = pApp->GetDescription();
-    const int descriptionWidth = pDC->GetTextExtent(description).cx;
     if (!images.empty()) {
         int imageX = box.left + (isLong ? 1 : 4);
         const int y = isLong ? box.top + (box.Height() - imageSize.cy) / 2 : box.top + 1;
@@ -659,6 +690,14 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
         const CSize icon = GetClockIconSize();
         if (!IsDrawTimeAsIcons() || (icon.cx == 0 && icon.cy == 0)) {
             if (bar.exactTime) {
+                CRect cell(box.left + 4, box.top + 1, box.right, box.bottom);
+                if (cell.Width() <= 0 && !pApp->GetStartTimeText().IsEmpty()) {
+                    // Not a pixel of room beside the bar: nothing is
+                    // written, and the box's text counts as cut.
+                    truncated = TRUE;
+                }
+            }
+            if (bar.exactTime && !truncated) {
                 CString times = pApp->GetStartTimeText();
                 if (!pApp->GetFinishTimeText().IsEmpty() && !zeroLength)
                     times += "-" + pApp->GetFinishTimeText();
@@ -688,6 +727,7 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
 
     // 10. Description.
     if (!description.IsEmpty() && !truncated) {
+        const int descriptionWidth = pDC->GetTextExtent(description).cx;
         if (isLong) {
             CRect cell(box.left + 4, box.top, box.right, box.bottom - 1);
             if (images.empty() && descriptionWidth < cell.Width())
@@ -772,6 +812,11 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
             }
             pDC->SelectObject(pOldPen);
         }
+    } else if (plainBox) {
+        // The outline's top and left lie where nothing is written.
+        CPlannerFills sides(pDC);
+        sides.Fill(CRect(rectRecord.right - 1, rectRecord.top, rectRecord.right, rectRecord.bottom), border);
+        sides.Fill(CRect(rectRecord.left, rectRecord.bottom - 1, rectRecord.right, rectRecord.bottom), border);
     } else {
         clip.Restore();
         PlannerFrameRect(pDC, rectRecord, selected && noGrips ? selectionBorder : border,

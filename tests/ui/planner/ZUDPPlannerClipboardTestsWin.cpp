@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/win/Clipboard.h"
+#include "tests/ui/planner/PlannerArchiveFixture.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
@@ -104,6 +105,43 @@ TEST_F(PlannerClipboardTest, CopyInOneControlAndPasteInAnotherPlacesTheEarliestA
     EXPECT_EQ(pastedA->GetResourceID(), 0u);
     EXPECT_EQ(Count(m_planner), 2) << "a copy leaves the source";
     EXPECT_EQ(m_second.GetQueriedAppointments().GetSize(), 2);
+}
+
+TEST_F(PlannerClipboardTest, APastedOccurrenceArrivesAsAPlainAppointmentOfTheTargetsResource)
+{
+    // Mondays and Wednesdays 09:00-10:00, resource 4: Monday's occurrence
+    // is shown and copied.
+    m_planner.GetStorage()->Add(plannertest::MakeWeeklyMaster().release());
+    Relayout();
+    ASSERT_EQ(m_planner.GetQueriedAppointments().GetSize(), 1);
+    CZUDPAppointment* occurrence = m_planner.GetQueriedAppointments()[0];
+    ASSERT_TRUE(occurrence->IsRecurrenceClone());
+    m_planner.SelectAppointment(occurrence, TRUE, FALSE);
+    ASSERT_TRUE(m_planner.EditCopy());
+
+    // Pasted on a Wednesday, one of the series' days: the storage and the
+    // target's query hold the one plain appointment, no series.
+    ASSERT_TRUE(m_second.EditPaste(Date(2024, 5, 15, 14)));
+    CZUDPAppointmentArray all;
+    m_second.GetStorage()->QueryAll(all);
+    ASSERT_EQ(all.GetSize(), 1);
+    CZUDPAppointment* pasted = all[0];
+    EXPECT_FALSE(pasted->IsRecurrence());
+    EXPECT_FALSE(pasted->IsRecurrenceClone());
+    EXPECT_FALSE(pasted->IsRecurrenceException());
+    EXPECT_EQ(pasted->GetRecurrence(), nullptr);
+    EXPECT_EQ(pasted->GetRecurrenceID(), 0u);
+    EXPECT_STREQ(pasted->GetDescription(), "Weekly");
+    EXPECT_EQ(Text(pasted->GetStart()), "2024-05-15 14:00");
+    EXPECT_EQ(Text(pasted->GetFinish()), "2024-05-15 15:00");
+    EXPECT_EQ(pasted->GetResourceID(), 0u);
+    ASSERT_EQ(m_second.GetQueriedAppointments().GetSize(), 1);
+    EXPECT_EQ(m_second.GetQueriedAppointments()[0], pasted);
+    // The source's series is untouched.
+    CZUDPAppointmentArray sources;
+    m_planner.GetStorage()->QueryAll(sources);
+    ASSERT_EQ(sources.GetSize(), 1);
+    EXPECT_TRUE(sources[0]->IsRecurrence());
 }
 
 TEST_F(PlannerClipboardTest, AnEmptyDescriptionAddsNoSeparatorAndNothingCopyableLeavesTheClipboard)

@@ -234,6 +234,93 @@ TEST_F(DayPaintTest, AZeroLengthAppointmentShowsATriangle)
     EXPECT_FALSE(trovtest::ColorAt(canvas, box.left + 4, box.top + 5, kDuration));   // beyond the diagonal
 }
 
+TEST_F(DayPaintTest, ATimedBoxShowsItsOutlineBarColumnAndBarAtEverySize)
+{
+    // Boxes as narrow as a crowded day makes them, up to roomy ones; the
+    // box, its bar's column, the framed bar and the column's edge must
+    // show as filling and framing each part in turn shows them.
+    CreatePlain(kWednesday, 1);
+    COLORREF back = kBox, gradient = kBox, border = g_uiEnvironment.m_colorWindowFrame, selectionBorder = border,
+             text = 0xFF000000;
+    CZUDPVisualManager::GetActiveManager()->GetPlannerDayColors(&m_day, FALSE, TRUE, 0, back, gradient, border,
+                                                               selectionBorder, text);
+    const COLORREF kCanvas = RGB(1, 2, 3);
+    const COLORREF window = g_uiEnvironment.m_colorWindow;
+    // The bar's inset from either end, in quarters of the box's height
+    // (the box spans the two 30-minute slots from 09:00: 09:15 lies half a
+    // slot in).
+    struct Bar {
+        const char* name;
+        int startMinute, finishMinute;
+        int topQuarters, bottomQuarters;
+    };
+    const Bar bars[] = { { "whole slots", 0, 60, 0, 0 }, { "inset at both ends", 15, 45, 1, 1 },
+                         { "inset at the finish", 0, 45, 0, 1 } };
+    const int widths[] = { 3, 5, 6, 7, 8, 9, 12, 40 };
+    const int heights[] = { 1, 2, 3, 4, 5, 12, 40 };
+    for (const Bar& b : bars) {
+        CZUDPAppointment app;
+        app.SetInterval(At(kWednesday, 9, b.startMinute), At(kWednesday, 9, 0) + COleDateTimeSpan(0, 0, b.finishMinute, 0));
+        app.SetBackgroundColor(kBox);
+        app.SetDurationColor(kDuration);
+        for (int width : widths) {
+            for (int height : heights) {
+                SCOPED_TRACE(std::string(b.name) + ", " + std::to_string(width) + " x " + std::to_string(height));
+                const CRect box(20, 20, 20 + width, 20 + height);
+                trovtest::DibCanvas canvas(120, 100);
+                canvas.Fill(kCanvas);
+                CDC dc;
+                dc.Attach(canvas.Dc());
+                dc.SelectObject(&g_uiEnvironment.m_fontRegular);
+                dc.SetBkMode(TRANSPARENT);
+                CZUDPAppointmentDrawStructEx record;
+                record.SetRect(box);
+                record.SetBorder(CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge);
+                m_day.DrawAppointment(&dc, &app, &record);
+                ::GdiFlush();
+                dc.Detach();
+
+                // The same parts filled and framed one by one.
+                trovtest::DibCanvas expected(120, 100);
+                expected.Fill(kCanvas);
+                HDC hdc = expected.Dc();
+                auto fill = [&](const CRect& r, COLORREF colour) {
+                    HBRUSH brush = ::CreateSolidBrush(colour);
+                    ::FillRect(hdc, &r, brush);
+                    ::DeleteObject(brush);
+                };
+                auto frame = [&](const CRect& r, COLORREF colour) {
+                    HBRUSH brush = ::CreateSolidBrush(colour);
+                    ::FrameRect(hdc, &r, brush);
+                    ::DeleteObject(brush);
+                };
+                const int barTop = box.top + int(height * b.topQuarters / 4.0);
+                const int barBottom = std::max<int>(box.bottom - int(height * b.bottomQuarters / 4.0), barTop + 1);
+                fill(box, kBox);
+                fill(CRect(box.left, box.top, box.left + 6, box.bottom), window);
+                const CRect bar(box.left, barTop, box.left + 6, barBottom);
+                fill(bar, kDuration);
+                frame(bar, border);
+                fill(CRect(box.left + 6, box.top, box.left + 7, box.bottom), border);
+                frame(box, border);
+
+                // Everything but where the times may be written.
+                const CRect written(box.left + 11, box.top + 1, box.right - 1, box.bottom - 1);
+                int differing = 0;
+                for (int y = box.top; y < box.bottom; ++y) {
+                    for (int x = box.left; x < std::max<int>(box.right, box.left + 7); ++x) {
+                        if (written.PtInRect(CPoint(x, y)))
+                            continue;
+                        if (canvas.Pixel(x, y) != expected.Pixel(x, y) && differing++ == 0)
+                            ADD_FAILURE() << "first difference at " << x - box.left << ", " << y - box.top;
+                    }
+                }
+                EXPECT_EQ(0, differing);
+            }
+        }
+    }
+}
+
 struct FlagCase {
     const char* name;
     DWORD flags;

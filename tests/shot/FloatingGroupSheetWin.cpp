@@ -1,0 +1,100 @@
+// Floating groups for the gallery: two panes side by side in one floating
+// frame (each with its caption, a slider between them), and a group whose
+// tabbed pane took a third pane as a tab.
+#include "tests/shot/GalleryDockFrame.h"
+#include "tests/shot/GallerySheets.h"
+
+#include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A pane that may float with others, with a list of machines in it.
+bool MakeGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd& frame, UINT nID, LPCTSTR lpszTitle)
+{
+    if (!pane.CreateBar(lpszTitle, &frame, CRect(0, 0, 180, 200), TRUE, nID,
+                        WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F))
+        return false;
+    pane.SetDockableSides(CBRS_ALIGN_ANY);
+    pane.SendMessage(WM_SETICON, ICON_SMALL, LPARAM(::LoadIcon(nullptr, IDI_APPLICATION)));
+    if (listBox.CreateEx(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT,
+                         CRect(4, 4, 150, 150), &pane, 1))
+        for (const char* item : {"Press 1 (10.0.0.11)", "Press 2 (10.0.0.12)", "Oven (10.0.0.20)"})
+            listBox.SendMessage(LB_ADDSTRING, 0, LPARAM(item));
+    return true;
+}
+
+} // namespace
+
+bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPFrameWnd frame;
+    if (!MakeGalleryDockFrame(frame, "Floating groups", CRect(40, 40, 560, 360)))
+        return false;
+    CPoint ptCursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursor(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = ptCursor;
+        return TRUE;
+    });
+    bool ok = true;
+
+    // Two panes in one group, side by side.
+    CZUDPDockingControlBar machines, log;
+    CWnd machinesList, logList;
+    if (!MakeGroupPane(machines, machinesList, frame, 901, "Machines") || !MakeGroupPane(log, logList, frame, 902, "Log"))
+        return false;
+    machines.FloatBar(CRect(600, 60, 980, 300), ZUDP_DM_MENU, TRUE);
+    log.FloatBar(CRect(600, 420, 760, 560), ZUDP_DM_MENU, TRUE);
+    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, machines.GetParentMiniFrame(TRUE));
+    if (pGroup == nullptr)
+        return false;
+    CRect rect;
+    machines.GetWindowRect(&rect);
+    ptCursor = CPoint(rect.right - 3, rect.CenterPoint().y);
+    if (pGroup->DockPaneAtCursor(&log))
+        ok = false;
+    pump(200);
+    photograph("floating-group", pGroup->m_hWnd);
+
+    // A group whose tabbed pane holds two panes takes a third as a tab.
+    CZUDPTabbedControlBar tabbed;
+    if (!tabbed.CreateBar("", &frame, CRect(0, 0, 260, 220), TRUE, 910,
+                          WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F))
+        return false;
+    tabbed.SetDockableSides(CBRS_ALIGN_ANY);
+    CZUDPDockingControlBar alarms, settings, events;
+    CWnd alarmsList, settingsList, eventsList;
+    if (!MakeGroupPane(alarms, alarmsList, frame, 911, "Alarms") ||
+        !MakeGroupPane(settings, settingsList, frame, 912, "Settings") ||
+        !MakeGroupPane(events, eventsList, frame, 913, "Events"))
+        return false;
+    tabbed.AddPaneAsTab(&alarms, TRUE, TRUE);
+    tabbed.AddPaneAsTab(&settings, TRUE, FALSE);
+    tabbed.FloatBar(CRect(600, 330, 900, 600), ZUDP_DM_MENU, TRUE);
+    events.FloatBar(CRect(100, 420, 300, 560), ZUDP_DM_MENU, TRUE);
+    auto* pTabbedGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, tabbed.GetParentMiniFrame(TRUE));
+    auto* pEventsGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, events.GetParentMiniFrame(TRUE));
+    if (pTabbedGroup == nullptr || pEventsGroup == nullptr)
+        return false;
+    CRect rectTop, rectBottom;
+    tabbed.GetTabStripRects(rectTop, rectBottom);
+    ptCursor = (rectTop.IsRectEmpty() ? rectBottom : rectTop).CenterPoint();
+    if (pTabbedGroup->DockOtherFrame(pEventsGroup, ZUDP_DOCK_BY_DRAG_END))
+        ok = false;
+    if (tabbed.GetTabWnd() != nullptr)
+        tabbed.GetTabWnd()->ActivateTab(2);
+    pump(200);
+    photograph("floating-group-tabs", pTabbedGroup->m_hWnd);
+
+    frame.DestroyWindow();
+    pump(100);
+    return ok;
+}

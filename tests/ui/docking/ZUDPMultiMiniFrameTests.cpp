@@ -1,0 +1,390 @@
+// Floating groups: panes with CBRS_FLOAT_MULTI float in a frame that holds
+// a layout tree of panes.  Panes join by drops (cursor through the seams),
+// the caption follows the only visible pane, a double click sends every
+// pane back to its docked place, another group dropped on a pane's tabs
+// gives tabs, and an emptied frame goes.  The site frame is a borderless
+// popup at the screen's origin.
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CGroupPane : public CZUDPDockingControlBar {
+public:
+    CGroupPane() { SetMinSize(CSize(20, 20)); }
+};
+
+struct GroupSite {
+    CZUDPFrameWnd frame;
+    std::vector<std::unique_ptr<CGroupPane>> panes;
+
+    GroupSite()
+    {
+        EXPECT_TRUE(frame.CreateEx(0, nullptr, "group", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        frame.RecalcLayout();
+    }
+    ~GroupSite()
+    {
+        for (auto& pane : panes)
+            if (::IsWindow(pane->GetSafeHwnd()))
+                pane->DestroyWindow();
+        frame.DestroyWindow();
+    }
+    // A pane of the site; multi: it may float with others.
+    CGroupPane* Pane(LPCTSTR lpszName, UINT nID, BOOL bMulti = TRUE)
+    {
+        panes.push_back(std::make_unique<CGroupPane>());
+        CGroupPane* pPane = panes.back().get();
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_LEFT | (bMulti ? CBRS_FLOAT_MULTI : 0);
+        EXPECT_TRUE(pPane->CreateBar(lpszName, &frame, CRect(0, 0, 150, 200), TRUE, nID, dwStyle, 0x20, 0x0F));
+        pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        return pPane;
+    }
+};
+
+struct FloatingGroups : public ::testing::Test {
+    std::unique_ptr<GroupSite> site;
+    CPoint cursor{-1000, -1000};
+    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
+                                            *p = cursor;
+                                            return TRUE;
+                                        }};
+    ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState, [](int) { return SHORT(0); }};
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> dragSeam{g_dockingSeams.drawDragRect,
+                                                                    [](const RECT*, SIZE, const RECT*, SIZE) {}};
+
+    void SetUp() override { site = std::make_unique<GroupSite>(); }
+    void TearDown() override
+    {
+        site.reset();
+        Pump();
+    }
+    static void Pump()
+    {
+        trovtest::PumpUntil([] { return false; }, 0);
+    }
+    CGroupPane* Pane(LPCTSTR lpszName, UINT nID, BOOL bMulti = TRUE) { return site->Pane(lpszName, nID, bMulti); }
+    static CRect RectOf(const CWnd* pWnd)
+    {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        return rect;
+    }
+    static CZUDPMultiMiniFrameWnd* GroupOf(const CZUDPDockingControlBar* pPane)
+    {
+        return DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pPane->GetParentMiniFrame(TRUE));
+    }
+    static CString Caption(CWnd* pFrame)
+    {
+        CString s;
+        pFrame->GetWindowText(s);
+        return s;
+    }
+    // A pane floated into a group of its own at a rectangle.
+    CZUDPMultiMiniFrameWnd* FloatAlone(CGroupPane* pPane, CRect rect)
+    {
+        EXPECT_TRUE(pPane->FloatBar(rect, ZUDP_DM_MENU, TRUE));
+        CZUDPMultiMiniFrameWnd* pGroup = GroupOf(pPane);
+        EXPECT_NE(nullptr, pGroup);
+        return pGroup;
+    }
+    // The cursor just inside the right edge of a pane, half way down.
+    void CursorNearRightEdgeOf(const CWnd* pPane)
+    {
+        const CRect r = RectOf(pPane);
+        cursor = CPoint(r.right - 3, r.top + r.Height() / 2);
+    }
+    // Two panes side by side in one group; the second joined by a drop.
+    CZUDPMultiMiniFrameWnd* GroupOfTwo(CGroupPane* a, CGroupPane* b)
+    {
+        CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+        FloatAlone(b, CRect(100, 450, 250, 580));
+        CursorNearRightEdgeOf(a);
+        EXPECT_FALSE(pGroup->DockPaneAtCursor(b));
+        Pump();
+        return pGroup;
+    }
+};
+
+} // namespace
+
+// A pane dropped near another pane's edge joins its group beside it: both
+// fill the frame's client area, each with its own caption, and the
+// frame's caption is empty.  Hiding one gives its name to the frame and
+// hides the other's caption; hiding both hides the frame, and showing one
+// brings it back.
+TEST_F(FloatingGroups, CaptionFollowsTheSingleVisiblePane)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    ASSERT_EQ(pGroup, GroupOf(b));
+    EXPECT_EQ(2, pGroup->HasHostedBar());
+    CRect rectClient;
+    pGroup->GetClientRect(&rectClient);
+    pGroup->ClientToScreen(&rectClient);
+    EXPECT_EQ(rectClient.left, RectOf(a).left);
+    EXPECT_EQ(rectClient.right, RectOf(b).right);
+    EXPECT_LT(RectOf(a).right, RectOf(b).left) << "a slider between them";
+    EXPECT_EQ(CString(""), Caption(pGroup));
+    EXPECT_GT(a->GetCaptionHeight(), 0);
+    EXPECT_GT(b->GetCaptionHeight(), 0);
+
+    b->ShowBar(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(b->IsWindowVisible());
+    EXPECT_TRUE(pGroup->IsWindowVisible());
+    EXPECT_EQ(CString("Alpha"), Caption(pGroup));
+    EXPECT_EQ(0, a->GetCaptionHeight()) << "the frame's caption stands for the pane";
+    EXPECT_EQ(rectClient.right, RectOf(a).right) << "the visible pane takes the room";
+
+    a->ShowBar(FALSE, FALSE, FALSE);
+    EXPECT_FALSE(pGroup->IsWindowVisible());
+    b->ShowBar(TRUE, FALSE, FALSE);
+    EXPECT_TRUE(pGroup->IsWindowVisible());
+    EXPECT_EQ(CString("Beta"), Caption(pGroup));
+}
+
+// A pane's drag ending beside a pane of a group: a pane that may float
+// with others joins the group; one without the style stays where it is.
+TEST_F(FloatingGroups, DragEndJoinsAGroupOnlyWithTheMultiStyle)
+{
+    for (const BOOL bMulti : {TRUE, FALSE}) {
+        SCOPED_TRACE(bMulti);
+        TearDown();
+        SetUp();
+        CGroupPane* a = Pane("Alpha", 201);
+        CGroupPane* b = Pane("Beta", 202, bMulti);
+        CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+        ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+        CZUDPMiniFrameWnd* pOwn = b->GetParentMiniFrame(TRUE);
+        CursorNearRightEdgeOf(a);
+        BOOL bDocked = TRUE;
+        b->DockByDrag(bDocked);
+        Pump();
+        EXPECT_EQ(bMulti, bDocked);
+        EXPECT_EQ(bMulti ? static_cast<CZUDPMiniFrameWnd*>(pGroup) : pOwn, b->GetParentMiniFrame(TRUE));
+        EXPECT_EQ(bMulti ? 2 : 1, pGroup->HasHostedBar());
+        EXPECT_EQ(b, CZUDPMiniFrameWnd::FindFloatingBar(202)) << "listed among the floating bars";
+    }
+}
+
+// Double-clicking a group's caption sends every pane back to its own
+// docked place.  The frame stays hidden while the panes' records name its
+// tree, so that a double click on a docked pane brings it back into the
+// group.
+TEST_F(FloatingGroups, DoubleClickReturnsEachPaneAndBack)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_TRUE(b->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    CZUDPSlider* pLeft = a->GetDefaultSlider();
+    CZUDPSlider* pRight = b->GetDefaultSlider();
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    ASSERT_EQ(2, pGroup->HasHostedBar());
+    const HWND hGroup = pGroup->m_hWnd;
+
+    pGroup->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, -2));
+    Pump();
+    EXPECT_EQ(nullptr, a->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(nullptr, b->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(pLeft, a->GetDefaultSlider());
+    EXPECT_EQ(pRight, b->GetDefaultSlider());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), a->GetDockedSide());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_RIGHT), b->GetDockedSide());
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201)) << "docked panes leave the floating bars";
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(202));
+    ASSERT_TRUE(::IsWindow(hGroup));
+    EXPECT_FALSE(pGroup->IsWindowVisible());
+
+    a->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(pGroup, GroupOf(a));
+    EXPECT_TRUE(pGroup->IsWindowVisible());
+    EXPECT_EQ(a, CZUDPMiniFrameWnd::FindFloatingBar(201));
+    EXPECT_EQ(CString("Alpha"), Caption(pGroup));
+}
+
+// The frame checks itself once a pane left: a tree without panes whose
+// root no record holds goes with its window; a root a record still holds
+// keeps the frame, hidden.
+TEST_F(FloatingGroups, AnEmptiedTreeDestroysItsFrame)
+{
+    for (const BOOL bReferenced : {FALSE, TRUE}) {
+        SCOPED_TRACE(bReferenced);
+        TearDown();
+        SetUp();
+        CGroupPane* a = Pane("Alpha", 201);
+        CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+        const HWND hGroup = pGroup->m_hWnd;
+        if (bReferenced)
+            a->StoreRecentDockInfo();
+        ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        Pump();
+        EXPECT_EQ(bReferenced, ::IsWindow(hGroup));
+        if (bReferenced) {
+            EXPECT_FALSE(::IsWindowVisible(hGroup));
+        }
+    }
+}
+
+// Another group dropped on the tab strip of a group's tabbed pane: all its
+// panes become tabs there and the emptied frame goes.  Dropped near a
+// pane's edge instead, its tree joins beside the pane with its own split.
+TEST_F(FloatingGroups, AGroupDroppedOnAnotherGivesTabsOrJoinsBeside)
+{
+    for (const BOOL bTabs : {TRUE, FALSE}) {
+        SCOPED_TRACE(bTabs);
+        TearDown();
+        SetUp();
+        // The target group: a tabbed pane holding one tab.
+        auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+        ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 300, 300), TRUE, (UINT)-1,
+                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F));
+        pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+        // Two tabs, so that the strip shows.
+        CGroupPane* t = Pane("Tab", 200);
+        CGroupPane* u = Pane("Other tab", 199);
+        ASSERT_TRUE(pTabbed->AddPaneAsTab(t, TRUE, TRUE, TRUE));
+        ASSERT_TRUE(pTabbed->AddPaneAsTab(u, TRUE, FALSE, TRUE));
+        ASSERT_TRUE(pTabbed->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
+        CZUDPMultiMiniFrameWnd* pTarget = GroupOf(pTabbed);
+        ASSERT_NE(nullptr, pTarget);
+
+        CGroupPane* x = Pane("X", 201);
+        CGroupPane* y = Pane("Y", 202);
+        CZUDPMultiMiniFrameWnd* pDropped = GroupOfTwo(x, y);
+        ASSERT_EQ(2, pDropped->HasHostedBar());
+        const HWND hDropped = pDropped->m_hWnd;
+
+        if (bTabs) {
+            CRect rectTop, rectBottom;
+            pTabbed->GetTabStripRects(rectTop, rectBottom);
+            const CRect rectStrip = rectTop.IsRectEmpty() ? rectBottom : rectTop;
+            ASSERT_FALSE(rectStrip.IsRectEmpty());
+            cursor = rectStrip.CenterPoint();
+        } else {
+            CursorNearRightEdgeOf(pTabbed);
+        }
+        EXPECT_FALSE(pTarget->DockOtherFrame(pDropped, ZUDP_DOCK_BY_DRAG_END));
+        Pump();
+        EXPECT_FALSE(::IsWindow(hDropped)) << "the emptied frame goes";
+        if (bTabs) {
+            EXPECT_EQ(4, pTabbed->GetTabCount());
+            EXPECT_TRUE(x->IsTabbed());
+            EXPECT_TRUE(y->IsTabbed());
+            EXPECT_EQ(1, pTarget->HasHostedBar());
+        } else {
+            EXPECT_EQ(3, pTarget->HasHostedBar());
+            EXPECT_EQ(pTarget, GroupOf(x));
+            EXPECT_EQ(pTarget, GroupOf(y));
+            EXPECT_LT(RectOf(pTabbed).right, RectOf(x).left);
+            EXPECT_LT(RectOf(x).right, RectOf(y).left) << "the dropped split is kept";
+        }
+    }
+}
+
+// A group dropped at a free frame edge docks there as a whole: its panes
+// end under one default slider.  The emptied frame stays hidden: the
+// panes' records name its tree as their floating place.
+TEST_F(FloatingGroups, AGroupDocksAtAFrameEdge)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    const HWND hGroup = pGroup->m_hWnd;
+    cursor = CPoint(3, 300);
+    EXPECT_FALSE(pGroup->DockToTarget(1, nullptr, ZUDP_DOCK_BY_DRAG_END));
+    Pump();
+    ASSERT_TRUE(::IsWindow(hGroup));
+    EXPECT_FALSE(::IsWindowVisible(hGroup));
+    EXPECT_EQ(0, pGroup->HasHostedBar());
+    ASSERT_NE(nullptr, a->GetDefaultSlider());
+    EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), a->GetDefaultSlider()->GetDockedSide());
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(202));
+}
+
+// A pane's own caption double click inside a group sends only that pane
+// back to its docked place; the group keeps the other pane, which now
+// lends the frame its caption.
+TEST_F(FloatingGroups, APaneDoubleClickedInAGroupGoesBackAlone)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE));
+    CZUDPSlider* pBottom = a->GetDefaultSlider();
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    ASSERT_EQ(2, pGroup->HasHostedBar());
+    a->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(nullptr, a->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(pBottom, a->GetDefaultSlider());
+    EXPECT_EQ(DWORD(CBRS_ALIGN_BOTTOM), a->GetDockedSide());
+    EXPECT_EQ(pGroup, GroupOf(b));
+    EXPECT_EQ(1, pGroup->HasHostedBar());
+    EXPECT_EQ(CString("Beta"), Caption(pGroup));
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
+    EXPECT_EQ(b, CZUDPMiniFrameWnd::FindFloatingBar(202));
+}
+
+// A group dropped on a docked tabbed pane's caption: every pane becomes
+// one of its tabs and the drop reports the group docked (its panes are
+// told so: the first takes the focus).
+TEST_F(FloatingGroups, AGroupDroppedIntoDockedTabsReportsItDocked)
+{
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 250, 300), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+    CGroupPane* t = Pane("Tab", 200);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t, TRUE, TRUE, TRUE));
+    ASSERT_TRUE(pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    CGroupPane* x = Pane("X", 201);
+    CGroupPane* y = Pane("Y", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(x, y);
+    const HWND hGroup = pGroup->m_hWnd;
+    EXPECT_FALSE(pGroup->DockToTarget(2, pTabbed, ZUDP_DOCK_BY_DRAG_END)) << "docked";
+    Pump();
+    EXPECT_EQ(3, pTabbed->GetTabCount());
+    EXPECT_TRUE(x->IsTabbed());
+    EXPECT_TRUE(y->IsTabbed());
+    EXPECT_FALSE(::IsWindow(hGroup) && ::IsWindowVisible(hGroup));
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
+}
+
+// Requests the group cannot carry out change nothing and say so.
+TEST_F(FloatingGroups, RequestsWithoutATargetChangeNothing)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    CGroupPane* c = Pane("Gamma", 203);
+    ASSERT_TRUE(c->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+    cursor = CPoint(450, 50);  // over no pane of the group and no frame edge
+    EXPECT_TRUE(pGroup->DockPaneAtCursor(c));
+    EXPECT_TRUE(pGroup->DockOtherFrame(GroupOf(c), ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_TRUE(pGroup->DockToTarget(1, nullptr, ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_TRUE(pGroup->DockToTarget(0, a, ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_TRUE(pGroup->DockOtherFrame(pGroup, ZUDP_DOCK_BY_DRAG_END));
+    EXPECT_EQ(2, pGroup->HasHostedBar());
+    EXPECT_NE(pGroup, GroupOf(c));
+    EXPECT_TRUE(pGroup->IsWindowVisible());
+}
