@@ -63,12 +63,12 @@ struct LayoutSite {
         frame.DestroyWindow();
     }
     CZUDPDockManager& Dock() { return *frame.GetDockManager(); }
-    CLayoutPane* Pane(UINT nID, int cx = 120, int cy = 120)
+    CLayoutPane* Pane(UINT nID, int cx = 120, int cy = 120, DWORD dwMore = 0)
     {
         panes.push_back(std::make_unique<CLayoutPane>());
         CLayoutPane* pPane = panes.back().get();
         EXPECT_TRUE(pPane->CreateBar("Pane", &frame, CRect(0, 0, cx, cy), TRUE, nID,
-                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwMore, 0x20, 0x0F));
         pPane->SetDockableSides(CBRS_ALIGN_ANY);
         return pPane;
     }
@@ -132,7 +132,13 @@ std::string Difference(const std::vector<BYTE>& expected, const std::vector<BYTE
 class SavedDockLayoutTest : public trovtest::RegistryTestKey {
 protected:
     std::unique_ptr<LayoutSite> site;
+    CPoint cursor{-1000, -1000};
     ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
+                                            *p = cursor;
+                                            return TRUE;
+                                        }};
+    ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState, [](int) { return SHORT(0); }};
 
     void SetUp() override
     {
@@ -509,4 +515,44 @@ TEST_F(SavedDockLayoutTest, ATabbedPaneInATreeComesBackWithItsTabs)
 
     ASSERT_TRUE(Save());
     EXPECT_EQ("", Difference(bytes, Stored()));
+}
+
+// Panes that float together are written as one floating frame with its
+// tree; after the group was broken up, applying the loaded layout brings
+// both panes back into one floating frame, side by side.
+TEST_F(SavedDockLayoutTest, AFloatingGroupComesBackAsOneFrame)
+{
+    CLayoutPane* a = site->Pane(201, 150, 200, CBRS_FLOAT_MULTI);
+    CLayoutPane* b = site->Pane(202, 150, 200, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
+    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+    CRect rectA;
+    a->GetWindowRect(&rectA);
+    cursor = CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2);
+    ASSERT_FALSE(pGroup->DockPaneAtCursor(b));
+    ASSERT_EQ(2, pGroup->HasHostedBar());
+    CRect rectGroup;
+    pGroup->GetWindowRect(&rectGroup);
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(0, IntAt(bytes, 4)) << "no docked bars";
+    EXPECT_EQ(1, IntAt(bytes, 8)) << "one floating frame";
+
+    pGroup->RemoveHostedBar(b, TRUE, FALSE);
+    b->SetParent(&site->frame);
+    ASSERT_TRUE(b->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+
+    auto* pNew = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_EQ(pNew, b->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(2, pNew->HasHostedBar());
+    CRect rect;
+    pNew->GetWindowRect(&rect);
+    EXPECT_EQ(rectGroup.TopLeft(), rect.TopLeft());
+    EXPECT_EQ(nullptr, b->GetDefaultSlider()) << "the pane left the side it was docked at";
+    EXPECT_EQ(0u, site->Sliders().size());
 }
