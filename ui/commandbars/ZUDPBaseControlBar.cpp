@@ -275,15 +275,31 @@ CString CZUDPBaseControlBar::FormatStateKey(LPCTSTR lpszSection, LPCTSTR lpszKey
     return strKey;
 }
 
+CString CZUDPBaseControlBar::PaneStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID, BOOL bJoinedForm) const
+{
+    const UINT uiControlId = m_hWnd != nullptr ? (UINT)GetDlgCtrlID() : 0;
+    if (uiID == (UINT)-1 || bJoinedForm)
+        return FormatStateKey(kPaneStateSection, kPaneStateKey, lpszProfileName, nIndex, uiID, uiControlId);
+    // Index and id are kept apart: joined, index 3 with id 0x1a and index
+    // 31 with id 0xa would share one key.
+    const CString strPath = BuildRegistrySectionPath(kPaneStateSection, lpszProfileName);
+    if (strPath.IsEmpty())
+        return CString();
+    CString strKey;
+    strKey.Format("%s%s-%d-%x", (LPCTSTR)strPath, kPaneStateKey, nIndex == -1 ? int(uiControlId) : nIndex, uiID);
+    return strKey;
+}
+
 BOOL CZUDPBaseControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
-    const CString strKey = FormatStateKey(kPaneStateSection, kPaneStateKey, lpszProfileName, nIndex, uiID,
-                                          m_hWnd != nullptr ? (UINT)GetDlgCtrlID() : 0);
+    const CString strKey = PaneStateKey(lpszProfileName, nIndex, uiID, FALSE);
     if (strKey.IsEmpty())
         return FALSE;
     CZUDPRegistryHolder holder;
     CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
-    if (!reg.Open(strKey))
+    // A state saved before index and id were kept apart is still read
+    // while no state of the new form exists.
+    if (!reg.Open(strKey) && (uiID == (UINT)-1 || !reg.Open(PaneStateKey(lpszProfileName, nIndex, uiID, TRUE))))
         return FALSE;
     DWORD dwVisible = 0;
     if (reg.Read("IsVisible", dwVisible))
@@ -294,8 +310,7 @@ BOOL CZUDPBaseControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT
 
 BOOL CZUDPBaseControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
-    const CString strKey = FormatStateKey(kPaneStateSection, kPaneStateKey, lpszProfileName, nIndex, uiID,
-                                          m_hWnd != nullptr ? (UINT)GetDlgCtrlID() : 0);
+    const CString strKey = PaneStateKey(lpszProfileName, nIndex, uiID, FALSE);
     if (strKey.IsEmpty())
         return FALSE;
     CZUDPRegistryHolder holder;

@@ -213,6 +213,12 @@ public:
     // when the profile gives no path.
     static CString FormatStateKey(LPCTSTR lpszSection, LPCTSTR lpszKeyName, LPCTSTR lpszProfileName, int nIndex,
                                   UINT uiID, UINT uiControlId);
+    // The key of the pane's own state ("IsVisible"):
+    // "<path>ZUDPBaseControlBar-<index>" without an id, else
+    // "...-<index>-<id in hex>"; bJoinedForm gives the older
+    // "...-<index><id in hex>", which is read when no key of the new
+    // form exists.
+    CString PaneStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID, BOOL bJoinedForm) const;
 
     // Set when the pane was created with a dialog as its parent.
     BOOL IsInDialog() const { return m_bInDialog; }

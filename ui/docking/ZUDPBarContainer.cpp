@@ -4,6 +4,8 @@
 #include "framework/Exceptions.h"
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
@@ -1097,26 +1099,122 @@ void CZUDPBarContainer::ReleaseIfEmpty()
 // ---------------------------------------------------------------------------
 // Archive
 
-void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar* pPane, int& nLoadedID)
+void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpPane, int& nLoadedID,
+                                      CList<int, int>& lstTabIDs)
 {
     if (ar.IsStoring()) {
-        // A pane without an id of its own (a tabbed pane) is not written:
-        // its part is saved empty.
+        // A pane without an id of its own is written as a tabbed-pane
+        // record when it is a tabbed pane with tabs; any other part without
+        // an id is saved empty.
         int nID = 0;
-        if (NodeHasWnd(pPane)) {
-            nID = pPane->GetDlgCtrlID();
-            if (nID == -1 || nID == 0xFFFF)
-                nID = 0;
+        CZUDPBaseTabbedBar* pTabbed = nullptr;
+        if (NodeHasWnd(rpPane)) {
+            nID = rpPane->GetDlgCtrlID();
+            if (nID == -1 || nID == 0xFFFF) {
+                pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, rpPane);
+                if (pTabbed == nullptr || pTabbed->GetTabCount() == 0 || pTabbed->GetTabWnd() == nullptr)
+                    pTabbed = nullptr;
+                nID = pTabbed != nullptr ? -1 : 0;
+            }
         }
         ar << nID;
+        if (pTabbed != nullptr) {
+            pTabbed->StoreTabPaneIds(ar);
+            ar.WriteObject(pTabbed);
+            ar << int32_t(pTabbed->GetStyle());
+            pTabbed->SerializeTabWindow(ar);
+        }
         return;
     }
     int nID = 0;
     ar >> nID;
-    if (nID == -1)
-        // Tabbed-pane records are not read by this tree.
-        AfxThrowArchiveException(CArchiveException::badSchema);
     nLoadedID = nID;
+    if (nID != -1)
+        return;
+    CList<UINT, UINT> ids;
+    CZUDPBaseTabbedBar::LoadTabPaneIds(ar, ids);
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, ar.ReadOwnedObject(RUNTIME_CLASS(CZUDPBaseTabbedBar)));
+    if (pTabbed == nullptr)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    int32_t nStyle = 0;
+    try {
+        ar >> nStyle;
+    } catch (...) {
+        delete pTabbed;
+        throw;
+    }
+    // The pane stays a child whatever the archive says.
+    const DWORD dwStyle =
+        (DWORD(nStyle) & ~DWORD(WS_POPUP | WS_CAPTION | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE)) | WS_CHILD;
+    pTabbed->SetAutoDestroy(TRUE);
+    // Creation takes the docked rect as the place it floated at last; the
+    // archive's own floating rect is kept.
+    const CRect rectFloating = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
+    CWnd* pSite = GetDockSite();
+    if (!NodeHasWnd(pSite) ||
+        !pTabbed->CreateBar("", pSite, pTabbed->GetRecentDockedRect(), TRUE, (UINT)-1, dwStyle, 0, 0x0F)) {
+        // No window: the tab data is stepped over and the part stays empty.
+        if (pTabbed->GetSafeHwnd() != nullptr)
+            pTabbed->DestroyWindow();
+        else
+            delete pTabbed;
+        CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*> scratch;
+        int nActive = 0, nLocation = 0;
+        CZUDPBaseTabWnd::ReadSavedTabs(ar, scratch, nActive, nLocation);
+        while (!scratch.IsEmpty())
+            delete scratch.RemoveHead();
+        nLoadedID = 0;
+        return;
+    }
+    pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect = rectFloating;
+    try {
+        pTabbed->SerializeTabWindow(ar);
+    } catch (...) {
+        pTabbed->DestroyWindow();
+        throw;
+    }
+    rpPane = pTabbed;
+    lstTabIDs.RemoveAll();
+    for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;)
+        lstTabIDs.AddTail(int(ids.GetNext(pos)));
+}
+
+CZUDPDockingControlBar* CZUDPBarContainer::FindPaneByTabId(UINT nID) const
+{
+    if (m_pFirst != nullptr && m_lstFirstTabIDs.Find(int(nID)) != nullptr)
+        return m_pFirst;
+    if (m_pSecond != nullptr && m_lstSecondTabIDs.Find(int(nID)) != nullptr)
+        return m_pSecond;
+    CZUDPDockingControlBar* pPane = m_pFirstNode != nullptr ? m_pFirstNode->FindPaneByTabId(nID) : nullptr;
+    if (pPane == nullptr && m_pSecondNode != nullptr)
+        pPane = m_pSecondNode->FindPaneByTabId(nID);
+    return pPane;
+}
+
+const CList<int, int>* CZUDPBarContainer::GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const
+{
+    if (pPane == nullptr)
+        return nullptr;
+    if (m_pFirst == pPane && !m_lstFirstTabIDs.IsEmpty())
+        return &m_lstFirstTabIDs;
+    if (m_pSecond == pPane && !m_lstSecondTabIDs.IsEmpty())
+        return &m_lstSecondTabIDs;
+    const CList<int, int>* pIds = m_pFirstNode != nullptr ? m_pFirstNode->GetLoadedTabIds(pPane) : nullptr;
+    if (pIds == nullptr && m_pSecondNode != nullptr)
+        pIds = m_pSecondNode->GetLoadedTabIds(pPane);
+    return pIds;
+}
+
+void CZUDPBarContainer::CollectLoadedTabbedPanes(CObList& list) const
+{
+    if (m_pFirst != nullptr && !m_lstFirstTabIDs.IsEmpty())
+        list.AddTail(m_pFirst);
+    if (m_pSecond != nullptr && !m_lstSecondTabIDs.IsEmpty())
+        list.AddTail(m_pSecond);
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->CollectLoadedTabbedPanes(list);
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->CollectLoadedTabbedPanes(list);
 }
 
 void CZUDPBarContainer::Serialize(CArchive& ar) { LoadSubtree(ar, 0); }
@@ -1125,8 +1223,8 @@ void CZUDPBarContainer::LoadSubtree(CArchive& ar, int nDepth)
 {
     if (nDepth > kMaxLoadDepth)
         AfxThrowArchiveException(CArchiveException::badIndex);
-    SerializePart(ar, m_pFirst, m_nLoadedFirstID);
-    SerializePart(ar, m_pSecond, m_nLoadedSecondID);
+    SerializePart(ar, m_pFirst, m_nLoadedFirstID, m_lstFirstTabIDs);
+    SerializePart(ar, m_pSecond, m_nLoadedSecondID, m_lstSecondTabIDs);
     if (ar.IsStoring()) {
         if (m_pSlider != nullptr) {
             ar << m_pSlider->GetSliderID();

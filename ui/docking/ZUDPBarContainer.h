@@ -86,6 +86,13 @@ public:
     void SetSubNode(CZUDPBarContainer* pNode, BOOL bFirst);
     void SetManager(CZUDPBarContainerManager* pManager, BOOL bWholeSubtree = TRUE);
     BOOL SetPaneById(int nID, CZUDPDockingControlBar* pPane);
+    // The pane of a part whose loaded tab ids hold the id (a tabbed pane
+    // made by a load, still without its tabs), or null.
+    CZUDPDockingControlBar* FindPaneByTabId(UINT nID) const;
+    // The tab ids loaded for the part that holds the pane; null when none.
+    const CList<int, int>* GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const;
+    // Appends the tabbed panes a load made in this subtree.
+    void CollectLoadedTabbedPanes(CObList& list) const;
     // Kinds: 0 the node whose first pane is the object, 1 second pane,
     // 2 slider, 3 the node itself.
     CZUDPBarContainer* FindNode(const CObject* pObject, int nKind);
@@ -140,7 +147,7 @@ protected:
     void MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
     void MoveSliderWnd(const CRect& rect, HDWP& hdwp);
     void MarkReleased();
-    void SerializePart(CArchive& ar, CZUDPDockingControlBar* pPane, int& nLoadedID);
+    void SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpPane, int& nLoadedID, CList<int, int>& lstTabIDs);
     void LoadSubtree(CArchive& ar, int nDepth);
 
     CZUDPDockingControlBar* m_pFirst = nullptr;

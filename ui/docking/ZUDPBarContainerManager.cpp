@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
@@ -754,45 +755,102 @@ void CZUDPBarContainerManager::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         m_pRoot->ReleaseEmptyNodes();
         m_pRoot->Serialize(ar);
-        // Only panes with an id of their own are written, and counted.
+        // Panes with an id of their own are written by it; a tabbed pane
+        // without one by -1 and its first tab's id.  Panes with neither are
+        // neither written nor counted.
         CList<int, int> ids;
         for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
             CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
             if (!TreeHasWnd(pPane))
                 continue;
             const int nID = pPane->GetDlgCtrlID();
-            if (nID != -1 && nID != 0xFFFF && nID != 0)
+            if (nID != -1 && nID != 0xFFFF && nID != 0) {
                 ids.AddTail(nID);
+                continue;
+            }
+            CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+            for (int i = 0; pTabbed != nullptr && i < pTabbed->GetTabCount(); ++i) {
+                CWnd* pTab = pTabbed->GetTabPane(i, TRUE);
+                if (TreeHasWnd(pTab) && pTab->GetDlgCtrlID() != -1 && pTab->GetDlgCtrlID() != 0) {
+                    ids.AddTail(-1);
+                    ids.AddTail(pTab->GetDlgCtrlID());
+                    break;
+                }
+            }
         }
-        ar << int(ids.GetCount());
+        int nCount = 0;
+        for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;)
+            nCount += ids.GetNext(pos) != -1;
+        ar << nCount;
         for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;)
             ar << ids.GetNext(pos);
         return;
     }
-    m_pRoot->Serialize(ar);
-    CWnd* pOwner = m_pDockSite;
-    if (m_pDefaultSlider == nullptr && TreeHasWnd(m_pDockSite) && m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)))
-        pOwner = m_pDockSite->GetParent();
-    CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pOwner);
-    if (pDockManager == nullptr)
-        AfxThrowArchiveException(CArchiveException::none);
-    int nCount = 0;
-    ar >> nCount;
-    if (nCount <= 0)
+    try {
+        m_pRoot->Serialize(ar);
+        CWnd* pOwner = m_pDockSite;
+        if (m_pDefaultSlider == nullptr && TreeHasWnd(m_pDockSite) &&
+            m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)))
+            pOwner = m_pDockSite->GetParent();
+        CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pOwner);
+        if (pDockManager == nullptr)
+            AfxThrowArchiveException(CArchiveException::none);
+        int nCount = 0;
+        ar >> nCount;
+        if (nCount <= 0)
+            return;
+        if (nCount > kMaxLoadedPanes)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        ar.CheckCount(ULONGLONG(nCount), 4);
+        for (int i = 0; i < nCount; ++i) {
+            int nID = 0;
+            ar >> nID;
+            if (nID == -1) {
+                int nTabID = 0;
+                ar >> nTabID;
+                CZUDPDockingControlBar* pTabbed = m_pRoot->FindPaneByTabId(UINT(nTabID));
+                if (pTabbed != nullptr && !IsPaneListed(pTabbed))
+                    m_lstPanes.AddTail(pTabbed);
+                continue;
+            }
+            CZUDPDockingControlBar* pPane =
+                DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDockManager->LocateBarById(UINT(nID), TRUE));
+            if (pPane == nullptr || IsPaneListed(pPane))
+                continue;
+            m_lstPanes.AddTail(pPane);
+            m_pRoot->SetPaneById(nID, pPane);
+        }
+    } catch (...) {
+        DestroyLoadedTabbedPanes();
+        throw;
+    }
+}
+
+CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneByTabId(UINT nID) const
+{
+    return m_pRoot != nullptr ? m_pRoot->FindPaneByTabId(nID) : nullptr;
+}
+
+const CList<int, int>* CZUDPBarContainerManager::GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const
+{
+    return m_pRoot != nullptr ? m_pRoot->GetLoadedTabIds(pPane) : nullptr;
+}
+
+void CZUDPBarContainerManager::DestroyLoadedTabbedPanes()
+{
+    if (m_pRoot == nullptr)
         return;
-    if (nCount > kMaxLoadedPanes)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    ar.CheckCount(ULONGLONG(nCount), 4);
-    for (int i = 0; i < nCount; ++i) {
-        int nID = 0;
-        ar >> nID;
-        if (nID == -1)
-            AfxThrowArchiveException(CArchiveException::badSchema);
-        CZUDPDockingControlBar* pPane =
-            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDockManager->LocateBarById(UINT(nID), TRUE));
-        if (pPane == nullptr || IsPaneListed(pPane))
+    CObList panes;
+    m_pRoot->CollectLoadedTabbedPanes(panes);
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, panes.GetNext(pos));
+        // Only a pane the load made: no id of its own and no tabs yet.
+        if (!TreeHasWnd(pTabbed) || pTabbed->GetDlgCtrlID() != -1 || pTabbed->GetTabCount() != 0)
             continue;
-        m_lstPanes.AddTail(pPane);
-        m_pRoot->SetPaneById(nID, pPane);
+        m_pRoot->RemovePane(pTabbed);
+        POSITION posListed = m_lstPanes.Find(pTabbed);
+        if (posListed != nullptr)
+            m_lstPanes.RemoveAt(posListed);
+        pTabbed->DestroyWindow();
     }
 }

@@ -92,6 +92,13 @@ public:
     // Appends the visible panes, then the visible sliders, in list order.
     void CollectPanesAndSliders(CObList* pPanes, CObList* pSliders) const;
     BOOL IsPaneListed(const CZUDPDockingControlBar* pPane) const;
+    // A tabbed pane a load made, found by one of the tab ids it recorded.
+    CZUDPDockingControlBar* FindPaneByTabId(UINT nID) const;
+    // The tab ids a load recorded for a tabbed pane of the tree, or null.
+    const CList<int, int>* GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const;
+    // The tabbed panes a load made and that never got their tabs go
+    // (a damaged layout, or one not applied).
+    void DestroyLoadedTabbedPanes();
     CZUDPBarContainer* GetRoot() const { return m_pRoot; }
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
     CRuntimeClass* GetNodeClass() const { return m_pNodeClass; }

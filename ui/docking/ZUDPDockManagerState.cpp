@@ -19,6 +19,7 @@
 #include "framework/win/FrameWnd.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -94,6 +95,9 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
     CZUDPBarContainerManager* pManager = pSlider != nullptr ? pSlider->GetManager() : nullptr;
     if (pManager == nullptr)
         return nullptr;
+    // A tabbed pane the load made is known by the tab ids it recorded.
+    if (CZUDPDockingControlBar* pLoaded = pManager->FindPaneByTabId(nID))
+        return pLoaded;
     for (POSITION pos = pManager->GetPanes().GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->GetPanes().GetNext(pos));
         if (!LayoutHasWnd(pPane))
@@ -142,6 +146,22 @@ void TakeOutOfTabbedPane(CZUDPDockingControlBar* pPane, CFrameWnd* pFrame)
     pPane->SetCaptionVisible(TRUE);
 }
 
+// A pane leaves the place it holds now (floating frame, auto-hide strip,
+// tabbed pane or layout tree) for the frame.
+void TakeOutOfPlace(CZUDPDockingControlBar* pPane, CFrameWnd* pFrame, BOOL bDestroyEmptyFrame)
+{
+    if (CZUDPMiniFrameWnd* pMiniFrame = pPane->GetParentMiniFrame(TRUE)) {
+        pMiniFrame->RemoveHostedBar(pPane, bDestroyEmptyFrame, FALSE);
+        pPane->SetParent(pFrame);
+    } else if (pPane->IsAutoHideMode()) {
+        LeaveAutoHideForLayout(pPane);
+    } else if (pPane->GetParentTabbedBar() != nullptr) {
+        TakeOutOfTabbedPane(pPane, pFrame);
+    } else {
+        pPane->UndockBar(FALSE);
+    }
+}
+
 // What a loaded archive describes, held until it was read whole.
 struct DockLayoutDescription {
     struct TabData {
@@ -178,6 +198,9 @@ struct DockLayoutDescription {
             if (LayoutHasWnd(pFrame))
                 pFrame->DestroyWindow();
         frames.clear();
+        for (CZUDPSlider* pSlider : sliders)
+            if (pSlider->GetManager() != nullptr)
+                pSlider->GetManager()->DestroyLoadedTabbedPanes();
         for (CZUDPSlider* pSlider : sliders)
             if (LayoutHasWnd(pSlider))
                 pSlider->DestroyWindow();  // deletes itself
@@ -527,16 +550,7 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         if (!LayoutHasWnd(pPane) || m_lstRestoredHiddenBars.Find(pPane->GetSafeHwnd()) != nullptr ||
             layout.IsBound(pPane))
             continue;
-        if (CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame(TRUE)) {
-            pFrame->RemoveHostedBar(pPane, FALSE, FALSE);
-            pPane->SetParent(m_pFrame);
-        } else if (pPane->IsAutoHideMode()) {
-            LeaveAutoHideForLayout(pPane);
-        } else if (pPane->GetParentTabbedBar() != nullptr) {
-            TakeOutOfTabbedPane(pPane, m_pFrame);
-        } else {
-            pPane->UndockBar(FALSE);
-        }
+        TakeOutOfPlace(pPane, m_pFrame, FALSE);
         pPane->ShowWindow(SW_HIDE);
         AddHiddenBar(pPane);
     }
@@ -654,14 +668,23 @@ void CZUDPDockManager::ApplyLoadedState()
     struct RestoringScope {
         CZUDPDockManager* pManager;
         BOOL bWasSuspended;
-        explicit RestoringScope(CZUDPDockManager* p) : pManager(p), bWasSuspended(p->m_bLayoutSuspended)
+        BOOL bWasHeld;
+        explicit RestoringScope(CZUDPDockManager* p)
+            : pManager(p), bWasSuspended(p->m_bLayoutSuspended), bWasHeld(g_suspendDockLayout)
         {
             g_restoringDockLayout = TRUE;
+            // Bars move one by one below: the frame is laid out once, after.
             p->m_bLayoutSuspended = TRUE;
+            g_suspendDockLayout = TRUE;
+        }
+        void EndSuspension()
+        {
+            pManager->m_bLayoutSuspended = bWasSuspended;
+            g_suspendDockLayout = bWasHeld;
         }
         ~RestoringScope()
         {
-            pManager->m_bLayoutSuspended = bWasSuspended;
+            EndSuspension();
             g_restoringDockLayout = FALSE;
         }
     } restoring(this);
@@ -766,12 +789,37 @@ void CZUDPDockManager::ApplyLoadedState()
             pSlider->AddPane(pPane);
             pSlider->ShowPane(pPane, bVisible);
         }
-        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane)) {
-            if (pTabbed->GetTabCount() > 0) {
-                pTabbed->ApplyRestoredTabs(FALSE);
-                pTabbed->RefreshPlacement();
-            }
+        // A tabbed pane the load made takes its tabs back.
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+        CZUDPSlider* pSlider = pPane->GetDefaultSlider();
+        const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
+                                          ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
+                                          : nullptr;
+        if (pIds == nullptr)
+            continue;
+        std::vector<int> ids;
+        for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
+            ids.push_back(pIds->GetNext(p));
+        for (int nID : ids) {
+            CZUDPDockingControlBar* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE));
+            if (!LayoutHasWnd(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
+                pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+                continue;
+            TakeOutOfPlace(pTab, m_pFrame, TRUE);
+            pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
         }
+        if (pTabbed->GetTabCount() > 0) {
+            pTabbed->ApplyRestoredTabs(FALSE);
+            pTabbed->RefreshPlacement();
+        }
+    }
+
+    // The trees take their shares from the panes' saved rectangles, so
+    // that the splits come back where they were.
+    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstLoadedBars.GetNext(pos));
+        if (LayoutHasWnd(pSlider) && pSlider->GetManager() != nullptr && pSlider->GetManager()->GetRoot() != nullptr)
+            pSlider->GetManager()->GetRoot()->StorePercentages();
     }
 
     // 7. The loaded bars join the list; the frame is laid out.
@@ -781,7 +829,7 @@ void CZUDPDockManager::ApplyLoadedState()
         if (LayoutHasWnd(pBar) && m_lstBars.Find(pBar) == nullptr)
             RegisterBar(pBar, TRUE);
     }
-    m_bLayoutSuspended = restoring.bWasSuspended;
+    restoring.EndSuspension();
     LayoutDockedBars(nullptr);
 
     // 8-9. Auto-hidden panes go back on their strips.
@@ -840,6 +888,13 @@ void CZUDPDockManager::ApplyLoadedState()
                 pTabbed->DestroyWindow();
             }
         }
+    }
+
+    // Tabbed panes the load made that got no tab go as well.
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstBars.GetNext(pos));
+        if (LayoutHasWnd(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
+            pSlider->GetManager()->DestroyLoadedTabbedPanes();
     }
 
     // 12.

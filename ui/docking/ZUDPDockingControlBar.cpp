@@ -800,7 +800,8 @@ void CZUDPDockingControlBar::Serialize(CArchive& ar)
             StoreRecentDockedRect();
         const CRect& f = info.m_rectRecentFloatingRect;
         ar << (int)f.left << (int)f.top << (int)f.right << (int)f.bottom;
-        const CRect& d = m_rectRecentDocked;
+        // The record's docked rect, just refreshed for a docked pane.
+        const CRect& d = info.m_recentDockedInfo.m_rectDockedRect;
         ar << (int)d.left << (int)d.top << (int)d.right << (int)d.bottom;
         ar << (int)(IsFloating() ? 1 : 0);
         return;

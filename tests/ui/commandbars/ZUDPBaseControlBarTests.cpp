@@ -61,7 +61,7 @@ protected:
 
 } // namespace
 
-// "IsVisible" is a REG_DWORD under "ZUDPBaseControlBar-<index>[<id>]": the
+// "IsVisible" is a REG_DWORD under "ZUDPBaseControlBar-<index>[-<id>]": the
 // index -1 stands for the control id (decimal), an id follows in hex.
 TEST_F(PaneRegistryTest, VisibilityIsSavedUnderTheKeyOfIndexAndId)
 {
@@ -69,7 +69,7 @@ TEST_F(PaneRegistryTest, VisibilityIsSavedUnderTheKeyOfIndexAndId)
         int index;
         UINT id;
         const char* key;
-    } rows[] = {{-1, (UINT)-1, "ZUDPBaseControlBar-66"}, {3, 0x1A, "ZUDPBaseControlBar-31a"}, {2, 0x40, "ZUDPBaseControlBar-240"}};
+    } rows[] = {{-1, (UINT)-1, "ZUDPBaseControlBar-66"}, {3, 0x1A, "ZUDPBaseControlBar-3-1a"}, {2, 0x40, "ZUDPBaseControlBar-2-40"}};
     for (const Row& row : rows) {
         ASSERT_TRUE(m_pane.SaveBarState(m_profile, row.index, row.id)) << row.key;
         DWORD type = 0;
@@ -79,6 +79,29 @@ TEST_F(PaneRegistryTest, VisibilityIsSavedUnderTheKeyOfIndexAndId)
     m_pane.ShowWindow(SW_HIDE);
     ASSERT_TRUE(m_pane.SaveBarState(m_profile, -1, (UINT)-1));
     EXPECT_EQ(Dword(0), ReadRaw("ZUDPBaseControlBar-66", "IsVisible"));
+}
+
+// Index 3 with id 0x1a and index 31 with id 0xa keep states of their own.
+// A state saved in the older joined form ("-31a") is read while no state
+// of the new form exists, and a save then writes the new form.
+TEST_F(PaneRegistryTest, IndexAndIdKeysNeverCollide)
+{
+    ASSERT_TRUE(m_pane.SaveBarState(m_profile, 3, 0x1A));
+    m_pane.ShowWindow(SW_HIDE);
+    ASSERT_TRUE(m_pane.SaveBarState(m_profile, 31, 0xA));
+    EXPECT_EQ(Dword(1), ReadRaw("ZUDPBaseControlBar-3-1a", "IsVisible"));
+    EXPECT_EQ(Dword(0), ReadRaw("ZUDPBaseControlBar-31-a", "IsVisible"));
+    EXPECT_FALSE(RawKeyExists("ZUDPBaseControlBar-31a"));
+    ASSERT_TRUE(m_pane.LoadBarState(m_profile, 3, 0x1A));
+    EXPECT_TRUE(m_pane.GetSavedVisibility());
+    ASSERT_TRUE(m_pane.LoadBarState(m_profile, 31, 0xA));
+    EXPECT_FALSE(m_pane.GetSavedVisibility());
+
+    WriteRaw("ZUDPBaseControlBar-72b", "IsVisible", REG_DWORD, Dword(1));
+    CZUDPBaseControlBar older;
+    ASSERT_TRUE(older.LoadBarState(m_profile, 7, 0x2B));
+    EXPECT_TRUE(older.GetSavedVisibility());
+    EXPECT_FALSE(older.LoadBarState(m_profile, 7, 0x2C)) << "no key in either form";
 }
 
 TEST_F(PaneRegistryTest, LoadingReadsTheSavedVisibilityAndAMissingKeyChangesNothing)

@@ -740,7 +740,7 @@ TEST_F(BarRegistryTest, SaveWritesTheEightValues)
     EXPECT_EQ(Bytes({0}), ReadRaw(key, "IsFloating"));
     EXPECT_EQ(Bytes({77}), ReadRaw(key, "MRUWidth"));
     EXPECT_EQ(Bytes({0}), ReadRaw(key, "PinState"));
-    EXPECT_EQ(Bytes({1}), ReadRaw("ZUDPBaseControlBar-31a", "IsVisible"));
+    EXPECT_EQ(Bytes({1}), ReadRaw("ZUDPBaseControlBar-3-1a", "IsVisible"));
 
     // Floating: the frame's rectangle and the floating flag.
     ASSERT_TRUE(first.FloatBar(CRect(200, 200, 320, 240), ZUDP_DM_MENU, TRUE));

@@ -305,7 +305,9 @@ TEST_F(PaneFixture, ArchiveRoundTripAndShortRead)
         pane->Serialize(ar);
     }
     ASSERT_EQ(8u + 16u + 16u + 4u, (unsigned)file.GetLength());
-    const CRect docked = pane->GetRecentDockedRect();
+    // The docked rect written is the record's, refreshed from the window
+    // when the pane stored itself.
+    const CRect docked = pane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect;
 
     CZUDPDockingControlBar loaded;
     file.SeekToBegin();

@@ -420,7 +420,7 @@ TEST(LayoutTreeTest, LoadingChecksTheArchive)
         int cause;
     } rows[] = {
         {"short", archive({0, 0}), CArchiveException::endOfFile},
-        {"tabbed part", archive({-1}), CArchiveException::badSchema},
+        {"a tabbed-pane record cut short", archive({-1}), CArchiveException::endOfFile},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,6 +8,8 @@
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
@@ -18,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -58,12 +63,12 @@ struct LayoutSite {
         frame.DestroyWindow();
     }
     CZUDPDockManager& Dock() { return *frame.GetDockManager(); }
-    CLayoutPane* Pane(UINT nID, int cx = 120, int cy = 120)
+    CLayoutPane* Pane(UINT nID, int cx = 120, int cy = 120, DWORD dwMore = 0)
     {
         panes.push_back(std::make_unique<CLayoutPane>());
         CLayoutPane* pPane = panes.back().get();
         EXPECT_TRUE(pPane->CreateBar("Pane", &frame, CRect(0, 0, cx, cy), TRUE, nID,
-                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwMore, 0x20, 0x0F));
         pPane->SetDockableSides(CBRS_ALIGN_ANY);
         return pPane;
     }
@@ -102,10 +107,38 @@ int32_t IntAt(const std::vector<BYTE>& bytes, size_t offset)
     return v;
 }
 
+// Where two archives first differ, with the bytes around it; empty when
+// they are the same.
+std::string Difference(const std::vector<BYTE>& expected, const std::vector<BYTE>& actual)
+{
+    if (expected == actual)
+        return std::string();
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    std::string text = "sizes " + std::to_string(expected.size()) + "/" + std::to_string(actual.size()) +
+                       ", first difference at " + std::to_string(i) + ":";
+    for (const std::vector<BYTE>* pBytes : {&expected, &actual}) {
+        text += "\n";
+        for (size_t j = i - std::min<size_t>(i, 8); j < std::min(pBytes->size(), i + 24); ++j) {
+            char hex[4];
+            std::snprintf(hex, sizeof(hex), "%02x ", (*pBytes)[j]);
+            text += hex;
+        }
+    }
+    return text;
+}
+
 class SavedDockLayoutTest : public trovtest::RegistryTestKey {
 protected:
     std::unique_ptr<LayoutSite> site;
+    CPoint cursor{-1000, -1000};
     ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
+                                            *p = cursor;
+                                            return TRUE;
+                                        }};
+    ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState, [](int) { return SHORT(0); }};
 
     void SetUp() override
     {
@@ -194,7 +227,7 @@ TEST_F(SavedDockLayoutTest, DockedPanesAndSlidersComeBackAndSaveTheSameBytes)
     EXPECT_LT(ra.top, rb.top) << "the first pane stays above the second";
 
     ASSERT_TRUE(Save());
-    EXPECT_EQ(bytes, Stored());
+    EXPECT_EQ("", Difference(bytes, Stored()));
 }
 
 // A pane hidden in its slider comes back hidden in the same slider.
@@ -437,4 +470,89 @@ TEST_F(SavedDockLayoutTest, AutoHideRecordsKeepTheStripFlags)
     EXPECT_TRUE(info.m_bLastInGroup);
     EXPECT_TRUE(info.m_lstSiblingBars.IsEmpty());
     Dock().UnregisterBar(pCarrier, TRUE);
+}
+
+// A tabbed pane (no id of its own) beside a pane is written inside its
+// slider's tree with its tab ids, object and tab data.  The load makes a
+// new tabbed pane there; applying gives it its tabs back in their order
+// (out of wherever they went), and the old tabbed pane goes.
+TEST_F(SavedDockLayoutTest, ATabbedPaneInATreeComesBackWithItsTabs)
+{
+    CLayoutPane* a = site->Pane(101);
+    ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 150, 150), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    CLayoutPane* t1 = site->Pane(121);
+    CLayoutPane* t2 = site->Pane(122);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t1, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t2, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
+    site->frame.RecalcLayout();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(3, IntAt(bytes, 4)) << "the slider, the pane and the tabbed pane by its first tab";
+    EXPECT_EQ(Ints({1, -1, 121}), std::vector<BYTE>(bytes.end() - 32, bytes.end() - 20));
+
+    // The second tab leaves its group for the right side.
+    HWND hOldTabbed = pTabbed->GetSafeHwnd();
+    ASSERT_TRUE(pTabbed->RemovePane(t2));
+    t2->SetParent(&site->frame);
+    ASSERT_TRUE(t2->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+
+    CZUDPBaseTabbedBar* pNew = t1->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_EQ(pNew, t2->GetParentTabbedBar());
+    ASSERT_EQ(2, pNew->GetTabCount());
+    EXPECT_EQ(t1, pNew->GetTabPane(0, TRUE));
+    EXPECT_EQ(t2, pNew->GetTabPane(1, TRUE));
+    EXPECT_FALSE(::IsWindow(hOldTabbed)) << "the old tabbed pane went with its last tab";
+    ASSERT_NE(nullptr, a->GetDefaultSlider());
+    EXPECT_EQ(a->GetDefaultSlider(), pNew->GetDefaultSlider());
+    EXPECT_EQ(1u, site->Sliders().size()) << "the right side's slider went";
+
+    ASSERT_TRUE(Save());
+    EXPECT_EQ("", Difference(bytes, Stored()));
+}
+
+// Panes that float together are written as one floating frame with its
+// tree; after the group was broken up, applying the loaded layout brings
+// both panes back into one floating frame, side by side.
+TEST_F(SavedDockLayoutTest, AFloatingGroupComesBackAsOneFrame)
+{
+    CLayoutPane* a = site->Pane(201, 150, 200, CBRS_FLOAT_MULTI);
+    CLayoutPane* b = site->Pane(202, 150, 200, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
+    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+    CRect rectA;
+    a->GetWindowRect(&rectA);
+    cursor = CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2);
+    ASSERT_FALSE(pGroup->DockPaneAtCursor(b));
+    ASSERT_EQ(2, pGroup->HasHostedBar());
+    CRect rectGroup;
+    pGroup->GetWindowRect(&rectGroup);
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(0, IntAt(bytes, 4)) << "no docked bars";
+    EXPECT_EQ(1, IntAt(bytes, 8)) << "one floating frame";
+
+    pGroup->RemoveHostedBar(b, TRUE, FALSE);
+    b->SetParent(&site->frame);
+    ASSERT_TRUE(b->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+
+    auto* pNew = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pNew);
+    EXPECT_EQ(pNew, b->GetParentMiniFrame(TRUE));
+    EXPECT_EQ(2, pNew->HasHostedBar());
+    CRect rect;
+    pNew->GetWindowRect(&rect);
+    EXPECT_EQ(rectGroup.TopLeft(), rect.TopLeft());
+    EXPECT_EQ(nullptr, b->GetDefaultSlider()) << "the pane left the side it was docked at";
+    EXPECT_EQ(0u, site->Sliders().size());
 }

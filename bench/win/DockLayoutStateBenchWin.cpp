@@ -1,0 +1,211 @@
+// trov_dock_layout_bench: a frame's docking layout of 50 panes (27 docked
+// in trees on four sides, 10 as tabs of 5 tabbed panes, 5 floating and 8
+// auto-hidden) saved and loaded through the dock manager, against bare
+// RegCreateKeyEx / RegSetValueEx and RegOpenKeyEx / RegQueryValueEx of
+// exactly the keys, values and bytes the library wrote (read back from the
+// registry after a library save).  Goal: 2 or less.
+//
+// Run under Wine:
+//
+//   trov_dock_layout_bench [ROUNDS]      (default 7 rounds)
+//
+// The library side is SaveState then LoadState (which reads the archive and
+// makes the sliders and floating frames it names); the loaded layout is
+// applied outside the timing so that every round starts from the same
+// frame (its time is printed for information).  Both sides are warmed up and run in alternating rounds; each
+// round's ratio library / bare is printed with the median.  Everything is
+// written below HKCU\Software\TROVconf Tests\DockLayoutBench and removed at
+// the end.
+#include "bench/win/RegistryBaseline.h"
+#include "framework/String.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kRoot = "Software\\TROVconf Tests\\DockLayoutBench";
+const char* const kBareRoot = "Software\\TROVconf Tests\\DockLayoutBench-Bare";
+
+double Now()
+{
+    LARGE_INTEGER counter, frequency;
+    ::QueryPerformanceCounter(&counter);
+    ::QueryPerformanceFrequency(&frequency);
+    return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+class CBenchPane : public CZUDPDockingControlBar {};
+
+struct Layout {
+    CZUDPFrameWnd frame;
+    std::vector<std::unique_ptr<CBenchPane>> panes;
+    std::vector<CZUDPTabbedControlBar*> tabbed;  // delete themselves
+    std::vector<CZUDPSlider*> carriers;
+
+    CBenchPane* Pane(UINT nID)
+    {
+        panes.push_back(std::make_unique<CBenchPane>());
+        CBenchPane* pPane = panes.back().get();
+        CString name;
+        name.Format("Pane %u", nID);
+        if (!pPane->CreateBar(name, &frame, CRect(0, 0, 140, 120), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20,
+                              0x0F))
+            std::abort();
+        pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        return pPane;
+    }
+
+    BOOL Build()
+    {
+        if (!frame.CreateEx(0, nullptr, "Docking layout", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1400, 1000), nullptr, 0))
+            return FALSE;
+        CZUDPDockManager& dock = *frame.GetDockManager();
+        dock.EnableDocking(CBRS_ALIGN_ANY);
+        dock.EnableAutoHidePanes(CBRS_ALIGN_ANY);
+        UINT nID = 100;
+        // 27 docked panes: a tree of 7 on each side but one of 6.
+        const DWORD sides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+        for (int s = 0; s < 4; ++s) {
+            const int nCount = s == 3 ? 6 : 7;
+            CBenchPane* pFirst = Pane(nID++);
+            pFirst->DockToFrameSide(sides[s], nullptr, FALSE);
+            CBenchPane* pPrev = pFirst;
+            for (int i = 1; i < nCount; ++i) {
+                CBenchPane* pPane = Pane(nID++);
+                const DWORD dwBeside =
+                    (sides[s] == CBRS_ALIGN_LEFT || sides[s] == CBRS_ALIGN_RIGHT) ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+                pPane->DockBesidePane(i % 2 ? pPrev : pFirst, dwBeside);
+                pPrev = pPane;
+            }
+        }
+        // 5 tabbed panes of two tabs each, docked beside the left group.
+        for (int t = 0; t < 5; ++t) {
+            auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+            if (!pTabbed->CreateBar("", &frame, CRect(0, 0, 160, 140), TRUE, (UINT)-1,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+                std::abort();
+            tabbed.push_back(pTabbed);
+            pTabbed->AddPaneAsTab(Pane(nID++), TRUE, FALSE, TRUE);
+            pTabbed->AddPaneAsTab(Pane(nID++), TRUE, FALSE, TRUE);
+            pTabbed->DockBesidePane(panes.front().get(), CBRS_ALIGN_BOTTOM);
+        }
+        // 5 floating panes.
+        for (int f = 0; f < 5; ++f)
+            Pane(nID++)->FloatBar(CRect(300 + 40 * f, 200 + 30 * f, 480 + 40 * f, 380 + 30 * f), ZUDP_DM_MENU, TRUE);
+        // 8 auto-hidden panes, each on a strip of its side.
+        for (int a = 0; a < 8; ++a) {
+            CBenchPane* pPane = Pane(nID++);
+            pPane->DockToFrameSide(sides[a % 4], nullptr, FALSE);
+            dock.AddAutoHideBar(pPane);
+            auto* pCarrier = new CZUDPSlider;
+            pCarrier->Init(TRUE, &frame);
+            if (!pCarrier->CreateSlider(0, CZUDPSlider::kVertical, CRect(0, 0, 4, 40), &frame, -1))
+                std::abort();
+            pCarrier->SetCarriedPane(pPane);
+            dock.RegisterBar(pCarrier, TRUE, TRUE);
+            carriers.push_back(pCarrier);
+        }
+        frame.RecalcLayout();
+        return TRUE;
+    }
+    ~Layout()
+    {
+        for (CZUDPSlider* pCarrier : carriers) {
+            frame.GetDockManager()->UnregisterBar(pCarrier, TRUE);
+        }
+        for (auto& pane : panes)
+            if (::IsWindow(pane->GetSafeHwnd()))
+                pane->DestroyWindow();
+        frame.DestroyWindow();
+    }
+};
+
+double g_saveTime = 0;
+double g_applyTime = 0;
+
+double LibrarySaveLoad(CZUDPDockManager& dock, const CString& profile)
+{
+    const double start = Now();
+    if (!dock.SaveState(profile, 0))
+        std::abort();
+    g_saveTime = Now() - start;
+    if (!dock.LoadState(profile, 0))
+        std::abort();
+    const double elapsed = Now() - start;
+    dock.ApplyLoadedState();
+    g_applyTime = Now() - start - elapsed;
+    return elapsed;
+}
+
+double BareSaveLoad(const std::vector<trovbench::StoredValue>& values)
+{
+    const double start = Now();
+    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
+    return Now() - start;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kBareRoot);
+    const CString profile = CString(kRoot) + "\\";
+    std::vector<double> ratios;
+    {
+        Layout layout;
+        if (!layout.Build())
+            return 1;
+        CZUDPDockManager& dock = *layout.frame.GetDockManager();
+        if (!dock.SaveState(profile, 0))
+            return 1;
+        std::vector<trovbench::StoredValue> values;
+        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        size_t nBytes = 0;
+        for (const trovbench::StoredValue& v : values)
+            nBytes += v.bytes.size();
+        std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
+        for (int i = 0; i < 3; ++i) {
+            LibrarySaveLoad(dock, profile);
+            BareSaveLoad(values);
+        }
+        for (int round = 0; round < rounds; ++round) {
+            double library, bare;
+            if (round % 2 == 0) {
+                library = LibrarySaveLoad(dock, profile);
+                bare = BareSaveLoad(values);
+            } else {
+                bare = BareSaveLoad(values);
+                library = LibrarySaveLoad(dock, profile);
+            }
+            ratios.push_back(library / bare);
+            std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
+                        round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
+                        g_applyTime * 1000);
+        }
+    }
+    std::printf("median ratio, docking layout saved and loaded / bare registry: %.2f (goal <= 2)\n", Median(ratios));
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kBareRoot);
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TROVconf Tests");
+    return 0;
+}
