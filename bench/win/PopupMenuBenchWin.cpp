@@ -2,6 +2,13 @@
 // bare menu calls, in one run.  Run under Wine (headless):
 //
 //   trov_popupmenu_bench [ROUNDS]      (default 7 rounds)
+//   trov_popupmenu_bench trace         (three openings of each side between
+//                                       "MARK" lines on the debugger output)
+//
+// The trace form counts the window system's round trips per opening: run
+// it with WINEDEBUG=+server,+debugstr on a wineserver started for the run
+// (not a persistent one) and count the requests of the main thread
+// between the marks.
 //
 // Opening: a 40-item popup created, filled from its menu handle, laid out
 // on its monitor and painted once into a 32-bit DIB (frame through the
@@ -108,7 +115,8 @@ int WalkMenu(HMENU hMenu)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    const bool trace = argc > 1 && std::string(argv[1]) == "trace";
+    const int rounds = argc > 1 && !trace ? std::max(5, std::atoi(argv[1])) : 7;
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_HIDE);
     AfxOleInit();   // as in the program: bars may register drop targets
     g_menuSoundsEnabled = FALSE;
@@ -123,6 +131,16 @@ int main(int argc, char** argv)
 
     HMENU hOpen = MenuOf(kOpenItems);
     Surface surface(400, 1000);
+    if (trace) {
+        for (int i = 0; i < 3; ++i) {
+            ::OutputDebugStringA("MARK popup\n");
+            OpenPopup(host, hOpen, surface);
+            ::OutputDebugStringA("MARK plain\n");
+            OpenPlain(hOpen, surface);
+        }
+        ::OutputDebugStringA("MARK end\n");
+        return 0;
+    }
     Result r = Compare([&] { OpenPopup(host, hOpen, surface); }, [&] { OpenPlain(hOpen, surface); }, 5, rounds);
     std::printf("%d-item popup opened and painted %9.1f us  vs plain window     %9.1f us  ratio %5.2f  (goal <= 3, < 10 ms)%s\n",
                 kOpenItems, r.candidate * 1e6, r.baseline * 1e6, r.ratio,

@@ -499,11 +499,11 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         mcs.cx = rect.right - rect.left;
         mcs.cy = rect.bottom - rect.top;
     }
-    // The child window is created by the MDI client; the creation hook
-    // attaches this object to it at its first message.
-    HookWindowCreate(this);
+    // The child window is created by the MDI client; this object is
+    // attached to it at its first message.
+    CWindowCreateScope creation(this, mcs.szClass, (HINSTANCE)mcs.hOwner);
     HWND hWnd = (HWND)::SendMessageA(pParentWnd->m_hWndMDIClient, WM_MDICREATE, 0, (LPARAM)&mcs);
-    const BOOL bHooked = UnhookWindowCreate();
+    const BOOL bHooked = creation.End();
     if (hWnd == nullptr) {
         if (!bHooked)
             PostNcDestroy();

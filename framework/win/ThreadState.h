@@ -13,6 +13,7 @@ class CWinThread;
 struct AFX_THREAD_STATE {
     CWnd* m_pWndInit = nullptr;          // window object being created by CreateEx
     HHOOK m_hHookOldCbtFilter = nullptr; // the creation hook while it is set
+    BOOL m_bWndInitByClass = FALSE;      // m_pWndInit waits for its class procedure (no hook)
     MSG m_lastSentMsg = {};              // message being handled (for Default)
     MSG m_msgCur = {};                   // message being pumped
     CWinThread* m_pThread = nullptr;     // the thread object of this thread

@@ -130,13 +130,41 @@ LRESULT CallWindowObject(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM
     return lResult;
 }
 
+// A window of one of the framework's classes meets its object at its first
+// message: CreateEx left the object pending for the class procedure.  The
+// first message of a new window is WM_GETMINMAXINFO (framed or top-level
+// windows) or WM_NCCREATE; any other message to a window without an object
+// (one detached from its object) never takes a pending object.
+CWnd* AttachPendingWindow(HWND hWnd, UINT nMsg)
+{
+    if (nMsg != WM_NCCREATE && nMsg != WM_GETMINMAXINFO)
+        return nullptr;
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    CWnd* pWndInit = state->m_pWndInit;
+    if (pWndInit == nullptr || !state->m_bWndInitByClass || pWndInit->m_hWnd != nullptr)
+        return nullptr;
+    pWndInit->Attach(hWnd);
+    // PreSubclassWindow still sees the window being created through the
+    // framework (m_pWndInit set), so it can leave its set-up to WM_CREATE.
+    AfxCallbackGuard(0, [&] {
+        pWndInit->PreSubclassWindow();
+        return 0;
+    });
+    state->m_pWndInit = nullptr;   // only the first window of this creation
+    state->m_bWndInitByClass = FALSE;
+    return pWndInit;
+}
+
 } // namespace
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == nullptr)
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    if (pWnd == nullptr) {
+        pWnd = AttachPendingWindow(hWnd, nMsg);
+        if (pWnd == nullptr)
+            return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
     return CallWindowObject(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
@@ -148,9 +176,13 @@ LRESULT CALLBACK AfxWndProcW(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     return CallWindowObject(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
-// The creation hook: attaches the object being created to its window before
-// the window's first message and puts the framework's procedure in front of
-// the class procedure.
+// The creation hook, for windows of classes the framework did not register
+// (system controls, dialogs, windows made by another module): attaches the
+// object being created to its window before the window's first message and
+// puts the framework's procedure in front of the class procedure.  Windows
+// of the framework's own classes need no hook: their class procedure is the
+// framework's and attaches the object itself (a hook costs the window
+// system a round trip to set, one to remove and one per window created).
 LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 {
     AFX_THREAD_STATE* state = AfxGetThreadState();
@@ -167,7 +199,9 @@ LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
         return 0;
     });
     state->m_pWndInit = nullptr;   // only the first window of this creation
-    HookWindowProc(pWndInit, hWnd);
+    state->m_bWndInitByClass = FALSE;
+    if (!IsFrameworkProc(GetWndProc(hWnd)))
+        HookWindowProc(pWndInit, hWnd);
     return ::CallNextHookEx(state->m_hHookOldCbtFilter, code, wParam, lParam);
 }
 
@@ -179,6 +213,7 @@ void CWnd::HookWindowCreate(CWnd* pWnd)
     if (state->m_hHookOldCbtFilter == nullptr)
         state->m_hHookOldCbtFilter = ::SetWindowsHookExA(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
     state->m_pWndInit = pWnd;
+    state->m_bWndInitByClass = FALSE;
 }
 
 BOOL CWnd::UnhookWindowCreate()
@@ -188,12 +223,51 @@ BOOL CWnd::UnhookWindowCreate()
         ::UnhookWindowsHookEx(state->m_hHookOldCbtFilter);
         state->m_hHookOldCbtFilter = nullptr;
     }
+    state->m_bWndInitByClass = FALSE;
     if (state->m_pWndInit != nullptr) {
         state->m_pWndInit = nullptr;
         return FALSE;   // the hook never saw the window
     }
     return TRUE;
 }
+
+CWnd::CWindowCreateScope::CWindowCreateScope(CWnd* pWnd, LPCTSTR lpszClassName, HINSTANCE hInstance)
+{
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    m_bByClass = AfxIsFrameworkWndClass(hInstance, lpszClassName);
+    if (!m_bByClass) {
+        HookWindowCreate(pWnd);
+        return;
+    }
+    // The class procedure attaches the object at the window's first
+    // message; an object still pending from an outer creation is put back
+    // afterwards.
+    m_pWnd = pWnd;
+    m_pOuter = state->m_pWndInit;
+    m_bOuterByClass = state->m_bWndInitByClass;
+    state->m_pWndInit = pWnd;
+    state->m_bWndInitByClass = TRUE;
+}
+
+BOOL CWnd::CWindowCreateScope::End()
+{
+    if (m_bEnded)
+        return m_bSeen;
+    m_bEnded = TRUE;
+    if (!m_bByClass) {
+        m_bSeen = UnhookWindowCreate();
+        return m_bSeen;
+    }
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    m_bSeen = state->m_pWndInit != m_pWnd;
+    if (state->m_pWndInit == m_pWnd || state->m_pWndInit == nullptr) {
+        state->m_pWndInit = m_pOuter;
+        state->m_bWndInitByClass = m_bOuterByClass;
+    }
+    return m_bSeen;
+}
+
+CWnd::CWindowCreateScope::~CWindowCreateScope() { End(); }
 
 // ---------------------------------------------------------------------------
 // Construction, handle maps
@@ -328,10 +402,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
 
-    HookWindowCreate(this);
+    CWindowCreateScope creation(this, cs.lpszClass, cs.hInstance);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    BOOL hooked = UnhookWindowCreate();
+    BOOL hooked = creation.End();
     if (hWnd == nullptr) {
         // WM_CREATE failed (the window is gone and, if it was attached, its
         // WM_NCDESTROY detached the object) or the class does not exist.

@@ -402,6 +402,26 @@ protected:
     // object is attached at its first message.
     static void HookWindowCreate(CWnd* pWnd);
     static BOOL UnhookWindowCreate();
+    // The creation of one window for an object, for its length: a class the
+    // framework registered attaches the object through its class procedure,
+    // any other class through the creation hook.  End (or the destructor)
+    // answers TRUE when the object met its window.
+    class CWindowCreateScope {
+    public:
+        CWindowCreateScope(CWnd* pWnd, LPCTSTR lpszClassName, HINSTANCE hInstance);
+        ~CWindowCreateScope();
+        BOOL End();
+        CWindowCreateScope(const CWindowCreateScope&) = delete;
+        CWindowCreateScope& operator=(const CWindowCreateScope&) = delete;
+
+    private:
+        CWnd* m_pWnd = nullptr;
+        CWnd* m_pOuter = nullptr;
+        BOOL m_bOuterByClass = FALSE;
+        BOOL m_bByClass = FALSE;
+        BOOL m_bEnded = FALSE;
+        BOOL m_bSeen = FALSE;
+    };
     friend LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam);
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     // WM_GETOBJECT: the window's accessible object for OBJID_CLIENT while
@@ -514,9 +534,14 @@ void AfxSetInstanceHandle(HINSTANCE hInst);
 // cursor, background and icon and returns its name (a static buffer that
 // lives as long as the program).
 LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
-// Registers a class whose window procedure is the framework's; TRUE when it
-// exists afterwards.
+// Registers a class (once); TRUE when it exists afterwards.  A class whose
+// procedure is AfxWndProc is remembered as the framework's own: CreateEx
+// attaches objects to its windows through that procedure, with no creation
+// hook.
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
+// TRUE for a class registered through AfxRegisterClass (or
+// AfxRegisterWndClass) with AfxWndProc as its procedure, by name or atom.
+BOOL AfxIsFrameworkWndClass(HINSTANCE hInstance, LPCTSTR lpszClassName);
 // What a handler that let an exception escape leaves behind: a line on the
 // debugger output and a count tests can read.
 LONG AfxGetWndProcExceptionCount();

@@ -4,7 +4,10 @@
 #include "framework/Exceptions.h"
 #include "framework/win/WinApp.h"
 
+#include "framework/win/Sync.h"
+
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -23,7 +26,7 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
     }
     WNDCLASSA wndcls = {};
     wndcls.style = nClassStyle;
-    wndcls.lpfnWndProc = ::DefWindowProcA;
+    wndcls.lpfnWndProc = &AfxWndProc;
     wndcls.hInstance = AfxGetInstanceHandle();
     wndcls.hCursor = hCursor;
     wndcls.hbrBackground = hbrBackground;
@@ -38,10 +41,75 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
     return names.back().get();
 }
 
+namespace {
+
+// The classes whose procedure is the framework's, by module, atom and name.
+// Registered from any thread, looked up at every window creation.
+struct FrameworkClass {
+    HINSTANCE hInstance;
+    ATOM atom;
+    std::string name;
+};
+
+CCriticalSection& FrameworkClassesLock()
+{
+    static CCriticalSection lock;
+    return lock;
+}
+
+std::vector<FrameworkClass>& FrameworkClasses()
+{
+    static std::vector<FrameworkClass> classes;
+    return classes;
+}
+
+void RememberFrameworkClass(HINSTANCE hInstance, ATOM atom, LPCSTR lpszName)
+{
+    if (atom == 0)
+        return;
+    CSingleLock lock(&FrameworkClassesLock(), TRUE);
+    for (const FrameworkClass& known : FrameworkClasses()) {
+        if (known.atom == atom && known.hInstance == hInstance)
+            return;
+    }
+    FrameworkClasses().push_back({hInstance, atom, IS_INTRESOURCE(lpszName) ? std::string() : std::string(lpszName)});
+}
+
+} // namespace
+
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass)
 {
-    WNDCLASSA existing;
-    if (::GetClassInfoA(lpWndClass->hInstance, lpWndClass->lpszClassName, &existing))
-        return TRUE;   // registered before
-    return ::RegisterClassA(lpWndClass) != 0;
+    const bool ours = lpWndClass->lpfnWndProc == &AfxWndProc;
+    WNDCLASSEXA existing = {};
+    existing.cbSize = sizeof(existing);
+    // GetClassInfoEx answers the class atom.
+    const ATOM atomBefore = ATOM(::GetClassInfoExA(lpWndClass->hInstance, lpWndClass->lpszClassName, &existing));
+    if (atomBefore != 0) {
+        // Registered before (by another part of the program): the
+        // framework's only when its procedure really is.
+        if (ours && existing.lpfnWndProc == &AfxWndProc)
+            RememberFrameworkClass(lpWndClass->hInstance, atomBefore, lpWndClass->lpszClassName);
+        return TRUE;
+    }
+    const ATOM atom = ::RegisterClassA(lpWndClass);
+    if (atom == 0)
+        return FALSE;
+    if (ours)
+        RememberFrameworkClass(lpWndClass->hInstance, atom, lpWndClass->lpszClassName);
+    return TRUE;
+}
+
+BOOL AfxIsFrameworkWndClass(HINSTANCE hInstance, LPCTSTR lpszClassName)
+{
+    if (lpszClassName == nullptr)
+        return FALSE;
+    CSingleLock lock(&FrameworkClassesLock(), TRUE);
+    for (const FrameworkClass& known : FrameworkClasses()) {
+        if (known.hInstance != hInstance)
+            continue;
+        if (IS_INTRESOURCE(lpszClassName) ? known.atom == ATOM(ULONG_PTR(lpszClassName))
+                                          : ::lstrcmpiA(known.name.c_str(), lpszClassName) == 0)
+            return TRUE;
+    }
+    return FALSE;
 }

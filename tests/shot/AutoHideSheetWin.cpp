@@ -2,8 +2,7 @@
 // auto-hidden panes on its left side (a group of two, the first active) and
 // at its bottom, one of the strips' buttons hot; and a frame with a dialog
 // bar of a label, an edit box and a button across its top, in the plain
-// look and the visual-manager look; and a tabbed pane of three panes at the
-// left of a frame, its caption showing the active tab.
+// look and the visual-manager look.
 #include "tests/shot/GallerySheets.h"
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
@@ -133,53 +132,10 @@ bool ShootDialogBar(const GalleryPhotographer& photograph, const std::function<v
     return true;
 }
 
-bool ShootTabbedPane(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
-{
-    CZUDPFrameWnd frame;
-    if (!frame.CreateEx(0, nullptr, "Tabbed pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 520, 380), nullptr,
-                        0))
-        return false;
-    CRect rectClient;
-    frame.GetClientRect(&rectClient);
-    CAutoHideSheetView view;
-    view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                  CRect(220, 0, rectClient.right, rectClient.bottom), &frame, 100);
-    CZUDPTabbedControlBar tabbed;
-    if (!tabbed.CreateBar("Tabs", &frame, CRect(0, 0, 220, rectClient.Height()), FALSE, 800,
-                          WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT)) {
-        frame.DestroyWindow();
-        return false;
-    }
-    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
-    std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
-    UINT nID = 810;
-    for (const char* title : {"Machines", "Properties", "Log"}) {
-        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
-        if (!panes.back()->CreateBar(title, &frame, CRect(0, 0, 200, 150), FALSE, nID++,
-                                     WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT)) {
-            frame.DestroyWindow();
-            return false;
-        }
-        panes.back()->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
-        tabbed.AddPaneAsTab(panes.back().get(), TRUE, FALSE);
-    }
-    tabbed.GetTabWnd()->ActivateTab(1);
-    tabbed.SetWindowPos(nullptr, 0, 0, 220, rectClient.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    pump(150);
-    photograph("tabbed-pane", frame.m_hWnd);
-    tabbed.DestroyWindow();
-    for (auto& pane : panes)
-        pane->DestroyWindow();
-    view.DestroyWindow();
-    frame.DestroyWindow();
-    return true;
-}
-
 } // namespace
 
 bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     return ShootStrips(photograph, pump) && ShootDialogBar(photograph, pump, FALSE) &&
-           ShootDialogBar(photograph, pump, TRUE) && ShootTabbedPane(photograph, pump);
+           ShootDialogBar(photograph, pump, TRUE);
 }

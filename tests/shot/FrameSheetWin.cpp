@@ -1,8 +1,9 @@
 // The gallery's library frames: a single-document frame with toolbars and
 // a caption bar (normal and in message-bar mode), the same frame in
 // full-screen mode with its toolbar, the frame showing a print preview
-// with its toolbar (one page and two), and a desktop application bar
-// docked at the top and floating.
+// with its toolbar (one page and two), a print preview inside an MDI
+// document window, and a desktop application bar docked at the top and
+// floating.
 #include "framework/win/DC.h"
 #include "framework/win/PreviewView.h"
 #include "tests/common/FakePrinterWin.h"
@@ -14,6 +15,7 @@
 #include "ui/docking/ZUDPAppBarWnd.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
 
 #include <memory>
@@ -165,6 +167,56 @@ bool ShootPrintPreview(const GalleryPhotographer& photograph, const std::functio
     return true;
 }
 
+// A print preview inside one document window of an MDI frame: the
+// document's own toolbar hides, the MDI frame's toolbar and the other
+// document stay.
+bool ShootMdiChildPrintPreview(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    trovtest::FakePrinter printer;
+    CZUDPMDIFrameWnd frame;
+    if (!frame.Create(nullptr, "Machines - TROVconf", WS_OVERLAPPEDWINDOW, CRect(40, 40, 760, 560)))
+        return false;
+    auto* pTop = new CZUDPDockBar;   // deletes itself with its window
+    if (!pTop->Create(CBRS_ALIGN_TOP, CRect(), &frame, 0))
+        return false;
+    frame.RegisterBar(pTop);
+    CZUDPToolBar frameBar;
+    static const LPCTSTR kFrameCaptions[] = {"New", "Open", nullptr, "Print"};
+    if (!MakeGalleryToolBar(frameBar, frame, 82, "Standard", std::vector<LPCTSTR>(kFrameCaptions, kFrameCaptions + 4)))
+        return false;
+    frame.DockBarAtSite(&frameBar, AFX_IDW_DOCKBAR_TOP, nullptr);
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    frame.RecalcLayout();
+
+    const DWORD dwChild = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+    CZUDPMDIChildWnd other;
+    if (!other.Create(nullptr, "Press 01", dwChild, CRect(360, 10, 690, 200), &frame))
+        return false;
+    CZUDPMDIChildWnd child;
+    if (!child.Create(nullptr, "Machine report", dwChild, CRect(10, 10, 460, 420), &frame))
+        return false;
+    CZUDPToolBar childBar;
+    static const LPCTSTR kChildCaptions[] = {"Refresh", "Filter"};
+    if (!MakeGalleryToolBar(childBar, child, 83, "Report", std::vector<LPCTSTR>(kChildCaptions, kChildCaptions + 2)))
+        return false;
+    child.RegisterBar(&childBar);
+    CGalleryReportView view;
+    if (!view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &child, AFX_IDW_PANE_FIRST))
+        return false;
+    child.SetActiveView(&view, FALSE);
+    child.RecalcLayout();
+    frame.MDIActivate(&child);
+    if (!view.OnFilePrintPreview(RUNTIME_CLASS(CZUDPPrintPreviewView)))
+        return false;
+    pump(300);
+    photograph("mdi-child-print-preview", frame.m_hWnd);
+    frame.SendMessage(WM_CLOSE);   // ends the child's preview, the frame stays
+    pump(100);
+    const bool bEnded = ::IsWindow(frame.m_hWnd) && child.GetActiveView() == &view;
+    frame.DestroyWindow();
+    return bEnded;
+}
+
 bool ShootAppBars(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     CZUDPAppBarWnd bar;
@@ -191,6 +243,7 @@ bool ShootFrameSheets(const GalleryPhotographer& photograph, const std::function
 {
     const bool bFrame = ShootCaptionBarFrame(photograph, pump);
     const bool bPreview = ShootPrintPreview(photograph, pump);
+    const bool bMdiPreview = ShootMdiChildPrintPreview(photograph, pump);
     const bool bAppBar = ShootAppBars(photograph, pump);
-    return bFrame && bPreview && bAppBar;
+    return bFrame && bPreview && bMdiPreview && bAppBar;
 }

@@ -132,9 +132,9 @@ bool ShootLayoutTreeSheets(const GalleryPhotographer& photograph, const std::fun
 // (SmartDockingSheetWin.cpp); false when a window could not be made.
 bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Auto-hide strips on two sides of a frame (a group of two and a lone
-// strip, one button hot), a dialog bar in the plain and the visual-manager
-// look, and a tabbed pane of three panes (AutoHideSheetWin.cpp); false when
-// a window could not be made.
+// strip, one button hot) and a dialog bar in the plain and the
+// visual-manager look (AutoHideSheetWin.cpp); false when a window could not
+// be made.
 bool ShootAutoHideSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // An MDI frame with its documents as MDI tabs at the top, in two vertical
 // tab groups with a tab dragged from one to the other (its outline shown),
@@ -145,3 +145,7 @@ bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<v
 // pane took another group's pane as a tab (FloatingGroupSheetWin.cpp);
 // false when a window could not be made or a pane did not join.
 bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A tabbed pane of three panes docked at a frame's left, and the same after
+// one tab floated out (TabbedPaneSheetWin.cpp); false when a window could
+// not be made or a pane did not go where it should.
+bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

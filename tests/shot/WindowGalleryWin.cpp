@@ -1023,6 +1023,8 @@ int main(int argc, char** argv)
         Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
     if (!ShootFloatingGroupSheets(Photograph, Pump))
         Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
+    if (!ShootTabbedPaneSheets(Photograph, Pump))
+        Fail("tabbed-pane", "the frame or a pane could not be made, or a pane did not tab or float out");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

@@ -95,6 +95,16 @@ LPCTSTR PopupWindowClass()
     return s_strClass;
 }
 
+// What the bar's non-client area (its borders, as the bar computes them)
+// takes from a window of the bar's class.
+CSize BarBordersSize(CWnd* pBar)
+{
+    const int kProbe = 1000;
+    RECT rect = {0, 0, kProbe, kProbe};
+    pBar->SendMessage(WM_NCCALCSIZE, FALSE, (LPARAM)&rect);
+    return CSize(std::max(0, kProbe - int(rect.right - rect.left)), std::max(0, kProbe - int(rect.bottom - rect.top)));
+}
+
 // The frame whose popup hooks decide about a popup: a library frame.
 CZUDPFrameDockSite* PopupSiteOf(CWnd* pFrame) { return ButtonTooltipSiteOf(pFrame, FALSE); }
 
@@ -222,8 +232,9 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
         m_nTimersSet |= 1u << kAnimationTimer;
         m_dwLastAnimationStep = g_frameworkSeams.tickCount();
     }
-    if (hWndOwner != nullptr) {
-        // What lies under the menu is painted before it is captured.
+    if (hWndOwner != nullptr && (m_bAnimating || m_iShadowSize > 0)) {
+        // What lies under the menu is painted before it is captured (by the
+        // animation, or behind the shadow strips).
         HWND hTop = ::GetAncestor(hWndOwner, GA_ROOT);
         if (hTop != nullptr)
             ::UpdateWindow(hTop);
@@ -260,6 +271,12 @@ void CZUDPPopupMenu::ShowPlaced()
                 GetMenuBar()->PositionButtons();
         }
     }
+    if (m_bBarShowPending) {
+        // Not shown by an arrangement (the placement changed nothing).
+        m_bBarShowPending = FALSE;
+        if (IsLiveWindow(GetMenuBar()))
+            GetMenuBar()->ShowWindow(SW_SHOWNOACTIVATE);
+    }
     SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
@@ -270,7 +287,11 @@ int CZUDPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     DWORD dwBarStyle = WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE | CBRS_TOOLTIPS | CBRS_FLYBY;
-    if (!m_bAnimating)
+    // A popup placed when it is shown shows its bar in the same step as the
+    // bar takes its place (showing a window costs round trips to the
+    // window system); an animated popup shows it when the animation ends.
+    m_bBarShowPending = !m_bAnimating && m_bPlacementPending;
+    if (!m_bAnimating && !m_bBarShowPending)
         dwBarStyle |= WS_VISIBLE;
     if (m_pParentBtn != nullptr && m_pParentBtn->IsPaletteButton())
         pBar->SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
@@ -531,9 +552,13 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     if (m_bResizing || m_bUserSized) {
         size = CSize(m_nUserWidth, m_nUserHeight);
     } else {
+        // The rows' size plus what the bar's own borders take from its
+        // client area (the bar places its rows in its client area: without
+        // them the last pixels of every row would be cut at its edge).
+        const CSize sizeBorders = BarBordersSize(pBar);
         size = pBar->CalcSize(FALSE);
-        size.cx += 2 * b;
-        size.cy += 2 * b;
+        size.cx += sizeBorders.cx + 2 * b;
+        size.cy += sizeBorders.cy + 2 * b;
     }
     if (m_pOwnerPage != nullptr)
         size.cy += ::GetSystemMetrics(SM_CYSMCAPTION) + 2 * ::GetSystemMetrics(SM_CYBORDER) + 5;
@@ -612,10 +637,19 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
             x = m_bRightToLeft ? rectParent.right + size.cx : rectParent.left - size.cx;
             m_iDirection = m_bRightToLeft ? kRightOfButton : kLeftOfButton;
         } else if (bVerticalMenuBar) {
-            x = m_bRightToLeft ? rectButton.right + size.cx : rectButton.left - size.cx;
-            if (x + size.cx > rectWork.right)
-                x = rectWork.right - size.cx - 1;
-            m_iDirection = kLeftOfButton;
+            // The other side of the title.  A right-to-left menu's x is its
+            // right edge.
+            if (m_bRightToLeft) {
+                x = rectButton.right + size.cx;
+                if (x > rectWork.right)
+                    x = rectWork.right - 1;
+                m_iDirection = kRightOfButton;
+            } else {
+                x = rectButton.left - size.cx;
+                if (x + size.cx > rectWork.right)
+                    x = rectWork.right - size.cx - 1;
+                m_iDirection = kLeftOfButton;
+            }
         } else {
             if (m_bRightAlign)
                 x = rectWork.left + 1;
@@ -783,14 +817,20 @@ BOOL CZUDPPopupMenu::ArrangeMenuBar(BOOL bForce)
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);
     ScreenToClient(&rectBar);
-    if (rectBar == rect && !bForce) {
+    if (rectBar == rect && !bForce && !m_bBarShowPending) {
         pBar->UpdateLayout();
     } else {
-        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        UINT nFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (m_bBarShowPending && !m_bPlacementPending) {
+            nFlags |= SWP_SHOWWINDOW;
+            m_bBarShowPending = FALSE;
+        }
+        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), nFlags);
         m_nVisibleBarHeight = rect.Height();
     }
     const BOOL bChanged = rectOldUp != m_rectScrollUp || rectOldDown != m_rectScrollDown;
-    if (bChanged) {
+    // A popup not shown yet is painted whole when it is shown.
+    if (bChanged && !m_bPlacementPending && IsWindowVisible()) {
         for (const CRect* pRect : {&rectOldUp, &rectOldDown, const_cast<const CRect*>(&m_rectScrollUp), const_cast<const CRect*>(&m_rectScrollDown)}) {
             if (!pRect->IsRectEmpty())
                 InvalidateRect(pRect);
@@ -1169,6 +1209,13 @@ void CZUDPPopupMenu::SetShadowAlpha(BYTE nAlpha)
 void CZUDPPopupMenu::RecalcLayoutAndRedraw()
 {
     CZUDPPopupMenuBar* pBar = GetMenuBar();
+    if (m_hWnd == nullptr || !IsLiveWindow(pBar))
+        return;
+    // Rows changed while the popup is open may need another width: unless
+    // the user gave it a size (or is giving it one), the popup is measured
+    // and placed again from where it stands, so no row is cut at its edge.
+    if (!m_bResizing && !m_bUserSized && !m_bPlacementPending)
+        RecalcLayout(FALSE);
     m_bResizing = TRUE;
     pBar->PositionButtons();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -252,6 +252,7 @@ protected:
     BOOL m_bCreating = FALSE;        // inside WM_CREATE: a refusal only fails the creation
     BOOL m_bPlacementPending = FALSE;   // created, not shown: placements are only computed
     CRect m_rectPending;             // the window rectangle the showing gives it
+    BOOL m_bBarShowPending = FALSE;  // the bar is shown with its first arrangement
     UINT m_nTimersSet = 0;           // bit per timer id set at least once
 };
 

@@ -32,6 +32,7 @@ IMPLEMENT_SERIAL(CZUDPPopupMenuBar, CZUDPToolBar, 1)
 BEGIN_MESSAGE_MAP(CZUDPPopupMenuBar, CZUDPToolBar)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
@@ -173,6 +174,22 @@ void CZUDPPopupMenuBar::OnDestroy()
         pItem->openPopup->PostMessage(WM_CLOSE);
     }
     CZUDPToolBar::OnDestroy();
+}
+
+void CZUDPPopupMenuBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    // A popup not shown yet paints the bar whole when it is shown: the
+    // redraw a grown toolbar asks for would only cost round trips to the
+    // window system.
+    CZUDPPopupMenu* pPopup = GetPopupMenu();
+    if (pPopup != nullptr && !pPopup->IsWindowVisible()) {
+        Default();
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        m_sizeLast = rectWindow.Size();
+        return;
+    }
+    CZUDPToolBar::OnWindowPosChanged(lpwndpos);
 }
 
 // ---------------------------------------------------------------------------

@@ -141,6 +141,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnTimer(UINT_PTR nIDEvent);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);

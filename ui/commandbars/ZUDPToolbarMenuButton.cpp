@@ -519,8 +519,17 @@ BOOL CZUDPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
             nDirection = CZUDPPopupMenu::kRightOfButton;
         }
     } else if (DYNAMIC_DOWNCAST(CZUDPMenuBar, pWnd) != nullptr && pBar != nullptr && !pBar->IsHorizontal()) {
-        pt = CPoint(rectButton.right, rectButton.top);
-        nDirection = CZUDPPopupMenu::kRightOfButton;
+        // Beside the title, on the side the text runs to: a right-to-left
+        // popup stands to the left of its point, so its point is the
+        // title's left edge (its right edge would put the menu over the
+        // title).
+        if (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) {
+            pt = CPoint(rectButton.left, rectButton.top);
+            nDirection = CZUDPPopupMenu::kLeftOfButton;
+        } else {
+            pt = CPoint(rectButton.right, rectButton.top);
+            nDirection = CZUDPPopupMenu::kRightOfButton;
+        }
     } else {
         nDirection = CZUDPPopupMenu::kBelowButton;
         // A right-to-left popup stands to the left of its point: the

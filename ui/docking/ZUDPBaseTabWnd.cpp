@@ -280,14 +280,36 @@ int CZUDPBaseTabWnd::InsertTabAt(CWnd* pWnd, LPCTSTR lpszLabel, int nInsertAt, i
     return nInsertAt;
 }
 
-CWnd* CZUDPBaseTabWnd::WrapWindowForTab(CWnd* pWnd, LPCTSTR, BOOL bDetachable)
+CWnd* CZUDPBaseTabWnd::WrapWindowForTab(CWnd* pWnd, LPCTSTR lpszLabel, BOOL bDetachable)
 {
-    // Plain windows are wrapped in a docking pane only where the wrapper
-    // pane exists; until then every window stays as it is.
     if (pWnd == nullptr || pWnd->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)) || !bDetachable ||
-        !m_bWrapPlainWindows)
+        !m_bWrapPlainWindows || m_hWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
         return pWnd;
-    return pWnd;
+    // A window that is no pane floats, docks and tabs inside a wrapper pane.
+    CObject* pObject = m_pWrapperClass != nullptr ? m_pWrapperClass->CreateObject() : new CZUDPDockingCBWrapper;
+    auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, pObject);
+    if (pWrapper == nullptr) {
+        delete pObject;
+        return pWnd;
+    }
+    DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    DWORD dwControlBarStyle = 0x0F;
+    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pWnd)) {
+        dwStyle |= pBar->GetBarStyle();
+        dwControlBarStyle = pBar->GetControlBarStyle();
+    }
+    const CRect rectCreate = CZUDPDockingCBWrapper::m_rectWrapperCreate;
+    if (!pWrapper->CreateBar(lpszLabel, this, rectCreate, TRUE, UINT(pWnd->GetDlgCtrlID()), dwStyle, 0x20,
+                             dwControlBarStyle)) {
+        delete pWrapper;
+        return pWnd;
+    }
+    // The wrapper lives as long as its window from here on.
+    pWrapper->SetDeleteWithWindow(TRUE);
+    pWrapper->SetCaptionVisible(FALSE);
+    pWrapper->SetWrappedWindow(pWnd);
+    pWrapper->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectCreate;
+    return pWrapper;
 }
 
 // --- removing ----------------------------------------------------------------
@@ -584,7 +606,14 @@ int CZUDPBaseTabWnd::FindTabByWindow(HWND hWnd) const
 {
     for (int i = 0; i < m_iTabsNum; ++i) {
         const CWnd* pWnd = m_arTabs[i]->m_pWnd;
-        if (pWnd != nullptr && pWnd->GetSafeHwnd() == hWnd)
+        if (pWnd == nullptr)
+            continue;
+        if (pWnd->GetSafeHwnd() == hWnd)
+            return i;
+        // A wrapper pane stands for the window it wraps.
+        const auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, const_cast<CWnd*>(pWnd));
+        if (pWrapper != nullptr && pWrapper->GetWrappedWindow() != nullptr &&
+            pWrapper->GetWrappedWindow()->GetSafeHwnd() == hWnd)
             return i;
     }
     return -1;

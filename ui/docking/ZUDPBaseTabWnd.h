@@ -28,6 +28,7 @@
 
 class CArchive;
 class CZUDPBaseTabWnd;
+class CZUDPBaseTabbedBar;
 
 // The margin round a tab's image, library-wide, in pixels.
 extern int g_tabImageMargin;
@@ -306,6 +307,10 @@ public:
 
 protected:
     CZUDPTabInfo* GetTab(int iTab) const;
+    // A tabbed pane left with one tab gives way to its last pane, which
+    // takes the tabbed pane's place; answers the tabbed pane (hidden and
+    // empty), or null when its place could not be handed over.
+    CWnd* DissolveTabbedPane(CZUDPBaseTabbedBar* pTabbed);
     // Hands each tab's window its visible state while windows are managed.
     void HideWindowOf(CZUDPTabInfo* pTab);
     // Adds the tab's tooltip tool (its label, or callback text).

@@ -8,6 +8,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -343,12 +344,15 @@ void CZUDPBaseTabWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 
 BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
 {
-    (void)bFloat;
     iTab = ResolveTabIndex(iTab);
     CZUDPTabInfo* pTab = GetTab(iTab);
     if (pTab == nullptr || !pTab->m_bIsDetachable || pTab->m_pWnd == nullptr ||
         !pTab->m_pWnd->IsKindOf(RUNTIME_CLASS(CZUDPControlBar)) ||
         !static_cast<CZUDPControlBar*>(pTab->m_pWnd)->CanFloat())
+        return FALSE;
+    auto* pBar = static_cast<CZUDPControlBar*>(pTab->m_pWnd);
+    CRect rectFloat = pBar->GetRecentDockInfo().m_rectRecentFloatingRect;
+    if (!pBar->AllowFloating(rectFloat, nMode))
         return FALSE;
     if (nMode == DetachByDrag) {
         const CPoint ptCursor = GetCursorScreenPos();
@@ -356,10 +360,112 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
             std::abs(ptCursor.y - m_ptMoveStart.y) < g_dragThreshold.cy)
             return FALSE;
     }
-    // Floating a pane out of its tabbed pane needs the tabbed pane's own
-    // detaching, which comes with the tabbed docking panes: until then a
-    // detach is refused and the tab stays.
-    return FALSE;
+    const DWORD dwDockingMode = pBar->GetDockingMode();
+    const BOOL bOutline = (dwDockingMode & ZUDP_DOCK_OUTLINE) != 0;
+
+    // Only a tabbed pane's tabs float out: it takes the tab out and floats
+    // the pane.
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, GetParent());
+    if (pTabbed == nullptr)
+        return FALSE;
+    CZUDPMiniFrameWnd* pTabbedFrame = pTabbed->GetParentMiniFrame(TRUE);
+    if (!pTabbed->CanFloat() && CountVisibleTabs() == 1)
+        return FALSE;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
+    if (pPane != nullptr)
+        pPane->SetCaptionVisible(TRUE);
+    if (!bFloat && nMode == DetachByDrag && bOutline)
+        bFloat = TRUE;
+    if (iTab != m_iActiveTab)
+        pBar->ShowWindow(SW_SHOW);
+    if (!pTabbed->DetachTabToFloat(pBar, iTab, nMode, bFloat)) {
+        // Refused: the tab stays as it was.
+        if (pPane != nullptr && FindTabByWindow(pPane->m_hWnd) >= 0) {
+            pPane->SetCaptionVisible(FALSE);
+            if (iTab != m_iActiveTab)
+                pBar->ShowWindow(SW_HIDE);
+        }
+        return FALSE;
+    }
+
+    if (GetTabCount() == 0) {
+        // The emptied tabbed pane goes; this window goes with it, so
+        // nothing of it is touched afterwards.
+        m_bMoving = FALSE;
+        if (pTabbedFrame != nullptr) {
+            pTabbedFrame->RemoveHostedBar(pTabbed, TRUE);
+        } else if (pTabbed->DestroyWhenEmpty()) {
+            pTabbed->UndockBar(FALSE);
+            pTabbed->DestroyWindow();
+        } else {
+            ShowWindow(SW_HIDE);
+        }
+        return TRUE;
+    }
+    if (CountVisibleTabs() == 0)
+        pTabbed->ShowBar(FALSE, FALSE, FALSE);
+    RecalcLayout();
+
+    CZUDPMiniFrameWnd* pNewFrame = pBar->GetParentMiniFrame(TRUE);
+    if (bOutline && nMode == DetachByDrag && pNewFrame != nullptr) {
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
+        pNewFrame->SetFocus();
+        if (CWnd* pParent = GetParent())
+            pParent->SendMessage(WM_IDLEUPDATECMDUI);
+    }
+    m_bMoving = FALSE;
+
+    CWnd* pDissolved = nullptr;
+    if (GetTabCount() == 1 && m_bHideSingleTab)
+        pDissolved = DissolveTabbedPane(pTabbed);
+
+    if (nMode == DetachByDrag && pNewFrame != nullptr && ::IsWindow(pNewFrame->m_hWnd)) {
+        if (bOutline)
+            pNewFrame->BeginMove(pDissolved);
+        else
+            pNewFrame->SetFocus();
+    } else if (pDissolved != nullptr) {
+        // No move takes the emptied pane along: it closes once this
+        // message is done with it.
+        pDissolved->PostMessage(WM_CLOSE);
+    }
+    return TRUE;
+}
+
+CWnd* CZUDPBaseTabWnd::DissolveTabbedPane(CZUDPBaseTabbedBar* pTabbed)
+{
+    auto* pLast = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetTabWindow(0));
+    if (pLast == nullptr || pTabbed == nullptr || pTabbed->m_hWnd == nullptr)
+        return nullptr;
+    CRect rectTabbed;
+    pTabbed->GetWindowRect(&rectTabbed);
+    CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame(TRUE);
+    CWnd* pNewParent = pFrame != nullptr ? static_cast<CWnd*>(pFrame) : pTabbed->GetParent();
+    if (pNewParent == nullptr)
+        return nullptr;
+    // The last pane stands where the tabbed pane stood: next to it in the
+    // frame's list, in its floating frame or layout tree, at its side.
+    if (pFrame == nullptr)
+        pTabbed->InsertBarBesideInSite(pLast, pTabbed, TRUE);
+    const BOOL bPlaced = pTabbed->ReplacePaneWith(pLast, ZUDP_DOCK_BY_TARGET, FALSE);
+    if (!bPlaced && pFrame == nullptr)
+        pTabbed->UnregisterBarFromSite(pLast);
+    if (!bPlaced)
+        return nullptr;
+    pLast->SetDockedSide(pTabbed->GetDockedSide());
+    CWnd* pOldParent = pLast->GetParent();
+    RemoveTabAt(0, TRUE);
+    pLast->SetCaptionVisible(TRUE);
+    pNewParent->ScreenToClient(&rectTabbed);
+    pLast->SetParent(pNewParent);
+    pLast->RefreshDockBarLink(pOldParent);
+    pLast->SetWindowPos(nullptr, rectTabbed.left, rectTabbed.top, rectTabbed.Width(), rectTabbed.Height(),
+                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    pLast->ShowBar(TRUE, FALSE, FALSE);
+    pTabbed->ShowWindow(SW_HIDE);
+    pNewParent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return pTabbed;
 }
 
 // --- renaming ----------------------------------------------------------------

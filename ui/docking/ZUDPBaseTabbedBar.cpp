@@ -7,6 +7,8 @@
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
 #include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPRecentDockInfo.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -194,6 +196,92 @@ void CZUDPBaseTabbedBar::StoreRecentDockInfo()
     CZUDPDockingControlBar::StoreRecentDockInfo();
 }
 
+BOOL CZUDPBaseTabbedBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
+{
+    const BOOL bResult = CZUDPDockingControlBar::FloatBar(rect, nDockMethod, bShow);
+    if (!bResult || m_hWnd == nullptr || m_pTabWnd == nullptr)
+        return bResult;
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE)) {
+        const int nActive = m_pTabWnd->GetActiveTabIndex();
+        const HICON hIcon = nActive >= 0 ? m_pTabWnd->GetTabIconHandle(nActive) : nullptr;
+        pFrame->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
+    }
+    return bResult;
+}
+
+void CZUDPBaseTabbedBar::RefreshPlacement()
+{
+    CZUDPDockingControlBar::RefreshPlacement();
+    if (m_pTabWnd != nullptr && TabbedHasWnd(m_pTabWnd))
+        m_pTabWnd->RecalcLayout();
+}
+
+void CZUDPBaseTabbedBar::GetMinSize(CSize& size) const
+{
+    if (g_keepPaneMinSize && m_pTabWnd != nullptr) {
+        if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabWnd->GetActiveTabWindow())) {
+            pPane->GetMinSize(size);
+            return;
+        }
+    }
+    CZUDPDockingControlBar::GetMinSize(size);
+}
+
+BOOL CZUDPBaseTabbedBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod)
+{
+    if (nDockMethod != ZUDP_DOCK_BY_DBLCLICK || m_pTabWnd == nullptr || m_hWnd == nullptr)
+        return CZUDPDockingControlBar::DockToTarget(pTarget, lpRect, nDockMethod);
+
+    // A floating group breaks up only when every pane that may leave
+    // remembers a floating place of its own.
+    CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE);
+    const BOOL bFloating = pFrame != nullptr;
+    BOOL bEligible = TRUE;
+    for (int i = 0; bFloating && i < m_pTabWnd->GetTabCount(); ++i) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabWnd->GetTabWindow(i));
+        if (pPane == nullptr || !m_pTabWnd->IsTabDetachable(i))
+            continue;
+        const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
+        if (info.GetRecentContainer(FALSE) == nullptr && info.GetRecentTabContainer(FALSE) == nullptr)
+            bEligible = FALSE;
+    }
+    if (!bEligible || GetRecentDockInfo().GetRecentContainer(!bFloating) != nullptr)
+        return CZUDPDockingControlBar::DockToTarget(pTarget, lpRect, nDockMethod);
+
+    ShowBar(FALSE, TRUE, FALSE);
+    int nStaying = 0;
+    for (int i = m_pTabWnd->GetTabCount() - 1; i >= 0; --i) {
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabWnd->GetTabWindow(i));
+        if (pPane == nullptr || !m_pTabWnd->IsTabVisible(i) || !m_pTabWnd->IsTabDetachable(i)) {
+            ++nStaying;
+            continue;
+        }
+        ReleaseTabPane(i, pPane);
+        pPane->HandleMouseDrag(pPane, lpRect, ZUDP_DOCK_BY_DBLCLICK);
+    }
+    if (nStaying == 0) {
+        // Every pane went home: the empty group goes (nothing of it is
+        // touched afterwards).
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->RemoveHostedBar(this, TRUE);
+        else
+            UndockBar(FALSE);
+        DestroyWindow();
+        return FALSE;
+    }
+    if (m_pTabWnd->CountVisibleTabs() == 0)
+        return TRUE;
+    if (m_pTabWnd->GetActiveTabIndex() < 0) {
+        int nFirst = -1;
+        m_pTabWnd->GetFirstVisibleTab(nFirst);
+        if (nFirst >= 0)
+            m_pTabWnd->ActivateTab(nFirst);
+    }
+    m_pTabWnd->RecalcLayout();
+    ShowBar(TRUE, TRUE, FALSE);
+    return CZUDPDockingControlBar::DockToTarget(pTarget, lpRect, nDockMethod);
+}
+
 BOOL CZUDPBaseTabbedBar::AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate, BOOL bDetachable)
 {
     if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd))
@@ -241,7 +329,14 @@ BOOL CZUDPBaseTabbedBar::AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate,
     const int nTab = m_pTabWnd->AppendTab(pWnd, strLabel, -1, bDetachable);
     if (nTab < 0)
         return FALSE;
-    m_pTabWnd->SetTabIconHandle(nTab, HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL)));
+    // The tab was measured without the icon: the strip is laid out again
+    // with it.
+    if (const HICON hIcon = HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL))) {
+        m_pTabWnd->SetTabIconHandle(nTab, hIcon);
+        m_pTabWnd->RecalcLayout();
+    } else {
+        m_pTabWnd->SetTabIconHandle(nTab, nullptr);
+    }
     m_pTabWnd->SetTabDetachable(nTab, bDetachable);
     if (bVisible) {
         if (bActivate)
@@ -320,10 +415,30 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
     m_pTabWnd->RemoveTabAt(nIndex, TRUE);
     if (nMode == CZUDPBaseTabWnd::DetachByDrag)
         m_pTabWnd->SendMessage(WM_LBUTTONUP);
-    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd))
+    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd)) {
         pPane->SyncTabbedParentState();
+        if (nMode == CZUDPBaseTabWnd::DetachByDoubleClick) {
+            // Back to the recent place: from a floating group the pane
+            // docks where it was docked; from a docked group it goes back
+            // into the floating group it came from, when that still holds
+            // its place.
+            if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
+                pGroup->ReturnPaneToDockedPlace(pPane);
+                return TRUE;
+            }
+            if (GetDefaultSlider() != nullptr) {
+                const HWND hRecentFrame = pPane->GetRecentDockInfo().m_hRecentMiniFrame;
+                auto* pRecent = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, CWnd::FromHandlePermanent(hRecentFrame));
+                if (pRecent != nullptr && ::IsWindow(hRecentFrame) && pRecent->HoldsRecentPlaceOf(pPane) &&
+                    pRecent->RestorePaneAtRecentPlace(pPane))
+                    return TRUE;
+            }
+        }
+    }
     if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
-        const CRect rectFloat = pBar->GetRecentDockInfo().GetRecentRect(FALSE);
+        // The frame's own last rectangle (screen), not the pane's place
+        // inside a floating frame.
+        const CRect rectFloat = pBar->GetRecentDockInfo().m_rectRecentFloatingRect;
         pBar->FloatBar(rectFloat, nMode, !bFloat);
         return TRUE;
     }

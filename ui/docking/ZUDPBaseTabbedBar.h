@@ -28,6 +28,18 @@ public:
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     // Every tab's pane takes its place from this pane first.
     void StoreRecentDockInfo() override;
+    // The control bar's floating; the floating frame then shows the
+    // active tab's icon.
+    BOOL FloatBar(CRect rect, int nDockMethod = ZUDP_DM_MENU, BOOL bShow = TRUE) override;
+    // The pane's placement, then the tab window's layout.
+    void RefreshPlacement() override;
+    // With g_keepPaneMinSize: the active tab's pane's minimum size.
+    void GetMinSize(CSize& size) const override;
+    // Back to the recent place (double-click): a floating group whose
+    // panes all remember a place of their own, and which remembers none
+    // itself, breaks up into its panes, each going back to its own place;
+    // what stays (fixed or hidden tabs) docks as the group.
+    BOOL DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod) override;
     // In an MDI frame the active tab's pane (bActiveOnly), or every
     // visible tab's pane, becomes an MDI tabbed document and leaves the
     // tabs; a pane left with hidden tabs only hides.
@@ -43,6 +55,10 @@ public:
         rectTop.SetRectEmpty();
         rectBottom.SetRectEmpty();
     }
+
+    // The slot after CanAcceptMiniFrame: FALSE for the base of tabbed
+    // panes (the concrete tabbed pane answers TRUE again).
+    BOOL ExtensionAnswer() const override { return FALSE; }
 
     CZUDPBaseTabWnd* GetTabWnd() const { return m_pTabWnd; }
     virtual int GetTabCount() const;
@@ -77,6 +93,10 @@ public:
     // count beyond any tab window's is refused (the archive's bad-index
     // exception) before anything is read.
     static void LoadTabPaneIds(CArchive& ar, CList<UINT, UINT>& lstIds);
+    // The object deletes itself once its window is gone (set after the
+    // window was made, so a failed creation is deleted by its maker).
+    void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
+    BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
     void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
     BOOL CaptionFollowsTab() const { return m_bCaptionFollowsTab; }
     // Appends the tabs' docking panes (of exactly the class, any when
@@ -124,6 +144,7 @@ public:
     // The last tab never floats out alone: the whole pane moves instead.
     BOOL DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat) override;
     BOOL DetachPane(CWnd* pPane, BOOL bHide) override;
+    BOOL ExtensionAnswer() const override { return TRUE; }
 
     // Re-applies the current visual manager's tab style, frame and
     // automatic colours to every tabbed pane's tab window.

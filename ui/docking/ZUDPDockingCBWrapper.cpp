@@ -100,3 +100,11 @@ LRESULT CZUDPDockingCBWrapper::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         m_pWrappedWnd->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
     return lResult;
 }
+
+void CZUDPDockingCBWrapper::PostNcDestroy()
+{
+    m_pWrappedWnd = nullptr;
+    CZUDPDockingControlBar::PostNcDestroy();
+    if (m_bDeleteWithWindow)
+        delete this;
+}

@@ -34,9 +34,14 @@ public:
     // (the separator keeps id 1, index 0x17 apart from id 11, index 7).
     static CString FormatWrapperKey(LPCTSTR lpszProfileName, int nControlId, UINT uiIndex);
 
+    // A wrapper a tab window made deletes itself once its window is gone.
+    void SetDeleteWithWindow(BOOL bDelete) { m_bDeleteWithWindow = bDelete; }
+
 protected:
+    void PostNcDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CString WrapperKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const;
 
     CWnd* m_pWrappedWnd = nullptr;
+    BOOL m_bDeleteWithWindow = FALSE;
 };

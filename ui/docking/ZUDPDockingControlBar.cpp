@@ -20,6 +20,7 @@
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -939,6 +940,7 @@ void CZUDPDockingControlBar::UndockBar(BOOL bKeepLayout)
 void CZUDPDockingControlBar::LeaveDockBar(CWnd* pNewParent, BOOL bKeepLayout)
 {
     if (pNewParent != nullptr && (pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
+                                  pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPTabWnd)) ||
                                   pNewParent->IsKindOf(RUNTIME_CLASS(CZUDPMDIChildWnd))))
         UndockBar(bKeepLayout);
     CZUDPControlBar::LeaveDockBar(pNewParent, bKeepLayout);
@@ -1420,15 +1422,120 @@ BOOL CZUDPDockingControlBar::AttachToContainer(CZUDPBarContainerManager* pManage
 CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod,
                                                              BOOL bActivate, CZUDPDockingControlBar** ppTabbedPane)
 {
-    (void)pTarget;
-    (void)nDockMethod;
-    (void)bActivate;
     if (ppTabbedPane != nullptr)
         *ppTabbedPane = nullptr;
-    return nullptr;
+    if (pTarget == nullptr || pTarget == this || m_hWnd == nullptr || pTarget->m_hWnd == nullptr ||
+        !pTarget->IsDockingPane() || !IsDockingPane())
+        return nullptr;
+
+    // The tabbed pane that takes this pane: the target itself, the one
+    // that holds the target as a tab, or one made in the target's place.
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pTarget);
+    if (pTabbed == nullptr && pTarget->IsTabbed())
+        pTabbed = pTarget->GetParentTabbedBar();
+    if (pTabbed == this)
+        return nullptr;
+    BOOL bConverted = FALSE;
+    CRect rectTarget;
+    if (pTabbed == nullptr) {
+        pTarget->StoreRecentDockInfo();
+        pTarget->GetWindowRect(&rectTarget);
+        if (CWnd* pParent = pTarget->GetParent())
+            pParent->ScreenToClient(&rectTarget);
+        pTabbed = pTarget->CreateTabbedPane();
+        if (pTabbed == nullptr)
+            return nullptr;
+        const BOOL bTargetFloats = pTarget->GetParentMiniFrame(TRUE) != nullptr;
+        if (!bTargetFloats)
+            pTarget->InsertBarBesideInSite(pTabbed, pTarget, TRUE);
+        if (!pTarget->ReplacePaneWith(pTabbed, nDockMethod, FALSE)) {
+            // The target keeps its place; the new pane goes again.
+            if (!bTargetFloats)
+                pTarget->UnregisterBarFromSite(pTabbed);
+            pTabbed->DestroyWindow();  // deletes itself with its window
+            return nullptr;
+        }
+        pTabbed->SetDockableSides(pTarget->GetDockableSides());
+        pTabbed->SetDockedSide(pTarget->GetDockedSide());
+        pTarget->UndockBar(TRUE);
+        pTabbed->AddPaneAsTab(pTarget, TRUE, bActivate, TRUE);
+        pTarget->SetCaptionVisible(FALSE);
+        bConverted = TRUE;
+    }
+    if (ppTabbedPane != nullptr)
+        *ppTabbedPane = pTabbed;
+
+    SetCaptionVisible(FALSE);
+    PrepareDrag(nullptr, nullptr, nDockMethod);
+    CWnd* pOldParent = GetParent();
+    LeaveDockBar(pTabbed, TRUE);
+    MoveToParent(pTabbed, nDockMethod);
+    const BOOL bAdded = pTabbed->AddPaneAsTab(this, TRUE, bActivate, TRUE);
+    if (bAdded) {
+        RefreshDockBarLink(pOldParent);
+        OnDocked();
+    }
+    if (bConverted) {
+        pTabbed->SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+        if (bAdded)
+            pTabbed->RecalcParentLayout();
+    }
+    pTabbed->RefreshPlacement();
+    return bAdded ? this : pTabbed;
 }
 
-CZUDPBaseTabbedBar* CZUDPDockingControlBar::CreateTabbedPane() { return nullptr; }
+CZUDPBaseTabbedBar* CZUDPDockingControlBar::CreateTabbedPane()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CRuntimeClass* pClass = m_pTabbedPaneClass != nullptr ? m_pTabbedPaneClass : RUNTIME_CLASS(CZUDPTabbedControlBar);
+    CObject* pObject = pClass->CreateObject();
+    auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pObject);
+    if (pTabbed == nullptr) {
+        delete pObject;
+        return nullptr;
+    }
+    CWnd* pParent = GetParent();
+    CRect rect;
+    GetWindowRect(&rect);
+    if (pParent != nullptr)
+        pParent->ScreenToClient(&rect);
+    const DWORD dwStyle = GetStyle() | (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_FLOAT_MULTI;
+    if (!pTabbed->CreateBar("", pParent, rect, TRUE, (UINT)-1, dwStyle, 0x20, 0x0F)) {
+        // A window made and refused on the way has gone already.
+        delete pTabbed;
+        return nullptr;
+    }
+    // Only now: a pane whose creation failed must not delete itself too.
+    pTabbed->SetAutoDestroy(TRUE);
+    CZUDPRecentDockInfo& mine = m_recentDockInfo;
+    CZUDPRecentDockInfo& theirs = pTabbed->GetRecentDockInfo();
+    theirs.m_rectRecentFloatingRect = mine.m_rectRecentFloatingRect;
+    theirs.m_recentDockedInfo.m_rectDockedRect = mine.m_recentDockedInfo.m_rectDockedRect;
+    theirs.m_recentFloatingInfo.m_rectDockedRect = mine.m_recentFloatingInfo.m_rectDockedRect;
+    return pTabbed;
+}
+
+void CZUDPDockingControlBar::SyncTabbedParentState()
+{
+    if (m_hWnd == nullptr || !IsTabbed())
+        return;
+    CZUDPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+    if (pTabbed == nullptr || pTabbed->m_hWnd == nullptr)
+        return;
+    // The place of the tabbed pane is recorded as this pane's place, with
+    // the tabbed pane as the tab host to come back to.
+    if (CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame(TRUE)) {
+        // Only a group's frame has a place to record; a frame of one pane
+        // keeps its own rectangle.
+        if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
+            pGroup->StoreBarRecentPlace(this, pTabbed);
+        return;
+    }
+    if (CZUDPSlider* pSlider = pTabbed->GetDefaultSlider())
+        pSlider->StorePaneRecentPlaceFor(this, pTabbed);
+}
 
 void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {

@@ -131,11 +131,15 @@ public:
     virtual void StartSlide(BOOL bSlideOut, BOOL bAnimate) { (void)bSlideOut; (void)bAnimate; }
     // Where a pane dragged to a screen point would dock at this one.
     virtual int ClassifyDropPoint(CPoint pt, int nSensitivity);
-    // Docks into the target as a tab; built with the tabbed pane (null).
+    // Docks into the target as a tab: into the target when it is a tabbed
+    // pane or a tab, else into a tabbed pane made in the target's place
+    // that holds the target first.  Answers this pane when it became a
+    // tab, else the tabbed pane (or null when none could be had).
     virtual CZUDPDockingControlBar* DockIntoTabs(CZUDPDockingControlBar* pTarget, int nDockMethod, BOOL bActivate,
                                                  CZUDPDockingControlBar** ppTabbedPane = nullptr);
-    // The tabbed pane made when a pane is dropped on this one as a tab;
-    // built with the tabbed pane (null).
+    // The tabbed pane made when a pane is dropped on this one as a tab: of
+    // the pane's tabbed pane class, at the pane's rectangle, with a
+    // caption, deleting itself with its window; null when it cannot be made.
     virtual CZUDPBaseTabbedBar* CreateTabbedPane();
     virtual BOOL DockBesidePane(CZUDPDockingControlBar* pTarget, DWORD dwAlignment);
     virtual BOOL AttachToContainer(CZUDPBarContainerManager* pManager, DWORD dwAlignment);
@@ -160,7 +164,9 @@ public:
     virtual BOOL IsNotSlidOut() const { return FALSE; }
     virtual int GetSlideMode() const { return m_nSlideMode; }
     virtual void CopyDockingStateFrom(const CZUDPDockingControlBar* pOther);
-    virtual void SyncTabbedParentState() {}
+    // A tab records the place of the tabbed pane that holds it as its own
+    // recent place (with that pane as its tab host); others do nothing.
+    virtual void SyncTabbedParentState();
     virtual void OnCaptionButtonClick(UINT nHit) { (void)nHit; }
     virtual void EraseNonClientArea(CDC* pDC, CRect rectWindow);
     virtual void DrawCaption(CDC* pDC, CRect rectCaption);

@@ -207,6 +207,9 @@ public:
     // The visual manager changed: the frame takes the custom caption on or
     // off.
     void OnVisualManagerChanged();
+    // The frame's text changed: a custom caption is painted again with it
+    // (Windows paints no caption the manager draws).
+    void OnSetText();
     // A right click on a custom caption tracks the system menu; TRUE when
     // a command was chosen.
     BOOL TrackSystemMenu(UINT uiMsg, CPoint ptScreen);

@@ -302,6 +302,13 @@ void CZUDPFrameImpl::OnVisualManagerChanged()
     LayoutCaptionButtons();
 }
 
+void CZUDPFrameImpl::OnSetText()
+{
+    if (m_pFrame == nullptr || m_pFrame->GetSafeHwnd() == nullptr || !IsCustomCaptionActive())
+        return;
+    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
 BOOL CZUDPFrameImpl::TrackSystemMenu(UINT uiMsg, CPoint ptScreen)
 {
     // A right click on a custom caption shows the system menu there.

@@ -194,6 +194,7 @@ BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPFrameWnd::OnChangeVisualManager)
+    ON_MESSAGE(WM_SETTEXT, &CZUDPFrameWnd::OnSetText)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPFrameWnd::OnToolbarCreateNew)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPFrameWnd::OnToolbarDelete)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPFrameWnd::OnToolbarContextMenu)
@@ -414,6 +415,13 @@ LRESULT CZUDPFrameWnd::OnChangeVisualManager(WPARAM, LPARAM)
 {
     m_Impl.OnVisualManagerChanged();
     return 0;
+}
+
+LRESULT CZUDPFrameWnd::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    m_Impl.OnSetText();
+    return result;
 }
 
 LRESULT CZUDPFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)

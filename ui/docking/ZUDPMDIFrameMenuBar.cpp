@@ -17,6 +17,10 @@ BOOL IsShownBar(CWnd* pBar) { return pBar != nullptr && ::IsWindow(pBar->GetSafe
 BOOL CZUDPMDIFrameWnd::ApplyMenuToMenuBar(HMENU hMenu)
 {
     CZUDPMenuBar* pMenuBar = m_Impl.GetMenuBar();
+    // An OLE item active in place with its own window shows the menu it
+    // merged as the frame's native menu.
+    if (HasInPlaceItemWindow())
+        return FALSE;
     if (m_pRibbonBar != nullptr && (IsShownBar(m_pRibbonBar) || m_bFullScreen)) {
         ::SetMenu(m_hWnd, nullptr);
         return TRUE;
@@ -74,7 +78,8 @@ void CZUDPMDIFrameWnd::UpdateMenuBarMDIButtons(HWND hWndGoing)
 
 void CZUDPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 {
-    (void)lpwndpos;
+    if (lpwndpos != nullptr && (lpwndpos->flags & SWP_FRAMECHANGED) != 0)
+        m_Impl.UpdateWindowRegion(lpwndpos->flags, lpwndpos->cx, lpwndpos->cy);
     Default();
     UpdateMenuBarMDIButtons();
 }

@@ -12,6 +12,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -97,6 +98,22 @@ BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_CONTEXTMENU()
     ON_WM_NCDESTROY()
     ON_COMMAND(ID_WINDOW_NEW, &CZUDPMDIFrameWnd::OnWindowNew)
+    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPMDIFrameWnd::RunContextHelp)
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_ACTIVATE()
+    ON_WM_NCPAINT()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIFrameWnd::OnChangeVisualManager)
+    ON_REGISTERED_MESSAGE(ZUDM_POSTSETPREVIEWFRAME, &CZUDPMDIFrameWnd::OnPostSetPreviewFrame)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPMDIFrameWnd::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETTEXT, &CZUDPMDIFrameWnd::OnSetText)
     ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMDIFrameWnd::OnActiveTabChanged)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
     ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
@@ -118,6 +135,7 @@ int CZUDPMDIFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     m_Impl.m_bHadBorder = (lpCreateStruct->style & WS_BORDER) != 0;
     CZUDPFrameImpl::AddFrameToList(this);
+    OnChangeVisualManager(0, 0);
     return 0;
 }
 
@@ -184,6 +202,286 @@ void CZUDPMDIFrameWnd::AdjustDockingLayout(HDWP hdwp)
 {
     m_dockManager.LayoutDockedBars(hdwp);
     AdjustClientArea();
+    if (m_dockManager.IsInPlaceActive())
+        RecalcLayout(TRUE);
+}
+
+BOOL CZUDPMDIFrameWnd::ToggleInPlaceHiddenBars(CWnd* pShow)
+{
+    const BOOL bResult = m_dockManager.ToggleInPlaceHiddenBars(pShow);
+    AdjustDockingLayout(nullptr);
+    return bResult;
+}
+
+// --- replaced operations of the framework's frame ----------------------------
+
+namespace {
+
+// The bar-visibility commands: toolbar, status bar, rebar.
+BOOL IsMDIFrameBarCommand(UINT nID) { return nID == 0xE800 || nID == 0xE801 || nID == 0xE804; }
+
+} // namespace
+
+BOOL CZUDPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, void* pContext)
+{
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    m_Impl.OnAfterLoadFrame();
+    return TRUE;
+}
+
+BOOL CZUDPMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    // The bar-visibility commands act on a bar the frame has; without one
+    // they stay unhandled, so that other targets may take them.
+    if (IsMDIFrameBarCommand(nID) && pHandlerInfo == nullptr) {
+        if (nCode == int(CN_COMMAND)) {
+            if (OnBarCheck(nID))
+                return TRUE;
+        } else if (nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
+            if (CZUDPBaseControlBar* pBar = m_dockManager.LocateBarById(nID, TRUE)) {
+                static_cast<CCmdUI*>(pExtra)->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
+                return TRUE;
+            }
+        }
+    }
+    if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_dockManager.OnBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CZUDPMDIFrameWnd::OnBarCheck(UINT nID)
+{
+    CZUDPBaseControlBar* pBar = m_dockManager.LocateBarById(nID, TRUE);
+    if (pBar == nullptr)
+        return FALSE;
+    pBar->ShowBar((pBar->GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
+    return TRUE;
+}
+
+BOOL CZUDPMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    m_Impl.m_pDockManager = GetDockManager();
+    m_Impl.RestoreWindowPlacement(cs);
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+void CZUDPMDIFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    // A help request without a context from inside the mode (a window
+    // that knows no topic) lets the user pick again.
+    if (dwData == 0 && m_bContextHelp) {
+        RunContextHelp();
+        return;
+    }
+    CWnd::WinHelp(dwData, nCmd);
+}
+
+BOOL CZUDPMDIFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder)
+{
+    switch (nBorderCmd) {
+    case 0: {
+        // The space to give: what the docked bars leave.
+        CMDIFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
+        m_dockManager.LayoutDockedBars(nullptr);
+        if (lpRectBorder != nullptr)
+            *lpRectBorder = m_dockManager.GetClientAreaRect();
+        return TRUE;
+    }
+    case 2:
+        return CMDIFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
+    default:
+        return TRUE;
+    }
+}
+
+void CZUDPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    // The strip of MDI tabs is no bar of the dock manager: it hides here.
+    if (m_wndClientArea.GetSafeHwnd() != nullptr && m_wndClientArea.IsMDITabsMode()) {
+        m_wndClientArea.SetTabsShown(!bPreview);
+        CZUDPTabWnd& tabs = m_wndClientArea.GetMDITabs();
+        if (tabs.GetSafeHwnd() != nullptr)
+            tabs.ShowWindow(bPreview ? SW_HIDE : SW_SHOWNOACTIVATE);
+    }
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
+    CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
+    if (pState != nullptr)
+        pState->dwStates = dwStates;
+    AdjustDockingLayout(nullptr);
+    RecalcLayout(TRUE);
+    if (m_pRibbonBar != nullptr)
+        PostMessage(ZUDM_POSTSETPREVIEWFRAME, bPreview, 0);
+}
+
+LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM, LPARAM) { return 0; }
+
+LRESULT CZUDPMDIFrameWnd::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    m_Impl.OnSetText();
+    return result;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // Floating frames are no children of the frame: they hear it here.
+    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
+
+void CZUDPMDIFrameWnd::RecalcLayout(BOOL bNotify)
+{
+    if (m_bInRecalcLayout || m_hWnd == nullptr)
+        return;
+    const BOOL bWasUIActive = m_Impl.m_bInPlaceItemActive;
+    const BOOL bUIActive = IsInPlaceItemUIActive();
+    if (bUIActive && !bWasUIActive)
+        m_dwCaptionBeforeInPlace = GetStyle() & WS_CAPTION;
+    m_Impl.m_bInPlaceItemActive = bUIActive;
+
+    if (!IsIconic()) {
+        CView* pView = GetActiveView();
+        if (m_dockManager.IsPrintPreviewValid() && pView != nullptr &&
+            pView->IsKindOf(RUNTIME_CLASS(CZUDPPrintPreviewView)) && ::IsWindow(pView->GetSafeHwnd())) {
+            m_bInRecalcLayout = TRUE;
+            m_dockManager.RecalcAllBarLayouts();
+            const CRect rect = m_dockManager.GetClientAreaRect();
+            pView->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            m_bInRecalcLayout = FALSE;
+        } else if (bNotify && m_dockManager.IsInPlaceActive()) {
+            m_bInRecalcLayout = TRUE;
+            m_pNotifyHook->OnRecalcLayout();
+            AdjustClientArea();
+            m_bInRecalcLayout = FALSE;
+        } else {
+            CMDIFrameWnd::RecalcLayout(bNotify);
+        }
+    }
+
+    if (bUIActive == bWasUIActive)
+        return;
+    // While the item is UI-active Windows draws the caption: a frame whose
+    // custom caption took part of it gets it whole, and its own bits back
+    // afterwards.
+    if (m_dwCaptionBeforeInPlace != WS_CAPTION) {
+        m_Impl.m_bChangingStyle = TRUE;
+        if (bUIActive)
+            ModifyStyle(0, WS_CAPTION);
+        else
+            ModifyStyle(WS_CAPTION, m_dwCaptionBeforeInPlace);
+        m_Impl.m_bChangingStyle = FALSE;
+    }
+    m_Impl.OnVisualManagerChanged();
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// --- size, activation and the custom caption ---------------------------------
+
+void CZUDPMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
+{
+    if (m_bClosing) {
+        CMDIFrameWnd::OnSize(nType, cx, cy);
+        return;
+    }
+    m_bIsMinimized = nType == SIZE_MINIMIZED;
+    if (m_Impl.IsCustomCaptionActive()) {
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        m_Impl.UpdateWindowRegion(SWP_FRAMECHANGED, rectWindow.Width(), rectWindow.Height());
+    }
+    m_dockManager.ToggleMiniFrames(!m_bIsMinimized);
+    CMDIFrameWnd::OnSize(nType, cx, cy);
+    if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized))
+        RecalcLayout(TRUE);
+    m_bWasMaximized = nType == SIZE_MAXIMIZED;
+    m_Impl.LayoutCaptionButtons();
+}
+
+void CZUDPMDIFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    if (m_Impl.m_FullScreen.IsActive()) {
+        m_Impl.m_FullScreen.FillMinMaxInfo(lpMMI);
+        return;
+    }
+    m_Impl.OnGetMinMaxInfo(lpMMI);
+    Default();
+}
+
+void CZUDPMDIFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    (void)pWndOther;
+    (void)bMinimized;
+    Default();
+    if (nState == WA_CLICKACTIVE)
+        UpdateWindow();
+    else if (nState == WA_INACTIVE && !g_customizeMode)
+        m_Impl.OnDeactivateFrame();
+}
+
+void CZUDPMDIFrameWnd::OnNcPaint()
+{
+    if (!m_Impl.OnNcPaint())
+        Default();
+}
+
+BOOL CZUDPMDIFrameWnd::OnNcActivate(BOOL bActive)
+{
+    if (m_Impl.OnNcActivate(bActive))
+        return TRUE;
+    return BOOL(Default());
+}
+
+void CZUDPMDIFrameWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
+{
+    Default();
+    if (m_Impl.IsCustomCaptionActive())
+        m_Impl.OnNcCalcSize(bCalcValidRects, lpncsp);
+}
+
+LRESULT CZUDPMDIFrameWnd::OnNcHitTest(CPoint point)
+{
+    const UINT nHit = m_Impl.OnNcHitTest(point);
+    return nHit != 0 ? LRESULT(nHit) : Default();
+}
+
+void CZUDPMDIFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point)
+{
+    if (m_Impl.IsCustomCaptionActive())
+        m_Impl.TrackCaptionButtonHover(point);
+    if (nHitTest == HTCAPTION && IsZoomed() && m_Impl.IsCustomCaptionActive())
+        return;
+    Default();
+}
+
+void CZUDPMDIFrameWnd::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    m_Impl.OnCaptionLButtonDown();
+    Default();
+}
+
+void CZUDPMDIFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    (void)point;
+    m_Impl.OnCaptionLButtonUp();
+    Default();
+}
+
+void CZUDPMDIFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    (void)nFlags;
+    m_Impl.OnCaptionMouseMove(point);
+    Default();
+}
+
+LRESULT CZUDPMDIFrameWnd::OnChangeVisualManager(WPARAM, LPARAM)
+{
+    m_Impl.OnVisualManagerChanged();
+    return 0;
 }
 
 void CZUDPMDIFrameWnd::AdjustClientArea()
@@ -325,8 +623,13 @@ void CZUDPMDIFrameWnd::OnWindowNew()
 BOOL CZUDPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) == 1) {
+        // From an accelerator: it counts as a use, an open popup closes
+        // (the key was meant for it), and a user tool's command runs the
+        // tool.
         const UINT nID = LOWORD(wParam);
         CZUDPToolBar::CountCommandUse(nID);
+        if (m_Impl.ProcessKeyboard(VK_ESCAPE))
+            return TRUE;
         if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
             return TRUE;
     }
@@ -400,6 +703,10 @@ BOOL CZUDPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         break;
     }
+    case WM_MOUSEWHEEL:
+        if (m_Impl.ProcessMouseWheel(pMsg->wParam, pMsg->lParam))
+            return TRUE;
+        break;
     default:
         break;
     }
@@ -635,6 +942,7 @@ BEGIN_MESSAGE_MAP(CZUDPMDIChildWnd, CMDIChildWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIChildWnd::OnChangeVisualManager)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPMDIChildWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CZUDPMDIChildWnd::CZUDPMDIChildWnd() : CZUDPFrameDockSite(this) {}
@@ -931,6 +1239,24 @@ LRESULT CZUDPMDIChildWnd::OnChangeVisualManager(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CZUDPMDIChildWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
+
+BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pMDIFrame != nullptr &&
+        IsLivePopup(g_activePopupMenu))
+        return FALSE;
+    // The tab of this child is being dragged: Escape ends the drag.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pTabGroup != nullptr &&
+        ::IsWindow(m_pTabGroup->GetSafeHwnd()) && ::GetCapture() == m_pTabGroup->GetSafeHwnd())
+        m_pTabGroup->PostMessage(WM_CANCELMODE);
+    return CMDIChildWnd::PreTranslateMessage(pMsg);
+}
+
 void CZUDPMDIChildWnd::DockBarAtSite(CZUDPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
 {
     (void)lpRect;
@@ -1047,6 +1373,8 @@ LRESULT CZUDPMDIChildWnd::OnSetText(WPARAM wParam, LPARAM lParam)
     const LRESULT result = Default();
     if (CZUDPMainClientAreaWnd* pArea = GetClientArea())
         pArea->UpdateMDITabs(TRUE);
+    if (ShowsOwnCaption())
+        m_Impl.OnSetText();
     if (HasTaskbarTab()) {
         CString strText = lParam != 0 ? CString(reinterpret_cast<LPCSTR>(lParam)) : CString();
         if (m_pMDIFrame != nullptr && (m_pMDIFrame->GetStyle() & FWS_ADDTOTITLE) != 0) {

@@ -94,6 +94,7 @@ public:
     void SetWindowsDialog(UINT uiCommand, LPCTSTR lpszLabel, BOOL bAlways = FALSE);
     UINT GetWindowsDialogCommand() const { return m_uiWindowsDialogCommand; }
     const CString& GetWindowsDialogLabel() const { return m_strWindowsDialogLabel; }
+    BOOL IsWindowsDialogShownAlways() const { return m_bAlwaysShowWindowsDialog; }
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
     void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;
     // The Window popup found in the frame's menu is remembered.
@@ -115,15 +116,51 @@ public:
     BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The docked bars are laid out, then the client area takes the rest.
+    // The docked bars are laid out, then the client area takes the rest
+    // (an OLE item active in place lays itself out again after them).
     virtual void AdjustDockingLayout(HDWP hdwp = nullptr);
     virtual void AdjustClientArea();
+    // The bars that hide while an OLE item is active in place hide (null)
+    // or show again; then the frame is laid out.
+    virtual BOOL ToggleInPlaceHiddenBars(CWnd* pShow);
+
+    // --- replaced operations of the framework's frame
+    // The frame's resources, then the workspace loads the frame's saved
+    // state.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr,
+                   void* pContext = nullptr) override;
+    // The bar-visibility commands (toolbar, status bar, rebar) toggle a
+    // bar the frame has; then the usual routing; then the bars menu.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+    // The workspace's saved placement replaces the position.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // A request for help without a context while the frame's context-help
+    // mode runs starts the mode again; any other goes to the base.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    // Context-help mode (ID_CONTEXT_HELP, Shift+F1) with the toolbars'
+    // help tracking.
+    void RunContextHelp() { m_Impl.RunContextHelp(m_bContextHelp); }
+    // Border space for an OLE server: the space to give is what the docked
+    // bars leave; a new border goes to the base; a request is granted.
+    BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder) override;
+    // A preview in the frame itself: MDI tabs and bars hide (the base
+    // keeps no note of the bars), and come back after it.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // The layout: a library preview view fills what the docked bars leave;
+    // an OLE item active in place lays itself out; otherwise the bars and
+    // the client area.  An item that becomes UI-active takes the custom
+    // caption away (Windows' caption shows meanwhile) and gives it back
+    // afterwards.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // The child showing a print preview (closing the frame ends it), null.
     CZUDPMDIChildWnd* m_pPrintPreviewChild = nullptr;
     BOOL m_bClosing = FALSE;
     // The client area subclasses the MDI client when it is made.
     BOOL m_bSubclassMDIClient = TRUE;
+    BOOL m_bContextHelp = FALSE;
+    BOOL m_bWasMaximized = FALSE;   // the last WM_SIZE was SIZE_MAXIMIZED
+    BOOL m_bIsMinimized = FALSE;
 
 protected:
     void RepositionChildren() override;
@@ -135,6 +172,26 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnNcDestroy();
     void OnWindowNew();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void OnNcPaint();
+    BOOL OnNcActivate(BOOL bActive);
+    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    LRESULT OnNcHitTest(CPoint point);
+    void OnNcMouseMove(UINT nHitTest, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    BOOL OnBarCheck(UINT nID);
+    // An OLE item is active in place with a window of its own, and it is
+    // UI-active (its frame shows the server's bars).
+    BOOL HasInPlaceItemWindow() const { return m_pNotifyHook != nullptr && m_pNotifyHook->m_pInPlaceFrame != nullptr; }
+    BOOL IsInPlaceItemUIActive() const { return m_pNotifyHook != nullptr && m_pNotifyHook->m_bUIActive; }
     LRESULT OnActiveTabChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
@@ -149,6 +206,8 @@ protected:
     UINT m_uiWindowsDialogCommand = 0;
     CString m_strWindowsDialogLabel;
     BOOL m_bAlwaysShowWindowsDialog = FALSE;
+    // The caption bits of the frame before an OLE item became UI-active.
+    DWORD m_dwCaptionBeforeInPlace = 0;
     int m_nMDIStateId = 0;
 };
 
@@ -263,6 +322,9 @@ public:
     // frame then only ends it); the dock manager hides and shows the
     // child's bars around the base's view swap.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // Keys are not translated here while a library popup menu is open (the
+    // popup takes them); Escape cancels a drag of the child's tab.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The process-wide switch of ActivateFrame: a tabbed child is shown
     // maximized (normal in tab groups) while it is on.
@@ -309,6 +371,7 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CZUDPTabWnd* m_pTabGroup = nullptr;

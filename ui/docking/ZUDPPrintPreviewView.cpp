@@ -104,9 +104,11 @@ int CZUDPPrintPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         if (iClose >= 0)
             m_wndToolBar.SetButtonDisplay(iClose, nullptr, TRUE, FALSE);
 
-        // The dock manager makes room for the toolbar among the frame's
-        // bars; the tool area then only follows it.
-        if (CZUDPDockManager* pManager = g_globalUtils.DockManagerOfWindow(pFrame)) {
+        // The dock manager of the frame that holds the preview makes room
+        // for the toolbar among that frame's bars; the tool area then only
+        // follows it.  (An MDI child previews in its own window: its bars,
+        // not the MDI frame's, make the room.)
+        if (CZUDPDockManager* pManager = g_globalUtils.DockManagerOfWindow(GetParentFrame())) {
             if (pManager->RegisterBar(&m_wndToolBar))
                 m_pToolBar->m_bTakesRoom = FALSE;
         }

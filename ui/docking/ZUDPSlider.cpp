@@ -287,6 +287,14 @@ void CZUDPSlider::StorePaneRecentPlace(CZUDPDockingControlBar* pPane)
         m_pManager->StorePaneRecentPlace(pPane);
 }
 
+void CZUDPSlider::StorePaneRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pOther)
+{
+    if (pPane == nullptr || pOther == nullptr || m_pManager == nullptr)
+        return;
+    BOOL bFirst = FALSE;
+    pPane->GetRecentDockInfo().StoreRecentPlace(m_pManager->FindNodeOf(pOther, bFirst), pOther);
+}
+
 // ---------------------------------------------------------------------------
 // Moving
 

@@ -75,6 +75,9 @@ public:
     void GetTreeRect(CRect& rect);
     CZUDPDockingControlBar* GetFirstPane() const;
     void StorePaneRecentPlace(CZUDPDockingControlBar* pPane);
+    // The place of another pane of the tree (the tabbed pane that holds
+    // this pane as a tab) becomes the pane's recent docked place.
+    void StorePaneRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pOther);
 
     BOOL IsDefault() const { return m_bDefaultSlider; }
     BOOL IsDragging() const { return m_bDragging; }

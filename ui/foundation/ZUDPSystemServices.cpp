@@ -364,18 +364,17 @@ CString CZUDPUIEnvironment::RegisterWindowClass(LPCTSTR lpszClassNamePrefix)
     name.Format("%s:%llx:%x:%llx:%x", lpszClassNamePrefix, (unsigned long long)(UINT_PTR)hInstance, style,
                 (unsigned long long)(UINT_PTR)hCursor, (unsigned)(UINT_PTR)hBackground);
 
+    // The framework's procedure: windows of the class meet their objects
+    // at their first message, without a creation hook.
     WNDCLASSA wc = {};
-    if (!::GetClassInfoA(hInstance, name, &wc)) {
-        wc = {};
-        wc.style = style;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = hInstance;
-        wc.hCursor = hCursor;
-        wc.hbrBackground = hBackground;
-        wc.lpszClassName = name;
-        if (!::RegisterClassA(&wc))
-            AfxThrowResourceException();
-    }
+    wc.style = style;
+    wc.lpfnWndProc = &AfxWndProc;
+    wc.hInstance = hInstance;
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hBackground;
+    wc.lpszClassName = name;
+    if (!AfxRegisterClass(&wc))
+        AfxThrowResourceException();
     return name;
 }
 

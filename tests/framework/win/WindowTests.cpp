@@ -1,11 +1,12 @@
-// Windows and message maps: dispatch with typed handlers, the creation
-// hook, handle maps, reflection, self-deleting objects and exceptions that
-// escape handlers.
+// Windows and message maps: dispatch with typed handlers, attaching objects
+// at creation (class procedure and creation hook), handle maps, reflection,
+// self-deleting objects and exceptions that escape handlers.
 #include "framework/win/WinApp.h"
 #include "framework/win/ListCtrl.h"
 #include "framework/win/DC.h"
 #include "framework/win/Menu.h"
 #include "framework/win/ImageList.h"
+#include "framework/win/ThreadState.h"
 #include "framework/Exceptions.h"
 #include "tests/common/MessagePumpWin.h"
 
@@ -672,6 +673,155 @@ TEST(WindowEndTest, AnObjectIsDetachedEvenWhenItsHandlerSkipsTheBase)
     EXPECT_TRUE(wnd.sawNcDestroy);
     EXPECT_EQ(nullptr, wnd.m_hWnd);
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
+}
+
+// ---------------------------------------------------------------------------
+// Attaching objects to their windows: the framework's own classes through
+// their class procedure, every other class through the creation hook.
+
+// Records the first messages its object sees and whether the creation hook
+// was set then; may create a child of the framework's class from WM_CREATE.
+class CAttachProbeWnd : public CWnd {
+public:
+    std::vector<std::string> seen;
+    BOOL hookSetAtCreate = FALSE;
+    BOOL attachedAtCreate = FALSE;
+    CAttachProbeWnd* pChildToMake = nullptr;
+    BOOL childMade = FALSE;
+
+protected:
+    void OnGetMinMaxInfo(MINMAXINFO* pInfo)
+    {
+        seen.push_back("minmax");
+        CWnd::OnGetMinMaxInfo(pInfo);
+    }
+    BOOL OnNcCreate(LPCREATESTRUCT lpcs)
+    {
+        seen.push_back("nccreate");
+        return CWnd::OnNcCreate(lpcs);
+    }
+    int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        seen.push_back("create");
+        hookSetAtCreate = AfxGetThreadState()->m_hHookOldCbtFilter != nullptr;
+        attachedAtCreate = FromHandlePermanent(m_hWnd) == this;
+        if (CWnd::OnCreate(lpcs) == -1)
+            return -1;
+        if (pChildToMake != nullptr)
+            childMade = pChildToMake->CreateEx(0, nullptr, "inner", WS_CHILD, 0, 0, 10, 10, m_hWnd, nullptr);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CAttachProbeWnd, CWnd)
+    ON_WM_GETMINMAXINFO()
+    ON_WM_NCCREATE()
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// A class of the test's own, with the default procedure: not the
+// framework's, so its windows are attached by the hook.
+LPCSTR ForeignTestClass()
+{
+    static const char* s_name = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = AfxGetInstanceHandle();
+        wc.lpszClassName = "TrovForeignAttachTest";
+        ::RegisterClassA(&wc);
+        return "TrovForeignAttachTest";
+    }();
+    return s_name;
+}
+
+TEST(WindowAttachTest, EveryKindOfWindowMeetsItsObjectBeforeItsFirstMessage)
+{
+    InitFrameworkForTests();
+    struct Case {
+        const char* what;
+        LPCSTR lpszClass;    // null: the framework's own plain class
+        DWORD style;
+        bool parent;         // a child of a framework window
+        const char* first;   // the first message the object sees
+        BOOL hooked;         // the creation hook was set during WM_CREATE
+    } cases[] = {
+        {"framework popup", nullptr, WS_POPUP, false, "nccreate", FALSE},
+        {"framework framed top-level window", nullptr, WS_OVERLAPPEDWINDOW, false, "minmax", FALSE},
+        {"framework child", nullptr, WS_CHILD, true, "nccreate", FALSE},
+        {"system control", "STATIC", WS_CHILD, true, "nccreate", TRUE},
+        {"foreign class", ForeignTestClass(), WS_POPUP | WS_THICKFRAME, false, "minmax", TRUE},
+    };
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    for (const Case& c : cases) {
+        CAttachProbeWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, c.lpszClass, "probe", c.style, 0, 0, 40, 30,
+                                 c.parent ? parent.m_hWnd : nullptr, nullptr))
+            << c.what;
+        ASSERT_FALSE(wnd.seen.empty()) << c.what;
+        EXPECT_EQ(c.first, wnd.seen.front()) << c.what;
+        EXPECT_TRUE(wnd.attachedAtCreate) << c.what;
+        EXPECT_EQ(c.hooked, wnd.hookSetAtCreate) << c.what;
+        EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(wnd.m_hWnd)) << c.what;
+        // Messages after the creation reach the object too (a system
+        // control through the framework's procedure in front of its own).
+        EXPECT_TRUE(wnd.SetWindowPos(nullptr, 0, 0, 60, 60, SWP_NOZORDER | SWP_NOACTIVATE)) << c.what;
+        wnd.DestroyWindow();
+        EXPECT_EQ(nullptr, wnd.m_hWnd) << c.what;
+        EXPECT_EQ(nullptr, AfxGetThreadState()->m_pWndInit) << c.what;
+        EXPECT_EQ(nullptr, AfxGetThreadState()->m_hHookOldCbtFilter) << c.what;
+    }
+    parent.DestroyWindow();
+}
+
+// A window made inside another's creation takes its own object, and the
+// outer object stays attached to the outer window.
+TEST(WindowAttachTest, WindowsMadeDuringAnotherCreationTakeTheirOwnObjects)
+{
+    InitFrameworkForTests();
+    for (LPCSTR lpszOuterClass : {LPCSTR(nullptr), LPCSTR("STATIC")}) {
+        const char* what = lpszOuterClass == nullptr ? "framework outer window" : "system outer window";
+        CAttachProbeWnd outer;
+        CAttachProbeWnd inner;
+        outer.pChildToMake = &inner;
+        ASSERT_TRUE(outer.CreateEx(0, lpszOuterClass, "outer", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr)) << what;
+        EXPECT_TRUE(outer.childMade) << what;
+        EXPECT_EQ(&outer, CWnd::FromHandlePermanent(outer.m_hWnd)) << what;
+        EXPECT_EQ(&inner, CWnd::FromHandlePermanent(inner.m_hWnd)) << what;
+        EXPECT_EQ(outer.m_hWnd, ::GetParent(inner.m_hWnd)) << what;
+        EXPECT_EQ("nccreate", inner.seen.front()) << what;
+        outer.DestroyWindow();
+        EXPECT_EQ(nullptr, inner.m_hWnd) << what;
+        EXPECT_EQ(nullptr, AfxGetThreadState()->m_pWndInit) << what;
+    }
+}
+
+// A creation that fails before any message leaves no object waiting: a
+// window of the same class made later without an object stays without
+// one, and the failed object is never attached to it.
+TEST(WindowAttachTest, AFailedCreationLeavesNoObjectWaiting)
+{
+    InitFrameworkForTests();
+    LPCSTR lpszClass = AfxRegisterWndClass(0);
+    CAttachProbeWnd failed;
+    EXPECT_FALSE(failed.CreateEx(0, lpszClass, "orphan", WS_CHILD, 0, 0, 10, 10, (HWND)(UINT_PTR)0x7ff0, nullptr))
+        << "a parent that is no window";
+    EXPECT_TRUE(failed.seen.empty());
+    EXPECT_EQ(nullptr, failed.m_hWnd);
+    EXPECT_EQ(nullptr, AfxGetThreadState()->m_pWndInit);
+
+    HWND hRaw = ::CreateWindowExA(0, lpszClass, "raw", WS_OVERLAPPEDWINDOW, 0, 0, 30, 30, nullptr, nullptr,
+                                  AfxGetInstanceHandle(), nullptr);
+    ASSERT_NE(nullptr, hRaw);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hRaw));
+    EXPECT_EQ(nullptr, failed.m_hWnd);
+    // Still a working window, with the default behaviour.
+    EXPECT_TRUE(::SetWindowTextA(hRaw, "text"));
+    char szText[16] = "";
+    ::GetWindowTextA(hRaw, szText, sizeof(szText));
+    EXPECT_STREQ("text", szText);
+    ::DestroyWindow(hRaw);
 }
 
 // ---------------------------------------------------------------------------

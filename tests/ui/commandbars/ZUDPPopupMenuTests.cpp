@@ -11,6 +11,7 @@
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -115,6 +116,17 @@ public:
     ~CCountedPopup() override { ++s_deleted; }
 };
 int CCountedPopup::s_deleted = 0;
+
+// A popup the user has sized (as its resize loop leaves it).
+class CUserSizablePopup : public CZUDPPopupMenu {
+public:
+    void KeepUserSize(CSize size)
+    {
+        m_bUserSized = TRUE;
+        m_nUserWidth = size.cx;
+        m_nUserHeight = size.cy;
+    }
+};
 
 // A library frame that refuses every popup.
 class CRefusingFrame : public CZUDPFrameWnd {
@@ -643,6 +655,64 @@ TEST_F(PopupMenusTest, OptionsButtonPopupSideByBarAndScreenEdges)
     }
 }
 
+// The bar's client area holds its rows whole (the bar's borders come on
+// top of the rows' size).  Rows changed while the popup is open: the popup
+// takes the width its rows need now, so a row that grew is never cut at
+// the popup's edge, and one that shrank leaves no empty strip.  A size the
+// user gave stays.
+TEST_F(PopupMenusTest, AnOpenPopupTakesTheWidthOfItsChangedRows)
+{
+    const auto expectRowsInside = [](CZUDPPopupMenuBar* pRows, const char* when) {
+        CRect rectRows;
+        pRows->GetClientRect(&rectRows);
+        EXPECT_EQ(pRows->CalcSize(FALSE), rectRows.Size()) << when;
+        for (int i = 0; i < pRows->GetCount(); ++i) {
+            EXPECT_LE(pRows->GetButtonAt(i)->Rect().right, rectRows.right) << when << ", row " << i;
+            EXPECT_LE(pRows->GetButtonAt(i)->Rect().bottom, rectRows.bottom) << when << ", row " << i;
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+        bool userSized;
+        int widthChange;   // sign of the popup's change of width
+    } cases[] = {
+        {"a row grows", "Short", "A row far wider than every other row of this menu", false, 1},
+        {"a row shrinks", "A row far wider than every other row of this menu", "Short", false, -1},
+        {"the user's size stays", "Short", "A row far wider than every other row of this menu", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pPopup = new CUserSizablePopup;
+        ASSERT_TRUE(pPopup->CreatePopup(&m_host, 100, 100, MakeMenu({{"First", 101}, {c.before, 102}, {"Last", 103}}),
+                                        FALSE, TRUE));
+        m_opened.push_back(pPopup->m_hWnd);
+        CZUDPPopupMenuBar* pRows = pPopup->GetMenuBar();
+        CRect rectBefore;
+        pPopup->GetWindowRect(&rectBefore);
+        expectRowsInside(pRows, "opened");
+        if (c.userSized)
+            pPopup->KeepUserSize(rectBefore.Size());
+
+        pRows->RemoveButton(1);
+        auto* pRow = new CZUDPToolbarMenuButton(102, nullptr, -1, c.after);
+        pRow->showText = TRUE;
+        ASSERT_EQ(1, pRows->InsertButton(pRow, 1));
+        pPopup->RecalcLayoutAndRedraw();
+
+        CRect rectAfter;
+        pPopup->GetWindowRect(&rectAfter);
+        EXPECT_EQ(rectBefore.TopLeft(), rectAfter.TopLeft()) << "it stays where it opened";
+        if (!c.userSized)
+            expectRowsInside(pRows, "changed");
+        const int nChange = rectAfter.Width() - rectBefore.Width();
+        EXPECT_EQ(c.widthChange, (nChange > 0) - (nChange < 0)) << nChange;
+        EXPECT_EQ(rectBefore.Height(), rectAfter.Height());
+        pPopup->DestroyWindow();
+    }
+}
+
 TEST_F(PopupMenusTest, ASubmenuThatDoesNotFitOnTheRightOpensLeftOfItsParent)
 {
     m_workArea = CRect(0, 0, 400, 768);
@@ -659,6 +729,59 @@ TEST_F(PopupMenusTest, ASubmenuThatDoesNotFitOnTheRightOpensLeftOfItsParent)
     pItem->openPopup->GetWindowRect(&rectSub);
     EXPECT_EQ(rectParent.left, rectSub.right);
     EXPECT_EQ(CZUDPPopupMenu::kLeftOfButton, pItem->openPopup->m_iDirection);
+}
+
+// The menus of a vertical menu bar open beside their title, on the side
+// the text runs to, and on the other side when that one lacks the room;
+// never over the title.
+TEST_F(PopupMenusTest, MenusOfAVerticalMenuBarOpenBesideTheirTitle)
+{
+    enum Side { kRight, kLeft };
+    struct Case {
+        const char* name;
+        int barLeft;   // the bar on the screen, 30 wide
+        bool rightToLeft;
+        Side side;
+        int direction;
+    } cases[] = {
+        {"left to right", 100, false, kRight, CZUDPPopupMenu::kRightOfButton},
+        {"left to right at the right edge", 990, false, kLeft, CZUDPPopupMenu::kLeftOfButton},
+        {"right to left", 500, true, kLeft, CZUDPPopupMenu::kLeftOfButton},
+        {"right to left at the left edge", 4, true, kRight, CZUDPPopupMenu::kRightOfButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(c.rightToLeft ? WS_EX_LAYOUTRTL : 0, AfxRegisterWndClass(0), "bar host",
+                                  WS_POPUP | WS_VISIBLE, c.barLeft, 100, 30, 300, nullptr, nullptr));
+        CZUDPMenuBar bar;
+        ASSERT_TRUE(bar.CreateBar(&host, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+        bar.ReplaceBarStyle((bar.GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_LEFT);
+        bar.SetWindowPos(nullptr, 0, 0, 30, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        HMENU hMenu = MakeMenu({{"First command", 101}, {"Second command", 102}});
+        auto* pTitle = new CZUDPToolbarMenuButton(0, hMenu, -1, "File");
+        ASSERT_GE(bar.InsertButton(pTitle), 0);
+        pTitle->SetRect(CRect(2, 40, 28, 100));
+        ASSERT_TRUE(pTitle->OpenPopupMenu(&bar));
+        CZUDPPopupMenu* pPopup = pTitle->openPopup;
+        ASSERT_NE(nullptr, pPopup);
+        CRect b = pTitle->Rect();
+        bar.ClientToScreen(&b);
+        CRect p;
+        pPopup->GetWindowRect(&p);
+        EXPECT_EQ(c.rightToLeft, pPopup->IsRightToLeft() != FALSE);
+        EXPECT_EQ(b.top, p.top);
+        if (c.side == kRight)
+            EXPECT_EQ(b.right, p.left) << p.left << ".." << p.right << " beside " << b.left << ".." << b.right;
+        else
+            EXPECT_EQ(b.left, p.right) << p.left << ".." << p.right << " beside " << b.left << ".." << b.right;
+        EXPECT_EQ(c.direction, pPopup->m_iDirection);
+        EXPECT_TRUE(m_workArea.left <= p.left && p.right <= m_workArea.right);
+        pTitle->CancelMode();
+        bar.DestroyWindow();
+        host.DestroyWindow();
+        ::DestroyMenu(hMenu);
+    }
 }
 
 TEST_F(PopupMenusTest, RightToLeftOwnerMirrorsThePopupAndStopsTheAnimation)

@@ -224,17 +224,32 @@ TEST_F(MdiChildFrameTest, AChildsPreviewEndsWhenTheFrameClosesOrAWindowOpens)
     MdiPreviewChild doc;
     ASSERT_TRUE(doc.Make(frame));
     ASSERT_TRUE(doc.toolbar->IsWindowVisible());
+    const INT_PTR nFrameBars = frame.GetDockManager()->GetBarList().GetCount();
 
     ASSERT_TRUE(doc.StartPreview());
     ASSERT_TRUE(doc.InPreview());
     EXPECT_EQ(&doc.child, frame.m_pPrintPreviewChild);
     EXPECT_FALSE(doc.toolbar->IsWindowVisible()) << "the child's bars hide";
     EXPECT_TRUE(doc.child.GetDockManager()->IsPrintPreviewValid());
-    // The preview fills the child below its tool area.
-    CRect rectClient, rectView;
+    // The preview's toolbar shows at the top of the child, the pages fill
+    // the rest.
+    auto* pPreview = dynamic_cast<CZUDPPrintPreviewView*>(doc.child.GetActiveView());
+    ASSERT_NE(nullptr, pPreview);
+    ASSERT_TRUE(::IsWindow(pPreview->m_wndToolBar.GetSafeHwnd()));
+    EXPECT_TRUE(pPreview->m_wndToolBar.IsWindowVisible());
+    auto inChild = [&](CWnd& wnd) {
+        CRect rect;
+        wnd.GetWindowRect(&rect);
+        doc.child.ScreenToClient(&rect);
+        return rect;
+    };
+    CRect rectClient;
     doc.child.GetClientRect(&rectClient);
-    doc.child.GetActiveView()->GetWindowRect(&rectView);
-    doc.child.ScreenToClient(&rectView);
+    const CRect rectBar = inChild(pPreview->m_wndToolBar);
+    const CRect rectView = inChild(*pPreview);
+    EXPECT_EQ(rectClient.top, rectBar.top);
+    EXPECT_GT(rectBar.Height(), 0);
+    EXPECT_EQ(rectBar.bottom, rectView.top) << "the pages begin below the preview's toolbar";
     EXPECT_EQ(rectClient.bottom, rectView.bottom);
     EXPECT_EQ(rectClient.Width(), rectView.Width());
 
@@ -246,6 +261,8 @@ TEST_F(MdiChildFrameTest, AChildsPreviewEndsWhenTheFrameClosesOrAWindowOpens)
     EXPECT_EQ(nullptr, frame.m_pPrintPreviewChild);
     EXPECT_TRUE(doc.toolbar->IsWindowVisible()) << "and come back";
     EXPECT_FALSE(doc.child.GetDockManager()->IsPrintPreviewValid());
+    EXPECT_EQ(nFrameBars, frame.GetDockManager()->GetBarList().GetCount())
+        << "the MDI frame keeps no bar of the ended preview";
 
     ASSERT_TRUE(doc.StartPreview());
     ASSERT_EQ(&doc.child, frame.m_pPrintPreviewChild);
@@ -302,4 +319,29 @@ TEST_F(MdiChildFrameTest, BarsOfAChildDockWithoutFloating)
         pBar->DestroyWindow();
     }
     CZUDPMDIChildWnd::m_bEnableFloatingBarsInMDIChild = bWasAllowed;
+}
+
+// Escape while the child's tab is dragged (its group holds the mouse)
+// cancels the drag; without a drag the key goes on as usual.
+TEST_F(MdiChildFrameTest, EscapeCancelsADragOfTheChildsTab)
+{
+    ASSERT_TRUE(MakeFrame());
+    frame.EnableMDITabGroups(TRUE);
+    CZUDPMDIChildWnd* pChild = Add("dragged", kChildTabbed);
+    ASSERT_NE(nullptr, pChild);
+    CZUDPTabWnd* pGroup = pChild->GetTabGroup();
+    ASSERT_NE(nullptr, pGroup);
+    MSG msg = {pChild->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+
+    pGroup->SetCapture();
+    ASSERT_EQ(pGroup->m_hWnd, ::GetCapture());
+    pChild->PreTranslateMessage(&msg);
+    trovtest::PumpPending();
+    EXPECT_NE(pGroup->m_hWnd, ::GetCapture()) << "the drag ended";
+
+    ::SetCapture(frame.m_hWnd);   // someone else's drag is left alone
+    pChild->PreTranslateMessage(&msg);
+    trovtest::PumpPending();
+    EXPECT_EQ(frame.m_hWnd, ::GetCapture());
+    ::ReleaseCapture();
 }

@@ -327,3 +327,29 @@ TEST(TabbedPaneTest, TabIdsOfASavedLayoutComeBackAndABadCountIsRefused)
     EXPECT_TRUE(thrown);
     EXPECT_EQ(0, none.GetCount());
 }
+
+// A pane with a small icon gets a tab wide enough for the icon and its
+// label at once: the strip is laid out again when the icon arrives, not
+// only at the next resize (until then the last, short label was cut to
+// "..").
+TEST(TabbedPaneTest, TabsMadeForPanesWithIconsAreLaidOutWithTheIcon)
+{
+    TabbedFrame f;
+    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+    std::vector<CGroupPane*> panes;
+    for (const char* title : {"Machines", "Properties", "Log"}) {
+        panes.push_back(&f.NewPane(title));
+        panes.back()->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
+        f.tabbed.AddPaneAsTab(panes.back(), TRUE, FALSE);
+    }
+    std::vector<CRect> asAdded(3);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(f.Tabs().GetTabRectAt(i, asAdded[i])) << i;
+    f.Tabs().RecalcLayout();
+    for (int i = 0; i < 3; ++i) {
+        CRect rect;
+        ASSERT_TRUE(f.Tabs().GetTabRectAt(i, rect)) << i;
+        EXPECT_EQ(rect.left, asAdded[i].left) << "tab " << i << " was laid out without its icon";
+        EXPECT_EQ(rect.Width(), asAdded[i].Width()) << "tab " << i << " was laid out without its icon";
+    }
+}
