@@ -106,9 +106,6 @@ public:
 
     // The most tabs a saved layout may name.
     static constexpr DWORD kMaxSavedTabs = 4096;
-    // A pane a loaded layout made belongs to the library: it deletes
-    // itself with its window.
-    void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
