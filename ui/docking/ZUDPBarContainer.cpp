@@ -1146,7 +1146,9 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
     // The pane stays a child whatever the archive says.
     const DWORD dwStyle =
         (DWORD(nStyle) & ~DWORD(WS_POPUP | WS_CAPTION | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE)) | WS_CHILD;
-    pTabbed->SetAutoDestroy(TRUE);
+    // The archived flag is not ours to keep: until its window is made the
+    // object is the loader's to delete.
+    pTabbed->SetAutoDestroy(FALSE);
     // Creation takes the docked rect as the place it floated at last; the
     // archive's own floating rect is kept.
     const CRect rectFloating = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
@@ -1156,8 +1158,7 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         // No window: the tab data is stepped over and the part stays empty.
         if (pTabbed->GetSafeHwnd() != nullptr)
             pTabbed->DestroyWindow();
-        else
-            delete pTabbed;
+        delete pTabbed;
         CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*> scratch;
         int nActive = 0, nLocation = 0;
         CZUDPBaseTabWnd::ReadSavedTabs(ar, scratch, nActive, nLocation);
@@ -1166,6 +1167,9 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         nLoadedID = 0;
         return;
     }
+    // A pane a loaded layout made belongs to the library: it deletes
+    // itself with its window.
+    pTabbed->SetAutoDestroy(TRUE);
     pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect = rectFloating;
     try {
         pTabbed->SerializeTabWindow(ar);
