@@ -472,6 +472,38 @@ TEST_F(SavedDockLayoutTest, AutoHideRecordsKeepTheStripFlags)
     Dock().UnregisterBar(pCarrier, TRUE);
 }
 
+// A pane pinned away is saved with its strip; after the user pinned it
+// back, loading and applying send it to a strip at the same side again,
+// and saving again writes as much.
+TEST_F(SavedDockLayoutTest, AnAutoHiddenPaneComesBackOnItsStrip)
+{
+    ASSERT_TRUE(Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY));
+    CLayoutPane* pinned = site->Pane(110, 150, 200);
+    CLayoutPane* docked = site->Pane(111);
+    ASSERT_TRUE(pinned->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_TRUE(docked->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    ASSERT_NE(nullptr, pinned->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    site->frame.RecalcLayout();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+
+    EXPECT_EQ(nullptr, pinned->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    ASSERT_FALSE(pinned->IsAutoHideMode());
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+
+    EXPECT_TRUE(pinned->IsAutoHideMode());
+    ASSERT_NE(nullptr, pinned->GetAutoHideStrip());
+    EXPECT_EQ(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT), pinned->GetAutoHideStrip()->GetParentDockBar());
+    EXPECT_FALSE(pinned->IsWindowVisible());
+    EXPECT_EQ(1, Dock().GetAutoHideList().GetCount());
+    EXPECT_FALSE(docked->IsAutoHideMode());
+    EXPECT_TRUE(docked->IsWindowVisible());
+    site->frame.RecalcLayout();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(bytes.size(), Stored().size());
+}
+
 // A tabbed pane (no id of its own) beside a pane is written inside its
 // slider's tree with its tab ids, object and tab data.  The load makes a
 // new tabbed pane there; applying gives it its tabs back in their order
