@@ -5,6 +5,7 @@
 // look and the visual-manager look; and a pane slid out of its strip over
 // a frame.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -20,24 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The frame's view: the window colour, so the strips stand out.
-class CAutoHideSheetView : public CWnd {
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_PAINT) {
-            CPaintDC dc(this);
-            CRect rect;
-            GetClientRect(&rect);
-            dc.FillSolidRect(&rect, g_uiEnvironment.m_colorWindow);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND)
-            return TRUE;
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 // A small pane icon of the gallery's own: a coloured tile with a white
 // letter (the system's stock application icon is an empty window frame).
@@ -133,7 +116,7 @@ bool ShootStrips(const GalleryPhotographer& photograph, const std::function<void
     frame.RecalcLayout();
     CRect rectClient;
     frame.GetClientRect(&rectClient);
-    CAutoHideSheetView view;
+    CGalleryPlainView view;
     view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, manager.GetClientAreaRect(), &frame, 100);
     // The bottom strip's button hot.
     if (CZUDPAutoHideButton* pButton = strips[2]->FindButton(panes[2].get()))
@@ -157,7 +140,7 @@ bool ShootDialogBar(const GalleryPhotographer& photograph, const std::function<v
     CRect rectClient;
     frame.GetClientRect(&rectClient);
     // The view below the bar, which lies across the top.
-    CAutoHideSheetView view;
+    CGalleryPlainView view;
     view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                   CRect(0, 44, rectClient.right, rectClient.bottom), &frame, 100);
     CZUDPDialogBar bar;
@@ -241,7 +224,7 @@ bool ShootSlidOutPane(const GalleryPhotographer& photograph, const std::function
             return false;
         }
     }
-    CAutoHideSheetView view;
+    CGalleryPlainView view;
     view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                   manager.GetClientAreaRect(), &frame, 100);
     view.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -4,6 +4,7 @@
 // the same frame after one tab was floated out by a double click, and that
 // tab's pane in its floating frame.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
@@ -16,28 +17,6 @@
 
 #include <memory>
 #include <vector>
-
-namespace {
-
-// The frame's view: the window colour beside the docked panes.
-class CTabbedPaneSheetView : public CWnd {
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_PAINT) {
-            CPaintDC dc(this);
-            CRect rect;
-            GetClientRect(&rect);
-            dc.FillSolidRect(&rect, g_uiEnvironment.m_colorWindow);
-            return 0;
-        }
-        if (message == WM_ERASEBKGND)
-            return TRUE;
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
-} // namespace
 
 bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
@@ -76,7 +55,7 @@ bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::fun
     auto* pTabbed = static_cast<CZUDPBaseTabbedBar*>(pHolder);
     pTabbed->GetTabWnd()->ActivateTab(1);
     frame.RecalcLayout();
-    CTabbedPaneSheetView view;
+    CGalleryPlainView view;
     view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, manager.GetClientAreaRect(),
                   &frame, 100);
     frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
