@@ -329,14 +329,9 @@ BOOL CZUDPBaseTabbedBar::AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate,
     const int nTab = m_pTabWnd->AppendTab(pWnd, strLabel, -1, bDetachable);
     if (nTab < 0)
         return FALSE;
-    // The tab was measured without the icon: the strip is laid out again
-    // with it.
-    if (const HICON hIcon = HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL))) {
-        m_pTabWnd->SetTabIconHandle(nTab, hIcon);
-        m_pTabWnd->RecalcLayout();
-    } else {
-        m_pTabWnd->SetTabIconHandle(nTab, nullptr);
-    }
+    // The tab was measured without the icon: setting it lays the strip out
+    // again.
+    m_pTabWnd->SetTabIconHandle(nTab, HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL)));
     m_pTabWnd->SetTabDetachable(nTab, bDetachable);
     if (bVisible) {
         if (bActivate)
