@@ -262,12 +262,8 @@ bool ShootIdleUpdatedFloatingToolbar(const GalleryPhotographer& photograph, cons
     if (!MakeGalleryToolBar(bar, frame, 83, "Machines", {"Open", "Save", nullptr, "Cut", "Copy"}) ||
         !bar.FloatBar(CRect(440, 60, 600, 100), ZUDP_DM_MENU, TRUE) || bar.GetParentMiniFrame(TRUE) == nullptr)
         return false;
-    std::unique_ptr<CWinApp> pOwnApp;
+    std::unique_ptr<CWinApp> pOwnApp(AfxGetApp() == nullptr ? new CWinApp("Gallery") : nullptr);
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr) {
-        pOwnApp.reset(new CWinApp("Gallery"));
-        pApp = pOwnApp.get();
-    }
     CWnd* pSavedMain = pApp->m_pMainWnd;
     pApp->m_pMainWnd = &frame;
     pApp->OnIdle(0);

@@ -35,31 +35,21 @@ BOOL LogFrameKeyCommand(const char* who, UINT nID, int nCode, void* pExtra, void
     return TRUE;
 }
 
-class CKeysSdiFrame : public CZUDPFrameWnd {
-protected:
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
-    {
-        return LogFrameKeyCommand("frame", nID, nCode, pExtra, pHandlerInfo, 0x8400) ||
-               CZUDPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-    }
-};
+// A frame or child that logs the commands of its range the routing leaves
+// to it (an MDI frame's base routing asks the active child first).
+template <class TBase>
+class CKeysLogging : public TBase {
+public:
+    CKeysLogging(const char* who, UINT nFirst) : m_who(who), m_nFirst(nFirst) {}
 
-class CKeysMdiFrame : public CZUDPMDIFrameWnd {
 protected:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
     {
-        return CZUDPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
-               LogFrameKeyCommand("frame", nID, nCode, pExtra, pHandlerInfo, 0x8400);
+        return TBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
+               LogFrameKeyCommand(m_who, nID, nCode, pExtra, pHandlerInfo, m_nFirst);
     }
-};
-
-class CKeysMdiChild : public CZUDPMDIChildWnd {
-protected:
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
-    {
-        return LogFrameKeyCommand("child", nID, nCode, pExtra, pHandlerInfo, 0x8500) ||
-               CZUDPMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-    }
+    const char* m_who;
+    UINT m_nFirst;
 };
 
 // A button whose embedded control has the focus (a focused combo box).
@@ -95,7 +85,7 @@ protected:
 // keys are gone).
 TEST_F(FrameKeysTest, TheFrameRunsItsShortcutsUnlessAToolbarControlHasTheKey)
 {
-    CKeysSdiFrame frame;
+    CKeysLogging<CZUDPFrameWnd> frame("frame", 0x8400);
     ASSERT_TRUE(frame.Create(nullptr, "keys", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
     const ACCEL keys[] = {{FVIRTKEY, VK_F5, 0x8405}};
     frame.m_hAccelTable = AfxCreateAcceleratorTable(keys, 1);
@@ -131,13 +121,13 @@ TEST_F(FrameKeysTest, TheFrameRunsItsShortcutsUnlessAToolbarControlHasTheKey)
 // keys only the frame has run the frame's.
 TEST_F(FrameKeysTest, TheActiveChildsShortcutsComeFirst)
 {
-    CKeysMdiFrame frame;
+    CKeysLogging<CZUDPMDIFrameWnd> frame("frame", 0x8400);
     ASSERT_TRUE(frame.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
     const ACCEL frameKeys[] = {{FVIRTKEY, VK_F5, 0x8405}, {FVIRTKEY, VK_F6, 0x8406}};
     frame.m_hAccelTable = AfxCreateAcceleratorTable(frameKeys, 2);
     const ACCEL childKeys[] = {{FVIRTKEY, VK_F6, 0x8506}};
     HACCEL hChildTable = AfxCreateAcceleratorTable(childKeys, 1);
-    CKeysMdiChild child;
+    CKeysLogging<CZUDPMDIChildWnd> child("child", 0x8500);
     child.SetHandles(nullptr, hChildTable);
     ASSERT_TRUE(child.Create(nullptr, "doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
                              &frame));
@@ -157,7 +147,8 @@ TEST_F(FrameKeysTest, TheActiveChildsShortcutsComeFirst)
 // The idle update of the application reaches a toolbar that floats in its
 // own window beside the main frame: the frame's update handler disables
 // its button.  The SDI and the MDI frame alike.
-class CIdleSdiFrame : public CZUDPFrameWnd {
+template <class TBase>
+class CIdleFrame : public TBase {
 public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
     {
@@ -165,27 +156,15 @@ public:
             static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
             return TRUE;
         }
-        return CZUDPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-    }
-};
-
-class CIdleMdiFrame : public CZUDPMDIFrameWnd {
-public:
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
-    {
-        if (nID == 0x8411 && nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
-            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
-            return TRUE;
-        }
-        return CZUDPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        return TBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
 };
 
 TEST(FrameIdleTest, IdleUpdatesReachFloatingToolbars)
 {
     trovtest::InitFrameworkForTests();
-    CIdleSdiFrame sdi;
-    CIdleMdiFrame mdi;
+    CIdleFrame<CZUDPFrameWnd> sdi;
+    CIdleFrame<CZUDPMDIFrameWnd> mdi;
     CFrameWnd* frames[] = {&sdi, &mdi};
     for (CFrameWnd* pFrame : frames) {
         SCOPED_TRACE(pFrame == &sdi ? "SDI" : "MDI");
