@@ -837,10 +837,11 @@ void CZUDPDockManager::ApplyLoadedState()
         if (LayoutHasWnd(pBar) && m_lstBars.Find(pBar) == nullptr)
             RegisterBar(pBar, TRUE);
     }
-    restoring.EndSuspension();
-    LayoutDockedBars(nullptr);
 
-    // 8-9. Auto-hidden panes go back on their strips.
+    // 8-9. Auto-hidden panes go back on their strips, the layout still
+    // held: each pane docking at its side and leaving it for its strip
+    // would lay the whole frame out twice, and the docked panes would take
+    // their sizes from a frame without its strips.
     for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
         info.m_pSavedBar = nullptr;
@@ -865,6 +866,10 @@ void CZUDPDockManager::ApplyLoadedState()
             info.m_pSavedBar = pPane;
         }
     }
+    // The frame is laid out once, now that every pane is in its place.
+    restoring.EndSuspension();
+    LayoutDockedBars(nullptr);
+
     if (g_autoHiddenFollowStrip) {
         for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
             const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
