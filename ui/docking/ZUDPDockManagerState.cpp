@@ -808,6 +808,10 @@ void CZUDPDockManager::ApplyLoadedState()
         std::vector<int> ids;
         for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
             ids.push_back(pIds->GetNext(p));
+        // The tab strip is laid out once, after the last tab came in.
+        CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+        if (pTabWnd != nullptr)
+            pTabWnd->BeginTabBatch();
         for (int nID : ids) {
             CZUDPDockingControlBar* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE));
             if (!LayoutHasWnd(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
@@ -816,6 +820,8 @@ void CZUDPDockManager::ApplyLoadedState()
             TakeOutOfPlace(pTab, m_pFrame, TRUE);
             pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
         }
+        if (pTabWnd != nullptr)
+            pTabWnd->EndTabBatch();
         if (pTabbed->GetTabCount() > 0) {
             pTabbed->ApplyRestoredTabs(FALSE);
             pTabbed->RefreshPlacement();
