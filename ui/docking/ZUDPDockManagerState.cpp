@@ -14,6 +14,7 @@
 #include "ui/docking/ZUDPDockManager.h"
 
 #include "framework/Archive.h"
+#include "framework/win/PaintHold.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
 #include "framework/win/FrameWnd.h"
@@ -673,6 +674,9 @@ void CZUDPDockManager::ApplyLoadedState()
     if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
         m_lstLoadedAutoHideInfo.IsEmpty() && m_lstBars.IsEmpty())
         return;
+    // Nothing paints while the panes move; the frame and its windows
+    // paint once, afterwards.
+    CPaintHoldScope paintHold;
     struct RestoringScope {
         CZUDPDockManager* pManager;
         BOOL bWasSuspended;
@@ -922,4 +926,6 @@ void CZUDPDockManager::ApplyLoadedState()
     m_lstLoadedMiniFrames.RemoveAll();
     m_lstLoadedTabbedBars.RemoveAll();
     m_mapLoadedSliders.RemoveAll();
+    if (LayoutHasWnd(m_pFrame))
+        m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
