@@ -101,6 +101,10 @@ int CheckedMenuAnimation(int nStored)
 
 void CZUDPToolBar::Serialize(CArchive& ar)
 {
+    // The base part (side and visibility) takes effect as it is read: a
+    // damaged rest puts it back below.
+    const DWORD dwSideBefore = m_dwStyle & CBRS_ALIGN_ANY;
+    const BOOL bSavedVisibilityBefore = GetSavedVisibility();
     CZUDPBaseToolBar::Serialize(ar);
     if (m_bLocked)
         return;
@@ -151,6 +155,8 @@ void CZUDPToolBar::Serialize(CArchive& ar)
         }
     } catch (...) {
         DeleteButtonList(loaded);
+        SetDockedSide(dwSideBefore);
+        SetSavedVisibility(bSavedVisibilityBefore);
         throw;
     }
 

@@ -334,7 +334,8 @@ TEST_F(ToolBarStateTest, DamagedOrMissingStateKeepsTheButtons)
 // its archive damaged every way a stored value can be: cut anywhere, the
 // button count past the data, a button class unknown, of no button or of
 // the wrong button, a text's length past the end.  Every load answers
-// FALSE, the bar keeps its buttons, and nothing read stays behind.
+// FALSE, the bar keeps its buttons and its side, and nothing read stays
+// behind.
 TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
 {
     auto* pMenu = new CZUDPToolbarMenuButton(ID_TEST_CUT, nullptr, -1, "&Edit");
@@ -371,6 +372,8 @@ TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
     ASSERT_TRUE(m_bar.ReloadFromResource());
     const std::vector<UINT> before = StoredCommandsOf(m_bar);
     ASSERT_NE(saved, before);
+    // The archive stores the top side; the bar is now at the left.
+    m_bar.SetDockedSide(CBRS_ALIGN_LEFT);
     // One damaged load first: what a load frees or makes once (the reset
     // items it replaces) is not counted below.
     WriteValue(KeyOf("ZUDToolBar-100"), "Buttons", REG_BINARY, rows.back().bytes);
@@ -384,6 +387,7 @@ TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
         EXPECT_EQ(nBlocks, trovtest::LiveHeapBlocks()) << "nothing read stays";
         EXPECT_EQ(before, StoredCommandsOf(m_bar));
         EXPECT_NE(nullptr, m_bar.GetOverflowButton());
+        EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), m_bar.GetDockedSide()) << "the stored side is not taken either";
     }
     WriteValue(KeyOf("ZUDToolBar-100"), "Buttons", REG_BINARY, good);
     EXPECT_TRUE(m_bar.LoadBarState(kProfile));
