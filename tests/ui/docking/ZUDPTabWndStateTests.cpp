@@ -107,6 +107,9 @@ TEST_F(TabStateTest, ADamagedArchiveChangesNothing)
     rows.push_back({"a count no archive could hold", trovtest::WithInt32At(goodBytes, 0, 0x7FFFFFFF)});
     rows.push_back({"a negative count", trovtest::WithInt32At(goodBytes, 0, -3)});
     rows.push_back({"a label's length past the end", trovtest::WithTextLengthPastEnd(goodBytes, "Two")});
+    // One damaged load first: what the first failure makes once (the
+    // runtime's exception pool, caches) is not counted below.
+    EXPECT_TRUE(LoadTabs(other, std::string()));
     for (const trovtest::DamagedValue& row : rows) {
         SCOPED_TRACE(row.what);
         const long nBlocks = trovtest::LiveHeapBlocks();

@@ -270,6 +270,10 @@ TEST_F(ZUDPContextMenuStateTest, ADamagedStoredMenuKeepsItsSnapshotAndTheLoadSay
     rows.push_back({"an item of no button class",
                     trovtest::WithClassName(good, "CZUDPToolbarMenuButton", "CZUDPRegistry")});
     rows.push_back({"a text's length past the end", trovtest::WithTextLengthPastEnd(good, "Inner")});
+    // One damaged load first: what the first failure makes once is not
+    // counted below.
+    WriteRaw("Menu-500", REG_BINARY, rows.back().bytes);
+    EXPECT_FALSE(m_manager.LoadState(Profile()));
     for (const trovtest::DamagedValue& row : rows) {
         SCOPED_TRACE(row.what);
         WriteRaw("Menu-500", REG_BINARY, row.bytes);

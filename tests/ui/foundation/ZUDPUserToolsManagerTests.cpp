@@ -190,6 +190,10 @@ TEST_F(ZUDPUserToolsStateTest, ADamagedValueChangesNothing)
     rows.push_back({"an unknown class", trovtest::WithClassName(good, "CZUDPUserTool", "CZUDPUserTooX")});
     rows.push_back({"a class that is no tool", trovtest::WithClassName(good, "CZUDPUserTool", "CZUDPToolbarButton")});
     rows.push_back({"a label's length past the end", trovtest::WithTextLengthPastEnd(good, "three")});
+    // One damaged load first: what the first failure makes once is not
+    // counted below.
+    WriteRaw("Tools", REG_BINARY, rows.back().bytes);
+    EXPECT_FALSE(reloaded.LoadState(Profile()));
     for (const trovtest::DamagedValue& row : rows) {
         SCOPED_TRACE(row.what);
         WriteRaw("Tools", REG_BINARY, row.bytes);
