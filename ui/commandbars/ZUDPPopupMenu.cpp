@@ -928,10 +928,10 @@ void CZUDPPopupMenu::OnSize(UINT nType, int cx, int cy)
     Default();
     (void)nType;
     // The size the creation reports is not the popup's yet: the showing
-    // sizes it and arranges the bar then.
+    // arranges the bar for the popup's size, then gives it that size (a
+    // WM_SIZE of that size finds the bar in place).
     if (m_bPlacementPending)
         return;
-    // The showing has arranged the bar for this size already.
     const BOOL bArranged = cx == m_sizeArrangedBeforeShow.cx && cy == m_sizeArrangedBeforeShow.cy;
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     if (!bArranged && !pBar->m_bNoLayoutOnSize && IsLiveWindow(pBar))
