@@ -1088,15 +1088,6 @@ void CZUDPDockManager::ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pA)
     }
 }
 
-CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
-{
-    // The strips and their buttons come with the auto-hide subsystem; the
-    // dock bar for the pane's side is the one thing known here.
-    if (pPane == nullptr || FindDockBarForSide(pPane->GetDockedSide(), FALSE) == nullptr)
-        return nullptr;
-    return pStrip;
-}
-
 // ---------------------------------------------------------------------------
 // Hit tests
 
