@@ -29,6 +29,14 @@ inline double Time(const std::function<void()>& body, int repetitions)
     return (Now() - start) / repetitions;
 }
 
+// The middle value of a set of round times or ratios (the upper middle one
+// of an even count).
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 struct Result {
     double candidate, baseline, ratio;
 };
@@ -54,11 +62,7 @@ inline Result Compare(const std::function<void()>& candidate, const std::functio
         baselines.push_back(b);
         ratios.push_back(c / b);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(candidates), median(baselines), median(ratios)};
+    return {Median(candidates), Median(baselines), Median(ratios)};
 }
 
 } // namespace benchrounds

@@ -16,6 +16,7 @@
 // round's ratio library / bare is printed with the median.  Everything is
 // written below HKCU\Software\TROVconf Tests\DockLayoutBench and removed at
 // the end.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -38,19 +39,9 @@ namespace {
 const char* const kRoot = "Software\\TROVconf Tests\\DockLayoutBench";
 const char* const kBareRoot = "Software\\TROVconf Tests\\DockLayoutBench-Bare";
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 class CBenchPane : public CZUDPDockingControlBar {};
 
@@ -157,9 +148,7 @@ double LibrarySaveLoad(CZUDPDockManager& dock, const CString& profile)
 
 double BareSaveLoad(const std::vector<trovbench::StoredValue>& values)
 {
-    const double start = Now();
-    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
-    return Now() - start;
+    return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
 
 } // namespace
@@ -180,9 +169,7 @@ int main(int argc, char** argv)
             return 1;
         std::vector<trovbench::StoredValue> values;
         trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
-        size_t nBytes = 0;
-        for (const trovbench::StoredValue& v : values)
-            nBytes += v.bytes.size();
+        const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
         for (int i = 0; i < 3; ++i) {
             LibrarySaveLoad(dock, profile);

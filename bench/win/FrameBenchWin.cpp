@@ -22,6 +22,7 @@
 // Both sides are warmed up and run in alternating rounds; each round's
 // ratio library / bare is printed with the median.  Everything is written
 // below HKCU\Software\TROVconf Tests\FrameBench and removed at the end.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "framework/win/WinApp.h"
@@ -47,13 +48,7 @@ const char* const kCompany = "TROVconf Tests\\FrameBench";
 const char* const kRoot = "Software\\TROVconf Tests\\FrameBench";
 const char* const kBareRoot = "Software\\TROVconf Tests\\FrameBench-Bare";
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
 class CBenchApp : public CWinApp, public CZUDPWorkspace {
 public:
@@ -62,16 +57,9 @@ public:
 
 using trovbench::StoredValue;
 
-void CollectValues(HKEY hParent, const std::string& path, std::vector<StoredValue>& out)
-{
-    trovbench::CollectRegistryValues(hParent, path, out);
-}
-
 double BareSaveLoad(const std::vector<StoredValue>& values)
 {
-    const double start = Now();
-    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
-    return Now() - start;
+    return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
 
 CZUDPToolBar* MakeBar(CFrameWnd& frame, UINT nID, BOOL bVisible)
@@ -145,11 +133,7 @@ double BarePaint(CZUDPFrameWnd& frame, const CaptionRects& rects, HBRUSH hCaptio
     return Now() - start;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 } // namespace
 
@@ -182,10 +166,8 @@ int main(int argc, char** argv)
 
         app.SaveState(nullptr, &impl);
         std::vector<StoredValue> values;
-        CollectValues(HKEY_CURRENT_USER, kRoot, values);
-        size_t nBytes = 0;
-        for (const StoredValue& v : values)
-            nBytes += v.bytes.size();
+        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("state: %zu values, %zu bytes\n", values.size(), nBytes);
         for (int i = 0; i < 3; ++i) {
             LibrarySaveLoad(app, frame);

@@ -29,18 +29,13 @@
 #include "app/MachineListFile.h"
 #include "app/MachineMap.h"
 #include "app/win/MachinesListCtrl.h"
+#include "bench/win/AlternatingRounds.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/TempDir.h"
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
 void MakeMachines(CMachineMap& map, int count)
 {

@@ -64,11 +64,7 @@ struct DayViewFixture {
     }
     void Add(const COleDateTime& start, const COleDateTime& finish, const std::string& text, BOOL bAllDay = FALSE)
     {
-        auto* app = new CZUDPAppointment;
-        app->SetInterval(start, finish);
-        app->SetAllDay(bAllDay);
-        app->SetDescription(text.c_str());
-        planner.GetStorage()->Add(app);
+        plannerbench::AddAppointment(planner, start, finish, text, bAllDay, FALSE);
     }
 
     CWnd host;
@@ -80,10 +76,7 @@ struct DayViewFixture {
 void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& planner)
 {
     CRect client(0, 0, kWidth, kHeight);
-    ::FillRect(dc, &client, (HBRUSH)g_uiEnvironment.m_brushWindow.GetSafeHandle());
-    HGDIOBJ oldFont = ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::SetBkMode(dc, TRANSPARENT);
+    plannerbench::PlainPage page(dc, client);
 
     const auto& days = view.GetDayRects();
     const int row = std::max(1, view.GetRowHeight());
@@ -107,12 +100,7 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& pla
         ::DrawTextA(dc, text, -1, &label, DT_RIGHT | DT_TOP | DT_SINGLELINE);
     }
 
-    HBRUSH fill = ::CreateSolidBrush(RGB(168, 200, 240));
-    HBRUSH frame = (HBRUSH)g_uiEnvironment.m_brushDarkShadow.GetSafeHandle();
-    plannerbench::PaintShownBoxesPlain(dc, planner, fill, frame);
-    ::DeleteObject(fill);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldFont);
+    plannerbench::PaintShownBoxesPlain(dc, planner, page.fill, page.frame);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 // ratio library / bare is printed with the median.  Everything is written
 // below HKCU\Software\TROVconf Tests\ToolBarStateBench and removed at the
 // end.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "framework/win/WinApp.h"
@@ -37,13 +38,7 @@ const char* const kBareRoot = "Software\\TROVconf Tests\\ToolBarStateBench-Bare"
 const UINT kBars = 20;
 const int kButtons = 30;
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
 class CBenchApp : public CWinApp, public CZUDPWorkspace {
 public:
@@ -52,16 +47,9 @@ public:
 
 using trovbench::StoredValue;
 
-void CollectValues(HKEY hParent, const std::string& path, std::vector<StoredValue>& out)
-{
-    trovbench::CollectRegistryValues(hParent, path, out);
-}
-
 double BareSaveLoad(const std::vector<StoredValue>& values)
 {
-    const double start = Now();
-    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
-    return Now() - start;
+    return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
 
 CZUDPToolBar* MakeBar(CFrameWnd& frame, UINT nID)
@@ -97,11 +85,7 @@ double LibrarySaveLoad(CBenchApp& app, CZUDPFrameWnd& frame)
     return Now() - start;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 } // namespace
 
@@ -125,10 +109,8 @@ int main(int argc, char** argv)
 
         app.SaveState(nullptr, &frame.GetFrameImpl());
         std::vector<StoredValue> values;
-        CollectValues(HKEY_CURRENT_USER, kRoot, values);
-        size_t nBytes = 0;
-        for (const StoredValue& v : values)
-            nBytes += v.bytes.size();
+        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("toolbar state: %u bars of %d buttons, %zu values, %zu bytes\n", kBars, kButtons, values.size(),
                     nBytes);
         for (int i = 0; i < 3; ++i) {

@@ -14,6 +14,7 @@
 // ratio library / bare is printed with the median (the goal is 1.5 or
 // less).  Everything is written below HKCU\Software\TROVconf Tests\Bench
 // and removed at the end.
+#include "bench/win/AlternatingRounds.h"
 #include "framework/String.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ const char* const kBarePath = "Software\\TROVconf Tests\\Bench\\Bare";
 const int kValues = 50;
 const UINT kValueBytes = 600;   // a toolbar of some twenty buttons
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
 CString ValueName(int i)
 {
