@@ -4,6 +4,7 @@
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -30,32 +31,20 @@ public:
 
 ButtonBytes StoreButtonArchive(std::initializer_list<CZUDPToolbarButton*> buttons)
 {
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store);
+    return toolbartest::StoreToBytes([&](CArchive& ar) {
         for (CZUDPToolbarButton* pButton : buttons)
             pButton->Serialize(ar);
-        ar.Close();
-    }
-    const UINT nBytes = UINT(file.GetLength());
-    std::unique_ptr<BYTE, decltype(&std::free)> pBytes(file.Detach(), &std::free);
-    return ButtonBytes(pBytes.get(), pBytes.get() + nBytes);
+    });
 }
 
 // Loads buttons one after the other from the bytes; FALSE when the archive
 // ran out.
 BOOL LoadButtonArchive(ButtonBytes bytes, std::initializer_list<CZUDPToolbarButton*> buttons)
 {
-    try {
-        CMemFile file(bytes.data(), UINT(bytes.size()));
-        CArchive ar(&file, CArchive::load);
+    return toolbartest::LoadFromBytes(std::move(bytes), [&](CArchive& ar) {
         for (CZUDPToolbarButton* pButton : buttons)
             pButton->Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
 
 void AppendArchiveDword(ButtonBytes& bytes, DWORD value)
