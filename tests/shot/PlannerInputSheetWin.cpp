@@ -6,6 +6,8 @@
 // Wednesday 8 May 2024.
 #include "tests/shot/GallerySheets.h"
 
+#include "tests/common/ui/PlannerClipData.h"
+
 #include "framework/File.h"
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
@@ -181,19 +183,8 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         dragged.SetBackgroundColor(kInputRose);
         CZUDPAppointmentArray apps;
         apps.Add(&dragged);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps);
-            ar.Close();
-        }
-        const UINT size = UINT(file.GetLength());
-        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, size);
-        file.SeekToBegin();
-        file.Read(::GlobalLock(hGlobal), size);
-        ::GlobalUnlock(hGlobal);
         COleDataSource source;
-        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), hGlobal);
+        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), PlannerClipBlock(apps));
         COleDataObject data;
         data.Attach(source.GetDataObject(), FALSE);
         const CRect& thursday = workWeek.GetDayRects()[3];
@@ -223,19 +214,8 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         CZUDPAppointmentArray apps;
         apps.Add(&first);
         apps.Add(&second);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps);
-            ar.Close();
-        }
-        const UINT size = UINT(file.GetLength());
-        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, size);
-        file.SeekToBegin();
-        file.Read(::GlobalLock(hGlobal), size);
-        ::GlobalUnlock(hGlobal);
         COleDataSource source;
-        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), hGlobal);
+        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), PlannerClipBlock(apps));
         COleDataObject data;
         data.Attach(source.GetDataObject(), FALSE);
         const CRect& tuesday = workWeek.GetDayRects()[1];
