@@ -76,7 +76,7 @@ void CZUDPPlannerView::SetSelection(const COleDateTime& sel1, const COleDateTime
         RedrawPlanner();
 }
 
-COleDateTime CZUDPPlannerView::GetDateFromPoint(const CPoint& point) const
+int CZUDPPlannerView::GetDayCellAt(const CPoint& point) const
 {
     const int days = GetLaidOutDayCount();
     for (int i = 0; i < days; ++i) {
@@ -84,9 +84,15 @@ COleDateTime CZUDPPlannerView::GetDateFromPoint(const CPoint& point) const
         rect.right += 1;
         rect.bottom += 1;
         if (rect.PtInRect(point))
-            return m_dtDateStart + COleDateTimeSpan(double(i));
+            return i;
     }
-    return COleDateTime(0.0);
+    return -1;
+}
+
+COleDateTime CZUDPPlannerView::GetDateFromPoint(const CPoint& point) const
+{
+    const int day = GetDayCellAt(point);
+    return day >= 0 ? m_dtDateStart + COleDateTimeSpan(double(day)) : COleDateTime(0.0);
 }
 
 int CZUDPPlannerView::GetWeekFromPoint(const CPoint& point) const
@@ -228,17 +234,14 @@ void CZUDPPlannerView::AddDayCaptionFormats(CStringArray& formats, BOOL bCompact
 
 int CZUDPPlannerView::HitTestWholeDayCell(const CPoint& point) const
 {
-    const int days = GetLaidOutDayCount();
-    for (int d = 0; d < days; ++d) {
-        CRect rect = m_ViewRects[d];
-        rect.right += 1;
-        rect.bottom += 1;
-        if (!rect.PtInRect(point))
-            continue;
-        const int band = rect.Height() < m_nRowHeight ? rect.Height() : m_nRowHeight;
-        return point.y < rect.top + band ? ZUDP_PLANNER_HIT_DAY_CAPTION : ZUDP_PLANNER_HIT_CLIENT;
-    }
-    return ZUDP_PLANNER_HIT_CLIENT;
+    const int day = GetDayCellAt(point);
+    if (day < 0)
+        return ZUDP_PLANNER_HIT_CLIENT;
+    CRect rect = m_ViewRects[day];
+    rect.right += 1;
+    rect.bottom += 1;
+    const int band = rect.Height() < m_nRowHeight ? rect.Height() : m_nRowHeight;
+    return point.y < rect.top + band ? ZUDP_PLANNER_HIT_DAY_CAPTION : ZUDP_PLANNER_HIT_CLIENT;
 }
 
 BOOL CZUDPPlannerView::OnWholeDayKeyDown(UINT nChar, const COleDateTime& weekStart, const COleDateTime& arrowDay,

@@ -383,6 +383,9 @@ protected:
     // (7) at the top of the cell, else the view area (6); the cells count
     // one pixel more to the right and bottom.
     int HitTestWholeDayCell(const CPoint& point) const;
+    // The index of the first day cell, grown by one pixel to the right and
+    // bottom, that holds the point; -1 when none does.
+    int GetDayCellAt(const CPoint& point) const;
     // The keys of the week and month views.  A key while an appointment is
     // being resized ends the resize.  Page Up / Page Down scroll a page and
     // select the current date; Home / End select the first / last day of
