@@ -1152,6 +1152,8 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
     // Creation takes the docked rect as the place it floated at last; the
     // archive's own floating rect is kept.
     const CRect rectFloating = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
+    // So does the side the archive named (creation takes the style's).
+    const DWORD dwSide = pTabbed->GetBarStyle() & CBRS_ALIGN_ANY;
     CWnd* pSite = GetDockSite();
     if (!NodeHasWnd(pSite) ||
         !pTabbed->CreateBar("", pSite, pTabbed->GetRecentDockedRect(), TRUE, (UINT)-1, dwStyle, 0, 0x0F)) {
@@ -1171,6 +1173,7 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
     // itself with its window.
     pTabbed->SetAutoDestroy(TRUE);
     pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect = rectFloating;
+    pTabbed->SetDockedSide(dwSide);
     try {
         pTabbed->SerializeTabWindow(ar);
     } catch (...) {

@@ -287,6 +287,12 @@ BOOL CZUDPBaseTabWnd::SetTabIconHandle(int iTab, HICON hIcon)
     m_sizeImage.cx = std::max<LONG>(m_sizeImage.cx, g_uiEnvironment.m_smallIconWidth);
     m_sizeImage.cy = std::max<LONG>(m_sizeImage.cy, g_uiEnvironment.m_smallIconHeight);
     RecalcTabHeight();
+    // The icon changes the tab's width (and the strip's height): the tabs
+    // are laid out again, once at the end of a batch.
+    if (m_nTabBatch > 0)
+        m_bBatchLayoutPending = TRUE;
+    else if (m_hWnd != nullptr)
+        RecalcLayout();
     return TRUE;
 }
 

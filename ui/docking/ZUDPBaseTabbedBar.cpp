@@ -329,14 +329,9 @@ BOOL CZUDPBaseTabbedBar::AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate,
     const int nTab = m_pTabWnd->AppendTab(pWnd, strLabel, -1, bDetachable);
     if (nTab < 0)
         return FALSE;
-    // The tab was measured without the icon: the strip is laid out again
-    // with it.
-    if (const HICON hIcon = HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL))) {
-        m_pTabWnd->SetTabIconHandle(nTab, hIcon);
-        m_pTabWnd->RecalcLayout();
-    } else {
-        m_pTabWnd->SetTabIconHandle(nTab, nullptr);
-    }
+    // The tab was measured without the icon: setting it lays the strip out
+    // again.
+    m_pTabWnd->SetTabIconHandle(nTab, HICON(pWnd->SendMessage(WM_GETICON, ICON_SMALL)));
     m_pTabWnd->SetTabDetachable(nTab, bDetachable);
     if (bVisible) {
         if (bActivate)
@@ -403,8 +398,17 @@ BOOL CZUDPBaseTabbedBar::DetachPane(CWnd* pPane, BOOL bHide)
 
 BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat)
 {
-    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd))
+    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd) || nIndex < 0 || nIndex >= m_pTabWnd->GetTabCount() ||
+        m_pTabWnd->GetTabWindow(nIndex) != pWnd)
         return FALSE;
+    // A bar that may not float, or whose floating is refused, never leaves
+    // its tab (the float would answer TRUE without floating it).
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd);
+    if (pBar != nullptr && nMode != CZUDPBaseTabWnd::DetachByDoubleClick) {
+        CRect rectFloat = pBar->GetRecentDockInfo().m_rectRecentFloatingRect;
+        if (!pBar->CanFloat() || !pBar->AllowFloating(rectFloat, nMode))
+            return FALSE;
+    }
     CString strText;
     pWnd->GetWindowText(strText);
     if (strText.IsEmpty()) {
@@ -412,9 +416,13 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
         if (m_pTabWnd->GetTabLabelText(nIndex, strLabel))
             pWnd->SetWindowText(strLabel);
     }
+    const SavedTab saved = SaveTab(nIndex);
     m_pTabWnd->RemoveTabAt(nIndex, TRUE);
     if (nMode == CZUDPBaseTabWnd::DetachByDrag)
         m_pTabWnd->SendMessage(WM_LBUTTONUP);
+    // The pane left when it is no longer the tab window's child.
+    const HWND hWnd = pWnd->m_hWnd;
+    auto left = [&] { return !::IsWindow(hWnd) || ::GetParent(hWnd) != m_pTabWnd->GetSafeHwnd(); };
     if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pWnd)) {
         pPane->SyncTabbedParentState();
         if (nMode == CZUDPBaseTabWnd::DetachByDoubleClick) {
@@ -424,7 +432,11 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
             // its place.
             if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE))) {
                 pGroup->ReturnPaneToDockedPlace(pPane);
-                return TRUE;
+                if (left())
+                    return TRUE;
+                pGroup->RegisterFloatingPane(pPane);
+                RestoreTab(pWnd, saved);
+                return FALSE;
             }
             if (GetDefaultSlider() != nullptr) {
                 const HWND hRecentFrame = pPane->GetRecentDockInfo().m_hRecentMiniFrame;
@@ -435,14 +447,61 @@ BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOO
             }
         }
     }
-    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pWnd)) {
+    if (pBar != nullptr) {
         // The frame's own last rectangle (screen), not the pane's place
         // inside a floating frame.
         const CRect rectFloat = pBar->GetRecentDockInfo().m_rectRecentFloatingRect;
-        pBar->FloatBar(rectFloat, nMode, !bFloat);
-        return TRUE;
+        if (pBar->FloatBar(rectFloat, nMode, !bFloat) && left())
+            return TRUE;
     }
+    // Nothing took the window: its tab comes back as it was.
+    if (::IsWindow(hWnd))
+        RestoreTab(pWnd, saved);
     return FALSE;
+}
+
+CZUDPBaseTabbedBar::SavedTab CZUDPBaseTabbedBar::SaveTab(int nIndex) const
+{
+    SavedTab saved;
+    saved.nIndex = nIndex;
+    m_pTabWnd->GetTabLabelText(nIndex, saved.strLabel);
+    saved.nImage = m_pTabWnd->GetTabImageIndex(nIndex);
+    saved.bDetachable = m_pTabWnd->IsTabDetachable(nIndex);
+    saved.bVisible = m_pTabWnd->IsTabVisible(nIndex);
+    saved.clrBack = m_pTabWnd->GetTabBackColor(nIndex);
+    saved.clrText = m_pTabWnd->GetTabTextColor(nIndex);
+    // The tab's icon goes with its tab: a copy is kept for the way back.
+    if (const HICON hIcon = m_pTabWnd->GetTabIconHandle(nIndex))
+        saved.icon.reset(::CopyIcon(hIcon));
+    CWnd* pActive = m_pTabWnd->GetActiveTabWindow();
+    saved.hActive = pActive != nullptr ? pActive->GetSafeHwnd() : nullptr;
+    return saved;
+}
+
+void CZUDPBaseTabbedBar::RestoreTab(CWnd* pWnd, const SavedTab& saved)
+{
+    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd) || m_pTabWnd->FindTabByWindow(pWnd->m_hWnd) >= 0)
+        return;
+    if (::GetParent(pWnd->m_hWnd) != m_pTabWnd->m_hWnd)
+        pWnd->SetParent(m_pTabWnd);
+    const int nTab = m_pTabWnd->InsertTabAt(pWnd, saved.strLabel, saved.nIndex, saved.nImage, saved.bDetachable);
+    if (nTab < 0)
+        return;
+    if (saved.icon)
+        m_pTabWnd->SetTabIconHandle(nTab, saved.icon.get());
+    else
+        m_pTabWnd->SetTabImageIndex(nTab, saved.nImage);
+    m_pTabWnd->SetTabDetachable(nTab, saved.bDetachable);
+    m_pTabWnd->SetTabBackColor(nTab, saved.clrBack);
+    m_pTabWnd->SetTabTextColor(nTab, saved.clrText);
+    const int nActive = saved.hActive != nullptr ? m_pTabWnd->FindTabByWindow(saved.hActive) : -1;
+    if (nActive >= 0)
+        m_pTabWnd->ActivateTab(nActive);
+    if (!saved.bVisible)
+        m_pTabWnd->ShowTabAt(nTab, FALSE, FALSE, FALSE);
+    if (!m_pTabWnd->IsWindowVisible() && m_pTabWnd->CountVisibleTabs() > 0)
+        m_pTabWnd->ShowWindow(SW_SHOWNOACTIVATE);
+    m_pTabWnd->RecalcLayout();
 }
 
 void CZUDPBaseTabbedBar::ReleaseTabPane(int nIndex, CZUDPDockingControlBar* pPane)

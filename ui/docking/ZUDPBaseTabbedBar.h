@@ -8,6 +8,9 @@
 #include "framework/List.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 
+#include <memory>
+#include <type_traits>
+
 class CArchive;
 class CZUDPBaseTabWnd;
 
@@ -70,7 +73,10 @@ public:
     // with their flags and is destroyed (FALSE); a control bar leaves its
     // dock bar for the tab window first.  TRUE.
     virtual BOOL AddPaneAsTab(CWnd* pWnd, BOOL bVisible = TRUE, BOOL bActivate = TRUE, BOOL bDetachable = TRUE);
-    // A tab's window leaves the tabs and floats (the tab window's detach).
+    // A tab's window leaves the tabs and floats (the tab window's detach),
+    // or, by double click, goes back to its recent place.  TRUE when the
+    // window left; a refused or failed float answers FALSE and the tab
+    // stays where it was (label, icon, flags, colours, active tab).
     virtual BOOL DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat);
     virtual BOOL DetachPane(CWnd* pPane, BOOL bHide);
     // Removes a window's tab; the last one takes the pane away (FALSE).
@@ -113,6 +119,24 @@ protected:
     // A tab's pane comes out of the tabs to stand alone again (caption
     // shown, its place taken from this pane).
     void ReleaseTabPane(int nIndex, CZUDPDockingControlBar* pPane);
+
+    // What a tab was, for putting it back when its window could not leave.
+    struct IconDeleter {
+        void operator()(HICON hIcon) const { ::DestroyIcon(hIcon); }
+    };
+    struct SavedTab {
+        int nIndex = -1;
+        CString strLabel;
+        int nImage = -1;
+        BOOL bDetachable = TRUE;
+        BOOL bVisible = TRUE;
+        COLORREF clrBack = (COLORREF)-1;
+        COLORREF clrText = (COLORREF)-1;
+        std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter> icon;
+        HWND hActive = nullptr;
+    };
+    SavedTab SaveTab(int nIndex) const;
+    void RestoreTab(CWnd* pWnd, const SavedTab& saved);
 
     BOOL m_bAutoDestroy = FALSE;
     CZUDPBaseTabWnd* m_pTabWnd = nullptr;

@@ -204,6 +204,10 @@ public:
     BOOL IsRestoreDisabled() const { return m_bRestoreDisabled; }
     // The registry key of a saved layout.
     static CString LayoutKeyPath(LPCTSTR lpszProfileName, UINT uiID);
+    // While a loaded layout is applied: a pane leaves the place it holds
+    // now (floating frame, auto-hide strip, tabbed pane or layout tree)
+    // for a new parent; an emptied floating frame goes when asked.
+    static void TakePaneOutOfPlace(CZUDPDockingControlBar* pPane, CWnd* pNewParent, BOOL bDestroyEmptyFrame);
 
     // --- docking
     // Docks a bar that is not resizable (a toolbar) into the first listed

@@ -136,7 +136,7 @@ void LeaveAutoHideForLayout(CZUDPDockingControlBar* pPane)
 }
 
 // A tab pane leaves its tabbed pane for the frame.
-void TakeOutOfTabbedPane(CZUDPDockingControlBar* pPane, CFrameWnd* pFrame)
+void TakeOutOfTabbedPane(CZUDPDockingControlBar* pPane, CWnd* pFrame)
 {
     CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
     if (pTabbed == nullptr)
@@ -148,15 +148,17 @@ void TakeOutOfTabbedPane(CZUDPDockingControlBar* pPane, CFrameWnd* pFrame)
 
 // A pane leaves the place it holds now (floating frame, auto-hide strip,
 // tabbed pane or layout tree) for the frame.
-void TakeOutOfPlace(CZUDPDockingControlBar* pPane, CFrameWnd* pFrame, BOOL bDestroyEmptyFrame)
+void TakeOutOfPlace(CZUDPDockingControlBar* pPane, CWnd* pFrame, BOOL bDestroyEmptyFrame)
 {
-    if (CZUDPMiniFrameWnd* pMiniFrame = pPane->GetParentMiniFrame(TRUE)) {
+    // A tab of a floating tabbed pane has that pane's frame above it, but
+    // it is the tabbed pane that holds it.
+    if (pPane->GetParentTabbedBar() != nullptr) {
+        TakeOutOfTabbedPane(pPane, pFrame);
+    } else if (CZUDPMiniFrameWnd* pMiniFrame = pPane->GetParentMiniFrame(TRUE)) {
         pMiniFrame->RemoveHostedBar(pPane, bDestroyEmptyFrame, FALSE);
         pPane->SetParent(pFrame);
     } else if (pPane->IsAutoHideMode()) {
         LeaveAutoHideForLayout(pPane);
-    } else if (pPane->GetParentTabbedBar() != nullptr) {
-        TakeOutOfTabbedPane(pPane, pFrame);
     } else {
         pPane->UndockBar(FALSE);
     }
@@ -657,6 +659,12 @@ BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
 
 // ---------------------------------------------------------------------------
 // Applying a loaded layout
+
+void CZUDPDockManager::TakePaneOutOfPlace(CZUDPDockingControlBar* pPane, CWnd* pNewParent, BOOL bDestroyEmptyFrame)
+{
+    if (LayoutHasWnd(pPane) && LayoutHasWnd(pNewParent))
+        TakeOutOfPlace(pPane, pNewParent, bDestroyEmptyFrame);
+}
 
 void CZUDPDockManager::ApplyLoadedState()
 {

@@ -21,6 +21,7 @@
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDragFrameImpl.h"
 
+class CZUDPBaseTabbedBar;
 class CZUDPDockManager;
 class CZUDPDockingControlBar;
 class CZUDPMultiMiniFrameWnd;
@@ -394,6 +395,9 @@ protected:
 
     // The visible panes, in list order.
     void CollectVisiblePanes(CObList& list) const;
+    // A tabbed pane the loaded tree made takes the panes its saved tab ids
+    // name, out of wherever they are now, in the saved order.
+    void FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const CList<int, int>& lstIds, CZUDPDockManager* pDockManager);
     // Every pane of another tree goes into the target's tabs; FALSE when
     // none did.
     BOOL AddPanesAsTabs(CZUDPBarContainerManager& other, CZUDPDockingControlBar* pTarget, int nDockMethod);

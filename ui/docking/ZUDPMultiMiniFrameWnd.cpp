@@ -341,24 +341,41 @@ BOOL CZUDPMultiMiniFrameWnd::LoadHostedBarState(LPCTSTR lpszProfileName, int nIn
 
 void CZUDPMultiMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
 {
-    (void)pDockManager;
     if (m_barContainerManager.IsEmpty()) {
         PostMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
         return;
     }
     // The loaded tree names its panes; each comes into this frame at its
-    // place in the tree.
+    // place in the tree.  A tabbed pane the load made takes its tabs back.
     const auto panes = PanesWithHandles(m_barContainerManager.GetPanes());
+    std::vector<std::pair<CZUDPBaseTabbedBar*, HWND>> emptyTabbed;
     for (const auto& [pPane, hWnd] : panes) {
-        CZUDPMiniFrameWnd* pOld = pPane->GetParentMiniFrame(TRUE);
-        if (pOld != nullptr && pOld != this) {
-            pOld->RemoveHostedBar(pPane, TRUE, FALSE);
-        } else if (pOld == nullptr) {
-            pPane->UndockBar(TRUE);
+        if (!IsLivePane(pPane, hWnd))
+            continue;
+        auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+        if (const CList<int, int>* pIds = pTabbed != nullptr ? m_barContainerManager.GetLoadedTabIds(pTabbed) : nullptr) {
+            FillLoadedTabs(pTabbed, *pIds, pDockManager);
+            if (IsLivePane(pTabbed, hWnd) && pTabbed->GetTabCount() == 0)
+                emptyTabbed.emplace_back(pTabbed, hWnd);
+            continue;
         }
+        CZUDPMiniFrameWnd* pOld = pPane->GetParentMiniFrame(TRUE);
+        if (pPane->GetParentTabbedBar() != nullptr || pPane->IsAutoHideMode())
+            CZUDPDockManager::TakePaneOutOfPlace(pPane, this, TRUE);
+        else if (pOld != nullptr && pOld != this)
+            pOld->RemoveHostedBar(pPane, TRUE, FALSE);
+        else if (pOld == nullptr)
+            pPane->UndockBar(TRUE);
         if (::IsWindow(hWnd) && ::GetParent(hWnd) != m_hWnd)
             pPane->SetParent(this);
         UpdateFloatingBarMap(pPane, TRUE);
+    }
+    // Tabbed panes none of whose tabs could be found go.
+    for (const auto& [pTabbed, hWnd] : emptyTabbed) {
+        if (!IsLivePane(pTabbed, hWnd))
+            continue;
+        RemoveHostedBar(pTabbed, FALSE, TRUE);
+        pTabbed->DestroyWindow();
     }
     if (m_barContainerManager.IsEmpty()) {
         SendMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
@@ -369,6 +386,39 @@ void CZUDPMultiMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     SetCaptionButtons(m_dwCaptionButtons);
     RepositionHostedBar();
     OnBarSetChanged();
+}
+
+void CZUDPMultiMiniFrameWnd::FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const CList<int, int>& lstIds,
+                                            CZUDPDockManager* pDockManager)
+{
+    if (pDockManager == nullptr)
+        return;
+    // The ids are copied: taking a pane out of its place may change trees.
+    std::vector<int> ids;
+    for (POSITION pos = lstIds.GetHeadPosition(); pos != nullptr;)
+        ids.push_back(lstIds.GetNext(pos));
+    const HWND hTabbed = pTabbed->GetSafeHwnd();
+    for (int nID : ids) {
+        auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDockManager->LocateBarById(UINT(nID), TRUE));
+        if (pTab == nullptr || pTab->GetSafeHwnd() == nullptr || pTab == pTabbed ||
+            pTab->GetParentTabbedBar() == pTabbed || pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
+            continue;
+        // A pane of this frame's own tree leaves it without emptying it.
+        CZUDPMiniFrameWnd* pOldFrame = pTab->GetParentMiniFrame(TRUE);
+        if (pOldFrame == nullptr && pTab->GetParentTabbedBar() != nullptr)
+            pOldFrame = pTab->GetParentTabbedBar()->GetParentMiniFrame(TRUE);
+        const HWND hOldFrame = pOldFrame != nullptr && pOldFrame != this ? pOldFrame->GetSafeHwnd() : nullptr;
+        CZUDPDockManager::TakePaneOutOfPlace(pTab, this, pOldFrame != this);
+        if (!::IsWindow(hTabbed))
+            return;
+        pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
+        if (hOldFrame != nullptr && ::IsWindow(hOldFrame))
+            ::PostMessage(hOldFrame, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
+    }
+    if (pTabbed->GetTabCount() > 0) {
+        pTabbed->ApplyRestoredTabs(FALSE);
+        pTabbed->RefreshPlacement();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -536,3 +536,67 @@ TEST_F(PaneTabbing, ATabDoubleClickedInAFloatingGroupGoesBackToItsDockedPlace)
     EXPECT_EQ(pGroup, b->GetParentMiniFrame(TRUE));
     EXPECT_EQ(1, pGroup->HasHostedBar());
 }
+
+// A tab whose pane cannot leave stays where it was: the detach answers
+// FALSE and the tabbed pane keeps the tab at its place, with its label,
+// icon and caption, and the active tab stays active.
+TEST_F(PaneTabbing, ATabWhosePaneCannotFloatStaysInItsPlace)
+{
+    struct Case {
+        const char* name;
+        int nTab;                 // the tab to detach (Machines, Log, Output)
+        BOOL bThroughTabWindow;   // a double click on the tab, else the program
+        void (*prepare)(CZUDPDockingControlBar* pPane);
+    };
+    const Case cases[] = {
+        {"its floating frame cannot be made", 2, TRUE,
+         [](CZUDPDockingControlBar* p) { p->SetFloatingFrameClass(nullptr); }},
+        {"an inactive tab whose frame cannot be made", 1, TRUE,
+         [](CZUDPDockingControlBar* p) { p->SetFloatingFrameClass(nullptr); }},
+        {"it may not float", 1, FALSE,
+         [](CZUDPDockingControlBar* p) { p->SetControlBarStyle(p->GetControlBarStyle() & ~ZUDP_CBRS_FLOAT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+        CZUDPDockingControlBar* b = site->Pane("Log", 102);
+        CZUDPDockingControlBar* o = site->Pane("Output", 103);
+        HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+        b->SendMessage(WM_SETICON, ICON_SMALL, LPARAM(hIcon));
+        ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabbedBar* pTabbed = HolderOf(a);
+        ASSERT_NE(nullptr, pTabbed);
+        ASSERT_EQ(o, o->DockIntoTabs(pTabbed, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+        ASSERT_EQ(3, pTabs->GetTabCount());
+        ASSERT_EQ(2, pTabs->GetActiveTabIndex());
+        std::vector<CRect> rects(3);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(pTabs->GetTabRectAt(i, rects[i]));
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTabbed->GetTabPane(c.nTab));
+        ASSERT_NE(nullptr, pPane);
+        c.prepare(pPane);
+
+        const BOOL bDetached =
+            c.bThroughTabWindow ? pTabs->DetachTabPane(CZUDPBaseTabWnd::DetachByDoubleClick, c.nTab, FALSE)
+                                : pTabbed->DetachTabToFloat(pPane, c.nTab, CZUDPBaseTabWnd::DetachByProgram, FALSE);
+        EXPECT_FALSE(bDetached);
+        EXPECT_EQ(nullptr, pPane->GetParentMiniFrame(TRUE));
+        EXPECT_EQ(pTabbed, pPane->GetParentTabbedBar());
+        ASSERT_EQ(3, pTabs->GetTabCount());
+        EXPECT_EQ(c.nTab, pTabs->FindTabByWindow(pPane->m_hWnd));
+        EXPECT_EQ(2, pTabs->GetActiveTabIndex()) << "the active tab changed";
+        EXPECT_EQ(c.nTab == 2, pPane->IsWindowVisible());
+        EXPECT_EQ(0, pPane->GetCaptionHeight()) << "the tab's pane shows its caption";
+        CString strLabel;
+        ASSERT_TRUE(pTabs->GetTabLabelText(c.nTab, strLabel));
+        EXPECT_EQ(Text(pPane), strLabel);
+        EXPECT_EQ(c.nTab == 1, pTabs->GetTabIconHandle(c.nTab) != nullptr) << "the tab's icon";
+        for (int i = 0; i < 3; ++i) {
+            CRect rect;
+            ASSERT_TRUE(pTabs->GetTabRectAt(i, rect));
+            EXPECT_EQ(TabbingRectText(rects[i]), TabbingRectText(rect)) << "tab " << i;
+        }
+    }
+}

@@ -588,3 +588,64 @@ TEST_F(SavedDockLayoutTest, AFloatingGroupComesBackAsOneFrame)
     EXPECT_EQ(nullptr, b->GetDefaultSlider()) << "the pane left the side it was docked at";
     EXPECT_EQ(0u, site->Sliders().size());
 }
+
+// A tabbed pane inside a floating group is written in the group's tree;
+// after its tabs went elsewhere, applying the loaded layout fills the
+// tabbed pane the load made with them, in their saved order, beside the
+// other pane of the group, and a save writes the same bytes again.
+TEST_F(SavedDockLayoutTest, ATabbedPaneInAFloatingGroupComesBackWithItsTabs)
+{
+    CLayoutPane* a = site->Pane(201, 150, 200, CBRS_FLOAT_MULTI);
+    CLayoutPane* b = site->Pane(202, 150, 200, CBRS_FLOAT_MULTI);
+    CLayoutPane* c = site->Pane(203, 150, 200, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
+    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+    CRect rectA;
+    a->GetWindowRect(&rectA);
+    cursor = CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2);
+    ASSERT_FALSE(pGroup->DockPaneAtCursor(b));
+    ASSERT_EQ(c, c->DockIntoTabs(b, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    CZUDPBaseTabbedBar* pTabbed = b->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_EQ(pGroup, pTabbed->GetParentMiniFrame(TRUE));
+    ASSERT_EQ(2, pGroup->HasHostedBar());
+    pGroup->RepositionHostedBar();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    EXPECT_EQ(1, IntAt(bytes, 8)) << "one floating frame";
+
+    // Both tabs leave the group: one docks at the left side, the other
+    // floats alone.
+    const HWND hOldGroup = pGroup->GetSafeHwnd();
+    c->SetParent(&site->frame);
+    ASSERT_TRUE(pTabbed->RemovePane(c));
+    ASSERT_TRUE(c->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    b->SetParent(&site->frame);
+    pTabbed->RemovePane(b);
+    ASSERT_TRUE(b->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+
+    auto* pNew = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pNew);
+    CZUDPBaseTabbedBar* pNewTabbed = b->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pNewTabbed) << "the tabbed pane of the group lost its tabs";
+    EXPECT_EQ(pNewTabbed, c->GetParentTabbedBar());
+    EXPECT_EQ(pNew, pNewTabbed->GetParentMiniFrame(TRUE));
+    ASSERT_EQ(2, pNewTabbed->GetTabCount());
+    EXPECT_EQ(b, pNewTabbed->GetTabPane(0, TRUE));
+    EXPECT_EQ(c, pNewTabbed->GetTabPane(1, TRUE));
+    EXPECT_EQ(2, pNew->HasHostedBar());
+    EXPECT_EQ(nullptr, b->GetDefaultSlider());
+    EXPECT_EQ(nullptr, c->GetDefaultSlider());
+    EXPECT_EQ(0u, site->Sliders().size()) << "the sides the tabs were docked at are empty again";
+    EXPECT_FALSE(::IsWindow(hOldGroup) && ::IsWindowVisible(hOldGroup)) << "the old group still shows";
+
+    ASSERT_TRUE(Save());
+    EXPECT_EQ("", Difference(bytes, Stored()));
+}

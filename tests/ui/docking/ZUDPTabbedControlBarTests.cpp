@@ -358,3 +358,37 @@ TEST(TabbedPaneTest, TabsMadeForPanesWithIconsAreLaidOutWithTheIcon)
         EXPECT_EQ(rect.Width(), asAdded[i].Width()) << "tab " << i << " was laid out without its icon";
     }
 }
+
+// An icon given to an existing tab makes it wider at once: the strip is
+// laid out again by the icon's setter (inside a batch, once at its end).
+TEST(TabbedPaneTest, AnIconGivenToATabLaysTheStripOutAgain)
+{
+    TabbedFrame f;
+    for (const char* title : {"Machines", "Properties", "Log"})
+        f.tabbed.AddPaneAsTab(&f.NewPane(title), TRUE, FALSE);
+    auto rects = [&f] {
+        std::vector<CRect> out(3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(f.Tabs().GetTabRectAt(i, out[i])) << i;
+        return out;
+    };
+    const std::vector<CRect> before = rects();
+    HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+
+    f.Tabs().BeginTabBatch();
+    ASSERT_TRUE(f.Tabs().SetTabIconHandle(1, hIcon));
+    EXPECT_EQ(before[1].Width(), rects()[1].Width()) << "laid out inside the batch";
+    f.Tabs().EndTabBatch();
+    const std::vector<CRect> withIcon = rects();
+    EXPECT_GT(withIcon[1].Width(), before[1].Width()) << "the icon's tab did not grow";
+
+    // A second icon outside a batch: what the setter laid out is what a
+    // fresh layout gives.
+    ASSERT_TRUE(f.Tabs().SetTabIconHandle(2, hIcon));
+    const std::vector<CRect> set = rects();
+    EXPECT_GT(set[2].Width(), withIcon[2].Width());
+    f.Tabs().RecalcLayout();
+    const std::vector<CRect> fresh = rects();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fresh[i], set[i]) << "tab " << i << " was not laid out with the new icon";
+}
