@@ -37,6 +37,26 @@ inline double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Rounds of two sides that time themselves (each answers its seconds),
+// the candidate first in even rounds and the baseline first in odd ones;
+// report hears each round's number (from 0) and both times.
+inline void TimeAlternately(int rounds, const std::function<double()>& candidate,
+                            const std::function<double()>& baseline,
+                            const std::function<void(int, double, double)>& report)
+{
+    for (int round = 0; round < rounds; ++round) {
+        double c, b;
+        if (round % 2 == 0) {
+            c = candidate();
+            b = baseline();
+        } else {
+            b = baseline();
+            c = candidate();
+        }
+        report(round, c, b);
+    }
+}
+
 struct Result {
     double candidate, baseline, ratio;
 };

@@ -40,6 +40,7 @@ const char* const kRoot = "Software\\TROVconf Tests\\DockLayoutBench";
 const char* const kBareRoot = "Software\\TROVconf Tests\\DockLayoutBench-Bare";
 
 using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 using benchrounds::Median;
 
@@ -175,20 +176,14 @@ int main(int argc, char** argv)
             LibrarySaveLoad(dock, profile);
             BareSaveLoad(values);
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibrarySaveLoad(dock, profile);
-                bare = BareSaveLoad(values);
-            } else {
-                bare = BareSaveLoad(values);
-                library = LibrarySaveLoad(dock, profile);
-            }
-            ratios.push_back(library / bare);
-            std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
-                        round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
-                        g_applyTime * 1000);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibrarySaveLoad(dock, profile); }, [&] { return BareSaveLoad(values); },
+            [&](int round, double library, double bare) {
+                ratios.push_back(library / bare);
+                std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
+                            round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
+                            g_applyTime * 1000);
+            });
     }
     std::printf("median ratio, docking layout saved and loaded / bare registry: %.2f (goal <= 2)\n", Median(ratios));
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);

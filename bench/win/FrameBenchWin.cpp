@@ -49,6 +49,7 @@ const char* const kRoot = "Software\\TROVconf Tests\\FrameBench";
 const char* const kBareRoot = "Software\\TROVconf Tests\\FrameBench-Bare";
 
 using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 class CBenchApp : public CWinApp, public CZUDPWorkspace {
 public:
@@ -186,19 +187,13 @@ int main(int argc, char** argv)
             app.EnableLoadWindowPlacement(TRUE);
             std::printf("load without placement %.3f ms\n", (Now() - t) * 1000);
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibrarySaveLoad(app, frame);
-                bare = BareSaveLoad(values);
-            } else {
-                bare = BareSaveLoad(values);
-                library = LibrarySaveLoad(app, frame);
-            }
-            stateRatios.push_back(library / bare);
-            std::printf("state round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
-                        library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibrarySaveLoad(app, frame); }, [&] { return BareSaveLoad(values); },
+            [&](int round, double library, double bare) {
+                stateRatios.push_back(library / bare);
+                std::printf("state round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
+                            library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
+            });
         frame.DestroyWindow();
     }
 
@@ -223,20 +218,14 @@ int main(int argc, char** argv)
             BarePaint(frame, rects, hCaption, hButton);
             manager->Clear();
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibraryPaint(frame);
-                bare = BarePaint(frame, rects, hCaption, hButton);
-            } else {
-                bare = BarePaint(frame, rects, hCaption, hButton);
-                library = LibraryPaint(frame);
-            }
-            manager->Clear();
-            paintRatios.push_back(library / bare);
-            std::printf("caption round %d: library %.3f ms, bare %.3f ms, ratio %.2f\n", round + 1, library * 1000,
-                        bare * 1000, library / bare);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibraryPaint(frame); }, [&] { return BarePaint(frame, rects, hCaption, hButton); },
+            [&](int round, double library, double bare) {
+                manager->Clear();
+                paintRatios.push_back(library / bare);
+                std::printf("caption round %d: library %.3f ms, bare %.3f ms, ratio %.2f\n", round + 1, library * 1000,
+                            bare * 1000, library / bare);
+            });
         frame.DestroyWindow();
         ::DeleteObject(hCaption);
         ::DeleteObject(hButton);

@@ -29,6 +29,7 @@ const int kImages = 100, kSide = 16;
 const double kFactor = 1.5;
 
 using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 // 100 images side by side with some detail in each: 32 bits with alpha
 // (premultiplied) or 24 bits with magenta corners as the key.
@@ -166,19 +167,13 @@ public:
             baseline();
         }
         std::vector<double> ratios, candidates, baselines;
-        for (int round = 0; round < rounds; ++round) {
-            double c, b;
-            if (round % 2 == 0) {
-                c = TimeRescale();
-                b = baseline();
-            } else {
-                b = baseline();
-                c = TimeRescale();
-            }
-            candidates.push_back(c);
-            baselines.push_back(b);
-            ratios.push_back(c / b);
-        }
+        TimeAlternately(
+            rounds, [&] { return TimeRescale(); }, [&] { return baseline(); },
+            [&](int, double c, double b) {
+                candidates.push_back(c);
+                baselines.push_back(b);
+                ratios.push_back(c / b);
+            });
         return {Median(candidates), Median(baselines), Median(ratios)};
     }
     int Failures() const { return m_failures; }

@@ -39,6 +39,7 @@ const UINT kBars = 20;
 const int kButtons = 30;
 
 using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 class CBenchApp : public CWinApp, public CZUDPWorkspace {
 public:
@@ -117,19 +118,13 @@ int main(int argc, char** argv)
             LibrarySaveLoad(app, frame);
             BareSaveLoad(values);
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibrarySaveLoad(app, frame);
-                bare = BareSaveLoad(values);
-            } else {
-                bare = BareSaveLoad(values);
-                library = LibrarySaveLoad(app, frame);
-            }
-            ratios.push_back(library / bare);
-            std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
-                        library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibrarySaveLoad(app, frame); }, [&] { return BareSaveLoad(values); },
+            [&](int round, double library, double bare) {
+                ratios.push_back(library / bare);
+                std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
+                            library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
+            });
         frame.DestroyWindow();
     }
     std::printf("median ratio, toolbar state saved and loaded / bare registry: %.2f (goal <= 1.5)\n",
