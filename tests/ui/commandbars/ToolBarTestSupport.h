@@ -11,6 +11,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,16 @@ inline CZUDPToolbarButton* NewButton(UINT id, int iImage = -1, LPCTSTR text = nu
 }
 
 inline LPARAM PointParam(CPoint pt) { return MAKELPARAM(pt.x, pt.y); }
+
+// A workspace whose stored-state version a test chooses.
+class CStoredVersionWorkspace : public CZUDPWorkspace {
+public:
+    void SetStoredVersion(int nMajor, int nMinor)
+    {
+        m_iSavedVersionMajor = nMajor;
+        m_iSavedVersionMinor = nMinor;
+    }
+};
 
 // The bytes an archive holds after store wrote into it.
 inline std::vector<BYTE> StoreToBytes(const std::function<void(CArchive&)>& store)

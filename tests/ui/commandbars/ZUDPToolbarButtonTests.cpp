@@ -19,16 +19,6 @@ namespace {
 
 using ButtonBytes = std::vector<BYTE>;
 
-// A workspace whose stored-state version a test chooses.
-class CVersionedWorkspace : public CZUDPWorkspace {
-public:
-    void SetStoredVersion(int nMajor, int nMinor)
-    {
-        m_iSavedVersionMajor = nMajor;
-        m_iSavedVersionMinor = nMinor;
-    }
-};
-
 ButtonBytes StoreButtonArchive(std::initializer_list<CZUDPToolbarButton*> buttons)
 {
     return toolbartest::StoreToBytes([&](CArchive& ar) {
@@ -102,9 +92,9 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
         {true, 6, 4, false, "an older version"},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<CVersionedWorkspace> pWorkspace;
+        std::unique_ptr<toolbartest::CStoredVersionWorkspace> pWorkspace;
         if (c.workspace) {
-            pWorkspace.reset(new CVersionedWorkspace);
+            pWorkspace.reset(new toolbartest::CStoredVersionWorkspace);
             pWorkspace->SetStoredVersion(c.major, c.minor);
         }
         EXPECT_EQ(withFlag, StoreButtonArchive({&button})) << c.what;
@@ -134,7 +124,7 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
     // Saved before anything was loaded, read back after the workspace
     // stamped the state with this version: the same fields both ways.
     const ButtonBytes saved = StoreButtonArchive({&button});
-    CVersionedWorkspace workspace;
+    toolbartest::CStoredVersionWorkspace workspace;
     workspace.SetStoredVersion(11, 0);
     CZUDPToolbarButton loaded;
     loaded.locked = TRUE;

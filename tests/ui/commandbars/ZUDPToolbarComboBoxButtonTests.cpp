@@ -39,16 +39,6 @@ BOOL LoadComboArchive(std::vector<BYTE> bytes, CObject& object)
     return LoadFromBytes(std::move(bytes), [&](CArchive& ar) { object.Serialize(ar); });
 }
 
-// A workspace whose stored-state version a test chooses.
-class CComboVersionWorkspace : public CZUDPWorkspace {
-public:
-    void SetStoredVersion(int nMajor, int nMinor)
-    {
-        m_iSavedVersionMajor = nMajor;
-        m_iSavedVersionMinor = nMinor;
-    }
-};
-
 // Two toolbars in one host, each able to take combo buttons.
 class ComboButtonTest : public ::testing::Test {
 protected:
@@ -316,7 +306,7 @@ TEST(ComboButtonArchiveTest, TheContextMenuIdIsAlwaysWrittenAndReadByVersion)
         EXPECT_EQ(UINT(77), loaded.contextMenuId);
         EXPECT_EQ(DWORD_PTR(0xFFFFFFFF), loaded.GetItemData(0)) << "32 bits of data per item";
     }
-    CComboVersionWorkspace workspace;
+    CStoredVersionWorkspace workspace;
     {
         CZUDPToolbarComboBoxButton loaded;
         ASSERT_TRUE(LoadComboArchive(bytes, loaded));

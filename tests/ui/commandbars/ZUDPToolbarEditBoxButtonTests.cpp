@@ -39,15 +39,6 @@ BOOL LoadEditArchive(std::vector<BYTE> bytes, CObject& object, DWORD* pMarker)
     });
 }
 
-class CEditVersionWorkspace : public CZUDPWorkspace {
-public:
-    void SetStoredVersion(int nMajor, int nMinor)
-    {
-        m_iSavedVersionMajor = nMajor;
-        m_iSavedVersionMinor = nMinor;
-    }
-};
-
 class EditBoxButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -191,7 +182,7 @@ TEST(EditBoxArchiveTest, LateFieldsAreAlwaysWrittenAndReadByVersion)
         {"a library older than both reads neither", 6, 40, &oldest, 0, FALSE},
     };
     for (const Case& c : cases) {
-        CEditVersionWorkspace workspace;
+        CStoredVersionWorkspace workspace;
         workspace.SetStoredVersion(c.major, c.minor);
         CZUDPToolbarEditBoxButton loaded;
         DWORD marker = 0;
