@@ -6,7 +6,7 @@
 // Wednesday 8 May 2024.
 #include "tests/shot/GallerySheets.h"
 
-#include "tests/common/ui/PlannerClipData.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 
 #include "framework/File.h"
 #include "framework/Seam.h"
@@ -26,17 +26,6 @@ COleDateTime InputSheetTime(int day, int hour, int minute) { return COleDateTime
 const COLORREF kInputBlue = RGB(168, 200, 240);
 const COLORREF kInputGreen = RGB(176, 224, 168);
 const COLORREF kInputRose = RGB(240, 184, 196);
-
-// The control's class-wide first day of the week, for the week sheet.
-class CGalleryWeekStart : public CZUDPPlannerManagerCtrl {
-public:
-    static int Swap(int day)
-    {
-        const int old = s_nFirstDayOfWeek;
-        s_nFirstDayOfWeek = day;
-        return old;
-    }
-};
 
 // A frame holding a planner control whose current view is the one given.
 class PlannerInputSheet {
@@ -116,7 +105,7 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
 {
     ScopedSeam<COleDateTime()> now(g_plannerSeams.now, [] { return InputSheetTime(8, 14, 30); });
     {
-        const int firstDay = CGalleryWeekStart::Swap(1);
+        const int firstDay = SwapPlannerFirstDayOfWeek(1);
         CZUDPPlannerViewWeek week;
         PlannerInputSheet sheet(640, 420, week);
         FillWeek(sheet);
@@ -130,7 +119,7 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         sheet.Layout();
         sheet.Show();
         photograph("planner-week-two-part-captions", sheet.Window());
-        CGalleryWeekStart::Swap(firstDay);
+        SwapPlannerFirstDayOfWeek(firstDay);
     }
     {
         CZUDPPlannerViewWorkWeek workWeek;

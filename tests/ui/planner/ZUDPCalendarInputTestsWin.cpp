@@ -8,7 +8,7 @@
 #include "framework/win/Ole.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/DistinctColours.h"
-#include "tests/common/ui/PlannerClipData.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"

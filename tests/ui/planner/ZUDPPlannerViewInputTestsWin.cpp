@@ -6,7 +6,7 @@
 
 #include "framework/File.h"
 #include "framework/win/Wnd.h"
-#include "tests/common/ui/PlannerClipData.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPMessages.h"
