@@ -75,17 +75,7 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& pla
 {
     const CRect client(0, 0, kWidth, kHeight);
     plannerbench::PlainPage page(dc, client);
-    const auto& days = view.GetDayRects();
-    const int row = std::max(1, view.GetRowHeight());
-    for (INT_PTR d = 0; d < days.GetSize(); ++d) {
-        const CRect& day = days[d];
-        for (int y = day.top + row - 1; y < day.bottom; y += row) {
-            ::MoveToEx(dc, day.left, y, nullptr);
-            ::LineTo(dc, day.right, y);
-        }
-        ::MoveToEx(dc, day.left, day.top, nullptr);
-        ::LineTo(dc, day.left, day.bottom);
-    }
+    plannerbench::PaintDayGridPlain(dc, view);
     plannerbench::PaintShownBoxesPlain(dc, planner, page.fill, page.frame);
 }
 

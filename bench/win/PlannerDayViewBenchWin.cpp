@@ -78,16 +78,11 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& pla
     CRect client(0, 0, kWidth, kHeight);
     plannerbench::PlainPage page(dc, client);
 
+    plannerbench::PaintDayGridPlain(dc, view);
     const auto& days = view.GetDayRects();
     const int row = std::max(1, view.GetRowHeight());
     for (INT_PTR d = 0; d < days.GetSize(); ++d) {
         const CRect& day = days[d];
-        for (int y = day.top + row - 1; y < day.bottom; y += row) {
-            ::MoveToEx(dc, day.left, y, nullptr);
-            ::LineTo(dc, day.right, y);
-        }
-        ::MoveToEx(dc, day.left, day.top, nullptr);
-        ::LineTo(dc, day.left, day.bottom);
         CRect caption(day.left, 0, day.right, view.GetHeaderBandHeight());
         CString text = (kMonday + COleDateTimeSpan(double(d))).Format("%A, %d %B");
         ::DrawTextA(dc, text, text.GetLength(), &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

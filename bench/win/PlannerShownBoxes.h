@@ -84,6 +84,23 @@ inline int CountShownBoxes(CZUDPPlannerManagerCtrl& planner)
     return shown;
 }
 
+// The day view's grid as plain GDI: a line at the bottom of every row and
+// one at the left of every day, in the selected pen.
+template <class TView> void PaintDayGridPlain(HDC dc, TView& view)
+{
+    const auto& days = view.GetDayRects();
+    const int row = view.GetRowHeight() > 1 ? view.GetRowHeight() : 1;
+    for (INT_PTR d = 0; d < days.GetSize(); ++d) {
+        const CRect& day = days[d];
+        for (int y = day.top + row - 1; y < day.bottom; y += row) {
+            ::MoveToEx(dc, day.left, y, nullptr);
+            ::LineTo(dc, day.right, y);
+        }
+        ::MoveToEx(dc, day.left, day.top, nullptr);
+        ::LineTo(dc, day.left, day.bottom);
+    }
+}
+
 // Each shown box filled, framed and its description written, as plain GDI.
 inline void PaintShownBoxesPlain(HDC dc, CZUDPPlannerManagerCtrl& planner, HBRUSH fill, HBRUSH frame)
 {
