@@ -641,6 +641,62 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+// ---------------------------------------------------------------------------
+// Accelerators
+
+namespace {
+
+BOOL IsKeyMessage(const MSG* pMsg) { return pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST; }
+
+} // namespace
+
+BOOL CFrameWnd::TranslateAccelerators(MSG* pMsg)
+{
+    if (m_hWnd == nullptr || !IsKeyMessage(pMsg))
+        return FALSE;
+    HACCEL hAccel = GetDefaultAccelerator();
+    return hAccel != nullptr && ::TranslateAcceleratorA(m_hWnd, hAccel, pMsg);
+}
+
+BOOL CMDIChildWnd::TranslateAccelerators(MSG* pMsg)
+{
+    if (m_hWnd == nullptr || !IsKeyMessage(pMsg))
+        return FALSE;
+    HACCEL hAccel = GetDefaultAccelerator();
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    return hAccel != nullptr && pFrame != nullptr && ::TranslateAcceleratorA(pFrame->m_hWnd, hAccel, pMsg);
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    return TranslateAccelerators(pMsg);
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (TranslateHelpKey(pMsg) || CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (m_hWnd == nullptr || !IsKeyMessage(pMsg))
+        return FALSE;
+    CMDIChildWnd* pChild = MDIGetActive();
+    if (pChild != nullptr && pChild->TranslateAccelerators(pMsg))
+        return TRUE;
+    if (m_hAccelTable != nullptr && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
+        return TRUE;
+    return (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && GetActiveView() == nullptr &&
+           m_hWndMDIClient != nullptr && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg);
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    CMDIChildWnd* pChild = MDIGetActive();
+    if (pChild != nullptr && pChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
     if (pState == nullptr || m_hWnd == nullptr || bPreview == pState->bPutAside)

@@ -133,10 +133,15 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg)
 BOOL CWinThread::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
-        // Let the main window update its controls.
+        // Let the main window update its controls.  The window itself hears
+        // it first: a frame's floating bars live in windows of their own,
+        // which are no descendants of it, and the frame passes it on to them.
         CWnd* pMainWnd = GetMainWnd();
-        if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible())
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible()) {
+            pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            if (::IsWindow(pMainWnd->m_hWnd))
+                pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
     }
     AfxDeleteTempMapsAtIdle();
     return lCount < 1;

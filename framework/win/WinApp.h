@@ -34,7 +34,9 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL PumpMessage();
     // lCount counts the idle calls since the last message; TRUE asks for
-    // more idle time.  The base deletes the temporary handle maps.
+    // more idle time.  The base sends WM_IDLEUPDATECMDUI (TRUE) to a
+    // visible main window and all its descendants on the first call, and
+    // deletes the temporary handle maps.
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd();
