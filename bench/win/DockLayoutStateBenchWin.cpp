@@ -58,7 +58,6 @@ struct Layout {
     CZUDPFrameWnd frame;
     std::vector<std::unique_ptr<CBenchPane>> panes;
     std::vector<CZUDPTabbedControlBar*> tabbed;  // delete themselves
-    std::vector<CZUDPSlider*> carriers;
 
     CBenchPane* Pane(UINT nID)
     {
@@ -114,29 +113,36 @@ struct Layout {
         for (int a = 0; a < 8; ++a) {
             CBenchPane* pPane = Pane(nID++);
             pPane->DockToFrameSide(sides[a % 4], nullptr, FALSE);
-            dock.AddAutoHideBar(pPane);
-            auto* pCarrier = new CZUDPSlider;
-            pCarrier->Init(TRUE, &frame);
-            if (!pCarrier->CreateSlider(0, CZUDPSlider::kVertical, CRect(0, 0, 4, 40), &frame, -1))
+            if (pPane->SetAutoHideMode(TRUE, sides[a % 4], nullptr, FALSE) == nullptr)
                 std::abort();
-            pCarrier->SetCarriedPane(pPane);
-            dock.RegisterBar(pCarrier, TRUE, TRUE);
-            carriers.push_back(pCarrier);
         }
         frame.RecalcLayout();
         return TRUE;
     }
     ~Layout()
     {
-        for (CZUDPSlider* pCarrier : carriers) {
-            frame.GetDockManager()->UnregisterBar(pCarrier, TRUE);
-        }
         for (auto& pane : panes)
             if (::IsWindow(pane->GetSafeHwnd()))
                 pane->DestroyWindow();
         frame.DestroyWindow();
     }
 };
+
+// The layout value the last library save wrote.
+std::vector<BYTE> LayoutBytes()
+{
+    std::string key = std::string(kRoot) + "\\ZUDPDockManager-0";
+    DWORD size = 0;
+    if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), "DockingCBAndSliders", RRF_RT_REG_BINARY, nullptr, nullptr,
+                       &size) != ERROR_SUCCESS)
+        return {};
+    std::vector<BYTE> bytes(size);
+    if (::RegGetValueA(HKEY_CURRENT_USER, key.c_str(), "DockingCBAndSliders", RRF_RT_REG_BINARY, nullptr,
+                       bytes.data(), &size) != ERROR_SUCCESS)
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
 
 double g_saveTime = 0;
 double g_applyTime = 0;
@@ -184,6 +190,11 @@ int main(int argc, char** argv)
         for (const trovbench::StoredValue& v : values)
             nBytes += v.bytes.size();
         std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
+        // Every round saves what the previous one applied: once the frame's
+        // first layout was applied, the same bytes each time.
+        std::vector<BYTE> previous = LayoutBytes();
+        int nSame = 0;
+        std::vector<double> applied;
         for (int i = 0; i < 3; ++i) {
             LibrarySaveLoad(dock, profile);
             BareSaveLoad(values);
@@ -198,10 +209,17 @@ int main(int argc, char** argv)
                 library = LibrarySaveLoad(dock, profile);
             }
             ratios.push_back(library / bare);
+            applied.push_back(g_applyTime);
+            const std::vector<BYTE> saved = LayoutBytes();
+            nSame += saved == previous;
+            previous = saved;
             std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
                         round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
                         g_applyTime * 1000);
         }
+        std::printf("applying the loaded layout: median %.1f ms; a round saved what the round before saved in %d "
+                    "of %d rounds\n",
+                    Median(applied) * 1000, nSame, rounds);
     }
     std::printf("median ratio, docking layout saved and loaded / bare registry: %.2f (goal <= 2)\n", Median(ratios));
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);

@@ -169,7 +169,7 @@ void CFrameWnd::OnContextHelp()
         WinHelp(dwContext, HELP_CONTEXT);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+BOOL CFrameWnd::TranslateHelpKey(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && !m_bHelpMode && IsKeyDown(VK_SHIFT) &&
         !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU)) {
@@ -179,5 +179,12 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
     }
-    return CWnd::PreTranslateMessage(pMsg);
+    return FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (TranslateHelpKey(pMsg) || CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    return TranslateAccelerators(pMsg);
 }

@@ -132,8 +132,14 @@ public:
     // default help).
     DWORD_PTR HelpIdFromPoint(CPoint ptScreen);
     // Shift+F1 enters context-help mode in a frame that handles
-    // ID_CONTEXT_HELP.
+    // ID_CONTEXT_HELP; other keys go through the frame's accelerators
+    // (TranslateAccelerators).
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A key message (WM_KEYFIRST to WM_KEYLAST) that is a shortcut of the
+    // frame's table (GetDefaultAccelerator) becomes its command: WM_COMMAND
+    // with 1 in the high word goes to the frame at once.  TRUE when the
+    // key was translated; anything else is left alone.
+    virtual BOOL TranslateAccelerators(MSG* pMsg);
     // Borders the view leaves free inside the frame's client area.
     CRect m_rectBorder;
     // Asks for border space around the view (nBorderCmd: 0 get the space
@@ -148,6 +154,9 @@ public:
     UINT m_nIDTracking = 0;
 
 protected:
+    // Shift+F1 without Ctrl or Alt, outside help mode, in a frame that
+    // handles ID_CONTEXT_HELP: the command runs and the key is taken.
+    BOOL TranslateHelpKey(MSG* pMsg);
     // The layout itself (RecalcLayout guards it): the bars through
     // WM_SIZEPARENT, the view in the rest.  Frames that lay their bars
     // out otherwise replace it.
@@ -216,6 +225,14 @@ public:
     // The active child frame's window, or null.
     HWND MDIGetActiveHwnd(BOOL* pbMaximized = nullptr) const;
     CFrameWnd* GetActiveFrame() override;
+    // Keys: the active child's accelerators first, then the frame's own,
+    // then (unless a view of the frame itself is active, as in print
+    // preview) the MDI client's keys for its children (Ctrl+F4, Ctrl+F6).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Commands go to the active child (its view, then the child) before
+    // the frame, so that a child's handlers and update handlers answer for
+    // the frame's menu, bars and accelerators.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -289,6 +306,11 @@ public:
     void MDIRestore();
     // The menu and accelerators of the child's document type (not owned).
     void SetHandles(HMENU hMenu, HACCEL hAccel);
+    // A child has no menu of its own: its keys are translated with its
+    // table in the name of its MDI frame, whose routing hands the commands
+    // to the active child first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL TranslateAccelerators(MSG* pMsg) override;
     // The frame shows the child's menu when it becomes active, and its
     // default menu when the last child goes.
     virtual void OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt);

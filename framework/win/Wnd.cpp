@@ -1,6 +1,8 @@
 // The framework's window procedure, the creation hook, handle maps and the
 // CWnd wrappers that need more than one call.
 #include "framework/win/Wnd.h"
+
+#include "framework/win/PaintHold.h"
 #include "framework/win/FrameworkSeams.h"
 
 #include "framework/win/DC.h"
@@ -954,8 +956,22 @@ BOOL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 
 void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) { ::InvalidateRgn(m_hWnd, (HRGN)AfxSafeHandle(pRgn), bErase); }
 
+namespace {
+int g_paintHolds = 0;
+} // namespace
+
+void BeginPaintHold() { ++g_paintHolds; }
+void EndPaintHold()
+{
+    if (g_paintHolds > 0)
+        --g_paintHolds;
+}
+bool IsPaintHeld() { return g_paintHolds > 0; }
+
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags)
 {
+    if (g_paintHolds > 0)
+        flags &= ~UINT(RDW_UPDATENOW | RDW_ERASENOW);
     return ::RedrawWindow(m_hWnd, lpRectUpdate, prgnUpdate == nullptr ? nullptr : (HRGN)AfxSafeHandle(prgnUpdate), flags);
 }
 

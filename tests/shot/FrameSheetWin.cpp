@@ -2,10 +2,11 @@
 // a caption bar (normal and in message-bar mode), the same frame in
 // full-screen mode with its toolbar, the frame showing a print preview
 // with its toolbar (one page and two), a print preview inside an MDI
-// document window, and a desktop application bar docked at the top and
-// floating.
+// document window, a desktop application bar docked at the top and
+// floating, and a floating toolbar whose button the idle update disabled.
 #include "framework/win/DC.h"
 #include "framework/win/PreviewView.h"
+#include "framework/win/WinApp.h"
 #include "tests/common/FakePrinterWin.h"
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
@@ -237,6 +238,43 @@ bool ShootAppBars(const GalleryPhotographer& photograph, const std::function<voi
     return true;
 }
 
+// A frame whose update handler disables the "Save" command of its
+// floating toolbar: the application's idle update reaches the toolbar in
+// its own window.
+class CIdleUpdateGalleryFrame : public CZUDPFrameWnd {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        if (nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr && nID >= 8300 && nID < 8310) {
+            static_cast<CCmdUI*>(pExtra)->Enable(nID != 8301);
+            return TRUE;
+        }
+        return CZUDPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
+bool ShootIdleUpdatedFloatingToolbar(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CIdleUpdateGalleryFrame frame;
+    if (!MakeGalleryDockFrame(frame, "Machines - TROVconf", CRect(40, 40, 400, 260)))
+        return false;
+    CZUDPToolBar bar;
+    if (!MakeGalleryToolBar(bar, frame, 83, "Machines", {"Open", "Save", nullptr, "Cut", "Copy"}) ||
+        !bar.FloatBar(CRect(440, 60, 600, 100), ZUDP_DM_MENU, TRUE) || bar.GetParentMiniFrame(TRUE) == nullptr)
+        return false;
+    std::unique_ptr<CWinApp> pOwnApp(AfxGetApp() == nullptr ? new CWinApp("Gallery") : nullptr);
+    CWinApp* pApp = AfxGetApp();
+    CWnd* pSavedMain = pApp->m_pMainWnd;
+    pApp->m_pMainWnd = &frame;
+    pApp->OnIdle(0);
+    pApp->m_pMainWnd = pSavedMain;
+    pump(300);
+    const bool bDisabled = (bar.GetButtonStyleAt(1) & TBBS_DISABLED) != 0;
+    photograph("frame-floating-toolbar-idle", bar.GetParentMiniFrame(TRUE)->m_hWnd);
+    frame.DestroyWindow();
+    return bDisabled;
+}
+
 } // namespace
 
 bool ShootFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -245,5 +283,6 @@ bool ShootFrameSheets(const GalleryPhotographer& photograph, const std::function
     const bool bPreview = ShootPrintPreview(photograph, pump);
     const bool bMdiPreview = ShootMdiChildPrintPreview(photograph, pump);
     const bool bAppBar = ShootAppBars(photograph, pump);
-    return bFrame && bPreview && bMdiPreview && bAppBar;
+    const bool bIdle = ShootIdleUpdatedFloatingToolbar(photograph, pump);
+    return bFrame && bPreview && bMdiPreview && bAppBar && bIdle;
 }

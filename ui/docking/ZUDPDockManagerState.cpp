@@ -14,6 +14,7 @@
 #include "ui/docking/ZUDPDockManager.h"
 
 #include "framework/Archive.h"
+#include "framework/win/PaintHold.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
 #include "framework/win/FrameWnd.h"
@@ -673,6 +674,9 @@ void CZUDPDockManager::ApplyLoadedState()
     if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
         m_lstLoadedAutoHideInfo.IsEmpty() && m_lstBars.IsEmpty())
         return;
+    // Nothing paints while the panes move; the frame and its windows
+    // paint once, afterwards.
+    CPaintHoldScope paintHold;
     struct RestoringScope {
         CZUDPDockManager* pManager;
         BOOL bWasSuspended;
@@ -808,6 +812,10 @@ void CZUDPDockManager::ApplyLoadedState()
         std::vector<int> ids;
         for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
             ids.push_back(pIds->GetNext(p));
+        // The tab strip is laid out once, after the last tab came in.
+        CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+        if (pTabWnd != nullptr)
+            pTabWnd->BeginTabBatch();
         for (int nID : ids) {
             CZUDPDockingControlBar* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE));
             if (!LayoutHasWnd(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
@@ -816,6 +824,8 @@ void CZUDPDockManager::ApplyLoadedState()
             TakeOutOfPlace(pTab, m_pFrame, TRUE);
             pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
         }
+        if (pTabWnd != nullptr)
+            pTabWnd->EndTabBatch();
         if (pTabbed->GetTabCount() > 0) {
             pTabbed->ApplyRestoredTabs(FALSE);
             pTabbed->RefreshPlacement();
@@ -837,10 +847,11 @@ void CZUDPDockManager::ApplyLoadedState()
         if (LayoutHasWnd(pBar) && m_lstBars.Find(pBar) == nullptr)
             RegisterBar(pBar, TRUE);
     }
-    restoring.EndSuspension();
-    LayoutDockedBars(nullptr);
 
-    // 8-9. Auto-hidden panes go back on their strips.
+    // 8-9. Auto-hidden panes go back on their strips, the layout still
+    // held: each pane docking at its side and leaving it for its strip
+    // would lay the whole frame out twice, and the docked panes would take
+    // their sizes from a frame without its strips.
     for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
         info.m_pSavedBar = nullptr;
@@ -865,6 +876,10 @@ void CZUDPDockManager::ApplyLoadedState()
             info.m_pSavedBar = pPane;
         }
     }
+    // The frame is laid out once, now that every pane is in its place.
+    restoring.EndSuspension();
+    LayoutDockedBars(nullptr);
+
     if (g_autoHiddenFollowStrip) {
         for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
             const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
@@ -911,4 +926,6 @@ void CZUDPDockManager::ApplyLoadedState()
     m_lstLoadedMiniFrames.RemoveAll();
     m_lstLoadedTabbedBars.RemoveAll();
     m_mapLoadedSliders.RemoveAll();
+    if (LayoutHasWnd(m_pFrame))
+        m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }

@@ -178,6 +178,59 @@ public:
     // key is taken (also while a popup menu is open).
     BOOL ProcessSysKeyUp(WPARAM wParam, LPARAM lParam);
 
+    // --- what the library frames' handlers share (each frame's handler
+    // calls these; the frame's default processing runs through the frame)
+    // The frame's PreTranslateMessage before its base: clicks, moves and
+    // wheel turns while a popup may be open, keys for the popup or the
+    // frame (Escape leaves full-screen mode or cancels a slider's drag),
+    // system keys for the menu bar.  TRUE when the message is taken.
+    // bTranslateAccelerators comes back FALSE when the base must not
+    // translate the key (a toolbar's control has it).  An in-place frame
+    // (bInPlaceFrame) leaves Escape, the system keys and the wheel alone
+    // and filters double clicks as clicks.
+    BOOL PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOOL& bTranslateAccelerators);
+    // A command before the frame's base OnCommand: one from an accelerator
+    // counts as a use, closes an open popup (the key was meant for it) or
+    // runs a user tool; during toolbar customization no command runs.
+    // TRUE when that decided, with the answer in bResult.
+    BOOL PreFrameCommand(WPARAM wParam, BOOL& bResult);
+    // The toolbar, status bar and rebar commands (and their updates) act on
+    // the frame's bar with that id; FALSE (routing goes on) without one.
+    BOOL OnBarVisibilityCommand(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
+    // A help request without a context while context-help mode runs starts
+    // the mode again (TRUE); any other is the frame's base's.
+    BOOL RestartContextHelp(DWORD_PTR dwData, BOOL& bInContextHelp);
+    // WM_CREATE once the window exists: the frame notes its border, joins
+    // the frame list and takes the visual manager's caption.
+    void OnFrameCreated(const CREATESTRUCT* lpCreateStruct);
+    // WM_ACTIVATE after its default processing: a click repaints at once,
+    // a deactivation outside customization lets an open popup's bar go.
+    void OnFrameActivated(UINT nState);
+    // WM_GETMINMAXINFO: the full-screen limits, or the custom caption's
+    // maximized size before the default processing.
+    void OnFrameGetMinMaxInfo(MINMAXINFO* lpMMI);
+    // The non-client messages of a custom caption; the default processing
+    // runs where the caption leaves the message to Windows.
+    void OnFrameNcPaint();
+    BOOL OnFrameNcActivate(BOOL bActive);
+    void OnFrameNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    LRESULT OnFrameNcHitTest(CPoint ptScreen);
+    void OnFrameNcMouseMove(UINT nHitTest, CPoint ptScreen);
+    // Mouse messages in the frame's client area: the caption buttons see
+    // them, then the default processing.
+    void OnFrameLButtonDown();
+    void OnFrameLButtonUp();
+    void OnFrameMouseMove(CPoint ptClient);
+    // WM_SETTEXT: the default processing, then a custom caption shows the
+    // new text.
+    LRESULT OnFrameSetText();
+    // The toolbar messages of the customization sheet: a user toolbar is
+    // made (the new bar) or deleted, the bars menu may show, customization
+    // mode starts or ends.
+    LRESULT OnToolbarCreateMessage(LPARAM lParam);
+    LRESULT OnToolbarDeleteMessage(LPARAM lParam);
+    LRESULT OnToolbarCustomizeMessage(WPARAM wParam);
+
     // --- custom caption (the visual manager draws the frame's caption)
     // The manager asks for it and no OLE item is active in place.
     BOOL IsCustomCaptionActive() const;

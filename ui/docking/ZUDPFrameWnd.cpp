@@ -8,8 +8,8 @@
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
+#include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMessages.h"
-#include "ui/foundation/ZUDPUserToolsManager.h"
 
 IMPLEMENT_DYNCREATE(CZUDPFrameWnd, CFrameWnd)
 
@@ -87,11 +87,13 @@ CZUDPFrameImpl* FrameImplOf(CWnd* pFrame)
     return nullptr;
 }
 
-void CZUDPFrameDockSite::DestroyChildWindows(HWND hFrame)
+void CZUDPFrameDockSite::DestroyChildWindows(HWND hFrame, HWND hWndStays)
 {
     CArray<HWND, HWND> windows;
     for (int nPass = 0; nPass < 2; ++nPass) {
         for (HWND hChild = ::GetWindow(hFrame, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            if (hChild == hWndStays)
+                continue;
             CWnd* pChild = CWnd::FromHandlePermanent(hChild);
             const BOOL bSlider = pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
             if (bSlider == (nPass == 1))
@@ -117,15 +119,23 @@ void CZUDPFrameDockSite::ReleaseDefaultMenu(CFrameWnd* pFrame, CZUDPFrameImpl& i
         impl.m_hDefaultMenu = nullptr;
 }
 
-void CZUDPFrameDockSite::DestroyFrameContents(CFrameWnd* pFrame, CZUDPFrameImpl& impl)
+void CZUDPFrameDockSite::DestroyFrameContents(CFrameWnd* pFrame, HWND hWndStays)
 {
     if (pFrame->m_hAccelTable != nullptr) {
         ::DestroyAcceleratorTable(pFrame->m_hAccelTable);
         pFrame->m_hAccelTable = nullptr;
+        // The handle may come back for another table: the keyboard
+        // manager's copy of this one must not answer for it.
+        CZUDPKeyboardManager::FreeAcceleratorCaches();
     }
     m_dockManager.EnableLayout(FALSE);
-    DestroyChildWindows(pFrame->GetSafeHwnd());
-    ReleaseDefaultMenu(pFrame, impl);
+    DestroyChildWindows(pFrame->GetSafeHwnd(), hWndStays);
+}
+
+LRESULT CZUDPFrameDockSite::SendIdleUpdateToMiniFrames(WPARAM wParam, LPARAM lParam)
+{
+    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
 }
 
 void CZUDPFrameDockSite::LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder)
@@ -163,89 +173,31 @@ void CZUDPFrameDockSite::SetPreviewModeOfSite(CFrameWnd* pFrame, BOOL bPreview, 
 
 namespace {
 
-// The ids of the bar-visibility commands: toolbar, status bar, rebar.
-constexpr UINT kFrameBarToolbarId = 0xE800;
-constexpr UINT kFrameBarStatusId = 0xE801;
-constexpr UINT kFrameBarRebarId = 0xE804;
 // The print preview's close command.
 constexpr UINT kFramePreviewClose = 0xE300;
-
-BOOL IsBarCommand(UINT nID)
-{
-    return nID == kFrameBarToolbarId || nID == kFrameBarStatusId || nID == kFrameBarRebarId;
-}
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_CLOSE()
-    ON_WM_SIZE()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_ACTIVATE()
-    ON_WM_WINDOWPOSCHANGED()
-    ON_WM_NCPAINT()
-    ON_WM_NCACTIVATE()
-    ON_WM_NCCALCSIZE()
-    ON_WM_NCHITTEST()
-    ON_WM_NCMOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPFrameWnd::OnChangeVisualManager)
-    ON_MESSAGE(WM_SETTEXT, &CZUDPFrameWnd::OnSetText)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPFrameWnd::OnToolbarCreateNew)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPFrameWnd::OnToolbarDelete)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPFrameWnd::OnToolbarContextMenu)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPFrameWnd::OnToolbarCustomize)
-    ON_WM_ACTIVATEAPP()
-    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPFrameWnd::RunContextHelp)
+    ZUDP_FRAME_WINDOW_MESSAGES()
 END_MESSAGE_MAP()
 
 CZUDPFrameWnd::CZUDPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
 
 void CZUDPFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
-    // A help request without a context from inside the mode (a window
-    // that knows no topic) lets the user pick again.
-    if (dwData == 0 && m_bContextHelp) {
-        RunContextHelp();
-        return;
-    }
-    CWnd::WinHelp(dwData, nCmd);
+    if (!m_Impl.RestartContextHelp(dwData, m_bContextHelp))
+        CWnd::WinHelp(dwData, nCmd);
 }
 
 CZUDPFrameWnd::~CZUDPFrameWnd() { RemoveFrame(this); }
 
 BOOL CZUDPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    // The bar-visibility commands act on a bar the frame has; without one
-    // they stay unhandled, so that other targets may take them.
-    if (IsBarCommand(nID) && pHandlerInfo == nullptr) {
-        if (nCode == int(CN_COMMAND)) {
-            if (OnBarCheck(nID))
-                return TRUE;
-        } else if (nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
-            CZUDPBaseControlBar* pBar = m_dockManager.LocateBarById(nID, TRUE);
-            if (pBar != nullptr) {
-                static_cast<CCmdUI*>(pExtra)->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
-                return TRUE;
-            }
-        }
-    }
-    if (CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
+        CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_dockManager.OnBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
-}
-
-BOOL CZUDPFrameWnd::OnBarCheck(UINT nID)
-{
-    CZUDPBaseControlBar* pBar = m_dockManager.LocateBarById(nID, TRUE);
-    if (pBar == nullptr)
-        return FALSE;
-    pBar->ShowBar((pBar->GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
-    return TRUE;
 }
 
 BOOL CZUDPFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, void* pContext)
@@ -267,15 +219,14 @@ int CZUDPFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (Default() == -1)
         return -1;
-    m_Impl.m_bHadBorder = (lpCreateStruct->style & WS_BORDER) != 0;
-    CZUDPFrameImpl::AddFrameToList(this);
-    OnChangeVisualManager(0, 0);
+    m_Impl.OnFrameCreated(lpCreateStruct);
     return 0;
 }
 
 void CZUDPFrameWnd::OnDestroy()
 {
-    DestroyFrameContents(this, m_Impl);
+    DestroyFrameContents(this);
+    ReleaseDefaultMenu(this, m_Impl);
     CZUDPFrameImpl::RemoveFrameFromList(this);
     Default();
 }
@@ -317,25 +268,14 @@ void CZUDPFrameWnd::OnSize(UINT nType, int cx, int cy)
     RecalcDockLayout();
 }
 
-void CZUDPFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    if (m_Impl.m_FullScreen.IsActive()) {
-        m_Impl.m_FullScreen.FillMinMaxInfo(lpMMI);
-        return;
-    }
-    m_Impl.OnGetMinMaxInfo(lpMMI);
-    Default();
-}
+void CZUDPFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI) { m_Impl.OnFrameGetMinMaxInfo(lpMMI); }
 
 void CZUDPFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
     (void)pWndOther;
     (void)bMinimized;
     Default();
-    if (nState == WA_CLICKACTIVE)
-        UpdateWindow();
-    else if (nState == WA_INACTIVE && !g_customizeMode)
-        m_Impl.OnDeactivateFrame();
+    m_Impl.OnFrameActivated(nState);
 }
 
 void CZUDPFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
@@ -345,71 +285,24 @@ void CZUDPFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
     Default();
 }
 
-void CZUDPFrameWnd::OnNcPaint()
-{
-    if (!m_Impl.OnNcPaint())
-        Default();
-}
+void CZUDPFrameWnd::OnNcPaint() { m_Impl.OnFrameNcPaint(); }
 
-BOOL CZUDPFrameWnd::OnNcActivate(BOOL bActive)
-{
-    if (m_Impl.OnNcActivate(bActive))
-        return TRUE;
-    return BOOL(Default());
-}
+BOOL CZUDPFrameWnd::OnNcActivate(BOOL bActive) { return m_Impl.OnFrameNcActivate(bActive); }
 
 void CZUDPFrameWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
 {
-    // The frame's own answer replaces Windows' only for a maximized frame;
-    // otherwise Windows completes the calculation from the moved rectangle.
-    const BOOL bCustom = m_Impl.IsCustomCaptionActive();
-    if (!bCustom) {
-        Default();
-        return;
-    }
-    // Windows computes the standard frame first (the caption it would draw
-    // is gone with WS_BORDER), then the custom caption's room is kept.
-    Default();
-    m_Impl.OnNcCalcSize(bCalcValidRects, lpncsp);
+    m_Impl.OnFrameNcCalcSize(bCalcValidRects, lpncsp);
 }
 
-LRESULT CZUDPFrameWnd::OnNcHitTest(CPoint point)
-{
-    const UINT nHit = m_Impl.OnNcHitTest(point);
-    return nHit != 0 ? LRESULT(nHit) : Default();
-}
+LRESULT CZUDPFrameWnd::OnNcHitTest(CPoint point) { return m_Impl.OnFrameNcHitTest(point); }
 
-void CZUDPFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point)
-{
-    if (m_Impl.IsCustomCaptionActive())
-        m_Impl.TrackCaptionButtonHover(point);
-    if (nHitTest == HTCAPTION && IsZoomed() && m_Impl.IsCustomCaptionActive())
-        return;
-    Default();
-}
+void CZUDPFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point) { m_Impl.OnFrameNcMouseMove(nHitTest, point); }
 
-void CZUDPFrameWnd::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    (void)nFlags;
-    (void)point;
-    m_Impl.OnCaptionLButtonDown();
-    Default();
-}
+void CZUDPFrameWnd::OnLButtonDown(UINT, CPoint) { m_Impl.OnFrameLButtonDown(); }
 
-void CZUDPFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    (void)nFlags;
-    (void)point;
-    m_Impl.OnCaptionLButtonUp();
-    Default();
-}
+void CZUDPFrameWnd::OnLButtonUp(UINT, CPoint) { m_Impl.OnFrameLButtonUp(); }
 
-void CZUDPFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
-{
-    (void)nFlags;
-    m_Impl.OnCaptionMouseMove(point);
-    Default();
-}
+void CZUDPFrameWnd::OnMouseMove(UINT, CPoint point) { m_Impl.OnFrameMouseMove(point); }
 
 LRESULT CZUDPFrameWnd::OnChangeVisualManager(WPARAM, LPARAM)
 {
@@ -417,38 +310,20 @@ LRESULT CZUDPFrameWnd::OnChangeVisualManager(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CZUDPFrameWnd::OnSetText(WPARAM, LPARAM)
+LRESULT CZUDPFrameWnd::OnSetText(WPARAM, LPARAM) { return m_Impl.OnFrameSetText(); }
+
+LRESULT CZUDPFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
-    const LRESULT result = Default();
-    m_Impl.OnSetText();
-    return result;
+    return SendIdleUpdateToMiniFrames(wParam, lParam);
 }
 
-LRESULT CZUDPFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
+LRESULT CZUDPFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam) { return m_Impl.OnToolbarCreateMessage(lParam); }
 
-LRESULT CZUDPFrameWnd::OnToolbarDelete(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
-}
+LRESULT CZUDPFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam) { return m_Impl.OnToolbarDeleteMessage(lParam); }
 
-LRESULT CZUDPFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    return TRUE;
-}
+LRESULT CZUDPFrameWnd::OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
 
-LRESULT CZUDPFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
-{
-    (void)lParam;
-    m_Impl.OnCustomizeMode(BOOL(wParam));
-    return 0;
-}
+LRESULT CZUDPFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM) { return m_Impl.OnToolbarCustomizeMessage(wParam); }
 
 void CZUDPFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
 {
@@ -491,11 +366,7 @@ void CZUDPFrameWnd::FitClientToDockArea()
     CWnd* pView = GetDlgItem(AFX_IDW_PANE_FIRST);
     if (pView == nullptr || pView->GetSafeHwnd() == nullptr)
         return;
-    CRect rect = m_dockManager.GetClientAreaRect();
-    rect.left += m_rectBorder.left;
-    rect.top += m_rectBorder.top;
-    rect.right -= m_rectBorder.right;
-    rect.bottom -= m_rectBorder.bottom;
+    CRect rect = m_dockManager.GetClientAreaRect() - &m_rectBorder;
     pView->CalcWindowRect(&rect, adjustBorder);
     pView->ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     pView->SetWindowPos(&CWnd::wndBottom, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
@@ -503,18 +374,9 @@ void CZUDPFrameWnd::FitClientToDockArea()
 
 BOOL CZUDPFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT nID = LOWORD(wParam);
-    if (HIWORD(wParam) == 1) {
-        // From an accelerator: it counts as a use, an open popup closes,
-        // and a user tool's command runs the tool.
-        CZUDPToolBar::CountCommandUse(nID);
-        if (m_Impl.ProcessKeyboard(VK_ESCAPE))
-            return TRUE;
-        if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
-            return TRUE;
-    }
-    if (g_customizeMode)
-        return FALSE;   // commands do not run while the bars are customized
+    BOOL bResult = FALSE;
+    if (m_Impl.PreFrameCommand(wParam, bResult))
+        return bResult;
     return CFrameWnd::OnCommand(wParam, lParam);
 }
 
@@ -536,78 +398,9 @@ void CZUDPFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 
 BOOL CZUDPFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        if (m_Impl.ProcessMouseClick(pMsg->message, CPoint(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam))),
-                                     pMsg->hwnd))
-            return TRUE;
-        break;
-    case WM_KEYDOWN: {
-        BOOL bProcessAccel = TRUE;
-        if (!CZUDPFrameImpl::IsPlainF1(pMsg) && m_Impl.ProcessKeyboard(int(pMsg->wParam), &bProcessAccel))
-            return TRUE;
-        if (pMsg->wParam == VK_ESCAPE) {
-            if (m_Impl.m_FullScreen.IsActive()) {
-                m_Impl.m_FullScreen.LeaveFullScreen(this);
-                return TRUE;
-            }
-            CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
-            if (pCapture != nullptr && pCapture->IsKindOf(RUNTIME_CLASS(CZUDPSlider))) {
-                pCapture->SendMessage(WM_CANCELMODE);
-                return TRUE;
-            }
-        }
-        if (!bProcessAccel)
-            return FALSE;   // no accelerator for a key typed into a toolbar control
-        break;
-    }
-    case WM_SYSKEYDOWN:
-    case WM_CONTEXTMENU:
-        if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()) &&
-            pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_MENU) {
-            g_activePopupMenu->SendMessage(WM_CLOSE);
-            return TRUE;
-        }
-        if (pMsg->message == WM_SYSKEYDOWN && m_Impl.ProcessKeyboard(int(pMsg->wParam)))
-            return TRUE;
-        break;
-    case WM_SYSKEYUP:
-        if (m_Impl.ProcessSysKeyUp(pMsg->wParam, pMsg->lParam))
-            return TRUE;
-        break;
-    case WM_MOUSEMOVE: {
-        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
-        if (::IsWindow(pMsg->hwnd))
-            ::ClientToScreen(pMsg->hwnd, &pt);
-        if (m_Impl.ProcessMouseMove(pt))
-            return TRUE;
-        break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: {
-        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
-        const BOOL bWindow = ::IsWindow(pMsg->hwnd);
-        if (bWindow)
-            ::ClientToScreen(pMsg->hwnd, &pt);
-        if (m_Impl.ProcessMouseClick(pMsg->message, pt, pMsg->hwnd) || (bWindow && !::IsWindow(pMsg->hwnd)))
-            return TRUE;
-        break;
-    }
-    case WM_MOUSEWHEEL:
-        if (m_Impl.ProcessMouseWheel(pMsg->wParam, pMsg->lParam))
-            return TRUE;
-        break;
-    default:
-        break;
-    }
-    return CFrameWnd::PreTranslateMessage(pMsg);
+    BOOL bTranslateAccelerators = TRUE;
+    if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE, bTranslateAccelerators))
+        return TRUE;
+    return bTranslateAccelerators && CFrameWnd::PreTranslateMessage(pMsg);
 }
 

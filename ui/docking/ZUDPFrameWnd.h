@@ -124,17 +124,20 @@ protected:
     // out.
     void SetPreviewModeOfSite(CFrameWnd* pFrame, BOOL bPreview, CPrintPreviewState* pState);
     // What every library frame does as its window goes (WM_DESTROY): its
-    // accelerators go, the dock manager lays out nothing more, its children
-    // are destroyed (sliders last), then the frame's own menu that a menu
-    // bar took over.
-    void DestroyFrameContents(CFrameWnd* pFrame, CZUDPFrameImpl& impl);
+    // accelerators go, the dock manager lays out nothing more, and its
+    // children are destroyed (sliders last) but for one that goes with the
+    // frame itself (the MDI client).
+    void DestroyFrameContents(CFrameWnd* pFrame, HWND hWndStays = nullptr);
+    // The idle update (WM_IDLEUPDATECMDUI) goes on to the floating frames,
+    // which are no children of the frame; 0.
+    LRESULT SendIdleUpdateToMiniFrames(WPARAM wParam, LPARAM lParam);
 
 public:
-    // The frame's children, destroyed by handle: every child but the
-    // sliders first, then the sliders; each only while it still exists and
-    // is still a child of the frame (destroying one bar may take others
-    // with it, and sliders delete themselves).
-    static void DestroyChildWindows(HWND hFrame);
+    // The frame's children but hWndStays, destroyed by handle: every child
+    // but the sliders first, then the sliders; each only while it still
+    // exists and is still a child of the frame (destroying one bar may
+    // take others with it, and sliders delete themselves).
+    static void DestroyChildWindows(HWND hFrame, HWND hWndStays = nullptr);
     // The frame's own menu (m_hMenuDefault) is destroyed unless the window
     // still shows it (the window then destroys it itself); the frame and
     // its implementation forget it.
@@ -144,6 +147,40 @@ protected:
 
     CZUDPDockManager m_dockManager;
 };
+
+// Message-map entries the library frames share (inside BEGIN_MESSAGE_MAP
+// of the frame's class, which has the handlers).  Every frame: the
+// customization sheet's toolbar messages and context help.
+#define ZUDP_FRAME_TOOLBAR_MESSAGES() \
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &ThisClass::OnToolbarCreateNew) \
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &ThisClass::OnToolbarDelete) \
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &ThisClass::OnToolbarContextMenu) \
+    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &ThisClass::OnToolbarCustomize) \
+    ON_COMMAND(ID_CONTEXT_HELP, &ThisClass::RunContextHelp)
+// The SDI and MDI frames besides: the window's life, size and activation,
+// the custom caption's non-client and mouse messages, the visual
+// manager's change, the title and the idle update.
+#define ZUDP_FRAME_WINDOW_MESSAGES() \
+    ON_WM_CREATE() \
+    ON_WM_DESTROY() \
+    ON_WM_CLOSE() \
+    ON_WM_SIZE() \
+    ON_WM_GETMINMAXINFO() \
+    ON_WM_ACTIVATE() \
+    ON_WM_ACTIVATEAPP() \
+    ON_WM_WINDOWPOSCHANGED() \
+    ON_WM_NCPAINT() \
+    ON_WM_NCACTIVATE() \
+    ON_WM_NCCALCSIZE() \
+    ON_WM_NCHITTEST() \
+    ON_WM_NCMOUSEMOVE() \
+    ON_WM_LBUTTONDOWN() \
+    ON_WM_LBUTTONUP() \
+    ON_WM_MOUSEMOVE() \
+    ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &ThisClass::OnChangeVisualManager) \
+    ON_MESSAGE(WM_SETTEXT, &ThisClass::OnSetText) \
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &ThisClass::OnIdleUpdateCmdUI) \
+    ZUDP_FRAME_TOOLBAR_MESSAGES()
 
 // The dock manager of a library frame, null for any other window.  The
 // frame kinds are tested in this order: SDI frame, MDI frame, OLE in-place
@@ -235,12 +272,12 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    BOOL OnBarCheck(UINT nID);
     DECLARE_MESSAGE_MAP()
 
     CZUDPRibbonBar* m_pRibbonBar = nullptr;

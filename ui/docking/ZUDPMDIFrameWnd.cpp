@@ -13,12 +13,10 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
-#include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
-#include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
@@ -90,35 +88,12 @@ HWND FindDescendant(HWND hParent, UINT nID)
 // The MDI frame
 
 BEGIN_MESSAGE_MAP(CZUDPMDIFrameWnd, CMDIFrameWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_CLOSE()
-    ON_WM_WINDOWPOSCHANGED()
-    ON_WM_ACTIVATEAPP()
+    ZUDP_FRAME_WINDOW_MESSAGES()
     ON_WM_CONTEXTMENU()
     ON_WM_NCDESTROY()
     ON_COMMAND(ID_WINDOW_NEW, &CZUDPMDIFrameWnd::OnWindowNew)
-    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPMDIFrameWnd::RunContextHelp)
-    ON_WM_SIZE()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_ACTIVATE()
-    ON_WM_NCPAINT()
-    ON_WM_NCACTIVATE()
-    ON_WM_NCCALCSIZE()
-    ON_WM_NCHITTEST()
-    ON_WM_NCMOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &CZUDPMDIFrameWnd::OnChangeVisualManager)
     ON_REGISTERED_MESSAGE(ZUDM_POSTSETPREVIEWFRAME, &CZUDPMDIFrameWnd::OnPostSetPreviewFrame)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPMDIFrameWnd::OnIdleUpdateCmdUI)
-    ON_MESSAGE(WM_SETTEXT, &CZUDPMDIFrameWnd::OnSetText)
     ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMDIFrameWnd::OnActiveTabChanged)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPMDIFrameWnd::OnToolbarCreateNew)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPMDIFrameWnd::OnToolbarDelete)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPMDIFrameWnd::OnToolbarContextMenu)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPMDIFrameWnd::OnToolbarCustomize)
 END_MESSAGE_MAP()
 
 CZUDPMDIFrameWnd::CZUDPMDIFrameWnd() : CZUDPFrameDockSite(this)
@@ -133,9 +108,7 @@ int CZUDPMDIFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_Impl.m_bHadBorder = (lpCreateStruct->style & WS_BORDER) != 0;
-    CZUDPFrameImpl::AddFrameToList(this);
-    OnChangeVisualManager(0, 0);
+    m_Impl.OnFrameCreated(lpCreateStruct);
     return 0;
 }
 
@@ -153,27 +126,8 @@ void CZUDPMDIFrameWnd::OnDestroy()
     // A frame going away is closing, however it was asked to: its children
     // neither re-dock their panes nor activate one another on the way.
     m_bClosing = TRUE;
-    if (m_hAccelTable != nullptr) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = nullptr;
-    }
-    m_dockManager.EnableLayout(FALSE);
-    // The frame's own children (bars, sliders last), by handle: destroying
-    // one may take others with it.  The MDI client goes with the frame.
-    CArray<HWND, HWND> windows;
-    for (int nPass = 0; nPass < 2; ++nPass) {
-        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-            if (hChild == m_hWndMDIClient)
-                continue;
-            CWnd* pChild = CWnd::FromHandlePermanent(hChild);
-            const BOOL bSlider = pChild != nullptr && pChild->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
-            if (bSlider == (nPass == 1))
-                windows.Add(hChild);
-        }
-    }
-    for (int i = 0; i < windows.GetSize(); ++i)
-        if (::IsWindow(windows[i]) && ::GetParent(windows[i]) == m_hWnd)
-            ::DestroyWindow(windows[i]);
+    // The MDI client goes with the frame; its menu goes last (OnNcDestroy).
+    DestroyFrameContents(this, m_hWndMDIClient);
     CZUDPFrameImpl::RemoveFrameFromList(this);
     Default();
 }
@@ -218,13 +172,6 @@ BOOL CZUDPMDIFrameWnd::ToggleInPlaceHiddenBars(CWnd* pShow)
 
 // --- replaced operations of the framework's frame ----------------------------
 
-namespace {
-
-// The bar-visibility commands: toolbar, status bar, rebar.
-BOOL IsMDIFrameBarCommand(UINT nID) { return nID == 0xE800 || nID == 0xE801 || nID == 0xE804; }
-
-} // namespace
-
 BOOL CZUDPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, void* pContext)
 {
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
@@ -235,31 +182,10 @@ BOOL CZUDPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
 
 BOOL CZUDPMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    // The bar-visibility commands act on a bar the frame has; without one
-    // they stay unhandled, so that other targets may take them.
-    if (IsMDIFrameBarCommand(nID) && pHandlerInfo == nullptr) {
-        if (nCode == int(CN_COMMAND)) {
-            if (OnBarCheck(nID))
-                return TRUE;
-        } else if (nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
-            if (CZUDPBaseControlBar* pBar = m_dockManager.LocateBarById(nID, TRUE)) {
-                static_cast<CCmdUI*>(pExtra)->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
-                return TRUE;
-            }
-        }
-    }
-    if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    if (m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
+        CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_dockManager.OnBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
-}
-
-BOOL CZUDPMDIFrameWnd::OnBarCheck(UINT nID)
-{
-    CZUDPBaseControlBar* pBar = m_dockManager.LocateBarById(nID, TRUE);
-    if (pBar == nullptr)
-        return FALSE;
-    pBar->ShowBar((pBar->GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
-    return TRUE;
 }
 
 BOOL CZUDPMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -271,13 +197,8 @@ BOOL CZUDPMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 void CZUDPMDIFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
-    // A help request without a context from inside the mode (a window
-    // that knows no topic) lets the user pick again.
-    if (dwData == 0 && m_bContextHelp) {
-        RunContextHelp();
-        return;
-    }
-    CWnd::WinHelp(dwData, nCmd);
+    if (!m_Impl.RestartContextHelp(dwData, m_bContextHelp))
+        CWnd::WinHelp(dwData, nCmd);
 }
 
 BOOL CZUDPMDIFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder)
@@ -320,18 +241,11 @@ void CZUDPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
 
 LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM, LPARAM) { return 0; }
 
-LRESULT CZUDPMDIFrameWnd::OnSetText(WPARAM, LPARAM)
-{
-    const LRESULT result = Default();
-    m_Impl.OnSetText();
-    return result;
-}
+LRESULT CZUDPMDIFrameWnd::OnSetText(WPARAM, LPARAM) { return m_Impl.OnFrameSetText(); }
 
 LRESULT CZUDPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
-    // Floating frames are no children of the frame: they hear it here.
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
-    return 0;
+    return SendIdleUpdateToMiniFrames(wParam, lParam);
 }
 
 void CZUDPMDIFrameWnd::RecalcLayout(BOOL bNotify)
@@ -402,84 +316,34 @@ void CZUDPMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
     m_Impl.LayoutCaptionButtons();
 }
 
-void CZUDPMDIFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    if (m_Impl.m_FullScreen.IsActive()) {
-        m_Impl.m_FullScreen.FillMinMaxInfo(lpMMI);
-        return;
-    }
-    m_Impl.OnGetMinMaxInfo(lpMMI);
-    Default();
-}
+void CZUDPMDIFrameWnd::OnGetMinMaxInfo(MINMAXINFO* lpMMI) { m_Impl.OnFrameGetMinMaxInfo(lpMMI); }
 
 void CZUDPMDIFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
     (void)pWndOther;
     (void)bMinimized;
     Default();
-    if (nState == WA_CLICKACTIVE)
-        UpdateWindow();
-    else if (nState == WA_INACTIVE && !g_customizeMode)
-        m_Impl.OnDeactivateFrame();
+    m_Impl.OnFrameActivated(nState);
 }
 
-void CZUDPMDIFrameWnd::OnNcPaint()
-{
-    if (!m_Impl.OnNcPaint())
-        Default();
-}
+void CZUDPMDIFrameWnd::OnNcPaint() { m_Impl.OnFrameNcPaint(); }
 
-BOOL CZUDPMDIFrameWnd::OnNcActivate(BOOL bActive)
-{
-    if (m_Impl.OnNcActivate(bActive))
-        return TRUE;
-    return BOOL(Default());
-}
+BOOL CZUDPMDIFrameWnd::OnNcActivate(BOOL bActive) { return m_Impl.OnFrameNcActivate(bActive); }
 
 void CZUDPMDIFrameWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
 {
-    Default();
-    if (m_Impl.IsCustomCaptionActive())
-        m_Impl.OnNcCalcSize(bCalcValidRects, lpncsp);
+    m_Impl.OnFrameNcCalcSize(bCalcValidRects, lpncsp);
 }
 
-LRESULT CZUDPMDIFrameWnd::OnNcHitTest(CPoint point)
-{
-    const UINT nHit = m_Impl.OnNcHitTest(point);
-    return nHit != 0 ? LRESULT(nHit) : Default();
-}
+LRESULT CZUDPMDIFrameWnd::OnNcHitTest(CPoint point) { return m_Impl.OnFrameNcHitTest(point); }
 
-void CZUDPMDIFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point)
-{
-    if (m_Impl.IsCustomCaptionActive())
-        m_Impl.TrackCaptionButtonHover(point);
-    if (nHitTest == HTCAPTION && IsZoomed() && m_Impl.IsCustomCaptionActive())
-        return;
-    Default();
-}
+void CZUDPMDIFrameWnd::OnNcMouseMove(UINT nHitTest, CPoint point) { m_Impl.OnFrameNcMouseMove(nHitTest, point); }
 
-void CZUDPMDIFrameWnd::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    (void)nFlags;
-    (void)point;
-    m_Impl.OnCaptionLButtonDown();
-    Default();
-}
+void CZUDPMDIFrameWnd::OnLButtonDown(UINT, CPoint) { m_Impl.OnFrameLButtonDown(); }
 
-void CZUDPMDIFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    (void)nFlags;
-    (void)point;
-    m_Impl.OnCaptionLButtonUp();
-    Default();
-}
+void CZUDPMDIFrameWnd::OnLButtonUp(UINT, CPoint) { m_Impl.OnFrameLButtonUp(); }
 
-void CZUDPMDIFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
-{
-    (void)nFlags;
-    m_Impl.OnCaptionMouseMove(point);
-    Default();
-}
+void CZUDPMDIFrameWnd::OnMouseMove(UINT, CPoint point) { m_Impl.OnFrameMouseMove(point); }
 
 LRESULT CZUDPMDIFrameWnd::OnChangeVisualManager(WPARAM, LPARAM)
 {
@@ -491,11 +355,7 @@ void CZUDPMDIFrameWnd::AdjustClientArea()
 {
     if (m_hWndMDIClient == nullptr || !::IsWindow(m_hWndMDIClient))
         return;
-    CRect rect = m_dockManager.GetClientAreaRect();
-    rect.left += m_rectBorder.left;
-    rect.top += m_rectBorder.top;
-    rect.right -= m_rectBorder.right;
-    rect.bottom -= m_rectBorder.bottom;
+    CRect rect = m_dockManager.GetClientAreaRect() - &m_rectBorder;
     if (m_wndClientArea.GetSafeHwnd() != nullptr) {
         m_wndClientArea.CalcWindowRect(&rect, 0);
         return;
@@ -625,95 +485,18 @@ void CZUDPMDIFrameWnd::OnWindowNew()
 
 BOOL CZUDPMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) == 1) {
-        // From an accelerator: it counts as a use, an open popup closes
-        // (the key was meant for it), and a user tool's command runs the
-        // tool.
-        const UINT nID = LOWORD(wParam);
-        CZUDPToolBar::CountCommandUse(nID);
-        if (m_Impl.ProcessKeyboard(VK_ESCAPE))
-            return TRUE;
-        if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
-            return TRUE;
-    }
-    if (g_customizeMode)
-        return FALSE;   // commands do not run while the bars are customized
+    BOOL bResult = FALSE;
+    if (m_Impl.PreFrameCommand(wParam, bResult))
+        return bResult;
     return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CZUDPMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_KEYDOWN: {
-        BOOL bProcessAccel = TRUE;
-        if (!CZUDPFrameImpl::IsPlainF1(pMsg) && m_Impl.ProcessKeyboard(int(pMsg->wParam), &bProcessAccel))
-            return TRUE;
-        if (pMsg->wParam == VK_ESCAPE) {
-            if (m_Impl.m_FullScreen.IsActive()) {
-                m_Impl.m_FullScreen.LeaveFullScreen(this);
-                return TRUE;
-            }
-            CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
-            if (pCapture != nullptr && pCapture->IsKindOf(RUNTIME_CLASS(CZUDPSlider))) {
-                pCapture->SendMessage(WM_CANCELMODE);
-                return TRUE;
-            }
-        }
-        if (!bProcessAccel)
-            return FALSE;
-        break;
-    }
-    case WM_SYSKEYDOWN:
-        if (IsLivePopup(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
-            g_activePopupMenu->SendMessage(WM_CLOSE);
-            return TRUE;
-        }
-        if (m_Impl.ProcessKeyboard(int(pMsg->wParam)))
-            return TRUE;
-        break;
-    case WM_SYSKEYUP:
-        if (m_Impl.ProcessSysKeyUp(pMsg->wParam, pMsg->lParam))
-            return TRUE;
-        break;
-    case WM_MOUSEMOVE: {
-        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
-        if (::IsWindow(pMsg->hwnd))
-            ::ClientToScreen(pMsg->hwnd, &pt);
-        if (m_Impl.ProcessMouseMove(pt))
-            return TRUE;
-        break;
-    }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        if (m_Impl.ProcessMouseClick(pMsg->message, CPoint(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam))),
-                                     pMsg->hwnd))
-            return TRUE;
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: {
-        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
-        const BOOL bWindow = ::IsWindow(pMsg->hwnd);
-        if (bWindow)
-            ::ClientToScreen(pMsg->hwnd, &pt);
-        if (m_Impl.ProcessMouseClick(pMsg->message, pt, pMsg->hwnd) || (bWindow && !::IsWindow(pMsg->hwnd)))
-            return TRUE;
-        break;
-    }
-    case WM_MOUSEWHEEL:
-        if (m_Impl.ProcessMouseWheel(pMsg->wParam, pMsg->lParam))
-            return TRUE;
-        break;
-    default:
-        break;
-    }
-    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+    BOOL bTranslateAccelerators = TRUE;
+    if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE, bTranslateAccelerators))
+        return TRUE;
+    return bTranslateAccelerators && CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
 // --- the window list in the library's popup menus ---------------------------
@@ -787,30 +570,15 @@ void CZUDPMDIFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 
 // --- the frame's other messages ---------------------------------------------
 
-LRESULT CZUDPMDIFrameWnd::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
+LRESULT CZUDPMDIFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam) { return m_Impl.OnToolbarCreateMessage(lParam); }
 
-LRESULT CZUDPMDIFrameWnd::OnToolbarDelete(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
-}
+LRESULT CZUDPMDIFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam) { return m_Impl.OnToolbarDeleteMessage(lParam); }
 
-LRESULT CZUDPMDIFrameWnd::OnToolbarContextMenu(WPARAM wParam, LPARAM lParam)
-{
-    (void)wParam;
-    (void)lParam;
-    return TRUE;
-}
+LRESULT CZUDPMDIFrameWnd::OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
 
-LRESULT CZUDPMDIFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM lParam)
+LRESULT CZUDPMDIFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM)
 {
-    (void)lParam;
-    m_Impl.OnCustomizeMode(BOOL(wParam));
-    return 0;
+    return m_Impl.OnToolbarCustomizeMessage(wParam);
 }
 
 void CZUDPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD dwThreadID)
@@ -1244,8 +1012,7 @@ LRESULT CZUDPMDIChildWnd::OnChangeVisualManager(WPARAM, LPARAM)
 
 LRESULT CZUDPMDIChildWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
-    return 0;
+    return SendIdleUpdateToMiniFrames(wParam, lParam);
 }
 
 BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
@@ -1257,6 +1024,11 @@ BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pTabGroup != nullptr &&
         ::IsWindow(m_pTabGroup->GetSafeHwnd()) && ::GetCapture() == m_pTabGroup->GetSafeHwnd())
         m_pTabGroup->PostMessage(WM_CANCELMODE);
+    // In a library MDI frame the frame translates this child's keys, after
+    // its own say (a key for a toolbar's control, customization, a
+    // minimized frame).
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pMDIFrame != nullptr)
+        return CWnd::PreTranslateMessage(pMsg);
     return CMDIChildWnd::PreTranslateMessage(pMsg);
 }
 

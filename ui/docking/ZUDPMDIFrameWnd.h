@@ -187,7 +187,6 @@ protected:
     LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
-    BOOL OnBarCheck(UINT nID);
     // An OLE item is active in place with a window of its own, and it is
     // UI-active (its frame shows the server's bars).
     BOOL HasInPlaceItemWindow() const { return m_pNotifyHook != nullptr && m_pNotifyHook->m_pInPlaceFrame != nullptr; }

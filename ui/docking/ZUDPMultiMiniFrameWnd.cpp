@@ -8,6 +8,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -398,6 +399,10 @@ void CZUDPMultiMiniFrameWnd::FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const C
     for (POSITION pos = lstIds.GetHeadPosition(); pos != nullptr;)
         ids.push_back(lstIds.GetNext(pos));
     const HWND hTabbed = pTabbed->GetSafeHwnd();
+    // The tab strip is laid out once, after the last tab came in.
+    CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    if (pTabWnd != nullptr)
+        pTabWnd->BeginTabBatch();
     for (int nID : ids) {
         auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDockManager->LocateBarById(UINT(nID), TRUE));
         if (pTab == nullptr || pTab->GetSafeHwnd() == nullptr || pTab == pTabbed ||
@@ -415,6 +420,8 @@ void CZUDPMultiMiniFrameWnd::FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const C
         if (hOldFrame != nullptr && ::IsWindow(hOldFrame))
             ::PostMessage(hOldFrame, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
     }
+    if (pTabWnd != nullptr)
+        pTabWnd->EndTabBatch();
     if (pTabbed->GetTabCount() > 0) {
         pTabbed->ApplyRestoredTabs(FALSE);
         pTabbed->RefreshPlacement();

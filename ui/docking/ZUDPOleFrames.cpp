@@ -8,7 +8,6 @@
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
-#include "ui/foundation/ZUDPUserToolsManager.h"
 
 IMPLEMENT_DYNCREATE(CZUDPOleIPFrameWnd, COleIPFrameWnd)
 IMPLEMENT_DYNCREATE(CZUDPOleDocIPFrameWnd, CZUDPOleIPFrameWnd)
@@ -31,24 +30,15 @@ BEGIN_MESSAGE_MAP(CZUDPOleIPFrameWnd, COleIPFrameWnd)
     ON_WM_ACTIVATE()
     ON_WM_DESTROY()
     ON_WM_CLOSE()
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CREATE, &CZUDPOleIPFrameWnd::OnToolbarCreateNew)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_DELETE, &CZUDPOleIPFrameWnd::OnToolbarDelete)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_POPUPMENU, &CZUDPOleIPFrameWnd::OnToolbarContextMenu)
-    ON_REGISTERED_MESSAGE(ZUDTOOLBAR_CUSTOMIZE, &CZUDPOleIPFrameWnd::OnToolbarCustomize)
-    ON_COMMAND(ID_CONTEXT_HELP, &CZUDPOleIPFrameWnd::RunContextHelp)
+    ZUDP_FRAME_TOOLBAR_MESSAGES()
 END_MESSAGE_MAP()
 
 CZUDPOleIPFrameWnd::CZUDPOleIPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
 
 void CZUDPOleIPFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
-    // A help request without a context from inside the mode (a window
-    // that knows no topic) lets the user pick again.
-    if (dwData == 0 && m_bContextHelp) {
-        RunContextHelp();
-        return;
-    }
-    CWnd::WinHelp(dwData, nCmd);
+    if (!m_Impl.RestartContextHelp(dwData, m_bContextHelp))
+        CWnd::WinHelp(dwData, nCmd);
 }
 
 CZUDPOleIPFrameWnd::~CZUDPOleIPFrameWnd()
@@ -92,64 +82,19 @@ void CZUDPOleIPFrameWnd::RecalcLayout(BOOL bNotify)
 
 BOOL CZUDPOleIPFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT nID = LOWORD(wParam);
-    if (HIWORD(wParam) == 1) {
-        CZUDPToolBar::CountCommandUse(nID);
-        if (m_Impl.ProcessKeyboard(VK_ESCAPE))
-            return TRUE;
-        if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
-            return TRUE;
-    }
-    if (g_customizeMode)
-        return FALSE;
+    BOOL bResult = FALSE;
+    if (m_Impl.PreFrameCommand(wParam, bResult))
+        return bResult;
     return COleIPFrameWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CZUDPOleIPFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    switch (pMsg->message) {
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-        if (m_Impl.ProcessMouseClick(pMsg->message, CPoint(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam))),
-                                     pMsg->hwnd))
-            return TRUE;
-        break;
-    case WM_KEYDOWN:
-        if (!CZUDPFrameImpl::IsPlainF1(pMsg) && m_Impl.ProcessKeyboard(int(pMsg->wParam)))
-            return TRUE;
-        break;
-    case WM_MOUSEMOVE: {
-        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
-        if (::IsWindow(pMsg->hwnd))
-            ::ClientToScreen(pMsg->hwnd, &pt);
-        if (m_Impl.ProcessMouseMove(pt))
-            return TRUE;
-        break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK: {
-        CPoint pt(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
-        const BOOL bWindow = ::IsWindow(pMsg->hwnd);
-        if (bWindow)
-            ::ClientToScreen(pMsg->hwnd, &pt);
-        if (m_Impl.ProcessMouseClick(pMsg->message, pt, pMsg->hwnd) || (bWindow && !::IsWindow(pMsg->hwnd)))
-            return TRUE;
-        break;
-    }
-    default:
-        break;
-    }
-    return COleIPFrameWnd::PreTranslateMessage(pMsg);
+    // No Escape, system-key or wheel handling of its own: the container's
+    // frame has those.
+    BOOL bTranslateAccelerators = TRUE;
+    return m_Impl.PreTranslateFrameMessage(pMsg, TRUE, bTranslateAccelerators) ||
+           COleIPFrameWnd::PreTranslateMessage(pMsg);
 }
 
 BOOL CZUDPOleIPFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu) { return m_Impl.PreparePopupMenu(pMenu); }
@@ -209,7 +154,8 @@ void CZUDPOleIPFrameWnd::OnDestroy()
     CloseOpenPopup();
     HandBackActiveInPlaceFrame();
     m_Impl.OnDeactivateFrame();
-    DestroyFrameContents(this, m_Impl);
+    DestroyFrameContents(this);
+    ReleaseDefaultMenu(this, m_Impl);
     Default();
 }
 
@@ -221,20 +167,16 @@ void CZUDPOleIPFrameWnd::OnClose()
 
 LRESULT CZUDPOleIPFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam)
 {
-    return reinterpret_cast<LRESULT>(m_Impl.CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
+    return m_Impl.OnToolbarCreateMessage(lParam);
 }
 
-LRESULT CZUDPOleIPFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
-}
+LRESULT CZUDPOleIPFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam) { return m_Impl.OnToolbarDeleteMessage(lParam); }
 
 LRESULT CZUDPOleIPFrameWnd::OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
 
 LRESULT CZUDPOleIPFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM)
 {
-    m_Impl.OnCustomizeMode(BOOL(wParam));
-    return 0;
+    return m_Impl.OnToolbarCustomizeMessage(wParam);
 }
 
 // ---------------------------------------------------------------------------

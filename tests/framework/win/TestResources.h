@@ -15,3 +15,8 @@
 
 #define IDS_TEST_TEXT        300
 #define IDS_TEST_PROMPT      301
+
+// A frame's resources: its accelerator table (F5 and F6).
+#define IDR_TEST_FRAME       400
+#define ID_TEST_FRAME_F5     40005
+#define ID_TEST_FRAME_F6     40006

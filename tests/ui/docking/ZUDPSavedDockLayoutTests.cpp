@@ -504,6 +504,44 @@ TEST_F(SavedDockLayoutTest, AnAutoHiddenPaneComesBackOnItsStrip)
     EXPECT_EQ(bytes.size(), Stored().size());
 }
 
+// Docked panes beside pinned-away panes keep their places over any number
+// of loads: the strips are in place before the frame is laid out, so the
+// panes are not first sized for a frame without them (each load moved
+// them a little further).
+TEST_F(SavedDockLayoutTest, PanesBesideStripsKeepTheirPlacesOverManyLoads)
+{
+    ASSERT_TRUE(Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY));
+    const DWORD sides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+    UINT nID = 130;
+    for (DWORD dwSide : sides) {
+        CLayoutPane* first = site->Pane(nID++, 110, 100);
+        ASSERT_TRUE(first->DockToFrameSide(dwSide, nullptr, FALSE));
+        const DWORD dwBeside =
+            dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_RIGHT ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+        CLayoutPane* prev = first;
+        for (int i = 1; i < 5; ++i) {
+            CLayoutPane* pane = site->Pane(nID++, 110, 100);
+            ASSERT_TRUE(pane->DockBesidePane(i % 2 ? prev : first, dwBeside));
+            prev = pane;
+        }
+        CLayoutPane* pinned = site->Pane(nID++, 110, 100);
+        ASSERT_TRUE(pinned->DockToFrameSide(dwSide, nullptr, FALSE));
+        ASSERT_NE(nullptr, pinned->SetAutoHideMode(TRUE, dwSide, nullptr, FALSE));
+    }
+    site->frame.RecalcLayout();
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Load());
+    Dock().ApplyLoadedState();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    for (int round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+        ASSERT_TRUE(Save());
+        EXPECT_EQ("", Difference(bytes, Stored())) << "load " << round;
+    }
+}
+
 // A tabbed pane (no id of its own) beside a pane is written inside its
 // slider's tree with its tab ids, object and tab data.  The load makes a
 // new tabbed pane there; applying gives it its tabs back in their order

@@ -1,0 +1,209 @@
+// The library's frames at the message pump: keys run the commands of the
+// frames' accelerator tables (the MDI child's first, then the MDI frame's)
+// after the frame had its say, the keyboard customization's new table
+// takes over at once, and the idle update reaches the buttons of toolbars
+// that float in their own windows.
+#include "framework/win/Accelerators.h"
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/WinApp.h"
+#include "tests/common/MessagePumpWin.h"
+#include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/foundation/ZUDPKeyboardManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Commands of the tests: the frame's 0x8400-0x84FF, the child's
+// 0x8500-0x85FF.  Each run is logged as "who:id".
+std::vector<std::string> g_frameKeysLog;
+
+BOOL LogFrameKeyCommand(const char* who, UINT nID, int nCode, void* pExtra, void* pHandlerInfo, UINT nFirst)
+{
+    if (nCode != int(CN_COMMAND) || pExtra != nullptr || pHandlerInfo != nullptr || nID < nFirst ||
+        nID > nFirst + 0xFF)
+        return FALSE;
+    g_frameKeysLog.push_back(std::string(who) + ":" + std::to_string(nID));
+    return TRUE;
+}
+
+// A frame or child that logs the commands of its range the routing leaves
+// to it (an MDI frame's base routing asks the active child first).
+template <class TBase>
+class CKeysLogging : public TBase {
+public:
+    CKeysLogging(const char* who, UINT nFirst) : m_who(who), m_nFirst(nFirst) {}
+
+protected:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        return TBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
+               LogFrameKeyCommand(m_who, nID, nCode, pExtra, pHandlerInfo, m_nFirst);
+    }
+    const char* m_who;
+    UINT m_nFirst;
+};
+
+// A button whose embedded control has the focus (a focused combo box).
+class CKeysFocusedButton : public CZUDPToolbarButton {
+public:
+    CKeysFocusedButton() : CZUDPToolbarButton(0x8480, -1, "combo") {}
+    BOOL HasFocus() const override { return TRUE; }
+};
+
+BOOL PressFrameKey(HWND hWnd, UINT nKey)
+{
+    MSG msg{hWnd, WM_KEYDOWN, nKey, 1, 0, {0, 0}};
+    return AfxPreTranslateMessage(&msg);
+}
+
+class FrameKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        trovtest::InitFrameworkForTests();
+        CZUDPKeyboardManager::FreeAcceleratorCaches();
+        g_frameKeysLog.clear();
+    }
+    void TearDown() override { g_customizeMode = FALSE; }
+    // Key states as the frames read them: no modifier is down.
+    ScopedSeam<SHORT(int)> m_keys{g_frameworkSeams.keyState, [](int) { return SHORT(0); }};
+    CZUDPKeyboardManager m_keyboard;
+};
+
+// A key of the frame's table runs its command from any window of the frame;
+// a focused toolbar control and customization keep it from running, and a
+// table the keyboard customization puts in place works at once (the old
+// keys are gone).
+TEST_F(FrameKeysTest, TheFrameRunsItsShortcutsUnlessAToolbarControlHasTheKey)
+{
+    CKeysLogging<CZUDPFrameWnd> frame("frame", 0x8400);
+    ASSERT_TRUE(frame.Create(nullptr, "keys", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+    const ACCEL keys[] = {{FVIRTKEY, VK_F5, 0x8405}};
+    frame.m_hAccelTable = AfxCreateAcceleratorTable(keys, 1);
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &frame, AFX_IDW_PANE_FIRST));
+
+    EXPECT_TRUE(PressFrameKey(view.m_hWnd, VK_F5));
+    EXPECT_FALSE(PressFrameKey(view.m_hWnd, VK_F6));
+    EXPECT_EQ(std::vector<std::string>{"frame:33797"}, g_frameKeysLog);
+
+    g_frameKeysLog.clear();
+    auto* pBar = new CZUDPToolBar;
+    ASSERT_TRUE(pBar->CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800));
+    pBar->InsertButton(new CKeysFocusedButton);
+    EXPECT_FALSE(PressFrameKey(view.m_hWnd, VK_F5)) << "the focused control takes it";
+    pBar->DestroyWindow();
+    delete pBar;
+    g_customizeMode = TRUE;
+    PressFrameKey(view.m_hWnd, VK_F5);
+    g_customizeMode = FALSE;
+    EXPECT_TRUE(g_frameKeysLog.empty()) << "no command ran";
+
+    const ACCEL customized[] = {{FVIRTKEY, VK_F7, 0x8407}};
+    ASSERT_TRUE(m_keyboard.ReplaceAcceleratorTable(nullptr, const_cast<LPACCEL>(customized), 1, &frame));
+    EXPECT_FALSE(PressFrameKey(view.m_hWnd, VK_F5));
+    EXPECT_TRUE(PressFrameKey(view.m_hWnd, VK_F7));
+    EXPECT_EQ(std::vector<std::string>{"frame:33799"}, g_frameKeysLog);
+    frame.DestroyWindow();   // takes its table with it
+}
+
+// In the library's MDI frame a key typed in the child's view runs the
+// child's shortcut before the frame's, and its command reaches the child;
+// keys only the frame has run the frame's.
+TEST_F(FrameKeysTest, TheActiveChildsShortcutsComeFirst)
+{
+    CKeysLogging<CZUDPMDIFrameWnd> frame("frame", 0x8400);
+    ASSERT_TRUE(frame.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    const ACCEL frameKeys[] = {{FVIRTKEY, VK_F5, 0x8405}, {FVIRTKEY, VK_F6, 0x8406}};
+    frame.m_hAccelTable = AfxCreateAcceleratorTable(frameKeys, 2);
+    const ACCEL childKeys[] = {{FVIRTKEY, VK_F6, 0x8506}};
+    HACCEL hChildTable = AfxCreateAcceleratorTable(childKeys, 1);
+    CKeysLogging<CZUDPMDIChildWnd> child("child", 0x8500);
+    child.SetHandles(nullptr, hChildTable);
+    ASSERT_TRUE(child.Create(nullptr, "doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             &frame));
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &child, AFX_IDW_PANE_FIRST));
+
+    EXPECT_TRUE(PressFrameKey(view.m_hWnd, VK_F6));
+    EXPECT_TRUE(PressFrameKey(view.m_hWnd, VK_F5));
+    EXPECT_FALSE(PressFrameKey(view.m_hWnd, VK_F8));
+    EXPECT_EQ((std::vector<std::string>{"child:34054", "frame:33797"}), g_frameKeysLog);
+
+    child.DestroyWindow();
+    frame.DestroyWindow();
+    ::DestroyAcceleratorTable(hChildTable);
+}
+
+// The idle update of the application reaches the toolbars of a top-level
+// frame, docked and floating in their own window, whether the frame is the
+// main window or another one: the frame's update handler disables a
+// button, and a button without a handler is disabled as the frame's
+// menus.  The SDI and the MDI frame alike.
+template <class TBase>
+class CIdleFrame : public TBase {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        if (nID == 0x8411 && nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+            return TRUE;
+        }
+        return TBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
+CZUDPToolBar* MakeIdleToolbar(CFrameWnd* pFrame, UINT nID)
+{
+    auto* pBar = new CZUDPToolBar;
+    if (!pBar->CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID)) {
+        delete pBar;
+        return nullptr;
+    }
+    pBar->InsertButton(new CZUDPToolbarButton(0x8411, -1, "Off", FALSE, TRUE));
+    pBar->InsertButton(new CZUDPToolbarButton(0x8412, -1, "Handled nowhere", FALSE, TRUE));
+    return pBar;
+}
+
+TEST(FrameIdleTest, IdleUpdatesReachTheToolbarsOfTopLevelFrames)
+{
+    trovtest::InitFrameworkForTests();
+    for (bool bMdi : {false, true}) {
+        for (bool bMain : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (bMdi ? "MDI" : "SDI") << (bMain ? ", main window" : ", another frame"));
+            CIdleFrame<CZUDPFrameWnd> sdi;
+            CIdleFrame<CZUDPMDIFrameWnd> mdi;
+            CFrameWnd* pFrame = bMdi ? static_cast<CFrameWnd*>(&mdi) : &sdi;
+            ASSERT_TRUE(pFrame->Create(nullptr, "idle", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+            pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+            std::unique_ptr<CZUDPToolBar> docked(MakeIdleToolbar(pFrame, 0xE800));
+            std::unique_ptr<CZUDPToolBar> floating(MakeIdleToolbar(pFrame, 0xE801));
+            ASSERT_TRUE(docked && floating);
+            ASSERT_TRUE(floating->FloatBar(CRect(500, 100, 600, 130), ZUDP_DM_MENU, TRUE));
+            ASSERT_NE(nullptr, floating->GetParentMiniFrame(TRUE));
+
+            CWinApp app("FrameIdle");
+            app.m_pMainWnd = bMain ? pFrame : nullptr;
+            app.OnIdle(0);
+            app.m_pMainWnd = nullptr;
+            for (CZUDPToolBar* pBar : {docked.get(), floating.get()}) {
+                SCOPED_TRACE(pBar == docked.get() ? "docked" : "floating");
+                EXPECT_TRUE(pBar->GetButtonStyleAt(0) & TBBS_DISABLED) << "the update handler's answer";
+                EXPECT_TRUE(pBar->GetButtonStyleAt(1) & TBBS_DISABLED) << "no handler";
+            }
+            pFrame->DestroyWindow();
+        }
+    }
+}
+
+} // namespace

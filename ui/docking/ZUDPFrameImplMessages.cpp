@@ -1,0 +1,234 @@
+// What the library frames' message handlers share: each frame keeps its
+// message map and overrides, and their bodies call these.
+#include "ui/docking/ZUDPFrameImpl.h"
+
+#include "framework/win/FrameWnd.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
+
+namespace {
+
+// The commands that show or hide the frame's toolbar, status bar and rebar.
+BOOL IsBarVisibilityCommand(UINT nID) { return nID == 0xE800 || nID == 0xE801 || nID == 0xE804; }
+
+CPoint MessagePoint(const MSG* pMsg) { return CPoint(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam))); }
+
+} // namespace
+
+BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOOL& bTranslateAccelerators)
+{
+    bTranslateAccelerators = TRUE;
+    switch (pMsg->message) {
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+        return ProcessMouseClick(pMsg->message, MessagePoint(pMsg), pMsg->hwnd);
+    case WM_KEYDOWN:
+        if (bInPlaceFrame)
+            return !IsPlainF1(pMsg) && ProcessKeyboard(int(pMsg->wParam));
+        if (!IsPlainF1(pMsg) && ProcessKeyboard(int(pMsg->wParam), &bTranslateAccelerators))
+            return TRUE;
+        if (pMsg->wParam == VK_ESCAPE) {
+            if (m_FullScreen.IsActive()) {
+                m_FullScreen.LeaveFullScreen(m_pFrame);
+                return TRUE;
+            }
+            CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
+            if (pCapture != nullptr && pCapture->IsKindOf(RUNTIME_CLASS(CZUDPSlider))) {
+                pCapture->SendMessage(WM_CANCELMODE);
+                return TRUE;
+            }
+        }
+        return FALSE;
+    case WM_SYSKEYDOWN:
+        if (bInPlaceFrame)
+            return FALSE;
+        if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()) && pMsg->wParam == VK_MENU) {
+            g_activePopupMenu->SendMessage(WM_CLOSE);
+            return TRUE;
+        }
+        return ProcessKeyboard(int(pMsg->wParam));
+    case WM_SYSKEYUP:
+        return !bInPlaceFrame && ProcessSysKeyUp(pMsg->wParam, pMsg->lParam);
+    case WM_MOUSEMOVE: {
+        CPoint pt = MessagePoint(pMsg);
+        if (::IsWindow(pMsg->hwnd))
+            ::ClientToScreen(pMsg->hwnd, &pt);
+        return ProcessMouseMove(pt);
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        if (!bInPlaceFrame)
+            return FALSE;
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: {
+        CPoint pt = MessagePoint(pMsg);
+        const BOOL bWindow = ::IsWindow(pMsg->hwnd);
+        if (bWindow)
+            ::ClientToScreen(pMsg->hwnd, &pt);
+        // A click that destroyed its own window is over.
+        return ProcessMouseClick(pMsg->message, pt, pMsg->hwnd) || (bWindow && !::IsWindow(pMsg->hwnd));
+    }
+    case WM_MOUSEWHEEL:
+        return !bInPlaceFrame && ProcessMouseWheel(pMsg->wParam, pMsg->lParam);
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CZUDPFrameImpl::PreFrameCommand(WPARAM wParam, BOOL& bResult)
+{
+    if (HIWORD(wParam) == 1) {
+        const UINT nID = LOWORD(wParam);
+        CZUDPToolBar::CountCommandUse(nID);
+        bResult = TRUE;
+        if (ProcessKeyboard(VK_ESCAPE))
+            return TRUE;
+        if (g_userToolsManager != nullptr && g_userToolsManager->RunTool(nID))
+            return TRUE;
+    }
+    bResult = FALSE;
+    return g_customizeMode;
+}
+
+BOOL CZUDPFrameImpl::OnBarVisibilityCommand(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    if (!IsBarVisibilityCommand(nID) || pHandlerInfo != nullptr || m_pDockManager == nullptr)
+        return FALSE;
+    CZUDPBaseControlBar* pBar = m_pDockManager->LocateBarById(nID, TRUE);
+    if (pBar == nullptr)
+        return FALSE;
+    const BOOL bVisible = (pBar->GetStyle() & WS_VISIBLE) != 0;
+    if (nCode == int(CN_COMMAND)) {
+        pBar->ShowBar(!bVisible, FALSE, FALSE);
+        return TRUE;
+    }
+    if (nCode == int(CN_UPDATE_COMMAND_UI) && pExtra != nullptr) {
+        static_cast<CCmdUI*>(pExtra)->SetCheck(bVisible);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPFrameImpl::RestartContextHelp(DWORD_PTR dwData, BOOL& bInContextHelp)
+{
+    // A window that knows no topic lets the user pick again.
+    if (dwData != 0 || !bInContextHelp)
+        return FALSE;
+    RunContextHelp(bInContextHelp);
+    return TRUE;
+}
+
+void CZUDPFrameImpl::OnFrameCreated(const CREATESTRUCT* lpCreateStruct)
+{
+    m_bHadBorder = (lpCreateStruct->style & WS_BORDER) != 0;
+    AddFrameToList(m_pFrame);
+    OnVisualManagerChanged();
+}
+
+void CZUDPFrameImpl::OnFrameActivated(UINT nState)
+{
+    if (nState == WA_CLICKACTIVE)
+        m_pFrame->UpdateWindow();
+    else if (nState == WA_INACTIVE && !g_customizeMode)
+        OnDeactivateFrame();
+}
+
+void CZUDPFrameImpl::OnFrameGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    if (m_FullScreen.IsActive()) {
+        m_FullScreen.FillMinMaxInfo(lpMMI);
+        return;
+    }
+    OnGetMinMaxInfo(lpMMI);
+    m_pFrame->Default();
+}
+
+void CZUDPFrameImpl::OnFrameNcPaint()
+{
+    if (!OnNcPaint())
+        m_pFrame->Default();
+}
+
+BOOL CZUDPFrameImpl::OnFrameNcActivate(BOOL bActive)
+{
+    return OnNcActivate(bActive) || m_pFrame->Default() != 0;
+}
+
+void CZUDPFrameImpl::OnFrameNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
+{
+    // Windows computes the standard frame first (the caption it would draw
+    // is gone with WS_BORDER), then the custom caption's room is kept.
+    m_pFrame->Default();
+    if (IsCustomCaptionActive())
+        OnNcCalcSize(bCalcValidRects, lpncsp);
+}
+
+LRESULT CZUDPFrameImpl::OnFrameNcHitTest(CPoint ptScreen)
+{
+    const UINT nHit = OnNcHitTest(ptScreen);
+    return nHit != 0 ? LRESULT(nHit) : m_pFrame->Default();
+}
+
+void CZUDPFrameImpl::OnFrameNcMouseMove(UINT nHitTest, CPoint ptScreen)
+{
+    const BOOL bCustom = IsCustomCaptionActive();
+    if (bCustom)
+        TrackCaptionButtonHover(ptScreen);
+    // Windows would draw its own caption buttons over the manager's.
+    if (nHitTest == HTCAPTION && bCustom && m_pFrame->IsZoomed())
+        return;
+    m_pFrame->Default();
+}
+
+void CZUDPFrameImpl::OnFrameLButtonDown()
+{
+    OnCaptionLButtonDown();
+    m_pFrame->Default();
+}
+
+void CZUDPFrameImpl::OnFrameLButtonUp()
+{
+    OnCaptionLButtonUp();
+    m_pFrame->Default();
+}
+
+void CZUDPFrameImpl::OnFrameMouseMove(CPoint ptClient)
+{
+    OnCaptionMouseMove(ptClient);
+    m_pFrame->Default();
+}
+
+LRESULT CZUDPFrameImpl::OnFrameSetText()
+{
+    const LRESULT result = m_pFrame->Default();
+    OnSetText();
+    return result;
+}
+
+LRESULT CZUDPFrameImpl::OnToolbarCreateMessage(LPARAM lParam)
+{
+    return reinterpret_cast<LRESULT>(CreateUserToolbar(reinterpret_cast<LPCTSTR>(lParam)));
+}
+
+LRESULT CZUDPFrameImpl::OnToolbarDeleteMessage(LPARAM lParam)
+{
+    return DeleteUserToolbar(reinterpret_cast<CZUDPToolBar*>(lParam));
+}
+
+LRESULT CZUDPFrameImpl::OnToolbarCustomizeMessage(WPARAM wParam)
+{
+    OnCustomizeMode(BOOL(wParam));
+    return 0;
+}
