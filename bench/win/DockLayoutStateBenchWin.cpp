@@ -190,9 +190,9 @@ int main(int argc, char** argv)
         for (const trovbench::StoredValue& v : values)
             nBytes += v.bytes.size();
         std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
-        // Every round saves what the previous one applied: the same bytes
-        // each time, or the rounds would not measure the same layout.
-        const std::vector<BYTE> first = LayoutBytes();
+        // Every round saves what the previous one applied: once the frame's
+        // first layout was applied, the same bytes each time.
+        std::vector<BYTE> previous = LayoutBytes();
         int nSame = 0;
         std::vector<double> applied;
         for (int i = 0; i < 3; ++i) {
@@ -210,12 +210,14 @@ int main(int argc, char** argv)
             }
             ratios.push_back(library / bare);
             applied.push_back(g_applyTime);
-            nSame += LayoutBytes() == first;
+            const std::vector<BYTE> saved = LayoutBytes();
+            nSame += saved == previous;
+            previous = saved;
             std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
                         round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
                         g_applyTime * 1000);
         }
-        std::printf("applying the loaded layout: median %.1f ms; the layout saved after an apply was the same in %d "
+        std::printf("applying the loaded layout: median %.1f ms; a round saved what the round before saved in %d "
                     "of %d rounds\n",
                     Median(applied) * 1000, nSame, rounds);
     }

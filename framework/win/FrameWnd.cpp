@@ -269,53 +269,33 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
 END_MESSAGE_MAP()
 
-void CMDIFrameWnd::MDINext()
+namespace {
+
+// A message to the MDI client window, when there is one (0 without).
+LRESULT SendToMDIClient(HWND hWndClient, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 0);
+    return hWndClient != nullptr ? ::SendMessageA(hWndClient, message, wParam, lParam) : 0;
 }
 
-void CMDIFrameWnd::MDIPrev()
-{
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 1);
-}
+} // namespace
 
-void CMDIFrameWnd::MDICascade()
-{
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
-}
+void CMDIFrameWnd::MDINext() { SendToMDIClient(m_hWndMDIClient, WM_MDINEXT, 0, 0); }
 
-void CMDIFrameWnd::MDICascade(int nType)
-{
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, (WPARAM)nType, 0);
-}
+void CMDIFrameWnd::MDIPrev() { SendToMDIClient(m_hWndMDIClient, WM_MDINEXT, 0, 1); }
 
-void CMDIFrameWnd::MDITile()
-{
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDITILE, 0, 0);
-}
+void CMDIFrameWnd::MDICascade() { SendToMDIClient(m_hWndMDIClient, WM_MDICASCADE); }
 
-void CMDIFrameWnd::MDITile(int nType)
-{
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDITILE, (WPARAM)nType, 0);
-}
+void CMDIFrameWnd::MDICascade(int nType) { SendToMDIClient(m_hWndMDIClient, WM_MDICASCADE, WPARAM(nType)); }
 
-void CMDIFrameWnd::MDIIconArrange()
-{
-    if (m_hWndMDIClient != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
-}
+void CMDIFrameWnd::MDITile() { SendToMDIClient(m_hWndMDIClient, WM_MDITILE); }
+
+void CMDIFrameWnd::MDITile(int nType) { SendToMDIClient(m_hWndMDIClient, WM_MDITILE, WPARAM(nType)); }
+
+void CMDIFrameWnd::MDIIconArrange() { SendToMDIClient(m_hWndMDIClient, WM_MDIICONARRANGE); }
 
 HMENU CMDIFrameWnd::MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu)
 {
-    if (m_hWndMDIClient == nullptr)
-        return nullptr;
-    return (HMENU)::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hFrameMenu, (LPARAM)hWindowMenu);
+    return HMENU(SendToMDIClient(m_hWndMDIClient, WM_MDISETMENU, WPARAM(hFrameMenu), LPARAM(hWindowMenu)));
 }
 
 BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
@@ -413,20 +393,20 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
 {
-    if (m_hWndMDIClient != nullptr && pWndActivate != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, (WPARAM)pWndActivate->GetSafeHwnd(), 0);
+    if (pWndActivate != nullptr)
+        SendToMDIClient(m_hWndMDIClient, WM_MDIACTIVATE, WPARAM(pWndActivate->GetSafeHwnd()));
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
 {
-    if (m_hWndMDIClient != nullptr && pWnd != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)pWnd->GetSafeHwnd(), 0);
+    if (pWnd != nullptr)
+        SendToMDIClient(m_hWndMDIClient, WM_MDIMAXIMIZE, WPARAM(pWnd->GetSafeHwnd()));
 }
 
 void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
 {
-    if (m_hWndMDIClient != nullptr && pWnd != nullptr)
-        ::SendMessageA(m_hWndMDIClient, WM_MDIRESTORE, (WPARAM)pWnd->GetSafeHwnd(), 0);
+    if (pWnd != nullptr)
+        SendToMDIClient(m_hWndMDIClient, WM_MDIRESTORE, WPARAM(pWnd->GetSafeHwnd()));
 }
 
 HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)

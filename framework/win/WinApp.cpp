@@ -3,6 +3,7 @@
 #include "framework/win/FrameworkSeams.h"
 
 #include "framework/win/Dialog.h"
+#include "framework/win/FrameWnd.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/RecentFileList.h"
 
@@ -130,17 +131,44 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg)
         && pMsg->message != 0x0118 /* WM_SYSTIMER */;
 }
 
+namespace {
+
+// A window and all its descendants update their controls.  The window
+// itself hears it first: a frame's floating bars live in windows of their
+// own, which are no descendants of it, and the frame passes it on to them.
+void SendIdleUpdate(HWND hWnd)
+{
+    ::SendMessageA(hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+    if (CWnd* pWnd = ::IsWindow(hWnd) ? CWnd::FromHandlePermanent(hWnd) : nullptr)
+        pWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
+// The thread's other visible top-level frames; not the mini frames (the
+// floating frames hear it from the frame that owns them).
+BOOL CALLBACK CollectIdleFrame(HWND hWnd, LPARAM lParam)
+{
+    auto& frames = *reinterpret_cast<std::vector<HWND>*>(lParam);
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && !pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)) &&
+        ::IsWindowVisible(hWnd))
+        frames.push_back(hWnd);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL CWinThread::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
-        // Let the main window update its controls.  The window itself hears
-        // it first: a frame's floating bars live in windows of their own,
-        // which are no descendants of it, and the frame passes it on to them.
         CWnd* pMainWnd = GetMainWnd();
-        if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible()) {
-            pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-            if (::IsWindow(pMainWnd->m_hWnd))
-                pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        const HWND hWndMain = AfxSafeHwnd(pMainWnd);
+        if (hWndMain != nullptr && ::IsWindowVisible(hWndMain))
+            SendIdleUpdate(hWndMain);
+        std::vector<HWND> frames;
+        ::EnumThreadWindows(::GetCurrentThreadId(), CollectIdleFrame, reinterpret_cast<LPARAM>(&frames));
+        for (HWND hWnd : frames) {
+            if (hWnd != hWndMain && ::IsWindow(hWnd))
+                SendIdleUpdate(hWnd);
         }
     }
     AfxDeleteTempMapsAtIdle();

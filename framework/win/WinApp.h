@@ -34,8 +34,10 @@ public:
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL PumpMessage();
     // lCount counts the idle calls since the last message; TRUE asks for
-    // more idle time.  The base sends WM_IDLEUPDATECMDUI (TRUE) to a
-    // visible main window and all its descendants on the first call, and
+    // more idle time.  On the first call the base sends WM_IDLEUPDATECMDUI
+    // (TRUE) to a visible main window and all its descendants, then to
+    // every other visible top-level frame of the thread but the mini
+    // frames (their owner frames pass it on) and its descendants; it
     // deletes the temporary handle maps.
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL IsIdleMessage(MSG* pMsg);

@@ -260,7 +260,7 @@ CZUDPMiniFrameWnd* CZUDPBaseControlBar::GetParentMiniFrame(BOOL bNoAssert) const
 }
 
 CString CZUDPBaseControlBar::FormatStateKey(LPCTSTR lpszSection, LPCTSTR lpszKeyName, LPCTSTR lpszProfileName,
-                                            int nIndex, UINT uiID, UINT uiControlId)
+                                            int nIndex, UINT uiID, UINT uiControlId, BOOL bJoinedForm)
 {
     const CString strPath = BuildRegistrySectionPath(lpszSection, lpszProfileName);
     if (strPath.IsEmpty())
@@ -270,24 +270,17 @@ CString CZUDPBaseControlBar::FormatStateKey(LPCTSTR lpszSection, LPCTSTR lpszKey
     CString strKey;
     if (uiID == (UINT)-1)
         strKey.Format("%s%s-%d", (LPCTSTR)strPath, lpszKeyName, nIndex);
-    else
+    else if (bJoinedForm)
         strKey.Format("%s%s-%d%x", (LPCTSTR)strPath, lpszKeyName, nIndex, uiID);
+    else
+        strKey.Format("%s%s-%d-%x", (LPCTSTR)strPath, lpszKeyName, nIndex, uiID);
     return strKey;
 }
 
 CString CZUDPBaseControlBar::PaneStateKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID, BOOL bJoinedForm) const
 {
     const UINT uiControlId = m_hWnd != nullptr ? (UINT)GetDlgCtrlID() : 0;
-    if (uiID == (UINT)-1 || bJoinedForm)
-        return FormatStateKey(kPaneStateSection, kPaneStateKey, lpszProfileName, nIndex, uiID, uiControlId);
-    // Index and id are kept apart: joined, index 3 with id 0x1a and index
-    // 31 with id 0xa would share one key.
-    const CString strPath = BuildRegistrySectionPath(kPaneStateSection, lpszProfileName);
-    if (strPath.IsEmpty())
-        return CString();
-    CString strKey;
-    strKey.Format("%s%s-%d-%x", (LPCTSTR)strPath, kPaneStateKey, nIndex == -1 ? int(uiControlId) : nIndex, uiID);
-    return strKey;
+    return FormatStateKey(kPaneStateSection, kPaneStateKey, lpszProfileName, nIndex, uiID, uiControlId, bJoinedForm);
 }
 
 BOOL CZUDPBaseControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)

@@ -208,11 +208,14 @@ public:
     void SetDialogTemplate(LPCTSTR lpszTemplateName) { m_lpszTemplateName = lpszTemplateName; }
     CSize GetTemplateSize() const { return m_sizeTemplate; }
     // The registry key of a bar's saved state: "<path><key name>-<index>"
-    // with the section path of the profile, or "...-<index><id in hex>"
-    // when an id is given; index -1 stands for the control id.  Empty
-    // when the profile gives no path.
+    // with the section path of the profile, or "...-<index>-<id in hex>"
+    // when an id is given; index -1 stands for the control id.  With
+    // bJoinedForm the id follows the index directly ("...-<index><id in
+    // hex>"), the older form in which index 1 with id 0x23 and index 12
+    // with id 0x3 share a key: it is only read, while no key of the new
+    // form exists.  Empty when the profile gives no path.
     static CString FormatStateKey(LPCTSTR lpszSection, LPCTSTR lpszKeyName, LPCTSTR lpszProfileName, int nIndex,
-                                  UINT uiID, UINT uiControlId);
+                                  UINT uiID, UINT uiControlId, BOOL bJoinedForm);
     // The key of the pane's own state ("IsVisible"):
     // "<path>ZUDPBaseControlBar-<index>" without an id, else
     // "...-<index>-<id in hex>"; bJoinedForm gives the older

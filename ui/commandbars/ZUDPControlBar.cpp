@@ -1162,7 +1162,8 @@ void CZUDPControlBar::DockToRecentPosition(CZUDPDockManager* pDockManager)
 BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
     BOOL bWritten = FALSE;
-    const CString strKey = FormatStateKey(kBarStateSection, kBarStateKey, lpszProfileName, nIndex, uiID, m_nControlId);
+    const CString strKey =
+        FormatStateKey(kBarStateSection, kBarStateKey, lpszProfileName, nIndex, uiID, m_nControlId, FALSE);
     CZUDPRegistryHolder holder;
     CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
     if (!strKey.IsEmpty() && reg.CreateKey(strKey)) {
@@ -1193,12 +1194,17 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
 
 BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
-    const CString strKey = FormatStateKey(kBarStateSection, kBarStateKey, lpszProfileName, nIndex, uiID, m_nControlId);
+    const CString strKey =
+        FormatStateKey(kBarStateSection, kBarStateKey, lpszProfileName, nIndex, uiID, m_nControlId, FALSE);
     if (strKey.IsEmpty())
         return FALSE;
     CZUDPRegistryHolder holder;
     CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
-    if (!reg.Open(strKey))
+    // A state saved before index and id were kept apart is still read
+    // while no state of the new form exists.
+    if (!reg.Open(strKey) &&
+        (uiID == (UINT)-1 ||
+         !reg.Open(FormatStateKey(kBarStateSection, kBarStateKey, lpszProfileName, nIndex, uiID, m_nControlId, TRUE))))
         return FALSE;
     // The stored "ID" names the bar the values were saved from; the bar
     // keeps its own id.

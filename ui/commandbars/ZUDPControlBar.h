@@ -150,7 +150,7 @@ public:
     CZUDPMiniFrameWnd* CreateFloatingFrame(CRect rect) override;
     void LeaveDockBar(CWnd* pNewParent, BOOL bFlag) override;
     void RefreshDockBarLink(CWnd* pOldParent) override;
-    // The recent places as well, in "<path>ZUDPControlBar-<index>[<id>]"
+    // The recent places as well, in "<path>ZUDPControlBar-<index>[-<id>]"
     // below the section "ZUDControlBars": "ID", "RectRecentFloat",
     // "RectRecentDocked", "RecentFrameAlignment", "RecentRowIndex",
     // "IsFloating", "MRUWidth", "PinState".  Values read back are checked:

@@ -371,9 +371,13 @@ public:
     // The items a reset brings back, under the bar's state key.
     BOOL SaveResetItems(LPCTSTR lpszRegistryKey);
     BOOL LoadResetItems(LPCTSTR lpszRegistryKey);
-    // The bar's state key: "ZUDToolBar-<id>" (with the index in hex when
-    // one is given) below the profile or the toolbars' section.
-    CString StateKeyPath(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) const;
+    // The bar's state key below the profile or the toolbars' section:
+    // "ZUDToolBar-<index>" without an id (index -1 stands for the control
+    // id), else "ZUDToolBar-<index>-<id in hex>"; bJoinedForm gives the
+    // older "ZUDToolBar-<index><id in hex>", which is read when no key of
+    // the new form exists.
+    CString StateKeyPath(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1,
+                         BOOL bJoinedForm = FALSE) const;
 
     // Sibling pair: two toolbars that can share a row or use two.
     BOOL IsSiblingOnSameDockBar() const;

@@ -5,7 +5,10 @@
 // and menu options.
 //
 // Registry below the caller's profile (or the "ZUDToolBars" section):
-//   "ZUDToolBar-<id>" or "ZUDToolBar-<id><index in hex>"
+//   "ZUDToolBar-<index>" or "ZUDToolBar-<index>-<id in hex>" (index -1
+//   stands for the control id; state stored before index and id were kept
+//   apart, "ZUDToolBar-<index><id in hex>", is read while no key of the
+//   new form exists)
 //       "Name"            REG_SZ     the window text
 //       "Buttons"         REG_BINARY the toolbar's archive
 //       "OriginalItems"   REG_BINARY the resource's items when saved
@@ -98,6 +101,10 @@ int CheckedMenuAnimation(int nStored)
 
 void CZUDPToolBar::Serialize(CArchive& ar)
 {
+    // The base part (side and visibility) takes effect as it is read: a
+    // damaged rest puts it back below.
+    const DWORD dwSideBefore = m_dwStyle & CBRS_ALIGN_ANY;
+    const BOOL bSavedVisibilityBefore = GetSavedVisibility();
     CZUDPBaseToolBar::Serialize(ar);
     if (m_bLocked)
         return;
@@ -148,6 +155,8 @@ void CZUDPToolBar::Serialize(CArchive& ar)
         }
     } catch (...) {
         DeleteButtonList(loaded);
+        SetDockedSide(dwSideBefore);
+        SetSavedVisibility(bSavedVisibilityBefore);
         throw;
     }
 
@@ -190,10 +199,10 @@ void CZUDPToolBar::Serialize(CArchive& ar)
 // ---------------------------------------------------------------------------
 // The registry key
 
-CString CZUDPToolBar::StateKeyPath(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const
+CString CZUDPToolBar::StateKeyPath(LPCTSTR lpszProfileName, int nIndex, UINT uiID, BOOL bJoinedForm) const
 {
     return FormatStateKey(kToolbarStateSection, kToolbarStateKey, lpszProfileName, nIndex, uiID,
-                          m_hWnd != nullptr ? UINT(GetDlgCtrlID()) : m_nControlId);
+                          m_hWnd != nullptr ? UINT(GetDlgCtrlID()) : m_nControlId, bJoinedForm);
 }
 
 BOOL CZUDPToolBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
@@ -244,16 +253,25 @@ BOOL CZUDPToolBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 
 BOOL CZUDPToolBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
-    const CString strKey = StateKeyPath(lpszProfileName, nIndex, uiID);
+    CString strKey = StateKeyPath(lpszProfileName, nIndex, uiID);
     if (strKey.IsEmpty())
         return FALSE;
     BOOL bComplete = FALSE;
     {
         CZUDPRegistryHolder holder;
         CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
+        // The older joined key is read only while no key of the new form
+        // exists; the next save writes the new form.
+        if (!reg.Open(strKey)) {
+            if (uiID == (UINT)-1)
+                return FALSE;
+            strKey = StateKeyPath(lpszProfileName, nIndex, uiID, TRUE);
+            if (!reg.Open(strKey))
+                return FALSE;
+        }
         LPBYTE pData = nullptr;
         UINT nBytes = 0;
-        if (!reg.Open(strKey) || !reg.ReadBinary(kValueButtons, &pData, &nBytes))
+        if (!reg.ReadBinary(kValueButtons, &pData, &nBytes))
             return FALSE;
         std::unique_ptr<BYTE[]> data(pData);
         ++s_toolbarRegistryLoads;
@@ -283,7 +301,12 @@ BOOL CZUDPToolBar::DeleteSavedState(LPCTSTR lpszProfileName, int nIndex, UINT ui
     if (strKey.IsEmpty())
         return FALSE;
     CZUDPRegistryHolder holder;
-    return holder.Create(FALSE, FALSE).DeleteKey(strKey);
+    CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
+    // A state of the older joined form would otherwise come back at the
+    // next load.
+    if (uiID != (UINT)-1)
+        reg.DeleteKey(StateKeyPath(lpszProfileName, nIndex, uiID, TRUE));
+    return reg.DeleteKey(strKey);
 }
 
 // ---------------------------------------------------------------------------

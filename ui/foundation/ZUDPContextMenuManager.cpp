@@ -1,6 +1,7 @@
 #include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 #include "ui/foundation/ZUDPRegistry.h"
 
@@ -135,19 +136,28 @@ BOOL CZUDPContextMenuManager::LoadState(LPCTSTR lpszProfileName)
     CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
     if (!reg.Open(path))
         return FALSE;
+    // A stored menu that does not load whole as a menu's bar is damaged:
+    // the menu keeps what it has and the answer is FALSE.
+    BOOL bAllSound = TRUE;
     for (POSITION pos = m_menusById.GetStartPosition(); pos != nullptr;) {
         UINT uiId = 0;
         HMENU hMenu = nullptr;
         m_menusById.GetNextAssoc(pos, uiId, hMenu);
+        const CString strValue = MenuValueName(uiId);
         LPBYTE pData = nullptr;
         UINT nBytes = 0;
-        if (!reg.ReadBinary(MenuValueName(uiId), &pData, &nBytes))
+        if (!reg.ReadBinary(strValue, &pData, &nBytes)) {
+            if (reg.ValueExists(strValue))
+                bAllSound = FALSE;
             continue;
+        }
         std::unique_ptr<BYTE[]> owner(pData);
-        if (nBytes > 0 && nBytes <= kMaxSnapshotBytes)
-            g_menuHash.SetSnapshot(hMenu, pData, nBytes);
+        CZUDPPopupMenuBar scratch;
+        if (nBytes == 0 || nBytes > kMaxSnapshotBytes || !g_menuHash.IsLoadableSnapshot(pData, nBytes, scratch) ||
+            !g_menuHash.SetSnapshot(hMenu, pData, nBytes))
+            bAllSound = FALSE;
     }
-    return TRUE;
+    return bAllSound;
 }
 
 BOOL CZUDPContextMenuManager::SaveState(LPCTSTR lpszProfileName)

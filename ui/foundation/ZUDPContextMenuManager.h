@@ -39,9 +39,10 @@ public:
     // "<base>" = BuildRegistrySectionPath("ZUDContextMenuManager", profile).
     // Saving writes the menus that have a snapshot and leaves the others'
     // values alone; TRUE when every one was written.  Loading gives each
-    // registered menu its stored snapshot (values of other ids, empty ones
-    // and ones beyond 1 MiB are ignored; a menu keeps its snapshot when the
-    // stored one cannot be taken); FALSE without the key.
+    // registered menu its stored snapshot (values of other ids are
+    // ignored); FALSE without the key, and FALSE when a registered menu's
+    // value is damaged (empty, beyond 1 MiB, or not a bar that loads
+    // whole): that menu keeps the snapshot it has.
     virtual BOOL LoadState(LPCTSTR lpszProfileName = nullptr);
     virtual BOOL SaveState(LPCTSTR lpszProfileName = nullptr);
 

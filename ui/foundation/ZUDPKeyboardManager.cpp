@@ -87,6 +87,14 @@ const std::vector<ACCEL>* FrameTable(CFrameWnd* pWndFrame, BOOL bIsDefaultFrame)
     return &(bIsDefaultFrame ? g_defaultFrameCache : g_otherFramesCache).For(hAccel);
 }
 
+// Whether a table is stored for the resource id, readable or not.
+BOOL IsTableStored(const CString& strRegPath, UINT uiResId)
+{
+    CZUDPRegistryHolder holder;
+    CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
+    return reg.Open(TableKey(strRegPath, uiResId)) && reg.ValueExists(kAcceleratorsEntry);
+}
+
 } // namespace
 
 CZUDPKeyboardManager::CZUDPKeyboardManager()
@@ -155,18 +163,28 @@ BOOL CZUDPKeyboardManager::SaveTableToRegistry(const CString& strRegPath, UINT u
 BOOL CZUDPKeyboardManager::LoadState(LPCTSTR lpszProfileName, CFrameWnd* pDefaultFrame)
 {
     const CString path = BuildRegistrySectionPath(kKeyboardSection, lpszProfileName);
+    // A table never stored is no failure; one stored but unreadable keeps
+    // the table in use and makes the answer FALSE.
+    BOOL bAllSound = TRUE;
+    auto load = [&](UINT uiResId, HACCEL& hAccel) {
+        if (LoadTableFromRegistry(path, uiResId, hAccel))
+            return TRUE;
+        if (IsTableStored(path, uiResId))
+            bAllSound = FALSE;
+        return FALSE;
+    };
     for (CMultiDocTemplate* pTemplate : TemplatesWithTables()) {
         HACCEL hAccel = nullptr;
-        if (LoadTableFromRegistry(path, pTemplate->GetResourceId(), hAccel))
+        if (load(pTemplate->GetResourceId(), hAccel))
             ReplaceAcceleratorHandle(pTemplate, hAccel, nullptr);
     }
     CFrameWnd* pFrame = pDefaultFrame != nullptr ? pDefaultFrame : MainFrame();
     if (pFrame != nullptr && pFrame->GetDefaultAccelerator() != nullptr) {
         HACCEL hAccel = nullptr;
-        if (LoadTableFromRegistry(path, 0, hAccel))
+        if (load(0, hAccel))
             ReplaceAcceleratorHandle(nullptr, hAccel, pFrame);
     }
-    return TRUE;
+    return bAllSound;
 }
 
 BOOL CZUDPKeyboardManager::SaveState(LPCTSTR lpszProfileName, CFrameWnd* pDefaultFrame)

@@ -21,7 +21,9 @@ public:
 
     // Loads the saved tables and installs them: one per multi-document
     // template with a table (its resource id), then the frame's (0; the
-    // given frame, else the main window when it is a frame).  TRUE.
+    // given frame, else the main window when it is a frame).  FALSE when
+    // a stored table cannot be read (the table in use stays); tables never
+    // stored are no failure.
     BOOL LoadState(LPCTSTR lpszProfileName = nullptr, CFrameWnd* pDefaultFrame = nullptr);
     // Saves the same tables; a table without entries is not saved.  TRUE.
     BOOL SaveState(LPCTSTR lpszProfileName = nullptr, CFrameWnd* pDefaultFrame = nullptr);

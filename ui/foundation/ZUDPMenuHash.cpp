@@ -163,6 +163,25 @@ BOOL CZUDPMenuHash::LoadMenuBar(HMENU hMenu, CZUDPToolBar* pBar)
     return bResult;
 }
 
+BOOL CZUDPMenuHash::IsLoadableSnapshot(const BYTE* pData, UINT nBytes, CZUDPToolBar& scratchBar)
+{
+    if (pData == nullptr || nBytes == 0)
+        return FALSE;
+    BOOL bResult = TRUE;
+    m_bIsSerializing = TRUE;
+    try {
+        CMemFile file(const_cast<BYTE*>(pData), nBytes);
+        CArchive ar(&file, CArchive::load, 4096);
+        scratchBar.Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        bResult = FALSE;
+    }
+    m_bIsSerializing = FALSE;
+    return bResult;
+}
+
 BOOL CZUDPMenuHash::RemoveMenu(HMENU hMenu)
 {
     HANDLE hFile = nullptr;

@@ -39,6 +39,11 @@ public:
     // written (the menu is then left without a snapshot rather than with a
     // damaged one).
     BOOL SetSnapshot(HMENU hMenu, const BYTE* pData, UINT nBytes);
+    // Whether the bytes load whole into the bar, as a snapshot is loaded
+    // (the bar is a scratch one: what it holds afterwards is of no use).
+    // Bytes from outside (the registry) are checked so before they become
+    // a snapshot.
+    BOOL IsLoadableSnapshot(const BYTE* pData, UINT nBytes, CZUDPToolBar& scratchBar);
 
     // TRUE while a bar is written to or read from a snapshot: toolbar
     // buttons adapt what they serialize.

@@ -82,7 +82,11 @@ void CZUDPMouseManager::SerializeCommands(CArchive& ar, CommandMap& commands)
     commands.RemoveAll();
     int nCount = 0;
     ar >> nCount;
-    if (nCount < 1)
+    // No stored count is negative: such a value is damage, not an empty
+    // list that would wipe the assignments.
+    if (nCount < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    if (nCount == 0)
         return;
     // Eight bytes per pair: a count the value cannot hold is damage.
     ar.CheckCount(ULONGLONG(nCount), 8);

@@ -133,10 +133,9 @@ BOOL CZUDPUserToolsManager::LoadState(LPCTSTR lpszProfileName)
         return FALSE;
     std::unique_ptr<BYTE[]> owner(pData);
 
-    // The value is read tool by tool: the tools stored before a damaged
-    // one are sound and come back even when a later one cannot be read.
+    // The value is read whole before anything changes: from a damaged
+    // value no tool comes in and none of the tools there are goes.
     CObList loaded;
-    BOOL bSound = TRUE;
     try {
         CMemFile file(pData, nBytes);
         CArchive ar(&file, CArchive::load);
@@ -152,37 +151,23 @@ BOOL CZUDPUserToolsManager::LoadState(LPCTSTR lpszProfileName)
         }
     } catch (CException* e) {
         e->Delete();
-        bSound = FALSE;
-    }
-    if (!bSound && loaded.IsEmpty())
+        while (!loaded.IsEmpty())
+            delete loaded.RemoveHead();
         return FALSE;
+    }
 
+    // Tools outside the range, or repeating a command, are dropped.
     std::set<UINT> ids;
-    CObList kept;
+    while (!m_lstUserTools.IsEmpty())
+        delete m_lstUserTools.RemoveHead();
     while (!loaded.IsEmpty()) {
         auto* pTool = static_cast<CZUDPUserTool*>(loaded.RemoveHead());
-        if (!InRange(pTool->m_uiCmdId) || !ids.insert(pTool->m_uiCmdId).second) {
+        if (!InRange(pTool->m_uiCmdId) || !ids.insert(pTool->m_uiCmdId).second)
             delete pTool;
-            continue;
-        }
-        kept.AddTail(pTool);
-    }
-    // From a damaged value nothing is lost: the tools there were stay
-    // behind the stored ones unless a stored tool took their command.
-    CObList previous;
-    while (!m_lstUserTools.IsEmpty())
-        previous.AddTail(m_lstUserTools.RemoveHead());
-    while (!previous.IsEmpty()) {
-        auto* pTool = static_cast<CZUDPUserTool*>(previous.RemoveHead());
-        if (!bSound && ids.insert(pTool->m_uiCmdId).second)
-            kept.AddTail(pTool);
         else
-            delete pTool;
+            m_lstUserTools.AddTail(pTool);
     }
-    while (!kept.IsEmpty())
-        m_lstUserTools.AddTail(kept.RemoveHead());
-    // A damaged value is reported even though its sound part was loaded.
-    return bSound;
+    return TRUE;
 }
 
 BOOL CZUDPUserToolsManager::SaveState(LPCTSTR lpszProfileName)

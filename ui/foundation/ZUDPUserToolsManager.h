@@ -29,10 +29,9 @@ public:
     // Removes and deletes the tool; FALSE when it is not listed.
     BOOL DeleteTool(CZUDPUserTool* pTool);
 
-    // A missing value keeps the tools there are.  A damaged one gives back
-    // the tools stored before the damage, keeps the tools there were whose
-    // commands they do not take, and answers FALSE.  Tools whose id is
-    // outside the range or taken by an earlier tool are dropped.
+    // A missing or damaged value keeps the tools there are and answers
+    // FALSE.  Of a sound one, tools whose id is outside the range or taken
+    // by an earlier tool are dropped.
     BOOL LoadState(LPCTSTR lpszProfileName = nullptr);
     BOOL SaveState(LPCTSTR lpszProfileName = nullptr);
 

@@ -12,6 +12,7 @@
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
 
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/ui/DamagedState.h"
 
 #include <gtest/gtest.h>
 
@@ -170,23 +171,25 @@ TEST_F(UsageTest, ArchiveIsByteForByteAndComesBackTheSame)
     EXPECT_EQ(2u, loaded.GetCount(117));
 }
 
-// A count larger than the bytes that follow, or bytes cut short, is
+// A count larger than the bytes that follow, or bytes cut anywhere, is
 // refused before anything is allocated or changed.
 TEST_F(UsageTest, ADamagedArchiveChangesNothing)
 {
-    const std::vector<std::vector<BYTE>> damaged = {
-        {0x06, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, // 2^31 elements
-        {0x06, 0x00, 0x00, 0x00, 0x02, 0x00, 0xC8, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x75},
-        {0x06, 0x00},
-    };
-    for (const std::vector<BYTE>& bytes : damaged) {
-        SCOPED_TRACE(bytes.size());
+    CCmdUsageCount stored;
+    Use(stored, 200, 1);
+    Use(stored, 117, 2);
+    const std::vector<BYTE> good = Stored(stored);
+    std::vector<trovtest::DamagedValue> rows = trovtest::CutsOf(good);
+    rows.push_back({"2^31 elements", {0x06, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}});
+    rows.push_back({"an element count one past the bytes", trovtest::WithWordAt(good, 4, 3)});
+    for (const trovtest::DamagedValue& row : rows) {
+        SCOPED_TRACE(row.what);
         CCmdUsageCount usage;
         Use(usage, 100, 2);
         const std::vector<BYTE> before = Stored(usage);
         bool thrown = false;
         try {
-            Load(usage, bytes);
+            Load(usage, row.bytes);
         } catch (CException* e) {
             e->Delete();
             thrown = true;

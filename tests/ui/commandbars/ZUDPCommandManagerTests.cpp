@@ -1,11 +1,13 @@
 // The command manager: which image a command has (standard or user, never
 // both), what menus show for it, and the menu settings in the registry,
 // byte for byte.
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,17 +182,22 @@ TEST_F(CommandManagerRegistryTest, ADamagedOrMissingStateChangesNothing)
     AppendDword(hugeCount, 0x40000000);
     AppendDword(hugeCount, 77);
     struct Row {
-        const char* name;
+        std::string name;
         std::vector<BYTE> list;
         std::vector<BYTE> map;
         bool writeMap;
-    } rows[] = {
+    };
+    std::vector<Row> rows = {
         {"no menu user images", goodList, {}, false},
         {"a list count beyond its bytes", Words({3, 77, 0}), goodMap, true},
         {"a huge long count", hugeCount, goodMap, true},
         {"a cut map entry", goodList, Words({1, 78, 0}), true},
         {"an empty list value", {}, goodMap, true},
     };
+    for (const trovtest::DamagedValue& cut : trovtest::CutsOf(goodList))
+        rows.push_back({"the list " + cut.what, cut.bytes, goodMap, true});
+    for (const trovtest::DamagedValue& cut : trovtest::CutsOf(goodMap))
+        rows.push_back({"the images " + cut.what, goodList, cut.bytes, true});
     for (const Row& row : rows) {
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
         WriteRaw("ZUDCommandManager", "CommandsWithoutImages", REG_BINARY, row.list);

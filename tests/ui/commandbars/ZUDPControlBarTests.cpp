@@ -726,7 +726,7 @@ TEST_F(BarRegistryTest, SaveWritesTheEightValues)
     second.SetMRUWidth(77);
 
     ASSERT_TRUE(second.SaveBarState(m_profile, 3, 0x1A));
-    const char* key = "ZUDPControlBar-31a";
+    const char* key = "ZUDPControlBar-3-1a";
     const CRect rectDocked = RectIn(second, m_dock.Bottom());
     DWORD type = 0;
     EXPECT_EQ(Bytes({0x32}), ReadRaw(key, "ID", &type));

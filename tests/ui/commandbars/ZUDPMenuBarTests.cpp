@@ -789,7 +789,7 @@ TEST_F(MenuBarDocumentsTest, AResetGivesEveryChildTheReloadedMenuAndDestroysTheO
 }
 
 // Every menu the bar can show keeps its edits between runs under a key of
-// its own below the profile ("ZUDToolBar-<bar id><resource id in hex>",
+// its own below the profile ("ZUDToolBar-<bar id>-<resource id in hex>",
 // index 0 for the default menu); a reset gives the resource menus back and
 // a load brings the edits back.  A damaged value changes nothing: that
 // menu keeps the items the bar has for it (the owner is told, as for a
@@ -803,8 +803,8 @@ TEST_F(MenuBarDocumentsTest, EachMenusEditsAreStoredUnderItsOwnKeyAndComeBackAft
         CompanyKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompany); }
         ~CompanyKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompany); }
     } company;
-    const std::string docKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "14b";
-    const std::string defaultKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "0";
+    const std::string docKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "-14b";
+    const std::string defaultKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "-0";
     auto titles = [this] {
         std::vector<std::string> texts;
         for (int i = 0; i < m_bar.GetCount(); ++i) {

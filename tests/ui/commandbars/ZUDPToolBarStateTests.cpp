@@ -8,11 +8,16 @@
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/commandbars.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/CmdUsageCount.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolBarColorButton.h"
+#include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
+#include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
+#include "ui/commandbars/ZUDPToolbarFontCombo.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -153,7 +158,7 @@ protected:
 // The archive: the base bar's side and visibility, the storable buttons
 // (never the overflow button) as objects with their classes, then the
 // text-labels flag, the name and the MRU width.  The registry keeps the
-// same bytes under "ZUDToolBar-<id>" (or "-<id><index in hex>"), with the
+// same bytes under "ZUDToolBar-<index>" (or "-<index>-<id in hex>"), with the
 // name and the reset items beside them.
 TEST_F(ToolBarStateTest, StateIsStoredByteForByteUnderTheBarsKey)
 {
@@ -175,7 +180,7 @@ TEST_F(ToolBarStateTest, StateIsStoredByteForByteUnderTheBarsKey)
         int index;
         UINT id;
         const char* key;
-    } cases[] = {{-1, (UINT)-1, "ZUDToolBar-100"}, {7, (UINT)-1, "ZUDToolBar-7"}, {-1, 0x1A, "ZUDToolBar-1001a"}};
+    } cases[] = {{-1, (UINT)-1, "ZUDToolBar-100"}, {7, (UINT)-1, "ZUDToolBar-7"}, {-1, 0x1A, "ZUDToolBar-100-1a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(m_bar.SaveBarState(kProfile, c.index, c.id));
@@ -234,6 +239,52 @@ TEST_F(ToolBarStateTest, LoadRestoresWhatWasSaved)
     EXPECT_EQ(321, m_bar.GetMRUWidth());
 }
 
+// Index 1 with id 0x23 and index 12 with id 0x3 keep states of their own,
+// the buttons and the docking state both.  A state stored in the older
+// joined form ("ZUDToolBar-72b") is read while no key of the new form
+// exists; a save then writes the new form, and deleting the saved state
+// takes both forms away, so the older one never comes back.
+TEST_F(ToolBarStateTest, IndexAndIdKeysNeverCollide)
+{
+    const std::vector<UINT> full = StoredCommandsOf(m_bar);
+    m_bar.SetMRUWidth(11);
+    ASSERT_TRUE(m_bar.SaveBarState(kProfile, 1, 0x23));
+    ASSERT_TRUE(m_bar.RemoveButton(0));
+    const std::vector<UINT> shorter = StoredCommandsOf(m_bar);
+    m_bar.SetMRUWidth(22);
+    ASSERT_TRUE(m_bar.SaveBarState(kProfile, 12, 0x3));
+    for (const char* key : {"ZUDToolBar-1-23", "ZUDToolBar-12-3"})
+        EXPECT_EQ(DWORD(REG_BINARY), ReadValue(KeyOf(key), "Buttons").type) << key;
+    EXPECT_EQ(StateDword(11), ReadValue(KeyOf("ZUDPControlBar-1-23"), "MRUWidth").bytes);
+    EXPECT_EQ(StateDword(22), ReadValue(KeyOf("ZUDPControlBar-12-3"), "MRUWidth").bytes);
+    EXPECT_EQ(0u, ReadValue(KeyOf("ZUDToolBar-123"), "Buttons").type);
+    EXPECT_EQ(0u, ReadValue(KeyOf("ZUDPControlBar-123"), "MRUWidth").type);
+
+    ASSERT_TRUE(m_bar.LoadBarState(kProfile, 1, 0x23));
+    EXPECT_EQ(full, StoredCommandsOf(m_bar));
+    EXPECT_EQ(11, m_bar.GetMRUWidth());
+    ASSERT_TRUE(m_bar.LoadBarState(kProfile, 12, 0x3));
+    EXPECT_EQ(shorter, StoredCommandsOf(m_bar));
+    EXPECT_EQ(22, m_bar.GetMRUWidth());
+
+    // The older form, as an earlier run stored it.
+    ASSERT_TRUE(m_bar.ReloadFromResource());
+    WriteValue(KeyOf("ZUDToolBar-72b"), "Buttons", REG_BINARY, ReadValue(KeyOf("ZUDToolBar-12-3"), "Buttons").bytes);
+    WriteValue(KeyOf("ZUDPControlBar-72b"), "MRUWidth", REG_DWORD, StateDword(33));
+    WriteValue(KeyOf("ZUDPBaseControlBar-72b"), "IsVisible", REG_DWORD, StateDword(1));
+    ASSERT_TRUE(m_bar.LoadBarState(kProfile, 7, 0x2B));
+    EXPECT_EQ(shorter, StoredCommandsOf(m_bar));
+    EXPECT_EQ(33, m_bar.GetMRUWidth());
+    ASSERT_TRUE(m_bar.SaveBarState(kProfile, 7, 0x2B));
+    EXPECT_EQ(DWORD(REG_BINARY), ReadValue(KeyOf("ZUDToolBar-7-2b"), "Buttons").type);
+    EXPECT_TRUE(m_bar.DeleteSavedState(kProfile, 7, 0x2B));
+    EXPECT_EQ(0u, ReadValue(KeyOf("ZUDToolBar-7-2b"), "Buttons").type);
+    EXPECT_EQ(0u, ReadValue(KeyOf("ZUDToolBar-72b"), "Buttons").type);
+    ASSERT_TRUE(m_bar.ReloadFromResource());
+    EXPECT_FALSE(m_bar.LoadBarState(kProfile, 7, 0x2B));
+    EXPECT_EQ(full, StoredCommandsOf(m_bar));
+}
+
 // A command put on the blocked list since the save does not come back.
 TEST_F(ToolBarStateTest, BlockedCommandIsDroppedOnLoad)
 {
@@ -276,6 +327,71 @@ TEST_F(ToolBarStateTest, DamagedOrMissingStateKeepsTheButtons)
     }
     DeleteValue(KeyOf("ZUDToolBar-100"), "Buttons");
     EXPECT_FALSE(m_bar.LoadBarState(kProfile)) << "no buttons value";
+}
+
+// One bar with a button of every stored kind (a menu with a submenu, a
+// combo box with items, an edit box, a font-size combo, a colour button),
+// its archive damaged every way a stored value can be: cut anywhere, the
+// button count past the data, a button class unknown, of no button or of
+// the wrong button, a text's length past the end.  Every load answers
+// FALSE, the bar keeps its buttons and its side, and nothing read stays
+// behind.
+TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
+{
+    auto* pMenu = new CZUDPToolbarMenuButton(ID_TEST_CUT, nullptr, -1, "&Edit");
+    auto* pSub = new CZUDPToolbarMenuButton(ID_TEST_PASTE, nullptr, -1, "&Paste");
+    pSub->subItems.AddTail(new CZUDPToolbarMenuButton(ID_TEST_OPEN, nullptr, -1, "&Special"));
+    pMenu->subItems.AddTail(pSub);
+    m_bar.InsertButton(pMenu, 1);
+    CZUDPToolbarComboBoxButton combo(ID_TEST_PRINT, -1, CBS_DROPDOWN, 90);
+    combo.AddItem("first", 1);
+    combo.AddItem("second", 2);
+    m_bar.InsertButtonCopy(combo, 2);
+    m_bar.InsertButtonCopy(CZUDPToolbarEditBoxButton(ID_TEST_SAVE, -1, ES_AUTOHSCROLL, 80), 3);
+    m_bar.InsertButtonCopy(CZUDPToolbarFontSizeCombo(ID_TEST_PASTE, -1), 4);
+    m_bar.InsertButtonCopy(CZUDPToolBarColorButton(RGB(1, 2, 3), FALSE, FALSE, "Colour", FALSE), 5);
+    ASSERT_TRUE(m_bar.SaveBarState(kProfile));
+    const StateBytes good = ReadValue(KeyOf("ZUDToolBar-100"), "Buttons").bytes;
+    ASSERT_TRUE(m_bar.LoadBarState(kProfile)) << "the good value loads";
+    const std::vector<UINT> saved = StoredCommandsOf(m_bar);
+
+    std::vector<trovtest::DamagedValue> rows = trovtest::CutsOf(good);
+    rows.push_back({"a button count past the data", trovtest::WithWordAt(good, 8, 0xFFFE)});
+    for (const char* name : {"CZUDPToolbarComboBoxButton", "CZUDPToolbarMenuButton", "CZUDPToolBarColorButton"}) {
+        rows.push_back({std::string(name) + " unknown", trovtest::WithClassName(good, name, "CZUDPNoSuchButton")});
+        rows.push_back({std::string(name) + " no button", trovtest::WithClassName(good, name, "CZUDPRegistry")});
+    }
+    rows.push_back({"an edit box stored as a combo box",
+                    trovtest::WithClassName(good, "CZUDPToolbarEditBoxButton", "CZUDPToolbarComboBoxButton")});
+    rows.push_back({"a combo box stored as a menu",
+                    trovtest::WithClassName(good, "CZUDPToolbarComboBoxButton", "CZUDPToolbarMenuButton")});
+    for (const char* text : {"&Edit", "&Special", "second", "Standard"})
+        rows.push_back({std::string("the length of \"") + text + "\" past the end",
+                        trovtest::WithTextLengthPastEnd(good, text)});
+
+    ASSERT_TRUE(m_bar.ReloadFromResource());
+    const std::vector<UINT> before = StoredCommandsOf(m_bar);
+    ASSERT_NE(saved, before);
+    // The archive stores the top side; the bar is now at the left.
+    m_bar.SetDockedSide(CBRS_ALIGN_LEFT);
+    // One damaged load first: what a load frees or makes once (the reset
+    // items it replaces) is not counted below.
+    WriteValue(KeyOf("ZUDToolBar-100"), "Buttons", REG_BINARY, rows.back().bytes);
+    EXPECT_FALSE(m_bar.LoadBarState(kProfile));
+    for (const trovtest::DamagedValue& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(good, row.bytes) << "the row damages the value";
+        WriteValue(KeyOf("ZUDToolBar-100"), "Buttons", REG_BINARY, row.bytes);
+        const long nBlocks = trovtest::LiveHeapBlocks();
+        EXPECT_FALSE(m_bar.LoadBarState(kProfile));
+        EXPECT_EQ(nBlocks, trovtest::LiveHeapBlocks()) << "nothing read stays";
+        EXPECT_EQ(before, StoredCommandsOf(m_bar));
+        EXPECT_NE(nullptr, m_bar.GetOverflowButton());
+        EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), m_bar.GetDockedSide()) << "the stored side is not taken either";
+    }
+    WriteValue(KeyOf("ZUDToolBar-100"), "Buttons", REG_BINARY, good);
+    EXPECT_TRUE(m_bar.LoadBarState(kProfile));
+    EXPECT_EQ(saved, StoredCommandsOf(m_bar));
 }
 
 // State stored by a library before 6.2 ends without the MRU width: read

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,9 +145,11 @@ TEST_F(FrameKeysTest, TheActiveChildsShortcutsComeFirst)
     ::DestroyAcceleratorTable(hChildTable);
 }
 
-// The idle update of the application reaches a toolbar that floats in its
-// own window beside the main frame: the frame's update handler disables
-// its button.  The SDI and the MDI frame alike.
+// The idle update of the application reaches the toolbars of a top-level
+// frame, docked and floating in their own window, whether the frame is the
+// main window or another one: the frame's update handler disables a
+// button, and a button without a handler is disabled as the frame's
+// menus.  The SDI and the MDI frame alike.
 template <class TBase>
 class CIdleFrame : public TBase {
 public:
@@ -160,32 +163,46 @@ public:
     }
 };
 
-TEST(FrameIdleTest, IdleUpdatesReachFloatingToolbars)
+CZUDPToolBar* MakeIdleToolbar(CFrameWnd* pFrame, UINT nID)
+{
+    auto* pBar = new CZUDPToolBar;
+    if (!pBar->CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID)) {
+        delete pBar;
+        return nullptr;
+    }
+    pBar->InsertButton(new CZUDPToolbarButton(0x8411, -1, "Off", FALSE, TRUE));
+    pBar->InsertButton(new CZUDPToolbarButton(0x8412, -1, "Handled nowhere", FALSE, TRUE));
+    return pBar;
+}
+
+TEST(FrameIdleTest, IdleUpdatesReachTheToolbarsOfTopLevelFrames)
 {
     trovtest::InitFrameworkForTests();
-    CIdleFrame<CZUDPFrameWnd> sdi;
-    CIdleFrame<CZUDPMDIFrameWnd> mdi;
-    CFrameWnd* frames[] = {&sdi, &mdi};
-    for (CFrameWnd* pFrame : frames) {
-        SCOPED_TRACE(pFrame == &sdi ? "SDI" : "MDI");
-        ASSERT_TRUE(pFrame->Create(nullptr, "idle", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
-        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
-        auto* pBar = new CZUDPToolBar;
-        ASSERT_TRUE(pBar->CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800));
-        pBar->InsertButton(new CZUDPToolbarButton(0x8411, -1, "Off", FALSE, TRUE));
-        pBar->InsertButton(new CZUDPToolbarButton(0x8412, -1, "Handled nowhere", FALSE, TRUE));
-        ASSERT_TRUE(pBar->FloatBar(CRect(500, 100, 600, 130), ZUDP_DM_MENU, TRUE));
-        ASSERT_NE(nullptr, pBar->GetParentMiniFrame(TRUE));
+    for (bool bMdi : {false, true}) {
+        for (bool bMain : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (bMdi ? "MDI" : "SDI") << (bMain ? ", main window" : ", another frame"));
+            CIdleFrame<CZUDPFrameWnd> sdi;
+            CIdleFrame<CZUDPMDIFrameWnd> mdi;
+            CFrameWnd* pFrame = bMdi ? static_cast<CFrameWnd*>(&mdi) : &sdi;
+            ASSERT_TRUE(pFrame->Create(nullptr, "idle", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+            pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+            std::unique_ptr<CZUDPToolBar> docked(MakeIdleToolbar(pFrame, 0xE800));
+            std::unique_ptr<CZUDPToolBar> floating(MakeIdleToolbar(pFrame, 0xE801));
+            ASSERT_TRUE(docked && floating);
+            ASSERT_TRUE(floating->FloatBar(CRect(500, 100, 600, 130), ZUDP_DM_MENU, TRUE));
+            ASSERT_NE(nullptr, floating->GetParentMiniFrame(TRUE));
 
-        CWinApp app("FrameIdle");
-        app.m_pMainWnd = pFrame;
-        app.OnIdle(0);
-        app.m_pMainWnd = nullptr;
-        EXPECT_TRUE(pBar->GetButtonStyleAt(0) & TBBS_DISABLED) << "the update handler's answer";
-        EXPECT_TRUE(pBar->GetButtonStyleAt(1) & TBBS_DISABLED) << "no handler: disabled as the frame's menus";
-
-        pFrame->DestroyWindow();
-        delete pBar;
+            CWinApp app("FrameIdle");
+            app.m_pMainWnd = bMain ? pFrame : nullptr;
+            app.OnIdle(0);
+            app.m_pMainWnd = nullptr;
+            for (CZUDPToolBar* pBar : {docked.get(), floating.get()}) {
+                SCOPED_TRACE(pBar == docked.get() ? "docked" : "floating");
+                EXPECT_TRUE(pBar->GetButtonStyleAt(0) & TBBS_DISABLED) << "the update handler's answer";
+                EXPECT_TRUE(pBar->GetButtonStyleAt(1) & TBBS_DISABLED) << "no handler";
+            }
+            pFrame->DestroyWindow();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // reopened, and that a damaged value changes nothing; and docking panes
 // shown as tabbed documents.
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -301,11 +302,16 @@ TEST_F(MdiStateTest, DamagedValueChangesNothing)
     const std::vector<HWND> before = Children();
     auto unchanged = [&](const std::vector<BYTE>& bytes, const std::string& what) {
         WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+        const long nBlocks = trovtest::LiveHeapBlocks();
         EXPECT_FALSE(Load()) << what;
+        EXPECT_EQ(nBlocks, trovtest::LiveHeapBlocks()) << what << ": nothing read stays";
         EXPECT_TRUE(frame.calls.empty()) << what;
         EXPECT_EQ(before, Children()) << what;
         EXPECT_EQ(2, int(Area().GetTabGroups().GetCount())) << what;
     };
+    // One damaged load first: what a load makes once is not counted below.
+    WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, std::vector<BYTE>(good.begin(), good.begin() + 1));
+    EXPECT_FALSE(Load());
     for (size_t n = 1; n < good.size(); ++n)
         unchanged(std::vector<BYTE>(good.begin(), good.begin() + std::ptrdiff_t(n)), "cut to " + std::to_string(n));
 
@@ -324,6 +330,15 @@ TEST_F(MdiStateTest, DamagedValueChangesNothing)
         {"an object flag that is neither 0 nor 1", 18 * 4 + 6, {0x05, 0x00, 0x00, 0x00}},
         {"an object of a class no one knows", 18 * 4 + 6,
          {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'Z', 'Z', 'Z'}},
+        // A window class of the library's where the document's object is.
+        {"an object of a toolbar class", 18 * 4 + 6,
+         {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0C, 0x00, 'C', 'Z', 'U', 'D', 'P', 'T', 'o', 'o', 'l', 'B',
+          'a', 'r'}},
+        {"an object of a menu class", 18 * 4 + 6,
+         {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x00, 0x0E, 0x00, 'C', 'Z', 'U', 'D', 'P', 'P', 'o', 'p', 'u', 'p',
+          'M', 'e', 'n', 'u'}},
+        // The first tab's path "a.lmx" with a length reaching far past the end.
+        {"a path's length past the end", 18 * 4, {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F}},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = good;

@@ -5,6 +5,7 @@
 #include "framework/Exceptions.h"
 #include "framework/File.h"
 #include "res/ui/foundation.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/docking/TabWndTestSupport.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -90,6 +91,9 @@ TEST_F(TabStateTest, StoringWritesTheTabsByteForByte)
     EXPECT_EQ(TabLocationTop, other.GetRestoredTabLocation());
 }
 
+// Cut anywhere, a count no archive could hold or negative, a label's
+// length past the end: the load throws, the saved tabs read before stay
+// as they were, and no tab read from the damaged archive stays behind.
 TEST_F(TabStateTest, ADamagedArchiveChangesNothing)
 {
     Create(CZUDPTabWnd::TabStyle3D);
@@ -98,21 +102,21 @@ TEST_F(TabStateTest, ADamagedArchiveChangesNothing)
     CZUDPTabWnd other;
     ASSERT_FALSE(LoadTabs(other, good));
 
-    struct Case {
-        const char* what;
-        std::string bytes;
-    } cases[] = {
-        {"cut inside the second tab", good.substr(0, good.size() - 20)},
-        {"cut before the location", good.substr(0, good.size() - 2)},
-        {"a count no archive could hold", ArchiveInt(0x7FFFFFFF) + good.substr(4)},
-        {"a negative count", ArchiveInt(-3) + good.substr(4)},
-        {"nothing at all", std::string()},
-    };
-    for (const Case& c : cases) {
-        EXPECT_TRUE(LoadTabs(other, c.bytes)) << c.what;
-        // The tabs read before stay as they were.
-        EXPECT_EQ(2, other.GetRestoredTabs().GetCount()) << c.what;
-        EXPECT_STREQ("One", other.GetRestoredTabs().GetHead()->m_strText) << c.what;
+    const trovtest::SavedBytes goodBytes(good.begin(), good.end());
+    std::vector<trovtest::DamagedValue> rows = trovtest::CutsOf(goodBytes);
+    rows.push_back({"a count no archive could hold", trovtest::WithInt32At(goodBytes, 0, 0x7FFFFFFF)});
+    rows.push_back({"a negative count", trovtest::WithInt32At(goodBytes, 0, -3)});
+    rows.push_back({"a label's length past the end", trovtest::WithTextLengthPastEnd(goodBytes, "Two")});
+    // One damaged load first: what the first failure makes once (the
+    // runtime's exception pool, caches) is not counted below.
+    EXPECT_TRUE(LoadTabs(other, std::string()));
+    for (const trovtest::DamagedValue& row : rows) {
+        SCOPED_TRACE(row.what);
+        const long nBlocks = trovtest::LiveHeapBlocks();
+        EXPECT_TRUE(LoadTabs(other, std::string(row.bytes.begin(), row.bytes.end())));
+        EXPECT_EQ(nBlocks, trovtest::LiveHeapBlocks());
+        EXPECT_EQ(2, other.GetRestoredTabs().GetCount());
+        EXPECT_STREQ("One", other.GetRestoredTabs().GetHead()->m_strText);
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +197,24 @@ protected:
             return {};
         return Bytes(bytes.GetData(), bytes.GetData() + bytes.GetSize());
     }
+    // A menu's bar with these commands (the first with a submenu), as the
+    // hash keeps it.
+    static Bytes BarArchive(std::vector<UINT> commands)
+    {
+        CZUDPPopupMenuBar bar;
+        for (UINT uiCmd : commands) {
+            auto* pItem = new CZUDPToolbarMenuButton(uiCmd, nullptr, -1, "Item");
+            if (uiCmd == commands.front())
+                pItem->subItems.AddTail(new CZUDPToolbarMenuButton(uiCmd + 1000, nullptr, -1, "Inner"));
+            bar.InsertButton(pItem);
+        }
+        HMENU hScratch = ::CreatePopupMenu();
+        EXPECT_TRUE(g_menuHash.SaveMenuBar(hScratch, &bar));
+        const Bytes bytes = Snapshot(hScratch);
+        g_menuHash.RemoveMenu(hScratch);
+        ::DestroyMenu(hScratch);
+        return bytes;
+    }
     CZUDPContextMenuManager m_manager;
     HMENU m_first = nullptr;
     HMENU m_second = nullptr;
@@ -202,43 +223,71 @@ protected:
 TEST_F(ZUDPContextMenuStateTest, EditedMenusAreStoredByResourceIdAndComeBack)
 {
     EXPECT_FALSE(m_manager.LoadState(Profile()));   // nothing stored yet
-    const Bytes edited = {1, 2, 3, 4, 5};
+    const Bytes edited = BarArchive({11, 12});
+    const Bytes other = BarArchive({13});
     ASSERT_TRUE(g_menuHash.SetSnapshot(m_first, edited.data(), UINT(edited.size())));
     // A menu the user never edited leaves what is stored for it alone.
-    WriteRaw("Menu-501", REG_BINARY, {9, 9});
+    WriteRaw("Menu-501", REG_BINARY, other);
     ASSERT_TRUE(m_manager.SaveState(Profile()));
     DWORD type = 0;
     EXPECT_EQ(edited, ReadRaw("Menu-500", &type));
     EXPECT_EQ(DWORD(REG_BINARY), type);
-    EXPECT_EQ(Bytes({9, 9}), ReadRaw("", "Menu-501"));
+    EXPECT_EQ(other, ReadRaw("", "Menu-501"));
 
     // A new run: the menus get their stored edits.
     g_menuHash.RemoveMenu(m_first);
     ASSERT_TRUE(m_manager.LoadState(Profile()));
     EXPECT_EQ(edited, Snapshot(m_first));
-    EXPECT_EQ(Bytes({9, 9}), Snapshot(m_second));
+    EXPECT_EQ(other, Snapshot(m_second));
 }
 
-TEST_F(ZUDPContextMenuStateTest, StoredValuesThatAreNoSnapshotChangeNothing)
+// A registered menu's stored value that is no bar loading whole (empty,
+// beyond 1 MiB, cut anywhere, a count past the data, a class unknown or
+// of no menu item) leaves the menu's snapshot as it is and makes the load
+// answer FALSE; the other menu still takes its stored edits.  A value of
+// a menu that is not registered is no concern of the load.
+TEST_F(ZUDPContextMenuStateTest, ADamagedStoredMenuKeepsItsSnapshotAndTheLoadSaysSo)
 {
-    const Bytes kept = {7, 7, 7};
+    const Bytes kept = BarArchive({21});
+    const Bytes good = BarArchive({11, 12, 13});
+    const Bytes other = BarArchive({31, 32});
     ASSERT_TRUE(g_menuHash.SetSnapshot(m_first, kept.data(), UINT(kept.size())));
+    WriteRaw("Menu-501", REG_BINARY, other);
+    WriteRaw("Menu-500", REG_BINARY, {1, 2, 3, 4, 5});
+    EXPECT_FALSE(m_manager.LoadState(Profile()));
+    EXPECT_EQ(kept, Snapshot(m_first));
+    EXPECT_EQ(other, Snapshot(m_second)) << "the other menu still takes its edits";
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, Path(), 0, KEY_SET_VALUE, &hKey));
+    ::RegDeleteValueA(hKey, "Menu-501");
+    ::RegCloseKey(hKey);
     const int count = g_menuHash.GetCount();
-    struct Case {
-        const char* what;
-        const char* value;
-        Bytes bytes;
-    } cases[] = {
-        {"empty", "Menu-500", {}},
-        {"beyond 1 MiB", "Menu-500", Bytes((1u << 20) + 1, 0x41)},
-        {"a menu that is not registered", "Menu-502", {1, 2}},
-    };
-    for (const Case& c : cases) {
-        WriteRaw(c.value, REG_BINARY, c.bytes);
-        EXPECT_TRUE(m_manager.LoadState(Profile())) << c.what;
-        EXPECT_EQ(kept, Snapshot(m_first)) << c.what;
-        EXPECT_EQ(count, g_menuHash.GetCount()) << c.what;
+
+    std::vector<trovtest::DamagedValue> rows = trovtest::CutsOf(good);
+    rows.push_back({"beyond 1 MiB", Bytes((1u << 20) + 1, 0x41)});
+    rows.push_back({"an unknown item class",
+                    trovtest::WithClassName(good, "CZUDPToolbarMenuButton", "CZUDPToolbarMenuButtoX")});
+    rows.push_back({"an item of no button class",
+                    trovtest::WithClassName(good, "CZUDPToolbarMenuButton", "CZUDPRegistry")});
+    rows.push_back({"a text's length past the end", trovtest::WithTextLengthPastEnd(good, "Inner")});
+    // One damaged load first: what the first failure makes once is not
+    // counted below.
+    WriteRaw("Menu-500", REG_BINARY, rows.back().bytes);
+    EXPECT_FALSE(m_manager.LoadState(Profile()));
+    for (const trovtest::DamagedValue& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteRaw("Menu-500", REG_BINARY, row.bytes);
+        const long nBlocks = trovtest::LiveHeapBlocks();
+        EXPECT_FALSE(m_manager.LoadState(Profile()));
+        EXPECT_EQ(nBlocks, trovtest::LiveHeapBlocks()) << "nothing read stays";
+        EXPECT_EQ(kept, Snapshot(m_first));
+        EXPECT_EQ(count, g_menuHash.GetCount());
     }
+
+    WriteRaw("Menu-500", REG_BINARY, good);
+    WriteRaw("Menu-502", REG_BINARY, {1, 2});
+    EXPECT_TRUE(m_manager.LoadState(Profile())) << "a menu that is not registered";
+    EXPECT_EQ(good, Snapshot(m_first));
 }
 
 } // namespace

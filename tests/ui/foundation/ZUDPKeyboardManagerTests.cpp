@@ -5,6 +5,7 @@
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/foundation/LibraryResourceIds.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 
@@ -97,6 +98,28 @@ TEST_F(ZUDPKeyboardManagerTest, TablesAreStoredAsSixByteEntriesAndLoadedDefensiv
     WriteRaw("ZUDKeyboard-0", "Accelerators", REG_BINARY, {FVIRTKEY, 0, 'Q', 0, 7, 0, 1});
     m_manager.LoadState(Profile(), &m_frame);
     EXPECT_EQ(hKept, m_frame.m_hAccelTable);
+}
+
+// A stored table that is not whole entries (empty, or cut anywhere but at
+// an entry's end) cannot be read: the frame keeps the table it has and the
+// load answers FALSE.  A table never stored is no failure.
+TEST_F(ZUDPKeyboardManagerTest, ADamagedTableKeepsTheOneInUseAndTheLoadSaysSo)
+{
+    m_frame.m_hAccelTable = MakeTable({{FVIRTKEY | FCONTROL, 'N', 100}, {FALT, 'x', 0x1234}, {FVIRTKEY, VK_F3, 7}});
+    EXPECT_TRUE(m_manager.LoadState(Profile(), &m_frame)) << "nothing stored";
+    ASSERT_TRUE(m_manager.SaveState(Profile(), &m_frame));
+    const Bytes good = ReadRaw("ZUDKeyboard-0", "Accelerators");
+    ASSERT_EQ(18u, good.size());
+    const HACCEL hKept = m_frame.m_hAccelTable;
+    for (const trovtest::DamagedValue& row : trovtest::CutsOf(good)) {
+        if (!row.bytes.empty() && row.bytes.size() % 6 == 0)
+            continue;   // whole entries: a shorter table, not a damaged one
+        SCOPED_TRACE(row.what);
+        WriteRaw("ZUDKeyboard-0", "Accelerators", REG_BINARY, row.bytes);
+        EXPECT_FALSE(m_manager.LoadState(Profile(), &m_frame));
+        EXPECT_EQ(hKept, m_frame.m_hAccelTable);
+        EXPECT_EQ(3, ::CopyAcceleratorTableA(m_frame.m_hAccelTable, nullptr, 0));
+    }
 }
 
 // An application with two document types (one multi-document with its own

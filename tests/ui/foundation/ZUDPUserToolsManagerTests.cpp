@@ -3,6 +3,7 @@
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,32 +161,51 @@ TEST_F(ZUDPUserToolsStateTest, SavedToolsComeBackInOrderAndDamageKeepsThem)
     EXPECT_EQ(3u, Ids(reloaded).size());
 }
 
-// A value damaged after its first tools: those come back, the tools there
-// were stay unless a stored one took their command, and the load says so.
-TEST_F(ZUDPUserToolsStateTest, ADamagedValueLoadsItsSoundToolsAndLosesNone)
+// A damaged value changes nothing: cut anywhere, a count beyond the
+// value, a tool of an unknown class or of a class that is no tool, a text
+// whose length runs past the end.  The load answers FALSE, the tools there
+// are stay as they are, and no tool read from the value stays behind.
+TEST_F(ZUDPUserToolsStateTest, ADamagedValueChangesNothing)
 {
     CZUDPUserToolsManager manager(100, 110);
     for (const char* label : {"one", "two", "three"})
         manager.AddTool()->m_strLabel = label;
     ASSERT_TRUE(manager.SaveState(Profile()));
-    std::vector<BYTE> stored = ReadRaw("", "Tools");
-    stored.resize(stored.size() - 3);   // the third tool is cut short
-    WriteRaw("Tools", REG_BINARY, stored);
+    const std::vector<BYTE> good = ReadRaw("", "Tools");
 
     CZUDPUserToolsManager reloaded(100, 110);
-    reloaded.AddTool()->m_strLabel = "default";      // 100: taken by a stored tool
+    reloaded.AddTool()->m_strLabel = "default";
     CZUDPUserTool* pExtra = reloaded.AddTool();
     pExtra->m_strLabel = "extra";
-    pExtra->m_uiCmdId = 105;                          // free: kept
+    pExtra->m_uiCmdId = 105;
+    auto labels = [&reloaded] {
+        std::vector<std::string> texts;
+        for (POSITION pos = reloaded.GetUserTools().GetHeadPosition(); pos != nullptr;)
+            texts.push_back(static_cast<CZUDPUserTool*>(reloaded.GetUserTools().GetNext(pos))->m_strLabel.GetString());
+        return texts;
+    };
+
+    std::vector<trovtest::DamagedValue> rows = trovtest::CutsOf(good);
+    rows.push_back({"a count beyond the value", trovtest::WithWordAt(good, 0, 0xFFFE)});
+    rows.push_back({"an unknown class", trovtest::WithClassName(good, "CZUDPUserTool", "CZUDPUserTooX")});
+    rows.push_back({"a class that is no tool", trovtest::WithClassName(good, "CZUDPUserTool", "CZUDPToolbarButton")});
+    rows.push_back({"a label's length past the end", trovtest::WithTextLengthPastEnd(good, "three")});
+    // One damaged load first: what the first failure makes once is not
+    // counted below.
+    WriteRaw("Tools", REG_BINARY, rows.back().bytes);
     EXPECT_FALSE(reloaded.LoadState(Profile()));
-    EXPECT_EQ(std::vector<UINT>({100, 101, 105}), Ids(reloaded));
-    std::vector<CString> labels;
-    for (POSITION pos = reloaded.GetUserTools().GetHeadPosition(); pos != nullptr;)
-        labels.push_back(static_cast<CZUDPUserTool*>(reloaded.GetUserTools().GetNext(pos))->m_strLabel);
-    ASSERT_EQ(3u, labels.size());
-    EXPECT_STREQ("one", labels[0]);
-    EXPECT_STREQ("two", labels[1]);
-    EXPECT_STREQ("extra", labels[2]);
+    for (const trovtest::DamagedValue& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteRaw("Tools", REG_BINARY, row.bytes);
+        const long nBlocks = trovtest::LiveHeapBlocks();
+        EXPECT_FALSE(reloaded.LoadState(Profile()));
+        EXPECT_EQ(nBlocks, trovtest::LiveHeapBlocks()) << "no tool read stays";
+        EXPECT_EQ(std::vector<UINT>({100, 105}), Ids(reloaded));
+        EXPECT_EQ((std::vector<std::string>{"default", "extra"}), labels());
+    }
+    WriteRaw("Tools", REG_BINARY, good);
+    EXPECT_TRUE(reloaded.LoadState(Profile()));
+    EXPECT_EQ(std::vector<UINT>({100, 101, 102}), Ids(reloaded));
 }
 
 TEST_F(ZUDPUserToolsStateTest, ToolsOutsideTheRangeOrRepeatedAreDropped)

@@ -8,8 +8,11 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -383,20 +386,19 @@ TEST_F(ZUDPWorkspaceStateTest, MouseAssignmentsRoundTripAndDamagedValuesKeepThem
     EXPECT_EQ(0x20001u, mouse.LookupDblClickCommand(7));
     EXPECT_EQ(0u, mouse.LookupDblClickCommand(9));
 
+    // Cut anywhere, a count beyond the value, a negative count: the load
+    // answers FALSE and the assignments stay.
     const CString path = app.MakeSectionPath(nullptr);
-    struct Case {
-        const char* name;
-        Bytes value;
-        BOOL loads;
-    } cases[] = {
-        {"cut in a pair", {2, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 2, 0}, FALSE},
-        {"count beyond the value", {0xFF, 0xFF, 0xFF, 0x0F, 1, 0, 0, 0, 5, 0, 0, 0}, FALSE},
-        {"no count", {1, 0}, FALSE},
-    };
-    for (const Case& c : cases) {
-        WriteRaw(kSection, "Mouse", REG_BINARY, c.value);
-        EXPECT_EQ(c.loads, mouse.LoadState(path)) << c.name;
-        EXPECT_EQ(100u, mouse.LookupDblClickCommand(5)) << c.name;
+    std::vector<trovtest::DamagedValue> rows = trovtest::CutsOf(stored);
+    rows.push_back({"count beyond the value", trovtest::WithInt32At(stored, 0, 0x0FFFFFFF)});
+    rows.push_back({"a negative count", trovtest::WithInt32At(stored, 0, -2)});
+    rows.push_back({"the least negative count", trovtest::WithInt32At(stored, 0, INT32_MIN)});
+    for (const trovtest::DamagedValue& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteRaw(kSection, "Mouse", REG_BINARY, row.bytes);
+        EXPECT_FALSE(mouse.LoadState(path));
+        EXPECT_EQ(100u, mouse.LookupDblClickCommand(5));
+        EXPECT_EQ(0x20001u, mouse.LookupDblClickCommand(7));
     }
     WriteRaw(kSection, "Mouse", REG_BINARY, {0, 0, 0, 0});
     EXPECT_TRUE(mouse.LoadState(path));
