@@ -13,9 +13,10 @@
 // Opening: a 40-item popup created, filled from its menu handle, laid out
 // on its monitor and painted once into a 32-bit DIB (frame through the
 // visual manager, then the bar with its rows), then closed, against a
-// plain WS_POPUP window created, 40 rows painted with FillRect and
-// DrawText into the same DIB, and destroyed.  No animation.  Goals: 3 or
-// less, and under 10 ms.
+// plain WS_POPUP window created, shown topmost without activation as a
+// menu is, 40 rows painted with FillRect and DrawText into the same DIB,
+// and destroyed.  No animation.  Goals: 3 or less, and under 10 ms.  A
+// second line compares with a plain window never shown.
 // Building: the items of a 500-item menu built by the bar, against a bare
 // GetMenuItemInfo walk that reads the same fields.  Goal: 3 or less.
 // Both sides are warmed up first and run in alternating rounds; each line
@@ -74,11 +75,17 @@ void OpenPopup(CWnd& host, HMENU hMenu, Surface& surface)
     pPopup->DestroyWindow();   // deletes itself
 }
 
-// The same rows with plain GDI in a plain popup window.
-void OpenPlain(HMENU hMenu, Surface& surface)
+// The same rows with plain GDI in a plain popup window, opened as a menu
+// is: shown on top of the others without taking the activation, and hidden
+// again by its destruction.  With bShow false the window is made and
+// destroyed but never shown: less than any menu opening does, given for
+// comparison with earlier figures.
+void OpenPlain(HMENU hMenu, Surface& surface, bool bShow)
 {
     HWND hWnd = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 10, 10, 220, kOpenItems * 20, nullptr,
                                   nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (bShow)
+        ::SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     HGDIOBJ oldFont = ::SelectObject(surface.dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
     ::SetBkMode(surface.dc, TRANSPARENT);
     CRect rect(0, 0, 220, 20);
@@ -136,15 +143,18 @@ int main(int argc, char** argv)
             ::OutputDebugStringA("MARK popup\n");
             OpenPopup(host, hOpen, surface);
             ::OutputDebugStringA("MARK plain\n");
-            OpenPlain(hOpen, surface);
+            OpenPlain(hOpen, surface, true);
         }
         ::OutputDebugStringA("MARK end\n");
         return 0;
     }
-    Result r = Compare([&] { OpenPopup(host, hOpen, surface); }, [&] { OpenPlain(hOpen, surface); }, 5, rounds);
+    Result r = Compare([&] { OpenPopup(host, hOpen, surface); }, [&] { OpenPlain(hOpen, surface, true); }, 5, rounds);
     std::printf("%d-item popup opened and painted %9.1f us  vs plain window     %9.1f us  ratio %5.2f  (goal <= 3, < 10 ms)%s\n",
                 kOpenItems, r.candidate * 1e6, r.baseline * 1e6, r.ratio,
                 r.ratio <= 3 && r.candidate < 0.010 ? "" : "  OVER");
+    r = Compare([&] { OpenPopup(host, hOpen, surface); }, [&] { OpenPlain(hOpen, surface, false); }, 5, rounds);
+    std::printf("  the same popup                  %9.1f us  vs one never shown %9.1f us  ratio %5.2f  (for comparison)\n",
+                r.candidate * 1e6, r.baseline * 1e6, r.ratio);
 
     HMENU hBuild = MenuOf(kBuildItems);
     CZUDPPopupMenuBar bar;

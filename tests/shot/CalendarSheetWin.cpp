@@ -319,19 +319,7 @@ void ShootCalendarButtonsInPlace(const GalleryPhotographer& photograph)
                     auto* pRow = new CZUDPCalendarMenuButton(kCalendarDateCommand, -1, "&Date");
                     if (pRows->InsertButton(pRow, iRow) < 0)
                         delete pRow;
-                    pPopup->RecalcLayoutAndRedraw();
-                    // The row is wider than the plain one it replaced (it
-                    // holds the sub-menu arrow): the popup grows to the
-                    // rows' width, as one opened with the button in it is.
-                    CRect rectRow, rectRows, rectPopup;
-                    pRows->GetItemRect(iRow, &rectRow);
-                    pRows->GetClientRect(&rectRows);
-                    pPopup->GetWindowRect(&rectPopup);
-                    if (rectRow.right > rectRows.right) {
-                        pPopup->SetWindowPos(nullptr, 0, 0, rectPopup.Width() + rectRow.right - rectRows.right,
-                                             rectPopup.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-                        pPopup->RecalcLayoutAndRedraw();
-                    }
+                    pPopup->RecalcLayoutAndRedraw();   // takes the new row's width
                     pPopup->SendMessage(WM_KEYDOWN, VK_END);   // the last row highlighted
                     RepaintCalendarSheet(*pPopup);
                     PhotographCalendarWithPopup(photograph, "calendar-button-menu-row", frame, pPopup);

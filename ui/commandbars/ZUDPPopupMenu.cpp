@@ -51,6 +51,8 @@ BEGIN_MESSAGE_MAP(CZUDPPopupMenu, CMiniFrameWnd)
     ON_WM_ACTIVATEAPP()
     ON_WM_MOUSEACTIVATE()
     ON_WM_DESTROY()
+    ON_WM_SETTINGCHANGE()
+    ON_MESSAGE(WM_DISPLAYCHANGE, &CZUDPPopupMenu::OnDisplayChange)
     ON_NOTIFY_EX_RANGE(TTN_SHOW, 0, 0xFFFF, &CZUDPPopupMenu::OnToolTipNotify)
     ON_NOTIFY_EX_RANGE(TTN_POP, 0, 0xFFFF, &CZUDPPopupMenu::OnToolTipNotify)
 END_MESSAGE_MAP()
@@ -74,16 +76,6 @@ CPoint CursorPosition()
     return CPoint(pt);
 }
 
-CRect WorkAreaAt(CPoint pt)
-{
-    RECT rect = {};
-    if (g_foundationSeams.monitorWorkArea(pt, &rect))
-        return CRect(rect);
-    if (g_foundationSeams.primaryWorkArea(&rect))
-        return CRect(rect);
-    return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-}
-
 CZUDPVisualManager* Manager() { return CZUDPVisualManager::GetActiveManager(); }
 
 // The popups' window class, registered on the first opening: a class
@@ -103,6 +95,13 @@ CSize BarBordersSize(CWnd* pBar)
     RECT rect = {0, 0, kProbe, kProbe};
     pBar->SendMessage(WM_NCCALCSIZE, FALSE, (LPARAM)&rect);
     return CSize(std::max(0, kProbe - int(rect.right - rect.left)), std::max(0, kProbe - int(rect.bottom - rect.top)));
+}
+
+// The shadow windows' class, registered once, as the popups' is.
+LPCTSTR ShadowWindowClass()
+{
+    static const CString s_strClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    return s_strClass;
 }
 
 // The frame whose popup hooks decide about a popup: a library frame.
@@ -185,6 +184,11 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
     if (!m_bAnimating)
         m_bAnimationDone = TRUE;
 
+    // A submenu opens on or near its parent's monitor: the parent's look-up
+    // serves for the points inside its work area.
+    if (CZUDPPopupMenu* pParentPopup = FindParentMenu())
+        m_rectKnownWorkArea = pParentPopup->m_rectKnownWorkArea;
+
     if (bOwnMessage)
         m_pMessageTarget = pWndParent;
     else if (CZUDPPopupMenu* pParentPopup = FindParentMenu())
@@ -257,20 +261,27 @@ void CZUDPPopupMenu::ShowPlaced()
     if (m_bPlacementPending) {
         m_bPlacementPending = FALSE;
         if (!m_rectPending.IsRectEmpty()) {
-            // Placed while still hidden, so that arranging the bar paints
-            // nothing: the popup paints once, when it is shown.
-            CRect rectBefore;
-            GetWindowRect(&rectBefore);
-            SetWindowPos(nullptr, m_rectPending.left, m_rectPending.top, m_rectPending.Width(), m_rectPending.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            // A new size has arranged the bar (WM_SIZE); an unchanged one
-            // has not.
-            CRect rectAfter;
-            GetWindowRect(&rectAfter);
-            if (rectAfter.Size() == rectBefore.Size())
-                ArrangeMenuBar(TRUE);
+            // The bar takes its place inside the hidden popup first, for the
+            // size the popup is about to take (a popup placed when shown
+            // has no frame: its client area is its window), so arranging it
+            // paints nothing.  Then the popup takes its place, its size and
+            // its Z order and is shown in one step: each step is a round
+            // trip to the window system, and the popup paints once.
+            m_sizeArrangeFor = m_rectPending.Size();
+            ArrangeMenuBar(TRUE);
+            m_sizeArrangeFor = CSize(-1, -1);
             if (g_customizeMode && IsLiveWindow(GetMenuBar()))
                 GetMenuBar()->PositionButtons();
+            m_sizeArrangedBeforeShow = m_rectPending.Size();
+            SetWindowPos(&CWnd::wndTopMost, m_rectPending.left, m_rectPending.top, m_rectPending.Width(),
+                         m_rectPending.Height(), SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            m_sizeArrangedBeforeShow = CSize(-1, -1);
+            if (m_bBarShowPending) {
+                m_bBarShowPending = FALSE;
+                if (IsLiveWindow(GetMenuBar()))
+                    GetMenuBar()->ShowWindow(SW_SHOWNOACTIVATE);
+            }
+            return;
         }
     }
     if (m_bBarShowPending) {
@@ -524,6 +535,39 @@ BOOL CZUDPPopupMenu::IsSendingCommand() const
 
 // ---------------------------------------------------------------------------
 // Placement
+
+CRect CZUDPPopupMenu::WorkAreaAt(CPoint pt)
+{
+    if (m_rectKnownWorkArea.PtInRect(pt))
+        return m_rectKnownWorkArea;
+    RECT rect = {};
+    if (g_foundationSeams.monitorWorkArea(pt, &rect)) {
+        m_rectKnownWorkArea = rect;
+        return CRect(rect);
+    }
+    // The fallbacks need not hold the point: nothing is remembered.
+    if (g_foundationSeams.primaryWorkArea(&rect))
+        return CRect(rect);
+    return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+void CZUDPPopupMenu::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    // A work area may have moved (a taskbar moved or resized).
+    m_rectKnownWorkArea.SetRectEmpty();
+    CMiniFrameWnd::OnSettingChange(uFlags, lpszSection);
+}
+
+LRESULT CZUDPPopupMenu::OnDisplayChange(WPARAM wParam, LPARAM lParam)
+{
+    // Monitors may have moved; the bar renews the screen's depth the
+    // library keeps (a popup is a top-level window: it is told, its bar is
+    // not).
+    m_rectKnownWorkArea.SetRectEmpty();
+    if (IsLiveWindow(GetMenuBar()))
+        GetMenuBar()->SendMessage(WM_DISPLAYCHANGE, wParam, lParam);
+    return Default();
+}
 
 void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
 {
@@ -781,7 +825,10 @@ BOOL CZUDPPopupMenu::ArrangeMenuBar(BOOL bForce)
         return FALSE;
     const int b = BorderWidth();
     CRect rect;
-    GetClientRect(&rect);
+    if (m_sizeArrangeFor.cx >= 0)
+        rect.SetRect(0, 0, m_sizeArrangeFor.cx, m_sizeArrangeFor.cy);
+    else
+        GetClientRect(&rect);
     if (!g_customizeMode) {
         rect.right -= m_iShadowSize;
         rect.bottom -= m_iShadowSize;
@@ -880,14 +927,14 @@ void CZUDPPopupMenu::OnSize(UINT nType, int cx, int cy)
 {
     Default();
     (void)nType;
-    (void)cx;
-    (void)cy;
     // The size the creation reports is not the popup's yet: the showing
-    // sizes it and arranges the bar then.
+    // arranges the bar for the popup's size, then gives it that size (a
+    // WM_SIZE of that size finds the bar in place).
     if (m_bPlacementPending)
         return;
+    const BOOL bArranged = cx == m_sizeArrangedBeforeShow.cx && cy == m_sizeArrangedBeforeShow.cy;
     CZUDPPopupMenuBar* pBar = GetMenuBar();
-    if (!pBar->m_bNoLayoutOnSize && IsLiveWindow(pBar))
+    if (!bArranged && !pBar->m_bNoLayoutOnSize && IsLiveWindow(pBar))
         ArrangeMenuBar(TRUE);
     if (m_pShadowWnd != nullptr)
         m_pShadowWnd->Reposition();
@@ -1028,7 +1075,7 @@ void CZUDPPopupMenu::DrawAnimationFrame(CDC* pPaintDC)
     if (sizeFull.cx <= 0 || sizeFull.cy <= 0)
         return;
     if (m_hbmpMenu == nullptr) {
-        const BOOL bTrueColor = g_frameworkSeams.colorDepth() > 8;
+        const BOOL bTrueColor = g_uiEnvironment.m_bitsPerPixel > 8;
         if (m_nAnimation == kFade || bTrueColor) {
             m_hbmpScreen = CZUDPDrawManager::Create32BitDibSection(sizeFull, (LPVOID*)&m_pScreenBits);
             m_hbmpMenu = CZUDPDrawManager::Create32BitDibSection(sizeFull, (LPVOID*)&m_pMenuBits);
@@ -1903,10 +1950,10 @@ CZUDPShadowWnd::~CZUDPShadowWnd()
 
 BOOL CZUDPShadowWnd::Create()
 {
-    if (g_uiEnvironment.m_updateLayeredWindow == nullptr || g_frameworkSeams.colorDepth() <= 8 || m_pOwner == nullptr)
+    if (g_uiEnvironment.m_updateLayeredWindow == nullptr || g_uiEnvironment.m_bitsPerPixel <= 8 || m_pOwner == nullptr)
         return FALSE;
     m_bRightToLeft = m_pOwner->IsRightToLeft();
-    const CString strClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    LPCTSTR strClass = ShadowWindowClass();
     HWND hParent = m_pOwner->m_hWnd != nullptr ? ::GetWindow(m_pOwner->m_hWnd, GW_OWNER) : nullptr;
     return CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW, strClass, "", WS_POPUP, 0, 0, 0, 0, hParent, nullptr, nullptr);
 }

@@ -181,6 +181,8 @@ protected:
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     void OnDestroy();
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     BOOL OnToolTipNotify(UINT id, NMHDR* pNMH, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
@@ -254,6 +256,19 @@ protected:
     CRect m_rectPending;             // the window rectangle the showing gives it
     BOOL m_bBarShowPending = FALSE;  // the bar is shown with its first arrangement
     UINT m_nTimersSet = 0;           // bit per timer id set at least once
+    // The showing arranges the bar for the size the popup is about to take
+    // (the client size it arranges for; cx < 0: the window's own), and the
+    // size it arranged for while the popup takes it (a WM_SIZE of that
+    // size finds the bar in place).
+    CSize m_sizeArrangeFor = CSize(-1, -1);
+    CSize m_sizeArrangedBeforeShow = CSize(-1, -1);
+    // The work area last looked up and what it answered for: a point inside
+    // it lies on the same monitor (work areas lie inside their monitors,
+    // and monitors do not overlap), so the look-up is made once per opening
+    // and a submenu takes its parent's.
+    CRect m_rectKnownWorkArea;
+    // The work area of the monitor at a screen point.
+    CRect WorkAreaAt(CPoint pt);
 };
 
 // The separate layered shadow of a popup (ribbon popups): a per-pixel

@@ -450,6 +450,7 @@ protected:
     void OnNcPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSysColorChange();
+    LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);

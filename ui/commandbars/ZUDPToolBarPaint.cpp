@@ -352,6 +352,18 @@ void CZUDPToolBar::OnSysColorChange()
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
 }
 
+LRESULT CZUDPToolBar::OnDisplayChange(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam;
+    (void)lParam;
+    // The library keeps the screen's depth with the colours derived from
+    // it: a new display mode renews them, as a change of system colours
+    // does.
+    g_uiEnvironment.UpdateSysColors();
+    CZUDPVisualManager::GetActiveManager()->ResetColors();
+    return Default();
+}
+
 HBRUSH CZUDPToolBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     const HBRUSH hBrush = (HBRUSH)Default();

@@ -356,7 +356,11 @@ CString CZUDPUIEnvironment::RegisterWindowClass(LPCTSTR lpszClassNamePrefix)
 {
     HINSTANCE hInstance = AfxGetInstanceHandle();
     const UINT style = CS_DBLCLKS;
-    HCURSOR hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    // The system's arrow is shared and lives as long as the process: looked
+    // up once (each look-up is a round trip to the window system, and every
+    // bar and pane made registers its class here).
+    static const HCURSOR s_hArrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR hCursor = s_hArrow;
     HBRUSH hBackground = (HBRUSH)(COLOR_BTNFACE + 1);
 
     // Handles are pointer-sized: printed whole.

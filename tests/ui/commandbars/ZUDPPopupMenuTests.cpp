@@ -146,6 +146,12 @@ public:
     int GetPaletteRows() const override { return 2; }
 };
 
+// A popup that casts its shadow through a window of its own.
+class CShadowWindowPopup : public CZUDPPopupMenu {
+public:
+    BOOL UsesShadowWindow() const override { return TRUE; }
+};
+
 class PopupMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -1187,6 +1193,101 @@ TEST_F(PopupMenusTest, ShadowWindowRendersItsSizeWithAlphaAndFollowsNewAlpha)
     SetScreenDepth(8);
     CZUDPShadowWnd flat(pPopup, 6);
     EXPECT_FALSE(flat.Create()) << "no layered shadow on an 8-bit screen";
+}
+
+// The shadow window shows with its popup, one shadow depth down and to the
+// right (the popup's own strips are not drawn then).
+TEST_F(PopupMenusTest, AShadowWindowShowsWithItsPopup)
+{
+    if (g_uiEnvironment.m_updateLayeredWindow == nullptr)
+        GTEST_SKIP() << "no layered windows";
+    g_menuShadows = TRUE;
+    auto* pPopup = new CShadowWindowPopup;
+    ASSERT_TRUE(pPopup->CreatePopup(&m_host, 200, 150, MakeMenu({{"A", 101}, {"B", 102}}), FALSE, TRUE));
+    m_opened.push_back(pPopup->m_hWnd);
+    EXPECT_EQ(0, pPopup->m_iShadowSize);
+    CZUDPShadowWnd* pShadow = pPopup->GetShadowWindow();
+    ASSERT_NE(nullptr, pShadow);
+    EXPECT_TRUE(pShadow->IsWindowVisible());
+    CRect rectPopup, rectShadow;
+    pPopup->GetWindowRect(&rectPopup);
+    pShadow->GetWindowRect(&rectShadow);
+    rectPopup.OffsetRect(6, 6);
+    EXPECT_EQ(rectPopup, rectShadow);
+}
+
+// The library keeps the screen's depth rather than asking the screen at
+// every opening: a new display mode renews it (an open popup is told, as a
+// top-level window), so the next popup casts no shadow and does not fade
+// on an 8-bit screen.
+TEST_F(PopupMenusTest, ANewDisplayModeRenewsTheKeptScreenDepth)
+{
+    g_menuShadows = TRUE;
+    CZUDPPopupMenu* pPopup = Open(MakeMenu({{"A", 101}}));
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_EQ(6, pPopup->m_iShadowSize);
+
+    m_depth = 8;   // the screen's answer; the library's copy is not touched
+    pPopup->SendMessage(WM_DISPLAYCHANGE, 8, MAKELPARAM(1024, 768));
+    EXPECT_EQ(8, g_uiEnvironment.m_bitsPerPixel);
+    g_menuAnimation = CZUDPPopupMenu::kFade;
+    CZUDPPopupMenu* pFlat = Open(MakeMenu({{"A", 101}}));
+    ASSERT_NE(nullptr, pFlat);
+    EXPECT_EQ(0, pFlat->m_iShadowSize);
+    EXPECT_TRUE(pFlat->IsAnimationDone()) << "no fade at 8 bits per pixel";
+
+    // Back to true colour, through the same message (the colours derived
+    // from the depth follow it).
+    m_depth = m_savedDepth;
+    pFlat->SendMessage(WM_DISPLAYCHANGE, WPARAM(m_savedDepth), MAKELPARAM(1024, 768));
+    EXPECT_EQ(m_savedDepth, g_uiEnvironment.m_bitsPerPixel);
+}
+
+// The monitor is looked up once per opening: a submenu whose point lies in
+// its parent's work area takes the parent's answer; one whose point lies
+// outside it (here the parent was moved across the monitors' edge) asks
+// for its own monitor and is placed on it.
+TEST_F(PopupMenusTest, TheMonitorIsLookedUpOncePerOpeningAndASubmenuOnAnotherMonitorAsksAgain)
+{
+    const CRect rectLeftWork(0, 0, 400, 740);
+    const CRect rectRightWork(400, 0, 1400, 740);
+    int nLookUps = 0;
+    ScopedSeam<BOOL(POINT, RECT*)> monitors{g_foundationSeams.monitorWorkArea, [&](POINT pt, RECT* r) {
+                                                ++nLookUps;
+                                                *r = pt.x < 400 ? rectLeftWork : rectRightWork;
+                                                return TRUE;
+                                            }};
+    struct Case {
+        const char* what;
+        int xParentMovedTo;   // -1: where it opened
+        int nSubmenuLookUps;
+        CRect rectSubmenuWork;
+    } cases[] = {
+        {"a submenu on the parent's monitor", -1, 0, rectLeftWork},
+        {"a submenu on the next monitor", 360, 1, rectRightWork},
+    };
+    for (const Case& c : cases) {
+        nLookUps = 0;
+        HMENU hMenu = MakeMenu({{"Sub", 0, 0, MakeMenu({{"Inner item", 201}})}, {"B", 102}});
+        CZUDPPopupMenu* pPopup = Open(hMenu, CPoint(20, 100));
+        ASSERT_NE(nullptr, pPopup) << c.what;
+        EXPECT_EQ(1, nLookUps) << c.what;
+        if (c.xParentMovedTo >= 0)
+            pPopup->SetWindowPos(nullptr, c.xParentMovedTo, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        auto* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(0));
+        ASSERT_NE(nullptr, pItem) << c.what;
+        nLookUps = 0;
+        ASSERT_TRUE(pItem->OpenPopupMenu(pBar)) << c.what;
+        ASSERT_NE(nullptr, pItem->openPopup) << c.what;
+        EXPECT_EQ(c.nSubmenuLookUps, nLookUps) << c.what;
+        CRect rectParent, rectSub;
+        pPopup->GetWindowRect(&rectParent);
+        pItem->openPopup->GetWindowRect(&rectSub);
+        EXPECT_GE(rectSub.left, rectParent.right - 1) << c.what << ": opens right of its parent";
+        EXPECT_TRUE(c.rectSubmenuWork.PtInRect(rectSub.TopLeft())) << c.what;
+        pPopup->DestroyWindow();
+    }
 }
 
 // ---------------------------------------------------------------------------
