@@ -32,9 +32,11 @@
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +112,23 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
             return pPane;
     }
     return nullptr;
+}
+
+// The id a floating frame is written under: its pane's (a group's first
+// pane's), or the first tab's of a tabbed pane without one; -1 when none.
+// Frames go into the layout in this order, so that saving the same layout
+// twice writes the same bytes whatever order the frames were made in.
+int FloatingFrameOrderId(CZUDPMiniFrameWnd* pFrame)
+{
+    CWnd* pBar = pFrame->GetHostedBar();
+    if (CZUDPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
+        pBar = pMulti->GetContainerManager().GetFirstPane();
+    if (!LayoutHasWnd(pBar))
+        return -1;
+    if (pBar->GetDlgCtrlID() != -1 && pBar->GetDlgCtrlID() != 0)
+        return pBar->GetDlgCtrlID();
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar);
+    return pTabbed != nullptr ? FirstTabPaneId(pTabbed) : -1;
 }
 
 // A single-pane floating frame whose bar has no id of its own (and is no
@@ -346,6 +365,16 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
         if (IsSavableFrame(pFrame))
             frames.push_back(pFrame);
+    }
+    {
+        // Frames without an id keep their list order, after the others.
+        std::vector<std::pair<unsigned, CZUDPMiniFrameWnd*>> keyed;
+        for (CZUDPMiniFrameWnd* pFrame : frames)
+            keyed.emplace_back(unsigned(FloatingFrameOrderId(pFrame)), pFrame);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            frames[i] = keyed[i].second;
     }
     std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> records;
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {

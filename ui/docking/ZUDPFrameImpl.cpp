@@ -13,6 +13,11 @@
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 void DestroyBars(CObList& list)
@@ -441,47 +446,69 @@ void CZUDPFrameImpl::RemoveTearOffBar(CZUDPToolBar* pBar)
         m_listTearOffToolbars.RemoveAt(pos);
 }
 
+namespace {
+
+// The classes a menu, palette, calendar or calculator is torn off as; any
+// other toolbar (a menu bar, a drop-down or tabbed toolbar) named by a
+// saved entry is damage, not a tear-off.
+BOOL IsTearOffBarClass(const CObject* pObject)
+{
+    static const char* const kClasses[] = {"CZUDPToolBar", "CZUDPColorBar", "CZUDPCalendarBar", "CZUDPCalculator"};
+    const char* name = pObject->GetRuntimeClass()->m_lpszClassName;
+    for (const char* pszClass : kClasses)
+        if (std::strcmp(name, pszClass) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+struct SavedTearOff {
+    int nID = 0;
+    CString strName;
+    std::unique_ptr<CZUDPToolBar> pBar;
+};
+
+} // namespace
+
 void CZUDPFrameImpl::LoadTearOffBars()
 {
+    // The whole saved list is read and checked first: an entry without
+    // its id or name, or with a state that is no tear-off bar, leaves the
+    // frame's bars as they are.
+    std::vector<SavedTearOff> saved;
+    const CString base = TearOffBasePath();
+    if (m_pFrame != nullptr) {
+        for (int i = 0;; ++i) {
+            SavedTearOff entry;
+            CObject* pObject = nullptr;
+            CZUDPRegistryHolder holder;
+            CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
+            if (!reg.Open(TearOffKey(base, i)))
+                break;  // the end of the list
+            const BOOL bRead = reg.Read("ID", entry.nID) && reg.Read("Name", entry.strName) &&
+                               reg.Read("State", pObject, RUNTIME_CLASS(CZUDPToolBar)) && pObject != nullptr;
+            std::unique_ptr<CObject> object(pObject);
+            if (!bRead || !IsTearOffBarClass(pObject) || DYNAMIC_DOWNCAST(CZUDPToolBar, pObject) == nullptr)
+                return;
+            entry.pBar.reset(static_cast<CZUDPToolBar*>(object.release()));
+            saved.push_back(std::move(entry));
+        }
+    }
+
     while (!m_listTearOffToolbars.IsEmpty()) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(m_listTearOffToolbars.RemoveHead());
         if (pBar->m_hWnd != nullptr && pBar->GetParentDockBar() != nullptr)
             pBar->OnHideBar(TRUE);
         DiscardBar(pBar);
     }
-    if (m_pFrame == nullptr)
-        return;
-    const CString base = TearOffBasePath();
-    for (int i = 0;; ++i) {
-        int nID = 0;
-        CString strName;
-        CObject* pObject = nullptr;
-        {
-            CZUDPRegistryHolder holder;
-            CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
-            if (!reg.Open(TearOffKey(base, i)) || !reg.Read("ID", nID) ||
-                !reg.Read("Name", strName))
-                break;
-            // The stored object names its own class: only a toolbar is
-            // accepted, anything else ends the list.
-            if (!reg.Read("State", pObject, RUNTIME_CLASS(CZUDPToolBar)) || pObject == nullptr) {
-                delete pObject;
-                break;
-            }
-        }
-        CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pObject);
-        if (pBar == nullptr) {
-            delete pObject;
-            break;
-        }
-        if (!pBar->CreateBar(m_pFrame, kZudpUserToolbarStyle, UINT(nID))) {
-            delete pBar;
-            break;
-        }
-        pBar->SetWindowText(strName);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        CZUDPToolBar* pBar = saved[i].pBar.get();
+        if (!pBar->CreateBar(m_pFrame, kZudpUserToolbarStyle, UINT(saved[i].nID)))
+            continue;  // the unique_ptr deletes it
+        saved[i].pBar.release();
+        pBar->SetWindowText(saved[i].strName);
         StyleUserToolbar(pBar);
         m_listTearOffToolbars.AddTail(pBar);
-        pBar->LoadBarState(base, i, (UINT)-1);
+        pBar->LoadBarState(base, int(i), (UINT)-1);
         if (m_pDockManager != nullptr)
             m_pDockManager->DockBarAtSite(pBar);
     }

@@ -7,6 +7,7 @@
 #include "framework/win/WinApp.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -368,6 +369,72 @@ TEST_F(FrameToolbarsTest, TornOffStateOfAnotherClassIsRefused)
     frame.GetFrameImpl().LoadTearOffBars();
     EXPECT_EQ(0, frame.GetFrameImpl().m_listTearOffToolbars.GetCount());
     EXPECT_EQ(nullptr, ::GetDlgItem(frame.m_hWnd, 0xE900 - 20));
+    frame.DestroyWindow();
+}
+
+// One damaged entry of a saved list of torn-off bars changes nothing: the
+// frame keeps the bars it has, in the first entry as in the last.  A
+// sound list read afterwards replaces them.
+TEST_F(FrameToolbarsTest, DamagedTornOffEntryKeepsTheBars)
+{
+    CFrameTestApp app(CompanyKey());
+    const std::string keyPath = std::string("FrameApp\\ZUDWorkspace\\") + ZUDP_TEAROFF_SECTION;
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    CZUDPFrameImpl& impl = frame.GetFrameImpl();
+    for (int i = 0; i < 2; ++i) {
+        CZUDPToolBar* pBar = MakeBar(frame, 0xE900 - 20 + i, i == 0 ? "Edit" : "View");
+        ASSERT_NE(nullptr, pBar);
+        impl.m_listTearOffToolbars.AddTail(pBar);
+    }
+    impl.SaveTearOffBars();
+    const trovtest::SavedBytes state = ReadRaw((keyPath + "-0").c_str(), "State");
+    ASSERT_NE(std::string::npos, trovtest::FindIn(state, "CZUDPToolBar"));
+    std::vector<CObject*> before;
+    for (POSITION pos = impl.m_listTearOffToolbars.GetHeadPosition(); pos != nullptr;)
+        before.push_back(impl.m_listTearOffToolbars.GetNext(pos));
+
+    struct Case {
+        std::string what;
+        int nEntry;
+        const char* value;  // the value damaged, or removed when bytes is empty
+        trovtest::SavedBytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"no id", 0, "ID", {}},
+        {"no name", 1, "Name", {}},
+        {"no state", 1, "State", {}},
+        {"a menu bar", 0, "State", trovtest::WithClassName(state, "CZUDPToolBar", "CZUDPMenuBar")},
+        {"a drop-down toolbar", 1, "State",
+         trovtest::WithClassName(state, "CZUDPToolBar", "CZUDPDropDownToolBar")},
+        {"an unknown class", 0, "State", trovtest::WithClassName(state, "CZUDPToolBar", "CZUDPNoSuchBar")},
+    };
+    for (trovtest::DamagedValue& cut : trovtest::CutsOf(state))
+        if (!cut.bytes.empty())
+            cases.push_back({cut.what, 0, "State", cut.bytes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        impl.SaveTearOffBars();
+        const std::string key = keyPath + "-" + std::to_string(c.nEntry);
+        if (c.bytes.empty())
+            ::RegDeleteKeyValueA(HKEY_CURRENT_USER, Sub(key.c_str()), c.value);
+        else
+            WriteRaw(key.c_str(), c.value, REG_BINARY, c.bytes);
+        impl.LoadTearOffBars();
+        std::vector<CObject*> after;
+        for (POSITION pos = impl.m_listTearOffToolbars.GetHeadPosition(); pos != nullptr;)
+            after.push_back(impl.m_listTearOffToolbars.GetNext(pos));
+        EXPECT_EQ(before, after);
+        for (CObject* pBar : after)
+            EXPECT_TRUE(::IsWindow(static_cast<CWnd*>(pBar)->m_hWnd));
+    }
+
+    impl.SaveTearOffBars();
+    impl.LoadTearOffBars();
+    ASSERT_EQ(2, impl.m_listTearOffToolbars.GetCount());
+    CString name;
+    static_cast<CWnd*>(impl.m_listTearOffToolbars.GetTail())->GetWindowText(name);
+    EXPECT_STREQ("View", name);
     frame.DestroyWindow();
 }
 

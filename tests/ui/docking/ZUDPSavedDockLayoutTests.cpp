@@ -699,3 +699,52 @@ TEST_F(SavedDockLayoutTest, ATabbedPaneInAFloatingGroupComesBackWithItsTabs)
     ASSERT_TRUE(Save());
     EXPECT_EQ("", Difference(bytes, Stored()));
 }
+
+// Floating frames are written by their panes' ids, not in the order the
+// manager happens to list them (creation, loading, stacking order): a
+// layout saved, loaded, applied and saved again, over and over, writes
+// the same bytes, and so does the same layout after its frames were
+// restacked.
+TEST_F(SavedDockLayoutTest, FloatingFramesSaveTheSameBytesOverManyLoads)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    // Made in an order unlike their ids' and unlike their stacking.
+    const struct {
+        UINT nID;
+        CRect rect;
+    } floats[] = {
+        {304, CRect(300, 100, 460, 260)},
+        {301, CRect(340, 140, 500, 300)},
+        {303, CRect(380, 180, 540, 340)},
+        {302, CRect(420, 220, 580, 380)},
+    };
+    for (const auto& f : floats) {
+        CLayoutPane* p = site->Pane(f.nID);
+        ASSERT_TRUE(p->FloatBar(f.rect, ZUDP_DM_MENU, TRUE));
+        ASSERT_NE(nullptr, p->GetParentMiniFrame(TRUE));
+    }
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> bytes = Stored();
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(4, Dock().GetMiniFrames().GetCount()) << "round " << round;
+        ASSERT_TRUE(Save());
+        EXPECT_EQ("", Difference(bytes, Stored())) << "round " << round;
+    }
+
+    // Restacked: the manager's list follows the new stacking order.
+    std::vector<CWnd*> listed;
+    for (POSITION pos = Dock().GetMiniFrames().GetHeadPosition(); pos != nullptr;)
+        listed.push_back(DYNAMIC_DOWNCAST(CWnd, Dock().GetMiniFrames().GetNext(pos)));
+    for (CWnd* pFrame : listed)
+        pFrame->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Dock().SortMiniFramesByZOrder();
+    ASSERT_EQ(listed.back(), Dock().GetMiniFrames().GetHead());
+    ASSERT_TRUE(Save());
+    EXPECT_EQ("", Difference(bytes, Stored()));
+}
