@@ -27,13 +27,13 @@ struct DamagedValue {
 };
 
 // The value cut short: every length from 0 to one short of the whole when
-// the value is small; else every length near both ends and nMax lengths
+// the value is small (under nMax or 64 bytes); else every length near both ends and nMax lengths
 // spread evenly between them.
 inline std::vector<DamagedValue> CutsOf(const SavedBytes& good, size_t nMax = 400)
 {
     std::vector<size_t> lengths;
     const size_t n = good.size();
-    if (n <= nMax) {
+    if (n <= nMax || n <= 64) { // under 64 bytes the ends overlap: take every cut
         for (size_t i = 0; i < n; ++i)
             lengths.push_back(i);
     } else {
