@@ -535,11 +535,7 @@ bool CSocketTrov::WriteDownloadPiece(const unsigned char* data, size_t length, b
     if (!written) {
         // Never a partial file reported as complete, and the chosen file
         // stays as it was.
-        DropPartialDownload();
-        SetRowStatus(Head(), "Can't write local file", TRUE);
-        m_waiting = FALSE;
-        m_receive.Stop();
-        EndMachineStep(1);
+        FailDownloadWrite();
         return false;
     }
     int percent = TransferPercent(m_receive.DownloadTotal(), m_receive.DownloadRemaining());
@@ -560,12 +556,17 @@ bool CSocketTrov::FinishDownload()
         m_downloadOpen = false;
         return true;
     }
+    FailDownloadWrite();
+    return false;
+}
+
+void CSocketTrov::FailDownloadWrite()
+{
     DropPartialDownload();
     SetRowStatus(Head(), "Can't write local file", TRUE);
     m_waiting = FALSE;
     m_receive.Stop();
     EndMachineStep(1);
-    return false;
 }
 
 bool CSocketTrov::DropPartialDownload()

@@ -105,6 +105,9 @@ private:
     // Removes the temporary file of a download that was cut off before its
     // end (the chosen file is as it was); true when there was one.
     bool DropPartialDownload();
+    // A download whose local file could not be written: the partial file
+    // goes, the row says so and the machine's step ends as failed.
+    void FailDownloadWrite();
     int OperationStep(int state);
     int BeginUpload(const char* kind);
     CString MachineOutputPath(const CString& path) const;

@@ -29,6 +29,34 @@ inline double Time(const std::function<void()>& body, int repetitions)
     return (Now() - start) / repetitions;
 }
 
+// The middle value of a set of round times or ratios (the upper middle one
+// of an even count).
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds of two sides that time themselves (each answers its seconds),
+// the candidate first in even rounds and the baseline first in odd ones;
+// report hears each round's number (from 0) and both times.
+inline void TimeAlternately(int rounds, const std::function<double()>& candidate,
+                            const std::function<double()>& baseline,
+                            const std::function<void(int, double, double)>& report)
+{
+    for (int round = 0; round < rounds; ++round) {
+        double c, b;
+        if (round % 2 == 0) {
+            c = candidate();
+            b = baseline();
+        } else {
+            b = baseline();
+            c = candidate();
+        }
+        report(round, c, b);
+    }
+}
+
 struct Result {
     double candidate, baseline, ratio;
 };
@@ -54,11 +82,7 @@ inline Result Compare(const std::function<void()>& candidate, const std::functio
         baselines.push_back(b);
         ratios.push_back(c / b);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    return {median(candidates), median(baselines), median(ratios)};
+    return {Median(candidates), Median(baselines), Median(ratios)};
 }
 
 } // namespace benchrounds

@@ -16,6 +16,7 @@
 // round's ratio library / bare is printed with the median.  Everything is
 // written below HKCU\Software\TROVconf Tests\DockLayoutBench and removed at
 // the end.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -38,19 +39,10 @@ namespace {
 const char* const kRoot = "Software\\TROVconf Tests\\DockLayoutBench";
 const char* const kBareRoot = "Software\\TROVconf Tests\\DockLayoutBench-Bare";
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 class CBenchPane : public CZUDPDockingControlBar {};
 
@@ -163,9 +155,7 @@ double LibrarySaveLoad(CZUDPDockManager& dock, const CString& profile)
 
 double BareSaveLoad(const std::vector<trovbench::StoredValue>& values)
 {
-    const double start = Now();
-    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
-    return Now() - start;
+    return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
 
 } // namespace
@@ -186,9 +176,7 @@ int main(int argc, char** argv)
             return 1;
         std::vector<trovbench::StoredValue> values;
         trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
-        size_t nBytes = 0;
-        for (const trovbench::StoredValue& v : values)
-            nBytes += v.bytes.size();
+        const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
         // Every round saves what the previous one applied: once the frame's
         // first layout was applied, the same bytes each time.
@@ -199,24 +187,18 @@ int main(int argc, char** argv)
             LibrarySaveLoad(dock, profile);
             BareSaveLoad(values);
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibrarySaveLoad(dock, profile);
-                bare = BareSaveLoad(values);
-            } else {
-                bare = BareSaveLoad(values);
-                library = LibrarySaveLoad(dock, profile);
-            }
-            ratios.push_back(library / bare);
-            applied.push_back(g_applyTime);
-            const std::vector<BYTE> saved = LayoutBytes();
-            nSame += saved == previous;
-            previous = saved;
-            std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
-                        round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
-                        g_applyTime * 1000);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibrarySaveLoad(dock, profile); }, [&] { return BareSaveLoad(values); },
+            [&](int round, double library, double bare) {
+                ratios.push_back(library / bare);
+                applied.push_back(g_applyTime);
+                const std::vector<BYTE> saved = LayoutBytes();
+                nSame += saved == previous;
+                previous = saved;
+                std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f; apply %.3f ms\n",
+                            round + 1, library * 1000, g_saveTime * 1000, bare * 1000, library / bare,
+                            g_applyTime * 1000);
+            });
         std::printf("applying the loaded layout: median %.1f ms; a round saved what the round before saved in %d "
                     "of %d rounds\n",
                     Median(applied) * 1000, nSame, rounds);

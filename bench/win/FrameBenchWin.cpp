@@ -22,6 +22,7 @@
 // Both sides are warmed up and run in alternating rounds; each round's
 // ratio library / bare is printed with the median.  Everything is written
 // below HKCU\Software\TROVconf Tests\FrameBench and removed at the end.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "framework/win/WinApp.h"
@@ -47,13 +48,8 @@ const char* const kCompany = "TROVconf Tests\\FrameBench";
 const char* const kRoot = "Software\\TROVconf Tests\\FrameBench";
 const char* const kBareRoot = "Software\\TROVconf Tests\\FrameBench-Bare";
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 class CBenchApp : public CWinApp, public CZUDPWorkspace {
 public:
@@ -62,16 +58,9 @@ public:
 
 using trovbench::StoredValue;
 
-void CollectValues(HKEY hParent, const std::string& path, std::vector<StoredValue>& out)
-{
-    trovbench::CollectRegistryValues(hParent, path, out);
-}
-
 double BareSaveLoad(const std::vector<StoredValue>& values)
 {
-    const double start = Now();
-    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
-    return Now() - start;
+    return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
 
 CZUDPToolBar* MakeBar(CFrameWnd& frame, UINT nID, BOOL bVisible)
@@ -145,11 +134,7 @@ double BarePaint(CZUDPFrameWnd& frame, const CaptionRects& rects, HBRUSH hCaptio
     return Now() - start;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 } // namespace
 
@@ -182,10 +167,8 @@ int main(int argc, char** argv)
 
         app.SaveState(nullptr, &impl);
         std::vector<StoredValue> values;
-        CollectValues(HKEY_CURRENT_USER, kRoot, values);
-        size_t nBytes = 0;
-        for (const StoredValue& v : values)
-            nBytes += v.bytes.size();
+        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("state: %zu values, %zu bytes\n", values.size(), nBytes);
         for (int i = 0; i < 3; ++i) {
             LibrarySaveLoad(app, frame);
@@ -204,19 +187,13 @@ int main(int argc, char** argv)
             app.EnableLoadWindowPlacement(TRUE);
             std::printf("load without placement %.3f ms\n", (Now() - t) * 1000);
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibrarySaveLoad(app, frame);
-                bare = BareSaveLoad(values);
-            } else {
-                bare = BareSaveLoad(values);
-                library = LibrarySaveLoad(app, frame);
-            }
-            stateRatios.push_back(library / bare);
-            std::printf("state round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
-                        library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibrarySaveLoad(app, frame); }, [&] { return BareSaveLoad(values); },
+            [&](int round, double library, double bare) {
+                stateRatios.push_back(library / bare);
+                std::printf("state round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
+                            library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
+            });
         frame.DestroyWindow();
     }
 
@@ -241,20 +218,14 @@ int main(int argc, char** argv)
             BarePaint(frame, rects, hCaption, hButton);
             manager->Clear();
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibraryPaint(frame);
-                bare = BarePaint(frame, rects, hCaption, hButton);
-            } else {
-                bare = BarePaint(frame, rects, hCaption, hButton);
-                library = LibraryPaint(frame);
-            }
-            manager->Clear();
-            paintRatios.push_back(library / bare);
-            std::printf("caption round %d: library %.3f ms, bare %.3f ms, ratio %.2f\n", round + 1, library * 1000,
-                        bare * 1000, library / bare);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibraryPaint(frame); }, [&] { return BarePaint(frame, rects, hCaption, hButton); },
+            [&](int round, double library, double bare) {
+                manager->Clear();
+                paintRatios.push_back(library / bare);
+                std::printf("caption round %d: library %.3f ms, bare %.3f ms, ratio %.2f\n", round + 1, library * 1000,
+                            bare * 1000, library / bare);
+            });
         frame.DestroyWindow();
         ::DeleteObject(hCaption);
         ::DeleteObject(hButton);

@@ -12,6 +12,7 @@
 // of fresh memory are slow under Wine, more so on a loaded machine).  The strips to rescale are made before each timed run, so only the
 // rescaling is timed.  Both sides are warmed up first and run in
 // alternating rounds; each line gives the median of the rounds' ratios.
+#include "bench/win/AlternatingRounds.h"
 #include "framework/win/WinApp.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -27,13 +28,8 @@ namespace {
 const int kImages = 100, kSide = 16;
 const double kFactor = 1.5;
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 // 100 images side by side with some detail in each: 32 bits with alpha
 // (premultiplied) or 24 bits with magenta corners as the key.
@@ -79,11 +75,7 @@ struct Result {
     double candidate, baseline, ratio;
 };
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 class Bench {
 public:
@@ -175,19 +167,13 @@ public:
             baseline();
         }
         std::vector<double> ratios, candidates, baselines;
-        for (int round = 0; round < rounds; ++round) {
-            double c, b;
-            if (round % 2 == 0) {
-                c = TimeRescale();
-                b = baseline();
-            } else {
-                b = baseline();
-                c = TimeRescale();
-            }
-            candidates.push_back(c);
-            baselines.push_back(b);
-            ratios.push_back(c / b);
-        }
+        TimeAlternately(
+            rounds, [&] { return TimeRescale(); }, [&] { return baseline(); },
+            [&](int, double c, double b) {
+                candidates.push_back(c);
+                baselines.push_back(b);
+                ratios.push_back(c / b);
+            });
         return {Median(candidates), Median(baselines), Median(ratios)};
     }
     int Failures() const { return m_failures; }

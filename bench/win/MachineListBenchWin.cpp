@@ -29,18 +29,13 @@
 #include "app/MachineListFile.h"
 #include "app/MachineMap.h"
 #include "app/win/MachinesListCtrl.h"
+#include "bench/win/AlternatingRounds.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/TempDir.h"
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
 void MakeMachines(CMachineMap& map, int count)
 {
@@ -82,13 +77,28 @@ int CALLBACK ComparePlain(LPARAM a, LPARAM b, LPARAM)
     return strcmp(x->cells[g_sortColumn].c_str(), y->cells[g_sortColumn].c_str());
 }
 
+// The machine list's columns in a plain list view.
+void AddPlainColumns(CListCtrl& list)
+{
+    for (int c = 0; c < kMachineColumnCount; ++c)
+        list.InsertColumn(c, kMachineColumns[c].title, LVCFMT_LEFT, kMachineColumns[c].width);
+}
+
+// The plain list sorted by device id, then by address.
+void SortPlainTwice(CListCtrl& list)
+{
+    g_sortColumn = kColumnDeviceId;
+    list.SortItems(ComparePlain, 0);
+    g_sortColumn = kColumnAddress;
+    list.SortItems(ComparePlain, 0);
+}
+
 double RunPlain(CWnd& parent, const std::vector<PlainRow>& rows)
 {
     double start = Now();
     CListCtrl list;
     list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 800, 400), &parent, 2);
-    for (int c = 0; c < kMachineColumnCount; ++c)
-        list.InsertColumn(c, kMachineColumns[c].title, LVCFMT_LEFT, kMachineColumns[c].width);
+    AddPlainColumns(list);
     list.SetRedraw(FALSE);
     list.SetItemCount((int)rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -97,10 +107,7 @@ double RunPlain(CWnd& parent, const std::vector<PlainRow>& rows)
             list.SetItemText(row, c, rows[i].cells[c].c_str());
         list.SetItemData(row, (DWORD_PTR)&rows[i]);
     }
-    g_sortColumn = kColumnDeviceId;
-    list.SortItems(ComparePlain, 0);
-    g_sortColumn = kColumnAddress;
-    list.SortItems(ComparePlain, 0);
+    SortPlainTwice(list);
     list.SetRedraw(TRUE);
     list.UpdateWindow();
     double seconds = Now() - start;
@@ -133,16 +140,12 @@ double RunPlainCallback(CWnd& parent, const std::vector<PlainRow>& rows)
     double start = Now();
     CallbackList list;
     list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 800, 400), &parent, 3);
-    for (int c = 0; c < kMachineColumnCount; ++c)
-        list.InsertColumn(c, kMachineColumns[c].title, LVCFMT_LEFT, kMachineColumns[c].width);
+    AddPlainColumns(list);
     list.SetRedraw(FALSE);
     list.SetItemCount((int)rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         list.InsertItem(LVIF_TEXT | LVIF_PARAM, (int)i, LPSTR_TEXTCALLBACKA, 0, 0, 0, (LPARAM)&rows[i]);
-    g_sortColumn = kColumnDeviceId;
-    list.SortItems(ComparePlain, 0);
-    g_sortColumn = kColumnAddress;
-    list.SortItems(ComparePlain, 0);
+    SortPlainTwice(list);
     list.SetRedraw(TRUE);
     list.UpdateWindow();
     double seconds = Now() - start;

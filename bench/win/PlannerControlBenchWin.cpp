@@ -62,12 +62,7 @@ struct ControlFixture {
     }
     CZUDPAppointment* Add(const COleDateTime& start, const COleDateTime& finish, const std::string& text)
     {
-        auto* app = new CZUDPAppointment;
-        app->SetInterval(start, finish);
-        app->SetDescription(text.c_str());
-        app->SetBackgroundColor(RGB(168, 200, 240));
-        planner.GetStorage()->Add(app);
-        return app;
+        return plannerbench::AddAppointment(planner, start, finish, text, FALSE, TRUE);
     }
     CZUDPPlannerViewDay* View() const { return dynamic_cast<CZUDPPlannerViewDay*>(planner.GetCurrentView()); }
 
@@ -79,33 +74,9 @@ struct ControlFixture {
 void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& planner)
 {
     const CRect client(0, 0, kWidth, kHeight);
-    ::FillRect(dc, &client, (HBRUSH)g_uiEnvironment.m_brushWindow.GetSafeHandle());
-    HGDIOBJ oldFont = ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::SetBkMode(dc, TRANSPARENT);
-    const auto& days = view.GetDayRects();
-    const int row = std::max(1, view.GetRowHeight());
-    for (INT_PTR d = 0; d < days.GetSize(); ++d) {
-        const CRect& day = days[d];
-        for (int y = day.top + row - 1; y < day.bottom; y += row) {
-            ::MoveToEx(dc, day.left, y, nullptr);
-            ::LineTo(dc, day.right, y);
-        }
-        ::MoveToEx(dc, day.left, day.top, nullptr);
-        ::LineTo(dc, day.left, day.bottom);
-    }
-    HBRUSH fill = ::CreateSolidBrush(RGB(168, 200, 240));
-    HBRUSH frame = (HBRUSH)g_uiEnvironment.m_brushDarkShadow.GetSafeHandle();
-    plannerbench::PaintShownBoxesPlain(dc, planner, fill, frame);
-    ::DeleteObject(fill);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldFont);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    plannerbench::PlainPage page(dc, client);
+    plannerbench::PaintDayGridPlain(dc, view);
+    plannerbench::PaintShownBoxesPlain(dc, planner, page.fill, page.frame);
 }
 
 } // namespace

@@ -64,11 +64,7 @@ struct DayViewFixture {
     }
     void Add(const COleDateTime& start, const COleDateTime& finish, const std::string& text, BOOL bAllDay = FALSE)
     {
-        auto* app = new CZUDPAppointment;
-        app->SetInterval(start, finish);
-        app->SetAllDay(bAllDay);
-        app->SetDescription(text.c_str());
-        planner.GetStorage()->Add(app);
+        plannerbench::AddAppointment(planner, start, finish, text, bAllDay, FALSE);
     }
 
     CWnd host;
@@ -80,21 +76,13 @@ struct DayViewFixture {
 void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& planner)
 {
     CRect client(0, 0, kWidth, kHeight);
-    ::FillRect(dc, &client, (HBRUSH)g_uiEnvironment.m_brushWindow.GetSafeHandle());
-    HGDIOBJ oldFont = ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::SetBkMode(dc, TRANSPARENT);
+    plannerbench::PlainPage page(dc, client);
 
+    plannerbench::PaintDayGridPlain(dc, view);
     const auto& days = view.GetDayRects();
     const int row = std::max(1, view.GetRowHeight());
     for (INT_PTR d = 0; d < days.GetSize(); ++d) {
         const CRect& day = days[d];
-        for (int y = day.top + row - 1; y < day.bottom; y += row) {
-            ::MoveToEx(dc, day.left, y, nullptr);
-            ::LineTo(dc, day.right, y);
-        }
-        ::MoveToEx(dc, day.left, day.top, nullptr);
-        ::LineTo(dc, day.left, day.bottom);
         CRect caption(day.left, 0, day.right, view.GetHeaderBandHeight());
         CString text = (kMonday + COleDateTimeSpan(double(d))).Format("%A, %d %B");
         ::DrawTextA(dc, text, text.GetLength(), &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -107,12 +95,7 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewDay& view, CZUDPPlannerManagerCtrl& pla
         ::DrawTextA(dc, text, -1, &label, DT_RIGHT | DT_TOP | DT_SINGLELINE);
     }
 
-    HBRUSH fill = ::CreateSolidBrush(RGB(168, 200, 240));
-    HBRUSH frame = (HBRUSH)g_uiEnvironment.m_brushDarkShadow.GetSafeHandle();
-    plannerbench::PaintShownBoxesPlain(dc, planner, fill, frame);
-    ::DeleteObject(fill);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldFont);
+    plannerbench::PaintShownBoxesPlain(dc, planner, page.fill, page.frame);
 }
 
 } // namespace

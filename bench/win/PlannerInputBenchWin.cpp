@@ -15,6 +15,7 @@
 // gives the median of the rounds.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/DibSurface.h"
+#include "bench/win/PlannerShownBoxes.h"
 #include "framework/Seam.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
@@ -61,11 +62,7 @@ struct InputFixture {
     }
     CZUDPAppointment* Add(const COleDateTime& start, const COleDateTime& finish, const std::string& text)
     {
-        auto* app = new CZUDPAppointment;
-        app->SetInterval(start, finish);
-        app->SetDescription(text.c_str());
-        planner.GetStorage()->Add(app);
-        return app;
+        return plannerbench::AddAppointment(planner, start, finish, text, FALSE, FALSE);
     }
 
     CWnd host;
@@ -77,28 +74,24 @@ struct InputFixture {
 void PaintWeekPlain(CDC& dc, CZUDPPlannerViewWeek& view, CZUDPPlannerManagerCtrl& planner)
 {
     CRect client(0, 0, kWidth, kHeight);
-    ::FillRect(dc, &client, (HBRUSH)g_uiEnvironment.m_brushWindow.GetSafeHandle());
-    HGDIOBJ oldFont = ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    ::SetBkMode(dc, TRANSPARENT);
+    plannerbench::PlainPage page(dc, client);
     HBRUSH face = (HBRUSH)g_uiEnvironment.m_brushBarFace.GetSafeHandle();
-    HBRUSH frame = (HBRUSH)g_uiEnvironment.m_brushDarkShadow.GetSafeHandle();
     const auto& days = view.GetDayRects();
     for (INT_PTR d = 0; d < days.GetSize(); ++d) {
         CRect caption = days[d];
         caption.bottom = caption.top + view.GetRowHeight();
         ::FillRect(dc, &caption, face);
-        ::FrameRect(dc, &days[d], frame);
+        ::FrameRect(dc, &days[d], page.frame);
         CString text = (view.GetDateStart() + COleDateTimeSpan(double(d))).Format("%A %B %d");
         ::DrawTextA(dc, text, text.GetLength(), &caption, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
-    HBRUSH fill = ::CreateSolidBrush(RGB(168, 200, 240));
     const CZUDPAppointmentArray& apps = planner.GetQueriedAppointments();
     for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
         CRect box = apps[i]->GetDrawRect(PlannerDates::TruncateToDay(apps[i]->GetStart()));
         if (box.IsRectEmpty() || !apps[i]->IsVisibleDraw(PlannerDates::TruncateToDay(apps[i]->GetStart())))
             continue;
-        ::FillRect(dc, &box, fill);
-        ::FrameRect(dc, &box, frame);
+        ::FillRect(dc, &box, page.fill);
+        ::FrameRect(dc, &box, page.frame);
         box.DeflateRect(4, 1);
         char times[32];
         std::snprintf(times, sizeof times, "%02d:%02d %02d:%02d ", apps[i]->GetStart().GetHour(),
@@ -106,8 +99,6 @@ void PaintWeekPlain(CDC& dc, CZUDPPlannerViewWeek& view, CZUDPPlannerManagerCtrl
         CString text = CString(times) + apps[i]->GetDescription();
         ::DrawTextA(dc, text, text.GetLength(), &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    ::DeleteObject(fill);
-    ::SelectObject(dc, oldFont);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 // gives the median of the rounds.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/DibSurface.h"
+#include "bench/win/PlannerShownBoxes.h"
 #include "framework/win/DC.h"
 #include "framework/win/WinApp.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -61,12 +62,7 @@ struct MonthViewFixture {
     }
     void Add(const COleDateTime& start, const COleDateTime& finish, const std::string& text, BOOL bAllDay = FALSE)
     {
-        auto* app = new CZUDPAppointment;
-        app->SetInterval(start, finish);
-        app->SetAllDay(bAllDay);
-        app->SetDescription(text.c_str());
-        app->SetBackgroundColor(RGB(168, 200, 240));
-        planner.GetStorage()->Add(app);
+        plannerbench::AddAppointment(planner, start, finish, text, bAllDay, TRUE);
     }
 
     CWnd host;
@@ -79,10 +75,7 @@ struct MonthViewFixture {
 void PaintPlain(CDC& dc, CZUDPPlannerViewMonth& view, CZUDPPlannerManagerCtrl& planner)
 {
     CRect client(0, 0, kWidth, kHeight);
-    ::FillRect(dc, &client, (HBRUSH)g_uiEnvironment.m_brushWindow.GetSafeHandle());
-    HGDIOBJ oldFont = ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::SetBkMode(dc, TRANSPARENT);
+    plannerbench::PlainPage page(dc, client);
 
     const auto& days = view.GetDayRects();
     const int row = view.GetRowHeight();
@@ -103,31 +96,13 @@ void PaintPlain(CDC& dc, CZUDPPlannerViewMonth& view, CZUDPPlannerManagerCtrl& p
         ::DrawTextA(dc, name, name.GetLength(), &header, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 
-    HBRUSH fill = ::CreateSolidBrush(RGB(168, 200, 240));
-    HBRUSH frame = (HBRUSH)g_uiEnvironment.m_brushDarkShadow.GetSafeHandle();
-    const CZUDPAppointmentArray& apps = planner.GetQueriedAppointments();
-    for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
-        CZUDPAppointment* app = apps[i];
-        const CZUDPAppointmentDSExMap& parts = app->GetDrawParts();
-        auto box = [&](CRect rect) {
-            ::FillRect(dc, &rect, fill);
-            ::FrameRect(dc, &rect, frame);
-            rect.DeflateRect(4, 0);
-            const CString& text = app->GetDescription();
-            ::DrawTextA(dc, text, text.GetLength(), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        };
-        if (parts.GetCount() == 0) {
-            if (app->IsVisibleDraw(COleDateTime(0.0)))
-                box(app->GetDrawRect(COleDateTime(0.0)));
-            continue;
-        }
-        for (INT_PTR p = 0; p < parts.GetCount(); ++p)
-            if (parts.GetDrawStruct(p)->IsVisible())
-                box(parts.GetDrawStruct(p)->GetRect());
-    }
-    ::DeleteObject(fill);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldFont);
+    plannerbench::ForEachShownBox(planner, [&](CZUDPAppointment& app, CRect rect) {
+        ::FillRect(dc, &rect, page.fill);
+        ::FrameRect(dc, &rect, page.frame);
+        rect.DeflateRect(4, 0);
+        const CString& text = app.GetDescription();
+        ::DrawTextA(dc, text, text.GetLength(), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    });
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // keys, values and bytes below another root with the plain registry calls.
 #pragma once
 
+#include "bench/win/AlternatingRounds.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -70,6 +72,24 @@ inline void BareRegistrySaveLoad(const std::vector<StoredValue>& values, const s
         ::RegQueryValueExA(hKey, v.name.c_str(), nullptr, nullptr, buffer.data(), &nBytes);
         ::RegCloseKey(hKey);
     }
+}
+
+// The seconds one bare save and load of the values takes.
+inline double TimeBareRegistrySaveLoad(const std::vector<StoredValue>& values, const std::string& root,
+                                       const std::string& bareRoot)
+{
+    const double start = benchrounds::Now();
+    BareRegistrySaveLoad(values, root, bareRoot);
+    return benchrounds::Now() - start;
+}
+
+// The number of data bytes of the values.
+inline size_t StoredBytes(const std::vector<StoredValue>& values)
+{
+    size_t nBytes = 0;
+    for (const StoredValue& v : values)
+        nBytes += v.bytes.size();
+    return nBytes;
 }
 
 } // namespace trovbench

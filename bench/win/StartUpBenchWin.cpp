@@ -133,11 +133,7 @@ Round RunOnce(const std::string& appData)
     return g_round;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchrounds::Median;
 
 } // namespace
 

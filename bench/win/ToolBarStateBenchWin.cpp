@@ -13,6 +13,7 @@
 // ratio library / bare is printed with the median.  Everything is written
 // below HKCU\Software\TROVconf Tests\ToolBarStateBench and removed at the
 // end.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
 #include "framework/win/WinApp.h"
@@ -37,13 +38,8 @@ const char* const kBareRoot = "Software\\TROVconf Tests\\ToolBarStateBench-Bare"
 const UINT kBars = 20;
 const int kButtons = 30;
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
+using benchrounds::TimeAlternately;
 
 class CBenchApp : public CWinApp, public CZUDPWorkspace {
 public:
@@ -52,16 +48,9 @@ public:
 
 using trovbench::StoredValue;
 
-void CollectValues(HKEY hParent, const std::string& path, std::vector<StoredValue>& out)
-{
-    trovbench::CollectRegistryValues(hParent, path, out);
-}
-
 double BareSaveLoad(const std::vector<StoredValue>& values)
 {
-    const double start = Now();
-    trovbench::BareRegistrySaveLoad(values, kRoot, kBareRoot);
-    return Now() - start;
+    return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
 
 CZUDPToolBar* MakeBar(CFrameWnd& frame, UINT nID)
@@ -97,11 +86,7 @@ double LibrarySaveLoad(CBenchApp& app, CZUDPFrameWnd& frame)
     return Now() - start;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchrounds::Median;
 
 } // namespace
 
@@ -125,29 +110,21 @@ int main(int argc, char** argv)
 
         app.SaveState(nullptr, &frame.GetFrameImpl());
         std::vector<StoredValue> values;
-        CollectValues(HKEY_CURRENT_USER, kRoot, values);
-        size_t nBytes = 0;
-        for (const StoredValue& v : values)
-            nBytes += v.bytes.size();
+        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("toolbar state: %u bars of %d buttons, %zu values, %zu bytes\n", kBars, kButtons, values.size(),
                     nBytes);
         for (int i = 0; i < 3; ++i) {
             LibrarySaveLoad(app, frame);
             BareSaveLoad(values);
         }
-        for (int round = 0; round < rounds; ++round) {
-            double library, bare;
-            if (round % 2 == 0) {
-                library = LibrarySaveLoad(app, frame);
-                bare = BareSaveLoad(values);
-            } else {
-                bare = BareSaveLoad(values);
-                library = LibrarySaveLoad(app, frame);
-            }
-            ratios.push_back(library / bare);
-            std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
-                        library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
-        }
+        TimeAlternately(
+            rounds, [&] { return LibrarySaveLoad(app, frame); }, [&] { return BareSaveLoad(values); },
+            [&](int round, double library, double bare) {
+                ratios.push_back(library / bare);
+                std::printf("round %d: library %.3f ms (save %.3f ms), bare %.3f ms, ratio %.2f\n", round + 1,
+                            library * 1000, g_saveTime * 1000, bare * 1000, library / bare);
+            });
         frame.DestroyWindow();
     }
     std::printf("median ratio, toolbar state saved and loaded / bare registry: %.2f (goal <= 1.5)\n",

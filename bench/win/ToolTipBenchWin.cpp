@@ -12,6 +12,7 @@
 //     (goal 1.5 or less).
 // Both sides are warmed up first and run in alternating rounds; each line
 // gives the median of the rounds.
+#include "bench/win/AlternatingRounds.h"
 #include "bench/win/DibSurface.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/DC.h"
@@ -29,19 +30,9 @@
 
 namespace {
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using benchrounds::Median;
 
 double Time(const std::function<void()>& run, int repeats)
 {

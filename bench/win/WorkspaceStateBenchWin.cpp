@@ -14,6 +14,7 @@
 // ratio library / bare is printed with the median (the goal is 1.5 or
 // less).  Everything is written below HKCU\Software\TROVconf Tests\Bench
 // and removed at the end.
+#include "bench/win/AlternatingRounds.h"
 #include "framework/String.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ const char* const kBarePath = "Software\\TROVconf Tests\\Bench\\Bare";
 const int kValues = 50;
 const UINT kValueBytes = 600;   // a toolbar of some twenty buttons
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    ::QueryPerformanceCounter(&counter);
-    ::QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using benchrounds::Now;
 
 CString ValueName(int i)
 {
@@ -46,15 +41,20 @@ CString ValueName(int i)
     return name;
 }
 
-double LibrarySaveLoad(const std::vector<BYTE>& bytes)
+// The values written, each through a registry object of its own.
+void WriteEachValue(const std::vector<BYTE>& bytes)
 {
-    const double start = Now();
     for (int i = 0; i < kValues; ++i) {
         CZUDPRegistryHolder holder;
         CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
         if (!reg.CreateKey(kLibraryPath) || !reg.Write(ValueName(i), bytes.data(), UINT(bytes.size())))
             std::abort();
     }
+}
+
+// The values read back, each through a registry object of its own.
+void ReadEachValue(const std::vector<BYTE>& bytes)
+{
     for (int i = 0; i < kValues; ++i) {
         CZUDPRegistryHolder holder;
         CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
@@ -64,6 +64,13 @@ double LibrarySaveLoad(const std::vector<BYTE>& bytes)
             std::abort();
         delete[] pData;
     }
+}
+
+double LibrarySaveLoad(const std::vector<BYTE>& bytes)
+{
+    const double start = Now();
+    WriteEachValue(bytes);
+    ReadEachValue(bytes);
     return Now() - start;
 }
 
@@ -74,24 +81,11 @@ double LibrarySaveLoadInPasses(const std::vector<BYTE>& bytes)
     const double start = Now();
     {
         CZUDPRegistryPass pass;
-        for (int i = 0; i < kValues; ++i) {
-            CZUDPRegistryHolder holder;
-            CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
-            if (!reg.CreateKey(kLibraryPath) || !reg.Write(ValueName(i), bytes.data(), UINT(bytes.size())))
-                std::abort();
-        }
+        WriteEachValue(bytes);
     }
     {
         CZUDPRegistryPass pass;
-        for (int i = 0; i < kValues; ++i) {
-            CZUDPRegistryHolder holder;
-            CZUDPRegistry& reg = holder.Create(FALSE, TRUE);
-            LPBYTE pData = nullptr;
-            UINT nBytes = 0;
-            if (!reg.Open(kLibraryPath) || !reg.ReadBinary(ValueName(i), &pData, &nBytes) || nBytes != bytes.size())
-                std::abort();
-            delete[] pData;
-        }
+        ReadEachValue(bytes);
     }
     return Now() - start;
 }

@@ -7,6 +7,7 @@
 // The clock stands at 14:30 on Wednesday 8 May 2024.
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPaint.h"
 
 #include "framework/Seam.h"
 #include "tests/common/DrawingTest.h"
@@ -160,39 +161,24 @@ void DrawCalendarButton(CDC& dc, CRect cell, int row, int state)
 
 LRESULT CALLBACK CalendarButtonSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(window, &ps);
-    CDC dc;
-    dc.Attach(hdc);
-    CRect client;
-    ::GetClientRect(window, &client);
-    dc.FillSolidRect(&client, g_uiEnvironment.m_colorWindow);
-    CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-    const char* columns[] = {"normal", "hot", "open", "disabled"};
-    for (int c = 0; c < 4; ++c)
-        dc.TextOut(kButtonLabel + c * kButtonCell + 6, 6, CString(columns[c]));
-    const char* rows[] = {"horizontal bar", "vertical bar", "menu row"};
-    for (int r = 0; r < 3; ++r) {
-        const int y = 26 + r * kButtonRow;
+    return PaintGallerySheet(window, message, wParam, lParam, true, [](CDC& dc, const CRect& client) {
+        dc.FillSolidRect(&client, g_uiEnvironment.m_colorWindow);
         dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-        dc.TextOut(6, y + 10, CString(rows[r]));
-        for (int c = 0; c < 4; ++c) {
-            const CRect cell(kButtonLabel + c * kButtonCell + 4, y, kButtonLabel + (c + 1) * kButtonCell - 4,
-                             y + kButtonRow - 4);
-            const int saved = dc.SaveDC();
-            dc.IntersectClipRect(&cell);
-            DrawCalendarButton(dc, cell, r, c);
-            dc.RestoreDC(saved);
+        const char* columns[] = {"normal", "hot", "open", "disabled"};
+        for (int c = 0; c < 4; ++c)
+            dc.TextOut(kButtonLabel + c * kButtonCell + 6, 6, CString(columns[c]));
+        const char* rows[] = {"horizontal bar", "vertical bar", "menu row"};
+        for (int r = 0; r < 3; ++r) {
+            const int y = 26 + r * kButtonRow;
+            dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
+            dc.TextOut(6, y + 10, CString(rows[r]));
+            for (int c = 0; c < 4; ++c) {
+                const CRect cell(kButtonLabel + c * kButtonCell + 4, y, kButtonLabel + (c + 1) * kButtonCell - 4,
+                                 y + kButtonRow - 4);
+                DrawClipped(dc, cell, [&] { DrawCalendarButton(dc, cell, r, c); });
+            }
         }
-    }
-    dc.SelectObject(pOldFont);
-    dc.Detach();
-    ::EndPaint(window, &ps);
-    return 0;
+    });
 }
 
 void RepaintCalendarSheet(CWnd& wnd)

@@ -5,6 +5,7 @@
 // hot and a selected item, sliders with their ticks on every side.  Taken
 // once in the classic look and once in the visual-manager look.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPaint.h"
 
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
@@ -92,7 +93,7 @@ public:
 // column labels painted on its face.
 class CSheetWnd : public CWnd {
 public:
-    std::vector<std::pair<CPoint, std::string>> labels;
+    GalleryLabels labels;
 
 protected:
     // The face under every child that borrows its parent's background (the
@@ -107,15 +108,7 @@ protected:
     void OnPaint()
     {
         CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        dc.FillRect(client, &g_uiEnvironment.m_brushButtonFace);
-        HGDIOBJ oldFont = dc.SelectObject(g_uiEnvironment.m_fontRegular.GetSafeHandle());
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(g_uiEnvironment.m_colorButtonText);
-        for (const auto& label : labels)
-            dc.TextOut(label.first.x, label.first.y, CString(label.second.c_str()));
-        dc.SelectObject(oldFont);
+        PaintGalleryLabels(*this, dc, labels);
     }
     DECLARE_MESSAGE_MAP()
 };

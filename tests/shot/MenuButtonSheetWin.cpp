@@ -4,6 +4,7 @@
 // a shortcut) and the show-all item of a shortened menu, each in its
 // states, painted by the buttons themselves into one window.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPaint.h"
 
 #include "framework/win/DC.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -93,41 +94,26 @@ const std::vector<MenuButtonRow>* g_menuRows = nullptr;
 
 LRESULT CALLBACK MenuButtonSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT || g_menuRows == nullptr)
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(window, &ps);
-    CDC dc;
-    dc.Attach(hdc);
-    CRect client;
-    ::GetClientRect(window, &client);
-    dc.FillSolidRect(&client, g_uiEnvironment.m_colorWindow);
-    CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
-    dc.SetBkMode(TRANSPARENT);
-    const char* columns[] = {"normal", "hot", "pressed / open", "disabled"};
-    for (int s = 0; s < 4; ++s) {
-        dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-        dc.TextOut(kLabelWidth + s * kCellWidth + 6, 6, CString(columns[s]));
-    }
-    int y = 24;
-    for (const MenuButtonRow& row : *g_menuRows) {
-        dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-        dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(6, y + kRowHeight / 2 - 7, CString(row.name));
+    return PaintGallerySheet(window, message, wParam, lParam, g_menuRows != nullptr, [](CDC& dc, const CRect& client) {
+        dc.FillSolidRect(&client, g_uiEnvironment.m_colorWindow);
+        const char* columns[] = {"normal", "hot", "pressed / open", "disabled"};
         for (int s = 0; s < 4; ++s) {
-            CRect cell(kLabelWidth + s * kCellWidth + 4, y + 2, kLabelWidth + (s + 1) * kCellWidth - 4,
-                       y + kRowHeight - 2);
-            const int saved = dc.SaveDC();
-            dc.IntersectClipRect(&cell);
-            row.draw(dc, cell, s);
-            dc.RestoreDC(saved);
+            dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
+            dc.TextOut(kLabelWidth + s * kCellWidth + 6, 6, CString(columns[s]));
         }
-        y += kRowHeight;
-    }
-    dc.SelectObject(pOldFont);
-    dc.Detach();
-    ::EndPaint(window, &ps);
-    return 0;
+        int y = 24;
+        for (const MenuButtonRow& row : *g_menuRows) {
+            dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(6, y + kRowHeight / 2 - 7, CString(row.name));
+            for (int s = 0; s < 4; ++s) {
+                CRect cell(kLabelWidth + s * kCellWidth + 4, y + 2, kLabelWidth + (s + 1) * kCellWidth - 4,
+                           y + kRowHeight - 2);
+                DrawClipped(dc, cell, [&] { row.draw(dc, cell, s); });
+            }
+            y += kRowHeight;
+        }
+    });
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // Wednesday 8 May 2024.
 #include "tests/shot/GallerySheets.h"
 
+#include "tests/common/ui/PlannerTestHelpers.h"
+
 #include "framework/File.h"
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
@@ -24,17 +26,6 @@ COleDateTime InputSheetTime(int day, int hour, int minute) { return COleDateTime
 const COLORREF kInputBlue = RGB(168, 200, 240);
 const COLORREF kInputGreen = RGB(176, 224, 168);
 const COLORREF kInputRose = RGB(240, 184, 196);
-
-// The control's class-wide first day of the week, for the week sheet.
-class CGalleryWeekStart : public CZUDPPlannerManagerCtrl {
-public:
-    static int Swap(int day)
-    {
-        const int old = s_nFirstDayOfWeek;
-        s_nFirstDayOfWeek = day;
-        return old;
-    }
-};
 
 // A frame holding a planner control whose current view is the one given.
 class PlannerInputSheet {
@@ -114,7 +105,7 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
 {
     ScopedSeam<COleDateTime()> now(g_plannerSeams.now, [] { return InputSheetTime(8, 14, 30); });
     {
-        const int firstDay = CGalleryWeekStart::Swap(1);
+        const int firstDay = SwapPlannerFirstDayOfWeek(1);
         CZUDPPlannerViewWeek week;
         PlannerInputSheet sheet(640, 420, week);
         FillWeek(sheet);
@@ -128,7 +119,7 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         sheet.Layout();
         sheet.Show();
         photograph("planner-week-two-part-captions", sheet.Window());
-        CGalleryWeekStart::Swap(firstDay);
+        SwapPlannerFirstDayOfWeek(firstDay);
     }
     {
         CZUDPPlannerViewWorkWeek workWeek;
@@ -181,19 +172,8 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         dragged.SetBackgroundColor(kInputRose);
         CZUDPAppointmentArray apps;
         apps.Add(&dragged);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps);
-            ar.Close();
-        }
-        const UINT size = UINT(file.GetLength());
-        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, size);
-        file.SeekToBegin();
-        file.Read(::GlobalLock(hGlobal), size);
-        ::GlobalUnlock(hGlobal);
         COleDataSource source;
-        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), hGlobal);
+        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), PlannerClipBlock(apps));
         COleDataObject data;
         data.Attach(source.GetDataObject(), FALSE);
         const CRect& thursday = workWeek.GetDayRects()[3];
@@ -223,19 +203,8 @@ void ShootPlannerInputSheets(const GalleryPhotographer& photograph)
         CZUDPAppointmentArray apps;
         apps.Add(&first);
         apps.Add(&second);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps);
-            ar.Close();
-        }
-        const UINT size = UINT(file.GetLength());
-        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, size);
-        file.SeekToBegin();
-        file.Read(::GlobalLock(hGlobal), size);
-        ::GlobalUnlock(hGlobal);
         COleDataSource source;
-        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), hGlobal);
+        source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), PlannerClipBlock(apps));
         COleDataObject data;
         data.Attach(source.GetDataObject(), FALSE);
         const CRect& tuesday = workWeek.GetDayRects()[1];

@@ -96,6 +96,54 @@ const COLORREF kRose = RGB(240, 184, 196);
 const COLORREF kDurationBlue = RGB(32, 80, 176);
 const COLORREF kDurationRed = RGB(200, 40, 40);
 
+// An appointment of the colour given added to a planner control.
+CZUDPAppointment* AddToControl(CZUDPPlannerManagerCtrl& planner, const COleDateTime& start, const COleDateTime& finish,
+                               const char* text, COLORREF clr, BOOL bAllDay = FALSE)
+{
+    auto* app = new CZUDPAppointment;
+    app->SetInterval(start, finish);
+    app->SetAllDay(bAllDay);
+    app->SetDescription(text);
+    app->SetBackgroundColor(clr);
+    planner.AddAppointment(app, FALSE, FALSE);
+    return app;
+}
+
+// A planner control with its own views filling a bordered frame.
+class PlannerControlFrame {
+public:
+    PlannerControlFrame(int width, int height)
+    {
+        frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, width, height,
+                       nullptr, nullptr);
+        CRect client;
+        frame.GetClientRect(client);
+        planner.Create(WS_CHILD | WS_VISIBLE, client, &frame, 1);
+    }
+    ~PlannerControlFrame()
+    {
+        planner.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    CZUDPAppointment* Add(const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr,
+                          BOOL bAllDay = FALSE)
+    {
+        return AddToControl(planner, start, finish, text, clr, bAllDay);
+    }
+    // The current view scrolled to the first row given and laid out, the
+    // frame shown.
+    void Show(int firstRow)
+    {
+        planner.GetCurrentView()->m_nScrollOffset = firstRow;
+        planner.AdjustLayout(FALSE);
+        frame.ShowWindow(SW_SHOWNA);
+        frame.UpdateWindow();
+    }
+
+    CWnd frame;
+    CZUDPPlannerManagerCtrl planner;
+};
+
 void FillOneDay(PlannerSheet& sheet)
 {
     // Three all-day appointments: three rows of the band.
@@ -173,106 +221,54 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
     // The control with its own views: three days chosen as an interval,
     // then the work week and the whole week of the same days.
     for (int type : { 0, 1, 2 }) {
-        CWnd frame;
-        frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, 760, 520, nullptr,
-                       nullptr);
-        CRect client;
-        frame.GetClientRect(client);
-        CZUDPPlannerManagerCtrl planner;
-        planner.Create(WS_CHILD | WS_VISIBLE, client, &frame, 1);
-        auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr,
-                       BOOL bAllDay) {
-            auto* app = new CZUDPAppointment;
-            app->SetInterval(start, finish);
-            app->SetAllDay(bAllDay);
-            app->SetDescription(text);
-            app->SetBackgroundColor(clr);
-            planner.AddAppointment(app, FALSE, FALSE);
-        };
-        add(Time(8, 0, 0), Time(9, 0, 0), "Trade fair", kGreen, TRUE);
-        add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue, FALSE);
-        add(Time(8, 10, 0), Time(8, 11, 30), "Call with the plant", kRose, FALSE);
-        add(Time(9, 13, 0), Time(9, 14, 0), "Audit", kBlue, FALSE);
-        add(Time(10, 10, 0), Time(10, 12, 0), "Team meeting", kGreen, FALSE);
+        PlannerControlFrame sheet(760, 520);
+        sheet.Add(Time(8, 0, 0), Time(9, 0, 0), "Trade fair", kGreen, TRUE);
+        sheet.Add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue);
+        sheet.Add(Time(8, 10, 0), Time(8, 11, 30), "Call with the plant", kRose);
+        sheet.Add(Time(9, 13, 0), Time(9, 14, 0), "Audit", kBlue);
+        sheet.Add(Time(10, 10, 0), Time(10, 12, 0), "Team meeting", kGreen);
+        CZUDPPlannerManagerCtrl& planner = sheet.planner;
         planner.SetDateInterval(Time(8, 0, 0), Time(10, 0, 0), FALSE);
         if (type != 0)
             planner.SetType(type, FALSE);
         planner.GetCurrentView()->SetSelection(Time(9, 15, 0), Time(9, 16, 0), FALSE);
-        planner.GetCurrentView()->m_nScrollOffset = 16;
-        planner.AdjustLayout(FALSE);
-        frame.ShowWindow(SW_SHOWNA);
-        frame.UpdateWindow();
+        sheet.Show(16);
         static const char* const kNames[] = {"planner-control-three-days", "planner-control-work-week",
                                              "planner-control-week"};
-        photograph(kNames[type], frame.GetSafeHwnd());
-        planner.DestroyWindow();
-        frame.DestroyWindow();
+        photograph(kNames[type], sheet.frame.GetSafeHwnd());
     }
     // The control showing one day: an all-day appointment, two side by
     // side, a zero-length one and a selected one with its grips.
     {
-        CWnd frame;
-        frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, 420, 520, nullptr,
-                       nullptr);
-        CRect client;
-        frame.GetClientRect(client);
-        CZUDPPlannerManagerCtrl planner;
-        planner.Create(WS_CHILD | WS_VISIBLE, client, &frame, 1);
-        auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr,
-                       BOOL bAllDay) {
-            auto* app = new CZUDPAppointment;
-            app->SetInterval(start, finish);
-            app->SetAllDay(bAllDay);
-            app->SetDescription(text);
-            app->SetBackgroundColor(clr);
-            planner.AddAppointment(app, FALSE, FALSE);
-            return app;
-        };
-        add(Time(8, 0, 0), Time(8, 0, 0), "Trade fair", kGreen, TRUE);
-        add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue, FALSE);
-        add(Time(8, 9, 30), Time(8, 10, 30), "Call with the plant", kRose, FALSE);
-        add(Time(8, 12, 0), Time(8, 12, 0), "Reminder", kGreen, FALSE);
-        CZUDPAppointment* selected = add(Time(8, 13, 10), Time(8, 14, 20), "Firmware upload", kBlue, FALSE);
+        PlannerControlFrame sheet(420, 520);
+        sheet.Add(Time(8, 0, 0), Time(8, 0, 0), "Trade fair", kGreen, TRUE);
+        sheet.Add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue);
+        sheet.Add(Time(8, 9, 30), Time(8, 10, 30), "Call with the plant", kRose);
+        sheet.Add(Time(8, 12, 0), Time(8, 12, 0), "Reminder", kGreen);
+        CZUDPAppointment* selected = sheet.Add(Time(8, 13, 10), Time(8, 14, 20), "Firmware upload", kBlue);
+        CZUDPPlannerManagerCtrl& planner = sheet.planner;
         planner.SetDateInterval(Time(8, 0, 0), Time(8, 0, 0), FALSE);
         planner.GetCurrentView()->m_nScrollOffset = 16;
         planner.AdjustLayout(FALSE);
         planner.SelectAppointment(selected, TRUE, FALSE);
-        frame.ShowWindow(SW_SHOWNA);
-        frame.UpdateWindow();
+        sheet.frame.ShowWindow(SW_SHOWNA);
+        sheet.frame.UpdateWindow();
         planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        photograph("planner-control-one-day", frame.GetSafeHwnd());
-        planner.DestroyWindow();
-        frame.DestroyWindow();
+        photograph("planner-control-one-day", sheet.frame.GetSafeHwnd());
     }
     // An appointment's tooltip: the control's own tooltip window, shown
     // for the box under the pointer after the tooltip's delay, with the
     // text the control gives it (times and the whole description, which
     // the narrow box cuts).
     {
-        CWnd frame;
-        frame.CreateEx(0, AfxRegisterWndClass(0), "planner control", WS_POPUP | WS_BORDER, 40, 40, 420, 520, nullptr,
-                       nullptr);
-        CRect client;
-        frame.GetClientRect(client);
-        CZUDPPlannerManagerCtrl planner;
-        planner.Create(WS_CHILD | WS_VISIBLE, client, &frame, 1);
-        auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr) {
-            auto* app = new CZUDPAppointment;
-            app->SetInterval(start, finish);
-            app->SetDescription(text);
-            app->SetBackgroundColor(clr);
-            planner.AddAppointment(app, FALSE, FALSE);
-            return app;
-        };
+        PlannerControlFrame sheet(420, 520);
         CZUDPAppointment* pointed =
-            add(Time(8, 9, 0), Time(8, 11, 0), "Firmware upload to the packing line controllers", kBlue);
-        add(Time(8, 9, 30), Time(8, 10, 30), "Call with the plant", kRose);
-        add(Time(8, 10, 0), Time(8, 11, 30), "Backup check", kGreen);
+            sheet.Add(Time(8, 9, 0), Time(8, 11, 0), "Firmware upload to the packing line controllers", kBlue);
+        sheet.Add(Time(8, 9, 30), Time(8, 10, 30), "Call with the plant", kRose);
+        sheet.Add(Time(8, 10, 0), Time(8, 11, 30), "Backup check", kGreen);
+        CZUDPPlannerManagerCtrl& planner = sheet.planner;
         planner.SetDateInterval(Time(8, 0, 0), Time(8, 0, 0), FALSE);
-        planner.GetCurrentView()->m_nScrollOffset = 16;
-        planner.AdjustLayout(FALSE);
-        frame.ShowWindow(SW_SHOWNA);
-        frame.UpdateWindow();
+        sheet.Show(16);
         // The paint after a layout gives the tooltip its tools.
         planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 
@@ -309,8 +305,6 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
             }
         }
         photograph("planner-appointment-tooltip", tip != nullptr && ::IsWindowVisible(tip) ? tip : nullptr);
-        planner.DestroyWindow();
-        frame.DestroyWindow();
     }
     // The view host in a frame: a document's view holding the control,
     // laid out to the frame's client area, in the work week.
@@ -328,18 +322,11 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
                                        AFX_IDW_PANE_FIRST);
         if (made) {
             CZUDPPlannerManagerCtrl& planner = view->GetManagerCtrl();
-            auto add = [&](const COleDateTime& start, const COleDateTime& finish, const char* text, COLORREF clr) {
-                auto* app = new CZUDPAppointment;
-                app->SetInterval(start, finish);
-                app->SetDescription(text);
-                app->SetBackgroundColor(clr);
-                planner.AddAppointment(app, FALSE, FALSE);
-            };
-            add(Time(6, 9, 0), Time(6, 10, 30), "Firmware rollout", kBlue);
-            add(Time(7, 11, 0), Time(7, 12, 0), "Plant visit", kGreen);
-            add(Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue);
-            add(Time(8, 10, 0), Time(8, 11, 30), "Call with the plant", kRose);
-            add(Time(10, 13, 0), Time(10, 14, 30), "Audit", kGreen);
+            AddToControl(planner, Time(6, 9, 0), Time(6, 10, 30), "Firmware rollout", kBlue);
+            AddToControl(planner, Time(7, 11, 0), Time(7, 12, 0), "Plant visit", kGreen);
+            AddToControl(planner, Time(8, 9, 0), Time(8, 11, 0), "Design review", kBlue);
+            AddToControl(planner, Time(8, 10, 0), Time(8, 11, 30), "Call with the plant", kRose);
+            AddToControl(planner, Time(10, 13, 0), Time(10, 14, 30), "Audit", kGreen);
             planner.SetDate(Time(8, 0, 0), FALSE);
             planner.SetType(CZUDPPlannerManagerCtrl::TypeWorkWeek, FALSE);
             planner.GetCurrentView()->m_nScrollOffset = 16;

@@ -5,6 +5,8 @@
 // 14:30 on Wednesday 8 May 2024.
 #include "tests/shot/GallerySheets.h"
 
+#include "tests/common/ui/PlannerTestHelpers.h"
+
 #include "framework/Seam.h"
 #include "ui/planner/ZUDPAppointmentMultiStorage.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
@@ -24,17 +26,6 @@ const COLORREF kViewsBlue = RGB(168, 200, 240);
 const COLORREF kViewsGreen = RGB(176, 224, 168);
 const COLORREF kViewsRose = RGB(240, 184, 196);
 const COLORREF kViewsSand = RGB(240, 224, 176);
-
-// The control's class-wide first day of the week.
-class CGalleryViewsWeekStart : public CZUDPPlannerManagerCtrl {
-public:
-    static int Swap(int day)
-    {
-        const int old = s_nFirstDayOfWeek;
-        s_nFirstDayOfWeek = day;
-        return old;
-    }
-};
 
 // A frame holding a planner control of the view type given.
 class PlannerViewsSheet {
@@ -113,7 +104,7 @@ void FillMonth(PlannerViewsSheet& sheet)
 void ShootPlannerViewSheets(const GalleryPhotographer& photograph)
 {
     ScopedSeam<COleDateTime()> now(g_plannerSeams.now, [] { return ViewsSheetTime(5, 8, 14, 30); });
-    const int firstDay = CGalleryViewsWeekStart::Swap(1);
+    const int firstDay = SwapPlannerFirstDayOfWeek(1);
     {
         PlannerViewsSheet sheet(760, 560, ZUDP_PLANNER_TYPE_MONTH, ZUDP_PLANNER_DRAW_VIEW_WEEK_BAR);
         FillMonth(sheet);
@@ -155,5 +146,5 @@ void ShootPlannerViewSheets(const GalleryPhotographer& photograph)
         sheet.Show();
         photograph("planner-multi-resource", sheet.Window());
     }
-    CGalleryViewsWeekStart::Swap(firstDay);
+    SwapPlannerFirstDayOfWeek(firstDay);
 }

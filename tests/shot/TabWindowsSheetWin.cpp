@@ -5,6 +5,7 @@
 // its shared scroll bar and scrolled, a tab being renamed and a resize
 // bar.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPaint.h"
 
 #include "framework/win/DC.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -51,21 +52,13 @@ END_MESSAGE_MAP()
 // The window of a sheet, with its row labels painted on its face.
 class CTabSheetFrame : public CWnd {
 public:
-    std::vector<std::pair<CPoint, std::string>> labels;
+    GalleryLabels labels;
 
 protected:
     void OnPaint()
     {
         CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        dc.FillRect(client, &g_uiEnvironment.m_brushButtonFace);
-        HGDIOBJ oldFont = dc.SelectObject(g_uiEnvironment.m_fontRegular.GetSafeHandle());
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(g_uiEnvironment.m_colorButtonText);
-        for (const auto& label : labels)
-            dc.TextOut(label.first.x, label.first.y, CString(label.second.c_str()));
-        dc.SelectObject(oldFont);
+        PaintGalleryLabels(*this, dc, labels);
     }
     DECLARE_MESSAGE_MAP()
 };

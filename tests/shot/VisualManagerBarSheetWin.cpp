@@ -5,6 +5,7 @@
 // application bars in their states (normal, hot, pressed, disabled).  Each
 // sheet is painted by the active manager into a window of its own.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPaint.h"
 
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
@@ -156,40 +157,25 @@ const Sheet* g_barSheet = nullptr;
 
 LRESULT CALLBACK BarSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT || g_barSheet == nullptr)
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(window, &ps);
-    CDC dc;
-    dc.Attach(hdc);
-    CRect client;
-    ::GetClientRect(window, &client);
-    dc.FillSolidRect(&client, g_uiEnvironment.m_colorWindow);
-    HGDIOBJ oldFont = ::SelectObject(hdc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-    for (int s = 0; s < 4; ++s)
-        dc.TextOut(kBarLabelWidth + s * kBarCellWidth + 6, 6, CString(g_barSheet->columns[s]));
-
-    CZUDPVisualManager& vm = *CZUDPVisualManager::GetActiveManager();
-    int y = 24;
-    for (const BarSheetRow& row : g_barSheet->rows) {
+    return PaintGallerySheet(window, message, wParam, lParam, g_barSheet != nullptr, [](CDC& dc, const CRect& client) {
+        dc.FillSolidRect(&client, g_uiEnvironment.m_colorWindow);
         dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-        dc.TextOut(6, y + kBarRowHeight / 2 - 7, CString(row.name));
-        for (int s = 0; s < 4; ++s) {
-            CRect cell(kBarLabelWidth + s * kBarCellWidth + 4, y + 2, kBarLabelWidth + (s + 1) * kBarCellWidth - 4,
-                       y + kBarRowHeight - 2);
-            const int saved = dc.SaveDC();
-            dc.IntersectClipRect(&cell);
-            row.draw(vm, dc, cell, s);
-            dc.RestoreDC(saved);
+        for (int s = 0; s < 4; ++s)
+            dc.TextOut(kBarLabelWidth + s * kBarCellWidth + 6, 6, CString(g_barSheet->columns[s]));
+
+        CZUDPVisualManager& vm = *CZUDPVisualManager::GetActiveManager();
+        int y = 24;
+        for (const BarSheetRow& row : g_barSheet->rows) {
+            dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
+            dc.TextOut(6, y + kBarRowHeight / 2 - 7, CString(row.name));
+            for (int s = 0; s < 4; ++s) {
+                CRect cell(kBarLabelWidth + s * kBarCellWidth + 4, y + 2, kBarLabelWidth + (s + 1) * kBarCellWidth - 4,
+                           y + kBarRowHeight - 2);
+                DrawClipped(dc, cell, [&] { row.draw(vm, dc, cell, s); });
+            }
+            y += kBarRowHeight;
         }
-        y += kBarRowHeight;
-    }
-    ::SelectObject(hdc, oldFont);
-    dc.Detach();
-    ::EndPaint(window, &ps);
-    return 0;
+    });
 }
 
 void ShootSheet(const GalleryPhotographer& photograph, const Sheet& sheet, const char* title, const char* name)

@@ -4,6 +4,7 @@
 // by the active manager into a window of its own for the gallery, once with
 // the visual style and once in the classic look.
 #include "tests/shot/GallerySheets.h"
+#include "tests/shot/GalleryPaint.h"
 
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
@@ -193,40 +194,26 @@ std::vector<ControlSheetRow> Rows()
 
 LRESULT CALLBACK ControlSheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT)
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(window, &ps);
-    CDC dc;
-    dc.Attach(hdc);
-    CRect client;
-    ::GetClientRect(window, &client);
-    dc.FillRect(client, &g_uiEnvironment.m_brushBarFace);
-    HGDIOBJ oldFont = ::SelectObject(hdc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(g_uiEnvironment.m_colorBarText);
-    for (int s = 0; s < 4; ++s)
-        dc.TextOut(kControlLabelWidth + s * kControlCellWidth + 6, 6, CString(kControlStates[s]));
-
-    CZUDPVisualManager& vm = *CZUDPVisualManager::GetActiveManager();
-    int y = kControlRowHeight;
-    for (const ControlSheetRow& row : Rows()) {
+    return PaintGallerySheet(window, message, wParam, lParam, true, [](CDC& dc, const CRect& client) {
+        dc.FillRect(client, &g_uiEnvironment.m_brushBarFace);
         dc.SetTextColor(g_uiEnvironment.m_colorBarText);
-        dc.TextOut(6, y + 8, CString(row.name));
-        for (int s = 0; s < 4; ++s) {
-            CRect cell(kControlLabelWidth + s * kControlCellWidth + 4, y + 2, kControlLabelWidth + (s + 1) * kControlCellWidth - 4,
-                       y + kControlRowHeight - 2);
-            const int saved = dc.SaveDC();
-            dc.IntersectClipRect(cell.left - 2, cell.top - 2, cell.right + 2, cell.bottom + 2);
-            row.draw(vm, dc, cell, s);
-            dc.RestoreDC(saved);
+        for (int s = 0; s < 4; ++s)
+            dc.TextOut(kControlLabelWidth + s * kControlCellWidth + 6, 6, CString(kControlStates[s]));
+
+        CZUDPVisualManager& vm = *CZUDPVisualManager::GetActiveManager();
+        int y = kControlRowHeight;
+        for (const ControlSheetRow& row : Rows()) {
+            dc.SetTextColor(g_uiEnvironment.m_colorBarText);
+            dc.TextOut(6, y + 8, CString(row.name));
+            for (int s = 0; s < 4; ++s) {
+                CRect cell(kControlLabelWidth + s * kControlCellWidth + 4, y + 2, kControlLabelWidth + (s + 1) * kControlCellWidth - 4,
+                           y + kControlRowHeight - 2);
+                DrawClipped(dc, CRect(cell.left - 2, cell.top - 2, cell.right + 2, cell.bottom + 2),
+                            [&] { row.draw(vm, dc, cell, s); });
+            }
+            y += kControlRowHeight;
         }
-        y += kControlRowHeight;
-    }
-    ::SelectObject(hdc, oldFont);
-    dc.Detach();
-    ::EndPaint(window, &ps);
-    return 0;
+    });
 }
 
 } // namespace

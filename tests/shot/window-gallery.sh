@@ -28,6 +28,14 @@ if [ ! -f "$WINEPREFIX/.trov-gallery-ready" ]; then
   wineserver -w
   touch "$WINEPREFIX/.trov-gallery-ready"
 fi
+# A crash ends the program with Wine's report instead of a crash dialog
+# that nobody answers (see scripts/wine-prefix); once per prefix, older
+# prefixes included.
+if [ ! -f "$WINEPREFIX/.trov-no-crash-dialog" ]; then
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+  wineserver -w
+  touch "$WINEPREFIX/.trov-no-crash-dialog"
+fi
 # Wine draws the caption buttons of the frames it decorates with the Marlett
 # font; Debian ships it apart from Wine (fonts-wine) and Wine does not look
 # there, so the prefix gets its own copy (without it the buttons show letters).

@@ -123,11 +123,7 @@ void CZUDPComboEdit::OnMouseMove(UINT nFlags, CPoint point)
     ownerButton.SetHotEdit(TRUE);
     if (!trackingMouse) {
         trackingMouse = TRUE;
-        TRACKMOUSEEVENT tme = {};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        TrackMouseLeave(&tme);
+        TrackMouseLeaveOf(m_hWnd);
     }
 }
 

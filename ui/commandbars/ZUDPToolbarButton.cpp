@@ -742,6 +742,47 @@ void CZUDPToolbarButton::DrawButtonText(CDC* pDC, const CString& strText, CRect 
     CZUDPVisualManager::GetActiveManager()->DrawTextOnGlass(pDC, strText, rectText, uiDTFlags, 10, clrGlass);
 }
 
+void CZUDPToolbarButton::ForEachOtherCopy(const std::function<void(CZUDPToolbarButton&)>& fn)
+{
+    CObList listButtons;
+    CZUDPToolBar::CollectCommandButtons(commandId, listButtons);
+    for (POSITION pos = listButtons.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = listButtons.GetNext(pos);
+        if (pObject != this && pObject->IsKindOf(RUNTIME_CLASS(CZUDPToolbarButton)))
+            fn(*static_cast<CZUDPToolbarButton*>(pObject));
+    }
+}
+
+void CZUDPToolbarButton::CopyFromFirstCopy()
+{
+    CObList listButtons;
+    if (CZUDPToolBar::CollectCommandButtons(commandId, listButtons) == 0)
+        return;
+    CObject* pFirst = listButtons.GetHead();
+    if (pFirst != this && pFirst->IsKindOf(RUNTIME_CLASS(CZUDPToolbarButton)))
+        CopyFrom(*static_cast<CZUDPToolbarButton*>(pFirst));
+}
+
+HBRUSH CZUDPToolbarButton::GetEditBoxBrush(CDC* pDC)
+{
+    COLORREF clrText = g_uiEnvironment.m_colorWindowText;
+    COLORREF clrBack = g_uiEnvironment.m_colorWindow;
+    CBrush& brush = CZUDPVisualManager::GetActiveManager()->GetEditBoxColors(this, clrText, clrBack);
+    pDC->SetTextColor(clrText);
+    pDC->SetBkColor(clrBack);
+    return (HBRUSH)brush.GetSafeHandle();
+}
+
+CRect CZUDPToolbarButton::DrawControlSketch(CDC* pDC, const CRect& rectRow, int nUsed, int nMinWidth, int nInset)
+{
+    CRect rectSketch = rectRow;
+    rectSketch.left = rectRow.right - std::max(nMinWidth, rectRow.Width() - nUsed - 10);
+    rectSketch.DeflateRect(nInset, nInset);
+    pDC->FillRect(&rectSketch, &g_uiEnvironment.m_brushWindow);
+    pDC->Draw3dRect(&rectSketch, g_uiEnvironment.m_colorBarShadow, g_uiEnvironment.m_colorBarShadow);
+    return rectSketch;
+}
+
 int CZUDPToolbarButton::DrawInCommandList(CDC* pDC, const CRect& rectRow, BOOL bSelected)
 {
     if (pDC == nullptr)

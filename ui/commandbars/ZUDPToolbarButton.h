@@ -21,6 +21,8 @@
 #include "framework/win/BarStyles.h"
 #include "framework/win/WinSdk.h"
 
+#include <functional>
+
 class CArchive;
 class CDC;
 class CMenu;
@@ -145,6 +147,22 @@ public:
     // The second newline-separated part of a command's string resource
     // (its tooltip text); FALSE when there is none.
     static BOOL LoadTooltipText(UINT uiCmd, CString& strText);
+
+    // --- shared by the buttons with an embedded control
+    // Calls fn for every other button of the bars that has this button's
+    // command.
+    void ForEachOtherCopy(const std::function<void(CZUDPToolbarButton&)>& fn);
+    // Takes the state of the first button of the bars with this button's
+    // command (when that is another one).
+    void CopyFromFirstCopy();
+    // The edit-box colours of the visual manager set into the DC; the
+    // brush of the background.
+    HBRUSH GetEditBoxBrush(CDC* pDC);
+    // The sketch of the control in a command-list row: a window-coloured
+    // box framed in the bar shadow colour at the right of the row, at
+    // least nMinWidth wide beside the nUsed pixels of image and caption,
+    // shrunk by nInset on every side.  Returns the box.
+    CRect DrawControlSketch(CDC* pDC, const CRect& rectRow, int nUsed, int nMinWidth, int nInset);
 
     // --- fields, in order
     BOOL usesUserImage = FALSE;   // the image index is one of the user images

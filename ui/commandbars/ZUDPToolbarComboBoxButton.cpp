@@ -361,15 +361,10 @@ void CZUDPToolbarComboBoxButton::InvalidateComboRect(BOOL bUpdateNow)
 
 template <typename Fn> void CZUDPToolbarComboBoxButton::ForOtherCopies(Fn fn)
 {
-    CObList listButtons;
-    CZUDPToolBar::CollectCommandButtons(commandId, listButtons);
-    for (POSITION pos = listButtons.GetHeadPosition(); pos != nullptr;) {
-        CObject* pObject = listButtons.GetNext(pos);
-        if (pObject == this)
-            continue;
-        if (auto* pCombo = DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, pObject))
+    ForEachOtherCopy([&](CZUDPToolbarButton& other) {
+        if (auto* pCombo = DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, &other))
             fn(*pCombo);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -736,11 +731,7 @@ void CZUDPToolbarComboBoxButton::DrawButton(CDC* pDC, const CRect& rectButton, C
 int CZUDPToolbarComboBoxButton::DrawInCommandList(CDC* pDC, const CRect& rectRow, BOOL bSelected)
 {
     const int nUsed = CZUDPToolbarButton::DrawInCommandList(pDC, rectRow, bSelected);
-    CRect rectSketch = rectRow;
-    rectSketch.left = rectRow.right - std::max(20, rectRow.Width() - nUsed - 10);
-    rectSketch.DeflateRect(1, 1);
-    pDC->FillRect(&rectSketch, &g_uiEnvironment.m_brushWindow);
-    pDC->Draw3dRect(&rectSketch, g_uiEnvironment.m_colorBarShadow, g_uiEnvironment.m_colorBarShadow);
+    const CRect rectSketch = DrawControlSketch(pDC, rectRow, nUsed, 20, 1);
     CRect rectDrop = rectSketch;
     rectDrop.left = rectDrop.right - rectDrop.Height() + 2;
     rectDrop.DeflateRect(1, 1);
@@ -751,12 +742,7 @@ int CZUDPToolbarComboBoxButton::DrawInCommandList(CDC* pDC, const CRect& rectRow
 HBRUSH CZUDPToolbarComboBoxButton::GetCtlColorBrush(CDC* pDC, UINT nCtlColor)
 {
     (void)nCtlColor;
-    COLORREF clrText = g_uiEnvironment.m_colorWindowText;
-    COLORREF clrBack = g_uiEnvironment.m_colorWindow;
-    CBrush& brush = CZUDPVisualManager::GetActiveManager()->GetEditBoxColors(this, clrText, clrBack);
-    pDC->SetTextColor(clrText);
-    pDC->SetBkColor(clrBack);
-    return (HBRUSH)brush.GetSafeHandle();
+    return GetEditBoxBrush(pDC);
 }
 
 // ---------------------------------------------------------------------------
@@ -855,15 +841,7 @@ BOOL CZUDPToolbarComboBoxButton::NotifyControlEvent(int nEvent)
     }
 }
 
-void CZUDPToolbarComboBoxButton::SyncWithOtherCopies()
-{
-    CObList listButtons;
-    if (CZUDPToolBar::CollectCommandButtons(commandId, listButtons) == 0)
-        return;
-    CObject* pFirst = listButtons.GetHead();
-    if (pFirst != this && pFirst->IsKindOf(RUNTIME_CLASS(CZUDPToolbarButton)))
-        CopyFrom(*static_cast<CZUDPToolbarButton*>(pFirst));
-}
+void CZUDPToolbarComboBoxButton::SyncWithOtherCopies() { CopyFromFirstCopy(); }
 
 BOOL CZUDPToolbarComboBoxButton::UpdateToolTip(CWnd* pWndParent, int iButtonIndex, CToolTipCtrl& wndToolTip,
                                                CString& strTipText)

@@ -83,11 +83,7 @@ void CZUDPToolbarEditCtrl::OnMouseMove(UINT nFlags, CPoint point)
     ownerButton.SetHotEdit(TRUE);
     if (!trackingMouse) {
         trackingMouse = TRUE;
-        TRACKMOUSEEVENT tme = {};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        TrackMouseLeave(&tme);
+        TrackMouseLeaveOf(m_hWnd);
     }
 }
 
@@ -281,37 +277,16 @@ BOOL CZUDPToolbarEditBoxButton::NotifyControlEvent(int nEvent)
         return FALSE;
     editWnd->GetWindowText(contents);
     const CString strContents = contents;
-    CObList listButtons;
-    CZUDPToolBar::CollectCommandButtons(commandId, listButtons);
-    for (POSITION pos = listButtons.GetHeadPosition(); pos != nullptr;) {
-        CObject* pObject = listButtons.GetNext(pos);
-        if (pObject == this)
-            continue;
-        if (auto* pOther = DYNAMIC_DOWNCAST(CZUDPToolbarEditBoxButton, pObject))
+    ForEachOtherCopy([&](CZUDPToolbarButton& other) {
+        if (auto* pOther = DYNAMIC_DOWNCAST(CZUDPToolbarEditBoxButton, &other))
             pOther->SetContents(strContents);
-    }
+    });
     return !settingText;
 }
 
-void CZUDPToolbarEditBoxButton::SyncWithOtherCopies()
-{
-    CObList listButtons;
-    if (CZUDPToolBar::CollectCommandButtons(commandId, listButtons) == 0)
-        return;
-    CObject* pFirst = listButtons.GetHead();
-    if (pFirst != this && pFirst->IsKindOf(RUNTIME_CLASS(CZUDPToolbarButton)))
-        CopyFrom(*static_cast<CZUDPToolbarButton*>(pFirst));
-}
+void CZUDPToolbarEditBoxButton::SyncWithOtherCopies() { CopyFromFirstCopy(); }
 
-HBRUSH CZUDPToolbarEditBoxButton::GetCtlColorBrush(CDC* pDC, UINT)
-{
-    COLORREF clrText = g_uiEnvironment.m_colorWindowText;
-    COLORREF clrBack = g_uiEnvironment.m_colorWindow;
-    CBrush& brush = CZUDPVisualManager::GetActiveManager()->GetEditBoxColors(this, clrText, clrBack);
-    pDC->SetTextColor(clrText);
-    pDC->SetBkColor(clrBack);
-    return (HBRUSH)brush.GetSafeHandle();
-}
+HBRUSH CZUDPToolbarEditBoxButton::GetCtlColorBrush(CDC* pDC, UINT) { return GetEditBoxBrush(pDC); }
 
 BOOL CZUDPToolbarEditBoxButton::HasBorder() const { return !IsEditVisible(); }
 
@@ -408,11 +383,7 @@ void CZUDPToolbarEditBoxButton::DrawButton(CDC* pDC, const CRect& rectButton, CZ
 int CZUDPToolbarEditBoxButton::DrawInCommandList(CDC* pDC, const CRect& rectRow, BOOL bSelected)
 {
     const int nUsed = CZUDPToolbarButton::DrawInCommandList(pDC, rectRow, bSelected);
-    CRect rectSketch = rectRow;
-    rectSketch.left = rectRow.right - std::max(8, rectRow.Width() - nUsed - 10);
-    rectSketch.DeflateRect(2, 2);
-    pDC->FillRect(&rectSketch, &g_uiEnvironment.m_brushWindow);
-    pDC->Draw3dRect(&rectSketch, g_uiEnvironment.m_colorBarShadow, g_uiEnvironment.m_colorBarShadow);
+    DrawControlSketch(pDC, rectRow, nUsed, 8, 2);
     return rectRow.Width();
 }
 

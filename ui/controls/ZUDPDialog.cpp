@@ -30,9 +30,15 @@ END_MESSAGE_MAP()
 
 CZUDPDialog::CZUDPDialog() = default;
 
-CZUDPDialog::CZUDPDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent) {}
+CZUDPDialog::CZUDPDialog(UINT nIDTemplate, CWnd* pParent)
+    : CZUDPDlgImplFrameHandlers<CZUDPDialog, CDialog>(nIDTemplate, pParent)
+{
+}
 
-CZUDPDialog::CZUDPDialog(LPCTSTR lpszTemplateName, CWnd* pParent) : CDialog(lpszTemplateName, pParent) {}
+CZUDPDialog::CZUDPDialog(LPCTSTR lpszTemplateName, CWnd* pParent)
+    : CZUDPDlgImplFrameHandlers<CZUDPDialog, CDialog>(lpszTemplateName, pParent)
+{
+}
 
 CZUDPDialog::~CZUDPDialog() { delete m_pLocaRes; }
 
@@ -103,12 +109,6 @@ BOOL CZUDPDialog::OnNcActivate(BOOL bActive)
 
 BOOL CZUDPDialog::OnEraseBkgnd(CDC* pDC) { return m_Impl.EraseBackground(pDC); }
 
-void CZUDPDialog::OnDestroy()
-{
-    m_Impl.OnDestroy();
-    Default();
-}
-
 HBRUSH CZUDPDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     if (m_Impl.IsVisualManagerStyle()) {
@@ -118,95 +118,9 @@ HBRUSH CZUDPDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
-void CZUDPDialog::OnSysColorChange()
-{
-    Default();
-    m_Impl.OnSysColorChange();
-}
-
-void CZUDPDialog::OnSettingChange(UINT, LPCTSTR)
-{
-    Default();
-    m_Impl.OnSettingChange();
-}
-
-void CZUDPDialog::OnSize(UINT nType, int, int)
-{
-    if (m_Impl.OnSize(nType, m_bWasMaximized))
-        Default();
-}
-
-void CZUDPDialog::OnNcPaint()
-{
-    if (!m_Impl.OnNcPaint())
-        Default();
-}
-
-void CZUDPDialog::OnNcMouseMove(UINT nHitTest, CPoint point)
-{
-    m_Impl.OnNcMouseMove(nHitTest, point);
-    Default();
-}
-
-void CZUDPDialog::OnMouseMove(UINT, CPoint point)
-{
-    m_Impl.OnMouseMove(point);
-    Default();
-}
-
-void CZUDPDialog::OnLButtonDown(UINT, CPoint point)
-{
-    m_Impl.OnLButtonDown(point);
-    Default();
-}
-
-void CZUDPDialog::OnLButtonUp(UINT, CPoint point)
-{
-    m_Impl.OnLButtonUp(point);
-    Default();
-}
-
-LRESULT CZUDPDialog::OnNcHitTest(CPoint point)
-{
-    UINT nHit = m_Impl.OnNcHitTest(point);
-    return nHit != 0 ? (LRESULT)nHit : Default();
-}
-
-void CZUDPDialog::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
-{
-    if (!m_Impl.OnNcCalcSize(bCalcValidRects, lpncsp))
-        Default();
-}
-
-void CZUDPDialog::OnWindowPosChanged(WINDOWPOS* lpwndpos)
-{
-    if (lpwndpos != nullptr && (lpwndpos->flags & SWP_FRAMECHANGED))
-        m_Impl.OnWindowPosChanged(lpwndpos);
-    Default();
-}
-
-void CZUDPDialog::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    m_Impl.OnGetMinMaxInfo(lpMMI);
-    Default();
-}
-
 LRESULT CZUDPDialog::OnDWMCompositionChanged(WPARAM, LPARAM)
 {
     m_Impl.OnCompositionChanged();
     return 0;
 }
 
-LRESULT CZUDPDialog::OnChangeVisualManager(WPARAM, LPARAM)
-{
-    m_Impl.ApplyFrameLook();
-    return 0;
-}
-
-LRESULT CZUDPDialog::OnSetText(WPARAM, LPARAM)
-{
-    LRESULT lResult = Default();
-    if (lResult)
-        m_Impl.OnTextChanged();
-    return lResult;
-}

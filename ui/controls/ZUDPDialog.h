@@ -5,16 +5,20 @@
 // derived dialog gets the visual-manager look, the popup-menu cooperation
 // and the owner-drawn caption by deriving and by one call of
 // SetVisualManagerLook (normally in its constructor; the look is applied
-// to the controls at initialisation).
+// to the controls at initialisation).  The caption, frame and mouse
+// messages reach the implementation through the handlers it shares with
+// the property sheet (CZUDPDlgImplFrameHandlers).
 #include "framework/win/Dialog.h"
 #include "framework/List.h"
 #include "ui/controls/ZUDPDlgImpl.h"
+#include "ui/controls/ZUDPDlgImplFrameHandlers.h"
 
 class CZUDPLocalResource;
 class CZUDPPopupMenu;
 
-class CZUDPDialog : public CDialog {
+class CZUDPDialog : public CZUDPDlgImplFrameHandlers<CZUDPDialog, CDialog> {
     DECLARE_DYNAMIC(CZUDPDialog)
+    friend class CZUDPDlgImplFrameHandlers<CZUDPDialog, CDialog>;
 public:
     CZUDPDialog();
     explicit CZUDPDialog(UINT nIDTemplate, CWnd* pParent = nullptr);
@@ -41,30 +45,16 @@ public:
     void PreInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // Message handlers (derived dialogs call them as their base's).
+    // Message handlers (derived dialogs call them as their base's; the
+    // shared ones come from CZUDPDlgImplFrameHandlers).
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     BOOL OnNcActivate(BOOL bActive);
     BOOL OnEraseBkgnd(CDC* pDC);
-    void OnDestroy();
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    void OnSysColorChange();
-    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
-    void OnSize(UINT nType, int cx, int cy);
-    void OnNcPaint();
-    void OnNcMouseMove(UINT nHitTest, CPoint point);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    LRESULT OnNcHitTest(CPoint point);
-    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
-    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);
-    LRESULT OnChangeVisualManager(WPARAM, LPARAM);
-    LRESULT OnSetText(WPARAM, LPARAM);
 
     BOOL m_bWasMaximized = FALSE;
     CZUDPDlgImpl m_Impl{*this};

@@ -76,12 +76,12 @@ const UINT kSheetButtons[] = {ID_APPLY_NOW, ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH
 CZUDPPropertySheet::CZUDPPropertySheet() = default;
 
 CZUDPPropertySheet::CZUDPPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CPropertySheet(pszCaption, pParentWnd, iSelectPage)
+    : CZUDPDlgImplFrameHandlers<CZUDPPropertySheet, CPropertySheet>(pszCaption, pParentWnd, iSelectPage)
 {
 }
 
 CZUDPPropertySheet::CZUDPPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : CPropertySheet(nIDCaption, pParentWnd, iSelectPage)
+    : CZUDPDlgImplFrameHandlers<CZUDPPropertySheet, CPropertySheet>(nIDCaption, pParentWnd, iSelectPage)
 {
 }
 
@@ -577,95 +577,3 @@ void CZUDPPropertySheet::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruc
     pDC->SelectObject(pOld);
 }
 
-void CZUDPPropertySheet::OnSysColorChange()
-{
-    Default();
-    m_Impl.OnSysColorChange();
-}
-
-void CZUDPPropertySheet::OnSettingChange(UINT, LPCTSTR)
-{
-    Default();
-    m_Impl.OnSettingChange();
-}
-
-void CZUDPPropertySheet::OnSize(UINT nType, int, int)
-{
-    if (m_Impl.OnSize(nType, m_bWasMaximized))
-        Default();
-}
-
-void CZUDPPropertySheet::OnNcPaint()
-{
-    if (!m_Impl.OnNcPaint())
-        Default();
-}
-
-void CZUDPPropertySheet::OnNcMouseMove(UINT nHitTest, CPoint point)
-{
-    m_Impl.OnNcMouseMove(nHitTest, point);
-    Default();
-}
-
-void CZUDPPropertySheet::OnMouseMove(UINT, CPoint point)
-{
-    m_Impl.OnMouseMove(point);
-    Default();
-}
-
-void CZUDPPropertySheet::OnLButtonDown(UINT, CPoint point)
-{
-    m_Impl.OnLButtonDown(point);
-    Default();
-}
-
-void CZUDPPropertySheet::OnLButtonUp(UINT, CPoint point)
-{
-    m_Impl.OnLButtonUp(point);
-    Default();
-}
-
-LRESULT CZUDPPropertySheet::OnNcHitTest(CPoint point)
-{
-    UINT nHit = m_Impl.OnNcHitTest(point);
-    return nHit != 0 ? (LRESULT)nHit : Default();
-}
-
-void CZUDPPropertySheet::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
-{
-    if (!m_Impl.OnNcCalcSize(bCalcValidRects, lpncsp))
-        Default();
-}
-
-void CZUDPPropertySheet::OnWindowPosChanged(WINDOWPOS* lpwndpos)
-{
-    if (lpwndpos != nullptr && (lpwndpos->flags & SWP_FRAMECHANGED))
-        m_Impl.OnWindowPosChanged(lpwndpos);
-    Default();
-}
-
-void CZUDPPropertySheet::OnDestroy()
-{
-    m_Impl.OnDestroy();
-    Default();
-}
-
-void CZUDPPropertySheet::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    m_Impl.OnGetMinMaxInfo(lpMMI);
-    Default();
-}
-
-LRESULT CZUDPPropertySheet::OnChangeVisualManager(WPARAM, LPARAM)
-{
-    m_Impl.ApplyFrameLook();
-    return 0;
-}
-
-LRESULT CZUDPPropertySheet::OnSetText(WPARAM, LPARAM)
-{
-    LRESULT lResult = Default();
-    if (lResult)
-        m_Impl.OnTextChanged();
-    return lResult;
-}

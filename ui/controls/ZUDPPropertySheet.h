@@ -11,6 +11,7 @@
 #include "framework/win/PropertySheet.h"
 #include "framework/win/TreeCtrl.h"
 #include "ui/controls/ZUDPDlgImpl.h"
+#include "ui/controls/ZUDPDlgImplFrameHandlers.h"
 #include "ui/controls/ZUDPListBox.h"
 #include "ui/docking/ZUDPTabWnd.h"
 
@@ -30,8 +31,9 @@ public:
     CZUDPPropertySheet* m_pParent = nullptr;
 };
 
-class CZUDPPropertySheet : public CPropertySheet {
+class CZUDPPropertySheet : public CZUDPDlgImplFrameHandlers<CZUDPPropertySheet, CPropertySheet> {
     DECLARE_DYNAMIC(CZUDPPropertySheet)
+    friend class CZUDPDlgImplFrameHandlers<CZUDPPropertySheet, CPropertySheet>;
 public:
     enum PropSheetLook {
         PropSheetLook_Tabs = 0,
@@ -97,22 +99,7 @@ protected:
     void OnListSelChange();
     LRESULT OnSyncNavigation(WPARAM, LPARAM);
     LRESULT OnRefreshButtons(WPARAM, LPARAM);
-    LRESULT OnChangeVisualManager(WPARAM, LPARAM);
-    LRESULT OnSetText(WPARAM, LPARAM);
     BOOL OnEraseBkgnd(CDC* pDC);
-    void OnSysColorChange();
-    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
-    void OnSize(UINT nType, int cx, int cy);
-    void OnNcPaint();
-    void OnNcMouseMove(UINT nHitTest, CPoint point);
-    void OnMouseMove(UINT nFlags, CPoint point);
-    void OnLButtonDown(UINT nFlags, CPoint point);
-    void OnLButtonUp(UINT nFlags, CPoint point);
-    LRESULT OnNcHitTest(CPoint point);
-    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
-    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-    void OnDestroy();
-    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 

@@ -671,13 +671,19 @@ CZUDPAutoHideDockBar* CZUDPDockManager::FindAutoHideDockBar(DWORD dwAlignment) c
 
 CZUDPAutoHideToolBar* CZUDPDockManager::AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
 {
-    if (pPane == nullptr)
+    return CreateAutoHideStrip(pPane, pStrip);
+}
+
+CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
+{
+    if (pPane == nullptr || !AutoHideHasWnd(m_pFrame))
         return nullptr;
     CZUDPAutoHideDockBar* pDockBar = FindAutoHideDockBar(pPane->GetDockedSide());
-    if (pDockBar == nullptr)
+    if (!AutoHideHasWnd(pDockBar))
         return nullptr;
     const DWORD dwSide = pDockBar->GetDockedSide() & CBRS_ALIGN_ANY;
-    if (pStrip == nullptr) {
+    const BOOL bNewStrip = pStrip == nullptr;
+    if (bNewStrip) {
         CRuntimeClass* pClass = g_autoHideToolBarClass != nullptr ? g_autoHideToolBarClass
                                                                    : RUNTIME_CLASS(CZUDPAutoHideToolBar);
         CObject* pObject = pClass->CreateObject();
@@ -691,11 +697,26 @@ CZUDPAutoHideToolBar* CZUDPDockManager::AddAutoHideBar(CZUDPBaseControlBar* pPan
             return nullptr;
         }
         pStrip->SetDockableSides(CBRS_ALIGN_ANY);
+        // A new strip is shown.  While a loaded layout is re-applied a bar
+        // counts as shown by its saved visibility; without it the strip
+        // would neither size its row nor be placed in it, and the pane
+        // would be parked against a dock bar of the wrong thickness (the
+        // layout gives the strip its saved visibility afterwards).
+        pStrip->SetSavedVisibility(TRUE);
     }
-    if (pStrip->AddButton(pPane, dwSide) == nullptr)
+    if (pStrip->AddButton(pPane, dwSide) == nullptr) {
+        // A strip made for this pane and left without a button goes (it
+        // deletes itself with its window).
+        if (bNewStrip)
+            pStrip->DestroyWindow();
         return nullptr;
-    pStrip->AttachToDockBar(pDockBar, ZUDP_DM_RECT);
-    pDockBar->DockControlBar(pStrip, ZUDP_DM_RECT, nullptr);
+    }
+    if (pStrip->GetParentDockBar() == nullptr) {
+        if (!(pDockBar->GetStyle() & WS_VISIBLE))
+            pDockBar->ShowWindow(SW_SHOW);
+        pStrip->AttachToDockBar(pDockBar, ZUDP_DM_RECT);
+        pDockBar->DockControlBar(pStrip, ZUDP_DM_RECT, nullptr);
+    }
     LayoutDockedBars(nullptr);
     // A pane that slides out has a slider of its own: listed with the
     // auto-hidden panes, placed against the strip, pane and slider on top.

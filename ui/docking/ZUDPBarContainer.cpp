@@ -32,6 +32,21 @@ ReleasedNodes& Released()
 
 BOOL NodeHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
+// Walks over trees for emptied nodes under way, and the default sliders
+// found empty during them (let go when the outermost walk ends).
+int g_nReleaseWalks = 0;
+std::vector<HWND>& PendingSliders()
+{
+    static std::vector<HWND> sliders;
+    return sliders;
+}
+struct ReleaseWalk {
+    ReleaseWalk() { ++g_nReleaseWalks; }
+    ~ReleaseWalk() { --g_nReleaseWalks; }
+    ReleaseWalk(const ReleaseWalk&) = delete;
+    ReleaseWalk& operator=(const ReleaseWalk&) = delete;
+};
+
 // Extents along the node's axis.
 int Near(const CRect& r, BOOL bHorz) { return bHorz ? r.top : r.left; }
 int Far(const CRect& r, BOOL bHorz) { return bHorz ? r.bottom : r.right; }
@@ -1046,12 +1061,36 @@ void CZUDPBarContainer::Release()
     }
 }
 
-void CZUDPBarContainer::ReleaseEmptyNodes()
+void CZUDPBarContainer::ReleaseEmptyNodes(BOOL bReleaseSlider)
+{
+    // Letting an emptied tree's default slider go destroys the slider, its
+    // tree manager and every node of the tree, this one included: the
+    // sliders are collected (by handle) while the walk runs and let go
+    // only when the outermost walk is over.
+    {
+        const ReleaseWalk walk;
+        ReleaseEmptySubNodes();
+    }
+    if (g_nReleaseWalks > 0)
+        return;
+    std::vector<HWND> sliders;
+    sliders.swap(PendingSliders());
+    if (!bReleaseSlider)
+        return;
+    for (HWND hSlider : sliders) {
+        CZUDPSlider* pSlider =
+            ::IsWindow(hSlider) ? DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(hSlider)) : nullptr;
+        if (pSlider != nullptr)
+            pSlider->ReleaseIfEmpty();
+    }
+}
+
+void CZUDPBarContainer::ReleaseEmptySubNodes()
 {
     if (m_pFirstNode != nullptr)
-        m_pFirstNode->ReleaseEmptyNodes();
+        m_pFirstNode->ReleaseEmptySubNodes();
     if (m_pSecondNode != nullptr)
-        m_pSecondNode->ReleaseEmptyNodes();
+        m_pSecondNode->ReleaseEmptySubNodes();
     if (m_pParent != nullptr)
         ReleaseIfEmpty();
 }
@@ -1066,8 +1105,16 @@ void CZUDPBarContainer::ReleaseIfEmpty()
         return;
     if ((m_pSlider != nullptr && m_pSlider->IsDefault()) || m_pParent == nullptr || m_pParent->m_pParent == nullptr) {
         if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr && IsEmpty() &&
-            m_pManager->IsEmpty())
-            m_pManager->GetDefaultSlider()->ReleaseIfEmpty();
+            m_pManager->IsEmpty()) {
+            CZUDPSlider* pSlider = m_pManager->GetDefaultSlider();
+            if (g_nReleaseWalks > 0) {
+                // A walk over the tree is under way (ReleaseEmptyNodes).
+                if (NodeHasWnd(pSlider))
+                    PendingSliders().push_back(pSlider->m_hWnd);
+            } else {
+                pSlider->ReleaseIfEmpty();
+            }
+        }
         return;
     }
     // Leave the parent: the part that pointed here takes what is left.

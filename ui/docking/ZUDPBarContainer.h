@@ -105,7 +105,11 @@ public:
     void AddRef() { ++m_nRefCount; }
     void Release();
     void ReleaseIfEmpty();
-    void ReleaseEmptyNodes();
+    // Releases the emptied nodes below this one (a root: of the tree).
+    // When that empties the tree, its default slider goes afterwards (with
+    // the tree and this node) unless bReleaseSlider is FALSE; the caller
+    // must not use the node or the tree's manager after such a call.
+    void ReleaseEmptyNodes(BOOL bReleaseSlider = TRUE);
 
     CZUDPDockingControlBar* GetFirstPane() const { return m_pFirst; }
     CZUDPDockingControlBar* GetSecondPane() const { return m_pSecond; }
@@ -133,6 +137,8 @@ public:
     static const int kMaxLoadDepth = 64;
 
 protected:
+    // The walk of ReleaseEmptyNodes.
+    void ReleaseEmptySubNodes();
     // Visibility of a pane as the tree sees it (every pane counts in
     // auto-hide mode).
     BOOL IsPaneVisible(const CZUDPDockingControlBar* pPane) const;

@@ -753,7 +753,8 @@ void CZUDPBarContainerManager::Serialize(CArchive& ar)
     if (m_pRoot == nullptr)
         m_pRoot = NewNode(nullptr, nullptr, nullptr);
     if (ar.IsStoring()) {
-        m_pRoot->ReleaseEmptyNodes();
+        // Writing never lets the slider go (with this manager and its tree).
+        m_pRoot->ReleaseEmptyNodes(FALSE);
         m_pRoot->Serialize(ar);
         // Panes with an id of their own are written by it; a tabbed pane
         // without one by -1 and its first tab's id.  Panes with neither are

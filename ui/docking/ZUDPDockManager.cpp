@@ -1000,8 +1000,20 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
     m_pFrame->ScreenToClient(&m_rectClient);
     m_pFrame->ScreenToClient(&m_rectOuterEdge);
 
-    if (m_rectOuterEdge != rectOuterOld)
+    if (m_rectOuterEdge != rectOuterOld) {
         RetractAutoHideBars(nullptr, TRUE);
+        // Hidden auto-hidden panes stay parked just behind the outer edge
+        // (their sliders on it): a pane placed while the layout was held,
+        // or behind a strip that has grown since, would otherwise keep its
+        // old place, and a saved layout would record it.
+        for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
+            CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstAutoHideBars.GetNext(pos));
+            CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, PaneOfSlider(pSlider));
+            if (HasWindow(pSlider) && HasWindow(pPane) && pPane->IsAutoHideMode() &&
+                !(pPane->GetStyle() & WS_VISIBLE))
+                AlignAutoHideBar(pSlider, FALSE);
+        }
+    }
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPAutoHideDockBar* pAutoHide = DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, m_lstBars.GetNext(pos));
         if (pAutoHide == nullptr)
@@ -1086,15 +1098,6 @@ void CZUDPDockManager::ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pA)
                 pA->SetEndOffset(b.Height());
         }
     }
-}
-
-CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
-{
-    // The strips and their buttons come with the auto-hide subsystem; the
-    // dock bar for the pane's side is the one thing known here.
-    if (pPane == nullptr || FindDockBarForSide(pPane->GetDockedSide(), FALSE) == nullptr)
-        return nullptr;
-    return pStrip;
 }
 
 // ---------------------------------------------------------------------------

@@ -273,6 +273,11 @@ public:
     // message's MK_CONTROL), without asking the keyboard.
     void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld);
     // The auto-hide strips and the panes that slide out of them.
+    // Puts a pane's button on a strip (the given one, else a new strip)
+    // docked in the auto-hide dock bar of the pane's side, lays the frame
+    // out, and lists and places the pane's auto-hide slider; answers the
+    // strip, or null when the side has no auto-hide dock bar or the strip
+    // cannot take the pane.
     CZUDPAutoHideToolBar* CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip);
     // Lets panes auto-hide at these sides (CBRS_ALIGN_*) and makes their
     // auto-hide dock bars, outside every other dock bar; FALSE when one
@@ -281,9 +286,7 @@ public:
     DWORD GetAutoHideSides() const { return m_dwAutoHideSides; }
     // The auto-hide dock bar of a side, or null.
     CZUDPAutoHideDockBar* FindAutoHideDockBar(DWORD dwAlignment) const;
-    // Puts a pane's button on a strip (the given one, else a new strip)
-    // docked in the auto-hide dock bar of the pane's side; null when the
-    // side has none or the strip cannot take the pane.
+    // CreateAutoHideStrip with the strip optional.
     CZUDPAutoHideToolBar* AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip = nullptr);
     // Places an auto-hidden pane's slider (and the pane) against its strip:
     // with bSizeFromBar at its own size on the outer edge, fully shown;

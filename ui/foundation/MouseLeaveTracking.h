@@ -9,6 +9,15 @@
 // does not exist; with TME_LEAVE starts the window's tracking timer and
 // answers its result; without it starts nothing and answers 0.
 BOOL TrackMouseLeave(LPTRACKMOUSEEVENT lpEventTrack);
+// WM_MOUSELEAVE tracking of one window.
+inline BOOL TrackMouseLeaveOf(HWND hWnd)
+{
+    TRACKMOUSEEVENT tme = {};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = hWnd;
+    return TrackMouseLeave(&tme);
+}
 
 // The tracking timer's id: an address of the library's, so it cannot be
 // one of the small ids a window gives its own timers.

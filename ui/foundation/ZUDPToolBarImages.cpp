@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 IMPLEMENT_DYNAMIC(CZUDPToolBarImages, CObject)
@@ -124,6 +125,54 @@ private:
     HDC m_dc;
     HGDIOBJ m_previous = nullptr;
 };
+
+// Reflects every cell of a bitmap pixel by pixel through GDI, for the
+// depths the direct paths leave: cells nCell pixels wide mirrored left to
+// right, or (bVertical) cells nCell pixels high flipped top to bottom.
+BOOL ReflectCellsByPixels(HBITMAP hBitmap, const BITMAP& bm, int nCell, bool bVertical)
+{
+    SelectedBitmap selected(hBitmap);
+    if (!selected.IsValid())
+        return FALSE;
+    HDC dc = selected.Dc();
+    const int cells = (bVertical ? bm.bmHeight : bm.bmWidth) / nCell;
+    const int across = bVertical ? bm.bmWidth : bm.bmHeight;
+    for (int cell = 0; cell < cells; ++cell) {
+        const int first = cell * nCell;
+        for (int i = 0; i < nCell / 2; ++i)
+            for (int j = 0; j < across; ++j) {
+                const CPoint a = bVertical ? CPoint(j, first + i) : CPoint(first + i, j);
+                const CPoint b = bVertical ? CPoint(j, first + nCell - 1 - i) : CPoint(first + nCell - 1 - i, j);
+                const COLORREF colourA = ::GetPixel(dc, a.x, a.y);
+                const COLORREF colourB = ::GetPixel(dc, b.x, b.y);
+                ::SetPixel(dc, a.x, a.y, colourB);
+                ::SetPixel(dc, b.x, b.y, colourA);
+            }
+    }
+    return TRUE;
+}
+
+// Runs draw with the draw manager over a DC: the DC given, or one the
+// bitmap is selected into (FALSE when it cannot be).
+void DrawThroughManager(HDC hDC, const std::function<void(CZUDPDrawManager&)>& draw)
+{
+    CDC dc;
+    dc.Attach(hDC);
+    {
+        CZUDPDrawManager manager(dc);
+        draw(manager);
+    }
+    dc.Detach();
+}
+
+BOOL DrawThroughManager(HBITMAP hBitmap, const std::function<void(CZUDPDrawManager&)>& draw)
+{
+    SelectedBitmap selected(hBitmap);
+    if (!selected.IsValid())
+        return FALSE;
+    DrawThroughManager(selected.Dc(), draw);
+    return TRUE;
+}
 
 // A 32-bit bottom-up DIB copy of any bitmap.  The alpha bytes of a 32-bit
 // source come along; those of other depths are 0.  The pixels are read
@@ -1414,20 +1463,15 @@ BOOL CZUDPToolBarImages::ConvertToGray(int nPercent)
             }
         }
     } else {
-        SelectedBitmap selected(hDib);
-        if (!selected.IsValid()) {
+        const BOOL drawn = DrawThroughManager(hDib, [&](CZUDPDrawManager& manager) {
+            manager.GrayRect(CRect(0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight), percent,
+                             m_transparentColor != kNone ? m_transparentColor : ButtonFace());
+        });
+        if (!drawn) {
             if (!inPlace)
                 ::DeleteObject(hDib);
             return FALSE;
         }
-        CDC dc;
-        dc.Attach(selected.Dc());
-        {
-            CZUDPDrawManager manager(dc);
-            manager.GrayRect(CRect(0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight), percent,
-                             m_transparentColor != kNone ? m_transparentColor : ButtonFace());
-        }
-        dc.Detach();
     }
     if (!inPlace) {
         HBITMAP hOld = m_hImageBitmap;
@@ -1485,19 +1529,14 @@ BOOL CZUDPToolBarImages::RebuildDerivedImage(BOOL bShadow)
             }
         }
     } else {
-        SelectedBitmap selected(hDib);
-        if (!selected.IsValid()) {
+        const BOOL drawn = DrawThroughManager(hDib, [&](CZUDPDrawManager& manager) {
+            manager.TintRect(CRect(0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight), m_lightPercent,
+                             m_transparentColor != kNone ? m_transparentColor : ButtonFace(), 0, kNone);
+        });
+        if (!drawn) {
             ::DeleteObject(hDib);
             return FALSE;
         }
-        CDC dc;
-        dc.Attach(selected.Dc());
-        {
-            CZUDPDrawManager manager(dc);
-            manager.TintRect(CRect(0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight), m_lightPercent,
-                             m_transparentColor != kNone ? m_transparentColor : ButtonFace(), 0, kNone);
-        }
-        dc.Detach();
     }
     derived = hDib;
     return TRUE;
@@ -1572,34 +1611,22 @@ BOOL CZUDPToolBarImages::MirrorBitmap(HBITMAP& hBitmap, int nImageWidth)
         }
         return TRUE;
     }
-    SelectedBitmap selected(hBitmap);
-    if (!selected.IsValid())
-        return FALSE;
-    HDC dc = selected.Dc();
-    for (int cell = 0; cell < cells; ++cell) {
-        int left = cell * nImageWidth;
-        for (int y = 0; y < bm.bmHeight; ++y)
-            for (int x = 0; x < nImageWidth / 2; ++x) {
-                COLORREF a = ::GetPixel(dc, left + x, y);
-                COLORREF b = ::GetPixel(dc, left + nImageWidth - 1 - x, y);
-                ::SetPixel(dc, left + x, y, b);
-                ::SetPixel(dc, left + nImageWidth - 1 - x, y, a);
-            }
-    }
-    return TRUE;
+    return ReflectCellsByPixels(hBitmap, bm, nImageWidth, false);
 }
 
-BOOL CZUDPToolBarImages::MirrorAll()
+BOOL CZUDPToolBarImages::ReflectAll(BOOL (*reflect)(HBITMAP&, int), int nCellSize)
 {
-    if (m_alias || !MirrorBitmap(m_hImageBitmap, m_imageSize.cx))
+    if (m_alias || !reflect(m_hImageBitmap, nCellSize))
         return FALSE;
     if (m_hLightBitmap != nullptr)
-        MirrorBitmap(m_hLightBitmap, m_imageSize.cx);
+        reflect(m_hLightBitmap, nCellSize);
     if (m_hShadowBitmap != nullptr)
-        MirrorBitmap(m_hShadowBitmap, m_imageSize.cx);
+        reflect(m_hShadowBitmap, nCellSize);
     RefreshAliases();
     return TRUE;
 }
+
+BOOL CZUDPToolBarImages::MirrorAll() { return ReflectAll(&CZUDPToolBarImages::MirrorBitmap, m_imageSize.cx); }
 
 BOOL CZUDPToolBarImages::FlipBitmapVertically(HBITMAP& hBitmap, int nImageHeight)
 {
@@ -1625,33 +1652,12 @@ BOOL CZUDPToolBarImages::FlipBitmapVertically(HBITMAP& hBitmap, int nImageHeight
         }
         return TRUE;
     }
-    SelectedBitmap selected(hBitmap);
-    if (!selected.IsValid())
-        return FALSE;
-    HDC dc = selected.Dc();
-    for (int cell = 0; cell < cells; ++cell) {
-        int top = cell * nImageHeight;
-        for (int y = 0; y < nImageHeight / 2; ++y)
-            for (int x = 0; x < bm.bmWidth; ++x) {
-                COLORREF a = ::GetPixel(dc, x, top + y);
-                COLORREF b = ::GetPixel(dc, x, top + nImageHeight - 1 - y);
-                ::SetPixel(dc, x, top + y, b);
-                ::SetPixel(dc, x, top + nImageHeight - 1 - y, a);
-            }
-    }
-    return TRUE;
+    return ReflectCellsByPixels(hBitmap, bm, nImageHeight, true);
 }
 
 BOOL CZUDPToolBarImages::FlipAllVertically()
 {
-    if (m_alias || !FlipBitmapVertically(m_hImageBitmap, m_imageSize.cy))
-        return FALSE;
-    if (m_hLightBitmap != nullptr)
-        FlipBitmapVertically(m_hLightBitmap, m_imageSize.cy);
-    if (m_hShadowBitmap != nullptr)
-        FlipBitmapVertically(m_hShadowBitmap, m_imageSize.cy);
-    RefreshAliases();
-    return TRUE;
+    return ReflectAll(&CZUDPToolBarImages::FlipBitmapVertically, m_imageSize.cy);
 }
 
 // ---------------------------------------------------------------------------
@@ -1919,14 +1925,10 @@ BOOL CZUDPToolBarImages::RenderImage(CDC* pDC, int x, int y, int nIndex, BOOL bH
         if (!done) {
             ::BitBlt(drawDC, xd, yd, source.Width(), source.Height(), s_imageDC, source.left, source.top, SRCCOPY);
             if (grey) {
-                CDC dc;
-                dc.Attach(drawDC);
-                {
-                    CZUDPDrawManager manager(dc);
+                DrawThroughManager(drawDC, [&](CZUDPDrawManager& manager) {
                     manager.GrayRect(CRect(xd, yd, xd + source.Width() + 2, yd + source.Height() + 2), -1, greyKey,
                                      ZUDPVisualManagerDisabledImageFaceColor());
-                }
-                dc.Detach();
+                });
             }
         }
     } else if (bShadow && !bHighlight && !bDisabled && m_hShadowBitmap != nullptr) {

@@ -202,6 +202,10 @@ protected:
     int AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth, BOOL bMirror);
     // Passes the source's bitmap, sizes, count and depth on to every alias.
     void RefreshAliases();
+    // Runs a reflection over the strip and its light and shadow copies
+    // (FALSE, and nothing more, when the strip is an alias or the strip's
+    // own bitmap fails), then refreshes the aliases.
+    BOOL ReflectAll(BOOL (*reflect)(HBITMAP&, int), int nCellSize);
     void DetachFromSource();
     // The loading step shared by resource ids, names and reloads: a PNG
     // resource first, else a bitmap; mapped or premultiplied as loaded.

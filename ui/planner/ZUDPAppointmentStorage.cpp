@@ -270,7 +270,7 @@ void CZUDPAppointmentStorage::Query(CZUDPAppointmentArray& result, const COleDat
         SortAppointments(result.GetData(), result.GetSize());
 }
 
-void CZUDPAppointmentStorage::QueryAll(CZUDPAppointmentArray& result)
+BOOL CZUDPAppointmentStorage::AnyDayList(const std::function<BOOL(AppointmentList&)>& visit) const
 {
     for (POSITION yearPos = m_Years.GetStartPosition(); yearPos != nullptr;) {
         int year;
@@ -280,10 +280,20 @@ void CZUDPAppointmentStorage::QueryAll(CZUDPAppointmentArray& result)
             int day;
             AppointmentList* list;
             days->GetNextAssoc(dayPos, day, list);
-            for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
-                result.Add(list->GetNext(pos));
+            if (visit(*list))
+                return TRUE;
         }
     }
+    return FALSE;
+}
+
+void CZUDPAppointmentStorage::QueryAll(CZUDPAppointmentArray& result)
+{
+    AnyDayList([&](AppointmentList& list) {
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+            result.Add(list.GetNext(pos));
+        return FALSE;
+    });
     for (POSITION pos = m_Recurrences.GetStartPosition(); pos != nullptr;) {
         DWORD id;
         CZUDPAppointment* pMaster;
@@ -333,36 +343,32 @@ BOOL CZUDPAppointmentStorage::HoldsAppointment(const CZUDPAppointment* pApp) con
     // being changed: the whole index is searched.
     if (pApp->IsRecurrenceClone() && HasMaster(pApp))
         return FALSE;
-    for (POSITION yearPos = m_Years.GetStartPosition(); yearPos != nullptr;) {
-        int year;
-        DayMap* days;
-        m_Years.GetNextAssoc(yearPos, year, days);
-        for (POSITION dayPos = days->GetStartPosition(); dayPos != nullptr;) {
-            int day;
-            AppointmentList* list;
-            days->GetNextAssoc(dayPos, day, list);
-            if (list->Find(const_cast<CZUDPAppointment*>(pApp)) != nullptr)
-                return TRUE;
-        }
-    }
-    return FALSE;
+    return AnyDayList(
+        [&](AppointmentList& list) { return list.Find(const_cast<CZUDPAppointment*>(pApp)) != nullptr; });
 }
 
 // ---- recurrences --------------------------------------------------------------------
+
+BOOL CZUDPAppointmentStorage::RecordOccurrence(const CZUDPAppointment* pApp, BOOL bDeleted)
+{
+    CZUDPAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
+    if (pMaster == nullptr)
+        return FALSE;
+    if (pMaster->GetRecurrence() != nullptr) {
+        CZUDPAppointmentPropertyList props;
+        pApp->GetProperties(props);
+        pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, bDeleted);
+    }
+    return TRUE;
+}
 
 BOOL CZUDPAppointmentStorage::AddRecurrence(CZUDPAppointment* pApp)
 {
     if (pApp == nullptr)
         return FALSE;
     if (pApp->IsRecurrenceClone()) {
-        CZUDPAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
-        if (pMaster == nullptr)
+        if (!RecordOccurrence(pApp, FALSE))
             return FALSE;
-        if (pMaster->GetRecurrence() != nullptr) {
-            CZUDPAppointmentPropertyList props;
-            pApp->GetProperties(props);
-            pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, FALSE);
-        }
         delete pApp;
         return TRUE;
     }
@@ -387,12 +393,7 @@ BOOL CZUDPAppointmentStorage::UpdateRecurrence(CZUDPAppointment* pApp, const COl
     (void)dtOld;
     if (pApp == nullptr || !pApp->IsRecurrenceClone())
         return TRUE;
-    CZUDPAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
-    if (pMaster != nullptr && pMaster->GetRecurrence() != nullptr) {
-        CZUDPAppointmentPropertyList props;
-        pApp->GetProperties(props);
-        pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, FALSE);
-    }
+    RecordOccurrence(pApp, FALSE);
     return TRUE;
 }
 
@@ -401,12 +402,7 @@ BOOL CZUDPAppointmentStorage::RemoveRecurrence(CZUDPAppointment* pApp)
     if (pApp == nullptr)
         return TRUE;
     if (pApp->IsRecurrenceClone()) {
-        CZUDPAppointment* pMaster = GetRecurrence(pApp->GetRecurrenceID());
-        if (pMaster != nullptr && pMaster->GetRecurrence() != nullptr) {
-            CZUDPAppointmentPropertyList props;
-            pApp->GetProperties(props);
-            pMaster->GetRecurrence()->SetException(pApp->GetRecurrenceDate(), props, TRUE);
-        }
+        RecordOccurrence(pApp, TRUE);
         delete pApp;
         return TRUE;
     }

@@ -13,6 +13,8 @@
 #include "framework/OleDateTime.h"
 #include "ui/planner/ZUDPAppointment.h"
 
+#include <functional>
+
 class CZUDPAppointmentBaseStorage : public CObject {
     DECLARE_DYNAMIC(CZUDPAppointmentBaseStorage)
 public:
@@ -99,6 +101,13 @@ protected:
     BOOL IsFiled(const CZUDPAppointment* pApp, const COleDateTime& dtStart) const;
     // An occurrence whose series is in this storage.
     BOOL HasMaster(const CZUDPAppointment* pApp) const;
+    // Visits every day's list of the index until visit answers TRUE; TRUE
+    // then, FALSE when it never did.
+    BOOL AnyDayList(const std::function<BOOL(AppointmentList&)>& visit) const;
+    // Writes an occurrence's properties into its series as an exception of
+    // its date (bDeleted: the occurrence is gone); FALSE when the series is
+    // not in this storage.
+    BOOL RecordOccurrence(const CZUDPAppointment* pApp, BOOL bDeleted);
 
     YearMap m_Years;
     // Appointments whose start and finish lie on different days, in

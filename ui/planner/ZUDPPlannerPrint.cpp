@@ -30,6 +30,26 @@ CZUDPPlannerPrint::~CZUDPPlannerPrint()
     ReleaseAppointments();
 }
 
+BOOL CZUDPPlannerPrint::BeginAppointmentPlacement()
+{
+    if (m_Apps.GetSize() == 0 || m_arDayRects.GetSize() != GetDayCount())
+        return FALSE;
+    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i)
+        m_Apps[i]->ResetPrint();
+    return TRUE;
+}
+
+void CZUDPPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame)
+{
+    const HDC hDC = pDC->m_hDC;
+    frame.InflateRect(m_OnePoint.cx, m_OnePoint.cy);
+    const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+    const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
+    ::Rectangle(hDC, frame.left, frame.top, frame.right, frame.bottom);
+    ::SelectObject(hDC, oldPen);
+    ::SelectObject(hDC, oldBrush);
+}
+
 void CZUDPPlannerPrint::ReleaseAppointments()
 {
     for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {

@@ -104,6 +104,13 @@ protected:
     // The printed occurrences go, the stored appointments' printed
     // rectangles are reset, the array is emptied.
     void ReleaseAppointments();
+    // The start of every page's appointment placement: FALSE when there
+    // are no appointments or the day cells do not match the printed days;
+    // otherwise every appointment's printed rectangles are reset.
+    BOOL BeginAppointmentPlacement();
+    // The page's frame around the rectangle (grown by one screen pixel),
+    // in the black pen.
+    void DrawPageFrame(CDC* pDC, CRect frame);
     // The appointments of each printed day, in query order, built for the
     // length of a layout that visits every day (not every appointment
     // against every day); CheckVisibleAppointments reads the day's list

@@ -73,20 +73,11 @@ void CZUDPPlannerPrintDay::AdjustDateRange(const COleDateTime& date)
 void CZUDPPlannerPrintDay::GetCaptionFormatStrings(CStringArray& formats)
 {
     if ((m_dwDrawFlags & 0x0800) != 0) {
-        formats.Add("d\ndddd");
-        formats.Add("d\nddd");
-        formats.Add("d");
-    } else if (CZUDPPlannerView::IsDayBeforeMonth()) {
-        formats.Add("dddd d MMMM");
-        formats.Add("dddd d MMM");
-        formats.Add("ddd d MMM");
-        formats.Add("d" + CZUDPPlannerView::GetDateSeparator() + "M");
-    } else {
-        formats.Add("dddd MMMM d");
-        formats.Add("dddd MMM d");
-        formats.Add("ddd MMM d");
-        formats.Add("M" + CZUDPPlannerView::GetDateSeparator() + "d");
+        CZUDPPlannerView::AddDayCaptionFormats(formats, TRUE, CString(), CString());
+        return;
     }
+    const CString separator = CZUDPPlannerView::GetDateSeparator();
+    CZUDPPlannerView::AddDayCaptionFormats(formats, FALSE, "d" + separator + "M", "M" + separator + "d");
 }
 
 void CZUDPPlannerPrintDay::AdjustPageAreas(CDC* pDC, RECT& page)
@@ -172,11 +163,9 @@ void CZUDPPlannerPrintDay::AdjustRects()
 
 void CZUDPPlannerPrintDay::AdjustAppointments()
 {
-    const int days = GetDayCount();
-    if (m_Apps.GetSize() == 0 || m_arDayRects.GetSize() != days)
+    if (!BeginAppointmentPlacement())
         return;
-    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i)
-        m_Apps[i]->ResetPrint();
+    const int days = GetDayCount();
 
     const int step = CZUDPPlannerView::GetTimeScaleMinutes(0);
     const int ux = m_OnePoint.cx;
@@ -359,12 +348,7 @@ void CZUDPPlannerPrintDay::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     }
     ::SelectObject(hDC, oldFont);
     ::SetBkMode(hDC, oldMode);
-    frame.InflateRect(m_OnePoint.cx, m_OnePoint.cy);
-    const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
-    const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
-    ::Rectangle(hDC, frame.left, frame.top, frame.right, frame.bottom);
-    ::SelectObject(hDC, oldPen);
-    ::SelectObject(hDC, oldBrush);
+    DrawPageFrame(pDC, frame);
 }
 
 void CZUDPPlannerPrintDay::DrawPageHeader(CDC* pDC)

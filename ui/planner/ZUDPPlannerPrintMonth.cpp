@@ -134,11 +134,9 @@ void CZUDPPlannerPrintMonth::AdjustRects()
 
 void CZUDPPlannerPrintMonth::AdjustAppointments()
 {
-    const int days = GetDayCount();
-    if (m_Apps.GetSize() == 0 || m_arDayRects.GetSize() != days)
+    if (!BeginAppointmentPlacement())
         return;
-    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i)
-        m_Apps[i]->ResetPrint();
+    const int days = GetDayCount();
     const int ux = m_OnePoint.cx;
     const int uy = m_OnePoint.cy;
     const int pitch = m_nRowHeight + 2 * uy;
@@ -390,10 +388,5 @@ void CZUDPPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     DrawAppointments(pDC, CRect(), COleDateTime(0.0));
     ::SelectObject(hDC, oldFont);
     ::SetBkMode(hDC, oldMode);
-    frame.InflateRect(m_OnePoint.cx, m_OnePoint.cy);
-    const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
-    const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
-    ::Rectangle(hDC, frame.left, frame.top, frame.right, frame.bottom);
-    ::SelectObject(hDC, oldPen);
-    ::SelectObject(hDC, oldBrush);
+    DrawPageFrame(pDC, frame);
 }

@@ -30,21 +30,7 @@ void CZUDPPlannerPrintWeek::AdjustDateRange(const COleDateTime& date)
 
 void CZUDPPlannerPrintWeek::GetCaptionFormatStrings(CStringArray& formats)
 {
-    if ((m_dwDrawFlags & 0x0800) != 0) {
-        formats.Add("d\ndddd");
-        formats.Add("d\nddd");
-        formats.Add("d");
-    } else if (CZUDPPlannerView::IsDayBeforeMonth()) {
-        formats.Add("dddd d MMMM");
-        formats.Add("dddd d MMM");
-        formats.Add("ddd d MMM");
-        formats.Add("ddd d");
-    } else {
-        formats.Add("dddd MMMM d");
-        formats.Add("dddd MMM d");
-        formats.Add("ddd MMM d");
-        formats.Add("ddd d");
-    }
+    CZUDPPlannerView::AddDayCaptionFormats(formats, (m_dwDrawFlags & 0x0800) != 0, "ddd d", "ddd d");
 }
 
 CString CZUDPPlannerPrintWeek::GetPageHeaderText()
@@ -84,11 +70,9 @@ void CZUDPPlannerPrintWeek::AdjustRects()
 
 void CZUDPPlannerPrintWeek::AdjustAppointments()
 {
-    const int days = GetDayCount();
-    if (m_Apps.GetSize() == 0 || m_arDayRects.GetSize() != days)
+    if (!BeginAppointmentPlacement())
         return;
-    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i)
-        m_Apps[i]->ResetPrint();
+    const int days = GetDayCount();
     const int ux = m_OnePoint.cx;
     const int uy = m_OnePoint.cy;
     for (int i = 0; i < days; ++i) {
@@ -153,11 +137,5 @@ void CZUDPPlannerPrintWeek::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     DrawAppointments(pDC, CRect(), COleDateTime(0.0));
     ::SelectObject(hDC, oldFont);
     ::SetBkMode(hDC, oldMode);
-    CRect frame = m_rectPage;
-    frame.InflateRect(m_OnePoint.cx, m_OnePoint.cy);
-    const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
-    const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
-    ::Rectangle(hDC, frame.left, frame.top, frame.right, frame.bottom);
-    ::SelectObject(hDC, oldPen);
-    ::SelectObject(hDC, oldBrush);
+    DrawPageFrame(pDC, m_rectPage);
 }

@@ -76,7 +76,7 @@ void CZUDPPlannerView::SetSelection(const COleDateTime& sel1, const COleDateTime
         RedrawPlanner();
 }
 
-COleDateTime CZUDPPlannerView::GetDateFromPoint(const CPoint& point) const
+int CZUDPPlannerView::GetDayCellAt(const CPoint& point) const
 {
     const int days = GetLaidOutDayCount();
     for (int i = 0; i < days; ++i) {
@@ -84,9 +84,15 @@ COleDateTime CZUDPPlannerView::GetDateFromPoint(const CPoint& point) const
         rect.right += 1;
         rect.bottom += 1;
         if (rect.PtInRect(point))
-            return m_dtDateStart + COleDateTimeSpan(double(i));
+            return i;
     }
-    return COleDateTime(0.0);
+    return -1;
+}
+
+COleDateTime CZUDPPlannerView::GetDateFromPoint(const CPoint& point) const
+{
+    const int day = GetDayCellAt(point);
+    return day >= 0 ? m_dtDateStart + COleDateTimeSpan(double(day)) : COleDateTime(0.0);
 }
 
 int CZUDPPlannerView::GetWeekFromPoint(const CPoint& point) const
@@ -203,6 +209,130 @@ BOOL CZUDPPlannerView::CanResizeAtSideEdges(int nHitCode) const
     if (IsReadOnly())
         return FALSE;
     return nHitCode == ZUDP_PLANNER_HIT_APPOINTMENT_LEFT || nHitCode == ZUDP_PLANNER_HIT_APPOINTMENT_RIGHT;
+}
+
+void CZUDPPlannerView::AddDayCaptionFormats(CStringArray& formats, BOOL bCompact, const CString& shortestDayFirst,
+                                             const CString& shortestMonthFirst)
+{
+    if (bCompact) {
+        // The day number on the first line, the day name on the second.
+        formats.Add("d\ndddd");
+        formats.Add("d\nddd");
+        formats.Add("d");
+    } else if (IsDayBeforeMonth()) {
+        formats.Add("dddd d MMMM");
+        formats.Add("dddd d MMM");
+        formats.Add("ddd d MMM");
+        formats.Add(shortestDayFirst);
+    } else {
+        formats.Add("dddd MMMM d");
+        formats.Add("dddd MMM d");
+        formats.Add("ddd MMM d");
+        formats.Add(shortestMonthFirst);
+    }
+}
+
+int CZUDPPlannerView::HitTestWholeDayCell(const CPoint& point) const
+{
+    const int day = GetDayCellAt(point);
+    if (day < 0)
+        return ZUDP_PLANNER_HIT_CLIENT;
+    CRect rect = m_ViewRects[day];
+    rect.right += 1;
+    rect.bottom += 1;
+    const int band = rect.Height() < m_nRowHeight ? rect.Height() : m_nRowHeight;
+    return point.y < rect.top + band ? ZUDP_PLANNER_HIT_DAY_CAPTION : ZUDP_PLANNER_HIT_CLIENT;
+}
+
+BOOL CZUDPPlannerView::OnWholeDayKeyDown(UINT nChar, const COleDateTime& weekStart, const COleDateTime& arrowDay,
+                                         const COleDateTime& rangeStart)
+{
+    if (m_pCapturedAppointment != nullptr) {
+        // A key ends a resize in progress.
+        if (HasPlannerWindow())
+            m_pPlanner->SendMessage(WM_CANCELMODE);
+        return TRUE;
+    }
+    const BOOL shift = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0;
+    switch (nChar) {
+    case VK_PRIOR:
+    case VK_NEXT:
+        OnVScroll(nChar == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, nullptr);
+        SetSelection(m_dtDate, m_dtDate, TRUE);
+        return TRUE;
+    case VK_HOME:
+    case VK_END: {
+        COleDateTime d = weekStart;
+        if (nChar == VK_END)
+            d += COleDateTimeSpan(6.0);
+        if (!shift) {
+            m_dtDate = d;
+            SetSelection(d, d, TRUE);
+        } else if (nChar == VK_HOME) {
+            const COleDateTime old = m_dtDate;
+            m_dtDate = d;
+            SetSelection(d, old, TRUE);
+        } else {
+            const COleDateTime end = m_dtSelectionEnd;
+            m_dtDate = PlannerDates::TruncateToDay(end);
+            SetSelection(end, d, TRUE);
+        }
+        return TRUE;
+    }
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: {
+        const COleDateTime d = arrowDay;
+        BOOL scrolled = FALSE;
+        if (d < rangeStart) {
+            OnVScroll(SB_LINEUP, 0, nullptr);
+            scrolled = TRUE;
+        } else if (d >= rangeStart + COleDateTimeSpan(double(GetViewDuration()))) {
+            OnVScroll(SB_LINEDOWN, 0, nullptr);
+            scrolled = TRUE;
+        }
+        if (shift && !scrolled) {
+            SetSelection(m_dtSelectionStart, d, TRUE);
+            if (d <= m_dtDate)
+                m_dtDate = d;
+        } else {
+            m_dtDate = d;
+            SetSelection(d, d, TRUE);
+        }
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void CZUDPPlannerView::SetLayoutSwitch(BOOL& bSwitch, BOOL bValue)
+{
+    if (bSwitch == bValue)
+        return;
+    bSwitch = bValue;
+    AdjustLayout(TRUE);
+}
+
+BOOL CZUDPPlannerView::BeginAppointmentPlacement(CZUDPAppointmentArray* lists[2])
+{
+    CZUDPAppointmentArray& queried = GetQueriedAppointments();
+    lists[0] = &queried;
+    lists[1] = IsDragAppointmentsShown() ? &m_DragAppointments : nullptr;
+    if ((queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
+        ClearUpDownIcons();
+        return FALSE;
+    }
+    for (int l = 0; l < 2; ++l) {
+        CZUDPAppointmentArray* list = lists[l];
+        if (list == nullptr)
+            continue;
+        for (INT_PTR i = 0; i < list->GetSize(); ++i)
+            if (list->GetAt(i) != nullptr)
+                list->GetAt(i)->ResetDraw();
+    }
+    return TRUE;
 }
 
 // ---- hit testing -----------------------------------------------------------------------

@@ -268,6 +268,12 @@ public:
     static CString GetAmPmDesignator(BOOL bAm);
     static BOOL Is24HourClock();
     static BOOL IsDayBeforeMonth();
+    // The caption formats of the day and week views and pages, longest
+    // first: with bCompact the day number over the day name; otherwise in
+    // the locale's order of day and month, down to the shortest form given
+    // for that order.
+    static void AddDayCaptionFormats(CStringArray& formats, BOOL bCompact, const CString& shortestDayFirst,
+                                     const CString& shortestMonthFirst);
     // nFirstDay: 1 Sunday .. 7 Saturday.
     static COleDateTime GetWeekStartDate(const COleDateTime& date, int nFirstDay)
     {
@@ -373,6 +379,30 @@ protected:
     void AddCornerDownIcon(BYTE nFlags, const CRect& rectDay);
     // Resizing only at the left and right edges (first and last day).
     BOOL CanResizeAtSideEdges(int nHitCode) const;
+    // A day cell under a point inside the view: the day caption band
+    // (7) at the top of the cell, else the view area (6); the cells count
+    // one pixel more to the right and bottom.
+    int HitTestWholeDayCell(const CPoint& point) const;
+    // The index of the first day cell, grown by one pixel to the right and
+    // bottom, that holds the point; -1 when none does.
+    int GetDayCellAt(const CPoint& point) const;
+    // The keys of the week and month views.  A key while an appointment is
+    // being resized ends the resize.  Page Up / Page Down scroll a page and
+    // select the current date; Home / End select the first / last day of
+    // the week beginning weekStart (Shift stretches the selection); an
+    // arrow key moves the selection end to arrowDay, scrolling one week
+    // when arrowDay lies before rangeStart or past the shown days.  FALSE
+    // for every other key.
+    BOOL OnWholeDayKeyDown(UINT nChar, const COleDateTime& weekStart, const COleDateTime& arrowDay,
+                           const COleDateTime& rangeStart);
+    // Stores a drawing switch and lays the view out again when it changes.
+    void SetLayoutSwitch(BOOL& bSwitch, BOOL bValue);
+    // The start of every view's appointment placement: the lists that take
+    // part (the queried appointments, then the dragged copies while they
+    // are shown, else null) with their drawing reset.  FALSE, with the
+    // more-icons cleared, when there is nothing to place or the day cells
+    // do not match the shown days.
+    BOOL BeginAppointmentPlacement(CZUDPAppointmentArray* lists[2]);
 
     // The number of shown days that have a rectangle: every loop over the
     // shown days stops there, so a paint or hit test between a range change

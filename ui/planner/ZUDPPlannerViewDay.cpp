@@ -404,20 +404,9 @@ void CZUDPPlannerViewDay::PlaceLongAppointments(const CZUDPAppointmentArray& lon
 
 void CZUDPPlannerViewDay::AdjustAppointments()
 {
-    CZUDPAppointmentArray& queried = GetQueriedAppointments();
-    if ((queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
-        ClearUpDownIcons();
+    CZUDPAppointmentArray* lists[2];
+    if (!BeginAppointmentPlacement(lists))
         return;
-    }
-    const BOOL dragShown = IsDragAppointmentsShown();
-    CZUDPAppointmentArray* lists[2] = {&queried, dragShown ? &m_DragAppointments : nullptr};
-    for (CZUDPAppointmentArray* list : lists) {
-        if (list == nullptr)
-            continue;
-        for (INT_PTR i = 0; i < list->GetSize(); ++i)
-            if (list->GetAt(i) != nullptr)
-                list->GetAt(i)->ResetDraw();
-    }
 
     CZUDPAppointmentArray longApps;
     const int days = int(m_ViewRects.GetSize());

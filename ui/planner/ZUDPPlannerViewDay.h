@@ -172,6 +172,10 @@ protected:
     void PlaceLongAppointments(const CZUDPAppointmentArray& longApps);
     // The working hours (start, end) as minutes of the day.
     void GetWorkingMinutes(int& nStart, int& nEnd) const;
+    // The painting below the caption band: the grid, the duration strips,
+    // the all-day band and its appointments, the timed appointments and
+    // the time scale.
+    void PaintBelowCaptions(CDC* pDC);
     // The 5-pixel grips above and below a selected timed box.
     static void DrawGrips(CDC* pDC, const CRect& box, BOOL bAbove, BOOL bBelow, COLORREF clrDuration,
                           COLORREF clrFrame);

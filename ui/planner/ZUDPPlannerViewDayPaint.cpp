@@ -114,6 +114,15 @@ void CZUDPPlannerViewDay::OnPaint(CDC* pDC, const CRect& rectClient)
 {
     if (pDC == nullptr)
         return;
+    PaintBelowCaptions(pDC);
+    if (m_nHeaderBandHeight > 0)
+        DrawDayCaptions(pDC, CRect(m_rectView.left, rectClient.top, rectClient.right,
+                                   rectClient.top + m_nHeaderBandHeight));
+    UpdateToolTipsIfNeeded();
+}
+
+void CZUDPPlannerViewDay::PaintBelowCaptions(CDC* pDC)
+{
     OnDrawClient(pDC, m_rectView);
     DrawLongAppointmentStrips(pDC);
     if (m_nAllDayBandHeight > 0) {
@@ -130,10 +139,6 @@ void CZUDPPlannerViewDay::OnPaint(CDC* pDC, const CRect& rectClient)
     }
     if (!m_rectTimeScale.IsRectEmpty())
         DrawTimeScale(pDC, m_rectTimeScale, IsTodayInRange());
-    if (m_nHeaderBandHeight > 0)
-        DrawDayCaptions(pDC, CRect(m_rectView.left, rectClient.top, rectClient.right,
-                                   rectClient.top + m_nHeaderBandHeight));
-    UpdateToolTipsIfNeeded();
 }
 
 // ---- time grid ----------------------------------------------------------------------------------------

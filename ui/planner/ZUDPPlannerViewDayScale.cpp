@@ -12,24 +12,11 @@ void CZUDPPlannerViewDay::GetCaptionFormatStrings(CStringArray& sa)
 {
     sa.RemoveAll();
     if ((GetDrawFlags() & ZUDP_PLANNER_DRAW_VIEW_CAPTION_DAY_COMPACT) != 0) {
-        // The day number on the first line, the day name on the second.
-        sa.Add("d\ndddd");
-        sa.Add("d\nddd");
-        sa.Add("d");
+        AddDayCaptionFormats(sa, TRUE, CString(), CString());
         return;
     }
     const CString separator = GetDateSeparator();
-    if (IsDayBeforeMonth()) {
-        sa.Add("dddd d MMMM");
-        sa.Add("dddd d MMM");
-        sa.Add("ddd d MMM");
-        sa.Add("d" + separator + "M");
-    } else {
-        sa.Add("dddd MMMM d");
-        sa.Add("dddd MMM d");
-        sa.Add("ddd MMM d");
-        sa.Add("M" + separator + "d");
-    }
+    AddDayCaptionFormats(sa, FALSE, "d" + separator + "M", "M" + separator + "d");
 }
 
 CZUDPPlannerViewDay::TimeScaleLabel CZUDPPlannerViewDay::GetTimeScaleLabel(int nHour, int nSlotsPerHour,

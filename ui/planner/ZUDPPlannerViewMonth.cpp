@@ -2,8 +2,6 @@
 // steps.
 #include "ui/planner/ZUDPPlannerViewMonth.h"
 
-#include "framework/win/FrameworkSeams.h"
-#include "framework/win/Wnd.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 
 IMPLEMENT_DYNCREATE(CZUDPPlannerViewMonth, CZUDPPlannerView)
@@ -20,8 +18,6 @@ const int kMonthDefaultDays = 35;
 const int kMonthScrollPage = 5;
 const int kMonthScrollMaximum = 250;
 const int kMonthScrollStart = 125;
-
-BOOL MonthShiftDown() { return (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0; }
 
 BOOL MonthOutside(const COleDateTime& date, const COleDateTime& start, const COleDateTime& end)
 {
@@ -143,21 +139,9 @@ void CZUDPPlannerViewMonth::SetCompressWeekend(BOOL bCompress)
     SetDate(m_dtDate);
 }
 
-void CZUDPPlannerViewMonth::SetDrawTimeFinish(BOOL bDraw)
-{
-    if (m_bDrawTimeFinish == bDraw)
-        return;
-    m_bDrawTimeFinish = bDraw;
-    AdjustLayout(TRUE);
-}
+void CZUDPPlannerViewMonth::SetDrawTimeFinish(BOOL bDraw) { SetLayoutSwitch(m_bDrawTimeFinish, bDraw); }
 
-void CZUDPPlannerViewMonth::SetDrawTimeAsIcons(BOOL bDraw)
-{
-    if (m_bDrawTimeAsIcons == bDraw)
-        return;
-    m_bDrawTimeAsIcons = bDraw;
-    AdjustLayout(TRUE);
-}
+void CZUDPPlannerViewMonth::SetDrawTimeAsIcons(BOOL bDraw) { SetLayoutSwitch(m_bDrawTimeAsIcons, bDraw); }
 
 void CZUDPPlannerViewMonth::SetSelection(const COleDateTime& sel1, const COleDateTime& sel2, BOOL bRedraw)
 {
@@ -258,24 +242,19 @@ void CZUDPPlannerViewMonth::AdjustRects()
 
 void CZUDPPlannerViewMonth::AdjustAppointments()
 {
-    const int days = GetViewDuration();
-    CZUDPAppointmentArray& queried = GetQueriedAppointments();
-    if ((queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
-        ClearUpDownIcons();
+    CZUDPAppointmentArray* lists[2];
+    if (!BeginAppointmentPlacement(lists))
         return;
-    }
-    const BOOL dragShown = IsDragAppointmentsShown();
-    CZUDPAppointmentArray* lists[2] = {&queried, dragShown ? &m_DragAppointments : nullptr};
+    const int days = GetViewDuration();
+    CZUDPAppointmentArray& queried = *lists[0];
+    CZUDPAppointmentArray* dragged = lists[1];
     CZUDPAppointmentArray longApps;
     for (CZUDPAppointmentArray* list : lists) {
         if (list == nullptr)
             continue;
         for (INT_PTR i = 0; i < list->GetSize(); ++i) {
             CZUDPAppointment* pApp = list->GetAt(i);
-            if (pApp == nullptr)
-                continue;
-            pApp->ResetDraw();
-            if (pApp->IsAllDay() || pApp->IsLong())
+            if (pApp != nullptr && (pApp->IsAllDay() || pApp->IsLong()))
                 longApps.Add(pApp);
         }
     }
@@ -351,7 +330,7 @@ void CZUDPPlannerViewMonth::AdjustAppointments()
                     place(longApps[a], TRUE);
         }
         // Dragged copies first, then the queried appointments.
-        CZUDPAppointmentArray* shortLists[2] = {dragShown ? &m_DragAppointments : nullptr, &queried};
+        CZUDPAppointmentArray* shortLists[2] = {dragged, &queried};
         for (int l = 0; l < 2; ++l) {
             CZUDPAppointmentArray* list = shortLists[l];
             if (list == nullptr)
@@ -397,19 +376,8 @@ int CZUDPPlannerViewMonth::GetWeekFromPoint(const CPoint& point) const
 int CZUDPPlannerViewMonth::HitTestArea(const CPoint& point) const
 {
     const int code = CZUDPPlannerView::HitTestArea(point);
-    if (code == ZUDP_PLANNER_HIT_CLIENT) {
-        const int days = GetLaidOutDayCount();
-        for (int d = 0; d < days; ++d) {
-            CRect rect = m_ViewRects[d];
-            rect.right += 1;
-            rect.bottom += 1;
-            if (!rect.PtInRect(point))
-                continue;
-            const int band = rect.Height() < m_nRowHeight ? rect.Height() : m_nRowHeight;
-            return point.y < rect.top + band ? ZUDP_PLANNER_HIT_DAY_CAPTION : ZUDP_PLANNER_HIT_CLIENT;
-        }
-        return code;
-    }
+    if (code == ZUDP_PLANNER_HIT_CLIENT)
+        return HitTestWholeDayCell(point);
     if (code != ZUDP_PLANNER_HIT_NOWHERE)
         return code;
     if (m_rectView.left <= point.x && point.x <= m_rectView.right)
@@ -455,69 +423,15 @@ BOOL CZUDPPlannerViewMonth::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     (void)nRepCnt;
     (void)nFlags;
-    if (m_pCapturedAppointment != nullptr) {
-        // A key ends a resize in progress.
-        if (HasPlannerWindow())
-            m_pPlanner->SendMessage(WM_CANCELMODE);
-        return TRUE;
-    }
-    const BOOL shift = MonthShiftDown();
+    double step = 0.0;
     switch (nChar) {
-    case VK_PRIOR:
-    case VK_NEXT:
-        OnVScroll(nChar == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, nullptr);
-        SetSelection(m_dtDate, m_dtDate, TRUE);
-        return TRUE;
-    case VK_HOME:
-    case VK_END: {
-        COleDateTime d = GetEffectiveWeekStart(PlannerDates::TruncateToDay(m_dtDate));
-        if (nChar == VK_END)
-            d += COleDateTimeSpan(6.0);
-        if (!shift) {
-            m_dtDate = d;
-            SetSelection(d, d, TRUE);
-        } else if (nChar == VK_HOME) {
-            const COleDateTime old = m_dtDate;
-            m_dtDate = d;
-            SetSelection(d, old, TRUE);
-        } else {
-            const COleDateTime end = m_dtSelectionEnd;
-            m_dtDate = PlannerDates::TruncateToDay(end);
-            SetSelection(end, d, TRUE);
-        }
-        return TRUE;
+    case VK_LEFT: step = -1.0; break;
+    case VK_RIGHT: step = 1.0; break;
+    case VK_UP: step = -7.0; break;
+    case VK_DOWN: step = 7.0; break;
+    default: break;
     }
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN: {
-        double step = 0.0;
-        switch (nChar) {
-        case VK_LEFT: step = -1.0; break;
-        case VK_RIGHT: step = 1.0; break;
-        case VK_UP: step = -7.0; break;
-        default: step = 7.0; break;
-        }
-        const COleDateTime d = PlannerDates::TruncateToDay(m_dtSelectionEnd) + COleDateTimeSpan(step);
-        BOOL scrolled = FALSE;
-        if (d < m_dtDateStart) {
-            OnVScroll(SB_LINEUP, 0, nullptr);
-            scrolled = TRUE;
-        } else if (d >= m_dtDateStart + COleDateTimeSpan(double(GetViewDuration()))) {
-            OnVScroll(SB_LINEDOWN, 0, nullptr);
-            scrolled = TRUE;
-        }
-        if (shift && !scrolled) {
-            SetSelection(m_dtSelectionStart, d, TRUE);
-            if (d <= m_dtDate)
-                m_dtDate = d;
-        } else {
-            m_dtDate = d;
-            SetSelection(d, d, TRUE);
-        }
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    const COleDateTime arrowDay = PlannerDates::TruncateToDay(m_dtSelectionEnd) + COleDateTimeSpan(step);
+    return OnWholeDayKeyDown(nChar, GetEffectiveWeekStart(PlannerDates::TruncateToDay(m_dtDate)), arrowDay,
+                             m_dtDateStart);
 }

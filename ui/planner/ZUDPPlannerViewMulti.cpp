@@ -218,24 +218,16 @@ void CZUDPPlannerViewMulti::AdjustCaptionFormat(CDC* pDC)
 
 void CZUDPPlannerViewMulti::AdjustAppointments()
 {
-    CZUDPAppointmentArray& queried = GetQueriedAppointments();
-    if ((queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
-        ClearUpDownIcons();
+    CZUDPAppointmentArray* lists[2];
+    if (!BeginAppointmentPlacement(lists))
         return;
-    }
-    const BOOL dragShown = IsDragAppointmentsShown();
-    CZUDPAppointmentArray* lists[2] = {&queried, dragShown ? &m_DragAppointments : nullptr};
     for (CZUDPAppointmentArray* list : lists) {
         if (list == nullptr)
             continue;
-        for (INT_PTR i = 0; i < list->GetSize(); ++i) {
-            CZUDPAppointment* pApp = list->GetAt(i);
-            if (pApp == nullptr)
-                continue;
-            pApp->ResetDraw();
-            // Every shown day of a long appointment is a box of its own.
-            pApp->GetDrawParts().SetConcatenate(FALSE);
-        }
+        // Every shown day of a long appointment is a box of its own.
+        for (INT_PTR i = 0; i < list->GetSize(); ++i)
+            if (list->GetAt(i) != nullptr)
+                list->GetAt(i)->GetDrawParts().SetConcatenate(FALSE);
     }
 
     const int days = int(m_ViewRects.GetSize());
@@ -311,22 +303,7 @@ void CZUDPPlannerViewMulti::OnPaint(CDC* pDC, const CRect& rectClient)
 {
     if (pDC == nullptr)
         return;
-    OnDrawClient(pDC, m_rectView);
-    DrawLongAppointmentStrips(pDC);
-    if (m_nAllDayBandHeight > 0) {
-        const CRect band(m_rectView.left, m_rectView.top - m_nAllDayBandHeight, m_rectView.right, m_rectView.top);
-        DrawAllDayBand(pDC, band);
-        CPlannerClip clip(pDC);
-        clip.Intersect(band);
-        DrawAppointments(pDC, band, COleDateTime(0.0));
-    }
-    {
-        CPlannerClip clip(pDC);
-        clip.Intersect(m_rectView);
-        DrawAppointments(pDC, m_rectView, COleDateTime(0.0));
-    }
-    if (!m_rectTimeScale.IsRectEmpty())
-        DrawTimeScale(pDC, m_rectTimeScale, IsTodayInRange());
+    PaintBelowCaptions(pDC);
     if (m_nHeaderBandHeight > 0) {
         const int half = m_nHeaderBandHeight / 2;
         DrawDayCaptions(pDC, CRect(m_rectView.left, rectClient.top, rectClient.right, rectClient.top + half));

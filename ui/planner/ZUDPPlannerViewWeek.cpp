@@ -2,8 +2,6 @@
 // per appointment, captions, keys and week steps.
 #include "ui/planner/ZUDPPlannerViewWeek.h"
 
-#include "framework/win/FrameworkSeams.h"
-#include "framework/win/Wnd.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
@@ -23,8 +21,6 @@ const int kWeekScrollStart = 25;
 const int kWeekAlignLeft = 0;
 const int kWeekAlignCentre = 1;
 const int kWeekAlignRight = 2;
-
-BOOL WeekShiftDown() { return (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0; }
 
 } // namespace
 
@@ -70,40 +66,14 @@ void CZUDPPlannerViewWeek::SetSelection(const COleDateTime& sel1, const COleDate
     SetWholeDaySelection(sel1, sel2, bRedraw);
 }
 
-void CZUDPPlannerViewWeek::SetDrawTimeFinish(BOOL bDraw)
-{
-    if (m_bDrawTimeFinish == bDraw)
-        return;
-    m_bDrawTimeFinish = bDraw;
-    AdjustLayout(TRUE);
-}
+void CZUDPPlannerViewWeek::SetDrawTimeFinish(BOOL bDraw) { SetLayoutSwitch(m_bDrawTimeFinish, bDraw); }
 
-void CZUDPPlannerViewWeek::SetDrawTimeAsIcons(BOOL bDraw)
-{
-    if (m_bDrawTimeAsIcons == bDraw)
-        return;
-    m_bDrawTimeAsIcons = bDraw;
-    AdjustLayout(TRUE);
-}
+void CZUDPPlannerViewWeek::SetDrawTimeAsIcons(BOOL bDraw) { SetLayoutSwitch(m_bDrawTimeAsIcons, bDraw); }
 
 void CZUDPPlannerViewWeek::GetCaptionFormatStrings(CStringArray& sa)
 {
     sa.RemoveAll();
-    if ((GetDrawFlags() & ZUDP_PLANNER_DRAW_VIEW_CAPTION_DAY_COMPACT) != 0) {
-        sa.Add("d\ndddd");
-        sa.Add("d\nddd");
-        sa.Add("d");
-    } else if (IsDayBeforeMonth()) {
-        sa.Add("dddd d MMMM");
-        sa.Add("dddd d MMM");
-        sa.Add("ddd d MMM");
-        sa.Add("ddd d");
-    } else {
-        sa.Add("dddd MMMM d");
-        sa.Add("dddd MMM d");
-        sa.Add("ddd MMM d");
-        sa.Add("ddd d");
-    }
+    AddDayCaptionFormats(sa, (GetDrawFlags() & ZUDP_PLANNER_DRAW_VIEW_CAPTION_DAY_COMPACT) != 0, "ddd d", "ddd d");
 }
 
 void CZUDPPlannerViewWeek::AdjustScrollSizes(CDC* pDC, const CRect& rectClient)
@@ -152,21 +122,12 @@ void CZUDPPlannerViewWeek::AdjustRects()
 
 void CZUDPPlannerViewWeek::AdjustAppointments()
 {
-    const int days = GetViewDuration();
-    CZUDPAppointmentArray& queried = GetQueriedAppointments();
-    if ((queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
-        ClearUpDownIcons();
+    CZUDPAppointmentArray* taking[2];
+    if (!BeginAppointmentPlacement(taking))
         return;
-    }
-    const BOOL dragShown = IsDragAppointmentsShown();
-    CZUDPAppointmentArray* lists[2] = {dragShown ? &m_DragAppointments : nullptr, &queried};
-    for (CZUDPAppointmentArray* list : lists) {
-        if (list == nullptr)
-            continue;
-        for (INT_PTR i = 0; i < list->GetSize(); ++i)
-            if (list->GetAt(i) != nullptr)
-                list->GetAt(i)->ResetDraw();
-    }
+    const int days = GetViewDuration();
+    // Dragged copies first, then the queried ones.
+    CZUDPAppointmentArray* lists[2] = {taking[1], taking[0]};
     // Each day looks only at its own appointments.
     CPlannerDayIndexScope indexScope(m_dayIndex);
     IndexAppointmentsByDay(days);
@@ -215,19 +176,7 @@ void CZUDPPlannerViewWeek::AddUpDownIcons(BYTE nFlags, const CRect& rectDay)
 int CZUDPPlannerViewWeek::HitTestArea(const CPoint& point) const
 {
     const int code = CZUDPPlannerView::HitTestArea(point);
-    if (code != ZUDP_PLANNER_HIT_CLIENT)
-        return code;
-    const int days = GetLaidOutDayCount();
-    for (int d = 0; d < days; ++d) {
-        CRect rect = m_ViewRects[d];
-        rect.right += 1;
-        rect.bottom += 1;
-        if (!rect.PtInRect(point))
-            continue;
-        const int band = rect.Height() < m_nRowHeight ? rect.Height() : m_nRowHeight;
-        return point.y < rect.top + band ? ZUDP_PLANNER_HIT_DAY_CAPTION : ZUDP_PLANNER_HIT_CLIENT;
-    }
-    return code;
+    return code == ZUDP_PLANNER_HIT_CLIENT ? HitTestWholeDayCell(point) : code;
 }
 
 BOOL CZUDPPlannerViewWeek::CanResizeAt(int nHitCode) const { return CanResizeAtSideEdges(nHitCode); }
@@ -317,77 +266,22 @@ BOOL CZUDPPlannerViewWeek::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     (void)nRepCnt;
     (void)nFlags;
-    if (m_pCapturedAppointment != nullptr) {
-        // A key ends a resize in progress.
-        if (HasPlannerWindow())
-            m_pPlanner->SendMessage(WM_CANCELMODE);
-        return TRUE;
-    }
-    const BOOL shift = WeekShiftDown();
-    switch (nChar) {
-    case VK_PRIOR:
-    case VK_NEXT:
-        OnVScroll(nChar == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, nullptr);
-        SetSelection(m_dtDate, m_dtDate, TRUE);
-        return TRUE;
-    case VK_HOME:
-    case VK_END: {
-        COleDateTime d = CalculateDateStart(PlannerDates::TruncateToDay(m_dtDate));
-        if (nChar == VK_END)
-            d += COleDateTimeSpan(6.0);
-        if (!shift) {
-            m_dtDate = d;
-            SetSelection(d, d, TRUE);
-        } else if (nChar == VK_HOME) {
-            const COleDateTime old = m_dtDate;
-            m_dtDate = d;
-            SetSelection(d, old, TRUE);
-        } else {
-            m_dtDate = PlannerDates::TruncateToDay(m_dtSelectionEnd);
-            SetSelection(m_dtSelectionEnd, d, TRUE);
-        }
-        return TRUE;
-    }
-    case VK_UP:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_RIGHT: {
-        COleDateTime c = PlannerDates::TruncateToDay(m_dtSelectionEnd);
-        const COleDateTime start = PlannerDates::TruncateToDay(m_dtDateStart);
-        const COleDateTime lastDay = start + COleDateTimeSpan(6.0);
-        if (nChar == VK_UP) {
+    COleDateTime c = PlannerDates::TruncateToDay(m_dtSelectionEnd);
+    const COleDateTime start = PlannerDates::TruncateToDay(m_dtDateStart);
+    const COleDateTime lastDay = start + COleDateTimeSpan(6.0);
+    if (nChar == VK_UP) {
+        c -= kWeekOneDay;
+    } else if (nChar == VK_DOWN) {
+        c += kWeekOneDay;
+    } else if (nChar == VK_LEFT || nChar == VK_RIGHT) {
+        // Moves between the columns skip the weekend cell's second day.
+        if (c == lastDay)
             c -= kWeekOneDay;
-        } else if (nChar == VK_DOWN) {
+        c += COleDateTimeSpan(nChar == VK_LEFT ? -3.0 : 3.0);
+        if (c < start)
+            c -= kWeekOneDay;
+        else if (c > lastDay)
             c += kWeekOneDay;
-        } else {
-            // Moves between the columns skip the weekend cell's second day.
-            if (c == lastDay)
-                c -= kWeekOneDay;
-            c += COleDateTimeSpan(nChar == VK_LEFT ? -3.0 : 3.0);
-            if (c < start)
-                c -= kWeekOneDay;
-            else if (c > lastDay)
-                c += kWeekOneDay;
-        }
-        BOOL scrolled = FALSE;
-        if (c < start) {
-            OnVScroll(SB_LINEUP, 0, nullptr);
-            scrolled = TRUE;
-        } else if (c >= start + COleDateTimeSpan(double(GetViewDuration()))) {
-            OnVScroll(SB_LINEDOWN, 0, nullptr);
-            scrolled = TRUE;
-        }
-        if (shift && !scrolled) {
-            SetSelection(m_dtSelectionStart, c, TRUE);
-            if (c <= m_dtDate)
-                m_dtDate = c;
-        } else {
-            m_dtDate = c;
-            SetSelection(c, c, TRUE);
-        }
-        return TRUE;
     }
-    default:
-        return FALSE;
-    }
+    return OnWholeDayKeyDown(nChar, CalculateDateStart(PlannerDates::TruncateToDay(m_dtDate)), c, start);
 }

@@ -3,15 +3,21 @@
 // changes (sizes, DPI scale, options), put back when it ends; a host
 // window that keeps the messages a toolbar sends its owner; toolbars made
 // in it with buttons of chosen commands.
+#include "framework/Archive.h"
+#include "framework/Exceptions.h"
+#include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace toolbartest {
@@ -132,5 +138,44 @@ inline CZUDPToolbarButton* NewButton(UINT id, int iImage = -1, LPCTSTR text = nu
 }
 
 inline LPARAM PointParam(CPoint pt) { return MAKELPARAM(pt.x, pt.y); }
+
+// A workspace whose stored-state version a test chooses.
+class CStoredVersionWorkspace : public CZUDPWorkspace {
+public:
+    void SetStoredVersion(int nMajor, int nMinor)
+    {
+        m_iSavedVersionMajor = nMajor;
+        m_iSavedVersionMinor = nMinor;
+    }
+};
+
+// The bytes an archive holds after store wrote into it.
+inline std::vector<BYTE> StoreToBytes(const std::function<void(CArchive&)>& store)
+{
+    CMemFile file(256);
+    {
+        CArchive ar(&file, CArchive::store);
+        store(ar);
+        ar.Close();
+    }
+    const UINT nBytes = UINT(file.GetLength());
+    std::unique_ptr<BYTE, decltype(&std::free)> pBytes(file.Detach(), &std::free);
+    return std::vector<BYTE>(pBytes.get(), pBytes.get() + nBytes);
+}
+
+// Runs load over an archive of the bytes; FALSE when it threw (the bytes
+// ran out or were refused).
+inline BOOL LoadFromBytes(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& load)
+{
+    try {
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        load(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
 
 } // namespace toolbartest

@@ -4,6 +4,7 @@
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -18,44 +19,22 @@ namespace {
 
 using ButtonBytes = std::vector<BYTE>;
 
-// A workspace whose stored-state version a test chooses.
-class CVersionedWorkspace : public CZUDPWorkspace {
-public:
-    void SetStoredVersion(int nMajor, int nMinor)
-    {
-        m_iSavedVersionMajor = nMajor;
-        m_iSavedVersionMinor = nMinor;
-    }
-};
-
 ButtonBytes StoreButtonArchive(std::initializer_list<CZUDPToolbarButton*> buttons)
 {
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store);
+    return toolbartest::StoreToBytes([&](CArchive& ar) {
         for (CZUDPToolbarButton* pButton : buttons)
             pButton->Serialize(ar);
-        ar.Close();
-    }
-    const UINT nBytes = UINT(file.GetLength());
-    std::unique_ptr<BYTE, decltype(&std::free)> pBytes(file.Detach(), &std::free);
-    return ButtonBytes(pBytes.get(), pBytes.get() + nBytes);
+    });
 }
 
 // Loads buttons one after the other from the bytes; FALSE when the archive
 // ran out.
 BOOL LoadButtonArchive(ButtonBytes bytes, std::initializer_list<CZUDPToolbarButton*> buttons)
 {
-    try {
-        CMemFile file(bytes.data(), UINT(bytes.size()));
-        CArchive ar(&file, CArchive::load);
+    return toolbartest::LoadFromBytes(std::move(bytes), [&](CArchive& ar) {
         for (CZUDPToolbarButton* pButton : buttons)
             pButton->Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
 
 void AppendArchiveDword(ButtonBytes& bytes, DWORD value)
@@ -113,9 +92,9 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
         {true, 6, 4, false, "an older version"},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<CVersionedWorkspace> pWorkspace;
+        std::unique_ptr<toolbartest::CStoredVersionWorkspace> pWorkspace;
         if (c.workspace) {
-            pWorkspace.reset(new CVersionedWorkspace);
+            pWorkspace.reset(new toolbartest::CStoredVersionWorkspace);
             pWorkspace->SetStoredVersion(c.major, c.minor);
         }
         EXPECT_EQ(withFlag, StoreButtonArchive({&button})) << c.what;
@@ -145,7 +124,7 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
     // Saved before anything was loaded, read back after the workspace
     // stamped the state with this version: the same fields both ways.
     const ButtonBytes saved = StoreButtonArchive({&button});
-    CVersionedWorkspace workspace;
+    toolbartest::CStoredVersionWorkspace workspace;
     workspace.SetStoredVersion(11, 0);
     CZUDPToolbarButton loaded;
     loaded.locked = TRUE;

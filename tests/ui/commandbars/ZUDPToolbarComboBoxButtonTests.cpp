@@ -31,39 +31,13 @@ const UINT kComboCommand = 0x7100;
 
 std::vector<BYTE> StoreComboArchive(CObject& object)
 {
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const UINT nBytes = UINT(file.GetLength());
-    std::unique_ptr<BYTE, decltype(&std::free)> pBytes(file.Detach(), &std::free);
-    return std::vector<BYTE>(pBytes.get(), pBytes.get() + nBytes);
+    return StoreToBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 BOOL LoadComboArchive(std::vector<BYTE> bytes, CObject& object)
 {
-    try {
-        CMemFile file(bytes.data(), UINT(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        object.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    return LoadFromBytes(std::move(bytes), [&](CArchive& ar) { object.Serialize(ar); });
 }
-
-// A workspace whose stored-state version a test chooses.
-class CComboVersionWorkspace : public CZUDPWorkspace {
-public:
-    void SetStoredVersion(int nMajor, int nMinor)
-    {
-        m_iSavedVersionMajor = nMajor;
-        m_iSavedVersionMinor = nMinor;
-    }
-};
 
 // Two toolbars in one host, each able to take combo buttons.
 class ComboButtonTest : public ::testing::Test {
@@ -332,7 +306,7 @@ TEST(ComboButtonArchiveTest, TheContextMenuIdIsAlwaysWrittenAndReadByVersion)
         EXPECT_EQ(UINT(77), loaded.contextMenuId);
         EXPECT_EQ(DWORD_PTR(0xFFFFFFFF), loaded.GetItemData(0)) << "32 bits of data per item";
     }
-    CComboVersionWorkspace workspace;
+    CStoredVersionWorkspace workspace;
     {
         CZUDPToolbarComboBoxButton loaded;
         ASSERT_TRUE(LoadComboArchive(bytes, loaded));

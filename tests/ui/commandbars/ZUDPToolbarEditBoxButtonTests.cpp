@@ -26,41 +26,18 @@ const UINT kEditCommand = 0x7200;
 
 std::vector<BYTE> StoreEditArchive(CObject& object)
 {
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const UINT nBytes = UINT(file.GetLength());
-    std::unique_ptr<BYTE, decltype(&std::free)> pBytes(file.Detach(), &std::free);
-    return std::vector<BYTE>(pBytes.get(), pBytes.get() + nBytes);
+    return StoreToBytes([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 // Loads the object, then reads one more 32-bit value that must follow it:
 // a loader that reads too much or too little misses the marker.
 BOOL LoadEditArchive(std::vector<BYTE> bytes, CObject& object, DWORD* pMarker)
 {
-    try {
-        CMemFile file(bytes.data(), UINT(bytes.size()));
-        CArchive ar(&file, CArchive::load);
+    return LoadFromBytes(std::move(bytes), [&](CArchive& ar) {
         object.Serialize(ar);
         ar >> *pMarker;
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
-
-class CEditVersionWorkspace : public CZUDPWorkspace {
-public:
-    void SetStoredVersion(int nMajor, int nMinor)
-    {
-        m_iSavedVersionMajor = nMajor;
-        m_iSavedVersionMinor = nMinor;
-    }
-};
 
 class EditBoxButtonTest : public ::testing::Test {
 protected:
@@ -205,7 +182,7 @@ TEST(EditBoxArchiveTest, LateFieldsAreAlwaysWrittenAndReadByVersion)
         {"a library older than both reads neither", 6, 40, &oldest, 0, FALSE},
     };
     for (const Case& c : cases) {
-        CEditVersionWorkspace workspace;
+        CStoredVersionWorkspace workspace;
         workspace.SetStoredVersion(c.major, c.minor);
         CZUDPToolbarEditBoxButton loaded;
         DWORD marker = 0;

@@ -448,6 +448,33 @@ TEST_F(PinFrame, CtrlPinSendsTheWholeTreeAwayAndBack)
     EXPECT_FALSE(second->IsWindowVisible());
 }
 
+// A hidden pane stays parked just behind its strip's dock bar when the
+// frame's layout moves that edge (the frame grows at the pane's side): it
+// slides out from there, and a saved layout records that place.
+TEST_F(PinFrame, AHiddenPaneStaysParkedBehindItsStripWhenTheEdgeMoves)
+{
+    for (DWORD dwSide : {DWORD(CBRS_ALIGN_RIGHT), DWORD(CBRS_ALIGN_BOTTOM)}) {
+        SCOPED_TRACE(dwSide);
+        Fresh(CBRS_ALIGN_ANY);
+        CZUDPDockingControlBar* pane = Pane(dwSide, 200, 150);
+        ASSERT_NE(nullptr, pane->SetAutoHideMode(TRUE, dwSide, nullptr, FALSE));
+        ASSERT_FALSE(pane->IsWindowVisible());
+        const BOOL bRight = dwSide == CBRS_ALIGN_RIGHT;
+        auto across = [bRight](const CRect& rectPane, const CRect& rectBar) {
+            return bRight ? rectPane.left - rectBar.left : rectPane.top - rectBar.top;
+        };
+        const CRect rectDockBar = DockBarRect(dwSide);
+        const int nParked = across(PinRectOf(pane), rectDockBar);
+
+        frame->SetWindowPos(nullptr, 0, 0, 1000, 800, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+        const CRect rectMoved = DockBarRect(dwSide);
+        ASSERT_NE(rectDockBar.TopLeft(), rectMoved.TopLeft()) << "the edge moved";
+        EXPECT_EQ(nParked, across(PinRectOf(pane), rectMoved));
+        EXPECT_FALSE(pane->IsWindowVisible());
+    }
+}
+
 // A pane destroyed while it auto-hides takes its button and strip, and its
 // slider, with it; another pane's strip on the side stays.
 TEST_F(PinFrame, APaneThatGoesTakesItsStripAndSlider)

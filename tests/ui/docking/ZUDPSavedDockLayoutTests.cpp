@@ -474,7 +474,8 @@ TEST_F(SavedDockLayoutTest, AutoHideRecordsKeepTheStripFlags)
 
 // A pane pinned away is saved with its strip; after the user pinned it
 // back, loading and applying send it to a strip at the same side again,
-// and saving again writes as much.
+// laid out as the user's own pin laid it out, and saving again writes the
+// same bytes (the record holds where the pane is parked behind its strip).
 TEST_F(SavedDockLayoutTest, AnAutoHiddenPaneComesBackOnItsStrip)
 {
     ASSERT_TRUE(Dock().EnableAutoHidePanes(CBRS_ALIGN_ANY));
@@ -486,6 +487,10 @@ TEST_F(SavedDockLayoutTest, AnAutoHiddenPaneComesBackOnItsStrip)
     site->frame.RecalcLayout();
     ASSERT_TRUE(Save());
     const std::vector<BYTE> bytes = Stored();
+    CRect rectDockBar, rectStrip, rectParked;
+    Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetWindowRect(&rectDockBar);
+    pinned->GetAutoHideStrip()->GetWindowRect(&rectStrip);
+    pinned->GetWindowRect(&rectParked);
 
     EXPECT_EQ(nullptr, pinned->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE));
     ASSERT_FALSE(pinned->IsAutoHideMode());
@@ -500,8 +505,15 @@ TEST_F(SavedDockLayoutTest, AnAutoHiddenPaneComesBackOnItsStrip)
     EXPECT_FALSE(docked->IsAutoHideMode());
     EXPECT_TRUE(docked->IsWindowVisible());
     site->frame.RecalcLayout();
+    CRect rect;
+    Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetWindowRect(&rect);
+    EXPECT_EQ(rectDockBar, rect);
+    pinned->GetAutoHideStrip()->GetWindowRect(&rect);
+    EXPECT_EQ(rectStrip, rect) << "the strip sits in its row as after the pin";
+    pinned->GetWindowRect(&rect);
+    EXPECT_EQ(rectParked, rect) << "parked against the strip's dock bar";
     ASSERT_TRUE(Save());
-    EXPECT_EQ(bytes.size(), Stored().size());
+    EXPECT_EQ(bytes, Stored());
 }
 
 // Docked panes beside pinned-away panes keep their places over any number

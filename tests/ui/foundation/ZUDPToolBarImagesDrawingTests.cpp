@@ -343,11 +343,19 @@ TEST(ToolBarImagesColorTest, MirroringTurnsEachCellInPlace)
 
 TEST(ToolBarImagesColorTest, FlippingTurnsEachStackedCellUpsideDown)
 {
-    for (int bits : {32, 24}) {
-        HBITMAP column = MakeDib(2, 8, bits, [](int, int y) { return Argb(255, 0, 0, y * 10); });
+    // Row y holds blue y * 10; a 4-bit strip (palette entry y) is flipped
+    // pixel by pixel, the deeper ones row by row.
+    COLORREF palette[16] = {};
+    for (int i = 0; i < 16; ++i)
+        palette[i] = RGB(0, 0, i * 10);
+    for (int bits : {32, 24, 4}) {
+        HBITMAP column = bits == 4 ? MakeDib4(2, 8, palette, [](int, int y) { return y; })
+                                   : MakeDib(2, 8, bits, [](int, int y) { return Argb(255, 0, 0, y * 10); });
         ASSERT_TRUE(CZUDPToolBarImages::FlipBitmapVertically(column, 4));
-        for (int y = 0; y < 8; ++y)
-            EXPECT_EQ(RGB(0, 0, ((y / 4) * 4 + 3 - y % 4) * 10), PixelOf(column, 1, y)) << bits << " " << y;
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 8; ++y)
+                EXPECT_EQ(RGB(0, 0, ((y / 4) * 4 + 3 - y % 4) * 10), PixelOf(column, x, y))
+                    << bits << " " << x << " " << y;
         ::DeleteObject(column);
     }
 }

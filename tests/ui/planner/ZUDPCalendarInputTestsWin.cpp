@@ -8,6 +8,7 @@
 #include "framework/win/Ole.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/DistinctColours.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -693,17 +694,8 @@ TEST_F(CalendarTest, APlannerDropOnADayShowsThatDayInThePlanner)
     CZUDPAppointmentArray apps;
     auto app = plannertest::Appointment(Date(2024, 5, 6, 10, 0, 0), Date(2024, 5, 6, 11, 0, 0), "moved");
     apps.Add(app.get());
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ASSERT_TRUE(CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps));
-        ar.Close();
-    }
-    const UINT size = UINT(file.GetLength());
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    file.SeekToBegin();
-    file.Read(::GlobalLock(block), size);
-    ::GlobalUnlock(block);
+    HGLOBAL block = PlannerClipBlock(apps);
+    ASSERT_NE(nullptr, block);
     COleDataSource source;
     source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), block);
 

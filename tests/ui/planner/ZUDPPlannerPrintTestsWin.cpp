@@ -12,6 +12,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PrintInfo.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerTestSupport.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
@@ -50,10 +51,10 @@ public:
 };
 
 // The control's first day of the week for one test (0 Sunday .. 6).
-class CFirstDayOfWeek : public CZUDPPlannerManagerCtrl {
+class CFirstDayOfWeek {
 public:
-    explicit CFirstDayOfWeek(int first) : m_saved(s_nFirstDayOfWeek) { s_nFirstDayOfWeek = first; }
-    ~CFirstDayOfWeek() override { s_nFirstDayOfWeek = m_saved; }
+    explicit CFirstDayOfWeek(int first) : m_saved(SwapPlannerFirstDayOfWeek(first)) {}
+    ~CFirstDayOfWeek() { SwapPlannerFirstDayOfWeek(m_saved); }
 
 private:
     int m_saved;

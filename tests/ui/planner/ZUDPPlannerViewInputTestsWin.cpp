@@ -6,6 +6,7 @@
 
 #include "framework/File.h"
 #include "framework/win/Wnd.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -437,17 +438,8 @@ class DraggedAppointments {
 public:
     explicit DraggedAppointments(CZUDPAppointmentArray& apps)
     {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            EXPECT_TRUE(CZUDPPlannerManagerCtrl::SaveAppointmentsToArchive(ar, apps));
-            ar.Close();
-        }
-        const UINT size = UINT(file.GetLength());
-        HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, size);
-        file.SeekToBegin();
-        file.Read(::GlobalLock(hGlobal), size);
-        ::GlobalUnlock(hGlobal);
+        HGLOBAL hGlobal = PlannerClipBlock(apps);
+        EXPECT_NE(nullptr, hGlobal);
         m_source.CacheGlobalData(CLIPFORMAT(CZUDPPlannerManagerCtrl::GetClipboardFormat()), hGlobal);
         m_object.Attach(m_source.GetDataObject(), FALSE);
     }

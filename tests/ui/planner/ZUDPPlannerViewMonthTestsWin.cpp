@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/planner/ZUDPPlannerViewMonth.h"
 
@@ -16,11 +17,6 @@ using plannertest::Date;
 namespace {
 
 // The class-wide first day of the week, set for a test's scope.
-class CMonthWeekStartSetter : public CZUDPPlannerManagerCtrl {
-public:
-    static void Set(int day) { s_nFirstDayOfWeek = day; }
-};
-
 // The month view with the texts it hands to its caption painting.
 class CTestMonthView : public CZUDPPlannerViewMonth {
 public:
@@ -47,20 +43,20 @@ protected:
                       })
     {
         m_firstDay = CZUDPPlannerManagerCtrl::GetFirstDayOfWeek();
-        CMonthWeekStartSetter::Set(1);
+        SwapPlannerFirstDayOfWeek(1);
     }
     ~MonthViewTest() override
     {
         if (m_month.IsActive())
             m_month.OnDeactivate(&m_planner);
         m_planner.m_pCurrentView = nullptr;
-        CMonthWeekStartSetter::Set(m_firstDay);
+        SwapPlannerFirstDayOfWeek(m_firstDay);
     }
     // A 701 x 501 control showing the month view of the date (the day view
     // hands over its date).
     void ShowMonth(const COleDateTime& date, int firstDay = 1, DWORD flags = 0, BOOL bCompress = TRUE)
     {
-        CMonthWeekStartSetter::Set(firstDay);
+        SwapPlannerFirstDayOfWeek(firstDay);
         m_planner.m_bDrawFlagsFromManager = FALSE;
         m_planner.m_dwDrawFlags = flags;
         if (m_planner.GetSafeHwnd() == nullptr)

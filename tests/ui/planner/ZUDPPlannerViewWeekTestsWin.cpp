@@ -3,6 +3,7 @@
 // resize edges.
 #include <gtest/gtest.h>
 
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/planner/ZUDPPlannerViewWeek.h"
 
@@ -12,11 +13,6 @@ using plannertest::Date;
 namespace {
 
 // The class-wide first day of the week, set for a test's scope.
-class CWeekStartSetter : public CZUDPPlannerManagerCtrl {
-public:
-    static void Set(int day) { s_nFirstDayOfWeek = day; }
-};
-
 class WeekViewTest : public PlannerViewTest {
 protected:
     WeekViewTest() : m_keys(g_frameworkSeams.keyState, [this](int key) -> SHORT {
@@ -24,20 +20,20 @@ protected:
                      })
     {
         m_firstDay = CZUDPPlannerManagerCtrl::GetFirstDayOfWeek();
-        CWeekStartSetter::Set(1);
+        SwapPlannerFirstDayOfWeek(1);
     }
     ~WeekViewTest() override
     {
         if (m_week.IsActive())
             m_week.OnDeactivate(&m_planner);
         m_planner.m_pCurrentView = nullptr;
-        CWeekStartSetter::Set(m_firstDay);
+        SwapPlannerFirstDayOfWeek(m_firstDay);
     }
     // A 600 x 451 control showing the week of the date (the day view hands
     // over its date).
     void ShowWeek(const COleDateTime& date, int firstDay = 1)
     {
-        CWeekStartSetter::Set(firstDay);
+        SwapPlannerFirstDayOfWeek(firstDay);
         if (m_planner.GetSafeHwnd() == nullptr)
             Create(600, 451, date);
         else
