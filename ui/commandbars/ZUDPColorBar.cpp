@@ -35,6 +35,8 @@ namespace {
 const UINT kColorBarIdlePrompt = 0xE001;  // AFX_IDS_IDLEMESSAGE
 // The largest palette an 8-bit display gets from a colour list.
 const int kMaxPaletteColors = 100;
+// The most rows or columns a stored colour grid may have.
+const int32_t kMaxStoredGridCount = 0x7FFF;
 
 int CeilDiv(int n, int d) { return d > 0 ? (n + d - 1) / d : 0; }
 
@@ -537,6 +539,12 @@ void CZUDPColorBar::Serialize(CArchive& ar)
     uint32_t uAutomatic = 0, uCommand = 0;
     CString strAutomatic, strOther, strDocument;
     ar >> nColumns >> nRows >> nColumnsVert >> uAutomatic;
+    // The grid's counts size the bar (cells times the cell size): a damaged
+    // count far past any grid is refused, as a bad colour count is.  -1 and
+    // 0 mean "not set".
+    for (int32_t nCount : {nColumns, nRows, nColumnsVert})
+        if (nCount < -1 || nCount > kMaxStoredGridCount)
+            AfxThrowArchiveException(CArchiveException::badIndex);
     ar >> strAutomatic >> strOther >> strDocument;
     ar >> nDockable >> uCommand >> nSystemDialog;
     CArray<COLORREF, COLORREF> colorsRead;

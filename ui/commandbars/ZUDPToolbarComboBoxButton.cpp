@@ -28,6 +28,10 @@ BOOL g_centerComboButtons = FALSE;
 
 namespace {
 
+// The widest combo box and the tallest drop-down list a stored state may
+// give.
+const int kMaxStoredComboExtent = 0x7FFF;
+
 // The first library version whose combo archive carries the context-menu
 // id.
 const int kComboContextMenuVersion = 0x6040F;
@@ -927,7 +931,14 @@ void CZUDPToolbarComboBoxButton::Serialize(CArchive& ar)
             ar << (DWORD)itemData.GetNext(pos);
         return;
     }
-    ar >> width >> comboStyle >> selIndex >> editText >> dropDownHeight;
+    int nWidth = 0, nDropDownHeight = 0;
+    ar >> nWidth >> comboStyle >> selIndex >> editText >> nDropDownHeight;
+    // Both size the button and its list: a damaged extent (negative, or so
+    // large the button's rectangle overflows) fails the load.
+    if (nWidth < 0 || nWidth > kMaxStoredComboExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredComboExtent)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    width = nWidth;
+    dropDownHeight = nDropDownHeight;
     rect.right = rect.left + width;
     if (ComboArchiveHasContextMenu())
         ar >> contextMenuId;

@@ -33,6 +33,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The widest edit box a stored state may give.
+const int kMaxStoredEditWidth = 0x7FFF;
+
 // The first library versions whose edit-box archive carries the
 // context-menu id and the calculator flag, and a version known to lack
 // both.
@@ -445,7 +448,13 @@ void CZUDPToolbarEditBoxButton::Serialize(CArchive& ar)
         ar << width << editStyle << contents << contextMenuId << calculatorMode;
         return;
     }
-    ar >> width >> editStyle >> contents;
+    int nWidth = 0;
+    ar >> nWidth >> editStyle >> contents;
+    // A damaged width (negative, or so large the button's rectangle
+    // overflows) fails the load.
+    if (nWidth < 0 || nWidth > kMaxStoredEditWidth)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    width = nWidth;
     rect.right = rect.left + width;
     if (EditArchiveHasField(kEditContextMenuVersion))
         ar >> contextMenuId;

@@ -729,9 +729,10 @@ void CZUDPMiniFrameWnd::OnWindowPosChanging(WINDOWPOS* lpwndpos)
     Default();
 }
 
-void CZUDPMiniFrameWnd::OnSettingChange(UINT, LPCTSTR)
+void CZUDPMiniFrameWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
 {
-    Default();
+    // The frame's handler passes the news on to the floating bars.
+    CMiniFrameWnd::OnSettingChange(uFlags, lpszSection);
     RecalcCaptionMetrics();
     if (m_hWnd != nullptr) {
         SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

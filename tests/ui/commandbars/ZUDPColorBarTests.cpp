@@ -6,6 +6,7 @@
 #include "framework/File.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPColorBar.h"
@@ -745,6 +746,56 @@ TEST_F(ColorBarTest, ArchiveRoundTripAndBadCount)
     bad.SetAt(nCountAt + 3, char(0x80));  // negative
     EXPECT_THROW(LoadBar(target, bad), CArchiveException*);
     EXPECT_EQ(3, target.colors.GetSize());
+}
+
+// The grid's stored counts size the bar: a damaged count (far past any
+// grid, or below "not set") is refused as the colour count is, and the
+// bar keeps its grid; the largest count allowed loads and its size stays
+// positive.
+TEST_F(ColorBarTest, DamagedGridCountsAreRefused)
+{
+    const CList<COLORREF, COLORREF> noDocumentColours;
+    CZUDPColorBar source(Colors(12), RGB(3, 3, 3), "Automatic", "Other", "Document", noDocumentColours, 6, 2, 3,
+                         RGB(9, 8, 7), kColorCommand);
+    const CString stored = StoreBar(source);
+    const char* pStored = stored;
+    const trovtest::SavedBytes good(pStored, pStored + stored.GetLength());
+    // Columns, rows docked at the top or bottom, columns docked at a side.
+    const size_t nGridAt = trovtest::FindIn(good, std::string("\x06\0\0\0\x02\0\0\0\x03\0\0\0", 12));
+    ASSERT_NE(std::string::npos, nGridAt);
+    const auto LoadBytes = [](CZUDPColorBar& bar, const trovtest::SavedBytes& bytes) {
+        LoadBar(bar, CString(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    };
+    struct Row {
+        const char* what;
+        size_t nField;
+        int32_t nValue;
+        bool bLoads;
+    } rows[] = {{"columns near 2^31", 0, 0x7FFFFFF0, false},
+                {"rows near 2^31", 1, 0x7FFFFFF0, false},
+                {"side columns near 2^31", 2, 0x7FFFFFF0, false},
+                {"columns one past the most", 0, 0x8000, false},
+                {"columns far below", 0, INT32_MIN, false},
+                {"rows below not set", 1, -2, false},
+                {"the most columns", 0, 0x7FFF, true},
+                {"columns not set", 0, -1, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CZUDPColorBar target(Colors(4), RGB(3, 3, 3), "", "", "", noDocumentColours, 4, 0, 0, RGB(0, 0, 0),
+                             kColorCommand);
+        const trovtest::SavedBytes bytes = trovtest::WithInt32At(good, nGridAt + 4 * row.nField, row.nValue);
+        if (!row.bLoads) {
+            EXPECT_THROW(LoadBytes(target, bytes), CArchiveException*);
+            EXPECT_EQ(4, target.columns);
+            EXPECT_EQ(4, target.colors.GetSize());
+            continue;
+        }
+        EXPECT_NO_THROW(LoadBytes(target, bytes));
+        EXPECT_EQ(row.nValue, target.columns);
+        const CSize size = target.CalcSize(FALSE);
+        EXPECT_GT(size.cx, 0);
+        EXPECT_GT(size.cy, 0);
+    }
 }
 
 // Fitting the cells to a control: square cells that fill the window,

@@ -333,9 +333,9 @@ TEST_F(ToolBarStateTest, DamagedOrMissingStateKeepsTheButtons)
 // combo box with items, an edit box, a font-size combo, a colour button),
 // its archive damaged every way a stored value can be: cut anywhere, the
 // button count past the data, a button class unknown, of no button or of
-// the wrong button, a text's length past the end.  Every load answers
-// FALSE, the bar keeps its buttons and its side, and nothing read stays
-// behind.
+// the wrong button, a text's length past the end, a control's width or
+// list height out of range.  Every load answers FALSE, the bar keeps its
+// buttons and its side, and nothing read stays behind.
 TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
 {
     auto* pMenu = new CZUDPToolbarMenuButton(ID_TEST_CUT, nullptr, -1, "&Edit");
@@ -368,6 +368,22 @@ TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
     for (const char* text : {"&Edit", "&Special", "second", "Standard"})
         rows.push_back({std::string("the length of \"") + text + "\" past the end",
                         trovtest::WithTextLengthPastEnd(good, text)});
+    // The combo box's width (90) before its window style, its drop-down
+    // height (150) after the selection and text; the edit box's width (80)
+    // before its window style.  Extents that would overflow the button's
+    // rectangle, or negative ones.
+    const size_t nComboWidthAt = trovtest::FindIn(good, std::string("\x5A\0\0\0\x02\0\x20\x50", 8));
+    const size_t nEditWidthAt = trovtest::FindIn(good, std::string("\x50\0\0\0\x80\0\0\x50", 8));
+    ASSERT_NE(std::string::npos, nComboWidthAt);
+    ASSERT_NE(std::string::npos, nEditWidthAt);
+    const size_t nDropDownAt = trovtest::FindIn(good, std::string("\x96\0\0\0", 4), nComboWidthAt + 8);
+    ASSERT_LT(nDropDownAt, nComboWidthAt + 32);
+    for (int32_t nValue : {0x7FFFFFF0, 0x8000, -1}) {
+        const std::string value = std::to_string(nValue);
+        rows.push_back({"a combo box " + value + " wide", trovtest::WithInt32At(good, nComboWidthAt, nValue)});
+        rows.push_back({"a drop-down list " + value + " high", trovtest::WithInt32At(good, nDropDownAt, nValue)});
+        rows.push_back({"an edit box " + value + " wide", trovtest::WithInt32At(good, nEditWidthAt, nValue)});
+    }
 
     ASSERT_TRUE(m_bar.ReloadFromResource());
     const std::vector<UINT> before = StoredCommandsOf(m_bar);

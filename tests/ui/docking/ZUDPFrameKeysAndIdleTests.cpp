@@ -1,8 +1,9 @@
 // The library's frames at the message pump: keys run the commands of the
 // frames' accelerator tables (the MDI child's first, then the MDI frame's)
 // after the frame had its say, the keyboard customization's new table
-// takes over at once, and the idle update reaches the buttons of toolbars
-// that float in their own windows.
+// takes over at once, the idle update reaches the buttons of toolbars
+// that float in their own windows, and news of system colours, settings
+// and display modes reaches every bar once.
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
@@ -13,7 +14,9 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,75 @@ TEST(FrameIdleTest, IdleUpdatesReachTheToolbarsOfTopLevelFrames)
             pFrame->DestroyWindow();
         }
     }
+}
+
+// A toolbar that counts the system's news it hears.
+class CNewsCountingToolBar : public CZUDPToolBar {
+public:
+    int m_nColours = 0, m_nSettings = 0, m_nDisplays = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_nColours += message == WM_SYSCOLORCHANGE;
+        m_nSettings += message == WM_SETTINGCHANGE;
+        m_nDisplays += message == WM_DISPLAYCHANGE;
+        return CZUDPToolBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Windows tells only top-level windows (the frame and a floating bar's
+// mini frame) of new system colours, settings and display modes.  The
+// frames pass the news on: every bar, docked in the frame, floating, or
+// docked in an MDI child, hears each message exactly once, and a bar's
+// colour renewal runs (a stale bar face colour is replaced by the
+// system's).  The SDI and the MDI frame alike.
+TEST(FrameNewsTest, SystemColourSettingAndDisplayChangesReachEveryBarOnce)
+{
+    trovtest::InitFrameworkForTests();
+    constexpr COLORREF crFace = RGB(10, 200, 30);
+    ScopedSeam colours(g_foundationSeams.sysColor, [](int index) {
+        return index == COLOR_BTNFACE ? crFace : g_foundationSeams.sysColor.Real(index);
+    });
+    for (bool bMdi : {false, true}) {
+        SCOPED_TRACE(bMdi ? "MDI" : "SDI");
+        CZUDPFrameWnd sdi;
+        CZUDPMDIFrameWnd mdi;
+        CFrameWnd* pFrame = bMdi ? static_cast<CFrameWnd*>(&mdi) : &sdi;
+        ASSERT_TRUE(pFrame->Create(nullptr, "news", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+        CNewsCountingToolBar docked, floating, inChild;
+        ASSERT_TRUE(docked.CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800));
+        ASSERT_TRUE(floating.CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE801));
+        ASSERT_TRUE(floating.FloatBar(CRect(500, 100, 600, 130), ZUDP_DM_MENU, TRUE));
+        CWnd* pMiniFrame = floating.GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pMiniFrame);
+        std::vector<CNewsCountingToolBar*> bars{&docked, &floating};
+        CZUDPMDIChildWnd child;
+        if (bMdi) {
+            ASSERT_TRUE(child.Create(nullptr, "doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                     CRect(10, 10, 300, 200), &mdi));
+            ASSERT_TRUE(inChild.CreateBar(&child, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE802));
+            bars.push_back(&inChild);
+        }
+
+        g_uiEnvironment.m_colorBarFace = RGB(1, 2, 3);
+        for (CWnd* pTopLevel : {static_cast<CWnd*>(pFrame), pMiniFrame}) {
+            pTopLevel->SendMessage(WM_SYSCOLORCHANGE);
+            pTopLevel->SendMessage(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+            pTopLevel->SendMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+        }
+        EXPECT_EQ(crFace, g_uiEnvironment.m_colorBarFace) << "the bars renewed the colours";
+        for (size_t i = 0; i < bars.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "bar " << i);
+            EXPECT_EQ(1, bars[i]->m_nColours);
+            EXPECT_EQ(1, bars[i]->m_nSettings);
+            EXPECT_EQ(1, bars[i]->m_nDisplays);
+        }
+        if (bMdi)
+            child.DestroyWindow();
+        pFrame->DestroyWindow();
+    }
+    g_uiEnvironment.UpdateSysColors();
 }
 
 } // namespace
