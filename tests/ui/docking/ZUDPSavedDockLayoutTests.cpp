@@ -168,6 +168,19 @@ protected:
         ASSERT_TRUE(b->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
         ASSERT_TRUE(c->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
     }
+
+    // a floats in a group frame and b, floated apart, joins it beside a.
+    void FloatTogether(CLayoutPane* a, CLayoutPane* b, CZUDPMultiMiniFrameWnd*& pGroup)
+    {
+        ASSERT_TRUE(a->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
+        pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+        ASSERT_NE(nullptr, pGroup);
+        ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+        CRect rectA;
+        a->GetWindowRect(&rectA);
+        cursor = CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2);
+        ASSERT_FALSE(pGroup->DockPaneAtCursor(b));
+    }
 };
 
 } // namespace
@@ -606,14 +619,8 @@ TEST_F(SavedDockLayoutTest, AFloatingGroupComesBackAsOneFrame)
 {
     CLayoutPane* a = site->Pane(201, 150, 200, CBRS_FLOAT_MULTI);
     CLayoutPane* b = site->Pane(202, 150, 200, CBRS_FLOAT_MULTI);
-    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
-    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
-    ASSERT_NE(nullptr, pGroup);
-    ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
-    CRect rectA;
-    a->GetWindowRect(&rectA);
-    cursor = CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2);
-    ASSERT_FALSE(pGroup->DockPaneAtCursor(b));
+    CZUDPMultiMiniFrameWnd* pGroup = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FloatTogether(a, b, pGroup));
     ASSERT_EQ(2, pGroup->HasHostedBar());
     CRect rectGroup;
     pGroup->GetWindowRect(&rectGroup);
@@ -648,14 +655,8 @@ TEST_F(SavedDockLayoutTest, ATabbedPaneInAFloatingGroupComesBackWithItsTabs)
     CLayoutPane* a = site->Pane(201, 150, 200, CBRS_FLOAT_MULTI);
     CLayoutPane* b = site->Pane(202, 150, 200, CBRS_FLOAT_MULTI);
     CLayoutPane* c = site->Pane(203, 150, 200, CBRS_FLOAT_MULTI);
-    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 600, 400), ZUDP_DM_MENU, TRUE));
-    auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
-    ASSERT_NE(nullptr, pGroup);
-    ASSERT_TRUE(b->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
-    CRect rectA;
-    a->GetWindowRect(&rectA);
-    cursor = CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2);
-    ASSERT_FALSE(pGroup->DockPaneAtCursor(b));
+    CZUDPMultiMiniFrameWnd* pGroup = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FloatTogether(a, b, pGroup));
     ASSERT_EQ(c, c->DockIntoTabs(b, ZUDP_DOCK_BY_DRAG_END, TRUE));
     CZUDPBaseTabbedBar* pTabbed = b->GetParentTabbedBar();
     ASSERT_NE(nullptr, pTabbed);
