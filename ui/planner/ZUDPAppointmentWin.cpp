@@ -109,24 +109,48 @@ BOOL CZUDPAppointment::EndEditing(BOOL bCancel)
         return FALSE;
     CString text;
     m_pWndInPlace->GetWindowText(text);
-    CWnd* pParent = m_pWndInPlace->GetParent();
+    // Handles, not objects: the parent's handlers may destroy windows.
+    const HWND hEdit = m_pWndInPlace->GetSafeHwnd();
+    CWnd* pParentWnd = m_pWndInPlace->GetParent();
+    const HWND hParent = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
     if (!bCancel && text.Compare(m_strDescription) != 0) {
         CString oldDescription = m_strDescription;
         BOOL oldException = m_bRecurrenceException;
         SetDescription(text);
         if (m_bRecurrenceClone)
             m_bRecurrenceException = TRUE;
-        auto* pPlanner = DYNAMIC_DOWNCAST(CZUDPPlannerManagerCtrl, pParent);
-        if (pPlanner != nullptr && !pPlanner->UpdateAppointment(this, m_dtStart, FALSE, FALSE)) {
-            SetDescription(oldDescription);
-            if (m_bRecurrenceClone)
-                m_bRecurrenceException = oldException;
+        auto* pPlanner = DYNAMIC_DOWNCAST(CZUDPPlannerManagerCtrl, pParentWnd);
+        if (pPlanner != nullptr) {
+            const unsigned counter = pPlanner->GetChangeCounter();
+            const BOOL updated = pPlanner->UpdateAppointment(this, m_dtStart, FALSE, FALSE);
+            // The parent's handler re-queried or removed (or destroyed the
+            // planner): this appointment may be gone (a queried occurrence
+            // is, and took its editor along).  Nothing of it is touched;
+            // an editor still open belongs to a live appointment, which
+            // closes it.
+            if (!::IsWindow(hParent) || pPlanner->GetChangeCounter() != counter) {
+                auto* pEdit = ::IsWindow(hEdit) ? DYNAMIC_DOWNCAST(CZUDPAppointmentEdit,
+                                                                  CWnd::FromHandlePermanent(hEdit))
+                                                : nullptr;
+                if (pEdit != nullptr && pEdit->GetAppointment() != nullptr)
+                    pEdit->GetAppointment()->DestroyEditControl();
+                if (::IsWindow(hParent)) {
+                    ::RedrawWindow(hParent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                    ::SetFocus(hParent);
+                }
+                return TRUE;
+            }
+            if (!updated) {
+                SetDescription(oldDescription);
+                if (m_bRecurrenceClone)
+                    m_bRecurrenceException = oldException;
+            }
         }
     }
     DestroyEditControl();
-    if (pParent != nullptr) {
-        pParent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        pParent->SetFocus();
+    if (::IsWindow(hParent)) {
+        ::RedrawWindow(hParent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::SetFocus(hParent);
     }
     return TRUE;
 }

@@ -168,7 +168,13 @@ public:
     // Adds an appointment to the storage, which owns it from then on (on
     // FALSE the caller still owns it).  Resource 0 takes the current one.
     BOOL AddAppointment(CZUDPAppointment* pApp, BOOL bRequery = TRUE, BOOL bRedraw = TRUE);
-    // Takes a changed appointment (dtOld: the start it had).
+    // Takes a changed appointment (dtOld: the start it had).  FALSE, with
+    // the appointment untouched, when the parent refuses or its handler
+    // re-queried or removed appointments before the change was stored.
+    // TRUE once the storage took the change, even when the parent's
+    // handler of the update message then re-queried: the caller compares
+    // GetChangeCounter() before and after the call, and when it moved
+    // touches the appointment no more (it may be gone).
     BOOL UpdateAppointment(CZUDPAppointment* pApp, const COleDateTime& dtOld, BOOL bRequery = TRUE,
                            BOOL bRedraw = TRUE);
     // Removes the selected appointments, each offered to the parent first
@@ -185,6 +191,28 @@ public:
     // parent with its result.
     BOOL SetChangeOperation(int nOperation, BOOL bResult = FALSE);
     int GetChangeOperation() const { return m_ChangeOperation; }
+    // Moves whenever appointments the control points to may have been
+    // deleted (a re-query, a removal, emptying the storage).  Code that
+    // keeps an appointment across a parent's notification notes it before
+    // and, when it moved, uses the appointment no more: a re-query deletes
+    // the queried occurrences and may give a new one the same address, so
+    // comparing addresses proves nothing.
+    unsigned GetChangeCounter() const { return m_nChangeCounter; }
+    // What names a queried appointment across a re-query: a recurrence
+    // occurrence by its resource, series id and occurrence date (a re-query
+    // makes new occurrence objects), any other by its address.  Made while
+    // the appointment is alive.
+    struct QueriedKey {
+        const CZUDPAppointment* pApp = nullptr;
+        BOOL bOccurrence = FALSE;
+        UINT nResourceID = 0;
+        DWORD nRecurrenceID = 0;
+        COleDateTime dtOccurrence;
+    };
+    static QueriedKey KeyOf(const CZUDPAppointment* pApp);
+    // The queried appointment the key names, or null.  Only the queried
+    // array's own (live) entries are read.
+    CZUDPAppointment* FindQueried(const QueriedKey& key) const;
     BOOL IsNotifyParent() const { return m_bNotifyParent; }
 
     static UINT GetClipboardFormat() { return s_nClipboardFormat; }
@@ -194,14 +222,17 @@ public:
     static BOOL SaveAppointmentsToArchive(CArchive& ar, CZUDPAppointmentArray& apps,
                                           CZUDPAppointmentArray* pWritten = nullptr);
     // Reads a stream and places it for the view type (see
-    // AppointmentStream::Place); FALSE with nothing left alive when the
+    // AppointmentStream::Read and Place): the array's earlier objects are
+    // the caller's and are never deleted (a count of 0 leaves the array
+    // untouched); FALSE with nothing of this read left alive when the
     // stream is malformed.
     static BOOL LoadAppointmentsFromArchive(CArchive& ar, CZUDPAppointmentArray& apps, int nViewType,
                                             const COleDateTime& place);
     // Adds read appointments as plain appointments of the current resource;
     // those the parent refuses are deleted.  TRUE when one was added.
     BOOL PasteAppointments(CZUDPAppointmentArray& apps);
-    // Shifts every appointment by the span.
+    // Shifts every appointment by the span; an invalid or null span moves
+    // nothing.
     static void ShiftAppointments(CZUDPAppointmentArray& apps, const COleDateTimeSpan& span, BOOL bForward);
 
     // ---- settings ----

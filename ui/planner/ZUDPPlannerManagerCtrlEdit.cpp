@@ -67,6 +67,39 @@ BOOL CZUDPPlannerManagerCtrl::IsAppointmentAlive(CZUDPAppointment* pApp)
     return FALSE;
 }
 
+CZUDPPlannerManagerCtrl::QueriedKey CZUDPPlannerManagerCtrl::KeyOf(const CZUDPAppointment* pApp)
+{
+    QueriedKey key;
+    key.pApp = pApp;
+    if (pApp != nullptr && pApp->IsRecurrence() && pApp->IsRecurrenceClone()) {
+        key.bOccurrence = TRUE;
+        key.nResourceID = pApp->GetResourceID();
+        key.nRecurrenceID = pApp->GetRecurrenceID();
+        key.dtOccurrence = pApp->GetRecurrenceDate();
+    }
+    return key;
+}
+
+CZUDPAppointment* CZUDPPlannerManagerCtrl::FindQueried(const QueriedKey& key) const
+{
+    if (key.pApp == nullptr)
+        return nullptr;
+    for (INT_PTR i = 0; i < m_QueryApps.GetSize(); ++i) {
+        CZUDPAppointment* pApp = m_QueryApps[i];
+        if (pApp == nullptr)
+            continue;
+        const BOOL occurrence = pApp->IsRecurrence() && pApp->IsRecurrenceClone();
+        if (key.bOccurrence) {
+            if (occurrence && pApp->GetRecurrenceID() == key.nRecurrenceID &&
+                pApp->GetResourceID() == key.nResourceID && pApp->GetRecurrenceDate() == key.dtOccurrence)
+                return pApp;
+        } else if (!occurrence && pApp == key.pApp) {
+            return pApp;
+        }
+    }
+    return nullptr;
+}
+
 void CZUDPPlannerManagerCtrl::RemoveFromQuery(CZUDPAppointment* pApp, BOOL bDeleteOccurrence)
 {
     for (INT_PTR i = 0; i < m_QueryApps.GetSize(); ++i) {
@@ -107,6 +140,9 @@ BOOL CZUDPPlannerManagerCtrl::AddAppointment(CZUDPAppointment* pApp, BOOL bReque
         RequeryAppointments();
     if (bRedraw)
         RefreshAfterChange(whole);
+    // A linked calendar's bold days follow the storage.
+    if (bRequery)
+        UpdateCalendarMarks(nullptr);
     return TRUE;
 }
 
@@ -119,7 +155,9 @@ BOOL CZUDPPlannerManagerCtrl::UpdateAppointment(CZUDPAppointment* pApp, const CO
     const unsigned counter = m_nChangeCounter;
     if (NotifyParent(ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, reinterpret_cast<LPARAM>(pApp)) == LRESULT(-1))
         return FALSE;
-    if (m_pAppsStorage == nullptr || (counter != m_nChangeCounter && !IsAppointmentAlive(pApp)))
+    // The handler re-queried or removed: the appointment may be gone, or
+    // its address may now hold another one.  The change is not stored.
+    if (m_pAppsStorage == nullptr || counter != m_nChangeCounter)
         return FALSE;
     if (!m_pAppsStorage->Update(pApp, dtOld, FALSE))
         return FALSE;
@@ -134,6 +172,8 @@ BOOL CZUDPPlannerManagerCtrl::UpdateAppointment(CZUDPAppointment* pApp, const CO
     }
     if (bRedraw)
         RefreshAfterChange(FALSE);
+    if (bRequery)
+        UpdateCalendarMarks(nullptr);
     return TRUE;
 }
 
@@ -208,6 +248,8 @@ void CZUDPPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bRequery, BOOL bRe
         RequeryAppointments();
     if (bRedraw)
         RefreshAfterChange(whole);
+    if (bRequery)
+        UpdateCalendarMarks(nullptr);
 }
 
 BOOL CZUDPPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw)
@@ -229,6 +271,7 @@ BOOL CZUDPPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw)
         Redraw();
     if (!wasEmpty)
         NotifyParent(ZUDP_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0);
+    UpdateCalendarMarks(nullptr);
     return TRUE;
 }
 
@@ -242,7 +285,9 @@ void CZUDPPlannerManagerCtrl::SelectAppointment(CZUDPAppointment* pApp, BOOL bSe
     if (change) {
         const unsigned counter = m_nChangeCounter;
         change = NotifyParent(ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT, WPARAM(bSelect), reinterpret_cast<LPARAM>(pApp)) == 0;
-        if (change && counter != m_nChangeCounter && !IsAppointmentAlive(pApp))
+        // A handler that re-queried or removed may have deleted it: the
+        // change is given up without touching it.
+        if (counter != m_nChangeCounter)
             change = FALSE;
     }
     if (change) {
@@ -280,11 +325,13 @@ void CZUDPPlannerManagerCtrl::RestoreAppointmentSelection(CList<CZUDPAppointment
     ClearAppointmentSelection(FALSE);
     if (list.IsEmpty())
         return;
-    // The queried array as it is now: a handler may re-query meanwhile.
+    // The queried array as it is now; a handler that re-queries or
+    // removes meanwhile ends the walk (the copy's entries may be gone).
     CZUDPAppointmentArray queried;
     queried.Copy(m_QueryApps);
-    for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
-        if (list.Find(queried[i]) != nullptr && IsAppointmentAlive(queried[i]))
+    const unsigned counter = m_nChangeCounter;
+    for (INT_PTR i = 0; i < queried.GetSize() && counter == m_nChangeCounter; ++i) {
+        if (list.Find(queried[i]) != nullptr)
             SelectAppointment(queried[i], TRUE, FALSE);
     }
     if (!m_SelectedApps.IsEmpty() && bRedraw)

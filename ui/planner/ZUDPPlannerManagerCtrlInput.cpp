@@ -252,10 +252,23 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (!taken) {
         if (nChar == VK_TAB && m_QueryApps.GetSize() > 0) {
             const INT_PTR selected = m_SelectedApps.GetCount();
-            if (selected >= 2) {
-                CZUDPAppointment* pLast = m_SelectedApps.GetTail();
+            // The deselect notifications may re-query: the appointment to
+            // select is then looked up again among the queried ones (an
+            // occurrence by its series and date), never read through the
+            // old pointer.
+            auto selectAfterClearing = [this](CZUDPAppointment* pApp) {
+                const QueriedKey key = KeyOf(pApp);
+                const unsigned counter = m_nChangeCounter;
                 ClearAppointmentSelection(FALSE);
-                SelectAppointment(pLast, TRUE, TRUE);
+                if (counter != m_nChangeCounter)
+                    pApp = FindQueried(key);
+                if (pApp != nullptr)
+                    SelectAppointment(pApp, TRUE, TRUE);
+                else
+                    Redraw();
+            };
+            if (selected >= 2) {
+                selectAfterClearing(m_SelectedApps.GetTail());
             } else if (selected == 0) {
                 SelectAppointment(m_QueryApps[0], TRUE, TRUE);
             } else {
@@ -266,11 +279,7 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                         index = i;
                 }
                 if (index >= 0 && index + 1 < m_QueryApps.GetSize()) {
-                    CZUDPAppointment* pNext = m_QueryApps[index + 1];
-                    ClearAppointmentSelection(FALSE);
-                    // The parent's handler may have changed the query.
-                    if (IsAppointmentAlive(pNext))
-                        SelectAppointment(pNext, TRUE, TRUE);
+                    selectAfterClearing(m_QueryApps[index + 1]);
                 } else {
                     ClearAppointmentSelection(TRUE);
                 }
@@ -300,8 +309,17 @@ void CZUDPPlannerManagerCtrl::OnCancelMode()
 LRESULT CZUDPPlannerManagerCtrl::OnSetFont(WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
-    if (m_pCurrentView != nullptr)
-        m_pCurrentView->SetFont(HFONT(wParam));
+    if (m_pCurrentView != nullptr) {
+        // The message's font stays the sender's: the view owns (and
+        // deletes) the font it is given, so it gets a copy of its own.
+        HFONT hCopy = nullptr;
+        LOGFONTA lf = {};
+        if (wParam != 0 && ::GetObjectA(HFONT(wParam), sizeof lf, &lf) != 0)
+            hCopy = ::CreateFontIndirectA(&lf);
+        HFONT hPrevious = m_pCurrentView->SetFont(hCopy);
+        if (hPrevious != nullptr && hPrevious != hCopy)
+            ::DeleteObject(hPrevious);
+    }
     AdjustLayout(TRUE);
     return 0;
 }

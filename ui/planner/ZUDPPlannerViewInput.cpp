@@ -97,7 +97,19 @@ BOOL CZUDPPlannerView::OnRButtonDown(UINT nFlags, CPoint point)
     CZUDPAppointment* pApp = GetAppointmentFromPoint(point);
     if (pApp == nullptr || pApp->IsSelected())
         return TRUE;
-    ClearAppointmentSelection(FALSE);
+    if (m_pPlanner != nullptr) {
+        // The deselect notifications may re-query and so delete the
+        // appointment: it is then found again among the queried ones.
+        const CZUDPPlannerManagerCtrl::QueriedKey key = CZUDPPlannerManagerCtrl::KeyOf(pApp);
+        const unsigned counter = m_pPlanner->GetChangeCounter();
+        ClearAppointmentSelection(FALSE);
+        if (counter != m_pPlanner->GetChangeCounter())
+            pApp = m_pPlanner->FindQueried(key);
+    }
+    if (pApp == nullptr) {
+        RedrawPlanner();
+        return TRUE;
+    }
     SelectAppointment(pApp, TRUE, FALSE);
     const COleDateTime clicked = GetDateFromPoint(point);
     const COleDateTime day = PlannerDates::TruncateToDay(clicked);
@@ -350,19 +362,28 @@ void CZUDPPlannerView::StopCapture()
             const BOOL oldException = pApp->IsRecurrenceException();
             if (occurrence)
                 pApp->SetRecurrenceException(TRUE);
-            if (m_pPlanner == nullptr || !m_pPlanner->UpdateAppointment(pApp, m_dtCapturedStart, FALSE, FALSE)) {
+            const unsigned counter = m_pPlanner != nullptr ? m_pPlanner->GetChangeCounter() : 0;
+            const BOOL updated =
+                m_pPlanner != nullptr && m_pPlanner->UpdateAppointment(pApp, m_dtCapturedStart, FALSE, FALSE);
+            // The parent's handler re-queried or removed: the appointment
+            // may be gone, so the resize ends without touching it.
+            if (m_pPlanner != nullptr && counter != m_pPlanner->GetChangeCounter())
+                pApp = nullptr;
+            else if (!updated) {
                 if (occurrence)
                     pApp->SetRecurrenceException(oldException);
                 RestoreCapturedAppointment();
             }
         }
         m_CapturedProperties.RemoveAll();
-        const COleDateTime s = pApp->GetStart();
-        COleDateTime f = pApp->GetFinish();
-        if (s == f)
-            f += GetMinimumSpan();
-        f -= kInputOneSecond;
-        SetSelection(s, f, FALSE);   // the selection now covers the appointment
+        if (pApp != nullptr) {
+            const COleDateTime s = pApp->GetStart();
+            COleDateTime f = pApp->GetFinish();
+            if (s == f)
+                f += GetMinimumSpan();
+            f -= kInputOneSecond;
+            SetSelection(s, f, FALSE);   // the selection now covers the appointment
+        }
         AdjustAppointments();
         RedrawPlanner();
         if (m_pPlanner != nullptr)

@@ -16,6 +16,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/ui/planner/PlannerPoisonedAppointment.h"
 #include "tests/ui/planner/PlannerTestSupport.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
@@ -27,43 +28,10 @@
 using plannertest::Date;
 using plannertest::Text;
 
-// The class below pairs its own allocation with a delete that keeps the
-// memory (freed when the test ends); the compiler cannot see that pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// An appointment class that counts its live objects and keeps the memory of
-// deleted ones poisoned until the test ends, so that a use after free reads
-// a broken object instead of a plausible one.  Read from streams by name,
-// so not in an anonymous namespace.
-class CDragLiveAppointment : public CZUDPAppointment {
-    DECLARE_SERIAL(CDragLiveAppointment)
-public:
-    CDragLiveAppointment() { ++s_live; }
-    ~CDragLiveAppointment() override { --s_live; }
-    static void* operator new(size_t size)
-    {
-        void* p = std::malloc(size);
-        if (p == nullptr)
-            throw std::bad_alloc();
-        return p;
-    }
-    static void operator delete(void* p, size_t size)
-    {
-        std::memset(p, 0xDD, size);
-        s_graveyard.push_back(p);
-    }
-    static void Bury()
-    {
-        for (void* p : s_graveyard)
-            std::free(p);
-        s_graveyard.clear();
-    }
-    static int s_live;
-    static std::vector<void*> s_graveyard;
-};
-int CDragLiveAppointment::s_live = 0;
-std::vector<void*> CDragLiveAppointment::s_graveyard;
-IMPLEMENT_SERIAL(CDragLiveAppointment, CZUDPAppointment, VERSIONABLE_SCHEMA | 1)
+// Appointments that count their live objects and keep deleted ones
+// poisoned until the test ends, so that a use after free reads a broken
+// object instead of a plausible one.
+using CDragLiveAppointment = CPoisonedAppointment;
 
 namespace {
 
