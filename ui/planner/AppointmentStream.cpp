@@ -26,30 +26,38 @@ int Write(CArchive& ar, const CZUDPAppointmentArray& apps, CZUDPAppointmentArray
 
 BOOL Read(CArchive& ar, CZUDPAppointmentArray& apps)
 {
-    DeleteAll(apps);
+    // The objects of this read; what the caller's array held is the
+    // caller's and is never deleted here.
+    CZUDPAppointmentArray read;
     try {
         int32_t count = 0;
         ar >> count;
         if (count < 1)
             return FALSE;
+        apps.RemoveAll();
         ar.CheckCount(ULONGLONG(count), kMinObjectBytes);
         for (int32_t i = 0; i < count; ++i) {
             // A new object each time: a reference back to one read before
             // is refused, so no appointment is ever owned twice.
             CObject* pObject = ar.ReadOwnedObject(RUNTIME_CLASS(CZUDPAppointment));
             if (pObject != nullptr)
-                apps.Add(static_cast<CZUDPAppointment*>(pObject));
+                read.Add(static_cast<CZUDPAppointment*>(pObject));
         }
     } catch (CException* e) {
         e->Delete();
-        DeleteAll(apps);
+        DeleteAll(read);
         return FALSE;
     }
+    apps.Copy(read);
     return apps.GetSize() > 0;
 }
 
 void Shift(CZUDPAppointmentArray& apps, const COleDateTimeSpan& span, BOOL bForward)
 {
+    // An invalid or null span moves nothing: it would make both dates of
+    // every appointment invalid.
+    if (span.GetStatus() != COleDateTimeSpan::valid)
+        return;
     for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
         CZUDPAppointment* pApp = apps[i];
         if (pApp == nullptr)

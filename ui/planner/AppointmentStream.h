@@ -30,13 +30,17 @@ constexpr ULONGLONG kMinObjectBytes = 2 + 12 + 12 + 1 + 4 + 12 + 4 + 4 + 2;
 // the number written; archive exceptions pass to the caller.
 int Write(CArchive& ar, const CZUDPAppointmentArray& apps, CZUDPAppointmentArray* pWritten = nullptr);
 
-// Reads a stream into apps (emptied first; the caller owns what it gets).
-// FALSE, with apps empty and every object read deleted, for a count below
-// 1 or beyond the bytes left, a truncated or foreign object, a reference
-// to an object read before, or a stream holding no appointment.
+// Reads a stream into apps; the caller owns what it gets.  A stream whose
+// count cannot be read or is below 1 answers FALSE and leaves apps as it
+// was.  Otherwise apps is emptied without deleting what it held (those
+// objects stay the caller's) and receives the objects read; FALSE, with
+// apps empty and every object this read made deleted, for a count beyond
+// the bytes left, a truncated or foreign object, a reference to an object
+// read before, or a stream holding no appointment.
 BOOL Read(CArchive& ar, CZUDPAppointmentArray& apps);
 
-// Moves every appointment by span, forwards or backwards.
+// Moves every appointment by span, forwards or backwards; an invalid or
+// null span moves nothing.
 void Shift(CZUDPAppointmentArray& apps, const COleDateTimeSpan& span, BOOL bForward);
 
 // Places read appointments at place: the earliest start, cut to its hour

@@ -202,26 +202,53 @@ TEST_F(AppointmentStreamTest, MalformedStreamsAnswerFalseAndLeaveNothingAlive)
     struct Case {
         const char* name;
         Bytes bytes;
+        bool untouched;   // no count of at least 1: the array stays as it was
     };
     const std::vector<Case> cases = {
-        { "empty", {} },
-        { "count 0", ByteWriter().U32(0).bytes },
-        { "count -1", ByteWriter().U32(0xFFFFFFFFu).Append(firstObject).bytes },
-        { "count 70000 with one object", ByteWriter().U32(70000).Append(firstObject).bytes },
-        { "truncated second object", Bytes(good.begin(), good.end() - 7) },
-        { "truncated count", Bytes(good.begin(), good.begin() + 3) },
-        { "unknown class", unknown },
-        { "a series where an appointment belongs", ByteWriter().U32(1).Append(seriesObject).bytes },
+        { "empty", {}, true },
+        { "count 0", ByteWriter().U32(0).bytes, true },
+        { "count -1", ByteWriter().U32(0xFFFFFFFFu).Append(firstObject).bytes, true },
+        { "count 70000 with one object", ByteWriter().U32(70000).Append(firstObject).bytes, false },
+        { "truncated second object", Bytes(good.begin(), good.end() - 7), false },
+        { "truncated count", Bytes(good.begin(), good.begin() + 3), true },
+        { "unknown class", unknown, false },
+        { "a series where an appointment belongs", ByteWriter().U32(1).Append(seriesObject).bytes, false },
         // Class index 1, object index 2: the second entry names the first.
-        { "reference back to the first object", ByteWriter().U32(2).Append(firstObject).U16(2).bytes },
-        { "image count beyond the bytes left", manyImages },
-        { "only a null object", ByteWriter().U32(1).U16(0).bytes },
+        { "reference back to the first object", ByteWriter().U32(2).Append(firstObject).U16(2).bytes, false },
+        { "image count beyond the bytes left", manyImages, false },
+        { "only a null object", ByteWriter().U32(1).U16(0).bytes, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_apps.Add(Counted(Date(2024, 1, 1), Date(2024, 1, 2), "stale"));   // emptied by the read
+        // The caller's: the read never deletes it, only empties the array.
+        CStreamCountedAppointment* stale = Counted(Date(2024, 1, 1), Date(2024, 1, 2), "stale");
+        m_apps.Add(stale);
         EXPECT_FALSE(ReadStream(c.bytes, m_apps));
-        EXPECT_EQ(m_apps.GetSize(), 0);
-        EXPECT_EQ(CStreamCountedAppointment::s_live, 0);
+        if (c.untouched) {
+            ASSERT_EQ(m_apps.GetSize(), 1);
+            EXPECT_EQ(m_apps[0], stale);
+        } else {
+            EXPECT_EQ(m_apps.GetSize(), 0);
+        }
+        EXPECT_EQ(CStreamCountedAppointment::s_live, 1) << "only what the read made is deleted";
+        delete stale;
+        m_apps.RemoveAll();
     }
+}
+
+TEST_F(AppointmentStreamTest, AReadReplacesTheArraysEntriesButLeavesTheirObjectsToTheCaller)
+{
+    CZUDPAppointmentArray one;
+    one.Add(Counted(Date(2024, 5, 6, 9), Date(2024, 5, 6, 10), "read"));
+    const Bytes bytes = StreamOf(one);
+    AppointmentStream::DeleteAll(one);
+
+    CStreamCountedAppointment* held = Counted(Date(2024, 1, 1), Date(2024, 1, 2), "held");
+    m_apps.Add(held);
+    ASSERT_TRUE(ReadStream(bytes, m_apps));
+    ASSERT_EQ(m_apps.GetSize(), 1);
+    EXPECT_NE(m_apps[0], held);
+    EXPECT_STREQ(static_cast<LPCSTR>(m_apps[0]->GetDescription()), "read");
+    EXPECT_EQ(CStreamCountedAppointment::s_live, 2);
+    delete held;
 }
