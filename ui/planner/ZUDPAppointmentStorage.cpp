@@ -379,7 +379,13 @@ BOOL CZUDPAppointmentStorage::AddRecurrence(CZUDPAppointment* pApp)
     if (id == 0 || pHolder != nullptr) {
         // A new id, also when another master has this one (it would be
         // lost from the map).
-        id = ++m_RecurrenceID;
+        // The next id that is not 0 (no series) and not held: past
+        // 0xFFFFFFFF the counter wraps and may meet stored masters.
+        id = m_RecurrenceID;
+        do {
+            ++id;
+        } while (id == 0 || GetRecurrence(id) != nullptr);
+        m_RecurrenceID = id;
         pApp->SetRecurrenceID(id);
     } else if (id > m_RecurrenceID) {
         m_RecurrenceID = id;

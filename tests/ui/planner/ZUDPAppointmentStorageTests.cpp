@@ -226,6 +226,29 @@ TEST_F(AppointmentStorage, MastersAndTheirIds)
     EXPECT_EQ(nullptr, storage.GetRecurrence(3));
 }
 
+TEST_F(AppointmentStorage, NewIdsPastTheLastOneSkipZeroAndTheIdsHeld)
+{
+    // Masters with ids 0xFFFFFFFF and 1 are stored; the next two series
+    // without id get 2 and 3: neither 0 (no series) nor the held 1.
+    CZUDPAppointmentStorage storage;
+    CZUDPAppointment* last = NewMaster(Date(2024, 1, 1), 0xFFFFFFFFu, "last");
+    CZUDPAppointment* one = NewMaster(Date(2024, 1, 1), 1, "one");
+    CZUDPAppointment* next = NewMaster(Date(2024, 1, 1), 0, "next");
+    CZUDPAppointment* after = NewMaster(Date(2024, 1, 1), 0, "after");
+    storage.Add(one);
+    storage.Add(last);
+    storage.Add(next);
+    storage.Add(after);
+    EXPECT_EQ(2u, next->GetRecurrenceID());
+    EXPECT_EQ(3u, after->GetRecurrenceID());
+    EXPECT_EQ(one, storage.GetRecurrence(1));
+    EXPECT_EQ(last, storage.GetRecurrence(0xFFFFFFFFu));
+    EXPECT_EQ(nullptr, storage.GetRecurrence(0));
+    CZUDPAppointmentArray all;
+    storage.QueryAll(all);
+    EXPECT_EQ(4, all.GetSize()) << "no master was replaced (and lost)";
+}
+
 TEST_F(AppointmentStorage, OccurrencesBecomeExceptionsOfTheirSeries)
 {
     CZUDPAppointmentStorage storage;
