@@ -110,17 +110,16 @@ void CZUDPPlannerPrint::RemoveAllAppointments()
     m_bLayoutNeeded = TRUE;
 }
 
-int CZUDPPlannerPrint::WholeDays(double span)
+int CZUDPPlannerPrint::WholeDays(const COleDateTimeSpan& span)
 {
-    const double half = 0.5 / 86400.0;
-    return int(span >= 0 ? span + half : span - half);
+    return int(PlannerDates::WholeDays(span));
 }
 
 int CZUDPPlannerPrint::GetDayCount() const
 {
     if (!m_DateStart.IsValid() || !m_DateEnd.IsValid())
         return 0;
-    return WholeDays(m_DateEnd.m_dt - m_DateStart.m_dt) + 1;
+    return WholeDays(m_DateEnd - m_DateStart) + 1;
 }
 
 CString CZUDPPlannerPrint::FormatDate(const COleDateTime& date, LPCSTR picture)
@@ -296,7 +295,7 @@ void CZUDPPlannerPrint::AdjustCaptionFormat(CDC* pDC)
         m_strCaptionFormat = formats[f];
         BOOL fits = TRUE;
         for (int i = 0; i < days && fits; ++i) {
-            const CString text = FormatDate(COleDateTime(m_DateStart.m_dt + i), m_strCaptionFormat);
+            const CString text = FormatDate(m_DateStart + COleDateTimeSpan(double(i)), m_strCaptionFormat);
             SIZE size = {};
             ::GetTextExtentPoint32A(hAttrib, text, text.GetLength(), &size);
             fits = size.cx <= m_arDayRects[i].Width();

@@ -98,7 +98,9 @@ public:
     BOOL IsDrawPageFooter() const { return m_bDrawPageFooter; }
     // The printed days (whole days from start to end, plus one).
     int GetDayCount() const;
-    static int WholeDays(double span);
+    // Whole days of a span of dates (half a second away from zero, then
+    // truncated; 0 for a span that is not valid).
+    static int WholeDays(const COleDateTimeSpan& span);
 
 protected:
     // The printed occurrences go, the stored appointments' printed

@@ -67,7 +67,7 @@ void CZUDPPlannerPrintDay::AdjustDateRange(const COleDateTime& date)
         m_DateEnd = m_DateStart;
         return;
     }
-    m_DateEnd = COleDateTime(m_DateStart.m_dt + 0.999988425925926);
+    m_DateEnd = m_DateStart + COleDateTimeSpan(0.999988425925926);
 }
 
 void CZUDPPlannerPrintDay::GetCaptionFormatStrings(CStringArray& formats)
@@ -105,13 +105,13 @@ void CZUDPPlannerPrintDay::AdjustPageAreas(CDC* pDC, RECT& page)
                 s = m_DateStart;
             COleDateTime e;
             if (pApp->IsAllDay())
-                e = COleDateTime(pApp->GetFinish().m_dt + 1.0);
+                e = pApp->GetFinish() + COleDateTimeSpan(1.0);
             else if (pApp->GetFinish() == DayOf(pApp->GetFinish()))
                 e = pApp->GetFinish();
             else
-                e = COleDateTime(DayOf(pApp->GetFinish()).m_dt + 1.0);
-            const int first = WholeDays(s.m_dt - m_DateStart.m_dt);
-            const int length = WholeDays(e.m_dt - s.m_dt);
+                e = DayOf(pApp->GetFinish()) + COleDateTimeSpan(1.0);
+            const int first = WholeDays(s - m_DateStart);
+            const int length = WholeDays(e - s);
             for (int k = first; k < first + length; ++k) {
                 if (k >= 0 && k < days)
                     ++counters[size_t(k)];
@@ -172,7 +172,7 @@ void CZUDPPlannerPrintDay::AdjustAppointments()
     const int uy = m_OnePoint.cy;
     std::vector<CZUDPAppointment*> longApps;
     for (int i = 0; i < days; ++i) {
-        const COleDateTime date(m_DateStart.m_dt + i);
+        const COleDateTime date(m_DateStart + COleDateTimeSpan(double(i)));
         const CRect column = m_arDayRects[i];
         std::vector<CZUDPAppointment*> day;
         for (INT_PTR a = 0; a < m_Apps.GetSize(); ++a) {
@@ -267,7 +267,7 @@ void CZUDPPlannerPrintDay::AdjustAppointments()
                 m_rectPage.top - m_nAllDayHeight + uy + m_nRowHeight);
         for (CZUDPAppointment* pApp : longApps) {
             for (int i = 0; i < days; ++i) {
-                const COleDateTime date(m_DateStart.m_dt + i);
+                const COleDateTime date(m_DateStart + COleDateTimeSpan(double(i)));
                 if (!CZUDPPlannerView::IsAppointmentOnDate(pApp, date))
                     continue;
                 r.left = m_arDayRects[i].left;
@@ -294,7 +294,7 @@ void CZUDPPlannerPrintDay::AdjustAppointments()
     }
 
     for (int i = 0; i < days; ++i)
-        CheckVisibleAppointments(COleDateTime(m_DateStart.m_dt + i), m_rectPage, FALSE);
+        CheckVisibleAppointments(m_DateStart + COleDateTimeSpan(double(i)), m_rectPage, FALSE);
 }
 
 void CZUDPPlannerPrintDay::CheckVisibleAppointments(const COleDateTime& date, const RECT& rect, BOOL bFull)
@@ -435,8 +435,8 @@ void CZUDPPlannerPrintDay::DrawDurationBars(CDC* pDC)
             e = m_DateEnd;
             finishCut = TRUE;
         }
-        const int first = WholeDays(s.m_dt - m_DateStart.m_dt);
-        const int span = first + 1 + WholeDays(e.m_dt - s.m_dt);
+        const int first = WholeDays(s - m_DateStart);
+        const int span = first + 1 + WholeDays(e - s);
         const int last = span < days ? span : days;
         const COLORREF colour = pApp->GetDurationColor() != 0xFF000000 ? pApp->GetDurationColor() : m_clrLine;
         CBrush brush(colour);
@@ -512,7 +512,7 @@ void CZUDPPlannerPrintDay::DrawDayCaptions(CDC* pDC, const RECT& rect)
     for (int i = 0; i < days && i < m_arDayRects.GetSize(); ++i) {
         r.left = m_arDayRects[i].left;
         r.right = m_arDayRects[i].right;
-        DrawCaptionDate(pDC, r, COleDateTime(m_DateStart.m_dt + i), TRUE, TRUE, &m_brushCaption);
+        DrawCaptionDate(pDC, r, m_DateStart + COleDateTimeSpan(double(i)), TRUE, TRUE, &m_brushCaption);
     }
 }
 

@@ -41,7 +41,7 @@ void CZUDPPlannerPrintMonth::AdjustDateRange(const COleDateTime& date)
 {
     const COleDateTime zero(0.0);
     if (m_DateStart != zero && m_DateEnd != zero && m_DateStart.IsValid() && m_DateEnd.IsValid() &&
-        WholeDays(m_DateEnd.m_dt - m_DateStart.m_dt) + 1 >= 14)
+        WholeDays(m_DateEnd - m_DateStart) + 1 >= 14)
         return;
     const COleDateTime first =
         date.IsValid() ? COleDateTime(date.GetYear(), date.GetMonth(), 1, 0, 0, 0) : date;
@@ -51,7 +51,7 @@ void CZUDPPlannerPrintMonth::AdjustDateRange(const COleDateTime& date)
         return;
     }
     m_DateStart = GetWeekStart(first, CZUDPPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
-    m_DateEnd = COleDateTime(m_DateStart.m_dt + 34.99998842592593);
+    m_DateEnd = m_DateStart + COleDateTimeSpan(34.99998842592593);
 }
 
 void CZUDPPlannerPrintMonth::GetCaptionFormatStrings(CStringArray& formats)
@@ -65,11 +65,11 @@ CString CZUDPPlannerPrintMonth::GetPageHeaderText()
     if (!m_DateStart.IsValid() || !m_DateEnd.IsValid())
         return CString();
     COleDateTime s = m_DateStart;
-    const COleDateTime sNext(s.m_dt + 7);
+    const COleDateTime sNext(s + COleDateTimeSpan(7.0));
     if (sNext.GetMonth() != s.GetMonth())
         s = sNext;
     COleDateTime e = m_DateEnd;
-    const COleDateTime eBefore(e.m_dt - 7);
+    const COleDateTime eBefore(e - COleDateTimeSpan(7.0));
     if (eBefore.GetMonth() != e.GetMonth())
         e = eBefore;
     CString text = FormatDate(s, "MMMM yyyy");
@@ -146,7 +146,7 @@ void CZUDPPlannerPrintMonth::AdjustAppointments()
     if (!m_DayIndex.IsBuilt() || m_DayIndex.GetDays() != days)
         return;
     for (int i = 0; i < days; ++i) {
-        const COleDateTime d(m_DateStart.m_dt + i);
+        const COleDateTime d(m_DateStart + COleDateTimeSpan(double(i)));
         const CRect c = m_arDayRects[i];
         CRect area = c;
         area.top = c.top + m_nRowHeight + 2 * uy;
@@ -167,7 +167,7 @@ void CZUDPPlannerPrintMonth::AdjustAppointments()
             const BOOL hasParts = pApp->GetPrintParts().GetCount() > 0;
             // A bar keeps its row along the week.
             if (i > 0 && sameRow && isLong && hasParts) {
-                const CRect before = pApp->GetPrintRect(COleDateTime(d.m_dt - 1));
+                const CRect before = pApp->GetPrintRect(d - COleDateTimeSpan(1.0));
                 if (!before.IsRectEmpty() && before.top != r.top) {
                     r.top = before.top;
                     r.bottom = before.bottom;
@@ -236,7 +236,7 @@ void CZUDPPlannerPrintMonth::OnDrawClient(CDC* pDC)
     const BOOL dayFirst = CZUDPPlannerView::IsDayBeforeMonth();
     const HDC hAttrib = pDC->m_hAttribDC != nullptr ? pDC->m_hAttribDC : hDC;
     for (int i = 0; i < days; ++i) {
-        const COleDateTime t(m_DateStart.m_dt + i);
+        const COleDateTime t(m_DateStart + COleDateTimeSpan(double(i)));
         const CRect& c = m_arDayRects[i];
         if (c.Height() < m_nRowHeight - 2 * uy)
             continue;
@@ -293,11 +293,11 @@ void CZUDPPlannerPrintMonth::DrawWeekdayCaptions(CDC* pDC, const RECT& rect)
     for (int i = 0; i < n; ++i) {
         CString name;
         if (m_bCompressWeekend && WeekdayOf(d) == 6) {
-            name = FormatDate(d, "ddd") + "/" + FormatDate(COleDateTime(d.m_dt + 1), "ddd");
-            d = COleDateTime(d.m_dt + 2);
+            name = FormatDate(d, "ddd") + "/" + FormatDate(d + COleDateTimeSpan(1.0), "ddd");
+            d += COleDateTimeSpan(2.0);
         } else {
             name = FormatDate(d, m_strCaptionFormat);
-            d = COleDateTime(d.m_dt + 1);
+            d += COleDateTimeSpan(1.0);
         }
         DrawCaptionText(pDC, r, name, TRUE, TRUE, &m_brushCaption);
         r.OffsetRect(w + m_OnePoint.cx, 0);
@@ -338,7 +338,7 @@ void CZUDPPlannerPrintMonth::DrawWeekBar(CDC* pDC, const RECT& rect)
     oldFont = ::SelectObject(hDC, m_FontVert.GetSafeHandle());
     const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
     COleDateTime s = m_DateStart;
-    COleDateTime e(s.m_dt + 6);
+    COleDateTime e(s + COleDateTimeSpan(6.0));
     const BOOL saturdayFirst = m_bCompressWeekend && m_arDayRects[0].top != m_arDayRects[1].top;
     for (int k = 0; k < weeks; ++k) {
         const CRect& cell = m_arDayRects[7 * k + (saturdayFirst ? 2 : 0)];
@@ -358,8 +358,8 @@ void CZUDPPlannerPrintMonth::DrawWeekBar(CDC* pDC, const RECT& rect)
             const int y = size.cx < box.Height() ? box.bottom - (uy + box.Height() - size.cx) / 2 : int(box.bottom);
             ::ExtTextOutA(hDC, x, y, 0, nullptr, text, UINT(text.GetLength()), nullptr);
         }
-        s = COleDateTime(s.m_dt + 7);
-        e = COleDateTime(e.m_dt + 7);
+        s += COleDateTimeSpan(7.0);
+        e += COleDateTimeSpan(7.0);
     }
     ::SelectObject(hDC, oldPen);
     ::SelectObject(hDC, oldFont);

@@ -25,7 +25,7 @@ void CZUDPPlannerPrintWeek::AdjustDateRange(const COleDateTime& date)
         return;
     }
     m_DateStart = GetWeekStart(date, CZUDPPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
-    m_DateEnd = COleDateTime(m_DateStart.m_dt + 6.999988425925926);
+    m_DateEnd = m_DateStart + COleDateTimeSpan(6.999988425925926);
 }
 
 void CZUDPPlannerPrintWeek::GetCaptionFormatStrings(CStringArray& formats)
@@ -76,7 +76,7 @@ void CZUDPPlannerPrintWeek::AdjustAppointments()
     const int ux = m_OnePoint.cx;
     const int uy = m_OnePoint.cy;
     for (int i = 0; i < days; ++i) {
-        const COleDateTime d(m_DateStart.m_dt + i);
+        const COleDateTime d(m_DateStart + COleDateTimeSpan(double(i)));
         CRect area = m_arDayRects[i];
         area.top += m_nRowHeight + 2 * uy;
         area.DeflateRect(ux, 0);
@@ -107,7 +107,7 @@ void CZUDPPlannerPrintWeek::OnDrawClient(CDC* pDC)
     for (int i = 0; i < days; ++i) {
         CRect caption = m_arDayRects[i];
         caption.bottom = caption.top + m_nRowHeight;
-        DrawCaptionDate(pDC, caption, COleDateTime(m_DateStart.m_dt + i), FALSE, TRUE, &m_brushCaption);
+        DrawCaptionDate(pDC, caption, m_DateStart + COleDateTimeSpan(double(i)), FALSE, TRUE, &m_brushCaption);
     }
     if (oldFont != nullptr)
         ::SelectObject(hDC, oldFont);

@@ -14,6 +14,9 @@
 #include "framework/win/PrintInfo.h"
 #include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerTestSupport.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/planner/ZUDPAppointmentDrawStruct.h"
+#include "ui/planner/ZUDPPlannerView.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/planner/ZUDPPlannerPrintDay.h"
@@ -258,6 +261,113 @@ TEST_F(PlannerPrintTest, PagesThatCouldDivideByZeroPrintQuietly)
         EXPECT_EQ(0, printer.GetDayCount());
         printer.OnPrint(page.DC(), page.Info());
         EXPECT_EQ(0, printer.GetDayRects().GetSize());
+    }
+}
+
+TEST_F(PlannerPrintTest, RangesCountTheSameDaysBeforeAndAfter1900)
+{
+    // Dates before 30 December 1899 are negative, and their time of day
+    // runs backwards in the raw value: printing counts on the date order.
+    for (int year : { 1850, 2024 }) {
+        SCOPED_TRACE(year);
+        const COleDateTime day = Date(year, 6, 3);
+        m_ctrl.SetDate(day, FALSE);
+        m_ctrl.SetDateInterval(day, Date(year, 6, 5), FALSE);
+        ASSERT_EQ(3, m_ctrl.GetViewDuration());
+        CZUDPAppointment* app = Add(Date(year, 6, 3, 10, 0, 0), Date(year, 6, 3, 11, 0, 0), "on the 3rd");
+        PrintPage page(150);
+        {
+            // The control's three days.
+            CZUDPPlannerPrint printer;
+            printer.OnBeginPrinting(page.DC(), page.Info(), &m_ctrl);
+            EXPECT_EQ(3, printer.GetDayCount());
+        }
+        {
+            CZUDPPlannerPrintDay printer;
+            printer.OnBeginPrinting(page.DC(), page.Info(), &m_ctrl);
+            EXPECT_EQ(day, printer.GetDateStart());
+            EXPECT_EQ(Date(year, 6, 3, 23, 59, 59), printer.GetDateEnd()) << "the page ends on its own day";
+            EXPECT_EQ(1, printer.GetDayCount());
+            printer.OnPrint(page.DC(), page.Info());
+            EXPECT_FALSE(app->GetPrintRect(day).IsRectEmpty());
+        }
+        {
+            CZUDPPlannerPrintWeek printer;
+            printer.OnBeginPrinting(page.DC(), page.Info(), &m_ctrl);
+            EXPECT_EQ(7, printer.GetDayCount());
+            EXPECT_TRUE(printer.GetDateStart() <= day && day <= printer.GetDateEnd());
+            printer.OnPrint(page.DC(), page.Info());
+            EXPECT_EQ(7, printer.GetDayRects().GetSize());
+            EXPECT_FALSE(app->GetPrintRect(day).IsRectEmpty());
+        }
+        {
+            CZUDPPlannerPrintMonth printer;
+            printer.OnBeginPrinting(page.DC(), page.Info(), &m_ctrl);
+            EXPECT_EQ(35, printer.GetDayCount());
+            printer.OnPrint(page.DC(), page.Info());
+            EXPECT_EQ(35, printer.GetDayRects().GetSize()) << "the month's grid has its days";
+            EXPECT_FALSE(app->GetPrintRect(day).IsRectEmpty());
+        }
+        m_ctrl.RemoveAllAppointments(FALSE);
+    }
+}
+
+TEST_F(PlannerPrintTest, ABoxShowsMidnightOnTheSideOfAPartThatCrossesItAndAZeroLengthBoxItsStartOnly)
+{
+    struct Case {
+        const char* name;
+        COleDateTime start, finish;
+        DWORD edges;
+        const char* first;    // the start slot's text
+        const char* second;   // the finish slot's (null: left empty)
+    };
+    const Case cases[] = {
+        { "first part over midnight", Date(2024, 5, 15, 22, 0, 0), Date(2024, 5, 16, 2, 0, 0),
+          CZUDPAppointmentDrawStruct::kStartEdge, "22:00", "00:00" },
+        { "second part over midnight", Date(2024, 5, 15, 22, 0, 0), Date(2024, 5, 16, 2, 0, 0),
+          CZUDPAppointmentDrawStruct::kFinishEdge, "00:00", "02:00" },
+        { "zero length", Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 10, 0, 0),
+          CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge, "10:00", nullptr },
+    };
+    const CRect box(100, 100, 700, 130);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintPage printed(96);
+        PrintPage expected(96);
+        CZUDPPlannerPrint printer;
+        printer.OnBeginPrinting(printed.DC(), printed.Info(), &m_ctrl);
+        ASSERT_EQ(1, printer.GetUnitX());
+        auto app = plannertest::Appointment(c.start, c.finish);
+        CZUDPAppointmentDrawStruct record;
+        record.SetRect(box);
+        record.SetBorder(c.edges);
+        HGDIOBJ font = g_uiEnvironment.m_fontRegular.GetSafeHandle();
+        ::SelectObject(printed.DC()->m_hDC, font);
+        printer.DrawAppointment(printed.DC(), app.get(), &record);
+
+        // The same texts drawn where the box puts them: right-aligned in
+        // cells as wide as a sample time, a space apart, after a 5-unit
+        // inset.
+        const HDC dc = expected.DC()->m_hDC;
+        ::SelectObject(dc, font);
+        CString sample = COleDateTime(2005, 1, 1, 23, 59, 0)
+                             .Format(CZUDPPlannerView::Is24HourClock() ? "%H:%M" : "%H:%M%p");
+        sample.MakeLower();
+        SIZE w = {}, space = {};
+        ::GetTextExtentPoint32A(dc, sample, sample.GetLength(), &w);
+        ::GetTextExtentPoint32A(dc, " ", 1, &space);
+        CRect cell(box.left + 5, box.top + 1, box.left + 5 + w.cx, box.bottom);
+        ::DrawTextA(dc, c.first, -1, &cell, DT_NOPREFIX | DT_RIGHT);
+        if (c.second != nullptr) {
+            cell.OffsetRect(w.cx + space.cx, 0);
+            ::DrawTextA(dc, c.second, -1, &cell, DT_NOPREFIX | DT_RIGHT);
+        }
+        int differing = 0;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x)
+                differing += printed.Pixel(x, y) != expected.Pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(0, differing);
     }
 }
 
