@@ -113,11 +113,12 @@ void CZUDPPlannerViewDay::SetSelection(const COleDateTime& sel1, const COleDateT
     if (days == m_arDayFullySelected.GetSize()) {
         const COleDateTime& lo = start < end ? start : end;
         const COleDateTime& hi = start < end ? end : start;
-        const double half = 0.5 / 86400.0;
+        // Date order (the continuous form, half a second of tolerance):
+        // before 1900 the raw values of a day's times run backwards.
         for (int d = 0; d < days; ++d) {
             const COleDateTime day = PlannerDates::TruncateToDay(m_dtDateStart) + COleDateTimeSpan(double(d));
             const COleDateTime last = day + kDayInputLastSecond;
-            m_arDayFullySelected[d] = lo.m_dt <= day.m_dt + half && last.m_dt <= hi.m_dt + half ? 1 : 0;
+            m_arDayFullySelected[d] = lo <= day && last <= hi ? 1 : 0;
         }
     }
     CZUDPPlannerView::SetSelection(start, end, bRedraw);

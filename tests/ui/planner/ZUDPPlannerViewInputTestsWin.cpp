@@ -122,6 +122,26 @@ TEST_F(ViewInputTest, DaysWhollyInsideTheSelectionAreMarkedFullySelected)
         EXPECT_EQ(1, m_day.m_arDayFullySelected[d]) << d;
 }
 
+TEST_F(ViewInputTest, HalfAnHourSelectedMarksNoDayFullySelectedBeforeOrAfter1900)
+{
+    // Before 30 December 1899 a day's raw values run backwards from its
+    // midnight; the marks follow the date order all the same.
+    for (int year : { 1850, 2024 }) {
+        SCOPED_TRACE(year);
+        const COleDateTime day = Date(year, 6, 3);
+        if (m_planner.GetSafeHwnd() == nullptr)
+            Make(day, 1);
+        else
+            Show(day, 1);
+        m_day.AdjustLayout(FALSE);
+        m_day.SetSelection(Date(year, 6, 3, 10, 0), Date(year, 6, 3, 10, 0), FALSE);
+        ASSERT_EQ(1, m_day.m_arDayFullySelected.GetSize());
+        EXPECT_EQ(0, m_day.m_arDayFullySelected[0]);
+        m_day.SetSelection(day, Date(year, 6, 3, 23, 59, 59), FALSE);
+        EXPECT_EQ(1, m_day.m_arDayFullySelected[0]);
+    }
+}
+
 TEST_F(ViewInputTest, TheDateUnderAPointIsTheColumnsDayAtTheRowsSlot)
 {
     Make(kMonday, 3);
@@ -329,17 +349,39 @@ TEST_F(ViewInputTest, ARefusedResizePutsTheSavedIntervalAndTheOccurrenceFlagBack
     Make(kWednesday);
     m_planner.SetParent(&parent);
     parent.m_reply = -1;
-    CZUDPAppointment* pApp = Add(OnWed(10, 0), OnWed(11, 0), "refused");
+    // Wednesday's occurrence of a daily series: the resize marks it
+    // changed, the refusal takes the mark back.
+    auto* master = new CZUDPAppointment;
+    CZUDPRecurrenceRuleDaily rule;
+    rule.SetDateStart(kMonday);
+    rule.SetTimeStart(COleDateTimeSpan(10.0 / 24));
+    rule.SetTimeFinish(COleDateTimeSpan(11.0 / 24));
+    rule.SetID(ZUDP_RECURRENCE_RULE_DAILY);
+    auto* series = new CZUDPRecurrence;
+    series->SetRule(&rule);
+    master->SetRecurrence(series);
+    master->SetDescription("refused");
+    ASSERT_TRUE(m_planner.GetStorage()->Add(master));
+    Relayout();
+    ASSERT_EQ(1, m_planner.GetQueriedAppointments().GetSize());
+    CZUDPAppointment* pApp = m_planner.GetQueriedAppointments()[0];
+    ASSERT_TRUE(pApp->IsRecurrenceClone());
+    ASSERT_FALSE(pApp->IsRecurrenceException());
     const CRect box = pApp->GetDrawRect(kWednesday);
     m_cursorClient = CPoint(box.CenterPoint().x, box.bottom - 1);
     m_planner.m_bCaptured = TRUE;
     m_day.StartCapture();
+    ASSERT_EQ(pApp, m_day.m_pCapturedAppointment);
     m_day.OnMouseMove(0, PointAt(0, 12, 30));
     EXPECT_EQ(OnWed(13, 0), pApp->GetFinish());
     m_day.StopCapture();
     m_planner.m_bCaptured = FALSE;
     EXPECT_EQ(OnWed(11, 0), pApp->GetFinish());
     EXPECT_FALSE(pApp->IsRecurrenceException());
+    // Nothing was recorded in the series: a new query shows 10:00-11:00.
+    Relayout();
+    ASSERT_EQ(1, m_planner.GetQueriedAppointments().GetSize());
+    EXPECT_EQ(OnWed(11, 0), m_planner.GetQueriedAppointments()[0]->GetFinish());
     m_planner.SetParent(&m_host);
     parent.DestroyWindow();
 }
