@@ -181,8 +181,10 @@ void CZUDPPlannerViewMonth::UpdateScrollBar()
 void CZUDPPlannerViewMonth::AdjustRects()
 {
     m_WeekBarRects.RemoveAll();
-    // A range without a whole week (invalid ends) has no cells: the rows
+    // The cells are made anew: a range without a whole week (or with
+    // invalid ends) has none, not the previous layout's, and its rows
     // would divide the height by zero.
+    m_ViewRects.RemoveAll();
     if (m_dtDateStart.GetStatus() != COleDateTime::valid || m_dtDateEnd.GetStatus() != COleDateTime::valid)
         return;
     const int days = GetViewDuration();

@@ -243,6 +243,39 @@ TEST_F(MonthViewTest, AViewWithoutRoomOrWithoutAValidRangePlacesNothing)
     EXPECT_TRUE(m_month.texts.empty());
 }
 
+TEST_F(MonthViewTest, CellsOfAnEarlierLayoutGoWhenTheRangeHoldsNoWholeWeek)
+{
+    struct Case {
+        const char* name;
+        bool invalidStart;
+    };
+    const Case cases[] = { { "three days", false }, { "an invalid start", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowMonth(kWednesday);   // May 2024
+        ASSERT_EQ(35, m_month.GetDayRects().GetSize());
+        // The caption of a day of the earlier layout.
+        const CPoint inFormerDay(DayRect(9).left + 5, DayRect(9).top + 2);
+        ASSERT_EQ(ZUDP_PLANNER_HIT_DAY_CAPTION, m_month.HitTest(inFormerDay));
+        ASSERT_FALSE(m_month.GetDateFromPoint(inFormerDay) == COleDateTime(0.0));
+
+        m_month.m_dtDateStart = kMonday;
+        m_month.m_dtDateEnd = Date(2024, 5, 8, 23, 59, 59);
+        if (c.invalidStart)
+            m_month.m_dtDateStart.SetStatus(COleDateTime::invalid);
+        m_month.AdjustRects();
+        EXPECT_EQ(0, m_month.GetDayRects().GetSize());
+        const int code = m_month.HitTest(inFormerDay);
+        EXPECT_NE(ZUDP_PLANNER_HIT_DAY_CAPTION, code);
+        EXPECT_LT(code, ZUDP_PLANNER_HIT_APPOINTMENT);
+        EXPECT_TRUE(m_month.GetDateFromPoint(inFormerDay) == COleDateTime(0.0)) << "no day is under the point";
+        trovtest::DibCanvas canvas(701, 501);
+        m_month.texts.clear();
+        EXPECT_NO_THROW(Render(canvas));
+        EXPECT_TRUE(m_month.texts.empty()) << "no day is painted";
+    }
+}
+
 TEST_F(MonthViewTest, AWeekBarPaintedAfterTheRangeGrewDrawsOnlyTheCellsItHas)
 {
     ShowMonth(kWednesday, 1, ZUDP_PLANNER_DRAW_VIEW_WEEK_BAR);
