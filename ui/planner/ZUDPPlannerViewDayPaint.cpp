@@ -14,6 +14,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/planner/PlannerShadow.h"
+#include "ui/planner/ZUDPAppointmentMultiStorage.h"
 #include "ui/planner/ZUDPPlannerClip.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
@@ -69,13 +70,18 @@ DurationBar MeasureDurationBar(const CZUDPAppointment* pApp, DWORD edges, const 
         bar.full = FALSE;
         return bar;
     }
-    // A part of an appointment crossing midnight runs to or from midnight.
+    // A part of an appointment crossing midnight runs to or from midnight:
+    // a part holding the start (also one that ends exactly at the next
+    // midnight and so holds both edges) or neither edge runs to 24:00, a
+    // part without the start runs from 00:00.
     double s = startMinutes / slot;
     double f = finishMinutes / slot;
     if (!CZUDPPlannerView::IsSameDay(start, finish)) {
-        if ((edges & CZUDPAppointmentDrawStruct::kFinishEdge) == 0)
+        const BOOL holdsStart = (edges & CZUDPAppointmentDrawStruct::kStartEdge) != 0;
+        const BOOL holdsFinish = (edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0;
+        if (holdsStart || !holdsFinish)
             f = 1440.0 / slot;
-        if ((edges & CZUDPAppointmentDrawStruct::kStartEdge) == 0)
+        if (!holdsStart)
             s = 0.0;
     }
     const double span = std::ceil(f) - std::floor(s);
@@ -147,6 +153,26 @@ void CZUDPPlannerViewDay::GetWorkingMinutes(int& nStart, int& nEnd) const
 {
     nStart = HoursMinutesToMinutes(m_pPlanner != nullptr ? m_pPlanner->GetWorkingHourStart() : 9.0);
     nEnd = HoursMinutesToMinutes(m_pPlanner != nullptr ? m_pPlanner->GetWorkingHourEnd() : 18.0);
+    // On a multi-resource storage the current resource's own working day
+    // counts, when it has one (a start that is set and an end apart from
+    // it).
+    if (m_pPlanner == nullptr || !m_pPlanner->IsMultiResourceStorage())
+        return;
+    const auto* pMulti = DYNAMIC_DOWNCAST(CZUDPAppointmentBaseMultiStorage, m_pPlanner->GetStorage());
+    const auto* pInfo =
+        pMulti != nullptr
+            ? DYNAMIC_DOWNCAST(CZUDPResourceInfo, pMulti->GetResourceInfo(m_pPlanner->GetCurrentResourceID()))
+            : nullptr;
+    if (pInfo == nullptr)
+        return;
+    const COleDateTime zero(0.0);
+    const COleDateTime start = pInfo->GetWorkStart();
+    const COleDateTime end = pInfo->GetWorkEnd();
+    if (start.GetStatus() != COleDateTime::valid || end.GetStatus() != COleDateTime::valid || start == zero ||
+        end == zero || end == start)
+        return;
+    nStart = PlannerDates::MinuteOfDay(start);
+    nEnd = PlannerDates::MinuteOfDay(end);
 }
 
 CZUDPPlannerViewDay::CSlotGrid::CSlotGrid(CZUDPPlannerViewDay& view, CDC* pDC, const CRect& rect)

@@ -7,6 +7,7 @@
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/planner/ZUDPAppointmentMultiStorage.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
 
 using namespace plannerviewtest;
@@ -135,6 +136,37 @@ TEST_F(DayPaintTest, WorkingHoursSkipTheWeekendButTheSelectionShowsThere)
     EXPECT_TRUE(trovtest::ColorAt(canvas, Cell(1, At(saturday, 10, 30)).x, Cell(1, At(saturday, 10, 30)).y, face));
 }
 
+TEST_F(DayPaintTest, OnAMultiResourceStorageTheCurrentResourcesWorkingHoursAreShaded)
+{
+    CreatePlain(kWednesday, 1);
+    m_planner.SetStorageRTC(RUNTIME_CLASS(CZUDPAppointmentMultiStorage), TRUE);
+    auto* pMulti = static_cast<CZUDPAppointmentMultiStorage*>(m_planner.GetStorage());
+    // Resource 1 (current) works 07:00-12:00, resource 2 has no hours of
+    // its own; the control's are 09:00-18:00.
+    ASSERT_TRUE(pMulti->AddResource(1, new CZUDPAppointmentStorage,
+                                    new CZUDPResourceInfo("early", At(kWednesday, 7, 0), At(kWednesday, 12, 0)),
+                                    TRUE));
+    ASSERT_TRUE(pMulti->AddResource(2, new CZUDPAppointmentStorage,
+                                    new CZUDPResourceInfo("none", COleDateTime(0.0), COleDateTime(0.0)), TRUE));
+    ASSERT_EQ(1u, m_planner.GetCurrentResourceID());
+    Relayout();
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    auto colourAt = [&](int hour, int minute) {
+        trovtest::DibCanvas canvas(600, 1400);
+        Render(canvas);
+        const CPoint cell = Cell(0, At(kWednesday, hour, minute));
+        return canvas.Pixel(cell.x, cell.y);
+    };
+    EXPECT_EQ(kWorking, colourAt(7, 30));
+    EXPECT_EQ(kWorking, colourAt(11, 30));
+    EXPECT_EQ(face, colourAt(12, 0));
+    EXPECT_EQ(face, colourAt(15, 0));
+    // A resource without its own hours: the control's.
+    ASSERT_TRUE(pMulti->SetCurrentResourceID(2));
+    EXPECT_EQ(face, colourAt(7, 30));
+    EXPECT_EQ(kWorking, colourAt(15, 0));
+}
+
 TEST_F(DayPaintTest, AWholeDaySelectionShowsInTheAllDayBandNotTheGrid)
 {
     CreatePlain(kWednesday, 2);
@@ -198,6 +230,23 @@ TEST_F(DayPaintTest, TheDurationBarShowsTheExactTimesInsideTheRoundedBox)
     EXPECT_TRUE(trovtest::ColorAt(canvas, x, bottom - 3, kDuration));
     EXPECT_TRUE(trovtest::ColorAt(canvas, x, top - 3, g_uiEnvironment.m_colorWindow));
     EXPECT_TRUE(trovtest::ColorAt(canvas, x, bottom + 2, g_uiEnvironment.m_colorWindow));
+}
+
+TEST_F(DayPaintTest, ABoxEndingAtTheNextMidnightShowsItsStartInsideTheBar)
+{
+    CreatePlain(kWednesday, 1, 0);   // hour rows
+    CZUDPAppointment* app = AddBox(At(kWednesday, 22, 30), Date(2024, 5, 9));
+    const CRect box = app->GetDrawRect(kWednesday);
+    ASSERT_EQ(2 * m_day.GetRowHeight(), box.Height());   // the 22:00 and 23:00 rows
+    trovtest::DibCanvas canvas(600, 1400);
+    Render(canvas);
+    // 22:30 lies a quarter down the box; the bar runs from there to the
+    // box's end at midnight.
+    const int top = box.top + box.Height() / 4;
+    const int x = box.left + 3;
+    EXPECT_TRUE(trovtest::ColorAt(canvas, x, top - 3, g_uiEnvironment.m_colorWindow));
+    EXPECT_TRUE(trovtest::ColorAt(canvas, x, top + 2, kDuration));
+    EXPECT_TRUE(trovtest::ColorAt(canvas, x, box.bottom - 3, kDuration));
 }
 
 TEST_F(DayPaintTest, TimesAreWrittenOnlyOffTheSlotBoundaries)
