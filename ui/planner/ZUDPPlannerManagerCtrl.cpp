@@ -1003,8 +1003,14 @@ void CZUDPPlannerManagerCtrl::OnPaint()
 
 void CZUDPPlannerManagerCtrl::OnPrintClient(CDC* pDC, UINT nFlags)
 {
-    if ((nFlags & PRF_CLIENT) != 0)
-        DoPaint(pDC);
+    if ((nFlags & PRF_CLIENT) == 0 || pDC == nullptr || pDC->GetSafeHdc() == nullptr)
+        return;
+    // The DC is the caller's: the clip that keeps the scroll bar's place
+    // (and anything else painting sets on it) goes again afterwards.
+    const int saved = ::SaveDC(pDC->GetSafeHdc());
+    DoPaint(pDC);
+    if (saved != 0)
+        ::RestoreDC(pDC->GetSafeHdc(), saved);
 }
 
 BOOL CZUDPPlannerManagerCtrl::OnEraseBkgnd(CDC* pDC)

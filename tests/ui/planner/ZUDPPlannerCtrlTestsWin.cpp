@@ -1074,3 +1074,114 @@ TEST_F(PlannerCtrlTest, PrintingTheClientReachesTheViewOnlyInsideTheRectangleLef
     }
     EXPECT_GT(planner, 0);
 }
+
+TEST_F(PlannerCtrlTest, ShiftingByAnInvalidOrNullSpanMovesNothing)
+{
+    auto app = plannertest::Appointment(Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 11, 0, 0), "A");
+    CZUDPAppointmentArray apps;
+    apps.Add(app.get());
+    COleDateTimeSpan invalid(1.0);
+    invalid.SetStatus(COleDateTimeSpan::invalid);
+    COleDateTimeSpan null(1.0);
+    null.SetStatus(COleDateTimeSpan::null);
+    for (const COleDateTimeSpan& span : { invalid, null }) {
+        for (BOOL forward : { TRUE, FALSE }) {
+            CZUDPPlannerManagerCtrl::ShiftAppointments(apps, span, forward);
+            EXPECT_EQ(Text(Date(2024, 5, 15, 10, 0, 0)), Text(app->GetStart()));
+            EXPECT_EQ(Text(Date(2024, 5, 15, 11, 0, 0)), Text(app->GetFinish()));
+        }
+    }
+    CZUDPPlannerManagerCtrl::ShiftAppointments(apps, COleDateTimeSpan(1.0), TRUE);
+    EXPECT_EQ(Text(Date(2024, 5, 16, 10, 0, 0)), Text(app->GetStart()));
+}
+
+TEST_F(PlannerCtrlTest, TheLinkedCalendarsBoldDaysFollowEveryEditingOperation)
+{
+    CTestPlannerCtrl& ctrl = MakeWindow();
+    CZUDPCalendar calendar;
+    ASSERT_TRUE(calendar.Create(WS_CHILD, CRect(0, 0, 10, 10), &m_parent, 7));
+    calendar.SetFirstMonth(2024, 5, FALSE);
+    ctrl.SetCalendar(&calendar);
+    ctrl.SetDateInterval(Date(2024, 5, 13), Date(2024, 5, 15), FALSE);
+    auto marked = [&](int day) { return calendar.IsDateMarked(2024, 5, day) != FALSE; };
+
+    auto* app = new CZUDPAppointment;
+    app->SetInterval(Date(2024, 5, 14, 10, 0, 0), Date(2024, 5, 14, 11, 0, 0));
+    ASSERT_TRUE(ctrl.AddAppointment(app, TRUE, FALSE));
+    EXPECT_TRUE(marked(14));
+
+    // Moved to the 15th: the update re-queries, so the old object is gone
+    // from the query but stays the storage's.
+    const COleDateTime old = app->GetStart();
+    app->SetInterval(Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 11, 0, 0));
+    ASSERT_TRUE(ctrl.UpdateAppointment(app, old, TRUE, FALSE));
+    EXPECT_FALSE(marked(14));
+    EXPECT_TRUE(marked(15));
+
+    ctrl.SelectAppointment(app, TRUE, FALSE);
+    ctrl.RemoveSelectedAppointments(TRUE, FALSE);
+    EXPECT_FALSE(marked(15));
+
+    // Without a re-query the marks stay as they were.
+    auto* other = new CZUDPAppointment;
+    other->SetInterval(Date(2024, 5, 20, 10, 0, 0), Date(2024, 5, 20, 11, 0, 0));
+    ASSERT_TRUE(ctrl.AddAppointment(other, FALSE, FALSE));
+    EXPECT_FALSE(marked(20));
+
+    // Emptying the storage always rebuilds them.
+    ctrl.UpdateCalendarMarks(nullptr);
+    ASSERT_TRUE(marked(20));
+    EXPECT_TRUE(ctrl.RemoveAllAppointments(FALSE));
+    EXPECT_FALSE(marked(20));
+    ctrl.SetCalendar(nullptr);
+    calendar.DestroyWindow();
+}
+
+TEST_F(PlannerCtrlTest, TheFontOfSetFontStaysTheSendersAndTheViewKeepsItsOwnCopy)
+{
+    CTestPlannerCtrl& ctrl = MakeWindow();
+    LOGFONTA lf = {};
+    lf.lfHeight = -17;
+    lf.lfWeight = FW_NORMAL;
+    lstrcpyA(lf.lfFaceName, "Tahoma");
+    HFONT sent = ::CreateFontIndirectA(&lf);
+    ASSERT_NE(nullptr, sent);
+    ctrl.SendMessage(WM_SETFONT, WPARAM(sent), TRUE);
+    HFONT used = HFONT(ctrl.SendMessage(WM_GETFONT));
+    ASSERT_NE(nullptr, used);
+    EXPECT_NE(sent, used) << "the view owns a copy";
+    LOGFONTA got = {};
+    ASSERT_NE(0, ::GetObjectA(used, sizeof got, &got));
+    EXPECT_EQ(-17, got.lfHeight);
+    // A second font replaces the copy; then the views go with the window.
+    HFONT second = ::CreateFontIndirectA(&lf);
+    ctrl.SendMessage(WM_SETFONT, WPARAM(second), TRUE);
+    ctrl.DestroyWindow();
+    LOGFONTA still = {};
+    EXPECT_NE(0, ::GetObjectA(sent, sizeof still, &still)) << "the sender's font was deleted";
+    EXPECT_NE(0, ::GetObjectA(second, sizeof still, &still)) << "the sender's font was deleted";
+    ::DeleteObject(sent);
+    ::DeleteObject(second);
+}
+
+TEST_F(PlannerCtrlTest, PrintingTheClientLeavesTheCallersDeviceContextAsItWas)
+{
+    CTestPlannerCtrl& ctrl = MakeWindow();
+    ctrl.SetShowScrollBar(TRUE);
+    ctrl.AdjustLayout(FALSE);
+    ASSERT_LT(ctrl.GetViewRect().right, 700);
+    trovtest::DibCanvas canvas(700, 500);
+    HDC dc = canvas.Dc();
+    ::SetBkMode(dc, OPAQUE);
+    HGDIOBJ font = ::GetCurrentObject(dc, OBJ_FONT);
+    ctrl.SendMessage(WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+    // No clip was left behind: the scroll bar's strip can be painted.
+    HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(0, ::GetClipRgn(dc, clip)) << "the DC keeps a clip region";
+    ::DeleteObject(clip);
+    RECT box = {};
+    ::GetClipBox(dc, &box);
+    EXPECT_EQ(700, box.right);
+    EXPECT_EQ(OPAQUE, ::GetBkMode(dc));
+    EXPECT_EQ(font, ::GetCurrentObject(dc, OBJ_FONT));
+}
