@@ -57,12 +57,22 @@ public:
     CZUDPCalendar();
     ~CZUDPCalendar() override;
 
-    // ---- creation ----
+    // ---- virtual operations, in slot order after the window's ----
+    // Drops of planner data on a day.
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    // Painting.
+    virtual void OnDraw(CDC* pDC);
     // WS_POPUP makes a popup calendar (topmost tool window without a
     // parent, owned by a date control when the parent is one); any other
     // style a child of the parent.
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     using CWnd::Create;
+    virtual void DrawMonth(CDC* pDC, CRect rectMonth, int nIndex);
+    // Tells the owner (or a calendar bar parent) that the selection changed.
+    virtual void NotifySelectionChanged();
 
     // ---- layout and geometry ----
     void RecalcLayout(BOOL bRedraw = TRUE);
@@ -141,17 +151,6 @@ public:
     CZUDPDateTimeCtrl* GetOwnerDateCtrl() const;
     BOOL IsMonthListOpen() const { return m_bMonthListOpen; }
     CZUDPMonthPickerWnd* GetMonthList() const { return m_pMonthPicker; }
-
-    // ---- painting and notification ----
-    virtual void OnDraw(CDC* pDC);
-    virtual void DrawMonth(CDC* pDC, CRect rectMonth, int nIndex);
-    virtual void NotifySelectionChanged();
-
-    // ---- drops of planner data on a day ----
-    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
-    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
-    virtual void OnDragLeave();
-    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

@@ -3,6 +3,8 @@
 #include "tests/ui/planner/CalendarTestSupportWin.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "tests/common/DrawingTest.h"
@@ -415,4 +417,34 @@ TEST_F(CalendarTest, NotificationsGoToTheOwnerOnlyWithAWindow)
     EXPECT_EQ(2, m_host.selectionChanges);
     cal.ShiftSelection(3.0);
     EXPECT_EQ(2, m_host.selectionChanges) << "nothing to shift";
+}
+
+namespace {
+
+// The table slot of a virtual member function: the compilers this program
+// is built with store a pointer to a virtual member as one plus its byte
+// offset in the table.
+template <typename F>
+std::ptrdiff_t VirtualSlot(F function)
+{
+    static_assert(sizeof(F) >= sizeof(std::ptrdiff_t), "pointer to member");
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &function, sizeof offset);
+    return (offset - 1) / std::ptrdiff_t(sizeof(void*));
+}
+
+} // namespace
+
+TEST(CalendarSlots, TheEightOperationsFollowTheWindowsInTheirOrder)
+{
+    const std::ptrdiff_t first = VirtualSlot(&CZUDPCalendar::OnDrop);
+    const std::ptrdiff_t slots[] = {
+        VirtualSlot(&CZUDPCalendar::OnDrop),      VirtualSlot(&CZUDPCalendar::OnDragEnter),
+        VirtualSlot(&CZUDPCalendar::OnDragLeave), VirtualSlot(&CZUDPCalendar::OnDragOver),
+        VirtualSlot(&CZUDPCalendar::OnDraw),
+        VirtualSlot(static_cast<BOOL (CZUDPCalendar::*)(DWORD, const RECT&, CWnd*, UINT)>(&CZUDPCalendar::Create)),
+        VirtualSlot(&CZUDPCalendar::DrawMonth),   VirtualSlot(&CZUDPCalendar::NotifySelectionChanged),
+    };
+    for (std::ptrdiff_t i = 0; i < 8; ++i)
+        EXPECT_EQ(first + i, slots[i]) << "operation " << i;
 }
