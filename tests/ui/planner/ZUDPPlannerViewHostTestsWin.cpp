@@ -104,6 +104,10 @@ public:
     void OnTypeChanged(int oldType, int newType) override { Record("type", oldType, newType); }
     void OnDateChanged() override { Record("date"); }
     void OnResourceIdChanged() override { Record("resource"); }
+    void OnSelectTimeInterval(COleDateTime dtStart, COleDateTime dtFinish) override
+    {
+        m_calls.push_back("interval " + Text(dtStart) + " " + Text(dtFinish));
+    }
 
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override
     {
@@ -393,4 +397,66 @@ TEST_F(PlannerViewHostTest, APrintJobEndsOnEveryPathAndLeavesNoPrinter)
         host.DestroyWindow();
         m_host.reset();
     }
+}
+
+TEST_F(PlannerViewHostTest, TheHostReceivesTheTimeIntervalSelectedWithTheMouse)
+{
+    POINT cursor = {};
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&cursor](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    CRecordingHost& host = MakeHost();
+    CZUDPPlannerManagerCtrl& ctrl = host.GetManagerCtrl();
+    ASSERT_TRUE(ctrl.SetTimeScale(0, FALSE));   // 60-minute rows
+    ctrl.SetDate(Date(2024, 5, 15), FALSE);
+    ctrl.AdjustLayout(FALSE);
+    CZUDPPlannerView* view = ctrl.GetCurrentView();
+    ASSERT_NE(nullptr, view);
+    // The points of the 10:00 and 11:00 rows of the day.
+    const CRect rect = ctrl.GetViewRect();
+    const int x = view->GetDayRects()[0].CenterPoint().x;
+    int y10 = -1, y11 = -1;
+    for (int y = rect.top + 1; y < rect.bottom; ++y) {
+        const COleDateTime at = view->GetDateFromPoint(CPoint(x, y));
+        if (y10 < 0 && at == Date(2024, 5, 15, 10, 0, 0))
+            y10 = y + 2;
+        if (y11 < 0 && at == Date(2024, 5, 15, 11, 0, 0))
+            y11 = y + 2;
+    }
+    ASSERT_GE(y10, 0);
+    ASSERT_GE(y11, 0);
+    auto drag = [&](UINT keys) {
+        POINT press = { x, y10 };
+        ::ClientToScreen(ctrl.GetSafeHwnd(), &press);
+        cursor = press;
+        ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y10));
+        POINT moved = { x, y11 };
+        ::ClientToScreen(ctrl.GetSafeHwnd(), &moved);
+        cursor = moved;
+        ctrl.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(x, y11));
+        ctrl.SendMessage(WM_LBUTTONUP, keys, MAKELPARAM(x, y11));
+    };
+    auto intervals = [&] {
+        std::vector<std::string> found;
+        for (const std::string& call : host.m_calls) {
+            if (call.rfind("interval", 0) == 0)
+                found.push_back(call);
+        }
+        return found;
+    };
+
+    // 10:00 to 11:00 reports the later end plus one row.
+    drag(0);
+    EXPECT_EQ(std::vector<std::string>{ "interval 2024-05-15 10:00 2024-05-15 12:00" }, intervals());
+
+    // With an appointment selected (Ctrl keeps it) nothing is reported.
+    auto* app = new CZUDPAppointment;
+    app->SetInterval(Date(2024, 5, 15, 15, 0, 0), Date(2024, 5, 15, 16, 0, 0));
+    ASSERT_TRUE(ctrl.AddAppointment(app, TRUE, FALSE));
+    ctrl.SelectAppointment(app, TRUE, FALSE);
+    host.m_calls.clear();
+    drag(MK_CONTROL);
+    EXPECT_EQ(1, ctrl.GetSelectedAppointmentsCount());
+    EXPECT_TRUE(intervals().empty());
 }
