@@ -322,14 +322,17 @@ void CZUDPPlannerManagerCtrl::ClearAppointmentSelection(BOOL bRedraw)
 void CZUDPPlannerManagerCtrl::RestoreAppointmentSelection(CList<CZUDPAppointment*, CZUDPAppointment*>& list,
                                                           BOOL bRedraw)
 {
+    // A handler of the deselect notifications that re-queried or removed
+    // may have deleted the list's objects, and a new queried one may have
+    // taken the address of one of them: nothing is selected then.
+    const unsigned counter = m_nChangeCounter;
     ClearAppointmentSelection(FALSE);
-    if (list.IsEmpty())
+    if (list.IsEmpty() || counter != m_nChangeCounter)
         return;
     // The queried array as it is now; a handler that re-queries or
     // removes meanwhile ends the walk (the copy's entries may be gone).
     CZUDPAppointmentArray queried;
     queried.Copy(m_QueryApps);
-    const unsigned counter = m_nChangeCounter;
     for (INT_PTR i = 0; i < queried.GetSize() && counter == m_nChangeCounter; ++i) {
         if (list.Find(queried[i]) != nullptr)
             SelectAppointment(queried[i], TRUE, FALSE);

@@ -182,11 +182,19 @@ void CZUDPPlannerView::CloseAppointmentEdit()
     if (!HasPlannerWindow() || ::GetDlgItem(m_pPlanner->GetSafeHwnd(), 2) == nullptr)
         return;
     // A copy: ending an edit redraws, and a redraw may lay the view out.
+    // The parent's handler of the update may re-query or remove: the
+    // copy's entries may then be gone, and the walk ends.
     CZUDPAppointmentArray apps;
     apps.Copy(GetQueriedAppointments());
-    for (INT_PTR i = 0; i < apps.GetSize(); ++i)
-        if (apps[i] != nullptr && apps[i]->GetEditControl() != nullptr)
+    const unsigned counter = m_pPlanner->GetChangeCounter();
+    for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
+        if (apps[i] != nullptr && apps[i]->GetEditControl() != nullptr) {
+            const HWND hPlanner = m_pPlanner->GetSafeHwnd();
             apps[i]->EndEditing(FALSE);
+            if (!::IsWindow(hPlanner) || m_pPlanner->GetChangeCounter() != counter)
+                return;
+        }
+    }
 }
 
 // ---- cursor and wheel ---------------------------------------------------------------------------

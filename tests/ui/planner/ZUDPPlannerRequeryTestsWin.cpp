@@ -356,3 +356,53 @@ TEST_F(PlannerRequeryTest, AnUpdateWhoseParentRequeriedFirstIsRefusedEvenWhenThe
         CPoisonedAppointment::s_recycle = false;
     }
 }
+
+TEST_F(PlannerRequeryTest, ClosingTheEditorStopsItsWalkWhenTheParentRequeried)
+{
+    for (const NotificationCase& c : UpdateCases()) {
+        SCOPED_TRACE(CaseName(c));
+        // Wednesday's occurrence is edited; Thursday's comes after it in the
+        // queried array, and a re-query deletes it.
+        Fresh(kWednesday, 2);
+        trovtest::DibCanvas canvas(600, 1000);
+        Render(canvas);
+        CZUDPAppointment* pApp = OccurrenceOn(kWednesday);
+        ASSERT_NE(nullptr, pApp);
+        ASSERT_EQ(pApp, m_planner.GetQueriedAppointments()[0]);
+        ASSERT_NE(nullptr, OccurrenceOn(Date(2024, 5, 9)));
+        m_planner.SelectAppointment(pApp, TRUE, FALSE);
+        ASSERT_TRUE(pApp->BeginEditing(&m_planner));
+        pApp->GetEditControl()->SetWindowText("renamed");
+
+        Act(c.message, c.action);
+        m_day.CloseAppointmentEdit();
+
+        EXPECT_TRUE(CPoisonedAppointment::PoisonIntact());
+        EXPECT_EQ(nullptr, ::GetDlgItem(m_planner.GetSafeHwnd(), 2)) << "the editor is closed";
+        EXPECT_EQ(1, m_parent.Count(c.message));
+    }
+}
+
+TEST_F(PlannerRequeryTest, ACutWhoseParentRequeriedOnTheDeselectRemovesNoNewOccurrence)
+{
+    for (Action action : { Action::Requery, Action::RemoveAll }) {
+        SCOPED_TRACE(Name(action));
+        Fresh(kWednesday, 1);
+        CPoisonedAppointment::s_recycle = true;
+        CZUDPAppointment* pApp = OccurrenceOn(kWednesday);
+        ASSERT_NE(nullptr, pApp);
+        m_planner.SelectAppointment(pApp, TRUE, FALSE);
+
+        // The cut selects again what it wrote: the deselect before it
+        // re-queries, and the new occurrence takes the old one's address.
+        Act(ZUDP_PLANNER_SELECT_APPOINTMENT, action);
+        m_planner.EditCut();
+        CPoisonedAppointment::s_recycle = false;
+
+        EXPECT_TRUE(CPoisonedAppointment::PoisonIntact());
+        EXPECT_EQ(0, m_parent.Count(ZUDP_PLANNER_REMOVE_APPOINTMENT)) << "nothing was offered for removal";
+        if (action == Action::Requery) {
+            EXPECT_NE(nullptr, OccurrenceOn(kWednesday)) << "the series keeps Wednesday";
+        }
+    }
+}
