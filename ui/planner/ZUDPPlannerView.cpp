@@ -320,10 +320,12 @@ BOOL CZUDPPlannerView::BeginAppointmentPlacement(CZUDPAppointmentArray* lists[2]
     CZUDPAppointmentArray& queried = GetQueriedAppointments();
     lists[0] = &queried;
     lists[1] = IsDragAppointmentsShown() ? &m_DragAppointments : nullptr;
-    if ((queried.GetSize() == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
+    const BOOL place =
+        (queried.GetSize() != 0 || m_DragAppointments.GetSize() != 0) && m_ViewRects.GetSize() == GetViewDuration();
+    if (!place)
         ClearUpDownIcons();
-        return FALSE;
-    }
+    // Without day cells to place them in, the appointments keep none of
+    // an earlier layout's rectangles either (no hit, no paint there).
     for (int l = 0; l < 2; ++l) {
         CZUDPAppointmentArray* list = lists[l];
         if (list == nullptr)
@@ -332,7 +334,7 @@ BOOL CZUDPPlannerView::BeginAppointmentPlacement(CZUDPAppointmentArray* lists[2]
             if (list->GetAt(i) != nullptr)
                 list->GetAt(i)->ResetDraw();
     }
-    return TRUE;
+    return place;
 }
 
 // ---- hit testing -----------------------------------------------------------------------

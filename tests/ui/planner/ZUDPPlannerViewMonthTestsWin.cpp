@@ -253,21 +253,28 @@ TEST_F(MonthViewTest, CellsOfAnEarlierLayoutGoWhenTheRangeHoldsNoWholeWeek)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowMonth(kWednesday);   // May 2024
+        // A stored appointment on Wednesday 8 May, queried in both ranges.
+        if (m_planner.GetQueriedAppointments().GetSize() == 0)
+            AddToMonth(Date(2024, 5, 8, 10), Date(2024, 5, 8, 11), "Review");
         ASSERT_EQ(35, m_month.GetDayRects().GetSize());
-        // The caption of a day of the earlier layout.
+        // The caption of a day of the earlier layout, and its appointment.
         const CPoint inFormerDay(DayRect(9).left + 5, DayRect(9).top + 2);
+        const CPoint onFormerAppointment(DayRect(9).left + 10, DayRect(9).top + m_month.GetRowHeight() + 5);
         ASSERT_EQ(ZUDP_PLANNER_HIT_DAY_CAPTION, m_month.HitTest(inFormerDay));
+        ASSERT_GE(m_month.HitTest(onFormerAppointment), ZUDP_PLANNER_HIT_APPOINTMENT);
         ASSERT_FALSE(m_month.GetDateFromPoint(inFormerDay) == COleDateTime(0.0));
 
         m_month.m_dtDateStart = kMonday;
         m_month.m_dtDateEnd = Date(2024, 5, 8, 23, 59, 59);
         if (c.invalidStart)
             m_month.m_dtDateStart.SetStatus(COleDateTime::invalid);
-        m_month.AdjustRects();
+        m_month.AdjustLayout(FALSE);
         EXPECT_EQ(0, m_month.GetDayRects().GetSize());
-        const int code = m_month.HitTest(inFormerDay);
-        EXPECT_NE(ZUDP_PLANNER_HIT_DAY_CAPTION, code);
-        EXPECT_LT(code, ZUDP_PLANNER_HIT_APPOINTMENT);
+        // No day and no appointment is there any more: the view area's
+        // own code, as for any point of the view outside every day.
+        EXPECT_EQ(ZUDP_PLANNER_HIT_CLIENT, m_month.HitTest(inFormerDay));
+        EXPECT_EQ(ZUDP_PLANNER_HIT_CLIENT, m_month.HitTest(onFormerAppointment));
+        EXPECT_EQ(nullptr, m_month.GetAppointmentFromPoint(onFormerAppointment));
         EXPECT_TRUE(m_month.GetDateFromPoint(inFormerDay) == COleDateTime(0.0)) << "no day is under the point";
         trovtest::DibCanvas canvas(701, 501);
         m_month.texts.clear();
