@@ -114,6 +114,10 @@ void CZUDPGanttItemStorageBase::RemoveRange(int nFirst, int nLast)
         if (pItem == nullptr)
             return;
         NotifyItem(ZUDP_GANTT_ACTION_REMOVING, pItem, nFirst, 0);
+        // The owner's handler removed items itself: this one may be gone
+        // (the pointer is compared, never followed).
+        if (GetItem(nFirst) != pItem)
+            return;
         removed = RemoveItemConnections(pItem);
         DetachItem(pItem);
         NotifyItem(ZUDP_GANTT_ACTION_REMOVED, pItem, nFirst, 0);

@@ -77,6 +77,41 @@ TEST(GanttStorageOwnerTest, RecordsReachTheOwnerWindowWithTheFullItemAddress)
     EXPECT_EQ(3u, owner.m_records.size());
 }
 
+TEST(GanttStorageOwnerTest, AnOwnerThatRemovesTheItemWhileHearingOfItsRemovalRemovesItOnce)
+{
+    // The owner empties the storage when it hears that the item goes.
+    class CRemovingOwner : public CGanttOwnerWnd {
+    public:
+        CZUDPGanttItemStorageBase* m_pStorage = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            const LRESULT result = CGanttOwnerWnd::WindowProc(message, wParam, lParam);
+            if (message == ZUDM_NM_GANTT_STORAGECHANGED && m_pStorage != nullptr &&
+                m_records.back().nAction == ZUDP_GANTT_ACTION_REMOVING) {
+                CZUDPGanttItemStorageBase* pStorage = m_pStorage;
+                m_pStorage = nullptr;
+                pStorage->RemoveAll();
+            }
+            return result;
+        }
+    } owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "gantt owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    COneItemGanttStorage storage;
+    storage.SetOwnerWnd(&owner);
+    owner.m_pStorage = &storage;
+    storage.RemoveRange(0, 0);
+    EXPECT_EQ(nullptr, storage.m_pItem);
+    // Removing, then the owner's own removal (removing, removed), and no
+    // second removed record for an item already deleted.
+    ASSERT_EQ(3u, owner.m_records.size());
+    EXPECT_EQ(ZUDP_GANTT_ACTION_REMOVING, owner.m_records[0].nAction);
+    EXPECT_EQ(ZUDP_GANTT_ACTION_REMOVING, owner.m_records[1].nAction);
+    EXPECT_EQ(ZUDP_GANTT_ACTION_REMOVED, owner.m_records[2].nAction);
+    owner.DestroyWindow();
+}
+
 TEST(GanttStorageOwnerTest, AnOwnerOnAnotherThreadReadsTheRecordBeforeTheStorageGoesOn)
 {
     CGanttOwnerWnd owner;
