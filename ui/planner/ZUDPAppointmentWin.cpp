@@ -122,6 +122,7 @@ BOOL CZUDPAppointment::EndEditing(BOOL bCancel)
         auto* pPlanner = DYNAMIC_DOWNCAST(CZUDPPlannerManagerCtrl, pParentWnd);
         if (pPlanner != nullptr) {
             const unsigned counter = pPlanner->GetChangeCounter();
+            const CZUDPPlannerManagerCtrl::QueriedKey key = CZUDPPlannerManagerCtrl::KeyOf(this);
             const BOOL updated = pPlanner->UpdateAppointment(this, m_dtStart, FALSE, FALSE);
             // The parent's handler re-queried or removed (or destroyed the
             // planner): this appointment may be gone (a queried occurrence
@@ -129,6 +130,13 @@ BOOL CZUDPAppointment::EndEditing(BOOL bCancel)
             // an editor still open belongs to a live appointment, which
             // closes it.
             if (!::IsWindow(hParent) || pPlanner->GetChangeCounter() != counter) {
+                // A refused change of a stored appointment still queried
+                // (found again by its address among the live ones) is put
+                // back; a new occurrence shows what its series holds.
+                CZUDPAppointment* pStored =
+                    ::IsWindow(hParent) && !updated && !key.bOccurrence ? pPlanner->FindQueried(key) : nullptr;
+                if (pStored != nullptr)
+                    pStored->SetDescription(oldDescription);
                 auto* pEdit = ::IsWindow(hEdit) ? DYNAMIC_DOWNCAST(CZUDPAppointmentEdit,
                                                                   CWnd::FromHandlePermanent(hEdit))
                                                 : nullptr;

@@ -371,13 +371,20 @@ void CZUDPPlannerView::StopCapture()
             if (occurrence)
                 pApp->SetRecurrenceException(TRUE);
             const unsigned counter = m_pPlanner != nullptr ? m_pPlanner->GetChangeCounter() : 0;
+            const CZUDPPlannerManagerCtrl::QueriedKey key = CZUDPPlannerManagerCtrl::KeyOf(pApp);
             const BOOL updated =
                 m_pPlanner != nullptr && m_pPlanner->UpdateAppointment(pApp, m_dtCapturedStart, FALSE, FALSE);
             // The parent's handler re-queried or removed: the appointment
-            // may be gone, so the resize ends without touching it.
-            if (m_pPlanner != nullptr && counter != m_pPlanner->GetChangeCounter())
+            // may be gone, so the resize ends without touching it.  A
+            // refused change of a stored appointment that is still queried
+            // (found again, never read through the old pointer) is put
+            // back; a new occurrence already shows what the series holds.
+            if (m_pPlanner != nullptr && counter != m_pPlanner->GetChangeCounter()) {
                 pApp = nullptr;
-            else if (!updated) {
+                CZUDPAppointment* pStored = !updated && !key.bOccurrence ? m_pPlanner->FindQueried(key) : nullptr;
+                if (pStored != nullptr)
+                    pStored->SetInterval(savedStart, savedFinish);
+            } else if (!updated) {
                 if (occurrence)
                     pApp->SetRecurrenceException(oldException);
                 RestoreCapturedAppointment();

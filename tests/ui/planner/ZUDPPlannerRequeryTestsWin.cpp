@@ -406,3 +406,43 @@ TEST_F(PlannerRequeryTest, ACutWhoseParentRequeriedOnTheDeselectRemovesNoNewOccu
         }
     }
 }
+
+TEST_F(PlannerRequeryTest, ARefusedChangeOfAStoredAppointmentThatOutlivesTheRequeryIsPutBack)
+{
+    for (bool resize : { true, false }) {
+        SCOPED_TRACE(resize ? "resize" : "in-place edit");
+        Fresh(kWednesday, 1);
+        CZUDPAppointment* pApp = Add(OnWed(14, 0), OnWed(15, 0), "stored");
+        trovtest::DibCanvas canvas(600, 1000);
+        Render(canvas);
+        // The parent re-queries before the update: the change is refused,
+        // and the stored appointment is still the queried one.
+        Act(ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT, Action::Requery);
+        if (resize) {
+            m_day.SetSelection(OnWed(8, 0), OnWed(8, 0), FALSE);
+            const CRect box = pApp->GetDrawRect(kWednesday);
+            m_cursorClient = CPoint(box.CenterPoint().x, box.bottom - 1);
+            ASSERT_EQ(ZUDP_PLANNER_HIT_APPOINTMENT_BOTTOM, m_day.HitTest(CPoint(m_cursorClient)));
+            m_planner.m_bCaptured = TRUE;
+            m_day.StartCapture();
+            const CRect& column = m_day.GetDayRects()[0];
+            m_day.OnMouseMove(0, CPoint(column.left + 10,
+                                        column.top + (33 - m_day.GetScrollPosition()) * m_day.GetRowHeight() + 2));
+            ASSERT_EQ(OnWed(17, 0), pApp->GetFinish());
+            m_day.StopCapture();
+            m_planner.m_bCaptured = FALSE;
+        } else {
+            m_planner.SelectAppointment(pApp, TRUE, FALSE);
+            ASSERT_TRUE(pApp->BeginEditing(&m_planner));
+            pApp->GetEditControl()->SetWindowText("renamed");
+            EXPECT_TRUE(pApp->EndEditing(FALSE));
+            EXPECT_EQ(nullptr, pApp->GetEditControl());
+        }
+        EXPECT_EQ(1, m_parent.Count(ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT));
+        EXPECT_EQ(0, m_parent.Count(ZUDP_PLANNER_UPDATE_APPOINTMENT));
+        EXPECT_EQ(OnWed(14, 0), pApp->GetStart());
+        EXPECT_EQ(OnWed(15, 0), pApp->GetFinish());
+        EXPECT_STREQ("stored", static_cast<LPCSTR>(pApp->GetDescription()));
+        EXPECT_TRUE(CPoisonedAppointment::PoisonIntact());
+    }
+}
