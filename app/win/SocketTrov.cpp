@@ -527,9 +527,9 @@ bool CSocketTrov::WriteDownloadPiece(const unsigned char* data, size_t length, b
     bool written = file != nullptr;
     if (file) {
         m_downloadOpen = true;
-        if (length && std::fwrite(data, 1, length, file) != length)
+        if (length && g_appSeams.downloadWrite(data, length, file) != length)
             written = false;
-        if (std::fclose(file) != 0)
+        if (g_appSeams.downloadClose(file) != 0)
             written = false;
     }
     if (!written) {
@@ -552,6 +552,15 @@ bool CSocketTrov::FinishDownload()
 {
     if (!m_downloadOpen)
         return true;
+    // A write that fills the volume is not always reported, neither by the
+    // write nor by the close: only a file on disk as long as the controller
+    // announced may take the place of the chosen one.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExA(m_partPath, GetFileExInfoStandard, &data) ||
+        ((uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow) != (uint64_t)m_receive.DownloadTotal()) {
+        FailDownloadWrite();
+        return false;
+    }
     if (::MoveFileExA(m_partPath, m_downloadPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         m_downloadOpen = false;
         return true;
