@@ -13,6 +13,7 @@
 #include "app/MachineColumns.h"
 #include "app/win/AppDialogs.h"
 #include "app/win/AppMessages.h"
+#include "app/win/AppSeams.h"
 #include "app/win/DlgSocketTrov.h"
 #include "res/resource.h"
 #include "support/GXml.h"
@@ -794,13 +795,17 @@ bool CMachinesListCtrl::ImportFile(const char* path, int* imported, int* skipped
 
 void CMachinesListCtrl::OnImport()
 {
-    CFileDialog dialog(TRUE, ".tvl", nullptr, OFN_NOCHANGEDIR | OFN_HIDEREADONLY, "Trovlist Files (*.tvl)|*.tvl||",
-                       this);
-    if (dialog.DoModal() != IDOK)
+    CFileChoice choice;
+    choice.open = TRUE;
+    choice.defaultExtension = ".tvl";
+    choice.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    choice.filter = "Trovlist Files (*.tvl)|*.tvl||";
+    CString path;
+    if (!ChooseFile(this, choice, &path))
         return;
     int imported = 0, skipped = 0;
     // A file that could not be imported was reported: no totals of nothing.
-    if (!ImportFile(dialog.GetPathName(), &imported, &skipped))
+    if (!ImportFile(path, &imported, &skipped))
         return;
     CString text;
     text.Format("Imported %d machines. %d skipped", imported, skipped);

@@ -32,6 +32,7 @@
 #include "app/SettingsPaths.h"
 #include "framework/win/FrameworkSeams.h"
 #include "app/win/DlgAddMachines.h"
+#include "app/win/DlgConfigureMachine.h"
 #include "app/win/DlgSocketTrov.h"
 #include "app/win/AppSeams.h"
 #include "app/win/trovconfDlg.h"
@@ -570,6 +571,97 @@ TEST_F(MachineCommandsTest, AddOverAListThatCannotBeWrittenSaysSoOnce)
     EXPECT_GE(RowOf(Saved(), 9), 0);
     EXPECT_TRUE(Saved().Save());
     EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find("<KEY>" + AddressText(9) + "</KEY>"));
+}
+
+TEST_F(MachineCommandsTest, ACommandBeforeStartUpIsOverActsOnTheWholeSavedList)
+{
+    // A long saved list is still being read or filled when a command that
+    // saves it arrives without the menu (sent by another program).  The
+    // command completes start-up first: its dialog offers every saved
+    // machine, and what it saves holds them all.  Commands that act on a
+    // selected row come once the first rows are there.
+    const int kCount = 2000;
+    std::string xml = "<MACHINES>\n";
+    for (int i = 0; i < kCount; ++i)
+        xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>127.64." + std::to_string(i / 250) +
+               "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
+    xml += "</MACHINES>\n";
+    std::string tvl =
+        m_files.Write("more.tvl", "<MACHINES><MACHINE><HOSTNAME>imported</HOSTNAME><KEY>127.65.0.1</KEY></MACHINE>"
+                                  "</MACHINES>");
+    m_seams.Replace(g_appSeams.runOperation, RecordRun);
+    struct Case {
+        const char* what;
+        UINT command;
+        bool selectFirstRow;
+        int machines;      // saved afterwards
+        const char* text;  // in machines.xml afterwards (none: the first row's machine is gone)
+    } cases[] = {
+        {"Add", ID_ADD_MACHINES, false, kCount + 1, "<KEY>127.65.0.9</KEY>"},
+        {"Import", ID_IMPORT_MACHINES, false, kCount + 1, "<HOSTNAME>imported</HOSTNAME>"},
+        {"Remove", ID_REMOVE_MACHINES, true, kCount - 1, nullptr},
+        {"Configure", ID_CONFIGURE, true, kCount, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, xml));
+        m_window.reset(new CtrovconfDlg);
+        ASSERT_TRUE(m_window->Create(IDD_TROVCONF_DIALOG));
+        if (c.selectFirstRow) {
+            Saved().LoadSavedMachines();
+            ASSERT_TRUE(Saved().FillSome(0));
+            Saved().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        }
+        std::string firstKey = c.selectFirstRow
+                                   ? "<KEY>" + trovtest::AddressText(Saved().GetRowMachine(0)->m_address.GetValue()) + "</KEY>"
+                                   : "";
+        m_window->SetActiveList(&Saved());
+        // The user takes a while over a dialog: start-up, had it not ended,
+        // would go on beneath it.
+        auto userTime = [this] { trovtest::PumpUntil([&] { return m_window->IsStartUpOver(); }, 20000); };
+        int offered = -1;
+        if (c.command == ID_ADD_MACHINES) {
+            g_dialogAnswers.push_back([&](CDialog& d) {
+                userTime();
+                CDlgAddMachines& add = static_cast<CDlgAddMachines&>(d);
+                offered = (int)add.m_addresses.GetCount();
+                add.m_addresses.AddTail(CIpAddress(0x7F410009));
+                return (INT_PTR)IDOK;
+            });
+        } else if (c.command == ID_IMPORT_MACHINES) {
+            g_fileAnswers = {tvl};
+        } else if (c.command == ID_CONFIGURE) {
+            g_dialogAnswers.push_back([&](CDialog& d) {
+                userTime();
+                static_cast<CDlgConfigureMachine&>(d).m_comment = "edited";
+                return (INT_PTR)IDOK;
+            });
+        }
+        m_window->PostMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return m_window->IsStartUpOver(); }, 20000));
+        trovtest::PumpPending();
+        if (c.command == ID_ADD_MACHINES) {
+            EXPECT_EQ(kCount, offered);
+        }
+        CMachineMap read;
+        CString error;
+        std::string file = trovtest::MachinesFile(m_appData);
+        ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(file.c_str(), read, &error, nullptr));
+        EXPECT_EQ(c.machines, (int)read.GetCount());
+        read.DeleteAll();
+        if (c.text) {
+            EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find(c.text));
+        } else {
+            EXPECT_EQ(std::string::npos, trovtest::TempDir::Read(file).find(firstKey));
+        }
+        if (c.command == ID_CONFIGURE) {
+            ASSERT_EQ(1u, g_runs.size());
+            EXPECT_NE(std::string::npos, g_runs[0].xml.find("<COMMENT>edited</COMMENT>")) << g_runs[0].xml;
+        }
+        EXPECT_EQ(c.machines, Saved().GetItemCount());
+        m_window->DestroyWindow();
+        m_window.reset();
+    }
 }
 
 // ---------------------------------------------------------------------------
