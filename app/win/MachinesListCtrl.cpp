@@ -44,6 +44,8 @@ CMachinesListCtrl::~CMachinesListCtrl()
     delete m_dragImage;
     for (CMachine* machine : m_displaced)
         delete machine;
+    for (CMachine* machine : m_retired)
+        delete machine;
     m_machines.DeleteAll();
 }
 
@@ -305,7 +307,7 @@ void CMachinesListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
 void CMachinesListCtrl::UpdateRow(CMachine* machine)
 {
     CompleteStartUp();
-    if (!machine)
+    if (!machine || m_retired.count(machine))
         return;
     int row = FindRow(machine);
     if (row < 0)
@@ -337,7 +339,7 @@ void CMachinesListCtrl::UpdateRows(const std::vector<CMachine*>& machines)
     std::vector<CMachine*> added;
     std::vector<std::pair<int, CMachine*>> changed;
     for (CMachine* machine : machines) {
-        if (!machine)
+        if (!machine || m_retired.count(machine))
             continue;
         auto found = rows.find(machine);
         if (found != rows.end())
@@ -435,6 +437,17 @@ void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
         int row = FindRow(machine);
         if (row >= 0)
             SetRow(row, machine);
+    }
+    // Machines the other copy removed leave their rows here too.
+    if (!merge.removed.empty()) {
+        std::unordered_set<const CMachine*> gone(merge.removed.begin(), merge.removed.end());
+        for (int row = GetItemCount() - 1; row >= 0; --row)
+            if (gone.count(GetRowMachine(row)))
+                DeleteRow(row);
+        m_fillQueue.erase(std::remove_if(m_fillQueue.begin() + (std::ptrdiff_t)m_fillNext, m_fillQueue.end(),
+                                         [&gone](CMachine* machine) { return gone.count(machine) != 0; }),
+                          m_fillQueue.end());
+        m_retired.insert(merge.removed.begin(), merge.removed.end());
     }
     InsertRowsOnTop(added);
     if (!m_acceptsDroppedFiles)

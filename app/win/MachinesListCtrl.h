@@ -204,6 +204,10 @@ protected:
     bool m_mergeTold = false;   // a merge was reported with a message box
     // Machines that left the map but still have a row (owned).
     std::unordered_set<CMachine*> m_displaced;
+    // Saved machines that another copy of the program removed: they left
+    // the map and their rows, but a run or a command under way may still
+    // hold them, so they live as long as the list (owned).
+    std::unordered_set<CMachine*> m_retired;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -416,6 +416,56 @@ TEST_F(MainWindowTest, TwoWindowsOnOneListKeepEachOthersMachines)
     other->DestroyWindow();
 }
 
+TEST_F(MainWindowTest, AMachineOneWindowRemovedLeavesTheOtherWindowAtItsNextSave)
+{
+    // Two copies of the program on one machines.xml: A removes a machine;
+    // B, which never touched it, saves for a reason of its own.  The
+    // machine is gone from the file and from both windows.
+    WriteSaved(kSaved);
+    ASSERT_TRUE(Open());
+    std::unique_ptr<CtrovconfDlg> other;
+    ASSERT_TRUE(trovtest::OpenMainWindow(other));
+    CMachinesListCtrl& a = Saved();
+    CMachinesListCtrl& b = other->GetSavedList();
+    const CIpAddress kMixer(0xC0A80102);
+    auto rowOf = [&](CMachinesListCtrl& list) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetRowMachine(row)->m_address == kMixer)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf(a), 0);
+    ASSERT_GE(rowOf(b), 0);
+    a.SetItemState(-1, 0, LVIS_SELECTED);
+    a.SetItemState(rowOf(a), LVIS_SELECTED, LVIS_SELECTED);
+    m_window->SetActiveList(&a);
+    m_window->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
+    ASSERT_EQ(-1, rowOf(a));
+
+    CMachine* added = new CMachine(CIpAddress(0x0A090901), 1);
+    b.GetMachines().SetMachine(added->m_address, added);
+    b.UpdateRow(added); // shown and saved
+    trovtest::PumpPending();
+    std::string file = trovtest::TempDir::Read(MachinesFile());
+    EXPECT_EQ(std::string::npos, file.find("<KEY>192.168.1.2</KEY>")) << file;
+    EXPECT_NE(std::string::npos, file.find("<KEY>10.9.9.1</KEY>")) << file;
+    EXPECT_EQ(-1, rowOf(b));
+    EXPECT_FALSE(b.GetMachines().Find(kMixer));
+    EXPECT_EQ(3, b.GetItemCount());
+    std::string log = (const char*)other->GetLogPane().GetTextUtf8();
+    EXPECT_NE(std::string::npos, log.find("1 machine(s) removed")) << log;
+
+    // A's next save takes B's machine and still lacks the removed one.
+    a.GetMachines().Find(CIpAddress(0x0A010005))->m_comment = "later";
+    a.Save();
+    trovtest::PumpPending();
+    EXPECT_EQ(-1, rowOf(a));
+    EXPECT_EQ(3, a.GetItemCount());
+    file = trovtest::TempDir::Read(MachinesFile());
+    EXPECT_EQ(std::string::npos, file.find("<KEY>192.168.1.2</KEY>")) << file;
+    other->DestroyWindow();
+}
+
 TEST_F(MainWindowTest, WithoutAnIniFileTheProgramSaysSoAndStillWritesItsSettings)
 {
     ::DeleteFileA(IniFile().c_str());
