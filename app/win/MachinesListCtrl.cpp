@@ -458,8 +458,9 @@ void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
         Invalidate();
     }
     // Said in a message box the first time only: two copies of the program
-    // on one list merge at many saves.
-    Report(merge.Describe(m_filePath), !m_mergeTold);
+    // on one list merge at many saves.  A file of the user's set aside is
+    // said in a box every time: the log pane may have no height.
+    Report(merge.Describe(m_filePath), !m_mergeTold || !merge.setAsidePath.IsEmpty());
     m_mergeTold = true;
 }
 

@@ -33,15 +33,16 @@ namespace {
 
 struct Box {
     std::string text, caption;
+    HWND owner = nullptr;
 };
 std::vector<Box> g_boxes;
 std::vector<std::string> g_probes;
 std::vector<IP_ADAPTER_INFO> g_fakeAdapters;
 bool g_haveAdapters = false;
 
-int RecordBox(HWND, const char* text, const char* caption, UINT)
+int RecordBox(HWND owner, const char* text, const char* caption, UINT)
 {
-    g_boxes.push_back({text ? text : "", caption ? caption : ""});
+    g_boxes.push_back({text ? text : "", caption ? caption : "", owner});
     return IDOK;
 }
 
@@ -464,6 +465,45 @@ TEST_F(MainWindowTest, AMachineOneWindowRemovedLeavesTheOtherWindowAtItsNextSave
     file = trovtest::TempDir::Read(MachinesFile());
     EXPECT_EQ(std::string::npos, file.find("<KEY>192.168.1.2</KEY>")) << file;
     other->DestroyWindow();
+}
+
+TEST_F(MainWindowTest, AListSetAsideAtASaveIsAlwaysShownInABoxOfTheWindow)
+{
+    // The copy's one box about merges was used by another copy's machine;
+    // then the file turns unreadable behind its back.  Keeping it aside is
+    // said in a box owned by the main window, each time, and the log pane
+    // (hidden) has the line too.
+    WriteSaved(kSaved);
+    ASSERT_TRUE(Open());
+    ASSERT_FALSE(m_window->IsLogPaneShown());
+    std::unique_ptr<CtrovconfDlg> other;
+    ASSERT_TRUE(trovtest::OpenMainWindow(other));
+    CMachine* added = new CMachine(CIpAddress(0x0A090901), 1);
+    other->GetSavedList().GetMachines().SetMachine(added->m_address, added);
+    other->GetSavedList().UpdateRow(added);
+    other->DestroyWindow();
+    other.reset();
+    int comment = 0;
+    auto save = [&] {
+        Saved().GetMachines().Find(CIpAddress(0x0A010005))->m_comment.Format("change %d", ++comment);
+        Saved().Save();
+        trovtest::PumpPending();
+    };
+    save();
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::string::npos, g_boxes[0].text.find("1 machine(s) added")) << g_boxes[0].text;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        WriteSaved("<MACHINES><MACHINE><KEY>10.0.0.9</KEY>");
+        save();
+        ASSERT_EQ(1u + round, g_boxes.size());
+        const Box& box = g_boxes.back();
+        EXPECT_NE(std::string::npos, box.text.find("cannot be read")) << box.text;
+        EXPECT_NE(std::string::npos, box.text.find("It was kept as " + MachinesFile() + ".bad")) << box.text;
+        EXPECT_EQ(m_window->m_hWnd, box.owner);
+    }
+    std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
+    EXPECT_NE(std::string::npos, log.find("It was kept as")) << log;
 }
 
 TEST_F(MainWindowTest, WithoutAnIniFileTheProgramSaysSoAndStillWritesItsSettings)
