@@ -415,8 +415,10 @@ bool CMachinesListCtrl::Save()
         return true;
     }
     // A list that was never to be overwritten was reported when it was read.
-    // A run of failures is worth one message box, at its first.
-    if (!m_file->IsBlocked())
+    // A run of failures is worth one message box, at its first, and one
+    // line for each user action: the saves that the replies to a command's
+    // probe cause add none.
+    if (!m_file->IsBlocked() && !(m_saveFailing && m_replyChange > 0))
         Report(error, !m_saveFailing);
     m_saveFailing = true;
     return false;

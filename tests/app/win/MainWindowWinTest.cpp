@@ -19,6 +19,7 @@
 #include "app/win/AppDialogs.h"
 #include "app/win/AppSeams.h"
 #include "app/win/AppMessages.h"
+#include "app/win/DlgAddMachines.h"
 #include "app/win/trovconfDlg.h"
 #include "res/resource.h"
 #include "support/DRBSocket.h"
@@ -777,6 +778,58 @@ TEST_F(MainWindowDiscoveryTest, RepliesFillTheDiscoveredListAndUpdateTheSavedMac
     std::string file = trovtest::TempDir::Read(MachinesFile());
     EXPECT_NE(std::string::npos, file.find("<HOSTNAME>Mixer-1</HOSTNAME>")) << file;
     EXPECT_NE(std::string::npos, file.find("<KEY>10.9.9.9</KEY>")) << file;
+}
+
+TEST_F(MainWindowDiscoveryTest, OneAddOverAListThatCannotBeWrittenIsOneLineWhileRepliesCome)
+{
+    // Another program holds machines.xml.  An Add saves the list several
+    // times, and the replies to its probe update the saved machine and save
+    // again: one user action, one line and one box.  The next user action
+    // says it again.
+    WriteSaved("<MACHINES>\n <MACHINE><HOSTNAME>old name</HOSTNAME><IF>1</IF><MAC>00:50:C2:00:00:01</MAC>"
+               "<KEY>10.9.9.9</KEY></MACHINE>\n <MACHINE><HOSTNAME>old name</HOSTNAME><IF>1</IF>"
+               "<MAC>00:50:C2:00:00:02</MAC><KEY>10.9.9.8</KEY></MACHINE>\n</MACHINES>\n");
+    ASSERT_TRUE(Open());
+    AdoptSocket();
+    HANDLE held = ::CreateFileA(MachinesFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ScopedSeam dialogs(g_appSeams.runDialog, [](CDialog& d) {
+        static_cast<CDlgAddMachines&>(d).m_addresses.AddTail(CIpAddress(0x0A090901));
+        return (INT_PTR)IDOK;
+    });
+    m_window->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    trovtest::PumpPending(); // the Add's failure is said before the replies come
+    // The saved machines' controllers answer the probe.
+    AddController(1, trovtest::AddressText(m_block | 1).c_str(), "00:50:C2:00:00:01", "Mixer-1");
+    ReceiveUntil(1);
+    AddController(2, trovtest::AddressText(m_block | 2).c_str(), "00:50:C2:00:00:02", "Mixer-2");
+    ReceiveUntil(2);
+    trovtest::PumpPending();
+    ASSERT_EQ(2, Discovered().GetItemCount());
+    for (uint32_t key : {0x0A090909u, 0x0A090908u})
+        EXPECT_NE("old name", std::string((const char*)Saved().GetMachines().Find(CIpAddress(key))->m_hostName));
+    const std::string kFailed = "The machine list could not be saved";
+    auto countLines = [&] {
+        std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
+        int count = 0;
+        for (size_t at = log.find(kFailed); at != std::string::npos; at = log.find(kFailed, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(1, countLines());
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(0u, g_boxes[0].text.find(kFailed)) << g_boxes[0].text;
+
+    // Removing a machine is another action: another line (the box came
+    // with the first failure of the run).
+    Saved().SetItemState(-1, 0, LVIS_SELECTED);
+    Saved().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    m_window->SetActiveList(&Saved());
+    m_window->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
+    trovtest::PumpPending();
+    EXPECT_EQ(2, countLines());
+    EXPECT_EQ(1u, g_boxes.size());
+    ::CloseHandle(held);
 }
 
 TEST_F(MainWindowDiscoveryTest, SameAddressWithAnotherMacIsMarkedInBothLists)
