@@ -63,6 +63,32 @@ TEST(MachineListFile, MissingOrBlankFileGivesAnEmptyListQuietly)
     EXPECT_EQ(0, map.GetCount());
 }
 
+TEST(MachineListFile, AListSavedWithAByteOrderMarkIsReadAndTheMarkAloneIsEmpty)
+{
+    const std::string kMark = "\xEF\xBB\xBF";
+    for (bool machines : {true, false}) {
+        SCOPED_TRACE(machines ? "mark and machines" : "the mark alone");
+        trovtest::TempDir dir;
+        std::string text = machines ? kMark + "<MACHINES>\r\n <MACHINE><HOSTNAME>edited</HOSTNAME>"
+                                              "<KEY>10.0.0.1</KEY></MACHINE>\r\n</MACHINES>\r\n"
+                                    : kMark;
+        std::string path = dir.Write("machines.xml", text);
+        CMachineListFile file(path.c_str());
+        CMachineMap map;
+        CString message;
+        EXPECT_EQ(CMachineListFile::kLoaded, file.Load(map, &message)) << (const char*)message;
+        EXPECT_TRUE(message.IsEmpty()) << (const char*)message;
+        EXPECT_EQ(machines ? 1 : 0, (int)map.GetCount());
+        if (machines) {
+            ASSERT_TRUE(map.Find(CIpAddress(0x0A000001)));
+            EXPECT_STREQ("edited", map.Find(CIpAddress(0x0A000001))->m_hostName);
+        }
+        EXPECT_FALSE(Exists(path + ".bad"));
+        EXPECT_EQ(text, trovtest::TempDir::Read(path)); // not rewritten until it changes
+        map.DeleteAll();
+    }
+}
+
 TEST(MachineListFile, DamagedFileIsKeptAsideAndReportedOnce)
 {
     struct Case {
