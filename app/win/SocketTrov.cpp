@@ -489,23 +489,11 @@ void CSocketTrov::SendNextChunk()
 
 CString CSocketTrov::MachineOutputPath(const CString& path) const
 {
-    // With several machines in one run each log gets its own file: the
-    // machine's address goes before the extension.
+    // With several machines in one run each log gets its own file.
     CMachine* machine = Head();
     if (m_machineCount <= 1 || !machine)
         return path;
-    int slash = path.ReverseFind('\\');
-    int slash2 = path.ReverseFind('/');
-    if (slash2 > slash)
-        slash = slash2;
-    int dot = path.ReverseFind('.');
-    CString result;
-    if (dot > slash && dot > 0)
-        result.Format("%s_%s%s", static_cast<LPCSTR>(path.Left(dot)), static_cast<const char*>(CIpAddressText(machine->m_address)),
-                      static_cast<LPCSTR>(path.Mid(dot)));
-    else
-        result.Format("%s_%s", static_cast<LPCSTR>(path), static_cast<const char*>(CIpAddressText(machine->m_address)));
-    return result;
+    return MachineLogPath(path, machine->m_address.GetValue());
 }
 
 bool CSocketTrov::WriteDownloadPiece(const unsigned char* data, size_t length, bool first)

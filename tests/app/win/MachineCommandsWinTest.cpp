@@ -1038,6 +1038,65 @@ TEST_F(MachineCommandsTest, KernelLogWithNothingSelectedGoesToTheTypedAddress)
     EXPECT_EQ(0, Discovered().GetItemCount());
 }
 
+TEST_F(MachineCommandsTest, KernelLogOfSeveralMachinesAsksAboutTheirOwnFilesThatExist)
+{
+    // A run over several machines writes kernel_<address>.log for each,
+    // never kernel.log: the chooser asks nothing about kernel.log, and the
+    // files that would be replaced are asked about before the run.
+    Open(3);
+    m_seams.Replace(g_appSeams.runOperation, RecordRun);
+    std::vector<std::string> asked;
+    int answer = IDYES;
+    m_seams.Replace(g_appSeams.messageBox, [&](HWND owner, const char* text, const char*, UINT type) {
+        EXPECT_EQ(m_window->m_hWnd, owner);
+        EXPECT_EQ((UINT)MB_YESNO, type & MB_TYPEMASK);
+        asked.push_back(text);
+        return answer;
+    });
+    std::string chosen = Backslashed(m_files.File("kernel.log"));
+    std::string second = Backslashed(m_files.File("kernel_" + AddressText(3) + ".log"));
+    m_files.Write("kernel.log", "the chosen name");
+    struct Case {
+        const char* what;
+        std::vector<int> selected;
+        bool secondExists;
+        int answer;
+        bool asked, ran;
+    } cases[] = {
+        {"several, none of their files there", {2, 3}, false, IDYES, false, true},
+        {"several, one file there, kept", {2, 3}, true, IDNO, true, false},
+        {"several, one file there, replaced", {2, 3}, true, IDYES, true, true},
+        {"one machine: the chooser asks", {3}, true, IDYES, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::DeleteFileA(second.c_str());
+        if (c.secondExists)
+            m_files.Write("kernel_" + AddressText(3) + ".log", "last week's");
+        asked.clear();
+        g_runs.clear();
+        g_fileChoices.clear();
+        answer = c.answer;
+        Select(Saved(), c.selected);
+        g_fileAnswers = {chosen};
+        if (c.ran)
+            TypePassword("secret");
+        Command(ID_GET_EVENT_LOG);
+        ASSERT_EQ(1u, g_fileChoices.size());
+        EXPECT_EQ(c.selected.size() == 1, (g_fileChoices[0].flags & OFN_OVERWRITEPROMPT) != 0);
+        ASSERT_EQ(c.asked ? 1u : 0u, asked.size());
+        if (c.asked) {
+            EXPECT_NE(std::string::npos, asked[0].find(second)) << asked[0];
+            EXPECT_EQ(std::string::npos, asked[0].find(chosen + "\r")) << asked[0];
+            EXPECT_EQ(std::string::npos, asked[0].find(AddressText(2))) << asked[0];
+        }
+        ASSERT_EQ(c.ran ? 1u : 0u, g_runs.size());
+        if (c.ran) {
+            EXPECT_EQ(c.selected.size(), g_runs[0].addresses.size());
+        }
+    }
+}
+
 TEST_F(MachineCommandsTest, RestartTargetsTheFirstSelectedMachineWhateverIsTyped)
 {
     Open(2);
