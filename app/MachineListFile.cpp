@@ -195,9 +195,12 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
         CMachine* ours = map.Find(p->key);
         auto base = m_base.find(p->key.GetValue());
         if (!ours || !ours->m_inList) {
-            // A machine this list removed stays removed; any other is the
+            // A machine this list removed stays removed unless the other
+            // program changed it since (as a machine the other removed and
+            // this list changed is kept): the outcome does not hang on which
+            // copy saves first, and no change is lost.  Any other is the
             // other program's and joins the list.
-            if (base != m_base.end())
+            if (base != m_base.end() && p->value->XmlFingerprint(p->key) == base->second)
                 continue;
             if (!ours) {
                 moving.emplace_back(p->key, p->value);

@@ -600,6 +600,55 @@ TEST(MachineListFile, AMachineOneCopyRemovedStaysRemovedUnlessTheOtherChangedIt)
     }
 }
 
+TEST(MachineListFile, AMachineOneCopyRemovedAfterTheOtherChangedAndSavedItComesBack)
+{
+    // The other order of a removal meeting a change: B changes a machine and
+    // saves first, then A, which removed one, saves.  A removed machine that
+    // B changed comes back with B's change, as it does when A saves first
+    // (B then keeps it); a removed machine B left alone stays removed.
+    struct Case {
+        const char* what;
+        uint32_t changedByB;
+        bool comesBack;
+    } cases[] = {
+        {"B changed the machine A removed", 2, true},
+        {"B changed another machine", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::TempDir dir;
+        std::string path = dir.File("machines.xml");
+        {
+            CMachineMap first;
+            for (uint32_t i = 1; i <= 3; ++i)
+                AddSaved(first, i, "m");
+            CString error;
+            ASSERT_TRUE(CMachineListFile::WriteFile(path.c_str(), first, &error));
+            first.DeleteAll();
+        }
+        ListCopy a(path), b(path);
+        b.map.Find(CIpAddress(c.changedByB))->m_hostName = "renamed by B";
+        ASSERT_TRUE(b.Save());
+        a.Remove(2);
+        CMachineListMerge merge;
+        ASSERT_TRUE(a.Save(&merge));
+        std::map<uint32_t, std::string> expected = {{1, "m"}, {3, "m"}};
+        expected[c.changedByB] = "renamed by B";
+        if (c.comesBack) {
+            ASSERT_EQ(1u, merge.added.size());
+            EXPECT_EQ(2u, merge.added[0]->m_address.GetValue());
+            ASSERT_TRUE(a.Holds(2));
+            EXPECT_STREQ("renamed by B", a.map.Find(CIpAddress(2))->m_hostName);
+        } else {
+            expected.erase(2);
+            EXPECT_TRUE(merge.added.empty());
+            EXPECT_FALSE(a.Holds(2));
+        }
+        EXPECT_TRUE(merge.removed.empty());
+        EXPECT_EQ(expected, OnDisk(path));
+    }
+}
+
 TEST(MachineListFile, AChangedListThatCannotBeReadIsKeptAsideBeforeTheSave)
 {
     trovtest::TempDir dir;
