@@ -138,3 +138,22 @@ CString BuildBackupPath(const char* folder, const char* mac, const char* config,
     path.Format("%s\\%s", folder ? folder : "", name.c_str());
     return path;
 }
+
+CString MachineLogPath(const char* chosenPath, uint32_t address)
+{
+    CString path(chosenPath ? chosenPath : "");
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (unsigned)(address >> 24), (unsigned)((address >> 16) & 0xFF),
+                  (unsigned)((address >> 8) & 0xFF), (unsigned)(address & 0xFF));
+    int slash = path.ReverseFind('\\');
+    int slash2 = path.ReverseFind('/');
+    if (slash2 > slash)
+        slash = slash2;
+    int dot = path.ReverseFind('.');
+    CString result;
+    if (dot > slash && dot > 0)
+        result.Format("%s_%s%s", static_cast<LPCSTR>(path.Left(dot)), text, static_cast<LPCSTR>(path.Mid(dot)));
+    else
+        result.Format("%s_%s", static_cast<LPCSTR>(path), text);
+    return result;
+}

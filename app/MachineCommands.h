@@ -1,8 +1,8 @@
 #pragma once
 // The XML commands the program sends to one controller (by broadcast to a
 // machine that answered the last broadcast, otherwise over TCP), the change
-// test of the configure dialog, and the name under which a controller's
-// backup is kept.
+// test of the configure dialog, and the names under which a controller's
+// backup and event log are kept.
 #include <cstdint>
 #include <string>
 
@@ -60,3 +60,9 @@ std::string WindowsFileName(const std::string& name);
 // inside the chosen folder.
 CString BuildBackupPath(const char* folder, const char* mac, const char* config, int year, int month, int day,
                         int hour, int minute, int second);
+
+// The event-log file of one machine of a run over several: the machine's
+// address ("%d.%d.%d.%d", first octet in the top byte) joined with '_'
+// before the chosen name's extension (or after the name when it has none),
+// so that no machine's log replaces another's.
+CString MachineLogPath(const char* chosenPath, uint32_t address);

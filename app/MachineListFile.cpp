@@ -125,6 +125,10 @@ CString CMachineListMerge::Describe(const char* path) const
         text.AppendFormat("%s%d machine(s) updated", separator, (int)updated.size());
         separator = ", ";
     }
+    if (!removed.empty()) {
+        text.AppendFormat("%s%d machine(s) removed", separator, (int)removed.size());
+        separator = ", ";
+    }
     if (kept > 0)
         text.AppendFormat("%s%d machine(s) that it no longer holds kept", separator, kept);
     text += ".";
@@ -191,9 +195,12 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
         CMachine* ours = map.Find(p->key);
         auto base = m_base.find(p->key.GetValue());
         if (!ours || !ours->m_inList) {
-            // A machine this list removed stays removed; any other is the
+            // A machine this list removed stays removed unless the other
+            // program changed it since (as a machine the other removed and
+            // this list changed is kept): the outcome does not hang on which
+            // copy saves first, and no change is lost.  Any other is the
             // other program's and joins the list.
-            if (base != m_base.end())
+            if (base != m_base.end() && p->value->XmlFingerprint(p->key) == base->second)
                 continue;
             if (!ours) {
                 moving.emplace_back(p->key, p->value);
@@ -218,11 +225,27 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
         map.SetMachine(move.first, move.second);
         merge.added.push_back(move.second);
     }
-    for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p))
-        if (p->value->m_inList && !disk.Find(p->key) && m_base.count(p->key.GetValue()))
+    // A saved machine that the file held when this list last read or wrote
+    // it and holds no longer was removed by the other program.  Left as it
+    // was here, it goes here too; changed here since, it is kept.
+    std::vector<CMachine*> leaving;
+    for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p)) {
+        if (!p->value->m_inList || disk.Find(p->key))
+            continue;
+        auto base = m_base.find(p->key.GetValue());
+        if (base == m_base.end())
+            continue; // added here since: this list's own
+        if (p->value->XmlFingerprint(p->key) == base->second)
+            leaving.push_back(p->value);
+        else
             ++merge.kept;
+    }
+    for (CMachine* machine : leaving) {
+        map.Detach(machine);
+        merge.removed.push_back(machine);
+    }
     disk.DeleteAll();
-    if (!merge.added.empty() || !merge.updated.empty())
+    if (!merge.added.empty() || !merge.updated.empty() || !merge.removed.empty())
         map.IdentityChanged();
     return true;
 }
@@ -351,6 +374,17 @@ bool CMachineListFile::Save(CMachineMap& map, CString* error, CMachineListMerge*
     }
     CMachineListMerge own;
     CMachineListMerge& merged = merge ? *merge : own;
+    // Machines the other program removed are the caller's to delete, unless
+    // it asked for no report of the merge.
+    struct DeleteRemoved {
+        CMachineListMerge& merge;
+        ~DeleteRemoved()
+        {
+            for (CMachine* machine : merge.removed)
+                delete machine;
+            merge.removed.clear();
+        }
+    } deleteOwn{own};
     if (m_known) {
         AppFileStamp now = AppGetFileStamp(m_path);
         if (now.Exists() && now == m_stamp) {

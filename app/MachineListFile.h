@@ -11,7 +11,10 @@
 // Several copies of the program may keep one list (two windows on one
 // machines.xml): a save that finds the file changed since this copy read or
 // wrote it merges the other copy's version first (CMachineListMerge), so
-// that no machine another copy saved is lost.
+// that no machine another copy saved is lost.  The merge is three-way: the
+// version this copy last read or wrote (kept in memory; the file's format
+// does not change) tells which side changed a machine, so that a machine
+// one copy removed stays removed unless the other changed it since.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -32,15 +35,25 @@ struct CMachineListMerge {
     // Machines of the map that the other version changed while this list
     // left them as they were: they took the other version's fields.
     std::vector<CMachine*> updated;
-    // Saved machines of this list that the other version no longer holds:
-    // kept (a removal there does not remove them here).
+    // Saved machines of this list that the other version removed while
+    // this list left them as they were since it last read or wrote the
+    // file: they left the map and belong to the caller now (whose rows may
+    // still show them).  Save deletes them itself when it was given no
+    // merge to report in.
+    std::vector<CMachine*> removed;
+    // Saved machines of this list that the other version no longer holds
+    // but that this list changed since it last read or wrote the file:
+    // kept, with this list's changes.
     int kept = 0;
     // The other version could not be read: it was kept under this name,
     // for this reason, and the list was saved in its place.
     CString setAsidePath;
     CString unreadable;
 
-    bool Happened() const { return !added.empty() || !updated.empty() || kept > 0 || !setAsidePath.IsEmpty(); }
+    bool Happened() const
+    {
+        return !added.empty() || !updated.empty() || !removed.empty() || kept > 0 || !setAsidePath.IsEmpty();
+    }
     // One sentence or two for the user about the file at path.
     CString Describe(const char* path) const;
 };

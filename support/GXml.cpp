@@ -389,6 +389,12 @@ void CGXmlSource::SetText(char* text, size_t length, bool owned)
     m_text = text;
     m_ownsText = owned;
     m_pos = text;
+    // A leading UTF-8 byte-order mark (editors save one) is no content: the
+    // text begins after it.  The bytes are compared one by one, so a shorter
+    // text ends the comparison at its terminator.
+    if (text && (length == kUnknownLength || length >= 3) && (unsigned char)text[0] == 0xEF &&
+        (unsigned char)text[1] == 0xBB && (unsigned char)text[2] == 0xBF)
+        m_pos = text + 3;
     // A text parsed in place need not be measured first: its end is then
     // found piece by piece, just ahead of the reading (see SafeEnd).
     m_endKnown = length != kUnknownLength;

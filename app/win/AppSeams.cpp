@@ -118,13 +118,24 @@ void SystemBroadcast(const char* text, bool alert, CDiscoveryLog* log)
         BroadcastAndLog(text, log);
 }
 
+size_t RuntimeFileWrite(const void* data, size_t length, FILE* file)
+{
+    return std::fwrite(data, 1, length, file);
+}
+
+int RuntimeFileClose(FILE* file)
+{
+    return std::fclose(file);
+}
+
 } // namespace
 
 AppSeams::AppSeams()
     : tickCount(SteadyTickCount), messageBox(SystemMessageBox), runOperation(ProgressWindowRun),
       runDialog(ModalDialog), chooseFile(SystemFileChooser), chooseFolder(SystemFolderChooser),
       openWithShell(SystemShellOpener), chooseApplication(SystemApplicationChooser),
-      networkAdapters(SystemAdapters), broadcast(SystemBroadcast)
+      networkAdapters(SystemAdapters), broadcast(SystemBroadcast),
+      downloadWrite(RuntimeFileWrite), downloadClose(RuntimeFileClose)
 {
 }
 

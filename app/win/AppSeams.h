@@ -12,6 +12,7 @@
 #include <iphlpapi.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,11 @@ struct AppSeams {
     // start-up probe (message boxes on failure), otherwise progress lines to
     // log when one is given.
     Seam<void(const char* text, bool alert, CDiscoveryLog* log)> broadcast;
+    // Writing the local file of a download, as the C runtime does it: the
+    // bytes written of one piece, and the file's close (0 when it closed
+    // cleanly).  A full volume is not always reported by either.
+    Seam<size_t(const void* data, size_t length, FILE* file)> downloadWrite;
+    Seam<int(FILE* file)> downloadClose;
 
     AppSeams();
 };

@@ -13,6 +13,7 @@
 #include "app/MachineColumns.h"
 #include "app/win/AppDialogs.h"
 #include "app/win/AppMessages.h"
+#include "app/win/AppSeams.h"
 #include "app/win/DlgSocketTrov.h"
 #include "res/resource.h"
 #include "support/GXml.h"
@@ -42,6 +43,8 @@ CMachinesListCtrl::~CMachinesListCtrl()
         m_loader.join();
     delete m_dragImage;
     for (CMachine* machine : m_displaced)
+        delete machine;
+    for (CMachine* machine : m_retired)
         delete machine;
     m_machines.DeleteAll();
 }
@@ -304,7 +307,7 @@ void CMachinesListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
 void CMachinesListCtrl::UpdateRow(CMachine* machine)
 {
     CompleteStartUp();
-    if (!machine)
+    if (!machine || m_retired.count(machine))
         return;
     int row = FindRow(machine);
     if (row < 0)
@@ -336,7 +339,7 @@ void CMachinesListCtrl::UpdateRows(const std::vector<CMachine*>& machines)
     std::vector<CMachine*> added;
     std::vector<std::pair<int, CMachine*>> changed;
     for (CMachine* machine : machines) {
-        if (!machine)
+        if (!machine || m_retired.count(machine))
             continue;
         auto found = rows.find(machine);
         if (found != rows.end())
@@ -412,8 +415,10 @@ bool CMachinesListCtrl::Save()
         return true;
     }
     // A list that was never to be overwritten was reported when it was read.
-    // A run of failures is worth one message box, at its first.
-    if (!m_file->IsBlocked())
+    // A run of failures is worth one message box, at its first, and one
+    // line for each user action: the saves that the replies to a command's
+    // probe cause add none.
+    if (!m_file->IsBlocked() && !(m_saveFailing && m_replyChange > 0))
         Report(error, !m_saveFailing);
     m_saveFailing = true;
     return false;
@@ -435,6 +440,17 @@ void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
         if (row >= 0)
             SetRow(row, machine);
     }
+    // Machines the other copy removed leave their rows here too.
+    if (!merge.removed.empty()) {
+        std::unordered_set<const CMachine*> gone(merge.removed.begin(), merge.removed.end());
+        for (int row = GetItemCount() - 1; row >= 0; --row)
+            if (gone.count(GetRowMachine(row)))
+                DeleteRow(row);
+        m_fillQueue.erase(std::remove_if(m_fillQueue.begin() + (std::ptrdiff_t)m_fillNext, m_fillQueue.end(),
+                                         [&gone](CMachine* machine) { return gone.count(machine) != 0; }),
+                          m_fillQueue.end());
+        m_retired.insert(merge.removed.begin(), merge.removed.end());
+    }
     InsertRowsOnTop(added);
     if (!m_acceptsDroppedFiles)
         MarkDuplicates();
@@ -444,8 +460,9 @@ void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
         Invalidate();
     }
     // Said in a message box the first time only: two copies of the program
-    // on one list merge at many saves.
-    Report(merge.Describe(m_filePath), !m_mergeTold);
+    // on one list merge at many saves.  A file of the user's set aside is
+    // said in a box every time: the log pane may have no height.
+    Report(merge.Describe(m_filePath), !m_mergeTold || !merge.setAsidePath.IsEmpty());
     m_mergeTold = true;
 }
 
@@ -794,13 +811,17 @@ bool CMachinesListCtrl::ImportFile(const char* path, int* imported, int* skipped
 
 void CMachinesListCtrl::OnImport()
 {
-    CFileDialog dialog(TRUE, ".tvl", nullptr, OFN_NOCHANGEDIR | OFN_HIDEREADONLY, "Trovlist Files (*.tvl)|*.tvl||",
-                       this);
-    if (dialog.DoModal() != IDOK)
+    CFileChoice choice;
+    choice.open = TRUE;
+    choice.defaultExtension = ".tvl";
+    choice.flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    choice.filter = "Trovlist Files (*.tvl)|*.tvl||";
+    CString path;
+    if (!ChooseFile(this, choice, &path))
         return;
     int imported = 0, skipped = 0;
     // A file that could not be imported was reported: no totals of nothing.
-    if (!ImportFile(dialog.GetPathName(), &imported, &skipped))
+    if (!ImportFile(path, &imported, &skipped))
         return;
     CString text;
     text.Format("Imported %d machines. %d skipped", imported, skipped);

@@ -84,6 +84,12 @@ public:
     // later save can still write them).  Machines another program saved in
     // the file meanwhile are merged in and get their rows.
     bool Save();
+    // Changes that come from discovery replies, not from the user: while
+    // one is under way, a failed save of a list whose saves are failing
+    // already is not reported again (the user action that began the run
+    // of failures said so once).
+    void BeginReplyChange() { ++m_replyChange; }
+    void EndReplyChange() { --m_replyChange; }
     void RemoveUnlisted();
     void MarkPending();
     void Refill();
@@ -201,9 +207,14 @@ protected:
     std::vector<CReport> m_reports;
     bool m_reportPosted = false;
     bool m_saveFailing = false; // the last save failed
+    int m_replyChange = 0;      // above 0 while replies change the rows
     bool m_mergeTold = false;   // a merge was reported with a message box
     // Machines that left the map but still have a row (owned).
     std::unordered_set<CMachine*> m_displaced;
+    // Saved machines that another copy of the program removed: they left
+    // the map and their rows, but a run or a command under way may still
+    // hold them, so they live as long as the list (owned).
+    std::unordered_set<CMachine*> m_retired;
 
     DECLARE_MESSAGE_MAP()
 };

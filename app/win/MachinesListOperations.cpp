@@ -12,6 +12,7 @@
 #include "app/AddressCheck.h"
 #include "app/AppInstall.h"
 #include "app/FirmwareImage.h"
+#include "app/MachineCommands.h"
 #include "app/win/AppDialogs.h"
 #include "app/win/DlgInstallApp.h"
 #include "app/win/DlgRemoteMachine.h"
@@ -49,6 +50,32 @@ void AskAddressAndRun(CWnd* owner, CMachineList& machines, COperationRequest& re
         return;
     request.password = dialog.m_password;
     RunOperation(owner, machines, request);
+}
+
+// Asks before a run over several machines replaces event-log files that
+// exist already (listing up to ten of them); true when none exists or the
+// user chose to replace them.
+bool MayReplaceMachineLogs(CWnd* owner, const CMachineList& machines, const CString& chosenPath)
+{
+    const int kListed = 10;
+    int existing = 0;
+    CString names;
+    for (POSITION p = machines.GetHeadPosition(); p;) {
+        CString path = MachineLogPath(chosenPath, machines.GetNext(p)->m_address.GetValue());
+        if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (++existing <= kListed)
+            names += "\r\n" + path;
+    }
+    if (existing == 0)
+        return true;
+    CString text;
+    text.Format("The event logs go to one file per machine. %d of these files already exist:%s", existing,
+                (const char*)names);
+    if (existing > kListed)
+        text.AppendFormat("\r\n... and %d more", existing - kListed);
+    text += "\r\n\r\nDo you want to replace them?";
+    return AppMessageBoxOwned(owner ? owner->m_hWnd : nullptr, text, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 // The firmware files offered for each kind of board: the extension a typed
@@ -143,16 +170,22 @@ void CMachinesListCtrl::GetBackup(const char* folder)
 
 void CMachinesListCtrl::GetEventLog()
 {
+    CMachineList machines;
+    GetSelectedMachines(machines);
+    // A run over several machines writes one file per machine beside the
+    // chosen name, never the chosen name itself: the question is about the
+    // files it writes, asked here, not the chooser's about the name.
+    bool several = machines.GetCount() > 1;
     CFileChoice choice;
     choice.open = FALSE;
     choice.defaultExtension = ".log";
-    choice.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    choice.flags = OFN_HIDEREADONLY | (several ? 0 : OFN_OVERWRITEPROMPT);
     choice.filter = "log Files (*.log)|*.log|All Files (*.*)|*.*||";
     CString path;
     if (!ChooseFile(GetParentOwner(), choice, &path))
         return;
-    CMachineList machines;
-    GetSelectedMachines(machines);
+    if (several && !MayReplaceMachineLogs(GetParentOwner(), machines, path))
+        return;
     COperationRequest request;
     request.operation = OP_EVENT_LOG;
     request.outputPath = path;

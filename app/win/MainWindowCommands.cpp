@@ -5,7 +5,9 @@
 #include "framework/win/Menu.h"
 #include "framework/win/WinApp.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -34,7 +36,32 @@ void StoreListFolder(CTrovConfConfig& config, const char* key, const CRemembered
         config.SetValue(key, folder.m_path);
 }
 
+// The commands of the machine lists' menu.
+bool IsMachineCommand(UINT id)
+{
+    static const UINT kCommands[] = {
+        ID_POLL_DETAILS, ID_SELECT_ALL,      ID_VIEW_FILTERS,       ID_VIEW_LOG,        ID_VIEW_DEBUG,
+        ID_INSTALL_APP,  ID_GET_BACKUP,      ID_GET_EVENT_LOG,      ID_UPDATE_FIRMWARE, ID_UPDATE_IO_FIRMWARE,
+        ID_START_WEB_INTERFACE, ID_CONFIGURE, ID_STROBE_IDENT,      ID_RESTART,         ID_COPY_SYSTEM_ID,
+        ID_REFRESH_LOCAL, ID_ADD_MACHINES,   ID_REMOVE_MACHINES,    ID_IMPORT_MACHINES, ID_EXPORT_MACHINES,
+    };
+    return std::find(std::begin(kCommands), std::end(kCommands), id) != std::end(kCommands);
+}
+
 } // namespace
+
+BOOL CtrovconfDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // The menu completes start-up before it opens, but a command can also
+    // come without it (sent by another program, or by an accessibility
+    // tool) while the saved list is still being read or filled.  A handler
+    // that saw part of the list and then saved it would drop the rest from
+    // machines.xml; one that ran a dialog would see start-up finish beneath
+    // it.
+    if (IsMachineCommand(LOWORD(wParam)))
+        CompleteStartUp();
+    return CZUDPDialog::OnCommand(wParam, lParam);
+}
 
 void CtrovconfDlg::OnContextMenu(CWnd*, CPoint point)
 {

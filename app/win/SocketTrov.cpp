@@ -489,23 +489,11 @@ void CSocketTrov::SendNextChunk()
 
 CString CSocketTrov::MachineOutputPath(const CString& path) const
 {
-    // With several machines in one run each log gets its own file: the
-    // machine's address goes before the extension.
+    // With several machines in one run each log gets its own file.
     CMachine* machine = Head();
     if (m_machineCount <= 1 || !machine)
         return path;
-    int slash = path.ReverseFind('\\');
-    int slash2 = path.ReverseFind('/');
-    if (slash2 > slash)
-        slash = slash2;
-    int dot = path.ReverseFind('.');
-    CString result;
-    if (dot > slash && dot > 0)
-        result.Format("%s_%s%s", static_cast<LPCSTR>(path.Left(dot)), static_cast<const char*>(CIpAddressText(machine->m_address)),
-                      static_cast<LPCSTR>(path.Mid(dot)));
-    else
-        result.Format("%s_%s", static_cast<LPCSTR>(path), static_cast<const char*>(CIpAddressText(machine->m_address)));
-    return result;
+    return MachineLogPath(path, machine->m_address.GetValue());
 }
 
 bool CSocketTrov::WriteDownloadPiece(const unsigned char* data, size_t length, bool first)
@@ -527,9 +515,9 @@ bool CSocketTrov::WriteDownloadPiece(const unsigned char* data, size_t length, b
     bool written = file != nullptr;
     if (file) {
         m_downloadOpen = true;
-        if (length && std::fwrite(data, 1, length, file) != length)
+        if (length && g_appSeams.downloadWrite(data, length, file) != length)
             written = false;
-        if (std::fclose(file) != 0)
+        if (g_appSeams.downloadClose(file) != 0)
             written = false;
     }
     if (!written) {
@@ -552,6 +540,15 @@ bool CSocketTrov::FinishDownload()
 {
     if (!m_downloadOpen)
         return true;
+    // A write that fills the volume is not always reported, neither by the
+    // write nor by the close: only a file on disk as long as the controller
+    // announced may take the place of the chosen one.
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExA(m_partPath, GetFileExInfoStandard, &data) ||
+        ((uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow) != (uint64_t)m_receive.DownloadTotal()) {
+        FailDownloadWrite();
+        return false;
+    }
     if (::MoveFileExA(m_partPath, m_downloadPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         m_downloadOpen = false;
         return true;

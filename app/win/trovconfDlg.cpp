@@ -406,7 +406,9 @@ void CtrovconfDlg::KeepDisplaced(CMachine* machine)
 void CtrovconfDlg::ShowSaved(CMachine* machine)
 {
     if (!m_takingReplies) {
+        m_savedList.BeginReplyChange();
         m_savedList.UpdateRow(machine);
+        m_savedList.EndReplyChange();
         return;
     }
     if (std::find(m_pendingSaved.begin(), m_pendingSaved.end(), machine) == m_pendingSaved.end())
@@ -419,7 +421,9 @@ void CtrovconfDlg::ShowPendingRows()
     discovered.swap(m_pendingDiscovered);
     saved.swap(m_pendingSaved);
     m_discoveredList.UpdateRows(discovered);
+    m_savedList.BeginReplyChange();
     m_savedList.UpdateRows(saved);
+    m_savedList.EndReplyChange();
     if (!m_pendingLog.empty()) {
         std::string lines;
         lines.swap(m_pendingLog);

@@ -114,7 +114,10 @@ protected:
     // with alert, a message box.
     void ReportFileEvent(const char* reason, bool alert);
 
-    // The machine commands (context menu).
+    // The machine commands (context menu).  Each completes start-up first,
+    // however it arrives: a command that saves the list must never act on
+    // part of it.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnSelectAll();
     void OnViewFilters();

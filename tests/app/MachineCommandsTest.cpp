@@ -152,3 +152,20 @@ TEST(BackupName, ControllerTextsStayInsideTheChosenFolder)
 }
 
 } // namespace
+
+TEST(MachineLogName, TheMachinesAddressGoesBeforeTheExtension)
+{
+    struct Case {
+        const char* chosen;
+        const char* expected;
+    } cases[] = {
+        {"C:\\logs\\kernel.log", "C:\\logs\\kernel_10.1.2.3.log"},
+        {"C:\\logs\\kernel", "C:\\logs\\kernel_10.1.2.3"},
+        {"C:\\logs.old\\kernel", "C:\\logs.old\\kernel_10.1.2.3"},
+        {"C:/logs.d/kernel.x.log", "C:/logs.d/kernel.x_10.1.2.3.log"},
+        {".log", ".log_10.1.2.3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.expected, MachineLogPath(c.chosen, 0x0A010203)) << c.chosen;
+}
+

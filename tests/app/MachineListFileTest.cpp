@@ -4,8 +4,10 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/MachineListFile.h"
 #include "app/MachineMap.h"
@@ -59,6 +61,32 @@ TEST(MachineListFile, MissingOrBlankFileGivesAnEmptyListQuietly)
     EXPECT_EQ(CMachineListFile::kLoaded, CMachineListFile(dir.File("machines.xml").c_str()).Load(map, &message));
     EXPECT_TRUE(message.IsEmpty());
     EXPECT_EQ(0, map.GetCount());
+}
+
+TEST(MachineListFile, AListSavedWithAByteOrderMarkIsReadAndTheMarkAloneIsEmpty)
+{
+    const std::string kMark = "\xEF\xBB\xBF";
+    for (bool machines : {true, false}) {
+        SCOPED_TRACE(machines ? "mark and machines" : "the mark alone");
+        trovtest::TempDir dir;
+        std::string text = machines ? kMark + "<MACHINES>\r\n <MACHINE><HOSTNAME>edited</HOSTNAME>"
+                                              "<KEY>10.0.0.1</KEY></MACHINE>\r\n</MACHINES>\r\n"
+                                    : kMark;
+        std::string path = dir.Write("machines.xml", text);
+        CMachineListFile file(path.c_str());
+        CMachineMap map;
+        CString message;
+        EXPECT_EQ(CMachineListFile::kLoaded, file.Load(map, &message)) << (const char*)message;
+        EXPECT_TRUE(message.IsEmpty()) << (const char*)message;
+        EXPECT_EQ(machines ? 1 : 0, (int)map.GetCount());
+        if (machines) {
+            ASSERT_TRUE(map.Find(CIpAddress(0x0A000001)));
+            EXPECT_STREQ("edited", map.Find(CIpAddress(0x0A000001))->m_hostName);
+        }
+        EXPECT_FALSE(Exists(path + ".bad"));
+        EXPECT_EQ(text, trovtest::TempDir::Read(path)); // not rewritten until it changes
+        map.DeleteAll();
+    }
 }
 
 TEST(MachineListFile, DamagedFileIsKeptAsideAndReportedOnce)
@@ -376,6 +404,10 @@ struct ListCopy {
         CString error;
         bool saved = file.Save(map, &error, merge);
         EXPECT_TRUE(saved) << (const char*)error;
+        // What the other copy removed is this copy's to delete.
+        if (merge)
+            for (CMachine* machine : merge->removed)
+                removed.emplace_back(machine);
         return saved;
     }
     void Remove(uint32_t address)
@@ -385,9 +417,11 @@ struct ListCopy {
         map.RemoveKey(CIpAddress(address));
         delete gone;
     }
+    bool Holds(uint32_t address) const { return map.Find(CIpAddress(address)) != nullptr; }
     CMachineMap map;
     CMachineListFile file;
     CMachineListFile::LoadResult loaded;
+    std::vector<std::unique_ptr<CMachine>> removed;
 };
 
 // The saved machines of the file at path, by address and host name.
@@ -478,16 +512,141 @@ TEST(MachineListFile, RemovalsAndChangesOfTheOtherCopyMeetThisCopysOwn)
     b.map.Find(CIpAddress(3))->m_hostName = "renamed by B";
     CMachineListMerge merge;
     ASSERT_TRUE(b.Save(&merge));
-    // B keeps 1, which it never removed (nothing saved is lost), takes A's
-    // name for 2, keeps its own for 3, and 4 stays removed by B.
+    // B lets 1 go, which A removed and B left as it was, takes A's name for
+    // 2, keeps its own for 3, and 4 stays removed by B.
     EXPECT_TRUE(merge.added.empty());
     ASSERT_EQ(1u, merge.updated.size());
     EXPECT_EQ(b.map.Find(CIpAddress(2)), merge.updated[0]);
-    EXPECT_EQ(1, merge.kept);
-    std::map<uint32_t, std::string> expected = {{1, "m"}, {2, "renamed by A"}, {3, "renamed by B"}};
+    ASSERT_EQ(1u, merge.removed.size());
+    EXPECT_EQ(1u, merge.removed[0]->m_address.GetValue());
+    EXPECT_FALSE(b.Holds(1));
+    EXPECT_EQ(0, merge.kept);
+    std::map<uint32_t, std::string> expected = {{2, "renamed by A"}, {3, "renamed by B"}};
     EXPECT_EQ(expected, OnDisk(path));
     std::string said = (const char*)merge.Describe(path.c_str());
-    EXPECT_NE(std::string::npos, said.find("1 machine(s) updated, 1 machine(s) that it no longer holds kept")) << said;
+    EXPECT_NE(std::string::npos, said.find("1 machine(s) updated, 1 machine(s) removed.")) << said;
+}
+
+TEST(MachineListFile, AMachineOneCopyRemovedStaysRemovedUnlessTheOtherChangedIt)
+{
+    // Copies A and B on one list of machines 1 to 3.  One copy removes 2
+    // and saves; the other, which never touched 2, saves for a reason of
+    // its own (a machine added, or a reply that changed another machine).
+    // 2 stays removed: from the file and from both copies at their next
+    // saves.  Only a copy that changed 2 after the other removed it keeps
+    // it, and the removing copy then gets it back.
+    struct Case {
+        const char* what;
+        bool aRemoves;        // else B removes and A saves: the mirror
+        bool otherChanges2;   // the saving copy changed 2 since it read it
+        bool otherAdds;       // the saving copy's reason: an added machine, else a changed one
+    } cases[] = {
+        {"A removes, B adds a machine", true, false, true},
+        {"A removes, B changes another machine", true, false, false},
+        {"B removes, A adds a machine", false, false, true},
+        {"A removes, B changed it meanwhile", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::TempDir dir;
+        std::string path = dir.File("machines.xml");
+        {
+            CMachineMap first;
+            for (uint32_t i = 1; i <= 3; ++i)
+                AddSaved(first, i, "m");
+            CString error;
+            ASSERT_TRUE(CMachineListFile::WriteFile(path.c_str(), first, &error));
+            first.DeleteAll();
+        }
+        ListCopy a(path), b(path);
+        ListCopy& remover = c.aRemoves ? a : b;
+        ListCopy& other = c.aRemoves ? b : a;
+        remover.Remove(2);
+        ASSERT_TRUE(remover.Save());
+        if (c.otherChanges2)
+            other.map.Find(CIpAddress(2))->m_comment = "changed after the removal";
+        if (c.otherAdds)
+            AddSaved(other.map, 9, "new");
+        else
+            other.map.Find(CIpAddress(3))->m_comment = "replied";
+        CMachineListMerge merge;
+        ASSERT_TRUE(other.Save(&merge));
+        std::map<uint32_t, std::string> expected = {{1, "m"}, {3, "m"}};
+        if (c.otherAdds)
+            expected[9] = "new";
+        if (c.otherChanges2) {
+            // Both changed 2: the change wins over the removal, as before.
+            expected[2] = "m";
+            EXPECT_TRUE(merge.removed.empty());
+            EXPECT_EQ(1, merge.kept);
+            EXPECT_TRUE(other.Holds(2));
+        } else {
+            ASSERT_EQ(1u, merge.removed.size());
+            EXPECT_EQ(2u, merge.removed[0]->m_address.GetValue());
+            EXPECT_EQ(0, merge.kept);
+            EXPECT_FALSE(other.Holds(2));
+        }
+        EXPECT_EQ(expected, OnDisk(path));
+
+        // The removing copy's next save: 2 comes back only when the other
+        // copy kept it.
+        remover.map.Find(CIpAddress(1))->m_comment = "later";
+        CMachineListMerge back;
+        ASSERT_TRUE(remover.Save(&back));
+        EXPECT_EQ(c.otherChanges2, remover.Holds(2));
+        EXPECT_EQ(c.otherAdds, remover.Holds(9));
+        EXPECT_TRUE(back.removed.empty());
+        EXPECT_EQ(expected, OnDisk(path));
+    }
+}
+
+TEST(MachineListFile, AMachineOneCopyRemovedAfterTheOtherChangedAndSavedItComesBack)
+{
+    // The other order of a removal meeting a change: B changes a machine and
+    // saves first, then A, which removed one, saves.  A removed machine that
+    // B changed comes back with B's change, as it does when A saves first
+    // (B then keeps it); a removed machine B left alone stays removed.
+    struct Case {
+        const char* what;
+        uint32_t changedByB;
+        bool comesBack;
+    } cases[] = {
+        {"B changed the machine A removed", 2, true},
+        {"B changed another machine", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::TempDir dir;
+        std::string path = dir.File("machines.xml");
+        {
+            CMachineMap first;
+            for (uint32_t i = 1; i <= 3; ++i)
+                AddSaved(first, i, "m");
+            CString error;
+            ASSERT_TRUE(CMachineListFile::WriteFile(path.c_str(), first, &error));
+            first.DeleteAll();
+        }
+        ListCopy a(path), b(path);
+        b.map.Find(CIpAddress(c.changedByB))->m_hostName = "renamed by B";
+        ASSERT_TRUE(b.Save());
+        a.Remove(2);
+        CMachineListMerge merge;
+        ASSERT_TRUE(a.Save(&merge));
+        std::map<uint32_t, std::string> expected = {{1, "m"}, {3, "m"}};
+        expected[c.changedByB] = "renamed by B";
+        if (c.comesBack) {
+            ASSERT_EQ(1u, merge.added.size());
+            EXPECT_EQ(2u, merge.added[0]->m_address.GetValue());
+            ASSERT_TRUE(a.Holds(2));
+            EXPECT_STREQ("renamed by B", a.map.Find(CIpAddress(2))->m_hostName);
+        } else {
+            expected.erase(2);
+            EXPECT_TRUE(merge.added.empty());
+            EXPECT_FALSE(a.Holds(2));
+        }
+        EXPECT_TRUE(merge.removed.empty());
+        EXPECT_EQ(expected, OnDisk(path));
+    }
 }
 
 TEST(MachineListFile, AChangedListThatCannotBeReadIsKeptAsideBeforeTheSave)

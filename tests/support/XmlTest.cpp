@@ -695,6 +695,56 @@ TEST(XmlLoad, BlankFileWithAnExpectedRootGivesAnEmptyRoot)
     EXPECT_STREQ(document.GetName(), path.c_str());
 }
 
+TEST(XmlLoad, SkipsALeadingUtf8ByteOrderMark)
+{
+    // Editors save UTF-8 with a byte-order mark in front: the text begins
+    // after it.  Only one mark, and only at the very start, is skipped.
+    const std::string kMark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string text;
+        int result;
+    } cases[] = {
+        {kMark + "<MACHINES><MACHINE><KEY>10.0.0.1</KEY></MACHINE></MACHINES>", kXmlOk},
+        {kMark + "\r\n<MACHINES/>\r\n", kXmlOk},
+        {kMark, kXmlNoElement},
+        {kMark + " \r\n", kXmlNoElement},
+        {kMark + kMark + "<MACHINES/>", kXmlMalformed},
+        {" " + kMark + "<MACHINES/>", kXmlMalformed},
+        {"\xEF\xBB", kXmlMalformed},
+        {"\xEF\xBB<MACHINES/>", kXmlMalformed},
+    };
+    trovtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.text.substr(0, 8)));
+        std::string path = dir.Write("machines.xml", c.text);
+        CGXml document;
+        char error[512];
+        EXPECT_EQ(c.result, document.LoadFile(path.c_str(), error, sizeof error, "MACHINES")) << error;
+        if (c.result != kXmlMalformed) {
+            ASSERT_NE(document.GetRoot(), nullptr);
+            EXPECT_STREQ(document.GetRoot()->GetName(), "MACHINES");
+        }
+        // The same text given to be parsed in place, unmeasured.
+        std::vector<char> text(c.text.begin(), c.text.end());
+        text.push_back('\0');
+        CGXml inPlace;
+        EXPECT_EQ(c.result, inPlace.ParseText("t", text.data(), error, sizeof error, "MACHINES", false)) << error;
+    }
+    CGXml document;
+    char error[512];
+    ASSERT_EQ(kXmlOk, document.LoadFile(dir.Write("m.xml", kMark + "<MACHINES><KEY>10.0.0.1</KEY></MACHINES>").c_str(),
+                                        error, sizeof error, "MACHINES"))
+        << error;
+    EXPECT_STREQ(document.FindPath("KEY")->GetText(), "10.0.0.1");
+
+    // An included file saved the same way.
+    dir.Write("main.xml", "<ROOT><INCLUDEXMLFILE>part.xml</INCLUDEXMLFILE></ROOT>");
+    dir.Write("part.xml", kMark + "<B>2</B>");
+    CGXml withInclude;
+    ASSERT_EQ(kXmlOk, withInclude.LoadFile(dir.File("main.xml").c_str(), error, sizeof error, "ROOT")) << error;
+    EXPECT_STREQ(withInclude.FindPath("B")->GetText(), "2");
+}
+
 TEST(XmlLoad, ReadsAFileWithWindowsLineBreaksAndCountsLines)
 {
     trovtest::TempDir dir;

@@ -32,6 +32,7 @@
 #include "app/SettingsPaths.h"
 #include "framework/win/FrameworkSeams.h"
 #include "app/win/DlgAddMachines.h"
+#include "app/win/DlgConfigureMachine.h"
 #include "app/win/DlgSocketTrov.h"
 #include "app/win/AppSeams.h"
 #include "app/win/trovconfDlg.h"
@@ -572,6 +573,97 @@ TEST_F(MachineCommandsTest, AddOverAListThatCannotBeWrittenSaysSoOnce)
     EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find("<KEY>" + AddressText(9) + "</KEY>"));
 }
 
+TEST_F(MachineCommandsTest, ACommandBeforeStartUpIsOverActsOnTheWholeSavedList)
+{
+    // A long saved list is still being read or filled when a command that
+    // saves it arrives without the menu (sent by another program).  The
+    // command completes start-up first: its dialog offers every saved
+    // machine, and what it saves holds them all.  Commands that act on a
+    // selected row come once the first rows are there.
+    const int kCount = 2000;
+    std::string xml = "<MACHINES>\n";
+    for (int i = 0; i < kCount; ++i)
+        xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>127.64." + std::to_string(i / 250) +
+               "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
+    xml += "</MACHINES>\n";
+    std::string tvl =
+        m_files.Write("more.tvl", "<MACHINES><MACHINE><HOSTNAME>imported</HOSTNAME><KEY>127.65.0.1</KEY></MACHINE>"
+                                  "</MACHINES>");
+    m_seams.Replace(g_appSeams.runOperation, RecordRun);
+    struct Case {
+        const char* what;
+        UINT command;
+        bool selectFirstRow;
+        int machines;      // saved afterwards
+        const char* text;  // in machines.xml afterwards (none: the first row's machine is gone)
+    } cases[] = {
+        {"Add", ID_ADD_MACHINES, false, kCount + 1, "<KEY>127.65.0.9</KEY>"},
+        {"Import", ID_IMPORT_MACHINES, false, kCount + 1, "<HOSTNAME>imported</HOSTNAME>"},
+        {"Remove", ID_REMOVE_MACHINES, true, kCount - 1, nullptr},
+        {"Configure", ID_CONFIGURE, true, kCount, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, xml));
+        m_window.reset(new CtrovconfDlg);
+        ASSERT_TRUE(m_window->Create(IDD_TROVCONF_DIALOG));
+        if (c.selectFirstRow) {
+            Saved().LoadSavedMachines();
+            ASSERT_TRUE(Saved().FillSome(0));
+            Saved().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        }
+        std::string firstKey = c.selectFirstRow
+                                   ? "<KEY>" + trovtest::AddressText(Saved().GetRowMachine(0)->m_address.GetValue()) + "</KEY>"
+                                   : "";
+        m_window->SetActiveList(&Saved());
+        // The user takes a while over a dialog: start-up, had it not ended,
+        // would go on beneath it.
+        auto userTime = [this] { trovtest::PumpUntil([&] { return m_window->IsStartUpOver(); }, 20000); };
+        int offered = -1;
+        if (c.command == ID_ADD_MACHINES) {
+            g_dialogAnswers.push_back([&](CDialog& d) {
+                userTime();
+                CDlgAddMachines& add = static_cast<CDlgAddMachines&>(d);
+                offered = (int)add.m_addresses.GetCount();
+                add.m_addresses.AddTail(CIpAddress(0x7F410009));
+                return (INT_PTR)IDOK;
+            });
+        } else if (c.command == ID_IMPORT_MACHINES) {
+            g_fileAnswers = {tvl};
+        } else if (c.command == ID_CONFIGURE) {
+            g_dialogAnswers.push_back([&](CDialog& d) {
+                userTime();
+                static_cast<CDlgConfigureMachine&>(d).m_comment = "edited";
+                return (INT_PTR)IDOK;
+            });
+        }
+        m_window->PostMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return m_window->IsStartUpOver(); }, 20000));
+        trovtest::PumpPending();
+        if (c.command == ID_ADD_MACHINES) {
+            EXPECT_EQ(kCount, offered);
+        }
+        CMachineMap read;
+        CString error;
+        std::string file = trovtest::MachinesFile(m_appData);
+        ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(file.c_str(), read, &error, nullptr));
+        EXPECT_EQ(c.machines, (int)read.GetCount());
+        read.DeleteAll();
+        if (c.text) {
+            EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find(c.text));
+        } else {
+            EXPECT_EQ(std::string::npos, trovtest::TempDir::Read(file).find(firstKey));
+        }
+        if (c.command == ID_CONFIGURE) {
+            ASSERT_EQ(1u, g_runs.size());
+            EXPECT_NE(std::string::npos, g_runs[0].xml.find("<COMMENT>edited</COMMENT>")) << g_runs[0].xml;
+        }
+        EXPECT_EQ(c.machines, Saved().GetItemCount());
+        m_window->DestroyWindow();
+        m_window.reset();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Identify and configure
 
@@ -944,6 +1036,65 @@ TEST_F(MachineCommandsTest, KernelLogWithNothingSelectedGoesToTheTypedAddress)
     // The typed machine joined no list.
     EXPECT_EQ(1, Saved().GetItemCount());
     EXPECT_EQ(0, Discovered().GetItemCount());
+}
+
+TEST_F(MachineCommandsTest, KernelLogOfSeveralMachinesAsksAboutTheirOwnFilesThatExist)
+{
+    // A run over several machines writes kernel_<address>.log for each,
+    // never kernel.log: the chooser asks nothing about kernel.log, and the
+    // files that would be replaced are asked about before the run.
+    Open(3);
+    m_seams.Replace(g_appSeams.runOperation, RecordRun);
+    std::vector<std::string> asked;
+    int answer = IDYES;
+    m_seams.Replace(g_appSeams.messageBox, [&](HWND owner, const char* text, const char*, UINT type) {
+        EXPECT_EQ(m_window->m_hWnd, owner);
+        EXPECT_EQ((UINT)MB_YESNO, type & MB_TYPEMASK);
+        asked.push_back(text);
+        return answer;
+    });
+    std::string chosen = Backslashed(m_files.File("kernel.log"));
+    std::string second = Backslashed(m_files.File("kernel_" + AddressText(3) + ".log"));
+    m_files.Write("kernel.log", "the chosen name");
+    struct Case {
+        const char* what;
+        std::vector<int> selected;
+        bool secondExists;
+        int answer;
+        bool asked, ran;
+    } cases[] = {
+        {"several, none of their files there", {2, 3}, false, IDYES, false, true},
+        {"several, one file there, kept", {2, 3}, true, IDNO, true, false},
+        {"several, one file there, replaced", {2, 3}, true, IDYES, true, true},
+        {"one machine: the chooser asks", {3}, true, IDYES, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::DeleteFileA(second.c_str());
+        if (c.secondExists)
+            m_files.Write("kernel_" + AddressText(3) + ".log", "last week's");
+        asked.clear();
+        g_runs.clear();
+        g_fileChoices.clear();
+        answer = c.answer;
+        Select(Saved(), c.selected);
+        g_fileAnswers = {chosen};
+        if (c.ran)
+            TypePassword("secret");
+        Command(ID_GET_EVENT_LOG);
+        ASSERT_EQ(1u, g_fileChoices.size());
+        EXPECT_EQ(c.selected.size() == 1, (g_fileChoices[0].flags & OFN_OVERWRITEPROMPT) != 0);
+        ASSERT_EQ(c.asked ? 1u : 0u, asked.size());
+        if (c.asked) {
+            EXPECT_NE(std::string::npos, asked[0].find(second)) << asked[0];
+            EXPECT_EQ(std::string::npos, asked[0].find(chosen + "\r")) << asked[0];
+            EXPECT_EQ(std::string::npos, asked[0].find(AddressText(2))) << asked[0];
+        }
+        ASSERT_EQ(c.ran ? 1u : 0u, g_runs.size());
+        if (c.ran) {
+            EXPECT_EQ(c.selected.size(), g_runs[0].addresses.size());
+        }
+    }
 }
 
 TEST_F(MachineCommandsTest, RestartTargetsTheFirstSelectedMachineWhateverIsTyped)

@@ -19,6 +19,7 @@
 #include "app/win/AppDialogs.h"
 #include "app/win/AppSeams.h"
 #include "app/win/AppMessages.h"
+#include "app/win/DlgAddMachines.h"
 #include "app/win/trovconfDlg.h"
 #include "res/resource.h"
 #include "support/DRBSocket.h"
@@ -33,15 +34,16 @@ namespace {
 
 struct Box {
     std::string text, caption;
+    HWND owner = nullptr;
 };
 std::vector<Box> g_boxes;
 std::vector<std::string> g_probes;
 std::vector<IP_ADAPTER_INFO> g_fakeAdapters;
 bool g_haveAdapters = false;
 
-int RecordBox(HWND, const char* text, const char* caption, UINT)
+int RecordBox(HWND owner, const char* text, const char* caption, UINT)
 {
-    g_boxes.push_back({text ? text : "", caption ? caption : ""});
+    g_boxes.push_back({text ? text : "", caption ? caption : "", owner});
     return IDOK;
 }
 
@@ -416,6 +418,95 @@ TEST_F(MainWindowTest, TwoWindowsOnOneListKeepEachOthersMachines)
     other->DestroyWindow();
 }
 
+TEST_F(MainWindowTest, AMachineOneWindowRemovedLeavesTheOtherWindowAtItsNextSave)
+{
+    // Two copies of the program on one machines.xml: A removes a machine;
+    // B, which never touched it, saves for a reason of its own.  The
+    // machine is gone from the file and from both windows.
+    WriteSaved(kSaved);
+    ASSERT_TRUE(Open());
+    std::unique_ptr<CtrovconfDlg> other;
+    ASSERT_TRUE(trovtest::OpenMainWindow(other));
+    CMachinesListCtrl& a = Saved();
+    CMachinesListCtrl& b = other->GetSavedList();
+    const CIpAddress kMixer(0xC0A80102);
+    auto rowOf = [&](CMachinesListCtrl& list) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetRowMachine(row)->m_address == kMixer)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf(a), 0);
+    ASSERT_GE(rowOf(b), 0);
+    a.SetItemState(-1, 0, LVIS_SELECTED);
+    a.SetItemState(rowOf(a), LVIS_SELECTED, LVIS_SELECTED);
+    m_window->SetActiveList(&a);
+    m_window->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
+    ASSERT_EQ(-1, rowOf(a));
+
+    CMachine* added = new CMachine(CIpAddress(0x0A090901), 1);
+    b.GetMachines().SetMachine(added->m_address, added);
+    b.UpdateRow(added); // shown and saved
+    trovtest::PumpPending();
+    std::string file = trovtest::TempDir::Read(MachinesFile());
+    EXPECT_EQ(std::string::npos, file.find("<KEY>192.168.1.2</KEY>")) << file;
+    EXPECT_NE(std::string::npos, file.find("<KEY>10.9.9.1</KEY>")) << file;
+    EXPECT_EQ(-1, rowOf(b));
+    EXPECT_FALSE(b.GetMachines().Find(kMixer));
+    EXPECT_EQ(3, b.GetItemCount());
+    std::string log = (const char*)other->GetLogPane().GetTextUtf8();
+    EXPECT_NE(std::string::npos, log.find("1 machine(s) removed")) << log;
+
+    // A's next save takes B's machine and still lacks the removed one.
+    a.GetMachines().Find(CIpAddress(0x0A010005))->m_comment = "later";
+    a.Save();
+    trovtest::PumpPending();
+    EXPECT_EQ(-1, rowOf(a));
+    EXPECT_EQ(3, a.GetItemCount());
+    file = trovtest::TempDir::Read(MachinesFile());
+    EXPECT_EQ(std::string::npos, file.find("<KEY>192.168.1.2</KEY>")) << file;
+    other->DestroyWindow();
+}
+
+TEST_F(MainWindowTest, AListSetAsideAtASaveIsAlwaysShownInABoxOfTheWindow)
+{
+    // The copy's one box about merges was used by another copy's machine;
+    // then the file turns unreadable behind its back.  Keeping it aside is
+    // said in a box owned by the main window, each time, and the log pane
+    // (hidden) has the line too.
+    WriteSaved(kSaved);
+    ASSERT_TRUE(Open());
+    ASSERT_FALSE(m_window->IsLogPaneShown());
+    std::unique_ptr<CtrovconfDlg> other;
+    ASSERT_TRUE(trovtest::OpenMainWindow(other));
+    CMachine* added = new CMachine(CIpAddress(0x0A090901), 1);
+    other->GetSavedList().GetMachines().SetMachine(added->m_address, added);
+    other->GetSavedList().UpdateRow(added);
+    other->DestroyWindow();
+    other.reset();
+    int comment = 0;
+    auto save = [&] {
+        Saved().GetMachines().Find(CIpAddress(0x0A010005))->m_comment.Format("change %d", ++comment);
+        Saved().Save();
+        trovtest::PumpPending();
+    };
+    save();
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_NE(std::string::npos, g_boxes[0].text.find("1 machine(s) added")) << g_boxes[0].text;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        WriteSaved("<MACHINES><MACHINE><KEY>10.0.0.9</KEY>");
+        save();
+        ASSERT_EQ(1u + round, g_boxes.size());
+        const Box& box = g_boxes.back();
+        EXPECT_NE(std::string::npos, box.text.find("cannot be read")) << box.text;
+        EXPECT_NE(std::string::npos, box.text.find("It was kept as " + MachinesFile() + ".bad")) << box.text;
+        EXPECT_EQ(m_window->m_hWnd, box.owner);
+    }
+    std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
+    EXPECT_NE(std::string::npos, log.find("It was kept as")) << log;
+}
+
 TEST_F(MainWindowTest, WithoutAnIniFileTheProgramSaysSoAndStillWritesItsSettings)
 {
     ::DeleteFileA(IniFile().c_str());
@@ -687,6 +778,58 @@ TEST_F(MainWindowDiscoveryTest, RepliesFillTheDiscoveredListAndUpdateTheSavedMac
     std::string file = trovtest::TempDir::Read(MachinesFile());
     EXPECT_NE(std::string::npos, file.find("<HOSTNAME>Mixer-1</HOSTNAME>")) << file;
     EXPECT_NE(std::string::npos, file.find("<KEY>10.9.9.9</KEY>")) << file;
+}
+
+TEST_F(MainWindowDiscoveryTest, OneAddOverAListThatCannotBeWrittenIsOneLineWhileRepliesCome)
+{
+    // Another program holds machines.xml.  An Add saves the list several
+    // times, and the replies to its probe update the saved machine and save
+    // again: one user action, one line and one box.  The next user action
+    // says it again.
+    WriteSaved("<MACHINES>\n <MACHINE><HOSTNAME>old name</HOSTNAME><IF>1</IF><MAC>00:50:C2:00:00:01</MAC>"
+               "<KEY>10.9.9.9</KEY></MACHINE>\n <MACHINE><HOSTNAME>old name</HOSTNAME><IF>1</IF>"
+               "<MAC>00:50:C2:00:00:02</MAC><KEY>10.9.9.8</KEY></MACHINE>\n</MACHINES>\n");
+    ASSERT_TRUE(Open());
+    AdoptSocket();
+    HANDLE held = ::CreateFileA(MachinesFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ScopedSeam dialogs(g_appSeams.runDialog, [](CDialog& d) {
+        static_cast<CDlgAddMachines&>(d).m_addresses.AddTail(CIpAddress(0x0A090901));
+        return (INT_PTR)IDOK;
+    });
+    m_window->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    trovtest::PumpPending(); // the Add's failure is said before the replies come
+    // The saved machines' controllers answer the probe.
+    AddController(1, trovtest::AddressText(m_block | 1).c_str(), "00:50:C2:00:00:01", "Mixer-1");
+    ReceiveUntil(1);
+    AddController(2, trovtest::AddressText(m_block | 2).c_str(), "00:50:C2:00:00:02", "Mixer-2");
+    ReceiveUntil(2);
+    trovtest::PumpPending();
+    ASSERT_EQ(2, Discovered().GetItemCount());
+    for (uint32_t key : {0x0A090909u, 0x0A090908u})
+        EXPECT_NE("old name", std::string((const char*)Saved().GetMachines().Find(CIpAddress(key))->m_hostName));
+    const std::string kFailed = "The machine list could not be saved";
+    auto countLines = [&] {
+        std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
+        int count = 0;
+        for (size_t at = log.find(kFailed); at != std::string::npos; at = log.find(kFailed, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(1, countLines());
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(0u, g_boxes[0].text.find(kFailed)) << g_boxes[0].text;
+
+    // Removing a machine is another action: another line (the box came
+    // with the first failure of the run).
+    Saved().SetItemState(-1, 0, LVIS_SELECTED);
+    Saved().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    m_window->SetActiveList(&Saved());
+    m_window->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
+    trovtest::PumpPending();
+    EXPECT_EQ(2, countLines());
+    EXPECT_EQ(1u, g_boxes.size());
+    ::CloseHandle(held);
 }
 
 TEST_F(MainWindowDiscoveryTest, SameAddressWithAnotherMacIsMarkedInBothLists)

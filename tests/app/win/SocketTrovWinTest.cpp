@@ -38,6 +38,22 @@ int RecordMessage(HWND, const char* text, const char*, UINT)
     return IDOK;
 }
 
+// The names of the files (not folders) in a folder.
+std::vector<std::string> FileNamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (::FindNextFileA(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
 // Lets a test hand the run a connection outcome the loopback cannot produce.
 class ConnectOutcomeSocket : public CSocketTrov {
 public:
@@ -393,17 +409,100 @@ TEST_F(SocketTrovTest, ADownloadOverAnExistingFileReplacesItOnlyWhenComplete)
         }
         EXPECT_EQ(c.row, Row(0));
         EXPECT_TRUE((c.replaced ? kNew : kOld) == trovtest::TempDir::Read(log));
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE find = ::FindFirstFileA((dir.Path() + "\\*").c_str(), &found);
-        ASSERT_NE(INVALID_HANDLE_VALUE, find);
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(found.cFileName);
-        } while (::FindNextFileA(find, &found));
-        ::FindClose(find);
-        EXPECT_EQ((std::vector<std::string>{"kernel.log"}), names);
+        EXPECT_EQ((std::vector<std::string>{"kernel.log"}), FileNamesIn(dir.Path()));
     }
+}
+
+TEST_F(SocketTrovTest, AWriteThatFailsOrFallsShortNeverReplacesTheChosenFile)
+{
+    // The volume fills up while the log arrives: the runtime reports it at a
+    // write, at a close, or not at all (every write "succeeds" and the file
+    // on disk is shorter).  The old file stays and the row says why; only a
+    // file as long as announced replaces it.
+    const std::string kOld = "the log kept from last week";
+    const std::string kNew = Pattern(50000, 9);
+    enum Fault { kNone, kWriteFails, kWriteShort, kCloseFails, kSilentlyShort };
+    struct Case {
+        const char* what;
+        Fault fault;
+        int atWrite;     // the write (1: the first with data) that meets the fault
+        bool lastClose;  // the fault is at the close after the last byte
+        bool replaced;
+    } cases[] = {
+        {"first write fails", kWriteFails, 1, false, false},
+        {"first write short", kWriteShort, 1, false, false},
+        {"write fails mid-transfer", kWriteFails, 3, false, false},
+        {"write short mid-transfer", kWriteShort, 2, false, false},
+        {"final close fails", kCloseFails, 0, true, false},
+        {"every write succeeds, the file is cut at 16384", kSilentlyShort, 0, false, false},
+        {"nothing fails", kNone, 0, false, true},
+    };
+    int last = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::TempDir dir;
+        std::string log = dir.Write("kernel.log", kOld);
+        m_socket.reset(new ConnectOutcomeSocket());
+        m_list.DeleteAllItems();
+        while (m_list.DeleteColumn(0)) {
+        }
+        m_socket->SetControls(&m_list, &m_progress);
+        SimTcpController& sim = Controller(last);
+        sim.Change([&](SimTcpBehaviour& b) {
+            b.eventLog = kNew;
+            b.segmentation.sizes = {10000};
+        });
+        Machine(last++);
+        m_socket->SetOperation(OP_EVENT_LOG);
+        m_socket->SetOutputPath(log.c_str());
+
+        int writes = 0;
+        size_t written = 0;
+        ScopedSeam write(g_appSeams.downloadWrite, [&](const void* data, size_t length, FILE* file) -> size_t {
+            ++writes;
+            if (c.fault == kSilentlyShort) {
+                size_t room = written < 16384 ? 16384 - written : 0;
+                written += g_appSeams.downloadWrite.Real(data, length < room ? length : room, file);
+                return length;
+            }
+            if (writes == c.atWrite && c.fault == kWriteFails)
+                return 0;
+            if (writes == c.atWrite && c.fault == kWriteShort)
+                length /= 2;
+            size_t n = g_appSeams.downloadWrite.Real(data, length, file);
+            written += n;
+            return n;
+        });
+        ScopedSeam close(g_appSeams.downloadClose, [&](FILE* file) {
+            int result = g_appSeams.downloadClose.Real(file);
+            return c.lastClose && written == kNew.size() ? EOF : result;
+        });
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(c.replaced ? "Event Log Retrieved." : "Can't write local file", Row(0));
+        EXPECT_TRUE((c.replaced ? kNew : kOld) == trovtest::TempDir::Read(log));
+        EXPECT_EQ((std::vector<std::string>{"kernel.log"}), FileNamesIn(dir.Path()));
+        EXPECT_EQ(2, Position());
+    }
+}
+
+TEST_F(SocketTrovTest, ABackupOntoAFullVolumeIsNotReportedComplete)
+{
+    // 5,007 bytes announced, 4,096 land on the disk, no write or close says so.
+    trovtest::TempDir dir;
+    SimTcpController& sim = Controller(2);
+    sim.Change([&](SimTcpBehaviour& b) { b.backupFile = Pattern(5007, 3); });
+    Machine(2);
+    m_socket->SetOperation(OP_BACKUP);
+    m_socket->SetBackupFolder(trovtest::Backslashed(dir.Path()).c_str());
+    size_t written = 0;
+    ScopedSeam write(g_appSeams.downloadWrite, [&](const void* data, size_t length, FILE* file) -> size_t {
+        size_t room = written < 4096 ? 4096 - written : 0;
+        written += g_appSeams.downloadWrite.Real(data, length < room ? length : room, file);
+        return length;
+    });
+    ASSERT_TRUE(Run());
+    EXPECT_EQ("Can't write local file", Row(0));
+    EXPECT_TRUE(FileNamesIn(dir.Path()).empty());
 }
 
 TEST_F(SocketTrovTest, RepliesThatNeverComeEndTheStepAfterThirtySeconds)
