@@ -59,16 +59,14 @@ BOOL CZUDPToolbarFontCombo::AddFont(const LOGFONTA* pLogFont, int nFontType, LPC
 
 void CZUDPToolbarFontCombo::EnumerateFonts()
 {
+    // The list is shared by every font combo: it holds the fonts of every
+    // pitch, and each combo lists those its own pitch filter takes
+    // (FillFontItems).
     std::vector<CZUDPFontDesc> reported;
     g_commandBarsSeams.installedFonts(charSet, reported);
     g_commandBarsSeams.printerFonts(charSet, reported);
-    for (const CZUDPFontDesc& font : reported) {
-        LOGFONTA lf = {};
-        ::lstrcpynA(lf.lfFaceName, font.faceName, LF_FACESIZE);
-        lf.lfCharSet = font.charSet;
-        lf.lfPitchAndFamily = font.pitchAndFamily;
-        AddFont(&lf, font.fontType, font.script);
-    }
+    for (const CZUDPFontDesc& font : reported)
+        g_toolbarFontList.Add(font, 0);
 }
 
 void CZUDPToolbarFontCombo::FillFontItems()
@@ -76,6 +74,8 @@ void CZUDPToolbarFontCombo::FillFontItems()
     for (int i = 0; i < g_toolbarFontList.GetCount(); i++) {
         CZUDPFontDesc* pDesc = g_toolbarFontList.GetAt(i);
         if ((pDesc->fontType & fontTypes) == 0)
+            continue;
+        if (pitchAndFamily != 0 && (pDesc->pitchAndFamily & pitchAndFamily) == 0)
             continue;
         const CString strText =
             g_toolbarFontList.CountFace(pDesc->faceName) > 1 ? pDesc->GetFullName() : pDesc->faceName;
@@ -112,7 +112,23 @@ void CZUDPToolbarFontCombo::Serialize(CArchive& ar)
         ar << width << comboStyle << selIndex << editText << dropDownHeight << fontTypes << charSet;
         return;
     }
-    ar >> width >> comboStyle >> selIndex >> editText >> dropDownHeight >> fontTypes >> charSet;
+    int nWidth = 0, nDropDownHeight = 0, iSel = -1, nFontTypes = 0;
+    DWORD dwStyle = 0;
+    CString strEdit;
+    BYTE nCharSet = DEFAULT_CHARSET;
+    ar >> nWidth >> dwStyle >> iSel >> strEdit >> nDropDownHeight >> nFontTypes >> nCharSet;
+    // Both size the button and its list, as the combo box's do: a damaged
+    // extent fails the load and changes nothing.
+    if (nWidth < 0 || nWidth > kMaxStoredComboExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredComboExtent)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    width = nWidth;
+    // A child combo box; the font list draws its items itself.
+    comboStyle = StoredControlStyle(dwStyle);
+    selIndex = iSel;
+    editText = strEdit;
+    dropDownHeight = nDropDownHeight;
+    fontTypes = nFontTypes;
+    charSet = nCharSet;
     rect.right = rect.left + width;
     if (g_toolbarFontList.IsEmpty())
         EnumerateFonts();

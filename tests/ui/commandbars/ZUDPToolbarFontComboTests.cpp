@@ -109,6 +109,20 @@ TEST_F(FontComboButtonTest, APitchFilterKeepsFontsSharingABit)
     EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Courier New", "Fixedsys", "Printer Gothic"}), Items(fixed));
 }
 
+// Each combo filters by its own pitch, whichever combo filled the shared
+// list: a filtered first combo leaves every font for an unfiltered one,
+// and a filtered later combo lists only its own.
+TEST_F(FontComboButtonTest, EachComboFiltersByItsOwnPitch)
+{
+    CZUDPToolbarFontCombo fixed(kFontCommand, -1, 7, DEFAULT_CHARSET, CBS_DROPDOWN, 0, FIXED_PITCH);
+    CZUDPToolbarFontCombo all(kFontCommand + 1, -1, 7);
+    CZUDPToolbarFontCombo variable(kFontCommand + 2, -1, 7, DEFAULT_CHARSET, CBS_DROPDOWN, 0, VARIABLE_PITCH);
+    EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Courier New", "Fixedsys", "Printer Gothic"}), Items(fixed));
+    EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Arial", "Courier New", "Fixedsys", "Printer Gothic"}),
+              Items(all));
+    EXPECT_EQ(std::vector<std::string>{"Arial"}, Items(variable));
+}
+
 TEST_F(FontComboButtonTest, LoadingFromAnArchiveEnumeratesAndSelects)
 {
     m_dbcs = TRUE;
