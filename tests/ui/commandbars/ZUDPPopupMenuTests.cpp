@@ -660,9 +660,9 @@ TEST_F(PopupMenusTest, CtrlDownExpandsAPopupWithHiddenCommandsAndElseMovesDown)
         EXPECT_EQ(c.items, Summary(*pBar)) << c.what;
         EXPECT_EQ(c.hot, pBar->GetHotIndex()) << c.what;
         // The popup of a toolbar's button is a top-level popup: show-all
-        // ends with it.
+        // ends with it, also when it closes itself.
         const HWND hPopup = pPopup->m_hWnd;
-        fx.pButton->CancelMode();
+        pPopup->SendMessage(WM_KEYDOWN, VK_ESCAPE);
         ASSERT_FALSE(::IsWindow(hPopup)) << c.what;
         EXPECT_FALSE(g_showAllCommandsNow) << c.what;
         frame.DestroyWindow();

@@ -433,11 +433,17 @@ TEST_F(ToolBarInputTest, ChildFocusIsAnnouncedAsIndexPlusOne)
             s_children.push_back(idChild);
     };
     g_uiEnvironment.m_accessibility = TRUE;
-    for (long nIndex : {0L, 1L, 2L, -1L, 3L})
-        m_bar.NotifyChildFocus(nIndex);
+    const struct {
+        long index;
+        std::vector<LONG> announced;
+    } rows[] = {{0, {1}}, {1, {2}}, {2, {3}}, {3, {}}, {-1, {}}};
+    for (const auto& row : rows) {
+        s_children.clear();
+        m_bar.NotifyChildFocus(row.index);
+        EXPECT_EQ(row.announced, s_children) << "index " << row.index;
+    }
     g_uiEnvironment.m_notifyWinEvent = savedNotify;
     g_uiEnvironment.m_accessibility = savedSwitch;
-    EXPECT_EQ((std::vector<LONG>{1, 2, 3}), s_children);
 }
 
 // The common-control messages: the count, a button's record (the SDK
