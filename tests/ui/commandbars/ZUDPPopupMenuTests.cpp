@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -593,6 +594,71 @@ TEST_F(PopupMenusTest, ShowAllForgetsTheLingeringSubmenuAndItsTimers)
     pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
     EXPECT_TRUE(::IsWindow(pPopup->m_hWnd));
     frame.DestroyWindow();
+}
+
+// Every way a popup's items go (a customization removing the lingering
+// item or another one, a reload deleting them all) forgets the lingering
+// submenu and kills the submenu timers; a close timer already queued then
+// finds nothing.
+TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CZUDPPopupMenuBar*)> remove;
+    } cases[] = {
+        {"the lingering item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(0); }},
+        {"another item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(1); }},
+        {"every item deleted", [](CZUDPPopupMenuBar* pBar) { pBar->DeleteAllButtons(); }},
+    };
+    g_coreCommands.AddTail(9999);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_commandUsage.ClearCounts();
+        CZUDPToolBar::CountCommandUse(7601);
+        CZUDPToolBar::CountCommandUse(7602);
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "bar host", WS_POPUP | WS_VISIBLE, 100, 100, 300, 40,
+                                   nullptr, nullptr));
+        ButtonMenuFixture fx;
+        CZUDPPopupMenu* pPopup =
+            fx.Open(&frame, MakeMenu({{"&Sub", 0, 0, MakeMenu({{"New", 7601}})}, {"&One", 7601}, {"&Two", 7602}}));
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        ASSERT_EQ(3, pBar->GetCount());
+        auto* pSub = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(0));
+        ASSERT_NE(nullptr, pSub);
+        MoveTo(pBar, ItemCentre(pBar, 0));   // the first move is ignored
+        MoveTo(pBar, ItemCentre(pBar, 0));
+        pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
+        ASSERT_NE(nullptr, pSub->openPopup);
+        MoveTo(pBar, ItemCentre(pBar, 2));
+        ASSERT_EQ(pSub, pBar->GetLingeringItem());
+        ASSERT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+
+        c.remove(pBar);
+        // What still lingers or waits is an item of the bar (the hot item's
+        // move may make a submenu still open linger again), else its timer
+        // is gone.
+        auto onBar = [pBar](const CZUDPToolbarButton* pItem) {
+            for (int i = 0; i < pBar->GetCount(); i++) {
+                if (pBar->GetButtonAt(i) == pItem)
+                    return true;
+            }
+            return false;
+        };
+        if (pBar->GetLingeringItem() != nullptr)
+            EXPECT_TRUE(onBar(pBar->GetLingeringItem()));
+        else
+            EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+        if (pBar->GetDelayedOpenItem() != nullptr)
+            EXPECT_TRUE(onBar(pBar->GetDelayedOpenItem()));
+        else
+            EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kOpenSubmenuTimer));
+        pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kCloseSubmenuTimer);
+        pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
+        EXPECT_TRUE(::IsWindow(pPopup->m_hWnd));
+        frame.DestroyWindow();
+    }
 }
 
 // The background of rarely used items, once a personalized menu shows

@@ -994,6 +994,48 @@ TEST_F(ToolbarsPageTest, AToolbarDestroyedWhileTheSheetIsOpenIsNotUsed)
     EXPECT_EQ(&m_fixed, pPage->GetSelectedToolbar());
 }
 
+// A toolbar destroyed while the page asks about it (Reset's and Delete's
+// question, Rename's name dialog) is not used when the answer comes.
+TEST_F(ToolbarsPageTest, AToolbarDestroyedWhileThePageAsksIsNotUsed)
+{
+    CZUDPToolbarsPage* pPage = OpenPage(TRUE);
+    ASSERT_NE(nullptr, pPage);
+    bool bDestroyNow = false;
+    auto destroyMine = [this, &bDestroyNow] {
+        if (!bDestroyNow || m_frame.created.empty())
+            return;
+        bDestroyNow = false;
+        m_frame.created.back()->DestroyWindow();
+        m_frame.created.pop_back();
+    };
+    ScopedSeam nameDialog(g_customizeSeams.toolbarNameDialog, [&](CWnd*, CString& name) {
+        name = "Mine";
+        destroyMine();
+        return INT_PTR(IDOK);
+    });
+    m_seams.Replace(g_frameworkSeams.messageBox, [&](HWND, const char* text, const char*, UINT) {
+        prompts.push_back(text);
+        destroyMine();
+        return IDYES;
+    });
+    for (const UINT uiButton : {UINT(IDC_ZUDP_TOOLBARS_RESET), UINT(IDC_ZUDP_TOOLBARS_RENAME),
+                                UINT(IDC_ZUDP_TOOLBARS_DELETE)}) {
+        SCOPED_TRACE(uiButton);
+        prompts.clear();
+        Click(pPage, IDC_ZUDP_TOOLBARS_NEW);
+        ASSERT_FALSE(m_frame.created.empty());
+        ASSERT_EQ(m_frame.created.back().get(), pPage->GetSelectedToolbar());
+        const size_t nDeletes = m_frame.Of(ZUDTOOLBAR_DELETE).size();
+        bDestroyNow = true;
+        Click(pPage, uiButton);
+        EXPECT_FALSE(bDestroyNow) << "the page asked";
+        EXPECT_EQ(nullptr, pPage->GetSelectedToolbar());
+        EXPECT_EQ(nDeletes, m_frame.Of(ZUDTOOLBAR_DELETE).size()) << "no deletion asked of the frame";
+        // The item of the destroyed toolbar stays; a new one comes next.
+        pPage->GetToolbarList().SetCurSel(-1);
+    }
+}
+
 // New asks the frame for a toolbar with the typed name; Rename renames
 // and re-sorts; Delete asks, and the frame decides.
 TEST_F(ToolbarsPageTest, UserToolbarsAreMadeRenamedAndDeletedByTheFrame)
