@@ -344,8 +344,10 @@ HDWP CZUDPBaseControlBar::SetWindowPosDeferred(const CWnd* pWndInsertAfter, int 
     }
     HDWP hNext = ::DeferWindowPos(hdwp, m_hWnd, nullptr, x, y, cx, cy, nFlags);
     if (hNext == nullptr) {
+        // The system has freed the batch: the move is made at once, and
+        // the caller goes on without a batch.
         SetWindowPos(pWndInsertAfter, x, y, cx, cy, nFlags);
-        return hdwp;
+        return nullptr;
     }
     return hNext;
 }

@@ -35,8 +35,6 @@ namespace {
 const UINT kColorBarIdlePrompt = 0xE001;  // AFX_IDS_IDLEMESSAGE
 // The largest palette an 8-bit display gets from a colour list.
 const int kMaxPaletteColors = 100;
-// The most rows or columns a stored colour grid may have.
-const int32_t kMaxStoredGridCount = 0x7FFF;
 
 int CeilDiv(int n, int d) { return d > 0 ? (n + d - 1) / d : 0; }
 
@@ -447,7 +445,9 @@ BOOL CZUDPColorBar::CreateControl(CWnd* pParentWnd, const CRect& rect, UINT nID,
             const int nSide = w / c;
             if (nSide <= 0)
                 continue;
-            if (nSide * CeilDiv(n, c) > h) {
+            // n / c rows, as the grid is first guessed; AdjustBoxSize then
+            // fits the cells of every row into the control.
+            if (nSide * (n / c) > h) {
                 nColumns = c + 1;
                 break;
             }

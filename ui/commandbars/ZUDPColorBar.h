@@ -23,6 +23,9 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 
 class CZUDPColorMenuButton;
+
+// The most rows or columns a stored colour grid may have.
+inline constexpr int32_t kMaxStoredGridCount = 0x7FFF;
 class CZUDPToolBarColorButton;
 
 class CZUDPColorBar : public CZUDPPopupMenuBar {

@@ -172,6 +172,8 @@ INT_PTR RealButtonAppearanceDialog(CZUDPToolbarButton* pButton, CZUDPToolBarImag
     return dlg.DoModal();
 }
 
+LPVOID RealGlobalLock(HGLOBAL hGlobal) { return ::GlobalLock(hGlobal); }
+
 } // namespace
 
 CommandBarsSeams::CommandBarsSeams()
@@ -180,7 +182,8 @@ CommandBarsSeams::CommandBarsSeams()
       removeMouseHook(RealRemoveMouseHook), libraryColorDialog(RealLibraryColorDialog),
       clipboardHasBitmap(RealClipboardHasBitmap), clipboardPutBitmap(RealClipboardPutBitmap),
       clipboardGetBitmap(RealClipboardGetBitmap), menuShowDelayText(RealMenuShowDelayText),
-      captureScreen(RealCaptureScreen), buttonAppearanceDialog(RealButtonAppearanceDialog)
+      captureScreen(RealCaptureScreen), buttonAppearanceDialog(RealButtonAppearanceDialog),
+      globalLock(RealGlobalLock)
 {
 }
 

@@ -66,6 +66,10 @@ struct CommandBarsSeams {
                  BOOL bMenuMode)>
         buttonAppearanceDialog;
 
+    // Locks a movable global block (the drag data of a button is copied
+    // into one): its address, null when it cannot be locked.
+    Seam<LPVOID(HGLOBAL hGlobal)> globalLock;
+
     CommandBarsSeams();
 };
 

@@ -34,6 +34,27 @@ int CZUDPFontList::CountFace(const CString& strFace) const
     return n;
 }
 
+BOOL CZUDPFontList::IsRefusedFace(const CZUDPFontDesc& font)
+{
+    if (font.charSet == kMacCharSet || font.faceName.IsEmpty())
+        return TRUE;
+    return font.faceName[0] == '@' && g_commandBarsSeams.dbcsEnabled();
+}
+
+void CZUDPFontList::Insert(const CZUDPFontDesc& font, BOOL bByScript)
+{
+    // After the last description that sorts before the new one.
+    size_t iInsert = m_fonts.size();
+    while (iInsert > 0) {
+        const CZUDPFontDesc& before = *m_fonts[iInsert - 1];
+        const int nCompare = CompareBytes(before.faceName, font.faceName);
+        if (nCompare < 0 || (nCompare == 0 && (!bByScript || CompareBytes(before.script, font.script) < 0)))
+            break;
+        --iInsert;
+    }
+    m_fonts.insert(m_fonts.begin() + std::ptrdiff_t(iInsert), std::make_unique<CZUDPFontDesc>(font));
+}
+
 BOOL CZUDPFontList::Add(const CZUDPFontDesc& font, BYTE nPitchFilter)
 {
     if (font.charSet == kMacCharSet || font.faceName.IsEmpty())
@@ -42,18 +63,21 @@ BOOL CZUDPFontList::Add(const CZUDPFontDesc& font, BYTE nPitchFilter)
         return FALSE;
     if (CountFace(font.faceName) > 0)
         return FALSE;
-    if (font.faceName[0] == '@' && g_commandBarsSeams.dbcsEnabled())
+    if (IsRefusedFace(font))
         return FALSE;
-    // After the last description that sorts before the new one.
-    size_t iInsert = m_fonts.size();
-    while (iInsert > 0) {
-        const CZUDPFontDesc& before = *m_fonts[iInsert - 1];
-        const int nCompare = CompareBytes(before.faceName, font.faceName);
-        if (nCompare < 0 || (nCompare == 0 && CompareBytes(before.script, font.script) < 0))
-            break;
-        --iInsert;
+    Insert(font, TRUE);
+    return TRUE;
+}
+
+BOOL CZUDPFontList::AddFaceCharSet(const CZUDPFontDesc& font)
+{
+    if (IsRefusedFace(font))
+        return FALSE;
+    for (const auto& pFont : m_fonts) {
+        if (pFont->charSet == font.charSet && CompareBytes(pFont->faceName, font.faceName) == 0)
+            return FALSE;
     }
-    m_fonts.insert(m_fonts.begin() + std::ptrdiff_t(iInsert), std::make_unique<CZUDPFontDesc>(font));
+    Insert(font, FALSE);
     return TRUE;
 }
 

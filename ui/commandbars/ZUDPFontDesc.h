@@ -8,7 +8,10 @@
 // name (then script), one per face.  The fonts enter it through one rule
 // (CZUDPFontList::Add): Macintosh character-set fonts, fonts outside a
 // pitch-and-family filter, faces already listed and, on systems with
-// double-byte support, vertical faces ("@...") are refused.
+// double-byte support, vertical faces ("@...") are refused.  The list the
+// font combo buttons share holds one description per face and character
+// set instead (CZUDPFontList::AddFaceCharSet), so that each combo lists the
+// faces of its own character set.
 //
 // EnumerateFonts is the one enumeration of the installed fonts: the
 // screen's, then the default printer's (which adds only faces the screen
@@ -58,6 +61,11 @@ public:
     // Adds a copy of the font under the list's rule (see above); TRUE when
     // it was added.  nPitchFilter 0: any pitch and family.
     BOOL Add(const CZUDPFontDesc& font, BYTE nPitchFilter);
+    // Adds a copy of the font as one of its face's character sets: the
+    // list's rule, except that a face already listed is refused only for
+    // the same character set.  Descriptions of one face stay in the order
+    // they were added.  TRUE when it was added.
+    BOOL AddFaceCharSet(const CZUDPFontDesc& font);
     // Fills the list from the screen's and the default printer's fonts of
     // the character set (DEFAULT_CHARSET: all).
     void Enumerate(BYTE nCharSet, BYTE nPitchFilter);
@@ -69,6 +77,12 @@ public:
     int CountFace(const CString& strFace) const;
 
 private:
+    // Macintosh, nameless and (with double-byte support) vertical faces.
+    static BOOL IsRefusedFace(const CZUDPFontDesc& font);
+    // Inserts a copy after the last description that sorts before it (by
+    // face, then by script when bByScript).
+    void Insert(const CZUDPFontDesc& font, BOOL bByScript);
+
     std::vector<std::unique_ptr<CZUDPFontDesc>> m_fonts;
 };
 

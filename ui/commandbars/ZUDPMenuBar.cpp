@@ -74,6 +74,7 @@ CRect BorderSizes(const CZUDPControlBar& bar, BOOL bHorz)
 CZUDPMenuBar::CZUDPMenuBar()
 {
     m_bOwnRow = TRUE;
+    m_bEmptyStoredEntryDamaged = TRUE;
 }
 
 CZUDPMenuBar::~CZUDPMenuBar()
@@ -213,8 +214,16 @@ void CZUDPMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpd
             // older list are dropped.
             RemoveMDIButtonsByClass();
         } else {
-            if (hMenu == nullptr)
+            if (hMenu == nullptr) {
+                // No menu: the bar keeps its titles, but not the buttons of
+                // a maximized child, which the next maximize adds again.
+                if (bMDIButtonsWereShown) {
+                    RemoveMDIButtonsByClass();
+                    if (m_hWnd != nullptr)
+                        UpdateLayout();
+                }
                 return;
+            }
             if (g_tearOffManager != nullptr)
                 g_tearOffManager->AssignIdsToMenu(CMenu::FromHandle(hMenu));
             DeleteAllButtons();
@@ -669,7 +678,7 @@ BOOL CZUDPMenuBar::PreTranslateMessage(MSG* pMsg)
         InvalidateButton(iHot);
         InvalidateButton(iNew);
         UpdateWindow();
-        NotifyChildFocus(long(iNew) + 1);
+        NotifyChildFocus(long(iNew));
         break;
     }
     default:
@@ -695,7 +704,7 @@ void CZUDPMenuBar::OnSetFocus(CWnd* pOldWnd)
         InvalidateButton(iFirst);
     }
     if (g_uiEnvironment.m_accessibility)
-        NotifyChildFocus(long(m_iHot) + 1);
+        NotifyChildFocus(long(m_iHot));
 }
 
 void CZUDPMenuBar::OnKillFocus(CWnd* pNewWnd)
@@ -716,7 +725,7 @@ void CZUDPMenuBar::SetHotButton(int iButton)
     else
         g_showAllCommandsNow = FALSE;
     if (g_uiEnvironment.m_accessibility && m_iHot >= 0)
-        NotifyChildFocus(long(m_iHot) + 1);
+        NotifyChildFocus(long(m_iHot));
 }
 
 void CZUDPMenuBar::OnTimer(UINT_PTR nIDEvent)

@@ -12,6 +12,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/controls/ZUDPPropertyPage.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CZUDPPopupMenu, CMiniFrameWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_SHOWWINDOW()
     ON_WM_TIMER()
     ON_WM_KEYDOWN()
@@ -147,10 +149,19 @@ CZUDPPopupMenu::~CZUDPPopupMenu()
         m_pParentBtn->openPopup = nullptr;
     if (m_hMenu != nullptr && m_bOwnsMenu && ::IsMenu(m_hMenu))
         ::DestroyMenu(m_hMenu);
-    for (HBITMAP hBitmap : {m_hbmpScreen, m_hbmpMenu, m_hbmpBlend}) {
-        if (hBitmap != nullptr)
-            ::DeleteObject(hBitmap);
+    FreeAnimationBitmaps();
+}
+
+void CZUDPPopupMenu::FreeAnimationBitmaps()
+{
+    for (HBITMAP* phBitmap : {&m_hbmpScreen, &m_hbmpMenu, &m_hbmpBlend}) {
+        if (*phBitmap != nullptr)
+            ::DeleteObject(*phBitmap);
+        *phBitmap = nullptr;
     }
+    m_pScreenBits = nullptr;
+    m_pMenuBits = nullptr;
+    m_pBlendBits = nullptr;
 }
 
 int CZUDPPopupMenu::BorderWidth() const { return Manager()->GetPopupMenuBorderSize(); }
@@ -782,6 +793,10 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     }
 
     m_ptLocation = CPoint(x, y);
+    // The animation's pictures have the menu's size: a new size makes new
+    // ones at the next animated paint.
+    if (size != m_sizeMenu)
+        FreeAnimationBitmaps();
     m_sizeMenu = size;
     const int nShadow = g_customizeMode ? 0 : m_iShadowSize;
     const CSize sizeWindow(size.cx + nShadow, size.cy + nShadow);
@@ -940,6 +955,16 @@ void CZUDPPopupMenu::OnSize(UINT nType, int cx, int cy)
         m_pShadowWnd->Reposition();
 }
 
+void CZUDPPopupMenu::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    Default();
+    if (m_pShadowWnd == nullptr || m_bResizing || lpwndpos == nullptr)
+        return;
+    const UINT nFlags = lpwndpos->flags;
+    if ((nFlags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || !(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE))
+        m_pShadowWnd->Reposition();
+}
+
 void CZUDPPopupMenu::ScrollHotItemIntoView()
 {
     CZUDPPopupMenuBar* pBar = GetMenuBar();
@@ -1081,11 +1106,7 @@ void CZUDPPopupMenu::DrawAnimationFrame(CDC* pPaintDC)
             m_hbmpMenu = CZUDPDrawManager::Create32BitDibSection(sizeFull, (LPVOID*)&m_pMenuBits);
             m_hbmpBlend = CZUDPDrawManager::Create32BitDibSection(sizeFull, (LPVOID*)&m_pBlendBits);
             if (m_hbmpScreen == nullptr || m_hbmpMenu == nullptr || m_hbmpBlend == nullptr) {
-                for (HBITMAP* phBitmap : {&m_hbmpScreen, &m_hbmpMenu, &m_hbmpBlend}) {
-                    if (*phBitmap != nullptr)
-                        ::DeleteObject(*phBitmap);
-                    *phBitmap = nullptr;
-                }
+                FreeAnimationBitmaps();
                 return;
             }
             HDC hScreenDC = ::CreateCompatibleDC(pPaintDC->m_hDC);
@@ -1737,6 +1758,13 @@ CZUDPControlBar* CZUDPPopupMenu::CreateTearOffBar(CFrameWnd* pWndMain, UINT uiID
     }
     pBar->ReplaceBarStyle(pBar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
     pBar->SetDockableSides(CBRS_ALIGN_ANY);
+    // A palette floats as the grid it was: its length (the width its
+    // floating layout wraps at) is one column per item of a row, and one
+    // more; a palette has at least one row.
+    if (m_pParentBtn != nullptr && m_pParentBtn->IsPaletteButton()) {
+        const int nRows = std::max(1, m_pParentBtn->GetPaletteRows());
+        pBar->SetMRUWidth(pBar->GetColumnWidth() * (pBar->GetCount() / nRows + 1));
+    }
     return pBar;
 }
 
@@ -1747,6 +1775,10 @@ BOOL CZUDPPopupMenu::ExpandFullMenu()
 {
     if (m_pParentBtn == nullptr)
         return FALSE;
+    // The opening animation ends here: its pictures have the size of the
+    // menu before it grows.
+    if (!m_bAnimationDone)
+        EndAnimation();
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     pBar->m_iHot = -1;
     pBar->m_iHighlighted = -1;
@@ -1757,7 +1789,15 @@ BOOL CZUDPPopupMenu::ExpandFullMenu()
     m_bmpShadowRight.DeleteObject();
     m_bmpShadowBottom.DeleteObject();
     m_ptLocation = m_ptRequested;
-    PrepareItems();
+    const HWND hWnd = m_hWnd;
+    if (!PrepareItems()) {
+        // A frame that refused the popup has closed it, and the popup has
+        // deleted itself: nothing of it may be touched.  A popup still
+        // there lost its items (its menu is gone) and closes.
+        if (::IsWindow(hWnd))
+            ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+        return FALSE;
+    }
     if (m_bScrollable)
         ArrangeMenuBar();
     HWND hTop = ::GetAncestor(m_hWnd, GA_ROOT);
@@ -1870,6 +1910,14 @@ void CZUDPPopupMenu::OnDestroy()
     }
     if (m_bPersonalizationSuspended)
         g_personalizedMenus = m_bSavedPersonalizedMenus;
+    // A floating frame's options button that opened the popup comes up.
+    if (CZUDPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_pWndCreator);
+        pMiniFrame != nullptr && IsLiveWindow(pMiniFrame)) {
+        if (CZUDPCaptionButton* pOptions = pMiniFrame->FindCaptionButton(ZUDP_HIT_OPTIONS)) {
+            pOptions->m_bPushed = FALSE;
+            pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+    }
     // Only timers that were ever set are killed: each kill is a round trip
     // to the window system.
     for (UINT_PTR nTimer : {UINT_PTR(kAnimationTimer), UINT_PTR(kScrollTimer)}) {
@@ -1890,9 +1938,11 @@ void CZUDPPopupMenu::OnDestroy()
         SyncParentButtonItems();
         if (m_pParentBtn->openPopup == this)
             m_pParentBtn->openPopup = nullptr;
-    } else {
-        g_showAllCommandsNow = FALSE;
     }
+    // Show-all lives until the top-level popup closes, whatever opened it
+    // (a toolbar's menu button as well as no button).
+    if (pParent == nullptr)
+        g_showAllCommandsNow = FALSE;
     NotifyDialogHost(FALSE);
     if (CZUDPFrameDockSite* pSite = PopupSiteOf(pFrame))
         pSite->OnClosePopupMenu(this);

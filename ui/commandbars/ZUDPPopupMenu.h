@@ -168,6 +168,9 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
+    // A separate shadow window follows the popup's moves, sizes, showing
+    // and hiding.
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnTimer(UINT_PTR nIDEvent);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -192,6 +195,8 @@ protected:
     // One animation step from the clock.
     void AnimationStep();
     void EndAnimation();
+    // Deletes the animation's three pictures.
+    void FreeAnimationBitmaps();
     // The resize loop (the mouse captured until the button is released).
     BOOL RunResizeLoop(UINT nHit);
     // The shadow drawing into the paint context.

@@ -686,8 +686,8 @@ void CZUDPPopupMenuBar::DrawRarelyUsedItems(CDC* pDC)
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolbarButton* pButton = static_cast<CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
         const BOOL bRare = !pButton->IsSeparator() && IsRarelyUsedCommand(pButton->commandId);
-        if (pButton->IsSeparator() && bInRun)
-            continue;   // passed over inside a run
+        // A separator before a rarely used item is passed over (a run goes
+        // on across it); any other separator ends a run at its top.
         if (pButton->IsSeparator() && pos != nullptr) {
             const CZUDPToolbarButton* pNext = static_cast<CZUDPToolbarButton*>(m_Buttons.GetAt(pos));
             if (!pNext->IsSeparator() && IsRarelyUsedCommand(pNext->commandId))
@@ -867,8 +867,14 @@ void CZUDPPopupMenuBar::OnShowTextOnly()
 void CZUDPPopupMenuBar::OnShowImageAndText()
 {
     CZUDPToolbarButton* pButton = GetButtonAt(m_iSelected);
-    if (pButton == nullptr || pButton->GetActiveImage() < 0)
-        return;   // the appearance dialog comes with the customization sheet
+    if (pButton == nullptr)
+        return;
+    if (pButton->GetActiveImage() < 0) {
+        // No image to show: the user chooses one, as for "Button
+        // Appearance...".
+        OnButtonAppearance();
+        return;
+    }
     g_commandManager.SetMenuItemImage(pButton->commandId, TRUE, pButton->usesUserImage ? pButton->userImageIndex : -1);
     UpdateLayout();
 }
@@ -955,6 +961,32 @@ void CZUDPPopupMenuBar::ScheduleSubMenuOpen(CZUDPToolbarMenuButton* pButton, int
         g_frameworkSeams.setTimer(m_hWnd, kOpenSubmenuTimer, UINT(std::max(0, nDelayFactor * g_menuShowDelay)), nullptr);
         m_nTimersSet |= 1u << kOpenSubmenuTimer;
     }
+}
+
+void CZUDPPopupMenuBar::ForgetSubmenuItems()
+{
+    m_pDelayedOpenItem = nullptr;
+    m_pLingeringItem = nullptr;
+    if (m_hWnd == nullptr)
+        return;
+    for (UINT_PTR nTimer : {UINT_PTR(kOpenSubmenuTimer), UINT_PTR(kCloseSubmenuTimer)}) {
+        if (m_nTimersSet & (1u << nTimer))
+            g_frameworkSeams.killTimer(m_hWnd, nTimer);
+    }
+}
+
+BOOL CZUDPPopupMenuBar::RemoveButton(int iIndex)
+{
+    if (GetButtonAt(iIndex) == nullptr)
+        return FALSE;
+    ForgetSubmenuItems();
+    return CZUDPToolBar::RemoveButton(iIndex);
+}
+
+void CZUDPPopupMenuBar::DeleteAllButtons()
+{
+    ForgetSubmenuItems();
+    CZUDPToolBar::DeleteAllButtons();
 }
 
 void CZUDPPopupMenuBar::CloseLingeringSubmenu()

@@ -73,6 +73,10 @@ public:
     void GetButtonDrawRect(CZUDPToolbarButton* pButton, CRect& rect, BOOL bHorz) const override;
     BOOL AllowAltCustomization() const override { return FALSE; }
     void RecalcLayoutNow() override;
+    // Items going away take the submenu waiting to open and the lingering
+    // submenu with them: both are forgotten and their timers killed.
+    BOOL RemoveButton(int iIndex) override;
+    void DeleteAllButtons() override;
 
     // --- new operations
     // The size of the images of the menu rows.
@@ -171,6 +175,9 @@ protected:
     void RegisterPopupAgain();
     // The separator insets, computed on first placement.
     void ComputeSeparatorInsets();
+    // Forgets the item waiting to open and the lingering item, and kills
+    // the two submenu timers (items are about to be deleted).
+    void ForgetSubmenuItems();
 
     UINT m_uiDefaultCommand = 0;
     CZUDPToolbarMenuButton* m_pDelayedOpenItem = nullptr;

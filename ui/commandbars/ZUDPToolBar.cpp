@@ -470,8 +470,16 @@ BOOL CZUDPToolBar::RemoveButton(int iIndex)
     };
     shift(m_iSelected);
     shift(m_iButtonCapture);
-    shift(m_iHot);
-    shift(m_iHighlighted);
+    // The hot index moves through SetHotButton, which repaints, announces
+    // the focus and (in a popup menu) looks after the submenu timers.
+    int iHot = m_iHot;
+    shift(iHot);
+    if (iHot != m_iHot) {
+        m_iHot = iHot;
+        SetHotButton(iHot);
+    } else {
+        shift(m_iHighlighted);
+    }
 
     // No separator ends the bar (one is kept when it is the only entry).
     for (;;) {

@@ -91,7 +91,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL UpdateAccessibilityData(long nChildId) override;
-    void NotifyChildFocus(long nChildId) override;
+    // The button at the index took the focus (child id index + 1).
+    void NotifyChildFocus(long nIndex) override;
     long AccessibleChildFromPoint(CPoint ptScreen) override;
     BOOL IsFloating() const override { return m_bFloating; }
     BOOL CanClose() const override { return !m_bNotClosable; }
@@ -516,6 +517,10 @@ protected:
     CObList m_OrigButtons;
     CObList m_OrigResetButtons;
     BOOL m_bResourceChanged = FALSE;
+    // A stored list with an empty entry is a damaged archive (the menu bar:
+    // one menu's reset must not reset every menu); otherwise it stands for
+    // the resource's buttons.
+    BOOL m_bEmptyStoredEntryDamaged = FALSE;
     int m_iButtonCapture = -1;           // the button held down with the left mouse button
     int m_iHot = -1;                     // the hot-tracked button
     int m_iSelected = -1;                // selected in customization mode

@@ -17,6 +17,7 @@
 #include "res/ui/commandbars.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -162,7 +163,12 @@ void CZUDPToolBar::SelectCustomizeButton(int iIndex)
 void CZUDPToolBar::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CZUDPBaseToolBar::OnShowWindow(bShow, nStatus);
-    if (!g_customizeMode || m_bLocked || bShow)
+    if (!g_customizeMode || m_bLocked)
+        return;
+    // The open sheet's Toolbars page checks the visible bars.
+    if (g_customizeSheet != nullptr && ::IsWindow(g_customizeSheet->GetSafeHwnd()))
+        g_customizeSheet->ShowToolBar(this, bShow);
+    if (bShow)
         return;
     if (g_customizeSelectedBar == this) {
         g_customizeSelectedBar = nullptr;

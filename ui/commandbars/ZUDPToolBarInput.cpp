@@ -19,6 +19,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
+#include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -1057,7 +1058,11 @@ LRESULT CZUDPToolBar::OnHelpHitTest(WPARAM wParam, LPARAM lParam)
     if (pButton->OnKeyboardActivate(this))
         return -1;
     LRESULT nHelpId;
-    if (IsSystemCommand(pButton->commandId)) {
+    if (const auto* pCaption = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButtonsButton, pButton)) {
+        // A maximized child's caption button keeps its system command in
+        // a field of its own.
+        nHelpId = 0x1EF00 + ((LRESULT(pCaption->systemCommand) - 0xF000) >> 4);
+    } else if (IsSystemCommand(pButton->commandId)) {
         nHelpId = 0x1EF00 + ((pButton->commandId - 0xF000) >> 4);
     } else {
         const INT_PTR nHit = OnToolHitTest(point, nullptr);
@@ -1088,14 +1093,15 @@ long CZUDPToolBar::AccessibleChildFromPoint(CPoint ptScreen)
     return iHit >= 0 ? long(iHit) + 1 : 0;
 }
 
-void CZUDPToolBar::NotifyChildFocus(long nChildId)
+void CZUDPToolBar::NotifyChildFocus(long nIndex)
 {
-    if (!g_uiEnvironment.m_accessibility)
+    if (!g_uiEnvironment.m_accessibility || nIndex < 0)
         return;
-    CZUDPToolbarButton* pButton = GetButtonAt(int(nChildId) - 1);
+    CZUDPToolbarButton* pButton = GetButtonAt(int(nIndex));
     if (pButton == nullptr)
         return;
     pButton->FillAccessibilityData(this, m_accessibleInfo);
-    g_uiEnvironment.NotifyAccessibilityEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, nChildId);
+    // Child ids count from 1.
+    g_uiEnvironment.NotifyAccessibilityEvent(EVENT_OBJECT_FOCUS, m_hWnd, OBJID_CLIENT, nIndex + 1);
 }
 

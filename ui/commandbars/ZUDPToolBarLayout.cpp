@@ -10,6 +10,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -679,6 +680,9 @@ void CZUDPToolBar::ApplyLayoutSize()
             pMiniFrame->RedrawWindow();
             return;
         }
+        // The drop-down window's bar is no part of the frame's layout.
+        if (IsKindOf(RUNTIME_CLASS(CZUDPDropDownToolBar)))
+            return;
     }
     // A load lays the frame out once when all its bars are read.
     if (g_suspendDockLayout)

@@ -147,6 +147,8 @@ void CZUDPToolBar::Serialize(CArchive& ar)
             else
                 loaded.AddTail(pObject);
         }
+        if (bEmptyEntry && m_bEmptyStoredEntryDamaged)
+            AfxThrowArchiveException(CArchiveException::badIndex);
         if (!bEmptyEntry) {
             ar >> nTextLabels;
             ar >> strText;
@@ -253,6 +255,9 @@ BOOL CZUDPToolBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 
 BOOL CZUDPToolBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
+    // Whether the stored buttons differ from the resource is a property of
+    // this load: the menu bar loads one menu after another.
+    m_bResourceChanged = FALSE;
     CString strKey = StateKeyPath(lpszProfileName, nIndex, uiID);
     if (strKey.IsEmpty())
         return FALSE;

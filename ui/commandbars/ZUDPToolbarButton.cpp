@@ -13,6 +13,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -200,10 +201,14 @@ BOOL CZUDPToolbarButton::ExportDragData(COleDataSource& srcItem)
         HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
         if (hGlobal == nullptr)
             return FALSE;
-        if (void* pTo = ::GlobalLock(hGlobal)) {
-            memcpy(pTo, pData.get(), nBytes);
-            ::GlobalUnlock(hGlobal);
+        void* pTo = g_commandBarsSeams.globalLock(hGlobal);
+        if (pTo == nullptr) {
+            // A block that could not be filled is never offered.
+            ::GlobalFree(hGlobal);
+            return FALSE;
         }
+        memcpy(pTo, pData.get(), nBytes);
+        ::GlobalUnlock(hGlobal);
         srcItem.CacheGlobalData(ButtonClipboardFormat(), hGlobal);
         return TRUE;
     } catch (CException* e) {

@@ -203,5 +203,15 @@ extern CString g_buttonClipboardFormatName;
 // Commands the user can never customize (the application fills it).
 extern CList<UINT, UINT> g_nonCustomizableCommands;
 
+// The window style of a button's control (combo box, edit box) as stored
+// state may give it: the control's own low 16 bits (CBS_ / ES_) less the
+// bits in dwDroppedLowBits, WS_VSCROLL, WS_HSCROLL and WS_TABSTOP; every
+// other high bit is dropped, and the control is a visible child.
+inline DWORD StoredControlStyle(DWORD dwStored, DWORD dwDroppedLowBits = 0)
+{
+    return (dwStored & 0xFFFFu & ~dwDroppedLowBits) | (dwStored & (WS_VSCROLL | WS_HSCROLL | WS_TABSTOP)) | WS_CHILD |
+           WS_VISIBLE;
+}
+
 // The combo-box button (the dialogs' combo box draws through one).
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"

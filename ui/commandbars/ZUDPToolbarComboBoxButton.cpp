@@ -28,10 +28,6 @@ BOOL g_centerComboButtons = FALSE;
 
 namespace {
 
-// The widest combo box and the tallest drop-down list a stored state may
-// give.
-const int kMaxStoredComboExtent = 0x7FFF;
-
 // The first library version whose combo archive carries the context-menu
 // id.
 const int kComboContextMenuVersion = 0x6040F;
@@ -932,11 +928,15 @@ void CZUDPToolbarComboBoxButton::Serialize(CArchive& ar)
         return;
     }
     int nWidth = 0, nDropDownHeight = 0;
-    ar >> nWidth >> comboStyle >> selIndex >> editText >> nDropDownHeight;
+    DWORD dwStyle = 0;
+    ar >> nWidth >> dwStyle >> selIndex >> editText >> nDropDownHeight;
     // Both size the button and its list: a damaged extent (negative, or so
     // large the button's rectangle overflows) fails the load.
     if (nWidth < 0 || nWidth > kMaxStoredComboExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredComboExtent)
         AfxThrowArchiveException(CArchiveException::badSchema);
+    // The style goes into the window's creation: a plain child combo box,
+    // which draws its own items.
+    comboStyle = StoredControlStyle(dwStyle, CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
     width = nWidth;
     dropDownHeight = nDropDownHeight;
     rect.right = rect.left + width;

@@ -449,11 +449,14 @@ void CZUDPToolbarEditBoxButton::Serialize(CArchive& ar)
         return;
     }
     int nWidth = 0;
-    ar >> nWidth >> editStyle >> contents;
+    DWORD dwStyle = 0;
+    ar >> nWidth >> dwStyle >> contents;
     // A damaged width (negative, or so large the button's rectangle
     // overflows) fails the load.
     if (nWidth < 0 || nWidth > kMaxStoredEditWidth)
         AfxThrowArchiveException(CArchiveException::badSchema);
+    // The style goes into the window's creation: a child edit box.
+    editStyle = StoredControlStyle(dwStyle);
     width = nWidth;
     rect.right = rect.left + width;
     if (EditArchiveHasField(kEditContextMenuVersion))

@@ -4,6 +4,9 @@
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/controls/ZUDPFontComboBox.h"
 
+#include <set>
+#include <string>
+
 IMPLEMENT_SERIAL(CZUDPToolbarFontCombo, CZUDPToolbarComboBoxButton, 1)
 IMPLEMENT_SERIAL(CZUDPToolbarFontSizeCombo, CZUDPToolbarComboBoxButton, 1)
 
@@ -59,27 +62,42 @@ BOOL CZUDPToolbarFontCombo::AddFont(const LOGFONTA* pLogFont, int nFontType, LPC
 
 void CZUDPToolbarFontCombo::EnumerateFonts()
 {
-    std::vector<CZUDPFontDesc> reported;
-    g_commandBarsSeams.installedFonts(charSet, reported);
-    g_commandBarsSeams.printerFonts(charSet, reported);
-    for (const CZUDPFontDesc& font : reported) {
-        LOGFONTA lf = {};
-        ::lstrcpynA(lf.lfFaceName, font.faceName, LF_FACESIZE);
-        lf.lfCharSet = font.charSet;
-        lf.lfPitchAndFamily = font.pitchAndFamily;
-        AddFont(&lf, font.fontType, font.script);
+    // The list is shared by every font combo: it holds the fonts of every
+    // character set and pitch, one description per face and character set,
+    // and each combo lists those its own filters take (FillFontItems).
+    std::vector<CZUDPFontDesc> screen;
+    std::vector<CZUDPFontDesc> printer;
+    g_commandBarsSeams.installedFonts(DEFAULT_CHARSET, screen);
+    g_commandBarsSeams.printerFonts(DEFAULT_CHARSET, printer);
+    for (const CZUDPFontDesc& font : screen)
+        g_toolbarFontList.AddFaceCharSet(font);
+    // The printer adds only faces the screen lacks.
+    std::set<std::string> screenFaces;
+    for (const CZUDPFontDesc& font : screen)
+        screenFaces.insert(std::string((LPCSTR)font.faceName));
+    for (const CZUDPFontDesc& font : printer) {
+        if (screenFaces.count(std::string((LPCSTR)font.faceName)) == 0)
+            g_toolbarFontList.AddFaceCharSet(font);
     }
 }
 
 void CZUDPToolbarFontCombo::FillFontItems()
 {
+    // One item per face: the description of the combo's character set, or
+    // with DEFAULT_CHARSET the face's first one the filters take.
+    const CZUDPFontDesc* pLastListed = nullptr;
     for (int i = 0; i < g_toolbarFontList.GetCount(); i++) {
         CZUDPFontDesc* pDesc = g_toolbarFontList.GetAt(i);
         if ((pDesc->fontType & fontTypes) == 0)
             continue;
-        const CString strText =
-            g_toolbarFontList.CountFace(pDesc->faceName) > 1 ? pDesc->GetFullName() : pDesc->faceName;
-        AddItem(strText, (DWORD_PTR)pDesc);
+        if (pitchAndFamily != 0 && (pDesc->pitchAndFamily & pitchAndFamily) == 0)
+            continue;
+        if (charSet != DEFAULT_CHARSET && pDesc->charSet != charSet)
+            continue;
+        if (pLastListed != nullptr && pLastListed->faceName == pDesc->faceName)
+            continue;
+        pLastListed = pDesc;
+        AddItem(pDesc->faceName, (DWORD_PTR)pDesc);
     }
 }
 
@@ -112,7 +130,23 @@ void CZUDPToolbarFontCombo::Serialize(CArchive& ar)
         ar << width << comboStyle << selIndex << editText << dropDownHeight << fontTypes << charSet;
         return;
     }
-    ar >> width >> comboStyle >> selIndex >> editText >> dropDownHeight >> fontTypes >> charSet;
+    int nWidth = 0, nDropDownHeight = 0, iSel = -1, nFontTypes = 0;
+    DWORD dwStyle = 0;
+    CString strEdit;
+    BYTE nCharSet = DEFAULT_CHARSET;
+    ar >> nWidth >> dwStyle >> iSel >> strEdit >> nDropDownHeight >> nFontTypes >> nCharSet;
+    // Both size the button and its list, as the combo box's do: a damaged
+    // extent fails the load and changes nothing.
+    if (nWidth < 0 || nWidth > kMaxStoredComboExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredComboExtent)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    width = nWidth;
+    // A child combo box; the font list draws its items itself.
+    comboStyle = StoredControlStyle(dwStyle);
+    selIndex = iSel;
+    editText = strEdit;
+    dropDownHeight = nDropDownHeight;
+    fontTypes = nFontTypes;
+    charSet = nCharSet;
     rect.right = rect.left + width;
     if (g_toolbarFontList.IsEmpty())
         EnumerateFonts();

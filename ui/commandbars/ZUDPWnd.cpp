@@ -86,7 +86,7 @@ BOOL CZUDPWnd::UpdateAccessibilityData(long nChildId)
     return TRUE;
 }
 
-void CZUDPWnd::NotifyChildFocus(long nChildId) { (void)nChildId; }
+void CZUDPWnd::NotifyChildFocus(long nIndex) { (void)nIndex; }
 
 long CZUDPWnd::AccessibleChildFromPoint(CPoint ptScreen)
 {

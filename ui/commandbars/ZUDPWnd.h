@@ -42,8 +42,9 @@ public:
     virtual BOOL UpdateAccessibilityData(long nChildId);
     // FALSE: the window gives accessibility clients no object at all.
     virtual BOOL SupportsAccessibility() const { return TRUE; }
-    // Hook for a child element that received the focus; nothing here.
-    virtual void NotifyChildFocus(long nChildId);
+    // Hook for a child element that received the focus, given by its
+    // index (its child id is index + 1); nothing here.
+    virtual void NotifyChildFocus(long nIndex);
     // The child element at a screen point (its id, 1 and up), 0 for the
     // window itself.  The base has none.
     virtual long AccessibleChildFromPoint(CPoint ptScreen);

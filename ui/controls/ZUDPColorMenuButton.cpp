@@ -151,6 +151,12 @@ void CZUDPColorMenuButton::Serialize(CArchive& ar)
     ar >> nColumns >> nVert >> nHorz >> nAutomatic >> nOther >> nDocument;
     ar >> strAutomatic >> strOther >> strDocument;
     ar >> uAutomaticColor >> nStd;
+    // The counts size the colour bar the button opens: a damaged one fails
+    // the load, as the colour bar's own do.
+    for (int32_t nCount : {nColumns, nVert, nHorz}) {
+        if (nCount < -1 || nCount > kMaxStoredGridCount)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
     m_Colors.Copy(colorsRead);
     m_nColumns = nColumns;
     m_nVertDockColumns = nVert;

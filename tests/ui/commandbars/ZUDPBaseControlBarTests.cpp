@@ -218,6 +218,14 @@ TEST(PaneMoveTest, MoveBarInABatchOrAtOnce)
     pane.SetWindowPosDeferred(nullptr, beside.left, beside.top, beside.Width(), beside.Height(),
                               SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
     EXPECT_EQ(beside, RectInParent(pane));
+
+    // A batch the system refuses (and frees): the move is made at once and
+    // no batch is handed back.
+    const HDWP hBad = reinterpret_cast<HDWP>(static_cast<INT_PTR>(0x7FFF1234));
+    const CRect moved(10, 0, 70, 24);
+    EXPECT_EQ(nullptr, pane.SetWindowPosDeferred(nullptr, moved.left, moved.top, moved.Width(), moved.Height(),
+                                                 SWP_NOZORDER | SWP_NOACTIVATE, hBad));
+    EXPECT_EQ(moved, RectInParent(pane));
 }
 
 // Shown and hidden in whatever holds the pane.

@@ -829,6 +829,34 @@ TEST_F(ColorBarTest, ControlCellsFitTheWindow)
     frame.DestroyWindow();
 }
 
+// A control that chooses its own columns counts n / c rows for c columns:
+// 20 colours in a 200 x 60 control take 8 columns, and the cells fitted to
+// the control show all 20.
+TEST_F(ColorBarTest, AControlChoosesItsColumnsByWholeRows)
+{
+    CCommandFrame frame;
+    ASSERT_TRUE(frame.Create());
+    CZUDPColorBar bar;
+    ASSERT_TRUE(bar.CreateControl(&frame, CRect(0, 0, 200, 60), 16516, -1, nullptr));
+    ASSERT_EQ(20, bar.colors.GetSize());
+    EXPECT_EQ(8, bar.columns);
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    int nShown = 0;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const CZUDPToolBarColorButton* pCell = DYNAMIC_DOWNCAST(CZUDPToolBarColorButton, bar.GetButtonAt(i));
+        if (pCell == nullptr || !pCell->visible)
+            continue;
+        const CRect rect = pCell->Rect();
+        if (!rect.IsRectEmpty() && rectClient.PtInRect(rect.TopLeft()) && rect.right <= rectClient.right &&
+            rect.bottom <= rectClient.bottom)
+            ++nShown;
+    }
+    EXPECT_EQ(20, nShown);
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+}
+
 // Palettes exist only on 8-bit displays, of at most the first 100 colours.
 TEST_F(ColorBarTest, PalettesOnlyAtEightBits)
 {

@@ -3,6 +3,7 @@
 // becomes the button's command and image, the offered toolbar is never
 // used after it is gone, and the window stays inside the work area.
 #include "framework/Seam.h"
+#include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
@@ -187,6 +188,41 @@ TEST_F(DropDownButtonTest, AGoneSourceToolbarIsNeverUsed)
     EXPECT_FALSE(m_button->DropDownToolbar());
     m_button->SetCurrentCommand(kSecond);
     EXPECT_EQ(0, m_button->GetCurrentImage());
+}
+
+// A layout of the drop-down window's bar never lays out the frame; a
+// plain toolbar outside a dock bar does.
+TEST(DropDownLayoutTest, TheDropDownBarLeavesTheFramesLayoutAlone)
+{
+    class CCountingFrame : public CFrameWnd {
+    public:
+        int layouts = 0;
+        void RecalcLayout(BOOL bNotify = TRUE) override
+        {
+            ++layouts;
+            CFrameWnd::RecalcLayout(bNotify);
+        }
+    } frame;
+    trovtest::InitFrameworkForTests();
+    ASSERT_TRUE(frame.Create(nullptr, "drop-down layout", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    CZUDPDropDownToolBar dropDown;
+    ASSERT_TRUE(dropDown.CreateBar(&frame));
+    dropDown.InsertButton(NewButton(kFirst, 0));
+    CZUDPToolBar plain;
+    ASSERT_TRUE(plain.CreateBar(&frame));
+    plain.InsertButton(NewButton(kSecond, 0));
+    struct Row {
+        CZUDPToolBar* bar;
+        bool laysOutTheFrame;
+    } rows[] = {{&dropDown, false}, {&plain, true}};
+    for (const Row& row : rows) {
+        frame.layouts = 0;
+        row.bar->ApplyLayoutSize();
+        EXPECT_EQ(row.laysOutTheFrame, frame.layouts > 0) << (row.bar == &dropDown ? "drop-down" : "plain");
+    }
+    plain.DestroyWindow();
+    dropDown.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 TEST(DropDownPlacementTest, TheWindowStaysInsideTheWorkArea)

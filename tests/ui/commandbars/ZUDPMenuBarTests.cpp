@@ -17,6 +17,7 @@
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -504,6 +505,50 @@ TEST_F(MenuBarTest, AMaximizedChildShowsItsIconAndTheCaptionButtonsOfItsStyle)
     }
 }
 
+// Taking the menu away while a maximized child's buttons are shown takes
+// them off too: the next maximize adds one set, not a second.
+TEST_F(MenuBarTest, NoMenuTakesAMaximizedChildsButtonsOff)
+{
+    MDISetup s;
+    MakeFrame(s.frame, s.bar);
+    s.frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CTestChild child;
+    ASSERT_TRUE(child.Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             &s.frame));
+    s.frame.MDIMaximize(&child);
+    ASSERT_EQ("icon T&File T&Edit T&View 32821 min restore close", Summary(s.bar));
+    s.bar.CreateFromMenu(nullptr);
+    EXPECT_EQ("T&File T&Edit T&View 32821", Summary(s.bar));
+    EXPECT_FALSE(s.bar.AreMDIButtonsShown());
+    s.bar.UpdateMDIChildButtons(TRUE, &child, TRUE);
+    EXPECT_EQ("icon T&File T&Edit T&View 32821 min restore close", Summary(s.bar)) << "one set";
+    child.DestroyWindow();
+}
+
+// Context help over a maximized child's caption buttons names the topic
+// of their system command.
+TEST_F(MenuBarTest, ContextHelpOverCaptionButtonsNamesTheirSystemCommand)
+{
+    MDISetup s;
+    MakeFrame(s.frame, s.bar);
+    s.frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CTestChild child;
+    ASSERT_TRUE(child.Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 300, 200),
+                             &s.frame));
+    s.frame.MDIMaximize(&child);
+    ASSERT_EQ("icon T&File T&Edit T&View 32821 min restore close", Summary(s.bar));
+    const int nCount = s.bar.GetCount();
+    const struct {
+        int index;
+        LRESULT topic;
+    } rows[] = {{nCount - 3, 0x1EF02}, {nCount - 2, 0x1EF12}, {nCount - 1, 0x1EF06}};
+    for (const auto& row : rows) {
+        const CPoint pt = CentreOf(s.bar, row.index);
+        EXPECT_EQ(row.topic, s.bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(pt.x, pt.y))) << row.index;
+    }
+    child.DestroyWindow();
+}
+
 TEST_F(MenuBarTest, CaptionButtonsSendTheirSystemCommandsToTheChildAndSitAtTheBarsEnd)
 {
     MDISetup s;
@@ -872,6 +917,106 @@ TEST_F(MenuBarDocumentsTest, EachMenusEditsAreStoredUnderItsOwnKeyAndComeBackAft
     EXPECT_EQ(without(docFull, 1), titles()) << "the document's menu as the bar had it";
     m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
     EXPECT_EQ(without(defaultFull, 2), titles()) << "the default menu's edits stay";
+}
+
+namespace {
+
+// The menu bar's keys below a test company key of their own, removed
+// before and after.
+struct MenuStateKeys {
+    static constexpr const char* kCompany = "Software\\TROVconf Menu Bar Reset Tests";
+    static constexpr const char* kProfile = "Software\\TROVconf Menu Bar Reset Tests\\Bars\\";
+    std::string docKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "-14b";
+    std::string defaultKey = std::string(kProfile) + "ZUDToolBar-" + std::to_string(AFX_IDW_TOOLBAR + 1) + "-0";
+    MenuStateKeys() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompany); }
+    ~MenuStateKeys() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompany); }
+
+    static std::vector<BYTE> Read(const std::string& key, const char* value)
+    {
+        std::vector<BYTE> bytes;
+        HKEY hKey = nullptr;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+            return bytes;
+        DWORD cb = 0;
+        if (::RegQueryValueExA(hKey, value, nullptr, nullptr, nullptr, &cb) == ERROR_SUCCESS && cb > 0) {
+            bytes.resize(cb);
+            ::RegQueryValueExA(hKey, value, nullptr, nullptr, bytes.data(), &cb);
+        }
+        ::RegCloseKey(hKey);
+        return bytes;
+    }
+    static bool Write(const std::string& key, const char* value, const std::vector<BYTE>* pBytes)
+    {
+        HKEY hKey = nullptr;
+        if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &hKey) != ERROR_SUCCESS)
+            return false;
+        LONG result = pBytes != nullptr ? ::RegSetValueExA(hKey, value, 0, REG_BINARY, pBytes->data(), DWORD(pBytes->size()))
+                                        : ::RegDeleteValueA(hKey, value);
+        ::RegCloseKey(hKey);
+        return result == ERROR_SUCCESS;
+    }
+};
+
+} // namespace
+
+// A stored menu whose list has an empty entry is a damaged value for that
+// one menu: it is rebuilt (its owner told), and no menu handle changes.
+TEST_F(MenuBarDocumentsTest, AnEmptyEntryInOneStoredMenuResetsOnlyThatMenu)
+{
+    MenuStateKeys keys;
+    ASSERT_TRUE(m_bar.RemoveButton(1));
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    ASSERT_TRUE(m_bar.RemoveButton(2));
+    const std::string defaultEdited = Summary(m_bar);
+    m_bar.CreateFromMenu(m_template->m_hMenuShared);
+    ASSERT_TRUE(m_bar.SaveBarState(MenuStateKeys::kProfile));
+
+    // Side, visibility, one entry, and that entry empty.
+    const std::vector<BYTE> emptyEntry = {CBRS_ALIGN_TOP & 0xFF, (CBRS_ALIGN_TOP >> 8) & 0xFF, 0, 0, 1, 0, 0, 0,
+                                          1, 0, 0, 0};
+    ASSERT_TRUE(MenuStateKeys::Write(keys.docKey, "Buttons", &emptyEntry));
+    const HMENU hShared = m_template->m_hMenuShared;
+    const HMENU hDefault = m_bar.GetDefaultMenu();
+    m_frame.resetMenus.clear();
+    EXPECT_FALSE(m_bar.LoadBarState(MenuStateKeys::kProfile));
+    EXPECT_EQ((std::vector<WPARAM>{IDR_TEST_DOC_MENU}), m_frame.resetMenus);
+    EXPECT_EQ(hShared, m_template->m_hMenuShared);
+    EXPECT_EQ(hDefault, m_bar.GetDefaultMenu());
+    EXPECT_TRUE(::IsMenu(hShared));
+    EXPECT_TRUE(::IsMenu(hDefault));
+    EXPECT_EQ(hShared, m_bar.GetMenu());
+    CByteArray bytes;
+    EXPECT_TRUE(g_menuHash.GetSnapshot(hShared, bytes)) << "filed under the live handle";
+    m_bar.CreateFromMenu(hDefault);
+    EXPECT_EQ(defaultEdited, Summary(m_bar)) << "the default menu keeps its edits";
+}
+
+// Whether a menu's resource changed is a property of that menu: a changed
+// first menu does not make the next one, stored without its resource's
+// items, lose its edits.
+TEST_F(MenuBarDocumentsTest, AChangedResourceOfOneMenuLeavesTheNextMenusEdits)
+{
+    MenuStateKeys keys;
+    CZUDPWorkspace workspace(TRUE);
+    ASSERT_TRUE(m_bar.RemoveButton(1));
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    ASSERT_TRUE(m_bar.RemoveButton(2));
+    const std::string defaultEdited = Summary(m_bar);
+    m_bar.CreateFromMenu(m_template->m_hMenuShared);
+    ASSERT_TRUE(m_bar.SaveBarState(MenuStateKeys::kProfile));
+    const std::vector<BYTE> defaultOriginal = MenuStateKeys::Read(keys.defaultKey, "OriginalItems");
+    ASSERT_FALSE(defaultOriginal.empty());
+    ASSERT_FALSE(MenuStateKeys::Read(keys.docKey, "OriginalItems").empty());
+
+    // The document menu's resource "changed" (its stored resource items
+    // are another menu's); the default menu has no stored resource items.
+    ASSERT_TRUE(MenuStateKeys::Write(keys.docKey, "OriginalItems", &defaultOriginal));
+    ASSERT_TRUE(MenuStateKeys::Write(keys.defaultKey, "OriginalItems", nullptr));
+    m_frame.resetMenus.clear();
+    m_bar.LoadBarState(MenuStateKeys::kProfile);
+    EXPECT_EQ((std::vector<WPARAM>{IDR_TEST_DOC_MENU}), m_frame.resetMenus);
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    EXPECT_EQ(defaultEdited, Summary(m_bar));
 }
 
 TEST_F(MenuBarTest, MenusOfAFloatingWrappedBarOpenBesideOrAboveTheirTitles)

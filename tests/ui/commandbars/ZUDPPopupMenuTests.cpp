@@ -4,12 +4,15 @@
 // mouse, the running of a chosen item, the opening animation on the clock
 // seam and the shadows.
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/Menu.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
+#include "ui/commandbars/CmdUsageCount.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -30,7 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +157,57 @@ public:
     BOOL UsesShadowWindow() const override { return TRUE; }
 };
 
+// A library frame that refuses the popups after it is armed.
+class CArmedRefusingFrame : public CZUDPFrameWnd {
+public:
+    BOOL refuse = FALSE;
+    BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override
+    {
+        if (pMenu != nullptr && refuse)
+            return FALSE;
+        return CZUDPFrameWnd::PreparePopupMenu(pMenu);
+    }
+};
+
+// A menu button whose popups count their deletions.
+class CCountedPopupButton : public CZUDPToolbarMenuButton {
+public:
+    CCountedPopupButton(HMENU hMenu) : CZUDPToolbarMenuButton(0, hMenu, -1, "Menu") {}
+    CZUDPPopupMenu* CreatePopupMenuObject() override { return new CCountedPopup; }
+};
+
+// A toolbar with one menu button in a window of the test's; the button's
+// popup is personalized (it hides the rarely used commands).
+struct ButtonMenuFixture {
+    CZUDPToolBar bar;
+    CZUDPToolbarMenuButton* pButton = nullptr;
+    HMENU hMenu = nullptr;
+
+    // Opens the button's popup; null when it did not open.
+    CZUDPPopupMenu* Open(CWnd* pParent, HMENU hMenuIn, CZUDPToolbarMenuButton* pNewButton = nullptr)
+    {
+        hMenu = hMenuIn;
+        if (!bar.CreateBar(pParent))
+            return nullptr;
+        pButton = pNewButton != nullptr ? pNewButton : new CZUDPToolbarMenuButton(0, hMenu, -1, "Menu");
+        if (bar.InsertButton(pButton) < 0)
+            return nullptr;
+        pButton->SetRect(CRect(0, 0, 40, 22));
+        if (!pButton->OpenPopupMenu(&bar))
+            return nullptr;
+        return pButton->openPopup;
+    }
+    ~ButtonMenuFixture()
+    {
+        if (pButton != nullptr && bar.m_hWnd != nullptr)
+            pButton->CancelMode();
+        if (bar.m_hWnd != nullptr)
+            bar.DestroyWindow();
+        if (hMenu != nullptr)
+            ::DestroyMenu(hMenu);
+    }
+};
+
 class PopupMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -183,6 +239,8 @@ protected:
         g_menuShowDelay = -1;
         g_coreCommands.RemoveAll();
         g_activePopupMenu = nullptr;
+        g_customizeMode = FALSE;
+        g_showAllCommandsNow = FALSE;
         g_uiEnvironment.m_bitsPerPixel = m_savedDepth;
     }
 
@@ -489,6 +547,272 @@ TEST_F(PopupMenusTest, RarelyUsedCommandsHideOnlyWithACoreListAndTheirKeysStillR
     trovtest::PumpPending();
     ASSERT_EQ(1u, m_host.commands.size());
     EXPECT_EQ(7102u, m_host.commands[0].second);
+}
+
+// Show-all deletes every item and builds them again: the submenu item that
+// lingers (its submenu waits to close) and the item waiting to open go
+// with them, and so do the timers that would use them.
+TEST_F(PopupMenusTest, ShowAllForgetsTheLingeringSubmenuAndItsTimers)
+{
+    g_coreCommands.AddTail(9999);
+    g_commandUsage.ClearCounts();
+    CZUDPToolBar::CountCommandUse(7601);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "bar host", WS_POPUP | WS_VISIBLE, 100, 100, 300, 40, nullptr,
+                               nullptr));
+    ButtonMenuFixture fx;
+    CZUDPPopupMenu* pPopup =
+        fx.Open(&frame, MakeMenu({{"&Sub", 0, 0, MakeMenu({{"New", 7601}})}, {"&Used", 7601}, {"&Hidden", 7602}}));
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    ASSERT_EQ(3, pBar->GetCount());
+    ASSERT_TRUE(pBar->GetButtonAt(2)->IsKindOf(RUNTIME_CLASS(CZUDPShowAllButton)));
+    auto* pSub = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(0));
+    ASSERT_NE(nullptr, pSub);
+
+    MoveTo(pBar, ItemCentre(pBar, 0));   // the first move is ignored
+    MoveTo(pBar, ItemCentre(pBar, 0));
+    pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
+    ASSERT_NE(nullptr, pSub->openPopup);
+    const HWND hSubmenu = pSub->openPopup->m_hWnd;
+    MoveTo(pBar, ItemCentre(pBar, 2));
+    ASSERT_EQ(pSub, pBar->GetLingeringItem());
+    ASSERT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+
+    MoveTo(pBar, ItemCentre(pBar, 2), WM_LBUTTONDOWN, MK_LBUTTON);
+    MoveTo(pBar, ItemCentre(pBar, 2), WM_LBUTTONUP);
+    ASSERT_TRUE(::IsWindow(pPopup->m_hWnd));
+    EXPECT_TRUE(pBar->AreAllCommandsShown()) << "show-all expanded the menu";
+    EXPECT_EQ("sub 7601 7602", Summary(*pBar));
+    EXPECT_FALSE(::IsWindow(hSubmenu));
+    EXPECT_EQ(nullptr, pBar->GetLingeringItem());
+    EXPECT_EQ(nullptr, pBar->GetDelayedOpenItem());
+    EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kOpenSubmenuTimer));
+    EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+    // A timer message already queued finds nothing to act on.
+    pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kCloseSubmenuTimer);
+    pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
+    EXPECT_TRUE(::IsWindow(pPopup->m_hWnd));
+    frame.DestroyWindow();
+}
+
+// Every way a popup's items go (a customization removing the lingering
+// item or another one, a reload deleting them all) forgets the lingering
+// submenu and kills the submenu timers; a close timer already queued then
+// finds nothing.
+TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CZUDPPopupMenuBar*)> remove;
+    } cases[] = {
+        {"the lingering item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(0); }},
+        {"another item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(1); }},
+        {"every item deleted", [](CZUDPPopupMenuBar* pBar) { pBar->DeleteAllButtons(); }},
+    };
+    g_coreCommands.AddTail(9999);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_commandUsage.ClearCounts();
+        CZUDPToolBar::CountCommandUse(7601);
+        CZUDPToolBar::CountCommandUse(7602);
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "bar host", WS_POPUP | WS_VISIBLE, 100, 100, 300, 40,
+                                   nullptr, nullptr));
+        ButtonMenuFixture fx;
+        CZUDPPopupMenu* pPopup =
+            fx.Open(&frame, MakeMenu({{"&Sub", 0, 0, MakeMenu({{"New", 7601}})}, {"&One", 7601}, {"&Two", 7602}}));
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        ASSERT_EQ(3, pBar->GetCount());
+        auto* pSub = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(0));
+        ASSERT_NE(nullptr, pSub);
+        MoveTo(pBar, ItemCentre(pBar, 0));   // the first move is ignored
+        MoveTo(pBar, ItemCentre(pBar, 0));
+        pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
+        ASSERT_NE(nullptr, pSub->openPopup);
+        MoveTo(pBar, ItemCentre(pBar, 2));
+        ASSERT_EQ(pSub, pBar->GetLingeringItem());
+        ASSERT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+
+        c.remove(pBar);
+        // What still lingers or waits is an item of the bar (the hot item's
+        // move may make a submenu still open linger again), else its timer
+        // is gone.
+        auto onBar = [pBar](const CZUDPToolbarButton* pItem) {
+            for (int i = 0; i < pBar->GetCount(); i++) {
+                if (pBar->GetButtonAt(i) == pItem)
+                    return true;
+            }
+            return false;
+        };
+        if (pBar->GetLingeringItem() != nullptr)
+            EXPECT_TRUE(onBar(pBar->GetLingeringItem()));
+        else
+            EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+        if (pBar->GetDelayedOpenItem() != nullptr)
+            EXPECT_TRUE(onBar(pBar->GetDelayedOpenItem()));
+        else
+            EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kOpenSubmenuTimer));
+        pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kCloseSubmenuTimer);
+        pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
+        EXPECT_TRUE(::IsWindow(pPopup->m_hWnd));
+        frame.DestroyWindow();
+    }
+}
+
+// The background of rarely used items, once a personalized menu shows
+// them: a run goes on across a separator before a rarely used item and
+// ends at the top of a separator before a common one.
+TEST_F(PopupMenusTest, RarelyUsedRunsEndAtASeparatorBeforeACommonItem)
+{
+    g_coreCommands.AddTail(9999);
+    g_commandUsage.ClearCounts();
+    CZUDPToolBar::CountCommandUse(7601);
+    g_showAllCommandsNow = TRUE;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "bar host", WS_POPUP | WS_VISIBLE, 100, 100, 300, 40, nullptr,
+                               nullptr));
+    ButtonMenuFixture fx;
+    CZUDPPopupMenu* pPopup = fx.Open(&frame, MakeMenu({{"&Rare", 7602}, kSep, {"&Used", 7601}, kSep, {"R&are", 7603},
+                                                       kSep, {"Rar&e", 7604}}));
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    ASSERT_EQ("7602 - 7601 - 7603 - 7604", Summary(*pBar));
+    auto rectOf = [pBar](int i) { return pBar->GetButtonAt(i)->Rect(); };
+    uitest::RecordingManagerScope manager;
+    trovtest::DibCanvas canvas(300, 300);
+    pBar->DrawRarelyUsedItems(CDC::FromHandle(canvas.Dc()));
+    const auto runs = manager->Of("DrawRarelyUsedItemsBackground");
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_EQ(CRect(rectOf(0).left, rectOf(0).top, rectOf(0).right, rectOf(1).top), runs[0].rect);
+    EXPECT_EQ(CRect(rectOf(4).left, rectOf(4).top, rectOf(4).right, rectOf(6).bottom), runs[1].rect);
+    frame.DestroyWindow();
+}
+
+// Ctrl+Down expands a personalized popup that hides commands; in one that
+// shows them all it moves down like Down.  Show-all ends when the popup
+// closes.
+TEST_F(PopupMenusTest, CtrlDownExpandsAPopupWithHiddenCommandsAndElseMovesDown)
+{
+    g_coreCommands.AddTail(9999);
+    g_commandUsage.ClearCounts();
+    CZUDPToolBar::CountCommandUse(7601);
+    CZUDPToolBar::CountCommandUse(7603);
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_CONTROL ? SHORT(0x8000) : 0; });
+    struct Case {
+        const char* what;
+        bool hidden;
+        const char* items;
+        int hot;
+    } cases[] = {
+        {"hidden commands", true, "7601 7602 7603", -1},
+        {"all shown", false, "7601 7603", 1},
+    };
+    for (const Case& c : cases) {
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "bar host", WS_POPUP | WS_VISIBLE, 100, 100, 300, 40,
+                                   nullptr, nullptr));
+        ButtonMenuFixture fx;
+        HMENU hMenu = c.hidden ? MakeMenu({{"&Used", 7601}, {"&Hidden", 7602}, {"&More", 7603}})
+                               : MakeMenu({{"&Used", 7601}, {"&More", 7603}});
+        CZUDPPopupMenu* pPopup = fx.Open(&frame, hMenu);
+        ASSERT_NE(nullptr, pPopup) << c.what;
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+        pPopup->SendMessage(WM_KEYDOWN, VK_DOWN);
+        EXPECT_TRUE(pBar->AreAllCommandsShown()) << c.what;
+        EXPECT_EQ(c.items, Summary(*pBar)) << c.what;
+        EXPECT_EQ(c.hot, pBar->GetHotIndex()) << c.what;
+        // The popup of a toolbar's button is a top-level popup: show-all
+        // ends with it, also when it closes itself.
+        const HWND hPopup = pPopup->m_hWnd;
+        pPopup->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+        ASSERT_FALSE(::IsWindow(hPopup)) << c.what;
+        EXPECT_FALSE(g_showAllCommandsNow) << c.what;
+        frame.DestroyWindow();
+    }
+}
+
+// A frame that refuses the popup when show-all registers it again closes
+// it; the expansion stops there and the popup is deleted once.
+TEST_F(PopupMenusTest, ShowAllRefusedByTheFrameStopsWithThePopupClosedAndDeletedOnce)
+{
+    g_coreCommands.AddTail(9999);
+    g_commandUsage.ClearCounts();
+    CZUDPToolBar::CountCommandUse(7601);
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_CONTROL ? SHORT(0x8000) : 0; });
+    auto* pFrame = new CArmedRefusingFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, "refusing", WS_OVERLAPPEDWINDOW));
+    {
+        ButtonMenuFixture fx;
+        HMENU hMenu = MakeMenu({{"&Used", 7601}, {"&Hidden", 7602}});
+        CZUDPPopupMenu* pPopup = fx.Open(pFrame, hMenu, new CCountedPopupButton(hMenu));
+        ASSERT_NE(nullptr, pPopup);
+        ASSERT_FALSE(pPopup->GetMenuBar()->AreAllCommandsShown());
+        CCountedPopup::s_deleted = 0;
+        const HWND hPopup = pPopup->m_hWnd;
+        pFrame->refuse = TRUE;
+        ::SendMessage(hPopup, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_FALSE(::IsWindow(hPopup));
+        EXPECT_EQ(1, CCountedPopup::s_deleted);
+        EXPECT_EQ(nullptr, fx.pButton->openPopup);
+        pFrame->refuse = FALSE;
+    }
+    pFrame->DestroyWindow();
+    delete pFrame;
+}
+
+// ---------------------------------------------------------------------------
+// Customization of a popup's items
+
+// In customization an item's context menu offers Text and Image and Text
+// (Image alone is greyed; Text is checked for a command kept without its
+// image).  Text keeps the command's menu rows without the image; Image and
+// Text gives it back, and on an item without an image asks for one
+// through the button appearance dialog, in menu mode.
+TEST_F(PopupMenusTest, CustomizationTextAndImageCommandsOfAnItem)
+{
+    std::vector<BOOL> dialogs;   // the menu-mode flag of each dialog
+    ScopedSeam<INT_PTR(CZUDPToolbarButton*, CZUDPToolBarImages*, CWnd*, int, BOOL)> appearance(
+        g_commandBarsSeams.buttonAppearanceDialog, [&](CZUDPToolbarButton*, CZUDPToolBarImages*, CWnd*, int, BOOL bMenu) {
+            dialogs.push_back(bMenu);
+            return INT_PTR(IDCANCEL);
+        });
+    g_customizeMode = TRUE;
+    CZUDPPopupMenu* pPopup = Open(MakeMenu({{"With image", 7501}, {"Without", 7502}}));
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    ASSERT_EQ(2, pBar->GetCount());
+    pBar->GetButtonAt(0)->usesUserImage = FALSE;
+    pBar->GetButtonAt(0)->imageIndex = 2;
+    pBar->GetButtonAt(1)->usesUserImage = FALSE;
+    pBar->GetButtonAt(1)->imageIndex = -1;
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (UINT id = 16910; id <= 16917; ++id)
+        menu.AppendMenu(MF_STRING, id, "x");
+    ASSERT_TRUE(pBar->PrepareButtonContextMenu(pBar->GetButtonAt(0), &menu));
+    EXPECT_TRUE(menu.GetMenuState(16914, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(menu.GetMenuState(16915, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(menu.GetMenuState(16916, MF_BYCOMMAND) & MF_GRAYED);
+
+    pBar->SetSelectedIndex(0);
+    pBar->SendMessage(WM_COMMAND, 16915);
+    EXPECT_TRUE(g_commandManager.IsMenuItemWithoutImage(7501)) << "Text";
+    ASSERT_TRUE(pBar->PrepareButtonContextMenu(pBar->GetButtonAt(0), &menu));
+    EXPECT_TRUE(menu.GetMenuState(16915, MF_BYCOMMAND) & MF_CHECKED);
+    pBar->SendMessage(WM_COMMAND, 16916);
+    EXPECT_FALSE(g_commandManager.IsMenuItemWithoutImage(7501)) << "Image and Text";
+    EXPECT_TRUE(dialogs.empty());
+
+    pBar->SetSelectedIndex(1);
+    pBar->SendMessage(WM_COMMAND, 16916);
+    EXPECT_EQ(std::vector<BOOL>{TRUE}, dialogs) << "an item without an image asks for one";
+    g_customizeMode = FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -1126,6 +1450,57 @@ TEST_F(PopupMenusTest, FadeStepsTenPercentAndIsDroppedOnAn8BitScreen)
     EXPECT_EQ(0, g_menuAnimation) << "no fade at 8 bits per pixel";
 }
 
+// The fade's pictures have the menu's size.  A menu that grows during the
+// fade makes them again at its next animated paint (the screen is copied
+// again); show-all ends the fade before it grows the menu.
+TEST_F(PopupMenusTest, AFadingMenuThatGrowsNeverPaintsThroughPicturesOfItsOldSize)
+{
+    int nCaptures = 0;
+    ScopedSeam<BOOL(HDC, int, int, HDC, int, int)> capture(g_commandBarsSeams.captureScreen,
+                                                           [&nCaptures](HDC, int, int, HDC, int, int) {
+                                                               ++nCaptures;
+                                                               return TRUE;
+                                                           });
+    g_menuAnimation = CZUDPPopupMenu::kFade;
+    CZUDPPopupMenu* pPopup = Open(MakeMenu({{"A", 101}, {"B", 102}}));
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_FALSE(pPopup->IsAnimationDone());
+    pPopup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(1, nCaptures);
+    CZUDPPopupMenuBar* pRows = pPopup->GetMenuBar();
+    auto* pRow = new CZUDPToolbarMenuButton(103, nullptr, -1, "A row far wider than every other row of this menu");
+    pRow->showText = TRUE;
+    ASSERT_GE(pRows->InsertButton(pRow), 0);
+    pPopup->RecalcLayoutAndRedraw();
+    pPopup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(2, nCaptures) << "new pictures for the new size";
+
+    // Show-all on a fading personalized menu.
+    g_coreCommands.AddTail(9999);
+    g_commandUsage.ClearCounts();
+    CZUDPToolBar::CountCommandUse(7601);
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_CONTROL ? SHORT(0x8000) : 0; });
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "bar host", WS_POPUP | WS_VISIBLE, 100, 100, 300, 40, nullptr,
+                               nullptr));
+    ButtonMenuFixture fx;
+    CZUDPPopupMenu* pMenu = fx.Open(&frame, MakeMenu({{"&Used", 7601}, {"&Hidden", 7602}, {"H&idden too", 7604}}));
+    ASSERT_NE(nullptr, pMenu);
+    ASSERT_FALSE(pMenu->IsAnimationDone());
+    pMenu->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    pMenu->SendMessage(WM_KEYDOWN, VK_DOWN);
+    EXPECT_TRUE(pMenu->GetMenuBar()->AreAllCommandsShown());
+    EXPECT_TRUE(pMenu->IsAnimationDone()) << "the fade ended before the menu grew";
+    EXPECT_EQ(UINT(-1), TimerOf(pMenu, 1));
+    nCaptures = 0;
+    pMenu->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    m_now += 15;
+    pMenu->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(0, nCaptures);
+    frame.DestroyWindow();
+}
+
 TEST_F(PopupMenusTest, ShadowIsDrawnWithItsArgumentsAndNotInCustomization)
 {
     uitest::RecordingManagerScope manager;
@@ -1173,12 +1548,25 @@ TEST_F(PopupMenusTest, ShadowIsDrawnWithItsArgumentsAndNotInCustomization)
 
 TEST_F(PopupMenusTest, ShadowWindowRendersItsSizeWithAlphaAndFollowsNewAlpha)
 {
-    if (g_uiEnvironment.m_updateLayeredWindow == nullptr)
-        GTEST_SKIP() << "no layered windows";
+    // What the window system is handed: the size and the constant alpha.
+    static std::vector<std::pair<CSize, BYTE>> s_applied;
+    s_applied.clear();
+    const auto savedUpdate = g_uiEnvironment.m_updateLayeredWindow;
+    g_uiEnvironment.m_updateLayeredWindow = [](HWND, HDC, POINT*, SIZE* pSize, HDC, POINT*, COLORREF,
+                                               BLENDFUNCTION* pBlend, DWORD dwFlags) -> BOOL {
+        if (pSize != nullptr && pBlend != nullptr && dwFlags == ULW_ALPHA)
+            s_applied.emplace_back(CSize(pSize->cx, pSize->cy), pBlend->SourceConstantAlpha);
+        return TRUE;
+    };
+    struct Restore {
+        decltype(savedUpdate) saved;
+        ~Restore() { g_uiEnvironment.m_updateLayeredWindow = saved; }
+    } restore{savedUpdate};
     CZUDPPopupMenu* pPopup = Open(MakeMenu({{"A", 101}}));
     ASSERT_NE(nullptr, pPopup);
     auto* pShadow = new CZUDPShadowWnd(pPopup, 6);
     ASSERT_TRUE(pShadow->Create());
+    s_applied.clear();
     pShadow->SetWindowPos(nullptr, 0, 0, 60, 40, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     EXPECT_EQ(CSize(60, 40), pShadow->GetRenderedSize());
     ASSERT_NE(nullptr, pShadow->GetRenderedBits());
@@ -1186,8 +1574,15 @@ TEST_F(PopupMenusTest, ShadowWindowRendersItsSizeWithAlphaAndFollowsNewAlpha)
     for (int i = 0; i < 60 * 40; ++i)
         nTinted += (pShadow->GetRenderedBits()[i] >> 24) != 0;
     EXPECT_GT(nTinted, 0);
+    ASSERT_FALSE(s_applied.empty());
+    EXPECT_EQ(std::make_pair(CSize(60, 40), BYTE(255)), s_applied.back()) << "applied at full constant alpha";
+    s_applied.clear();
     pShadow->SetAlpha(128);
     EXPECT_EQ(128, pShadow->GetAlpha());
+    ASSERT_EQ(1u, s_applied.size()) << "a new alpha is applied again";
+    EXPECT_EQ(std::make_pair(CSize(60, 40), BYTE(128)), s_applied[0]);
+    pShadow->SetAlpha(128);
+    EXPECT_EQ(1u, s_applied.size()) << "the same alpha changes nothing";
     pShadow->DestroyWindow();   // deletes itself
 
     SetScreenDepth(8);
@@ -1214,6 +1609,15 @@ TEST_F(PopupMenusTest, AShadowWindowShowsWithItsPopup)
     pShadow->GetWindowRect(&rectShadow);
     rectPopup.OffsetRect(6, 6);
     EXPECT_EQ(rectPopup, rectShadow);
+
+    // It follows the popup's moves and its hiding.
+    pPopup->SetWindowPos(nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pPopup->GetWindowRect(&rectPopup);
+    pShadow->GetWindowRect(&rectShadow);
+    rectPopup.OffsetRect(6, 6);
+    EXPECT_EQ(rectPopup, rectShadow) << "moved with the popup";
+    pPopup->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    EXPECT_FALSE(pShadow->IsWindowVisible()) << "hidden with the popup";
 }
 
 // The library keeps the screen's depth rather than asking the screen at
@@ -1472,6 +1876,38 @@ struct TearOffFixture {
 };
 
 } // namespace
+
+// A palette's torn-off bar gets the length of its grid: the column width
+// times (items / palette rows + 1); a plain menu's bar keeps the default.
+TEST_F(PopupMenusTest, APalettesTornOffBarHasTheLengthOfItsGrid)
+{
+    TearOffFixture fx;
+    ASSERT_TRUE(fx.Make());
+    HMENU hPalette = MakeMenu({{"r", 7301}, {"g", 7302}, {"b", 7303}, {"k", 7304}, {"w", 7305}});
+    auto* pPalette = new CPaletteButton(7301, hPalette);
+    ASSERT_GE(fx.toolbar.InsertButton(pPalette), 0);
+    pPalette->SetRect(CRect(40, 0, 80, 22));
+    struct Row {
+        CZUDPToolbarMenuButton* button;
+        bool palette;
+    } rows[] = {{pPalette, true}, {fx.pButton, false}};
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.button->OpenPopupMenu(&fx.toolbar));
+        CZUDPPopupMenu* pPopup = row.button->openPopup;
+        ASSERT_NE(nullptr, pPopup);
+        std::unique_ptr<CZUDPControlBar> pBar(pPopup->CreateTearOffBar(&fx.frame, kTearOffId + 1, "Torn"));
+        ASSERT_NE(nullptr, pBar);
+        auto* pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pBar.get());
+        ASSERT_NE(nullptr, pToolBar);
+        if (row.palette)
+            EXPECT_EQ(pToolBar->GetColumnWidth() * (5 / 2 + 1), pToolBar->GetMRUWidth());
+        else
+            EXPECT_EQ(CZUDPToolBar().GetMRUWidth(), pToolBar->GetMRUWidth());
+        pBar->DestroyWindow();
+        row.button->CancelMode();
+    }
+    ::DestroyMenu(hPalette);
+}
 
 // The tear-off caption: a press and a release on it tear nothing off;
 // moving off it with the button down floats a toolbar of the menu's items

@@ -11,6 +11,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace toolbartest;
 
@@ -179,6 +181,38 @@ TEST_F(ToolBarInputTest, HotIndexFollowsRemovals)
     info.cbSize = sizeof(info);
     ASSERT_TRUE(m_bar.GetToolTip()->SendMessage(TTM_ENUMTOOLSA, 0, (LPARAM)&info));
     EXPECT_EQ(m_bar.GetButtonAt(0)->rect, CRect(info.rect));
+}
+
+// The hot index a removal moves goes through SetHotButton (derived bars
+// repaint, announce and look after their timers there); a removal that
+// leaves it alone calls nothing.
+TEST_F(ToolBarInputTest, RemovalsMoveTheHotIndexThroughSetHotButton)
+{
+    class CRecordingBar : public CZUDPToolBar {
+    public:
+        std::vector<int> hotCalls;
+        void SetHotButton(int iButton) override
+        {
+            hotCalls.push_back(iButton);
+            CZUDPToolBar::SetHotButton(iButton);
+        }
+    } bar;
+    ASSERT_TRUE(MakeToolbar(bar, m_host));
+    for (UINT id : {1u, 2u, 3u, 4u})
+        bar.InsertButton(NewButton(id, 0));
+    bar.PositionButtons();
+    bar.SendMessage(WM_MOUSEMOVE, 0, PointParam(bar.GetButtonAt(2)->rect.CenterPoint()));
+    ASSERT_EQ(2, bar.GetHotIndex());
+    bar.hotCalls.clear();
+    EXPECT_TRUE(bar.RemoveButton(3));
+    EXPECT_TRUE(bar.hotCalls.empty()) << "after the hot button: nothing moves";
+    EXPECT_TRUE(bar.RemoveButton(0));
+    EXPECT_EQ(std::vector<int>{1}, bar.hotCalls);
+    EXPECT_EQ(1, bar.GetHotIndex());
+    EXPECT_TRUE(bar.RemoveButton(1));
+    EXPECT_EQ((std::vector<int>{1, -1}), bar.hotCalls);
+    EXPECT_EQ(-1, bar.GetHotIndex());
+    bar.DestroyWindow();
 }
 
 // A relayout keeps one tool per button with its button's rectangle,
@@ -383,6 +417,33 @@ TEST_F(ToolBarInputTest, HelpIdsThroughTheHookSeam)
     EXPECT_EQ(LRESULT(0x50000 + 100), m_bar.SendMessage(WM_HELPHITTEST, 0, PointParam(At(0))))
         << "without tooltips: the bar's own id";
     EXPECT_FALSE(CZUDPToolBar::IsHelpModeTracking());
+}
+
+// A button that takes the focus is announced by its index: its child id
+// is index + 1; an index without a button announces nothing.
+TEST_F(ToolBarInputTest, ChildFocusIsAnnouncedAsIndexPlusOne)
+{
+    Fill({ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_PRINT});
+    static std::vector<LONG> s_children;
+    s_children.clear();
+    const auto savedNotify = g_uiEnvironment.m_notifyWinEvent;
+    const BOOL savedSwitch = g_uiEnvironment.m_accessibility;
+    g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND, LONG idObject, LONG idChild) {
+        if (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT)
+            s_children.push_back(idChild);
+    };
+    g_uiEnvironment.m_accessibility = TRUE;
+    const struct {
+        long index;
+        std::vector<LONG> announced;
+    } rows[] = {{0, {1}}, {1, {2}}, {2, {3}}, {3, {}}, {-1, {}}};
+    for (const auto& row : rows) {
+        s_children.clear();
+        m_bar.NotifyChildFocus(row.index);
+        EXPECT_EQ(row.announced, s_children) << "index " << row.index;
+    }
+    g_uiEnvironment.m_notifyWinEvent = savedNotify;
+    g_uiEnvironment.m_accessibility = savedSwitch;
 }
 
 // The common-control messages: the count, a button's record (the SDK

@@ -11,6 +11,7 @@
 #include "tests/common/ui/DamagedState.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/CmdUsageCount.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -19,6 +20,7 @@
 #include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarFontCombo.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -330,11 +332,12 @@ TEST_F(ToolBarStateTest, DamagedOrMissingStateKeepsTheButtons)
 }
 
 // One bar with a button of every stored kind (a menu with a submenu, a
-// combo box with items, an edit box, a font-size combo, a colour button),
-// its archive damaged every way a stored value can be: cut anywhere, the
-// button count past the data, a button class unknown, of no button or of
-// the wrong button, a text's length past the end, a control's width or
-// list height out of range.  Every load answers FALSE, the bar keeps its
+// combo box with items, an edit box, a font-size combo, a colour button, a
+// font combo, a colour menu button), its archive damaged every way a stored
+// value can be: cut anywhere, the button count past the data, a button
+// class unknown, of no button or of the wrong button, a text's length past
+// the end, a control's width or list height or a colour grid's count out
+// of range.  Every load answers FALSE, the bar keeps its
 // buttons and its side, and nothing read stays behind.
 TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
 {
@@ -350,6 +353,21 @@ TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
     m_bar.InsertButtonCopy(CZUDPToolbarEditBoxButton(ID_TEST_SAVE, -1, ES_AUTOHSCROLL, 80), 3);
     m_bar.InsertButtonCopy(CZUDPToolbarFontSizeCombo(ID_TEST_PASTE, -1), 4);
     m_bar.InsertButtonCopy(CZUDPToolBarColorButton(RGB(1, 2, 3), FALSE, FALSE, "Colour", FALSE), 5);
+    ScopedSeam<void(BYTE, std::vector<CZUDPFontDesc>&)> screenFonts(
+        g_commandBarsSeams.installedFonts, [](BYTE, std::vector<CZUDPFontDesc>& fonts) {
+            fonts.emplace_back("Arial", "Western", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE);
+            fonts.emplace_back("Courier", "Western", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, RASTER_FONTTYPE);
+        });
+    ScopedSeam<void(BYTE, std::vector<CZUDPFontDesc>&)> printerFonts(g_commandBarsSeams.printerFonts,
+                                                                     [](BYTE, std::vector<CZUDPFontDesc>&) {});
+    m_bar.InsertButtonCopy(CZUDPToolbarFontCombo(ID_TEST_OPEN, -1, TRUETYPE_FONTTYPE | RASTER_FONTTYPE, DEFAULT_CHARSET,
+                                                 CBS_DROPDOWN, 77),
+                           6);
+    CZUDPColorMenuButton colorMenu(ID_TEST_CUT, "Colours");
+    colorMenu.m_nColumns = 1111;
+    colorMenu.m_nVertDockColumns = 2222;
+    colorMenu.m_nHorzDockRows = 3333;
+    m_bar.InsertButtonCopy(colorMenu, 7);
     ASSERT_TRUE(m_bar.SaveBarState(kProfile));
     const StateBytes good = ReadValue(KeyOf("ZUDToolBar-100"), "Buttons").bytes;
     ASSERT_TRUE(m_bar.LoadBarState(kProfile)) << "the good value loads";
@@ -383,6 +401,23 @@ TEST_F(ToolBarStateTest, DamagedStateOfEveryButtonKindKeepsTheButtons)
         rows.push_back({"a combo box " + value + " wide", trovtest::WithInt32At(good, nComboWidthAt, nValue)});
         rows.push_back({"a drop-down list " + value + " high", trovtest::WithInt32At(good, nDropDownAt, nValue)});
         rows.push_back({"an edit box " + value + " wide", trovtest::WithInt32At(good, nEditWidthAt, nValue)});
+    }
+    // The font combo's width (77) and drop-down height (150), as the combo
+    // box's; the colour menu button's columns, vertical-dock columns and
+    // horizontal-dock rows, as the colour bar's (-1 means "not set").
+    const size_t nFontWidthAt = trovtest::FindIn(good, std::string("\x4D\0\0\0\x02\0\x20\x50", 8));
+    ASSERT_NE(std::string::npos, nFontWidthAt);
+    const size_t nFontDropDownAt = trovtest::FindIn(good, std::string("\x96\0\0\0", 4), nFontWidthAt + 8);
+    ASSERT_LT(nFontDropDownAt, nFontWidthAt + 32);
+    const size_t nGridAt = trovtest::FindIn(good, std::string("\x57\x04\0\0\xAE\x08\0\0\x05\x0D\0\0", 12));
+    ASSERT_NE(std::string::npos, nGridAt);
+    for (int32_t nValue : {0x7FFFFFF0, 0x8000, -2}) {
+        const std::string value = std::to_string(nValue);
+        rows.push_back({"a font combo " + value + " wide", trovtest::WithInt32At(good, nFontWidthAt, nValue)});
+        rows.push_back({"a font list " + value + " high", trovtest::WithInt32At(good, nFontDropDownAt, nValue)});
+        rows.push_back({"a colour menu of " + value + " columns", trovtest::WithInt32At(good, nGridAt, nValue)});
+        rows.push_back({"a colour menu of " + value + " vertical columns", trovtest::WithInt32At(good, nGridAt + 4, nValue)});
+        rows.push_back({"a colour menu of " + value + " horizontal rows", trovtest::WithInt32At(good, nGridAt + 8, nValue)});
     }
 
     ASSERT_TRUE(m_bar.ReloadFromResource());
@@ -603,14 +638,18 @@ TEST_F(ToolbarOptionsTest, OptionsAreStoredAndLoadedByName)
     EXPECT_EQ(UsageArchive(), usage.bytes);
 
     g_showTooltips = TRUE;
+    g_showShortcutKeys = FALSE;
     g_largeIcons = FALSE;
     g_menuAnimation = 0;
     g_personalizedMenus = TRUE;
+    g_menuShadows = FALSE;
     g_showAllMenusAfterDelay = TRUE;
     CZUDPVisualManager::SetLook2000Style(FALSE);
     g_commandUsage.ClearCounts();
     ASSERT_TRUE(CZUDPToolBar::LoadGlobalOptions(kProfile));
     EXPECT_FALSE(g_showTooltips);
+    EXPECT_TRUE(g_showShortcutKeys);
+    EXPECT_TRUE(g_menuShadows);
     EXPECT_TRUE(g_largeIcons);
     EXPECT_EQ(2, g_menuAnimation);
     EXPECT_FALSE(g_personalizedMenus);

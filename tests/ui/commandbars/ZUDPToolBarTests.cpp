@@ -5,6 +5,7 @@
 #include "framework/File.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/Ole.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -199,6 +201,52 @@ TEST(ToolBarTest, ButtonListRules)
     bar.GetButtonAt(0)->visible = FALSE;
     EXPECT_EQ(-1, bar.HitTest(CPoint(5, 5))) << "a hidden button";
     bar.DestroyWindow();
+}
+
+// A user tool's archive: label, command, arguments, initial directory,
+// each a counted string, then the 32-bit command id; loaded back in the
+// same order.
+TEST(UserToolArchiveTest, FieldsAreStoredInTheirOrder)
+{
+    CZUDPUserTool tool;
+    tool.m_strLabel = "L";
+    tool.SetCommand("C.exe");
+    tool.m_strArguments = "Ar";
+    tool.m_strInitialDirectory = "Dir";
+    tool.m_uiCmdId = 0x8123;
+    CMemFile file(256);
+    {
+        CArchive ar(&file, CArchive::store);
+        tool.Serialize(ar);
+        ar.Close();
+    }
+    const UINT nBytes = UINT(file.GetLength());
+    std::unique_ptr<BYTE, decltype(&std::free)> pBytes(file.Detach(), &std::free);
+    const std::vector<BYTE> bytes(pBytes.get(), pBytes.get() + nBytes);
+    const std::vector<BYTE> expected = {1, 'L', 5, 'C', '.', 'e', 'x', 'e', 2, 'A', 'r', 3, 'D', 'i', 'r',
+                                        0x23, 0x81, 0, 0};
+    EXPECT_EQ(expected, bytes);
+
+    CMemFile in(pBytes.get(), nBytes);
+    CArchive ar(&in, CArchive::load);
+    CZUDPUserTool loaded;
+    loaded.Serialize(ar);
+    EXPECT_EQ(CString("L"), loaded.m_strLabel);
+    EXPECT_EQ(CString("C.exe"), loaded.GetCommand());
+    EXPECT_EQ(CString("Ar"), loaded.m_strArguments);
+    EXPECT_EQ(CString("Dir"), loaded.m_strInitialDirectory);
+    EXPECT_EQ(0x8123u, loaded.m_uiCmdId);
+}
+
+// A block the drag data cannot be copied into is not offered: the export
+// fails and the source holds nothing.
+TEST(ToolBarButtonTest, DragDataThatCannotBeWrittenIsNotOffered)
+{
+    ScopedSeam<LPVOID(HGLOBAL)> lock(g_commandBarsSeams.globalLock, [](HGLOBAL) -> LPVOID { return nullptr; });
+    CZUDPToolbarButton button(5, 3, "&Open", FALSE, TRUE);
+    COleDataSource source;
+    EXPECT_FALSE(button.ExportDragData(source));
+    EXPECT_EQ(nullptr, source.PeekGlobalData(CZUDPToolbarButton::ButtonClipboardFormat()));
 }
 
 // Drag data carries the button's class and fields; data naming another

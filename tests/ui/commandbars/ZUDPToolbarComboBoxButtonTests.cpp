@@ -8,9 +8,11 @@
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPComboEdit.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPHelpComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
+#include "ui/commandbars/ZUDPToolbarFontCombo.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
@@ -328,6 +330,52 @@ TEST(ComboButtonArchiveTest, TheContextMenuIdIsAlwaysWrittenAndReadByVersion)
     EXPECT_EQ(UINT(0), loaded.contextMenuId);
     ASSERT_EQ(1, loaded.GetCount());
     EXPECT_STREQ("x", loaded.GetItemText(0));
+}
+
+// Stored window styles go into window creation: a load keeps the
+// control's own bits, the scroll bars and the tab stop, drops every other
+// high bit and makes the control a visible child; an owner-draw bit stays
+// only with the font combo, which draws its items itself.
+TEST_F(ComboButtonTest, StoredControlStylesLoadAsChildrenOfTheBar)
+{
+    ScopedSeam<void(BYTE, std::vector<CZUDPFontDesc>&)> screenFonts(
+        g_commandBarsSeams.installedFonts, [](BYTE, std::vector<CZUDPFontDesc>& fonts) {
+            fonts.emplace_back("Arial", "Western", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE);
+        });
+    ScopedSeam<void(BYTE, std::vector<CZUDPFontDesc>&)> printerFonts(g_commandBarsSeams.printerFonts,
+                                                                     [](BYTE, std::vector<CZUDPFontDesc>&) {});
+    const DWORD kForeign = WS_POPUP | WS_CAPTION | WS_DISABLED | WS_MAXIMIZE;
+    CZUDPToolbarComboBoxButton combo(kComboCommand, -1, CBS_DROPDOWNLIST, 90);
+    combo.comboStyle = kForeign | WS_TABSTOP | CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST;
+    CZUDPToolbarEditBoxButton edit(kComboCommand + 1, -1, ES_AUTOHSCROLL, 80);
+    edit.editStyle = kForeign | WS_HSCROLL | ES_PASSWORD | ES_AUTOHSCROLL;
+    CZUDPToolbarFontCombo font(kComboCommand + 2, -1);
+    font.comboStyle = kForeign | WS_VSCROLL | CBS_OWNERDRAWVARIABLE | CBS_DROPDOWN;
+
+    auto* pCombo = new CZUDPToolbarComboBoxButton;
+    ASSERT_TRUE(LoadComboArchive(StoreComboArchive(combo), *pCombo));
+    EXPECT_EQ(DWORD(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST), pCombo->comboStyle);
+    auto* pEdit = new CZUDPToolbarEditBoxButton;
+    ASSERT_TRUE(LoadComboArchive(StoreComboArchive(edit), *pEdit));
+    EXPECT_EQ(DWORD(WS_CHILD | WS_VISIBLE | WS_HSCROLL | ES_PASSWORD | ES_AUTOHSCROLL), pEdit->editStyle);
+    auto* pFont = new CZUDPToolbarFontCombo;
+    ASSERT_TRUE(LoadComboArchive(StoreComboArchive(font), *pFont));
+    EXPECT_EQ(DWORD(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_OWNERDRAWVARIABLE | CBS_DROPDOWN), pFont->comboStyle);
+
+    m_bar.InsertButton(pCombo);
+    m_bar.InsertButton(pEdit);
+    m_bar.InsertButton(pFont);
+    m_bar.PositionButtons();
+    for (CWnd* pWnd : {static_cast<CWnd*>(pCombo->comboWnd), static_cast<CWnd*>(pEdit->editWnd),
+                       static_cast<CWnd*>(pFont->comboWnd)}) {
+        ASSERT_NE(nullptr, pWnd);
+        const DWORD dwStyle = pWnd->GetStyle();
+        EXPECT_EQ(DWORD(WS_CHILD), dwStyle & (WS_CHILD | WS_POPUP));
+        EXPECT_EQ(0u, dwStyle & (WS_CAPTION | WS_DISABLED | WS_MAXIMIZE));
+        EXPECT_EQ(m_bar.m_hWnd, ::GetParent(pWnd->m_hWnd));
+    }
+    EXPECT_EQ(0u, pCombo->comboWnd->GetStyle() & DWORD(CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
+        << "a plain combo box";
 }
 
 TEST(ComboButtonArchiveTest, ABadStoredSelectionSelectsNothing)

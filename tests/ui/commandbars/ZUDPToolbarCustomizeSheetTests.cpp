@@ -892,7 +892,8 @@ TEST_F(ToolbarsPageTest, ListsTheFramesToolbars)
 }
 
 // Unchecking hides a bar and checking shows it; a bar that cannot close
-// keeps its check, with a beep; the sheet's ShowToolBar sets the check.
+// keeps its check, with a beep; a bar shown or hidden otherwise sets its
+// check.
 TEST_F(ToolbarsPageTest, ChecksShowAndHideToolbars)
 {
     CZUDPToolbarsPage* pPage = OpenPage();
@@ -919,8 +920,11 @@ TEST_F(ToolbarsPageTest, ChecksShowAndHideToolbars)
     EXPECT_EQ(std::vector<UINT>{UINT(-1)}, beeps);
     EXPECT_EQ(BST_CHECKED, pPage->GetToolbarList().GetCheck(iFixed));
 
-    g_customizeSheet->ShowToolBar(&m_standard, FALSE);
+    // A bar shown or hidden by other means while the sheet is open.
+    m_standard.ShowWindow(SW_HIDE);
     EXPECT_EQ(BST_UNCHECKED, pPage->GetToolbarList().GetCheck(iStandard));
+    m_standard.ShowWindow(SW_SHOW);
+    EXPECT_EQ(BST_CHECKED, pPage->GetToolbarList().GetCheck(iStandard));
 }
 
 // Reset asks first: Yes reloads the bar's resource, No leaves it; Reset
@@ -954,6 +958,82 @@ TEST_F(ToolbarsPageTest, ResetAsksBeforeReloading)
         EXPECT_EQ(iImage, GetCommandManager()->LookupCommandImage(ID_TEST_PASTE));
     else
         EXPECT_EQ(-1, GetCommandManager()->LookupCommandImage(ID_TEST_PASTE));
+}
+
+// A listed toolbar destroyed while the sheet is open: its item selects
+// nothing, and its check, Reset and Text labels act on nothing.
+TEST_F(ToolbarsPageTest, AToolbarDestroyedWhileTheSheetIsOpenIsNotUsed)
+{
+    auto pDoomed = std::make_unique<CZUDPToolBar>();
+    ASSERT_TRUE(MakeToolbar(*pDoomed, m_frame));
+    pDoomed->SetWindowText("Doomed");
+    ASSERT_TRUE(pDoomed->LoadButtonsResource(IDR_TEST_TOOLBAR));
+    CZUDPToolbarsPage* pPage = OpenPage();
+    ASSERT_NE(nullptr, pPage);
+    const int iStandard = IndexOf(pPage, "Doomed");
+    Select(pPage, iStandard);
+    ASSERT_EQ(pDoomed.get(), pPage->GetSelectedToolbar());
+    pDoomed->DestroyWindow();
+    pDoomed.reset();
+    EXPECT_EQ(nullptr, pPage->GetSelectedToolbar());
+
+    Select(pPage, iStandard);
+    EXPECT_EQ(nullptr, pPage->GetSelectedToolbar());
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_ZUDP_TOOLBARS_RESET)->IsWindowEnabled());
+    answer = IDYES;
+    Click(pPage, IDC_ZUDP_TOOLBARS_RESET);
+    EXPECT_TRUE(prompts.empty()) << "nothing to reset";
+    SetCheck(pPage, iStandard, BST_UNCHECKED);
+    Click(pPage, IDC_ZUDP_TOOLBARS_TEXT_LABELS);
+    pPage->GetToolbarList().SetCurSel(iStandard);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ZUDP_TOOLBARS_LIST, LBN_DBLCLK),
+                       LPARAM(pPage->GetToolbarList().m_hWnd));
+    EXPECT_EQ(nullptr, pPage->GetSelectedToolbar());
+    // The others still work.
+    Select(pPage, IndexOf(pPage, "Always"));
+    EXPECT_EQ(&m_fixed, pPage->GetSelectedToolbar());
+}
+
+// A toolbar destroyed while the page asks about it (Reset's and Delete's
+// question, Rename's name dialog) is not used when the answer comes.
+TEST_F(ToolbarsPageTest, AToolbarDestroyedWhileThePageAsksIsNotUsed)
+{
+    CZUDPToolbarsPage* pPage = OpenPage(TRUE);
+    ASSERT_NE(nullptr, pPage);
+    bool bDestroyNow = false;
+    auto destroyMine = [this, &bDestroyNow] {
+        if (!bDestroyNow || m_frame.created.empty())
+            return;
+        bDestroyNow = false;
+        m_frame.created.back()->DestroyWindow();
+        m_frame.created.pop_back();
+    };
+    ScopedSeam nameDialog(g_customizeSeams.toolbarNameDialog, [&](CWnd*, CString& name) {
+        name = "Mine";
+        destroyMine();
+        return INT_PTR(IDOK);
+    });
+    m_seams.Replace(g_frameworkSeams.messageBox, [&](HWND, const char* text, const char*, UINT) {
+        prompts.push_back(text);
+        destroyMine();
+        return IDYES;
+    });
+    for (const UINT uiButton : {UINT(IDC_ZUDP_TOOLBARS_RESET), UINT(IDC_ZUDP_TOOLBARS_RENAME),
+                                UINT(IDC_ZUDP_TOOLBARS_DELETE)}) {
+        SCOPED_TRACE(uiButton);
+        prompts.clear();
+        Click(pPage, IDC_ZUDP_TOOLBARS_NEW);
+        ASSERT_FALSE(m_frame.created.empty());
+        ASSERT_EQ(m_frame.created.back().get(), pPage->GetSelectedToolbar());
+        const size_t nDeletes = m_frame.Of(ZUDTOOLBAR_DELETE).size();
+        bDestroyNow = true;
+        Click(pPage, uiButton);
+        EXPECT_FALSE(bDestroyNow) << "the page asked";
+        EXPECT_EQ(nullptr, pPage->GetSelectedToolbar());
+        EXPECT_EQ(nDeletes, m_frame.Of(ZUDTOOLBAR_DELETE).size()) << "no deletion asked of the frame";
+        // The item of the destroyed toolbar stays; a new one comes next.
+        pPage->GetToolbarList().SetCurSel(-1);
+    }
 }
 
 // New asks the frame for a toolbar with the typed name; Rename renames

@@ -21,21 +21,34 @@ const UINT kFontCommand = 0x7300;
 
 // The screen: "Arial" reported for two character sets, a vertical face, a
 // raster font, a Macintosh font; the printer: "Arial" again and a face of
-// its own.
-void ScreenFonts(BYTE, std::vector<CZUDPFontDesc>& fonts)
+// its own.  Both report the fonts of the character set asked for, all of
+// them for DEFAULT_CHARSET, as the system does.
+void Report(BYTE nCharSet, const std::vector<CZUDPFontDesc>& installed, std::vector<CZUDPFontDesc>& fonts)
 {
-    fonts.emplace_back("Arial", "Western", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE);
-    fonts.emplace_back("Arial", "Greek", GREEK_CHARSET, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE);
-    fonts.emplace_back("@MS Mincho", "Japanese", SHIFTJIS_CHARSET, FIXED_PITCH | FF_ROMAN, TRUETYPE_FONTTYPE);
-    fonts.emplace_back("Fixedsys", "Western", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, RASTER_FONTTYPE);
-    fonts.emplace_back("Chicago", "Western", 77, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE);
-    fonts.emplace_back("Courier New", "Western", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, TRUETYPE_FONTTYPE);
+    for (const CZUDPFontDesc& font : installed) {
+        if (nCharSet == DEFAULT_CHARSET || font.charSet == nCharSet)
+            fonts.push_back(font);
+    }
 }
 
-void PrinterFonts(BYTE, std::vector<CZUDPFontDesc>& fonts)
+void ScreenFonts(BYTE nCharSet, std::vector<CZUDPFontDesc>& fonts)
 {
-    fonts.emplace_back("Arial", "Western", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, DEVICE_FONTTYPE);
-    fonts.emplace_back("Printer Gothic", "", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, DEVICE_FONTTYPE);
+    Report(nCharSet,
+           {{"Arial", "Western", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE},
+            {"Arial", "Greek", GREEK_CHARSET, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE},
+            {"@MS Mincho", "Japanese", SHIFTJIS_CHARSET, FIXED_PITCH | FF_ROMAN, TRUETYPE_FONTTYPE},
+            {"Fixedsys", "Western", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, RASTER_FONTTYPE},
+            {"Chicago", "Western", 77, VARIABLE_PITCH | FF_SWISS, TRUETYPE_FONTTYPE},
+            {"Courier New", "Western", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, TRUETYPE_FONTTYPE}},
+           fonts);
+}
+
+void PrinterFonts(BYTE nCharSet, std::vector<CZUDPFontDesc>& fonts)
+{
+    Report(nCharSet,
+           {{"Arial", "Western", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, DEVICE_FONTTYPE},
+            {"Printer Gothic", "", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, DEVICE_FONTTYPE}},
+           fonts);
 }
 
 std::vector<std::string> Items(const CZUDPToolbarComboBoxButton& combo)
@@ -107,6 +120,58 @@ TEST_F(FontComboButtonTest, APitchFilterKeepsFontsSharingABit)
 {
     CZUDPToolbarFontCombo fixed(kFontCommand, -1, 7, DEFAULT_CHARSET, CBS_DROPDOWN, 0, FIXED_PITCH);
     EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Courier New", "Fixedsys", "Printer Gothic"}), Items(fixed));
+}
+
+// Each combo filters by its own pitch, whichever combo filled the shared
+// list: a filtered first combo leaves every font for an unfiltered one,
+// and a filtered later combo lists only its own.
+TEST_F(FontComboButtonTest, EachComboFiltersByItsOwnPitch)
+{
+    CZUDPToolbarFontCombo fixed(kFontCommand, -1, 7, DEFAULT_CHARSET, CBS_DROPDOWN, 0, FIXED_PITCH);
+    CZUDPToolbarFontCombo all(kFontCommand + 1, -1, 7);
+    CZUDPToolbarFontCombo variable(kFontCommand + 2, -1, 7, DEFAULT_CHARSET, CBS_DROPDOWN, 0, VARIABLE_PITCH);
+    EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Courier New", "Fixedsys", "Printer Gothic"}), Items(fixed));
+    EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Arial", "Courier New", "Fixedsys", "Printer Gothic"}),
+              Items(all));
+    EXPECT_EQ(std::vector<std::string>{"Arial"}, Items(variable));
+}
+
+// Each combo lists the faces of its own character set and pitch, with the
+// description of that character set, whichever combo filled the shared
+// list first.
+TEST_F(FontComboButtonTest, EachComboFiltersByItsOwnCharacterSetAndPitch)
+{
+    for (const bool bGreekFirst : {true, false}) {
+        SCOPED_TRACE(bGreekFirst ? "Greek combo made first" : "Western combo made first");
+        std::unique_ptr<CZUDPToolbarFontCombo> pGreek, pWestern;
+        auto makeGreek = [&pGreek] {
+            pGreek = std::make_unique<CZUDPToolbarFontCombo>(kFontCommand, -1, 7, GREEK_CHARSET, CBS_DROPDOWN, 0,
+                                                            VARIABLE_PITCH);
+        };
+        auto makeWestern = [&pWestern] {
+            pWestern = std::make_unique<CZUDPToolbarFontCombo>(kFontCommand + 1, -1, 7, ANSI_CHARSET, CBS_DROPDOWN,
+                                                              0, FIXED_PITCH);
+        };
+        if (bGreekFirst) {
+            makeGreek();
+            makeWestern();
+        } else {
+            makeWestern();
+            makeGreek();
+        }
+        CZUDPToolbarFontCombo any(kFontCommand + 2, -1);
+        EXPECT_EQ(std::vector<std::string>{"Arial"}, Items(*pGreek));
+        ASSERT_NE(nullptr, pGreek->GetFontDesc(0));
+        EXPECT_EQ(GREEK_CHARSET, pGreek->GetFontDesc(0)->charSet);
+        EXPECT_EQ((std::vector<std::string>{"Courier New", "Fixedsys", "Printer Gothic"}), Items(*pWestern));
+        EXPECT_EQ((std::vector<std::string>{"@MS Mincho", "Arial", "Courier New", "Fixedsys", "Printer Gothic"}),
+                  Items(any));
+        ASSERT_NE(nullptr, any.GetFontDesc(1));
+        EXPECT_EQ(ANSI_CHARSET, any.GetFontDesc(1)->charSet) << "a face's first report";
+        EXPECT_EQ(TRUETYPE_FONTTYPE, any.GetFontDesc(1)->fontType) << "the screen's, not the printer's";
+        pGreek.reset();
+        pWestern.reset();
+    }
 }
 
 TEST_F(FontComboButtonTest, LoadingFromAnArchiveEnumeratesAndSelects)

@@ -573,8 +573,10 @@ TEST_F(FloatingFixture, MenuBarWithOnlyTheOverflowButtonStaysUsable)
 
     EXPECT_EQ(ZUDP_HIT_OPTIONS, frame->ShowCustomizeMenu(ZUDP_HIT_OPTIONS));
     ASSERT_NE(nullptr, g_activePopupMenu) << "the options menu opened";
+    EXPECT_TRUE(frame->FindCaptionButton(ZUDP_HIT_OPTIONS)->m_bPushed) << "pushed while its menu is open";
     g_activePopupMenu->SendMessage(WM_CLOSE);
     EXPECT_EQ(nullptr, g_activePopupMenu);
+    EXPECT_FALSE(frame->FindCaptionButton(ZUDP_HIT_OPTIONS)->m_bPushed) << "released when its menu closed";
 }
 
 // The tear-off loop, driven by posted messages: the cursor starts 5 pixels

@@ -202,7 +202,7 @@ BOOL CZUDPToolbarsPage::OnInitDialog()
         const int iItem = m_wndToolbarList.AddString(ToolbarName(pToolBar));
         if (iItem < 0)
             continue;
-        m_wndToolbarList.SetItemDataPtr(iItem, pToolBar);
+        m_wndToolbarList.SetItemData(iItem, DWORD_PTR(pToolBar->GetSafeHwnd()));
         m_wndToolbarList.SetCheck(iItem, (pToolBar->GetStyle() & WS_VISIBLE) ? BST_CHECKED : BST_UNCHECKED);
         m_wndToolbarList.EnableCheck(iItem, pToolBar->CanClose());
     }
@@ -216,12 +216,32 @@ BOOL CZUDPToolbarsPage::OnInitDialog()
     return TRUE;
 }
 
+CZUDPToolBar* CZUDPToolbarsPage::LiveToolbar(HWND hWnd)
+{
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return nullptr;
+    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = g_toolbarList.GetNext(pos);
+        CZUDPToolBar* pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pObject);
+        if (pToolBar != nullptr && pToolBar->GetSafeHwnd() == hWnd)
+            return pToolBar;
+    }
+    return nullptr;
+}
+
+CZUDPToolBar* CZUDPToolbarsPage::ToolbarAt(int iItem) const
+{
+    if (m_wndToolbarList.GetSafeHwnd() == nullptr || iItem < 0 || iItem >= m_wndToolbarList.GetCount())
+        return nullptr;
+    return LiveToolbar(HWND(m_wndToolbarList.GetItemData(iItem)));
+}
+
 void CZUDPToolbarsPage::ShowToolBar(CZUDPToolBar* pToolBar, BOOL bShow)
 {
-    if (m_wndToolbarList.GetSafeHwnd() == nullptr)
+    if (m_wndToolbarList.GetSafeHwnd() == nullptr || pToolBar == nullptr || pToolBar->GetSafeHwnd() == nullptr)
         return;
     for (int i = 0; i < m_wndToolbarList.GetCount(); ++i) {
-        if (reinterpret_cast<CZUDPToolBar*>(m_wndToolbarList.GetItemDataPtr(i)) == pToolBar) {
+        if (HWND(m_wndToolbarList.GetItemData(i)) == pToolBar->GetSafeHwnd()) {
             m_wndToolbarList.SetCheck(i, bShow ? BST_CHECKED : BST_UNCHECKED);
             break;
         }
@@ -231,21 +251,23 @@ void CZUDPToolbarsPage::ShowToolBar(CZUDPToolBar* pToolBar, BOOL bShow)
 void CZUDPToolbarsPage::OnSelchangeToolbarList()
 {
     const int iSel = m_wndToolbarList.GetCurSel();
-    if (iSel < 0) {
-        m_pSelectedToolbar = nullptr;
+    CZUDPToolBar* pSelected = ToolbarAt(iSel);
+    if (pSelected == nullptr) {
+        // Nothing selected, or a toolbar destroyed while the sheet is open.
+        m_hWndSelectedToolbar = nullptr;
         m_wndResetButton.EnableWindow(FALSE);
         m_wndDeleteButton.EnableWindow(FALSE);
         m_wndRenameButton.EnableWindow(FALSE);
         m_wndTextLabels.EnableWindow(FALSE);
         return;
     }
-    m_pSelectedToolbar = reinterpret_cast<CZUDPToolBar*>(m_wndToolbarList.GetItemDataPtr(iSel));
-    m_wndResetButton.EnableWindow(m_pSelectedToolbar->HasSourceResource());
-    const BOOL bUserToolbar = CZUDPToolBar::IsUserDefinedToolbar(m_pSelectedToolbar);
+    m_hWndSelectedToolbar = pSelected->GetSafeHwnd();
+    m_wndResetButton.EnableWindow(pSelected->HasSourceResource());
+    const BOOL bUserToolbar = CZUDPToolBar::IsUserDefinedToolbar(pSelected);
     m_wndDeleteButton.EnableWindow(bUserToolbar);
     m_wndRenameButton.EnableWindow(bUserToolbar);
-    m_wndTextLabels.EnableWindow(m_pSelectedToolbar->AllowShowTextLabels());
-    m_bTextLabels = m_pSelectedToolbar->AreTextLabels();
+    m_wndTextLabels.EnableWindow(pSelected->AllowShowTextLabels());
+    m_bTextLabels = pSelected->AreTextLabels();
     UpdateData(FALSE);
 }
 
@@ -253,8 +275,10 @@ BOOL CZUDPToolbarsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == IDC_ZUDP_TOOLBARS_LIST && HIWORD(wParam) == CLBN_CHKCHANGE) {
         const int iSel = m_wndToolbarList.GetCurSel();
-        if (iSel >= 0) {
-            CZUDPToolBar* pToolBar = reinterpret_cast<CZUDPToolBar*>(m_wndToolbarList.GetItemDataPtr(iSel));
+        CZUDPToolBar* pToolBar = ToolbarAt(iSel);
+        if (pToolBar == nullptr && iSel >= 0) {
+            Beep(UINT(-1));   // the toolbar is gone
+        } else if (pToolBar != nullptr) {
             const BOOL bChecked = m_wndToolbarList.GetCheck(iSel) == BST_CHECKED;
             if (pToolBar->CanClose()) {
                 pToolBar->ShowBar(bChecked, FALSE, TRUE);
@@ -270,9 +294,9 @@ BOOL CZUDPToolbarsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 void CZUDPToolbarsPage::OnDblclkToolbarList()
 {
     const int iSel = m_wndToolbarList.GetCurSel();
-    if (iSel >= 0) {
-        m_pSelectedToolbar = reinterpret_cast<CZUDPToolBar*>(m_wndToolbarList.GetItemDataPtr(iSel));
-        if (m_pSelectedToolbar->CanClose())
+    CZUDPToolBar* pToolBar = ToolbarAt(iSel);
+    if (pToolBar != nullptr) {
+        if (pToolBar->CanClose())
             m_wndToolbarList.SetCheck(iSel, m_wndToolbarList.GetCheck(iSel) == BST_CHECKED ? BST_UNCHECKED
                                                                                            : BST_CHECKED);
         else
@@ -284,19 +308,24 @@ void CZUDPToolbarsPage::OnDblclkToolbarList()
 void CZUDPToolbarsPage::OnShowTextLabels()
 {
     UpdateData();
-    if (m_pSelectedToolbar != nullptr)
-        m_pSelectedToolbar->ShowTextLabels(m_bTextLabels);
+    if (CZUDPToolBar* pSelected = GetSelectedToolbar())
+        pSelected->ShowTextLabels(m_bTextLabels);
 }
 
 void CZUDPToolbarsPage::OnResetToolbar()
 {
-    if (m_pSelectedToolbar == nullptr)
+    CZUDPToolBar* pSelected = GetSelectedToolbar();
+    if (pSelected == nullptr)
         return;
+    const HWND hWndSelected = pSelected->GetSafeHwnd();
     CString strWindowText;
-    m_pSelectedToolbar->GetWindowText(strWindowText);
+    pSelected->GetWindowText(strWindowText);
     const CString strPrompt = PromptWithName(IDS_ZUDP_RESET_TOOLBAR_PROMPT, strWindowText);
-    if (AfxMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        m_pSelectedToolbar->ReloadFromResource();
+    if (AfxMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // The question's loop may have destroyed the toolbar.
+    if (CZUDPToolBar* pStill = LiveToolbar(hWndSelected))
+        pStill->ReloadFromResource();
 }
 
 void CZUDPToolbarsPage::OnResetAllToolbars()
@@ -324,7 +353,7 @@ int CZUDPToolbarsPage::AddSelectedToolbar(CZUDPToolBar* pToolBar, const CString&
     const int iItem = m_wndToolbarList.AddString(strName);
     if (iItem < 0)
         return iItem;
-    m_wndToolbarList.SetItemDataPtr(iItem, pToolBar);
+    m_wndToolbarList.SetItemData(iItem, DWORD_PTR(pToolBar->GetSafeHwnd()));
     m_wndToolbarList.SetCheck(iItem, bChecked ? BST_CHECKED : BST_UNCHECKED);
     m_wndToolbarList.EnableCheck(iItem, pToolBar->CanClose());
     m_wndToolbarList.SetCurSel(iItem);
@@ -351,15 +380,21 @@ void CZUDPToolbarsPage::OnNewToolbar()
 
 void CZUDPToolbarsPage::OnRenameToolbar()
 {
-    if (m_pSelectedToolbar == nullptr)
+    CZUDPToolBar* pSelected = GetSelectedToolbar();
+    if (pSelected == nullptr)
         return;
+    const HWND hWndSelected = pSelected->GetSafeHwnd();
     CString strName;
-    m_pSelectedToolbar->GetWindowText(strName);
+    pSelected->GetWindowText(strName);
     if (g_customizeSeams.toolbarNameDialog(this, strName) != IDOK)
         return;
-    m_pSelectedToolbar->SetWindowText(strName);
-    if (m_pSelectedToolbar->IsFloating()) {
-        if (CZUDPMiniFrameWnd* pMiniFrame = m_pSelectedToolbar->GetParentMiniFrame(TRUE)) {
+    // The dialog's loop may have destroyed the toolbar.
+    pSelected = LiveToolbar(hWndSelected);
+    if (pSelected == nullptr)
+        return;
+    pSelected->SetWindowText(strName);
+    if (pSelected->IsFloating()) {
+        if (CZUDPMiniFrameWnd* pMiniFrame = pSelected->GetParentMiniFrame(TRUE)) {
             pMiniFrame->SetWindowText(strName);
             pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         }
@@ -367,32 +402,34 @@ void CZUDPToolbarsPage::OnRenameToolbar()
     const int iSel = m_wndToolbarList.GetCurSel();
     if (iSel >= 0)
         m_wndToolbarList.DeleteString(UINT(iSel));
-    AddSelectedToolbar(m_pSelectedToolbar, ToolbarName(m_pSelectedToolbar),
-                       (m_pSelectedToolbar->GetStyle() & WS_VISIBLE) != 0);
+    AddSelectedToolbar(pSelected, ToolbarName(pSelected), (pSelected->GetStyle() & WS_VISIBLE) != 0);
     OnSelchangeToolbarList();
 }
 
 void CZUDPToolbarsPage::OnDeleteToolbar()
 {
-    if (m_pSelectedToolbar == nullptr)
+    CZUDPToolBar* pSelected = GetSelectedToolbar();
+    if (pSelected == nullptr)
         return;
     if (m_pParentFrame == nullptr || m_pParentFrame->GetSafeHwnd() == nullptr) {
         Beep(MB_ICONASTERISK);
         return;
     }
+    const HWND hWndSelected = pSelected->GetSafeHwnd();
     CString strWindowText;
-    m_pSelectedToolbar->GetWindowText(strWindowText);
+    pSelected->GetWindowText(strWindowText);
     const CString strPrompt = PromptWithName(IDS_ZUDP_DELETE_TOOLBAR_PROMPT, strWindowText);
     if (AfxMessageBox(strPrompt, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (m_pParentFrame->SendMessage(ZUDTOOLBAR_DELETE, 0, LPARAM(m_pSelectedToolbar)) == 0) {
+    pSelected = LiveToolbar(hWndSelected);
+    if (pSelected == nullptr || m_pParentFrame->SendMessage(ZUDTOOLBAR_DELETE, 0, LPARAM(pSelected)) == 0) {
         Beep(MB_ICONASTERISK);
         return;
     }
     const int iSel = m_wndToolbarList.GetCurSel();
     if (iSel >= 0)
         m_wndToolbarList.DeleteString(UINT(iSel));
-    m_pSelectedToolbar = nullptr;
+    m_hWndSelectedToolbar = nullptr;
     m_wndToolbarList.SetCurSel(0);
     OnSelchangeToolbarList();
 }

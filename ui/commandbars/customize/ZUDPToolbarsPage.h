@@ -62,7 +62,9 @@ public:
     BOOL m_bUserDefinedToolbars = FALSE;
 
     CZUDPExCheckList& GetToolbarList() { return m_wndToolbarList; }
-    CZUDPToolBar* GetSelectedToolbar() const { return m_pSelectedToolbar; }
+    // The toolbar of the selected item, looked up among the live toolbars;
+    // null when none is selected or the toolbar is gone meanwhile.
+    CZUDPToolBar* GetSelectedToolbar() const { return LiveToolbar(m_hWndSelectedToolbar); }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -84,10 +86,17 @@ protected:
     CButton m_wndResetButton;
     CZUDPExCheckList m_wndToolbarList;
     BOOL m_bTextLabels = FALSE;
-    CZUDPToolBar* m_pSelectedToolbar = nullptr;
+    // The items and the selection keep toolbar windows: a toolbar may be
+    // destroyed while the sheet is open.
+    HWND m_hWndSelectedToolbar = nullptr;
     CFrameWnd* m_pParentFrame = nullptr;
 
 private:
+    // The listed toolbar whose window the handle is; null when the window
+    // or its toolbar is gone.
+    static CZUDPToolBar* LiveToolbar(HWND hWnd);
+    // The live toolbar of a list item; null when it is gone.
+    CZUDPToolBar* ToolbarAt(int iItem) const;
     // Lists the toolbar checked as given, selects it and scrolls it to the
     // top; the item's index.
     int AddSelectedToolbar(CZUDPToolBar* pToolBar, const CString& strName, BOOL bChecked);
