@@ -1095,6 +1095,20 @@ void CZUDPBarContainer::ReleaseEmptySubNodes()
         ReleaseIfEmpty();
 }
 
+void CZUDPBarContainer::RemoveInvalidPanes()
+{
+    if (m_pManager != nullptr) {
+        if (m_pFirst != nullptr && !m_pManager->IsPaneValid(m_pFirst))
+            m_pFirst = nullptr;
+        if (m_pSecond != nullptr && !m_pManager->IsPaneValid(m_pSecond))
+            m_pSecond = nullptr;
+    }
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->RemoveInvalidPanes();
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->RemoveInvalidPanes();
+}
+
 void CZUDPBarContainer::ReleaseIfEmpty()
 {
     if (m_bReleased || m_nRefCount > 0)

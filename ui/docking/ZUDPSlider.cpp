@@ -213,6 +213,15 @@ BOOL CZUDPSlider::InsertManager(CZUDPDockingControlBar* pTarget, CZUDPBarContain
     return bDone;
 }
 
+BOOL CZUDPSlider::AdoptTree(CZUDPBarContainerManager* pOther, BOOL bInsertBeforeDetachable)
+{
+    if (m_pManager == nullptr)
+        return FALSE;
+    const BOOL bDone = m_pManager->AdoptTree(pOther, bInsertBeforeDetachable);
+    CheckVisibility();
+    return bDone;
+}
+
 void CZUDPSlider::RemovePane(CZUDPDockingControlBar* pPane)
 {
     if (m_pManager == nullptr || pPane == nullptr)
