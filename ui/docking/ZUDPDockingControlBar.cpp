@@ -1550,7 +1550,7 @@ void CZUDPDockingControlBar::SyncTabbedParentState()
         // Only a group's frame has a place to record; a frame of one pane
         // keeps its own rectangle.
         if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
-            pGroup->StoreBarRecentPlace(this, pTabbed);
+            pGroup->StoreBarRecentPlaceFor(this, pTabbed);
         return;
     }
     if (CZUDPSlider* pSlider = pTabbed->GetDefaultSlider())

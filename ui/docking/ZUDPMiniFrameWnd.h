@@ -70,7 +70,7 @@ public:
 
     // --- the hosted bar
     // The bar floating in this frame, or null.
-    CWnd* GetHostedBar() const { return m_pHostedBar; }
+    virtual CWnd* GetHostedBar() const { return m_pHostedBar; }
     // How many bars the frame holds: 1 with its bar, 0 without.
     virtual int HasHostedBar() const;
     virtual int GetVisibleBarCount() const;
@@ -101,6 +101,32 @@ public:
     virtual void ReattachSavedBar(CZUDPDockManager* pDockManager);
     virtual BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex);
     virtual BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex);
+    // --- docking queries and upkeep of the hosted bars (in the order of
+    // the frame's operations; a multi-pane frame answers for its tree)
+    // The target bar accepts what this frame holds.
+    virtual BOOL CanAttachTo(CZUDPBaseControlBar* pTarget);
+    // What the frame holds is a resizable docking pane.
+    virtual BOOL IsHostedBarResizable();
+    // Moves the window by (dx, dy), repainting.
+    virtual void MoveFrameBy(UINT nUnused, int dx, int dy);
+    // Where a dragged pane or frame would go in this frame at a screen
+    // point: nothing here (a multi-pane frame answers from its tree).
+    virtual void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                                     CZUDPDockingControlBar*& pTarget);
+    // The place of a pane in this frame becomes its recent floating place
+    // (alone, or as the tab of another pane): nothing for a single bar.
+    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane);
+    virtual void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent);
+    // Shows or hides one pane the frame holds: nothing for a single bar.
+    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
+    // Forgets a hosted bar whose window has gone, that has no control id,
+    // or that is a tabbed pane without tabs.
+    virtual void ForgetInvalidHostedBar();
+    // The hosted bars recompute their frames: nothing for a single bar.
+    virtual void RefreshBarFrames();
+    // The single visible docking pane becomes a tabbed document; the frame
+    // then checks itself for emptiness.
+    virtual void ConvertHostedPaneToDocument();
     // The docking mode of the hosted bar (ZUDP_DOCK_* bits), the global
     // mode without one.
     virtual DWORD GetDockingMode() const;
@@ -333,6 +359,18 @@ public:
     void RepositionHostedBar() override;
     void OnHostedBarLayoutChanged() override {}
     void ReattachSavedBar(CZUDPDockManager* pDockManager) override;
+    // Some pane of the tree and the target accept each other.
+    BOOL CanAttachTo(CZUDPBaseControlBar* pTarget) override;
+    // Every pane of the tree is a resizable docking pane.
+    BOOL IsHostedBarResizable() override;
+    // The base's hosted bar, else the only visible pane, else the first.
+    CWnd* GetHostedBar() const override;
+    // The tree drops the panes that are no longer valid.
+    void ForgetInvalidHostedBar() override;
+    // Every pane of the tree recomputes its frame.
+    void RefreshBarFrames() override;
+    // Every visible pane becomes a tabbed document.
+    void ConvertHostedPaneToDocument() override;
     BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex) override;
     BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex) override;
     void GetCaptionText(CString& strText) const override;
@@ -365,10 +403,11 @@ public:
     virtual BOOL RegisterFloatingPane(CZUDPDockingControlBar* pPane);
     // Shows or hides one pane of the tree; the frame hides with its last
     // visible pane and shows (not activated) with a pane shown.
-    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
+    void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow) override;
     // The node that holds the pane goes into the pane's record (with the
-    // other pane it is a tab with, when given).
-    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent = nullptr);
+    // other pane it is a tab with, for StoreBarRecentPlaceFor).
+    void StoreBarRecentPlace(CZUDPDockingControlBar* pPane) override;
+    void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent) override;
     // Docks the whole tree: kind 1 beside the target pane (or, without
     // one, at the frame edge under the cursor), kind 2 into the target's
     // tabs.  TRUE when nothing docked.
