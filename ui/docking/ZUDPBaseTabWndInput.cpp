@@ -390,8 +390,13 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
 
     if (GetTabCount() == 0) {
         // The emptied tabbed pane goes; this window goes with it, so
-        // nothing of it is touched afterwards.
+        // nothing of it is touched afterwards.  The pane's new frame is
+        // kept by handle: a drag goes on moving it.
         m_bMoving = FALSE;
+        CZUDPMiniFrameWnd* pNewFrame = pBar->GetParentMiniFrame(TRUE);
+        const HWND hNewFrame = pNewFrame != nullptr ? pNewFrame->m_hWnd : nullptr;
+        if (bOutline && nMode == DetachByDrag && pNewFrame != nullptr && ::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
         if (pTabbedFrame != nullptr) {
             pTabbedFrame->RemoveHostedBar(pTabbed, TRUE);
         } else if (pTabbed->DestroyWhenEmpty()) {
@@ -399,6 +404,12 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
             pTabbed->DestroyWindow();
         } else {
             ShowWindow(SW_HIDE);
+        }
+        if (nMode == DetachByDrag && hNewFrame != nullptr && ::IsWindow(hNewFrame) &&
+            CWnd::FromHandlePermanent(hNewFrame) == pNewFrame) {
+            pNewFrame->SetFocus();
+            if (bOutline)
+                pNewFrame->BeginMove(nullptr);
         }
         return TRUE;
     }
