@@ -672,6 +672,7 @@ void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapA
     const int nNewStart = nStart + nMove;
     const int nNewEnd = nNewStart + nLength;
 
+    BOOL bSwapped = FALSE;
     if (GetVisibleBarCount() > 1) {
         // The first other bar the new place runs into.
         POSITION posHit = nullptr;
@@ -696,6 +697,7 @@ void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapA
             const BOOL bWantsOtherSide = bForward ? nHitVirtualStart < nBarVirtualStart
                                                   : nHitVirtualStart > nBarVirtualStart;
             if (bVirtualHit && bSwapAllowed && bWantsOtherSide) {
+                bSwapped = TRUE;
                 // The neighbour belongs on the other side: the two swap.
                 const int nHitLength = LengthOf(pHit);
                 OffsetBar(pHit, (bForward ? nNewStart - nHitLength : nNewEnd) - StartOf(pHit));
@@ -712,7 +714,32 @@ void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapA
         }
     }
     OffsetBar(pBar, nMove);
+    if (!bSwapped && GetVisibleBarCount() > 1)
+        FollowDraggedBar(posBar, bForward, std::abs(nMove));
     RepositionBars(pBar);
+}
+
+void CZUDPDockBarRow::FollowDraggedBar(POSITION posBar, BOOL bForward, int nMove)
+{
+    // The bars left behind that were pushed off their own places come
+    // along towards them, as far as the drag went, each stopping at the
+    // bar in front of it.
+    const BOOL bHorz = IsHorizontal();
+    CZUDPBaseControlBar* pAhead = static_cast<CZUDPBaseControlBar*>(m_lstBars.GetAt(posBar));
+    POSITION pos = posBar;
+    while (CZUDPBaseControlBar* pBehind = NextCounted(pos, !bForward)) {
+        auto* pControl = DYNAMIC_DOWNCAST(CZUDPControlBar, pBehind);
+        if (pControl != nullptr) {
+            const CRect& rectVirtual = pControl->GetVirtualRect();
+            const int nVirtual = bHorz ? rectVirtual.left : rectVirtual.top;
+            const int nStart = StartOf(pBehind);
+            const int nAway = bForward ? nVirtual - nStart : nStart - nVirtual;
+            const int nRoom = bForward ? StartOf(pAhead) - EndOf(pBehind) : StartOf(pBehind) - EndOf(pAhead);
+            const int nStep = std::max(0, std::min({nAway, nMove, nRoom}));
+            OffsetBar(pBehind, bForward ? nStep : -nStep);
+        }
+        pAhead = pBehind;
+    }
 }
 
 void CZUDPDockBarRow::SyncBarPositions(BOOL bMove, CZUDPBaseControlBar* pBarExcept)

@@ -138,6 +138,9 @@ protected:
     // Shifts bars from one by an amount in a direction: each following
     // bar moves by what is left after the gap before it.
     void ShiftBars(POSITION posFrom, int nAmount, BOOL bForward);
+    // After a drag step: the bars behind the dragged bar that are off
+    // their own places follow it towards them, by at most the step.
+    void FollowDraggedBar(POSITION posBar, BOOL bForward, int nMove);
     // RepositionBars for a row ending at nRowEnd (dock-bar client
     // coordinates).
     void RepositionWithin(int nRowStart, int nRowEnd, CZUDPBaseControlBar* pBar);

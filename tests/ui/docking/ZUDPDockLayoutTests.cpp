@@ -246,6 +246,45 @@ TEST(DockBarRowTest, DraggingPushesOrSwapsByVirtualPlace)
     }
 }
 
+// Bars left behind a dragged bar that were pushed off their own places
+// follow it back towards them, by at most the drag's step and never past
+// the bar in front; bars at their places stay.
+TEST(DockBarRowTest, BarsBehindADraggedBarFollowTowardsTheirPlaces)
+{
+    struct Case {
+        const char* what;
+        int starts[3];    // where A, B and C are docked
+        int offsets[3];   // how far each one's own place lies from it
+        int dragged;      // which bar is dragged
+        int dx;
+        SpanList expected;
+    } cases[] = {
+        {"a bar behind follows by the step", {0, 150, 300}, {0, 40, 0}, 2, 30, {{0, 100}, {180, 280}, {330, 430}}},
+        {"no further than its own place", {0, 150, 300}, {0, 40, 0}, 2, 80, {{0, 100}, {190, 290}, {380, 480}}},
+        {"each bar behind follows", {0, 150, 300}, {20, 40, 0}, 2, 30, {{20, 120}, {180, 280}, {330, 430}}},
+        {"backwards the bars after it follow", {50, 200, 350}, {0, -30, 0}, 0, -20, {{30, 130}, {180, 280}, {350, 450}}},
+        {"a bar at its place stays", {0, 150, 300}, {0, 0, 0}, 2, 30, {{0, 100}, {150, 250}, {330, 430}}},
+        {"never past the bar in front", {0, 100, 300}, {0, 150, 0}, 2, 20, {{0, 100}, {120, 220}, {320, 420}}},
+    };
+    for (const Case& c : cases) {
+        DockFrame f(600, 200);
+        CLayoutBar* bars[3];
+        for (int i = 0; i < 3; ++i)
+            bars[i] = &f.Dock(100, 40, c.starts[i]);
+        ASSERT_EQ((SpanList{{c.starts[0], c.starts[0] + 100}, {c.starts[1], c.starts[1] + 100},
+                             {c.starts[2], c.starts[2] + 100}}),
+                  Spans(f))
+            << c.what;
+        for (int i = 0; i < 3; ++i)
+            bars[i]->OffsetVirtualRect(c.offsets[i], 0);
+        CZUDPDockBarRow* pRow = f.Top()->RowOfBar(bars[c.dragged]);
+        ASSERT_NE(nullptr, pRow);
+        HDWP hdwp = nullptr;
+        pRow->MoveBar(bars[c.dragged], c.dx, 0, TRUE, hdwp);
+        EXPECT_EQ(c.expected, Spans(f)) << c.what;
+    }
+}
+
 // Dragged across its row by more than two thirds of its thickness a bar
 // that shares the row gets a row of its own; less keeps it in its row.
 TEST(DockBarTest, TwoThirdsOfTheThicknessLeaveTheRow)
