@@ -419,20 +419,32 @@ BOOL CZUDPBarContainerManager::AddManagerAsTabs(CZUDPDockingControlBar* pTarget,
     for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;)
         handles.AddTail(static_cast<CWnd*>(panes.GetNext(pos))->m_hWnd);
     CZUDPDockingControlBar* pInto = pTarget;
-    HWND hIntoNow = pTarget->m_hWnd;
+    HWND hInto = pTarget->m_hWnd;
     BOOL bAny = FALSE;
     for (POSITION pos = handles.GetHeadPosition(); pos != nullptr;) {
         const HWND hPane = handles.GetNext(pos);
         auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hPane));
-        if (pPane == nullptr || !::IsWindow(hPane) || !::IsWindow(hIntoNow) ||
-            CWnd::FromHandlePermanent(hIntoNow) != pInto)
+        if (pPane == nullptr || !::IsWindow(hPane) || !::IsWindow(hInto) || CWnd::FromHandlePermanent(hInto) != pInto)
             continue;
+        // The first drop makes the target a tabbed pane (unless it is one
+        // or a tab of one); the others join that tabbed pane.
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pInto);
+        if (pTabbed == nullptr && pInto->IsTabbed())
+            pTabbed = pInto->GetParentTabbedBar();
+        pPane->UndockBar(FALSE);
+        if (pTabbed != nullptr) {
+            pTabbed->AddPaneAsTab(pPane, TRUE, TRUE, TRUE);
+            bAny = TRUE;
+            pInto = pTabbed;
+            hInto = pTabbed->m_hWnd;
+            continue;
+        }
         CZUDPDockingControlBar* pTabbedPane = nullptr;
         if (pPane->DockIntoTabs(pInto, ZUDP_DM_MOUSE, TRUE, &pTabbedPane) != nullptr)
             bAny = TRUE;
         if (pTabbedPane != nullptr) {
             pInto = pTabbedPane;
-            hIntoNow = pTabbedPane->m_hWnd;
+            hInto = pTabbedPane->m_hWnd;
         }
     }
     return bAny;

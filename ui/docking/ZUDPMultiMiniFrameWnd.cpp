@@ -661,7 +661,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
     const HWND hFirst = pFirst != nullptr ? pFirst->m_hWnd : nullptr;
     BOOL bMoved = FALSE;
     if (bOnTabArea || bOnCaption) {
-        bMoved = AddPanesAsTabs(pOther->m_barContainerManager, pTarget, nDockMethod);
+        bMoved = m_barContainerManager.AddManagerAsTabs(pTarget, &pOther->m_barContainerManager);
     } else {
         // The panes move with their split; the other frame keeps its hidden
         // panes and its tree.
