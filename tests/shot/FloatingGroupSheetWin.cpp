@@ -8,6 +8,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -116,6 +117,7 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
     ptCursor = CPoint(rect.CenterPoint().x, rect.bottom - 3);
     if (pEdgeGroup->DockPaneAtCursor(&status))
         ok = false;
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
     CRect rectSite;
     frame.GetClientRect(&rectSite);
     frame.ClientToScreen(&rectSite);
