@@ -187,7 +187,7 @@ public:
     virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
     // The frame may dock at the cursor: never while Ctrl is held; always
     // without a dock manager; otherwise when the dock manager's preview of
-    // this frame at the cursor is not empty.
+    // this frame at the cursor is not empty or would make it a tab.
     virtual BOOL CanDockAtCursor();
     // The owner frame's dock manager decides whether the frame follows the
     // cursor (TRUE) or was docked (FALSE).

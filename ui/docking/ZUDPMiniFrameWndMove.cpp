@@ -475,8 +475,10 @@ BOOL CZUDPMiniFrameWnd::CanDockAtCursor()
     POINT pt = {0, 0};
     g_frameworkSeams.cursorPos(&pt);
     CRect rect;
-    pManager->CalcDockPreviewRect(this, CPoint(pt), rect, FALSE);
-    return !rect.IsRectEmpty();
+    BOOL bTabs = FALSE;
+    CZUDPDockingControlBar* pTarget = nullptr;
+    pManager->CalcDockPreviewRect(this, CPoint(pt), rect, FALSE, bTabs, pTarget);
+    return !rect.IsRectEmpty() || bTabs;
 }
 
 CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)

@@ -329,7 +329,8 @@ TEST_F(MouseDocking, TabStripsCaptionsAndEdgesOfATreesPanes)
 // An outline drag over a docked pane's caption: the rubber band goes and
 // the pane's outline with a tab shows instead (3 pixels wide); moving off
 // removes it (the same outlines drawn again) and the band comes back; a
-// drag that ends there ended on the tab preview, with the pane as target.
+// drag that ends there ended on the tab preview, with the pane as target,
+// and the pane becomes a tab of it.
 TEST_F(MouseDocking, AnOutlineDragShowsATabPreviewOverACaption)
 {
     CZUDPMiniFrameWnd* pFrame = Setup(ZUDP_DOCK_OUTLINE);
@@ -380,6 +381,10 @@ TEST_F(MouseDocking, AnOutlineDragShowsATabPreviewOverACaption)
     EXPECT_EQ(docked, drag.m_pFinalTarget);
     EXPECT_EQ(-1, drag.m_nTabPreviewIndex);
     EXPECT_FALSE(drag.m_bHoldsUpdateLock);
+    // Released there, the pane becomes the docked pane's tab.
+    Send(pFrame, WM_LBUTTONUP);
+    ASSERT_TRUE(floating->IsTabbed());
+    EXPECT_EQ(floating->GetParentTabbedBar(), docked->GetParentTabbedBar());
 }
 
 // A pane put back at its recent place, which another pane took meanwhile,
@@ -431,4 +436,47 @@ TEST_F(MouseDocking, BackToAPlaceAnotherPaneHoldsMakesATab)
     const std::vector<int> after = sliders();
     EXPECT_EQ(before[2], after[2]) << "no new default slider";
     EXPECT_EQ(0, after[1]) << "no hidden slider left";
+}
+
+// Over the shown tab strip of a tabbed pane the outline drag adds a
+// placeholder tab named after the dragged pane instead of drawing; moving
+// off takes exactly that tab away again (hidden, out of the strip).
+TEST_F(MouseDocking, AnOutlineDragOverATabStripShowsAPlaceholderTab)
+{
+    CZUDPMiniFrameWnd* pFrame = Setup(ZUDP_DOCK_OUTLINE);
+    ASSERT_NE(nullptr, pFrame);
+    CMousePane* other = Pane("Other", 200, 200, 104);
+    CZUDPDockingControlBar* pTabbedPane = nullptr;
+    other->DockIntoTabs(docked, ZUDP_DOCK_BY_TARGET, TRUE, &pTabbedPane);
+    auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pTabbedPane);
+    ASSERT_NE(nullptr, pTabbed);
+    frame->RecalcLayout();
+    ASSERT_EQ(2, pTabbed->GetTabCount());
+    CRect rectTop, rectBottom;
+    pTabbed->GetTabStripRects(rectTop, rectBottom);
+    const CRect rectStrip = rectTop.IsRectEmpty() ? rectBottom : rectTop;
+    ASSERT_FALSE(rectStrip.IsRectEmpty());
+
+    CZUDPDragFrameImpl& drag = pFrame->GetDragFrame();
+    const CRect rectFrame = RectOf(pFrame);
+    cursor = CPoint(rectFrame.left + 10, rectFrame.top + 5);
+    Send(pFrame, WM_LBUTTONDOWN);
+    MoveTo(pFrame, CPoint(450, 350));
+    outlines.clear();
+    MoveTo(pFrame, rectStrip.CenterPoint());
+    ASSERT_NE(nullptr, drag.GetPlaceholder());
+    EXPECT_EQ(3, pTabbed->GetTabCount()) << "the placeholder tab";
+    EXPECT_EQ(drag.m_nTabPreviewIndex, pTabbed->GetTabWnd()->FindTabByWindow(drag.GetPlaceholder()->m_hWnd));
+    CString strLabel;
+    pTabbed->GetTabWnd()->GetTabLabelText(drag.m_nTabPreviewIndex, strLabel);
+    EXPECT_STREQ("Floating", (LPCTSTR)strLabel);
+    for (const Outline& o : outlines)
+        EXPECT_TRUE(o.rectNew.IsRectEmpty()) << "the band is only erased";
+
+    MoveTo(pFrame, CPoint(450, 350));
+    EXPECT_EQ(-1, drag.m_nTabPreviewIndex);
+    EXPECT_EQ(2, pTabbed->GetTabCount());
+    EXPECT_EQ(-1, pTabbed->GetTabWnd()->FindTabByWindow(drag.GetPlaceholder()->m_hWnd));
+    EXPECT_FALSE(drag.GetPlaceholder()->IsWindowVisible());
+    Send(pFrame, WM_CANCELMODE);
 }
