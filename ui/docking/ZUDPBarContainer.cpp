@@ -890,10 +890,24 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
     CZUDPBarContainer* pSub = bFirstPart ? m_pFirstNode : m_pSecondNode;
     if (pSub != nullptr)
         return pSub->InsertPaneAtRecentPlace(pPane);
-    if ((bFirstPart ? m_pFirst : m_pSecond) != nullptr) {
-        // The place is taken: merging into tabs is the tabbed pane's work,
-        // which this tree does not do; the pane goes nowhere.
-        return nullptr;
+    if (CZUDPDockingControlBar* pHolder = bFirstPart ? m_pFirst : m_pSecond) {
+        // Another pane holds the place now: the returning pane becomes its
+        // tab, and the tabbed pane holds the part.
+        CZUDPDockingControlBar* pTabbed = nullptr;
+        pPane->DockIntoTabs(pHolder, ZUDP_DOCK_BY_DBLCLICK, TRUE, &pTabbed);
+        if (pTabbed == nullptr)
+            return nullptr;
+        CZUDPDockingControlBar*& rPart = bFirstPart ? m_pFirst : m_pSecond;
+        if (rPart == pTabbed)
+            return pTabbed;  // the holder's place already went to it
+        if (rPart != nullptr && m_pManager->IsPaneListed(rPart)) {
+            m_pManager->ReplacePane(rPart, pTabbed);
+        } else {
+            if (!m_pManager->IsPaneListed(pTabbed))
+                m_pManager->ReplacePane(nullptr, pTabbed);
+            rPart = pTabbed;
+        }
+        return pTabbed;
     }
     const BOOL bWasEmpty = IsEmpty();
     (bFirstPart ? m_pFirst : m_pSecond) = pPane;

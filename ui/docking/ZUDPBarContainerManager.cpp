@@ -10,6 +10,7 @@
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
 
 #include <algorithm>
 
@@ -733,14 +734,29 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneAtPoint(CPoint pt, int
         CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
         if (!TreeWndShown(pPane))
             continue;
+        // A tab strip first: a drop there makes a tab.
+        CRect rectTop, rectBottom;
+        pPane->GetTabStripRects(rectTop, rectBottom);
+        if (rectTop.PtInRect(pt) || rectBottom.PtInRect(pt)) {
+            bOnTabArea = TRUE;
+            return pPane;
+        }
+        if (pPane->HitTestCaption(pt, TRUE) == HTCAPTION) {
+            bOnCaption = TRUE;
+            return pPane;
+        }
         CRect rect;
         pPane->GetWindowRect(&rect);
         if (!rect.PtInRect(pt))
             continue;
-        CRect rectCaption = rect;
-        rectCaption.bottom = rect.top + pPane->GetCaptionHeight();
-        if (pPane->GetCaptionHeight() > 0 && rectCaption.PtInRect(pt)) {
-            bOnCaption = TRUE;
+        // With the guides shown the whole pane is the target; the centre
+        // marker over it means a tab.
+        CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pPane->GetParent());
+        CZUDPSmartDockingManager* pGuides = pDockManager != nullptr ? pDockManager->GetSmartDockingManager() : nullptr;
+        if (pGuides != nullptr && pGuides->IsStartedAndShown()) {
+            const int nMarker = pGuides->m_nMarker;
+            if (nMarker >= 4 && nMarker <= 8)
+                bOnCaption = nMarker == 8;
             return pPane;
         }
         CRect rectInner = rect;

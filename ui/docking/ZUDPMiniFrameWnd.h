@@ -141,6 +141,12 @@ public:
     virtual void GetCaptionText(CString& strText) const;
     // Rebuilds the caption buttons for ZUDP_CAPTION_BTN_* flags.
     virtual void SetCaptionButtons(DWORD dwButtons);
+    // Docks the hosted pane at once, the move ending first: kind 1 beside
+    // the target pane (or, without one, at the frame edge under the
+    // cursor), kind 2 into the target's tabs.  TRUE when nothing was done
+    // (kind 0, or a tab request onto a pane that is not resizable or
+    // floats), FALSE when the request was carried out.
+    virtual BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod);
     DWORD GetCaptionButtonFlags() const { return m_dwCaptionButtons; }
     virtual CZUDPCaptionButton* AddCaptionButtonForHit(UINT nHit);
     CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
@@ -207,7 +213,7 @@ public:
     virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
     // The frame may dock at the cursor: never while Ctrl is held; always
     // without a dock manager; otherwise when the dock manager's preview of
-    // this frame at the cursor is not empty.
+    // this frame at the cursor is not empty or would make it a tab.
     virtual BOOL CanDockAtCursor();
     // The owner frame's dock manager decides whether the frame follows the
     // cursor (TRUE) or was docked (FALSE).
@@ -286,6 +292,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void EndMove();
+    // Carries out the dock request of an immediate move (see DockToTarget).
+    CZUDPBaseControlBar* CompleteDockRequest(BOOL& bDocked);
     // The dock manager's guides while this frame's smart drag shows them,
     // else null.
     CZUDPSmartDockingManager* ShownGuides() const;
@@ -322,6 +330,10 @@ protected:
     HWND m_hWndMoveCompanion = nullptr;
     HWND m_hWndFocusReturn = nullptr;
     BOOL m_bHostsToolbar = TRUE;
+    // A dock request made by the dock manager during an immediate move:
+    // 0 none, 1 beside the target (or at a frame edge), 2 into its tabs.
+    int m_nDockRequestKind = 0;
+    HWND m_hWndDockTarget = nullptr;
 };
 
 // The floating frame of panes that may float together (bar style
@@ -382,11 +394,12 @@ public:
     void SaveRecentFloatRect() override;
     CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked) override;
     CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly) override;
-    // Where a dragged pane (one that may float with others) would go in
-    // this tree at a screen point: beside the pane under it near one of
-    // its edges, or that pane's whole rectangle over its caption or tab
-    // strip (bTabs).  Empty while rolled up or over no pane.
-    virtual void CalcDockPreviewRect(CZUDPBaseControlBar* pDragged, CPoint pt, CRect& rect, BOOL& bTabs);
+    // Where a dragged pane or floating frame would go in this tree at a
+    // screen point: beside the pane under it near one of its edges (the
+    // pane in pTarget), and bTabs over its caption or tab strip.  Empty
+    // while rolled up or over no pane.
+    virtual void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                                     CZUDPDockingControlBar*& pTarget);
 
     // Another multi-pane frame's panes join this tree at the cursor:
     // into the target pane's tabs over its caption or tab strip, else
@@ -411,7 +424,7 @@ public:
     // Docks the whole tree: kind 1 beside the target pane (or, without
     // one, at the frame edge under the cursor), kind 2 into the target's
     // tabs.  TRUE when nothing docked.
-    virtual BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod);
+    BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod) override;
     // The tree still holds the node the pane's record names for its
     // floating place (the pane can come back here).
     BOOL HoldsRecentPlaceOf(const CZUDPDockingControlBar* pPane) const;

@@ -284,44 +284,15 @@ CWnd* CZUDPMultiMiniFrameWnd::BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisi
     return m_barContainerManager.FindPaneAtPoint(pt, nSensitivity, TRUE, bOnTabArea, bOnCaption);
 }
 
-void CZUDPMultiMiniFrameWnd::CalcDockPreviewRect(CZUDPBaseControlBar* pDragged, CPoint pt, CRect& rect, BOOL& bTabs)
+void CZUDPMultiMiniFrameWnd::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                                                 CZUDPDockingControlBar*& pTarget)
 {
     rect.SetRectEmpty();
     bTabs = FALSE;
-    if (m_hWnd == nullptr || IsRolledUp() || pDragged == nullptr || pDragged->GetSafeHwnd() == nullptr ||
-        !(pDragged->GetBarStyle() & CBRS_FLOAT_MULTI))
+    pTarget = nullptr;
+    if (m_hWnd == nullptr || IsRolledUp())
         return;
-    BOOL bOnTabArea = FALSE, bOnCaption = FALSE;
-    CZUDPDockingControlBar* pTarget =
-        m_barContainerManager.FindPaneAtPoint(pt, g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
-    if (pTarget == nullptr || pTarget == pDragged)
-        return;
-    CRect rectTarget;
-    pTarget->GetWindowRect(&rectTarget);
-    CRect rectTop, rectBottom;
-    pTarget->GetTabStripRects(rectTop, rectBottom);
-    if (bOnTabArea || bOnCaption || rectTop.PtInRect(pt) || rectBottom.PtInRect(pt)) {
-        rect = rectTarget;
-        bTabs = TRUE;
-        return;
-    }
-    DWORD dwAlignment = 0;
-    if (!g_globalUtils.HitTestDockEdges(pt.x, pt.y, pTarget, g_dockSensitivity, GetDockManager(), FALSE, dwAlignment,
-                                        CBRS_ALIGN_ANY))
-        return;
-    CRect rectNew, rectSlider;
-    CZUDPMiniFrameWnd* pDraggedFrame = pDragged->GetParentMiniFrame(TRUE);
-    if (pDraggedFrame != nullptr)
-        pDraggedFrame->GetWindowRect(&rectNew);
-    else
-        pDragged->GetWindowRect(&rectNew);
-    DWORD dwSliderStyle = 0;
-    CSize sizeMin(0, 0);
-    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pDragged))
-        pBar->GetMinSize(sizeMin);
-    CZUDPBarContainerManager::CalcPreviewRect(rectTarget, rectNew, rectSlider, dwSliderStyle, dwAlignment, sizeMin.cx,
-                                              sizeMin.cy);
-    rect = rectNew;
+    g_globalUtils.CalcPreviewRectInContainer(&m_barContainerManager, pDragged, pt.x, pt.y, rect, bTabs, pTarget);
 }
 
 BOOL CZUDPMultiMiniFrameWnd::SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex)
@@ -642,10 +613,6 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
         m_barContainerManager.FindPaneAtPoint(pt, g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
     if (pTarget == nullptr)
         return TRUE;
-    CRect rectTop, rectBottom;
-    pTarget->GetTabStripRects(rectTop, rectBottom);
-    if (rectTop.PtInRect(pt) || rectBottom.PtInRect(pt))
-        bOnTabArea = TRUE;
     DWORD dwAlignment = 0;
     if (!bOnTabArea && !bOnCaption &&
         !g_globalUtils.HitTestDockEdges(pt.x, pt.y, pTarget, g_dockSensitivity, GetDockManager(), FALSE, dwAlignment,

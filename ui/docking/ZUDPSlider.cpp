@@ -273,6 +273,16 @@ BOOL CZUDPSlider::CheckVisibility()
 
 BOOL CZUDPSlider::AnyPaneCanFloat() const { return m_pManager != nullptr && m_pManager->AnyPaneCanFloat(); }
 
+void CZUDPSlider::CalcPreviewRect(CWnd* pDragged, int x, int y, CRect& rect, BOOL& bTabs,
+                                  CZUDPDockingControlBar*& pTarget)
+{
+    rect.SetRectEmpty();
+    bTabs = FALSE;
+    pTarget = nullptr;
+    if (m_pManager != nullptr)
+        g_globalUtils.CalcPreviewRectInContainer(m_pManager, pDragged, x, y, rect, bTabs, pTarget);
+}
+
 CZUDPBarContainer* CZUDPSlider::FindNodeOf(CZUDPDockingControlBar* pPane, BOOL& bFirst)
 {
     return m_pManager != nullptr ? m_pManager->FindNodeOf(pPane, bFirst) : nullptr;

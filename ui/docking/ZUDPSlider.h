@@ -63,6 +63,11 @@ public:
     virtual BOOL CheckVisibility();
     virtual void ShowPane(CZUDPDockingControlBar* pPane, BOOL bShow);
     virtual BOOL AnyPaneCanFloat() const;
+    // Where a pane or floating frame dragged to a screen point would land
+    // in this slider's tree (beside a pane, or bTabs over its caption or
+    // tab strip; the pane in pTarget).  Nothing without a tree.
+    virtual void CalcPreviewRect(CWnd* pDragged, int x, int y, CRect& rect, BOOL& bTabs,
+                                 CZUDPDockingControlBar*& pTarget);
     virtual void ReleaseIfEmpty();
     virtual BOOL CreateSliderDefault(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, int nID,
                                      CCreateContext* pContext = nullptr);
