@@ -234,12 +234,9 @@ DWORD DockableSidesOf(const CZUDPBaseControlBar* pBar)
 
 BOOL CZUDPGlobalUtils::IsPaneResizable(CWnd* pBarOrFrame)
 {
-    if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pBarOrFrame))
-        return pGroup->GetContainerManager().AllPanesResizable();
-    if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pBarOrFrame)) {
-        auto* pHosted = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pFrame->GetHostedBar());
-        return pHosted != nullptr && pHosted->IsDockingPane();
-    }
+    // A floating frame answers for what it holds (a group for its whole tree).
+    if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pBarOrFrame))
+        return pFrame->IsHostedBarResizable();
     if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pBarOrFrame))
         return pBar->IsDockingPane();
     return FALSE;
@@ -253,6 +250,11 @@ BOOL CZUDPGlobalUtils::FindDockTargetInContainer(CZUDPBarContainerManager* pMana
     bOnTabArea = bOnCaption = FALSE;
     if (pManager == nullptr)
         return TRUE;
+    // The caption of a group frame showing one pane stands for that pane.
+    if (pManager->FindPaneByFrameCaption(CPoint(x, y), pTarget)) {
+        bOnCaption = TRUE;
+        return TRUE;
+    }
     pTarget = pManager->FindPaneAtPoint(CPoint(x, y), g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
     if (pTarget == nullptr || bOnTabArea || bOnCaption)
         return TRUE;

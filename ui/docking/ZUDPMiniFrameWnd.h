@@ -57,24 +57,18 @@ public:
     HWND GetRecordedOwner() const { return m_recordedOwner; }
     void RecordOwner(HWND hWndOwner) { m_recordedOwner = hWndOwner; }
 
-    // Creates the frame window (class "ZUDPMiniFrame", always a popup,
-    // owned by the parent).  With a parent the frame registers with the
-    // parent's dock manager; a parent without one fails (the window made
-    // is destroyed again).
-    virtual BOOL CreateFrame(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                             CCreateContext* pContext = nullptr);
-    virtual BOOL CreateFrameEx(DWORD dwStyleEx, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                               CWnd* pParentWnd, CCreateContext* pContext = nullptr);
     void Serialize(CArchive& ar) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // --- the hosted bar
-    // The bar floating in this frame, or null.
-    virtual CWnd* GetHostedBar() const { return m_pHostedBar; }
-    // How many bars the frame holds: 1 with its bar, 0 without.
-    virtual int HasHostedBar() const;
-    virtual int GetVisibleBarCount() const;
-    virtual CWnd* GetSingleVisibleBar() const { return GetVisibleBarCount() == 1 ? m_pHostedBar : nullptr; }
+    // --- the frame's own virtual operations, in their slot order (one
+    // table: derived frames and callers rely on this order)
+    // The target bar accepts what this frame holds.
+    virtual BOOL CanAttachTo(CZUDPBaseControlBar* pTarget);
+    virtual BOOL IsCursorOverFrame() const;
+    virtual BOOL ShouldRollUp() const;
+    virtual int GetCaptionHeight() const { return m_nCaptionHeight; }
+    // What the frame holds is a resizable docking pane.
+    virtual BOOL IsHostedBarResizable();
     // Makes the bar the frame's bar: its caption and icons, its entry in
     // the map of floating bars, its caption buttons, roll-up when it asks.
     virtual void AddHostedBar(CWnd* pBar);
@@ -84,61 +78,10 @@ public:
     // it ends.
     virtual void RemoveHostedBar(CWnd* pBar, BOOL bDestroyIfEmpty = TRUE, BOOL bKeepFrame = FALSE);
     virtual void ReplaceHostedBar(CWnd* pOldBar, CWnd* pNewBar);
+    // Docks the hosted bar at the end of a move: the pane, or null.
+    virtual CZUDPBaseControlBar* DockOnMoveEnd(BOOL& bDocked);
     // The frame updates itself after its bars changed (caption).
     virtual void OnBarSetChanged();
-    // The frame sizes itself round its bar (the bar's size for its
-    // orientation; a bar without one keeps the frame's size and fills it).
-    virtual void SizeToHostedBar();
-    // The bar fills the client area.
-    virtual void RepositionHostedBar();
-    // The bar refreshes its placement and the frame sizes itself to it.
-    virtual void OnHostedBarLayoutChanged();
-    // Records a floating bar in the map of floating bars by its control
-    // id, or forgets it.
-    virtual void UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
-    // After a layout was loaded: the bar saved with the frame comes back
-    // into it; without it the frame destroys itself.
-    virtual void ReattachSavedBar(CZUDPDockManager* pDockManager);
-    virtual BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex);
-    virtual BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex);
-    // --- docking queries and upkeep of the hosted bars (in the order of
-    // the frame's operations; a multi-pane frame answers for its tree)
-    // The target bar accepts what this frame holds.
-    virtual BOOL CanAttachTo(CZUDPBaseControlBar* pTarget);
-    // What the frame holds is a resizable docking pane.
-    virtual BOOL IsHostedBarResizable();
-    // Moves the window by (dx, dy), repainting.
-    virtual void MoveFrameBy(UINT nUnused, int dx, int dy);
-    // Where a dragged pane or frame would go in this frame at a screen
-    // point: nothing here (a multi-pane frame answers from its tree).
-    virtual void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
-                                     CZUDPDockingControlBar*& pTarget);
-    // The place of a pane in this frame becomes its recent floating place
-    // (alone, or as the tab of another pane): nothing for a single bar.
-    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane);
-    virtual void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent);
-    // Shows or hides one pane the frame holds: nothing for a single bar.
-    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
-    // Forgets a hosted bar whose window has gone, that has no control id,
-    // or that is a tabbed pane without tabs.
-    virtual void ForgetInvalidHostedBar();
-    // The hosted bars recompute their frames: nothing for a single bar.
-    virtual void RefreshBarFrames();
-    // The single visible docking pane becomes a tabbed document; the frame
-    // then checks itself for emptiness.
-    virtual void ConvertHostedPaneToDocument();
-    // The docking mode of the hosted bar (ZUDP_DOCK_* bits), the global
-    // mode without one.
-    virtual DWORD GetDockingMode() const;
-    CZUDPDockManager* GetDockManager() const;
-
-    // --- caption, borders and buttons
-    virtual int GetCaptionHeight() const { return m_nCaptionHeight; }
-    // Window coordinates.
-    virtual void GetCaptionRect(CRect& rect) const;
-    // 3 pixels on each side for a toolbar, 4 for any other bar.
-    virtual void GetBorderMargins(CRect& rect) const;
-    virtual void GetCaptionText(CString& strText) const;
     // Rebuilds the caption buttons for ZUDP_CAPTION_BTN_* flags.
     virtual void SetCaptionButtons(DWORD dwButtons);
     // Docks the hosted pane at once, the move ending first: kind 1 beside
@@ -147,74 +90,130 @@ public:
     // (kind 0, or a tab request onto a pane that is not resizable or
     // floats), FALSE when the request was carried out.
     virtual BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod);
-    DWORD GetCaptionButtonFlags() const { return m_dwCaptionButtons; }
-    virtual CZUDPCaptionButton* AddCaptionButtonForHit(UINT nHit);
-    CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
-    CZUDPCaptionButton* CaptionButtonFromPoint(CPoint ptScreen) const;
-    void RemoveAllCaptionButtons();
-    int GetCaptionButtonsWidth() const;
-    void ArrangeCaptionButtons();
-    const CObList& GetCaptionButtons() const { return m_lstCaptionButtons; }
+    // Moves the window by (dx, dy), repainting.
+    virtual void MoveFrameBy(UINT nUnused, int dx, int dy);
+    // The bar docks back at its recent place (caption double-click).
+    virtual void DockToRecentPlace();
+    // The frame may dock at the cursor: never while Ctrl is held; always
+    // without a dock manager; otherwise when the dock manager's preview of
+    // this frame at the cursor is not empty or would make it a tab.
+    virtual BOOL CanDockAtCursor();
+    // How many bars the frame holds: 1 with its bar, 0 without.
+    virtual int HasHostedBar() const;
+    virtual int GetVisibleBarCount() const;
+    // The bar floating in this frame, or null.
+    virtual CWnd* GetHostedBar() const { return m_pHostedBar; }
+    virtual CWnd* GetSingleVisibleBar() const { return GetVisibleBarCount() == 1 ? m_pHostedBar : nullptr; }
+    // The docking mode of the hosted bar (ZUDP_DOCK_* bits), the global
+    // mode without one.
+    virtual DWORD GetDockingMode() const;
+    // The frame sizes itself round its bar (the bar's size for its
+    // orientation; a bar without one keeps the frame's size and fills it).
+    virtual void SizeToHostedBar();
+    virtual void GetCaptionText(CString& strText) const;
+    // 3 pixels on each side for a toolbar, 4 for any other bar.
+    virtual void GetBorderMargins(CRect& rect) const;
+    // Where a dragged pane or frame would go in this frame at a screen
+    // point: nothing here (a multi-pane frame answers from its tree).
+    virtual void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                                     CZUDPDockingControlBar*& pTarget);
+    // The bar of this frame under a screen point (its window grown by the
+    // sensitivity), or null; none of a hidden frame when visible-only.
+    virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
+    // Window coordinates.
+    virtual void GetCaptionRect(CRect& rect) const;
+    // The bar fills the client area.
+    virtual void RepositionHostedBar();
+    // The bar refreshes its placement and the frame sizes itself to it.
+    virtual void OnHostedBarLayoutChanged();
+    virtual BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex);
+    virtual BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex);
+    // After a layout was loaded: the bar saved with the frame comes back
+    // into it; without it the frame destroys itself.
+    virtual void ReattachSavedBar(CZUDPDockManager* pDockManager);
+    // The place of a pane in this frame becomes its recent floating place
+    // (alone, or as the tab of another pane): nothing for a single bar.
+    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane);
+    virtual void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent);
+    // Shows or hides one pane the frame holds: nothing for a single bar.
+    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
     // The non-client hit code of a screen point; with bCaptionIsCaption
     // the caption answers HTCAPTION, else HTCLIENT (the frame runs its own
     // move) or the hit code of a caption button.
     virtual UINT HitTestNonClient(CPoint ptScreen, BOOL bCaptionIsCaption) const;
-    virtual void DrawBorder(CDC* pDC);
-    virtual void DrawCaptionButtons(CDC* pDC);
-    // Paints the whole non-client area into a DC of the window's size.
-    void PaintNonClient(CDC* pDC);
-    virtual void RecalcCaptionMetrics();
-    virtual void CalcMinTrackSize(CSize sizeMin, MINMAXINFO* lpMMI) const;
-    // The "Toolbar Options" drop-down of a floating toolbar; answers the
-    // hit unchanged.
-    virtual int ShowCustomizeMenu(int nHit);
-    virtual void TrackCaptionButtonHover(CPoint ptScreen);
-    virtual void ResetCaptionButtonStates();
-    BOOL IsActive() const { return m_bActive; }
-
-    // --- roll-up
-    virtual BOOL IsCursorOverFrame() const;
-    virtual BOOL ShouldRollUp() const;
+    // Forgets a hosted bar whose window has gone, that has no control id,
+    // or that is a tabbed pane without tabs.
+    virtual void ForgetInvalidHostedBar();
     virtual void StartRollUpIfWanted();
     virtual void StopRollUpIfUnwanted();
-    void StartRollUpTimer();
-    void StopRollUpTimer();
-    virtual void UpdateRollUp();
-    BOOL IsRolledUp() const { return m_bRolledUp; }
-    BOOL IsPinned() const { return m_nPinState != 0; }
-
-    // --- closing and docking back
+    // The hosted bars recompute their frames: nothing for a single bar.
+    virtual void RefreshBarFrames();
+    // The single visible docking pane becomes a tabbed document; the frame
+    // then checks itself for emptiness.
+    virtual void ConvertHostedPaneToDocument();
+    // Creates the frame window (class "ZUDPMiniFrame", always a popup,
+    // owned by the parent).  With a parent the frame registers with the
+    // parent's dock manager; a parent without one fails (the window made
+    // is destroyed again).
+    virtual BOOL CreateFrame(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                             CCreateContext* pContext = nullptr);
+    virtual BOOL CreateFrameEx(DWORD dwStyleEx, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                               CWnd* pParentWnd, CCreateContext* pContext = nullptr);
+    virtual void SetHostedBarMoving(BOOL bMoving);
+    // Captures the mouse; the frame follows the cursor (immediate mode) or
+    // an outline does (outline mode) until the button is released or the
+    // move is cancelled.
+    virtual void BeginMove(CWnd* pWnd = nullptr);
+    virtual void DrawBorder(CDC* pDC);
+    virtual void DrawCaptionButtons(CDC* pDC);
+    virtual void SaveRecentFloatRect();
     // TRUE: the frame may close with its bar.  The owner frame (the
     // in-place frame while one is active, else the top-level frame) decides
     // when it is a library frame; any other frame, or none, allows it.
     virtual BOOL AskOwnerFrame();
     // Hides the frame and its bar.
     virtual void HideWithBar();
-    // The bar docks back at its recent place (caption double-click).
-    virtual void DockToRecentPlace();
-    virtual void SaveRecentFloatRect();
-
-    // --- moving with the mouse
-    // Captures the mouse; the frame follows the cursor (immediate mode) or
-    // an outline does (outline mode) until the button is released or the
-    // move is cancelled.
-    virtual void BeginMove(CWnd* pWnd = nullptr);
-    BOOL IsMovingWithMouse() const { return m_bMovingWithMouse; }
-    virtual void SetHostedBarMoving(BOOL bMoving);
-    // Docks the hosted bar at the end of a move: the pane, or null.
-    virtual CZUDPBaseControlBar* DockOnMoveEnd(BOOL& bDocked);
+    // The "Toolbar Options" drop-down of a floating toolbar; answers the
+    // hit unchanged.
+    virtual int ShowCustomizeMenu(int nHit);
     // At the end of an outline move: a hosted docking pane docks where the
     // cursor points (beside a pane, at a frame side) when it may dock
     // there; a hidden pane of an outline-mode drag is shown first.  The
     // pane docked into, or null.
     virtual CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked);
-    // The bar of this frame under a screen point (its window grown by the
-    // sensitivity), or null; none of a hidden frame when visible-only.
-    virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
-    // The frame may dock at the cursor: never while Ctrl is held; always
-    // without a dock manager; otherwise when the dock manager's preview of
-    // this frame at the cursor is not empty or would make it a tab.
-    virtual BOOL CanDockAtCursor();
+    virtual CZUDPCaptionButton* AddCaptionButtonForHit(UINT nHit);
+    virtual void TrackCaptionButtonHover(CPoint ptScreen);
+    virtual void ResetCaptionButtonStates();
+    virtual void CalcMinTrackSize(CSize sizeMin, MINMAXINFO* lpMMI) const;
+    virtual void UpdateRollUp();
+    virtual void RecalcCaptionMetrics();
+    // (end of the ordered table)
+    // Records a floating bar in the map of floating bars by its control
+    // id, or forgets it.
+    virtual void UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
+
+    CZUDPDockManager* GetDockManager() const;
+
+    // --- caption, borders and buttons
+    DWORD GetCaptionButtonFlags() const { return m_dwCaptionButtons; }
+    CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
+    CZUDPCaptionButton* CaptionButtonFromPoint(CPoint ptScreen) const;
+    void RemoveAllCaptionButtons();
+    int GetCaptionButtonsWidth() const;
+    void ArrangeCaptionButtons();
+    const CObList& GetCaptionButtons() const { return m_lstCaptionButtons; }
+    // Paints the whole non-client area into a DC of the window's size.
+    void PaintNonClient(CDC* pDC);
+    BOOL IsActive() const { return m_bActive; }
+
+    // --- roll-up
+    void StartRollUpTimer();
+    void StopRollUpTimer();
+    BOOL IsRolledUp() const { return m_bRolledUp; }
+    BOOL IsPinned() const { return m_nPinState != 0; }
+
+    // --- moving with the mouse
+    BOOL IsMovingWithMouse() const { return m_bMovingWithMouse; }
     // The owner frame's dock manager decides whether the frame follows the
     // cursor (TRUE) or was docked (FALSE).
     BOOL NotifyOwnerOfMove();
