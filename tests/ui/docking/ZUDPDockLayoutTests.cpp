@@ -367,10 +367,9 @@ TEST(DockBarTest, ARowTakesTheThicknessABarHasOncePlaced)
         auto* pDockBar = new CZUDPDockBar;
         ASSERT_TRUE(pDockBar->Create(CBRS_ALIGN_TOP, CRect(), &frame, 0));
         CThinningBar bar;
-        if (nFirst == 22)
-            bar.m_nCalls = 1;  // the same thickness throughout
         ASSERT_TRUE(bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &frame, 210));
         bar.AttachToDockBar(pDockBar, ZUDP_DM_MENU);
+        bar.m_nCalls = nFirst == 22 ? 1 : 0;  // 22: the same thickness throughout
         pDockBar->DockControlBar(&bar, ZUDP_DM_MENU, nullptr);
         ASSERT_EQ(1, pDockBar->GetRowCount()) << nFirst;
         EXPECT_EQ(22, pDockBar->GetRow(0)->GetHeight()) << nFirst;
