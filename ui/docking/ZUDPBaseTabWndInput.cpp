@@ -393,9 +393,9 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
         // nothing of it is touched afterwards.  The pane's new frame is
         // kept by handle: a drag goes on moving it.
         m_bMoving = FALSE;
-        CZUDPMiniFrameWnd* pNewFrame = pBar->GetParentMiniFrame(TRUE);
+        const CZUDPMiniFrameWnd* pNewFrame = pBar->GetParentMiniFrame(TRUE);
         const HWND hNewFrame = pNewFrame != nullptr ? pNewFrame->m_hWnd : nullptr;
-        if (bOutline && nMode == DetachByDrag && pNewFrame != nullptr && ::GetCapture() == m_hWnd)
+        if (bOutline && nMode == DetachByDrag && hNewFrame != nullptr && ::GetCapture() == m_hWnd)
             ::ReleaseCapture();
         if (pTabbedFrame != nullptr) {
             pTabbedFrame->RemoveHostedBar(pTabbed, TRUE);
@@ -405,11 +405,14 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
         } else {
             ShowWindow(SW_HIDE);
         }
-        if (nMode == DetachByDrag && hNewFrame != nullptr && ::IsWindow(hNewFrame) &&
-            CWnd::FromHandlePermanent(hNewFrame) == pNewFrame) {
-            pNewFrame->SetFocus();
+        // Re-found by its handle: the frame may have gone meanwhile.
+        auto* pFrame = nMode == DetachByDrag && hNewFrame != nullptr && ::IsWindow(hNewFrame)
+                           ? DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, CWnd::FromHandlePermanent(hNewFrame))
+                           : nullptr;
+        if (pFrame != nullptr) {
+            pFrame->SetFocus();
             if (bOutline)
-                pNewFrame->BeginMove(nullptr);
+                pFrame->BeginMove(nullptr);
         }
         return TRUE;
     }

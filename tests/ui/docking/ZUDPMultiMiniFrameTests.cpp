@@ -15,6 +15,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 
@@ -585,4 +586,40 @@ TEST_F(FloatingGroups, TheFocusGoesBackToTheLastFocusedPane)
     site->frame.SetFocus();
     pGroup->SetFocus();
     EXPECT_EQ(b->m_hWnd, ::GetFocus());
+}
+
+// The caption of a group frame showing one pane stands for that pane: a
+// point on it makes the pane the docking target with the caption flag,
+// before the tree's own panes are searched; deeper in the pane's body no
+// target.  The frame answers for whether what it holds is resizable.
+TEST_F(FloatingGroups, AGroupCaptionShowingOnePaneIsThatPanesCaption)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_GT(pGroup->GetCaptionHeight(), 0);
+    CRect rectCaption;
+    pGroup->GetCaptionRect(rectCaption);
+    rectCaption.OffsetRect(RectOf(pGroup).TopLeft());
+    const CRect rectPane = RectOf(a);
+    struct Case {
+        const char* what;
+        CPoint pt;
+        BOOL found, onCaption;
+    } cases[] = {
+        {"on the frame's caption", rectCaption.CenterPoint(), TRUE, TRUE},
+        {"deep in the pane", rectPane.CenterPoint(), FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        CZUDPDockingControlBar* pTarget = nullptr;
+        DWORD dwAlignment = 0;
+        BOOL bOnTabArea = TRUE, bOnCaption = FALSE;
+        EXPECT_TRUE(g_globalUtils.FindDockTargetInContainer(&pGroup->GetContainerManager(), c.pt.x, c.pt.y, pTarget,
+                                                            dwAlignment, bOnTabArea, bOnCaption))
+            << c.what;
+        EXPECT_EQ(c.found ? static_cast<CZUDPDockingControlBar*>(a) : nullptr, pTarget) << c.what;
+        EXPECT_EQ(c.onCaption, bOnCaption) << c.what;
+        EXPECT_FALSE(bOnTabArea) << c.what;
+    }
+    EXPECT_TRUE(g_globalUtils.IsPaneResizable(pGroup));
 }
