@@ -397,8 +397,8 @@ public:
     // screen point: beside the pane under it near one of its edges (the
     // pane in pTarget), and bTabs over its caption or tab strip.  Empty
     // while rolled up or over no pane.
-    virtual void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
-                                     CZUDPDockingControlBar*& pTarget);
+    void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                             CZUDPDockingControlBar*& pTarget) override;
 
     // Another multi-pane frame's panes join this tree at the cursor:
     // into the target pane's tabs over its caption or tab strip, else
