@@ -13,6 +13,11 @@
 //    outline on the desktop.  Baseline: 1,000 DrawDragRect calls on a
 //    desktop DC, each erasing the last outline and drawing the next (a
 //    pair of outlines).  Goal: 1.5 or less.
+// 3. 1,000 immediate-mode move steps of a floating docking pane's frame
+//    over a frame with 8 docked panes (two at each side), the docking
+//    preview computed at each step as a drag shows it.  Baseline: 1,000
+//    bare SetWindowPos moves of the same window to the same points.
+//    Goal: 3 or less.
 // Both sides are warmed up and run in alternating rounds; each line gives
 // the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
@@ -23,6 +28,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 
@@ -181,6 +187,73 @@ int main(int argc, char** argv)
     std::printf("%-50s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 1.5)%s\n",
                 "1,000 outline moves", outlines.candidate * 1e6, "1,000 DrawDragRect pairs", outlines.baseline * 1e6,
                 outlines.ratio, outlines.ratio <= 1.5 ? "" : "  OVER");
+
+    // 3. Immediate moves of a floating pane over docked panes.
+    std::vector<std::unique_ptr<CZUDPDockingControlBar>> dockedPanes;
+    for (int i = 0; i < 8; ++i) {
+        dockedPanes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        CZUDPDockingControlBar& docked = *dockedPanes.back();
+        if (!docked.CreateBar("Docked", &frame, CRect(0, 0, 120, 120), TRUE, UINT(3000 + i),
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F))
+            return 1;
+        docked.SetDockableSides(CBRS_ALIGN_ANY);
+        if (i < 4) {
+            if (!docked.DockToFrameSide(sides[i], nullptr, FALSE))
+                return 1;
+        } else if (!docked.DockToTargetAligned(dockedPanes[i - 4].get(),
+                                               i - 4 < 2 ? CBRS_ALIGN_RIGHT : CBRS_ALIGN_BOTTOM,
+                                               ZUDP_DOCK_BY_TARGET)) {
+            return 1;
+        }
+    }
+    frame.RecalcLayout();
+    CRect paneArea = frame.GetDockManager()->GetClientAreaRect();
+    frame.ClientToScreen(&paneArea);
+    const std::vector<CPoint> panePoints = MovePoints(paneArea);
+    CZUDPDockingControlBar movingPane;
+    if (!movingPane.CreateBar("Moving", &frame, CRect(0, 0, 160, 120), TRUE, 3100, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                              0x20, 0x0F))
+        return 1;
+    movingPane.SetDockableSides(CBRS_ALIGN_ANY);
+    movingPane.SetDockingMode(ZUDP_DOCK_IMMEDIATE);
+    movingPane.FloatBar(CRect(paneArea.left + 20, paneArea.top + 20, paneArea.left + 180, paneArea.top + 140),
+                        ZUDP_DM_MENU, TRUE);
+    CZUDPMiniFrameWnd* pMovingFrame = movingPane.GetParentMiniFrame(TRUE);
+    if (pMovingFrame == nullptr)
+        return 1;
+    const HWND hWndMovingFrame = pMovingFrame->m_hWnd;
+    CZUDPDockManager* pDockManager = frame.GetDockManager();
+    auto paneMoves = [&] {
+        cursor = panePoints.front();
+        pMovingFrame->BeginMove();
+        for (const CPoint& pt : panePoints) {
+            cursor = pt;
+            ::SendMessageA(hWndMovingFrame, WM_MOUSEMOVE, MK_LBUTTON, 0);
+            CRect rectPreview;
+            BOOL bTabs = FALSE;
+            CZUDPDockingControlBar* pTarget = nullptr;
+            pDockManager->CalcDockPreviewRect(pMovingFrame, pt, rectPreview, FALSE, bTabs, pTarget);
+        }
+        ::SendMessageA(hWndMovingFrame, WM_CANCELMODE, 0, 0);
+    };
+    auto bareMoves = [&] {
+        CRect rect;
+        ::GetWindowRect(hWndMovingFrame, &rect);
+        for (const CPoint& pt : panePoints)
+            ::SetWindowPos(hWndMovingFrame, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        ::SetWindowPos(hWndMovingFrame, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    };
+    const Result paneResult = Compare(paneMoves, bareMoves, 1, rounds);
+    if (movingPane.GetParentMiniFrame(TRUE) != pMovingFrame)
+        std::abort();  // the pane docked: the steps did not stay over the client area
+    std::printf("%-50s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 3)%s\n",
+                "1,000 immediate pane moves, 8 docked panes", paneResult.candidate * 1e6, "1,000 bare SetWindowPos",
+                paneResult.baseline * 1e6, paneResult.ratio, paneResult.ratio <= 3.0 ? "" : "  OVER");
+    if (::IsWindow(hWndMovingFrame))
+        ::DestroyWindow(hWndMovingFrame);
+    for (auto& docked : dockedPanes)
+        if (::IsWindow(docked->GetSafeHwnd()))
+            docked->DestroyWindow();
 
     for (auto& bar : docked)
         bar->DestroyWindow();

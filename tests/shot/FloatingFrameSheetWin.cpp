@@ -1,7 +1,9 @@
 // The gallery's floating frames: a floating toolbar with its "Toolbar
 // Options" caption button and that button's menu open, a frame unrolled
 // and rolled up to its caption, the outline of a frame moved in outline
-// mode, and a menu torn off as a floating bar.  The outline is drawn on
+// mode, a pane dragged beside a docked pane and onto its caption (the
+// docking outline and the tab outline), and a menu torn off as a floating
+// bar.  The outline is drawn on
 // the desktop, which no window's picture shows: its sheet is the frames'
 // pictures put together where they stand on the screen, with the outline
 // drawn over them as the desktop shows it (a halftone frame, inverted).
@@ -16,6 +18,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -148,6 +151,109 @@ bool PhotographOutlineMove(const GalleryPhotographer& photograph, const std::fun
     return true;
 }
 
+// A floating pane dragged in outline mode to a point: the outlines the
+// last step draws are recorded, the move is cancelled, and the picture
+// shows them over the frames as the desktop would.
+bool PhotographDockPreview(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                           CWnd& site, CZUDPMiniFrameWnd& floating, CPoint ptTo, const char* name)
+{
+    const DWORD dwMode = g_globalDockMode;
+    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    CRect rectStart;
+    floating.GetWindowRect(&rectStart);
+    CPoint cursor = rectStart.TopLeft() + CSize(30, 6);
+    std::vector<std::pair<CRect, int>> outlines;
+    {
+        ScopedSeam<BOOL(POINT*)> at(g_frameworkSeams.cursorPos, [&](POINT* p) {
+            *p = cursor;
+            return TRUE;
+        });
+        ScopedSeam<void(const RECT*, int, const RECT*, int)> drawn(
+            g_commandBarsSeams.drawDragOutline, [&](const RECT* pNew, int nWidth, const RECT*, int) {
+                if (pNew != nullptr)
+                    outlines.emplace_back(CRect(*pNew), nWidth);
+            });
+        floating.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        cursor += CSize(-40, 30);  // the outline shows first
+        floating.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+        outlines.clear();
+        cursor = ptTo;
+        floating.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+        floating.SendMessage(WM_CANCELMODE);
+    }
+    g_globalDockMode = dwMode;
+    pump(100);
+    if (outlines.empty())
+        return false;
+    CRect rectSite, rectFloating;
+    site.GetWindowRect(&rectSite);
+    floating.GetWindowRect(&rectFloating);
+    CRect rectAll;
+    rectAll.UnionRect(&rectSite, &rectFloating);
+    trovtest::DibCanvas canvas(rectAll.Width(), rectAll.Height());
+    if (!canvas.IsValid())
+        return false;
+    canvas.Fill(RGB(58, 110, 165));  // the desktop
+    CopyWindowTo(canvas, rectAll.TopLeft(), site.m_hWnd);
+    CopyWindowTo(canvas, rectAll.TopLeft(), floating.m_hWnd);
+    for (const auto& [rect, nWidth] : outlines) {
+        CRect rectOutline = rect;
+        rectOutline.OffsetRect(-rectAll.left, -rectAll.top);
+        DrawHalftoneFrame(canvas.Dc(), rectOutline, nWidth);
+    }
+    ::GdiFlush();
+    CPictureWnd picture(canvas);
+    if (!picture.CreateEx(WS_EX_TOOLWINDOW, nullptr, "Dock preview", WS_POPUP | WS_VISIBLE,
+                          CRect(CPoint(20, 20), rectAll.Size()), nullptr, 0))
+        return false;
+    pump(100);
+    photograph(name, picture.m_hWnd);
+    picture.DestroyWindow();
+    return true;
+}
+
+// A pane docked at the left of a frame and a floating pane dragged beside
+// it and onto its caption.
+bool PhotographDockPreviews(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPFrameWnd frame;
+    if (!MakeGalleryDockFrame(frame, "Docking by the mouse", CRect(40, 40, 560, 360)))
+        return false;
+    CZUDPDockingControlBar docked;
+    CZUDPDockingControlBar floating;
+    bool ok = docked.CreateBar("Machines", &frame, CRect(0, 0, 240, 240), TRUE, 211,
+                               WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F) &&
+              floating.CreateBar("Event log", &frame, CRect(0, 0, 180, 140), TRUE, 212,
+                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F);
+    if (ok) {
+        docked.SetDockableSides(CBRS_ALIGN_ANY);
+        floating.SetDockableSides(CBRS_ALIGN_ANY);
+        ok = docked.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) &&
+             floating.FloatBar(CRect(600, 120, 780, 260), ZUDP_DM_MENU, TRUE);
+    }
+    frame.RecalcLayout();
+    pump(200);
+    CZUDPMiniFrameWnd* pFrame = ok ? floating.GetParentMiniFrame(TRUE) : nullptr;
+    if (pFrame != nullptr) {
+        CRect rectDocked;
+        docked.GetWindowRect(&rectDocked);
+        ok = PhotographDockPreview(photograph, pump, frame, *pFrame,
+                                   CPoint(rectDocked.right - 5, rectDocked.CenterPoint().y), "dock-preview-beside-pane") &&
+             PhotographDockPreview(photograph, pump, frame, *pFrame,
+                                   CPoint(rectDocked.CenterPoint().x, rectDocked.top + 1 + docked.GetCaptionHeight() / 2),
+                                   "dock-preview-tab");
+    } else {
+        ok = false;
+    }
+    if (::IsWindow(floating.GetSafeHwnd()))
+        floating.DestroyWindow();
+    if (::IsWindow(docked.GetSafeHwnd()))
+        docked.DestroyWindow();
+    frame.DestroyWindow();
+    pump(100);
+    return ok;
+}
+
 // A menu torn off its toolbar button: the bar made of the menu's items,
 // floating in its own frame.
 bool PhotographTornOffMenu(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
@@ -268,6 +374,8 @@ bool ShootFloatingFrameSheets(const GalleryPhotographer& photograph, const std::
     photograph("floating-frame-rolled-up", pPaneFrame->m_hWnd);
 
     if (!PhotographTornOffMenu(photograph, pump, frame))
+        ok = false;
+    if (!PhotographDockPreviews(photograph, pump))
         ok = false;
 
     frame.DestroyWindow();

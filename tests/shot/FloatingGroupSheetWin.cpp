@@ -8,6 +8,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -93,6 +94,39 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
         tabbed.GetTabWnd()->ActivateTab(2);
     pump(200);
     photograph("floating-group-tabs", pTabbedGroup->m_hWnd);
+
+    // A group of three panes (one beside two, one above the other) docked
+    // whole at the frame's left edge: both splits stay as they were.
+    CZUDPDockingControlBar devices, output, status;
+    CWnd devicesList, outputList, statusList;
+    if (!MakeGroupPane(devices, devicesList, frame, 921, "Devices") ||
+        !MakeGroupPane(output, outputList, frame, 922, "Output") ||
+        !MakeGroupPane(status, statusList, frame, 923, "Status"))
+        return false;
+    devices.FloatBar(CRect(600, 60, 900, 300), ZUDP_DM_MENU, TRUE);
+    output.FloatBar(CRect(100, 420, 250, 560), ZUDP_DM_MENU, TRUE);
+    status.FloatBar(CRect(300, 420, 450, 560), ZUDP_DM_MENU, TRUE);
+    auto* pEdgeGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, devices.GetParentMiniFrame(TRUE));
+    if (pEdgeGroup == nullptr)
+        return false;
+    devices.GetWindowRect(&rect);
+    ptCursor = CPoint(rect.right - 3, rect.CenterPoint().y);
+    if (pEdgeGroup->DockPaneAtCursor(&output))
+        ok = false;
+    output.GetWindowRect(&rect);
+    ptCursor = CPoint(rect.CenterPoint().x, rect.bottom - 3);
+    if (pEdgeGroup->DockPaneAtCursor(&status))
+        ok = false;
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CRect rectSite;
+    frame.GetClientRect(&rectSite);
+    frame.ClientToScreen(&rectSite);
+    ptCursor = CPoint(rectSite.left + 3, rectSite.CenterPoint().y);
+    if (pEdgeGroup->DockToTarget(1, nullptr, ZUDP_DOCK_BY_DRAG_END))
+        ok = false;
+    frame.RecalcLayout();
+    pump(200);
+    photograph("floating-group-docked-at-edge", frame.m_hWnd);
 
     frame.DestroyWindow();
     pump(100);

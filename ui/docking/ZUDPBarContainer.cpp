@@ -890,10 +890,24 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
     CZUDPBarContainer* pSub = bFirstPart ? m_pFirstNode : m_pSecondNode;
     if (pSub != nullptr)
         return pSub->InsertPaneAtRecentPlace(pPane);
-    if ((bFirstPart ? m_pFirst : m_pSecond) != nullptr) {
-        // The place is taken: merging into tabs is the tabbed pane's work,
-        // which this tree does not do; the pane goes nowhere.
-        return nullptr;
+    if (CZUDPDockingControlBar* pHolder = bFirstPart ? m_pFirst : m_pSecond) {
+        // Another pane holds the place now: the returning pane becomes its
+        // tab, and the tabbed pane holds the part.
+        CZUDPDockingControlBar* pTabbed = nullptr;
+        pPane->DockIntoTabs(pHolder, ZUDP_DOCK_BY_DBLCLICK, TRUE, &pTabbed);
+        if (pTabbed == nullptr)
+            return nullptr;
+        CZUDPDockingControlBar*& rPart = bFirstPart ? m_pFirst : m_pSecond;
+        if (rPart == pTabbed)
+            return pTabbed;  // the holder's place already went to it
+        if (rPart != nullptr && m_pManager->IsPaneListed(rPart)) {
+            m_pManager->ReplacePane(rPart, pTabbed);
+        } else {
+            if (!m_pManager->IsPaneListed(pTabbed))
+                m_pManager->ReplacePane(nullptr, pTabbed);
+            rPart = pTabbed;
+        }
+        return pTabbed;
     }
     const BOOL bWasEmpty = IsEmpty();
     (bFirstPart ? m_pFirst : m_pSecond) = pPane;
@@ -1093,6 +1107,20 @@ void CZUDPBarContainer::ReleaseEmptySubNodes()
         m_pSecondNode->ReleaseEmptySubNodes();
     if (m_pParent != nullptr)
         ReleaseIfEmpty();
+}
+
+void CZUDPBarContainer::RemoveInvalidPanes()
+{
+    if (m_pManager != nullptr) {
+        if (m_pFirst != nullptr && !m_pManager->IsPaneValid(m_pFirst))
+            m_pFirst = nullptr;
+        if (m_pSecond != nullptr && !m_pManager->IsPaneValid(m_pSecond))
+            m_pSecond = nullptr;
+    }
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->RemoveInvalidPanes();
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->RemoveInvalidPanes();
 }
 
 void CZUDPBarContainer::ReleaseIfEmpty()

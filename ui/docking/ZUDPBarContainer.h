@@ -110,6 +110,9 @@ public:
     // the tree and this node) unless bReleaseSlider is FALSE; the caller
     // must not use the node or the tree's manager after such a call.
     void ReleaseEmptyNodes(BOOL bReleaseSlider = TRUE);
+    // Parts whose pane the manager no longer accepts (IsPaneValid) are
+    // emptied, over the whole subtree.
+    void RemoveInvalidPanes();
 
     CZUDPDockingControlBar* GetFirstPane() const { return m_pFirst; }
     CZUDPDockingControlBar* GetSecondPane() const { return m_pSecond; }

@@ -10,6 +10,7 @@
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
 
 #include <algorithm>
 
@@ -345,6 +346,111 @@ BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DW
     return TRUE;
 }
 
+BOOL CZUDPBarContainerManager::AdoptTree(CZUDPBarContainerManager* pOther, BOOL bInsertBeforeDetachable)
+{
+    if (pOther == nullptr || pOther == this || pOther->m_pRoot == nullptr || m_pRoot == nullptr || !IsEmpty() ||
+        !TreeHasWnd(m_pDockSite))
+        return FALSE;
+    CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(m_pDockSite);
+    if (pDockManager == nullptr)
+        return FALSE;
+    CObList panes, sliders;
+    pOther->CollectPanesAndSliders(&panes, &sliders);
+    if (panes.IsEmpty())
+        return FALSE;
+
+    // The other tree's visible content moves here whole: its nodes keep
+    // their splits and shares under this root.
+    for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;)
+        static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos))->SetManager(nullptr);
+    m_lstPanes.RemoveAll();
+    m_lstSliders.RemoveAll();
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        CObject* pPane = panes.GetNext(pos);
+        m_lstPanes.AddTail(pPane);
+        if (POSITION posOld = pOther->m_lstPanes.Find(pPane))
+            pOther->m_lstPanes.RemoveAt(posOld);
+    }
+    for (POSITION pos = sliders.GetHeadPosition(); pos != nullptr;) {
+        CObject* pSlider = sliders.GetNext(pos);
+        m_lstSliders.AddTail(pSlider);
+        if (POSITION posOld = pOther->m_lstSliders.Find(pSlider))
+            pOther->m_lstSliders.RemoveAt(posOld);
+    }
+    CZUDPBarContainer* pTree = pOther->m_pRoot->Copy(m_pRoot);
+    pTree->SetManager(this, TRUE);
+    m_pRoot->SetSubNode(pTree, TRUE);
+
+    for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos));
+        if (TreeHasWnd(pSlider))
+            pSlider->SetParent(m_pDockSite);
+        pSlider->SetManager(this);
+    }
+    const DWORD dwSide = m_pDefaultSlider != nullptr ? m_pDefaultSlider->GetDockedSide() : 0;
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = TreePaneAt(m_lstPanes, pos);
+        m_lstPanes.GetNext(pos);
+        if (!TreeHasWnd(pPane))
+            continue;
+        pPane->SetParent(m_pDockSite);
+        pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
+        pPane->SetDefaultSlider(m_pDefaultSlider);
+        if (dwSide != 0)
+            pPane->SetDockedSide(dwSide);
+        pDockManager->RegisterBar(pPane, !bInsertBeforeDetachable, FALSE, bInsertBeforeDetachable);
+        pPane->SetCaptionVisible(TRUE);
+    }
+    m_pRoot->UpdateSliderVisibility();
+    m_pRoot->StorePercentages();
+    return TRUE;
+}
+
+BOOL CZUDPBarContainerManager::AddManagerAsTabs(CZUDPDockingControlBar* pTarget, CZUDPBarContainerManager* pOther)
+{
+    BOOL bFirst = FALSE;
+    if (pTarget == nullptr || pOther == nullptr || pOther == this || !IsPaneListed(pTarget) ||
+        FindNodeOf(pTarget, bFirst) == nullptr)
+        return FALSE;
+    CObList panes;
+    pOther->CollectPanesAndSliders(&panes, nullptr);
+    // Handles: a pane that docks as a tab may take another one's window
+    // with it.
+    CList<HWND, HWND> handles;
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;)
+        handles.AddTail(static_cast<CWnd*>(panes.GetNext(pos))->m_hWnd);
+    CZUDPDockingControlBar* pInto = pTarget;
+    HWND hInto = pTarget->m_hWnd;
+    BOOL bAny = FALSE;
+    for (POSITION pos = handles.GetHeadPosition(); pos != nullptr;) {
+        const HWND hPane = handles.GetNext(pos);
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hPane));
+        if (pPane == nullptr || !::IsWindow(hPane) || !::IsWindow(hInto) || CWnd::FromHandlePermanent(hInto) != pInto)
+            continue;
+        // The first drop makes the target a tabbed pane (unless it is one
+        // or a tab of one); the others join that tabbed pane.
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pInto);
+        if (pTabbed == nullptr && pInto->IsTabbed())
+            pTabbed = pInto->GetParentTabbedBar();
+        pPane->UndockBar(FALSE);
+        if (pTabbed != nullptr) {
+            pTabbed->AddPaneAsTab(pPane, TRUE, TRUE, TRUE);
+            bAny = TRUE;
+            pInto = pTabbed;
+            hInto = pTabbed->m_hWnd;
+            continue;
+        }
+        CZUDPDockingControlBar* pTabbedPane = nullptr;
+        if (pPane->DockIntoTabs(pInto, ZUDP_DM_MOUSE, TRUE, &pTabbedPane) != nullptr)
+            bAny = TRUE;
+        if (pTabbedPane != nullptr) {
+            pInto = pTabbedPane;
+            hInto = pTabbedPane->m_hWnd;
+        }
+    }
+    return bAny;
+}
+
 void CZUDPBarContainerManager::CollectPanesAndSliders(CObList* pPanes, CObList* pSliders) const
 {
     if (pPanes != nullptr)
@@ -527,6 +633,39 @@ int CZUDPBarContainerManager::GetVisiblePaneCount() const
     return n;
 }
 
+void CZUDPBarContainerManager::ShowPaneCaptions(BOOL bShow)
+{
+    for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = TreePaneAt(m_lstPanes, pos);
+        m_lstPanes.GetNext(pos);
+        if (TreeHasWnd(pPane))
+            pPane->SetCaptionVisible(bShow);
+    }
+}
+
+BOOL CZUDPBarContainerManager::IsPaneValid(CZUDPDockingControlBar* pPane)
+{
+    if (pPane == nullptr)
+        return FALSE;
+    BOOL bValid = FALSE;
+    if (TreeHasWnd(pPane)) {
+        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane))
+            bValid = pTabbed->GetTabCount() > 0 || pPane->GetDlgCtrlID() != -1;
+        else
+            bValid = pPane->GetDlgCtrlID() != -1;
+    }
+    if (!bValid)
+        if (POSITION pos = m_lstPanes.Find(pPane))
+            m_lstPanes.RemoveAt(pos);
+    return bValid;
+}
+
+void CZUDPBarContainerManager::RemoveInvalidPanes()
+{
+    if (m_pRoot != nullptr)
+        m_pRoot->RemoveInvalidPanes();
+}
+
 void CZUDPBarContainerManager::HideAll()
 {
     for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
@@ -595,14 +734,29 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneAtPoint(CPoint pt, int
         CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
         if (!TreeWndShown(pPane))
             continue;
+        // A tab strip first: a drop there makes a tab.
+        CRect rectTop, rectBottom;
+        pPane->GetTabStripRects(rectTop, rectBottom);
+        if (rectTop.PtInRect(pt) || rectBottom.PtInRect(pt)) {
+            bOnTabArea = TRUE;
+            return pPane;
+        }
+        if (pPane->HitTestCaption(pt, TRUE) == HTCAPTION) {
+            bOnCaption = TRUE;
+            return pPane;
+        }
         CRect rect;
         pPane->GetWindowRect(&rect);
         if (!rect.PtInRect(pt))
             continue;
-        CRect rectCaption = rect;
-        rectCaption.bottom = rect.top + pPane->GetCaptionHeight();
-        if (pPane->GetCaptionHeight() > 0 && rectCaption.PtInRect(pt)) {
-            bOnCaption = TRUE;
+        // With the guides shown the whole pane is the target; the centre
+        // marker over it means a tab.
+        CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pPane->GetParent());
+        CZUDPSmartDockingManager* pGuides = pDockManager != nullptr ? pDockManager->GetSmartDockingManager() : nullptr;
+        if (pGuides != nullptr && pGuides->IsStartedAndShown()) {
+            const int nMarker = pGuides->m_nMarker;
+            if (nMarker >= 4 && nMarker <= 8)
+                bOnCaption = nMarker == 8;
             return pPane;
         }
         CRect rectInner = rect;
@@ -623,6 +777,27 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneAtPoint(CPoint pt, int
             return pPane;
     }
     return nullptr;
+}
+
+BOOL CZUDPBarContainerManager::FindPaneByFrameCaption(CPoint pt, CZUDPDockingControlBar*& pPane)
+{
+    pPane = nullptr;
+    auto* pFrame = TreeHasWnd(m_pDockSite) ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, m_pDockSite) : nullptr;
+    if (pFrame == nullptr || pFrame->GetVisibleBarCount() > 1)
+        return FALSE;
+    // The caption lies above the client area, inside the frame's border.
+    CRect rectBorder;
+    pFrame->GetBorderMargins(rectBorder);
+    CPoint ptClient = pt;
+    pFrame->ScreenToClient(&ptClient);
+    ptClient.x += rectBorder.left;
+    ptClient.y += pFrame->GetCaptionHeight() + rectBorder.top;
+    CRect rectCaption;
+    pFrame->GetCaptionRect(rectCaption);
+    if (!rectCaption.PtInRect(ptClient))
+        return FALSE;
+    pPane = GetFirstVisiblePane();
+    return pPane != nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,22 @@ public:
     // exception); ids it does not know are skipped.
     void Serialize(CArchive& ar) override;
     virtual BOOL Create(CWnd* pDockSite, CZUDPSlider* pDefaultSlider, CRuntimeClass* pNodeClass = nullptr);
+    // Docks the visible content of another manager's tree beside a listed
+    // target at a side, as one sub-tree; with bCopy the other manager
+    // keeps its hidden panes and its tree.  FALSE changes nothing.
+    virtual BOOL InsertManager(CZUDPDockingControlBar* pTarget, DWORD dwAlignment, CZUDPBarContainerManager* pOther,
+                               BOOL bCopy);
+    // An empty tree (of a default slider) takes over the visible content
+    // of another manager's tree whole, with its splits and shares: the
+    // panes and sliders move to this dock site, take the default slider's
+    // side and are listed with the dock manager (appended, or before the
+    // first bar that can detach with bInsertBeforeDetachable).  FALSE
+    // changes nothing.
+    virtual BOOL AdoptTree(CZUDPBarContainerManager* pOther, BOOL bInsertBeforeDetachable);
+    // Each visible pane of another manager's tree becomes a tab of a
+    // listed target (the first one makes the target a tabbed pane unless
+    // it is one).  FALSE when none did.
+    virtual BOOL AddManagerAsTabs(CZUDPDockingControlBar* pTarget, CZUDPBarContainerManager* pOther);
     // The root takes the pane as its first pane; the pane joins the list.
     virtual void AddPane(CZUDPDockingControlBar* pPane);
     // Back to the recent place kept in the pane's record (node K of this
@@ -38,11 +54,6 @@ public:
     // Docks a new pane beside a listed target at a side (CBRS_ALIGN_*).
     virtual BOOL InsertPane(CZUDPDockingControlBar* pNew, CZUDPDockingControlBar* pTarget, DWORD dwAlignment,
                             BOOL bUnused1 = FALSE, BOOL bUnused2 = FALSE);
-    // Docks the visible content of another manager's tree beside a listed
-    // target at a side, as one sub-tree; with bCopy the other manager
-    // keeps its hidden panes and its tree.  FALSE changes nothing.
-    virtual BOOL InsertManager(CZUDPDockingControlBar* pTarget, DWORD dwAlignment, CZUDPBarContainerManager* pOther,
-                               BOOL bCopy);
     virtual int MoveSlider(CZUDPSlider* pSlider, UINT nUnused, int nDelta, HDWP& hdwp);
     virtual void GetTreeRect(CRect& rect);
     virtual void GetUncoveredRect(CRect& rect);
@@ -57,12 +68,17 @@ public:
     virtual BOOL HasVisiblePanes() const;
     virtual void GetMinTreeSize(CSize& size);
     virtual int GetVisiblePaneCount() const;
+    // Every pane shows (or hides) its own caption.
+    virtual void ShowPaneCaptions(BOOL bShow);
     virtual void HideAll();
     virtual BOOL AnyPaneCanFloat() const;
     virtual BOOL AnyPaneCanDetach() const;
     // The listed pane under a screen point while a pane is dragged.
     virtual CZUDPDockingControlBar* FindPaneAtPoint(CPoint pt, int nSensitivity, BOOL bExactOnly, BOOL& bOnTabArea,
                                                     BOOL& bOnCaption);
+    // The pane a multi-pane floating frame showing at most one pane
+    // stands for when the screen point lies on that frame's caption.
+    virtual BOOL FindPaneByFrameCaption(CPoint pt, CZUDPDockingControlBar*& pPane);
     virtual CZUDPDockingControlBar* GetFirstPane() const;
     virtual CWnd* GetDockSite() const { return m_pDockSite; }
     virtual CZUDPDockingControlBar* GetFirstVisiblePane() const;
@@ -92,6 +108,12 @@ public:
     // Appends the visible panes, then the visible sliders, in list order.
     void CollectPanesAndSliders(CObList* pPanes, CObList* pSliders) const;
     BOOL IsPaneListed(const CZUDPDockingControlBar* pPane) const;
+    // A listed pane stays valid while its window lives with a control id
+    // of its own, or, as a tabbed pane, while it holds a tab; otherwise it
+    // leaves the list (FALSE).
+    BOOL IsPaneValid(CZUDPDockingControlBar* pPane);
+    // The tree drops every pane that is no longer valid.
+    void RemoveInvalidPanes();
     // A tabbed pane a load made, found by one of the tab ids it recorded.
     CZUDPDockingControlBar* FindPaneByTabId(UINT nID) const;
     // The tab ids a load recorded for a tabbed pane of the tree, or null.

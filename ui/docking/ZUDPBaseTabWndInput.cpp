@@ -390,8 +390,13 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
 
     if (GetTabCount() == 0) {
         // The emptied tabbed pane goes; this window goes with it, so
-        // nothing of it is touched afterwards.
+        // nothing of it is touched afterwards.  The pane's new frame is
+        // kept by handle: a drag goes on moving it.
         m_bMoving = FALSE;
+        const CZUDPMiniFrameWnd* pNewFrame = pBar->GetParentMiniFrame(TRUE);
+        const HWND hNewFrame = pNewFrame != nullptr ? pNewFrame->m_hWnd : nullptr;
+        if (bOutline && nMode == DetachByDrag && hNewFrame != nullptr && ::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
         if (pTabbedFrame != nullptr) {
             pTabbedFrame->RemoveHostedBar(pTabbed, TRUE);
         } else if (pTabbed->DestroyWhenEmpty()) {
@@ -399,6 +404,15 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
             pTabbed->DestroyWindow();
         } else {
             ShowWindow(SW_HIDE);
+        }
+        // Re-found by its handle: the frame may have gone meanwhile.
+        auto* pFrame = nMode == DetachByDrag && hNewFrame != nullptr && ::IsWindow(hNewFrame)
+                           ? DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, CWnd::FromHandlePermanent(hNewFrame))
+                           : nullptr;
+        if (pFrame != nullptr) {
+            pFrame->SetFocus();
+            if (bOutline)
+                pFrame->BeginMove(nullptr);
         }
         return TRUE;
     }

@@ -125,9 +125,11 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
         RecalcLayout();
         return;
     }
+    // The tabbed pane hides as a pane does: its group and the frame's
+    // layout learn of it.
     CWnd* pParent = m_hWnd != nullptr ? GetParent() : nullptr;
     if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
-        pParent->ShowWindow(SW_HIDE);
+        static_cast<CZUDPBaseTabbedBar*>(pParent)->ShowBar(FALSE, FALSE, FALSE);
     RecalcLayout();
 }
 

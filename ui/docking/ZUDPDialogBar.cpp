@@ -142,7 +142,9 @@ LRESULT CZUDPDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         CPoint pt(short(LOWORD(lParam)), short(HIWORD(lParam)));
         ClientToScreen(&pt);
-        const int nHit = HitTestCaption(pt, FALSE);
+        // With details: the caption answers HTCAPTION (without them it
+        // reads as client area, and the pane would never be dragged).
+        const int nHit = HitTestCaption(pt, TRUE);
         const BOOL bPane = message == WM_LBUTTONDOWN ? IsPaneCaptionHit(nHit) : nHit == HTCAPTION;
         if (bPane)
             return CZUDPDockingControlBar::WindowProc(message, wParam, lParam);

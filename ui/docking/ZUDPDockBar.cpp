@@ -457,6 +457,12 @@ void CZUDPDockBar::DockControlBar(CZUDPControlBar* pBar, int nDockMethod, LPCREC
     }
     m_lstControlBars.AddTail(pBar);
     pRow->AddBar(pBar, nDockMethod, lpPlace);
+    // A bar whose full size changed while it was placed (its layout
+    // follows its new side) gives the row its new thickness.
+    const CSize sizePlaced = pBar->CalcStretchSize(FALSE, bHorz);
+    const int nPlacedThickness = bHorz ? sizePlaced.cy : sizePlaced.cx;
+    if (nPlacedThickness > 0 && nPlacedThickness != nNewRowHeight)
+        ResizeRow(pRow, nPlacedThickness, TRUE);
     ShowWindow(SW_SHOW);
     RecalcFrameLayout();
 }

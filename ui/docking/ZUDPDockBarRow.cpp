@@ -28,6 +28,10 @@ BOOL CZUDPDockBarRow::IsCounted(const CZUDPBaseControlBar* pBar) const
 
 CRect CZUDPDockBarRow::BarRectInDockBar(const CZUDPBaseControlBar* pBar) const
 {
+    // While a drag step is worked out the bars' places live in their
+    // layout rectangles; the windows move once, when the step is done.
+    if (m_bOnLayoutRects)
+        return const_cast<CZUDPBaseControlBar*>(pBar)->LayoutRect();
     CRect rect;
     pBar->GetWindowRect(&rect);
     m_pDockBar->ScreenToClient(&rect);
@@ -139,6 +143,11 @@ void CZUDPDockBarRow::OffsetBar(CZUDPBaseControlBar* pBar, int nAmount)
 {
     if (nAmount == 0 || pBar == nullptr || pBar->m_hWnd == nullptr)
         return;
+    if (m_bOnLayoutRects) {
+        CRect& rectLayout = pBar->LayoutRect();
+        rectLayout.OffsetRect(IsHorizontal() ? nAmount : 0, IsHorizontal() ? 0 : nAmount);
+        return;
+    }
     const CRect rect = BarRectInDockBar(pBar);
     const int x = IsHorizontal() ? rect.left + nAmount : rect.left;
     const int y = IsHorizontal() ? rect.top : rect.top + nAmount;
@@ -441,8 +450,10 @@ void CZUDPDockBarRow::RepositionWithin(int nRowStart, int nRowEnd, CZUDPBaseCont
 
     if (nCount == 1 && nFree < 0) {
         CZUDPBaseControlBar* pOnly = static_cast<CZUDPBaseControlBar*>(m_lstBars.GetAt(posFirst));
-        if (CZUDPControlBar* pControl = DYNAMIC_DOWNCAST(CZUDPControlBar, pOnly))
+        if (CZUDPControlBar* pControl = DYNAMIC_DOWNCAST(CZUDPControlBar, pOnly)) {
             pControl->StretchBar(nFree, nullptr);
+            TakeWindowLength(pControl);
+        }
         OffsetBar(pOnly, nRowStart - StartOf(pOnly));
         return;
     }
@@ -475,6 +486,7 @@ void CZUDPDockBarRow::RepositionWithin(int nRowStart, int nRowEnd, CZUDPBaseCont
     for (CZUDPBaseControlBar* p = pLast; p != nullptr && nExcess > 0; p = NextCounted(pos, FALSE)) {
         CZUDPControlBar* pControl = DYNAMIC_DOWNCAST(CZUDPControlBar, p);
         const int nTaken = pControl != nullptr ? -pControl->StretchBar(-nExcess, nullptr) : 0;
+        TakeWindowLength(p);
         nExcess -= nTaken;
         OffsetBar(p, -nExcess);
         if (nExcess <= 0)
@@ -643,16 +655,59 @@ void CZUDPDockBarRow::RelayoutUsingLayoutRects()
     FitBarsToLength();
 }
 
+void CZUDPDockBarRow::TakeWindowLength(CZUDPBaseControlBar* pBar)
+{
+    if (!m_bOnLayoutRects || pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    CRect rect;
+    pBar->GetWindowRect(&rect);
+    CRect& rectLayout = pBar->LayoutRect();
+    if (IsHorizontal())
+        rectLayout.right = rectLayout.left + rect.Width();
+    else
+        rectLayout.bottom = rectLayout.top + rect.Height();
+}
+
 void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapAllowed, HDWP& hdwp)
 {
-    (void)hdwp;
     POSITION posBar = m_lstBars.Find(pBar);
-    if (posBar == nullptr || m_pDockBar == nullptr)
+    if (posBar == nullptr || m_pDockBar == nullptr || m_pDockBar->m_hWnd == nullptr || m_bOnLayoutRects)
         return;
     const BOOL bHorz = IsHorizontal();
     int nMove = bHorz ? dx : dy;
     if (nMove == 0)
         return;
+    // The steps below read and move the bars' layout rectangles; the
+    // windows follow at the end, in the caller's batch.
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseControlBar* pOther = static_cast<CZUDPBaseControlBar*>(m_lstBars.GetNext(pos));
+        if (IsCounted(pOther))
+            pOther->LayoutRect() = BarRectInDockBar(pOther);
+    }
+    m_bOnLayoutRects = TRUE;
+    MoveBarOnLayoutRects(pBar, posBar, nMove, bSwapAllowed);
+    m_bOnLayoutRects = FALSE;
+
+    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseControlBar* pOther = static_cast<CZUDPBaseControlBar*>(m_lstBars.GetNext(pos));
+        if (!IsCounted(pOther))
+            continue;
+        const CRect rectNew = pOther->LayoutRect();
+        if (rectNew.TopLeft() == BarRectInDockBar(pOther).TopLeft())
+            continue;
+        const UINT uFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+        HDWP hNext = hdwp != nullptr
+                         ? ::DeferWindowPos(hdwp, pOther->m_hWnd, nullptr, rectNew.left, rectNew.top, 0, 0, uFlags)
+                         : nullptr;
+        if (hNext == nullptr)
+            pOther->SetWindowPos(nullptr, rectNew.left, rectNew.top, 0, 0, uFlags);
+        hdwp = hNext;
+    }
+}
+
+void CZUDPDockBarRow::MoveBarOnLayoutRects(CZUDPControlBar* pBar, POSITION posBar, int nMove, BOOL bSwapAllowed)
+{
+    const BOOL bHorz = IsHorizontal();
     const BOOL bForward = nMove > 0;
     CRect rectRow;
     GetRowRectInDockBar(rectRow);
@@ -672,6 +727,7 @@ void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapA
     const int nNewStart = nStart + nMove;
     const int nNewEnd = nNewStart + nLength;
 
+    int nSwappedLength = -1;
     if (GetVisibleBarCount() > 1) {
         // The first other bar the new place runs into.
         POSITION posHit = nullptr;
@@ -697,8 +753,8 @@ void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapA
                                                   : nHitVirtualStart > nBarVirtualStart;
             if (bVirtualHit && bSwapAllowed && bWantsOtherSide) {
                 // The neighbour belongs on the other side: the two swap.
-                const int nHitLength = LengthOf(pHit);
-                OffsetBar(pHit, (bForward ? nNewStart - nHitLength : nNewEnd) - StartOf(pHit));
+                nSwappedLength = LengthOf(pHit);
+                OffsetBar(pHit, (bForward ? nNewStart - nSwappedLength : nNewEnd) - StartOf(pHit));
                 m_lstBars.RemoveAt(posHit);
                 posBar = m_lstBars.Find(pBar);
                 posHit = bForward ? m_lstBars.InsertBefore(posBar, pHit) : m_lstBars.InsertAfter(posBar, pHit);
@@ -712,7 +768,76 @@ void CZUDPDockBarRow::MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapA
         }
     }
     OffsetBar(pBar, nMove);
+    if (GetVisibleBarCount() > 1) {
+        if (nSwappedLength < 0) {
+            FollowDraggedBar(posBar, bForward, std::abs(nMove));
+        } else if (nSwappedLength > std::abs(nMove)) {
+            // The bars ahead of the dragged bar, on the side the swapped
+            // bar left, take up the rest of its room towards their places.
+            ReturnTowardsBar(posBar, bForward, nSwappedLength - std::abs(nMove));
+        }
+    }
     RepositionBars(pBar);
+}
+
+void CZUDPDockBarRow::FollowDraggedBar(POSITION posBar, BOOL bForward, int nMove)
+{
+    // The bars left behind that are off their own places: one whose place
+    // lies ahead comes along towards it, as far as the drag went and never
+    // past the bar in front of it; one whose place lies behind it is never
+    // carried further away: it goes back towards its place as far as the
+    // drag went and the bar behind it allows.
+    const BOOL bHorz = IsHorizontal();
+    CRect rectRow;
+    GetRowRectInDockBar(rectRow);
+    const int nRowStart = bHorz ? rectRow.left : rectRow.top;
+    const int nRowEnd = bHorz ? rectRow.right : rectRow.bottom;
+    CZUDPBaseControlBar* pAhead = static_cast<CZUDPBaseControlBar*>(m_lstBars.GetAt(posBar));
+    POSITION pos = posBar;
+    while (CZUDPBaseControlBar* pBehind = NextCounted(pos, !bForward)) {
+        auto* pControl = DYNAMIC_DOWNCAST(CZUDPControlBar, pBehind);
+        if (pControl != nullptr) {
+            const CRect& rectVirtual = pControl->GetVirtualRect();
+            const int nVirtual = bHorz ? rectVirtual.left : rectVirtual.top;
+            const int nStart = StartOf(pBehind);
+            const int nAway = bForward ? nVirtual - nStart : nStart - nVirtual;
+            if (nAway > 0) {
+                const int nRoom = bForward ? StartOf(pAhead) - EndOf(pBehind) : StartOf(pBehind) - EndOf(pAhead);
+                const int nStep = std::max(0, std::min({nAway, nMove, nRoom}));
+                OffsetBar(pBehind, bForward ? nStep : -nStep);
+            } else if (nAway < 0) {
+                POSITION posNext = pos;
+                CZUDPBaseControlBar* pFurther = NextCounted(posNext, !bForward);
+                const int nRoom = bForward ? StartOf(pBehind) - (pFurther != nullptr ? EndOf(pFurther) : nRowStart)
+                                           : (pFurther != nullptr ? StartOf(pFurther) : nRowEnd) - EndOf(pBehind);
+                const int nStep = std::max(0, std::min({-nAway, nMove, nRoom}));
+                OffsetBar(pBehind, bForward ? -nStep : nStep);
+            }
+        }
+        pAhead = pBehind;
+    }
+}
+
+void CZUDPDockBarRow::ReturnTowardsBar(POSITION posBar, BOOL bForward, int nAmount)
+{
+    // Walking away from the dragged bar in the drag's direction, each bar
+    // whose own place lies back towards it moves back by at most the amount,
+    // never past its place nor into the bar before it.
+    const BOOL bHorz = IsHorizontal();
+    CZUDPBaseControlBar* pBefore = static_cast<CZUDPBaseControlBar*>(m_lstBars.GetAt(posBar));
+    POSITION pos = posBar;
+    while (CZUDPBaseControlBar* pBeyond = NextCounted(pos, bForward)) {
+        if (auto* pControl = DYNAMIC_DOWNCAST(CZUDPControlBar, pBeyond)) {
+            const CRect& rectVirtual = pControl->GetVirtualRect();
+            const int nVirtual = bHorz ? rectVirtual.left : rectVirtual.top;
+            const int nStart = StartOf(pBeyond);
+            const int nAway = bForward ? nStart - nVirtual : nVirtual - nStart;
+            const int nRoom = bForward ? nStart - EndOf(pBefore) : StartOf(pBefore) - EndOf(pBeyond);
+            const int nStep = std::max(0, std::min({nAway, nAmount, nRoom}));
+            OffsetBar(pBeyond, bForward ? -nStep : nStep);
+        }
+        pBefore = pBeyond;
+    }
 }
 
 void CZUDPDockBarRow::SyncBarPositions(BOOL bMove, CZUDPBaseControlBar* pBarExcept)

@@ -83,7 +83,8 @@ public:
     virtual void InsertBarByPosition(CZUDPControlBar* pBar);
 
     // A bar dragged by (dx, dy) moves along the row, as far as the row's
-    // ends and its neighbours leave room.  Moves join the batch.
+    // ends and its neighbours leave room.  Every move of the step joins
+    // the batch (made at once without one).
     void MoveBar(CZUDPControlBar* pBar, int dx, int dy, BOOL bSwapAllowed, HDWP& hdwp);
     // Free length goes to the bars from the first; bars that do not fit
     // shrink from the last; then the bars are laid out without overlap.
@@ -138,11 +139,24 @@ protected:
     // Shifts bars from one by an amount in a direction: each following
     // bar moves by what is left after the gap before it.
     void ShiftBars(POSITION posFrom, int nAmount, BOOL bForward);
+    // After a drag step: the bars behind the dragged bar that are off
+    // their own places move towards them, by at most the step.
+    void FollowDraggedBar(POSITION posBar, BOOL bForward, int nMove);
+    // After a swap: the bars beyond the dragged bar whose places lie back
+    // towards it move back by at most the amount.
+    void ReturnTowardsBar(POSITION posBar, BOOL bForward, int nAmount);
+    // MoveBar's steps, on the layout rectangles.
+    void MoveBarOnLayoutRects(CZUDPControlBar* pBar, POSITION posBar, int nMove, BOOL bSwapAllowed);
+    // While on layout rectangles: a bar's layout rectangle takes the
+    // length its window has (after it was stretched).
+    void TakeWindowLength(CZUDPBaseControlBar* pBar);
     // RepositionBars for a row ending at nRowEnd (dock-bar client
     // coordinates).
     void RepositionWithin(int nRowStart, int nRowEnd, CZUDPBaseControlBar* pBar);
 
     BOOL m_bIncludeHidden = FALSE;
+    // MoveBar is working on the bars' layout rectangles.
+    BOOL m_bOnLayoutRects = FALSE;
     BOOL m_bVisible = TRUE;
     int m_nHeight;
     int m_nOffset;

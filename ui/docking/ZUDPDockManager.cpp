@@ -18,6 +18,7 @@
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPReBar.h"
+#include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <commctrl.h>
@@ -125,9 +126,6 @@ CWnd* GetTopLevelFrameOrInPlace(CFrameWnd* pFrame)
     }
     return pTop;
 }
-
-// The re-check timer of a floating frame that waits to dock.
-const UINT_PTR kDockCheckTimer = 4;
 
 BOOL PassesFilter(const CObject* pObject, CRuntimeClass* pFilter)
 {
@@ -1212,27 +1210,47 @@ void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rec
 
 void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld)
 {
+    BOOL bTabs = FALSE;
+    CZUDPDockingControlBar* pTarget = nullptr;
+    CalcDockPreviewRect(pDragged, pt, rect, bCtrlHeld, bTabs, pTarget);
+}
+
+void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld, BOOL& bTabs,
+                                           CZUDPDockingControlBar*& pTarget)
+{
     rect.SetRectEmpty();
+    bTabs = FALSE;
+    pTarget = nullptr;
     if (bCtrlHeld || !HasWindow(m_pFrame) || !HasWindow(pDragged))
         return;
     CZUDPMiniFrameWnd* pDraggedFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pDragged);
     CZUDPBaseControlBar* pDraggedBar = pDraggedFrame != nullptr ? AsBar(pDraggedFrame->GetHostedBar()) : AsBar(pDragged);
-    const CZUDPBaseControlBar* pIgnore = GuidesShown() ? pDraggedBar : nullptr;
+
+    // Over a floating group: the group knows where the pane would go.
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, FindMiniFrameAtPoint(pt, pDraggedFrame, TRUE))) {
+        pGroup->CalcDockPreviewRect(pDragged, pt, rect, bTabs, pTarget);
+        if (!rect.IsRectEmpty() || bTabs)
+            return;
+        rect.SetRectEmpty();
+        bTabs = FALSE;
+        pTarget = nullptr;
+    }
+
+    // The dragged frame's own pane is never a target (the frame may lie
+    // under the cursor while it follows it).
+    const CZUDPBaseControlBar* pIgnore = pDraggedBar;
     CZUDPDockingControlBar* pPaneUnder = DYNAMIC_DOWNCAST(
         CZUDPDockingControlBar, FindBarAtPoint(pt, g_dockSensitivity, TRUE, RUNTIME_CLASS(CZUDPDockingControlBar),
                                                TRUE, pIgnore));
-    if (pPaneUnder != nullptr && pPaneUnder->GetDefaultSlider() != nullptr) {
-        // Sliders compute their previews with the container layouts.
-        return;
-    }
-    if (auto* pGroup = pPaneUnder != nullptr ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pPaneUnder->GetParentMiniFrame(TRUE))
-                                             : nullptr) {
-        // Over a floating group: the group knows where the pane would go.
-        if (pGroup != pDraggedFrame) {
-            BOOL bTabs = FALSE;
-            pGroup->CalcDockPreviewRect(pDraggedBar, pt, rect, bTabs);
+    if (pPaneUnder != nullptr && pPaneUnder != pDraggedBar) {
+        if (CZUDPSlider* pSlider = pPaneUnder->GetDefaultSlider()) {
+            // A docked pane: its tree splits it (or takes the dragged pane
+            // into its tabs).
+            if (pDraggedFrame != nullptr && !pPaneUnder->CanAcceptMiniFrame(pDraggedFrame))
+                return;
+            pSlider->CalcPreviewRect(pDragged, pt.x, pt.y, rect, bTabs, pTarget);
+            return;
         }
-        return;
     }
     DWORD dwAlignment = 0;
     BOOL bOuter = FALSE;
@@ -1321,21 +1339,33 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
     if (pBar == nullptr || (pBar->GetDockableSides() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
 
+    // The target and what a rest over it means: 1 into a dock bar, 2
+    // beside a docked pane or at a frame edge (no target), 3 as a tab.
     CZUDPDockBar* pDockBar = nullptr;
-    int nCode = pBar->HitTestDockSite(g_dockSensitivity, pDockBar) ? 1 : 0;
-    CWnd* pTarget = pDockBar;
+    CZUDPBaseControlBar* pTarget = nullptr;
+    int nCode = 0;
+    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar)) {
+        nCode = pPane->HitTestDockTarget(g_dockSensitivity, pTarget);
+    } else {
+        nCode = pBar->HitTestDockSite(g_dockSensitivity, pDockBar) ? 1 : 0;
+        pTarget = pDockBar;
+        if (nCode == 1 && pTarget == nullptr)
+            nCode = 0;
+    }
     if (pTarget == pBar)
         nCode = 0;
-    if (nCode == 1 && pTarget == nullptr)
-        nCode = 0;
+    if (nCode == 0)
+        pTarget = nullptr;
 
-    if ((pTarget != nullptr || nCode == 2) && !bGuides) {
+    const BOOL bDelayedKind = pTarget == nullptr || pTarget->IsKindOf(RUNTIME_CLASS(CZUDPDockBar)) ||
+                              pTarget->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar));
+    if ((pTarget != nullptr || nCode == 2) && !bGuides && bDelayedKind) {
         const UINT nDelay = pDockBar != nullptr ? g_dockDelayOverDockBar : g_dockDelay;
         if (pTarget != m_pPendingDockTarget || nCode != m_nPendingDockCode) {
             m_pPendingDockTarget = pTarget;
             m_nPendingDockCode = nCode;
             m_dwDelayStart = dwNow;
-            g_frameworkSeams.setTimer(pFrame->GetSafeHwnd(), kDockCheckTimer, nDelay, nullptr);
+            pFrame->StartMoveTimer(nDelay);
             return TRUE;
         }
         // Unsigned difference: the clock may wrap between two moves.
@@ -1345,9 +1375,19 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
     m_pPendingDockTarget = nullptr;
     m_nPendingDockCode = 0;
     m_dwDelayStart = dwNow;
-    g_frameworkSeams.killTimer(pFrame->GetSafeHwnd(), kDockCheckTimer);
+    pFrame->KillMoveTimer();
     if (nCode == 1 && pDockBar != nullptr)
         return pBar->DockByAlignment(pDockBar) ? FALSE : TRUE;
+    if (bGuides)
+        return TRUE;
+    auto* pTargetPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
+    if (nCode == 2)
+        return pFrame->DockToTarget(1, pTargetPane, TRUE);
+    if (nCode == 3) {
+        const BOOL bAnswer = pFrame->DockToTarget(2, pTargetPane, TRUE);
+        LayoutDockedBars(nullptr);
+        return bAnswer;
+    }
     return TRUE;
 }
 

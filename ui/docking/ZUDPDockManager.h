@@ -28,6 +28,7 @@ class CZUDPAutoHideDockBar;
 class CZUDPAutoHideToolBar;
 class CZUDPMiniFrameWnd;
 class CZUDPSlider;
+class CZUDPDockingControlBar;
 class CCmdUI;
 
 // How the smart-docking guides look: one record for the whole library.
@@ -272,6 +273,10 @@ public:
     // The same with the Ctrl state the caller already knows (a mouse
     // message's MK_CONTROL), without asking the keyboard.
     void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld);
+    // The same, also telling whether the dragged window would become a
+    // tab of the pane in pTarget (bTabs) or dock beside it.
+    void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL bCtrlHeld, BOOL& bTabs,
+                             CZUDPDockingControlBar*& pTarget);
     // The auto-hide strips and the panes that slide out of them.
     // Puts a pane's button on a strip (the given one, else a new strip)
     // docked in the auto-hide dock bar of the pane's side, lays the frame

@@ -775,10 +775,24 @@ BOOL CZUDPDockingControlBar::CanAcceptBar(const CZUDPBaseControlBar* pBar) const
            (IsDocked() || IsInMultiPaneFrame());
 }
 
+// What a floating frame holds may dock onto this pane: a lone pane this
+// pane accepts; of a group, some pane that this pane accepts and that
+// accepts this pane.
 BOOL CZUDPDockingControlBar::CanAcceptMiniFrame(CWnd* pMiniFrame) const
 {
-    (void)pMiniFrame;
-    return FALSE;
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pMiniFrame)) {
+        const CObList& panes = pGroup->GetContainerManager().GetPanes();
+        for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
+            if (pPane != nullptr && pPane->GetSafeHwnd() != nullptr && CanAcceptBar(pPane) &&
+                pPane->CanAcceptBar(this))
+                return TRUE;
+        }
+        return FALSE;
+    }
+    auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pMiniFrame);
+    auto* pHosted = pFrame != nullptr ? DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pFrame->GetHostedBar()) : nullptr;
+    return pHosted != nullptr && pHosted->GetSafeHwnd() != nullptr && CanAcceptBar(pHosted);
 }
 
 CSize CZUDPDockingControlBar::CalcStretchSize(BOOL, BOOL)
@@ -1550,7 +1564,7 @@ void CZUDPDockingControlBar::SyncTabbedParentState()
         // Only a group's frame has a place to record; a frame of one pane
         // keeps its own rectangle.
         if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
-            pGroup->StoreBarRecentPlace(this, pTabbed);
+            pGroup->StoreBarRecentPlaceFor(this, pTabbed);
         return;
     }
     if (CZUDPSlider* pSlider = pTabbed->GetDefaultSlider())

@@ -8,14 +8,21 @@
 //
 // While the drag shows feedback it holds the dock manager's update lock,
 // and lets it go however the drag ends.  A 4-pixel outline shows where the
-// window would float, a 3-pixel one where it would dock.  The tab previews
-// and the smart-docking preview come with the docking panes.
+// window would float, a 3-pixel one where it would dock.  Over a pane's
+// caption or tab strip the feedback is a tab preview instead: a
+// placeholder tab in a tabbed pane's visible strip, or the pane's outline
+// with a small tab drawn at its tab side.  While the smart-docking guides
+// show, their placement preview stands for both.
 #include "framework/Rect.h"
 #include "framework/win/WinSdk.h"
 
 class CWnd;
 class CZUDPBaseControlBar;
 class CZUDPDockManager;
+class CZUDPBaseTabbedBar;
+class CZUDPDockingControlBar;
+class CZUDPDummyDockingControlBar;
+class CZUDPSmartDockingManager;
 
 class CZUDPDragFrameImpl {
 public:
@@ -38,6 +45,22 @@ public:
     void EndDragFrame(BOOL bClearAll = TRUE);
     // Back to idle: no rectangles, no target, no preview.
     void ResetDragState();
+    // The drop would make the dragged window a tab of the pane (the
+    // floating frame found it on its own): a placeholder tab in a tabbed
+    // pane's shown strip, else the pane's tab outline.
+    void PreviewTabbedDock(CZUDPDockingControlBar* pPane);
+    // Removes the tab preview of the pane (null: of the pane that holds
+    // it).
+    void RemoveTabPreview(CZUDPDockingControlBar* pPane);
+    // Draws (or, with bErase, removes) the outline of the pane with a tab
+    // at its tab side.
+    void DrawTabbedPreview(CZUDPDockingControlBar* pPane, BOOL bErase);
+    // Adds the placeholder tab to a tabbed pane's strip (the outline is
+    // removed first unless bNoErase).
+    void ShowTabPlaceholder(CZUDPBaseTabbedBar* pTabbed, BOOL bNoErase);
+    // The drop would make a tab: a tab preview shows.
+    BOOL IsShowingTabPreview() const { return m_nTabPreviewIndex != -1; }
+    CZUDPDummyDockingControlBar* GetPlaceholder() const { return m_pPlaceholder; }
     // Lets go of the dock manager's update lock the drag took (also when
     // the drag ends abnormally: cancel, lost capture, destruction).
     void ReleaseUpdateLock();
@@ -59,9 +82,18 @@ public:
     HWND m_hWndLeftBehindFrame = nullptr;
     BOOL m_bEndedOnTabPreview = FALSE;        // the drag ended while a tab preview showed
     BOOL m_bHoldsUpdateLock = FALSE;          // this drag locked the dock manager's updates
+    HWND m_hWndTabPreviewPane = nullptr;      // the pane that holds the tab preview
+    BOOL m_bTabOutlineDrawn = FALSE;          // the tab outline is on the screen
 
 private:
     // Draws the new rectangle and removes the previous one (first: there
     // is no previous one on the screen).
     void DrawFrameRect(const CRect& rectOld, const CRect& rectNew, BOOL bFirst, int nWidth, int nOldWidth);
+    // The guides of the dock manager while they show, else null.
+    CZUDPSmartDockingManager* ShownGuides() const;
+    CZUDPDockingControlBar* TabPreviewPane() const;
+    // Takes or lets go of the update lock only while this drag holds it.
+    void PauseUpdateLock(BOOL bPause);
+
+    CZUDPDummyDockingControlBar* m_pPlaceholder = nullptr;  // owned
 };

@@ -5,6 +5,7 @@
 #include "framework/win/PropertySheet.h"
 #include "framework/win/Wnd.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -14,6 +15,8 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 BOOL g_keepPaneMinSize = FALSE;
 
@@ -111,9 +114,12 @@ BOOL CZUDPGlobalUtils::HitTestDockEdges(int x, int y, CWnd* pBar, int nSensitivi
     int c = 0;
     int t = 0;
     if (CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar)) {
-        // A pane's inner bands reach past its caption (and, once panes
-        // have tab strips, past its lower strip: t).
+        // A pane's inner bands reach past its caption at the top and past
+        // its lower tab strip at the bottom.
         c = pPane->GetCaptionHeight();
+        CRect rectTop, rectBottom;
+        pPane->GetTabStripRects(rectTop, rectBottom);
+        t = std::max(rectBottom.Height(), 0);
     }
     const int s = nSensitivity;
     const CRect outer[4] = {CRect(rect.left - s, rect.top - s, rect.right + s, rect.top),
@@ -210,4 +216,99 @@ void CZUDPGlobalUtils::ReparentBars(const CObList& lstBars, CWnd* pNewParent, BO
         pWnd->SetWindowPos(nullptr, -rect.Width(), -rect.Height(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         pWnd->ShowWindow(SW_SHOW);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Where a dragged window lands in a layout tree
+
+namespace {
+
+BOOL CtrlHeldNow() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
+
+DWORD DockableSidesOf(const CZUDPBaseControlBar* pBar)
+{
+    return pBar != nullptr ? pBar->GetDockableSides() & CBRS_ALIGN_ANY : 0;
+}
+
+} // namespace
+
+BOOL CZUDPGlobalUtils::IsPaneResizable(CWnd* pBarOrFrame)
+{
+    // A floating frame answers for what it holds (a group for its whole tree).
+    if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pBarOrFrame))
+        return pFrame->IsHostedBarResizable();
+    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pBarOrFrame))
+        return pBar->IsDockingPane();
+    return FALSE;
+}
+
+BOOL CZUDPGlobalUtils::FindDockTargetInContainer(CZUDPBarContainerManager* pManager, int x, int y,
+                                                 CZUDPDockingControlBar*& pTarget, DWORD& dwAlignment,
+                                                 BOOL& bOnTabArea, BOOL& bOnCaption)
+{
+    pTarget = nullptr;
+    bOnTabArea = bOnCaption = FALSE;
+    if (pManager == nullptr)
+        return TRUE;
+    // The caption of a group frame showing one pane stands for that pane.
+    if (pManager->FindPaneByFrameCaption(CPoint(x, y), pTarget)) {
+        bOnCaption = TRUE;
+        return TRUE;
+    }
+    pTarget = pManager->FindPaneAtPoint(CPoint(x, y), g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
+    if (pTarget == nullptr || bOnTabArea || bOnCaption)
+        return TRUE;
+    // Over the pane's body: only near one of its edges.
+    if (!HitTestDockEdges(x, y, pTarget, g_dockSensitivity, nullptr, FALSE, dwAlignment, CBRS_ALIGN_ANY))
+        pTarget = nullptr;
+    return TRUE;
+}
+
+void CZUDPGlobalUtils::CalcPreviewRectInContainer(CZUDPBarContainerManager* pManager, CWnd* pDragged, int x, int y,
+                                                  CRect& rect, BOOL& bTabs, CZUDPDockingControlBar*& pTarget)
+{
+    rect.SetRectEmpty();
+    bTabs = FALSE;
+    pTarget = nullptr;
+    if (pManager == nullptr || pDragged == nullptr || pDragged->GetSafeHwnd() == nullptr || CtrlHeldNow())
+        return;
+    DWORD dwAlignment = CBRS_ALIGN_LEFT;
+    BOOL bOnTabArea = FALSE, bOnCaption = FALSE;
+    CZUDPDockingControlBar* pUnder = nullptr;
+    FindDockTargetInContainer(pManager, x, y, pUnder, dwAlignment, bOnTabArea, bOnCaption);
+    if (pUnder == nullptr)
+        return;
+
+    CZUDPMiniFrameWnd* pDraggedFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pDragged);
+    CWnd* pDraggedBarWnd = pDraggedFrame != nullptr ? pDraggedFrame->GetSingleVisibleBar() : pDragged;
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pDraggedBarWnd);
+    if (pBar == nullptr)
+        return;
+    const DWORD dwSides = DockableSidesOf(pBar);
+    CZUDPMiniFrameWnd* pTargetFrame = pUnder->GetParentMiniFrame(TRUE);
+    if (pTargetFrame != nullptr ? dwSides != DockableSidesOf(pUnder) : (pUnder->GetDockedSide() & dwSides) == 0)
+        return;
+    if (bOnTabArea || bOnCaption) {
+        bTabs = pUnder->IsResizable() && IsPaneResizable(pDragged) && dwSides == DockableSidesOf(pUnder);
+        if (!bTabs)
+            return;
+    }
+    auto* pDraggedBase = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pDragged);
+    const BOOL bPlaces = (pTargetFrame == nullptr || CanShareFloatingFrame(pBar)) &&
+                         (pDraggedBase == nullptr || pUnder->CanAcceptBar(pDraggedBase)) && pDragged != pUnder &&
+                         pDragged != pTargetFrame && (dwAlignment & dwSides) != 0;
+    if (!bPlaces) {
+        bTabs = FALSE;
+        return;
+    }
+    CRect rectTarget, rectNew, rectSlider;
+    pUnder->GetWindowRect(&rectTarget);
+    pDragged->GetWindowRect(&rectNew);
+    DWORD dwSliderStyle = 0;
+    CSize sizeMin(0, 0);
+    pBar->GetMinSize(sizeMin);
+    CZUDPBarContainerManager::CalcPreviewRect(rectTarget, rectNew, rectSlider, dwSliderStyle, dwAlignment, sizeMin.cx,
+                                              sizeMin.cy);
+    rect = rectNew;
+    pTarget = pUnder;
 }

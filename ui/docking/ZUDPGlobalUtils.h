@@ -7,8 +7,10 @@
 #include "framework/win/WinSdk.h"
 
 class CWnd;
+class CZUDPBarContainerManager;
 class CZUDPBaseControlBar;
 class CZUDPDockManager;
+class CZUDPDockingControlBar;
 
 class CZUDPGlobalUtils {
 public:
@@ -34,6 +36,21 @@ public:
         const CRect margins(sizeMargin.cx, sizeMargin.cy, sizeMargin.cx, sizeMargin.cy);
         FitRectToWorkArea(rect, &margins);
     }
+    // Where a pane or floating frame dragged to a screen point would land
+    // in a layout tree: the part it would take beside the pane under the
+    // point (rect, screen), or, over that pane's caption or tab strip,
+    // bTabs with an empty rect (the pane would become a tab there).
+    // pTarget is the pane under the point.  Nothing while Ctrl is held.
+    void CalcPreviewRectInContainer(CZUDPBarContainerManager* pManager, CWnd* pDragged, int x, int y, CRect& rect,
+                                    BOOL& bTabs, CZUDPDockingControlBar*& pTarget);
+    // The pane of a layout tree a dragged window would dock at, at a
+    // screen point: over its tab strip (bOnTabArea) or caption
+    // (bOnCaption), or near one of its edges (dwAlignment); null when
+    // none.  Always TRUE.
+    BOOL FindDockTargetInContainer(CZUDPBarContainerManager* pManager, int x, int y, CZUDPDockingControlBar*& pTarget,
+                                   DWORD& dwAlignment, BOOL& bOnTabArea, BOOL& bOnCaption);
+    // Whether a bar (or what a floating frame holds) is a resizable pane.
+    BOOL IsPaneResizable(CWnd* pBarOrFrame);
     // Whether the screen point lies near an edge of a bar's window (or of
     // the rectangle): outside it (bOuter) or inside it, within the
     // sensitivity, tested top, left, bottom, right, only at allowed sides.

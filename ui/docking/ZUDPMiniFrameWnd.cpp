@@ -11,8 +11,10 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -305,6 +307,71 @@ void CZUDPMiniFrameWnd::OnHostedBarLayoutChanged()
     if (CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pHostedBar))
         pBar->RefreshPlacement();
     SizeToHostedBar();
+}
+
+BOOL CZUDPMiniFrameWnd::CanAttachTo(CZUDPBaseControlBar* pTarget)
+{
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, GetHostedBar());
+    return pTarget != nullptr && pBar != nullptr && pTarget->CanAcceptBar(pBar);
+}
+
+BOOL CZUDPMiniFrameWnd::IsHostedBarResizable()
+{
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, GetHostedBar());
+    return pBar != nullptr && pBar->IsDockingPane();
+}
+
+void CZUDPMiniFrameWnd::MoveFrameBy(UINT, int dx, int dy)
+{
+    if (m_hWnd == nullptr)
+        return;
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.OffsetRect(dx, dy);
+    if (CWnd* pParent = GetParent(); pParent != nullptr && (GetStyle() & WS_CHILD) != 0)
+        pParent->ScreenToClient(&rect);
+    MoveWindow(&rect, TRUE);
+}
+
+void CZUDPMiniFrameWnd::CalcDockPreviewRect(CWnd*, CPoint, CRect& rect, BOOL& bTabs, CZUDPDockingControlBar*& pTarget)
+{
+    rect.SetRectEmpty();
+    bTabs = FALSE;
+    pTarget = nullptr;
+}
+
+void CZUDPMiniFrameWnd::StoreBarRecentPlace(CZUDPDockingControlBar*) {}
+
+void CZUDPMiniFrameWnd::StoreBarRecentPlaceFor(CZUDPDockingControlBar*, CZUDPDockingControlBar*) {}
+
+void CZUDPMiniFrameWnd::ShowHostedBarIn(CZUDPDockingControlBar*, BOOL) {}
+
+void CZUDPMiniFrameWnd::ForgetInvalidHostedBar()
+{
+    if (m_pHostedBar == nullptr)
+        return;
+    const HWND hWnd = m_pHostedBar->GetSafeHwnd();
+    BOOL bValid = FALSE;
+    if (hWnd != nullptr && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == m_pHostedBar) {
+        if (auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_pHostedBar))
+            bValid = pTabbed->GetTabCount() > 0 || ::GetDlgCtrlID(hWnd) != -1;
+        else
+            bValid = ::GetDlgCtrlID(hWnd) != -1;
+    }
+    if (!bValid)
+        m_pHostedBar = nullptr;
+}
+
+void CZUDPMiniFrameWnd::RefreshBarFrames() {}
+
+void CZUDPMiniFrameWnd::ConvertHostedPaneToDocument()
+{
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetSingleVisibleBar());
+    if (pPane == nullptr)
+        return;
+    pPane->ConvertToTabbedDocument(FALSE);
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        PostMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
 }
 
 void CZUDPMiniFrameWnd::UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd)

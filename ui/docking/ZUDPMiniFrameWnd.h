@@ -57,24 +57,18 @@ public:
     HWND GetRecordedOwner() const { return m_recordedOwner; }
     void RecordOwner(HWND hWndOwner) { m_recordedOwner = hWndOwner; }
 
-    // Creates the frame window (class "ZUDPMiniFrame", always a popup,
-    // owned by the parent).  With a parent the frame registers with the
-    // parent's dock manager; a parent without one fails (the window made
-    // is destroyed again).
-    virtual BOOL CreateFrame(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                             CCreateContext* pContext = nullptr);
-    virtual BOOL CreateFrameEx(DWORD dwStyleEx, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                               CWnd* pParentWnd, CCreateContext* pContext = nullptr);
     void Serialize(CArchive& ar) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // --- the hosted bar
-    // The bar floating in this frame, or null.
-    CWnd* GetHostedBar() const { return m_pHostedBar; }
-    // How many bars the frame holds: 1 with its bar, 0 without.
-    virtual int HasHostedBar() const;
-    virtual int GetVisibleBarCount() const;
-    virtual CWnd* GetSingleVisibleBar() const { return GetVisibleBarCount() == 1 ? m_pHostedBar : nullptr; }
+    // --- the frame's own virtual operations, in their slot order (one
+    // table: derived frames and callers rely on this order)
+    // The target bar accepts what this frame holds.
+    virtual BOOL CanAttachTo(CZUDPBaseControlBar* pTarget);
+    virtual BOOL IsCursorOverFrame() const;
+    virtual BOOL ShouldRollUp() const;
+    virtual int GetCaptionHeight() const { return m_nCaptionHeight; }
+    // What the frame holds is a resizable docking pane.
+    virtual BOOL IsHostedBarResizable();
     // Makes the bar the frame's bar: its caption and icons, its entry in
     // the map of floating bars, its caption buttons, roll-up when it asks.
     virtual void AddHostedBar(CWnd* pBar);
@@ -84,105 +78,142 @@ public:
     // it ends.
     virtual void RemoveHostedBar(CWnd* pBar, BOOL bDestroyIfEmpty = TRUE, BOOL bKeepFrame = FALSE);
     virtual void ReplaceHostedBar(CWnd* pOldBar, CWnd* pNewBar);
+    // Docks the hosted bar at the end of a move: the pane, or null.
+    virtual CZUDPBaseControlBar* DockOnMoveEnd(BOOL& bDocked);
     // The frame updates itself after its bars changed (caption).
     virtual void OnBarSetChanged();
+    // Rebuilds the caption buttons for ZUDP_CAPTION_BTN_* flags.
+    virtual void SetCaptionButtons(DWORD dwButtons);
+    // Docks the hosted pane at once, the move ending first: kind 1 beside
+    // the target pane (or, without one, at the frame edge under the
+    // cursor), kind 2 into the target's tabs.  TRUE when nothing was done
+    // (kind 0, or a tab request onto a pane that is not resizable or
+    // floats), FALSE when the request was carried out.
+    virtual BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod);
+    // Moves the window by (dx, dy), repainting.
+    virtual void MoveFrameBy(UINT nUnused, int dx, int dy);
+    // The bar docks back at its recent place (caption double-click).
+    virtual void DockToRecentPlace();
+    // The frame may dock at the cursor: never while Ctrl is held; always
+    // without a dock manager; otherwise when the dock manager's preview of
+    // this frame at the cursor is not empty or would make it a tab.
+    virtual BOOL CanDockAtCursor();
+    // How many bars the frame holds: 1 with its bar, 0 without.
+    virtual int HasHostedBar() const;
+    virtual int GetVisibleBarCount() const;
+    // The bar floating in this frame, or null.
+    virtual CWnd* GetHostedBar() const { return m_pHostedBar; }
+    virtual CWnd* GetSingleVisibleBar() const { return GetVisibleBarCount() == 1 ? m_pHostedBar : nullptr; }
+    // The docking mode of the hosted bar (ZUDP_DOCK_* bits), the global
+    // mode without one.
+    virtual DWORD GetDockingMode() const;
     // The frame sizes itself round its bar (the bar's size for its
     // orientation; a bar without one keeps the frame's size and fills it).
     virtual void SizeToHostedBar();
+    virtual void GetCaptionText(CString& strText) const;
+    // 3 pixels on each side for a toolbar, 4 for any other bar.
+    virtual void GetBorderMargins(CRect& rect) const;
+    // Where a dragged pane or frame would go in this frame at a screen
+    // point: nothing here (a multi-pane frame answers from its tree).
+    virtual void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                                     CZUDPDockingControlBar*& pTarget);
+    // The bar of this frame under a screen point (its window grown by the
+    // sensitivity), or null; none of a hidden frame when visible-only.
+    virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
+    // Window coordinates.
+    virtual void GetCaptionRect(CRect& rect) const;
     // The bar fills the client area.
     virtual void RepositionHostedBar();
     // The bar refreshes its placement and the frame sizes itself to it.
     virtual void OnHostedBarLayoutChanged();
-    // Records a floating bar in the map of floating bars by its control
-    // id, or forgets it.
-    virtual void UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
+    virtual BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex);
+    virtual BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex);
     // After a layout was loaded: the bar saved with the frame comes back
     // into it; without it the frame destroys itself.
     virtual void ReattachSavedBar(CZUDPDockManager* pDockManager);
-    virtual BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex);
-    virtual BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex);
-    // The docking mode of the hosted bar (ZUDP_DOCK_* bits), the global
-    // mode without one.
-    virtual DWORD GetDockingMode() const;
-    CZUDPDockManager* GetDockManager() const;
-
-    // --- caption, borders and buttons
-    virtual int GetCaptionHeight() const { return m_nCaptionHeight; }
-    // Window coordinates.
-    virtual void GetCaptionRect(CRect& rect) const;
-    // 3 pixels on each side for a toolbar, 4 for any other bar.
-    virtual void GetBorderMargins(CRect& rect) const;
-    virtual void GetCaptionText(CString& strText) const;
-    // Rebuilds the caption buttons for ZUDP_CAPTION_BTN_* flags.
-    virtual void SetCaptionButtons(DWORD dwButtons);
-    DWORD GetCaptionButtonFlags() const { return m_dwCaptionButtons; }
-    virtual CZUDPCaptionButton* AddCaptionButtonForHit(UINT nHit);
-    CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
-    CZUDPCaptionButton* CaptionButtonFromPoint(CPoint ptScreen) const;
-    void RemoveAllCaptionButtons();
-    int GetCaptionButtonsWidth() const;
-    void ArrangeCaptionButtons();
-    const CObList& GetCaptionButtons() const { return m_lstCaptionButtons; }
+    // The place of a pane in this frame becomes its recent floating place
+    // (alone, or as the tab of another pane): nothing for a single bar.
+    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane);
+    virtual void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent);
+    // Shows or hides one pane the frame holds: nothing for a single bar.
+    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
     // The non-client hit code of a screen point; with bCaptionIsCaption
     // the caption answers HTCAPTION, else HTCLIENT (the frame runs its own
     // move) or the hit code of a caption button.
     virtual UINT HitTestNonClient(CPoint ptScreen, BOOL bCaptionIsCaption) const;
-    virtual void DrawBorder(CDC* pDC);
-    virtual void DrawCaptionButtons(CDC* pDC);
-    // Paints the whole non-client area into a DC of the window's size.
-    void PaintNonClient(CDC* pDC);
-    virtual void RecalcCaptionMetrics();
-    virtual void CalcMinTrackSize(CSize sizeMin, MINMAXINFO* lpMMI) const;
-    // The "Toolbar Options" drop-down of a floating toolbar; answers the
-    // hit unchanged.
-    virtual int ShowCustomizeMenu(int nHit);
-    virtual void TrackCaptionButtonHover(CPoint ptScreen);
-    virtual void ResetCaptionButtonStates();
-    BOOL IsActive() const { return m_bActive; }
-
-    // --- roll-up
-    virtual BOOL IsCursorOverFrame() const;
-    virtual BOOL ShouldRollUp() const;
+    // Forgets a hosted bar whose window has gone, that has no control id,
+    // or that is a tabbed pane without tabs.
+    virtual void ForgetInvalidHostedBar();
     virtual void StartRollUpIfWanted();
     virtual void StopRollUpIfUnwanted();
-    void StartRollUpTimer();
-    void StopRollUpTimer();
-    virtual void UpdateRollUp();
-    BOOL IsRolledUp() const { return m_bRolledUp; }
-    BOOL IsPinned() const { return m_nPinState != 0; }
-
-    // --- closing and docking back
+    // The hosted bars recompute their frames: nothing for a single bar.
+    virtual void RefreshBarFrames();
+    // The single visible docking pane becomes a tabbed document; the frame
+    // then checks itself for emptiness.
+    virtual void ConvertHostedPaneToDocument();
+    // Creates the frame window (class "ZUDPMiniFrame", always a popup,
+    // owned by the parent).  With a parent the frame registers with the
+    // parent's dock manager; a parent without one fails (the window made
+    // is destroyed again).
+    virtual BOOL CreateFrame(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                             CCreateContext* pContext = nullptr);
+    virtual BOOL CreateFrameEx(DWORD dwStyleEx, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                               CWnd* pParentWnd, CCreateContext* pContext = nullptr);
+    virtual void SetHostedBarMoving(BOOL bMoving);
+    // Captures the mouse; the frame follows the cursor (immediate mode) or
+    // an outline does (outline mode) until the button is released or the
+    // move is cancelled.
+    virtual void BeginMove(CWnd* pWnd = nullptr);
+    virtual void DrawBorder(CDC* pDC);
+    virtual void DrawCaptionButtons(CDC* pDC);
+    virtual void SaveRecentFloatRect();
     // TRUE: the frame may close with its bar.  The owner frame (the
     // in-place frame while one is active, else the top-level frame) decides
     // when it is a library frame; any other frame, or none, allows it.
     virtual BOOL AskOwnerFrame();
     // Hides the frame and its bar.
     virtual void HideWithBar();
-    // The bar docks back at its recent place (caption double-click).
-    virtual void DockToRecentPlace();
-    virtual void SaveRecentFloatRect();
-
-    // --- moving with the mouse
-    // Captures the mouse; the frame follows the cursor (immediate mode) or
-    // an outline does (outline mode) until the button is released or the
-    // move is cancelled.
-    virtual void BeginMove(CWnd* pWnd = nullptr);
-    BOOL IsMovingWithMouse() const { return m_bMovingWithMouse; }
-    virtual void SetHostedBarMoving(BOOL bMoving);
-    // Docks the hosted bar at the end of a move: the pane, or null.
-    virtual CZUDPBaseControlBar* DockOnMoveEnd(BOOL& bDocked);
+    // The "Toolbar Options" drop-down of a floating toolbar; answers the
+    // hit unchanged.
+    virtual int ShowCustomizeMenu(int nHit);
     // At the end of an outline move: a hosted docking pane docks where the
     // cursor points (beside a pane, at a frame side) when it may dock
     // there; a hidden pane of an outline-mode drag is shown first.  The
     // pane docked into, or null.
     virtual CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked);
-    // The bar of this frame under a screen point (its window grown by the
-    // sensitivity), or null; none of a hidden frame when visible-only.
-    virtual CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly);
-    // The frame may dock at the cursor: never while Ctrl is held; always
-    // without a dock manager; otherwise when the dock manager's preview of
-    // this frame at the cursor is not empty.
-    virtual BOOL CanDockAtCursor();
+    virtual CZUDPCaptionButton* AddCaptionButtonForHit(UINT nHit);
+    virtual void TrackCaptionButtonHover(CPoint ptScreen);
+    virtual void ResetCaptionButtonStates();
+    virtual void CalcMinTrackSize(CSize sizeMin, MINMAXINFO* lpMMI) const;
+    virtual void UpdateRollUp();
+    virtual void RecalcCaptionMetrics();
+    // (end of the ordered table)
+    // Records a floating bar in the map of floating bars by its control
+    // id, or forgets it.
+    virtual void UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
+
+    CZUDPDockManager* GetDockManager() const;
+
+    // --- caption, borders and buttons
+    DWORD GetCaptionButtonFlags() const { return m_dwCaptionButtons; }
+    CZUDPCaptionButton* FindCaptionButton(UINT nHit) const;
+    CZUDPCaptionButton* CaptionButtonFromPoint(CPoint ptScreen) const;
+    void RemoveAllCaptionButtons();
+    int GetCaptionButtonsWidth() const;
+    void ArrangeCaptionButtons();
+    const CObList& GetCaptionButtons() const { return m_lstCaptionButtons; }
+    // Paints the whole non-client area into a DC of the window's size.
+    void PaintNonClient(CDC* pDC);
+    BOOL IsActive() const { return m_bActive; }
+
+    // --- roll-up
+    void StartRollUpTimer();
+    void StopRollUpTimer();
+    BOOL IsRolledUp() const { return m_bRolledUp; }
+    BOOL IsPinned() const { return m_nPinState != 0; }
+
+    // --- moving with the mouse
+    BOOL IsMovingWithMouse() const { return m_bMovingWithMouse; }
     // The owner frame's dock manager decides whether the frame follows the
     // cursor (TRUE) or was docked (FALSE).
     BOOL NotifyOwnerOfMove();
@@ -260,6 +291,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void EndMove();
+    // Carries out the dock request of an immediate move (see DockToTarget).
+    CZUDPBaseControlBar* CompleteDockRequest(BOOL& bDocked);
     // The dock manager's guides while this frame's smart drag shows them,
     // else null.
     CZUDPSmartDockingManager* ShownGuides() const;
@@ -296,6 +329,10 @@ protected:
     HWND m_hWndMoveCompanion = nullptr;
     HWND m_hWndFocusReturn = nullptr;
     BOOL m_bHostsToolbar = TRUE;
+    // A dock request made by the dock manager during an immediate move:
+    // 0 none, 1 beside the target (or at a frame edge), 2 into its tabs.
+    int m_nDockRequestKind = 0;
+    HWND m_hWndDockTarget = nullptr;
 };
 
 // The floating frame of panes that may float together (bar style
@@ -333,6 +370,18 @@ public:
     void RepositionHostedBar() override;
     void OnHostedBarLayoutChanged() override {}
     void ReattachSavedBar(CZUDPDockManager* pDockManager) override;
+    // Some pane of the tree and the target accept each other.
+    BOOL CanAttachTo(CZUDPBaseControlBar* pTarget) override;
+    // Every pane of the tree is a resizable docking pane.
+    BOOL IsHostedBarResizable() override;
+    // The base's hosted bar, else the only visible pane, else the first.
+    CWnd* GetHostedBar() const override;
+    // The tree drops the panes that are no longer valid.
+    void ForgetInvalidHostedBar() override;
+    // Every pane of the tree recomputes its frame.
+    void RefreshBarFrames() override;
+    // Every visible pane becomes a tabbed document.
+    void ConvertHostedPaneToDocument() override;
     BOOL SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex) override;
     BOOL LoadHostedBarState(LPCTSTR lpszProfileName, int nIndex) override;
     void GetCaptionText(CString& strText) const override;
@@ -344,11 +393,12 @@ public:
     void SaveRecentFloatRect() override;
     CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked) override;
     CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly) override;
-    // Where a dragged pane (one that may float with others) would go in
-    // this tree at a screen point: beside the pane under it near one of
-    // its edges, or that pane's whole rectangle over its caption or tab
-    // strip (bTabs).  Empty while rolled up or over no pane.
-    virtual void CalcDockPreviewRect(CZUDPBaseControlBar* pDragged, CPoint pt, CRect& rect, BOOL& bTabs);
+    // Where a dragged pane or floating frame would go in this tree at a
+    // screen point: beside the pane under it near one of its edges (the
+    // pane in pTarget), and bTabs over its caption or tab strip.  Empty
+    // while rolled up or over no pane.
+    void CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                             CZUDPDockingControlBar*& pTarget) override;
 
     // Another multi-pane frame's panes join this tree at the cursor:
     // into the target pane's tabs over its caption or tab strip, else
@@ -365,14 +415,15 @@ public:
     virtual BOOL RegisterFloatingPane(CZUDPDockingControlBar* pPane);
     // Shows or hides one pane of the tree; the frame hides with its last
     // visible pane and shows (not activated) with a pane shown.
-    virtual void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow);
+    void ShowHostedBarIn(CZUDPDockingControlBar* pPane, BOOL bShow) override;
     // The node that holds the pane goes into the pane's record (with the
-    // other pane it is a tab with, when given).
-    virtual void StoreBarRecentPlace(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent = nullptr);
+    // other pane it is a tab with, for StoreBarRecentPlaceFor).
+    void StoreBarRecentPlace(CZUDPDockingControlBar* pPane) override;
+    void StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent) override;
     // Docks the whole tree: kind 1 beside the target pane (or, without
     // one, at the frame edge under the cursor), kind 2 into the target's
     // tabs.  TRUE when nothing docked.
-    virtual BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod);
+    BOOL DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod) override;
     // The tree still holds the node the pane's record names for its
     // floating place (the pane can come back here).
     BOOL HoldsRecentPlaceOf(const CZUDPDockingControlBar* pPane) const;

@@ -385,7 +385,7 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockOnMoveEnd(BOOL& bDocked)
     const DWORD dwMode = GetDockingMode();
     CZUDPSmartDockingManager* pGuides = ShownGuides();
     if ((dwMode & ZUDP_DOCK_IMMEDIATE) && pGuides == nullptr)
-        return nullptr;  // the dock manager docked during the move, if at all
+        return CompleteDockRequest(bDocked);
     if (!(dwMode & (ZUDP_DOCK_OUTLINE | kSmartDockMode)))
         return nullptr;
     const CRect rect = m_dragFrameImpl.m_rectFrame;
@@ -407,6 +407,60 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockOnMoveEnd(BOOL& bDocked)
     return pResult;
 }
 
+// An immediate move ends: the dock request the dock manager made (if
+// any) is carried out.  Beside the target or at a frame edge through the
+// pane's own docking by the cursor; into the target's tabs.
+CZUDPBaseControlBar* CZUDPMiniFrameWnd::CompleteDockRequest(BOOL& bDocked)
+{
+    bDocked = FALSE;
+    const int nKind = m_nDockRequestKind;
+    m_nDockRequestKind = 0;
+    auto* pTarget = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(m_hWndDockTarget));
+    if (m_hWndDockTarget != nullptr && !::IsWindow(m_hWndDockTarget))
+        pTarget = nullptr;
+    m_hWndDockTarget = nullptr;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pHostedBar);
+    if (pPane == nullptr || pPane->GetSafeHwnd() == nullptr || nKind == 0)
+        return nullptr;
+    // The frame may go with its pane: nothing of it is used afterwards.
+    CZUDPDockManager* pManager = GetDockManager();
+    HideSmartGuides();
+    if (nKind == 1) {
+        bDocked = pPane->HandleMouseDrag(pTarget, nullptr, ZUDP_DM_MOUSE);
+        return pPane;
+    }
+    if (pTarget == nullptr)
+        return pPane;
+    bDocked = TRUE;
+    CZUDPBaseControlBar* pResult = pPane->DockIntoTabs(pTarget, ZUDP_DM_MOUSE, TRUE, nullptr);
+    (void)pManager;
+    return pResult != nullptr ? pResult : pPane;
+}
+
+BOOL CZUDPMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTarget, int nDockMethod)
+{
+    (void)nDockMethod;
+    if (nKind == 0)
+        return TRUE;
+    if (nKind == 2 && (pTarget == nullptr || !pTarget->IsResizable() || pTarget->GetParentMiniFrame(TRUE) != nullptr))
+        return TRUE;
+    const BOOL bWasMoving = m_bMovingWithMouse;
+    EndMove();
+    m_nDockRequestKind = nKind;
+    m_hWndDockTarget = pTarget != nullptr ? pTarget->GetSafeHwnd() : nullptr;
+    // The frame may be destroyed (and deleted) once its pane has left it.
+    BOOL bDocked = FALSE;
+    CZUDPBaseControlBar* pResult = DockOnMoveEnd(bDocked);
+    if (pResult != nullptr && ::IsWindow(pResult->GetSafeHwnd())) {
+        pResult->RecalcParentLayout(FALSE);
+        // The pane (now docked) carries the drag on under the cursor.
+        if (bWasMoving && bDocked)
+            if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pResult))
+                pPane->EnterDragMode(FALSE);
+    }
+    return FALSE;
+}
+
 BOOL CZUDPMiniFrameWnd::CanDockAtCursor()
 {
     if (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000)
@@ -421,8 +475,10 @@ BOOL CZUDPMiniFrameWnd::CanDockAtCursor()
     POINT pt = {0, 0};
     g_frameworkSeams.cursorPos(&pt);
     CRect rect;
-    pManager->CalcDockPreviewRect(this, CPoint(pt), rect, FALSE);
-    return !rect.IsRectEmpty();
+    BOOL bTabs = FALSE;
+    CZUDPDockingControlBar* pTarget = nullptr;
+    pManager->CalcDockPreviewRect(this, CPoint(pt), rect, FALSE, bTabs, pTarget);
+    return !rect.IsRectEmpty() || bTabs;
 }
 
 CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)

@@ -284,44 +284,15 @@ CWnd* CZUDPMultiMiniFrameWnd::BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisi
     return m_barContainerManager.FindPaneAtPoint(pt, nSensitivity, TRUE, bOnTabArea, bOnCaption);
 }
 
-void CZUDPMultiMiniFrameWnd::CalcDockPreviewRect(CZUDPBaseControlBar* pDragged, CPoint pt, CRect& rect, BOOL& bTabs)
+void CZUDPMultiMiniFrameWnd::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect, BOOL& bTabs,
+                                                 CZUDPDockingControlBar*& pTarget)
 {
     rect.SetRectEmpty();
     bTabs = FALSE;
-    if (m_hWnd == nullptr || IsRolledUp() || pDragged == nullptr || pDragged->GetSafeHwnd() == nullptr ||
-        !(pDragged->GetBarStyle() & CBRS_FLOAT_MULTI))
+    pTarget = nullptr;
+    if (m_hWnd == nullptr || IsRolledUp())
         return;
-    BOOL bOnTabArea = FALSE, bOnCaption = FALSE;
-    CZUDPDockingControlBar* pTarget =
-        m_barContainerManager.FindPaneAtPoint(pt, g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
-    if (pTarget == nullptr || pTarget == pDragged)
-        return;
-    CRect rectTarget;
-    pTarget->GetWindowRect(&rectTarget);
-    CRect rectTop, rectBottom;
-    pTarget->GetTabStripRects(rectTop, rectBottom);
-    if (bOnTabArea || bOnCaption || rectTop.PtInRect(pt) || rectBottom.PtInRect(pt)) {
-        rect = rectTarget;
-        bTabs = TRUE;
-        return;
-    }
-    DWORD dwAlignment = 0;
-    if (!g_globalUtils.HitTestDockEdges(pt.x, pt.y, pTarget, g_dockSensitivity, GetDockManager(), FALSE, dwAlignment,
-                                        CBRS_ALIGN_ANY))
-        return;
-    CRect rectNew, rectSlider;
-    CZUDPMiniFrameWnd* pDraggedFrame = pDragged->GetParentMiniFrame(TRUE);
-    if (pDraggedFrame != nullptr)
-        pDraggedFrame->GetWindowRect(&rectNew);
-    else
-        pDragged->GetWindowRect(&rectNew);
-    DWORD dwSliderStyle = 0;
-    CSize sizeMin(0, 0);
-    if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pDragged))
-        pBar->GetMinSize(sizeMin);
-    CZUDPBarContainerManager::CalcPreviewRect(rectTarget, rectNew, rectSlider, dwSliderStyle, dwAlignment, sizeMin.cx,
-                                              sizeMin.cy);
-    rect = rectNew;
+    g_globalUtils.CalcPreviewRectInContainer(&m_barContainerManager, pDragged, pt.x, pt.y, rect, bTabs, pTarget);
 }
 
 BOOL CZUDPMultiMiniFrameWnd::SaveHostedBarState(LPCTSTR lpszProfileName, int nIndex)
@@ -431,7 +402,12 @@ void CZUDPMultiMiniFrameWnd::FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const C
 // ---------------------------------------------------------------------------
 // Records and places
 
-void CZUDPMultiMiniFrameWnd::StoreBarRecentPlace(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent)
+void CZUDPMultiMiniFrameWnd::StoreBarRecentPlace(CZUDPDockingControlBar* pPane)
+{
+    StoreBarRecentPlaceFor(pPane, nullptr);
+}
+
+void CZUDPMultiMiniFrameWnd::StoreBarRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDockingControlBar* pTabParent)
 {
     if (pPane == nullptr)
         return;
@@ -439,6 +415,56 @@ void CZUDPMultiMiniFrameWnd::StoreBarRecentPlace(CZUDPDockingControlBar* pPane, 
     CZUDPDockingControlBar* pHolder = pTabParent != nullptr ? pTabParent : pPane;
     CZUDPBarContainer* pNode = m_barContainerManager.FindNodeOf(pHolder, bFirst);
     pPane->GetRecentDockInfo().StoreRecentPlace(pNode, pTabParent);
+}
+
+BOOL CZUDPMultiMiniFrameWnd::CanAttachTo(CZUDPBaseControlBar* pTarget)
+{
+    if (pTarget == nullptr)
+        return FALSE;
+    const CObList& panes = m_barContainerManager.GetPanes();
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = static_cast<CZUDPDockingControlBar*>(panes.GetNext(pos));
+        if (pPane->GetSafeHwnd() != nullptr && pTarget->CanAcceptBar(pPane) && pPane->CanAcceptBar(pTarget))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPMultiMiniFrameWnd::IsHostedBarResizable() { return m_barContainerManager.AllPanesResizable(); }
+
+CWnd* CZUDPMultiMiniFrameWnd::GetHostedBar() const
+{
+    if (CWnd* pBar = CZUDPMiniFrameWnd::GetHostedBar())
+        return pBar;
+    if (CWnd* pBar = GetSingleVisibleBar())
+        return pBar;
+    return m_barContainerManager.GetFirstPane();
+}
+
+void CZUDPMultiMiniFrameWnd::ForgetInvalidHostedBar() { m_barContainerManager.RemoveInvalidPanes(); }
+
+void CZUDPMultiMiniFrameWnd::RefreshBarFrames()
+{
+    const CObList& panes = m_barContainerManager.GetPanes();
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = static_cast<CZUDPDockingControlBar*>(panes.GetNext(pos));
+        if (pPane->GetSafeHwnd() != nullptr)
+            pPane->SetWindowPosDeferred(nullptr, 0, 0, 0, 0,
+                                        SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+                                        nullptr);
+    }
+}
+
+void CZUDPMultiMiniFrameWnd::ConvertHostedPaneToDocument()
+{
+    CObList visible;
+    CollectVisiblePanes(visible);
+    const auto panes = PanesWithHandles(visible);
+    for (const auto& [pPane, hPane] : panes)
+        if (IsLivePane(pPane, hPane))
+            pPane->ConvertToTabbedDocument(FALSE);
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        PostMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
 }
 
 BOOL CZUDPMultiMiniFrameWnd::HoldsRecentPlaceOf(const CZUDPDockingControlBar* pPane) const
@@ -587,10 +613,6 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
         m_barContainerManager.FindPaneAtPoint(pt, g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
     if (pTarget == nullptr)
         return TRUE;
-    CRect rectTop, rectBottom;
-    pTarget->GetTabStripRects(rectTop, rectBottom);
-    if (rectTop.PtInRect(pt) || rectBottom.PtInRect(pt))
-        bOnTabArea = TRUE;
     DWORD dwAlignment = 0;
     if (!bOnTabArea && !bOnCaption &&
         !g_globalUtils.HitTestDockEdges(pt.x, pt.y, pTarget, g_dockSensitivity, GetDockManager(), FALSE, dwAlignment,
@@ -606,7 +628,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
     const HWND hFirst = pFirst != nullptr ? pFirst->m_hWnd : nullptr;
     BOOL bMoved = FALSE;
     if (bOnTabArea || bOnCaption) {
-        bMoved = AddPanesAsTabs(pOther->m_barContainerManager, pTarget, nDockMethod);
+        bMoved = m_barContainerManager.AddManagerAsTabs(pTarget, &pOther->m_barContainerManager);
     } else {
         // The panes move with their split; the other frame keeps its hidden
         // panes and its tree.
@@ -679,19 +701,43 @@ BOOL CZUDPMultiMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTa
         if (!pDockManager->HitTestDockEdge(pt, dwAlignment, bOuter) ||
             (pFirstVisible->GetDockableSides() & dwAlignment) == 0)
             return TRUE;
+        CFrameWnd* pSite = pDockManager->GetFrame();
+        if (pSite == nullptr || pSite->GetSafeHwnd() == nullptr)
+            return TRUE;
         for (const auto& entry : kept)
             entry.first->StoreRecentDockInfo();
-        // The first visible pane opens the group at the side; the rest of
-        // the tree follows beside it with its own split.
+        // The whole tree docks under a new default slider, keeping its
+        // splits and shares: laid out first at the size the side allows.
+        CZUDPSlider* pSlider = CZUDPDockingControlBar::CreateDefaultSlider(dwAlignment, pSite);
+        if (pSlider == nullptr)
+            return TRUE;
+        pSlider->SetDockedSide(dwAlignment);
         CRect rectTree;
         m_barContainerManager.GetTreeRect(rectTree);
-        if (!pFirstVisible->DockToFrameSide(dwAlignment, &rectTree, bOuter))
-            return TRUE;
-        if (!m_barContainerManager.IsEmpty() && m_barContainerManager.HasVisiblePanes()) {
-            const DWORD dwBeside =
-                (dwAlignment & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? DWORD(CBRS_ALIGN_BOTTOM) : DWORD(CBRS_ALIGN_RIGHT);
-            pFirstVisible->AttachToContainer(&m_barContainerManager, dwBeside);
+        pDockManager->LimitBarSize(rectTree, dwAlignment);
+        ScreenToClient(&rectTree);
+        HDWP hdwp = nullptr;
+        m_barContainerManager.ResizeTree(rectTree, hdwp);
+        // At the outer edge the group goes before the bars that can
+        // detach; at the inner edge after them, as a pane docked alone.
+        BOOL bAdopted = FALSE;
+        if (bOuter) {
+            pDockManager->RegisterBar(pSlider, FALSE, FALSE, TRUE);
+            bAdopted = pSlider->AdoptTree(&m_barContainerManager, TRUE);
+        } else {
+            bAdopted = pSlider->AdoptTree(&m_barContainerManager, FALSE);
+            if (bAdopted)
+                pDockManager->RegisterBar(pSlider, TRUE);
         }
+        if (!bAdopted) {
+            pDockManager->UnregisterBar(pSlider);
+            pSlider->DestroyWindow();
+            return TRUE;
+        }
+        for (const auto& [pPane, hPane] : kept)
+            if (IsLivePane(pPane, hPane) && !m_barContainerManager.IsPaneListed(pPane))
+                UpdateFloatingBarMap(pPane, FALSE);
+        m_pHostedBar = m_barContainerManager.GetFirstPane();
     }
 
     const HWND hWnd = m_hWnd;

@@ -213,6 +213,15 @@ BOOL CZUDPSlider::InsertManager(CZUDPDockingControlBar* pTarget, CZUDPBarContain
     return bDone;
 }
 
+BOOL CZUDPSlider::AdoptTree(CZUDPBarContainerManager* pOther, BOOL bInsertBeforeDetachable)
+{
+    if (m_pManager == nullptr)
+        return FALSE;
+    const BOOL bDone = m_pManager->AdoptTree(pOther, bInsertBeforeDetachable);
+    CheckVisibility();
+    return bDone;
+}
+
 void CZUDPSlider::RemovePane(CZUDPDockingControlBar* pPane)
 {
     if (m_pManager == nullptr || pPane == nullptr)
@@ -263,6 +272,16 @@ BOOL CZUDPSlider::CheckVisibility()
 }
 
 BOOL CZUDPSlider::AnyPaneCanFloat() const { return m_pManager != nullptr && m_pManager->AnyPaneCanFloat(); }
+
+void CZUDPSlider::CalcPreviewRect(CWnd* pDragged, int x, int y, CRect& rect, BOOL& bTabs,
+                                  CZUDPDockingControlBar*& pTarget)
+{
+    rect.SetRectEmpty();
+    bTabs = FALSE;
+    pTarget = nullptr;
+    if (m_pManager != nullptr)
+        g_globalUtils.CalcPreviewRectInContainer(m_pManager, pDragged, x, y, rect, bTabs, pTarget);
+}
 
 CZUDPBarContainer* CZUDPSlider::FindNodeOf(CZUDPDockingControlBar* pPane, BOOL& bFirst)
 {

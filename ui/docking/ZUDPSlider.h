@@ -50,16 +50,24 @@ public:
     virtual BOOL InsertPane(CZUDPDockingControlBar* pNew, CZUDPDockingControlBar* pTarget, DWORD dwAlignment,
                             BOOL bFlag = FALSE);
     virtual BOOL ReplacePane(CZUDPDockingControlBar* pOld, CZUDPDockingControlBar* pNew);
-    // Another manager's visible tree joins this one beside a target.
-    virtual BOOL InsertManager(CZUDPDockingControlBar* pTarget, CZUDPBarContainerManager* pOther, DWORD dwAlignment);
     virtual void RemovePane(CZUDPDockingControlBar* pPane);
     // A default slider and its tree take a rectangle (screen) the frame
     // layout gives the group: the slider at its inner edge, the tree the
     // rest.
     virtual HDWP RepositionTree(CRect rectScreen, HDWP hdwp);
+    // Another manager's visible tree joins this one beside a target.
+    virtual BOOL InsertManager(CZUDPDockingControlBar* pTarget, CZUDPBarContainerManager* pOther, DWORD dwAlignment);
+    // An emptied default slider's tree takes over another manager's
+    // visible tree whole (a floating group docked at a frame edge).
+    virtual BOOL AdoptTree(CZUDPBarContainerManager* pOther, BOOL bInsertBeforeDetachable);
     virtual BOOL CheckVisibility();
     virtual void ShowPane(CZUDPDockingControlBar* pPane, BOOL bShow);
     virtual BOOL AnyPaneCanFloat() const;
+    // Where a pane or floating frame dragged to a screen point would land
+    // in this slider's tree (beside a pane, or bTabs over its caption or
+    // tab strip; the pane in pTarget).  Nothing without a tree.
+    virtual void CalcPreviewRect(CWnd* pDragged, int x, int y, CRect& rect, BOOL& bTabs,
+                                 CZUDPDockingControlBar*& pTarget);
     virtual void ReleaseIfEmpty();
     virtual BOOL CreateSliderDefault(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, int nID,
                                      CCreateContext* pContext = nullptr);

@@ -403,6 +403,37 @@ TEST_F(BaseTabWndTest, AVetoKeepsTheActiveTab)
     EXPECT_EQ(0, m_host->Count(ZUDM_ONCHANGE_ACTIVE_TAB));
 }
 
+// Another tab's move shifts the active tab's index: the index follows the
+// tab without a new activation, so a parent that vetoes every change
+// cannot leave the index on another tab (which would hide the wrong
+// window).  The same tab stays active and its new index is announced once.
+TEST_F(BaseTabWndTest, AnotherTabsMoveShiftsTheActiveIndexPastAVeto)
+{
+    struct Case {
+        const char* what;
+        int from, to;   // the move (-1: to the end)
+        int newIndex;   // the active tab's index afterwards
+    } cases[] = {
+        {"a tab before the active one moves behind it", 0, -1, 1},
+        {"a tab after the active one moves before it", 3, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Create(CZUDPTabWnd::TabStyle3D);
+        AddTabs({"a", "b", "c", "d"});
+        ASSERT_TRUE(m_tabs->ActivateTab(2));
+        m_host->vetoChanging = TRUE;
+        m_host->Clear();
+        ASSERT_TRUE(m_tabs->MoveTab(c.from, c.to)) << c.what;
+        EXPECT_EQ(c.newIndex, m_tabs->GetActiveTabIndex()) << c.what;
+        EXPECT_EQ(&Pane(2), m_tabs->GetActiveTabWindow()) << c.what;
+        EXPECT_EQ(1, VisiblePanes()) << c.what;
+        EXPECT_TRUE(Pane(2).GetStyle() & WS_VISIBLE) << c.what;
+        EXPECT_EQ(0, m_host->Count(ZUDM_ON_CHANGING_ACTIVE_TAB)) << c.what << ": no activation to veto";
+        ASSERT_EQ(1, m_host->Count(ZUDM_ONCHANGE_ACTIVE_TAB)) << c.what;
+        EXPECT_EQ(WPARAM(c.newIndex), m_host->Of(ZUDM_ONCHANGE_ACTIVE_TAB)[0].wParam) << c.what;
+    }
+}
+
 TEST_F(BaseTabWndTest, LabelsChangeTheTabAndItsWindowText)
 {
     Create(CZUDPTabWnd::TabStyle3D);

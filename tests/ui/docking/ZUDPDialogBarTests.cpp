@@ -1,9 +1,12 @@
 // The dialog bar: the minimum size it keeps without the resize style, and
 // its background with and without the visual-manager look.
 #include "framework/win/BarStyles.h"
+#include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -88,5 +91,55 @@ TEST(DialogBarTest, BackgroundIsTheFaceColourUnlessTheLookIsOn)
         f.bar.SendMessage(WM_PRINTCLIENT, WPARAM(printed.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
         EXPECT_EQ(c.expected, printed.Pixel(1, 1)) << c.look;
         EXPECT_EQ(c.look ? 2 : 0, manager->Count("FillDialogBackground")) << c.look;
+    }
+}
+
+// The caption of a docked dialog bar is the pane's: a press there starts
+// the pane's drag and a double click floats it, while the same clicks in
+// the dialog's area leave it docked.
+TEST(DialogBarTest, TheCaptionDragsAndFloatsTheDockedBar)
+{
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> dragSeam{g_dockingSeams.drawDragRect,
+                                                                    [](const RECT*, SIZE, const RECT*, SIZE) {}};
+    struct Case {
+        const char* what;
+        UINT message;
+        BOOL onCaption;
+        BOOL dragging;
+        BOOL floating;
+    } cases[] = {
+        {"a press on the caption starts the drag", WM_LBUTTONDOWN, TRUE, TRUE, FALSE},
+        {"a press in the dialog does not", WM_LBUTTONDOWN, FALSE, FALSE, FALSE},
+        {"a double click on the caption floats the bar", WM_LBUTTONDBLCLK, TRUE, FALSE, TRUE},
+        {"a double click in the dialog does not", WM_LBUTTONDBLCLK, FALSE, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        CZUDPFrameWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "dialog bar", WS_POPUP | WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        CZUDPDialogBar bar;
+        CZUDPDialogBar* pBar = &bar;
+        ASSERT_TRUE(pBar->CreateBar("Settings", &frame, CRect(0, 0, 200, 300), TRUE, 510,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+        pBar->SetDockableSides(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(pBar->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE)) << c.what;
+        frame.RecalcLayout();
+        ASSERT_GT(pBar->GetCaptionHeight(), 0);
+        CRect rectWindow, rectClient;
+        pBar->GetWindowRect(&rectWindow);
+        pBar->GetClientRect(&rectClient);
+        pBar->ClientToScreen(&rectClient);
+        CPoint pt = c.onCaption ? CPoint(rectWindow.left + 10, rectWindow.top + 1 + pBar->GetCaptionHeight() / 2)
+                                : rectClient.CenterPoint();
+        pBar->ScreenToClient(&pt);
+        const HWND hBar = pBar->m_hWnd;
+        pBar->SendMessage(c.message, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ASSERT_TRUE(::IsWindow(hBar)) << c.what;
+        EXPECT_EQ(c.dragging, pBar->IsDragModeOn()) << c.what;
+        EXPECT_EQ(c.floating, pBar->GetParentMiniFrame(TRUE) != nullptr) << c.what;
+        pBar->SendMessage(WM_CANCELMODE);
+        pBar->DestroyWindow();
+        frame.DestroyWindow();
     }
 }

@@ -2,6 +2,7 @@
 // real windows: a borderless library frame whose client area has the size
 // a case asks for, dock bars along its edges and toolbars of fixed sizes.
 #include "framework/win/CmdTarget.h"
+#include "framework/win/DeferWindowPos.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -243,6 +244,140 @@ TEST(DockBarRowTest, DraggingPushesOrSwapsByVirtualPlace)
             EXPECT_EQ(std::make_pair(180, 280), Span(b, *f.Top()));
             EXPECT_EQ(&a, list.GetHead());
         }
+    }
+}
+
+// Bars left behind a dragged bar that are off their own places move
+// towards them, by at most the drag's step and never past the bar in front;
+// one whose place lies behind it is not carried away but goes back towards
+// it; bars at their places stay.  After a swap the bars beyond the dragged
+// bar take up the rest of the swapped bar's room towards their places.
+// Every move of a step joins the caller's batch: nothing moves before the
+// batch ends.
+TEST(DockBarRowTest, BarsBehindADraggedBarFollowTowardsTheirPlaces)
+{
+    struct Case {
+        const char* what;
+        int starts[3];    // where A, B and C are docked
+        int offsets[3];   // how far each one's own place lies from it
+        int dragged;      // which bar is dragged
+        int dx;
+        SpanList expected;
+    } cases[] = {
+        {"a bar behind follows by the step", {0, 150, 300}, {0, 40, 0}, 2, 30, {{0, 100}, {180, 280}, {330, 430}}},
+        {"no further than its own place", {0, 150, 300}, {0, 40, 0}, 2, 80, {{0, 100}, {190, 290}, {380, 480}}},
+        {"each bar behind follows", {0, 150, 300}, {20, 40, 0}, 2, 30, {{20, 120}, {180, 280}, {330, 430}}},
+        {"backwards the bars after it follow", {50, 200, 350}, {0, -30, 0}, 0, -20, {{30, 130}, {180, 280}, {350, 450}}},
+        {"a bar at its place stays", {0, 150, 300}, {0, 0, 0}, 2, 30, {{0, 100}, {150, 250}, {330, 430}}},
+        {"never past the bar in front", {0, 100, 300}, {0, 150, 0}, 2, 20, {{0, 100}, {120, 220}, {320, 420}}},
+        {"a bar past its place goes back towards it", {50, 150, 300}, {-30, 40, 0}, 2, 30,
+         {{20, 120}, {180, 280}, {330, 430}}},
+        {"no further back than the bar behind it", {0, 110, 300}, {0, -60, 0}, 2, 30,
+         {{0, 100}, {100, 200}, {330, 430}}},
+        {"after a swap the bar beyond comes back", {0, 100, 250}, {100, -60, -50}, 0, 80,
+         {{100, 200}, {0, 100}, {230, 330}}},
+        {"after a swap a bar at its place stays", {0, 100, 250}, {100, -60, 0}, 0, 80,
+         {{100, 200}, {0, 100}, {250, 350}}},
+    };
+    for (const Case& c : cases) {
+        for (BOOL bBatch : {FALSE, TRUE}) {
+            DockFrame f(600, 200);
+            CLayoutBar* bars[3];
+            for (int i = 0; i < 3; ++i)
+                bars[i] = &f.Dock(100, 40, c.starts[i]);
+            const SpanList before = {{c.starts[0], c.starts[0] + 100},
+                                     {c.starts[1], c.starts[1] + 100},
+                                     {c.starts[2], c.starts[2] + 100}};
+            ASSERT_EQ(before, Spans(f)) << c.what;
+            for (int i = 0; i < 3; ++i)
+                bars[i]->OffsetVirtualRect(c.offsets[i], 0);
+            CZUDPDockBarRow* pRow = f.Top()->RowOfBar(bars[c.dragged]);
+            ASSERT_NE(nullptr, pRow);
+            if (!bBatch) {
+                HDWP hdwp = nullptr;
+                pRow->MoveBar(bars[c.dragged], c.dx, 0, TRUE, hdwp);
+            } else {
+                CDeferWindowPos batch(pRow->GetVisibleBarCount());
+                HDWP hdwp = batch.GetHandle();
+                ASSERT_NE(nullptr, hdwp);
+                pRow->MoveBar(bars[c.dragged], c.dx, 0, TRUE, hdwp);
+                EXPECT_EQ(before, Spans(f)) << c.what << ": nothing moves before the batch ends";
+                batch.Adopt(hdwp);
+                EXPECT_TRUE(batch.End());
+            }
+            EXPECT_EQ(c.expected, Spans(f)) << c.what << (bBatch ? " (batch)" : "");
+        }
+    }
+}
+
+// A row that loses length at either end keeps its bars inside: the shift
+// starts at the bar on the side that lost length, gaps close before any bar
+// shrinks, and the bar at the row's end gives up length first, whatever the
+// kind of change.
+TEST(DockBarRowTest, ARowShrinkingAtEitherEndKeepsItsBarsInside)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int left, right;  // the row's new extent
+        int starts[3];
+        SpanList expected;
+    } cases[] = {
+        {"start lost, gap closes", 1, 50, 400, {0, 150, 300}, {{50, 150}, {150, 250}, {300, 400}}},
+        {"start lost, last bar shrinks", 1, 50, 300, {0, 100, 200}, {{50, 150}, {150, 250}, {250, 300}}},
+        {"end lost, gap closes", 2, 0, 350, {0, 150, 300}, {{0, 100}, {150, 250}, {250, 350}}},
+        {"end lost, last bar shrinks", 2, 0, 250, {0, 100, 200}, {{0, 100}, {100, 200}, {200, 250}}},
+        {"end lost, as a change of height", 6, 0, 250, {0, 100, 200}, {{0, 100}, {100, 200}, {200, 250}}},
+        {"start lost, as a change of height", 3, 50, 300, {0, 100, 200}, {{50, 150}, {150, 250}, {250, 300}}},
+    };
+    for (const Case& c : cases) {
+        DockFrame f(400, 200);
+        CLayoutBar* bars[3];
+        for (int i = 0; i < 3; ++i)
+            bars[i] = &f.Dock(100, 40, c.starts[i]);
+        CZUDPDockBarRow* pRow = f.Top()->RowOfBar(bars[0]);
+        ASSERT_NE(nullptr, pRow);
+        CRect rectRow;
+        pRow->GetRowRectInDockBar(rectRow);
+        const int nOld = rectRow.Width();
+        pRow->AdjustToLength(CRect(c.left, 0, c.right, 22), c.type, FALSE, nOld - (c.right - c.left));
+        EXPECT_EQ(c.expected, Spans(f)) << c.what;
+    }
+}
+
+// A bar whose full thickness changes while the row places it gives the row
+// its new thickness at once, also where no frame layout follows to measure
+// the rows again (a dock bar in a frame without a dock manager).
+TEST(DockBarTest, ARowTakesTheThicknessABarHasOncePlaced)
+{
+    // 30 thick when asked first, 22 once it is being placed.
+    class CThinningBar : public CLayoutBar {
+    public:
+        CThinningBar() : CLayoutBar(100, 40) {}
+        CSize CalcStretchSize(BOOL, BOOL bHorz) override
+        {
+            const int nThickness = m_nCalls++ == 0 ? 30 : 22;
+            return bHorz ? CSize(m_nLength, nThickness) : CSize(nThickness, m_nLength);
+        }
+        int m_nCalls = 0;
+    };
+    for (const int nFirst : {30, 22}) {
+        CFrameWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "plain", WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 300), nullptr, 0));
+        auto* pDockBar = new CZUDPDockBar;
+        ASSERT_TRUE(pDockBar->Create(CBRS_ALIGN_TOP, CRect(), &frame, 0));
+        CThinningBar bar;
+        ASSERT_TRUE(bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &frame, 210));
+        bar.AttachToDockBar(pDockBar, ZUDP_DM_MENU);
+        bar.m_nCalls = nFirst == 22 ? 1 : 0;  // 22: the same thickness throughout
+        pDockBar->DockControlBar(&bar, ZUDP_DM_MENU, nullptr);
+        ASSERT_EQ(1, pDockBar->GetRowCount()) << nFirst;
+        EXPECT_EQ(22, pDockBar->GetRow(0)->GetHeight()) << nFirst;
+        CRect rectDockBar;
+        pDockBar->GetWindowRect(&rectDockBar);
+        EXPECT_EQ(22, rectDockBar.Height()) << nFirst;
+        bar.DestroyWindow();
+        frame.DestroyWindow();
     }
 }
 

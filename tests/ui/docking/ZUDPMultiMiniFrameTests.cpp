@@ -15,6 +15,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 
@@ -324,6 +325,68 @@ TEST_F(FloatingGroups, AGroupDocksAtAFrameEdge)
     EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(202));
 }
 
+// A group of three panes, A beside B and B above C, each split 2:1,
+// dropped at the frame's left edge docks whole under one default slider:
+// both splits stay as they were, with their shares.
+TEST_F(FloatingGroups, AGroupDockedAtAnEdgeKeepsItsSplitsAndShares)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CGroupPane* c = Pane("Gamma", 203);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    ASSERT_TRUE(c->FloatBar(CRect(100, 450, 250, 580), ZUDP_DM_MENU, TRUE));
+    const CRect rectB = RectOf(b);
+    cursor = CPoint(rectB.left + rectB.Width() / 2, rectB.bottom - 3);
+    ASSERT_FALSE(pGroup->DockPaneAtCursor(c));
+    Pump();
+    ASSERT_EQ(3, pGroup->HasHostedBar());
+
+    // Shares of 2:1 on both splits, set by moving the sliders.
+    CZUDPBarContainerManager& tree = pGroup->GetContainerManager();
+    BOOL bFirst = FALSE;
+    CZUDPSlider* pVertical = tree.FindNodeOf(a, bFirst)->GetSlider();
+    CZUDPSlider* pHorizontal = tree.FindNodeOf(c, bFirst)->GetSlider();
+    ASSERT_NE(nullptr, pVertical);
+    ASSERT_NE(nullptr, pHorizontal);
+    ASSERT_NE(pVertical, pHorizontal);
+    pVertical->MoveBy(CPoint((RectOf(a).Width() + RectOf(b).Width()) * 2 / 3 - RectOf(a).Width(), 0));
+    pHorizontal->MoveBy(CPoint(0, (RectOf(b).Height() + RectOf(c).Height()) * 2 / 3 - RectOf(b).Height()));
+    Pump();
+    auto share = [](int nFirst, int nSecond) { return double(nFirst) / double(nFirst + nSecond); };
+    ASSERT_NEAR(2.0 / 3, share(RectOf(a).Width(), RectOf(b).Width()), 0.02);
+    ASSERT_NEAR(2.0 / 3, share(RectOf(b).Height(), RectOf(c).Height()), 0.02);
+
+    cursor = CPoint(3, 300);
+    EXPECT_FALSE(pGroup->DockToTarget(1, nullptr, ZUDP_DOCK_BY_DRAG_END));
+    site->frame.RecalcLayout();
+    Pump();
+    EXPECT_EQ(0, pGroup->HasHostedBar());
+    CZUDPSlider* pSlider = a->GetDefaultSlider();
+    ASSERT_NE(nullptr, pSlider);
+    EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), pSlider->GetDockedSide());
+    for (CGroupPane* p : {a, b, c}) {
+        EXPECT_EQ(pSlider, p->GetDefaultSlider());
+        EXPECT_EQ(&site->frame, p->GetParent());
+        EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), p->GetDockedSide());
+        EXPECT_TRUE(p->IsWindowVisible());
+    }
+    EXPECT_EQ(3, pSlider->GetManager()->GetPanes().GetCount());
+    EXPECT_EQ(2, pSlider->GetManager()->GetSliders().GetCount());
+    EXPECT_EQ(pSlider->GetManager(), pVertical->GetManager());
+    EXPECT_EQ(&site->frame, pVertical->GetParent());
+
+    // A beside B, B above C, with their shares.
+    const CRect ra = RectOf(a), rb = RectOf(b), rc = RectOf(c);
+    EXPECT_LT(ra.right, rb.left);
+    EXPECT_EQ(rb.left, rc.left);
+    EXPECT_LT(rb.bottom, rc.top);
+    EXPECT_EQ(ra.top, rb.top);
+    EXPECT_EQ(ra.bottom, rc.bottom);
+    EXPECT_NEAR(2.0 / 3, share(ra.Width(), rb.Width()), 0.02);
+    EXPECT_NEAR(2.0 / 3, share(rb.Height(), rc.Height()), 0.02);
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(203));
+}
+
 // A pane's own caption double click inside a group sends only that pane
 // back to its docked place; the group keeps the other pane, which now
 // lends the frame its caption.
@@ -523,4 +586,40 @@ TEST_F(FloatingGroups, TheFocusGoesBackToTheLastFocusedPane)
     site->frame.SetFocus();
     pGroup->SetFocus();
     EXPECT_EQ(b->m_hWnd, ::GetFocus());
+}
+
+// The caption of a group frame showing one pane stands for that pane: a
+// point on it makes the pane the docking target with the caption flag,
+// before the tree's own panes are searched; deeper in the pane's body no
+// target.  The frame answers for whether what it holds is resizable.
+TEST_F(FloatingGroups, AGroupCaptionShowingOnePaneIsThatPanesCaption)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_GT(pGroup->GetCaptionHeight(), 0);
+    CRect rectCaption;
+    pGroup->GetCaptionRect(rectCaption);
+    rectCaption.OffsetRect(RectOf(pGroup).TopLeft());
+    const CRect rectPane = RectOf(a);
+    struct Case {
+        const char* what;
+        CPoint pt;
+        BOOL found, onCaption;
+    } cases[] = {
+        {"on the frame's caption", rectCaption.CenterPoint(), TRUE, TRUE},
+        {"deep in the pane", rectPane.CenterPoint(), FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        CZUDPDockingControlBar* pTarget = nullptr;
+        DWORD dwAlignment = 0;
+        BOOL bOnTabArea = TRUE, bOnCaption = FALSE;
+        EXPECT_TRUE(g_globalUtils.FindDockTargetInContainer(&pGroup->GetContainerManager(), c.pt.x, c.pt.y, pTarget,
+                                                            dwAlignment, bOnTabArea, bOnCaption))
+            << c.what;
+        EXPECT_EQ(c.found ? static_cast<CZUDPDockingControlBar*>(a) : nullptr, pTarget) << c.what;
+        EXPECT_EQ(c.onCaption, bOnCaption) << c.what;
+        EXPECT_FALSE(bOnTabArea) << c.what;
+    }
+    EXPECT_TRUE(g_globalUtils.IsPaneResizable(pGroup));
 }

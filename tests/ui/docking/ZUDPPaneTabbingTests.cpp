@@ -7,6 +7,8 @@
 // recent place whole, or breaks up into its panes when they all remember a
 // place of their own.  The frame is a borderless popup at the screen's
 // origin, so its client coordinates are screen coordinates.
+#include "framework/Archive.h"
+#include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -363,6 +365,92 @@ TEST_F(PaneTabbing, DraggingATabOffTheStripFloatsItPastTheDragDistance)
     if (CZUDPMiniFrameWnd* pFrame = c->GetParentMiniFrame(TRUE))
         pFrame->SendMessage(WM_CANCELMODE);
     ::ReleaseCapture();
+}
+
+// Dragging the last tab of a tabbed pane (one that lets its last tab go)
+// off the strip floats its pane, the emptied tabbed pane goes, and the
+// pane's new frame goes on moving with the mouse.
+TEST_F(PaneTabbing, DraggingTheLastTabOffTheStripMovesItsNewFrame)
+{
+    // A tabbed pane of the application's own that lets its last tab go.
+    class CLastTabGoes : public CZUDPTabbedControlBar {
+    public:
+        CLastTabGoes() : CZUDPTabbedControlBar(TRUE) {}
+        BOOL DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat) override
+        {
+            return CZUDPBaseTabbedBar::DetachTabToFloat(pWnd, nIndex, nMode, bFloat);
+        }
+    };
+    auto* pTabbed = new CLastTabGoes;
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 250, 300), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+    CZUDPDockingControlBar* a = site->Pane("Machines", 101);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(a, TRUE, TRUE, TRUE));
+    ASSERT_TRUE(pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    const HWND hTabbed = pTabbed->m_hWnd;
+    CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+    pTabs->HideForSingleTab(FALSE);
+    ASSERT_EQ(1, pTabbed->GetTabCount());
+    pTabs->RecalcLayout();
+    CRect rectTab;
+    ASSERT_TRUE(pTabs->GetTabRectAt(0, rectTab));
+    const CPoint ptPress = rectTab.CenterPoint();
+    CPoint ptScreen = ptPress;
+    pTabs->ClientToScreen(&ptScreen);
+    cursor = ptScreen;
+    pTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptPress.x, ptPress.y));
+    ASSERT_TRUE(pTabs->IsMovingTab());
+    CRect rectStrip;
+    pTabs->GetTabStripRect(rectStrip);
+    const CPoint ptFar(ptPress.x, rectStrip.top - 40);
+    CPoint ptFarScreen = ptFar;
+    pTabs->ClientToScreen(&ptFarScreen);
+    cursor = ptFarScreen;
+    pTabs->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptFar.x, ptFar.y));
+    EXPECT_FALSE(a->IsTabbed());
+    EXPECT_FALSE(::IsWindow(hTabbed)) << "the emptied tabbed pane goes";
+    CZUDPMiniFrameWnd* pFrame = a->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_TRUE(pFrame->IsMovingWithMouse()) << "the new frame follows the drag";
+    pFrame->SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(pFrame->IsMovingWithMouse());
+    ::ReleaseCapture();
+}
+
+// A saved tab list without a visible tab, applied to a docked tabbed
+// pane, hides the pane as a pane hides: its group's slider goes with it.
+TEST_F(PaneTabbing, ARestoredListWithoutVisibleTabsHidesTheDockedTabbedPane)
+{
+    CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+    CZUDPDockingControlBar* b = site->Pane("Log", 102);
+    ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(a);
+    ASSERT_NE(nullptr, pTabbed);
+    CZUDPSlider* pSlider = pTabbed->GetDefaultSlider();
+    ASSERT_NE(nullptr, pSlider);
+    ASSERT_TRUE(pSlider->IsWindowVisible());
+    CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+
+    // Saved with both tabs hidden, then read back and applied.
+    pTabs->ShowTabAt(0, FALSE);
+    pTabs->ShowTabAt(1, FALSE);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pTabs->Serialize(ar);
+        ar.Close();
+    }
+    pTabs->ShowTabAt(0, TRUE);
+    pTabs->ShowTabAt(1, TRUE);
+    file.SeekToBegin();
+    {
+        CArchive ar(&file, CArchive::load);
+        pTabs->Serialize(ar);
+    }
+    pTabs->ApplyRestoredTabs();
+    EXPECT_FALSE(pTabbed->IsWindowVisible());
+    EXPECT_FALSE(pSlider->IsWindowVisible()) << "the group has no visible pane left";
 }
 
 // A plain window given to a tabbed pane is wrapped in a wrapper pane that
