@@ -1319,14 +1319,15 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
             CZUDPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pOther);
             if (pMulti == nullptr)
                 return TRUE;
-            if (m_pPendingMultiFrame == nullptr) {
-                m_pPendingMultiFrame = pMulti;
+            if (m_hWndPendingMultiFrame == nullptr) {
+                m_hWndPendingMultiFrame = pMulti->GetSafeHwnd();
                 m_dwDelayStart = dwNow;
-            } else if (m_pPendingMultiFrame == pMulti && DWORD(dwNow - m_dwDelayStart) > g_dockDelay) {
+            } else if (m_hWndPendingMultiFrame == pMulti->GetSafeHwnd() &&
+                       DWORD(dwNow - m_dwDelayStart) > g_dockDelay) {
                 // The frame rested over the group long enough: its panes
                 // join the group at the cursor.
                 m_dwDelayStart = dwNow;
-                m_pPendingMultiFrame = nullptr;
+                m_hWndPendingMultiFrame = nullptr;
                 if (auto* pDraggedGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
                     return pMulti->DockOtherFrame(pDraggedGroup, ZUDP_DM_MOUSE);
                 if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar))
@@ -1335,7 +1336,7 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
             return TRUE;
         }
     }
-    m_pPendingMultiFrame = nullptr;
+    m_hWndPendingMultiFrame = nullptr;
     if (pBar == nullptr || (pBar->GetDockableSides() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
 
@@ -1361,8 +1362,9 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
                               pTarget->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar));
     if ((pTarget != nullptr || nCode == 2) && !bGuides && bDelayedKind) {
         const UINT nDelay = pDockBar != nullptr ? g_dockDelayOverDockBar : g_dockDelay;
-        if (pTarget != m_pPendingDockTarget || nCode != m_nPendingDockCode) {
-            m_pPendingDockTarget = pTarget;
+        const HWND hWndTarget = pTarget != nullptr ? pTarget->GetSafeHwnd() : nullptr;
+        if (hWndTarget != m_hWndPendingDockTarget || nCode != m_nPendingDockCode) {
+            m_hWndPendingDockTarget = hWndTarget;
             m_nPendingDockCode = nCode;
             m_dwDelayStart = dwNow;
             pFrame->StartMoveTimer(nDelay);
@@ -1372,7 +1374,7 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
         if (DWORD(dwNow - m_dwDelayStart) < nDelay)
             return TRUE;
     }
-    m_pPendingDockTarget = nullptr;
+    m_hWndPendingDockTarget = nullptr;
     m_nPendingDockCode = 0;
     m_dwDelayStart = dwNow;
     pFrame->KillMoveTimer();
@@ -1389,6 +1391,13 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
         return bAnswer;
     }
     return TRUE;
+}
+
+void CZUDPDockManager::ForgetPendingDock()
+{
+    m_hWndPendingDockTarget = nullptr;
+    m_hWndPendingMultiFrame = nullptr;
+    m_nPendingDockCode = 0;
 }
 
 // ---------------------------------------------------------------------------

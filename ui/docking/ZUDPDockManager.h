@@ -154,6 +154,9 @@ public:
     // A floating frame moved: docks it once its target stayed under the
     // cursor for the dock delay.  TRUE while it keeps floating.
     virtual BOOL TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame);
+    // A floating frame's move ended: the target it waited over is
+    // forgotten, so that the next move waits the whole delay again.
+    void ForgetPendingDock();
     // Every listed window and floating frame redraws its frame.
     virtual void RefreshAllFrames();
     // The saved layout under "<path>ZUDPDockManager-<id>" (value
@@ -371,8 +374,9 @@ protected:
     CRect m_rectClient;
     CRect m_rectOuterEdge;
     DWORD m_dwEnabledDockSides = 0;
-    CWnd* m_pPendingDockTarget = nullptr;
-    CWnd* m_pPendingMultiFrame = nullptr;
+    // Handles: a target may go while a frame waits over it.
+    HWND m_hWndPendingDockTarget = nullptr;
+    HWND m_hWndPendingMultiFrame = nullptr;
     DWORD m_dwDelayStart = 0;           // clock ticks; compared by unsigned difference
     int m_nPendingDockCode = 0;
     BOOL m_bHiddenForPreview = FALSE;

@@ -291,6 +291,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void EndMove();
+    // Kills the dock re-check timer and the dock manager's pending target.
+    void StopWaitingToDock();
     // Carries out the dock request of an immediate move (see DockToTarget).
     CZUDPBaseControlBar* CompleteDockRequest(BOOL& bDocked);
     // The dock manager's guides while this frame's smart drag shows them,

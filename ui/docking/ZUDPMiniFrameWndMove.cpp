@@ -65,6 +65,16 @@ void CZUDPMiniFrameWnd::EndMove()
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     SetHostedBarMoving(FALSE);
+    StopWaitingToDock();
+}
+
+// A wait for a dock ends with the move: a frame at rest docks only when
+// the user moves it again, and that move waits the whole delay.
+void CZUDPMiniFrameWnd::StopWaitingToDock()
+{
+    KillMoveTimer();
+    if (CZUDPDockManager* pManager = GetDockManager())
+        pManager->ForgetPendingDock();
 }
 
 void CZUDPMiniFrameWnd::SetHostedBarMoving(BOOL bMoving)
@@ -537,6 +547,7 @@ void CZUDPMiniFrameWnd::OnCaptureChanged(CWnd* pWnd)
         m_bMovingWithMouse = FALSE;
         m_bMoveStarted = FALSE;
         SetHostedBarMoving(FALSE);
+        StopWaitingToDock();
     }
     Default();
 }
@@ -566,7 +577,9 @@ void CZUDPMiniFrameWnd::OnChar(UINT nChar, UINT, UINT)
 void CZUDPMiniFrameWnd::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == ZUDP_MINIFRAME_MOVE_TIMER) {
-        if (CZUDPDockManager* pManager = GetDockManager())
+        if (!m_bMovingWithMouse)
+            StopWaitingToDock();  // a late re-check: the move is over
+        else if (CZUDPDockManager* pManager = GetDockManager())
             pManager->TrackMiniFrameMove(this);
         return;
     }

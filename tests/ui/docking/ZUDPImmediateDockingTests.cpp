@@ -70,7 +70,11 @@ struct MouseDocking : public ::testing::Test {
                 delays.push_back(nDelay);
             return nID;
         }};
-    ScopedSeam<BOOL(HWND, UINT_PTR)> killSeam{g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; }};
+    int nKills = 0;  // of the frames' dock re-check timer
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killSeam{g_frameworkSeams.killTimer, [this](HWND, UINT_PTR nID) {
+                                                  nKills += nID == 4 ? 1 : 0;
+                                                  return TRUE;
+                                              }};
     ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
     ScopedSeam<void(const RECT*, int, const RECT*, int)> outlineSeam{
         g_commandBarsSeams.drawDragOutline, [this](const RECT* pNew, int nWidth, const RECT* pOld, int) {
@@ -238,6 +242,72 @@ TEST_F(MouseDocking, AFrameRestingOverACaptionBecomesATab)
     ASSERT_NE(nullptr, pTabbed);
     EXPECT_EQ(pTabbed, docked->GetParentTabbedBar()) << "one tabbed pane with both";
     EXPECT_EQ(2, pTabbed->GetTabCount());
+}
+
+// The target goes while the frame rests over its caption (the pane is
+// destroyed, or floats away): the re-check finds what lies under the
+// cursor now, docks into nothing that is gone and waits anew.
+TEST_F(MouseDocking, ATargetThatGoesWhileTheFrameRestsIsNotDockedInto)
+{
+    enum class Gone { Destroyed, Floated };
+    for (Gone gone : {Gone::Destroyed, Gone::Floated}) {
+        SCOPED_TRACE(gone == Gone::Destroyed ? "destroyed" : "floated away");
+        TearDown();
+        SetUp();
+        CZUDPMiniFrameWnd* pFrame = Setup(ZUDP_DOCK_IMMEDIATE);
+        ASSERT_NE(nullptr, pFrame);
+        const CRect r = RectOf(docked);
+        StartMoveTo(pFrame, CPoint(r.CenterPoint().x, r.top + 1 + docked->GetCaptionHeight() / 2));
+        Rest(pFrame, 100);
+        ASSERT_TRUE(Floats(floating));
+        if (gone == Gone::Destroyed) {
+            docked->DestroyWindow();
+            panes.erase(panes.begin());  // deleted: its memory is freed
+            docked = nullptr;
+        } else {
+            ASSERT_TRUE(docked->FloatBar(CRect(380, 320, 540, 390), ZUDP_DM_MENU, TRUE));
+        }
+        frame->RecalcLayout();
+        Rest(pFrame, 220);
+        ASSERT_TRUE(::IsWindow(floating->GetSafeHwnd()));
+        EXPECT_FALSE(floating->IsTabbed()) << "no tab of a pane that went";
+        EXPECT_TRUE(Floats(floating)) << "another place: the wait starts again";
+        if (docked != nullptr) {
+            EXPECT_FALSE(docked->IsTabbed());
+        }
+        Send(pFrame, WM_LBUTTONUP);
+    }
+}
+
+// A wait ends with the move (released or cancelled): the re-check timer
+// goes, a late re-check docks nothing, and the next move to the same place
+// waits the whole delay again.
+TEST_F(MouseDocking, AWaitEndsWithTheMove)
+{
+    for (UINT nEnd : {UINT(WM_LBUTTONUP), UINT(WM_CANCELMODE)}) {
+        SCOPED_TRACE(nEnd == WM_LBUTTONUP ? "released" : "cancelled");
+        TearDown();
+        SetUp();
+        CZUDPMiniFrameWnd* pFrame = Setup(ZUDP_DOCK_IMMEDIATE);
+        ASSERT_NE(nullptr, pFrame);
+        const CPoint ptEdge(592, 200);
+        StartMoveTo(pFrame, ptEdge);
+        Rest(pFrame, 100);
+        nKills = 0;
+        Send(pFrame, nEnd);
+        EXPECT_GE(nKills, 1) << "the re-check timer is killed";
+        Rest(pFrame, 300);  // a re-check that was already on its way
+        ASSERT_TRUE(Floats(floating)) << "a frame at rest docks only by a move";
+
+        // Later, a new move to the same place: the whole delay again.
+        ticks += 1000;
+        StartMoveTo(pFrame, ptEdge + CPoint(1, 10));
+        EXPECT_TRUE(Floats(floating)) << "not at once";
+        Rest(pFrame, 219);
+        EXPECT_TRUE(Floats(floating));
+        Rest(pFrame, 1);
+        EXPECT_FALSE(Floats(floating));
+    }
 }
 
 // Over a docked pane the drag's preview comes from the pane's tree: near
