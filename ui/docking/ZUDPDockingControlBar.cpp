@@ -775,24 +775,12 @@ BOOL CZUDPDockingControlBar::CanAcceptBar(const CZUDPBaseControlBar* pBar) const
            (IsDocked() || IsInMultiPaneFrame());
 }
 
-// What a floating frame holds may dock onto this pane: a lone pane this
-// pane accepts; of a group, some pane that this pane accepts and that
-// accepts this pane.
+// What a floating frame holds may dock onto this pane: the frame knows its
+// own content (a lone pane, or a group of which one pane must fit).
 BOOL CZUDPDockingControlBar::CanAcceptMiniFrame(CWnd* pMiniFrame) const
 {
-    if (auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pMiniFrame)) {
-        const CObList& panes = pGroup->GetContainerManager().GetPanes();
-        for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
-            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
-            if (pPane != nullptr && pPane->GetSafeHwnd() != nullptr && CanAcceptBar(pPane) &&
-                pPane->CanAcceptBar(this))
-                return TRUE;
-        }
-        return FALSE;
-    }
     auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pMiniFrame);
-    auto* pHosted = pFrame != nullptr ? DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pFrame->GetHostedBar()) : nullptr;
-    return pHosted != nullptr && pHosted->GetSafeHwnd() != nullptr && CanAcceptBar(pHosted);
+    return pFrame != nullptr && pFrame->CanAttachTo(const_cast<CZUDPDockingControlBar*>(this));
 }
 
 CSize CZUDPDockingControlBar::CalcStretchSize(BOOL, BOOL)
