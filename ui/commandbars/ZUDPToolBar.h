@@ -93,6 +93,7 @@ public:
     BOOL UpdateAccessibilityData(long nChildId) override;
     void NotifyChildFocus(long nChildId) override;
     long AccessibleChildFromPoint(CPoint ptScreen) override;
+    long GetAccessibleChildCount() const override { return long(m_Buttons.GetCount()); }
     BOOL IsFloating() const override { return m_bFloating; }
     BOOL CanClose() const override { return !m_bNotClosable; }
     BOOL CanTakeFocus() const override { return FALSE; }
