@@ -910,6 +910,10 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
     }
     BOOL bOuterSet = FALSE;
     const BOOL bMirrored = IsFrameMirrored();
+    // Windows the layout moves: the system copies their old pictures
+    // along, which does not show what they are at the new place (a strip
+    // freed by auto-hide, a dock bar grown back), so they repaint whole.
+    std::vector<HWND> movedBars;
 
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
@@ -940,6 +944,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
         }
         CRect rectBar;
         pBar->GetWindowRect(&rectBar);
+        const CRect rectBeforeLayout = rectBar;
         const DWORD dwSide = pBar->GetDockedSide();
         const BOOL bHorz = pBar->IsHorizontal();
         const BOOL bResizable = pBar->IsResizable();
@@ -966,7 +971,16 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
                 pDockBar->ResizeRowsToRect(rectInBar);
             }
         }
+        if (rectBar != rectBeforeLayout)
+            movedBars.push_back(pBar->GetSafeHwnd());
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pBar)) {
+            pSlider->NoteLaidOutThickness(bHorz ? size.cy : size.cx, bHorz ? rectBar.Height() : rectBar.Width());
+            if (rectBar != rectBeforeLayout && pSlider->GetManager() != nullptr) {
+                const CObList& panes = pSlider->GetManager()->GetPanes();
+                for (POSITION posPane = panes.GetHeadPosition(); posPane != nullptr;)
+                    if (CWnd* pPane = DYNAMIC_DOWNCAST(CWnd, panes.GetNext(posPane)))
+                        movedBars.push_back(pPane->GetSafeHwnd());
+            }
             hdwp = pSlider->RepositionFromRect(rectBar, hdwp);
         } else {
             CRect rectInParent = rectBar;
@@ -1025,6 +1039,9 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
         ::EndDeferWindowPos(hdwp);
         hdwp = nullptr;
     }
+    for (HWND hMoved : movedBars)
+        if (::IsWindow(hMoved))
+            ::RedrawWindow(hMoved, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, m_lstBars.GetNext(pos));
         if (HasWindow(pDockBar) && pDockBar->GetDockedSide() == CBRS_ALIGN_RIGHT)
