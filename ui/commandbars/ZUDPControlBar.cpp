@@ -769,8 +769,11 @@ BOOL CZUDPControlBar::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
                                 FindBarAtPointInSite(pt, nSensitivity, FALSE, RUNTIME_CLASS(CZUDPDockBar)));
     // The strip of auto-hide buttons along an edge is registered before the
     // edge's dock bar and takes no bars: the dock bar beside it is meant.
-    if (pDockBar != nullptr && pDockBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar)))
+    CRect rectAutoHide;
+    if (pDockBar != nullptr && pDockBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar))) {
+        pDockBar->GetWindowRect(&rectAutoHide);
         pDockBar = DockBarBesideAutoHide(pDockBar->GetDockedSide());
+    }
 
     if (m_pParentDockBar != nullptr) {
         CRect rectDockBar;
@@ -792,7 +795,8 @@ BOOL CZUDPControlBar::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
         return FALSE;
     CRect rectTarget;
     pDockBar->GetWindowRect(&rectTarget);
-    if (rectTarget.PtInRect(pt))
+    // Over the strip's buttons is over the edge as well.
+    if (rectTarget.PtInRect(pt) || rectAutoHide.PtInRect(pt))
         return TRUE;
     // A bar without width or height has no share to scale by.
     if (rectWindow.Width() <= 0 || rectWindow.Height() <= 0)
