@@ -105,7 +105,9 @@ bool ApplicationFrame::Make(const CRect& rect)
 {
     Destroy();
     // Panes and floating frames follow the mouse, with the docking guides.
-    m_dwSavedDockMode = CZUDPDockManager::GetGlobalDockMode();
+    // The mode before the first frame is what the destructor puts back.
+    if (m_dwSavedDockMode == 0)
+        m_dwSavedDockMode = CZUDPDockManager::GetGlobalDockMode();
     CZUDPDockManager::SetGlobalDockMode(128);
     m_pFrame.reset(new CZUDPMDIFrameWnd);
     CZUDPMDIFrameWnd& frame = *m_pFrame;
@@ -160,12 +162,13 @@ bool ApplicationFrame::Make(const CRect& rect)
     }
     for (auto& bar : m_toolBars)
         bar->RecalcLayoutNow();
-    // Standard and Edit share the second row, View has the third.
-    frame.DockBarAtSite(&Standard(), AFX_IDW_DOCKBAR_TOP, nullptr);
-    CRect rectStandard;
-    Standard().GetWindowRect(&rectStandard);
-    CRect rectEdit(rectStandard.right + 4, rectStandard.top, rectStandard.right + 104, rectStandard.bottom);
-    frame.DockBarAtSite(&Edit(), AFX_IDW_DOCKBAR_TOP, &rectEdit);
+    // Standard and Edit share the second row (Standard put in before
+    // Edit, as a program docks one toolbar beside another), View has the
+    // third.
+    frame.DockBarAtSite(&Edit(), AFX_IDW_DOCKBAR_TOP, nullptr);
+    CZUDPDockBar* pTop = dock.FindDockBarOfBar(&Edit());
+    if (pTop == nullptr || !pTop->InsertControlBar(&Standard(), &Edit()))
+        return false;
     frame.DockBarAtSite(&View(), AFX_IDW_DOCKBAR_TOP, nullptr);
 
     m_pCalendar.reset(new CZUDPCalendarBar(COleDateTime(2026, 12, 12, 0, 0, 0), 0x8500));

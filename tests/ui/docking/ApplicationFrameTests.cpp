@@ -306,28 +306,50 @@ std::map<std::string, AppBarPlace> AppPlaces(ApplicationFrame& app)
 
 // Saved, destroyed, made again and loaded, the frame's bars and panes are
 // where they were: visibility, side, floating state and rectangle.  The
-// case that went wrong was a tabbed pane that is the root of its side (on
-// the right) and a row of two toolbars.
-// Not yet: loaded into the frame made again, the groups of the left and
-// right sides come back beside leftover space (the tabbed pane on the
-// right 187 pixels to the left, the bottom pane 211 pixels to the right).
-TEST_F(ApplicationFrameTest, DISABLED_ASavedLayoutComesBackExactly)
+// frame has a tabbed pane that is the root of its side (on the right; a
+// tabbed pane the load makes has no recent side of its own) and a row of
+// two toolbars; the second case also has a toolbar alone in its row away
+// from the row's start.
+TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
 {
-    trovtest::PumpPending();
-    const std::map<std::string, AppBarPlace> before = AppPlaces(*app);
-    ASSERT_TRUE(app->Properties().GetParentTabbedBar() != nullptr) << "the right side's root is a tabbed pane";
-    ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
-        << "two toolbars share a row";
-    ASSERT_TRUE(app->SaveState());
-    app->Destroy();
-    ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
-    ASSERT_TRUE(app->LoadState());
-    const std::map<std::string, AppBarPlace> after = AppPlaces(*app);
-    for (const auto& entry : before) {
-        auto it = after.find(entry.first);
-        ASSERT_NE(after.end(), it) << entry.first;
-        EXPECT_EQ(entry.second, it->second) << entry.first << ": was " << AppPlaceText(entry.second) << ", now "
-                                            << AppPlaceText(it->second);
+    struct Case {
+        const char* what;
+        bool bMoveView;
+    } cases[] = {{"as made", false}, {"a toolbar away from its row's start", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        if (c.bMoveView) {
+            CZUDPToolBar& view = app->View();
+            const CRect rectView = AppWindowRect(view.m_hWnd);
+            CRect rectClient;
+            view.GetClientRect(&rectClient);
+            view.ClientToScreen(&rectClient);
+            // Dragged along its row by the gripper.
+            const CPoint ptGripper((rectView.left + rectClient.left) / 2, rectView.CenterPoint().y);
+            UserInput input;
+            input.Drag(ptGripper, ptGripper + CSize(150, 0), 10);
+            trovtest::PumpPending();
+            ASSERT_EQ(nullptr, view.GetParentMiniFrame(TRUE));
+            ASSERT_EQ(rectView.top, AppWindowRect(view.m_hWnd).top);
+            ASSERT_GE(AppWindowRect(view.m_hWnd).left, rectView.left + 100) << "the toolbar is away from the start";
+        }
+        trovtest::PumpPending();
+        const std::map<std::string, AppBarPlace> before = AppPlaces(*app);
+        ASSERT_TRUE(app->Properties().GetParentTabbedBar() != nullptr) << "the right side's root is a tabbed pane";
+        ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
+            << "two toolbars share a row";
+        ASSERT_TRUE(app->SaveState());
+        app->Destroy();
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        ASSERT_TRUE(app->LoadState());
+        const std::map<std::string, AppBarPlace> after = AppPlaces(*app);
+        for (const auto& entry : before) {
+            auto it = after.find(entry.first);
+            ASSERT_NE(after.end(), it) << entry.first;
+            EXPECT_EQ(entry.second, it->second) << entry.first << ": was " << AppPlaceText(entry.second) << ", now "
+                                                << AppPlaceText(it->second);
+        }
     }
 }
 
