@@ -870,6 +870,31 @@ BOOL CZUDPDockManager::LimitBarSize(CRect& rect, DWORD dwAlignment)
     return FALSE;
 }
 
+// A dock bar whose length changes takes it before its rows are measured:
+// a bar that lays itself out along the whole length (a menu bar in a row
+// of its own wraps to it) would otherwise answer for the old length, and
+// a bar wrapped by a very narrow frame would stay wrapped, its row too
+// thick, once the frame is wide again.  The rows get the length first, as
+// the layout gives it after the move (bars squeezed before grow back).
+namespace {
+
+void TakeLengthBeforeMeasuring(CZUDPDockBar* pDockBar, int nLength)
+{
+    if (pDockBar->GetSafeHwnd() == nullptr || nLength <= 0)
+        return;
+    CRect rectWindow;
+    pDockBar->GetWindowRect(&rectWindow);
+    const BOOL bHorz = pDockBar->IsHorizontal();
+    if ((bHorz ? rectWindow.Width() : rectWindow.Height()) == nLength)
+        return;
+    const CRect rectInBar(0, 0, bHorz ? nLength : rectWindow.Width(), bHorz ? rectWindow.Height() : nLength);
+    pDockBar->ResizeRowsToRect(rectInBar);
+    pDockBar->SetWindowPos(nullptr, 0, 0, rectInBar.Width(), rectInBar.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+} // namespace
+
 HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
 {
     if (g_suspendDockLayout || m_bInLayout || !HasWindow(m_pFrame))
@@ -942,11 +967,13 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
             atMarker();
             continue;
         }
+        const BOOL bHorz = pBar->IsHorizontal();
+        if (CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pBar))
+            TakeLengthBeforeMeasuring(pDockBar, bHorz ? rectRemaining.Width() : rectRemaining.Height());
         CRect rectBar;
         pBar->GetWindowRect(&rectBar);
         const CRect rectBeforeLayout = rectBar;
         const DWORD dwSide = pBar->GetDockedSide();
-        const BOOL bHorz = pBar->IsHorizontal();
         const BOOL bResizable = pBar->IsResizable();
         const CSize size = pBar->CalcStretchSize(FALSE, bHorz);
         if (bHorz) {

@@ -143,7 +143,8 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
         const CSize now = AppWindowRect(entry.first).Size();
         char name[64] = {};
         ::GetWindowTextA(entry.first, name, sizeof(name));
-        EXPECT_GE(now.cy, entry.second.cy) << "height of " << name;
+        // One line again (the menu bar wraps at the small size).
+        EXPECT_EQ(entry.second.cy, now.cy) << "height of " << name;
         EXPECT_TRUE(::IsWindowVisible(entry.first));
     }
     for (CZUDPDockingControlBar* pPane : {&app->Machines(), &app->Properties(), &app->Output()}) {
