@@ -20,7 +20,10 @@ int main(int argc, char** argv)
         return 3;
     int result = 0;
     IAccessible* pAcc = nullptr;
-    const HRESULT hrObject = ::AccessibleObjectFromWindow(hWnd, DWORD(OBJID_CLIENT), IID_IAccessible,
+    // The interface id as the compiler knows it: the toolchain's import
+    // library for oleacc names IID_IAccessible as the import of a
+    // function, so that symbol is a jump stub and not the id.
+    const HRESULT hrObject = ::AccessibleObjectFromWindow(hWnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
                                                           reinterpret_cast<void**>(&pAcc));
     if (FAILED(hrObject) || pAcc == nullptr) {
         std::printf("no object hr=%08lx\n", static_cast<unsigned long>(hrObject));

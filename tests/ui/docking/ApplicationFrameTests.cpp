@@ -234,16 +234,30 @@ TEST_F(ApplicationFrameTest, AFloatingToolbarDocksAtAnAutoHideEdge)
 TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
 {
     CZUDPDockingControlBar& pane = app->Machines();
+    app->Frame().SetActiveWindow();
     pane.SetFocus();
+    ASSERT_EQ(pane.m_hWnd, ::GetFocus());
+    // At every step the focus is in the active window: a focus left in an
+    // inactive window is what the system answers by taking the activation
+    // (and with it the capture) away from the frame.
+    auto focusInActiveWindow = [](const char* step) {
+        const HWND hFocus = ::GetFocus();
+        const HWND hActive = ::GetActiveWindow();
+        EXPECT_NE(nullptr, hActive) << step;
+        EXPECT_TRUE(hFocus == nullptr || ::GetAncestor(hFocus, GA_ROOT) == hActive)
+            << step << ": focus in " << ::GetAncestor(hFocus, GA_ROOT) << ", active " << hActive;
+    };
     const CRect rectPane = AppWindowRect(pane.m_hWnd);
     const CPoint ptCaption(rectPane.left + 40, rectPane.top + pane.GetCaptionHeight() / 2 + 1);
     UserInput input;
     input.Press(ptCaption);
     ASSERT_EQ(pane.m_hWnd, input.PressedWindow());
+    focusInActiveWindow("pressed");
     CPoint pt = ptCaption;
     for (int i = 0; i < 6; ++i) {
         pt.Offset(30, 20);
         input.MoveTo(pt);
+        focusInActiveWindow("moved");
         trovtest::PumpPending();
     }
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
@@ -254,6 +268,8 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     for (int i = 0; i < 4; ++i) {
         pt.Offset(25, 10);
         input.MoveTo(pt);
+        focusInActiveWindow("moved floating");
+        EXPECT_EQ(hFrame, ::GetCapture());
         trovtest::PumpPending();
     }
     const CRect rectMoved = AppWindowRect(hFrame);
@@ -536,10 +552,7 @@ std::string AppLinesText(const std::vector<std::string>& lines)
 // A screen reader in another process that walks a bar's children finds
 // them: the count of elements the bar serves, each as a simple element
 // (ids 1 to n, not the bar's own object again) named by its text.
-// Not yet under Wine: the probe's AccessibleObjectFromWindow answers no
-// object for the bar from the other process (the in-process answers are
-// covered by the command bars' accessibility tests).
-TEST_F(ApplicationFrameTest, DISABLED_AScreenReaderFindsTheChildrenOfABar)
+TEST_F(ApplicationFrameTest, AScreenReaderFindsTheChildrenOfABar)
 {
     // The accessible objects travel to the other process through COM.
     const bool bOle = SUCCEEDED(::OleInitialize(nullptr));
