@@ -149,6 +149,11 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
 // one tab floated out (TabbedPaneSheetWin.cpp); false when a window could
 // not be made or a pane did not go where it should.
 bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// The application frame of the whole-frame tests: as made, after a very
+// small size and back, and after its state was saved and loaded into the
+// frame made again (ApplicationFrameSheetWin.cpp); false when a window
+// could not be made or the state not saved or loaded.
+bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // An MDI frame with MDI tabs whose active document is a docking pane shown
 // as a tabbed document (PaneDocumentSheetWin.cpp); false when a window
 // could not be made or the pane did not become a document.

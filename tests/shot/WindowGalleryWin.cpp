@@ -940,6 +940,13 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=application: the application frame alone.
+    if (only != nullptr && strcmp(only, "application") == 0) {
+        if (!ShootApplicationFrameSheets(Photograph, Pump))
+            Fail("application-frame", "a window could not be made, or the state not saved or loaded");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=mdi: the MDI frame's sheet alone.
     if (only != nullptr && strcmp(only, "mdi") == 0) {
         if (!ShootMdiSheets(Photograph, Pump))
@@ -1029,6 +1036,8 @@ int main(int argc, char** argv)
         Fail("tabbed-pane", "the frame or a pane could not be made, or a pane did not tab or float out");
     if (!ShootPaneDocumentSheets(Photograph, Pump))
         Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
+    if (!ShootApplicationFrameSheets(Photograph, Pump))
+        Fail("application-frame", "a window could not be made, or the state not saved or loaded");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

@@ -7,6 +7,8 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/PanePlace.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -27,6 +29,7 @@
 IMPLEMENT_DYNCREATE(CZUDPControlBar, CZUDPBaseControlBar)
 
 BEGIN_MESSAGE_MAP(CZUDPControlBar, CZUDPBaseControlBar)
+    ON_WM_NCHITTEST()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
@@ -574,6 +577,19 @@ BOOL CZUDPControlBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
     if (nDockMethod != ZUDP_DM_MOUSE && GetSiteDockManager() != nullptr && !g_restoringDockLayout)
         StoreRecentDockInfo();
     pFrame->m_rectRecentFloatingRect = m_recentDockInfo.m_rectRecentFloatingRect;
+    // A pane that is still a tab leaves its tabbed pane first, as a tab
+    // detached from the strip does; otherwise the tab stays behind with no
+    // window and the frame floats empty.
+    if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, this)) {
+        CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+        if (pTabbed != nullptr && pTabbed->GetTabWnd() != nullptr &&
+            pTabbed->GetTabWnd()->FindTabByWindow(m_hWnd) >= 0) {
+            TakeOutOfTabbedPane(pPane, pFrame);
+            // The tab window hid it with its tab.
+            if (bShow)
+                ShowWindow(SW_SHOWNA);
+        }
+    }
     CZUDPMiniFrameWnd* pOldFrame = GetParentMiniFrame(TRUE);
     LeaveDockBar(pFrame, FALSE);
     if (nDockMethod == ZUDP_DM_MOUSE) {
@@ -587,6 +603,13 @@ BOOL CZUDPControlBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
 
     CWnd* pOldParent = ParentOf(this);
     CZUDPDockBar* pOldDockBar = m_pParentDockBar;
+    // The focus leaves the bar before the bar changes top-level window: a
+    // focused window moved into the new, inactive floating frame takes the
+    // activation from the frame with it.
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != nullptr && (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus)) && pSite != nullptr &&
+        pSite->GetSafeHwnd() != nullptr)
+        pSite->SetFocus();
     SetParent(pFrame);
     m_pParentDockBar = nullptr;
     RefreshDockBarLink(pOldDockBar != nullptr ? static_cast<CWnd*>(pOldDockBar) : pOldParent);
@@ -594,8 +617,7 @@ BOOL CZUDPControlBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
     pFrame->AddHostedBar(this);
     pFrame->OnBarSetChanged();
     SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    if (nDockMethod == ZUDP_DM_MOUSE && (GetDockingMode() & ZUDP_DOCK_IMMEDIATE))
-        pFrame->BeginMove();
+    const BOOL bMoveWithMouse = nDockMethod == ZUDP_DM_MOUSE && (GetDockingMode() & ZUDP_DOCK_IMMEDIATE);
 
     OnFloated();
     m_dwStyle |= CBRS_FLOATING;
@@ -629,6 +651,10 @@ BOOL CZUDPControlBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
         if (CanTakeFocus())
             pFrame->SetFocus();
     }
+    // The capture for the move is taken once the activation has settled:
+    // a change of the active window afterwards would end it.
+    if (bMoveWithMouse && ::IsWindow(hWndFrame))
+        pFrame->BeginMove();
     return TRUE;
 }
 
@@ -708,6 +734,20 @@ CZUDPBaseControlBar* CZUDPControlBar::FindDockTarget(BOOL& bHandled)
     return this;
 }
 
+CZUDPDockBar* CZUDPControlBar::DockBarBesideAutoHide(DWORD dwSide) const
+{
+    CZUDPDockManager* pManager = GetSiteDockManager();
+    if (pManager == nullptr)
+        return nullptr;
+    for (POSITION pos = pManager->GetBarList().GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockBar* pBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pManager->GetBarList().GetNext(pos));
+        if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr &&
+            !pBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar)) && pBar->GetDockedSide() == dwSide)
+            return pBar;
+    }
+    return nullptr;
+}
+
 // TRUE: the bar should change between docked and floating now.  A docked
 // bar leaves its dock bar once its virtual rectangle is off it, or sticks
 // out past an end by more than twice the sensitivity with the cursor
@@ -727,6 +767,13 @@ BOOL CZUDPControlBar::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
     GetVirtualRectOnScreen(rectVirtual);
     pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar,
                                 FindBarAtPointInSite(pt, nSensitivity, FALSE, RUNTIME_CLASS(CZUDPDockBar)));
+    // The strip of auto-hide buttons along an edge is registered before the
+    // edge's dock bar and takes no bars: the dock bar beside it is meant.
+    CRect rectAutoHide;
+    if (pDockBar != nullptr && pDockBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar))) {
+        pDockBar->GetWindowRect(&rectAutoHide);
+        pDockBar = DockBarBesideAutoHide(pDockBar->GetDockedSide());
+    }
 
     if (m_pParentDockBar != nullptr) {
         CRect rectDockBar;
@@ -748,7 +795,8 @@ BOOL CZUDPControlBar::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
         return FALSE;
     CRect rectTarget;
     pDockBar->GetWindowRect(&rectTarget);
-    if (rectTarget.PtInRect(pt))
+    // Over the strip's buttons is over the edge as well.
+    if (rectTarget.PtInRect(pt) || rectAutoHide.PtInRect(pt))
         return TRUE;
     // A bar without width or height has no share to scale by.
     if (rectWindow.Width() <= 0 || rectWindow.Height() <= 0)
@@ -779,6 +827,24 @@ BOOL CZUDPControlBar::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
 
 // ---------------------------------------------------------------------------
 // Mouse
+
+// The gripper and borders lie outside the client area, where the system
+// would answer "nowhere" and a press would be lost.  A bar that can be
+// dragged claims them as client: the press arrives as a client press at
+// negative (or beyond-the-edge) coordinates, where there is no button, and
+// starts the drag.  Not HTCAPTION: for a child window the system would run
+// its own move loop.
+LRESULT CZUDPControlBar::OnNcHitTest(CPoint point)
+{
+    const LRESULT nHit = Default();
+    if (nHit != HTNOWHERE && nHit != HTBORDER)
+        return nHit;
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    if (!rectWindow.PtInRect(point) || !CanFloat() || GetParentMiniFrame(TRUE) != nullptr)
+        return nHit;
+    return HTCLIENT;
+}
 
 void CZUDPControlBar::OnLButtonDown(UINT nFlags, CPoint point)
 {

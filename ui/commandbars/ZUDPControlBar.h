@@ -206,6 +206,7 @@ public:
     BOOL m_bShowActivate = TRUE;  // activate argument when leaving auto-hide mode
 
 protected:
+    LRESULT OnNcHitTest(CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -220,6 +221,8 @@ protected:
 
     // Ends a drag where it is (Escape, cancel mode).
     void CancelDrag();
+    // The dock bar (not an auto-hide strip) of the frame side.
+    CZUDPDockBar* DockBarBesideAutoHide(DWORD dwSide) const;
     // The frame for the bars menu of a right click.
     CWnd* FindContextMenuFrame() const;
 

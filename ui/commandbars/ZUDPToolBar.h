@@ -94,6 +94,7 @@ public:
     // The button at the index took the focus (child id index + 1).
     void NotifyChildFocus(long nIndex) override;
     long AccessibleChildFromPoint(CPoint ptScreen) override;
+    long GetAccessibleChildCount() const override { return long(m_Buttons.GetCount()); }
     BOOL IsFloating() const override { return m_bFloating; }
     BOOL CanClose() const override { return !m_bNotClosable; }
     BOOL CanTakeFocus() const override { return FALSE; }

@@ -292,8 +292,12 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point)
     }
     // Moved to another bar, or released over none; a bar that refused the
     // drop leaves the button where it was.
-    const BOOL bGone = (dropEffect & DROPEFFECT_MOVE) != 0 ||
-                       (dropEffect == DROPEFFECT_NONE && g_toolbarDropSource.m_bDeleteOnDrop);
+    // A bar whose drop target could not be registered (OLE not initialised
+    // through the framework) cannot tell a drop on another bar from a drop
+    // over none: the button stays rather than being lost.
+    const BOOL bTargetMissing = !m_bNoDropTarget && !m_DropTarget.IsRegistered();
+    const BOOL bGone = !bTargetMissing && ((dropEffect & DROPEFFECT_MOVE) != 0 ||
+                                           (dropEffect == DROPEFFECT_NONE && g_toolbarDropSource.m_bDeleteOnDrop));
     if (iDragged >= 0 && bGone && !g_toolbarDropSource.m_bEscapePressed &&
         AllowRemoveDraggedButton(pDragged, dropEffect)) {
         // Moved to another bar, or dropped over none: it leaves this bar.

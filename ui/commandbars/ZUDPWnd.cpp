@@ -152,7 +152,7 @@ HRESULT CZUDPWnd::get_accChildCount(long* pcountChildren)
 {
     if (pcountChildren == nullptr)
         return E_INVALIDARG;
-    *pcountChildren = 0;
+    *pcountChildren = GetAccessibleChildCount();
     return S_OK;
 }
 
@@ -161,13 +161,16 @@ HRESULT CZUDPWnd::get_accChild(VARIANT varChild, IDispatch** ppdispChild)
     if (ppdispChild == nullptr)
         return E_INVALIDARG;
     *ppdispChild = nullptr;
-    if (Classify(varChild) == AccTarget::Self)
+    // The served children are simple elements without objects of their
+    // own: a client asks the window about them by id.
+    VARIANT asLong;
+    ::VariantInit(&asLong);
+    if (FAILED(::VariantChangeType(&asLong, &varChild, 0, VT_I4)))
         return E_INVALIDARG;
-    IAccessible* pStd = CreateStandardAccessible();
-    if (pStd == nullptr)
-        return E_FAIL;
-    *ppdispChild = pStd;
-    return S_OK;
+    const long nChild = asLong.lVal;
+    if (nChild <= 0 || nChild > GetAccessibleChildCount())
+        return E_INVALIDARG;
+    return S_FALSE;
 }
 
 HRESULT CZUDPWnd::get_accName(VARIANT varChild, BSTR* pszName)

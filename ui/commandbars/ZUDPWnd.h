@@ -48,6 +48,9 @@ public:
     // The child element at a screen point (its id, 1 and up), 0 for the
     // window itself.  The base has none.
     virtual long AccessibleChildFromPoint(CPoint ptScreen);
+    // How many child elements the window serves (ids 1 to the count).
+    // The base has none.
+    virtual long GetAccessibleChildCount() const { return 0; }
 
     // Takes the visual-manager style over from an owner that is a library
     // dialog or property page (a created window); nothing otherwise.

@@ -56,12 +56,17 @@ void CZUDPDockBar::UpdateLayout()
         static_cast<CZUDPBaseControlBar*>(m_lstControlBars.GetNext(pos))->UpdateLayout();
 }
 
-// Every visible row takes the thickness of its content first.
+// Every visible row takes the thickness of its content first.  The
+// thickness wanted is what the visible rows need, not the window's size:
+// the layout may have squeezed the window into less room than that (a
+// very small frame), and reading the squeezed size back as the wish would
+// keep the bar, and every bar in it, lost once room returns.
 CSize CZUDPDockBar::CalcStretchSize(BOOL bStretch, BOOL bHorz)
 {
     (void)bStretch;
     (void)bHorz;
     const BOOL bHorzDock = IsHorizontal();
+    int nRows = 0;
     for (POSITION pos = m_lstRows.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBarRow* pRow = static_cast<CZUDPDockBarRow*>(m_lstRows.GetNext(pos));
         if (!pRow->IsVisible())
@@ -71,11 +76,17 @@ CSize CZUDPDockBar::CalcStretchSize(BOOL bStretch, BOOL bHorz)
         const int nThickness = bHorzDock ? size.cy : size.cx;
         if (nThickness > 0 && nThickness != pRow->GetHeight())
             ResizeRow(pRow, nThickness, FALSE);
+        nRows += pRow->GetHeight();
     }
     CRect rectWindow;
     if (m_hWnd != nullptr)
         GetWindowRect(&rectWindow);
-    return rectWindow.Size();
+    CSize size = rectWindow.Size();
+    if (bHorzDock)
+        size.cy = nRows;
+    else
+        size.cx = nRows;
+    return size;
 }
 
 BOOL CZUDPDockBar::IsAnyBarDragging() const

@@ -868,6 +868,31 @@ BOOL CZUDPDockManager::LimitBarSize(CRect& rect, DWORD dwAlignment)
     return FALSE;
 }
 
+// A dock bar whose length changes takes it before its rows are measured:
+// a bar that lays itself out along the whole length (a menu bar in a row
+// of its own wraps to it) would otherwise answer for the old length, and
+// a bar wrapped by a very narrow frame would stay wrapped, its row too
+// thick, once the frame is wide again.  The rows get the length first, as
+// the layout gives it after the move (bars squeezed before grow back).
+namespace {
+
+void TakeLengthBeforeMeasuring(CZUDPDockBar* pDockBar, int nLength)
+{
+    if (pDockBar->GetSafeHwnd() == nullptr || nLength <= 0)
+        return;
+    CRect rectWindow;
+    pDockBar->GetWindowRect(&rectWindow);
+    const BOOL bHorz = pDockBar->IsHorizontal();
+    if ((bHorz ? rectWindow.Width() : rectWindow.Height()) == nLength)
+        return;
+    const CRect rectInBar(0, 0, bHorz ? nLength : rectWindow.Width(), bHorz ? rectWindow.Height() : nLength);
+    pDockBar->ResizeRowsToRect(rectInBar);
+    pDockBar->SetWindowPos(nullptr, 0, 0, rectInBar.Width(), rectInBar.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+} // namespace
+
 HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
 {
     if (g_suspendDockLayout || m_bInLayout || !HasWindow(m_pFrame))
@@ -908,6 +933,10 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
     }
     BOOL bOuterSet = FALSE;
     const BOOL bMirrored = IsFrameMirrored();
+    // Windows the layout moves: the system copies their old pictures
+    // along, which does not show what they are at the new place (a strip
+    // freed by auto-hide, a dock bar grown back), so they repaint whole.
+    std::vector<HWND> movedBars;
 
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
@@ -936,10 +965,13 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
             atMarker();
             continue;
         }
+        const BOOL bHorz = pBar->IsHorizontal();
+        if (CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pBar))
+            TakeLengthBeforeMeasuring(pDockBar, bHorz ? rectRemaining.Width() : rectRemaining.Height());
         CRect rectBar;
         pBar->GetWindowRect(&rectBar);
+        const CRect rectBeforeLayout = rectBar;
         const DWORD dwSide = pBar->GetDockedSide();
-        const BOOL bHorz = pBar->IsHorizontal();
         const BOOL bResizable = pBar->IsResizable();
         const CSize size = pBar->CalcStretchSize(FALSE, bHorz);
         if (bHorz) {
@@ -964,7 +996,16 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
                 pDockBar->ResizeRowsToRect(rectInBar);
             }
         }
+        if (rectBar != rectBeforeLayout)
+            movedBars.push_back(pBar->GetSafeHwnd());
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pBar)) {
+            pSlider->NoteLaidOutThickness(bHorz ? size.cy : size.cx, bHorz ? rectBar.Height() : rectBar.Width());
+            if (rectBar != rectBeforeLayout && pSlider->GetManager() != nullptr) {
+                const CObList& panes = pSlider->GetManager()->GetPanes();
+                for (POSITION posPane = panes.GetHeadPosition(); posPane != nullptr;)
+                    if (CWnd* pPane = DYNAMIC_DOWNCAST(CWnd, panes.GetNext(posPane)))
+                        movedBars.push_back(pPane->GetSafeHwnd());
+            }
             hdwp = pSlider->RepositionFromRect(rectBar, hdwp);
         } else {
             CRect rectInParent = rectBar;
@@ -1023,6 +1064,9 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
         ::EndDeferWindowPos(hdwp);
         hdwp = nullptr;
     }
+    for (HWND hMoved : movedBars)
+        if (::IsWindow(hMoved))
+            ::RedrawWindow(hMoved, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, m_lstBars.GetNext(pos));
         if (HasWindow(pDockBar) && pDockBar->GetDockedSide() == CBRS_ALIGN_RIGHT)

@@ -115,6 +115,26 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
     return nullptr;
 }
 
+// The side a pane of a loaded slider was docked at when the layout was
+// saved: its recent docked side.  A tabbed pane the load made has no
+// recent place of its own (its record holds the default side): it takes
+// the side its first tab with a saved state was docked at.
+DWORD SavedSideOf(CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider)
+{
+    CZUDPBarContainerManager* pManager = pSlider->GetManager();
+    const CList<int, int>* pIds = pManager != nullptr ? pManager->GetLoadedTabIds(pPane) : nullptr;
+    CZUDPDockManager* pDock = pSlider->GetSiteDockManager();
+    if (pIds != nullptr && pDock != nullptr) {
+        for (POSITION pos = pIds->GetHeadPosition(); pos != nullptr;) {
+            const int nID = pIds->GetNext(pos);
+            auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDock->LocateBarById(UINT(nID), TRUE));
+            if (LayoutHasWnd(pTab) && pTab != pPane && pTab->IsRestoredFromRegistry())
+                return pTab->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
+        }
+    }
+    return pPane->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
+}
+
 // The id a floating frame is written under: its pane's (a group's first
 // pane's), or the first tab's of a tabbed pane without one; -1 when none.
 // Frames go into the layout in this order, so that saving the same layout
@@ -524,7 +544,7 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         // The slider's archive has no side: its panes' recent side, when it
         // fits the slider's orientation, is the group's side.
         if (pSlider->GetDockedSide() == 0) {
-            const DWORD dwRecent = pPane->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
+            const DWORD dwRecent = SavedSideOf(pPane, pSlider);
             const BOOL bHorzSide = dwRecent == CBRS_ALIGN_TOP || dwRecent == CBRS_ALIGN_BOTTOM;
             const BOOL bVertSide = dwRecent == CBRS_ALIGN_LEFT || dwRecent == CBRS_ALIGN_RIGHT;
             if ((bHorzSide && pSlider->IsHorizontal()) || (bVertSide && !pSlider->IsHorizontal()))

@@ -842,6 +842,15 @@ void CZUDPDockingControlBar::LinkDefaultSlider(CZUDPSlider* pSlider)
 {
     m_pDefaultSlider = pSlider;
     m_hDefaultSlider = pSlider != nullptr ? pSlider->m_hWnd : nullptr;
+    // Docked under another slider than the one its recent docked place is
+    // in, the pane has left that place for good: the place is forgotten,
+    // and its emptied slider goes.
+    const HWND hRecent = m_recentDockInfo.m_hRecentDefaultSlider;
+    if (pSlider != nullptr && hRecent != nullptr && hRecent != pSlider->m_hWnd) {
+        m_recentDockInfo.m_recentDockedInfo.ReleaseNodes();
+        m_recentDockInfo.m_hRecentDefaultSlider = nullptr;
+        CZUDPSlider::PostReleaseIfEmpty(hRecent);
+    }
 }
 
 void CZUDPDockingControlBar::SetDefaultSlider(CZUDPSlider* pSlider)

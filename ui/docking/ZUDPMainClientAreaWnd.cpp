@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CZUDPMainClientAreaWnd, CWnd)
     ON_MESSAGE(WM_MDISETMENU, &CZUDPMainClientAreaWnd::OnMDISetMenu)
     ON_MESSAGE(WM_MDIREFRESHMENU, &CZUDPMainClientAreaWnd::OnMDIRefreshMenu)
     ON_MESSAGE(CZUDPMainClientAreaWnd::kUpdateTabsMessage, &CZUDPMainClientAreaWnd::OnUpdateTabs)
+    ON_MESSAGE(CZUDPMainClientAreaWnd::kReleaseRetiredGroupsMessage, &CZUDPMainClientAreaWnd::OnReleaseRetiredGroups)
     ON_WM_ERASEBKGND()
     ON_WM_STYLECHANGING()
     ON_WM_DESTROY()
@@ -939,6 +940,11 @@ void CZUDPMainClientAreaWnd::RemoveTabGroup(CZUDPTabWnd* pGroup)
     pGroup->ResetImageList();
     m_mapGroupImages.erase(pGroup);
     m_lstRetiredGroups.AddTail(pGroup);
+    // A group that goes may be the one handling the current message (a tab
+    // dragged out of it): it is destroyed when that is over, not kept
+    // until the frame goes.
+    if (m_hWnd != nullptr)
+        PostMessage(kReleaseRetiredGroupsMessage);
 }
 
 void CZUDPMainClientAreaWnd::CloseAllDocuments(CZUDPTabWnd* pGroup)
@@ -1343,6 +1349,17 @@ LRESULT CZUDPMainClientAreaWnd::OnMDIRefreshMenu(WPARAM, LPARAM)
 LRESULT CZUDPMainClientAreaWnd::OnUpdateTabs(WPARAM, LPARAM)
 {
     UpdateMDITabs(FALSE);
+    return 0;
+}
+
+LRESULT CZUDPMainClientAreaWnd::OnReleaseRetiredGroups(WPARAM, LPARAM)
+{
+    while (!m_lstRetiredGroups.IsEmpty()) {
+        CZUDPTabWnd* pGroup = static_cast<CZUDPTabWnd*>(m_lstRetiredGroups.RemoveHead());
+        if (pGroup->GetSafeHwnd() != nullptr)
+            pGroup->DestroyWindow();
+        delete pGroup;
+    }
     return 0;
 }
 

@@ -126,6 +126,9 @@ public:
 
     // The private message with which a child asks for UpdateMDITabs(FALSE).
     static const UINT kUpdateTabsMessage = WM_USER + 101;
+    // Posted when a group retires: the retired groups are destroyed once
+    // the message that retired them (perhaps one of their own) is over.
+    static const UINT kReleaseRetiredGroupsMessage = WM_USER + 102;
 
     // --- saved state: the mode, the tab options and which documents are
     // open in which tab or group, as the raw bytes of an archive in the
@@ -184,6 +187,7 @@ protected:
     LRESULT OnMDISetMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDIRefreshMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdateTabs(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReleaseRetiredGroups(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnStyleChanging(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
     void OnDestroy();

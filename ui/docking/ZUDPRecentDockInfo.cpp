@@ -105,8 +105,13 @@ void CZUDPRecentDockInfo::StoreRecentPlace(CZUDPBarContainer* pNode, CZUDPDockin
         if (CWnd* pSite = pPane->GetDockSiteFrame())
             if (pSite->m_hWnd != nullptr)
                 pSite->ScreenToClient(&m_recentDockedInfo.m_rectDockedRect);
+        const HWND hPrevious = m_hRecentDefaultSlider;
         m_hRecentDefaultSlider = pSlider->m_hWnd;
         m_dwRecentAlignment = pSlider->GetDockedSide();
+        // The slider remembered before holds no recent place of this pane
+        // any more: it goes once nothing else is in or refers to it.
+        if (hPrevious != nullptr && hPrevious != m_hRecentDefaultSlider)
+            CZUDPSlider::PostReleaseIfEmpty(hPrevious);
         return;
     }
     m_hRecentMiniFrame = nullptr;

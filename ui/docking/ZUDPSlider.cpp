@@ -153,6 +153,13 @@ CSize CZUDPSlider::CalcStretchSize(BOOL, BOOL)
         size.cx += rectTree.Width();
         size.cy += rectTree.Height();
     }
+    // A group squeezed by a small frame asks for what it had before.
+    if (m_nThicknessBeforeSqueeze > 0) {
+        if (IsHorizontal())
+            size.cy = std::max<int>(size.cy, m_nThicknessBeforeSqueeze);
+        else
+            size.cx = std::max<int>(size.cx, m_nThicknessBeforeSqueeze);
+    }
     return size;
 }
 
@@ -244,6 +251,14 @@ void CZUDPSlider::ReleaseIfEmpty()
     UnregisterBarFromSite(this, TRUE);
 }
 
+void CZUDPSlider::PostReleaseIfEmpty(HWND hSlider)
+{
+    CZUDPSlider* pSlider =
+        ::IsWindow(hSlider) ? DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(hSlider)) : nullptr;
+    if (pSlider != nullptr && pSlider->m_bDefaultSlider && !pSlider->m_bAutoHideMode)
+        ::PostMessageA(hSlider, kReleaseIfEmptyMessage, 0, 0);
+}
+
 void CZUDPSlider::ShowPane(CZUDPDockingControlBar* pPane, BOOL bShow)
 {
     if (m_pManager == nullptr || m_bAutoHideMode)
@@ -321,6 +336,8 @@ void CZUDPSlider::MoveBy(CPoint offset)
 {
     if (!SliderHasWnd(this))
         return;
+    // The user sets the group's thickness now.
+    m_nThicknessBeforeSqueeze = 0;
     CRect rect;
     GetWindowRect(&rect);
     CWnd* pParent = GetParent();
@@ -539,6 +556,10 @@ void CZUDPSlider::PaintSlider(CDC* pDC)
 LRESULT CZUDPSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case kReleaseIfEmptyMessage:
+        if (m_bDefaultSlider && !m_bAutoHideMode)
+            ReleaseIfEmpty();
+        return 0;
     case WM_CREATE:
         LoadSliderCursors();
         break;

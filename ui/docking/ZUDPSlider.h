@@ -69,6 +69,11 @@ public:
     virtual void CalcPreviewRect(CWnd* pDragged, int x, int y, CRect& rect, BOOL& bTabs,
                                  CZUDPDockingControlBar*& pTarget);
     virtual void ReleaseIfEmpty();
+    // A default slider that may have lost the last pane that remembered it
+    // as its recent place checks, once the current message is over,
+    // whether it is empty and unreferenced and then goes (ReleaseIfEmpty).
+    static const UINT kReleaseIfEmptyMessage = WM_USER + 310;
+    static void PostReleaseIfEmpty(HWND hSlider);
     virtual BOOL CreateSliderDefault(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, int nID,
                                      CCreateContext* pContext = nullptr);
     virtual BOOL CreateSlider(DWORD dwStyleEx, DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, int nID,
@@ -79,6 +84,11 @@ public:
 
     // The frame layout's entry (kept for the dock manager).
     HDWP RepositionFromRect(const CRect& rectScreen, HDWP hdwp) { return RepositionTree(rectScreen, hdwp); }
+    // The frame layout gave the group less thickness than it asked for
+    // (a frame too small for it) or all of it: a squeezed group keeps
+    // asking for the thickness it had, so that it gets it back once the
+    // frame has room again.
+    void NoteLaidOutThickness(int nAsked, int nGiven) { m_nThicknessBeforeSqueeze = nGiven < nAsked ? nAsked : 0; }
     CZUDPBarContainer* FindNodeOf(CZUDPDockingControlBar* pPane, BOOL& bFirst);
     void GetTreeRect(CRect& rect);
     CZUDPDockingControlBar* GetFirstPane() const;
@@ -138,6 +148,7 @@ protected:
     CZUDPBarContainerManager* m_pManager = nullptr;
     CWnd* m_pParentForLoad = nullptr;
     BOOL m_bAutoDelete = FALSE;
+    int m_nThicknessBeforeSqueeze = 0;  // 0 while the group has what it asks for
 };
 
 // The class new inner sliders are made of.

@@ -193,6 +193,22 @@ TEST_F(ToolBarCustomizeTest, DroppedOffEveryBarDeletesEscapeKeeps)
     EXPECT_NE(nullptr, m_barA.GetOverflowButton());
 }
 
+// A bar whose drop target could not be registered (OLE started without
+// the framework) cannot tell a drop on another bar from a drop over none:
+// the dragged button stays instead of being deleted.
+TEST_F(ToolBarCustomizeTest, WithoutARegisteredDropTargetADragDeletesNothing)
+{
+    m_barA.m_DropTarget.Revoke();
+    ASSERT_FALSE(m_barA.m_DropTarget.IsRegistered());
+    const CPoint ptSave = Centre(m_barA, 1);
+    const CPoint ptNowhere(900, 700);
+    Drag(m_barA, ptSave,
+         {{nullptr, Screen(m_barA, ptSave + CPoint(1, 0)), MK_LBUTTON},
+          {nullptr, ptNowhere, MK_LBUTTON},
+          {nullptr, ptNowhere, 0}});
+    EXPECT_EQ((std::vector<UINT>{ID_TEST_OPEN, ID_TEST_SAVE, 0, ID_TEST_PRINT}), BarCommands(m_barA));
+}
+
 // A move takes the button from its bar to the other; Ctrl copies it and
 // the source keeps its own.
 TEST_F(ToolBarCustomizeTest, MoveAndCopyBetweenBars)

@@ -37,6 +37,7 @@ public:
         return TRUE;
     }
     long AccessibleChildFromPoint(CPoint pt) override { return CRect(40, 50, 60, 70).PtInRect(pt) ? 2 : 0; }
+    long GetAccessibleChildCount() const override { return 3; }
 };
 
 class AccessibilityTest : public ::testing::Test {
@@ -304,21 +305,28 @@ TEST_F(AccessibilityTest, ParentChildrenFocusAndTheRest)
     pParent->Release();
     EXPECT_EQ(E_INVALIDARG, m_pAcc->get_accParent(nullptr));
 
+    // The pane serves three simple elements: it counts them, and has no
+    // object for any of them (a client asks the pane by id instead of
+    // meeting the pane's own object three times).
     long count = -1;
     EXPECT_EQ(S_OK, m_pAcc->get_accChildCount(&count));
-    EXPECT_EQ(0, count);
+    EXPECT_EQ(3, count);
     EXPECT_EQ(E_INVALIDARG, m_pAcc->get_accChildCount(nullptr));
 
     IDispatch* pChild = nullptr;
     EXPECT_EQ(E_INVALIDARG, m_pAcc->get_accChild(Long(0), &pChild));
     EXPECT_EQ(nullptr, pChild);
-    EXPECT_EQ(S_OK, m_pAcc->get_accChild(Long(2), &pChild));
-    ASSERT_NE(nullptr, pChild);
-    pChild->Release();
-    pChild = nullptr;
-    EXPECT_EQ(S_OK, m_pAcc->get_accChild(Short(2), &pChild)) << "another type is answered as a child";
-    if (pChild != nullptr)
-        pChild->Release();
+    for (long n : {1L, 2L, 3L}) {
+        pChild = reinterpret_cast<IDispatch*>(1);
+        EXPECT_EQ(S_FALSE, m_pAcc->get_accChild(Long(n), &pChild)) << n;
+        EXPECT_EQ(nullptr, pChild);
+    }
+    EXPECT_EQ(S_FALSE, m_pAcc->get_accChild(Short(2), &pChild)) << "another type is answered as a child";
+    EXPECT_EQ(nullptr, pChild);
+    for (long n : {4L, -1L}) {
+        EXPECT_EQ(E_INVALIDARG, m_pAcc->get_accChild(Long(n), &pChild)) << "not a served child: " << n;
+        EXPECT_EQ(nullptr, pChild);
+    }
     EXPECT_EQ(E_INVALIDARG, m_pAcc->get_accChild(Long(2), nullptr));
 
     VARIANT v;

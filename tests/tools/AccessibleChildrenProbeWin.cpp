@@ -1,0 +1,61 @@
+// Walks the accessible children of a window of another process as a screen
+// reader does: the window's client object, its child count, the children
+// AccessibleChildren hands out, and the name of each.  Prints
+// "count=N", then one line per child: "id=<n> name=<text>" for a simple
+// element, "object" for a child that came as an object of its own.
+// Usage: trov_accessible_children_probe <window handle, decimal>
+#include <windows.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const HWND hWnd = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(argv[1], nullptr, 10)));
+    if (FAILED(::CoInitialize(nullptr)))
+        return 3;
+    int result = 0;
+    IAccessible* pAcc = nullptr;
+    // The interface id as the compiler knows it: the toolchain's import
+    // library for oleacc names IID_IAccessible as the import of a
+    // function, so that symbol is a jump stub and not the id.
+    const HRESULT hrObject = ::AccessibleObjectFromWindow(hWnd, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                                          reinterpret_cast<void**>(&pAcc));
+    if (FAILED(hrObject) || pAcc == nullptr) {
+        std::printf("no object hr=%08lx\n", static_cast<unsigned long>(hrObject));
+        result = 4;
+    } else {
+        long count = -1;
+        pAcc->get_accChildCount(&count);
+        std::printf("count=%ld\n", count);
+        if (count > 0) {
+            std::vector<VARIANT> children(static_cast<size_t>(count));
+            long obtained = 0;
+            const HRESULT hr = ::AccessibleChildren(pAcc, 0, count, children.data(), &obtained);
+            std::printf("obtained=%ld hr=%08lx\n", obtained, static_cast<unsigned long>(hr));
+            for (long i = 0; i < obtained; ++i) {
+                VARIANT& child = children[size_t(i)];
+                if (child.vt == VT_I4) {
+                    BSTR name = nullptr;
+                    pAcc->get_accName(child, &name);
+                    char text[256] = {};
+                    if (name != nullptr)
+                        ::WideCharToMultiByte(CP_ACP, 0, name, -1, text, int(sizeof(text)) - 1, nullptr, nullptr);
+                    std::printf("id=%ld name=%s\n", child.lVal, text);
+                    ::SysFreeString(name);
+                } else {
+                    std::printf("object\n");
+                }
+                ::VariantClear(&child);
+            }
+        }
+        pAcc->Release();
+    }
+    std::fflush(stdout);
+    ::CoUninitialize();
+    return result;
+}

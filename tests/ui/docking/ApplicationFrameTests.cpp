@@ -1,0 +1,709 @@
+// The library as an application uses it: an MDI frame with a menu bar,
+// toolbars, a calendar bar, docking panes (tabbed and auto-hidden), MDI
+// tabs and a planner child, driven by the mouse input a person's action
+// produces (hit tests first, then the messages the system sends for the
+// answered code, routed through the capture).  What it protects: bars
+// and panes come back after the frame was made very small, a toolbar
+// moves by its gripper, a floating toolbar docks at an edge where panes
+// auto-hide, a pane floated by its caption follows the mouse, a saved
+// layout comes back exactly, a tab floated by command leaves its tabbed
+// pane, and long use does not pile up windows.
+#include "framework/Seam.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockBarRow.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/planner/ZUDPCalendarBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using trovtest::ApplicationFrame;
+using trovtest::UserInput;
+
+std::string AppRectText(const CRect& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+CRect AppWindowRect(HWND hWnd)
+{
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    return rect;
+}
+
+// Every dock bar of the frame (auto-hide strips' dock bars too).
+std::vector<CZUDPDockBar*> AppDockBars(CZUDPDockManager& dock)
+{
+    std::vector<CZUDPDockBar*> out;
+    for (POSITION pos = dock.GetBarList().GetHeadPosition(); pos != nullptr;)
+        if (auto* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, dock.GetBarList().GetNext(pos)))
+            out.push_back(pDockBar);
+    return out;
+}
+
+int AppVisibleRowsThickness(CZUDPDockBar* pDockBar)
+{
+    int n = 0;
+    for (POSITION pos = pDockBar->GetRows().GetHeadPosition(); pos != nullptr;) {
+        auto* pRow = static_cast<CZUDPDockBarRow*>(pDockBar->GetRows().GetNext(pos));
+        if (pRow->IsVisible())
+            n += pRow->GetHeight();
+    }
+    return n;
+}
+
+int AppSliderWindows(HWND hFrame)
+{
+    int n = 0;
+    for (HWND h = ::GetWindow(hFrame, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        n += DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(h)) != nullptr;
+    return n;
+}
+
+class ApplicationFrameTest : public trovtest::RegistryTestKey {
+protected:
+    void SetUp() override
+    {
+        trovtest::RegistryTestKey::SetUp();
+        app.reset(new ApplicationFrame(CompanyKey()));
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        trovtest::RegistryTestKey::TearDown();
+    }
+    void Resize(int cx, int cy)
+    {
+        app->Frame().SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        trovtest::PumpPending();
+    }
+    // A point in the middle of the frame's client area (over the MDI area).
+    CPoint MiddleOfFrame()
+    {
+        CRect rect = AppWindowRect(app->Frame().m_hWnd);
+        return rect.CenterPoint();
+    }
+
+    std::unique_ptr<ApplicationFrame> app;
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> dragSeam{g_dockingSeams.drawDragRect,
+                                                                    [](const RECT*, SIZE, const RECT*, SIZE) {}};
+};
+
+// ---------------------------------------------------------------------------
+// A very small frame and back
+
+// Made 100 x 80 and then 800 x 600, the frame gets its bars back: every
+// dock bar is as thick as its visible rows, the menu bar and toolbars show
+// with their height, and every docked pane has at least its minimum size.
+TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
+{
+    std::map<HWND, CSize> before;
+    for (CZUDPToolBar* pBar : app->ToolBars())
+        before[pBar->m_hWnd] = AppWindowRect(pBar->m_hWnd).Size();
+    before[app->MenuBar().m_hWnd] = AppWindowRect(app->MenuBar().m_hWnd).Size();
+    for (CSize size : {CSize(100, 80), CSize(140, 100), CSize(800, 600)})
+        Resize(size.cx, size.cy);
+
+    for (CZUDPDockBar* pDockBar : AppDockBars(app->Dock())) {
+        if (pDockBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar)) || !pDockBar->IsWindowVisible())
+            continue;
+        const CRect rect = AppWindowRect(pDockBar->m_hWnd);
+        EXPECT_EQ(AppVisibleRowsThickness(pDockBar), pDockBar->IsHorizontal() ? rect.Height() : rect.Width())
+            << "dock bar " << pDockBar->GetDockBarID() << " at " << AppRectText(rect);
+    }
+    for (const auto& entry : before) {
+        const CSize now = AppWindowRect(entry.first).Size();
+        char name[64] = {};
+        ::GetWindowTextA(entry.first, name, sizeof(name));
+        // One line again (the menu bar wraps at the small size).
+        EXPECT_EQ(entry.second.cy, now.cy) << "height of " << name;
+        EXPECT_TRUE(::IsWindowVisible(entry.first));
+    }
+    for (CZUDPDockingControlBar* pPane : {&app->Machines(), &app->Properties(), &app->Output()}) {
+        CString title;
+        pPane->GetWindowText(title);
+        CSize sizeMin;
+        pPane->GetMinSize(sizeMin);
+        const CRect rect = AppWindowRect(pPane->m_hWnd);
+        EXPECT_GE(rect.Width(), std::max<int>(sizeMin.cx, 20)) << title.GetString() << " " << AppRectText(rect);
+        EXPECT_GE(rect.Height(), std::max<int>(sizeMin.cy, 20)) << title.GetString() << " " << AppRectText(rect);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The gripper
+
+// The gripper lies outside the toolbar's client area.  A press there is a
+// press on the bar (not "nowhere", and not the caption, for which the
+// system would run its own move loop on a child window), and dragging by
+// it takes the bar off its dock bar.
+TEST_F(ApplicationFrameTest, AToolbarIsDraggedByItsGripper)
+{
+    CZUDPToolBar& bar = app->View();
+    const CRect rectBar = AppWindowRect(bar.m_hWnd);
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    bar.ClientToScreen(&rectClient);
+    ASSERT_GT(rectClient.left, rectBar.left) << "the gripper is outside the client area";
+    const CPoint ptGripper((rectBar.left + rectClient.left) / 2, rectBar.CenterPoint().y);
+
+    UserInput input;
+    HWND hHit = nullptr;
+    const LRESULT nHit = input.HitTest(ptGripper, &hHit);
+    EXPECT_EQ(bar.m_hWnd, hHit);
+    EXPECT_EQ(HTCLIENT, nHit);
+
+    input.Drag(ptGripper, MiddleOfFrame(), 10);
+    EXPECT_EQ(bar.m_hWnd, input.PressedWindow());
+    EXPECT_NE(nullptr, bar.GetParentMiniFrame(TRUE)) << "dragged out into the middle, the bar floats";
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// ---------------------------------------------------------------------------
+// Docking a floating toolbar at an edge where panes auto-hide
+
+TEST_F(ApplicationFrameTest, AFloatingToolbarDocksAtAnAutoHideEdge)
+{
+    CZUDPToolBar& bar = app->Edit();
+    ASSERT_TRUE(bar.FloatBar(CRect(300, 250, 420, 280), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, bar.GetParentMiniFrame(TRUE));
+    trovtest::PumpPending();
+    // Near the frame's left client edge (where the left auto-hide strip
+    // and the empty left dock bar lie) and near the bottom edge.
+    CRect rectClient;
+    app->Frame().GetClientRect(&rectClient);
+    app->Frame().ClientToScreen(&rectClient);
+    struct Case {
+        const char* where;
+        CPoint pt;
+        UINT id;
+    } cases[] = {
+        {"left", CPoint(rectClient.left + 2, rectClient.CenterPoint().y), AFX_IDW_DOCKBAR_LEFT},
+        {"bottom", CPoint(rectClient.CenterPoint().x, rectClient.bottom - 2), AFX_IDW_DOCKBAR_BOTTOM},
+    };
+    UserInput input;
+    CZUDPMiniFrameWnd* pFrame = bar.GetParentMiniFrame(TRUE);
+    const CRect rectFrame = AppWindowRect(pFrame->m_hWnd);
+    for (const Case& c : cases) {
+        // The floating frame is carried to the edge under the cursor, as
+        // its move does.
+        pFrame->SetWindowPos(nullptr, c.pt.x - rectFrame.Width() / 2, c.pt.y - rectFrame.Height() / 2, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        input.MoveTo(c.pt);
+        CZUDPDockBar* pDockBar = nullptr;
+        EXPECT_TRUE(bar.HitTestDockSite(10, pDockBar)) << c.where;
+        ASSERT_NE(nullptr, pDockBar) << c.where;
+        EXPECT_FALSE(pDockBar->IsKindOf(RUNTIME_CLASS(CZUDPAutoHideDockBar))) << c.where;
+        EXPECT_EQ(c.id, pDockBar->GetDockBarID()) << c.where;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Floating a pane by its caption
+
+// Pressed on its caption and dragged, a docked pane floats and its
+// floating frame follows the moves the system routes through the capture.
+TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
+{
+    CZUDPDockingControlBar& pane = app->Machines();
+    app->Frame().SetActiveWindow();
+    pane.SetFocus();
+    ASSERT_EQ(pane.m_hWnd, ::GetFocus());
+    // At every step the focus is in the active window: a focus left in an
+    // inactive window is what the system answers by taking the activation
+    // (and with it the capture) away from the frame.
+    auto focusInActiveWindow = [](const char* step) {
+        const HWND hFocus = ::GetFocus();
+        const HWND hActive = ::GetActiveWindow();
+        EXPECT_NE(nullptr, hActive) << step;
+        EXPECT_TRUE(hFocus == nullptr || ::GetAncestor(hFocus, GA_ROOT) == hActive)
+            << step << ": focus in " << ::GetAncestor(hFocus, GA_ROOT) << ", active " << hActive;
+    };
+    const CRect rectPane = AppWindowRect(pane.m_hWnd);
+    const CPoint ptCaption(rectPane.left + 40, rectPane.top + pane.GetCaptionHeight() / 2 + 1);
+    UserInput input;
+    input.Press(ptCaption);
+    ASSERT_EQ(pane.m_hWnd, input.PressedWindow());
+    focusInActiveWindow("pressed");
+    CPoint pt = ptCaption;
+    for (int i = 0; i < 6; ++i) {
+        pt.Offset(30, 20);
+        input.MoveTo(pt);
+        focusInActiveWindow("moved");
+        trovtest::PumpPending();
+    }
+    CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame) << "the pane floats";
+    const HWND hFrame = pFrame->m_hWnd;
+    EXPECT_EQ(hFrame, ::GetCapture()) << "the floating frame holds the capture for its move";
+    const CRect rectFloat = AppWindowRect(hFrame);
+    for (int i = 0; i < 4; ++i) {
+        pt.Offset(25, 10);
+        input.MoveTo(pt);
+        focusInActiveWindow("moved floating");
+        EXPECT_EQ(hFrame, ::GetCapture());
+        trovtest::PumpPending();
+    }
+    const CRect rectMoved = AppWindowRect(hFrame);
+    EXPECT_EQ(CSize(100, 40), rectMoved.TopLeft() - rectFloat.TopLeft())
+        << "from " << AppRectText(rectFloat) << " to " << AppRectText(rectMoved);
+    input.Release(pt);
+    trovtest::PumpPending();
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// ---------------------------------------------------------------------------
+// Saved layouts
+
+struct AppBarPlace {
+    BOOL visible = FALSE;
+    DWORD side = 0;
+    BOOL floating = FALSE;
+    CRect rect;
+    bool operator==(const AppBarPlace& o) const
+    {
+        return visible == o.visible && side == o.side && floating == o.floating && rect == o.rect;
+    }
+};
+
+std::string AppPlaceText(const AppBarPlace& p)
+{
+    return std::string(p.visible ? "visible" : "hidden") + " side " + std::to_string(p.side) +
+           (p.floating ? " floating " : " docked ") + AppRectText(p.rect);
+}
+
+std::map<std::string, AppBarPlace> AppPlaces(ApplicationFrame& app)
+{
+    std::map<std::string, AppBarPlace> out;
+    std::vector<CZUDPBaseControlBar*> bars = {&app.MenuBar()};
+    for (CZUDPToolBar* pBar : app.ToolBars())
+        bars.push_back(pBar);
+    for (CZUDPDockingControlBar* pPane : app.Panes())
+        bars.push_back(pPane);
+    for (CZUDPBaseControlBar* pBar : bars) {
+        CString title;
+        pBar->GetWindowText(title);
+        AppBarPlace place;
+        place.visible = pBar->IsBarVisible();
+        place.floating = pBar->GetParentMiniFrame(TRUE) != nullptr;
+        place.side = place.floating ? 0 : pBar->GetDockedSide();
+        place.rect = AppWindowRect(pBar->m_hWnd);
+        out[title.GetString()] = place;
+    }
+    return out;
+}
+
+// Saved, destroyed, made again and loaded, the frame's bars and panes are
+// where they were: visibility, side, floating state and rectangle.  The
+// frame has a tabbed pane that is the root of its side (on the right; a
+// tabbed pane the load makes has no recent side of its own) and a row of
+// two toolbars; the second case also has a toolbar alone in its row away
+// from the row's start.
+TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
+{
+    struct Case {
+        const char* what;
+        bool bMoveView;
+    } cases[] = {{"as made", false}, {"a toolbar away from its row's start", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        if (c.bMoveView) {
+            CZUDPToolBar& view = app->View();
+            const CRect rectView = AppWindowRect(view.m_hWnd);
+            CRect rectClient;
+            view.GetClientRect(&rectClient);
+            view.ClientToScreen(&rectClient);
+            // Dragged along its row by the gripper.
+            const CPoint ptGripper((rectView.left + rectClient.left) / 2, rectView.CenterPoint().y);
+            UserInput input;
+            input.Drag(ptGripper, ptGripper + CSize(150, 0), 10);
+            trovtest::PumpPending();
+            ASSERT_EQ(nullptr, view.GetParentMiniFrame(TRUE));
+            ASSERT_EQ(rectView.top, AppWindowRect(view.m_hWnd).top);
+            ASSERT_GE(AppWindowRect(view.m_hWnd).left, rectView.left + 100) << "the toolbar is away from the start";
+        }
+        trovtest::PumpPending();
+        const std::map<std::string, AppBarPlace> before = AppPlaces(*app);
+        ASSERT_TRUE(app->Properties().GetParentTabbedBar() != nullptr) << "the right side's root is a tabbed pane";
+        ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
+            << "two toolbars share a row";
+        ASSERT_TRUE(app->SaveState());
+        app->Destroy();
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        ASSERT_TRUE(app->LoadState());
+        const std::map<std::string, AppBarPlace> after = AppPlaces(*app);
+        for (const auto& entry : before) {
+            auto it = after.find(entry.first);
+            ASSERT_NE(after.end(), it) << entry.first;
+            EXPECT_EQ(entry.second, it->second) << entry.first << ": was " << AppPlaceText(entry.second) << ", now "
+                                                << AppPlaceText(it->second);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Floating a tab by command
+
+// A tab floated by FloatBar leaves its tabbed pane first: its floating
+// frame shows the pane, and the tabbed pane keeps only its live tabs,
+// however often it is done.
+TEST_F(ApplicationFrameTest, FloatingATabByCommandTakesItOutOfItsTabbedPane)
+{
+    CZUDPDockingControlBar& events = app->Events();
+    CZUDPBaseTabbedBar* pTabbed = app->Properties().GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_EQ(pTabbed, events.GetParentTabbedBar());
+    const HWND hTabbed = pTabbed->m_hWnd;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(events.FloatBar(CRect(300, 200, 520, 400), ZUDP_DM_MENU, TRUE));
+        trovtest::PumpPending();
+        CZUDPMiniFrameWnd* pFrame = events.GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_EQ(pFrame->m_hWnd, ::GetParent(events.m_hWnd)) << "the pane itself is in the floating frame";
+        EXPECT_EQ(nullptr, events.GetParentTabbedBar());
+        EXPECT_TRUE(events.IsWindowVisible());
+        ASSERT_TRUE(::IsWindow(hTabbed));
+        EXPECT_EQ(1, pTabbed->GetTabWnd()->GetTabCount()) << "no dead tab stays behind";
+        EXPECT_EQ(app->Properties().m_hWnd, pTabbed->GetTabWnd()->GetTabWindow(0)->GetSafeHwnd());
+        // Back into the tabbed pane.
+        ASSERT_EQ(&events, events.DockIntoTabs(&app->Properties(), ZUDP_DOCK_BY_TARGET, FALSE));
+        trovtest::PumpPending();
+        ASSERT_EQ(pTabbed, events.GetParentTabbedBar());
+        EXPECT_EQ(2, pTabbed->GetTabWnd()->GetTabCount());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Repainting after auto-hide
+
+// When the last auto-hidden pane of a side docks again, the bars that
+// move into the freed strip are repainted there.
+TEST_F(ApplicationFrameTest, BarsMovedIntoAFreedAutoHideStripAreRepainted)
+{
+    app->Frame().UpdateWindow();
+    app->Frame().RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    trovtest::PumpPending();
+    const CRect rectMachines = AppWindowRect(app->Machines().m_hWnd);
+    ASSERT_EQ(nullptr, app->Tasks().SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE));
+    // The layout after the change runs; no painting yet.
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+        ::DispatchMessageA(&msg);
+    app->Frame().RecalcLayout();
+    const CRect rectNow = AppWindowRect(app->Machines().m_hWnd);
+    ASSERT_NE(rectMachines, rectNow) << "the pane moved into the freed strip";
+    CRect rectUpdate;
+    ASSERT_TRUE(::GetUpdateRect(app->Machines().m_hWnd, &rectUpdate, FALSE)) << "the moved pane repaints";
+    CRect rectClient;
+    app->Machines().GetClientRect(&rectClient);
+    EXPECT_EQ(rectClient, rectUpdate);
+}
+
+// ---------------------------------------------------------------------------
+// What piles up
+
+// A split and join of MDI tab groups leaves no group window behind once
+// the messages are handled.
+TEST_F(ApplicationFrameTest, ClosedTabGroupsAreDestroyed)
+{
+    CZUDPMainClientAreaWnd& area = app->Frame().GetClientArea();
+    const int nWindowsBefore = trovtest::CountProcessObjects().windows;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto* pSource = static_cast<CZUDPTabWnd*>(area.GetTabGroups().GetHead());
+        CRect rect = AppWindowRect(pSource->m_hWnd);
+        rect.left += rect.Width() / 2;
+        CZUDPTabWnd* pNew = area.CreateNewTabGroup(pSource, rect, TRUE);
+        ASSERT_NE(nullptr, pNew);
+        ASSERT_TRUE(area.MoveTabToGroup(pSource, pNew, 0));
+        ASSERT_EQ(2, area.GetTabGroups().GetCount());
+        const HWND hNew = pNew->m_hWnd;
+        ASSERT_TRUE(area.MoveTabToGroup(pNew, pSource, 0));
+        ASSERT_EQ(1, area.GetTabGroups().GetCount());
+        trovtest::PumpPending();
+        EXPECT_FALSE(::IsWindow(hNew));
+        EXPECT_EQ(0, area.GetRetiredGroups().GetCount());
+    }
+    EXPECT_EQ(nWindowsBefore, trovtest::CountProcessObjects().windows);
+}
+
+// A pane floated and docked again (at its side, not its recent place)
+// leaves no hidden slider behind.
+TEST_F(ApplicationFrameTest, FloatingAndDockingAPaneLeavesNoSliderBehind)
+{
+    CZUDPDockingControlBar& pane = app->Output();
+    const int nSliders = AppSliderWindows(app->Frame().m_hWnd);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(pane.FloatBar(CRect(300, 200, 600, 340), ZUDP_DM_MENU, TRUE));
+        trovtest::PumpPending();
+        ASSERT_NE(nullptr, pane.GetParentMiniFrame(TRUE));
+        ASSERT_TRUE(pane.DockToFrameSide(round % 2 == 0 ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM, nullptr, FALSE));
+        trovtest::PumpPending();
+        EXPECT_EQ(nSliders, AppSliderWindows(app->Frame().m_hWnd));
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Accessibility, seen from another process
+
+namespace {
+
+// Runs the accessible-children probe on a window of this process while
+// this thread keeps answering its messages (the probe's questions arrive
+// as sent messages); the probe's output lines.
+std::vector<std::string> AppRunAccessibleProbe(HWND hWnd)
+{
+    char self[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string folder(self);
+    folder.erase(folder.find_last_of("\\/") + 1);
+    char tempFolder[MAX_PATH] = {};
+    char tempFile[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, tempFolder);
+    ::GetTempFileNameA(tempFolder, "acc", 0, tempFile);
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE hOut = ::CreateFileA(tempFile, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    std::vector<std::string> lines;
+    if (hOut == INVALID_HANDLE_VALUE)
+        return lines;
+    std::string command = "\"" + folder + "trov_accessible_children_probe.exe\" " +
+                          std::to_string(static_cast<long long>(reinterpret_cast<INT_PTR>(hWnd)));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = hOut;
+    startup.hStdError = hOut;
+    PROCESS_INFORMATION process = {};
+    std::vector<char> commandLine(command.begin(), command.end());
+    commandLine.push_back('\0');
+    if (::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                         &process)) {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            const DWORD wait = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 200, QS_ALLINPUT);
+            if (wait == WAIT_OBJECT_0 || ::GetTickCount() - start > 30000)
+                break;
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+        }
+        ::TerminateProcess(process.hProcess, 1);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    ::CloseHandle(hOut);
+    if (FILE* pFile = std::fopen(tempFile, "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof(line), pFile)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            lines.push_back(text);
+        }
+        std::fclose(pFile);
+    }
+    ::DeleteFileA(tempFile);
+    return lines;
+}
+
+std::string AppLinesText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+} // namespace
+
+// A screen reader in another process that walks a bar's children finds
+// them: the count of elements the bar serves, each as a simple element
+// (ids 1 to n, not the bar's own object again) named by its text.
+TEST_F(ApplicationFrameTest, AScreenReaderFindsTheChildrenOfABar)
+{
+    // The accessible objects travel to the other process through COM.
+    const bool bOle = SUCCEEDED(::OleInitialize(nullptr));
+    const BOOL bSwitch = g_uiEnvironment.m_accessibility;
+    g_uiEnvironment.m_accessibility = TRUE;
+    struct Case {
+        const char* what;
+        CZUDPToolBar* pBar;
+    } cases[] = {{"menu bar", &app->MenuBar()}, {"standard toolbar", &app->Standard()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> expected;
+        const int n = c.pBar->GetCount();
+        expected.push_back("count=" + std::to_string(n));
+        expected.push_back("obtained=" + std::to_string(n) + " hr=00000000");
+        for (int i = 0; i < n; ++i) {
+            CZUDPToolbarButton* pButton = c.pBar->GetButtonAt(i);
+            CString name = pButton->text;
+            name.Remove('&');
+            expected.push_back("id=" + std::to_string(i + 1) + " name=" + name.GetString());
+        }
+        ASSERT_GT(n, 2);
+        EXPECT_EQ(AppLinesText(expected), AppLinesText(AppRunAccessibleProbe(c.pBar->m_hWnd)));
+    }
+    g_uiEnvironment.m_accessibility = bSwitch;
+    if (bOle)
+        ::OleUninitialize();
+}
+
+// ---------------------------------------------------------------------------
+// Fifty rounds of use
+
+namespace {
+
+// A key as the keyboard delivers it: to the focus window, through the
+// message loop's pre-translation.
+void AppPressKey(UINT vk)
+{
+    HWND hFocus = ::GetFocus();
+    if (hFocus == nullptr)
+        return;
+    ::PostMessageA(hFocus, WM_KEYDOWN, vk, 1);
+    ::PostMessageA(hFocus, WM_KEYUP, vk, 0xC0000001);
+    trovtest::PumpPending();
+}
+
+// One round of what a person does with the frame; with bSaveAndLoad the
+// round ends with the workspace saved and loaded again.
+void AppOneRound(ApplicationFrame& app, UserInput& input, BOOL bSaveAndLoad)
+{
+    CZUDPMDIFrameWnd& frame = app.Frame();
+    // A toolbar dragged off by its gripper and docked again.
+    CZUDPToolBar& view = app.View();
+    if (view.GetParentMiniFrame(TRUE) == nullptr) {
+        const CRect rectBar = AppWindowRect(view.m_hWnd);
+        CRect rectClient;
+        view.GetClientRect(&rectClient);
+        view.ClientToScreen(&rectClient);
+        input.Drag(CPoint((rectBar.left + rectClient.left) / 2, rectBar.CenterPoint().y),
+                   AppWindowRect(frame.m_hWnd).CenterPoint(), 10);
+    }
+    frame.DockBarAtSite(&view, AFX_IDW_DOCKBAR_TOP, nullptr);
+    trovtest::PumpPending();
+    // A pane floated by its caption and docked again at its side.
+    CZUDPDockingControlBar& output = app.Output();
+    const CRect rectOutput = AppWindowRect(output.m_hWnd);
+    CPoint pt(rectOutput.left + 60, rectOutput.top + output.GetCaptionHeight() / 2 + 1);
+    input.Press(pt);
+    for (int i = 0; i < 5; ++i) {
+        pt.Offset(10, -30);
+        input.MoveTo(pt);
+        trovtest::PumpPending();
+    }
+    input.Release(pt);
+    trovtest::PumpPending();
+    if (output.GetParentMiniFrame(TRUE) != nullptr)
+        output.DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+    trovtest::PumpPending();
+    // A tab floated and tabbed again; the auto-hidden pane docked and
+    // pinned away again.
+    CZUDPDockingControlBar& events = app.Events();
+    if (events.GetParentTabbedBar() != nullptr)
+        events.FloatBar(CRect(300, 200, 520, 400), ZUDP_DM_MENU, TRUE);
+    trovtest::PumpPending();
+    events.DockIntoTabs(&app.Properties(), ZUDP_DOCK_BY_TARGET, FALSE);
+    trovtest::PumpPending();
+    CZUDPDockingControlBar& tasks = app.Tasks();
+    if (tasks.IsAutoHideMode())
+        tasks.SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    trovtest::PumpPending();
+    tasks.SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    trovtest::PumpPending();
+    // An MDI tab group split off and joined again.
+    CZUDPMainClientAreaWnd& area = frame.GetClientArea();
+    if (!area.GetTabGroups().IsEmpty()) {
+        auto* pSource = static_cast<CZUDPTabWnd*>(area.GetTabGroups().GetHead());
+        CRect rect = AppWindowRect(pSource->m_hWnd);
+        rect.left += rect.Width() / 2;
+        if (CZUDPTabWnd* pNew = area.CreateNewTabGroup(pSource, rect, TRUE)) {
+            if (area.MoveTabToGroup(pSource, pNew, 0))
+                area.MoveTabToGroup(pNew, pSource, 0);
+            else
+                area.RemoveTabGroup(pNew);
+        }
+    }
+    trovtest::PumpPending();
+    // Every menu of the menu bar opened and closed by keyboard.
+    CZUDPMenuBar& menuBar = app.MenuBar();
+    menuBar.SetFocus();
+    for (int i = 0; i < menuBar.GetCount(); ++i) {
+        AppPressKey(VK_DOWN);
+        AppPressKey(VK_ESCAPE);
+        AppPressKey(VK_RIGHT);
+    }
+    AppPressKey(VK_ESCAPE);
+    frame.SetFocus();
+    trovtest::PumpPending();
+    if (bSaveAndLoad) {
+        app.SaveState();
+        app.LoadState();
+    }
+}
+
+struct AppRoundsCase {
+    const char* what;
+    BOOL bSaveAndLoad;
+};
+
+class ApplicationFrameRounds : public ApplicationFrameTest, public ::testing::WithParamInterface<AppRoundsCase> {};
+
+} // namespace
+
+// Fifty rounds of toolbar float and dock, pane float, tab and auto-hide,
+// MDI group split and join and every menu by keyboard (and, in the second
+// case, a save and a load of the workspace each round): the process's
+// windows and its GDI and USER objects end within a few of where they
+// began.
+TEST_P(ApplicationFrameRounds, FiftyRoundsLeaveNothingBehind)
+{
+    UserInput input;
+    AppOneRound(*app, input, GetParam().bSaveAndLoad);   // everything made once
+    const trovtest::ProcessObjectCounts before = trovtest::CountProcessObjects();
+    for (int round = 0; round < 50; ++round)
+        AppOneRound(*app, input, GetParam().bSaveAndLoad);
+    const trovtest::ProcessObjectCounts after = trovtest::CountProcessObjects();
+    EXPECT_LE(std::abs(after.windows - before.windows), 3) << before.windows << " -> " << after.windows;
+    EXPECT_LE(std::abs(int(after.gdi) - int(before.gdi)), 5) << before.gdi << " -> " << after.gdi;
+    EXPECT_LE(std::abs(int(after.user) - int(before.user)), 5) << before.user << " -> " << after.user;
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplicationFrameUse, ApplicationFrameRounds,
+                         ::testing::Values(AppRoundsCase{"plain", FALSE}, AppRoundsCase{"saveAndLoad", TRUE}),
+                         [](const ::testing::TestParamInfo<AppRoundsCase>& info) { return info.param.what; });
