@@ -310,9 +310,38 @@ struct UserInput::Seams {
 UserInput::UserInput() : m_pSeams(new Seams(*this)) {}
 UserInput::~UserInput() = default;
 
+namespace {
+
+// The window of this thread under a screen point, as the system finds it
+// (topmost visible window, then the deepest visible, enabled child), looking
+// only at this thread's windows: other test programs share the desktop
+// while ctest runs them side by side, and their windows may lie on top.
+HWND ThreadWindowFromPoint(CPoint ptScreen)
+{
+    for (HWND hTop = ::GetTopWindow(nullptr); hTop != nullptr; hTop = ::GetWindow(hTop, GW_HWNDNEXT)) {
+        RECT rect;
+        if (::GetWindowThreadProcessId(hTop, nullptr) != ::GetCurrentThreadId() || !::IsWindowVisible(hTop) ||
+            !::IsWindowEnabled(hTop) || !::GetWindowRect(hTop, &rect) || !::PtInRect(&rect, ptScreen))
+            continue;
+        HWND hWnd = hTop;
+        for (;;) {
+            POINT pt = ptScreen;
+            ::ScreenToClient(hWnd, &pt);
+            HWND hChild = ::ChildWindowFromPointEx(hWnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+            if (hChild == nullptr || hChild == hWnd)
+                break;
+            hWnd = hChild;
+        }
+        return hWnd;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 LRESULT UserInput::HitTest(CPoint ptScreen, HWND* phWnd) const
 {
-    HWND hWnd = ::WindowFromPoint(ptScreen);
+    HWND hWnd = ThreadWindowFromPoint(ptScreen);
     // Windows that answer HTTRANSPARENT pass the point to the window below
     // them in the same parent, as the system does.
     LRESULT nHit = HTNOWHERE;
