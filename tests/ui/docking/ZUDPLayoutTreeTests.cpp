@@ -30,9 +30,9 @@ struct TreeSite {
     CZUDPSlider* pDefault = nullptr;  // deletes itself with its window
     std::vector<std::unique_ptr<CTreePane>> panes;
 
-    TreeSite()
+    explicit TreeSite(DWORD dwExStyle = 0)
     {
-        frame.CreateEx(0, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
+        frame.CreateEx(dwExStyle, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
         pDefault = new CZUDPSlider;
         pDefault->Init(TRUE);
         pDefault->CreateSliderDefault(CZUDPSlider::kVertical | CZUDPSlider::kVisibleBit, CRect(400, 0, 404, 300),
@@ -282,6 +282,37 @@ TEST(LayoutTreeTest, MovingTheDefaultSliderResizesTheGroup)
     EXPECT_EQ(-1, nExtent);
 }
 
+// In a right-to-left frame the sides are the user's: a pane inserted at
+// the right of another shows right of it on the screen, one inserted at
+// the left shows left of it, with the slider between them; and a left-
+// docked group's default slider moved towards the middle widens it.
+TEST(LayoutTreeTest, ARightToLeftFrameKeepsTheSidesTheUserSees)
+{
+    struct Case {
+        const char* name;
+        DWORD side;
+        bool newOnTheRight;
+    } cases[] = {{"inserted at the right", CBRS_ALIGN_RIGHT, true}, {"inserted at the left", CBRS_ALIGN_LEFT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeSite site(WS_EX_LAYOUTRTL);
+        ASSERT_TRUE(site.frame.GetExStyle() & WS_EX_LAYOUTRTL);
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, c.side));
+        const CRect ra = TreeSite::RectOf(a), rb = TreeSite::RectOf(b);
+        const CRect rs = TreeSite::RectOf(site.Manager()->GetRoot()->GetFirstNode()->GetSlider());
+        if (c.newOnTheRight) {
+            EXPECT_LE(ra.right, rs.left);
+            EXPECT_LE(rs.right, rb.left);
+        } else {
+            EXPECT_LE(rb.right, rs.left);
+            EXPECT_LE(rs.right, ra.left);
+        }
+    }
+}
+
 // A recent-place record keeps its node alive; storing the same node again
 // does not count twice; letting go collapses it.
 TEST(LayoutTreeTest, RecentRecordsCountTheirNodes)
@@ -493,6 +524,66 @@ TEST(LayoutTreeTest, AnEmptiedPartGivesBackItsExtentAndOneSlider)
     EXPECT_EQ(CRect(200, 0, 300, 300), TreeSite::RectOf(b)) << "b takes its node";
     ASSERT_TRUE(site.Manager()->RemovePane(b));
     EXPECT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a grows by b's width and one slider";
+}
+
+// A pane already hidden gave its extent back when it was hidden: when it
+// then leaves the tree, the pane beside it keeps its size.
+TEST(LayoutTreeTest, AHiddenPaneLeavingGivesBackNothing)
+{
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+    site.Manager()->AddPane(a);
+    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(site.Manager()->RemovePane(c));
+    b->ShowWindow(SW_HIDE);
+    site.pDefault->ShowPane(b, FALSE);
+    HDWP hdwp = nullptr;
+    site.Manager()->ResizeTree(CRect(0, 0, 300, 300), hdwp);
+    ASSERT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a));
+    ASSERT_TRUE(site.Manager()->RemovePane(b));
+    EXPECT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a grew again by the hidden pane's width";
+}
+
+// An inner slider is never written with a tree of its own.  A stored one
+// that says it has one is a damaged archive and is refused, however deep
+// the trees nest (each level would otherwise start the depth count anew
+// and leave a slider window behind).
+TEST(LayoutTreeTest, AnInnerSliderWithATreeOfItsOwnIsRefused)
+{
+    const auto sliderWindows = [](CWnd& frame) {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            n += DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(h)) != nullptr;
+        return n;
+    };
+    for (const int nLevels : {1, 100}) {
+        SCOPED_TRACE(nLevels);
+        TreeSite site;
+        const int nBefore = sliderWindows(site.frame);
+        // Each level: a node with two empty parts and an inner slider that
+        // claims a tree (the next level); the innermost slider has none.
+        // The tail closes every level as a well-formed archive would.
+        std::vector<int> values;
+        for (int i = 0; i <= nLevels; ++i)
+            values.insert(values.end(), {0, 0, 5, 5, -1, 0, 0, 4, 300, 1, int(CZUDPSlider::kVertical), 4,
+                                         i < nLevels ? 1 : 0, 0, 0});
+        values.insert(values.end(), {0, 0});
+        for (int i = 0; i < nLevels; ++i)
+            values.insert(values.end(), {0, 0, 0});
+        std::vector<BYTE> bytes;
+        for (int v : values)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(BYTE(unsigned(v) >> (8 * i)));
+        CZUDPBarContainer node(site.Manager());
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(node.Serialize(ar), CArchiveException*);
+        EXPECT_EQ(nullptr, node.GetSlider());
+        EXPECT_EQ(nBefore, sliderWindows(site.frame)) << "a slider window of the refused archive is left";
+    }
 }
 
 // A module without the split cursors shows the system's size cursors over
