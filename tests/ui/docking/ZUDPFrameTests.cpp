@@ -21,6 +21,8 @@
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPFullScreenImpl.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPRegistry.h"
@@ -662,6 +664,52 @@ TEST_F(SdiFrameTest, EscapeLeavesFullScreen)
     delete pStandard;
 }
 
+// "Close Full Screen", the full-screen toolbar's button, is enabled only
+// in the mode and leaves it, in the single-document and the MDI frame.
+namespace {
+struct EnableRecorder : CCmdUI {
+    int nEnabled = -1;
+    void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
+};
+
+template <class TFrame>
+void CheckCloseFullScreen(TFrame& frame)
+{
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CRect before;
+    frame.GetWindowRect(&before);
+    CZUDPFullScreenImpl& full = frame.GetFrameImpl().m_FullScreen;
+    EnableRecorder update;
+    EXPECT_TRUE(frame.OnCmdMsg(ID_ZUDP_CLOSE_FULL_SCREEN, int(CN_UPDATE_COMMAND_UI), &update, nullptr));
+    EXPECT_EQ(0, update.nEnabled) << "disabled outside the mode";
+    ASSERT_TRUE(full.EnterFullScreen(&frame));
+    EXPECT_TRUE(frame.OnCmdMsg(ID_ZUDP_CLOSE_FULL_SCREEN, int(CN_UPDATE_COMMAND_UI), &update, nullptr));
+    EXPECT_EQ(1, update.nEnabled) << "enabled in the mode";
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_ZUDP_CLOSE_FULL_SCREEN, 0), 0);
+    EXPECT_FALSE(full.IsActive());
+    EXPECT_EQ(nullptr, full.GetToolbar());
+    CRect after;
+    frame.GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+    frame.DestroyWindow();
+}
+} // namespace
+
+TEST_F(SdiFrameTest, CloseFullScreenLeavesTheMode)
+{
+    {
+        SCOPED_TRACE("single-document frame");
+        CZUDPFrameWnd frame;
+        CheckCloseFullScreen(frame);
+    }
+    {
+        SCOPED_TRACE("MDI frame");
+        CZUDPMDIFrameWnd frame;
+        CheckCloseFullScreen(frame);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Popup routing
 
@@ -841,6 +889,61 @@ TEST_F(FramePopupRoutingTest, ClicksAroundTheOpenPopup)
         if (::IsWindow(hPopup))
             ::DestroyWindow(hPopup);
     }
+}
+
+// A click far outside while a submenu lingers (the pointer left its item
+// and the close delay runs): the submenu and the popup that held it both
+// close, no popup is left current, and nothing closed is read again.
+TEST_F(FramePopupRoutingTest, AClickOutsideALingeringSubmenuClosesBothPopups)
+{
+    CPoint cursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> setTimer(
+        g_frameworkSeams.setTimer, [](HWND, UINT_PTR id, UINT, TIMERPROC) { return id; });
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimer(g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; });
+    HMENU hSub = ::CreatePopupMenu();
+    ::AppendMenuA(hSub, MF_STRING, 0x8311, "Inner");
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hSub), "More");
+    ::AppendMenuA(hMenu, MF_STRING, 0x8302, "Two");
+    ::AppendMenuA(hMenu, MF_STRING, 0x8303, "Three");
+    auto* pButton = static_cast<CZUDPToolbarMenuButton*>(m_pBar->GetButtonAt(0));
+    pButton->CreateFromMenu(hMenu);
+    ::DestroyMenu(hMenu);
+    CZUDPPopupMenu* pPopup = OpenFromButton();
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
+    CZUDPPopupMenuBar* pMenuBar = pPopup->GetMenuBar();
+    auto moveTo = [&](int iItem) {
+        CPoint pt = pMenuBar->GetButtonAt(iItem)->Rect().CenterPoint();
+        pMenuBar->ClientToScreen(&pt);
+        cursor = pt;
+        pMenuBar->ScreenToClient(&pt);
+        pMenuBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    moveTo(0);
+    moveTo(0);
+    pMenuBar->SendMessage(WM_TIMER, 1);
+    auto* pMore = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pMenuBar->GetButtonAt(0));
+    ASSERT_NE(nullptr, pMore);
+    ASSERT_NE(nullptr, pMore->openPopup) << "the submenu opened";
+    const HWND hSubPopup = pMore->openPopup->m_hWnd;
+    ASSERT_EQ(pMore->openPopup, g_activePopupMenu);
+    moveTo(2);
+    ASSERT_TRUE(pMore->submenuPending) << "the submenu lingers";
+    ASSERT_TRUE(::IsWindow(hSubPopup));
+
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    const CPoint ptFar(rectPopup.right + 200, rectPopup.bottom + 60);
+    MSG msg = Message(m_frame.m_hWnd, WM_LBUTTONDOWN, ptFar);
+    EXPECT_FALSE(m_frame.PreTranslateMessage(&msg)) << "the click goes on";
+    EXPECT_FALSE(::IsWindow(hSubPopup)) << "the submenu closed";
+    EXPECT_FALSE(::IsWindow(hPopup)) << "the popup that held it closed";
+    EXPECT_EQ(nullptr, g_activePopupMenu);
 }
 
 // Moves over other windows are eaten while a popup is open; over the popup
