@@ -173,6 +173,8 @@ public:
     // Alt+character: the menu bar, then the frame's other visible toolbars
     // (only the preview toolbar while a print preview hides the bars).
     BOOL OnMenuChar(UINT nChar);
+    // WM_MENUCHAR: its character (low word) as the key OnMenuChar takes.
+    BOOL OnMenuCharMessage(WPARAM wParam);
     // The dock manager hides the frame's bars for a print preview.
     BOOL AreBarsHiddenForPreview() const;
     // A frame without a standard caption and border (a custom caption)

@@ -288,6 +288,12 @@ BOOL CZUDPFrameImpl::ProcessMouseWheel(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+BOOL CZUDPFrameImpl::OnMenuCharMessage(WPARAM wParam)
+{
+    const SHORT nKey = ::VkKeyScanA(CHAR(LOWORD(wParam)));
+    return nKey != -1 && OnMenuChar(UINT(LOBYTE(nKey)));
+}
+
 BOOL CZUDPFrameImpl::OnMenuChar(UINT nChar)
 {
     const BOOL bPreview = AreBarsHiddenForPreview();

@@ -418,7 +418,7 @@ LRESULT CZUDPFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
 
 LRESULT CZUDPFrameWnd::OnFrameMenuChar(WPARAM wParam, LPARAM lParam)
 {
-    if (m_Impl.OnMenuChar(UINT(LOWORD(wParam))))
+    if (m_Impl.OnMenuCharMessage(wParam))
         return LRESULT(0xFFFF0002);
     return CFrameWnd::DefWindowProc(WM_MENUCHAR, wParam, lParam);
 }

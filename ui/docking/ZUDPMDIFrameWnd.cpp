@@ -1460,7 +1460,7 @@ LRESULT CZUDPMDIFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
 
 LRESULT CZUDPMDIFrameWnd::OnFrameMenuChar(WPARAM wParam, LPARAM lParam)
 {
-    if (m_Impl.OnMenuChar(UINT(LOWORD(wParam))))
+    if (m_Impl.OnMenuCharMessage(wParam))
         return LRESULT(0xFFFF0002);
     return CMDIFrameWnd::DefWindowProc(WM_MENUCHAR, wParam, lParam);
 }

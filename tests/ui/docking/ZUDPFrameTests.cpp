@@ -26,6 +26,7 @@
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPRegistry.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -602,6 +603,25 @@ TEST_F(FramePlacementTest, LoadFrameTakesItsTitleAndLoadsTheState)
     frame.DestroyWindow();
 }
 
+// The toolbars' large-icons option is read before the frame's resources
+// load (the toolbars are made with it), and after loading the library's
+// right-to-left flag follows the frame.
+TEST_F(FramePlacementTest, LoadFrameReadsTheIconSizeFirstAndTakesTheLayoutDirection)
+{
+    CFrameTestApp app(CompanyKey());
+    const BOOL bLargeBefore = g_largeIcons;
+    g_largeIcons = TRUE;
+    ASSERT_TRUE(CZUDPToolBar::SaveGlobalOptions(app.MakeSectionPath("")));
+    g_largeIcons = FALSE;
+    g_uiEnvironment.m_rightToLeftFrame = TRUE;
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(IDS_ZUDP_FULL_SCREEN));
+    EXPECT_TRUE(g_largeIcons) << "the stored option was not read";
+    EXPECT_FALSE(g_uiEnvironment.m_rightToLeftFrame) << "a left-to-right frame";
+    frame.DestroyWindow();
+    g_largeIcons = bLargeBefore;
+}
+
 // ---------------------------------------------------------------------------
 // Full screen
 
@@ -695,6 +715,71 @@ void CheckCloseFullScreen(TFrame& frame)
     frame.DestroyWindow();
 }
 } // namespace
+
+// Messages both library frames handle: resuming from a suspension loads
+// the environment's entry points again; a change of desktop composition
+// applies the frame's look again (a frame made with a border gets it
+// back); a system key shows the keyboard cues; WM_MENUCHAR for a key of
+// a toolbar button is taken.
+namespace {
+template <class TFrame>
+void CheckFrameMessages(TFrame& frame)
+{
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    int nLoads = 0;
+    ScopedSeam<HMODULE(const char*)> load(g_foundationSeams.loadModule, [&](const char* pszName) {
+        ++nLoads;
+        return ::LoadLibraryA(pszName);
+    });
+    frame.SendMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    EXPECT_EQ(0, nLoads) << "suspending reloads nothing";
+    frame.SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    EXPECT_GT(nLoads, 0) << "resuming reloads the environment";
+
+    frame.ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
+    ASSERT_EQ(0u, frame.GetStyle() & WS_BORDER);
+    EXPECT_EQ(0, frame.SendMessage(WM_DWMCOMPOSITIONCHANGED));
+    EXPECT_NE(0u, frame.GetStyle() & WS_BORDER) << "the frame's look was not applied again";
+
+    const BOOL bCuesSetting = g_uiEnvironment.m_keyboardCuesSetting;
+    const BOOL bCuesNow = g_uiEnvironment.m_keyboardCuesNow;
+    g_uiEnvironment.m_keyboardCuesSetting = FALSE;
+    g_uiEnvironment.m_keyboardCuesNow = FALSE;
+    MSG msg = {frame.m_hWnd, WM_SYSKEYDOWN, 'Q', 0, 0, {0, 0}};
+    frame.PreTranslateMessage(&msg);
+    EXPECT_TRUE(g_uiEnvironment.m_keyboardCuesNow) << "a system key shows the keyboard cues";
+    g_uiEnvironment.m_keyboardCuesSetting = bCuesSetting;
+    g_uiEnvironment.m_keyboardCuesNow = bCuesNow;
+
+    CZUDPToolBar* pBar = MakeBar(frame, 0xE900 - 61, "Tools");
+    ASSERT_NE(nullptr, pBar);
+    auto* pButton = new CZUDPToolbarButton(0x8510, -1, "&Query");
+    pButton->showText = TRUE;
+    pBar->InsertButton(pButton);
+    pBar->SetWindowPos(nullptr, 0, 0, 200, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    pBar->UpdateLayout();
+    pBar->ShowWindow(SW_SHOW);
+    EXPECT_EQ(LRESULT(0xFFFF0002), frame.SendMessage(WM_MENUCHAR, 'q', 0)) << "a toolbar's key";
+    EXPECT_EQ(0, frame.SendMessage(WM_MENUCHAR, 'z', 0)) << "no bar's key";
+    frame.DestroyWindow();
+    delete pBar;
+}
+} // namespace
+
+TEST_F(SdiFrameTest, FrameMessagesOfBothFrames)
+{
+    {
+        SCOPED_TRACE("single-document frame");
+        CZUDPFrameWnd frame;
+        CheckFrameMessages(frame);
+    }
+    {
+        SCOPED_TRACE("MDI frame");
+        CZUDPMDIFrameWnd frame;
+        CheckFrameMessages(frame);
+    }
+}
 
 TEST_F(SdiFrameTest, CloseFullScreenLeavesTheMode)
 {
@@ -944,6 +1029,50 @@ TEST_F(FramePopupRoutingTest, AClickOutsideALingeringSubmenuClosesBothPopups)
     EXPECT_FALSE(::IsWindow(hSubPopup)) << "the submenu closed";
     EXPECT_FALSE(::IsWindow(hPopup)) << "the popup that held it closed";
     EXPECT_EQ(nullptr, g_activePopupMenu);
+}
+
+// With accessibility events on, a popup's showing and closing are
+// announced: the end of a popup when Escape closed it, the end of the
+// menu when a top-level popup from a bar button closed otherwise.
+namespace {
+std::vector<std::pair<DWORD, HWND>> g_popupEvents;
+void WINAPI RecordPopupEvent(DWORD event, HWND hWnd, LONG, LONG) { g_popupEvents.emplace_back(event, hWnd); }
+} // namespace
+
+TEST_F(FramePopupRoutingTest, PopupsAnnounceTheirShowingAndClosing)
+{
+    const BOOL bAccessibility = g_uiEnvironment.m_accessibility;
+    const auto notify = g_uiEnvironment.m_notifyWinEvent;
+    g_uiEnvironment.m_accessibility = TRUE;
+    g_uiEnvironment.m_notifyWinEvent = &RecordPopupEvent;
+    struct Case {
+        const char* how;
+        DWORD closing;
+    } cases[] = {{"Escape", EVENT_SYSTEM_MENUPOPUPEND}, {"a click elsewhere", EVENT_SYSTEM_MENUEND}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        g_popupEvents.clear();
+        CZUDPPopupMenu* pPopup = OpenFromButton();
+        ASSERT_NE(nullptr, pPopup);
+        const HWND hPopup = pPopup->m_hWnd;
+        ASSERT_FALSE(g_popupEvents.empty());
+        EXPECT_EQ(std::make_pair(DWORD(EVENT_SYSTEM_MENUPOPUPSTART), hPopup), g_popupEvents.front());
+        g_popupEvents.clear();
+        if (std::string(c.how) == "Escape") {
+            MSG escape = {m_frame.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+            m_frame.PreTranslateMessage(&escape);
+        } else {
+            CRect rectPopup;
+            pPopup->GetWindowRect(&rectPopup);
+            MSG msg = Message(m_frame.m_hWnd, WM_LBUTTONDOWN, CPoint(rectPopup.right + 40, rectPopup.bottom + 40));
+            m_frame.PreTranslateMessage(&msg);
+        }
+        EXPECT_FALSE(::IsWindow(hPopup));
+        ASSERT_EQ(1u, g_popupEvents.size());
+        EXPECT_EQ(std::make_pair(c.closing, hPopup), g_popupEvents.front());
+    }
+    g_uiEnvironment.m_accessibility = bAccessibility;
+    g_uiEnvironment.m_notifyWinEvent = notify;
 }
 
 // Moves over other windows are eaten while a popup is open; over the popup

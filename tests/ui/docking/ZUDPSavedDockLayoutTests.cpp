@@ -390,7 +390,8 @@ TEST_F(SavedDockLayoutTest, TheWriterCountsOnlyWhatItWrites)
 }
 
 // A damaged value loads nothing and changes nothing: no slider or frame
-// made while reading stays, and applying afterwards moves no pane.
+// made while reading stays, no pane is taken for a restored one, and
+// applying afterwards moves no pane.
 TEST_F(SavedDockLayoutTest, ADamagedValueChangesNothing)
 {
     CLayoutPane *a, *b, *c;
@@ -430,8 +431,12 @@ TEST_F(SavedDockLayoutTest, ADamagedValueChangesNothing)
         const auto slidersBefore = site->Sliders();
         const int nWindowsBefore = site->SliderWindows();
         const INT_PTR nFramesBefore = Dock().GetMiniFrames().GetCount();
+        for (CLayoutPane* p : {a, b, c})
+            p->SetRestoredFromRegistry(FALSE);
         EXPECT_FALSE(Load());
         EXPECT_TRUE(Dock().IsRestoreDisabled());
+        for (CLayoutPane* p : {a, b, c})
+            EXPECT_FALSE(p->IsRestoredFromRegistry()) << "a pane is taken for one the failed load restored";
         Dock().ApplyLoadedState();
         EXPECT_EQ(slidersBefore, site->Sliders());
         EXPECT_EQ(nWindowsBefore, site->SliderWindows());
@@ -833,4 +838,32 @@ TEST_F(SavedDockLayoutTest, PanesFloatingTogetherComeApartAlive)
             }
         }
     }
+}
+
+// Refreshing the frames reaches the panes inside floating frames too
+// (each recomputes its non-client area), not only the floating frames.
+namespace {
+HWND g_refreshWatched = nullptr;
+int g_refreshNcCalcs = 0;
+LRESULT CALLBACK CountNcCalcSize(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode >= 0 && pMsg->hwnd == g_refreshWatched && pMsg->message == WM_NCCALCSIZE)
+        ++g_refreshNcCalcs;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+} // namespace
+
+TEST_F(SavedDockLayoutTest, RefreshingTheFramesReachesFloatingPanes)
+{
+    CLayoutPane* a = site->Pane(201);
+    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, a->GetParentMiniFrame(TRUE));
+    g_refreshWatched = a->GetSafeHwnd();
+    g_refreshNcCalcs = 0;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CountNcCalcSize, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    Dock().RefreshAllFrames();
+    ::UnhookWindowsHookEx(hHook);
+    EXPECT_GT(g_refreshNcCalcs, 0) << "the floating pane's frame was not refreshed";
 }
