@@ -351,8 +351,18 @@ BOOL IsShownChild(HWND hWnd) { return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VI
 // The window object of an MDI child of a plain window class, made when
 // the tabs first meet the child and gone with its window.  A temporary
 // object would be freed at the next idle while its tab still names it.
+// Its tab names the object, so a window destroyed by itself (not through
+// the client area) takes its tab along before the object goes.
 class CPlainMDIChildWnd : public CWnd {
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DESTROY)
+            if (auto* pArea = DYNAMIC_DOWNCAST(CZUDPMainClientAreaWnd,
+                                               CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+                pArea->ForgetChild(m_hWnd);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     void PostNcDestroy() override { delete this; }
 };
 

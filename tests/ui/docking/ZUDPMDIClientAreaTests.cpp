@@ -187,6 +187,38 @@ TEST_F(MdiTabsTest, APlainClassChildKeepsItsTabOverIdleTime)
     EXPECT_EQ((std::vector<CString>{"Alpha"}), Labels(&strip));
 }
 
+// A child of a plain window class destroyed by its own window (not through
+// the client area) takes its window object along; its tab goes with it
+// and no tab is left naming the freed object.
+TEST_F(MdiTabsTest, APlainClassChildDestroyedDirectlyLeavesNoTab)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefMDIChildProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "TrovTestPlainMDIChild";
+    ::RegisterClassA(&wc);
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* a = Add("Alpha");
+    ASSERT_NE(nullptr, a);
+    MDICREATESTRUCTA mcs = {};
+    mcs.szClass = "TrovTestPlainMDIChild";
+    mcs.szTitle = "Plain";
+    mcs.hOwner = wc.hInstance;
+    mcs.x = mcs.y = mcs.cx = mcs.cy = CW_USEDEFAULT;
+    mcs.style = WS_VISIBLE;
+    const HWND hPlain = (HWND)Area().SendMessage(WM_MDICREATE, 0, LPARAM(&mcs));
+    ASSERT_NE(nullptr, hPlain);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    Area().UpdateMDITabs(FALSE);
+    ASSERT_GE(strip.FindTabByWindow(hPlain), 0);
+    ASSERT_TRUE(::DestroyWindow(hPlain));
+    EXPECT_LT(strip.FindTabByWindow(hPlain), 0) << "a tab names the destroyed child";
+    Area().UpdateMDITabs(FALSE);
+    EXPECT_EQ((std::vector<CString>{"Alpha"}), Labels(&strip));
+    strip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 // Switching to tab groups puts every child into one group and strips its
 // frame; switching back gives the frames back.
 TEST_F(TabGroupsTest, ModesMoveTheChildrenBetweenStripAndGroups)
