@@ -12,6 +12,7 @@
 #include "ui/docking/ZUDPSlider.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CZUDPBarContainerManager, CObject)
 
@@ -739,6 +740,10 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
         nMinOffset = rectNode.top + sizeFirst.cy - rectSlider.top + 1;
         nMaxOffset = rectNode.bottom - sizeSecond.cy - rectSlider.bottom - 1;
     } else {
+        // The offsets are the screen's; in a right-to-left dock site the
+        // first part shows right of the slider.
+        if (TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+            std::swap(sizeFirst, sizeSecond);
         nMinOffset = rectNode.left + sizeFirst.cx - rectSlider.left + 1;
         nMaxOffset = rectNode.right - sizeSecond.cx - rectSlider.right - 1;
     }

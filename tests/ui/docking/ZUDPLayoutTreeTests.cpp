@@ -313,6 +313,41 @@ TEST(LayoutTreeTest, ARightToLeftFrameKeepsTheSidesTheUserSees)
     }
 }
 
+// The slider between two panes, dragged on the screen, moves the same way
+// in a right-to-left frame as in a left-to-right one: the drag's offset is
+// a screen offset, so the pane the user sees on the left shrinks when the
+// slider goes left.  Its drag limits, screen offsets too, keep each pane
+// (of minimum sizes of its own) at least at its minimum width.
+TEST(LayoutTreeTest, ASliderDraggedInARightToLeftFrameMovesAsSeen)
+{
+    for (const DWORD dwExStyle : {DWORD(0), DWORD(WS_EX_LAYOUTRTL)}) {
+        SCOPED_TRACE(dwExStyle != 0 ? "right to left" : "left to right");
+        TreeSite site(dwExStyle);
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101, CSize(50, 20));
+        CTreePane* b = site.Pane(CRect(0, 0, 150, 300), 102, CSize(30, 20));
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+        CZUDPSlider* pInner = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        ASSERT_NE(nullptr, pInner);
+        const CRect ra = TreeSite::RectOf(a), rb = TreeSite::RectOf(b), rs = TreeSite::RectOf(pInner);
+        ASSERT_LE(ra.right, rs.left) << "a shows left of the slider";
+        ASSERT_LE(rs.right, rb.left) << "b shows right of the slider";
+
+        int nMin = 0, nMax = 0, nExtent = 0;
+        site.Manager()->GetSliderLimits(pInner, nMin, nMax, nExtent);
+        EXPECT_EQ(-(ra.Width() - 50) + 1, nMin) << "a, on the left, keeps its 50 pixels";
+        EXPECT_EQ(rb.Width() - 30 - 1, nMax) << "b, on the right, keeps its 30 pixels";
+
+        pInner->MoveBy(CPoint(-20, 0));   // dragged 20 pixels to the left on the screen
+        const CRect ra2 = TreeSite::RectOf(a), rb2 = TreeSite::RectOf(b), rs2 = TreeSite::RectOf(pInner);
+        EXPECT_EQ(rs.left - 20, rs2.left) << "the slider went the other way";
+        EXPECT_EQ(ra.left, ra2.left);
+        EXPECT_EQ(ra.Width() - 20, ra2.Width());
+        EXPECT_EQ(rb.right, rb2.right);
+        EXPECT_EQ(rb.Width() + 20, rb2.Width());
+    }
+}
+
 // A recent-place record keeps its node alive; storing the same node again
 // does not count twice; letting go collapses it.
 TEST(LayoutTreeTest, RecentRecordsCountTheirNodes)
