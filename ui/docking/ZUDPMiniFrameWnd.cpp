@@ -480,5 +480,10 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     pBar->RefreshPlacement();
     SizeToHostedBar();
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The bar shows as it was saved: a bar saved hidden comes back hidden
+    // (and its frame with it), one saved shown comes back shown.  A bar
+    // without a state of its own keeps what it shows.
+    if (pBar->IsRestoredFromRegistry())
+        pBar->ShowBar(pBar->GetSavedVisibility(), FALSE, FALSE);
     SetCaptionButtons(dwButtons);
 }

@@ -840,6 +840,44 @@ TEST_F(SavedDockLayoutTest, PanesFloatingTogetherComeApartAlive)
     }
 }
 
+// A pane that floats alone comes back from a layout as it was saved: shown
+// or hidden, whatever it shows when the layout is loaded, and its floating
+// frame with it.
+TEST_F(SavedDockLayoutTest, AFloatingPaneComesBackShownOrHiddenAsSaved)
+{
+    for (const bool bSavedShown : {true, false}) {
+        SCOPED_TRACE(bSavedShown ? "saved shown, hidden before the load" : "saved hidden, shown before the load");
+        site = std::make_unique<LayoutSite>();
+        CLayoutPane* a = site->Pane(211, 150, 200);
+        const HWND hA = a->GetSafeHwnd();
+        a->SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+        ASSERT_TRUE(a->FloatBar(CRect(300, 100, 450, 300), ZUDP_DM_MENU, TRUE));
+        a->ShowBar(bSavedShown, FALSE, FALSE);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(bSavedShown, (a->GetStyle() & WS_VISIBLE) != 0);
+        ASSERT_TRUE(Save());
+
+        // The other way round before the load.
+        a->ShowBar(!bSavedShown, FALSE, FALSE);
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(!bSavedShown, (a->GetStyle() & WS_VISIBLE) != 0);
+
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_TRUE(::IsWindow(hA));
+        CZUDPMiniFrameWnd* pFrame = a->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_EQ(a, pFrame->GetHostedBar());
+        EXPECT_EQ(bSavedShown, (a->GetStyle() & WS_VISIBLE) != 0) << "the pane shows as it was not saved";
+        EXPECT_EQ(bSavedShown, pFrame->IsWindowVisible() != FALSE) << "the frame shows as its pane was not saved";
+    }
+}
+
 // Refreshing the frames reaches the panes inside floating frames too
 // (each recomputes its non-client area), not only the floating frames.
 namespace {
