@@ -141,9 +141,10 @@ public:
     // Accessibility events (when they are on) for a popup that shows for
     // the first time and for one that closed: the end of the menu for a
     // top-level popup opened from a bar button and not closed with Escape,
-    // the end of a popup otherwise.
+    // the end of a popup otherwise.  When a popup closes while the frame's
+    // menu bar has the focus, the bar announces its focused button again.
     static void NotifyPopupMenuShowing(CZUDPPopupMenu* pMenu);
-    static void NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu);
+    void NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu);
     // The popup is the per-toolbar list inside the "Add or Remove Buttons"
     // submenu of a toolbar's options drop-down.
     static BOOL IsCustomizeMenu(CZUDPPopupMenu* pMenu);

@@ -74,12 +74,22 @@ void CZUDPFrameImpl::NotifyPopupMenuShowing(CZUDPPopupMenu* pMenu)
 
 void CZUDPFrameImpl::NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu)
 {
-    if (!g_uiEnvironment.m_accessibility || pMenu == nullptr || pMenu->GetSafeHwnd() == nullptr)
+    if (!g_uiEnvironment.m_accessibility)
         return;
-    const BOOL bMenuEnd =
-        pMenu->FindParentMenu() == nullptr && pMenu->m_pParentBtn != nullptr && !pMenu->m_bClosedWithEscape;
-    g_uiEnvironment.NotifyAccessibilityEvent(bMenuEnd ? EVENT_SYSTEM_MENUEND : EVENT_SYSTEM_MENUPOPUPEND,
-                                             pMenu->GetSafeHwnd(), OBJID_WINDOW, CHILDID_SELF);
+    if (pMenu != nullptr && pMenu->GetSafeHwnd() != nullptr) {
+        const BOOL bMenuEnd =
+            pMenu->FindParentMenu() == nullptr && pMenu->m_pParentBtn != nullptr && !pMenu->m_bClosedWithEscape;
+        g_uiEnvironment.NotifyAccessibilityEvent(bMenuEnd ? EVENT_SYSTEM_MENUEND : EVENT_SYSTEM_MENUPOPUPEND,
+                                                 pMenu->GetSafeHwnd(), OBJID_WINDOW, CHILDID_SELF);
+    }
+    // The menu bar that keeps the focus tells again which button has it
+    // (the bar is re-found by its window: it may have gone meanwhile).
+    const HWND hFocus = ::GetFocus();
+    if (m_pMenuBar == nullptr || hFocus == nullptr || CWnd::FromHandlePermanent(hFocus) != m_pMenuBar)
+        return;
+    const int iTracked = m_pMenuBar->GetTrackedIndex();
+    if (iTracked >= 0 && iTracked < m_pMenuBar->GetCount())
+        m_pMenuBar->NotifyChildFocus(long(iTracked) + 1);
 }
 
 BOOL CZUDPFrameImpl::PreparePopupMenu(CZUDPPopupMenu* pMenu)

@@ -396,7 +396,7 @@ BOOL CZUDPFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 
 void CZUDPFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 {
-    CZUDPFrameImpl::NotifyPopupMenuClosed(pMenu);
+    m_Impl.NotifyPopupMenuClosed(pMenu);
     if (g_activePopupMenu == pMenu)
         g_activePopupMenu = nullptr;
     m_dockManager.OnBarsMenuClosed();

@@ -577,7 +577,7 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 
 void CZUDPMDIFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 {
-    CZUDPFrameImpl::NotifyPopupMenuClosed(pMenu);
+    m_Impl.NotifyPopupMenuClosed(pMenu);
     if (g_activePopupMenu == pMenu)
         g_activePopupMenu = nullptr;
     m_dockManager.OnBarsMenuClosed();
