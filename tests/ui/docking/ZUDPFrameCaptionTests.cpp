@@ -6,6 +6,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -218,6 +219,29 @@ TEST_F(FrameCaptionTest, CustomCaptionFrameMaximizesToTheWorkArea)
     EXPECT_EQ(CPoint(998, 668), CPoint(mmi.ptMaxSize));
     g_uiEnvironment.m_autoHideEdgesComputed = FALSE;
     g_uiEnvironment.m_autoHideEdges = 0;
+    frame.DestroyWindow();
+}
+
+// The frame's region changes with the docked bars' layout held (a region
+// change may size the frame again), and the hold ends with it.
+TEST_F(FrameCaptionTest, TheRegionChangesWithTheDockLayoutHeld)
+{
+    CCaptionFrame frame;
+    ASSERT_TRUE(Make(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomCaption"] = TRUE;
+    frame.SendMessage(ZUDM_CHANGEVISUALMANAGER);
+    std::vector<BOOL> held;
+    manager->instead["UpdateFrameWindowRegion"] = [&held](CDC*, const uitest::ManagerCall&) {
+        held.push_back(g_suspendDockLayout);
+    };
+    ASSERT_FALSE(g_suspendDockLayout);
+    frame.SetWindowPos(nullptr, 0, 0, 420, 330, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_FALSE(held.empty()) << "the region was not updated";
+    for (const BOOL bHeld : held)
+        EXPECT_TRUE(bHeld) << "the region changed with the dock layout free to run";
+    EXPECT_FALSE(g_suspendDockLayout) << "the hold outlived the region change";
     frame.DestroyWindow();
 }
 

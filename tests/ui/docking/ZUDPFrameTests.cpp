@@ -19,6 +19,8 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPFullScreenImpl.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -781,6 +784,86 @@ TEST_F(SdiFrameTest, FrameMessagesOfBothFrames)
     }
 }
 
+// Dragging the frame's border lays the docked bars out at each step
+// (WM_SIZING), without a full layout; the end of a size or move lays the
+// whole frame out once.
+TEST_F(SdiFrameTest, SizingLaysTheDockedBarsOutAndItsEndTheFrame)
+{
+    CCountingFrame frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    int layouts = frame.layouts, dockLayouts = frame.dockLayouts;
+    CRect rect(40, 40, 470, 340);
+    frame.SendMessage(WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(dockLayouts + 1, frame.dockLayouts) << "WM_SIZING laid no docked bar out";
+    EXPECT_EQ(layouts, frame.layouts) << "WM_SIZING laid the whole frame out";
+    EXPECT_EQ(CRect(40, 40, 470, 340), rect) << "the dragged rectangle was changed";
+
+    layouts = frame.layouts;
+    EXPECT_EQ(0, frame.SendMessage(WM_EXITSIZEMOVE));
+    EXPECT_EQ(layouts + 1, frame.layouts) << "the end of the size or move laid nothing out";
+    frame.DestroyWindow();
+}
+
+// Escape while a docking pane (or a floating frame) holds the mouse, as it
+// does while the user drags it, cancels the drag there and lets the key go
+// on; a window of another kind holding the mouse is left alone.
+namespace {
+class CCancelRecordingPane : public CZUDPDockingControlBar {
+public:
+    int cancels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++cancels;
+        return CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+    }
+};
+class CCancelRecordingWnd : public CWnd {
+public:
+    int cancels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++cancels;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+} // namespace
+
+TEST_F(SdiFrameTest, EscapeCancelsTheDragOfAPaneHoldingTheMouse)
+{
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CCancelRecordingPane pane;
+    ASSERT_TRUE(pane.CreateBar("Pane", &frame, CRect(0, 0, 120, 120), TRUE, 0x7301,
+                               WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    CCancelRecordingWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_CHILD | WS_VISIBLE, CRect(200, 10, 260, 60),
+                               &frame, 0x7302));
+    MSG escape = {frame.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+
+    pane.SetCapture();
+    ASSERT_EQ(pane.m_hWnd, ::GetCapture());
+    EXPECT_FALSE(frame.PreTranslateMessage(&escape)) << "the key goes on";
+    EXPECT_EQ(1, pane.cancels) << "the pane's drag was not cancelled";
+
+    other.SetCapture();
+    ASSERT_EQ(other.m_hWnd, ::GetCapture());
+    frame.PreTranslateMessage(&escape);
+    EXPECT_EQ(0, other.cancels);
+    ::ReleaseCapture();
+    pane.DestroyWindow();
+    other.DestroyWindow();
+    frame.DestroyWindow();
+}
+
 TEST_F(SdiFrameTest, CloseFullScreenLeavesTheMode)
 {
     {
@@ -1075,6 +1158,33 @@ TEST_F(FramePopupRoutingTest, PopupsAnnounceTheirShowingAndClosing)
     g_uiEnvironment.m_notifyWinEvent = notify;
 }
 
+// A context-menu request carries a window handle where a key message
+// carries its key: whatever value the handle has, it is not taken for a
+// key (Escape, Alt) that would close the open popup.  The keyboard cues
+// still show.
+TEST_F(FramePopupRoutingTest, AContextMenuRequestIsNoKey)
+{
+    const BOOL bCuesSetting = g_uiEnvironment.m_keyboardCuesSetting;
+    const BOOL bCuesNow = g_uiEnvironment.m_keyboardCuesNow;
+    for (const WPARAM wKeyLike : {WPARAM(VK_ESCAPE), WPARAM(VK_MENU)}) {
+        SCOPED_TRACE(wKeyLike == VK_ESCAPE ? "handle with Escape's value" : "handle with Alt's value");
+        g_uiEnvironment.m_keyboardCuesSetting = FALSE;
+        g_uiEnvironment.m_keyboardCuesNow = FALSE;
+        CZUDPPopupMenu* pPopup = OpenFromButton();
+        ASSERT_NE(nullptr, pPopup);
+        const HWND hPopup = pPopup->m_hWnd;
+        MSG msg = {m_frame.m_hWnd, WM_CONTEXTMENU, wKeyLike, MAKELPARAM(-1, -1), 0, {0, 0}};
+        EXPECT_FALSE(m_frame.PreTranslateMessage(&msg));
+        EXPECT_TRUE(::IsWindow(hPopup)) << "the popup was closed as by a key";
+        EXPECT_TRUE(g_uiEnvironment.m_keyboardCuesNow) << "the keyboard cues did not show";
+        if (::IsWindow(hPopup))
+            ::DestroyWindow(hPopup);
+        g_activePopupMenu = nullptr;
+    }
+    g_uiEnvironment.m_keyboardCuesSetting = bCuesSetting;
+    g_uiEnvironment.m_keyboardCuesNow = bCuesNow;
+}
+
 // Moves over other windows are eaten while a popup is open; over the popup
 // and with no popup they go on.
 TEST_F(FramePopupRoutingTest, MovesOverOtherWindowsAreEaten)
@@ -1276,6 +1386,58 @@ TEST_F(FrameMenuBarTest, AltAndF10GiveTheMenuBarTheFocus)
     ::SetFocus(hFrame);
     EXPECT_FALSE(SysKeyUp(VK_MENU, 0));
     EXPECT_EQ(hFrame, ::GetFocus());
+}
+
+// A popup that closes while the menu bar keeps the focus leaves the bar
+// announcing its focused button again (the button as an accessible child:
+// index + 1); without the focus, or with no button tracked, nothing.
+namespace {
+std::vector<std::tuple<DWORD, HWND, LONG, LONG>> g_menuBarEvents;
+void WINAPI RecordMenuBarEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild)
+{
+    g_menuBarEvents.emplace_back(event, hWnd, idObject, idChild);
+}
+} // namespace
+
+TEST_F(FrameMenuBarTest, APopupClosingLetsTheFocusedMenuBarAnnounceItsButton)
+{
+    const BOOL bAccessibility = g_uiEnvironment.m_accessibility;
+    const auto notify = g_uiEnvironment.m_notifyWinEvent;
+    g_uiEnvironment.m_accessibility = TRUE;
+    g_uiEnvironment.m_notifyWinEvent = &RecordMenuBarEvent;
+    ASSERT_GT(m_menuBar.GetCount(), 0);
+    const HWND hBar = m_menuBar.m_hWnd;
+    struct Case {
+        const char* what;
+        HWND focus;
+        bool tracked;
+        bool announced;
+    } const cases[] = {
+        {"menu bar focused, a button tracked", hBar, true, true},
+        {"frame focused", m_frame.m_hWnd, true, false},
+        {"menu bar focused, no button tracked", hBar, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetFocus(c.focus);
+        ASSERT_EQ(c.focus, ::GetFocus());
+        if (m_menuBar.GetTrackedIndex() >= 0)
+            m_menuBar.SetHotButton(m_menuBar.GetTrackedIndex());   // the same button again clears it
+        if (c.tracked)
+            m_menuBar.SetHotButton(0);
+        ASSERT_EQ(c.tracked ? 0 : -1, m_menuBar.GetTrackedIndex());
+        g_menuBarEvents.clear();
+        m_frame.OnClosePopupMenu(nullptr);
+        if (c.announced) {
+            ASSERT_EQ(1u, g_menuBarEvents.size());
+            EXPECT_EQ(std::make_tuple(DWORD(EVENT_OBJECT_FOCUS), hBar, LONG(OBJID_CLIENT), LONG(1)),
+                      g_menuBarEvents.front());
+        } else {
+            EXPECT_TRUE(g_menuBarEvents.empty());
+        }
+    }
+    g_uiEnvironment.m_accessibility = bAccessibility;
+    g_uiEnvironment.m_notifyWinEvent = notify;
 }
 
 // The frame's own menu, which the menu bar took over (the window no longer
