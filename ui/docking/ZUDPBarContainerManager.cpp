@@ -705,7 +705,13 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
         if (TreeHasWnd(m_pDockSite))
             m_pDockSite->ClientToScreen(&rectArea);
         rectArea.DeflateRect(4, 4);
-        switch (pSlider->GetDockedSide()) {
+        // The offsets are the screen's: in a right-to-left dock site a
+        // group docked at the left shows right of its slider, and one
+        // docked at the right left of it.
+        DWORD dwSide = pSlider->GetDockedSide();
+        if (TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+            dwSide = dwSide == CBRS_ALIGN_LEFT ? CBRS_ALIGN_RIGHT : dwSide == CBRS_ALIGN_RIGHT ? CBRS_ALIGN_LEFT : dwSide;
+        switch (dwSide) {
         case CBRS_ALIGN_LEFT:
             nMinOffset = rectTree.left - rectSlider.left + 1;
             nMaxOffset = rectArea.right - rectSlider.right - 1;

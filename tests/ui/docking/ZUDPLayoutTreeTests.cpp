@@ -348,6 +348,35 @@ TEST(LayoutTreeTest, ASliderDraggedInARightToLeftFrameMovesAsSeen)
     }
 }
 
+// The default slider of a group docked at the frame's left shows left of
+// the group in a right-to-left frame: its drag limits, screen offsets, let
+// the group shrink towards its minimum on that side and grow on the other.
+TEST(LayoutTreeTest, ADefaultSliderInARightToLeftFrameIsLimitedOnTheGroupsSide)
+{
+    for (const DWORD dwExStyle : {DWORD(0), DWORD(WS_EX_LAYOUTRTL)}) {
+        SCOPED_TRACE(dwExStyle != 0 ? "right to left" : "left to right");
+        TreeSite site(dwExStyle);
+        CTreePane* a = site.Pane(CRect(0, 0, 400, 300), 101, CSize(50, 20));
+        site.Manager()->AddPane(a);
+        CRect rectTree;
+        site.Manager()->GetRoot()->CalcRect(rectTree);
+        CSize sizeMin;
+        site.Manager()->GetRoot()->GetMinSize(sizeMin);
+        const CRect rs = TreeSite::RectOf(site.pDefault);
+        int nMin = 0, nMax = 0, nExtent = 0;
+        site.Manager()->GetSliderLimits(site.pDefault, nMin, nMax, nExtent);
+        if (dwExStyle == 0) {
+            ASSERT_LE(rectTree.right, rs.left) << "the group shows left of its slider";
+            EXPECT_EQ(rectTree.left + sizeMin.cx - rs.left + 1, nMin);
+            EXPECT_GT(nMax, 0);
+        } else {
+            ASSERT_GE(rectTree.left, rs.right) << "the group shows right of its slider";
+            EXPECT_EQ(rectTree.right - sizeMin.cx - rs.right - 1, nMax);
+            EXPECT_LT(nMin, 0);
+        }
+    }
+}
+
 // A recent-place record keeps its node alive; storing the same node again
 // does not count twice; letting go collapses it.
 TEST(LayoutTreeTest, RecentRecordsCountTheirNodes)
