@@ -586,20 +586,8 @@ void CZUDPDlgImpl::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
     } else {
         AfxGetPrimaryWorkArea(&rectWork);
     }
-    if (!g_uiEnvironment.m_autoHideEdgesComputed) {
-        g_uiEnvironment.UpdateAutoHideTaskbarEdges();
-        g_uiEnvironment.m_autoHideEdgesComputed = TRUE;
-    }
     // A hidden taskbar must still be reachable along its edge.
-    const DWORD edges = g_uiEnvironment.m_autoHideEdges;
-    if (edges & 1)
-        rectWork.left += 2;
-    if (edges & 2)
-        rectWork.right -= 2;
-    if (edges & 4)
-        rectWork.top += 2;
-    if (edges & 8)
-        rectWork.bottom -= 2;
+    g_uiEnvironment.PullInAtAutoHideTaskbars(rectWork);
     lpMMI->ptMaxPosition = CPoint(rectWork.left, rectWork.top);
     lpMMI->ptMaxSize = CPoint(rectWork.Width(), rectWork.Height());
 }

@@ -25,6 +25,9 @@ const char kAppBarDims[] = "DimsDock%d";
 constexpr UINT_PTR kAppBarSlideInTimer = 1;
 constexpr UINT_PTR kAppBarSlideOutTimer = 2;
 constexpr UINT kAppBarSlideInDelay = 500;
+// A slide lasts this long (ms), in as many steps as the clock allows.
+constexpr DWORD kAppBarSlideTime = 200;
+constexpr int kAppBarMaxSlideSteps = 4096;
 
 CString AppBarKey(LPCTSTR lpszProfileName, int nIndex)
 {
@@ -532,7 +535,7 @@ void CZUDPAppBarWnd::Slide(const CRect& rectTarget)
         return;
     BOOL bFullDrag = FALSE;
     if (!m_bNoSlide && ::SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &bFullDrag, 0) && bFullDrag) {
-        // A short slide on the clock seam: at most a handful of steps.
+        // The slide follows the clock seam.
         CRect rectNow;
         GetWindowRect(&rectNow);
         const int dx = (rectTarget.left + rectTarget.right) - (rectNow.left + rectNow.right);
@@ -543,14 +546,23 @@ void CZUDPAppBarWnd::Slide(const CRect& rectTarget)
             SetWindowPos(nullptr, ptStart.x, ptStart.y, rectTarget.Width(), rectTarget.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         }
+        // Steps until 200 ms have passed; the cap only keeps a clock that
+        // does not move from holding the bar for ever.
+        const BOOL bGrows = rectTarget.Width() > rectNow.Width() || rectTarget.Height() > rectNow.Height();
         const DWORD dwStart = g_frameworkSeams.tickCount();
-        for (int nStep = 0; nStep < 16; ++nStep) {
+        for (int nStep = 0; nStep < kAppBarMaxSlideSteps; ++nStep) {
             const DWORD dwElapsed = g_frameworkSeams.tickCount() - dwStart;
-            if (dwElapsed >= 200)
+            if (dwElapsed >= kAppBarSlideTime)
                 break;
-            SetWindowPos(nullptr, ptStart.x + int(dwElapsed) * dx / 200, ptStart.y + int(dwElapsed) * dy / 200, 0,
-                         0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            UpdateWindow();
+            SetWindowPos(nullptr, ptStart.x + int(dwElapsed) * dx / int(kAppBarSlideTime),
+                         ptStart.y + int(dwElapsed) * dy / int(kAppBarSlideTime), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // What the bar uncovers while it shrinks is the desktop's to
+            // paint.
+            if (bGrows)
+                UpdateWindow();
+            else
+                ::UpdateWindow(::GetDesktopWindow());
         }
     }
     SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),

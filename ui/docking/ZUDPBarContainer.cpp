@@ -781,6 +781,8 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
     // The pane's rectangle before it leaves (its extent goes back to the
     // neighbours).
     const CRect rectRemoved = PaneSiteRect(pPane);
+    // A hidden pane gave its space back when it was hidden.
+    const BOOL bWasVisible = IsPaneVisible(pPane);
     CRect rectNode;
     CalcSiteRect(rectNode, TRUE);
     (bSecond ? m_pSecond : m_pFirst) = nullptr;
@@ -792,7 +794,7 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
             hdwp = pOther->MoveBar(rectNode, FALSE, hdwp);
     } else if (pOtherNode != nullptr && !pOtherNode->IsEmpty()) {
         pOtherNode->ResizeContainer(rectNode, hdwp, FALSE);
-    } else {
+    } else if (bWasVisible) {
         // Nothing is left here: the nearest ancestor with content on both
         // sides gives the freed extent (the pane's and one slider's) to
         // its other side.
@@ -1301,9 +1303,25 @@ void CZUDPBarContainer::CollectLoadedTabbedPanes(CObList& list) const
 
 void CZUDPBarContainer::Serialize(CArchive& ar) { LoadSubtree(ar, 0); }
 
+namespace {
+// How deep the trees being read nest, counted across the managers of the
+// sliders that hold them.
+int s_nBarTreeReadDepth = 0;
+
+struct BarTreeReadLevel {
+    BarTreeReadLevel() { ++s_nBarTreeReadDepth; }
+    ~BarTreeReadLevel() { --s_nBarTreeReadDepth; }
+    BarTreeReadLevel(const BarTreeReadLevel&) = delete;
+    BarTreeReadLevel& operator=(const BarTreeReadLevel&) = delete;
+};
+} // namespace
+
 void CZUDPBarContainer::LoadSubtree(CArchive& ar, int nDepth)
 {
     if (nDepth > kMaxLoadDepth)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    const BarTreeReadLevel level;
+    if (ar.IsLoading() && s_nBarTreeReadDepth > kMaxLoadDepth)
         AfxThrowArchiveException(CArchiveException::badIndex);
     SerializePart(ar, m_pFirst, m_nLoadedFirstID, m_lstFirstTabIDs);
     SerializePart(ar, m_pSecond, m_nLoadedSecondID, m_lstSecondTabIDs);

@@ -13,6 +13,7 @@
 #include "ui/docking/ZUDPSmartDockingManager.h"
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CZUDPBarContainerManager, CObject)
 
@@ -879,7 +880,13 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
         if (TreeHasWnd(m_pDockSite))
             m_pDockSite->ClientToScreen(&rectArea);
         rectArea.DeflateRect(4, 4);
-        switch (pSlider->GetDockedSide()) {
+        // The offsets are the screen's: in a right-to-left dock site a
+        // group docked at the left shows right of its slider, and one
+        // docked at the right left of it.
+        DWORD dwSide = pSlider->GetDockedSide();
+        if (TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+            dwSide = dwSide == CBRS_ALIGN_LEFT ? CBRS_ALIGN_RIGHT : dwSide == CBRS_ALIGN_RIGHT ? CBRS_ALIGN_LEFT : dwSide;
+        switch (dwSide) {
         case CBRS_ALIGN_LEFT:
             nMinOffset = rectTree.left - rectSlider.left + 1;
             nMaxOffset = rectArea.right - rectSlider.right - 1;
@@ -914,6 +921,10 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
         nMinOffset = rectNode.top + sizeFirst.cy - rectSlider.top + 1;
         nMaxOffset = rectNode.bottom - sizeSecond.cy - rectSlider.bottom - 1;
     } else {
+        // The offsets are the screen's; in a right-to-left dock site the
+        // first part shows right of the slider.
+        if (TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+            std::swap(sizeFirst, sizeSecond);
         nMinOffset = rectNode.left + sizeFirst.cx - rectSlider.left + 1;
         nMaxOffset = rectNode.right - sizeSecond.cx - rectSlider.right - 1;
     }

@@ -338,6 +338,10 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
         CZUDPBaseControlBar* pBar = pFrame != nullptr ? AsBar(pFrame->GetHostedBar()) : nullptr;
         if (HasWindow(pBar) && UINT(pBar->GetDlgCtrlID()) == nID)
             return pBar;
+        // A tab of a floating tabbed pane.
+        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar); HasWindow(pTabbed))
+            if (CZUDPBaseControlBar* pTab = FindTabPaneById(pTabbed, nID))
+                return pTab;
     }
     HWND hWnd = nullptr;
     if (g_floatingBarMap.Lookup(nID, hWnd))
@@ -460,8 +464,23 @@ void CZUDPDockManager::RefreshAllFrames()
     }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-        if (HasWindow(pFrame))
-            pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, nFlags);
+        if (!HasWindow(pFrame))
+            continue;
+        pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, nFlags);
+        // Then the frames of the bars it holds (a group's panes, a tabbed
+        // pane's tabs), found by their windows.
+        std::vector<HWND> bars;
+        ::EnumChildWindows(
+            pFrame->GetSafeHwnd(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                if (DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd)) != nullptr)
+                    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&bars));
+        for (HWND hBar : bars)
+            if (::IsWindow(hBar))
+                ::SetWindowPos(hBar, nullptr, 0, 0, 0, 0, nFlags);
     }
 }
 
@@ -692,8 +711,8 @@ void CZUDPDockManager::BuildBarsMenu(CMenu& menu, BOOL bToolbarsOnly)
     };
     auto append = [&](CZUDPBaseControlBar* pBar) {
         const UINT nID = UINT(pBar->GetDlgCtrlID());
-        CZUDPBaseControlBar* pListed = nullptr;
-        if (m_mapBarsMenu.Lookup(nID, pListed))
+        HWND hListed = nullptr;
+        if (m_mapBarsMenu.Lookup(nID, hListed))
             return;
         CString strName;
         if (CZUDPControlBar* pControlBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pBar))
@@ -701,7 +720,7 @@ void CZUDPDockManager::BuildBarsMenu(CMenu& menu, BOOL bToolbarsOnly)
         else
             pBar->GetWindowText(strName);
         menu.AppendMenu(MF_STRING, nID, strName);
-        m_mapBarsMenu.SetAt(nID, pBar);
+        m_mapBarsMenu.SetAt(nID, pBar->GetSafeHwnd());
     };
     // The other bars begin with a separator when the menu has items.
     BOOL bSeparatorDue = TRUE;
@@ -780,9 +799,11 @@ BOOL CZUDPDockManager::OnBarsMenuCommand(UINT nID, int nCode, void* pExtra, void
         return FALSE;
     if (nCode == int(CN_UPDATE_COMMAND_UI) && !m_bBarsMenuShown)
         return FALSE;
-    CZUDPBaseControlBar* pBar = nullptr;
-    if (!m_mapBarsMenu.Lookup(nID, pBar) || pBar == nullptr)
+    HWND hBar = nullptr;
+    if (!m_mapBarsMenu.Lookup(nID, hBar))
         return FALSE;
+    CZUDPBaseControlBar* pBar =
+        ::IsWindow(hBar) ? DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hBar)) : nullptr;
     if (nCode == int(CN_UPDATE_COMMAND_UI)) {
         CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr)

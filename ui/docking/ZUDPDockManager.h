@@ -388,7 +388,9 @@ protected:
     CList<HWND, HWND> m_lstInPlaceHiddenBars;
     CList<HWND, HWND> m_lstRestoredHiddenBars;
     CZUDPSmartDockingManager* m_pSmartDockingManager = nullptr;
-    CMap<UINT, UINT, CZUDPBaseControlBar*, CZUDPBaseControlBar*> m_mapBarsMenu;
+    // The bars menu's commands and the windows of their bars (a bar may be
+    // destroyed while the menu is open or after it closed).
+    CMap<UINT, UINT, HWND, HWND> m_mapBarsMenu;
     BOOL m_bBarsMenuShown = FALSE;
     BOOL m_bBarsMenuEnabled = FALSE;
     BOOL m_bBarsMenuToolbarsOnly = FALSE;

@@ -56,6 +56,24 @@ const ULONGLONG kMinAutoHideRecordBytes = 4 * 4 + 16 + 3 * 4;
 
 BOOL LayoutHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr; }
 
+// Every bar below the windows given, by handle, with its restored-from-
+// the-registry mark: a layout that fails to load puts the marks back.
+std::vector<std::pair<HWND, BOOL>> RestoredMarksBelow(const std::vector<HWND>& roots)
+{
+    std::vector<std::pair<HWND, BOOL>> marks;
+    for (HWND hRoot : roots)
+        ::EnumChildWindows(
+            hRoot,
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd)))
+                    reinterpret_cast<std::vector<std::pair<HWND, BOOL>>*>(lParam)->emplace_back(
+                        hWnd, pBar->IsRestoredFromRegistry());
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&marks));
+    return marks;
+}
+
 // A count read from an archive, checked against its bound and the bytes
 // that are left.
 int ReadLayoutCount(CArchive& ar, int nMax, ULONGLONG nMinBytes)
@@ -629,6 +647,13 @@ BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
 {
     const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
+    std::vector<HWND> roots;
+    if (LayoutHasWnd(m_pFrame))
+        roots.push_back(m_pFrame->GetSafeHwnd());
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;)
+        if (CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos)); LayoutHasWnd(pFrame))
+            roots.push_back(pFrame->GetSafeHwnd());
+    const std::vector<std::pair<HWND, BOOL>> marksBefore = RestoredMarksBelow(roots);
 
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
@@ -667,8 +692,13 @@ BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
         e->Delete();
     } catch (...) {
     }
-    // A layout that was not read whole is not applied.
+    // A layout that was not read whole is not applied, and the bars are
+    // not taken for restored ones.
     m_bRestoreDisabled = !bRead;
+    if (!bRead)
+        for (const auto& [hWnd, bMarked] : marksBefore)
+            if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd)))
+                pBar->SetRestoredFromRegistry(bMarked);
     return bRead;
 }
 

@@ -94,10 +94,13 @@ BOOL CZUDPDockingControlBar::CreateBarEx(DWORD dwStyleEx, LPCTSTR lpszCaption, C
 {
     if (dwStyle & CBRS_FLOAT_MULTI)
         SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd));
-    // The tabbed pane classes register themselves with the tabbed panes;
-    // remember the choice by its style bit until then.
-    m_pTabbedPaneClass = nullptr;
-    (void)dwTabbedStyle;
+    // Tabbed style bit 0x40 asks for the Outlook-style tabbed pane (when
+    // that class is linked in); otherwise a class a derived pane chose
+    // before creation stays, and none means the plain tabbed pane.
+    if (dwTabbedStyle & 0x40) {
+        if (CRuntimeClass* pOutlook = CRuntimeClass::FromName("CZUDPOutlookBar"))
+            m_pTabbedPaneClass = pOutlook;
+    }
     if ((dwStyle & WS_CAPTION) != 0 || bHasGripper) {
         m_bHasCaption = TRUE;
         dwStyle &= ~WS_CAPTION;

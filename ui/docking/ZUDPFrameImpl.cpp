@@ -11,6 +11,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPRegistry.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <cstring>
@@ -206,17 +207,48 @@ void CZUDPFrameImpl::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
     HMONITOR hMonitor = ::MonitorFromPoint(ptCentre, MONITOR_DEFAULTTONEAREST);
     if (hMonitor != nullptr && ::GetMonitorInfoA(hMonitor, &mi))
         rectMonitor = mi.rcMonitor;
-    const CRect rectWork = WorkAreaAt(ptCentre);
+    CRect rectWork = WorkAreaAt(ptCentre);
+    // A hidden taskbar must still be reachable along its edge.
+    g_uiEnvironment.PullInAtAutoHideTaskbars(rectWork);
     lpMMI->ptMaxPosition.x = rectWork.left - rectMonitor.left;
     lpMMI->ptMaxPosition.y = rectWork.top - rectMonitor.top;
     lpMMI->ptMaxSize.x = rectWork.Width();
     lpMMI->ptMaxSize.y = rectWork.Height();
 }
 
+void CZUDPFrameImpl::OnBeforeLoadFrame()
+{
+    if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance())
+        CZUDPToolBar::LoadLargeIconsOption(pWorkspace->MakeSectionPath(""));
+}
+
 void CZUDPFrameImpl::OnAfterLoadFrame()
 {
     if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance())
         pWorkspace->LoadState(nullptr, this);
+    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+        g_uiEnvironment.m_rightToLeftFrame = (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+}
+
+void CZUDPFrameImpl::OnFrameExitSizeMove()
+{
+    if (m_pFrame == nullptr || !::IsWindow(m_pFrame->GetSafeHwnd()))
+        return;
+    m_pFrame->RecalcLayout(TRUE);
+    if (m_pDockManager != nullptr)
+        m_pDockManager->RefreshDockBars();
+}
+
+void CZUDPFrameImpl::OnDwmCompositionChanged()
+{
+    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+        OnVisualManagerChanged();
+}
+
+void CZUDPFrameImpl::OnPowerBroadcast(WPARAM wParam)
+{
+    if (wParam == PBT_APMRESUMESUSPEND)
+        g_uiEnvironment.ReloadAfterResume();
 }
 
 void CZUDPFrameImpl::StoreWindowPlacement()

@@ -116,6 +116,16 @@ public:
     // After the frame's resources loaded: the workspace loads the frame's
     // state.
     void OnAfterLoadFrame();
+    // Before the frame's resources load: the toolbars' large-icons option
+    // is read, so that the toolbars are made with the right image size.
+    void OnBeforeLoadFrame();
+    // WM_EXITSIZEMOVE: the frame's layout, then the dock bars again.
+    void OnFrameExitSizeMove();
+    // WM_DWMCOMPOSITIONCHANGED: the frame's look is applied again.
+    void OnDwmCompositionChanged();
+    // WM_POWERBROADCAST, after the default handling: on resuming from a
+    // suspension the UI environment loads again what it keeps.
+    void OnPowerBroadcast(WPARAM wParam);
 
     // --- context help
     // The frame's context-help mode with the toolbars' help tracking
@@ -128,6 +138,13 @@ public:
     // it.  The popup becomes the open one, a placeholder item becomes the
     // menu of bars, and the bar that opened the chain takes the focus.
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu);
+    // Accessibility events (when they are on) for a popup that shows for
+    // the first time and for one that closed: the end of the menu for a
+    // top-level popup opened from a bar button and not closed with Escape,
+    // the end of a popup otherwise.  When a popup closes while the frame's
+    // menu bar has the focus, the bar announces its focused button again.
+    static void NotifyPopupMenuShowing(CZUDPPopupMenu* pMenu);
+    void NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu);
     // The popup is the per-toolbar list inside the "Add or Remove Buttons"
     // submenu of a toolbar's options drop-down.
     static BOOL IsCustomizeMenu(CZUDPPopupMenu* pMenu);
@@ -157,6 +174,8 @@ public:
     // Alt+character: the menu bar, then the frame's other visible toolbars
     // (only the preview toolbar while a print preview hides the bars).
     BOOL OnMenuChar(UINT nChar);
+    // WM_MENUCHAR: its character (low word) as the key OnMenuChar takes.
+    BOOL OnMenuCharMessage(WPARAM wParam);
     // The dock manager hides the frame's bars for a print preview.
     BOOL AreBarsHiddenForPreview() const;
     // A frame without a standard caption and border (a custom caption)
@@ -197,6 +216,9 @@ public:
     // The toolbar, status bar and rebar commands (and their updates) act on
     // the frame's bar with that id; FALSE (routing goes on) without one.
     BOOL OnBarVisibilityCommand(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
+    // "Close Full Screen", the full-screen toolbar's button: enabled while
+    // the frame is in full-screen mode, and it leaves the mode.
+    BOOL OnFullScreenCommand(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
     // A help request without a context while context-help mode runs starts
     // the mode again (TRUE); any other is the frame's base's.
     BOOL RestartContextHelp(DWORD_PTR dwData, BOOL& bInContextHelp);

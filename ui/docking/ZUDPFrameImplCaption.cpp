@@ -10,6 +10,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -258,8 +259,14 @@ void CZUDPFrameImpl::UpdateWindowRegion(UINT nFlags, int cx, int cy)
         return;
     if (!IsCustomCaptionActive())
         return;
+    // The docked bars are not laid out while the region changes (a
+    // region change may size the frame again).
     m_bChangingStyle = TRUE;
+    const BOOL bWasHeld = g_suspendDockLayout;
+    if (m_pDockManager != nullptr)
+        g_suspendDockLayout = TRUE;
     m_bHasRegion = CZUDPVisualManager::GetActiveManager()->UpdateFrameWindowRegion(m_pFrame, cx, cy);
+    g_suspendDockLayout = bWasHeld;
     m_bChangingStyle = FALSE;
 }
 
@@ -269,15 +276,23 @@ void CZUDPFrameImpl::OnVisualManagerChanged()
         return;
     const BOOL bMDIChild = (m_pFrame->GetStyle() & WS_CHILD) != 0;
     if (IsCustomCaptionActive()) {
+        BOOL bLostBorder = FALSE;
         if ((m_pFrame->GetStyle() & WS_BORDER) != 0 && m_bHadBorder && !bMDIChild) {
             m_bChangingStyle = TRUE;
             m_pFrame->ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
             m_bChangingStyle = FALSE;
+            bLostBorder = TRUE;
         }
         CRect rectWindow;
         m_pFrame->GetWindowRect(&rectWindow);
         m_bHasRegion = CZUDPVisualManager::GetActiveManager()->UpdateFrameWindowRegion(m_pFrame, rectWindow.Width(),
                                                                                       rectWindow.Height());
+        // A maximized frame takes its new non-client area only when it is
+        // maximized again.
+        if (bLostBorder && m_pFrame->IsZoomed()) {
+            m_pFrame->ShowWindow(SW_MINIMIZE);
+            m_pFrame->ShowWindow(SW_MAXIMIZE);
+        }
     } else {
         if ((m_pFrame->GetStyle() & WS_BORDER) == 0 && m_bHadBorder && !bMDIChild) {
             m_bChangingStyle = TRUE;

@@ -3,10 +3,14 @@
 #include "ui/docking/ZUDPFrameImpl.h"
 
 #include "framework/win/FrameWnd.h"
+#include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
 namespace {
@@ -40,6 +44,11 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
                 return TRUE;
             }
             CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
+            // A floating frame or pane being dragged by the mouse stops
+            // where it is; the key then goes on.
+            if (pCapture != nullptr && (pCapture->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
+                                        pCapture->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar))))
+                pCapture->SendMessage(WM_CANCELMODE);
             if (pCapture != nullptr && pCapture->IsKindOf(RUNTIME_CLASS(CZUDPSlider))) {
                 pCapture->SendMessage(WM_CANCELMODE);
                 return TRUE;
@@ -47,7 +56,16 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
         }
         return FALSE;
     case WM_SYSKEYDOWN:
+    case WM_CONTEXTMENU:
         if (bInPlaceFrame)
+            return FALSE;
+        // The keyboard cues show from the first system key on.
+        if (!g_uiEnvironment.m_keyboardCuesSetting && !g_uiEnvironment.m_keyboardCuesNow) {
+            g_uiEnvironment.m_keyboardCuesNow = TRUE;
+            CZUDPToolBar::RedrawMnemonicButtons();
+        }
+        // A context-menu request carries a window, not a key.
+        if (pMsg->message == WM_CONTEXTMENU)
             return FALSE;
         if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()) && pMsg->wParam == VK_MENU) {
             g_activePopupMenu->SendMessage(WM_CLOSE);
@@ -119,6 +137,23 @@ BOOL CZUDPFrameImpl::OnBarVisibilityCommand(UINT nID, int nCode, void* pExtra, v
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL CZUDPFrameImpl::OnFullScreenCommand(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    if (nID != ID_ZUDP_CLOSE_FULL_SCREEN || pHandlerInfo != nullptr)
+        return FALSE;
+    if (nCode == int(CN_UPDATE_COMMAND_UI)) {
+        if (pExtra == nullptr)
+            return FALSE;
+        static_cast<CCmdUI*>(pExtra)->Enable(m_FullScreen.IsActive());
+        return TRUE;
+    }
+    if (nCode != int(CN_COMMAND) || pExtra != nullptr)
+        return FALSE;
+    if (m_FullScreen.IsActive() && m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+        m_FullScreen.LeaveFullScreen(m_pFrame);
+    return TRUE;
 }
 
 BOOL CZUDPFrameImpl::RestartContextHelp(DWORD_PTR dwData, BOOL& bInContextHelp)

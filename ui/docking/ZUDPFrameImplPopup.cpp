@@ -31,6 +31,13 @@ namespace {
 
 BOOL IsOpenPopup(const CZUDPPopupMenu* pPopup) { return pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd()); }
 
+// The popup menu of a window, while it still is one.
+CZUDPPopupMenu* LivePopupOf(HWND hWnd)
+{
+    return hWnd != nullptr && ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hWnd))
+                                               : nullptr;
+}
+
 // The focus lies on the window or on one of its descendants.
 BOOL FocusIsIn(HWND hWnd)
 {
@@ -57,6 +64,33 @@ BOOL ToolbarButtonHasFocus()
 }
 
 } // namespace
+
+void CZUDPFrameImpl::NotifyPopupMenuShowing(CZUDPPopupMenu* pMenu)
+{
+    if (g_uiEnvironment.m_accessibility && pMenu != nullptr && pMenu->GetSafeHwnd() != nullptr)
+        g_uiEnvironment.NotifyAccessibilityEvent(EVENT_SYSTEM_MENUPOPUPSTART, pMenu->GetSafeHwnd(), OBJID_WINDOW,
+                                                 CHILDID_SELF);
+}
+
+void CZUDPFrameImpl::NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu)
+{
+    if (!g_uiEnvironment.m_accessibility)
+        return;
+    if (pMenu != nullptr && pMenu->GetSafeHwnd() != nullptr) {
+        const BOOL bMenuEnd =
+            pMenu->FindParentMenu() == nullptr && pMenu->m_pParentBtn != nullptr && !pMenu->m_bClosedWithEscape;
+        g_uiEnvironment.NotifyAccessibilityEvent(bMenuEnd ? EVENT_SYSTEM_MENUEND : EVENT_SYSTEM_MENUPOPUPEND,
+                                                 pMenu->GetSafeHwnd(), OBJID_WINDOW, CHILDID_SELF);
+    }
+    // The menu bar that keeps the focus tells again which button has it
+    // (the bar is re-found by its window: it may have gone meanwhile).
+    const HWND hFocus = ::GetFocus();
+    if (m_pMenuBar == nullptr || hFocus == nullptr || CWnd::FromHandlePermanent(hFocus) != m_pMenuBar)
+        return;
+    const int iTracked = m_pMenuBar->GetTrackedIndex();
+    if (iTracked >= 0 && iTracked < m_pMenuBar->GetCount())
+        m_pMenuBar->NotifyChildFocus(long(iTracked) + 1);
+}
 
 BOOL CZUDPFrameImpl::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 {
@@ -197,8 +231,14 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
                 }
             }
             if (pParentBar != nullptr) {
+                // Closing a lingering submenu may delete this very popup:
+                // both popups are found again by their windows.
+                const HWND hPopup = pPopup->GetSafeHwnd();
+                const CZUDPPopupMenu* pHostBefore = DYNAMIC_DOWNCAST(CZUDPPopupMenu, pParentBar->GetParent());
+                const HWND hHost = pHostBefore != nullptr ? pHostBefore->GetSafeHwnd() : nullptr;
                 pParentBar->CloseLingeringSubmenu();
-                CZUDPPopupMenu* pHost = DYNAMIC_DOWNCAST(CZUDPPopupMenu, pParentBar->GetParent());
+                pPopup = LivePopupOf(hPopup);
+                CZUDPPopupMenu* pHost = LivePopupOf(hHost);
                 if (IsOpenPopup(pHost)) {
                     const int nHostArea = pHost->HitTestArea(pt);
                     if (nHostArea == CZUDPPopupMenu::kItems || nHostArea == CZUDPPopupMenu::kTearOffCaption)
@@ -210,6 +250,10 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
                         return TRUE;
                     }
                 }
+                // The popup was the lingering submenu: the click outside
+                // closes the popup that held it.
+                if (pPopup == nullptr)
+                    pPopup = pHost;
             }
             if (!IsOpenPopup(pPopup) || pPopup->IsSendingCommand())
                 return FALSE;
@@ -252,6 +296,12 @@ BOOL CZUDPFrameImpl::ProcessMouseWheel(WPARAM wParam, LPARAM lParam)
     if (IsOpenPopup(pPopup) && pPopup->UsesShadowWindow() && !FocusIsIn(pPopup->m_hWnd))
         pPopup->SendMessage(WM_CLOSE);
     return TRUE;
+}
+
+BOOL CZUDPFrameImpl::OnMenuCharMessage(WPARAM wParam)
+{
+    const SHORT nKey = ::VkKeyScanA(CHAR(LOWORD(wParam)));
+    return nKey != -1 && OnMenuChar(UINT(LOBYTE(nKey)));
 }
 
 BOOL CZUDPFrameImpl::OnMenuChar(UINT nChar)

@@ -180,6 +180,7 @@ constexpr UINT kFramePreviewClose = 0xE300;
 
 BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
     ZUDP_FRAME_WINDOW_MESSAGES()
+    ON_WM_SIZING()
 END_MESSAGE_MAP()
 
 CZUDPFrameWnd::CZUDPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
@@ -194,7 +195,8 @@ CZUDPFrameWnd::~CZUDPFrameWnd() { RemoveFrame(this); }
 
 BOOL CZUDPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    if (m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
+    if (m_Impl.OnFullScreenCommand(nID, nCode, pExtra, pHandlerInfo) ||
+        m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
         CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_dockManager.OnBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
@@ -202,6 +204,7 @@ BOOL CZUDPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerIn
 
 BOOL CZUDPFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, void* pContext)
 {
+    m_Impl.OnBeforeLoadFrame();
     if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     m_Impl.OnAfterLoadFrame();
@@ -384,13 +387,16 @@ BOOL CZUDPFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 {
     if (!m_Impl.PreparePopupMenu(pMenu))
         return FALSE;
-    if (pMenu == nullptr)
+    // A popup shown before (registering again when a submenu closed, or
+    // expanded) is not announced again.
+    if (pMenu == nullptr || pMenu->IsWindowVisible())
         return TRUE;
     return OnPopupMenuShowing(pMenu);
 }
 
 void CZUDPFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 {
+    m_Impl.NotifyPopupMenuClosed(pMenu);
     if (g_activePopupMenu == pMenu)
         g_activePopupMenu = nullptr;
     m_dockManager.OnBarsMenuClosed();
@@ -404,3 +410,34 @@ BOOL CZUDPFrameWnd::PreTranslateMessage(MSG* pMsg)
     return bTranslateAccelerators && CFrameWnd::PreTranslateMessage(pMsg);
 }
 
+LRESULT CZUDPFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
+{
+    m_Impl.OnFrameExitSizeMove();
+    return 0;
+}
+
+LRESULT CZUDPFrameWnd::OnFrameMenuChar(WPARAM wParam, LPARAM lParam)
+{
+    if (m_Impl.OnMenuCharMessage(wParam))
+        return LRESULT(0xFFFF0002);
+    return CFrameWnd::DefWindowProc(WM_MENUCHAR, wParam, lParam);
+}
+
+LRESULT CZUDPFrameWnd::OnDwmCompositionChanged(WPARAM, LPARAM)
+{
+    m_Impl.OnDwmCompositionChanged();
+    return 0;
+}
+
+LRESULT CZUDPFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM)
+{
+    const LRESULT result = Default();
+    m_Impl.OnPowerBroadcast(wParam);
+    return result;
+}
+
+void CZUDPFrameWnd::OnSizing(UINT nSide, LPRECT lpRect)
+{
+    CFrameWnd::OnSizing(nSide, lpRect);
+    RecalcDockLayout();
+}

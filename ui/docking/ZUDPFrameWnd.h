@@ -180,6 +180,10 @@ protected:
     ON_REGISTERED_MESSAGE(ZUDM_CHANGEVISUALMANAGER, &ThisClass::OnChangeVisualManager) \
     ON_MESSAGE(WM_SETTEXT, &ThisClass::OnSetText) \
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &ThisClass::OnIdleUpdateCmdUI) \
+    ON_MESSAGE(WM_EXITSIZEMOVE, &ThisClass::OnExitSizeMove) \
+    ON_MESSAGE(WM_MENUCHAR, &ThisClass::OnFrameMenuChar) \
+    ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &ThisClass::OnDwmCompositionChanged) \
+    ON_MESSAGE(WM_POWERBROADCAST, &ThisClass::OnPowerBroadcast) \
     ZUDP_FRAME_TOOLBAR_MESSAGES()
 
 // The dock manager of a library frame, null for any other window.  The
@@ -234,7 +238,7 @@ public:
     // A popup about to show for the first time (TRUE: show it).
     virtual BOOL OnPopupMenuShowing(CZUDPPopupMenu* pMenu)
     {
-        (void)pMenu;
+        CZUDPFrameImpl::NotifyPopupMenuShowing(pMenu);
         return TRUE;
     }
     // The view window (id AFX_IDW_PANE_FIRST) fills the area the docked
@@ -273,6 +277,11 @@ protected:
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFrameMenuChar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDwmCompositionChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    void OnSizing(UINT nSide, LPRECT lpRect);
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
@@ -303,6 +312,7 @@ public:
     BOOL OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd* pWndDoc) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL PreparePopupMenu(CZUDPPopupMenu* pMenu) override;
     void OnClosePopupMenu(CZUDPPopupMenu* pMenu) override;

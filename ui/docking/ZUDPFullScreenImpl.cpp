@@ -8,6 +8,8 @@
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -139,6 +141,18 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
             pFrame->SetFocus();
     }
     pFrame->RecalcLayout(TRUE);
+    // An MDI frame in tab-groups mode lays its groups out again, in the
+    // client area as the restored layout left it.
+    if (auto* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, pFrame)) {
+        CZUDPMainClientAreaWnd& area = pMDIFrame->GetClientArea();
+        if (area.IsTabGroupsMode() && ::IsWindow(area.GetSafeHwnd()) && !area.IsLayoutSuspended()) {
+            area.UpdateTabGroups(FALSE);
+            CRect rectArea;
+            area.GetWindowRect(&rectArea);
+            pFrame->ScreenToClient(&rectArea);
+            area.LayoutTabGroups(rectArea);
+        }
+    }
 }
 
 void CZUDPFullScreenImpl::FillMinMaxInfo(MINMAXINFO* lpMMI) const

@@ -167,14 +167,20 @@ void CZUDPGlobalUtils::ForceFrameRelayout(CZUDPDockManager* pDockManager, BOOL b
     CFrameWnd* pFrame = pDockManager->GetFrame();
     if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
         return;
-    if (!pFrame->IsWindowVisible() && !bEvenIfHidden)
+    const BOOL bVisible = (pFrame->GetStyle() & WS_VISIBLE) != 0;
+    if (!bVisible && !bEvenIfHidden)
         return;
-    pFrame->SendMessage(WM_SETREDRAW, FALSE);
+    // Switching redrawing back on sets a window's visible bit: a hidden
+    // frame is laid out without it, and stays hidden.
+    if (bVisible)
+        pFrame->SendMessage(WM_SETREDRAW, FALSE);
     CRect rect;
     pFrame->GetWindowRect(&rect);
     const UINT nFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
     pFrame->SetWindowPos(nullptr, 0, 0, rect.Width() + 1, rect.Height() + 1, nFlags);
     pFrame->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), nFlags);
+    if (!bVisible)
+        return;
     pFrame->SendMessage(WM_SETREDRAW, TRUE);
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }

@@ -174,6 +174,7 @@ BOOL CZUDPMDIFrameWnd::ToggleInPlaceHiddenBars(CWnd* pShow)
 
 BOOL CZUDPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, void* pContext)
 {
+    m_Impl.OnBeforeLoadFrame();
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     m_Impl.OnAfterLoadFrame();
@@ -182,7 +183,8 @@ BOOL CZUDPMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
 
 BOOL CZUDPMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    if (m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
+    if (m_Impl.OnFullScreenCommand(nID, nCode, pExtra, pHandlerInfo) ||
+        m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
         CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_dockManager.OnBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
@@ -518,6 +520,8 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 {
     if (!m_Impl.PreparePopupMenu(pMenu))
         return FALSE;
+    if (pMenu != nullptr && !pMenu->IsWindowVisible())
+        CZUDPFrameImpl::NotifyPopupMenuShowing(pMenu);
     if (pMenu == nullptr || g_customizeMode || m_hWindowMenu == nullptr || !::IsMenu(m_hWindowMenu))
         return TRUE;
     int iWindowCommand = -1;
@@ -530,6 +534,16 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
     }
     if (iWindowCommand < 0)
         return TRUE;
+    // Once per popup.
+    const HWND hPopup = pMenu->GetSafeHwnd();
+    for (INT_PTR i = m_arrWindowListPopups.GetSize() - 1; i >= 0; --i) {
+        if (!::IsWindow(m_arrWindowListPopups[i]))
+            m_arrWindowListPopups.RemoveAt(i);
+        else if (m_arrWindowListPopups[i] == hPopup)
+            return TRUE;
+    }
+    if (hPopup != nullptr)
+        m_arrWindowListPopups.Add(hPopup);
 
     BOOL bFirst = TRUE;
     BOOL bMoreWindows = FALSE;
@@ -563,6 +577,7 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 
 void CZUDPMDIFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)
 {
+    m_Impl.NotifyPopupMenuClosed(pMenu);
     if (g_activePopupMenu == pMenu)
         g_activePopupMenu = nullptr;
     m_dockManager.OnBarsMenuClosed();
@@ -1435,4 +1450,30 @@ HBITMAP CZUDPMDIChildWnd::RenderPreviewBitmap(int nMaxWidth, int nMaxHeight)
     ::DeleteDC(hdcTarget);
     ::DeleteObject(hSource);
     return hTarget;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
+{
+    m_Impl.OnFrameExitSizeMove();
+    return 0;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnFrameMenuChar(WPARAM wParam, LPARAM lParam)
+{
+    if (m_Impl.OnMenuCharMessage(wParam))
+        return LRESULT(0xFFFF0002);
+    return CMDIFrameWnd::DefWindowProc(WM_MENUCHAR, wParam, lParam);
+}
+
+LRESULT CZUDPMDIFrameWnd::OnDwmCompositionChanged(WPARAM, LPARAM)
+{
+    m_Impl.OnDwmCompositionChanged();
+    return 0;
+}
+
+LRESULT CZUDPMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM)
+{
+    const LRESULT result = Default();
+    m_Impl.OnPowerBroadcast(wParam);
+    return result;
 }

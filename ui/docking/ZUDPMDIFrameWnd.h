@@ -174,6 +174,10 @@ protected:
     void OnWindowNew();
     void OnSize(UINT nType, int cx, int cy);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFrameMenuChar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDwmCompositionChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnNcPaint();
     BOOL OnNcActivate(BOOL bActive);
@@ -205,6 +209,9 @@ protected:
     UINT m_uiWindowsDialogCommand = 0;
     CString m_strWindowsDialogLabel;
     BOOL m_bAlwaysShowWindowsDialog = FALSE;
+    // The open popups that already list the windows (a popup registers
+    // with the frame again whenever one of its submenus closes).
+    CArray<HWND, HWND> m_arrWindowListPopups;
     // The caption bits of the frame before an OLE item became UI-active.
     DWORD m_dwCaptionBeforeInPlace = 0;
     int m_nMDIStateId = 0;

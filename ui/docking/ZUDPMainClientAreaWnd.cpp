@@ -83,6 +83,9 @@ CZUDPMainClientAreaWnd::~CZUDPMainClientAreaWnd()
         pList->RemoveAll();
     }
     m_mapGroupImages.clear();
+    for (const auto& [hChild, hIcon] : m_mapMadeTaskbarIcons)
+        ::DestroyIcon(hIcon);
+    m_mapMadeTaskbarIcons.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -346,6 +349,36 @@ namespace {
 // frame does not take the tabs away).
 BOOL IsShownChild(HWND hWnd) { return (::GetWindowLongA(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
+// The window object of an MDI child of a plain window class, made when
+// the tabs first meet the child and gone with its window.  A temporary
+// object would be freed at the next idle while its tab still names it.
+// Its tab names the object, so a window destroyed by itself (not through
+// the client area) takes its tab along before the object goes.
+class CPlainMDIChildWnd : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DESTROY)
+            if (auto* pArea = DYNAMIC_DOWNCAST(CZUDPMainClientAreaWnd,
+                                               CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+                pArea->ForgetChild(m_hWnd);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+CWnd* PermanentChildWnd(HWND hChild)
+{
+    if (CWnd* pWnd = CWnd::FromHandlePermanent(hChild))
+        return pWnd;
+    auto* pWnd = new CPlainMDIChildWnd;
+    if (!pWnd->SubclassWindow(hChild)) {
+        delete pWnd;
+        return nullptr;
+    }
+    return pWnd;
+}
+
 HICON SmallIconOf(HWND hWnd)
 {
     HICON hIcon = (HICON)::SendMessageA(hWnd, WM_GETICON, ICON_SMALL, 0);
@@ -397,9 +430,9 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
     m_wndTab.BeginTabBatch();
     for (int i = 0; i < children.GetSize(); ++i) {
         const HWND hChild = children[i];
-        CWnd* pWnd = CWnd::FromHandlePermanent(hChild);
+        CWnd* pWnd = PermanentChildWnd(hChild);
         if (pWnd == nullptr)
-            pWnd = CWnd::FromHandle(hChild);
+            continue;
         CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pWnd);
         const BOOL bVisible = IsShownChild(hChild);
         const BOOL bMayShow = (pChild == nullptr || pChild->CanShowOnMDITabs()) && bVisible;
@@ -414,12 +447,7 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
             if (pChild != nullptr && pChild->HasTaskbarTab())
                 pChild->SetTaskbarTabIcon(hIcon);
         } else if (pChild != nullptr && pChild->HasTaskbarTab()) {
-            HICON hIcon = pChild->GetTabIcon();
-            if (hIcon == nullptr) {
-                BOOL bNewIcon = FALSE;
-                hIcon = g_globalUtils.GetSmallWindowIcon(pChild->GetTopLevelParent(), bNewIcon);
-            }
-            pChild->SetTaskbarTabIcon(hIcon);
+            pChild->SetTaskbarTabIcon(TaskbarTabIconOf(pChild));
         }
 
         CString strLabel;
@@ -563,12 +591,7 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
             if (pChild->HasTaskbarTab())
                 pChild->SetTaskbarTabIcon(hIcon);
         } else if (pChild->HasTaskbarTab()) {
-            HICON hIcon = pChild->GetTabIcon();
-            if (hIcon == nullptr) {
-                BOOL bNewIcon = FALSE;
-                hIcon = g_globalUtils.GetSmallWindowIcon(pChild->GetTopLevelParent(), bNewIcon);
-            }
-            pChild->SetTaskbarTabIcon(hIcon);
+            pChild->SetTaskbarTabIcon(TaskbarTabIconOf(pChild));
         }
     }
 
@@ -1298,9 +1321,36 @@ LRESULT CZUDPMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+HICON CZUDPMainClientAreaWnd::TaskbarTabIconOf(CZUDPMDIChildWnd* pChild)
+{
+    if (HICON hIcon = pChild->GetTabIcon())
+        return hIcon;
+    const HWND hChild = pChild->GetSafeHwnd();
+    if (auto found = m_mapMadeTaskbarIcons.find(hChild); found != m_mapMadeTaskbarIcons.end())
+        return found->second;
+    BOOL bNewIcon = FALSE;
+    HICON hIcon = g_globalUtils.GetSmallWindowIcon(pChild->GetTopLevelParent(), bNewIcon);
+    if (bNewIcon && hIcon != nullptr)
+        m_mapMadeTaskbarIcons[hChild] = hIcon;
+    return hIcon;
+}
+
+void CZUDPMainClientAreaWnd::DestroyMadeTaskbarIcon(HWND hChild)
+{
+    auto found = m_mapMadeTaskbarIcons.find(hChild);
+    if (found == m_mapMadeTaskbarIcons.end())
+        return;
+    ::DestroyIcon(found->second);
+    m_mapMadeTaskbarIcons.erase(found);
+}
+
 HWND CZUDPMainClientAreaWnd::ForgetChild(HWND hChild)
 {
     HWND hActivate = nullptr;
+    if (CZUDPMDIChildWnd* pGoing = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hChild));
+        pGoing != nullptr && pGoing->HasTaskbarTab())
+        pGoing->SetTaskbarTabIcon(nullptr);
+    DestroyMadeTaskbarIcon(hChild);
     CZUDPMDIChildWnd* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hChild));
     if (pChild != nullptr) {
         pChild->m_bBeingDestroyed = TRUE;

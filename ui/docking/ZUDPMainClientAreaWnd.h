@@ -175,6 +175,11 @@ protected:
     int IconIndex(CImageList& images, CMap<HICON, HICON, int, int>& indexes, HICON hIcon);
     // The MDI children in the client's z-order (first is topmost).
     void CollectChildren(CArray<HWND, HWND>& children) const;
+    // The icon of a child's taskbar tab when the child has none of its own:
+    // the frame's small icon, or one made from its large icon once per
+    // child, kept until the child or the area goes.
+    HICON TaskbarTabIconOf(CZUDPMDIChildWnd* pChild);
+    void DestroyMadeTaskbarIcon(HWND hChild);
 
     LRESULT OnTabGroupMouseMove(WPARAM wParam, LPARAM lParam);
     LRESULT OnCancelTabMove(WPARAM wParam, LPARAM lParam);
@@ -204,6 +209,7 @@ protected:
     BOOL m_bMDITabs = FALSE;              // MDI tabs mode
     CImageList m_imageList;               // icons of MDI tabs mode
     CMap<HICON, HICON, int, int> m_mapIcons;
+    std::map<HWND, HICON> m_mapMadeTaskbarIcons;  // icons made for children's taskbar tabs (owned)
     CZUDPMDITabOptions m_options;
     CObList m_lstTabGroups;               // groups in layout order (owned)
     std::map<CZUDPTabWnd*, std::unique_ptr<GroupImages>> m_mapGroupImages;

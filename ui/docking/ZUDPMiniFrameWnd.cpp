@@ -11,10 +11,11 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/PanePlace.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
-#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -496,23 +497,45 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
         DestroyWindow();
         return;
     }
+    const HWND hBar = pBar->GetSafeHwnd();
+    const DWORD dwButtons = m_dwCaptionButtons;
+    // A tab leaves its tabbed pane for this frame and an auto-hidden pane
+    // its strip.
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
+    if (pPane != nullptr && (pPane->GetParentTabbedBar() != nullptr || pPane->IsAutoHideMode())) {
+        // A floating tabbed pane that gives up its last tab goes; its
+        // frame checks itself then, and closes only when it is empty.
+        CZUDPMiniFrameWnd* pTabsFrame =
+            pPane->GetParentTabbedBar() != nullptr ? pPane->GetParentMiniFrame(TRUE) : nullptr;
+        const HWND hTabsFrame = pTabsFrame != nullptr && pTabsFrame != this ? pTabsFrame->GetSafeHwnd() : nullptr;
+        TakeOutOfPlace(pPane, this, TRUE);
+        if (hTabsFrame != nullptr && ::IsWindow(hTabsFrame))
+            ::PostMessage(hTabsFrame, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
+    }
+    if (!::IsWindow(hBar) || (pPane != nullptr && pPane->GetParentTabbedBar() != nullptr)) {
+        DestroyWindow();
+        return;
+    }
+    // A docked bar floats first; then it leaves the frame it floats in.
     CZUDPControlBar* pControlBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pBar);
-    if (pBar->GetParentMiniFrame(TRUE) == nullptr && pControlBar != nullptr) {
+    if (::GetParent(hBar) != m_hWnd && pBar->GetParentMiniFrame(TRUE) == nullptr && pControlBar != nullptr) {
         CRect rect;
         pBar->GetWindowRect(&rect);
         pControlBar->FloatBar(rect, ZUDP_DM_RESTORE, FALSE);
     }
-    CZUDPMiniFrameWnd* pOldFrame = pBar->GetParentMiniFrame(TRUE);
+    CZUDPMiniFrameWnd* pOldFrame = ::IsWindow(hBar) ? pBar->GetParentMiniFrame(TRUE) : nullptr;
     if (pOldFrame == nullptr) {
         DestroyWindow();
         return;
     }
-    const DWORD dwButtons = m_dwCaptionButtons;
-    if (pOldFrame != this) {
+    const HWND hOldFrame = pOldFrame != this ? pOldFrame->GetSafeHwnd() : nullptr;
+    if (hOldFrame != nullptr)
         pOldFrame->RemoveHostedBar(pBar, FALSE, FALSE);
+    if (::GetParent(hBar) != m_hWnd)
         pBar->SetParent(this);
+    // The frame the bar left closes only when nothing else is left in it.
+    if (hOldFrame != nullptr && ::IsWindow(hOldFrame) && pOldFrame->HasHostedBar() == 0)
         pOldFrame->DestroyWindow();
-    }
     pBar->RecalcParentLayout(FALSE);
     AddHostedBar(pBar);
     pBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
@@ -522,5 +545,10 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     pBar->RefreshPlacement();
     SizeToHostedBar();
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The bar shows as it was saved: a bar saved hidden comes back hidden
+    // (and its frame with it), one saved shown comes back shown.  A bar
+    // without a state of its own keeps what it shows.
+    if (pBar->IsRestoredFromRegistry())
+        pBar->ShowBar(pBar->GetSavedVisibility(), FALSE, FALSE);
     SetCaptionButtons(dwButtons);
 }

@@ -97,6 +97,12 @@ BOOL CZUDPOleIPFrameWnd::PreTranslateMessage(MSG* pMsg)
            COleIPFrameWnd::PreTranslateMessage(pMsg);
 }
 
+BOOL CZUDPOleIPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    return m_Impl.OnFullScreenCommand(nID, nCode, pExtra, pHandlerInfo) ||
+           COleIPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CZUDPOleIPFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu) { return m_Impl.PreparePopupMenu(pMenu); }
 
 void CZUDPOleIPFrameWnd::OnClosePopupMenu(CZUDPPopupMenu* pMenu)

@@ -626,11 +626,17 @@ void CZUDPSlider::Serialize(CArchive& ar)
             m_pManager->Serialize(ar);
         return;
     }
+    // A slider read as a tree's inner slider (prepared as not default) is
+    // never written with a tree of its own: one that says it has one is
+    // damaged, and following it would nest trees without bound.
+    const BOOL bReadAsInner = !m_bDefaultSlider;
     int l = 0, t = 0, r = 0, b = 0, nVisible = 0, nDefault = 0;
     DWORD dwStyle = 0;
     ar >> m_nSliderID >> m_nMaxExtent;
     ar >> l >> t >> r >> b;
     ar >> nVisible >> dwStyle >> m_nThickness >> nDefault >> m_nMinOffset >> m_nMaxOffset;
+    if (bReadAsInner && nDefault != 0)
+        AfxThrowArchiveException(CArchiveException::badSchema);
     m_bDefaultSlider = nDefault != 0;
     // Only the slider's own bits are taken from the archive.
     dwStyle &= kHorizontal | kVertical;

@@ -400,6 +400,22 @@ void CZUDPUIEnvironment::UpdateAutoHideTaskbarEdges()
     }
 }
 
+void CZUDPUIEnvironment::PullInAtAutoHideTaskbars(RECT& rectWork)
+{
+    if (!m_autoHideEdgesComputed) {
+        UpdateAutoHideTaskbarEdges();
+        m_autoHideEdgesComputed = TRUE;
+    }
+    if (m_autoHideEdges & 1)
+        rectWork.left += 2;
+    if (m_autoHideEdges & 2)
+        rectWork.right -= 2;
+    if (m_autoHideEdges & 4)
+        rectWork.top += 2;
+    if (m_autoHideEdges & 8)
+        rectWork.bottom -= 2;
+}
+
 // ---------------------------------------------------------------------------
 // Enclosing frame
 

@@ -80,6 +80,10 @@ public:
     // framework's resource exception when the system refuses it.
     CString RegisterWindowClass(LPCTSTR lpszClassNamePrefix);
     void UpdateAutoHideTaskbarEdges();
+    // A maximized window's work rectangle leaves 2 pixels free along each
+    // edge where an auto-hide taskbar waits, so that the taskbar can still
+    // be pulled out (the edges are looked up once).
+    void PullInAtAutoHideTaskbars(RECT& rectWork);
     BOOL ReloadAfterResume();
     // Looks up the optional entry points (construction and resume).
     void LoadOptionalEntryPoints();

@@ -67,6 +67,8 @@ struct FakeShell {
 
 class CTestAppBar : public CZUDPAppBarWnd {
 public:
+    using CZUDPAppBarWnd::SlideIn;
+    using CZUDPAppBarWnd::SlideOut;
     BOOL Make(CRect rect = CRect(200, 200, 360, 320))
     {
         return CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), "bar", WS_POPUP | WS_VISIBLE, rect.left, rect.top,
@@ -168,6 +170,52 @@ TEST_F(AppBarTest, SecondAutoHideBarAtAnEdgeGetsFullSize)
     EXPECT_EQ(60, first.Window().Height());
     first.DestroyWindow();
     second.DestroyWindow();
+}
+
+// A slide lasts 200 ms by the clock, in as many steps as the clock gives
+// (not a fixed handful), and ends at its target; a clock that does not
+// move ends it after a generous number of steps instead of holding the
+// bar for ever.
+TEST_F(AppBarTest, ASlideStepsUntilTwoHundredMillisecondsHavePassed)
+{
+    BOOL bFullDrag = FALSE;
+    ::SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &bFullDrag, 0);
+    ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    const CRect screen = Screen();
+    struct Case {
+        const char* name;
+        DWORD step;
+        int minCalls, maxCalls;
+    } cases[] = {{"5 ms a step", 5, 41, 42}, {"a clock that stands still", 0, 1000, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD now = 1000;
+        int nCalls = 0;
+        ScopedSeam<DWORD()> clock(g_frameworkSeams.tickCount, [&] {
+            ++nCalls;
+            const DWORD t = now;
+            now += c.step;
+            return t;
+        });
+        CTestAppBar bar;
+        ASSERT_TRUE(bar.Make());
+        bar.SetNoSlideAnimation(TRUE);
+        bar.SetAutoHide(TRUE);
+        ASSERT_TRUE(bar.DockTo(CZUDPAppBarWnd::kSideTop));
+        ASSERT_EQ(2, bar.Window().Height()) << "slid in";
+        bar.SetNoSlideAnimation(FALSE);
+        nCalls = 0;
+        bar.SlideOut();
+        EXPECT_GE(nCalls, c.minCalls);
+        EXPECT_LE(nCalls, c.maxCalls);
+        EXPECT_EQ(CRect(screen.left, screen.top, screen.right, screen.top + 60), bar.Window());
+        nCalls = 0;
+        bar.SlideIn();
+        EXPECT_GE(nCalls, c.minCalls);
+        EXPECT_EQ(2, bar.Window().Height());
+        bar.DestroyWindow();
+    }
+    ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, bFullDrag, nullptr, 0);
 }
 
 // A drag near an edge docks there unless Ctrl is held; a release in the

@@ -147,12 +147,6 @@ TEST(AutoHideBarsTest, ActiveStripShowsTheTitleAndInactiveOnlyTheIcon)
         pStrip->GetWindowRect(&rect);
         EXPECT_EQ(c.expected, rect.Size()) << c.name;
     }
-    // The reference case: 16 by 16 icons and a 50 by 13 title give an
-    // active strip 98 by 20 and an inactive one 23 long.
-    if (iw == 16 && ih == 16) {
-        EXPECT_EQ(98, 4 + 16 + (50 + 2) + 10 + 16);
-        EXPECT_EQ(20, 4 + std::max(13 + 2, 16));
-    }
 }
 
 TEST(AutoHideBarsTest, ButtonsHaveNoBorderAgainstTheFrameEdge)

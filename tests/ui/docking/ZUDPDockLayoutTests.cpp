@@ -701,6 +701,39 @@ TEST(DockManagerRegistryTest, BarsMenuListsToolbarsThenPanesOnce)
     standard.DestroyWindow();
 }
 
+// The bars menu remembers its bars by window: a bar destroyed and freed
+// after the menu was built is neither checked nor toggled, and no freed
+// memory is read when its command or its update comes later.
+TEST(DockManagerRegistryTest, BarsMenuCommandsOfAFreedBarAreHarmless)
+{
+    DockFrame f(400, 300);
+    CZUDPDockManager& m = f.Manager();
+    auto* pLog = new CMenuPane;
+    ASSERT_TRUE(pLog->CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 80, 80), &f.frame, 502));
+    pLog->SetWindowText("Log");
+    m.RegisterBar(pLog);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    m.EnableBarsMenu(TRUE);
+    m.BuildBarsMenu(menu, FALSE);
+    ASSERT_EQ((std::vector<std::string>{"Log"}), MenuItems(menu));
+    m.OnBarsMenuShown();
+
+    m.UnregisterBar(pLog);
+    pLog->DestroyWindow();
+    delete pLog;
+
+    struct CheckRecorder : CCmdUI {
+        int nCheck = -1;
+        void SetCheck(int n) override { nCheck = n; }
+    } update;
+    EXPECT_TRUE(m.OnBarsMenuCommand(502, int(CN_UPDATE_COMMAND_UI), &update, nullptr));
+    EXPECT_EQ(0, update.nCheck) << "a bar that is gone is not checked";
+    m.OnBarsMenuClosed();
+    EXPECT_TRUE(m.OnBarsMenuCommand(502, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(m.OnBarsMenuCommand(502, CN_COMMAND, nullptr, nullptr)) << "the map is emptied";
+}
+
 namespace {
 
 // The frame's child windows from the top of the Z order down, limited to

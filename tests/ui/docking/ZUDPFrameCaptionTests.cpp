@@ -6,12 +6,17 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/docking/ZUDPCaptionButton.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,10 +24,13 @@ namespace {
 class CCaptionFrame : public CZUDPFrameWnd {
 public:
     std::vector<UINT> sysCommands;
+    std::vector<UINT> sizeTypes;  // of each WM_SIZE
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_SIZE)
+            sizeTypes.push_back(UINT(wParam));
         if (message == WM_SYSCOMMAND) {
             sysCommands.push_back(UINT(wParam & 0xFFF0));
             return 0;
@@ -198,5 +206,63 @@ TEST_F(FrameCaptionTest, CustomCaptionFrameMaximizesToTheWorkArea)
     frame.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     EXPECT_EQ(CPoint(0, 30), CPoint(mmi.ptMaxPosition));
     EXPECT_EQ(CPoint(1000, 670), CPoint(mmi.ptMaxSize));
+
+    // Auto-hide taskbars at the left and the bottom edge: 2 pixels stay
+    // free there, so that the taskbar can still be called up.
+    ScopedSeam<UINT_PTR(DWORD, APPBARDATA*)> shell(g_foundationSeams.appBarMessage, [](DWORD message, APPBARDATA* p) {
+        return UINT_PTR(message == ABM_GETAUTOHIDEBAR && (p->uEdge == ABE_LEFT || p->uEdge == ABE_BOTTOM) ? 1 : 0);
+    });
+    g_uiEnvironment.m_autoHideEdgesComputed = FALSE;
+    mmi = MINMAXINFO{};
+    frame.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(CPoint(2, 30), CPoint(mmi.ptMaxPosition));
+    EXPECT_EQ(CPoint(998, 668), CPoint(mmi.ptMaxSize));
+    g_uiEnvironment.m_autoHideEdgesComputed = FALSE;
+    g_uiEnvironment.m_autoHideEdges = 0;
+    frame.DestroyWindow();
+}
+
+// The frame's region changes with the docked bars' layout held (a region
+// change may size the frame again), and the hold ends with it.
+TEST_F(FrameCaptionTest, TheRegionChangesWithTheDockLayoutHeld)
+{
+    CCaptionFrame frame;
+    ASSERT_TRUE(Make(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomCaption"] = TRUE;
+    frame.SendMessage(ZUDM_CHANGEVISUALMANAGER);
+    std::vector<BOOL> held;
+    manager->instead["UpdateFrameWindowRegion"] = [&held](CDC*, const uitest::ManagerCall&) {
+        held.push_back(g_suspendDockLayout);
+    };
+    ASSERT_FALSE(g_suspendDockLayout);
+    frame.SetWindowPos(nullptr, 0, 0, 420, 330, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_FALSE(held.empty()) << "the region was not updated";
+    for (const BOOL bHeld : held)
+        EXPECT_TRUE(bHeld) << "the region changed with the dock layout free to run";
+    EXPECT_FALSE(g_suspendDockLayout) << "the hold outlived the region change";
+    frame.DestroyWindow();
+}
+
+// A maximized frame that takes a custom caption (and so loses its border)
+// is minimized and maximized again, so that its new non-client area
+// applies.
+TEST_F(FrameCaptionTest, AMaximizedFrameTakingACustomCaptionIsMaximizedAgain)
+{
+    CCaptionFrame frame;
+    ASSERT_TRUE(Make(frame));
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(frame.IsZoomed());
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomCaption"] = TRUE;
+    frame.sizeTypes.clear();
+    frame.SendMessage(ZUDM_CHANGEVISUALMANAGER);
+    EXPECT_FALSE(frame.GetStyle() & WS_BORDER);
+    const auto minimized = std::find(frame.sizeTypes.begin(), frame.sizeTypes.end(), UINT(SIZE_MINIMIZED));
+    ASSERT_NE(frame.sizeTypes.end(), minimized) << "not minimized";
+    EXPECT_NE(frame.sizeTypes.end(), std::find(minimized, frame.sizeTypes.end(), UINT(SIZE_MAXIMIZED)))
+        << "not maximized again";
+    EXPECT_TRUE(frame.IsZoomed());
     frame.DestroyWindow();
 }

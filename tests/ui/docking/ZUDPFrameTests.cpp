@@ -19,16 +19,22 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPFullScreenImpl.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPRegistry.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -600,6 +606,25 @@ TEST_F(FramePlacementTest, LoadFrameTakesItsTitleAndLoadsTheState)
     frame.DestroyWindow();
 }
 
+// The toolbars' large-icons option is read before the frame's resources
+// load (the toolbars are made with it), and after loading the library's
+// right-to-left flag follows the frame.
+TEST_F(FramePlacementTest, LoadFrameReadsTheIconSizeFirstAndTakesTheLayoutDirection)
+{
+    CFrameTestApp app(CompanyKey());
+    const BOOL bLargeBefore = g_largeIcons;
+    g_largeIcons = TRUE;
+    ASSERT_TRUE(CZUDPToolBar::SaveGlobalOptions(app.MakeSectionPath("")));
+    g_largeIcons = FALSE;
+    g_uiEnvironment.m_rightToLeftFrame = TRUE;
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(IDS_ZUDP_FULL_SCREEN));
+    EXPECT_TRUE(g_largeIcons) << "the stored option was not read";
+    EXPECT_FALSE(g_uiEnvironment.m_rightToLeftFrame) << "a left-to-right frame";
+    frame.DestroyWindow();
+    g_largeIcons = bLargeBefore;
+}
+
 // ---------------------------------------------------------------------------
 // Full screen
 
@@ -660,6 +685,197 @@ TEST_F(SdiFrameTest, EscapeLeavesFullScreen)
     EXPECT_FALSE(frame.PreTranslateMessage(&msg)) << "outside the mode Escape goes on";
     frame.DestroyWindow();
     delete pStandard;
+}
+
+// "Close Full Screen", the full-screen toolbar's button, is enabled only
+// in the mode and leaves it, in the single-document and the MDI frame.
+namespace {
+struct EnableRecorder : CCmdUI {
+    int nEnabled = -1;
+    void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
+};
+
+template <class TFrame>
+void CheckCloseFullScreen(TFrame& frame)
+{
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    CRect before;
+    frame.GetWindowRect(&before);
+    CZUDPFullScreenImpl& full = frame.GetFrameImpl().m_FullScreen;
+    EnableRecorder update;
+    EXPECT_TRUE(frame.OnCmdMsg(ID_ZUDP_CLOSE_FULL_SCREEN, int(CN_UPDATE_COMMAND_UI), &update, nullptr));
+    EXPECT_EQ(0, update.nEnabled) << "disabled outside the mode";
+    ASSERT_TRUE(full.EnterFullScreen(&frame));
+    EXPECT_TRUE(frame.OnCmdMsg(ID_ZUDP_CLOSE_FULL_SCREEN, int(CN_UPDATE_COMMAND_UI), &update, nullptr));
+    EXPECT_EQ(1, update.nEnabled) << "enabled in the mode";
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_ZUDP_CLOSE_FULL_SCREEN, 0), 0);
+    EXPECT_FALSE(full.IsActive());
+    EXPECT_EQ(nullptr, full.GetToolbar());
+    CRect after;
+    frame.GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+    frame.DestroyWindow();
+}
+} // namespace
+
+// Messages both library frames handle: resuming from a suspension loads
+// the environment's entry points again; a change of desktop composition
+// applies the frame's look again (a frame made with a border gets it
+// back); a system key shows the keyboard cues; WM_MENUCHAR for a key of
+// a toolbar button is taken.
+namespace {
+template <class TFrame>
+void CheckFrameMessages(TFrame& frame)
+{
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    int nLoads = 0;
+    ScopedSeam<HMODULE(const char*)> load(g_foundationSeams.loadModule, [&](const char* pszName) {
+        ++nLoads;
+        return ::LoadLibraryA(pszName);
+    });
+    frame.SendMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    EXPECT_EQ(0, nLoads) << "suspending reloads nothing";
+    frame.SendMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+    EXPECT_GT(nLoads, 0) << "resuming reloads the environment";
+
+    frame.ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
+    ASSERT_EQ(0u, frame.GetStyle() & WS_BORDER);
+    EXPECT_EQ(0, frame.SendMessage(WM_DWMCOMPOSITIONCHANGED));
+    EXPECT_NE(0u, frame.GetStyle() & WS_BORDER) << "the frame's look was not applied again";
+
+    const BOOL bCuesSetting = g_uiEnvironment.m_keyboardCuesSetting;
+    const BOOL bCuesNow = g_uiEnvironment.m_keyboardCuesNow;
+    g_uiEnvironment.m_keyboardCuesSetting = FALSE;
+    g_uiEnvironment.m_keyboardCuesNow = FALSE;
+    MSG msg = {frame.m_hWnd, WM_SYSKEYDOWN, 'Q', 0, 0, {0, 0}};
+    frame.PreTranslateMessage(&msg);
+    EXPECT_TRUE(g_uiEnvironment.m_keyboardCuesNow) << "a system key shows the keyboard cues";
+    g_uiEnvironment.m_keyboardCuesSetting = bCuesSetting;
+    g_uiEnvironment.m_keyboardCuesNow = bCuesNow;
+
+    CZUDPToolBar* pBar = MakeBar(frame, 0xE900 - 61, "Tools");
+    ASSERT_NE(nullptr, pBar);
+    auto* pButton = new CZUDPToolbarButton(0x8510, -1, "&Query");
+    pButton->showText = TRUE;
+    pBar->InsertButton(pButton);
+    pBar->SetWindowPos(nullptr, 0, 0, 200, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    pBar->UpdateLayout();
+    pBar->ShowWindow(SW_SHOW);
+    EXPECT_EQ(LRESULT(0xFFFF0002), frame.SendMessage(WM_MENUCHAR, 'q', 0)) << "a toolbar's key";
+    EXPECT_EQ(0, frame.SendMessage(WM_MENUCHAR, 'z', 0)) << "no bar's key";
+    frame.DestroyWindow();
+    delete pBar;
+}
+} // namespace
+
+TEST_F(SdiFrameTest, FrameMessagesOfBothFrames)
+{
+    {
+        SCOPED_TRACE("single-document frame");
+        CZUDPFrameWnd frame;
+        CheckFrameMessages(frame);
+    }
+    {
+        SCOPED_TRACE("MDI frame");
+        CZUDPMDIFrameWnd frame;
+        CheckFrameMessages(frame);
+    }
+}
+
+// Dragging the frame's border lays the docked bars out at each step
+// (WM_SIZING), without a full layout; the end of a size or move lays the
+// whole frame out once.
+TEST_F(SdiFrameTest, SizingLaysTheDockedBarsOutAndItsEndTheFrame)
+{
+    CCountingFrame frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    int layouts = frame.layouts, dockLayouts = frame.dockLayouts;
+    CRect rect(40, 40, 470, 340);
+    frame.SendMessage(WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(dockLayouts + 1, frame.dockLayouts) << "WM_SIZING laid no docked bar out";
+    EXPECT_EQ(layouts, frame.layouts) << "WM_SIZING laid the whole frame out";
+    EXPECT_EQ(CRect(40, 40, 470, 340), rect) << "the dragged rectangle was changed";
+
+    layouts = frame.layouts;
+    EXPECT_EQ(0, frame.SendMessage(WM_EXITSIZEMOVE));
+    EXPECT_EQ(layouts + 1, frame.layouts) << "the end of the size or move laid nothing out";
+    frame.DestroyWindow();
+}
+
+// Escape while a docking pane (or a floating frame) holds the mouse, as it
+// does while the user drags it, cancels the drag there and lets the key go
+// on; a window of another kind holding the mouse is left alone.
+namespace {
+class CCancelRecordingPane : public CZUDPDockingControlBar {
+public:
+    int cancels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++cancels;
+        return CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
+    }
+};
+class CCancelRecordingWnd : public CWnd {
+public:
+    int cancels = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CANCELMODE)
+            ++cancels;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+} // namespace
+
+TEST_F(SdiFrameTest, EscapeCancelsTheDragOfAPaneHoldingTheMouse)
+{
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(MakeFrame(frame));
+    frame.ShowWindow(SW_SHOWNOACTIVATE);
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    CCancelRecordingPane pane;
+    ASSERT_TRUE(pane.CreateBar("Pane", &frame, CRect(0, 0, 120, 120), TRUE, 0x7301,
+                               WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    CCancelRecordingWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_CHILD | WS_VISIBLE, CRect(200, 10, 260, 60),
+                               &frame, 0x7302));
+    MSG escape = {frame.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+
+    pane.SetCapture();
+    ASSERT_EQ(pane.m_hWnd, ::GetCapture());
+    EXPECT_FALSE(frame.PreTranslateMessage(&escape)) << "the key goes on";
+    EXPECT_EQ(1, pane.cancels) << "the pane's drag was not cancelled";
+
+    other.SetCapture();
+    ASSERT_EQ(other.m_hWnd, ::GetCapture());
+    frame.PreTranslateMessage(&escape);
+    EXPECT_EQ(0, other.cancels);
+    ::ReleaseCapture();
+    pane.DestroyWindow();
+    other.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST_F(SdiFrameTest, CloseFullScreenLeavesTheMode)
+{
+    {
+        SCOPED_TRACE("single-document frame");
+        CZUDPFrameWnd frame;
+        CheckCloseFullScreen(frame);
+    }
+    {
+        SCOPED_TRACE("MDI frame");
+        CZUDPMDIFrameWnd frame;
+        CheckCloseFullScreen(frame);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -841,6 +1057,132 @@ TEST_F(FramePopupRoutingTest, ClicksAroundTheOpenPopup)
         if (::IsWindow(hPopup))
             ::DestroyWindow(hPopup);
     }
+}
+
+// A click far outside while a submenu lingers (the pointer left its item
+// and the close delay runs): the submenu and the popup that held it both
+// close, no popup is left current, and nothing closed is read again.
+TEST_F(FramePopupRoutingTest, AClickOutsideALingeringSubmenuClosesBothPopups)
+{
+    CPoint cursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> setTimer(
+        g_frameworkSeams.setTimer, [](HWND, UINT_PTR id, UINT, TIMERPROC) { return id; });
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimer(g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; });
+    HMENU hSub = ::CreatePopupMenu();
+    ::AppendMenuA(hSub, MF_STRING, 0x8311, "Inner");
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hSub), "More");
+    ::AppendMenuA(hMenu, MF_STRING, 0x8302, "Two");
+    ::AppendMenuA(hMenu, MF_STRING, 0x8303, "Three");
+    auto* pButton = static_cast<CZUDPToolbarMenuButton*>(m_pBar->GetButtonAt(0));
+    pButton->CreateFromMenu(hMenu);
+    ::DestroyMenu(hMenu);
+    CZUDPPopupMenu* pPopup = OpenFromButton();
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
+    CZUDPPopupMenuBar* pMenuBar = pPopup->GetMenuBar();
+    auto moveTo = [&](int iItem) {
+        CPoint pt = pMenuBar->GetButtonAt(iItem)->Rect().CenterPoint();
+        pMenuBar->ClientToScreen(&pt);
+        cursor = pt;
+        pMenuBar->ScreenToClient(&pt);
+        pMenuBar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    moveTo(0);
+    moveTo(0);
+    pMenuBar->SendMessage(WM_TIMER, 1);
+    auto* pMore = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pMenuBar->GetButtonAt(0));
+    ASSERT_NE(nullptr, pMore);
+    ASSERT_NE(nullptr, pMore->openPopup) << "the submenu opened";
+    const HWND hSubPopup = pMore->openPopup->m_hWnd;
+    ASSERT_EQ(pMore->openPopup, g_activePopupMenu);
+    moveTo(2);
+    ASSERT_TRUE(pMore->submenuPending) << "the submenu lingers";
+    ASSERT_TRUE(::IsWindow(hSubPopup));
+
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    const CPoint ptFar(rectPopup.right + 200, rectPopup.bottom + 60);
+    MSG msg = Message(m_frame.m_hWnd, WM_LBUTTONDOWN, ptFar);
+    EXPECT_FALSE(m_frame.PreTranslateMessage(&msg)) << "the click goes on";
+    EXPECT_FALSE(::IsWindow(hSubPopup)) << "the submenu closed";
+    EXPECT_FALSE(::IsWindow(hPopup)) << "the popup that held it closed";
+    EXPECT_EQ(nullptr, g_activePopupMenu);
+}
+
+// With accessibility events on, a popup's showing and closing are
+// announced: the end of a popup when Escape closed it, the end of the
+// menu when a top-level popup from a bar button closed otherwise.
+namespace {
+std::vector<std::pair<DWORD, HWND>> g_popupEvents;
+void WINAPI RecordPopupEvent(DWORD event, HWND hWnd, LONG, LONG) { g_popupEvents.emplace_back(event, hWnd); }
+} // namespace
+
+TEST_F(FramePopupRoutingTest, PopupsAnnounceTheirShowingAndClosing)
+{
+    const BOOL bAccessibility = g_uiEnvironment.m_accessibility;
+    const auto notify = g_uiEnvironment.m_notifyWinEvent;
+    g_uiEnvironment.m_accessibility = TRUE;
+    g_uiEnvironment.m_notifyWinEvent = &RecordPopupEvent;
+    struct Case {
+        const char* how;
+        DWORD closing;
+    } cases[] = {{"Escape", EVENT_SYSTEM_MENUPOPUPEND}, {"a click elsewhere", EVENT_SYSTEM_MENUEND}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        g_popupEvents.clear();
+        CZUDPPopupMenu* pPopup = OpenFromButton();
+        ASSERT_NE(nullptr, pPopup);
+        const HWND hPopup = pPopup->m_hWnd;
+        ASSERT_FALSE(g_popupEvents.empty());
+        EXPECT_EQ(std::make_pair(DWORD(EVENT_SYSTEM_MENUPOPUPSTART), hPopup), g_popupEvents.front());
+        g_popupEvents.clear();
+        if (std::string(c.how) == "Escape") {
+            MSG escape = {m_frame.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+            m_frame.PreTranslateMessage(&escape);
+        } else {
+            CRect rectPopup;
+            pPopup->GetWindowRect(&rectPopup);
+            MSG msg = Message(m_frame.m_hWnd, WM_LBUTTONDOWN, CPoint(rectPopup.right + 40, rectPopup.bottom + 40));
+            m_frame.PreTranslateMessage(&msg);
+        }
+        EXPECT_FALSE(::IsWindow(hPopup));
+        ASSERT_EQ(1u, g_popupEvents.size());
+        EXPECT_EQ(std::make_pair(c.closing, hPopup), g_popupEvents.front());
+    }
+    g_uiEnvironment.m_accessibility = bAccessibility;
+    g_uiEnvironment.m_notifyWinEvent = notify;
+}
+
+// A context-menu request carries a window handle where a key message
+// carries its key: whatever value the handle has, it is not taken for a
+// key (Escape, Alt) that would close the open popup.  The keyboard cues
+// still show.
+TEST_F(FramePopupRoutingTest, AContextMenuRequestIsNoKey)
+{
+    const BOOL bCuesSetting = g_uiEnvironment.m_keyboardCuesSetting;
+    const BOOL bCuesNow = g_uiEnvironment.m_keyboardCuesNow;
+    for (const WPARAM wKeyLike : {WPARAM(VK_ESCAPE), WPARAM(VK_MENU)}) {
+        SCOPED_TRACE(wKeyLike == VK_ESCAPE ? "handle with Escape's value" : "handle with Alt's value");
+        g_uiEnvironment.m_keyboardCuesSetting = FALSE;
+        g_uiEnvironment.m_keyboardCuesNow = FALSE;
+        CZUDPPopupMenu* pPopup = OpenFromButton();
+        ASSERT_NE(nullptr, pPopup);
+        const HWND hPopup = pPopup->m_hWnd;
+        MSG msg = {m_frame.m_hWnd, WM_CONTEXTMENU, wKeyLike, MAKELPARAM(-1, -1), 0, {0, 0}};
+        EXPECT_FALSE(m_frame.PreTranslateMessage(&msg));
+        EXPECT_TRUE(::IsWindow(hPopup)) << "the popup was closed as by a key";
+        EXPECT_TRUE(g_uiEnvironment.m_keyboardCuesNow) << "the keyboard cues did not show";
+        if (::IsWindow(hPopup))
+            ::DestroyWindow(hPopup);
+        g_activePopupMenu = nullptr;
+    }
+    g_uiEnvironment.m_keyboardCuesSetting = bCuesSetting;
+    g_uiEnvironment.m_keyboardCuesNow = bCuesNow;
 }
 
 // Moves over other windows are eaten while a popup is open; over the popup
@@ -1044,6 +1386,58 @@ TEST_F(FrameMenuBarTest, AltAndF10GiveTheMenuBarTheFocus)
     ::SetFocus(hFrame);
     EXPECT_FALSE(SysKeyUp(VK_MENU, 0));
     EXPECT_EQ(hFrame, ::GetFocus());
+}
+
+// A popup that closes while the menu bar keeps the focus leaves the bar
+// announcing its focused button again (the button as an accessible child:
+// index + 1); without the focus, or with no button tracked, nothing.
+namespace {
+std::vector<std::tuple<DWORD, HWND, LONG, LONG>> g_menuBarEvents;
+void WINAPI RecordMenuBarEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild)
+{
+    g_menuBarEvents.emplace_back(event, hWnd, idObject, idChild);
+}
+} // namespace
+
+TEST_F(FrameMenuBarTest, APopupClosingLetsTheFocusedMenuBarAnnounceItsButton)
+{
+    const BOOL bAccessibility = g_uiEnvironment.m_accessibility;
+    const auto notify = g_uiEnvironment.m_notifyWinEvent;
+    g_uiEnvironment.m_accessibility = TRUE;
+    g_uiEnvironment.m_notifyWinEvent = &RecordMenuBarEvent;
+    ASSERT_GT(m_menuBar.GetCount(), 0);
+    const HWND hBar = m_menuBar.m_hWnd;
+    struct Case {
+        const char* what;
+        HWND focus;
+        bool tracked;
+        bool announced;
+    } const cases[] = {
+        {"menu bar focused, a button tracked", hBar, true, true},
+        {"frame focused", m_frame.m_hWnd, true, false},
+        {"menu bar focused, no button tracked", hBar, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetFocus(c.focus);
+        ASSERT_EQ(c.focus, ::GetFocus());
+        if (m_menuBar.GetTrackedIndex() >= 0)
+            m_menuBar.SetHotButton(m_menuBar.GetTrackedIndex());   // the same button again clears it
+        if (c.tracked)
+            m_menuBar.SetHotButton(0);
+        ASSERT_EQ(c.tracked ? 0 : -1, m_menuBar.GetTrackedIndex());
+        g_menuBarEvents.clear();
+        m_frame.OnClosePopupMenu(nullptr);
+        if (c.announced) {
+            ASSERT_EQ(1u, g_menuBarEvents.size());
+            EXPECT_EQ(std::make_tuple(DWORD(EVENT_OBJECT_FOCUS), hBar, LONG(OBJID_CLIENT), LONG(1)),
+                      g_menuBarEvents.front());
+        } else {
+            EXPECT_TRUE(g_menuBarEvents.empty());
+        }
+    }
+    g_uiEnvironment.m_accessibility = bAccessibility;
+    g_uiEnvironment.m_notifyWinEvent = notify;
 }
 
 // The frame's own menu, which the menu bar took over (the window no longer

@@ -30,9 +30,9 @@ struct TreeSite {
     CZUDPSlider* pDefault = nullptr;  // deletes itself with its window
     std::vector<std::unique_ptr<CTreePane>> panes;
 
-    TreeSite()
+    explicit TreeSite(DWORD dwExStyle = 0)
     {
-        frame.CreateEx(0, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
+        frame.CreateEx(dwExStyle, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
         pDefault = new CZUDPSlider;
         pDefault->Init(TRUE);
         pDefault->CreateSliderDefault(CZUDPSlider::kVertical | CZUDPSlider::kVisibleBit, CRect(400, 0, 404, 300),
@@ -282,6 +282,101 @@ TEST(LayoutTreeTest, MovingTheDefaultSliderResizesTheGroup)
     EXPECT_EQ(-1, nExtent);
 }
 
+// In a right-to-left frame the sides are the user's: a pane inserted at
+// the right of another shows right of it on the screen, one inserted at
+// the left shows left of it, with the slider between them; and a left-
+// docked group's default slider moved towards the middle widens it.
+TEST(LayoutTreeTest, ARightToLeftFrameKeepsTheSidesTheUserSees)
+{
+    struct Case {
+        const char* name;
+        DWORD side;
+        bool newOnTheRight;
+    } cases[] = {{"inserted at the right", CBRS_ALIGN_RIGHT, true}, {"inserted at the left", CBRS_ALIGN_LEFT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeSite site(WS_EX_LAYOUTRTL);
+        ASSERT_TRUE(site.frame.GetExStyle() & WS_EX_LAYOUTRTL);
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+        CTreePane* b = site.Pane(CRect(0, 0, 100, 300), 102);
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, c.side));
+        const CRect ra = TreeSite::RectOf(a), rb = TreeSite::RectOf(b);
+        const CRect rs = TreeSite::RectOf(site.Manager()->GetRoot()->GetFirstNode()->GetSlider());
+        if (c.newOnTheRight) {
+            EXPECT_LE(ra.right, rs.left);
+            EXPECT_LE(rs.right, rb.left);
+        } else {
+            EXPECT_LE(rb.right, rs.left);
+            EXPECT_LE(rs.right, ra.left);
+        }
+    }
+}
+
+// The slider between two panes, dragged on the screen, moves the same way
+// in a right-to-left frame as in a left-to-right one: the drag's offset is
+// a screen offset, so the pane the user sees on the left shrinks when the
+// slider goes left.  Its drag limits, screen offsets too, keep each pane
+// (of minimum sizes of its own) at least at its minimum width.
+TEST(LayoutTreeTest, ASliderDraggedInARightToLeftFrameMovesAsSeen)
+{
+    for (const DWORD dwExStyle : {DWORD(0), DWORD(WS_EX_LAYOUTRTL)}) {
+        SCOPED_TRACE(dwExStyle != 0 ? "right to left" : "left to right");
+        TreeSite site(dwExStyle);
+        CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101, CSize(50, 20));
+        CTreePane* b = site.Pane(CRect(0, 0, 150, 300), 102, CSize(30, 20));
+        site.Manager()->AddPane(a);
+        ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+        CZUDPSlider* pInner = site.Manager()->GetRoot()->GetFirstNode()->GetSlider();
+        ASSERT_NE(nullptr, pInner);
+        const CRect ra = TreeSite::RectOf(a), rb = TreeSite::RectOf(b), rs = TreeSite::RectOf(pInner);
+        ASSERT_LE(ra.right, rs.left) << "a shows left of the slider";
+        ASSERT_LE(rs.right, rb.left) << "b shows right of the slider";
+
+        int nMin = 0, nMax = 0, nExtent = 0;
+        site.Manager()->GetSliderLimits(pInner, nMin, nMax, nExtent);
+        EXPECT_EQ(-(ra.Width() - 50) + 1, nMin) << "a, on the left, keeps its 50 pixels";
+        EXPECT_EQ(rb.Width() - 30 - 1, nMax) << "b, on the right, keeps its 30 pixels";
+
+        pInner->MoveBy(CPoint(-20, 0));   // dragged 20 pixels to the left on the screen
+        const CRect ra2 = TreeSite::RectOf(a), rb2 = TreeSite::RectOf(b), rs2 = TreeSite::RectOf(pInner);
+        EXPECT_EQ(rs.left - 20, rs2.left) << "the slider went the other way";
+        EXPECT_EQ(ra.left, ra2.left);
+        EXPECT_EQ(ra.Width() - 20, ra2.Width());
+        EXPECT_EQ(rb.right, rb2.right);
+        EXPECT_EQ(rb.Width() + 20, rb2.Width());
+    }
+}
+
+// The default slider of a group docked at the frame's left shows left of
+// the group in a right-to-left frame: its drag limits, screen offsets, let
+// the group shrink towards its minimum on that side and grow on the other.
+TEST(LayoutTreeTest, ADefaultSliderInARightToLeftFrameIsLimitedOnTheGroupsSide)
+{
+    for (const DWORD dwExStyle : {DWORD(0), DWORD(WS_EX_LAYOUTRTL)}) {
+        SCOPED_TRACE(dwExStyle != 0 ? "right to left" : "left to right");
+        TreeSite site(dwExStyle);
+        CTreePane* a = site.Pane(CRect(0, 0, 400, 300), 101, CSize(50, 20));
+        site.Manager()->AddPane(a);
+        CRect rectTree;
+        site.Manager()->GetRoot()->CalcRect(rectTree);
+        CSize sizeMin;
+        site.Manager()->GetRoot()->GetMinSize(sizeMin);
+        const CRect rs = TreeSite::RectOf(site.pDefault);
+        int nMin = 0, nMax = 0, nExtent = 0;
+        site.Manager()->GetSliderLimits(site.pDefault, nMin, nMax, nExtent);
+        if (dwExStyle == 0) {
+            ASSERT_LE(rectTree.right, rs.left) << "the group shows left of its slider";
+            EXPECT_EQ(rectTree.left + sizeMin.cx - rs.left + 1, nMin);
+            EXPECT_GT(nMax, 0);
+        } else {
+            ASSERT_GE(rectTree.left, rs.right) << "the group shows right of its slider";
+            EXPECT_EQ(rectTree.right - sizeMin.cx - rs.right - 1, nMax);
+            EXPECT_LT(nMin, 0);
+        }
+    }
+}
+
 // A recent-place record keeps its node alive; storing the same node again
 // does not count twice; letting go collapses it.
 TEST(LayoutTreeTest, RecentRecordsCountTheirNodes)
@@ -493,6 +588,66 @@ TEST(LayoutTreeTest, AnEmptiedPartGivesBackItsExtentAndOneSlider)
     EXPECT_EQ(CRect(200, 0, 300, 300), TreeSite::RectOf(b)) << "b takes its node";
     ASSERT_TRUE(site.Manager()->RemovePane(b));
     EXPECT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a grows by b's width and one slider";
+}
+
+// A pane already hidden gave its extent back when it was hidden: when it
+// then leaves the tree, the pane beside it keeps its size.
+TEST(LayoutTreeTest, AHiddenPaneLeavingGivesBackNothing)
+{
+    TreeSite site;
+    CTreePane* a = site.Pane(CRect(0, 0, 300, 300), 101);
+    CTreePane* b = site.Pane(CRect(0, 0, 100, 100), 102);
+    CTreePane* c = site.Pane(CRect(0, 0, 100, 100), 103);
+    site.Manager()->AddPane(a);
+    ASSERT_TRUE(site.Manager()->InsertPane(b, a, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(site.Manager()->InsertPane(c, b, CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(site.Manager()->RemovePane(c));
+    b->ShowWindow(SW_HIDE);
+    site.pDefault->ShowPane(b, FALSE);
+    HDWP hdwp = nullptr;
+    site.Manager()->ResizeTree(CRect(0, 0, 300, 300), hdwp);
+    ASSERT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a));
+    ASSERT_TRUE(site.Manager()->RemovePane(b));
+    EXPECT_EQ(CRect(0, 0, 300, 300), TreeSite::RectOf(a)) << "a grew again by the hidden pane's width";
+}
+
+// An inner slider is never written with a tree of its own.  A stored one
+// that says it has one is a damaged archive and is refused, however deep
+// the trees nest (each level would otherwise start the depth count anew
+// and leave a slider window behind).
+TEST(LayoutTreeTest, AnInnerSliderWithATreeOfItsOwnIsRefused)
+{
+    const auto sliderWindows = [](CWnd& frame) {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            n += DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(h)) != nullptr;
+        return n;
+    };
+    for (const int nLevels : {1, 100}) {
+        SCOPED_TRACE(nLevels);
+        TreeSite site;
+        const int nBefore = sliderWindows(site.frame);
+        // Each level: a node with two empty parts and an inner slider that
+        // claims a tree (the next level); the innermost slider has none.
+        // The tail closes every level as a well-formed archive would.
+        std::vector<int> values;
+        for (int i = 0; i <= nLevels; ++i)
+            values.insert(values.end(), {0, 0, 5, 5, -1, 0, 0, 4, 300, 1, int(CZUDPSlider::kVertical), 4,
+                                         i < nLevels ? 1 : 0, 0, 0});
+        values.insert(values.end(), {0, 0});
+        for (int i = 0; i < nLevels; ++i)
+            values.insert(values.end(), {0, 0, 0});
+        std::vector<BYTE> bytes;
+        for (int v : values)
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(BYTE(unsigned(v) >> (8 * i)));
+        CZUDPBarContainer node(site.Manager());
+        CMemFile file(bytes.data(), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        EXPECT_THROW(node.Serialize(ar), CArchiveException*);
+        EXPECT_EQ(nullptr, node.GetSlider());
+        EXPECT_EQ(nBefore, sliderWindows(site.frame)) << "a slider window of the refused archive is left";
+    }
 }
 
 // A module without the split cursors shows the system's size cursors over

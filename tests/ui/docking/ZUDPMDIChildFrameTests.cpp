@@ -12,6 +12,7 @@
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
+#include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,32 @@ TEST_F(MdiChildFrameTest, FullScreenLimitsApplyToClassicChildrenOnly)
     frame.EnableMDITabs(FALSE);
     full.LeaveFullScreen(&frame);
     EXPECT_EQ(sizeWindows, maxTrack());
+}
+
+// Leaving full-screen mode, an MDI frame in tab-groups mode brings its
+// groups up to date with its children: a child hidden meanwhile (a hide the
+// client area was not told of) loses its tab.
+TEST_F(MdiChildFrameTest, LeavingFullScreenBringsTheTabGroupsUpToDate)
+{
+    ASSERT_TRUE(MakeFrame());
+    frame.EnableMDITabGroups(TRUE);
+    CZUDPMDIChildWnd* a = Add("a", kChildTabbed);
+    CZUDPMDIChildWnd* b = Add("b", kChildTabbed);
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    trovtest::PumpPending();
+    CZUDPTabWnd* pGroup = b->GetTabGroup();
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_EQ(2, pGroup->GetTabCount());
+    CZUDPFullScreenImpl& full = frame.GetFrameImpl().m_FullScreen;
+    ASSERT_TRUE(full.EnterFullScreen(&frame));
+    ::ShowWindow(b->GetSafeHwnd(), SW_HIDE);
+    ASSERT_GE(pGroup->FindTabByWindow(b->GetSafeHwnd()), 0) << "nothing told the area yet";
+
+    full.LeaveFullScreen(&frame);
+    EXPECT_LT(pGroup->FindTabByWindow(b->GetSafeHwnd()), 0) << "the hidden child kept its tab";
+    EXPECT_EQ(nullptr, b->GetTabGroup());
+    EXPECT_GE(pGroup->FindTabByWindow(a->GetSafeHwnd()), 0);
 }
 
 namespace {

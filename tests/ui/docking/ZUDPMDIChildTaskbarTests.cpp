@@ -347,4 +347,46 @@ TEST_F(TaskbarTest, TabIconFallsBackToTheClassIcon)
     pChild->DestroyWindow();
 }
 
+// The frame answers only a large icon, so a child without an icon of its
+// own gets a small one made for its taskbar button.  The icon is made once
+// for the child (every synchronisation of the tabs hands the same one to
+// the button) and destroyed when the child goes.
+WNDPROC g_savedFrameProc = nullptr;
+HICON g_bigFrameIcon = nullptr;
+LRESULT CALLBACK OnlyBigIconProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETICON)
+        return wParam == ICON_BIG ? LRESULT(g_bigFrameIcon) : 0;
+    return ::CallWindowProcA(g_savedFrameProc, hWnd, message, wParam, lParam);
+}
+
+TEST_F(TaskbarTest, AnIconMadeForATaskbarButtonIsMadeOnceAndDestroyedWithTheChild)
+{
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* pChild = Add("Doc");
+    ASSERT_NE(nullptr, pChild);
+    ASSERT_TRUE(pChild->HasTaskbarTab());
+    ASSERT_EQ(nullptr, pChild->GetTabIcon()) << "the child class has no icon";
+    g_bigFrameIcon = ::LoadIconA(nullptr, IDI_INFORMATION);
+    g_savedFrameProc =
+        (WNDPROC)::SetWindowLongPtrA(frame.m_hWnd, GWLP_WNDPROC, LONG_PTR(&OnlyBigIconProc));
+    std::vector<HICON> given;
+    for (int i = 0; i < 3; ++i) {
+        frame.GetClientArea().UpdateMDITabs(FALSE);
+        given.push_back(HICON(pChild->GetTaskbarProxy().SendMessage(WM_GETICON, ICON_SMALL, 0)));
+    }
+    ::SetWindowLongPtrA(frame.m_hWnd, GWLP_WNDPROC, LONG_PTR(g_savedFrameProc));
+    ASSERT_NE(nullptr, given[0]);
+    EXPECT_NE(g_bigFrameIcon, given[0]) << "a small icon was made";
+    EXPECT_EQ(given[0], given[1]) << "another icon made at the second synchronisation";
+    EXPECT_EQ(given[0], given[2]) << "another icon made at the third synchronisation";
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(given[0], &info));
+    for (HBITMAP hBitmap : {info.hbmColor, info.hbmMask})
+        if (hBitmap != nullptr)
+            ::DeleteObject(hBitmap);
+    pChild->MDIDestroy();
+    EXPECT_FALSE(::GetIconInfo(given[0], &info)) << "the made icon outlived its child";
+}
+
 } // namespace

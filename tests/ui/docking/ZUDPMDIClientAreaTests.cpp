@@ -6,6 +6,7 @@
 #include "framework/win/CommandIds.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/HandleMap.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -147,6 +148,75 @@ TEST_F(MdiTabsTest, TabsFollowTheChildren)
     EXPECT_EQ((std::vector<CString>{"Beta 2", "Gamma & Co"}), Labels(&strip));
     c->DestroyWindow();   // without the client's WM_MDIDESTROY
     EXPECT_EQ((std::vector<CString>{"Beta 2"}), Labels(&strip));
+}
+
+// A child of a plain window class (made by WM_MDICREATE, with no window
+// object of the library) gets a tab that keeps naming it after the idle
+// clean-up of temporary objects, and loses it when it is destroyed.
+TEST_F(MdiTabsTest, APlainClassChildKeepsItsTabOverIdleTime)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefMDIChildProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "TrovTestPlainMDIChild";
+    ::RegisterClassA(&wc);
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* a = Add("Alpha");
+    ASSERT_NE(nullptr, a);
+    MDICREATESTRUCTA mcs = {};
+    mcs.szClass = "TrovTestPlainMDIChild";
+    mcs.szTitle = "Plain";
+    mcs.hOwner = wc.hInstance;
+    mcs.x = mcs.y = mcs.cx = mcs.cy = CW_USEDEFAULT;
+    mcs.style = WS_VISIBLE;
+    const HWND hPlain = (HWND)Area().SendMessage(WM_MDICREATE, 0, LPARAM(&mcs));
+    ASSERT_NE(nullptr, hPlain);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    Area().UpdateMDITabs(FALSE);
+    ASSERT_GE(strip.FindTabByWindow(hPlain), 0);
+    AfxDeleteTempMaps();
+    Area().UpdateMDITabs(FALSE);
+    const int iTab = strip.FindTabByWindow(hPlain);
+    ASSERT_GE(iTab, 0);
+    EXPECT_EQ(hPlain, strip.GetTabWindow(iTab)->GetSafeHwnd());
+    EXPECT_EQ((std::vector<CString>{"Alpha", "Plain"}), Labels(&strip));
+    Area().SendMessage(WM_MDIDESTROY, WPARAM(hPlain), 0);
+    EXPECT_FALSE(::IsWindow(hPlain));
+    Area().UpdateMDITabs(FALSE);
+    EXPECT_EQ((std::vector<CString>{"Alpha"}), Labels(&strip));
+}
+
+// A child of a plain window class destroyed by its own window (not through
+// the client area) takes its window object along; its tab goes with it
+// and no tab is left naming the freed object.
+TEST_F(MdiTabsTest, APlainClassChildDestroyedDirectlyLeavesNoTab)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ::DefMDIChildProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "TrovTestPlainMDIChild";
+    ::RegisterClassA(&wc);
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd* a = Add("Alpha");
+    ASSERT_NE(nullptr, a);
+    MDICREATESTRUCTA mcs = {};
+    mcs.szClass = "TrovTestPlainMDIChild";
+    mcs.szTitle = "Plain";
+    mcs.hOwner = wc.hInstance;
+    mcs.x = mcs.y = mcs.cx = mcs.cy = CW_USEDEFAULT;
+    mcs.style = WS_VISIBLE;
+    const HWND hPlain = (HWND)Area().SendMessage(WM_MDICREATE, 0, LPARAM(&mcs));
+    ASSERT_NE(nullptr, hPlain);
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    Area().UpdateMDITabs(FALSE);
+    ASSERT_GE(strip.FindTabByWindow(hPlain), 0);
+    ASSERT_TRUE(::DestroyWindow(hPlain));
+    EXPECT_LT(strip.FindTabByWindow(hPlain), 0) << "a tab names the destroyed child";
+    Area().UpdateMDITabs(FALSE);
+    EXPECT_EQ((std::vector<CString>{"Alpha"}), Labels(&strip));
+    strip.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 // Switching to tab groups puts every child into one group and strips its
@@ -429,6 +499,11 @@ TEST_F(MdiFrameCommandsTest, PopupsListTheWindowsWithTheActiveOneChecked)
     EXPECT_NE(rows[2].checked, rows[3].checked) << "only the active child is checked";
     EXPECT_EQ(0x8200u, rows[4].id);
     EXPECT_EQ("&Windows...", rows[4].text);
+    // The popup registers with the frame again (as it does when one of its
+    // submenus closes): the windows are listed once.
+    EXPECT_TRUE(CZUDPPopupMenu::RegisterWithFrame(&frame, pPopup));
+    EXPECT_TRUE(CZUDPPopupMenu::RegisterWithFrame(&frame, pPopup));
+    EXPECT_EQ(5, pPopup->CountItems());
     pPopup->DestroyWindow();
     ::SetMenu(frame.m_hWnd, nullptr);
 }

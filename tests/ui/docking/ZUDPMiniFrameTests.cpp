@@ -278,11 +278,19 @@ TEST_F(FloatingFixture, RollUpByTimerFive)
         CArchive ar(&file, CArchive::store);
         frame->Serialize(ar);
     }
+    // The whole record, 36 bytes: style, rectangle, visibility, bar id,
+    // caption buttons, pin state.
+    ASSERT_EQ(36u, file.GetLength());
     file.SeekToBegin();
     int32_t values[9] = {};
     ASSERT_EQ(sizeof values, file.Read(values, sizeof values));
+    EXPECT_EQ(int32_t(frame->GetStyle()), values[0]);
     EXPECT_EQ(unrolled, CRect(values[1], values[2], values[3], values[4])) << "unrolled height saved";
+    EXPECT_EQ(frame->IsWindowVisible() ? 1 : 0, values[5]);
     EXPECT_EQ(3002, values[6]);
+    EXPECT_EQ(int32_t(frame->GetCaptionButtonFlags()), values[7]);
+    EXPECT_NE(0, values[7] & ZUDP_CAPTION_BTN_PIN) << "the pin button is saved";
+    EXPECT_EQ(0, values[8]) << "not pinned";
 }
 
 // The archive: style, rectangle, visibility, bar id, button flags, pin.  A

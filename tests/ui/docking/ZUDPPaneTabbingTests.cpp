@@ -54,6 +54,17 @@ void TabbingPump()
 
 BOOL TabbingBarListed(CZUDPDockManager& dock, CObject* pBar) { return dock.GetBarList().Find(pBar) != nullptr; }
 
+// A tabbed pane of the application's own, and a pane that asks for it.
+class CChosenTabbedPane : public CZUDPTabbedControlBar {
+    DECLARE_DYNCREATE(CChosenTabbedPane)
+};
+IMPLEMENT_DYNCREATE(CChosenTabbedPane, CZUDPTabbedControlBar)
+
+class CPaneWithOwnTabs : public CZUDPDockingControlBar {
+public:
+    CPaneWithOwnTabs() { m_pTabbedPaneClass = RUNTIME_CLASS(CChosenTabbedPane); }
+};
+
 // A library frame with docking on every side and panes made on demand.
 struct TabbingSite {
     CZUDPFrameWnd frame;
@@ -687,4 +698,25 @@ TEST_F(PaneTabbing, ATabWhosePaneCannotFloatStaysInItsPlace)
             EXPECT_EQ(TabbingRectText(rects[i]), TabbingRectText(rect)) << "tab " << i;
         }
     }
+}
+
+// A pane that chose its tabbed-pane class before it was created keeps the
+// choice: creation does not put the plain class back, and a pane dropped
+// on it as a tab makes a tabbed pane of the chosen class.
+TEST_F(PaneTabbing, ATabbedPaneClassChosenBeforeCreationStays)
+{
+    auto target = std::make_unique<CPaneWithOwnTabs>();
+    ASSERT_TRUE(target->CreateBar("Machines", &site->frame, CRect(0, 0, 200, 300), TRUE, 101,
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    target->SetDockableSides(CBRS_ALIGN_ANY);
+    EXPECT_EQ(RUNTIME_CLASS(CChosenTabbedPane), target->GetTabbedPaneClass());
+    ASSERT_TRUE(target->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    CZUDPDockingControlBar* dropped = site->Pane("Log", 102, 160, 200);
+    ASSERT_TRUE(dropped->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
+    ASSERT_EQ(dropped, dropped->DockIntoTabs(target.get(), ZUDP_DOCK_BY_DRAG_END, TRUE));
+    TabbingPump();
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(target.get());
+    ASSERT_NE(nullptr, pTabbed);
+    EXPECT_TRUE(pTabbed->IsKindOf(RUNTIME_CLASS(CChosenTabbedPane)));
+    site.reset();
 }

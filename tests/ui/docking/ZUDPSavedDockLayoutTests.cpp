@@ -390,7 +390,8 @@ TEST_F(SavedDockLayoutTest, TheWriterCountsOnlyWhatItWrites)
 }
 
 // A damaged value loads nothing and changes nothing: no slider or frame
-// made while reading stays, and applying afterwards moves no pane.
+// made while reading stays, no pane is taken for a restored one, and
+// applying afterwards moves no pane.
 TEST_F(SavedDockLayoutTest, ADamagedValueChangesNothing)
 {
     CLayoutPane *a, *b, *c;
@@ -430,8 +431,12 @@ TEST_F(SavedDockLayoutTest, ADamagedValueChangesNothing)
         const auto slidersBefore = site->Sliders();
         const int nWindowsBefore = site->SliderWindows();
         const INT_PTR nFramesBefore = Dock().GetMiniFrames().GetCount();
+        for (CLayoutPane* p : {a, b, c})
+            p->SetRestoredFromRegistry(FALSE);
         EXPECT_FALSE(Load());
         EXPECT_TRUE(Dock().IsRestoreDisabled());
+        for (CLayoutPane* p : {a, b, c})
+            EXPECT_FALSE(p->IsRestoredFromRegistry()) << "a pane is taken for one the failed load restored";
         Dock().ApplyLoadedState();
         EXPECT_EQ(slidersBefore, site->Sliders());
         EXPECT_EQ(nWindowsBefore, site->SliderWindows());
@@ -748,4 +753,155 @@ TEST_F(SavedDockLayoutTest, FloatingFramesSaveTheSameBytesOverManyLoads)
     ASSERT_EQ(listed.back(), Dock().GetMiniFrames().GetHead());
     ASSERT_TRUE(Save());
     EXPECT_EQ("", Difference(bytes, Stored()));
+}
+
+// A layout in which two panes float apart is applied while the two float
+// together, beside each other in one group or as two tabs of one floating
+// tabbed pane: each frame the load made takes its pane out of the group
+// and the group closes only once it is empty.  Both panes live on, each
+// in its own frame, and no tab is left that stands for either.
+TEST_F(SavedDockLayoutTest, PanesFloatingTogetherComeApartAlive)
+{
+    for (const bool bTabbed : {false, true}) {
+        SCOPED_TRACE(bTabbed ? "tabs of one floating tabbed pane" : "side by side in one group");
+        site = std::make_unique<LayoutSite>();
+        CLayoutPane* a = site->Pane(201, 150, 200, CBRS_FLOAT_MULTI);
+        CLayoutPane* b = site->Pane(202, 150, 200, CBRS_FLOAT_MULTI);
+        const HWND hA = a->GetSafeHwnd(), hB = b->GetSafeHwnd();
+        // Saved floating apart, each alone in a plain floating frame.
+        for (CLayoutPane* p : {a, b})
+            p->SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+        ASSERT_TRUE(a->FloatBar(CRect(300, 100, 450, 300), ZUDP_DM_MENU, TRUE));
+        ASSERT_TRUE(b->FloatBar(CRect(100, 250, 250, 450), ZUDP_DM_MENU, TRUE));
+        ASSERT_NE(a->GetParentMiniFrame(TRUE), b->GetParentMiniFrame(TRUE));
+        ASSERT_TRUE(Save());
+        for (CLayoutPane* p : {a, b}) {
+            p->GetParentMiniFrame(TRUE)->RemoveHostedBar(p, TRUE, FALSE);
+            p->SetParent(&site->frame);
+            ASSERT_TRUE(p->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+            p->SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd));
+        }
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(0, Dock().GetMiniFrames().GetCount());
+
+        // Now together.
+        CZUDPBaseTabbedBar* pTabbed = nullptr;
+        if (bTabbed) {
+            ASSERT_TRUE(a->FloatBar(CRect(300, 100, 450, 300), ZUDP_DM_MENU, TRUE));
+            ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+            pTabbed = a->GetParentTabbedBar();
+            ASSERT_NE(nullptr, pTabbed);
+            ASSERT_EQ(pTabbed, b->GetParentTabbedBar());
+        } else {
+            CZUDPMultiMiniFrameWnd* pGroup = nullptr;
+            ASSERT_NO_FATAL_FAILURE(FloatTogether(a, b, pGroup));
+            ASSERT_EQ(2, pGroup->HasHostedBar());
+        }
+        ASSERT_EQ(a->GetParentMiniFrame(TRUE), b->GetParentMiniFrame(TRUE));
+        const HWND hTabbed = pTabbed != nullptr ? pTabbed->GetSafeHwnd() : nullptr;
+
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+
+        ASSERT_TRUE(::IsWindow(hA)) << "pane a was destroyed with the group";
+        ASSERT_TRUE(::IsWindow(hB)) << "pane b was destroyed with the group";
+        CZUDPMiniFrameWnd* pFrameA = a->GetParentMiniFrame(TRUE);
+        CZUDPMiniFrameWnd* pFrameB = b->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrameA);
+        ASSERT_NE(nullptr, pFrameB);
+        EXPECT_NE(pFrameA, pFrameB);
+        EXPECT_EQ(a, pFrameA->GetHostedBar());
+        EXPECT_EQ(b, pFrameB->GetHostedBar());
+        EXPECT_EQ(nullptr, a->GetParentTabbedBar());
+        EXPECT_EQ(nullptr, b->GetParentTabbedBar());
+        // The group, emptied, is gone or (kept for a later bar) hidden.
+        int nHolding = 0;
+        for (POSITION pos = Dock().GetMiniFrames().GetHeadPosition(); pos != nullptr;) {
+            auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, Dock().GetMiniFrames().GetNext(pos));
+            ASSERT_NE(nullptr, pFrame);
+            if (pFrame->HasHostedBar() > 0)
+                ++nHolding;
+            else
+                EXPECT_FALSE(pFrame->IsWindowVisible()) << "an empty floating frame shows";
+        }
+        EXPECT_EQ(2, nHolding);
+        if (hTabbed != nullptr && ::IsWindow(hTabbed)) {
+            auto* pOld = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hTabbed));
+            ASSERT_NE(nullptr, pOld);
+            for (int i = 0; i < pOld->GetTabCount(); ++i) {
+                EXPECT_NE(static_cast<CWnd*>(a), pOld->GetTabPane(i, TRUE)) << "a tab still stands for a";
+                EXPECT_NE(static_cast<CWnd*>(b), pOld->GetTabPane(i, TRUE)) << "a tab still stands for b";
+            }
+        }
+    }
+}
+
+// A pane that floats alone comes back from a layout as it was saved: shown
+// or hidden, whatever it shows when the layout is loaded, and its floating
+// frame with it.
+TEST_F(SavedDockLayoutTest, AFloatingPaneComesBackShownOrHiddenAsSaved)
+{
+    for (const bool bSavedShown : {true, false}) {
+        SCOPED_TRACE(bSavedShown ? "saved shown, hidden before the load" : "saved hidden, shown before the load");
+        site = std::make_unique<LayoutSite>();
+        CLayoutPane* a = site->Pane(211, 150, 200);
+        const HWND hA = a->GetSafeHwnd();
+        a->SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+        ASSERT_TRUE(a->FloatBar(CRect(300, 100, 450, 300), ZUDP_DM_MENU, TRUE));
+        a->ShowBar(bSavedShown, FALSE, FALSE);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(bSavedShown, (a->GetStyle() & WS_VISIBLE) != 0);
+        ASSERT_TRUE(Save());
+
+        // The other way round before the load.
+        a->ShowBar(!bSavedShown, FALSE, FALSE);
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_EQ(!bSavedShown, (a->GetStyle() & WS_VISIBLE) != 0);
+
+        ASSERT_TRUE(Load());
+        Dock().ApplyLoadedState();
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ASSERT_TRUE(::IsWindow(hA));
+        CZUDPMiniFrameWnd* pFrame = a->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_EQ(a, pFrame->GetHostedBar());
+        EXPECT_EQ(bSavedShown, (a->GetStyle() & WS_VISIBLE) != 0) << "the pane shows as it was not saved";
+        EXPECT_EQ(bSavedShown, pFrame->IsWindowVisible() != FALSE) << "the frame shows as its pane was not saved";
+    }
+}
+
+// Refreshing the frames reaches the panes inside floating frames too
+// (each recomputes its non-client area), not only the floating frames.
+namespace {
+HWND g_refreshWatched = nullptr;
+int g_refreshNcCalcs = 0;
+LRESULT CALLBACK CountNcCalcSize(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode >= 0 && pMsg->hwnd == g_refreshWatched && pMsg->message == WM_NCCALCSIZE)
+        ++g_refreshNcCalcs;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+} // namespace
+
+TEST_F(SavedDockLayoutTest, RefreshingTheFramesReachesFloatingPanes)
+{
+    CLayoutPane* a = site->Pane(201);
+    ASSERT_TRUE(a->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, a->GetParentMiniFrame(TRUE));
+    g_refreshWatched = a->GetSafeHwnd();
+    g_refreshNcCalcs = 0;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CountNcCalcSize, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    Dock().RefreshAllFrames();
+    ::UnhookWindowsHookEx(hHook);
+    EXPECT_GT(g_refreshNcCalcs, 0) << "the floating pane's frame was not refreshed";
 }
