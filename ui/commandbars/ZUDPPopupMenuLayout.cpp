@@ -34,12 +34,18 @@
 
 #include <algorithm>
 #include "ui/commandbars/ZUDPPopupMenuShared.h"
+#include "ui/commandbars/ZUDPPopupPlacement.h"
 
 using popupmenu::IsLiveWindow;
 
+static_assert(int(CZUDPPopupMenu::kFree) == kPopupFree && int(CZUDPPopupMenu::kBelowButton) == kPopupBelowButton &&
+                  int(CZUDPPopupMenu::kAboveButton) == kPopupAboveButton &&
+                  int(CZUDPPopupMenu::kRightOfButton) == kPopupRightOfButton &&
+                  int(CZUDPPopupMenu::kLeftOfButton) == kPopupLeftOfButton,
+              "the placement's directions are the popup's");
+
 namespace {
 
-const int kTearOffCaptionHeight = 10;
 const UINT kTearOffTipString = 16028;
 
 
@@ -98,212 +104,82 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     if (m_hWnd == nullptr || !IsLiveWindow(pBar) || pBar->m_bNoLayoutOnSize)
         return;
 
+    // What the placement reads from the windows; PlacePopup does the
+    // arithmetic.
+    PopupPlacementInput in;
     // The monitor of the point the menu hangs from: a right-aligned menu
     // hangs from its top-right corner.
-    const CRect rectWork = WorkAreaAt(m_bRightAlign && !m_bCreating
-                                          ? CPoint(m_ptLocation.x + m_sizeMenu.cx - 1, m_ptLocation.y)
-                                          : m_ptLocation);
-    const int b = BorderWidth();
-    int x = m_ptLocation.x;
-    int y = m_ptLocation.y;
-
-    if (m_bResizing) {
-        const int nRoomX = m_bRightToLeft ? x - rectWork.left : rectWork.right - x;
-        m_nUserWidth = std::min(m_nUserWidth, nRoomX - 2 * b);
-        m_nUserHeight = std::min(m_nUserHeight, int(rectWork.bottom) - y - m_rectResizeBar.Height() - 2 * b);
-    }
-    x = std::max(int(rectWork.left), std::min(x, int(rectWork.right)));
-    if (m_pParentBtn == nullptr)
-        y = std::max(int(rectWork.top), std::min(y, int(rectWork.bottom)));
-
-    CSize size;
-    if (m_bResizing || m_bUserSized) {
-        size = CSize(m_nUserWidth, m_nUserHeight);
-    } else {
+    in.rectWork = WorkAreaAt(m_bRightAlign && !m_bCreating ? CPoint(m_ptLocation.x + m_sizeMenu.cx - 1, m_ptLocation.y)
+                                                           : m_ptLocation);
+    in.ptLocation = m_ptLocation;
+    in.nBorder = BorderWidth();
+    in.bResizing = m_bResizing;
+    in.bUserSized = m_bUserSized;
+    in.sizeUser = CSize(m_nUserWidth, m_nUserHeight);
+    if (!(m_bResizing || m_bUserSized)) {
         // The rows' size plus what the bar's own borders take from its
         // client area (the bar places its rows in its client area: without
         // them the last pixels of every row would be cut at its edge).
         const CSize sizeBorders = BarBordersSize(pBar);
-        size = pBar->CalcSize(FALSE);
-        size.cx += sizeBorders.cx + 2 * b;
-        size.cy += sizeBorders.cy + 2 * b;
+        const CSize sizeRows = pBar->CalcSize(FALSE);
+        in.sizeItems = CSize(sizeRows.cx + sizeBorders.cx, sizeRows.cy + sizeBorders.cy);
     }
     if (m_pOwnerPage != nullptr)
-        size.cy += ::GetSystemMetrics(SM_CYSMCAPTION) + 2 * ::GetSystemMetrics(SM_CYBORDER) + 5;
-
-    m_rectTearOffCaption.SetRectEmpty();
-    if (m_pParentBtn != nullptr && m_pParentBtn->IsTearOff() && !g_customizeMode) {
-        m_rectTearOffCaption = CRect(b, b, size.cx - b, b + kTearOffCaptionHeight);
-        size.cy += kTearOffCaptionHeight;
-        if (m_pTearOffTip == nullptr) {
-            m_pTearOffTip = new CToolTipCtrl;
-            if (m_pTearOffTip->Create(this, TTS_ALWAYSTIP)) {
-                CString strTip;
-                strTip.LoadString(kTearOffTipString);
-                m_pTearOffTip->Activate(TRUE);
-                m_pTearOffTip->AddTool(this, strTip, &m_rectTearOffCaption, 1);
-            }
-        }
-    }
-    m_rectResizeBar.SetRectEmpty();
-    if (m_bResizable) {
-        const int nBarHeight = m_nMinWidth > 0 ? 12 : 9;
-        if (!(m_bResizing || m_bUserSized))
-            size.cy += nBarHeight;
-        if (m_bResizeBarAtTop)
-            m_rectResizeBar = CRect(b, b, size.cx - b, b + nBarHeight);
-        else
-            m_rectResizeBar = CRect(b, size.cy - b - nBarHeight, size.cx - b, size.cy - b);
-    }
+        in.nOwnerPageCaption = ::GetSystemMetrics(SM_CYSMCAPTION) + 2 * ::GetSystemMetrics(SM_CYBORDER) + 5;
+    in.bTearOff = m_pParentBtn != nullptr && m_pParentBtn->IsTearOff() && !g_customizeMode;
+    in.bResizable = m_bResizable;
+    in.bResizeBothWays = m_nMinWidth > 0;
+    in.nResizeBarHeight = m_rectResizeBar.Height();
 
     CZUDPToolBar* pOwnerBar = FindOwnerToolBar();
-    const BOOL bSubmenu = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pOwnerBar) != nullptr;
     CZUDPMenuBar* pMenuBar = DYNAMIC_DOWNCAST(CZUDPMenuBar, pOwnerBar);
-    const BOOL bVerticalMenuBar = pMenuBar != nullptr && !pMenuBar->IsHorizontal();
-    const BOOL bHorizontalMenuBar = pMenuBar != nullptr && pMenuBar->IsHorizontal();
-    CRect rectButton;   // the parent button on the screen
+    in.bSubmenu = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pOwnerBar) != nullptr;
+    in.bVerticalMenuBar = pMenuBar != nullptr && !pMenuBar->IsHorizontal();
+    in.bHorizontalMenuBar = pMenuBar != nullptr && pMenuBar->IsHorizontal();
+    in.bParentButton = m_pParentBtn != nullptr;
     if (m_pParentBtn != nullptr && IsLiveWindow(m_pParentBtn->GetParentWnd())) {
-        rectButton = m_pParentBtn->Rect();
-        m_pParentBtn->GetParentWnd()->ClientToScreen(&rectButton);
+        in.bParentButtonWindow = TRUE;
+        in.rectButton = m_pParentBtn->Rect();
+        m_pParentBtn->GetParentWnd()->ClientToScreen(&in.rectButton);
     }
-    const int nRowHeight = pBar->GetRowHeight();
+    if (pMenuBar != nullptr && m_pParentBtn != nullptr && !in.rectButton.IsRectEmpty())
+        in.nFloatDirection = pMenuBar->GetFloatPopupDirection(m_pParentBtn);
+    if (in.bSubmenu) {
+        if (CZUDPPopupMenu* pParentPopup = FindParentMenu()) {
+            in.bParentPopup = TRUE;
+            pParentPopup->GetWindowRect(&in.rectParentPopup);
+        }
+    }
+    in.nRowHeight = pBar->GetRowHeight();
+    in.bRightToLeft = m_bRightToLeft;
+    in.bRightAlign = m_bRightAlign;
+    in.bAnimating = m_bAnimating;
+    in.bFade = m_nAnimation == kFade;
+    in.iDirection = m_iDirection;
+    in.bGrowFromLeft = m_bGrowFromLeft;
+    in.bGrowFromTop = m_bGrowFromTop;
+    in.bResizeBarAtTop = m_bResizeBarAtTop;
 
-    // A floating menu bar that wraps its titles into rows says where its
-    // menus open, so that a menu does not cover the next row of titles.
-    if (pMenuBar != nullptr && m_pParentBtn != nullptr && !rectButton.IsRectEmpty()) {
-        switch (pMenuBar->GetFloatPopupDirection(m_pParentBtn)) {
-        case kRightOfButton:
-            x += rectButton.Width();
-            y = rectButton.top;
-            m_iDirection = kRightOfButton;
-            break;
-        case kLeftOfButton:
-            x -= size.cx;
-            y = rectButton.top;
-            m_iDirection = kLeftOfButton;
-            if (x < rectWork.left) {
-                x = rectWork.left;
-                m_iDirection = kFree;
-            }
-            break;
-        case kAboveButton:
-            y = rectButton.top - size.cy;
-            m_iDirection = kAboveButton;
-            break;
-        default:
-            break;
-        }
+    const PopupPlacement place = PlacePopup(in);
+    if (m_bResizing) {
+        m_nUserWidth = place.sizeUser.cx;
+        m_nUserHeight = place.sizeUser.cy;
     }
+    m_rectTearOffCaption = place.rectTearOffCaption;
+    if (in.bTearOff)
+        CreateTearOffTip();
+    m_rectResizeBar = place.rectResizeBar;
+    m_bResizeBarAtTop = place.bResizeBarAtTop;
+    m_iDirection = place.iDirection;
+    m_bGrowFromLeft = place.bGrowFromLeft;
+    m_bGrowFromTop = place.bGrowFromTop;
+    m_bScrollable = place.bScrollable;
+    m_bHeightLimited = place.bHeightLimited;
 
-    // Horizontal overflow.
-    const BOOL bOverflow = m_bRightToLeft ? (x - size.cx < rectWork.left) : (!m_bRightAlign && x + size.cx > rectWork.right);
-    if (bOverflow) {
-        CZUDPPopupMenu* pParentPopup = FindParentMenu();
-        if (bSubmenu && pParentPopup != nullptr) {
-            CRect rectParent;
-            pParentPopup->GetWindowRect(&rectParent);
-            x = m_bRightToLeft ? rectParent.right + size.cx : rectParent.left - size.cx;
-            m_iDirection = m_bRightToLeft ? kRightOfButton : kLeftOfButton;
-        } else if (bVerticalMenuBar) {
-            // The other side of the title.  A right-to-left menu's x is its
-            // right edge.
-            if (m_bRightToLeft) {
-                x = rectButton.right + size.cx;
-                if (x > rectWork.right)
-                    x = rectWork.right - 1;
-                m_iDirection = kRightOfButton;
-            } else {
-                x = rectButton.left - size.cx;
-                if (x + size.cx > rectWork.right)
-                    x = rectWork.right - size.cx - 1;
-                m_iDirection = kLeftOfButton;
-            }
-        } else {
-            if (m_bRightAlign)
-                x = rectWork.left + 1;
-            else if (m_bRightToLeft)
-                x = rectWork.left + size.cx + 1;
-            else
-                x = rectWork.right - size.cx - 1;
-            m_iDirection = kFree;
-        }
-        const int xClamped = m_bRightToLeft ? std::max(int(rectWork.left + size.cx), std::min(x, int(rectWork.right)))
-                                            : std::max(int(rectWork.left), std::min(x, int(rectWork.right - size.cx)));
-        if (xClamped != x) {
-            x = xClamped;
-            m_iDirection = kFree;
-        }
-        if (m_bAnimating) {
-            m_bGrowFromLeft = FALSE;
-            if (m_nAnimation == kFade) {
-                m_bGrowFromLeft = TRUE;
-                m_bGrowFromTop = TRUE;
-            }
-        }
-    }
-
-    // Vertical overflow.
-    m_bScrollable = FALSE;
-    m_bHeightLimited = FALSE;
-    if (y + size.cy > rectWork.bottom) {
-        if (m_bResizable)
-            m_bResizeBarAtTop = TRUE;
-        m_bGrowFromTop = FALSE;
-        if (m_pParentBtn != nullptr && m_iDirection != kRightOfButton && m_iDirection != kLeftOfButton) {
-            // Above the button when the menu fits there: measured against
-            // the work area's top (a monitor above the primary one has
-            // negative coordinates, a taskbar may stand at the top).
-            if (rectButton.top - size.cy >= rectWork.top) {
-                y = rectButton.top - size.cy;
-                m_iDirection = bHorizontalMenuBar ? kAboveButton : kFree;
-            } else {
-                const int nRoomAbove = rectButton.top - rectWork.top;
-                const int nRoomBelow = rectWork.bottom - y;
-                if (nRoomAbove > nRoomBelow) {
-                    y = rectWork.top;
-                    size.cy = nRoomAbove;
-                    m_iDirection = kFree;
-                } else {
-                    size.cy = nRoomBelow;
-                    m_bGrowFromTop = TRUE;
-                    m_bResizeBarAtTop = FALSE;
-                }
-                m_bScrollable = TRUE;
-                m_bHeightLimited = TRUE;
-            }
-        } else {
-            y -= size.cy;
-            if (bSubmenu)
-                y += nRowHeight + 2 * b;
-            if (y < rectWork.top) {
-                y = rectWork.top;
-                m_iDirection = kFree;
-            }
-            if (y + size.cy > rectWork.bottom) {
-                size.cy = rectWork.bottom - y;
-                m_bScrollable = TRUE;
-                m_bHeightLimited = TRUE;
-            }
-        }
-    }
-    if (y < rectWork.top) {
-        if (m_pParentBtn == nullptr || !IsLiveWindow(m_pParentBtn->GetParentWnd()) || bSubmenu) {
-            y = rectWork.top;
-        } else {
-            y = rectButton.bottom;
-            m_iDirection = bHorizontalMenuBar ? kBelowButton : kFree;
-            if (y + size.cy > rectWork.bottom) {
-                y = rectWork.top;
-                if (size.cy > rectWork.Height())
-                    size.cy = rectWork.Height();
-                m_bScrollable = TRUE;
-                m_bHeightLimited = TRUE;
-                m_iDirection = kFree;
-            }
-        }
-    }
-
-    m_ptLocation = CPoint(x, y);
+    const int x = place.ptLocation.x;
+    const int y = place.ptLocation.y;
+    const CSize size = place.sizeMenu;
+    m_ptLocation = place.ptLocation;
     // The animation's pictures have the menu's size: a new size makes new
     // ones at the next animated paint.
     if (size != m_sizeMenu)
@@ -337,10 +213,25 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
         const CRect rectRightStrip(x + size.cx, y, x + size.cx + m_iShadowSize, y + size.cy + m_iShadowSize);
         const CRect rectBottomStrip(x, y + size.cy, x + size.cx + m_iShadowSize, y + size.cy + m_iShadowSize);
         CRect rectOverlap;
-        if (rectOverlap.IntersectRect(&rectRightStrip, &rectButton) || rectOverlap.IntersectRect(&rectBottomStrip, &rectButton)) {
+        if (rectOverlap.IntersectRect(&rectRightStrip, &in.rectButton) || rectOverlap.IntersectRect(&rectBottomStrip, &in.rectButton)) {
             CRect rectInvalidate = m_pParentBtn->Rect();
             m_pParentBtn->GetParentWnd()->InvalidateRect(&rectInvalidate);
         }
+    }
+}
+
+void CZUDPPopupMenu::CreateTearOffTip()
+{
+    // Made once, when the tear-off caption is first placed; its one tool
+    // covers the caption rectangle.
+    if (m_pTearOffTip != nullptr)
+        return;
+    m_pTearOffTip = new CToolTipCtrl;
+    if (m_pTearOffTip->Create(this, TTS_ALWAYSTIP)) {
+        CString strTip;
+        strTip.LoadString(kTearOffTipString);
+        m_pTearOffTip->Activate(TRUE);
+        m_pTearOffTip->AddTool(this, strTip, &m_rectTearOffCaption, 1);
     }
 }
 
