@@ -197,6 +197,9 @@ protected:
     void EndAnimation();
     // Deletes the animation's three pictures.
     void FreeAnimationBitmaps();
+    // The tooltip over the tear-off caption, made when the caption is
+    // first placed.
+    void CreateTearOffTip();
     // The resize loop (the mouse captured until the button is released).
     BOOL RunResizeLoop(UINT nHit);
     // The shadow drawing into the paint context.
