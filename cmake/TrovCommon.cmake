@@ -30,7 +30,14 @@ endforeach()
 #    __FILE__ in a file of a unity batch (included by its absolute path) is
 #    mapped the same way;
 #  - the sloppiness the precompiled headers need (pch_defines,time_macros),
-#    and file times ignored for headers (a fresh clone's files are all new).
+#    and file times ignored for headers (a fresh clone's files are all new);
+#  - the inode cache: a lookup hashes every file the compile read, and a
+#    file that uses a precompiled header read the header's .gch, 180 to
+#    210 MB for the Windows ones, which took 2.7 s of each cache hit (1 s
+#    user, 1.4 s system): the warm Windows build spent 430 s of processor
+#    time, most of it hashing the same four files again.  With the inode
+#    cache a file's hash is kept by its inode, size and times, so each .gch
+#    is hashed once per build (170 s for the same build).
 option(TROV_CCACHE "Compile through ccache when it is installed" ON)
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-fdebug-prefix-map=${TROV_ROOT}=.;-fmacro-prefix-map=${TROV_ROOT}/=>")
 if(DEFINED ENV{TROV_CCACHE_DIR})
@@ -50,6 +57,7 @@ if(TROV_CCACHE)
         "CCACHE_DIR=${TROV_CCACHE_DIR}" "CCACHE_MAXSIZE=${TROV_CCACHE_MAXSIZE}"
         "CCACHE_BASEDIR=${TROV_ROOT}"
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        "CCACHE_INODECACHE=true"
         "${TROV_CCACHE_PROGRAM}")
     endforeach()
   else()
