@@ -30,7 +30,14 @@ endforeach()
 #    __FILE__ in a file of a unity batch (included by its absolute path) is
 #    mapped the same way;
 #  - the sloppiness the precompiled headers need (pch_defines,time_macros),
-#    and file times ignored for headers (a fresh clone's files are all new).
+#    and file times ignored for headers (a fresh clone's files are all new);
+#  - the inode cache: a lookup hashes every file the compile read, and a
+#    file that uses a precompiled header read the header's .gch, 180 to
+#    210 MB for the Windows ones, which took 2.7 s of each cache hit (1 s
+#    user, 1.4 s system): the warm Windows build spent 430 s of processor
+#    time, most of it hashing the same four files again.  With the inode
+#    cache a file's hash is kept by its inode, size and times, so each .gch
+#    is hashed once per build (170 s for the same build).
 option(TROV_CCACHE "Compile through ccache when it is installed" ON)
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-fdebug-prefix-map=${TROV_ROOT}=.;-fmacro-prefix-map=${TROV_ROOT}/=>")
 if(DEFINED ENV{TROV_CCACHE_DIR})
@@ -50,6 +57,7 @@ if(TROV_CCACHE)
         "CCACHE_DIR=${TROV_CCACHE_DIR}" "CCACHE_MAXSIZE=${TROV_CCACHE_MAXSIZE}"
         "CCACHE_BASEDIR=${TROV_ROOT}"
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        "CCACHE_INODECACHE=true"
         "${TROV_CCACHE_PROGRAM}")
     endforeach()
   else()
@@ -168,6 +176,15 @@ endfunction()
 # joins a batch of another folder, so a folder's names only have to be
 # unique within that folder (see the design notes).  Files that must compile
 # alone get SKIP_UNITY_BUILD_INCLUSION with the reason beside it.
+#
+# The batch files are written here rather than by CMake's own unity build,
+# which includes every file by its absolute path: a batch's text then names
+# the clone's folder, and the compiler cache, which hashes a source's text
+# for its direct lookup, missed every batch of a clone in another folder
+# and fell back to running the preprocessor (123 of the Windows build's 132
+# objects, 360 s of processor time instead of 170 s).  Here a batch includes
+# its files by their path from the source root (an include folder of every
+# target through trov_options), the same text in every clone.
 option(TROV_UNITY "Build sources in unity batches" ON)
 set(TROV_UNITY_BATCH_BYTES 150000 CACHE STRING "Largest size of source in one unity batch (bytes)")
 
@@ -187,21 +204,28 @@ function(trov_unity target)
     endif()
     get_target_property(sources ${t} SOURCES)
     get_target_property(dir ${t} SOURCE_DIR)
-    set(folders)
+    get_target_property(bindir ${t} BINARY_DIR)
+    set(kept)
+    set(groups)
     foreach(src ${sources})
       if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|c)$")
+        list(APPEND kept "${src}")
         continue()
       endif()
       get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${dir}")
       get_source_file_property(skip "${src}" TARGET_DIRECTORY ${t} SKIP_UNITY_BUILD_INCLUSION)
       if(skip)
+        list(APPEND kept "${src}")
         continue()
       endif()
-      get_filename_component(folder "${abs}" DIRECTORY)
-      file(RELATIVE_PATH folder "${TROV_ROOT}" "${folder}")
-      string(MAKE_C_IDENTIFIER "${folder}" key)
-      if(NOT key IN_LIST folders)
-        list(APPEND folders ${key})
+      file(RELATIVE_PATH rel "${TROV_ROOT}" "${abs}")
+      get_filename_component(folder "${rel}" DIRECTORY)
+      set(lang cxx)
+      if(rel MATCHES "\\.c$")
+        set(lang c)
+      endif()
+      string(MAKE_C_IDENTIFIER "${folder}_${lang}" key)
+      if(NOT DEFINED batch_${key})
         set(batch_${key} 0)
         set(bytes_${key} 0)
       endif()
@@ -212,10 +236,33 @@ function(trov_unity target)
         set(total ${size})
       endif()
       set(bytes_${key} ${total})
-      set_source_files_properties("${src}" TARGET_DIRECTORY ${t}
-        PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
+      string(MAKE_C_IDENTIFIER "${folder}" name)
+      set(group "unity_${name}_${batch_${key}}_${lang}")
+      if(NOT group IN_LIST groups)
+        list(APPEND groups ${group})
+        set(lang_${group} ${lang})
+        set(text_${group} "/* A unity batch of ${t} (cmake/TrovCommon.cmake, trov_unity). */\n")
+      endif()
+      string(APPEND text_${group} "#include \"${rel}\"\n")
     endforeach()
-    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    foreach(group ${groups})
+      if(lang_${group} STREQUAL "cxx")
+        set(batch "${bindir}/CMakeFiles/${t}.dir/Unity/${group}.cxx")
+      else()
+        set(batch "${bindir}/CMakeFiles/${t}.dir/Unity/${group}.c")
+      endif()
+      # Written only when its text changes, so a new configure rebuilds
+      # nothing.
+      set(old "")
+      if(EXISTS "${batch}")
+        file(READ "${batch}" old)
+      endif()
+      if(NOT old STREQUAL text_${group})
+        file(WRITE "${batch}" "${text_${group}}")
+      endif()
+      list(APPEND kept "${batch}")
+    endforeach()
+    set_property(TARGET ${t} PROPERTY SOURCES ${kept})
   endforeach()
 endfunction()
 

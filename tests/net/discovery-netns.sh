@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end discovery inside network namespaces of its own:
 #   - namespace P: the program's discovery (trov_discovery_probe.exe) under
-#     Wine, with its own wineserver and its own copy of the Wine prefix, and
-#     a 255.255.255.255/32 route on its interface;
+#     Wine, with its own wineserver and its own copy of a Wine prefix of the
+#     test's own (build/wineprefix-netns, or TROV_NETNS_PREFIX; made on the
+#     first run), so that it can run beside the other Windows tests, and a
+#     255.255.255.255/32 route on its interface;
 #   - namespace C: simulated controllers (the native trov_sim_controller);
 #   - a veth pair between them with addresses of 198.18.0.0/15 (the range
 #     kept for network tests) that exist only inside the two namespaces.
@@ -31,13 +33,14 @@ fail() { echo "discovery-netns: FAILED: $*"; exit 1; }
 sim="$native/tests/trov_sim_controller"
 probe="$win/tests/trov_discovery_probe.exe"
 app_tests="$win/tests/app_tests.exe"
-prefix="${WINEPREFIX:-$root/build/wineprefix}"
+prefix="${TROV_NETNS_PREFIX:-$root/build/wineprefix-netns}"
 [ -x "$sim" ] || fail "$sim is not built"
 [ -f "$probe" ] || fail "$probe is not built"
 [ -f "$app_tests" ] || fail "$app_tests is not built"
-[ -f "$prefix/.trov-ready" ] || fail "the Wine prefix $prefix is not made (scripts/wine-prefix start)"
 command -v ip >/dev/null || skip "the ip command (iproute2) is missing"
 [ "$(id -u)" -eq 0 ] || skip "network namespaces need root (running as uid $(id -u))"
+WINEPREFIX="$prefix" "$root/scripts/wine-prefix" make || fail "the Wine prefix $prefix could not be made"
+[ -f "$prefix/.trov-ready" ] || fail "the Wine prefix $prefix is not made"
 
 tag="trov$$"
 ns_prog="$tag-p"
