@@ -13,6 +13,7 @@
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/planner/PlannerBoxPaint.h"
 #include "ui/planner/PlannerShadow.h"
 #include "ui/planner/ZUDPAppointmentMultiStorage.h"
 #include "ui/planner/ZUDPPlannerClip.h"
@@ -538,18 +539,6 @@ void MakeDayBoxClipRegion(DayBoxPaint& b, CPlannerClip& clip)
         clip.Intersect(region);
 }
 
-// The colours: the appointment's, as the visual manager settles them.
-void PickDayBoxColours(DayBoxPaint& b)
-{
-    b.background = b.pApp->GetBackgroundColor();
-    b.gradient = b.background;
-    b.border = g_uiEnvironment.m_colorWindowFrame;
-    b.selectionBorder = b.border;
-    b.text = b.pApp->GetForegroundColor();
-    b.pManager->GetPlannerDayColors(b.pView, b.selected, !b.isLong, b.flags, b.background, b.gradient, b.border,
-                                    b.selectionBorder, b.text);
-}
-
 // The shadow of a timed box.
 void DrawDayBoxShadow(DayBoxPaint& b, CZUDPDrawManager& drawing, PlannerShadow::CTarget* pShadowTarget)
 {
@@ -683,33 +672,14 @@ void DrawDayBoxLongTimes(DayBoxPaint& b)
                         (icon.cx == 0 && icon.cy == 0);
     if (asText) {
         pView->m_boxText.Measure(pDC, b.timeSample);
-        const int timeWidth = pView->m_boxText.TimeWidth();
-        const int spaceWidth = pView->m_boxText.SpaceWidth();
-        const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-        if (box.Width() < 3 * (timeWidth + spaceWidth)) {
+        if (!PlannerBoxPaint::DrawLongTimeTexts(pDC, box, pApp->GetStartTimeText(), pApp->GetFinishTimeText(),
+                                                b.hasStart && PlannerDates::HasTimeOfDay(pApp->GetStart()),
+                                                b.hasFinish && PlannerDates::HasTimeOfDay(pApp->GetFinish()),
+                                                pView->m_boxText.TimeWidth(), pView->m_boxText.SpaceWidth(), 0))
             b.truncated = TRUE;
-        } else {
-            if (b.hasStart && PlannerDates::HasTimeOfDay(pApp->GetStart())) {
-                CRect cell(box.left + 2, box.top, box.left + 2 + timeWidth, box.bottom);
-                pDC->DrawText(pApp->GetStartTimeText(), cell, format);
-                box.left = cell.right + spaceWidth;
-            }
-            if (b.hasFinish && PlannerDates::HasTimeOfDay(pApp->GetFinish())) {
-                CRect cell(box.right - 3 - timeWidth, box.top, box.right - 3, box.bottom);
-                pDC->DrawText(pApp->GetFinishTimeText(), cell, format);
-                box.right = cell.left - spaceWidth;
-            }
-        }
     } else {
-        const int y = box.top + (box.Height() - icon.cy) / 2;
-        if (b.hasStart && PlannerDates::HasTimeOfDay(pApp->GetStart())) {
-            pView->DrawClockIcon(pDC, CPoint(box.left + 1, y), pApp->GetStart());
-            box.left += icon.cx + 3;
-        }
-        if (b.hasFinish && PlannerDates::HasTimeOfDay(pApp->GetFinish())) {
-            pView->DrawClockIcon(pDC, CPoint(box.right - 1 - icon.cx, y), pApp->GetFinish());
-            box.right -= icon.cx + 3;
-        }
+        PlannerBoxPaint::DrawLongClockIcons(pView, pDC, box, icon, pApp->GetStart(), pApp->GetFinish(), b.hasStart,
+                                            b.hasFinish);
     }
     if (b.timeColour != kNoColourOfItsOwn)
         pDC->SetTextColor(previous);
@@ -885,28 +855,7 @@ void DrawDayBoxOutline(DayBoxPaint& b, CPlannerClip& clip,
     } else if (b.isLong) {
         CRect r = rectRecord;
         r.DeflateRect(4, 0);
-        const BOOL both = b.hasStart && b.hasFinish;
-        if (both)
-            PlannerFrameRect(pDC, r, b.selectionBorder, b.selectionBorder);
-        if (!both || selected) {
-            CPen pen(PS_SOLID, 0, b.selectionBorder);
-            CPen* pOldPen = pDC->SelectObject(&pen);
-            if (!both) {
-                DayLine(pDC, r.left, r.top, r.right, r.top);
-                DayLine(pDC, r.left, r.bottom - 1, r.right, r.bottom - 1);
-                if (b.hasStart)
-                    DayLine(pDC, r.left, r.top, r.left, r.bottom);
-                if (b.hasFinish)
-                    DayLine(pDC, r.right - 1, r.top, r.right - 1, r.bottom);
-            }
-            if (selected) {
-                const int left = b.hasStart ? r.left : r.left - 1;
-                const int right = b.hasFinish ? r.right : r.right + 1;
-                DayLine(pDC, left, r.top - 1, right, r.top - 1);
-                DayLine(pDC, left, r.bottom, right, r.bottom);
-            }
-            pDC->SelectObject(pOldPen);
-        }
+        PlannerBoxPaint::DrawLongOutline(pDC, r, b.hasStart, b.hasFinish, selected, b.selectionBorder, 0);
     } else if (b.plainBox) {
         // The outline's top and left lie where nothing is written.
         CPlannerFills sides(pDC);
@@ -960,7 +909,12 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
 
     CPlannerClip clip(pDC);
     MakeDayBoxClipRegion(b, clip);
-    PickDayBoxColours(b);
+    const PlannerBoxPaint::Colours colours = PlannerBoxPaint::PickColours(this, pApp, b.selected, !b.isLong, b.flags);
+    b.background = colours.fill;
+    b.gradient = colours.fill2;
+    b.border = colours.frame;
+    b.selectionBorder = colours.selectionFrame;
+    b.text = colours.text;
     CZUDPDrawManager drawing(*pDC);
     DrawDayBoxShadow(b, drawing, m_pShadowTarget);
     {

@@ -9,6 +9,7 @@
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/planner/PlannerBoxPaint.h"
 #include "ui/planner/PlannerShadow.h"
 #include "ui/planner/ZUDPPlannerClip.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
@@ -16,18 +17,6 @@
 namespace {
 
 const COLORREF kPlannerNoColour = CZUDPVisualManager::kPlannerNoColor;
-
-void HorizontalLine(CDC* pDC, int left, int right, int y)
-{
-    pDC->MoveTo(left, y);
-    pDC->LineTo(right, y);
-}
-
-void VerticalLine(CDC* pDC, int x, int top, int bottom)
-{
-    pDC->MoveTo(x, top);
-    pDC->LineTo(x, bottom);
-}
 
 } // namespace
 
@@ -537,18 +526,6 @@ void MakeViewBoxClipRegion(ViewBoxPaint& b, CPlannerClip& clip)
     }
 }
 
-// The colours: the appointment's, as the visual manager settles them.
-void PickViewBoxColours(ViewBoxPaint& b)
-{
-    b.fill = b.pApp->GetBackgroundColor();
-    b.fill2 = b.fill;
-    b.frame1 = g_uiEnvironment.m_colorWindowFrame;
-    b.frame2 = b.frame1;
-    b.text = b.pApp->GetForegroundColor();
-    b.pManager->GetPlannerDayColors(b.pView, b.selected, !b.isLong, b.flags, b.fill, b.fill2, b.frame1, b.frame2,
-                                    b.text);
-}
-
 // The fill, then the shadow of an unselected box.
 void FillViewBox(ViewBoxPaint& b, CZUDPDrawManager& drawing, PlannerShadow::CTarget* pShadowTarget)
 {
@@ -590,27 +567,7 @@ void DrawViewBoxOutline(ViewBoxPaint& b)
         }
         rect.DeflateRect(b.isLong ? 1 : 3, 0);
     } else if (b.isLong) {
-        if (b.both)
-            PlannerFrameRect(pDC, rect, frame2, frame2);
-        if (!b.both || b.selected) {
-            CPen pen(PS_SOLID, 1, frame2);
-            CPen* pOldPen = pDC->SelectObject(&pen);
-            if (!b.both) {
-                HorizontalLine(pDC, rect.left, rect.right, rect.top);
-                HorizontalLine(pDC, rect.left, rect.right, rect.bottom - 1);
-                if (b.hasStart)
-                    VerticalLine(pDC, rect.left, rect.top, rect.bottom);
-                if (b.hasFinish)
-                    VerticalLine(pDC, rect.right - 1, rect.top, rect.bottom);
-            }
-            if (b.selected) {
-                const int left = b.hasStart ? rect.left : rect.left - 1;
-                const int right = b.hasFinish ? rect.right : rect.right + 1;
-                HorizontalLine(pDC, left, right, rect.top - 1);
-                HorizontalLine(pDC, left, right, rect.bottom);
-            }
-            pDC->SelectObject(pOldPen);
-        }
+        PlannerBoxPaint::DrawLongOutline(pDC, rect, b.hasStart, b.hasFinish, b.selected, frame2, 1);
         if (b.override)
             rect.DeflateRect(1, 0);
     } else if (b.selected) {
@@ -643,14 +600,7 @@ void DrawViewBoxTimes(ViewBoxPaint& b)
     if (asIcons) {
         const int y = rect.top + (rect.bottom - icon.cy - rect.top) / 2;
         if (isLong) {
-            if (b.hasStart && PlannerDates::HasTimeOfDay(b.start)) {
-                pView->DrawClockIcon(pDC, CPoint(rect.left + 1, y), b.start);
-                rect.left += icon.cx + 3;
-            }
-            if (b.hasFinish && PlannerDates::HasTimeOfDay(b.finish)) {
-                pView->DrawClockIcon(pDC, CPoint(rect.right - icon.cx - 1, y), b.finish);
-                rect.right -= icon.cx + 3;
-            }
+            PlannerBoxPaint::DrawLongClockIcons(pView, pDC, rect, icon, b.start, b.finish, b.hasStart, b.hasFinish);
         } else {
             if (rect.Width() >= 3 * icon.cx) {
                 pView->DrawClockIcon(pDC, CPoint(rect.left + 1, y), b.start);
@@ -671,20 +621,11 @@ void DrawViewBoxTimes(ViewBoxPaint& b)
         const int spaceWidth = pView->m_boxText.SpaceWidth();
         const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
         if (isLong) {
-            if (rect.Width() < 3 * timeWidth + 3 * spaceWidth) {
+            if (!PlannerBoxPaint::DrawLongTimeTexts(pDC, rect, b.startText, b.finishText,
+                                                    b.hasStart && PlannerDates::HasTimeOfDay(b.start),
+                                                    b.hasFinish && PlannerDates::HasTimeOfDay(b.finish), timeWidth,
+                                                    spaceWidth, 1))
                 b.cut = TRUE;
-            } else {
-                if (b.hasStart && PlannerDates::HasTimeOfDay(b.start)) {
-                    CRect cell(rect.left + 2, rect.top, rect.left + timeWidth + 2, rect.bottom - 1);
-                    pDC->DrawText(b.startText, cell, format);
-                    rect.left = cell.right + spaceWidth;
-                }
-                if (b.hasFinish && PlannerDates::HasTimeOfDay(b.finish)) {
-                    CRect cell(rect.right - timeWidth - 3, rect.top, rect.right - 3, rect.bottom - 1);
-                    pDC->DrawText(b.finishText, cell, format);
-                    rect.right = cell.left - spaceWidth;
-                }
-            }
         } else if (rect.Width() < 2 * (timeWidth + spaceWidth)) {
             b.cut = TRUE;
         } else {
@@ -818,7 +759,12 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
     TakeViewBoxTimes(b);
     CPlannerClip clip(pDC);
     MakeViewBoxClipRegion(b, clip);
-    PickViewBoxColours(b);
+    const PlannerBoxPaint::Colours colours = PlannerBoxPaint::PickColours(this, pApp, b.selected, !b.isLong, b.flags);
+    b.fill = colours.fill;
+    b.fill2 = colours.fill2;
+    b.frame1 = colours.frame;
+    b.frame2 = colours.selectionFrame;
+    b.text = colours.text;
     CZUDPDrawManager drawing(*pDC);
     FillViewBox(b, drawing, m_pShadowTarget);
 
