@@ -9,10 +9,9 @@
 namespace PlannerDates {
 
 // The range of valid date values (1 January 100 to the end of 31 December
-// 9999, both ends exclusive, as COleDateTime has it) and a day's seconds.
+// 9999, both ends exclusive, as COleDateTime has it).
 constexpr double kFirstValidValue = -657435.0;
 constexpr double kEndOfValidValues = 2958466.0;
-constexpr LONGLONG kSecondsPerDay = 86400;
 
 BOOL DayAndSecond(const COleDateTime& date, LONGLONG& day, int& second)
 {

@@ -33,6 +33,16 @@ int MinuteOfDay(const COleDateTime& date);
 // year -1 and day -1, so two such dates are on the same day.
 BOOL IsSameDay(const COleDateTime& a, const COleDateTime& b);
 
+// The end of a range that closes at 23:59:59 of its last day: a day, a
+// work week, a week less one second from the range's first midnight.
+inline const COleDateTimeSpan kDayLessOneSecond(0.999988425925926);
+inline const COleDateTimeSpan kWorkWeekLessOneSecond(4.999988425925926);
+inline const COleDateTimeSpan kWeekLessOneSecond(6.999988425925926);
+// Half a second in seconds: the tolerance of comparisons counted in
+// seconds (in days it is COleDateTime::kHalfSecond).
+constexpr double kHalfSecondInSeconds = 0.5;
+constexpr LONGLONG kSecondsPerDay = 86400;
+
 // Days of a month of the Gregorian calendar; 0 for a month outside 1-12.
 int DaysInMonth(int month, int year);
 

@@ -353,8 +353,6 @@ COleDateTimeSpan DaySpan(double days)
     return span;
 }
 
-// Seven days less one second: the end of a week from its first day.
-const COleDateTimeSpan kWeekLessOneSecond(6.999988425925926);
 
 } // namespace
 
@@ -558,7 +556,7 @@ void CZUDPPlannerManagerCtrl::SetDate(const COleDateTime& date, BOOL bRedraw)
     const COleDateTime selEnd = m_pCurrentView->GetSelectionEnd();
     if (GetViewDuration() > 1 && a <= day && day <= b) {
         m_pCurrentView->m_dtDate = day;
-    } else if (m_Type == TypeWorkWeek && a <= day && day <= a + kWeekLessOneSecond) {
+    } else if (m_Type == TypeWorkWeek && a <= day && day <= a + PlannerDates::kWeekLessOneSecond) {
         // A hidden day of the shown week: nothing moves, the date change is
         // still reported.
         if (bWindow)
@@ -601,7 +599,7 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
         CZUDPPlannerView* pWeek = m_pViews[TypeWeek];
         if (m_Type == TypeWeek && pWeek != nullptr) {
             pWeek->m_dtDateStart = week;
-            pWeek->m_dtDateEnd = week + kWeekLessOneSecond;
+            pWeek->m_dtDateEnd = week + PlannerDates::kWeekLessOneSecond;
             pWeek->SetDate(week);
         }
     } else if (n > 6) {

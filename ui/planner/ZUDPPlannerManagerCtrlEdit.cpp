@@ -2,6 +2,8 @@
 // to the parent window.
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 
+#include <vector>
+
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerDates.h"
@@ -183,13 +185,22 @@ void CZUDPPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bRequery, BOOL bRe
         return;
     CList<DWORD, DWORD> removedSeries;
     BOOL whole = FALSE;
-    // A copy: the parent's handlers may change the selection.
+    // A copy: the parent's handlers may change the selection.  The keys are
+    // taken while the entries are alive: once a handler moved the change
+    // counter (a re-query deletes the queried occurrences, and a new object
+    // may take a freed address) the copy's pointers are neither followed nor
+    // compared any more, and each entry is found again by its key.
     CZUDPAppointmentArray selected;
-    for (POSITION pos = m_SelectedApps.GetHeadPosition(); pos != nullptr;)
-        selected.Add(m_SelectedApps.GetNext(pos));
+    std::vector<QueriedKey> keys;
+    for (POSITION pos = m_SelectedApps.GetHeadPosition(); pos != nullptr;) {
+        CZUDPAppointment* pApp = m_SelectedApps.GetNext(pos);
+        selected.Add(pApp);
+        keys.push_back(KeyOf(pApp));
+    }
+    BOOL moved = FALSE;
 
     for (INT_PTR i = 0; i < selected.GetSize(); ++i) {
-        CZUDPAppointment* pApp = selected[i];
+        CZUDPAppointment* pApp = moved ? FindQueried(keys[size_t(i)]) : selected[i];
         // Entries deselected (or deleted) meanwhile are skipped.
         if (pApp == nullptr || m_SelectedApps.Find(pApp) == nullptr)
             continue;
@@ -201,12 +212,19 @@ void CZUDPPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bRequery, BOOL bRe
         if (ask) {
             const unsigned counter = m_nChangeCounter;
             reply = NotifyParent(ZUDP_PLANNER_REMOVE_APPOINTMENT, 0, reinterpret_cast<LPARAM>(pApp));
-            if (reply == LRESULT(-1))
-                continue;
             if (m_pAppsStorage == nullptr)
                 return;
-            if (counter != m_nChangeCounter &&
-                (m_SelectedApps.Find(pApp) == nullptr || !IsAppointmentAlive(pApp)))
+            if (counter != m_nChangeCounter) {
+                moved = TRUE;
+                if (reply == LRESULT(-1))
+                    continue;
+                // The handler re-queried or removed: what it agreed to
+                // remove goes only when it is still queried and selected.
+                pApp = FindQueried(keys[size_t(i)]);
+                if (pApp == nullptr || m_SelectedApps.Find(pApp) == nullptr)
+                    continue;
+            }
+            if (reply == LRESULT(-1))
                 continue;
         }
         CZUDPAppointment* pRemove = pApp;

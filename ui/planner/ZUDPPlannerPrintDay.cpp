@@ -67,7 +67,7 @@ void CZUDPPlannerPrintDay::AdjustDateRange(const COleDateTime& date)
         m_DateEnd = m_DateStart;
         return;
     }
-    m_DateEnd = m_DateStart + COleDateTimeSpan(0.999988425925926);
+    m_DateEnd = m_DateStart + PlannerDates::kDayLessOneSecond;
 }
 
 void CZUDPPlannerPrintDay::GetCaptionFormatStrings(CStringArray& formats)

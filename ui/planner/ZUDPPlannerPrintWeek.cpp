@@ -25,7 +25,7 @@ void CZUDPPlannerPrintWeek::AdjustDateRange(const COleDateTime& date)
         return;
     }
     m_DateStart = GetWeekStart(date, CZUDPPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
-    m_DateEnd = m_DateStart + COleDateTimeSpan(6.999988425925926);
+    m_DateEnd = m_DateStart + PlannerDates::kWeekLessOneSecond;
 }
 
 void CZUDPPlannerPrintWeek::GetCaptionFormatStrings(CStringArray& formats)

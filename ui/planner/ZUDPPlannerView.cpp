@@ -155,16 +155,15 @@ void CZUDPPlannerView::QueryAppointments()
 
 void CZUDPPlannerView::SetWholeDaySelection(const COleDateTime& sel1, const COleDateTime& sel2, BOOL bRedraw)
 {
-    static const COleDateTimeSpan dayLessOneSecond(0.999988425925926);
     COleDateTime start;
     COleDateTime end;
     if (sel1 < sel2 || IsSameDay(sel1, sel2)) {
         start = PlannerDates::TruncateToDay(sel1);
-        end = PlannerDates::TruncateToDay(sel2) + dayLessOneSecond;
+        end = PlannerDates::TruncateToDay(sel2) + PlannerDates::kDayLessOneSecond;
     } else {
         // The anchor stays the start even when it lies after the end.
         end = PlannerDates::TruncateToDay(sel2);
-        start = PlannerDates::TruncateToDay(sel1) + dayLessOneSecond;
+        start = PlannerDates::TruncateToDay(sel1) + PlannerDates::kDayLessOneSecond;
     }
     CZUDPPlannerView::SetSelection(start, end, bRedraw);
 }

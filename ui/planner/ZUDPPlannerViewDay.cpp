@@ -14,8 +14,6 @@ IMPLEMENT_DYNCREATE(CZUDPPlannerViewDay, CZUDPPlannerView)
 namespace {
 
 const COleDateTimeSpan kOneDay(1.0);
-// The last second of a day.
-const COleDateTimeSpan kDayLessOneSecond(0.999988425925926);
 
 // Minutes since midnight of a date (-61 for an invalid one, whose hour and
 // minute read -1).
@@ -50,7 +48,7 @@ CZUDPPlannerViewDay::CZUDPPlannerViewDay()
 {
     m_rectTimeScale.SetRectEmpty();
     // One day: the base's start and, as end, its last second.
-    m_dtDateEnd = PlannerDates::TruncateToDay(m_dtDateStart) + kDayLessOneSecond;
+    m_dtDateEnd = PlannerDates::TruncateToDay(m_dtDateStart) + PlannerDates::kDayLessOneSecond;
 }
 
 CZUDPPlannerViewDay::~CZUDPPlannerViewDay()
@@ -66,7 +64,7 @@ void CZUDPPlannerViewDay::SetDate(const COleDateTime& date)
     if (days < 1)
         days = 1;
     m_dtDateStart = PlannerDates::TruncateToDay(date);
-    m_dtDateEnd = m_dtDateStart + COleDateTimeSpan(double(days - 1)) + kDayLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + COleDateTimeSpan(double(days - 1)) + PlannerDates::kDayLessOneSecond;
     CZUDPPlannerView::SetDate(date);
 }
 

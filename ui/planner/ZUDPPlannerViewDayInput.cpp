@@ -13,7 +13,6 @@
 
 namespace {
 
-const COleDateTimeSpan kDayInputLastSecond(0.999988425925926);
 // The scroll effect of a drag over the grid.
 const DROPEFFECT kDropEffectScroll = DROPEFFECT(0x80000000);
 
@@ -117,7 +116,7 @@ void CZUDPPlannerViewDay::SetSelection(const COleDateTime& sel1, const COleDateT
         // before 1900 the raw values of a day's times run backwards.
         for (int d = 0; d < days; ++d) {
             const COleDateTime day = PlannerDates::TruncateToDay(m_dtDateStart) + COleDateTimeSpan(double(d));
-            const COleDateTime last = day + kDayInputLastSecond;
+            const COleDateTime last = day + PlannerDates::kDayLessOneSecond;
             m_arDayFullySelected[d] = lo <= day && last <= hi ? 1 : 0;
         }
     }
@@ -266,7 +265,7 @@ BOOL CZUDPPlannerViewDay::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         BOOL moved = FALSE;
         if (m_dtDate < m_dtDateStart || m_dtDate > m_dtDateEnd) {
             m_dtDateStart = CalculateDateStart(m_dtDate);
-            m_dtDateEnd = m_dtDateStart + COleDateTimeSpan(double(days - 1)) + kDayInputLastSecond;
+            m_dtDateEnd = m_dtDateStart + COleDateTimeSpan(double(days - 1)) + PlannerDates::kDayLessOneSecond;
             moved = TRUE;
         }
         SetSelection(K, N, !moved);
@@ -297,7 +296,7 @@ void CZUDPPlannerViewDay::SelectWholeDays(const COleDateTime& clicked, BOOL bFro
 {
     const COleDateTime day = PlannerDates::TruncateToDay(clicked);
     start = day;
-    end = day + kDayInputLastSecond;
+    end = day + PlannerDates::kDayLessOneSecond;
     if (!bFromAnchor)
         return;
     const COleDateTime anchor = PlannerDates::TruncateToDay(m_dtSelectionStart);
@@ -305,7 +304,7 @@ void CZUDPPlannerViewDay::SelectWholeDays(const COleDateTime& clicked, BOOL bFro
         start = anchor;
     } else {
         // Written backwards: the anchor day's last second to the clicked day.
-        start = anchor + kDayInputLastSecond;
+        start = anchor + PlannerDates::kDayLessOneSecond;
         end = day;
     }
 }
@@ -369,7 +368,7 @@ void CZUDPPlannerViewDay::OnActivate(CZUDPPlannerManagerCtrl* pPlanner, const CZ
     if (pOldView != nullptr)
         m_dtDate = pOldView->GetDate();
     m_dtDateStart = PlannerDates::TruncateToDay(m_dtDate);
-    m_dtDateEnd = m_dtDateStart + kDayInputLastSecond;
+    m_dtDateEnd = m_dtDateStart + PlannerDates::kDayLessOneSecond;
     CZUDPPlannerView::OnActivate(pPlanner, nullptr);
     const COleDateTime first = GetFirstWorkingSlot(m_dtDateStart);
     SetSelection(first, first + COleDateTimeSpan(0, 0, GetSlotMinutes() - 1, 59), TRUE);

@@ -13,6 +13,7 @@
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/planner/PlannerBoxPaint.h"
 #include "ui/planner/PlannerShadow.h"
 #include "ui/planner/ZUDPAppointmentMultiStorage.h"
 #include "ui/planner/ZUDPPlannerClip.h"
@@ -432,122 +433,142 @@ BYTE CZUDPPlannerViewDay::DrawAppointments(CDC* pDC, const CRect& rect, const CO
     return flags;
 }
 
-void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAppointmentDrawStruct* pDS)
-{
-    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr || pApp == nullptr || pDS == nullptr)
-        return;
-    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
-    const DWORD flags = GetDrawFlags();
-    const DWORD edges = pDS->GetBorder();
-    const BOOL hasStart = (edges & CZUDPAppointmentDrawStruct::kStartEdge) != 0;
-    const BOOL hasFinish = (edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0;
-    const BOOL isLong = pApp->IsAllDay() || pApp->IsLong();
-    const BOOL selected = pApp->IsSelected();
-    const BOOL rounded = (flags & ZUDP_PLANNER_DRAW_APP_ROUNDED_CORNERS) != 0;
-    const BOOL noBar = (flags & ZUDP_PLANNER_DRAW_APP_NO_DURATION) != 0;
-    const BOOL withBar = (flags & ZUDP_PLANNER_DRAW_APP_DURATION_IN_BOX) != 0 && !noBar;
-    const BOOL noGrips = (flags & ZUDP_PLANNER_DRAW_APP_OVERRIDE_SELECTION) != 0 || withBar;
-    const BOOL zeroLength = !isLong && pApp->GetStart() == pApp->GetFinish();
-    const CRect rectRecord = pDS->GetRect();
-    CRect box = rectRecord;
+namespace {
 
-    // 1. The duration bar of a timed box.
-    const BOOL showsBar = !isLong && !noBar;
-    const DurationBar bar = showsBar ? MeasureDurationBar(pApp, edges, box, GetSlotMinutes(), zeroLength)
-                                     : DurationBar();
-    const BOOL barApart = withBar && !bar.full;   // drawn beside the box's shape
-
-    // 2. The clip region, kept for the outline.
-    CPlannerClip clip(pDC);
+// What the steps of one day-view box share: the box's terms, the duration
+// bar, the clip region, the colours, and what the text steps leave for the
+// next ones.  The driver fills the terms; each step reads them and records
+// what it changes.
+struct DayBoxPaint {
+    CDC* pDC = nullptr;
+    CZUDPPlannerViewDay* pView = nullptr;
+    CZUDPAppointment* pApp = nullptr;
+    CZUDPVisualManager* pManager = nullptr;
+    CString (*timeSample)() = nullptr;
+    DWORD flags = 0;
+    DWORD edges = 0;
+    BOOL hasStart = FALSE;
+    BOOL hasFinish = FALSE;
+    BOOL isLong = FALSE;
+    BOOL selected = FALSE;
+    BOOL rounded = FALSE;
+    BOOL noBar = FALSE;
+    BOOL withBar = FALSE;
+    BOOL noGrips = FALSE;
+    BOOL zeroLength = FALSE;
+    CRect rectRecord;
+    CRect box;              // what is left of the box for the next step
+    BOOL showsBar = FALSE;
+    DurationBar bar;
+    BOOL barApart = FALSE;  // the bar drawn beside the box's shape
     CRgn region;
-    if (rounded && isLong) {
+    COLORREF background = 0;
+    COLORREF gradient = 0;
+    COLORREF border = 0;
+    COLORREF selectionBorder = 0;
+    COLORREF text = 0;
+    COLORREF duration = 0;
+    int barBottom = 0;
+    BOOL plainBox = FALSE;
+    COLORREF timeColour = 0;
+    BOOL truncated = FALSE;
+    std::vector<int> images;
+    BOOL timesWritten = FALSE;
+    int lineHeight = 0;
+};
+
+// The clip region, kept for the outline; intersected with the clip.
+void MakeDayBoxClipRegion(DayBoxPaint& b, CPlannerClip& clip)
+{
+    CRgn& region = b.region;
+    CRect& box = b.box;
+    if (b.rounded && b.isLong) {
         CRect shape = box;
-        if (hasStart)
+        if (b.hasStart)
             shape.left += 4;
-        if (hasFinish)
+        if (b.hasFinish)
             shape.right -= 4;
-        if (selected)
+        if (b.selected)
             shape.InflateRect(0, 1);
         region.CreateRoundRectRgn(shape.left, shape.top, shape.right + 1, shape.bottom + 1, 5, 5);
-        if (!hasStart) {
+        if (!b.hasStart) {
             CRgn side;
             side.CreateRectRgn(shape.left, shape.top, shape.left + 3, shape.bottom + 1);
             region.CombineRgn(&region, &side, RGN_OR);
         }
-        if (!hasFinish) {
+        if (!b.hasFinish) {
             CRgn side;
             side.CreateRectRgn(shape.right - 2, shape.top, shape.right + 1, shape.bottom + 1);
             region.CombineRgn(&region, &side, RGN_OR);
         }
         box = shape;
-        if (selected)
+        if (b.selected)
             box.DeflateRect(0, 1);
-    } else if (rounded) {
+    } else if (b.rounded) {
         CRect shape = box;
-        if (selected && !noGrips)
+        if (b.selected && !b.noGrips)
             shape.InflateRect(0, 5);
-        const int left = barApart ? shape.left + 6 : shape.left;
+        const int left = b.barApart ? shape.left + 6 : shape.left;
         region.CreateRoundRectRgn(left, shape.top, shape.right + 1, shape.bottom + 1, 5, 5);
-        if (!hasStart) {
+        if (!b.hasStart) {
             CRgn strip;
             strip.CreateRectRgn(left, shape.top, shape.right + 1, shape.top + 3);
             region.CombineRgn(&region, &strip, RGN_OR);
         }
-        if (!hasFinish) {
+        if (!b.hasFinish) {
             CRgn strip;
             strip.CreateRectRgn(left, shape.bottom - 4, shape.right + 1, shape.bottom + 1);
             region.CombineRgn(&region, &strip, RGN_OR);
         }
-        if (barApart) {
+        if (b.barApart) {
             CRgn barShape;
-            MakeBarRegion(barShape, box, bar, 10, zeroLength);
+            MakeBarRegion(barShape, box, b.bar, 10, b.zeroLength);
             region.CombineRgn(&region, &barShape, RGN_OR);
         }
-    } else if (isLong) {
+    } else if (b.isLong) {
         box.DeflateRect(4, 0);
-    } else if (withBar) {
-        region.CreateRectRgn(bar.full ? box.left : box.left + 6, box.top, box.right, box.bottom);
-        if (!bar.full) {
+    } else if (b.withBar) {
+        region.CreateRectRgn(b.bar.full ? box.left : box.left + 6, box.top, box.right, box.bottom);
+        if (!b.bar.full) {
             CRgn barShape;
-            MakeBarRegion(barShape, box, bar, 7, zeroLength);
+            MakeBarRegion(barShape, box, b.bar, 7, b.zeroLength);
             region.CombineRgn(&region, &barShape, RGN_OR);
         }
     }
     if (region.GetSafeHandle() != nullptr)
         clip.Intersect(region);
+}
 
-    // 3. Colours.
-    COLORREF background = pApp->GetBackgroundColor();
-    COLORREF gradient = background;
-    COLORREF border = g_uiEnvironment.m_colorWindowFrame;
-    COLORREF selectionBorder = border;
-    COLORREF text = pApp->GetForegroundColor();
-    pManager->GetPlannerDayColors(this, selected, !isLong, flags, background, gradient, border, selectionBorder, text);
-
-    // 4. Shadow of a timed box.
-    CZUDPDrawManager drawing(*pDC);
-    if (CanDrawShadow() && !isLong && (!selected || noGrips)) {
-        CRect rectShadow = box;
-        if (!CZUDPToolBarImages::OSSupportsAlpha())
-            rectShadow.bottom += 1;
-        if (rounded || withBar) {
-            ::OffsetClipRgn(pDC->GetSafeHdc(), 5, 5);
-            rectShadow.OffsetRect(-3, -3);
-            if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 8, 50))
-                drawing.DrawDropShadow(rectShadow, 8, 100, 50, nullptr, nullptr, (COLORREF)-1, TRUE);
-            ::OffsetClipRgn(pDC->GetSafeHdc(), -5, -5);
-        } else {
-            // The box left the clip as it was: the paint's reading holds.
-            if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 70,
-                                             region.GetSafeHandle() == nullptr ? m_pShadowTarget : nullptr))
-                drawing.DrawDropShadow(rectShadow, 5, 100, 70, nullptr, nullptr, (COLORREF)-1, TRUE);
-        }
+// The shadow of a timed box.
+void DrawDayBoxShadow(DayBoxPaint& b, CZUDPDrawManager& drawing, PlannerShadow::CTarget* pShadowTarget)
+{
+    if (!(b.pView->CanDrawShadow() && !b.isLong && (!b.selected || b.noGrips)))
+        return;
+    CDC* pDC = b.pDC;
+    CRect rectShadow = b.box;
+    if (!CZUDPToolBarImages::OSSupportsAlpha())
+        rectShadow.bottom += 1;
+    if (b.rounded || b.withBar) {
+        ::OffsetClipRgn(pDC->GetSafeHdc(), 5, 5);
+        rectShadow.OffsetRect(-3, -3);
+        if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 8, 50))
+            drawing.DrawDropShadow(rectShadow, 8, 100, 50, nullptr, nullptr, (COLORREF)-1, TRUE);
+        ::OffsetClipRgn(pDC->GetSafeHdc(), -5, -5);
+    } else {
+        // The box left the clip as it was: the paint's reading holds.
+        if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 70,
+                                         b.region.GetSafeHandle() == nullptr ? pShadowTarget : nullptr))
+            drawing.DrawDropShadow(rectShadow, 5, 100, 70, nullptr, nullptr, (COLORREF)-1, TRUE);
     }
+}
 
-    // 5. Fill (with the plain duration bar's fills in one run).
-    CPlannerFills fills(pDC);
-    const COLORREF duration = pApp->GetDurationColor();
-    const int barBottom = std::max(bar.bottom, bar.top + 1);
+// The fill (with the plain duration bar's fills in one run).
+void FillDayBox(DayBoxPaint& b, CPlannerFills& fills, CZUDPDrawManager& drawing)
+{
+    const CRect& rectRecord = b.rectRecord;
+    CRect& box = b.box;
+    b.duration = b.pApp->GetDurationColor();
+    b.barBottom = std::max(b.bar.bottom, b.bar.top + 1);
     // The common box: timed, unselected, square, filled flat, with its bar
     // in a column of its own that lies inside the box.  One fill in the
     // border colour lays down the outline, the bar's frame and the column's
@@ -555,247 +576,253 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
     // filling, framing and outlining each part, in half the calls); only
     // the outline's right and bottom sides, which text may reach, are laid
     // again at the end.
-    const BOOL plainBox = showsBar && !withBar && !rounded && !zeroLength && !selected &&
-                          (flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 && background != kNoColourOfItsOwn &&
-                          rectRecord.Width() >= 7 && rectRecord.Height() >= 3 && bar.top >= rectRecord.top &&
-                          barBottom <= rectRecord.bottom;
-    if (plainBox) {
+    b.plainBox = b.showsBar && !b.withBar && !b.rounded && !b.zeroLength && !b.selected &&
+                 (b.flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 && b.background != kNoColourOfItsOwn &&
+                 rectRecord.Width() >= 7 && rectRecord.Height() >= 3 && b.bar.top >= rectRecord.top &&
+                 b.barBottom <= rectRecord.bottom;
+    if (b.plainBox) {
         const int left = rectRecord.left, top = rectRecord.top, bottom = rectRecord.bottom;
-        fills.Fill(rectRecord, border);
+        fills.Fill(rectRecord, b.border);
         if (left + 7 < rectRecord.right - 1)
-            fills.Fill(CRect(left + 7, top + 1, rectRecord.right - 1, bottom - 1), background);
-        if (bar.top > top + 1)
-            fills.Fill(CRect(left + 1, top + 1, left + 6, bar.top), g_uiEnvironment.m_colorWindow);
-        if (barBottom < bottom - 1)
-            fills.Fill(CRect(left + 1, barBottom, left + 6, bottom - 1), g_uiEnvironment.m_colorWindow);
-        if (barBottom - bar.top > 2)
-            fills.Fill(CRect(left + 1, bar.top + 1, left + 5, barBottom - 1),
-                       duration != kNoColourOfItsOwn ? duration : g_uiEnvironment.m_colorWindow);
+            fills.Fill(CRect(left + 7, top + 1, rectRecord.right - 1, bottom - 1), b.background);
+        if (b.bar.top > top + 1)
+            fills.Fill(CRect(left + 1, top + 1, left + 6, b.bar.top), g_uiEnvironment.m_colorWindow);
+        if (b.barBottom < bottom - 1)
+            fills.Fill(CRect(left + 1, b.barBottom, left + 6, bottom - 1), g_uiEnvironment.m_colorWindow);
+        if (b.barBottom - b.bar.top > 2)
+            fills.Fill(CRect(left + 1, b.bar.top + 1, left + 5, b.barBottom - 1),
+                       b.duration != kNoColourOfItsOwn ? b.duration : g_uiEnvironment.m_colorWindow);
         box.left += 7;
-    } else if ((flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 || (selected && isLong && !noGrips)) {
+    } else if ((b.flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) == 0 || (b.selected && b.isLong && !b.noGrips)) {
         // A box no wider than the bar's column and edge is covered by them.
-        const BOOL coveredByBar = showsBar && !withBar && box.top < box.bottom && box.left < box.right &&
+        const BOOL coveredByBar = b.showsBar && !b.withBar && box.top < box.bottom && box.left < box.right &&
                                   box.Width() <= 7;
-        if (background != kNoColourOfItsOwn && !coveredByBar)
-            fills.Fill(box, background);
+        if (b.background != kNoColourOfItsOwn && !coveredByBar)
+            fills.Fill(box, b.background);
     } else {
         CRect inner = box;
         inner.DeflateRect(1, 1);
-        drawing.FillLinearGradient(inner, background, gradient, TRUE);
+        drawing.FillLinearGradient(inner, b.background, b.gradient, TRUE);
     }
-    if (rounded && isLong)
+    if (b.rounded && b.isLong)
         box.DeflateRect(1, 0);
+}
 
-    // 6. The duration bar.
-    if (showsBar && !plainBox) {
-        if (withBar) {
-            if (duration != kNoColourOfItsOwn) {
-                if (zeroLength) {
-                    CRgn triangle;
-                    MakeBarRegion(triangle, box, bar, 7, TRUE);
-                    CBrush brush(duration);
-                    pDC->FillRgn(&triangle, &brush);
-                } else {
-                    pDC->FillSolidRect(CRect(box.left, bar.top, box.left + 7, bar.bottom), duration);
-                }
-            }
-        } else {
-            // The bar's column in the window colour, the bar framed in the
-            // border colour, and the column's right edge (a one-pixel line).
-            fills.Fill(CRect(box.left, box.top, box.left + 6, box.bottom), g_uiEnvironment.m_colorWindow);
-            const COLORREF barColour = duration != kNoColourOfItsOwn ? duration : g_uiEnvironment.m_colorWindow;
-            if (zeroLength) {
-                fills.Done();
-                CPen borderPen(PS_SOLID, 0, border);
-                CPen* pOldPen = pDC->SelectObject(&borderPen);
-                POINT corners[3] = {{box.left, bar.top}, {box.left + 6, bar.top}, {box.left, bar.top + 6}};
-                CBrush brush(barColour);
-                CBrush* pOldBrush = pDC->SelectObject(&brush);
-                pDC->Polygon(corners, 3);
-                pDC->SelectObject(pOldBrush);
-                pDC->SelectObject(pOldPen);
+// The duration bar of a timed box (the plain box laid it with its fill).
+void DrawDayBoxDurationBar(DayBoxPaint& b, CPlannerFills& fills)
+{
+    if (!b.showsBar || b.plainBox)
+        return;
+    CDC* pDC = b.pDC;
+    CRect& box = b.box;
+    const DurationBar& bar = b.bar;
+    if (b.withBar) {
+        if (b.duration != kNoColourOfItsOwn) {
+            if (b.zeroLength) {
+                CRgn triangle;
+                MakeBarRegion(triangle, box, bar, 7, TRUE);
+                CBrush brush(b.duration);
+                pDC->FillRgn(&triangle, &brush);
             } else {
-                // The bar framed: its whole rectangle in the border colour,
-                // the inside in the bar's.
-                const CRect rectBar(box.left, bar.top, box.left + 6, barBottom);
-                fills.Fill(rectBar, border);
-                if (rectBar.Height() > 2)
-                    fills.Fill(CRect(rectBar.left + 1, rectBar.top + 1, rectBar.right - 1, rectBar.bottom - 1),
-                               barColour);
-            }
-            if (box.bottom > box.top)
-                fills.Fill(CRect(box.left + 6, box.top, box.left + 7, box.bottom), border);
-        }
-        box.left += 7;
-    }
-    fills.Done();
-
-    const COLORREF oldText = pDC->SetTextColor(text);
-    const COLORREF timeColour = pManager->GetPlannerCellColor(this, selected, !isLong, flags);
-    BOOL truncated = FALSE;
-
-    // 7. Start and finish of a long timed appointment.
-    if (isLong && !pApp->IsAllDay()) {
-        const COLORREF previous = timeColour != kNoColourOfItsOwn ? pDC->SetTextColor(timeColour) : kNoColourOfItsOwn;
-        const CSize icon = GetClockIconSize();
-        const BOOL asText = (!IsDrawTimeAsIcons() && (flags & ZUDP_PLANNER_DRAW_APP_NO_TIME_ICONS) != 0) ||
-                            (icon.cx == 0 && icon.cy == 0);
-        if (asText) {
-            m_boxText.Measure(pDC, [] { return GetTimeSample(); });
-            const int timeWidth = m_boxText.TimeWidth();
-            const int spaceWidth = m_boxText.SpaceWidth();
-            const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-            if (box.Width() < 3 * (timeWidth + spaceWidth)) {
-                truncated = TRUE;
-            } else {
-                if (hasStart && PlannerDates::HasTimeOfDay(pApp->GetStart())) {
-                    CRect cell(box.left + 2, box.top, box.left + 2 + timeWidth, box.bottom);
-                    pDC->DrawText(pApp->GetStartTimeText(), cell, format);
-                    box.left = cell.right + spaceWidth;
-                }
-                if (hasFinish && PlannerDates::HasTimeOfDay(pApp->GetFinish())) {
-                    CRect cell(box.right - 3 - timeWidth, box.top, box.right - 3, box.bottom);
-                    pDC->DrawText(pApp->GetFinishTimeText(), cell, format);
-                    box.right = cell.left - spaceWidth;
-                }
-            }
-        } else {
-            const int y = box.top + (box.Height() - icon.cy) / 2;
-            if (hasStart && PlannerDates::HasTimeOfDay(pApp->GetStart())) {
-                DrawClockIcon(pDC, CPoint(box.left + 1, y), pApp->GetStart());
-                box.left += icon.cx + 3;
-            }
-            if (hasFinish && PlannerDates::HasTimeOfDay(pApp->GetFinish())) {
-                DrawClockIcon(pDC, CPoint(box.right - 1 - icon.cx, y), pApp->GetFinish());
-                box.right -= icon.cx + 3;
+                pDC->FillSolidRect(CRect(box.left, bar.top, box.left + 7, bar.bottom), b.duration);
             }
         }
-        if (timeColour != kNoColourOfItsOwn)
-            pDC->SetTextColor(previous);
+    } else {
+        // The bar's column in the window colour, the bar framed in the
+        // border colour, and the column's right edge (a one-pixel line).
+        fills.Fill(CRect(box.left, box.top, box.left + 6, box.bottom), g_uiEnvironment.m_colorWindow);
+        const COLORREF barColour = b.duration != kNoColourOfItsOwn ? b.duration : g_uiEnvironment.m_colorWindow;
+        if (b.zeroLength) {
+            fills.Done();
+            CPen borderPen(PS_SOLID, 0, b.border);
+            CPen* pOldPen = pDC->SelectObject(&borderPen);
+            POINT corners[3] = {{box.left, bar.top}, {box.left + 6, bar.top}, {box.left, bar.top + 6}};
+            CBrush brush(barColour);
+            CBrush* pOldBrush = pDC->SelectObject(&brush);
+            pDC->Polygon(corners, 3);
+            pDC->SelectObject(pOldBrush);
+            pDC->SelectObject(pOldPen);
+        } else {
+            // The bar framed: its whole rectangle in the border colour,
+            // the inside in the bar's.
+            const CRect rectBar(box.left, bar.top, box.left + 6, b.barBottom);
+            fills.Fill(rectBar, b.border);
+            if (rectBar.Height() > 2)
+                fills.Fill(CRect(rectBar.left + 1, rectBar.top + 1, rectBar.right - 1, rectBar.bottom - 1),
+                           barColour);
+        }
+        if (box.bottom > box.top)
+            fills.Fill(CRect(box.left + 6, box.top, box.left + 7, box.bottom), b.border);
     }
+    box.left += 7;
+}
 
-    // 8. Images: the recurrence mark, then the appointment's own.
+// The start and finish of a long timed appointment, as text or as clocks.
+void DrawDayBoxLongTimes(DayBoxPaint& b)
+{
+    if (!(b.isLong && !b.pApp->IsAllDay()))
+        return;
+    CDC* pDC = b.pDC;
+    CZUDPAppointment* pApp = b.pApp;
+    CZUDPPlannerViewDay* pView = b.pView;
+    CRect& box = b.box;
+    const COLORREF previous = b.timeColour != kNoColourOfItsOwn ? pDC->SetTextColor(b.timeColour) : kNoColourOfItsOwn;
+    const CSize icon = pView->GetClockIconSize();
+    const BOOL asText = (!pView->IsDrawTimeAsIcons() && (b.flags & ZUDP_PLANNER_DRAW_APP_NO_TIME_ICONS) != 0) ||
+                        (icon.cx == 0 && icon.cy == 0);
+    if (asText) {
+        pView->m_boxText.Measure(pDC, b.timeSample);
+        if (!PlannerBoxPaint::DrawLongTimeTexts(pDC, box, pApp->GetStartTimeText(), pApp->GetFinishTimeText(),
+                                                b.hasStart && PlannerDates::HasTimeOfDay(pApp->GetStart()),
+                                                b.hasFinish && PlannerDates::HasTimeOfDay(pApp->GetFinish()),
+                                                pView->m_boxText.TimeWidth(), pView->m_boxText.SpaceWidth(), 0))
+            b.truncated = TRUE;
+    } else {
+        PlannerBoxPaint::DrawLongClockIcons(pView, pDC, box, icon, pApp->GetStart(), pApp->GetFinish(), b.hasStart,
+                                            b.hasFinish);
+    }
+    if (b.timeColour != kNoColourOfItsOwn)
+        pDC->SetTextColor(previous);
+}
+
+// The images: the recurrence mark, then the appointment's own.
+void DrawDayBoxImages(DayBoxPaint& b)
+{
+    CZUDPAppointment* pApp = b.pApp;
+    CRect& box = b.box;
     CZUDPPlannerManagerCtrl::InitImages();
     const CSize imageSize = CZUDPPlannerManagerCtrl::GetImageSize();
-    std::vector<int> images;
-    int x = box.left + (isLong ? 1 : 4);
+    int x = box.left + (b.isLong ? 1 : 4);
     if (imageSize.cx > 0 && imageSize.cy > 0) {
-        if (pApp->IsRecurrenceClone() && (flags & ZUDP_PLANNER_DRAW_APP_NO_RECURRENCE_IMAGE) == 0 &&
+        if (pApp->IsRecurrenceClone() && (b.flags & ZUDP_PLANNER_DRAW_APP_NO_RECURRENCE_IMAGE) == 0 &&
             box.right - x > 1.5 * imageSize.cx) {
-            images.push_back(pApp->IsRecurrenceException() ? 1 : 0);
+            b.images.push_back(pApp->IsRecurrenceException() ? 1 : 0);
             x += imageSize.cx;
         }
-        if ((flags & ZUDP_PLANNER_DRAW_APP_NO_IMAGES) == 0) {
+        if ((b.flags & ZUDP_PLANNER_DRAW_APP_NO_IMAGES) == 0) {
             const CList<int, int>& own = pApp->GetImages();
             for (POSITION pos = own.GetHeadPosition(); pos != nullptr;) {
                 const int image = own.GetNext(pos);
                 if (x + imageSize.cx > box.right) {
-                    truncated = TRUE;
+                    b.truncated = TRUE;
                     break;
                 }
-                images.push_back(image);
+                b.images.push_back(image);
                 x += imageSize.cx;
             }
         }
     }
-    const CString& description = pApp->GetDescription();
-    if (!images.empty()) {
-        int imageX = box.left + (isLong ? 1 : 4);
-        const int y = isLong ? box.top + (box.Height() - imageSize.cy) / 2 : box.top + 1;
-        const int groupWidth = int(images.size()) * imageSize.cx;
-        if (isLong && (description.IsEmpty() || truncated) && groupWidth < box.Width())
+    if (!b.images.empty()) {
+        const CString& description = pApp->GetDescription();
+        int imageX = box.left + (b.isLong ? 1 : 4);
+        const int y = b.isLong ? box.top + (box.Height() - imageSize.cy) / 2 : box.top + 1;
+        const int groupWidth = int(b.images.size()) * imageSize.cx;
+        if (b.isLong && (description.IsEmpty() || b.truncated) && groupWidth < box.Width())
             imageX = box.left + (box.Width() - groupWidth) / 2;
-        for (int image : images) {
-            CZUDPPlannerManagerCtrl::DrawImageIcon(pDC, CPoint(imageX, y), image);
+        for (int image : b.images) {
+            CZUDPPlannerManagerCtrl::DrawImageIcon(b.pDC, CPoint(imageX, y), image);
             imageX += imageSize.cx;
         }
         box.left = imageX;
     }
+}
 
-    // 9. Times of a timed appointment, when they are not on slot
-    // boundaries.
-    BOOL timesWritten = FALSE;
-    m_boxText.Measure(pDC, [] { return GetTimeSample(); });
-    const int lineHeight = m_boxText.LineHeight();
-    if (!isLong && !truncated) {
-        const CSize icon = GetClockIconSize();
-        if (!IsDrawTimeAsIcons() || (icon.cx == 0 && icon.cy == 0)) {
-            if (bar.exactTime) {
-                CRect cell(box.left + 4, box.top + 1, box.right, box.bottom);
-                if (cell.Width() <= 0 && !pApp->GetStartTimeText().IsEmpty()) {
-                    // Not a pixel of room beside the bar: nothing is
-                    // written, and the box's text counts as cut.
-                    truncated = TRUE;
-                }
-            }
-            if (bar.exactTime && !truncated) {
-                CString times = pApp->GetStartTimeText();
-                if (!pApp->GetFinishTimeText().IsEmpty() && !zeroLength)
-                    times += "-" + pApp->GetFinishTimeText();
-                const COLORREF previous =
-                    timeColour != kNoColourOfItsOwn ? pDC->SetTextColor(timeColour) : kNoColourOfItsOwn;
-                CRect cell(box.left + 4, box.top + 1, box.right, box.bottom);
-                pDC->DrawText(times, cell, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-                if (timeColour != kNoColourOfItsOwn)
-                    pDC->SetTextColor(previous);
-                const int timesWidth = pDC->GetTextExtent(times).cx;
-                if (cell.Width() < timesWidth)
-                    truncated = TRUE;
-                box.left = cell.left + timesWidth + m_boxText.SpaceWidth();
-                timesWritten = TRUE;
-            }
-        } else {
-            if (box.Width() >= 3 * icon.cx) {
-                DrawClockIcon(pDC, CPoint(box.left + 1, box.top + 1), pApp->GetStart());
-                box.left += icon.cx + 3;
-                if (box.Width() >= 4 * icon.cx && IsDrawTimeFinish()) {
-                    DrawClockIcon(pDC, CPoint(box.left + 1, box.top + 1), pApp->GetFinish());
-                    box.left += icon.cx + 3;
-                }
-            }
-        }
-    }
-
-    // 10. Description.
-    if (!description.IsEmpty() && !truncated) {
-        const int descriptionWidth = pDC->GetTextExtent(description).cx;
-        if (isLong) {
-            CRect cell(box.left + 4, box.top, box.right, box.bottom - 1);
-            if (images.empty() && descriptionWidth < cell.Width())
-                cell.left = box.left + (box.Width() - descriptionWidth) / 2;
-            pDC->DrawText(description, cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            if (cell.Width() < descriptionWidth)
-                truncated = TRUE;
-        } else {
+// The times of a timed appointment, when they are not on slot boundaries.
+void DrawDayBoxTimes(DayBoxPaint& b)
+{
+    CDC* pDC = b.pDC;
+    CZUDPAppointment* pApp = b.pApp;
+    CZUDPPlannerViewDay* pView = b.pView;
+    CRect& box = b.box;
+    pView->m_boxText.Measure(pDC, b.timeSample);
+    b.lineHeight = pView->m_boxText.LineHeight();
+    if (b.isLong || b.truncated)
+        return;
+    const CSize icon = pView->GetClockIconSize();
+    if (!pView->IsDrawTimeAsIcons() || (icon.cx == 0 && icon.cy == 0)) {
+        if (b.bar.exactTime) {
             CRect cell(box.left + 4, box.top + 1, box.right, box.bottom);
-            if (timesWritten && cell.Width() < descriptionWidth && rectRecord.Height() >= 2 * lineHeight + 2) {
-                // Below the times, from the box's left.
-                cell.left = rectRecord.left + (showsBar ? 7 : 0) + 4;
-                cell.top += lineHeight;
+            if (cell.Width() <= 0 && !pApp->GetStartTimeText().IsEmpty()) {
+                // Not a pixel of room beside the bar: nothing is
+                // written, and the box's text counts as cut.
+                b.truncated = TRUE;
             }
-            pDC->DrawText(description, cell, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-            if (cell.Width() < descriptionWidth)
-                truncated = TRUE;
+        }
+        if (b.bar.exactTime && !b.truncated) {
+            CString times = pApp->GetStartTimeText();
+            if (!pApp->GetFinishTimeText().IsEmpty() && !b.zeroLength)
+                times += "-" + pApp->GetFinishTimeText();
+            const COLORREF previous =
+                b.timeColour != kNoColourOfItsOwn ? pDC->SetTextColor(b.timeColour) : kNoColourOfItsOwn;
+            CRect cell(box.left + 4, box.top + 1, box.right, box.bottom);
+            pDC->DrawText(times, cell, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            if (b.timeColour != kNoColourOfItsOwn)
+                pDC->SetTextColor(previous);
+            const int timesWidth = pDC->GetTextExtent(times).cx;
+            if (cell.Width() < timesWidth)
+                b.truncated = TRUE;
+            box.left = cell.left + timesWidth + pView->m_boxText.SpaceWidth();
+            b.timesWritten = TRUE;
+        }
+    } else {
+        if (box.Width() >= 3 * icon.cx) {
+            pView->DrawClockIcon(pDC, CPoint(box.left + 1, box.top + 1), pApp->GetStart());
+            box.left += icon.cx + 3;
+            if (box.Width() >= 4 * icon.cx && pView->IsDrawTimeFinish()) {
+                pView->DrawClockIcon(pDC, CPoint(box.left + 1, box.top + 1), pApp->GetFinish());
+                box.left += icon.cx + 3;
+            }
         }
     }
-    pDC->SetTextColor(oldText);
+}
 
-    // 11. Where an editor opens and where the tooltip's text lies.
-    CRect rectEdit = rectRecord;
-    if (isLong) {
-        rectEdit.left += hasStart ? 4 : (rounded ? 1 : -1);
-        rectEdit.right -= hasFinish ? 4 : (rounded ? 1 : -1);
+// The description.
+void DrawDayBoxDescription(DayBoxPaint& b)
+{
+    CDC* pDC = b.pDC;
+    const CString& description = b.pApp->GetDescription();
+    const CRect& box = b.box;
+    if (description.IsEmpty() || b.truncated)
+        return;
+    const int descriptionWidth = pDC->GetTextExtent(description).cx;
+    if (b.isLong) {
+        CRect cell(box.left + 4, box.top, box.right, box.bottom - 1);
+        if (b.images.empty() && descriptionWidth < cell.Width())
+            cell.left = box.left + (box.Width() - descriptionWidth) / 2;
+        pDC->DrawText(description, cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (cell.Width() < descriptionWidth)
+            b.truncated = TRUE;
     } else {
-        const BOOL barInside = withBar && bar.full;
-        rectEdit.left += showsBar && !barInside ? (noGrips ? 7 : 8) : 1;
-        if (rounded || noGrips) {
+        CRect cell(box.left + 4, box.top + 1, box.right, box.bottom);
+        if (b.timesWritten && cell.Width() < descriptionWidth && b.rectRecord.Height() >= 2 * b.lineHeight + 2) {
+            // Below the times, from the box's left.
+            cell.left = b.rectRecord.left + (b.showsBar ? 7 : 0) + 4;
+            cell.top += b.lineHeight;
+        }
+        pDC->DrawText(description, cell, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+        if (cell.Width() < descriptionWidth)
+            b.truncated = TRUE;
+    }
+}
+
+// Where an editor opens and where the tooltip's text lies.
+void RecordDayBoxEditAndTextRects(const DayBoxPaint& b, const CRect& rectView, CZUDPAppointmentDrawStruct* pDS)
+{
+    CRect rectEdit = b.rectRecord;
+    if (b.isLong) {
+        rectEdit.left += b.hasStart ? 4 : (b.rounded ? 1 : -1);
+        rectEdit.right -= b.hasFinish ? 4 : (b.rounded ? 1 : -1);
+    } else {
+        const BOOL barInside = b.withBar && b.bar.full;
+        rectEdit.left += b.showsBar && !barInside ? (b.noGrips ? 7 : 8) : 1;
+        if (b.rounded || b.noGrips) {
             rectEdit.top += 1;
             rectEdit.right -= 1;
             rectEdit.bottom -= 1;
         }
     }
-    rectEdit.IntersectRect(rectEdit, m_rectView.IsRectEmpty() ? rectEdit : m_rectView);
-    if (!isLong && rectEdit.top <= m_rectView.top) {
+    rectEdit.IntersectRect(rectEdit, rectView.IsRectEmpty() ? rectEdit : rectView);
+    if (!b.isLong && rectEdit.top <= rectView.top) {
         rectEdit.left += 1;
         rectEdit.right -= 1;
         rectEdit.bottom -= 1;
@@ -803,68 +830,112 @@ void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUD
         rectEdit.DeflateRect(1, 1);
     }
     CRect rectText = rectEdit;
-    if (isLong)
+    if (b.isLong)
         rectText.DeflateRect(0, 1);
     if (auto* pRecord = dynamic_cast<CZUDPAppointmentDrawStructEx*>(pDS)) {
         pRecord->SetEditRect(rectEdit);
         pRecord->SetTextRect(rectText);
     }
+}
 
-    // 12. Outline.
-    if (rounded || (withBar && !isLong)) {
+// The outline (with the grips of a selected timed box).
+void DrawDayBoxOutline(DayBoxPaint& b, CPlannerClip& clip,
+                       void (*drawGrips)(CDC*, const CRect&, BOOL, BOOL, COLORREF, COLORREF))
+{
+    CDC* pDC = b.pDC;
+    const CRect& rectRecord = b.rectRecord;
+    const BOOL selected = b.selected;
+    if (b.rounded || (b.withBar && !b.isLong)) {
         clip.Restore();
-        if (!isLong && selected && !noGrips)
-            DrawGrips(pDC, rectRecord, hasStart, hasFinish, duration, selectionBorder);
-        CBrush brush(selectionBorder);
-        const int width = selected && (noGrips || isLong) ? 2 : 1;
-        pDC->FrameRgn(&region, &brush, width, width);
-    } else if (isLong) {
+        if (!b.isLong && selected && !b.noGrips)
+            drawGrips(pDC, rectRecord, b.hasStart, b.hasFinish, b.duration, b.selectionBorder);
+        CBrush brush(b.selectionBorder);
+        const int width = selected && (b.noGrips || b.isLong) ? 2 : 1;
+        pDC->FrameRgn(&b.region, &brush, width, width);
+    } else if (b.isLong) {
         CRect r = rectRecord;
         r.DeflateRect(4, 0);
-        const BOOL both = hasStart && hasFinish;
-        if (both)
-            PlannerFrameRect(pDC, r, selectionBorder, selectionBorder);
-        if (!both || selected) {
-            CPen pen(PS_SOLID, 0, selectionBorder);
-            CPen* pOldPen = pDC->SelectObject(&pen);
-            if (!both) {
-                DayLine(pDC, r.left, r.top, r.right, r.top);
-                DayLine(pDC, r.left, r.bottom - 1, r.right, r.bottom - 1);
-                if (hasStart)
-                    DayLine(pDC, r.left, r.top, r.left, r.bottom);
-                if (hasFinish)
-                    DayLine(pDC, r.right - 1, r.top, r.right - 1, r.bottom);
-            }
-            if (selected) {
-                const int left = hasStart ? r.left : r.left - 1;
-                const int right = hasFinish ? r.right : r.right + 1;
-                DayLine(pDC, left, r.top - 1, right, r.top - 1);
-                DayLine(pDC, left, r.bottom, right, r.bottom);
-            }
-            pDC->SelectObject(pOldPen);
-        }
-    } else if (plainBox) {
+        PlannerBoxPaint::DrawLongOutline(pDC, r, b.hasStart, b.hasFinish, selected, b.selectionBorder, 0);
+    } else if (b.plainBox) {
         // The outline's top and left lie where nothing is written.
         CPlannerFills sides(pDC);
-        sides.Fill(CRect(rectRecord.right - 1, rectRecord.top, rectRecord.right, rectRecord.bottom), border);
-        sides.Fill(CRect(rectRecord.left, rectRecord.bottom - 1, rectRecord.right, rectRecord.bottom), border);
+        sides.Fill(CRect(rectRecord.right - 1, rectRecord.top, rectRecord.right, rectRecord.bottom), b.border);
+        sides.Fill(CRect(rectRecord.left, rectRecord.bottom - 1, rectRecord.right, rectRecord.bottom), b.border);
     } else {
         clip.Restore();
-        PlannerFrameRect(pDC, rectRecord, selected && noGrips ? selectionBorder : border,
-                         selected && noGrips ? selectionBorder : border);
+        const COLORREF frame = selected && b.noGrips ? b.selectionBorder : b.border;
+        PlannerFrameRect(pDC, rectRecord, frame, frame);
         if (selected) {
-            if (!noGrips)
-                DrawGrips(pDC, rectRecord, hasStart, hasFinish, duration, selectionBorder);
+            if (!b.noGrips)
+                drawGrips(pDC, rectRecord, b.hasStart, b.hasFinish, b.duration, b.selectionBorder);
             CRect second = rectRecord;
-            if (noGrips)
+            if (b.noGrips)
                 second.DeflateRect(1, 1);
-            PlannerFrameRect(pDC, second, selectionBorder, selectionBorder);
+            PlannerFrameRect(pDC, second, b.selectionBorder, b.selectionBorder);
         }
     }
+}
 
-    // 13.
+} // namespace
+
+void CZUDPPlannerViewDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAppointmentDrawStruct* pDS)
+{
+    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr || pApp == nullptr || pDS == nullptr)
+        return;
+    DayBoxPaint b;
+    b.pDC = pDC;
+    b.pView = this;
+    b.pApp = pApp;
+    b.pManager = CZUDPVisualManager::GetActiveManager();
+    b.timeSample = &GetTimeSample;
+    b.flags = GetDrawFlags();
+    b.edges = pDS->GetBorder();
+    b.hasStart = (b.edges & CZUDPAppointmentDrawStruct::kStartEdge) != 0;
+    b.hasFinish = (b.edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0;
+    b.isLong = pApp->IsAllDay() || pApp->IsLong();
+    b.selected = pApp->IsSelected();
+    b.rounded = (b.flags & ZUDP_PLANNER_DRAW_APP_ROUNDED_CORNERS) != 0;
+    b.noBar = (b.flags & ZUDP_PLANNER_DRAW_APP_NO_DURATION) != 0;
+    b.withBar = (b.flags & ZUDP_PLANNER_DRAW_APP_DURATION_IN_BOX) != 0 && !b.noBar;
+    b.noGrips = (b.flags & ZUDP_PLANNER_DRAW_APP_OVERRIDE_SELECTION) != 0 || b.withBar;
+    b.zeroLength = !b.isLong && pApp->GetStart() == pApp->GetFinish();
+    b.rectRecord = pDS->GetRect();
+    b.box = b.rectRecord;
+
+    b.showsBar = !b.isLong && !b.noBar;
+    if (b.showsBar)
+        b.bar = MeasureDurationBar(pApp, b.edges, b.box, GetSlotMinutes(), b.zeroLength);
+    b.barApart = b.withBar && !b.bar.full;
+
+    CPlannerClip clip(pDC);
+    MakeDayBoxClipRegion(b, clip);
+    const PlannerBoxPaint::Colours colours = PlannerBoxPaint::PickColours(this, pApp, b.selected, !b.isLong, b.flags);
+    b.background = colours.fill;
+    b.gradient = colours.fill2;
+    b.border = colours.frame;
+    b.selectionBorder = colours.selectionFrame;
+    b.text = colours.text;
+    CZUDPDrawManager drawing(*pDC);
+    DrawDayBoxShadow(b, drawing, m_pShadowTarget);
+    {
+        CPlannerFills fills(pDC);
+        FillDayBox(b, fills, drawing);
+        DrawDayBoxDurationBar(b, fills);
+        fills.Done();
+    }
+
+    const COLORREF oldText = pDC->SetTextColor(b.text);
+    b.timeColour = b.pManager->GetPlannerCellColor(this, b.selected, !b.isLong, b.flags);
+    DrawDayBoxLongTimes(b);
+    DrawDayBoxImages(b);
+    DrawDayBoxTimes(b);
+    DrawDayBoxDescription(b);
+    pDC->SetTextColor(oldText);
+
+    RecordDayBoxEditAndTextRects(b, m_rectView, pDS);
+    DrawDayBoxOutline(b, clip, &DrawGrips);
     if (auto* pRecord = dynamic_cast<CZUDPAppointmentDrawStructEx*>(pDS))
-        pRecord->SetTextTruncated(truncated);
+        pRecord->SetTextTruncated(b.truncated);
 }
 
 void CZUDPPlannerViewDay::DrawGrips(CDC* pDC, const CRect& box, BOOL bAbove, BOOL bBelow, COLORREF clrDuration,

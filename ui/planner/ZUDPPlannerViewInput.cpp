@@ -33,7 +33,7 @@ COleDateTime WithoutSeconds(const COleDateTime& date)
 // At least a day long (half a second of tolerance).
 BOOL IsDayLong(const COleDateTime& start, const COleDateTime& finish)
 {
-    return (finish - start).GetTotalSeconds() >= 86400.0 - 0.5;
+    return (finish - start).GetTotalSeconds() >= double(PlannerDates::kSecondsPerDay) - PlannerDates::kHalfSecondInSeconds;
 }
 
 // A saved date of the resized appointment (the zero date when missing).

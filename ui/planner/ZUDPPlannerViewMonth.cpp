@@ -9,8 +9,6 @@ IMPLEMENT_DYNCREATE(CZUDPPlannerViewMonth, CZUDPPlannerView)
 namespace {
 
 const COleDateTimeSpan kMonthOneDay(1.0);
-// The last second of a day: 23:59:59.
-const COleDateTimeSpan kMonthDayLessOneSecond(0.999988425925926);
 const int kMonthMinimumDays = 14;
 const int kMonthMaximumDays = 42;
 const int kMonthDefaultDays = 35;
@@ -38,7 +36,7 @@ CZUDPPlannerViewMonth::~CZUDPPlannerViewMonth()
 
 void CZUDPPlannerViewMonth::RecomputeDateEnd()
 {
-    m_dtDateEnd = m_dtDateStart + COleDateTimeSpan(double(m_nDayCount - 1)) + kMonthDayLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + COleDateTimeSpan(double(m_nDayCount - 1)) + PlannerDates::kDayLessOneSecond;
     m_dtDateEnd.SetStatus(COleDateTime::valid);
 }
 

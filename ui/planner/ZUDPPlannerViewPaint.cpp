@@ -9,6 +9,7 @@
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/planner/PlannerBoxPaint.h"
 #include "ui/planner/PlannerShadow.h"
 #include "ui/planner/ZUDPPlannerClip.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
@@ -16,18 +17,6 @@
 namespace {
 
 const COLORREF kPlannerNoColour = CZUDPVisualManager::kPlannerNoColor;
-
-void HorizontalLine(CDC* pDC, int left, int right, int y)
-{
-    pDC->MoveTo(left, y);
-    pDC->LineTo(right, y);
-}
-
-void VerticalLine(CDC* pDC, int x, int top, int bottom)
-{
-    pDC->MoveTo(x, top);
-    pDC->LineTo(x, bottom);
-}
 
 } // namespace
 
@@ -430,105 +419,128 @@ BYTE CZUDPPlannerView::DrawAppointments(CDC* pDC, const CRect& rect, const COleD
     return flags;
 }
 
-void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAppointmentDrawStruct* pDS)
-{
-    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr || pApp == nullptr || pDS == nullptr)
-        return;
-    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
-    const DWORD flags = GetDrawFlags();
-    const DWORD edges = pDS->GetBorder();
-    const BOOL hasStart = (edges & CZUDPAppointmentDrawStruct::kStartEdge) != 0;
-    const BOOL hasFinish = (edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0;
-    const BOOL selected = pApp->IsSelected();
-    const BOOL isLong = pApp->IsAllDay() || pApp->IsLong();
-    const BOOL rounded = (flags & ZUDP_PLANNER_DRAW_APP_ROUNDED_CORNERS) != 0;
-    const BOOL override = (flags & ZUDP_PLANNER_DRAW_APP_OVERRIDE_SELECTION) != 0;
-    const CRect rectRecord = pDS->GetRect();
-    CRect rect = rectRecord;
+namespace {
 
-    // 1. Times.  A short appointment that crosses midnight reads up to
-    // midnight on its first part and from midnight on its second.
-    COleDateTime start = pApp->GetStart();
-    COleDateTime finish = pApp->GetFinish();
-    CString startText = pApp->GetStartTimeText();
-    CString finishText = pApp->GetFinishTimeText();
-    if (!isLong && !IsSameDay(start, finish)) {
-        if (edges == CZUDPAppointmentDrawStruct::kStartEdge) {
-            finish = PlannerDates::TruncateToDay(finish);
-            FormatPlannerTime(finishText, finish, TIME_NOSECONDS, FALSE);
-            finishText.MakeLower();
-        } else if (edges == CZUDPAppointmentDrawStruct::kFinishEdge) {
-            start = PlannerDates::TruncateToDay(finish);
-            FormatPlannerTime(startText, start, TIME_NOSECONDS, FALSE);
-            startText.MakeLower();
+// What the steps of one week or month box share: the box's terms, its
+// times as this part shows them, the clip region, the colours, and what
+// the steps leave for the next ones.
+struct ViewBoxPaint {
+    CDC* pDC = nullptr;
+    CZUDPPlannerView* pView = nullptr;
+    CZUDPAppointment* pApp = nullptr;
+    CZUDPVisualManager* pManager = nullptr;
+    CString (*timeSample)() = nullptr;
+    DWORD flags = 0;
+    DWORD edges = 0;
+    BOOL hasStart = FALSE;
+    BOOL hasFinish = FALSE;
+    BOOL selected = FALSE;
+    BOOL isLong = FALSE;
+    BOOL rounded = FALSE;
+    BOOL override = FALSE;
+    CRect rectRecord;
+    CRect rect;             // what is left of the box for the next step
+    COleDateTime start;
+    COleDateTime finish;
+    CString startText;
+    CString finishText;
+    BOOL both = FALSE;
+    BOOL zero = FALSE;
+    CRgn region;
+    COLORREF fill = 0;
+    COLORREF fill2 = 0;
+    COLORREF frame1 = 0;
+    COLORREF frame2 = 0;
+    COLORREF text = 0;
+    BOOL cut = FALSE;
+};
+
+// The times: a short appointment that crosses midnight reads up to
+// midnight on its first part and from midnight on its second.
+void TakeViewBoxTimes(ViewBoxPaint& b)
+{
+    CZUDPAppointment* pApp = b.pApp;
+    b.start = pApp->GetStart();
+    b.finish = pApp->GetFinish();
+    b.startText = pApp->GetStartTimeText();
+    b.finishText = pApp->GetFinishTimeText();
+    if (!b.isLong && !CZUDPPlannerView::IsSameDay(b.start, b.finish)) {
+        if (b.edges == CZUDPAppointmentDrawStruct::kStartEdge) {
+            b.finish = PlannerDates::TruncateToDay(b.finish);
+            FormatPlannerTime(b.finishText, b.finish, TIME_NOSECONDS, FALSE);
+            b.finishText.MakeLower();
+        } else if (b.edges == CZUDPAppointmentDrawStruct::kFinishEdge) {
+            b.start = PlannerDates::TruncateToDay(b.finish);
+            FormatPlannerTime(b.startText, b.start, TIME_NOSECONDS, FALSE);
+            b.startText.MakeLower();
         }
     }
-    const BOOL both = isLong ? (hasStart && hasFinish) : TRUE;
-    const BOOL zero = !isLong && start == finish;
+    b.both = b.isLong ? (b.hasStart && b.hasFinish) : TRUE;
+    b.zero = !b.isLong && b.start == b.finish;
+}
 
-    // 2, 3. Shadow and clipping.
-    const BOOL shadow = CanDrawShadow() && !selected;
-    CPlannerClip clip(pDC);
-    CRgn region;
-    if (rounded) {
+// The clip region of a rounded box (kept for the outline), or the box's
+// insets without one.
+void MakeViewBoxClipRegion(ViewBoxPaint& b, CPlannerClip& clip)
+{
+    CRect& rect = b.rect;
+    CRgn& region = b.region;
+    if (b.rounded) {
         int leftInset = 3, rightInset = 3;
-        if (isLong) {
-            if (!both) {
-                leftInset = hasStart ? 3 : 0;
-                if (!hasFinish)
+        if (b.isLong) {
+            if (!b.both) {
+                leftInset = b.hasStart ? 3 : 0;
+                if (!b.hasFinish)
                     rightInset = 0;
             }
-            if (selected)
+            if (b.selected)
                 rect.InflateRect(0, 1);
-        } else if (selected && override) {
+        } else if (b.selected && b.override) {
             rect.InflateRect(0, 1);
-        } else if (selected) {
+        } else if (b.selected) {
             leftInset = rightInset = 0;
         }
         rect.left += leftInset;
         rect.right -= rightInset;
         region.CreateRoundRectRgn(rect.left, rect.top, rect.right + 1, rect.bottom + 1, 5, 5);
-        if (isLong && !both) {
+        if (b.isLong && !b.both) {
             // Square corners where the appointment continues.
-            if (!hasStart) {
+            if (!b.hasStart) {
                 CRgn side;
                 side.CreateRectRgn(rect.left - 1, rect.top, rect.left + 3, rect.bottom);
                 region.CombineRgn(&region, &side, RGN_OR);
             }
-            if (!hasFinish) {
+            if (!b.hasFinish) {
                 CRgn side;
                 side.CreateRectRgn(rect.right - 4, rect.top, rect.right + 1, rect.bottom);
                 region.CombineRgn(&region, &side, RGN_OR);
             }
         }
         clip.Intersect(region);
-        if (selected && (isLong || override))
+        if (b.selected && (b.isLong || b.override))
             rect.DeflateRect(0, 1);
-    } else if (isLong || override) {
+    } else if (b.isLong || b.override) {
         rect.DeflateRect(3, 0);
-    } else if (!selected) {
+    } else if (!b.selected) {
         rect.DeflateRect(5, 0);
     }
+}
 
-    // 4. Colours.
-    COLORREF fill = pApp->GetBackgroundColor();
-    COLORREF fill2 = fill;
-    COLORREF frame1 = g_uiEnvironment.m_colorWindowFrame;
-    COLORREF frame2 = frame1;
-    COLORREF text = pApp->GetForegroundColor();
-    pManager->GetPlannerDayColors(this, selected, !isLong, flags, fill, fill2, frame1, frame2, text);
-
-    // 5, 6. Fill and shadow.
-    CZUDPDrawManager drawing(*pDC);
-    if (selected && !override) {
-        if (fill != kPlannerNoColour)
-            pDC->FillSolidRect(rect, fill);
-        if (!isLong)
-            rect.DeflateRect(rounded ? 3 : 5, 0);
-    } else if ((flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) != 0) {
-        drawing.FillLinearGradient(rect, fill, fill2, TRUE);
-    } else if ((pApp->GetBackgroundColor() != kPlannerNoColour || isLong) && fill != kPlannerNoColour) {
-        pDC->FillSolidRect(rect, fill);
+// The fill, then the shadow of an unselected box.
+void FillViewBox(ViewBoxPaint& b, CZUDPDrawManager& drawing, PlannerShadow::CTarget* pShadowTarget)
+{
+    CDC* pDC = b.pDC;
+    CRect& rect = b.rect;
+    const BOOL shadow = b.pView->CanDrawShadow() && !b.selected;
+    if (b.selected && !b.override) {
+        if (b.fill != kPlannerNoColour)
+            pDC->FillSolidRect(rect, b.fill);
+        if (!b.isLong)
+            rect.DeflateRect(b.rounded ? 3 : 5, 0);
+    } else if ((b.flags & ZUDP_PLANNER_DRAW_APP_GRADIENT_FILL) != 0) {
+        drawing.FillLinearGradient(rect, b.fill, b.fill2, TRUE);
+    } else if ((b.pApp->GetBackgroundColor() != kPlannerNoColour || b.isLong) && b.fill != kPlannerNoColour) {
+        pDC->FillSolidRect(rect, b.fill);
     }
     if (shadow) {
         CRect rectShadow = rect;
@@ -536,47 +548,30 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
         // A box without a region of its own left the clip as it was: the
         // paint's reading holds.
         if (!PlannerShadow::DrawInPixels(pDC, rectShadow, 5, 75,
-                                         region.GetSafeHandle() == nullptr ? m_pShadowTarget : nullptr))
+                                         b.region.GetSafeHandle() == nullptr ? pShadowTarget : nullptr))
             drawing.DrawDropShadow(rectShadow, 5, 100, 75, nullptr, nullptr, (COLORREF)-1, TRUE);
     }
+}
 
-    // 7, 8. Text colour and frame.
-    const COLORREF oldText = pDC->SetTextColor(text);
-    CZUDPPlannerManagerCtrl::InitImages();
-    const CSize imageSize = CZUDPPlannerManagerCtrl::GetImageSize();
-    if (rounded) {
-        if (isLong || (selected && override)) {
+// The outline, drawn before the contents in these views.
+void DrawViewBoxOutline(ViewBoxPaint& b)
+{
+    CDC* pDC = b.pDC;
+    CRect& rect = b.rect;
+    const COLORREF frame2 = b.frame2;
+    if (b.rounded) {
+        if (b.isLong || (b.selected && b.override)) {
             CBrush brush(frame2);
-            const int width = selected ? 2 : 1;
-            pDC->FrameRgn(&region, &brush, width, width);
+            const int width = b.selected ? 2 : 1;
+            pDC->FrameRgn(&b.region, &brush, width, width);
         }
-        rect.DeflateRect(isLong ? 1 : 3, 0);
-    } else if (isLong) {
-        if (both)
-            PlannerFrameRect(pDC, rect, frame2, frame2);
-        if (!both || selected) {
-            CPen pen(PS_SOLID, 1, frame2);
-            CPen* pOldPen = pDC->SelectObject(&pen);
-            if (!both) {
-                HorizontalLine(pDC, rect.left, rect.right, rect.top);
-                HorizontalLine(pDC, rect.left, rect.right, rect.bottom - 1);
-                if (hasStart)
-                    VerticalLine(pDC, rect.left, rect.top, rect.bottom);
-                if (hasFinish)
-                    VerticalLine(pDC, rect.right - 1, rect.top, rect.bottom);
-            }
-            if (selected) {
-                const int left = hasStart ? rect.left : rect.left - 1;
-                const int right = hasFinish ? rect.right : rect.right + 1;
-                HorizontalLine(pDC, left, right, rect.top - 1);
-                HorizontalLine(pDC, left, right, rect.bottom);
-            }
-            pDC->SelectObject(pOldPen);
-        }
-        if (override)
+        rect.DeflateRect(b.isLong ? 1 : 3, 0);
+    } else if (b.isLong) {
+        PlannerBoxPaint::DrawLongOutline(pDC, rect, b.hasStart, b.hasFinish, b.selected, frame2, 1);
+        if (b.override)
             rect.DeflateRect(1, 0);
-    } else if (selected) {
-        if (override) {
+    } else if (b.selected) {
+        if (b.override) {
             CRect inner = rect;
             inner.DeflateRect(1, 0);
             PlannerFrameRect(pDC, inner, frame2, frame2);
@@ -584,100 +579,92 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
             PlannerFrameRect(pDC, inner, frame2, frame2);
             rect.DeflateRect(2, 0);
         }
-    } else if (override) {
+    } else if (b.override) {
         rect.DeflateRect(2, 0);
     }
+}
 
-    // 9. Times, as clock icons or text.
-    BOOL cut = FALSE;
-    if (!pApp->IsAllDay()) {
-        const CSize icon = GetClockIconSize();
-        const BOOL asIcons =
-            (IsDrawTimeAsIcons() || (isLong && (flags & ZUDP_PLANNER_DRAW_APP_NO_TIME_ICONS) == 0)) &&
-            !(icon.cx == 0 && icon.cy == 0);
-        if (asIcons) {
-            const int y = rect.top + (rect.bottom - icon.cy - rect.top) / 2;
-            if (isLong) {
-                if (hasStart && PlannerDates::HasTimeOfDay(start)) {
-                    DrawClockIcon(pDC, CPoint(rect.left + 1, y), start);
+// The times, as clock icons or text.
+void DrawViewBoxTimes(ViewBoxPaint& b)
+{
+    if (b.pApp->IsAllDay())
+        return;
+    CDC* pDC = b.pDC;
+    CZUDPPlannerView* pView = b.pView;
+    CRect& rect = b.rect;
+    const BOOL isLong = b.isLong;
+    const CSize icon = pView->GetClockIconSize();
+    const BOOL asIcons =
+        (pView->IsDrawTimeAsIcons() || (isLong && (b.flags & ZUDP_PLANNER_DRAW_APP_NO_TIME_ICONS) == 0)) &&
+        !(icon.cx == 0 && icon.cy == 0);
+    if (asIcons) {
+        const int y = rect.top + (rect.bottom - icon.cy - rect.top) / 2;
+        if (isLong) {
+            PlannerBoxPaint::DrawLongClockIcons(pView, pDC, rect, icon, b.start, b.finish, b.hasStart, b.hasFinish);
+        } else {
+            if (rect.Width() >= 3 * icon.cx) {
+                pView->DrawClockIcon(pDC, CPoint(rect.left + 1, y), b.start);
+                rect.left += icon.cx + 3;
+                if (rect.Width() >= 4 * icon.cx && pView->IsDrawTimeFinish()) {
+                    pView->DrawClockIcon(pDC, CPoint(rect.left + 1, y), b.finish);
                     rect.left += icon.cx + 3;
                 }
-                if (hasFinish && PlannerDates::HasTimeOfDay(finish)) {
-                    DrawClockIcon(pDC, CPoint(rect.right - icon.cx - 1, y), finish);
-                    rect.right -= icon.cx + 3;
-                }
-            } else {
-                if (rect.Width() >= 3 * icon.cx) {
-                    DrawClockIcon(pDC, CPoint(rect.left + 1, y), start);
-                    rect.left += icon.cx + 3;
-                    if (rect.Width() >= 4 * icon.cx && IsDrawTimeFinish()) {
-                        DrawClockIcon(pDC, CPoint(rect.left + 1, y), finish);
-                        rect.left += icon.cx + 3;
-                    }
-                }
-                // The tooltip shows the exact times.
-                cut = TRUE;
             }
-        } else if (!startText.IsEmpty()) {
-            const COLORREF timeColour = pManager->GetPlannerCellColor(this, selected, !isLong, flags);
-            const COLORREF previous =
-                timeColour != kPlannerNoColour ? pDC->SetTextColor(timeColour) : kPlannerNoColour;
-            m_boxText.Measure(pDC, [] { return GetTimeSample(); });
-            const int timeWidth = m_boxText.TimeWidth();
-            const int spaceWidth = m_boxText.SpaceWidth();
-            const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-            if (isLong) {
-                if (rect.Width() < 3 * timeWidth + 3 * spaceWidth) {
-                    cut = TRUE;
-                } else {
-                    if (hasStart && PlannerDates::HasTimeOfDay(start)) {
-                        CRect cell(rect.left + 2, rect.top, rect.left + timeWidth + 2, rect.bottom - 1);
-                        pDC->DrawText(startText, cell, format);
-                        rect.left = cell.right + spaceWidth;
-                    }
-                    if (hasFinish && PlannerDates::HasTimeOfDay(finish)) {
-                        CRect cell(rect.right - timeWidth - 3, rect.top, rect.right - 3, rect.bottom - 1);
-                        pDC->DrawText(finishText, cell, format);
-                        rect.right = cell.left - spaceWidth;
-                    }
-                }
-            } else if (rect.Width() < 2 * (timeWidth + spaceWidth)) {
-                cut = TRUE;
-            } else {
-                CRect cell(rect.left, rect.top, rect.left + timeWidth, rect.bottom - 1);
-                pDC->DrawText(startText, cell, format);
-                rect.left += timeWidth + spaceWidth;
-                if (!IsDrawTimeFinish()) {
-                    cut = TRUE;
-                } else if (rect.Width() < 3 * timeWidth) {
-                    cut = TRUE;
-                } else {
-                    if (!zero) {
-                        CRect finishCell(rect.left, rect.top, rect.left + timeWidth, rect.bottom - 1);
-                        pDC->DrawText(finishText, finishCell, format);
-                    }
-                    rect.left += timeWidth + spaceWidth;
-                }
-            }
-            if (timeColour != kPlannerNoColour)
-                pDC->SetTextColor(previous);
+            // The tooltip shows the exact times.
+            b.cut = TRUE;
         }
+    } else if (!b.startText.IsEmpty()) {
+        const COLORREF timeColour = b.pManager->GetPlannerCellColor(pView, b.selected, !isLong, b.flags);
+        const COLORREF previous = timeColour != kPlannerNoColour ? pDC->SetTextColor(timeColour) : kPlannerNoColour;
+        pView->m_boxText.Measure(pDC, b.timeSample);
+        const int timeWidth = pView->m_boxText.TimeWidth();
+        const int spaceWidth = pView->m_boxText.SpaceWidth();
+        const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+        if (isLong) {
+            if (!PlannerBoxPaint::DrawLongTimeTexts(pDC, rect, b.startText, b.finishText,
+                                                    b.hasStart && PlannerDates::HasTimeOfDay(b.start),
+                                                    b.hasFinish && PlannerDates::HasTimeOfDay(b.finish), timeWidth,
+                                                    spaceWidth, 1))
+                b.cut = TRUE;
+        } else if (rect.Width() < 2 * (timeWidth + spaceWidth)) {
+            b.cut = TRUE;
+        } else {
+            CRect cell(rect.left, rect.top, rect.left + timeWidth, rect.bottom - 1);
+            pDC->DrawText(b.startText, cell, format);
+            rect.left += timeWidth + spaceWidth;
+            if (!pView->IsDrawTimeFinish()) {
+                b.cut = TRUE;
+            } else if (rect.Width() < 3 * timeWidth) {
+                b.cut = TRUE;
+            } else {
+                if (!b.zero) {
+                    CRect finishCell(rect.left, rect.top, rect.left + timeWidth, rect.bottom - 1);
+                    pDC->DrawText(b.finishText, finishCell, format);
+                }
+                rect.left += timeWidth + spaceWidth;
+            }
+        }
+        if (timeColour != kPlannerNoColour)
+            pDC->SetTextColor(previous);
     }
+}
 
-    // 10. Where an editor opens and where the tooltip's text lies.
-    auto* pRecord = dynamic_cast<CZUDPAppointmentDrawStructEx*>(pDS);
-    CRect rectText = rect;
-    rectText.right = rectRecord.right - ((isLong && !rounded) ? 3 : (!isLong && override) ? 4 : 0);
+// Where an editor opens and where the tooltip's text lies.
+void RecordViewBoxEditAndTextRects(const ViewBoxPaint& b, CZUDPAppointmentDrawStructEx* pRecord)
+{
+    const CRect& rectRecord = b.rectRecord;
+    CRect rectText = b.rect;
+    rectText.right = rectRecord.right - ((b.isLong && !b.rounded) ? 3 : (!b.isLong && b.override) ? 4 : 0);
     CRect rectEdit = rectText;
-    if (isLong) {
-        if (rounded) {
-            rectEdit.left = hasStart ? rectRecord.left + 4 : rectRecord.left;
-            if (hasFinish)
+    if (b.isLong) {
+        if (b.rounded) {
+            rectEdit.left = b.hasStart ? rectRecord.left + 4 : rectRecord.left;
+            if (b.hasFinish)
                 rectEdit.right -= 4;
         } else {
-            rectEdit.left = rectRecord.left + 3 - (hasStart ? 0 : 1);
+            rectEdit.left = rectRecord.left + 3 - (b.hasStart ? 0 : 1);
             rectEdit.InflateRect(0, 1);
-            if (!hasFinish)
+            if (!b.hasFinish)
                 rectEdit.right += 1;
         }
     }
@@ -687,20 +674,27 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
         pRecord->SetEditRect(rectEdit);
         pRecord->SetTextRect(rectText);
     }
+}
 
-    // 11. Images: the recurrence mark, then the appointment's own.
+// The images (the recurrence mark, then the appointment's own) and the
+// description.
+void DrawViewBoxImagesAndDescription(ViewBoxPaint& b, const CSize& imageSize)
+{
+    CDC* pDC = b.pDC;
+    CZUDPAppointment* pApp = b.pApp;
+    CRect& rect = b.rect;
     CArray<int, int> images;
     BOOL imagesCut = FALSE;
     int x = rect.left + 1;
     const int right = rect.right;
     if (imageSize.cx > 0 && imageSize.cy > 0) {
-        if (pApp->IsRecurrence() && (flags & ZUDP_PLANNER_DRAW_APP_NO_RECURRENCE_IMAGE) == 0 &&
+        if (pApp->IsRecurrence() && (b.flags & ZUDP_PLANNER_DRAW_APP_NO_RECURRENCE_IMAGE) == 0 &&
             right - rect.left - 1 > 1.5 * imageSize.cx) {
             images.Add(pApp->IsRecurrenceException() ? 1 : 0);
             x += imageSize.cx;
         }
         const CList<int, int>& own = pApp->GetImages();
-        if (!own.IsEmpty() && (flags & ZUDP_PLANNER_DRAW_APP_NO_IMAGES) == 0) {
+        if (!own.IsEmpty() && (b.flags & ZUDP_PLANNER_DRAW_APP_NO_IMAGES) == 0) {
             for (POSITION pos = own.GetHeadPosition(); pos != nullptr;) {
                 const int image = own.GetNext(pos);
                 if (imageSize.cx >= right - x) {
@@ -713,14 +707,13 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
         }
     }
 
-    // 12-14. Images and description.
     const CString& description = pApp->GetDescription();
     const BOOL drawText = !description.IsEmpty() && !imagesCut;
     const int textWidth = pDC->GetTextExtent(description).cx;
     if (images.GetSize() > 0) {
         const int y = rect.top + (rect.bottom - imageSize.cy - rect.top) / 2;
         int position = rect.left + 1;
-        if (isLong && x + textWidth - rect.left < rect.Width())
+        if (b.isLong && x + textWidth - rect.left < rect.Width())
             position += (rect.right - textWidth - x) / 2;
         for (INT_PTR i = 0; i < images.GetSize(); ++i) {
             CZUDPPlannerManagerCtrl::DrawImageIcon(pDC, CPoint(position, y), images[i]);
@@ -730,19 +723,63 @@ void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAp
     }
     if (drawText) {
         CRect rectDescription(rect.left + 4, rect.top, rect.right - 1, rect.bottom - 1);
-        if (isLong && images.GetSize() == 0 && textWidth < rect.Width() - 5)
+        if (b.isLong && images.GetSize() == 0 && textWidth < rect.Width() - 5)
             rectDescription.left = rect.left + (rect.Width() - textWidth - 5) / 2 + 4;
         pDC->DrawText(description, rectDescription, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (rectDescription.Width() < textWidth)
-            cut = TRUE;
+            b.cut = TRUE;
     } else if (imagesCut && !description.IsEmpty()) {
-        cut = TRUE;
+        b.cut = TRUE;
     }
+}
 
-    // 15.
+} // namespace
+
+void CZUDPPlannerView::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPAppointmentDrawStruct* pDS)
+{
+    if (pDC == nullptr || pDC->GetSafeHdc() == nullptr || pApp == nullptr || pDS == nullptr)
+        return;
+    ViewBoxPaint b;
+    b.pDC = pDC;
+    b.pView = this;
+    b.pApp = pApp;
+    b.pManager = CZUDPVisualManager::GetActiveManager();
+    b.timeSample = &GetTimeSample;
+    b.flags = GetDrawFlags();
+    b.edges = pDS->GetBorder();
+    b.hasStart = (b.edges & CZUDPAppointmentDrawStruct::kStartEdge) != 0;
+    b.hasFinish = (b.edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0;
+    b.selected = pApp->IsSelected();
+    b.isLong = pApp->IsAllDay() || pApp->IsLong();
+    b.rounded = (b.flags & ZUDP_PLANNER_DRAW_APP_ROUNDED_CORNERS) != 0;
+    b.override = (b.flags & ZUDP_PLANNER_DRAW_APP_OVERRIDE_SELECTION) != 0;
+    b.rectRecord = pDS->GetRect();
+    b.rect = b.rectRecord;
+
+    TakeViewBoxTimes(b);
+    CPlannerClip clip(pDC);
+    MakeViewBoxClipRegion(b, clip);
+    const PlannerBoxPaint::Colours colours = PlannerBoxPaint::PickColours(this, pApp, b.selected, !b.isLong, b.flags);
+    b.fill = colours.fill;
+    b.fill2 = colours.fill2;
+    b.frame1 = colours.frame;
+    b.frame2 = colours.selectionFrame;
+    b.text = colours.text;
+    CZUDPDrawManager drawing(*pDC);
+    FillViewBox(b, drawing, m_pShadowTarget);
+
+    const COLORREF oldText = pDC->SetTextColor(b.text);
+    CZUDPPlannerManagerCtrl::InitImages();
+    const CSize imageSize = CZUDPPlannerManagerCtrl::GetImageSize();
+    DrawViewBoxOutline(b);
+    DrawViewBoxTimes(b);
+    auto* pRecord = dynamic_cast<CZUDPAppointmentDrawStructEx*>(pDS);
+    RecordViewBoxEditAndTextRects(b, pRecord);
+    DrawViewBoxImagesAndDescription(b, imageSize);
+
     pDC->SetTextColor(oldText);
     if (pRecord != nullptr)
-        pRecord->SetTextTruncated(cut);
+        pRecord->SetTextTruncated(b.cut);
 }
 
 int CZUDPPlannerView::DrawHeaderArea(CDC* pDC, const CRect& rect, int nStep)

@@ -11,8 +11,6 @@ IMPLEMENT_DYNCREATE(CZUDPPlannerViewWeek, CZUDPPlannerView)
 namespace {
 
 const COleDateTimeSpan kWeekOneDay(1.0);
-// Seven days less the last second.
-const COleDateTimeSpan kWeekLessOneSecond(6.999988425925926);
 // The virtual scroll range: positions are week steps.
 const int kWeekScrollMaximum = 50;
 const int kWeekScrollStart = 25;
@@ -26,7 +24,7 @@ const int kWeekAlignRight = 2;
 
 CZUDPPlannerViewWeek::CZUDPPlannerViewWeek()
 {
-    m_dtDateEnd = m_dtDateStart + kWeekLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + PlannerDates::kWeekLessOneSecond;
 }
 
 COleDateTime CZUDPPlannerViewWeek::CalculateDateStart(const COleDateTime& date) const
@@ -41,7 +39,7 @@ void CZUDPPlannerViewWeek::SetDate(const COleDateTime& date)
 {
     const COleDateTime day = PlannerDates::TruncateToDay(date);
     m_dtDateStart = CalculateDateStart(day);
-    m_dtDateEnd = m_dtDateStart + kWeekLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + PlannerDates::kWeekLessOneSecond;
     CZUDPPlannerView::SetDate(day);
 }
 
@@ -51,7 +49,7 @@ void CZUDPPlannerViewWeek::OnActivate(CZUDPPlannerManagerCtrl* pPlanner, const C
         m_dtDate = pOldView->GetDate();
     const COleDateTime day = PlannerDates::TruncateToDay(m_dtDate);
     m_dtDateStart = CalculateDateStart(day);
-    m_dtDateEnd = m_dtDateStart + kWeekLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + PlannerDates::kWeekLessOneSecond;
     if (pOldView != nullptr)
         SetSelection(pOldView->GetSelectionStart(), pOldView->GetSelectionEnd(), FALSE);
     else

@@ -4,8 +4,6 @@ IMPLEMENT_DYNCREATE(CZUDPPlannerViewWorkWeek, CZUDPPlannerViewDay)
 
 namespace {
 
-// Monday to Friday: four days and the last second of the fifth.
-const COleDateTimeSpan kWorkWeekLessOneSecond(4.999988425925926);
 // Monday in the numbering of GetWeekStartDate (1 Sunday .. 7 Saturday).
 const int kMonday = 2;
 
@@ -13,7 +11,7 @@ const int kMonday = 2;
 
 CZUDPPlannerViewWorkWeek::CZUDPPlannerViewWorkWeek()
 {
-    m_dtDateEnd = PlannerDates::TruncateToDay(m_dtDateStart) + kWorkWeekLessOneSecond;
+    m_dtDateEnd = PlannerDates::TruncateToDay(m_dtDateStart) + PlannerDates::kWorkWeekLessOneSecond;
 }
 
 COleDateTime CZUDPPlannerViewWorkWeek::CalculateDateStart(const COleDateTime& date) const
@@ -25,7 +23,7 @@ void CZUDPPlannerViewWorkWeek::SetDate(const COleDateTime& date)
 {
     const COleDateTime day = PlannerDates::TruncateToDay(date);
     m_dtDateStart = CalculateDateStart(day);
-    m_dtDateEnd = m_dtDateStart + kWorkWeekLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + PlannerDates::kWorkWeekLessOneSecond;
     // The range is the week's, not the day view's days from the date.
     CZUDPPlannerView::SetDate(day);
 }
@@ -45,7 +43,7 @@ void CZUDPPlannerViewWorkWeek::OnActivate(CZUDPPlannerManagerCtrl* pPlanner, con
     if (pOldView != nullptr)
         m_dtDate = pOldView->GetDate();
     m_dtDateStart = CalculateDateStart(m_dtDate);
-    m_dtDateEnd = m_dtDateStart + kWorkWeekLessOneSecond;
+    m_dtDateEnd = m_dtDateStart + PlannerDates::kWorkWeekLessOneSecond;
     CZUDPPlannerView::OnActivate(pPlanner, nullptr);
     const COleDateTime first = GetFirstWorkingSlot(m_dtDateStart);
     SetSelection(first, first + COleDateTimeSpan(0, 0, GetSlotMinutes() - 1, 59), TRUE);

@@ -26,11 +26,13 @@ using plannertest::Date;
 namespace {
 
 // Records the planner's messages; the action set for a message runs once,
-// inside the first handler of it.
+// inside the first handler of it, and the first handler answers the reply
+// set for the message (0 otherwise).
 class CRequeryParent : public CWnd {
 public:
     std::vector<UINT> m_received;
     std::map<UINT, std::function<void()>> m_actions;
+    std::map<UINT, LRESULT> m_replies;
 
     int Count(UINT message) const
     {
@@ -50,6 +52,12 @@ protected:
                 auto run = action->second;
                 action->second = nullptr;
                 run();
+            }
+            auto reply = m_replies.find(message);
+            if (reply != m_replies.end()) {
+                const LRESULT answer = reply->second;
+                m_replies.erase(reply);
+                return answer;
             }
             return 0;
         }
@@ -128,6 +136,7 @@ protected:
         if (m_host.GetSafeHwnd() != nullptr)
             m_host.DestroyWindow();
         m_parent.m_actions.clear();
+        m_parent.m_replies.clear();
         m_parent.m_received.clear();
         Make(start, days);
     }
@@ -445,4 +454,44 @@ TEST_F(PlannerRequeryTest, ARefusedChangeOfAStoredAppointmentThatOutlivesTheRequ
         EXPECT_STREQ("stored", static_cast<LPCSTR>(pApp->GetDescription()));
         EXPECT_TRUE(CPoisonedAppointment::PoisonIntact());
     }
+}
+
+TEST_F(PlannerRequeryTest, ARemovalGoesOnWithoutTheOldAddressesWhenTheParentRequeriedAndSelectedAgain)
+{
+    Fresh(kWednesday, 2);
+    const COleDateTime thursday = kWednesday + COleDateTimeSpan(1, 0, 0, 0);
+    CZUDPAppointment* pWednesday = OccurrenceOn(kWednesday);
+    CZUDPAppointment* pThursday = OccurrenceOn(thursday);
+    ASSERT_NE(nullptr, pWednesday);
+    ASSERT_NE(nullptr, pThursday);
+    m_planner.SelectAppointment(pWednesday, TRUE, FALSE);
+    m_planner.SelectAppointment(pThursday, TRUE, FALSE);
+    ASSERT_EQ(pWednesday, m_planner.GetSelectedAppointments().GetHead());
+
+    // Asked about Wednesday, the parent refuses, re-queries and selects the
+    // new occurrence that took the address Thursday's had.
+    CPoisonedAppointment::s_recycle = true;
+    const CZUDPAppointment* oldThursday = pThursday;
+    COleDateTime selectedDate;
+    m_parent.m_replies[ZUDP_PLANNER_REMOVE_APPOINTMENT] = LRESULT(-1);
+    m_parent.m_actions[ZUDP_PLANNER_REMOVE_APPOINTMENT] = [&] {
+        m_planner.RequeryAppointments();
+        const CZUDPAppointmentArray& queried = m_planner.GetQueriedAppointments();
+        for (INT_PTR i = 0; i < queried.GetSize(); ++i) {
+            if (queried[i] == oldThursday) {
+                selectedDate = queried[i]->GetRecurrenceDate();
+                m_planner.SelectAppointment(queried[i], TRUE, FALSE);
+            }
+        }
+    };
+    m_planner.RemoveSelectedAppointments(TRUE, FALSE);
+    CPoisonedAppointment::s_recycle = false;
+
+    ASSERT_EQ(COleDateTime::valid, selectedDate.GetStatus()) << "a new occurrence took Thursday's address";
+    ASSERT_FALSE(PlannerDates::IsSameDay(selectedDate, thursday)) << "and it is another day's";
+    EXPECT_TRUE(CPoisonedAppointment::PoisonIntact());
+    EXPECT_EQ(1, m_parent.Count(ZUDP_PLANNER_REMOVE_APPOINTMENT)) << "Thursday was deselected by the re-query";
+    EXPECT_NE(nullptr, OccurrenceOn(kWednesday)) << "the refused Wednesday stays";
+    EXPECT_NE(nullptr, OccurrenceOn(thursday));
+    EXPECT_TRUE(m_planner.GetSelectedAppointments().IsEmpty());
 }
