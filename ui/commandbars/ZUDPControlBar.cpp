@@ -648,7 +648,12 @@ BOOL CZUDPControlBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
                                     RDW_FRAME);
         if (CZUDPOleCntrFrameWnd* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, pSite))
             pContainer->RecalcLayout();
-        if (CanTakeFocus())
+        // A frame moved with the mouse is not activated while it moves: on
+        // an X display, activating it makes the display driver unmap and map
+        // it again as a managed window, the display's input focus drops to
+        // the root, and the system answers by taking the foreground away and
+        // cancelling the mode of the frame, which ends the move at once.
+        if (CanTakeFocus() && !bMoveWithMouse)
             pFrame->SetFocus();
     }
     // The capture for the move is taken once the activation has settled:

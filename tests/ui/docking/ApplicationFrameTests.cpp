@@ -234,7 +234,13 @@ TEST_F(ApplicationFrameTest, AFloatingToolbarDocksAtAnAutoHideEdge)
 TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
 {
     CZUDPDockingControlBar& pane = app->Machines();
-    app->Frame().SetActiveWindow();
+    // On a display the windows shown and hidden while the frame was made
+    // have left focus events queued; they are handled first, so that the
+    // frame is the foreground window when the press comes.
+    trovtest::PumpPending();
+    ::SetForegroundWindow(app->Frame().m_hWnd);
+    trovtest::PumpPending();
+    ASSERT_EQ(app->Frame().m_hWnd, ::GetActiveWindow());
     pane.SetFocus();
     ASSERT_EQ(pane.m_hWnd, ::GetFocus());
     // At every step the focus is in the active window: a focus left in an
