@@ -83,13 +83,14 @@ void CZUDPFrameImpl::NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu)
                                                  pMenu->GetSafeHwnd(), OBJID_WINDOW, CHILDID_SELF);
     }
     // The menu bar that keeps the focus tells again which button has it
-    // (the bar is re-found by its window: it may have gone meanwhile).
+    // (the bar is re-found by its window: it may have gone meanwhile). The
+    // bar takes the button's index and announces it as child index + 1.
     const HWND hFocus = ::GetFocus();
     if (m_pMenuBar == nullptr || hFocus == nullptr || CWnd::FromHandlePermanent(hFocus) != m_pMenuBar)
         return;
     const int iTracked = m_pMenuBar->GetTrackedIndex();
     if (iTracked >= 0 && iTracked < m_pMenuBar->GetCount())
-        m_pMenuBar->NotifyChildFocus(long(iTracked) + 1);
+        m_pMenuBar->NotifyChildFocus(long(iTracked));
 }
 
 BOOL CZUDPFrameImpl::PreparePopupMenu(CZUDPPopupMenu* pMenu)
