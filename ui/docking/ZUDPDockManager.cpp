@@ -315,7 +315,10 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
     }
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
-        if (!HasWindow(pBar))
+        // Sliders number themselves from the library's own counter, so a
+        // slider's window id may equal a pane's: a slider is never the bar
+        // asked for.
+        if (!HasWindow(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPSlider)))
             continue;
         if (UINT(pBar->GetDlgCtrlID()) == nID)
             return pBar;

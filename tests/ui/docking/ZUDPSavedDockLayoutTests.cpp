@@ -159,11 +159,11 @@ protected:
     BOOL Load() { return Dock().LoadState(Profile(), 0); }
 
     // Two panes on the left, one under the other, and one on the right.
-    void DockThree(CLayoutPane*& a, CLayoutPane*& b, CLayoutPane*& c)
+    void DockThree(CLayoutPane*& a, CLayoutPane*& b, CLayoutPane*& c, UINT nFirstID = 101)
     {
-        a = site->Pane(101);
-        b = site->Pane(102);
-        c = site->Pane(103);
+        a = site->Pane(nFirstID);
+        b = site->Pane(nFirstID + 1);
+        c = site->Pane(nFirstID + 2);
         ASSERT_TRUE(a->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
         ASSERT_TRUE(b->DockBesidePane(a, CBRS_ALIGN_BOTTOM));
         ASSERT_TRUE(c->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
@@ -262,29 +262,41 @@ TEST_F(SavedDockLayoutTest, AHiddenDockedPaneComesBackHidden)
 // from the archive takes the pane back at the saved place.
 TEST_F(SavedDockLayoutTest, AFloatingPaneComesBackInItsFrame)
 {
-    CLayoutPane *a, *b, *c;
-    DockThree(a, b, c);
-    ASSERT_TRUE(c->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
-    CZUDPMiniFrameWnd* pOld = c->GetParentMiniFrame(TRUE);
-    ASSERT_NE(nullptr, pOld);
-    CRect rectFloat;
-    pOld->GetWindowRect(&rectFloat);
-    ASSERT_TRUE(Save());
-    const std::vector<BYTE> bytes = Stored();
-    EXPECT_EQ(Ints({0, 0}), std::vector<BYTE>(bytes.end() - 8, bytes.end()));
+    // Sliders take their ids from the library's counter; in the second row
+    // the first slider the docking makes carries the floating pane's id.
+    const UINT nextSliderID = UINT(CZUDPBarContainerManager::GetSliderIDCounter());
+    const struct {
+        const char* name;
+        UINT nFirstID;
+    } cases[] = {{"ids of their own", 101}, {"an id a slider also carries", nextSliderID - 2}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        site = std::make_unique<LayoutSite>();
+        CLayoutPane *a, *b, *c;
+        DockThree(a, b, c, row.nFirstID);
+        ASSERT_TRUE(c->FloatBar(CRect(300, 100, 460, 300), ZUDP_DM_MENU, TRUE));
+        CZUDPMiniFrameWnd* pOld = c->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pOld);
+        CRect rectFloat;
+        pOld->GetWindowRect(&rectFloat);
+        ASSERT_TRUE(Save());
+        const std::vector<BYTE> bytes = Stored();
+        EXPECT_EQ(Ints({0, 0}), std::vector<BYTE>(bytes.end() - 8, bytes.end()));
 
-    pOld->SetWindowPos(nullptr, 20, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(Load());
-    ASSERT_EQ(2, Dock().GetMiniFrames().GetCount()) << "the loaded frame waits beside the old one";
-    Dock().ApplyLoadedState();
+        pOld->SetWindowPos(nullptr, 20, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(Load());
+        ASSERT_EQ(2, Dock().GetMiniFrames().GetCount()) << "the loaded frame waits beside the old one";
+        Dock().ApplyLoadedState();
 
-    CZUDPMiniFrameWnd* pNew = c->GetParentMiniFrame(TRUE);
-    ASSERT_NE(nullptr, pNew);
-    EXPECT_EQ(1, Dock().GetMiniFrames().GetCount()) << "the old frame went";
-    CRect rect;
-    pNew->GetWindowRect(&rect);
-    EXPECT_EQ(rectFloat.TopLeft(), rect.TopLeft());
-    EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
+        CZUDPMiniFrameWnd* pNew = c->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pNew);
+        EXPECT_EQ(1, Dock().GetMiniFrames().GetCount()) << "the old frame went";
+        CRect rect;
+        pNew->GetWindowRect(&rect);
+        EXPECT_EQ(rectFloat.TopLeft(), rect.TopLeft());
+        EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
+        EXPECT_EQ(c, Dock().LocateBarById(c->GetDlgCtrlID(), TRUE));
+    }
 }
 
 // Panes a loaded layout left hidden are written by id; from version 9.2
