@@ -64,7 +64,6 @@ END_MESSAGE_MAP()
 CZUDPPopupMenu* g_activePopupMenu = nullptr;
 BOOL g_menuShadows = TRUE;
 
-using popupmenu::IsLiveWindow;
 using popupmenu::Manager;
 using popupmenu::PopupSiteOf;
 using popupmenu::kAnimationPeriod;

@@ -6,6 +6,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -100,15 +101,6 @@ private:
     CDC m_dc;
 };
 
-BOOL IsWindowAlive(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
-
-CPoint CursorPos()
-{
-    POINT pt = {0, 0};
-    g_frameworkSeams.cursorPos(&pt);
-    return CPoint(pt);
-}
-
 } // namespace
 
 int ReadMenuShowDelay()
@@ -168,7 +160,7 @@ void CZUDPPopupMenuBar::OnDestroy()
     m_pLingeringItem = nullptr;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolbarMenuButton* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, m_Buttons.GetNext(pos));
-        if (pItem == nullptr || pItem->openPopup == nullptr || !IsWindowAlive(pItem->openPopup))
+        if (pItem == nullptr || pItem->openPopup == nullptr || !IsLiveWindow(pItem->openPopup))
             continue;
         pItem->openPopup->SyncParentButtonItems();
         pItem->openPopup->PostMessage(WM_CLOSE);
@@ -244,7 +236,7 @@ BOOL CZUDPPopupMenuBar::BuildItemsFromMenu(HMENU hMenu, BOOL bShowAllCommands)
         pTarget = GetTopLevelFrameOrInPlace(this);
     if (pTarget == nullptr)
         pTarget = AfxGetMainWnd();
-    if (m_hWnd != nullptr && IsWindowAlive(pTarget))
+    if (m_hWnd != nullptr && IsLiveWindow(pTarget))
         pTarget->SendMessage(WM_INITMENUPOPUP, (WPARAM)hMenu, LOWORD(m_iFirstVisibleRow));
     // The owner may have changed or destroyed the menu just now.
     if (!::IsMenu(hMenu))
@@ -1072,7 +1064,7 @@ CZUDPToolBar* CZUDPPopupMenuBar::FindAncestorBarAt(CPoint ptScreen) const
          pAncestor = pAncestor->FindParentMenu()) {
         pTop = pAncestor;
         CZUDPPopupMenuBar* pBar = pAncestor->GetMenuBar();
-        if (!IsWindowAlive(pBar))
+        if (!IsLiveWindow(pBar))
             continue;
         CRect rect;
         pBar->GetClientRect(&rect);
@@ -1081,7 +1073,7 @@ CZUDPToolBar* CZUDPPopupMenuBar::FindAncestorBarAt(CPoint ptScreen) const
             return pBar;
     }
     CZUDPToolBar* pOwner = pTop->FindOwnerToolBar();
-    if (IsWindowAlive(pOwner)) {
+    if (IsLiveWindow(pOwner)) {
         CRect rect;
         pOwner->GetClientRect(&rect);
         pOwner->ClientToScreen(&rect);
@@ -1235,7 +1227,7 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
 {
     CZUDPPopupMenu* pPopup = GetPopupMenu();
     CWnd* pTarget = MessageTarget();
-    if (IsWindowAlive(pTarget))
+    if (IsLiveWindow(pTarget))
         pTarget->SendMessage(WM_SETMESSAGESTRING, kIdleMessage);
 
     // The outermost popup opened from a toolbar button: that toolbar (the
@@ -1245,7 +1237,7 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
         for (CZUDPPopupMenu* pParent = pPopup->FindParentMenu(); pParent != nullptr; pParent = pParent->FindParentMenu())
             pTop = pParent;
         CZUDPToolBar* pOwner = pTop->FindOwnerToolBar();
-        if (IsWindowAlive(pOwner) && !pOwner->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar)))
+        if (IsLiveWindow(pOwner) && !pOwner->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar)))
             pOwner->Deactivate();
     }
 
@@ -1254,11 +1246,11 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
         PlayMenuSound(kMenuSoundCommand);
         CZUDPToolBar::CountCommandUse(uiCmd);
         const UINT uiMessage = IsSystemMenuCommand(uiCmd) ? WM_SYSCOMMAND : WM_COMMAND;
-        if (pPopup != nullptr && IsWindowAlive(pPopup->m_pMessageTarget)) {
+        if (pPopup != nullptr && IsLiveWindow(pPopup->m_pMessageTarget)) {
             pPopup->m_pMessageTarget->PostMessage(uiMessage, uiCmd, 0);
         } else if (IsInUserToolsRange(uiCmd) &&
                    g_userToolsManager->RunTool(uiCmd)) {
-        } else if (IsWindowAlive(pTarget)) {
+        } else if (IsLiveWindow(pTarget)) {
             pTarget->PostMessage(uiMessage, uiCmd, 0);
         }
     }
@@ -1269,14 +1261,14 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
         pParentButton->commandId = uiCmd;
         pParentButton->AssignImage(FindCommandImage(uiCmd));
         CWnd* pParentWnd = pParentButton->GetParentWnd();
-        if (IsWindowAlive(pParentWnd))
+        if (IsLiveWindow(pParentWnd))
             pParentWnd->InvalidateRect(&pParentButton->Rect());
     }
 
     // The flags go first: destroying the popup deletes it with this bar,
     // and its closing closes the ancestors.
     SetSendingCommand(FALSE);
-    if (pPopup != nullptr && IsWindowAlive(pPopup))
+    if (pPopup != nullptr && IsLiveWindow(pPopup))
         ::DestroyWindow(pPopup->m_hWnd);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -35,19 +36,11 @@
 #include <algorithm>
 #include "ui/commandbars/ZUDPPopupMenuShared.h"
 
-using popupmenu::IsLiveWindow;
 using popupmenu::PopupSiteOf;
 
 namespace {
 
 const UINT kScrollPeriod = 80;       // ms between scroll steps
-
-CPoint CursorPosition()
-{
-    POINT pt = {0, 0};
-    g_frameworkSeams.cursorPos(&pt);
-    return CPoint(pt);
-}
 
 } // namespace
 
@@ -67,7 +60,7 @@ void CZUDPPopupMenu::OnTimer(UINT_PTR nIDEvent)
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     if (CZUDPToolbarMenuButton* pOpen = pBar->FindOpenMenuButton())
         pOpen->CancelMode();
-    CPoint ptCursor = CursorPosition();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     if (m_rectScrollUp.PtInRect(ptCursor) && m_iScrollDirection == -1 && CanScrollUp()) {
         pBar->SetFirstVisibleRow(pBar->GetFirstVisibleRow() - 1);
@@ -234,7 +227,7 @@ BOOL CZUDPPopupMenu::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST && IsLiveWindow(m_pTearOffTip))
         m_pTearOffTip->RelayEvent(pMsg);
     if (pMsg->message == WM_MOUSEMOVE && m_bScrollable) {
-        CPoint pt = CursorPosition();
+        CPoint pt = CursorPos();
         ScreenToClient(&pt);
         if (m_rectScrollUp.PtInRect(pt) || m_rectScrollDown.PtInRect(pt)) {
             OnMouseMove((UINT)pMsg->wParam, pt);
@@ -261,7 +254,7 @@ BOOL CZUDPPopupMenu::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     (void)pWnd;
     (void)nHitTest;
     (void)message;
-    CPoint pt = CursorPosition();
+    CPoint pt = CursorPos();
     ScreenToClient(&pt);
     if (m_rectTearOffCaption.PtInRect(pt)) {
         static HCURSOR s_hSizeAll = ::LoadCursor(nullptr, IDC_SIZEALL);
@@ -367,7 +360,7 @@ BOOL CZUDPPopupMenu::RunResizeLoop(UINT nHit)
         if (::GetCapture() != hWnd)
             break;
         if (msg.message == WM_MOUSEMOVE) {
-            CPoint pt = CursorPosition();
+            CPoint pt = CursorPos();
             int nHeight = m_bResizeBarAtTop ? rectStart.bottom - pt.y : pt.y - rectStart.top;
             nHeight = std::max(nHeight, m_nMinHeight);
             int nWidth;

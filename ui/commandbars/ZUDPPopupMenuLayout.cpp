@@ -36,7 +36,6 @@
 #include "ui/commandbars/ZUDPPopupMenuShared.h"
 #include "ui/commandbars/ZUDPPopupPlacement.h"
 
-using popupmenu::IsLiveWindow;
 
 static_assert(int(CZUDPPopupMenu::kFree) == kPopupFree && int(CZUDPPopupMenu::kBelowButton) == kPopupBelowButton &&
                   int(CZUDPPopupMenu::kAboveButton) == kPopupAboveButton &&

@@ -35,7 +35,6 @@
 #include <algorithm>
 #include "ui/commandbars/ZUDPPopupMenuShared.h"
 
-using popupmenu::IsLiveWindow;
 using popupmenu::Manager;
 using popupmenu::kAnimationPeriod;
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the popup menu's files (ZUDPPopupMenu*.cpp) share: the live-window
-// check, the active visual manager, the frame whose hooks decide about a
-// popup and the animation's period.
+// What the popup menu's files (ZUDPPopupMenu*.cpp) share: the active visual
+// manager, the frame whose hooks decide about a popup and the animation's
+// period.
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -9,8 +10,6 @@
 namespace popupmenu {
 
 const UINT kAnimationPeriod = 15;    // ms between animation steps
-
-inline BOOL IsLiveWindow(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
 inline CZUDPVisualManager* Manager() { return CZUDPVisualManager::GetActiveManager(); }
 

@@ -4,6 +4,7 @@
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPComboEdit.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -48,8 +49,6 @@ BOOL ComboArchiveHasContextMenu()
 }
 
 int ComboKind(DWORD dwStyle) { return int(dwStyle & 3); }
-
-BOOL IsLiveWindow(const CWnd* pWnd) { return pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()); }
 
 } // namespace
 
