@@ -4,6 +4,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPAppBarWnd.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -585,7 +586,7 @@ BOOL CZUDPBaseControlBar::PreTranslateMessage(MSG* pMsg)
         // The owner and the frames above it translate first (their
         // accelerators), before the dialog manager would eat the keys.
         HWND hWndOwner = m_hWndOwner != nullptr ? m_hWndOwner : ::GetParent(m_hWnd);
-        while (hWndOwner != nullptr && ::IsWindow(hWndOwner)) {
+        while (IsLiveWindow(hWndOwner)) {
             CWnd* pOwner = CWnd::FromHandlePermanent(hWndOwner);
             if (pOwner != nullptr && pOwner->PreTranslateMessage(pMsg))
                 return TRUE;

@@ -5,6 +5,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
@@ -111,7 +112,7 @@ void CZUDPComboEdit::OnKillFocus(CWnd* pNewWnd)
 {
     (void)pNewWnd;
     Default();
-    if (ownerButton.comboWnd != nullptr && ::IsWindow(ownerButton.comboWnd->GetSafeHwnd())) {
+    if (IsLiveWindow(ownerButton.comboWnd)) {
         ownerButton.SetHotEdit(FALSE);
         ownerButton.NotifyControlEvent(CBN_KILLFOCUS);
     }
@@ -219,7 +220,7 @@ LRESULT CZUDPComboEdit::OnPrintClient(WPARAM wParam, LPARAM lParam)
 
 BOOL CZUDPComboEdit::PreTranslateMessage(MSG* pMsg)
 {
-    CComboBox* pCombo = ownerButton.comboWnd != nullptr && ::IsWindow(ownerButton.comboWnd->GetSafeHwnd())
+    CComboBox* pCombo = IsLiveWindow(ownerButton.comboWnd)
                             ? ownerButton.comboWnd
                             : nullptr;
     if (pMsg->message == WM_MOUSEWHEEL && pCombo != nullptr && pCombo->GetDroppedState()) {

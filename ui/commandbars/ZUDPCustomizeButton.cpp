@@ -1,6 +1,7 @@
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -107,11 +108,6 @@ void CCustomizeButton::DrawButton(CDC* pDC, const CRect& rect, CZUDPToolBarImage
 
 namespace {
 
-BOOL IsLiveOverflowOwner(const CZUDPToolBar* pBar)
-{
-    return pBar != nullptr && pBar->m_hWnd != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) == pBar;
-}
-
 // The command string's part after its first line break, cut at the next.
 CString CommandMenuCaption(UINT uiCmd)
 {
@@ -143,7 +139,7 @@ CZUDPPopupMenu* CCustomizeButton::CreatePopupMenuObject()
     m_rowButtons.clear();
     if (g_customizeMode || g_quickCustomize)
         return nullptr;
-    CZUDPToolBar* pToolBar = IsLiveOverflowOwner(ownerToolbar) ? ownerToolbar : nullptr;
+    CZUDPToolBar* pToolBar = IsMappedWindow(ownerToolbar) ? ownerToolbar : nullptr;
     CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
     if (pToolBar != nullptr && pToolBar->IsLocked())
         pPopup->GetMenuBar()->m_pRelatedToolBar = pToolBar;
@@ -219,7 +215,7 @@ CZUDPPopupMenu* CCustomizeButton::CreatePopupMenuObject()
         rowBars.push_back(pToolBar);
     }
     for (CZUDPToolBar* pBar : rowBars) {
-        if (!IsLiveOverflowOwner(pBar) || !(pBar->GetStyle() & WS_VISIBLE) || pBar->GetOverflowButton() == nullptr)
+        if (!IsMappedWindow(pBar) || !(pBar->GetStyle() & WS_VISIBLE) || pBar->GetOverflowButton() == nullptr)
             continue;
         auto* pEntry = new CZUDPToolbarMenuButton((UINT)-1, nullptr, -1, ToolbarCaption(pBar));
         CString strId;
@@ -245,7 +241,7 @@ CZUDPPopupMenu* CCustomizeButton::CreatePopupMenuObject()
 
 void CCustomizeButton::OnPopupCreated()
 {
-    if (openPopup == nullptr || !IsLiveOverflowOwner(ownerToolbar))
+    if (openPopup == nullptr || !IsMappedWindow(ownerToolbar))
         return;
     CWnd* pTarget = ownerToolbar->GetOwner();
     if (pTarget == nullptr)
@@ -255,7 +251,7 @@ void CCustomizeButton::OnPopupCreated()
 
 BOOL CCustomizeButton::InvokeHiddenButton(CZUDPPopupMenuBar* pMenuBar, CZUDPToolbarButton* pItem)
 {
-    CZUDPToolBar* pToolBar = IsLiveOverflowOwner(ownerToolbar) ? ownerToolbar : nullptr;
+    CZUDPToolBar* pToolBar = IsMappedWindow(ownerToolbar) ? ownerToolbar : nullptr;
     if (pToolBar == nullptr || pMenuBar == nullptr || pItem == nullptr)
         return FALSE;
     const int iRow = pMenuBar->IndexOfButton(pItem);

@@ -5,6 +5,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -20,13 +21,8 @@ CZUDPToolBar* g_customizeButtonToolbar = nullptr;
 
 namespace {
 
-BOOL IsLiveRowsToolbar(const CZUDPToolBar* pBar)
-{
-    return pBar != nullptr && pBar->m_hWnd != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) == pBar;
-}
-
 // The toolbar the rows act on, when it still lives.
-CZUDPToolBar* RowsToolbar() { return IsLiveRowsToolbar(g_customizeButtonToolbar) ? g_customizeButtonToolbar : nullptr; }
+CZUDPToolBar* RowsToolbar() { return IsMappedWindow(g_customizeButtonToolbar) ? g_customizeButtonToolbar : nullptr; }
 
 // The caption a row shows: its text, else the command string's part after
 // the first line break; cut at a tab.

@@ -5,6 +5,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/GdiObject.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -36,11 +37,6 @@ const UINT kDropDownIdlePrompt = 0xE001;  // AFX_IDS_IDLEMESSAGE
 const int kArrowSize = 7;
 
 BOOL HasCommand(UINT uiCmd) { return uiCmd != 0 && uiCmd != (UINT)-1; }
-
-BOOL IsLiveBar(const CZUDPToolBar* pBar)
-{
-    return pBar != nullptr && pBar->m_hWnd != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) == pBar;
-}
 
 BOOL IsHorizontalHost(CWnd* pWnd)
 {
@@ -197,7 +193,7 @@ CZUDPToolBar* CZUDPDropDownToolbarButton::GetSourceToolbar() const
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CObject* pObject = g_toolbarList.GetNext(pos);
         auto* pBar = static_cast<CZUDPToolBar*>(pObject);
-        if (!IsLiveBar(pBar) || !pBar->IsKindOf(RUNTIME_CLASS(CZUDPDropDownToolBar)))
+        if (!IsMappedWindow(pBar) || !pBar->IsKindOf(RUNTIME_CLASS(CZUDPDropDownToolBar)))
             continue;
         if (sourceToolbarId != 0 ? pBar->GetResourceID() == sourceToolbarId : pBar == sourceToolbarWindow)
             return pBar;
@@ -208,7 +204,7 @@ CZUDPToolBar* CZUDPDropDownToolbarButton::GetSourceToolbar() const
 void CZUDPDropDownToolbarButton::KillHoldTimer()
 {
     if (holdTimer != 0) {
-        if (holdTimerWnd != nullptr && ::IsWindow(holdTimerWnd))
+        if (IsLiveWindow(holdTimerWnd))
             g_frameworkSeams.killTimer(holdTimerWnd, holdTimer);
         holdTimer = 0;
         holdTimerWnd = nullptr;

@@ -1,11 +1,12 @@
 #include "ui/commandbars/ZUDPFrameLookup.h"
 
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 
 CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd)
 {
-    if (g_activeInPlaceFrame != nullptr && ::IsWindow(g_activeInPlaceFrame->GetSafeHwnd()))
+    if (IsLiveWindow(g_activeInPlaceFrame))
         return g_activeInPlaceFrame;
     CFrameWnd* pTopFrame = nullptr;
     for (HWND hWnd = AfxSafeHwnd(pWnd); hWnd != nullptr; hWnd = ::GetParent(hWnd)) {

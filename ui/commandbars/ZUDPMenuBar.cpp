@@ -5,6 +5,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -734,7 +735,7 @@ void CZUDPMenuBar::OnTimer(UINT_PTR nIDEvent)
         int iOpen = -1;
         CZUDPToolbarMenuButton* pOpen = FindOpenMenuButton(&iOpen);
         CZUDPPopupMenu* pPopup = pOpen != nullptr ? pOpen->openPopup : nullptr;
-        if (pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd())) {
+        if (IsLiveWindow(pPopup)) {
             POINT ptCursor = {0, 0};
             g_frameworkSeams.cursorPos(&ptCursor);
             ScreenToClient(&ptCursor);

@@ -160,7 +160,7 @@ void CZUDPPopupMenuBar::OnDestroy()
     m_pLingeringItem = nullptr;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolbarMenuButton* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, m_Buttons.GetNext(pos));
-        if (pItem == nullptr || pItem->openPopup == nullptr || !IsLiveWindow(pItem->openPopup))
+        if (pItem == nullptr || !IsLiveWindow(pItem->openPopup))
             continue;
         pItem->openPopup->SyncParentButtonItems();
         pItem->openPopup->PostMessage(WM_CLOSE);
@@ -1153,7 +1153,7 @@ void CZUDPPopupMenuBar::OnLButtonUp(UINT nFlags, CPoint point)
             pBar->ScreenToClient(&ptBar);
             pBar->SendMessage(WM_LBUTTONUP, nFlags, MAKELPARAM(ptBar.x, ptBar.y));
         }
-        if (hWndPopup != nullptr && ::IsWindow(hWndPopup))
+        if (IsLiveWindow(hWndPopup))
             ::DestroyWindow(hWndPopup);
         return;
     } else if (!g_customizeMode) {
@@ -1268,7 +1268,7 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
     // The flags go first: destroying the popup deletes it with this bar,
     // and its closing closes the ancestors.
     SetSendingCommand(FALSE);
-    if (pPopup != nullptr && IsLiveWindow(pPopup))
+    if (IsLiveWindow(pPopup))
         ::DestroyWindow(pPopup->m_hWnd);
 }
 

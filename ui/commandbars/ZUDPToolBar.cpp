@@ -10,6 +10,7 @@
 #include "framework/Archive.h"
 #include "framework/win/Controls.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -112,12 +113,6 @@ namespace {
 HCURSOR s_cursorResizeHorz = nullptr;
 HCURSOR s_cursorResizeVert = nullptr;
 HCURSOR s_cursorMove = nullptr;
-
-BOOL IsLiveToolbar(const CObject* pObject)
-{
-    const CZUDPToolBar* pBar = static_cast<const CZUDPToolBar*>(pObject);
-    return pBar != nullptr && pBar->m_hWnd != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) == pBar;
-}
 
 void Unlink(CObList& list, const CObject* pObject)
 {
@@ -640,10 +635,9 @@ int CZUDPToolBar::CollectCommandButtons(UINT uiCmd, CObList& listButtons)
         return 0;
     int nFound = 0;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
-        CObject* pObject = g_toolbarList.GetNext(pos);
-        if (!IsLiveToolbar(pObject))
+        CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
+        if (!IsMappedWindow(pBar))
             continue;
-        CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(pObject);
         for (POSITION posButton = pBar->m_Buttons.GetHeadPosition(); posButton != nullptr;) {
             CZUDPToolbarButton* pButton = static_cast<CZUDPToolbarButton*>(pBar->m_Buttons.GetNext(posButton));
             if (pButton->commandId == uiCmd) {

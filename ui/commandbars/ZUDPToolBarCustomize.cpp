@@ -14,6 +14,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "framework/win/Ole.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -39,11 +40,6 @@ const int kInsertMarkWidth = 6;
 // Walks of the toolbar list restart when a bar joins or leaves it; never
 // more often than this.
 const int kMaxListWalks = 16;
-
-BOOL IsLiveCustomizeBar(const CZUDPToolBar* pBar)
-{
-    return pBar != nullptr && pBar->m_hWnd != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) == pBar;
-}
 
 HCURSOR ResizeCursor()
 {
@@ -84,7 +80,7 @@ BOOL CZUDPToolBar::SetCustomizeMode(BOOL bSet)
         BOOL bChanged = FALSE;
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-            if (!IsLiveCustomizeBar(pBar))
+            if (!IsMappedWindow(pBar))
                 continue;
             pBar->ApplyCustomizeMode(bSet);
             if (g_toolbarList.GetCount() != nCount) {
@@ -100,7 +96,7 @@ BOOL CZUDPToolBar::SetCustomizeMode(BOOL bSet)
     std::vector<CZUDPToolBar*> bars;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (IsLiveCustomizeBar(pBar))
+        if (IsMappedWindow(pBar))
             bars.push_back(pBar);
     }
     for (CZUDPToolBar* pBar : bars) {
@@ -116,7 +112,7 @@ BOOL CZUDPToolBar::SetCustomizeMode(BOOL bSet)
         }
     }
     for (CZUDPToolBar* pBar : bars) {
-        if (IsLiveCustomizeBar(pBar))
+        if (IsMappedWindow(pBar))
             pBar->RedrawWindow(nullptr, nullptr,
                                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
@@ -143,7 +139,7 @@ void CZUDPToolBar::SelectCustomizeButton(int iIndex)
     if (g_customizeSelectedBar != this) {
         CZUDPToolBar* pPrevious = g_customizeSelectedBar;
         g_customizeSelectedBar = this;
-        if (IsLiveCustomizeBar(pPrevious)) {
+        if (IsMappedWindow(pPrevious)) {
             const int iOld = pPrevious->m_iSelected;
             pPrevious->m_iSelected = -1;
             pPrevious->InvalidateButton(iOld);
@@ -166,7 +162,7 @@ void CZUDPToolBar::OnShowWindow(BOOL bShow, UINT nStatus)
     if (!g_customizeMode || m_bLocked)
         return;
     // The open sheet's Toolbars page checks the visible bars.
-    if (g_customizeSheet != nullptr && ::IsWindow(g_customizeSheet->GetSafeHwnd()))
+    if (IsLiveWindow(g_customizeSheet))
         g_customizeSheet->ShowToolBar(this, bShow);
     if (bShow)
         return;
@@ -374,7 +370,7 @@ BOOL CZUDPToolBar::EndButtonResize(CPoint point)
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     if (CWnd::GetCapture() == this)
         ::ReleaseCapture();
-    if (m_pWndLastCapture != nullptr && ::IsWindow(m_pWndLastCapture->GetSafeHwnd()))
+    if (IsLiveWindow(m_pWndLastCapture))
         m_pWndLastCapture->SetCapture();
     m_pWndLastCapture = nullptr;
     RecalcSizeInParent(TRUE);

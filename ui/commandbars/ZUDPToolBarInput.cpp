@@ -12,6 +12,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -79,11 +80,6 @@ CString WithoutAmpersands(const CString& strText)
             str += strText[i];
     }
     return str;
-}
-
-BOOL IsLiveBar(const CZUDPToolBar* pBar)
-{
-    return pBar != nullptr && pBar->m_hWnd != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) == pBar;
 }
 
 HHOOK s_hHelpHook = nullptr;
@@ -393,7 +389,7 @@ void CZUDPToolBar::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     ::ReleaseCapture();
-    if (m_pWndLastCapture != nullptr && ::IsWindow(m_pWndLastCapture->GetSafeHwnd()))
+    if (IsLiveWindow(m_pWndLastCapture))
         m_pWndLastCapture->SetCapture();
     m_pWndLastCapture = nullptr;
     m_iHot = HitTest(point);
@@ -524,7 +520,7 @@ void CZUDPToolBar::OnCancelMode()
         pPressed->style &= ~UINT(TBBS_PRESSED);
         if (CWnd::GetCapture() == this) {
             ::ReleaseCapture();
-            if (m_pWndLastCapture != nullptr && ::IsWindow(m_pWndLastCapture->GetSafeHwnd()))
+            if (IsLiveWindow(m_pWndLastCapture))
                 m_pWndLastCapture->SetCapture();
         }
         m_pWndLastCapture = nullptr;
@@ -585,7 +581,7 @@ void CZUDPToolBar::RestoreFocus()
 {
     const HWND hWndFocus = m_hwndLastFocus;
     m_hwndLastFocus = nullptr;
-    if (hWndFocus != nullptr && ::IsWindow(hWndFocus))
+    if (IsLiveWindow(hWndFocus))
         ::SetFocus(hWndFocus);
     if (!g_uiEnvironment.m_keyboardCuesSetting && g_uiEnvironment.m_keyboardCuesNow && !g_customizeMode) {
         g_uiEnvironment.m_keyboardCuesNow = FALSE;
@@ -1001,7 +997,7 @@ BOOL CZUDPToolBar::EnableHelpModeTracking(BOOL bOn)
     s_pHelpToolbar = nullptr;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (IsLiveBar(pBar))
+        if (IsMappedWindow(pBar))
             pBar->OnCancelMode();
     }
     return TRUE;
@@ -1022,7 +1018,7 @@ LRESULT CALLBACK CZUDPToolBar::HelpModeMouseProc(int nCode, WPARAM wParam, LPARA
     }
     if (pBar != s_pHelpToolbar) {
         CZUDPToolBar* pPrevious = s_pHelpToolbar;
-        if (IsLiveBar(pPrevious)) {
+        if (IsMappedWindow(pPrevious)) {
             pPrevious->m_bTracked = FALSE;
             pPrevious->m_ptLastMouse = CPoint(-1, -1);
             // A popup menu opened from the previous toolbar keeps its hot

@@ -5,6 +5,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPComboEdit.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -54,8 +55,6 @@ BOOL EditArchiveHasField(int nAfterVersion)
     const int nVersion = pWorkspace != nullptr ? pWorkspace->GetStoredStateVersion() : -1;
     return nVersion < 0 || (nVersion > nAfterVersion && nVersion != kEditFieldsMissingVersion);
 }
-
-BOOL IsLiveEdit(const CWnd* pWnd) { return pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()); }
 
 BOOL CtrlHeld() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
 
@@ -170,7 +169,7 @@ void CZUDPToolbarEditBoxButton::DestroyEdit()
 
 BOOL CZUDPToolbarEditBoxButton::IsEditVisible() const
 {
-    return IsLiveEdit(editWnd) && (editWnd->GetStyle() & WS_VISIBLE) != 0;
+    return IsLiveWindow(editWnd) && (editWnd->GetStyle() & WS_VISIBLE) != 0;
 }
 
 void CZUDPToolbarEditBoxButton::SetHotEdit(BOOL bHot)
@@ -178,7 +177,7 @@ void CZUDPToolbarEditBoxButton::SetHotEdit(BOOL bHot)
     if (hot == bHot)
         return;
     hot = bHot;
-    if (!IsLiveEdit(editWnd))
+    if (!IsLiveWindow(editWnd))
         return;
     if (CWnd* pParent = editWnd->GetParent()) {
         pParent->InvalidateRect(&rect, TRUE);
@@ -202,10 +201,10 @@ void CZUDPToolbarEditBoxButton::OnParentChanged(CWnd* pWndParent)
 {
     CZUDPToolbarButton::OnParentChanged(pWndParent);
     if (editWnd != nullptr) {
-        if (IsLiveEdit(editWnd) && pWndParent != nullptr &&
+        if (IsLiveWindow(editWnd) && pWndParent != nullptr &&
             ::GetParent(editWnd->GetSafeHwnd()) == pWndParent->GetSafeHwnd())
             return;
-        if (IsLiveEdit(editWnd))
+        if (IsLiveWindow(editWnd))
             editWnd->GetWindowText(contents);
         DestroyEdit();
     }
@@ -255,7 +254,7 @@ void CZUDPToolbarEditBoxButton::SetContents(const CString& strContents)
     if (strContents == contents)
         return;
     contents = strContents;
-    if (IsLiveEdit(editWnd)) {
+    if (IsLiveWindow(editWnd)) {
         settingText = TRUE;
         editWnd->SetWindowText(contents);
         settingText = FALSE;
@@ -265,7 +264,7 @@ void CZUDPToolbarEditBoxButton::SetContents(const CString& strContents)
 CRect CZUDPToolbarEditBoxButton::GetEditBorder() const
 {
     CRect rectBorder;
-    if (!IsLiveEdit(editWnd))
+    if (!IsLiveWindow(editWnd))
         return rectBorder;
     editWnd->GetWindowRect(&rectBorder);
     if (CWnd* pParent = editWnd->GetParent())
@@ -276,7 +275,7 @@ CRect CZUDPToolbarEditBoxButton::GetEditBorder() const
 
 BOOL CZUDPToolbarEditBoxButton::NotifyControlEvent(int nEvent)
 {
-    if (!IsLiveEdit(editWnd) || nEvent != EN_UPDATE)
+    if (!IsLiveWindow(editWnd) || nEvent != EN_UPDATE)
         return FALSE;
     editWnd->GetWindowText(contents);
     const CString strContents = contents;
@@ -295,13 +294,13 @@ BOOL CZUDPToolbarEditBoxButton::HasBorder() const { return !IsEditVisible(); }
 
 void CZUDPToolbarEditBoxButton::UpdateFont()
 {
-    if (IsLiveEdit(editWnd))
+    if (IsLiveWindow(editWnd))
         editWnd->SendMessage(WM_SETFONT, (WPARAM)g_uiEnvironment.m_fontRegular.GetSafeHandle(), TRUE);
 }
 
 void CZUDPToolbarEditBoxButton::ShowControl(BOOL bShow)
 {
-    if (!IsLiveEdit(editWnd))
+    if (!IsLiveWindow(editWnd))
         return;
     if (bShow) {
         editWnd->ShowWindow(SW_SHOWNOACTIVATE);
@@ -326,7 +325,7 @@ CRect CZUDPToolbarEditBoxButton::GetInvalidateRect() const
 void CZUDPToolbarEditBoxButton::SetStyle(UINT nStyle)
 {
     style = nStyle;
-    if (!IsLiveEdit(editWnd))
+    if (!IsLiveWindow(editWnd))
         return;
     const BOOL bDisabled = g_customizeMode ? !IsCustomizable() : (style & TBBS_DISABLED) != 0;
     editWnd->EnableWindow(!bDisabled);
@@ -335,7 +334,7 @@ void CZUDPToolbarEditBoxButton::SetStyle(UINT nStyle)
 SIZE CZUDPToolbarEditBoxButton::CalcSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz)
 {
     if (!visible) {
-        if (IsLiveEdit(editWnd)) {
+        if (IsLiveWindow(editWnd)) {
             editWnd->ShowWindow(SW_HIDE);
             OnShowEditor(FALSE);
         }
@@ -343,14 +342,14 @@ SIZE CZUDPToolbarEditBoxButton::CalcSize(CDC* pDC, const CSize& sizeDefault, BOO
     }
     horizontal = bHorz;
     if (!bHorz) {
-        if (IsLiveEdit(editWnd)) {
+        if (IsLiveWindow(editWnd)) {
             editWnd->ShowWindow(SW_HIDE);
             OnShowEditor(FALSE);
         }
         textBelowWidth = textBelowHeight = 0;
         return CZUDPToolbarButton::CalcSize(pDC, sizeDefault, bHorz);
     }
-    if (!overflowHidden && IsLiveEdit(editWnd)) {
+    if (!overflowHidden && IsLiveWindow(editWnd)) {
         editWnd->ShowWindow(SW_SHOWNOACTIVATE);
         OnShowEditor(TRUE);
     }
@@ -402,7 +401,7 @@ BOOL CZUDPToolbarEditBoxButton::UpdateToolTip(CWnd* pWndParent, int iButtonIndex
 {
     (void)pWndParent;
     (void)iButtonIndex;
-    if (!IsLiveEdit(editWnd))
+    if (!IsLiveWindow(editWnd))
         return FALSE;
     CString strTip;
     if (!GetCustomToolTipText(strTip))
@@ -417,7 +416,7 @@ BOOL CZUDPToolbarEditBoxButton::FillAccessibilityData(CWnd* pWndBar, CZUDPAccess
         return FALSE;
     data.m_nRole = ROLE_SYSTEM_TEXT;
     data.m_nState = STATE_SYSTEM_FOCUSABLE;
-    if (IsLiveEdit(editWnd) && ::GetFocus() == editWnd->GetSafeHwnd())
+    if (IsLiveWindow(editWnd) && ::GetFocus() == editWnd->GetSafeHwnd())
         data.m_nState |= STATE_SYSTEM_FOCUSED;
     data.m_strDefaultAction = "Edit";
     data.m_strValue = text;
@@ -442,7 +441,7 @@ void CZUDPToolbarEditBoxButton::Serialize(CArchive& ar)
     CZUDPToolbarButton::Serialize(ar);
     if (ar.IsStoring()) {
         // A windowless button keeps its text: it is the model of the edit.
-        if (IsLiveEdit(editWnd))
+        if (IsLiveWindow(editWnd))
             editWnd->GetWindowText(contents);
         // Always the current format, with both late fields.
         ar << width << editStyle << contents << contextMenuId << calculatorMode;

@@ -6,6 +6,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -567,7 +568,7 @@ BOOL CZUDPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
 void CZUDPToolbarMenuButton::CancelMode()
 {
     CZUDPPopupMenu* pPopup = openPopup;
-    if (pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr && ::IsWindow(pPopup->GetSafeHwnd())) {
+    if (IsLiveWindow(pPopup)) {
         // A popup that is running one of its commands stays until it ends.
         if (pPopup->IsSendingCommand())
             return;
@@ -579,7 +580,7 @@ void CZUDPToolbarMenuButton::CancelMode()
     }
     openPopup = nullptr;
     submenuPending = FALSE;
-    if (parentWnd != nullptr && parentWnd->GetSafeHwnd() != nullptr && ::IsWindow(parentWnd->GetSafeHwnd())) {
+    if (IsLiveWindow(parentWnd)) {
         CRect rectInvalidate = rect;
         rectInvalidate.InflateRect(kRepaintMargin, kRepaintMargin);
         parentWnd->InvalidateRect(&rectInvalidate);

@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -120,7 +121,7 @@ void CZUDPToolbarSystemMenuButton::CancelMode()
 {
     // As a menu title's, without repainting: the icon has no pressed look.
     CZUDPPopupMenu* pPopup = openPopup;
-    if (pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd())) {
+    if (IsLiveWindow(pPopup)) {
         if (pPopup->IsSendingCommand())
             return;
         pPopup->CancelItemModes();

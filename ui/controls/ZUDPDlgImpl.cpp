@@ -7,6 +7,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Monitor.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -384,7 +385,7 @@ BOOL CZUDPDlgImpl::HandlePopupClick(CPoint ptScreen)
 
     CZUDPToolbarMenuButton* pParentButton = pPopup->m_pParentBtn;
     CWnd* pButtonWnd = pParentButton != nullptr ? pParentButton->GetParentWnd() : nullptr;
-    if (pButtonWnd != nullptr && pButtonWnd->m_hWnd != nullptr && ::IsWindow(pButtonWnd->m_hWnd)) {
+    if (IsLiveWindow(pButtonWnd)) {
         CPoint ptClient = ptScreen;
         pButtonWnd->ScreenToClient(&ptClient);
         CZUDPPopupMenuBar* pParentBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pButtonWnd);

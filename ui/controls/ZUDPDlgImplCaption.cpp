@@ -8,6 +8,7 @@
 
 #include "framework/win/DC.h"
 #include "framework/win/PropertySheet.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -227,7 +228,7 @@ UINT CZUDPDlgImpl::OnNcHitTest(CPoint ptScreen)
 
 void CZUDPDlgImpl::TrackCaptionButtonHover(CPoint ptScreen)
 {
-    if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->m_hWnd))
+    if (IsLiveWindow(g_activePopupMenu))
         return;
     const UINT nOldHot = m_nHotSysButton;
     CZUDPFrameCaptionButton* pButton = FindCaptionButton(OnNcHitTest(ptScreen));

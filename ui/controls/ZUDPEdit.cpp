@@ -1,6 +1,7 @@
 #include "ui/controls/ZUDPEdit.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/controls.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/controls/ZUDPControlsSeams.h"
@@ -71,7 +72,7 @@ CZUDPEdit::CZUDPEdit() : m_lstCalcAdditionalCommands(10) {}
 CZUDPEdit::~CZUDPEdit()
 {
     // A popup still open goes with the edit it writes into.
-    if (m_pCalcPopup != nullptr && ::IsWindow(m_pCalcPopup->GetSafeHwnd()))
+    if (IsLiveWindow(m_pCalcPopup))
         m_pCalcPopup->SendMessage(WM_CLOSE);
     m_pCalcPopup = nullptr;
 }

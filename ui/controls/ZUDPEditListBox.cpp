@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/ListCtrl.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/controls.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
@@ -46,7 +47,7 @@ void CZUDPEditListEdit::OnBrowse()
         return;
     HWND hWndList = m_pParentList->GetListWindow();
     m_pParentList->OnBrowseItem();
-    if (hWndList != nullptr && ::IsWindow(hWndList))
+    if (IsLiveWindow(hWndList))
         ::SetFocus(hWndList);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/ZUDPScrollBar.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/MouseLeaveTracking.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -596,7 +597,7 @@ void CZUDPScrollBar::EndPress()
         ::ReleaseCapture();
     m_ptGrab = CPoint(0, 0);
     // The window that held the capture before may be gone by now.
-    if (m_hWndPreviousCapture != nullptr && ::IsWindow(m_hWndPreviousCapture))
+    if (IsLiveWindow(m_hWndPreviousCapture))
         ::SetCapture(m_hWndPreviousCapture);
 
     CPoint ptCursor(0, 0);

@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/NonClientGeometry.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -178,7 +179,7 @@ void CZUDPAppBarWnd::GetCaptionRect(CRect& rect) const
 CString CZUDPAppBarWnd::GetCaptionText() const
 {
     CString text;
-    if (m_hWndOwner != nullptr && ::IsWindow(m_hWndOwner)) {
+    if (IsLiveWindow(m_hWndOwner)) {
         char buffer[256] = {};
         ::GetWindowTextA(m_hWndOwner, buffer, sizeof(buffer));
         text = buffer;
@@ -599,7 +600,7 @@ void CZUDPAppBarWnd::OnFullScreenApp(BOOL bOpening)
         return;
     }
     const HWND hAfter = m_bAlwaysOnTop ? HWND_TOPMOST : m_hWndBeforeFullScreen;
-    if (hAfter == HWND_TOPMOST || (hAfter != nullptr && ::IsWindow(hAfter)))
+    if (hAfter == HWND_TOPMOST || IsLiveWindow(hAfter))
         ::SetWindowPos(m_hWnd, hAfter, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     m_hWndBeforeFullScreen = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -23,8 +24,6 @@ CRuntimeClass* CZUDPAutoHideToolBar::g_buttonClass = RUNTIME_CLASS(CZUDPAutoHide
 UINT CZUDPAutoHideToolBar::g_hoverDelay = 400;
 
 namespace {
-
-BOOL AutoHideHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
 // The room a button keeps for its icon when the pane has none.
 CSize SmallIconSize()
@@ -52,14 +51,14 @@ BOOL CZUDPAutoHideButton::Create(CZUDPAutoHideToolBar* pParentBar, CZUDPDockingC
 
 CSize CZUDPAutoHideButton::GetTextSize() const
 {
-    if (m_pParentBar == nullptr || m_pAutoHideWindow == nullptr || !AutoHideHasWnd(m_pAutoHideWindow))
+    if (m_pParentBar == nullptr || !IsLiveWindow(m_pAutoHideWindow))
         return CSize(0, 0);
     CString strText;
     m_pAutoHideWindow->GetWindowText(strText);
     if (strText.IsEmpty())
         return CSize(0, 0);
     CSize size(0, 0);
-    HWND hWndMeasure = AutoHideHasWnd(m_pParentBar) ? m_pParentBar->m_hWnd : nullptr;
+    HWND hWndMeasure = IsLiveWindow(m_pParentBar) ? m_pParentBar->m_hWnd : nullptr;
     HDC hdc = ::GetWindowDC(hWndMeasure);
     if (hdc != nullptr) {
         CFont& font = IsHorizontal() ? g_uiEnvironment.m_fontRegular : g_uiEnvironment.m_fontVerticalDown;
@@ -88,7 +87,7 @@ CSize CZUDPAutoHideButton::GetSize() const
     CSize size(nBase, nBase);
     if (m_pAutoHideWindow == nullptr)
         return size;
-    const BOOL bHasIcon = AutoHideHasWnd(m_pAutoHideWindow) && m_pAutoHideWindow->GetBarIcon(FALSE) != nullptr;
+    const BOOL bHasIcon = IsLiveWindow(m_pAutoHideWindow) && m_pAutoHideWindow->GetBarIcon(FALSE) != nullptr;
     const CSize sizeText = GetTextSize();
     const CSize sizeIcon = SmallIconSize();
     const BOOL bHorz = IsHorizontal();
@@ -161,7 +160,7 @@ void CZUDPAutoHideButton::Draw(CDC* pDC)
     }
     FillBackground(pDC, m_rect);
     DrawBorder(pDC, m_rect, margins);
-    if (m_pAutoHideWindow == nullptr || !AutoHideHasWnd(m_pAutoHideWindow))
+    if (!IsLiveWindow(m_pAutoHideWindow))
         return;
 
     CRect rectContent = m_rect;
@@ -210,7 +209,7 @@ void CZUDPAutoHideButton::ReturnPane(CZUDPDockingControlBar* pTabTarget)
 
 void CZUDPAutoHideButton::ShowAttachedPane(BOOL bShow)
 {
-    if (m_pAutoHideWindow == nullptr || !AutoHideHasWnd(m_pAutoHideWindow))
+    if (!IsLiveWindow(m_pAutoHideWindow))
         return;
     if (BOOL(m_pAutoHideWindow->IsWindowVisible()) != bShow)
         m_pAutoHideWindow->StartSlide(bShow, TRUE);
@@ -239,7 +238,7 @@ CZUDPAutoHideButton* CZUDPAutoHideToolBar::AddButton(CWnd* pPane, DWORD dwAlignm
         delete pButton;
         return nullptr;
     }
-    if (m_lstButtons.IsEmpty() && AutoHideHasWnd(this)) {
+    if (m_lstButtons.IsEmpty() && IsLiveWindow(this)) {
         CRect rect;
         GetWindowRect(&rect);
         const CSize size = pButton->GetSize();
@@ -302,7 +301,7 @@ BOOL CZUDPAutoHideToolBar::RemoveButton(CWnd* pPane)
                 pAutoHideDockBar->LayoutRows();
         }
         // The strip deletes itself with its window.
-        if (AutoHideHasWnd(this))
+        if (IsLiveWindow(this))
             DestroyWindow();
     }
     return TRUE;
@@ -322,7 +321,7 @@ BOOL CZUDPAutoHideToolBar::ShowButton(CWnd* pPane, BOOL bShow, BOOL bDelay)
 void CZUDPAutoHideToolBar::UpdateVisibility()
 {
     CZUDPDockBar* pDockBar = GetParentDockBar();
-    if (pDockBar == nullptr || !AutoHideHasWnd(this))
+    if (pDockBar == nullptr || !IsLiveWindow(this))
         return;
     const int nVisible = GetVisibleButtonCount();
     if (nVisible == 0)
@@ -376,7 +375,7 @@ CSize CZUDPAutoHideToolBar::CalcFixedSize(int nLength, DWORD dwMode)
     if (m_lstButtons.IsEmpty())
         return CSize(0, 0);
     const CSize size = static_cast<CZUDPAutoHideButton*>(m_lstButtons.GetTail())->GetSize();
-    if (AutoHideHasWnd(this))
+    if (IsLiveWindow(this))
         SetWindowPosDeferred(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
     return size;
 }
@@ -385,7 +384,7 @@ CSize CZUDPAutoHideToolBar::CalcStretchSize(BOOL bStretch, BOOL bHorz)
 {
     (void)bStretch;
     (void)bHorz;
-    if (!AutoHideHasWnd(this))
+    if (!IsLiveWindow(this))
         return CSize(0, 0);
     CRect rect;
     GetWindowRect(&rect);
@@ -426,14 +425,14 @@ void CZUDPAutoHideToolBar::SetShowActivateFlag(BOOL bFlag)
 CPoint CZUDPAutoHideToolBar::CursorInClient() const
 {
     CPoint pt(-1, -1);
-    if (g_frameworkSeams.cursorPos(&pt) && AutoHideHasWnd(this))
+    if (g_frameworkSeams.cursorPos(&pt) && IsLiveWindow(this))
         ScreenToClient(&pt);
     return pt;
 }
 
 void CZUDPAutoHideToolBar::StopHoverTimer()
 {
-    if (m_nDisplayAHWndTimerID != 0 && AutoHideHasWnd(this))
+    if (m_nDisplayAHWndTimerID != 0 && IsLiveWindow(this))
         KillTimer(m_nDisplayAHWndTimerID);
     m_nDisplayAHWndTimerID = 0;
 }
@@ -449,7 +448,7 @@ void CZUDPAutoHideToolBar::OnStripMouseMove(CPoint pt)
     if (pButton == nullptr || m_bReadyToDisplayAHWnd)
         return;
     CZUDPDockingControlBar* pPane = pButton->GetAutoHideWindow();
-    if (pPane != nullptr && AutoHideHasWnd(pPane) && !pPane->IsWindowVisible()) {
+    if (IsLiveWindow(pPane) && !pPane->IsWindowVisible()) {
         m_bReadyToDisplayAHWnd = TRUE;
         StopHoverTimer();
         m_nDisplayAHWndTimerID = SetTimer(kHoverTimer, g_hoverDelay, nullptr);
@@ -484,7 +483,7 @@ void CZUDPAutoHideToolBar::OnHoverTimer()
     if (pButton == nullptr || !bPending)
         return;
     CZUDPDockingControlBar* pPane = pButton->GetAutoHideWindow();
-    if (pPane != nullptr && AutoHideHasWnd(pPane) && !pPane->IsWindowVisible())
+    if (IsLiveWindow(pPane) && !pPane->IsWindowVisible())
         pButton->ShowAttachedPane(TRUE);
 }
 
@@ -503,7 +502,7 @@ LRESULT CZUDPAutoHideToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_LBUTTONDOWN: {
         CZUDPAutoHideButton* pButton = ButtonFromPoint(CPoint(short(LOWORD(lParam)), short(HIWORD(lParam))));
-        if (pButton != nullptr && AutoHideHasWnd(pButton->GetAutoHideWindow()))
+        if (pButton != nullptr && IsLiveWindow(pButton->GetAutoHideWindow()))
             pButton->GetAutoHideWindow()->SetFocus();
         break;
     }
@@ -583,7 +582,7 @@ void CZUDPAutoHideDockBar::RestoreGroup(CZUDPAutoHideToolBar* pStrip)
     std::vector<HWND> strips;
     for (POSITION pos = group.GetHeadPosition(); pos != nullptr;) {
         auto* pGroupStrip = DYNAMIC_DOWNCAST(CZUDPAutoHideToolBar, group.GetNext(pos));
-        if (AutoHideHasWnd(pGroupStrip))
+        if (IsLiveWindow(pGroupStrip))
             strips.push_back(pGroupStrip->m_hWnd);
     }
     auto stripOf = [](HWND hWnd) {
@@ -593,14 +592,14 @@ void CZUDPAutoHideDockBar::RestoreGroup(CZUDPAutoHideToolBar* pStrip)
     if (pFirst == nullptr)
         return;
     CZUDPDockingControlBar* pTarget = pFirst->GetFirstPane();
-    const HWND hTarget = AutoHideHasWnd(pTarget) ? pTarget->m_hWnd : nullptr;
+    const HWND hTarget = IsLiveWindow(pTarget) ? pTarget->m_hWnd : nullptr;
     pFirst->ReturnPanes(nullptr);
     for (size_t i = 1; i < strips.size(); ++i) {
         CZUDPAutoHideToolBar* pLater = stripOf(strips[i]);
         if (pLater == nullptr)
             continue;
         // The first pane is the later panes' tab target while it lives.
-        const BOOL bTarget = hTarget != nullptr && ::IsWindow(hTarget) && CWnd::FromHandlePermanent(hTarget) == pTarget;
+        const BOOL bTarget = IsLiveWindowOf(hTarget, pTarget);
         pLater->ReturnPanes(bTarget ? pTarget : nullptr);
     }
 }
@@ -676,10 +675,10 @@ CZUDPAutoHideToolBar* CZUDPDockManager::AddAutoHideBar(CZUDPBaseControlBar* pPan
 
 CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
 {
-    if (pPane == nullptr || !AutoHideHasWnd(m_pFrame))
+    if (pPane == nullptr || !IsLiveWindow(m_pFrame))
         return nullptr;
     CZUDPAutoHideDockBar* pDockBar = FindAutoHideDockBar(pPane->GetDockedSide());
-    if (!AutoHideHasWnd(pDockBar))
+    if (!IsLiveWindow(pDockBar))
         return nullptr;
     const DWORD dwSide = pDockBar->GetDockedSide() & CBRS_ALIGN_ANY;
     const BOOL bNewStrip = pStrip == nullptr;
@@ -726,7 +725,7 @@ CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar*
         RegisterBar(pSlider, TRUE, TRUE);
         AlignAutoHideBar(pSlider, TRUE);
         for (CWnd* pWnd : {static_cast<CWnd*>(pPane), static_cast<CWnd*>(pSlider)})
-            if (AutoHideHasWnd(pWnd))
+            if (IsLiveWindow(pWnd))
                 pWnd->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     return pStrip;
@@ -734,7 +733,7 @@ CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar*
 
 void CZUDPDockManager::AlignAutoHideBar(CZUDPSlider* pSlider, BOOL bSizeFromBar)
 {
-    if (!AutoHideHasWnd(pSlider) || m_pFrame == nullptr)
+    if (!IsLiveWindow(pSlider) || m_pFrame == nullptr)
         return;
     auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pSlider->GetCarriedPane());
     const DWORD dwSide = pSlider->GetDockedSide() & CBRS_ALIGN_ANY;
@@ -766,7 +765,7 @@ void CZUDPDockManager::AlignAutoHideBar(CZUDPSlider* pSlider, BOOL bSizeFromBar)
     CRect rectSlider, rectPane;
     pSlider->GetWindowRect(&rectSlider);
     pParent->ScreenToClient(&rectSlider);
-    const BOOL bPane = AutoHideHasWnd(pPane);
+    const BOOL bPane = IsLiveWindow(pPane);
     if (bPane) {
         pPane->GetWindowRect(&rectPane);
         pParent->ScreenToClient(&rectPane);

@@ -2,6 +2,7 @@
 
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
@@ -29,8 +30,6 @@ ReleasedNodes& Released()
     static ReleasedNodes released;
     return released;
 }
-
-BOOL NodeHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
 // Walks over trees for emptied nodes under way, and the default sliders
 // found empty during them (let go when the outermost walk ends).
@@ -106,7 +105,7 @@ BOOL CZUDPBarContainer::IsPaneVisible(const CZUDPDockingControlBar* pPane) const
     if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr &&
         m_pManager->GetDefaultSlider()->IsAutoHideMode())
         return TRUE;
-    return NodeHasWnd(pPane) && (pPane->GetStyle() & WS_VISIBLE) != 0;
+    return IsLiveWindow(pPane) && (pPane->GetStyle() & WS_VISIBLE) != 0;
 }
 
 BOOL CZUDPBarContainer::IsHorizontal() const
@@ -165,11 +164,11 @@ int CZUDPBarContainer::GetSliderWidth() const
 CRect CZUDPBarContainer::PaneSiteRect(const CZUDPDockingControlBar* pPane) const
 {
     CRect rect;
-    if (!NodeHasWnd(pPane))
+    if (!IsLiveWindow(pPane))
         return rect;
     pPane->GetWindowRect(&rect);
     if (CWnd* pSite = GetDockSite())
-        if (NodeHasWnd(pSite))
+        if (IsLiveWindow(pSite))
             pSite->ScreenToClient(&rect);
     return rect;
 }
@@ -214,7 +213,7 @@ void CZUDPBarContainer::CalcRect(CRect& rect, BOOL bIncludeHidden)
 {
     CalcSiteRect(rect, bIncludeHidden);
     if (CWnd* pSite = GetDockSite())
-        if (NodeHasWnd(pSite) && !rect.IsRectNull())
+        if (IsLiveWindow(pSite) && !rect.IsRectNull())
             pSite->ClientToScreen(&rect);
 }
 
@@ -277,7 +276,7 @@ void CZUDPBarContainer::GetMinSize(CSize& size)
         m_pSecondNode->GetMinSize(sizeSecondNode);
         candidates.push_back(sizeSecondNode);
     }
-    const BOOL bSliderShown = NodeHasWnd(m_pSlider) && (m_pSlider->GetStyle() & WS_VISIBLE) != 0;
+    const BOOL bSliderShown = IsLiveWindow(m_pSlider) && (m_pSlider->GetStyle() & WS_VISIBLE) != 0;
     if (!bSliderShown) {
         CSize sizePane;
         if (IsPaneVisible(m_pFirst)) {
@@ -313,14 +312,14 @@ void CZUDPBarContainer::GetMinSize(CSize& size)
 
 void CZUDPBarContainer::MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw)
 {
-    if (!NodeHasWnd(pPane))
+    if (!IsLiveWindow(pPane))
         return;
     hdwp = pPane->MoveBar(rect, bRedraw, hdwp);
 }
 
 void CZUDPBarContainer::MoveSliderWnd(const CRect& rect, HDWP& hdwp)
 {
-    if (!NodeHasWnd(m_pSlider) || (m_pSlider->GetStyle() & WS_VISIBLE) == 0)
+    if (!IsLiveWindow(m_pSlider) || (m_pSlider->GetStyle() & WS_VISIBLE) == 0)
         return;
     hdwp = m_pSlider->MoveBar(rect, FALSE, hdwp);
 }
@@ -415,7 +414,7 @@ void CZUDPBarContainer::MoveTo(int x, int y)
     CalcSiteRect(rect);
     const int dx = x - rect.left, dy = y - rect.top;
     auto shift = [dx, dy, this](CWnd* pWnd) {
-        if (!NodeHasWnd(pWnd))
+        if (!IsLiveWindow(pWnd))
             return;
         CRect r;
         pWnd->GetWindowRect(&r);
@@ -559,7 +558,7 @@ int CZUDPBarContainer::ResizeEdge(int nDelta, BOOL bHorzAxis, BOOL bFarEdge, BOO
     }
     ResizePart(nApplied, m_pFirst, m_pFirstNode, bHorzAxis, bFarEdge, bMoveSlider, hdwp);
     ResizePart(nApplied, m_pSecond, m_pSecondNode, bHorzAxis, bFarEdge, bMoveSlider, hdwp);
-    if (bMoveSlider && NodeHasWnd(m_pSlider)) {
+    if (bMoveSlider && IsLiveWindow(m_pSlider)) {
         CRect rect;
         m_pSlider->GetWindowRect(&rect);
         if (CWnd* pSite = GetDockSite())
@@ -576,7 +575,7 @@ int CZUDPBarContainer::ResizeEdge(int nDelta, BOOL bHorzAxis, BOOL bFarEdge, BOO
 void CZUDPBarContainer::ResizePart(int nDelta, CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode,
                                    BOOL bHorzAxis, BOOL bFarEdge, BOOL bMoveSlider, HDWP& hdwp)
 {
-    if (pPane != nullptr && NodeHasWnd(pPane)) {
+    if (IsLiveWindow(pPane)) {
         CRect rect = PaneSiteRect(pPane);
         if (bHorzAxis)
             (bFarEdge ? rect.right : rect.left) += nDelta;
@@ -598,7 +597,7 @@ void CZUDPBarContainer::GiveSpaceToRemaining(CZUDPDockingControlBar* pLeaving, C
                                      : m_pSecond != pLeaving                    ? m_pSecond
                                                                                 : nullptr;
     if (pOther != nullptr) {
-        if (NodeHasWnd(pOther))
+        if (IsLiveWindow(pOther))
             pOther->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                                  SWP_NOZORDER | SWP_NOACTIVATE);
         return;
@@ -616,7 +615,7 @@ void CZUDPBarContainer::UpdateSliderVisibility()
         m_pFirstNode->UpdateSliderVisibility();
     if (m_pSecondNode != nullptr)
         m_pSecondNode->UpdateSliderVisibility();
-    if (NodeHasWnd(m_pSlider) && !m_pSlider->IsDefault())
+    if (IsLiveWindow(m_pSlider) && !m_pSlider->IsDefault())
         m_pSlider->ShowWindow(!IsFirstSideEmpty(TRUE) && !IsSecondSideEmpty(TRUE) ? SW_SHOW : SW_HIDE);
 }
 
@@ -790,7 +789,7 @@ BOOL CZUDPBarContainer::RemovePaneAt(CZUDPDockingControlBar* pPane, BOOL bSecond
     CZUDPDockingControlBar* pOther = bSecond ? m_pFirst : m_pSecond;
     CZUDPBarContainer* pOtherNode = bSecond ? m_pFirstNode : m_pSecondNode;
     if (pOther != nullptr) {
-        if (NodeHasWnd(pOther))
+        if (IsLiveWindow(pOther))
             hdwp = pOther->MoveBar(rectNode, FALSE, hdwp);
     } else if (pOtherNode != nullptr && !pOtherNode->IsEmpty()) {
         pOtherNode->ResizeContainer(rectNode, hdwp, FALSE);
@@ -829,7 +828,7 @@ void CZUDPBarContainer::StorePaneRecentPlace(CZUDPDockingControlBar* pPane)
     if (pPane == nullptr)
         return;
     CZUDPSlider* pDefault = pPane->GetDefaultSlider();
-    if (NodeHasWnd(pPane) && pPane->GetParentMiniFrame(TRUE) == nullptr && pDefault != nullptr &&
+    if (IsLiveWindow(pPane) && pPane->GetParentMiniFrame(TRUE) == nullptr && pDefault != nullptr &&
         pDefault->IsAutoHideMode())
         return;
     pPane->GetRecentDockInfo().StoreRecentPlace(this, nullptr);
@@ -943,11 +942,11 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
                 rectOther.right = rectSlider.left;
             }
         }
-        if (NodeHasWnd(pOther))
+        if (IsLiveWindow(pOther))
             hdwp = pOther->MoveBar(rectOther, FALSE, hdwp);
         else if (pOtherNode != nullptr)
             pOtherNode->ResizeContainer(rectOther, hdwp, FALSE);
-        if (NodeHasWnd(m_pSlider)) {
+        if (IsLiveWindow(m_pSlider)) {
             if (bOtherContent)
                 hdwp = m_pSlider->MoveBar(rectSlider, FALSE, hdwp);
             else
@@ -959,7 +958,7 @@ CZUDPDockingControlBar* CZUDPBarContainer::InsertPaneAtRecentPlace(CZUDPDockingC
         CZUDPBarContainer* pAncestor = m_pParent;
         while (pAncestor != nullptr && pAncestor->IsEmpty())
             pAncestor = pAncestor->m_pParent;
-        if (pAncestor != nullptr && NodeHasWnd(pAncestor->m_pSlider)) {
+        if (pAncestor != nullptr && IsLiveWindow(pAncestor->m_pSlider)) {
             const BOOL bInFirst = pAncestor->m_pFirstNode != nullptr && pAncestor->m_pFirstNode->FindNode(this, 3);
             const BOOL bInSecond =
                 pAncestor->m_pSecondNode != nullptr && pAncestor->m_pSecondNode->FindNode(this, 3);
@@ -1013,7 +1012,7 @@ CZUDPBarContainer* CZUDPBarContainer::Copy(CZUDPBarContainer* pParent)
         pCopy->m_pFirstNode = m_pFirstNode->Copy(pCopy);
     if (m_pSecondNode != nullptr)
         pCopy->m_pSecondNode = m_pSecondNode->Copy(pCopy);
-    if (NodeHasWnd(m_pSlider) && (m_pSlider->GetStyle() & WS_VISIBLE) != 0) {
+    if (IsLiveWindow(m_pSlider) && (m_pSlider->GetStyle() & WS_VISIBLE) != 0) {
         m_nSavedSliderStyle = int(m_pSlider->GetSliderStyle());
         m_bSavedHorz = m_pSlider->IsHorizontal();
         m_pSlider->GetWindowRect(&m_rectSavedSlider);
@@ -1057,7 +1056,7 @@ void CZUDPBarContainer::DeleteSubNodes()
         m_pSecondNode = nullptr;
         DisposeTree(pNode);
     }
-    if (NodeHasWnd(m_pSlider) && !m_pSlider->IsDefault()) {
+    if (IsLiveWindow(m_pSlider) && !m_pSlider->IsDefault()) {
         CZUDPSlider* pSlider = m_pSlider;
         m_pSlider = nullptr;
         pSlider->DestroyWindow();
@@ -1139,7 +1138,7 @@ void CZUDPBarContainer::ReleaseIfEmpty()
             CZUDPSlider* pSlider = m_pManager->GetDefaultSlider();
             if (g_nReleaseWalks > 0) {
                 // A walk over the tree is under way (ReleaseEmptyNodes).
-                if (NodeHasWnd(pSlider))
+                if (IsLiveWindow(pSlider))
                     PendingSliders().push_back(pSlider->m_hWnd);
             } else {
                 pSlider->ReleaseIfEmpty();
@@ -1166,7 +1165,7 @@ void CZUDPBarContainer::ReleaseIfEmpty()
         m_pSlider = nullptr;
         if (m_pManager != nullptr)
             m_pManager->ForgetSlider(pSlider);
-        if (NodeHasWnd(pSlider))
+        if (IsLiveWindow(pSlider))
             pSlider->DestroyWindow();
     }
     m_pParent = nullptr;
@@ -1185,7 +1184,7 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         // an id is saved empty.
         int nID = 0;
         CZUDPBaseTabbedBar* pTabbed = nullptr;
-        if (NodeHasWnd(rpPane)) {
+        if (IsLiveWindow(rpPane)) {
             nID = rpPane->GetDlgCtrlID();
             if (nID == -1 || nID == 0xFFFF) {
                 pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, rpPane);
@@ -1232,7 +1231,7 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
     // So does the side the archive named (creation takes the style's).
     const DWORD dwSide = pTabbed->GetBarStyle() & CBRS_ALIGN_ANY;
     CWnd* pSite = GetDockSite();
-    if (!NodeHasWnd(pSite) ||
+    if (!IsLiveWindow(pSite) ||
         !pTabbed->CreateBar("", pSite, pTabbed->GetRecentDockedRect(), TRUE, (UINT)-1, dwStyle, 0, 0x0F)) {
         // No window: the tab data is stepped over and the part stays empty.
         if (pTabbed->GetSafeHwnd() != nullptr)

@@ -2,6 +2,7 @@
 
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -24,9 +25,7 @@ namespace {
 // Ids of new sliders, shared by every manager of the library.
 int g_nSliderIDCounter = 1;
 
-BOOL TreeHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
-
-BOOL TreeWndShown(const CWnd* pWnd) { return TreeHasWnd(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0; }
+BOOL TreeWndShown(const CWnd* pWnd) { return IsLiveWindow(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0; }
 
 CZUDPDockingControlBar* TreePaneAt(const CObList& list, POSITION pos)
 {
@@ -97,7 +96,7 @@ BOOL CZUDPBarContainerManager::IsPaneListed(const CZUDPDockingControlBar* pPane)
 
 BOOL CZUDPBarContainerManager::IsRightToLeftSite() const
 {
-    return TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    return IsLiveWindow(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 }
 
 void CZUDPBarContainerManager::AddSlider(CZUDPSlider* pSlider)
@@ -218,9 +217,9 @@ BOOL CZUDPBarContainerManager::InsertPane(CZUDPDockingControlBar* pNew, CZUDPDoc
     }
     CRect rectTarget, rectNew, rectSlider;
     pTarget->GetWindowRect(&rectTarget);
-    if (TreeHasWnd(pNew))
+    if (IsLiveWindow(pNew))
         pNew->GetWindowRect(&rectNew);
-    if (TreeHasWnd(m_pDockSite)) {
+    if (IsLiveWindow(m_pDockSite)) {
         m_pDockSite->ScreenToClient(&rectTarget);
         m_pDockSite->ScreenToClient(&rectNew);
     }
@@ -231,7 +230,7 @@ BOOL CZUDPBarContainerManager::InsertPane(CZUDPDockingControlBar* pNew, CZUDPDoc
     const BOOL bNewFirst = dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_TOP;
     pTarget->SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),
                           SWP_NOZORDER | SWP_NOACTIVATE);
-    if (TreeHasWnd(pNew))
+    if (IsLiveWindow(pNew))
         pNew->SetWindowPos(nullptr, rectNew.left, rectNew.top, rectNew.Width(), rectNew.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
     CZUDPSlider* pSlider = CreateSlider(rectSlider, dwSliderStyle, -1);
@@ -254,7 +253,7 @@ BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DW
                                              CZUDPBarContainerManager* pOther, BOOL bCopy)
 {
     if (pTarget == nullptr || pOther == nullptr || pOther == this || m_pRoot == nullptr ||
-        pOther->m_pRoot == nullptr || !IsPaneListed(pTarget) || !TreeHasWnd(pTarget))
+        pOther->m_pRoot == nullptr || !IsPaneListed(pTarget) || !IsLiveWindow(pTarget))
         return FALSE;
     BOOL bFirst = FALSE;
     if (FindNodeOf(pTarget, bFirst) == nullptr)
@@ -283,7 +282,7 @@ BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DW
     pOther->m_pRoot->CalcRect(rectTree);
     CSize sizeMin;
     pOther->m_pRoot->GetMinSize(sizeMin);
-    if (TreeHasWnd(m_pDockSite)) {
+    if (IsLiveWindow(m_pDockSite)) {
         m_pDockSite->ScreenToClient(&rectTarget);
         m_pDockSite->ScreenToClient(&rectTree);
     }
@@ -309,7 +308,7 @@ BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DW
     for (CObList* pList : {&panes, &sliders})
         for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
             CWnd* pWnd = static_cast<CWnd*>(pList->GetNext(pos));
-            if (TreeHasWnd(pWnd) && TreeHasWnd(m_pDockSite))
+            if (IsLiveWindow(pWnd) && IsLiveWindow(m_pDockSite))
                 pWnd->SetParent(m_pDockSite);
         }
 
@@ -337,7 +336,7 @@ BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DW
     for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = TreePaneAt(m_lstPanes, pos);
         m_lstPanes.GetNext(pos);
-        if (!TreeHasWnd(pPane))
+        if (!IsLiveWindow(pPane))
             continue;
         pPane->SetCaptionVisible(TRUE);
         pPane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
@@ -350,7 +349,7 @@ BOOL CZUDPBarContainerManager::InsertManager(CZUDPDockingControlBar* pTarget, DW
 BOOL CZUDPBarContainerManager::AdoptTree(CZUDPBarContainerManager* pOther, BOOL bInsertBeforeDetachable)
 {
     if (pOther == nullptr || pOther == this || pOther->m_pRoot == nullptr || m_pRoot == nullptr || !IsEmpty() ||
-        !TreeHasWnd(m_pDockSite))
+        !IsLiveWindow(m_pDockSite))
         return FALSE;
     CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(m_pDockSite);
     if (pDockManager == nullptr)
@@ -384,7 +383,7 @@ BOOL CZUDPBarContainerManager::AdoptTree(CZUDPBarContainerManager* pOther, BOOL 
 
     for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
         CZUDPSlider* pSlider = static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos));
-        if (TreeHasWnd(pSlider))
+        if (IsLiveWindow(pSlider))
             pSlider->SetParent(m_pDockSite);
         pSlider->SetManager(this);
     }
@@ -392,7 +391,7 @@ BOOL CZUDPBarContainerManager::AdoptTree(CZUDPBarContainerManager* pOther, BOOL 
     for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = TreePaneAt(m_lstPanes, pos);
         m_lstPanes.GetNext(pos);
-        if (!TreeHasWnd(pPane))
+        if (!IsLiveWindow(pPane))
             continue;
         pPane->SetParent(m_pDockSite);
         pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
@@ -457,13 +456,13 @@ void CZUDPBarContainerManager::CollectPanesAndSliders(CObList* pPanes, CObList* 
     if (pPanes != nullptr)
         for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
             CWnd* pWnd = static_cast<CWnd*>(m_lstPanes.GetNext(pos));
-            if (TreeHasWnd(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0)
+            if (IsLiveWindow(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0)
                 pPanes->AddTail(pWnd);
         }
     if (pSliders != nullptr)
         for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
             CWnd* pWnd = static_cast<CWnd*>(m_lstSliders.GetNext(pos));
-            if (TreeHasWnd(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0)
+            if (IsLiveWindow(pWnd) && (pWnd->GetStyle() & WS_VISIBLE) != 0)
                 pSliders->AddTail(pWnd);
         }
 }
@@ -491,7 +490,7 @@ BOOL CZUDPBarContainerManager::RemovePane(CZUDPDockingControlBar* pPane)
         return FALSE;
     CZUDPBarContainer* pNode = m_pRoot->RemovePane(pPane);
     m_pRoot->UpdateSliderVisibility();
-    if (pNode != nullptr && TreeHasWnd(pNode->GetSlider()) && !pNode->GetSlider()->IsDefault())
+    if (pNode != nullptr && IsLiveWindow(pNode->GetSlider()) && !pNode->GetSlider()->IsDefault())
         pNode->GetSlider()->ShowWindow(SW_HIDE);
     const POSITION pos = m_lstPanes.Find(pPane);
     if (pos != nullptr) {
@@ -500,7 +499,7 @@ BOOL CZUDPBarContainerManager::RemovePane(CZUDPDockingControlBar* pPane)
             CZUDPDockingControlBar* pListed = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(p));
             siblings.AddTail(pListed->m_hWnd);
         }
-        const BOOL bDocked = !TreeHasWnd(m_pDockSite) || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+        const BOOL bDocked = !IsLiveWindow(m_pDockSite) || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
         pPane->GetRecentDockInfo().SetSiblingList(siblings, bDocked);
         m_lstPanes.RemoveAt(pos);
     }
@@ -531,7 +530,7 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::AddPaneAtRecentPlace(CZUDPDock
         return pResult;
     // Back into the list right after the nearest pane that preceded it
     // when it left and is still listed; at the head without one.
-    const BOOL bDocked = !TreeHasWnd(m_pDockSite) || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+    const BOOL bDocked = !IsLiveWindow(m_pDockSite) || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd));
     const CList<HWND, HWND>& siblings = pPane->GetRecentDockInfo().GetRecentSiblings(bDocked);
     POSITION posAfter = nullptr;
     POSITION pos = siblings.Find(pPane->m_hWnd);
@@ -639,7 +638,7 @@ void CZUDPBarContainerManager::ShowPaneCaptions(BOOL bShow)
     for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = TreePaneAt(m_lstPanes, pos);
         m_lstPanes.GetNext(pos);
-        if (TreeHasWnd(pPane))
+        if (IsLiveWindow(pPane))
             pPane->SetCaptionVisible(bShow);
     }
 }
@@ -649,7 +648,7 @@ BOOL CZUDPBarContainerManager::IsPaneValid(CZUDPDockingControlBar* pPane)
     if (pPane == nullptr)
         return FALSE;
     BOOL bValid = FALSE;
-    if (TreeHasWnd(pPane)) {
+    if (IsLiveWindow(pPane)) {
         if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane))
             bValid = pTabbed->GetTabCount() > 0 || pPane->GetDlgCtrlID() != -1;
         else
@@ -671,12 +670,12 @@ void CZUDPBarContainerManager::HideAll()
 {
     for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
-        if (TreeHasWnd(pPane))
+        if (IsLiveWindow(pPane))
             pPane->ShowWindow(SW_HIDE);
     }
     for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != nullptr;) {
         CZUDPSlider* pSlider = static_cast<CZUDPSlider*>(m_lstSliders.GetNext(pos));
-        if (TreeHasWnd(pSlider))
+        if (IsLiveWindow(pSlider))
             pSlider->ShowWindow(SW_HIDE);
     }
 }
@@ -783,7 +782,7 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneAtPoint(CPoint pt, int
 BOOL CZUDPBarContainerManager::FindPaneByFrameCaption(CPoint pt, CZUDPDockingControlBar*& pPane)
 {
     pPane = nullptr;
-    auto* pFrame = TreeHasWnd(m_pDockSite) ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, m_pDockSite) : nullptr;
+    auto* pFrame = IsLiveWindow(m_pDockSite) ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, m_pDockSite) : nullptr;
     if (pFrame == nullptr || pFrame->GetVisibleBarCount() > 1)
         return FALSE;
     // The caption lies above the client area, inside the frame's border.
@@ -861,7 +860,7 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
 {
     nMinOffset = nMaxOffset = 0;
     nMaxExtent = -1;
-    if (pSlider == nullptr || m_pRoot == nullptr || !TreeHasWnd(pSlider))
+    if (pSlider == nullptr || m_pRoot == nullptr || !IsLiveWindow(pSlider))
         return;
     CRect rectSlider;
     pSlider->GetWindowRect(&rectSlider);
@@ -875,16 +874,16 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
         CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(m_pDockSite);
         if (pDockManager != nullptr && !pDockManager->GetClientAreaRect().IsRectEmpty())
             rectArea = pDockManager->GetClientAreaRect();
-        else if (TreeHasWnd(m_pDockSite))
+        else if (IsLiveWindow(m_pDockSite))
             m_pDockSite->GetClientRect(&rectArea);
-        if (TreeHasWnd(m_pDockSite))
+        if (IsLiveWindow(m_pDockSite))
             m_pDockSite->ClientToScreen(&rectArea);
         rectArea.DeflateRect(4, 4);
         // The offsets are the screen's: in a right-to-left dock site a
         // group docked at the left shows right of its slider, and one
         // docked at the right left of it.
         DWORD dwSide = pSlider->GetDockedSide();
-        if (TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        if (IsLiveWindow(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
             dwSide = dwSide == CBRS_ALIGN_LEFT ? CBRS_ALIGN_RIGHT : dwSide == CBRS_ALIGN_RIGHT ? CBRS_ALIGN_LEFT : dwSide;
         switch (dwSide) {
         case CBRS_ALIGN_LEFT:
@@ -923,7 +922,7 @@ void CZUDPBarContainerManager::GetSliderLimits(CZUDPSlider* pSlider, int& nMinOf
     } else {
         // The offsets are the screen's; in a right-to-left dock site the
         // first part shows right of the slider.
-        if (TreeHasWnd(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        if (IsLiveWindow(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
             std::swap(sizeFirst, sizeSecond);
         nMinOffset = rectNode.left + sizeFirst.cx - rectSlider.left + 1;
         nMaxOffset = rectNode.right - sizeSecond.cx - rectSlider.right - 1;
@@ -948,7 +947,7 @@ void CZUDPBarContainerManager::Serialize(CArchive& ar)
         CList<int, int> ids;
         for (POSITION pos = m_lstPanes.GetHeadPosition(); pos != nullptr;) {
             CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(m_lstPanes.GetNext(pos));
-            if (!TreeHasWnd(pPane))
+            if (!IsLiveWindow(pPane))
                 continue;
             const int nID = pPane->GetDlgCtrlID();
             if (nID != -1 && nID != 0xFFFF && nID != 0) {
@@ -958,7 +957,7 @@ void CZUDPBarContainerManager::Serialize(CArchive& ar)
             CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
             for (int i = 0; pTabbed != nullptr && i < pTabbed->GetTabCount(); ++i) {
                 CWnd* pTab = pTabbed->GetTabPane(i, TRUE);
-                if (TreeHasWnd(pTab) && pTab->GetDlgCtrlID() != -1 && pTab->GetDlgCtrlID() != 0) {
+                if (IsLiveWindow(pTab) && pTab->GetDlgCtrlID() != -1 && pTab->GetDlgCtrlID() != 0) {
                     ids.AddTail(-1);
                     ids.AddTail(pTab->GetDlgCtrlID());
                     break;
@@ -976,7 +975,7 @@ void CZUDPBarContainerManager::Serialize(CArchive& ar)
     try {
         m_pRoot->Serialize(ar);
         CWnd* pOwner = m_pDockSite;
-        if (m_pDefaultSlider == nullptr && TreeHasWnd(m_pDockSite) &&
+        if (m_pDefaultSlider == nullptr && IsLiveWindow(m_pDockSite) &&
             m_pDockSite->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)))
             pOwner = m_pDockSite->GetParent();
         CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pOwner);
@@ -1032,7 +1031,7 @@ void CZUDPBarContainerManager::DestroyLoadedTabbedPanes()
     for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, panes.GetNext(pos));
         // Only a pane the load made: no id of its own and no tabs yet.
-        if (!TreeHasWnd(pTabbed) || pTabbed->GetDlgCtrlID() != -1 || pTabbed->GetTabCount() != 0)
+        if (!IsLiveWindow(pTabbed) || pTabbed->GetDlgCtrlID() != -1 || pTabbed->GetTabCount() != 0)
             continue;
         m_pRoot->RemovePane(pTabbed);
         POSITION posListed = m_lstPanes.Find(pTabbed);

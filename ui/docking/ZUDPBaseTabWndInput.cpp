@@ -4,6 +4,7 @@
 #include "ui/docking/ZUDPBaseTabWnd.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -406,7 +407,7 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
             ShowWindow(SW_HIDE);
         }
         // Re-found by its handle: the frame may have gone meanwhile.
-        auto* pFrame = nMode == DetachByDrag && hNewFrame != nullptr && ::IsWindow(hNewFrame)
+        auto* pFrame = nMode == DetachByDrag && IsLiveWindow(hNewFrame)
                            ? DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, CWnd::FromHandlePermanent(hNewFrame))
                            : nullptr;
         if (pFrame != nullptr) {
@@ -434,7 +435,7 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
     if (GetTabCount() == 1 && m_bHideSingleTab)
         pDissolved = DissolveTabbedPane(pTabbed);
 
-    if (nMode == DetachByDrag && pNewFrame != nullptr && ::IsWindow(pNewFrame->m_hWnd)) {
+    if (nMode == DetachByDrag && IsLiveWindow(pNewFrame)) {
         if (bOutline)
             pNewFrame->BeginMove(pDissolved);
         else

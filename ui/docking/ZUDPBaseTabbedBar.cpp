@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
@@ -28,8 +29,6 @@ BOOL CZUDPTabbedControlBar::m_bTabsAutoColor = FALSE;
 CArray<COLORREF, COLORREF> CZUDPTabbedControlBar::m_arTabsAutoColors;
 
 namespace {
-
-BOOL TabbedHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
 // The id of the tab window inside a tabbed pane.
 const UINT kTabbedBarTabWndId = 101;
@@ -67,7 +66,7 @@ HICON CZUDPBaseTabbedBar::GetBarIcon(BOOL bBigIcon)
     HICON hIcon = CZUDPDockingControlBar::GetBarIcon(bBigIcon);
     if (hIcon == nullptr && m_pTabWnd != nullptr) {
         CWnd* pActive = m_pTabWnd->GetActiveTabWindow();
-        if (TabbedHasWnd(pActive))
+        if (IsLiveWindow(pActive))
             hIcon = HICON(pActive->SendMessage(WM_GETICON, bBigIcon ? ICON_BIG : ICON_SMALL));
     }
     return hIcon;
@@ -107,7 +106,7 @@ CWnd* CZUDPBaseTabbedBar::FindTabPaneById(UINT nID) const
 {
     for (int i = 0; i < GetTabCount(); ++i) {
         CWnd* pWnd = m_pTabWnd->GetTabWindow(i);
-        if (TabbedHasWnd(pWnd) && UINT(pWnd->GetDlgCtrlID()) == nID)
+        if (IsLiveWindow(pWnd) && UINT(pWnd->GetDlgCtrlID()) == nID)
             return pWnd;
     }
     return nullptr;
@@ -143,7 +142,7 @@ void CZUDPBaseTabbedBar::StoreTabPaneIds(CArchive& ar)
     for (int i = 0; i < GetTabCount(); ++i) {
         CWnd* pWnd = m_pTabWnd->GetTabWindow(i);
         auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pWnd);
-        ar << DWORD(pBar != nullptr && TabbedHasWnd(pBar) ? pBar->GetDlgCtrlID() : 0);
+        ar << DWORD(IsLiveWindow(pBar) ? pBar->GetDlgCtrlID() : 0);
     }
 }
 
@@ -212,7 +211,7 @@ BOOL CZUDPBaseTabbedBar::FloatBar(CRect rect, int nDockMethod, BOOL bShow)
 void CZUDPBaseTabbedBar::RefreshPlacement()
 {
     CZUDPDockingControlBar::RefreshPlacement();
-    if (m_pTabWnd != nullptr && TabbedHasWnd(m_pTabWnd))
+    if (IsLiveWindow(m_pTabWnd))
         m_pTabWnd->RecalcLayout();
 }
 
@@ -262,7 +261,7 @@ BOOL CZUDPBaseTabbedBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRe
     if (nStaying == 0) {
         // Every pane went home: the empty group goes (nothing of it is
         // touched afterwards).
-        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+        if (IsLiveWindow(pFrame))
             pFrame->RemoveHostedBar(this, TRUE);
         else
             UndockBar(FALSE);
@@ -284,7 +283,7 @@ BOOL CZUDPBaseTabbedBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRe
 
 BOOL CZUDPBaseTabbedBar::AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate, BOOL bDetachable)
 {
-    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd))
+    if (m_pTabWnd == nullptr || !IsLiveWindow(pWnd))
         return FALSE;
     // Another tabbed pane hands over its tabs with their flags and goes.
     if (auto* pOther = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pWnd)) {
@@ -398,7 +397,7 @@ BOOL CZUDPBaseTabbedBar::DetachPane(CWnd* pPane, BOOL bHide)
 
 BOOL CZUDPBaseTabbedBar::DetachTabToFloat(CWnd* pWnd, int nIndex, int nMode, BOOL bFloat)
 {
-    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd) || nIndex < 0 || nIndex >= m_pTabWnd->GetTabCount() ||
+    if (m_pTabWnd == nullptr || !IsLiveWindow(pWnd) || nIndex < 0 || nIndex >= m_pTabWnd->GetTabCount() ||
         m_pTabWnd->GetTabWindow(nIndex) != pWnd)
         return FALSE;
     // A bar that may not float, or whose floating is refused, never leaves
@@ -480,7 +479,7 @@ CZUDPBaseTabbedBar::SavedTab CZUDPBaseTabbedBar::SaveTab(int nIndex) const
 
 void CZUDPBaseTabbedBar::RestoreTab(CWnd* pWnd, const SavedTab& saved)
 {
-    if (m_pTabWnd == nullptr || !TabbedHasWnd(pWnd) || m_pTabWnd->FindTabByWindow(pWnd->m_hWnd) >= 0)
+    if (m_pTabWnd == nullptr || !IsLiveWindow(pWnd) || m_pTabWnd->FindTabByWindow(pWnd->m_hWnd) >= 0)
         return;
     if (::GetParent(pWnd->m_hWnd) != m_pTabWnd->m_hWnd)
         pWnd->SetParent(m_pTabWnd);
@@ -578,12 +577,12 @@ CZUDPAutoHideToolBar* CZUDPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
         m_pTabWnd->RecalcLayout();
         ShowBar(TRUE, TRUE, FALSE);
         pResult = CZUDPDockingControlBar::SetAutoHideMode(TRUE, dwAlignment, pStrip, bAnimate);
-    } else if (nStaying == 0 && TabbedHasWnd(this)) {
+    } else if (nStaying == 0 && IsLiveWindow(this)) {
         // Every tab left: the empty pane goes.
         UndockBar(FALSE);
         DestroyWindow();
     }
-    if (pResult != nullptr && TabbedHasWnd(pResult))
+    if (IsLiveWindow(pResult))
         pResult->UpdateVisibility();
     return pResult;
 }
@@ -604,7 +603,7 @@ LRESULT CZUDPBaseTabbedBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_SIZE: {
         const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
-        if (m_pTabWnd != nullptr && TabbedHasWnd(m_pTabWnd)) {
+        if (IsLiveWindow(m_pTabWnd)) {
             CRect rect;
             GetClientRect(&rect);
             m_pTabWnd->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
@@ -614,7 +613,7 @@ LRESULT CZUDPBaseTabbedBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_SETFOCUS: {
         const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
-        if (m_pTabWnd != nullptr && TabbedHasWnd(m_pTabWnd))
+        if (IsLiveWindow(m_pTabWnd))
             m_pTabWnd->SetFocus();
         return lResult;
     }
@@ -683,7 +682,7 @@ void CZUDPTabbedControlBar::GetTabStripRects(CRect& rectTop, CRect& rectBottom) 
 {
     rectTop.SetRectEmpty();
     rectBottom.SetRectEmpty();
-    if (m_pTabWnd == nullptr || !TabbedHasWnd(m_pTabWnd))
+    if (!IsLiveWindow(m_pTabWnd))
         return;
     CRect rect;
     m_pTabWnd->GetTabStripRect(rect);
@@ -763,7 +762,7 @@ void CZUDPBaseTabbedBar::ConvertToTabbedDocument(BOOL bActiveOnly)
         return;
     const HWND hWnd = m_hWnd;
     // Removing the last tab destroys this pane (and may delete it).
-    auto alive = [&] { return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this; };
+    auto alive = [&] { return IsLiveWindowOf(hWnd, this); };
     CArray<CZUDPDockingControlBar*, CZUDPDockingControlBar*> panes;
     if (bActiveOnly) {
         if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetTabPane(m_pTabWnd->GetActiveTabIndex())))

@@ -3,6 +3,7 @@
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -801,7 +802,7 @@ BOOL CZUDPCaptionBar::NotifyOwner(UINT message, WPARAM wParam)
     CWnd* pOwner = GetOwner();
     if (pOwner == nullptr)
         pOwner = GetParent();
-    if (pOwner != nullptr && ::IsWindow(pOwner->GetSafeHwnd()))
+    if (IsLiveWindow(pOwner))
         pOwner->SendMessage(message, wParam, 0);
     // The owner may have destroyed the bar in its handler.
     return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this;

@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPDockBar.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
@@ -57,7 +58,7 @@ void CZUDPDialogBar::EnableVisualManagerStyle(BOOL bEnable)
     m_bVisualManagerLook = bEnable;
     m_Impl.SetVisualManagerLook(bEnable, FALSE, nullptr);
     m_Impl.m_bTransparentStaticCtrls = FALSE;
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    if (IsLiveWindow(m_hWnd))
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -44,8 +45,6 @@ const int kMaxDockedShare = 50;
 
 CZUDPBaseControlBar* AsBar(CObject* pObject) { return DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pObject); }
 
-BOOL HasWindow(const CWnd* pWnd) { return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr; }
-
 // The tab pane with a control id inside a tabbed pane, or null.
 CZUDPBaseControlBar* FindTabPaneById(CZUDPBaseTabbedBar* pTabbed, UINT nID)
 {
@@ -54,7 +53,7 @@ CZUDPBaseControlBar* FindTabPaneById(CZUDPBaseTabbedBar* pTabbed, UINT nID)
         return nullptr;
     for (int i = 0; i < pTabWnd->GetTabCount(); ++i) {
         CZUDPBaseControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pTabWnd->GetTabWindowUnwrapped(i));
-        if (HasWindow(pPane) && UINT(pPane->GetDlgCtrlID()) == nID)
+        if (HasHandle(pPane) && UINT(pPane->GetDlgCtrlID()) == nID)
             return pPane;
     }
     return nullptr;
@@ -66,12 +65,12 @@ CZUDPBaseControlBar* FindTabPaneById(CZUDPBaseTabbedBar* pTabbed, UINT nID)
 std::vector<CZUDPBaseControlBar*> RebarBandBars(CFrameWnd* pFrame)
 {
     std::vector<CZUDPBaseControlBar*> bars;
-    if (!HasWindow(pFrame))
+    if (!HasHandle(pFrame))
         return bars;
     for (HWND hChild = ::GetWindow(pFrame->GetSafeHwnd(), GW_CHILD); hChild != nullptr;
          hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
         CZUDPReBar* pReBar = DYNAMIC_DOWNCAST(CZUDPReBar, CWnd::FromHandlePermanent(hChild));
-        if (!HasWindow(pReBar))
+        if (!HasHandle(pReBar))
             continue;
         const int nBands = int(pReBar->SendMessage(RB_GETBANDCOUNT));
         for (int i = 0; i < nBands; ++i) {
@@ -82,7 +81,7 @@ std::vector<CZUDPBaseControlBar*> RebarBandBars(CFrameWnd* pFrame)
                 continue;
             CZUDPBaseControlBar* pChild =
                 DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(info.hwndChild));
-            if (HasWindow(pChild))
+            if (HasHandle(pChild))
                 bars.push_back(pChild);
         }
     }
@@ -96,7 +95,7 @@ CZUDPBaseControlBar* FindDockedBarById(const CZUDPDockBar* pDockBar, UINT nID)
         const CObList& bars = pDockBar->GetRow(i)->GetBars();
         for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
             CZUDPBaseControlBar* pBar = AsBar(bars.GetNext(pos));
-            if (HasWindow(pBar) && UINT(pBar->GetDlgCtrlID()) == nID)
+            if (HasHandle(pBar) && UINT(pBar->GetDlgCtrlID()) == nID)
                 return pBar;
         }
     }
@@ -114,7 +113,7 @@ CZUDPBaseControlBar* PaneOfSlider(CObject* pObject)
 // else the frame's top-level frame.
 CWnd* GetTopLevelFrameOrInPlace(CFrameWnd* pFrame)
 {
-    if (HasWindow(g_activeInPlaceFrame))
+    if (HasHandle(g_activeInPlaceFrame))
         return g_activeInPlaceFrame;
     CWnd* pTop = pFrame;
     for (HWND hWnd = pFrame->GetSafeHwnd(); hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
@@ -280,7 +279,7 @@ BOOL CZUDPDockManager::UnregisterMiniFrame(CZUDPMiniFrameWnd* pFrame)
 
 void CZUDPDockManager::AddHiddenBar(CZUDPBaseControlBar* pBar)
 {
-    if (HasWindow(pBar))
+    if (HasHandle(pBar))
         m_lstRestoredHiddenBars.AddTail(pBar->GetSafeHwnd());
 }
 
@@ -296,12 +295,12 @@ void CZUDPDockManager::RemoveHiddenBar(CZUDPBaseControlBar* pBar)
 
 BOOL CZUDPDockManager::IsInPlaceActive() const
 {
-    return HasWindow(m_pFrame) && m_pFrame->m_pNotifyHook != nullptr;
+    return HasHandle(m_pFrame) && m_pFrame->m_pNotifyHook != nullptr;
 }
 
 BOOL CZUDPDockManager::IsFrameMirrored() const
 {
-    return HasWindow(m_pFrame) && (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    return HasHandle(m_pFrame) && (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 }
 
 BOOL CZUDPDockManager::IsCtrlHeld() const { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
@@ -310,7 +309,7 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
 {
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pPane = PaneOfSlider(m_lstAutoHideBars.GetNext(pos));
-        if (HasWindow(pPane) && UINT(pPane->GetDlgCtrlID()) == nID)
+        if (HasHandle(pPane) && UINT(pPane->GetDlgCtrlID()) == nID)
             return pPane;
     }
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
@@ -318,7 +317,7 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
         // Sliders number themselves from the library's own counter, so a
         // slider's window id may equal a pane's: a slider is never the bar
         // asked for.
-        if (!HasWindow(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPSlider)))
+        if (!HasHandle(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPSlider)))
             continue;
         if (UINT(pBar->GetDlgCtrlID()) == nID)
             return pBar;
@@ -339,10 +338,10 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
         CZUDPBaseControlBar* pBar = pFrame != nullptr ? AsBar(pFrame->GetHostedBar()) : nullptr;
-        if (HasWindow(pBar) && UINT(pBar->GetDlgCtrlID()) == nID)
+        if (HasHandle(pBar) && UINT(pBar->GetDlgCtrlID()) == nID)
             return pBar;
         // A tab of a floating tabbed pane.
-        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar); HasWindow(pTabbed))
+        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar); HasHandle(pTabbed))
             if (CZUDPBaseControlBar* pTab = FindTabPaneById(pTabbed, nID))
                 return pTab;
     }
@@ -367,7 +366,7 @@ CZUDPDockBar* CZUDPDockManager::FindDockBarForSide(DWORD dwAlignment, BOOL bFrom
 
 CZUDPDockBar* CZUDPDockManager::FindDockBarOfBar(const CZUDPBaseControlBar* pBar) const
 {
-    if (!HasWindow(pBar))
+    if (!HasHandle(pBar))
         return nullptr;
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, m_lstBars.GetNext(pos));
@@ -381,7 +380,7 @@ CZUDPMiniFrameWnd* CZUDPDockManager::FindMiniFrameAtPoint(CPoint pt, const CWnd*
 {
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-        if (!HasWindow(pFrame) || pFrame == pExclude || !(pFrame->GetStyle() & WS_VISIBLE))
+        if (!HasHandle(pFrame) || pFrame == pExclude || !(pFrame->GetStyle() & WS_VISIBLE))
             continue;
         if (bMultiOnly && !pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)))
             continue;
@@ -451,7 +450,7 @@ void CZUDPDockManager::RefreshDockBars()
 {
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, m_lstBars.GetNext(pos));
-        if (HasWindow(pDockBar))
+        if (HasHandle(pDockBar))
             pDockBar->CalcStretchSize(FALSE, pDockBar->IsHorizontal());
     }
     LayoutDockedBars(nullptr);
@@ -462,12 +461,12 @@ void CZUDPDockManager::RefreshAllFrames()
     const UINT nFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
-        if (HasWindow(pBar))
+        if (HasHandle(pBar))
             pBar->SetWindowPosDeferred(nullptr, 0, 0, 0, 0, nFlags, nullptr);
     }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-        if (!HasWindow(pFrame))
+        if (!HasHandle(pFrame))
             continue;
         pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, nFlags);
         // Then the frames of the bars it holds (a group's panes, a tabbed
@@ -492,7 +491,7 @@ void CZUDPDockManager::BringBarsToTop(DWORD dwAlignment, BOOL bExcludePanes)
     const DWORD dwSide = dwAlignment & CBRS_ALIGN_ANY;
     for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetPrev(pos));
-        if (!HasWindow(pBar))
+        if (!HasHandle(pBar))
             continue;
         if (bExcludePanes) {
             if (pBar->IsKindOf(RUNTIME_CLASS(CZUDPControlBar)) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPSlider)))
@@ -509,7 +508,7 @@ void CZUDPDockManager::SortMiniFramesByZOrder()
     if (m_lstMiniFrames.IsEmpty())
         return;
     CWnd* pFirst = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetHead());
-    if (!HasWindow(pFirst))
+    if (!HasHandle(pFirst))
         return;
     CObList sorted;
     for (HWND hWnd = ::GetWindow(pFirst->GetSafeHwnd(), GW_HWNDFIRST); hWnd != nullptr;
@@ -526,7 +525,7 @@ BOOL CZUDPDockManager::SendMessageToMiniFrames(UINT uMessage, WPARAM wParam, LPA
 {
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos));
-        if (HasWindow(pFrame))
+        if (HasHandle(pFrame))
             pFrame->SendMessage(uMessage, wParam, lParam);
     }
     return TRUE;
@@ -535,7 +534,7 @@ BOOL CZUDPDockManager::SendMessageToMiniFrames(UINT uMessage, WPARAM wParam, LPA
 void CZUDPDockManager::LockLayoutUpdates(BOOL bLock)
 {
     if (bLock) {
-        if (GuidesShown() || m_bUpdateLocked || !HasWindow(m_pFrame))
+        if (GuidesShown() || m_bUpdateLocked || !HasHandle(m_pFrame))
             return;
         m_bUpdateLocked = g_dockingSeams.lockWindowUpdate(m_pFrame->GetSafeHwnd());
     } else {
@@ -545,7 +544,7 @@ void CZUDPDockManager::LockLayoutUpdates(BOOL bLock)
         m_bUpdateLocked = FALSE;
     }
     auto refresh = [&](CWnd* pWnd) {
-        if (!HasWindow(pWnd))
+        if (!HasHandle(pWnd))
             return;
         pWnd->ValidateRect(nullptr);
         pWnd->UpdateWindow();
@@ -594,14 +593,14 @@ void CZUDPDockManager::HideBarsForPreview(const CObList& list)
 {
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(list.GetNext(pos));
-        if (!HasWindow(pBar) || !pBar->IsBarVisible() || !pBar->HidesInPrintPreview())
+        if (!HasHandle(pBar) || !pBar->IsBarVisible() || !pBar->HidesInPrintPreview())
             continue;
         pBar->ShowBar(FALSE, TRUE, FALSE);
         m_lstHiddenForPreview.AddTail(pBar->GetSafeHwnd());
     }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos));
-        if (!HasWindow(pFrame) || !(pFrame->GetStyle() & WS_VISIBLE))
+        if (!HasHandle(pFrame) || !(pFrame->GetStyle() & WS_VISIBLE))
             continue;
         pFrame->ShowWindow(SW_HIDE);
         if (m_lstHiddenForPreview.Find(pFrame->GetSafeHwnd()) == nullptr)
@@ -623,7 +622,7 @@ int CZUDPDockManager::ToggleInPlaceHiddenBars(CWnd* pShow)
         g_autoHiddenFollowStrip = TRUE;
         for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
             CZUDPBaseControlBar* pBar = AsBar(bars.GetNext(pos));
-            if (!HasWindow(pBar) || !(pBar->GetBarStyle() & CBRS_HIDE_INPLACE))
+            if (!HasHandle(pBar) || !(pBar->GetBarStyle() & CBRS_HIDE_INPLACE))
                 continue;
             if (!pBar->IsBarVisible() && !pBar->IsAutoHidden())
                 continue;
@@ -658,7 +657,7 @@ void CZUDPDockManager::ToggleMiniFrames(BOOL bShow)
         const BOOL bAll = m_pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMDIChildWnd));
         for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
             CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-            if (!HasWindow(pFrame) || !(pFrame->GetStyle() & WS_VISIBLE))
+            if (!HasHandle(pFrame) || !(pFrame->GetStyle() & WS_VISIBLE))
                 continue;
             if (!bAll && DYNAMIC_DOWNCAST(CZUDPBaseToolBar, pFrame->GetHostedBar()) == nullptr)
                 continue;
@@ -683,7 +682,7 @@ void CZUDPDockManager::RetractAutoHideBars(CZUDPBaseControlBar* pExcept, BOOL bI
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane =
             DYNAMIC_DOWNCAST(CZUDPDockingControlBar, PaneOfSlider(m_lstAutoHideBars.GetNext(pos)));
-        if (!HasWindow(pPane) || pPane == pExcept || !(pPane->GetStyle() & WS_VISIBLE))
+        if (!HasHandle(pPane) || pPane == pExcept || !(pPane->GetStyle() & WS_VISIBLE))
             continue;
         pPane->StartSlide(FALSE, !bImmediately);
     }
@@ -710,7 +709,7 @@ void CZUDPDockManager::BuildBarsMenu(CMenu& menu, BOOL bToolbarsOnly)
     CollectBars(bars, TRUE, nullptr, FALSE);
     auto isListed = [](CZUDPBaseControlBar* pBar) {
         CZUDPControlBar* pControlBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pBar);
-        return HasWindow(pBar) && (pControlBar == nullptr || pControlBar->IsShownInBarsMenu()) && pBar->CanClose();
+        return HasHandle(pBar) && (pControlBar == nullptr || pControlBar->IsShownInBarsMenu()) && pBar->CanClose();
     };
     auto append = [&](CZUDPBaseControlBar* pBar) {
         const UINT nID = UINT(pBar->GetDlgCtrlID());
@@ -775,10 +774,10 @@ void CZUDPDockManager::BuildBarsMenu(CMenu& menu, BOOL bToolbarsOnly)
 
 BOOL CZUDPDockManager::ShowBarsContextMenu(CPoint pt)
 {
-    if (!m_bBarsMenuEnabled || !HasWindow(m_pFrame))
+    if (!m_bBarsMenuEnabled || !HasHandle(m_pFrame))
         return FALSE;
     CWnd* pOwner = GetTopLevelFrameOrInPlace(m_pFrame);
-    if (!HasWindow(pOwner))
+    if (!HasHandle(pOwner))
         return FALSE;
     CMenu menu;
     if (!menu.CreatePopupMenu())
@@ -811,12 +810,12 @@ BOOL CZUDPDockManager::OnBarsMenuCommand(UINT nID, int nCode, void* pExtra, void
         CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr)
             return FALSE;
-        pCmdUI->SetCheck(HasWindow(pBar) && pBar->IsBarVisible());
+        pCmdUI->SetCheck(HasHandle(pBar) && pBar->IsBarVisible());
         return TRUE;
     }
     if ((unsigned(nCode) > 0xFFFF && HIWORD(nCode) != WM_COMMAND) || pExtra != nullptr)
         return TRUE;
-    if (HasWindow(pBar)) {
+    if (HasHandle(pBar)) {
         pBar->ShowBar(!pBar->IsBarVisible(), FALSE, TRUE);
         CFrameWnd* pParentFrame = GetEnclosingFrame(pBar);
         if (pParentFrame != nullptr)
@@ -919,7 +918,7 @@ void TakeLengthBeforeMeasuring(CZUDPDockBar* pDockBar, int nLength)
 
 HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
 {
-    if (g_suspendDockLayout || m_bInLayout || !HasWindow(m_pFrame))
+    if (g_suspendDockLayout || m_bInLayout || !HasHandle(m_pFrame))
         return hdwpIn;
     CRect rectFrameClient;
     if (!m_rectClientOverride.IsRectEmpty())
@@ -930,7 +929,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
     if (!m_bLayoutEnabled || m_lstBars.IsEmpty())
         return hdwpIn;
     CWnd* pTop = GetTopLevelFrameOrInPlace(m_pFrame);
-    if (HasWindow(pTop) && pTop->IsIconic())
+    if (HasHandle(pTop) && pTop->IsIconic())
         return hdwpIn;
 
     const CRect rectOuterOld = m_rectOuterEdge;
@@ -972,7 +971,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
                 bOuterSet = TRUE;
             }
         };
-        if (!HasWindow(pBar)) {
+        if (!HasHandle(pBar)) {
             atMarker();
             continue;
         }
@@ -1072,7 +1071,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
         for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
             CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstAutoHideBars.GetNext(pos));
             CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, PaneOfSlider(pSlider));
-            if (HasWindow(pSlider) && HasWindow(pPane) && pPane->IsAutoHideMode() &&
+            if (HasHandle(pSlider) && HasHandle(pPane) && pPane->IsAutoHideMode() &&
                 !(pPane->GetStyle() & WS_VISIBLE))
                 AlignAutoHideBar(pSlider, FALSE);
         }
@@ -1093,7 +1092,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
             ::RedrawWindow(hMoved, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, m_lstBars.GetNext(pos));
-        if (HasWindow(pDockBar) && pDockBar->GetDockedSide() == CBRS_ALIGN_RIGHT)
+        if (HasHandle(pDockBar) && pDockBar->GetDockedSide() == CBRS_ALIGN_RIGHT)
             pDockBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
     if (bInPlace)
@@ -1111,13 +1110,13 @@ void CZUDPDockManager::RecalcAllBarLayouts(HDWP hdwp)
     const BOOL bInPlace = IsInPlaceActive();
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
-        if (HasWindow(pBar) && (!bInPlace || (pBar->GetStyle() & WS_VISIBLE)))
+        if (HasHandle(pBar) && (!bInPlace || (pBar->GetStyle() & WS_VISIBLE)))
             pBar->UpdateLayout();
     }
     if (!bInPlace) {
         for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
             CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-            if (HasWindow(pFrame))
+            if (HasHandle(pFrame))
                 pFrame->SizeToHostedBar();
         }
     }
@@ -1127,14 +1126,14 @@ void CZUDPDockManager::RecalcAllBarLayouts(HDWP hdwp)
 
 void CZUDPDockManager::ArrangeAutoHideNeighbours(CZUDPAutoHideDockBar* pA)
 {
-    if (!HasWindow(pA))
+    if (!HasHandle(pA))
         return;
     CRect a;
     pA->GetWindowRect(&a);
     const DWORD sideA = pA->GetDockedSide();
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPAutoHideDockBar* pB = DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, m_lstBars.GetNext(pos));
-        if (pB == pA || !HasWindow(pB) || pB->IsHorizontal() == pA->IsHorizontal())
+        if (pB == pA || !HasHandle(pB) || pB->IsHorizontal() == pA->IsHorizontal())
             continue;
         CRect b;
         pB->GetWindowRect(&b);
@@ -1173,7 +1172,7 @@ BOOL CZUDPDockManager::HitTestDockEdge(CPoint pt, DWORD& dwAlignment, BOOL& bOut
 {
     dwAlignment = 0;
     bOuter = FALSE;
-    if (!HasWindow(m_pFrame))
+    if (!HasHandle(m_pFrame))
         return FALSE;
     CZUDPGlobalUtils utils;
     CZUDPDockManager* pSelf = const_cast<CZUDPDockManager*>(this);
@@ -1201,12 +1200,12 @@ CZUDPBaseControlBar* CZUDPDockManager::FindBarAtPoint(CPoint pt, int nSensitivit
     if (CZUDPMiniFrameWnd* pFrame = FindMiniFrameAtPoint(pt, pIgnoredFrame)) {
         // The frame knows its bars: a group's frame answers the pane there.
         CZUDPBaseControlBar* pBar = AsBar(pFrame->BarAtPoint(pt, nSensitivity, bVisibleOnly));
-        if (HasWindow(pBar) && pBar != pBarToIgnore && (pRTCBarType == nullptr || pBar->IsKindOf(pRTCBarType)))
+        if (HasHandle(pBar) && pBar != pBarToIgnore && (pRTCBarType == nullptr || pBar->IsKindOf(pRTCBarType)))
             return pBar;
     }
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
-        if (!HasWindow(pBar) || pBar == pBarToIgnore)
+        if (!HasHandle(pBar) || pBar == pBarToIgnore)
             continue;
         if (pRTCBarType != nullptr && !pBar->IsKindOf(pRTCBarType))
             continue;
@@ -1289,7 +1288,7 @@ void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rec
     rect.SetRectEmpty();
     bTabs = FALSE;
     pTarget = nullptr;
-    if (bCtrlHeld || !HasWindow(m_pFrame) || !HasWindow(pDragged))
+    if (bCtrlHeld || !HasHandle(m_pFrame) || !HasHandle(pDragged))
         return;
     CZUDPMiniFrameWnd* pDraggedFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pDragged);
     CZUDPBaseControlBar* pDraggedBar = pDraggedFrame != nullptr ? AsBar(pDraggedFrame->GetHostedBar()) : AsBar(pDragged);
@@ -1353,7 +1352,7 @@ void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rec
 
 BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
 {
-    if (IsCtrlHeld() || !HasWindow(pFrame))
+    if (IsCtrlHeld() || !HasHandle(pFrame))
         return TRUE;
     const BOOL bGuides = GuidesShown();
 

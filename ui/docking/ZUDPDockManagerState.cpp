@@ -18,6 +18,7 @@
 #include "framework/Exceptions.h"
 #include "framework/File.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainer.h"
@@ -53,8 +54,6 @@ const ULONGLONG kMinTabbedEntryBytes = 4 + 4 + 8;  // id, tab count, active and 
 const ULONGLONG kMinBarEntryBytes = 8;              // kind and id
 const ULONGLONG kMinFrameBytes = 2 + 36;            // an object tag and the frame's nine values
 const ULONGLONG kMinAutoHideRecordBytes = 4 * 4 + 16 + 3 * 4;
-
-BOOL LayoutHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr; }
 
 // Every bar below the windows given, by handle, with its restored-from-
 // the-registry mark: a layout that fails to load puts the marks back.
@@ -104,7 +103,7 @@ int FirstTabPaneId(CZUDPBaseTabbedBar* pTabbed)
 {
     for (int i = 0; i < pTabbed->GetTabCount(); ++i) {
         CWnd* pTab = pTabbed->GetTabPane(i, TRUE);
-        if (LayoutHasWnd(pTab) && pTab->GetDlgCtrlID() != -1)
+        if (HasHandle(pTab) && pTab->GetDlgCtrlID() != -1)
             return pTab->GetDlgCtrlID();
     }
     return -1;
@@ -122,7 +121,7 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
         return pLoaded;
     for (POSITION pos = pManager->GetPanes().GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pManager->GetPanes().GetNext(pos));
-        if (!LayoutHasWnd(pPane))
+        if (!HasHandle(pPane))
             continue;
         if (UINT(pPane->GetDlgCtrlID()) == nID)
             return pPane;
@@ -146,7 +145,7 @@ DWORD SavedSideOf(CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider)
         for (POSITION pos = pIds->GetHeadPosition(); pos != nullptr;) {
             const int nID = pIds->GetNext(pos);
             auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDock->LocateBarById(UINT(nID), TRUE));
-            if (LayoutHasWnd(pTab) && pTab != pPane && pTab->IsRestoredFromRegistry())
+            if (HasHandle(pTab) && pTab != pPane && pTab->IsRestoredFromRegistry())
                 return pTab->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
         }
     }
@@ -162,7 +161,7 @@ int FloatingFrameOrderId(CZUDPMiniFrameWnd* pFrame)
     CWnd* pBar = pFrame->GetHostedBar();
     if (CZUDPMultiMiniFrameWnd* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame))
         pBar = pMulti->GetContainerManager().GetFirstPane();
-    if (!LayoutHasWnd(pBar))
+    if (!HasHandle(pBar))
         return -1;
     if (pBar->GetDlgCtrlID() != -1 && pBar->GetDlgCtrlID() != 0)
         return pBar->GetDlgCtrlID();
@@ -174,12 +173,12 @@ int FloatingFrameOrderId(CZUDPMiniFrameWnd* pFrame)
 // tabbed pane with tabs) cannot be found again by a later load.
 BOOL IsSavableFrame(CZUDPMiniFrameWnd* pFrame)
 {
-    if (!LayoutHasWnd(pFrame) || pFrame->HasHostedBar() <= 0)
+    if (!HasHandle(pFrame) || pFrame->HasHostedBar() <= 0)
         return FALSE;
     if (pFrame->IsKindOf(RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)))
         return TRUE;
     CWnd* pBar = pFrame->GetHostedBar();
-    if (!LayoutHasWnd(pBar))
+    if (!HasHandle(pBar))
         return FALSE;
     if (pBar->GetDlgCtrlID() != -1 && pBar->GetDlgCtrlID() != 0)
         return TRUE;
@@ -220,14 +219,14 @@ struct DockLayoutDescription {
     void Discard()
     {
         for (CZUDPMiniFrameWnd* pFrame : frames)
-            if (LayoutHasWnd(pFrame))
+            if (HasHandle(pFrame))
                 pFrame->DestroyWindow();
         frames.clear();
         for (CZUDPSlider* pSlider : sliders)
             if (pSlider->GetManager() != nullptr)
                 pSlider->GetManager()->DestroyLoadedTabbedPanes();
         for (CZUDPSlider* pSlider : sliders)
-            if (LayoutHasWnd(pSlider))
+            if (HasHandle(pSlider))
                 pSlider->DestroyWindow();  // deletes itself
             else
                 delete pSlider;
@@ -321,7 +320,7 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     std::vector<CZUDPBaseTabbedBar*> empty;
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstBars.GetNext(pos));
-        if (LayoutHasWnd(pTabbed) && pTabbed->GetTabCount() == 0 && pTabbed->CanFloat())
+        if (HasHandle(pTabbed) && pTabbed->GetTabCount() == 0 && pTabbed->CanFloat())
             empty.push_back(pTabbed);
     }
     for (CZUDPBaseTabbedBar* pTabbed : empty)
@@ -337,7 +336,7 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     std::vector<BarEntry> entries;
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstBars.GetNext(pos));
-        if (LayoutHasWnd(pTabbed) && !pTabbed->CanFloat() && pTabbed->GetTabWnd() != nullptr &&
+        if (HasHandle(pTabbed) && !pTabbed->CanFloat() && pTabbed->GetTabWnd() != nullptr &&
             pTabbed->GetDlgCtrlID() != -1)
             tabbed.push_back(pTabbed);
     }
@@ -349,7 +348,7 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
             continue;
         }
         CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pObject);
-        if (!LayoutHasWnd(pPane) || !pPane->CanFloat())
+        if (!HasHandle(pPane) || !pPane->CanFloat())
             continue;
         const int nID = pPane->GetDlgCtrlID();
         if (nID != -1) {
@@ -382,7 +381,7 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> records;
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
-        if (!LayoutHasWnd(pPane))
+        if (!HasHandle(pPane))
             continue;
         ZUDP_AUTOHIDEBAR_SAVE_INFO info;
         info.m_nBarID = UINT(pPane->GetDlgCtrlID());
@@ -425,7 +424,7 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     for (POSITION pos = m_lstRestoredHiddenBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane =
             DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(m_lstRestoredHiddenBars.GetNext(pos)));
-        ar << int32_t(LayoutHasWnd(pPane) ? pPane->GetDlgCtrlID() : -1);
+        ar << int32_t(HasHandle(pPane) ? pPane->GetDlgCtrlID() : -1);
     }
 }
 
@@ -466,7 +465,7 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
                 try {
                     pSlider->Serialize(ar);
                 } catch (...) {
-                    if (LayoutHasWnd(pSlider))
+                    if (HasHandle(pSlider))
                         pSlider->DestroyWindow();
                     else
                         delete pSlider;
@@ -582,7 +581,7 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         if (nID == UINT(-1))
             continue;
         CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(nID, TRUE));
-        if (!LayoutHasWnd(pPane) || m_lstRestoredHiddenBars.Find(pPane->GetSafeHwnd()) != nullptr ||
+        if (!HasHandle(pPane) || m_lstRestoredHiddenBars.Find(pPane->GetSafeHwnd()) != nullptr ||
             layout.IsBound(pPane))
             continue;
         TakeOutOfPlace(pPane, m_pFrame, FALSE);
@@ -605,18 +604,18 @@ BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
     // Each bar keeps its own state; toolbars are saved with the frame.
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
-        if (LayoutHasWnd(pBar) && !pBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
+        if (HasHandle(pBar) && !pBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
             pBar->SaveBarState(lpszProfileName, -1, (UINT)-1);
     }
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstAutoHideBars.GetNext(pos));
         CZUDPDockingControlBar* pPane = LayoutCarriedPane(pSlider);
-        if (pSlider->IsDefault() && LayoutHasWnd(pPane))
+        if (pSlider->IsDefault() && HasHandle(pPane))
             pPane->SaveBarState(lpszProfileName, -1, (UINT)-1);
     }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-        if (LayoutHasWnd(pFrame))
+        if (HasHandle(pFrame))
             pFrame->SaveHostedBarState(lpszProfileName, -1);
     }
 
@@ -648,26 +647,26 @@ BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
 {
     const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
     std::vector<HWND> roots;
-    if (LayoutHasWnd(m_pFrame))
+    if (HasHandle(m_pFrame))
         roots.push_back(m_pFrame->GetSafeHwnd());
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;)
-        if (CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos)); LayoutHasWnd(pFrame))
+        if (CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos)); HasHandle(pFrame))
             roots.push_back(pFrame->GetSafeHwnd());
     const std::vector<std::pair<HWND, BOOL>> marksBefore = RestoredMarksBelow(roots);
 
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
-        if (LayoutHasWnd(pBar) && !pBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
+        if (HasHandle(pBar) && !pBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
             pBar->LoadBarState(lpszProfileName, -1, (UINT)-1);
     }
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
-        if (LayoutHasWnd(pPane))
+        if (HasHandle(pPane))
             pPane->LoadBarState(lpszProfileName, -1, (UINT)-1);
     }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
-        if (LayoutHasWnd(pFrame))
+        if (HasHandle(pFrame))
             pFrame->LoadHostedBarState(lpszProfileName, -1);
     }
 
@@ -707,7 +706,7 @@ BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
 
 void CZUDPDockManager::TakePaneOutOfPlace(CZUDPDockingControlBar* pPane, CWnd* pNewParent, BOOL bDestroyEmptyFrame)
 {
-    if (LayoutHasWnd(pPane) && LayoutHasWnd(pNewParent))
+    if (HasHandle(pPane) && HasHandle(pNewParent))
         TakeOutOfPlace(pPane, pNewParent, bDestroyEmptyFrame);
 }
 
@@ -750,7 +749,7 @@ void CZUDPDockManager::ApplyLoadedState()
     std::vector<CZUDPDockingControlBar*> autoHidden;
     for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
-        if (LayoutHasWnd(pPane) && pPane->IsAutoHideMode() && pPane->GetAutoHideStrip() != nullptr &&
+        if (HasHandle(pPane) && pPane->IsAutoHideMode() && pPane->GetAutoHideStrip() != nullptr &&
             pPane->GetAutoHideStrip()->IsGroupStart())
             autoHidden.push_back(pPane);
     }
@@ -761,7 +760,7 @@ void CZUDPDockManager::ApplyLoadedState()
     for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_lstLoadedBars.GetNext(pos));
         HWND hSlider = nullptr;
-        if (!LayoutHasWnd(pPane) || !m_mapLoadedSliders.Lookup(pPane, hSlider))
+        if (!HasHandle(pPane) || !m_mapLoadedSliders.Lookup(pPane, hSlider))
             continue;
         CZUDPSlider* pLoaded = DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(hSlider));
         if (pLoaded != nullptr && pPane->GetDefaultSlider() != pLoaded)
@@ -771,7 +770,7 @@ void CZUDPDockManager::ApplyLoadedState()
     // 3. Floating frames take their bars back.
     for (POSITION pos = m_lstLoadedMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstLoadedMiniFrames.GetNext(pos));
-        if (!LayoutHasWnd(pFrame))
+        if (!HasHandle(pFrame))
             continue;
         pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, 0x37 | SWP_FRAMECHANGED);
         pFrame->ReattachSavedBar(this);
@@ -790,7 +789,7 @@ void CZUDPDockManager::ApplyLoadedState()
             continue;
         }
         CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, pObject);
-        if (!LayoutHasWnd(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)))
+        if (!HasHandle(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)))
             continue;
         if (pBar->CanFloat()) {
             work.push_back(pBar);
@@ -803,11 +802,11 @@ void CZUDPDockManager::ApplyLoadedState()
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
         CZUDPBaseToolBar* pBar = pFrame != nullptr ? DYNAMIC_DOWNCAST(CZUDPBaseToolBar, pFrame->GetHostedBar()) : nullptr;
-        if (LayoutHasWnd(pBar))
+        if (HasHandle(pBar))
             work.push_back(pBar);
     }
     for (CZUDPControlBar* pBar : work) {
-        if (!LayoutHasWnd(pBar) || !pBar->IsRestoredFromRegistry())
+        if (!HasHandle(pBar) || !pBar->IsRestoredFromRegistry())
             continue;
         if (pBar->WasFloatingWhenSaved()) {
             if (!pBar->IsFloating())
@@ -821,7 +820,7 @@ void CZUDPDockManager::ApplyLoadedState()
     // 6. The loaded panes take their places in the loaded sliders.
     for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_lstLoadedBars.GetNext(pos));
-        if (!LayoutHasWnd(pBar))
+        if (!HasHandle(pBar))
             continue;
         CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
         if (pPane != nullptr && pPane->GetParentTabbedBar() != nullptr) {
@@ -862,7 +861,7 @@ void CZUDPDockManager::ApplyLoadedState()
             pTabWnd->BeginTabBatch();
         for (int nID : ids) {
             CZUDPDockingControlBar* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE));
-            if (!LayoutHasWnd(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
+            if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
                 pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
                 continue;
             TakeOutOfPlace(pTab, m_pFrame, TRUE);
@@ -880,7 +879,7 @@ void CZUDPDockManager::ApplyLoadedState()
     // that the splits come back where they were.
     for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstLoadedBars.GetNext(pos));
-        if (LayoutHasWnd(pSlider) && pSlider->GetManager() != nullptr && pSlider->GetManager()->GetRoot() != nullptr)
+        if (HasHandle(pSlider) && pSlider->GetManager() != nullptr && pSlider->GetManager()->GetRoot() != nullptr)
             pSlider->GetManager()->GetRoot()->StorePercentages();
     }
 
@@ -888,7 +887,7 @@ void CZUDPDockManager::ApplyLoadedState()
     for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
         CObject* pObject = m_lstLoadedBars.GetNext(pos);
         CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pObject);
-        if (LayoutHasWnd(pBar) && m_lstBars.Find(pBar) == nullptr)
+        if (HasHandle(pBar) && m_lstBars.Find(pBar) == nullptr)
             RegisterBar(pBar, TRUE);
     }
 
@@ -901,7 +900,7 @@ void CZUDPDockManager::ApplyLoadedState()
         info.m_pSavedBar = nullptr;
         CZUDPDockingControlBar* pPane =
             DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(info.m_nBarID, TRUE));
-        if (!LayoutHasWnd(pPane))
+        if (!HasHandle(pPane))
             continue;
         if (pPane->IsAutoHideMode()) {
             LeaveAutoHideForLayout(pPane);
@@ -927,7 +926,7 @@ void CZUDPDockManager::ApplyLoadedState()
     if (g_autoHiddenFollowStrip) {
         for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
             const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
-            if (LayoutHasWnd(info.m_pSavedBar))
+            if (HasHandle(info.m_pSavedBar))
                 info.m_pSavedBar->ShowBar(info.m_bIsVisible, FALSE, FALSE);
         }
     }
@@ -935,7 +934,7 @@ void CZUDPDockManager::ApplyLoadedState()
     // 10. Tabbed panes show their saved tabs.
     for (POSITION pos = m_lstLoadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstLoadedTabbedBars.GetNext(pos));
-        if (LayoutHasWnd(pTabbed))
+        if (HasHandle(pTabbed))
             pTabbed->ApplyRestoredTabs(TRUE);
     }
 
@@ -947,10 +946,10 @@ void CZUDPDockManager::ApplyLoadedState()
         if (m_lstBars.Find(pObject) == nullptr)
             continue;
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
-            if (LayoutHasWnd(pSlider))
+            if (HasHandle(pSlider))
                 pSlider->ReleaseIfEmpty();
         } else if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pObject)) {
-            if (LayoutHasWnd(pTabbed) && pTabbed->GetTabCount() == 0 && pTabbed->CanFloat()) {
+            if (HasHandle(pTabbed) && pTabbed->GetTabCount() == 0 && pTabbed->CanFloat()) {
                 pTabbed->UndockBar(TRUE);
                 pTabbed->DestroyWindow();
             }
@@ -960,7 +959,7 @@ void CZUDPDockManager::ApplyLoadedState()
     // Tabbed panes the load made that got no tab go as well.
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstBars.GetNext(pos));
-        if (LayoutHasWnd(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
+        if (HasHandle(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
             pSlider->GetManager()->DestroyLoadedTabbedPanes();
     }
 
@@ -970,6 +969,6 @@ void CZUDPDockManager::ApplyLoadedState()
     m_lstLoadedMiniFrames.RemoveAll();
     m_lstLoadedTabbedBars.RemoveAll();
     m_mapLoadedSliders.RemoveAll();
-    if (LayoutHasWnd(m_pFrame))
+    if (HasHandle(m_pFrame))
         m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }

@@ -6,6 +6,7 @@
 #include "framework/Archive.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/NonClientGeometry.h"
@@ -1591,7 +1592,7 @@ void CZUDPDockingControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
         return;
     }
     const HWND hRecent = pActing->GetRecentDockInfo().m_hRecentMiniFrame;
-    auto* pRecent = hRecent != nullptr && ::IsWindow(hRecent)
+    auto* pRecent = IsLiveWindow(hRecent)
                         ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, CWnd::FromHandlePermanent(hRecent))
                         : nullptr;
     if (pRecent != nullptr && pActing->GetParentMiniFrame(TRUE) == nullptr && pRecent->HoldsRecentPlaceOf(pActing)) {

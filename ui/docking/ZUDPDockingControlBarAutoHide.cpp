@@ -11,6 +11,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -24,8 +25,6 @@
 BOOL CZUDPDockingControlBar::s_bHidingAllBars = FALSE;
 
 namespace {
-
-BOOL PaneHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
 // Top and bottom panes slide vertically.
 BOOL SlidesVertically(DWORD dwSide) { return (dwSide & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
@@ -147,7 +146,7 @@ void CZUDPDockingControlBar::DropAutoHideLinks()
     m_nSlideStepCount = 0;
     if (CZUDPAutoHideToolBar* pStrip = m_pAutoHideStrip) {
         // The last button takes the strip with it; the strip unlinks us.
-        if (!PaneHasWnd(pStrip) || !pStrip->RemoveButton(this))
+        if (!IsLiveWindow(pStrip) || !pStrip->RemoveButton(this))
             SetAutoHideLinks(nullptr, nullptr);
     }
     if (CZUDPSlider* pSlider = GetDefaultSlider()) {
@@ -169,7 +168,7 @@ BOOL CZUDPDockingControlBar::LeaveAutoHide(CZUDPDockingControlBar* pTabTarget)
         return FALSE;
 
     BOOL bDocked = FALSE;
-    if (pTabTarget != nullptr && pTabTarget != this && PaneHasWnd(pTabTarget))
+    if (pTabTarget != nullptr && pTabTarget != this && IsLiveWindow(pTabTarget))
         bDocked = DockIntoTabs(pTabTarget, ZUDP_DOCK_BY_SHOW, bActivate) != nullptr;
     // Without a tabbed place the pane goes back to its recent docked place.
     if (!bDocked)
@@ -213,7 +212,7 @@ void CZUDPDockingControlBar::OnPinButton(BOOL bGroup)
             panes.AddTail(&pSlider->GetManager()->GetPanes());
         for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
             auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
-            if (PaneHasWnd(pPane) && pPane->IsAutoHideGroupMember() && !pPane->IsAutoHideMode())
+            if (IsLiveWindow(pPane) && pPane->IsAutoHideGroupMember() && !pPane->IsAutoHideMode())
                 pPane->SetAutoHideMode(TRUE, dwSide, nullptr, FALSE);
         }
     }
@@ -227,7 +226,7 @@ void CZUDPDockingControlBar::ShowAutoHidden(BOOL bShow, BOOL bActivate)
     if (IsHidingAllBars()) {
         // The panes go away (or come back) all at once: the button and
         // with it the strip follow.
-        if (PaneHasWnd(m_pAutoHideStrip)) {
+        if (IsLiveWindow(m_pAutoHideStrip)) {
             if (!bShow && (GetStyle() & WS_VISIBLE))
                 ShowWindow(SW_HIDE);
             m_pAutoHideStrip->ShowButton(this, bShow, TRUE);
@@ -261,7 +260,7 @@ BOOL CZUDPDockingControlBar::GetSlideRects(CRect& rectPane, CRect& rectSlider) c
 {
     CZUDPSlider* pSlider = GetDefaultSlider();
     CWnd* pSite = GetParent();
-    if (m_hWnd == nullptr || pSite == nullptr || !PaneHasWnd(pSlider))
+    if (m_hWnd == nullptr || pSite == nullptr || !IsLiveWindow(pSlider))
         return FALSE;
     GetWindowRect(&rectPane);
     pSlider->GetWindowRect(&rectSlider);
@@ -276,8 +275,8 @@ CRect CZUDPDockingControlBar::GetStripDockBarRect() const
 {
     CRect rect;
     CWnd* pSite = GetParent();
-    CZUDPDockBar* pDockBar = PaneHasWnd(m_pAutoHideStrip) ? m_pAutoHideStrip->GetParentDockBar() : nullptr;
-    if (pSite == nullptr || !PaneHasWnd(pDockBar))
+    CZUDPDockBar* pDockBar = IsLiveWindow(m_pAutoHideStrip) ? m_pAutoHideStrip->GetParentDockBar() : nullptr;
+    if (pSite == nullptr || !IsLiveWindow(pDockBar))
         return rect;
     pDockBar->GetWindowRect(&rect);
     pSite->ScreenToClient(&rect);
@@ -310,7 +309,7 @@ void CZUDPDockingControlBar::StartSlide(BOOL bSlideOut, BOOL bAnimate)
         m_bHiding = TRUE;
         UpdateSlidePosition(FALSE);
         ShowWindow(SW_HIDE);
-        if (PaneHasWnd(pSlider))
+        if (IsLiveWindow(pSlider))
             pSlider->ShowWindow(SW_HIDE);
         m_nSlideStepCount = 0;
         return;
@@ -327,14 +326,14 @@ void CZUDPDockingControlBar::StartSlide(BOOL bSlideOut, BOOL bAnimate)
     // Shown (when sliding out) and on top in one go.
     const UINT nTopFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (bSlideOut ? SWP_SHOWWINDOW : 0);
     SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, nTopFlags);
-    if (PaneHasWnd(pSlider))
+    if (IsLiveWindow(pSlider))
         pSlider->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, nTopFlags);
     if (m_nSlideMode == 1 && pManager != nullptr) {
         // The strips stay above the pane that slides out from under them.
         for (DWORD dwSide : {DWORD(CBRS_ALIGN_LEFT), DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_RIGHT),
                              DWORD(CBRS_ALIGN_BOTTOM)}) {
             CZUDPAutoHideDockBar* pDockBar = pManager->FindAutoHideDockBar(dwSide);
-            if (PaneHasWnd(pDockBar))
+            if (IsLiveWindow(pDockBar))
                 pDockBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
@@ -464,12 +463,12 @@ void CZUDPDockingControlBar::OnTimer(UINT_PTR nIDEvent)
             if (bShow) {
                 RedrawWindow(nullptr, nullptr,
                              RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-                if (PaneHasWnd(pSlider))
+                if (IsLiveWindow(pSlider))
                     pSlider->Invalidate();
                 m_nCheckTimer = SetTimer(kHideCheckTimer, kHideCheckInterval, nullptr);
             } else {
                 ShowWindow(SW_HIDE);
-                if (PaneHasWnd(pSlider))
+                if (IsLiveWindow(pSlider))
                     pSlider->ShowWindow(SW_HIDE);
             }
         }
@@ -503,7 +502,7 @@ BOOL CZUDPDockingControlBar::CheckAutoHide()
     CRect rectPane;
     GetWindowRect(&rectPane);
     CRect rectKeep = rectPane;
-    if (PaneHasWnd(pSlider)) {
+    if (IsLiveWindow(pSlider)) {
         CRect rectSlider;
         pSlider->GetWindowRect(&rectSlider);
         rectKeep.UnionRect(&rectPane, &rectSlider);
@@ -511,7 +510,7 @@ BOOL CZUDPDockingControlBar::CheckAutoHide()
     if (rectKeep.PtInRect(pt))
         return FALSE;
     // On the pane's own button of the strip it stays out.
-    if (PaneHasWnd(m_pAutoHideStrip) && m_pAutoHideButton != nullptr) {
+    if (IsLiveWindow(m_pAutoHideStrip) && m_pAutoHideButton != nullptr) {
         CRect rectButton = m_pAutoHideButton->GetRect();
         m_pAutoHideStrip->ClientToScreen(&rectButton);
         if (rectButton.PtInRect(pt))

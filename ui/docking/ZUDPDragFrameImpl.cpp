@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPDragFrameImpl.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -24,7 +25,7 @@ CZUDPDragFrameImpl::~CZUDPDragFrameImpl()
 {
     // A drag that never ended must not leave the frame's drawing held back.
     ReleaseUpdateLock();
-    if (m_hWndLeftBehindFrame != nullptr && ::IsWindow(m_hWndLeftBehindFrame))
+    if (IsLiveWindow(m_hWndLeftBehindFrame))
         ::DestroyWindow(m_hWndLeftBehindFrame);
     if (m_pPlaceholder != nullptr) {
         if (::IsWindow(m_pPlaceholder->GetSafeHwnd()))

@@ -3,6 +3,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -178,7 +179,7 @@ void CZUDPFrameImpl::OnCloseFrame()
     CZUDPWorkspace* pWorkspace = GetWorkspaceInstance();
     if (pWorkspace == nullptr)
         return;
-    if (m_FullScreen.IsActive() && m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (m_FullScreen.IsActive() && IsLiveWindow(m_pFrame))
         m_FullScreen.LeaveFullScreen(m_pFrame);
     pWorkspace->SaveFrameStateOnClose(this);
     StoreWindowPlacement();
@@ -226,7 +227,7 @@ void CZUDPFrameImpl::OnAfterLoadFrame()
 {
     if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance())
         pWorkspace->LoadState(nullptr, this);
-    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (IsLiveWindow(m_pFrame))
         g_uiEnvironment.m_rightToLeftFrame = (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 }
 
@@ -241,7 +242,7 @@ void CZUDPFrameImpl::OnFrameExitSizeMove()
 
 void CZUDPFrameImpl::OnDwmCompositionChanged()
 {
-    if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (IsLiveWindow(m_pFrame))
         OnVisualManagerChanged();
 }
 
@@ -459,7 +460,7 @@ CZUDPToolBar* CZUDPFrameImpl::FindTearOffBar(UINT uiID) const
 {
     for (POSITION pos = m_listTearOffToolbars.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(m_listTearOffToolbars.GetNext(pos));
-        if (pBar->m_hWnd != nullptr && ::IsWindow(pBar->m_hWnd) && (UINT)pBar->GetDlgCtrlID() == uiID)
+        if (IsLiveWindow(pBar->m_hWnd) && (UINT)pBar->GetDlgCtrlID() == uiID)
             return pBar;
     }
     return nullptr;

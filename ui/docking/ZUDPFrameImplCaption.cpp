@@ -8,6 +8,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -173,7 +174,7 @@ BOOL CZUDPFrameImpl::OnNcActivate(BOOL bActive)
 
 void CZUDPFrameImpl::TrackCaptionButtonHover(CPoint ptScreen)
 {
-    if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+    if (IsLiveWindow(g_activePopupMenu))
         return;
     CZUDPFrameCaptionButton* pHot = FindCaptionButton(OnNcHitTest(ptScreen));
     if (pHot != nullptr && !pHot->m_bEnabled)

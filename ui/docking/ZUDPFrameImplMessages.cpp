@@ -3,6 +3,7 @@
 #include "ui/docking/ZUDPFrameImpl.h"
 
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -67,7 +68,7 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
         // A context-menu request carries a window, not a key.
         if (pMsg->message == WM_CONTEXTMENU)
             return FALSE;
-        if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()) && pMsg->wParam == VK_MENU) {
+        if (IsLiveWindow(g_activePopupMenu) && pMsg->wParam == VK_MENU) {
             g_activePopupMenu->SendMessage(WM_CLOSE);
             return TRUE;
         }
@@ -151,7 +152,7 @@ BOOL CZUDPFrameImpl::OnFullScreenCommand(UINT nID, int nCode, void* pExtra, void
     }
     if (nCode != int(CN_COMMAND) || pExtra != nullptr)
         return FALSE;
-    if (m_FullScreen.IsActive() && m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (m_FullScreen.IsActive() && IsLiveWindow(m_pFrame))
         m_FullScreen.LeaveFullScreen(m_pFrame);
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"
@@ -29,12 +30,10 @@
 
 namespace {
 
-BOOL IsOpenPopup(const CZUDPPopupMenu* pPopup) { return pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd()); }
-
 // The popup menu of a window, while it still is one.
 CZUDPPopupMenu* LivePopupOf(HWND hWnd)
 {
-    return hWnd != nullptr && ::IsWindow(hWnd) ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hWnd))
+    return IsLiveWindow(hWnd) ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hWnd))
                                                : nullptr;
 }
 
@@ -147,7 +146,7 @@ BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
     if (pbProcessAccel != nullptr)
         *pbProcessAccel = TRUE;
     CZUDPPopupMenu* pPopup = g_activePopupMenu;
-    if (IsOpenPopup(pPopup)) {
+    if (IsLiveWindow(pPopup)) {
         if (pPopup->UsesShadowWindow()) {
             if (!FocusIsIn(pPopup->m_hWnd))
                 pPopup->SendMessage(WM_CLOSE);
@@ -208,7 +207,7 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
         }
     }
     CZUDPPopupMenu* pPopup = g_activePopupMenu;
-    if (!g_customizeMode && IsOpenPopup(pPopup)) {
+    if (!g_customizeMode && IsLiveWindow(pPopup)) {
         const int nArea = pPopup->HitTestArea(pt);
         if (nArea == CZUDPPopupMenu::kShadowRight || nArea == CZUDPPopupMenu::kShadowBottom) {
             pPopup->SendMessage(WM_CLOSE);
@@ -220,7 +219,7 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
             CRect rectButton;
             CWnd* pButtonWnd = pPopup->GetParentButtonRect(rectButton);
             CZUDPPopupMenuBar* pParentBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pButtonWnd);
-            if (pButtonWnd != nullptr && ::IsWindow(pButtonWnd->m_hWnd)) {
+            if (IsLiveWindow(pButtonWnd)) {
                 CPoint ptButton(pt);
                 pButtonWnd->ScreenToClient(&ptButton);
                 if (rectButton.PtInRect(ptButton)) {
@@ -240,7 +239,7 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
                 pParentBar->CloseLingeringSubmenu();
                 pPopup = LivePopupOf(hPopup);
                 CZUDPPopupMenu* pHost = LivePopupOf(hHost);
-                if (IsOpenPopup(pHost)) {
+                if (IsLiveWindow(pHost)) {
                     const int nHostArea = pHost->HitTestArea(pt);
                     if (nHostArea == CZUDPPopupMenu::kItems || nHostArea == CZUDPPopupMenu::kTearOffCaption)
                         return FALSE;
@@ -256,7 +255,7 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
                 if (pPopup == nullptr)
                     pPopup = pHost;
             }
-            if (!IsOpenPopup(pPopup) || pPopup->IsSendingCommand())
+            if (!IsLiveWindow(pPopup) || pPopup->IsSendingCommand())
                 return FALSE;
             pPopup->SendMessage(WM_CLOSE);
             CWnd* pFocus = CWnd::FromHandlePermanent(::GetFocus());
@@ -274,7 +273,7 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
 BOOL CZUDPFrameImpl::ProcessMouseMove(POINT pt)
 {
     CZUDPPopupMenu* pPopup = g_activePopupMenu;
-    if (g_customizeMode || !IsOpenPopup(pPopup))
+    if (g_customizeMode || !IsLiveWindow(pPopup))
         return FALSE;
     CRect rectPopup;
     pPopup->GetWindowRect(&rectPopup);
@@ -290,11 +289,11 @@ BOOL CZUDPFrameImpl::ProcessMouseMove(POINT pt)
 BOOL CZUDPFrameImpl::ProcessMouseWheel(WPARAM wParam, LPARAM lParam)
 {
     CZUDPPopupMenu* pPopup = g_activePopupMenu;
-    if (!IsOpenPopup(pPopup))
+    if (!IsLiveWindow(pPopup))
         return FALSE;
     if (pPopup->m_bScrollable)
         pPopup->SendMessage(WM_MOUSEWHEEL, wParam, lParam);
-    if (IsOpenPopup(pPopup) && pPopup->UsesShadowWindow() && !FocusIsIn(pPopup->m_hWnd))
+    if (IsLiveWindow(pPopup) && pPopup->UsesShadowWindow() && !FocusIsIn(pPopup->m_hWnd))
         pPopup->SendMessage(WM_CLOSE);
     return TRUE;
 }
@@ -309,7 +308,7 @@ BOOL CZUDPFrameImpl::OnMenuChar(UINT nChar)
 {
     const BOOL bPreview = AreBarsHiddenForPreview();
     CZUDPMenuBar* pMenuBar = m_pMenuBar;
-    if (!bPreview && pMenuBar != nullptr && ::IsWindow(pMenuBar->GetSafeHwnd()) && pMenuBar->IsWindowVisible() &&
+    if (!bPreview && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible() &&
         pMenuBar->TranslateShortcut(nChar))
         return TRUE;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
@@ -335,7 +334,7 @@ void CZUDPFrameImpl::OnDeactivateFrame()
 {
     if (g_customizeMode)
         return;
-    if (IsOpenPopup(g_activePopupMenu) && m_pMenuBar != nullptr && ::IsWindow(m_pMenuBar->GetSafeHwnd()))
+    if (IsLiveWindow(g_activePopupMenu) && IsLiveWindow(m_pMenuBar))
         m_pMenuBar->Deactivate();
 }
 
@@ -351,7 +350,7 @@ void CZUDPFrameImpl::OnActivateApp(BOOL bActive)
 
 void CZUDPFrameImpl::OnCustomizeMode(BOOL bOn)
 {
-    if (bOn && IsOpenPopup(g_activePopupMenu))
+    if (bOn && IsLiveWindow(g_activePopupMenu))
         g_activePopupMenu->SendMessage(WM_CLOSE);
 }
 
@@ -359,9 +358,9 @@ BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
 {
     CZUDPMenuBar* pMenuBar = m_pMenuBar;
     const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT));
-    if (bMenuKey && pMenuBar != nullptr && ::IsWindow(pMenuBar->GetSafeHwnd()) && pMenuBar->IsWindowVisible()) {
+    if (bMenuKey && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible()) {
         if (::GetFocus() == pMenuBar->GetSafeHwnd()) {
-            if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+            if (IsLiveWindow(m_pFrame))
                 m_pFrame->SetFocus();
         } else if ((lParam & (1 << 29)) == 0) {
             // Alt still held (bit 29) means the release ends an Alt+key
@@ -370,7 +369,7 @@ BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    return IsOpenPopup(g_activePopupMenu);
+    return IsLiveWindow(g_activePopupMenu);
 }
 
 // ---------------------------------------------------------------------------
@@ -466,7 +465,7 @@ void CZUDPFrameImpl::BuildCustomizeMenu(CZUDPPopupMenu* pMenu)
         if (!strId.IsEmpty() && pEnd != nullptr && *pEnd == '\0') {
             for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
                 CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
-                if (pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) && pBar->GetDlgCtrlID() == int(nId) &&
+                if (IsLiveWindow(pBar) && pBar->GetDlgCtrlID() == int(nId) &&
                     pBar->OffersAddRemoveButtons()) {
                     pToolBar = pBar;
                     break;

@@ -3,6 +3,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PreviewView.h"
 #include "framework/win/CommandIds.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -111,7 +112,7 @@ void CZUDPFrameDockSite::ReleaseDefaultMenu(CFrameWnd* pFrame, CZUDPFrameImpl& i
 {
     const HMENU hMenu = pFrame->m_hMenuDefault;
     const HWND hWnd = pFrame->GetSafeHwnd();
-    const BOOL bShown = hWnd != nullptr && ::IsWindow(hWnd) && ::GetMenu(hWnd) == hMenu;
+    const BOOL bShown = IsLiveWindow(hWnd) && ::GetMenu(hWnd) == hMenu;
     if (hMenu != nullptr && !bShown && ::IsMenu(hMenu))
         ::DestroyMenu(hMenu);
     pFrame->m_hMenuDefault = nullptr;

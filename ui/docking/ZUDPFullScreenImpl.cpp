@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPFullScreenImpl.h"
 
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -34,7 +35,7 @@ void DestroyFullScreenBar(CZUDPToolBar* pBar)
         return;
     if (::IsWindow(pBar->GetSafeHwnd())) {
         CZUDPMiniFrameWnd* pMiniFrame = pBar->IsFloating() ? pBar->GetParentMiniFrame(TRUE) : nullptr;
-        if (pMiniFrame != nullptr && ::IsWindow(pMiniFrame->GetSafeHwnd()))
+        if (IsLiveWindow(pMiniFrame))
             pMiniFrame->DestroyWindow();   // takes the bar with it
         if (::IsWindow(pBar->GetSafeHwnd()))
             pBar->DestroyWindow();

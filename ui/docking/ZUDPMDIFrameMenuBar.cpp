@@ -2,6 +2,7 @@
 // to the bar, and the bar follows the active child's maximized state.
 #include "ui/docking/ZUDPFrameWnd.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-BOOL IsShownBar(CWnd* pBar) { return pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) && pBar->IsWindowVisible(); }
+BOOL IsShownBar(CWnd* pBar) { return IsLiveWindow(pBar) && pBar->IsWindowVisible(); }
 
 } // namespace
 

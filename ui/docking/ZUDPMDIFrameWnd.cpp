@@ -6,6 +6,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/ScrollView.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -67,8 +68,6 @@ void ForgetFrame(CObject* pFrame)
     if (pos != nullptr)
         g_frameList.RemoveAt(pos);
 }
-
-BOOL IsLivePopup(CZUDPPopupMenu* pMenu) { return pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()); }
 
 // The first descendant of a window with the given id.
 HWND FindDescendant(HWND hParent, UINT nID)
@@ -424,7 +423,7 @@ void CZUDPMDIFrameWnd::OnContextMenu(CWnd* pWnd, CPoint point)
         Default();
         return;
     }
-    if (IsLivePopup(g_activePopupMenu) || (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0)
+    if (IsLiveWindow(g_activePopupMenu) || (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0)
         return;
     CZUDPTabWnd* pStrip = nullptr;
     if (pWnd != nullptr && pWnd->GetSafeHwnd() == m_wndClientArea.GetSafeHwnd()) {
@@ -693,7 +692,7 @@ void CZUDPMDITabProxyWnd::OnSysCommand(UINT nID, LPARAM lParam)
     // Minimizing from the taskbar button leaves the active document alone.
     if ((nID & 0xFFF0) != SC_MINIMIZE)
         pChild->ActivateFromTaskbar();
-    if (pChild->m_pMDIFrame != nullptr && ::IsWindow(pChild->m_pMDIFrame->GetSafeHwnd()))
+    if (IsLiveWindow(pChild->m_pMDIFrame))
         pChild->m_pMDIFrame->SendMessage(WM_SYSCOMMAND, nID, lParam);
 }
 
@@ -983,7 +982,7 @@ void CZUDPMDIChildWnd::OnNcRButtonUp(UINT nHitTest, CPoint point)
     // The caption of a document window that shows a pane offers the
     // pane's docking menu.
     CZUDPControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPControlBar, m_pTabbedPane);
-    if (nHitTest == HTCAPTION && !IsZoomed() && pPane != nullptr && ::IsWindow(pPane->GetSafeHwnd())) {
+    if (nHitTest == HTCAPTION && !IsZoomed() && IsLiveWindow(pPane)) {
         pPane->ShowDockingMenu(point);
         return;
     }
@@ -1033,7 +1032,7 @@ LRESULT CZUDPMDIChildWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pMDIFrame != nullptr &&
-        IsLivePopup(g_activePopupMenu))
+        IsLiveWindow(g_activePopupMenu))
         return FALSE;
     // The tab of this child is being dragged: Escape ends the drag.
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pTabGroup != nullptr &&
@@ -1274,7 +1273,7 @@ void CZUDPMDIChildWnd::UnregisterTaskbarTab(BOOL bResetClip)
         m_wndTaskbarProxy.DestroyWindow();
     }
     m_bTaskbarTabRegistered = FALSE;
-    if (bResetClip && m_pMDIFrame != nullptr && ::IsWindow(m_pMDIFrame->GetSafeHwnd()) &&
+    if (bResetClip && IsLiveWindow(m_pMDIFrame) &&
         m_pMDIFrame->CountTaskbarTabChildren() == 0 && g_dockingSeams.taskbarTabsSupported())
         g_dockingSeams.taskbarSetThumbnailClip(m_pMDIFrame->GetSafeHwnd(), nullptr);
 }

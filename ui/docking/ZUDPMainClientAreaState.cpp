@@ -10,6 +10,7 @@
 
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -633,6 +634,6 @@ void CZUDPMainClientAreaWnd::ApplyMDIChildren(CArray<SavedChild*, SavedChild*>& 
         if (saved.bActive)
             hActive = pWnd->GetSafeHwnd();
     }
-    if (hActive != nullptr && ::IsWindow(hActive))
+    if (IsLiveWindow(hActive))
         SendMessage(WM_MDIACTIVATE, WPARAM(hActive));
 }

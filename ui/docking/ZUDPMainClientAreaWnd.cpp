@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
@@ -603,7 +604,7 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
         LayoutGroupWindows(static_cast<CZUDPTabWnd*>(m_lstTabGroups.GetNext(pos)));
     if (bChanged)
         RecalcFrameLayout();
-    if (pToActivate != nullptr && ::IsWindow(pToActivate->GetSafeHwnd()))
+    if (IsLiveWindow(pToActivate))
         ActivateMDIChild(pToActivate->GetSafeHwnd());
     if (bEnsureActiveVisible) {
         CZUDPTabWnd* pActive = GetActiveTabGroup();
@@ -1316,7 +1317,7 @@ LRESULT CZUDPMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM lParam)
     if ((m_wndTab.GetSafeHwnd() != nullptr && m_wndTab.GetTabHeight() != nStripHeight) || bHadTabs != bHasTabs)
         RecalcFrameLayout();
     CZUDPMDIFrameWnd* pFrame = GetMDIFrame();
-    if (hActivate != nullptr && ::IsWindow(hActivate) && (pFrame == nullptr || !pFrame->m_bClosing))
+    if (IsLiveWindow(hActivate) && (pFrame == nullptr || !pFrame->m_bClosing))
         ::SendMessageA(m_hWnd, WM_MDIACTIVATE, WPARAM(hActivate), 0);
     return result;
 }

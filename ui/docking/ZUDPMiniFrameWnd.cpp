@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/win/Controls.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPControlBar.h"
@@ -41,7 +42,7 @@ const DWORD kLoadableFrameStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
 
 BOOL IsLiveLibraryWindow(HWND hWnd)
 {
-    return hWnd != nullptr && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) != nullptr;
+    return IsLiveWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) != nullptr;
 }
 
 } // namespace
@@ -353,7 +354,7 @@ void CZUDPMiniFrameWnd::ForgetInvalidHostedBar()
         return;
     const HWND hWnd = m_pHostedBar->GetSafeHwnd();
     BOOL bValid = FALSE;
-    if (hWnd != nullptr && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == m_pHostedBar) {
+    if (IsLiveWindowOf(hWnd, m_pHostedBar)) {
         if (auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_pHostedBar))
             bValid = pTabbed->GetTabCount() > 0 || ::GetDlgCtrlID(hWnd) != -1;
         else
@@ -371,7 +372,7 @@ void CZUDPMiniFrameWnd::ConvertHostedPaneToDocument()
     if (pPane == nullptr)
         return;
     pPane->ConvertToTabbedDocument(FALSE);
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    if (IsLiveWindow(m_hWnd))
         PostMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
 }
 
@@ -509,7 +510,7 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
             pPane->GetParentTabbedBar() != nullptr ? pPane->GetParentMiniFrame(TRUE) : nullptr;
         const HWND hTabsFrame = pTabsFrame != nullptr && pTabsFrame != this ? pTabsFrame->GetSafeHwnd() : nullptr;
         TakeOutOfPlace(pPane, this, TRUE);
-        if (hTabsFrame != nullptr && ::IsWindow(hTabsFrame))
+        if (IsLiveWindow(hTabsFrame))
             ::PostMessage(hTabsFrame, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
     }
     if (!::IsWindow(hBar) || (pPane != nullptr && pPane->GetParentTabbedBar() != nullptr)) {
@@ -534,7 +535,7 @@ void CZUDPMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     if (::GetParent(hBar) != m_hWnd)
         pBar->SetParent(this);
     // The frame the bar left closes only when nothing else is left in it.
-    if (hOldFrame != nullptr && ::IsWindow(hOldFrame) && pOldFrame->HasHostedBar() == 0)
+    if (IsLiveWindow(hOldFrame) && pOldFrame->HasHostedBar() == 0)
         pOldFrame->DestroyWindow();
     pBar->RecalcParentLayout(FALSE);
     AddHostedBar(pBar);

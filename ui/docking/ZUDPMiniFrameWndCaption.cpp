@@ -4,6 +4,7 @@
 
 #include "framework/win/Controls.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPControlBar.h"
@@ -884,7 +885,7 @@ void CZUDPMiniFrameWnd::OnSetFocus(CWnd* pOldWnd)
 
 LRESULT CZUDPMiniFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
 {
-    if (m_hWndFocusReturn != nullptr && ::IsWindow(m_hWndFocusReturn))
+    if (IsLiveWindow(m_hWndFocusReturn))
         ::SetFocus(m_hWndFocusReturn);
     m_hWndFocusReturn = nullptr;
     return 0;

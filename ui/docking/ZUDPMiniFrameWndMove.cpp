@@ -7,6 +7,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -143,7 +144,7 @@ void CZUDPMiniFrameWnd::SaveRecentFloatRect()
 void CZUDPMiniFrameWnd::OnLButtonDown(UINT, CPoint)
 {
     if (m_nHotHit != 0) {
-        if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+        if (IsLiveWindow(g_activePopupMenu))
             g_activePopupMenu->SendMessage(WM_CLOSE);
         if (CZUDPCaptionButton* pButton = FindCaptionButton((UINT)m_nHotHit)) {
             m_nPressedHit = m_nHotHit;
@@ -152,7 +153,7 @@ void CZUDPMiniFrameWnd::OnLButtonDown(UINT, CPoint)
         }
         return;
     }
-    if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+    if (IsLiveWindow(g_activePopupMenu))
         g_activePopupMenu->SendMessage(WM_CLOSE);
     m_bMoveStarted = FALSE;
     BeginMove(nullptr);
@@ -461,7 +462,7 @@ BOOL CZUDPMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTarget,
     // The frame may be destroyed (and deleted) once its pane has left it.
     BOOL bDocked = FALSE;
     CZUDPBaseControlBar* pResult = DockOnMoveEnd(bDocked);
-    if (pResult != nullptr && ::IsWindow(pResult->GetSafeHwnd())) {
+    if (IsLiveWindow(pResult)) {
         pResult->RecalcParentLayout(FALSE);
         // The pane (now docked) carries the drag on under the cursor.
         if (bWasMoving && bDocked)
@@ -627,12 +628,12 @@ void CZUDPMiniFrameWnd::DockToRecentPlace()
 BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
 {
     const HWND hWndPopup = pPopup != nullptr ? pPopup->GetSafeHwnd() : nullptr;
-    if (hWndPopup != nullptr && ::IsWindow(hWndPopup)) {
+    if (IsLiveWindow(hWndPopup)) {
         pPopup->ShowWindow(SW_HIDE);
         // The parent button no longer stands under an open menu.
         if (CZUDPToolbarMenuButton* pButton = pPopup->m_pParentBtn) {
             CWnd* pButtonWnd = pButton->GetParentWnd();
-            if (pButtonWnd != nullptr && ::IsWindow(pButtonWnd->GetSafeHwnd())) {
+            if (IsLiveWindow(pButtonWnd)) {
                 CRect rect = pButton->Rect();
                 rect.InflateRect(4, 4);
                 pButtonWnd->RedrawWindow(&rect, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -640,7 +641,7 @@ BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
         }
     }
     auto popupAlive = [&] {
-        return hWndPopup != nullptr && ::IsWindow(hWndPopup) && CWnd::FromHandlePermanent(hWndPopup) == pPopup;
+        return IsLiveWindowOf(hWndPopup, pPopup);
     };
 
     CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pHostedBar);
@@ -712,7 +713,7 @@ BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
         if (bAccepted) {
             // Closing the popup deletes it.
             ::SendMessageA(hWndPopup, WM_CLOSE, 0, 0);
-            if (pFrame != nullptr && ::IsWindow(pFrame->GetSafeHwnd()))
+            if (IsLiveWindow(pFrame))
                 pFrame->SetFocus();
         } else {
             pPopup->ShowWindow(SW_SHOWNOACTIVATE);

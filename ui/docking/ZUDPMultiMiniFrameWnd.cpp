@@ -6,6 +6,7 @@
 
 #include "framework/Archive.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
@@ -21,11 +22,6 @@
 IMPLEMENT_SERIAL(CZUDPMultiMiniFrameWnd, CZUDPMiniFrameWnd, VERSIONABLE_SCHEMA | 2)
 
 namespace {
-
-BOOL IsLivePane(const CZUDPDockingControlBar* pPane, HWND hWnd)
-{
-    return hWnd != nullptr && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pPane;
-}
 
 // The panes of a list with their windows, so that a pane gone on the way
 // (a tabbed pane that emptied) is passed over.
@@ -322,12 +318,12 @@ void CZUDPMultiMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     const auto panes = PanesWithHandles(m_barContainerManager.GetPanes());
     std::vector<std::pair<CZUDPBaseTabbedBar*, HWND>> emptyTabbed;
     for (const auto& [pPane, hWnd] : panes) {
-        if (!IsLivePane(pPane, hWnd))
+        if (!IsLiveWindowOf(hWnd, pPane))
             continue;
         auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
         if (const CList<int, int>* pIds = pTabbed != nullptr ? m_barContainerManager.GetLoadedTabIds(pTabbed) : nullptr) {
             FillLoadedTabs(pTabbed, *pIds, pDockManager);
-            if (IsLivePane(pTabbed, hWnd) && pTabbed->GetTabCount() == 0)
+            if (IsLiveWindowOf(hWnd, pTabbed) && pTabbed->GetTabCount() == 0)
                 emptyTabbed.emplace_back(pTabbed, hWnd);
             continue;
         }
@@ -344,7 +340,7 @@ void CZUDPMultiMiniFrameWnd::ReattachSavedBar(CZUDPDockManager* pDockManager)
     }
     // Tabbed panes none of whose tabs could be found go.
     for (const auto& [pTabbed, hWnd] : emptyTabbed) {
-        if (!IsLivePane(pTabbed, hWnd))
+        if (!IsLiveWindowOf(hWnd, pTabbed))
             continue;
         RemoveHostedBar(pTabbed, FALSE, TRUE);
         pTabbed->DestroyWindow();
@@ -388,7 +384,7 @@ void CZUDPMultiMiniFrameWnd::FillLoadedTabs(CZUDPBaseTabbedBar* pTabbed, const C
         if (!::IsWindow(hTabbed))
             return;
         pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
-        if (hOldFrame != nullptr && ::IsWindow(hOldFrame))
+        if (IsLiveWindow(hOldFrame))
             ::PostMessage(hOldFrame, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
     }
     if (pTabWnd != nullptr)
@@ -461,9 +457,9 @@ void CZUDPMultiMiniFrameWnd::ConvertHostedPaneToDocument()
     CollectVisiblePanes(visible);
     const auto panes = PanesWithHandles(visible);
     for (const auto& [pPane, hPane] : panes)
-        if (IsLivePane(pPane, hPane))
+        if (IsLiveWindowOf(hPane, pPane))
             pPane->ConvertToTabbedDocument(FALSE);
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    if (IsLiveWindow(m_hWnd))
         PostMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
 }
 
@@ -577,7 +573,7 @@ BOOL CZUDPMultiMiniFrameWnd::AddPanesAsTabs(CZUDPBarContainerManager& other, CZU
     CZUDPDockingControlBar* pInto = pTarget;
     BOOL bAny = FALSE;
     for (const auto& [pPane, hWnd] : panes) {
-        if (!IsLivePane(pPane, hWnd) || pInto == nullptr || pInto->GetSafeHwnd() == nullptr)
+        if (!IsLiveWindowOf(hWnd, pPane) || pInto == nullptr || pInto->GetSafeHwnd() == nullptr)
             continue;
         CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pInto);
         if (pTabbed == nullptr && pInto->IsTabbed())
@@ -636,7 +632,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
         bMoved = m_barContainerManager.InsertManager(pTarget, dwAlignment, &pOther->m_barContainerManager, TRUE);
         if (bMoved)
             for (const auto& [pPane, hWnd] : moving)
-                if (IsLivePane(pPane, hWnd) && m_barContainerManager.IsPaneListed(pPane))
+                if (IsLiveWindowOf(hWnd, pPane) && m_barContainerManager.IsPaneListed(pPane))
                     UpdateFloatingBarMap(pPane, TRUE);
     }
     if (!bMoved)
@@ -651,7 +647,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
     }
     RepositionHostedBar();
     OnBarSetChanged();
-    if (nDockMethod == ZUDP_DM_MOUSE && pFirst != nullptr && IsLivePane(pFirst, hFirst))
+    if (nDockMethod == ZUDP_DM_MOUSE && pFirst != nullptr && IsLiveWindowOf(hFirst, pFirst))
         pFirst->EnterDragMode(TRUE);
     StartRollUpIfWanted();
     return FALSE;
@@ -735,7 +731,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTa
             return TRUE;
         }
         for (const auto& [pPane, hPane] : kept)
-            if (IsLivePane(pPane, hPane) && !m_barContainerManager.IsPaneListed(pPane))
+            if (IsLiveWindowOf(hPane, pPane) && !m_barContainerManager.IsPaneListed(pPane))
                 UpdateFloatingBarMap(pPane, FALSE);
         m_pHostedBar = m_barContainerManager.GetFirstPane();
     }
@@ -748,10 +744,10 @@ BOOL CZUDPMultiMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTa
     }
     if (pTarget != nullptr && pTarget->GetSafeHwnd() != nullptr)
         pTarget->RecalcParentLayout();
-    else if (IsLivePane(pFirstVisible, kept.front().second))
+    else if (IsLiveWindowOf(kept.front().second, pFirstVisible))
         pFirstVisible->RecalcParentLayout();
     for (const auto& [pPane, hPane] : kept)
-        if (IsLivePane(pPane, hPane))
+        if (IsLiveWindowOf(hPane, pPane))
             pPane->NotifyDocked();
     return FALSE;
 }
@@ -784,11 +780,11 @@ CZUDPBaseControlBar* CZUDPMultiMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
         bDocked = !pOther->DockOtherFrame(this, ZUDP_DOCK_BY_DRAG_END);
     else if (pOther == nullptr)
         bDocked = !DockToTarget(nClass == ZUDP_DROP_TABS ? 2 : 1, pTarget, ZUDP_DOCK_BY_DRAG_END);
-    if (hFocus != nullptr && ::IsWindow(hFocus))
+    if (IsLiveWindow(hFocus))
         ::SetFocus(hFocus);
     if (bDocked)
         for (const auto& [pPane, hPane] : kept)
-            if (IsLivePane(pPane, hPane))
+            if (IsLiveWindowOf(hPane, pPane))
                 pPane->NotifyDocked();
     return nullptr;
 }
@@ -805,7 +801,7 @@ void CZUDPMultiMiniFrameWnd::DockToRecentPlace()
     for (const auto& entry : panes)
         entry.first->StoreRecentDockInfo();
     for (const auto& [pPane, hPane] : panes) {
-        if (!IsLivePane(pPane, hPane))
+        if (!IsLiveWindowOf(hPane, pPane))
             continue;
         UpdateFloatingBarMap(pPane, FALSE);
         pPane->HandleMouseDrag(nullptr, nullptr, ZUDP_DM_DBLCLICK);

@@ -3,6 +3,7 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 
 #include "framework/win/CommandIds.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -17,7 +18,7 @@ namespace {
 
 void CloseOpenPopup()
 {
-    if (g_activePopupMenu != nullptr && ::IsWindow(g_activePopupMenu->GetSafeHwnd()))
+    if (IsLiveWindow(g_activePopupMenu))
         g_activePopupMenu->SendMessage(WM_CLOSE);
 }
 
@@ -209,7 +210,7 @@ void CZUDPOleCntrFrameWnd::RecalcLayout(BOOL bNotify)
     m_dockManager.LayoutDockedBars(nullptr);
     m_dockManager.RecalcAllBarLayouts(nullptr);
     FitPreviewViewToDockArea(this);
-    if (m_pInPlaceFrame != nullptr && ::IsWindow(m_pInPlaceFrame->GetSafeHwnd()))
+    if (IsLiveWindow(m_pInPlaceFrame))
         m_pInPlaceFrame->RecalcLayout(bNotify);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/docking/ZUDPPrintPreviewView.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -184,7 +185,7 @@ BOOL CZUDPPrintPreviewView::OnEraseBkgnd(CDC* pDC)
 
 void CZUDPPrintPreviewView::OnDestroy()
 {
-    if (m_pWndStatusBar != nullptr && ::IsWindow(m_pWndStatusBar->GetSafeHwnd()))
+    if (IsLiveWindow(m_pWndStatusBar))
         m_pWndStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, nullptr, TRUE);
     m_pWndStatusBar = nullptr;
     if (::IsWindow(m_wndToolBar.GetSafeHwnd()))
@@ -206,7 +207,7 @@ void CZUDPPrintPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed
         text.Format(strFormat, nPage);
     else
         text.Format(strFormat, nPage, nPage + nPagesDisplayed - 1);
-    if (m_pWndStatusBar != nullptr && ::IsWindow(m_pWndStatusBar->GetSafeHwnd())) {
+    if (IsLiveWindow(m_pWndStatusBar)) {
         m_pWndStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, text, TRUE);
     } else if (CFrameWnd* pFrame = GetParentFrame()) {
         pFrame->SendMessage(WM_SETMESSAGESTRING, 0, (LPARAM)(LPCTSTR)text);

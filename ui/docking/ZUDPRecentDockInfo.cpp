@@ -1,5 +1,6 @@
 #include "ui/docking/ZUDPRecentDockInfo.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -96,7 +97,7 @@ void CZUDPRecentDockInfo::StoreRecentPlace(CZUDPBarContainer* pNode, CZUDPDockin
         m_recentFloatingInfo.StoreRecentPlace(pNode, pPane, pTabParent);
         pFrame->ScreenToClient(&m_recentFloatingInfo.m_rectDockedRect);
         pFrame->GetWindowRect(&m_rectRecentFloatingRect);
-        if (hPrevious != nullptr && ::IsWindow(hPrevious))
+        if (IsLiveWindow(hPrevious))
             ::PostMessageA(hPrevious, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
         return;
     }

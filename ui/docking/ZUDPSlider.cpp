@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -19,8 +20,6 @@ IMPLEMENT_DYNCREATE(CZUDPSlider, CZUDPBaseControlBar)
 CRuntimeClass* g_sliderClass = RUNTIME_CLASS(CZUDPSlider);
 
 namespace {
-
-BOOL SliderHasWnd(const CWnd* pWnd) { return pWnd != nullptr && pWnd->m_hWnd != nullptr && ::IsWindow(pWnd->m_hWnd); }
 
 // The split cursors: vertical sliders, horizontal sliders (loaded once).
 HCURSOR g_sliderCursors[2] = {nullptr, nullptr};
@@ -240,7 +239,7 @@ void CZUDPSlider::RemovePane(CZUDPDockingControlBar* pPane)
         UnregisterBarFromSite(this, TRUE);
         return;
     }
-    if (!CheckVisibility() && m_bDefaultSlider && !m_bAutoHideMode && SliderHasWnd(this))
+    if (!CheckVisibility() && m_bDefaultSlider && !m_bAutoHideMode && IsLiveWindow(this))
         ShowWindow(SW_HIDE);
 }
 
@@ -264,7 +263,7 @@ void CZUDPSlider::ShowPane(CZUDPDockingControlBar* pPane, BOOL bShow)
     if (m_pManager == nullptr || m_bAutoHideMode)
         return;
     const BOOL bVisible = m_pManager->ShowPane(pPane, bShow);
-    if (!SliderHasWnd(this))
+    if (!IsLiveWindow(this))
         return;
     if (bShow) {
         ShowWindow(SW_SHOW);
@@ -281,7 +280,7 @@ BOOL CZUDPSlider::CheckVisibility()
     if (!m_bDefaultSlider || m_bAutoHideMode || m_pManager == nullptr)
         return FALSE;
     const BOOL bVisible = m_pManager->HasVisiblePanes();
-    if (SliderHasWnd(this))
+    if (IsLiveWindow(this))
         ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
     return bVisible;
 }
@@ -334,7 +333,7 @@ void CZUDPSlider::StorePaneRecentPlaceFor(CZUDPDockingControlBar* pPane, CZUDPDo
 
 void CZUDPSlider::MoveBy(CPoint offset)
 {
-    if (!SliderHasWnd(this))
+    if (!IsLiveWindow(this))
         return;
     // The user sets the group's thickness now.
     m_nThicknessBeforeSqueeze = 0;
@@ -374,7 +373,7 @@ void CZUDPSlider::MoveBy(CPoint offset)
     // again, which places the slider too; it is moved only when the layout
     // left it elsewhere.
     RecalcParentLayout(FALSE);
-    if (!SliderHasWnd(this))
+    if (!IsLiveWindow(this))
         return;
     CRect rectNow;
     GetWindowRect(&rectNow);
@@ -387,7 +386,7 @@ void CZUDPSlider::MoveBy(CPoint offset)
 
 HDWP CZUDPSlider::RepositionTree(CRect rectScreen, HDWP hdwp)
 {
-    if (!SliderHasWnd(this))
+    if (!IsLiveWindow(this))
         return hdwp;
     const int w = GetWidth();
     CRect rectSlider = rectScreen, rectTree = rectScreen;
@@ -427,7 +426,7 @@ HDWP CZUDPSlider::RepositionTree(CRect rectScreen, HDWP hdwp)
     const CObList& panes = m_pManager->GetPanes();
     for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockingControlBar* pPane = static_cast<CZUDPDockingControlBar*>(panes.GetNext(pos));
-        if (!SliderHasWnd(pPane) || (pPane->GetStyle() & WS_VISIBLE) == 0)
+        if (!IsLiveWindow(pPane) || (pPane->GetStyle() & WS_VISIBLE) == 0)
             continue;
         if (!bTooSmall) {
             pPane->SetWindowRgn(nullptr, FALSE);
@@ -445,7 +444,7 @@ HDWP CZUDPSlider::RepositionTree(CRect rectScreen, HDWP hdwp)
         const CObList& sliders = m_pManager->GetSliders();
         for (POSITION pos = sliders.GetHeadPosition(); pos != nullptr;) {
             CZUDPSlider* pSlider = static_cast<CZUDPSlider*>(sliders.GetNext(pos));
-            if (SliderHasWnd(pSlider) && (pSlider->GetStyle() & WS_VISIBLE) != 0)
+            if (IsLiveWindow(pSlider) && (pSlider->GetStyle() & WS_VISIBLE) != 0)
                 pSlider->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
         }
     }
@@ -612,14 +611,14 @@ void CZUDPSlider::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         CRect rect;
-        if (SliderHasWnd(this)) {
+        if (IsLiveWindow(this)) {
             GetWindowRect(&rect);
             if (CWnd* pParent = GetParent())
                 pParent->ScreenToClient(&rect);
         }
         ar << m_nSliderID << m_nMaxExtent;
         ar << int(rect.left) << int(rect.top) << int(rect.right) << int(rect.bottom);
-        ar << int(SliderHasWnd(this) && IsWindowVisible() ? 1 : 0);
+        ar << int(IsLiveWindow(this) && IsWindowVisible() ? 1 : 0);
         ar << DWORD(m_dwSliderStyle & ~kVisibleBit) << m_nThickness << int(m_bDefaultSlider ? 1 : 0);
         ar << m_nMinOffset << m_nMaxOffset;
         if (m_bDefaultSlider && m_pManager != nullptr)

@@ -2,6 +2,7 @@
 
 #include "framework/win/BarStyles.h"
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -39,8 +40,6 @@ const BYTE kGuideDimAlpha = 192;
 
 // Halves rounded down, also for negative screen coordinates.
 int GuideHalf(int n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
-
-BOOL GuideHasWnd(const CWnd& wnd) { return wnd.m_hWnd != nullptr && ::IsWindow(wnd.m_hWnd); }
 
 BOOL GuideAlphaDrawing(int nTheme) { return g_smartDockingParams.m_bIsAlphaMarkers || nTheme == 2; }
 
@@ -128,7 +127,7 @@ BOOL CZUDPMarkerBmpWnd::Create(const CRect& rect, HBITMAP hBitmap, HRGN hRgn, CW
 void CZUDPMarkerBmpWnd::SetBitmap(HBITMAP hBitmap, BOOL bRedraw)
 {
     m_hBitmap = hBitmap;
-    if (!bRedraw || !GuideHasWnd(*this))
+    if (!bRedraw || !IsLiveWindow(this))
         return;
     Invalidate(FALSE);
     UpdateLayeredImage();
@@ -137,7 +136,7 @@ void CZUDPMarkerBmpWnd::SetBitmap(HBITMAP hBitmap, BOOL bRedraw)
 void CZUDPMarkerBmpWnd::Highlight(BOOL bHighlight)
 {
     m_bHighlighted = bHighlight;
-    if (!GuideHasWnd(*this))
+    if (!IsLiveWindow(this))
         return;
     Invalidate(FALSE);
     UpdateLayeredImage();
@@ -159,7 +158,7 @@ void CZUDPMarkerBmpWnd::DrawMarker(CDC* pDC)
 
 void CZUDPMarkerBmpWnd::UpdateLayeredImage()
 {
-    if (!m_bAlpha || !GuideHasWnd(*this) || m_hBitmap == nullptr)
+    if (!m_bAlpha || !IsLiveWindow(this) || m_hBitmap == nullptr)
         return;
     CRect rect;
     GetClientRect(&rect);
@@ -282,7 +281,7 @@ void CZUDPSmartDockingMarker::InitImages(const CZUDPSmartDockingParams& params)
     if (!m_bDefaultImages && params.m_clrToneSource != (COLORREF)-1 && params.m_clrToneTarget != (COLORREF)-1)
         m_Image.RetintByHue(params.m_clrToneSource, params.m_clrToneTarget);
 
-    if (GuideHasWnd(m_wndBmp)) {
+    if (IsLiveWindow(&m_wndBmp)) {
         m_wndBmp.SetBitmap(ShownBitmap(), FALSE);
         if (!GuideAlphaDrawing(m_nTheme))
             g_uiEnvironment.SetLayeredAttributes(m_wndBmp.m_hWnd, params.m_clrTransparent, 0, LWA_COLORKEY);
@@ -329,7 +328,7 @@ void CZUDPSmartDockingMarker::Create(int nSideIndex, CWnd* pOwner)
 
 void CZUDPSmartDockingMarker::Destroy()
 {
-    if (GuideHasWnd(m_wndBmp))
+    if (IsLiveWindow(&m_wndBmp))
         m_wndBmp.DestroyWindow();
     m_bVisible = FALSE;
     m_bHighlighted = FALSE;
@@ -337,7 +336,7 @@ void CZUDPSmartDockingMarker::Destroy()
 
 void CZUDPSmartDockingMarker::Show(BOOL bShow)
 {
-    if (!GuideHasWnd(m_wndBmp))
+    if (!IsLiveWindow(&m_wndBmp))
         return;
     m_wndBmp.ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     m_bVisible = bShow;
@@ -345,7 +344,7 @@ void CZUDPSmartDockingMarker::Show(BOOL bShow)
 
 void CZUDPSmartDockingMarker::AdjustPos(const CRect& rectOuter)
 {
-    if (!GuideHasWnd(m_wndBmp))
+    if (!IsLiveWindow(&m_wndBmp))
         return;
     int x = 0;
     int y = 0;
@@ -675,7 +674,7 @@ void CZUDPSDCentralGroup::Destroy()
         marker.DestroyRegion();
         marker.m_bHighlighted = FALSE;
     }
-    if (GuideHasWnd(m_wnd))
+    if (IsLiveWindow(&m_wnd))
         m_wnd.DestroyWindow();
     m_rgnDiamond.DeleteObject();
     if (m_hdcLayered != nullptr) {
@@ -694,7 +693,7 @@ void CZUDPSDCentralGroup::Destroy()
 
 void CZUDPSDCentralGroup::Show(BOOL bShow)
 {
-    if (!GuideHasWnd(m_wnd))
+    if (!IsLiveWindow(&m_wnd))
         return;
     m_wnd.ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     m_bVisible = bShow;
@@ -702,7 +701,7 @@ void CZUDPSDCentralGroup::Show(BOOL bShow)
 
 BOOL CZUDPSDCentralGroup::AdjustPos(const CRect& rectTarget, int nCentreMode)
 {
-    if (!GuideHasWnd(m_wnd))
+    if (!IsLiveWindow(&m_wnd))
         return FALSE;
     if (nCentreMode == 0 && m_bCentreEnabled) {
         m_bCentreEnabled = FALSE;
@@ -765,7 +764,7 @@ void CZUDPSDCentralGroup::Repaint()
         m_bRepaintPending = TRUE;
         return;
     }
-    if (!GuideHasWnd(m_wnd))
+    if (!IsLiveWindow(&m_wnd))
         return;
     if (!m_bAlpha || !m_bLayered) {
         // Painted when the drag's message loop next runs dry: a burst of
@@ -807,7 +806,7 @@ void CZUDPSDPlaceMarkerWnd::ShowAt(CRect rect)
 {
     if (!m_bTabbed && rect == m_rectLast)
         return;
-    if (!GuideHasWnd(*this))
+    if (!IsLiveWindow(this))
         return;
     Hide();
     if (m_bTabbed) {
@@ -825,7 +824,7 @@ void CZUDPSDPlaceMarkerWnd::ShowTabbedAt(CRect rect, CRect rectTab)
 {
     if (m_bTabbed && rect == m_rectLast && rectTab == m_rectTab)
         return;
-    if (!GuideHasWnd(*this))
+    if (!IsLiveWindow(this))
         return;
     Hide();
     const int nTabHeight = rectTab.Height();
@@ -856,12 +855,12 @@ void CZUDPSDPlaceMarkerWnd::Hide()
 {
     if (!m_bShown)
         return;
-    if (GuideHasWnd(*this))
+    if (IsLiveWindow(this))
         ShowWindow(SW_HIDE);
     m_bShown = FALSE;
-    if (m_pWndOwner != nullptr && GuideHasWnd(*m_pWndOwner))
+    if (IsLiveWindow(m_pWndOwner))
         m_pWndOwner->UpdateWindow();
-    if (m_pDockingWnd != nullptr && GuideHasWnd(*m_pDockingWnd))
+    if (IsLiveWindow(m_pDockingWnd))
         m_pDockingWnd->UpdateWindow();
     m_rectLast.SetRectEmpty();
     m_rectTab.SetRectEmpty();
@@ -911,7 +910,7 @@ LRESULT CZUDPSDPlaceMarkerWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lP
 CZUDPSmartDockingManager::~CZUDPSmartDockingManager()
 {
     Destroy();
-    if (GuideHasWnd(m_wndPlaceMarker))
+    if (IsLiveWindow(&m_wndPlaceMarker))
         m_wndPlaceMarker.DestroyWindow();
 }
 
@@ -941,7 +940,7 @@ void CZUDPSmartDockingManager::Create(CWnd* pwndOwner, CRuntimeClass* pSDMarkerC
     for (int i = kGuideCentralLeft; i <= kGuideCentre; ++i)
         m_arMarkers[i] = m_pCentralGroup->GetMarker(i);
     m_pwndOwner = pwndOwner;
-    if (!GuideHasWnd(m_wndPlaceMarker))
+    if (!IsLiveWindow(&m_wndPlaceMarker))
         m_wndPlaceMarker.Create(pwndOwner);
     m_bStarted = TRUE;
 }
@@ -968,7 +967,7 @@ void CZUDPSmartDockingManager::Destroy()
 void CZUDPSmartDockingManager::SetOuterRect(CRect rcOuter)
 {
     m_rcOuter = rcOuter;
-    if (m_pwndOwner != nullptr && GuideHasWnd(*m_pwndOwner))
+    if (IsLiveWindow(m_pwndOwner))
         m_pwndOwner->ClientToScreen(&m_rcOuter);
     if (!IsShown())
         return;
@@ -1073,7 +1072,7 @@ void CZUDPSmartDockingManager::MoveCentralGroup(CRect rect, int nCentreMode, DWO
 {
     if (!IsShown() || m_pCentralGroup == nullptr)
         return;
-    if (GuideHasWnd(m_pCentralGroup->GetWnd())) {
+    if (IsLiveWindow(&m_pCentralGroup->GetWnd())) {
         CRect rectWnd;
         m_pCentralGroup->GetWnd().GetWindowRect(&rectWnd);
         if (rectWnd == rect)
@@ -1148,7 +1147,7 @@ void CZUDPSmartDockingManager::HidePlaceMarker()
 
 void CZUDPSmartDockingManager::CancelDrag()
 {
-    if (IsShown() && m_pDockingWnd != nullptr && GuideHasWnd(*m_pDockingWnd))
+    if (IsShown() && IsLiveWindow(m_pDockingWnd))
         m_pDockingWnd->SendMessage(WM_CANCELMODE);
 }
 
@@ -1173,7 +1172,7 @@ void CZUDPDockManager::StartSmartDocking(CWnd* pDockingWnd)
 {
     CZUDPSmartDockingManager* pGuides = GetSmartDockingManagerPermanent();
     CRect rectOuter = m_rectOuterEdge;
-    if (rectOuter.IsRectEmpty() && m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (rectOuter.IsRectEmpty() && IsLiveWindow(m_pFrame))
         m_pFrame->GetClientRect(&rectOuter);
     pGuides->SetOuterRect(rectOuter);
     pGuides->ShowGuides(pDockingWnd);

@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/customize.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
@@ -343,7 +344,7 @@ void CZUDPToolbarsPage::OnResetAllToolbars()
     }
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pToolBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (pToolBar != nullptr && ::IsWindow(pToolBar->GetSafeHwnd()) && pToolBar->HasSourceResource())
+        if (IsLiveWindow(pToolBar) && pToolBar->HasSourceResource())
             pToolBar->ReloadFromResource();
     }
 }
