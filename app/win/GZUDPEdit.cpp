@@ -1,5 +1,6 @@
 #include "app/win/GZUDPEdit.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "framework/win/DC.h"
 
@@ -107,7 +108,7 @@ HBRUSH CGZUDPEdit::CtlColor(CDC* pDC, UINT)
 BOOL CGZUDPEdit::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd) {
-        if (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) {
+        if (IsKeyDown(VK_CONTROL)) {
             switch (pMsg->wParam) {
             case 'A':
                 ::SendMessageW(m_hWnd, EM_SETSEL, 0, -1);

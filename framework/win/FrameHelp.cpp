@@ -4,13 +4,12 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 namespace {
 
 // The prompt of the message that help could not be started.
 const UINT kHelpFailedPrompt = 61703;
-
-bool IsKeyDown(int nKey) { return (g_frameworkSeams.keyState(nKey) & 0x8000) != 0; }
 
 // The screen point of a mouse message: client messages carry the
 // message's window's client coordinates, non-client ones screen ones.

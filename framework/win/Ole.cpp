@@ -4,6 +4,7 @@
 #include "framework/File.h"
 #include "framework/Rect.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 
 #include <ole2.h>
@@ -587,10 +588,10 @@ BOOL COleDropSource::StartDrag(CWnd* pWnd)
 {
     // The button held now begins the drag; its release drops, the other
     // button cancels.
-    if (g_frameworkSeams.keyState(VK_LBUTTON) < 0) {
+    if (IsKeyDown(VK_LBUTTON)) {
         m_dwButtonDrop = MK_LBUTTON;
         m_dwButtonCancel = MK_RBUTTON;
-    } else if (g_frameworkSeams.keyState(VK_RBUTTON) < 0) {
+    } else if (IsKeyDown(VK_RBUTTON)) {
         m_dwButtonDrop = MK_RBUTTON;
         m_dwButtonCancel = MK_LBUTTON;
     } else {

@@ -4,6 +4,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/controls/ZUDPEdit.h"
@@ -386,7 +387,7 @@ BOOL CZUDPCalculator::ProcessKey(int nKey, BOOL bKeyDown)
         ClosePopup();
         return TRUE;
     }
-    const BOOL bCtrl = (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0;
+    const BOOL bCtrl = IsKeyDown(VK_CONTROL);
     for (int i = 0; i < GetCount(); i++) {
         auto* pKey = DYNAMIC_DOWNCAST(CCalculatorButton, GetButtonAt(i));
         if (pKey == nullptr || pKey->keyDown != bKeyDown)

@@ -29,8 +29,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-BOOL KeyHeld(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey) & 0x8000) != 0; }
-
 } // namespace
 
 BOOL ShowToolbarEditContextMenu(CWnd* pEdit, UINT uiMenuResId, CPoint ptScreen)
@@ -231,7 +229,7 @@ BOOL CZUDPComboEdit::PreTranslateMessage(MSG* pMsg)
         return CZUDPEdit::PreTranslateMessage(pMsg);
 
     const UINT nKey = (UINT)pMsg->wParam;
-    const BOOL bPlain = !KeyHeld(VK_MENU) && !KeyHeld(VK_CONTROL);
+    const BOOL bPlain = !IsKeyDown(VK_MENU) && !IsKeyDown(VK_CONTROL);
     if (bPlain && pCombo != nullptr) {
         const BOOL bDropped = pCombo->GetDroppedState();
         const BOOL bListKey = nKey == VK_PRIOR || nKey == VK_NEXT || nKey == VK_END || nKey == VK_HOME ||

@@ -646,7 +646,7 @@ BOOL CZUDPMenuBar::PreTranslateMessage(MSG* pMsg)
 
     UINT nKey = UINT(pMsg->wParam);
     if (nKey == VK_TAB)
-        nKey = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) ? VK_LEFT : VK_RIGHT;
+        nKey = IsKeyDown(VK_SHIFT) ? VK_LEFT : VK_RIGHT;
     if (m_hWnd != nullptr && (::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
         if (nKey == VK_LEFT)
             nKey = VK_RIGHT;

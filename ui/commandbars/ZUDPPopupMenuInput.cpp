@@ -121,7 +121,7 @@ void CZUDPPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     case VK_DOWN:
-        if ((g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) && !pBar->AreAllCommandsShown()) {
+        if (IsKeyDown(VK_CONTROL) && !pBar->AreAllCommandsShown()) {
             ExpandFullMenu();
             return;
         }

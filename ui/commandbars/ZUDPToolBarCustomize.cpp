@@ -181,7 +181,7 @@ BOOL CZUDPToolBar::HandleCustomizeLButtonDown(UINT nFlags, CPoint point)
         return FALSE;
     BOOL bQuick = FALSE;
     if (!g_customizeMode) {
-        if (!g_altCustomization || !AllowAltCustomization() || g_frameworkSeams.keyState(VK_MENU) >= 0)
+        if (!g_altCustomization || !AllowAltCustomization() || !IsKeyDown(VK_MENU))
             return FALSE;
         const int iHit = HitTest(point);
         if (iHit < 0)

@@ -56,8 +56,6 @@ BOOL EditArchiveHasField(int nAfterVersion)
     return nVersion < 0 || (nVersion > nAfterVersion && nVersion != kEditFieldsMissingVersion);
 }
 
-BOOL CtrlHeld() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -118,7 +116,7 @@ BOOL CZUDPToolbarEditCtrl::PreTranslateMessage(MSG* pMsg)
         const UINT nKey = (UINT)pMsg->wParam;
         if ((nKey == VK_TAB || nKey == VK_ESCAPE) && MoveToolbarEditFocusForKey(this, nKey))
             return TRUE;
-        if (::GetFocus() == m_hWnd && CtrlHeld()) {
+        if (::GetFocus() == m_hWnd && IsKeyDown(VK_CONTROL)) {
             // The edit's own clipboard keys, before the frame's accelerators.
             switch (nKey) {
             case VK_DELETE:

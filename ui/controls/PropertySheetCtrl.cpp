@@ -1,6 +1,7 @@
 #include "ui/controls/PropertySheetCtrl.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheetCtrl, CZUDPPropertySheet)
 
@@ -103,11 +104,11 @@ void CPropertySheetCtrl::OnActivatePage(CPropertyPage* pPage)
 
 int CPropertySheetCtrl::PageSwitchStep(const MSG* pMsg)
 {
-    if (pMsg->message != WM_KEYDOWN || (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) == 0)
+    if (pMsg->message != WM_KEYDOWN || !IsKeyDown(VK_CONTROL))
         return 0;
     switch (pMsg->wParam) {
     case VK_TAB:
-        return (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0 ? -1 : 1;
+        return IsKeyDown(VK_SHIFT) ? -1 : 1;
     case VK_NEXT:
         return 1;
     case VK_PRIOR:

@@ -10,6 +10,7 @@
 #include "framework/win/Clipboard.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 #include <vector>
 
@@ -207,7 +208,7 @@ CString CZUDPColorDialog::ColorText(COLORREF colour)
 BOOL CZUDPColorDialog::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == 'C' || pMsg->wParam == VK_INSERT) &&
-        (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0) {
+        IsKeyDown(VK_CONTROL)) {
         AfxClipboardPutText(m_hWnd, ColorText(m_NewColor));
     }
     return CZUDPDialog::PreTranslateMessage(pMsg);

@@ -353,11 +353,11 @@ void CZUDPEditListBase::AddNewItem()
 BYTE CZUDPEditListBase::CurrentModifiers()
 {
     BYTE fFlags = 0;
-    if (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000)
+    if (IsKeyDown(VK_SHIFT))
         fFlags |= FSHIFT;
-    if (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000)
+    if (IsKeyDown(VK_CONTROL))
         fFlags |= FCONTROL;
-    if (g_frameworkSeams.keyState(VK_MENU) & 0x8000)
+    if (IsKeyDown(VK_MENU))
         fFlags |= FALT;
     return fFlags;
 }

@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/GdiObject.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/controls.h"
 #include "ui/commandbars/ZUDPFontDesc.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -222,7 +223,7 @@ BOOL CZUDPFontComboBox::PreTranslateMessage(MSG* pMsg)
             break;
         case VK_UP:
         case VK_DOWN:
-            if ((g_frameworkSeams.keyState(VK_MENU) & 0x8000) == 0 && (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) == 0
+            if (!IsKeyDown(VK_MENU) && !IsKeyDown(VK_CONTROL)
                 && !GetDroppedState()) {
                 ShowDropDown(TRUE);
                 return TRUE;

@@ -1,6 +1,7 @@
 #include "ui/controls/ZUDPListCtrl.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
 
 IMPLEMENT_DYNCREATE(CZUDPListCtrl, CListCtrl)
@@ -114,7 +115,7 @@ void CZUDPListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
     // Ascending unless the column is sorted ascending now.
     BOOL bAscending = m_wndHeader.GetColumnState(iColumn) != 1;
     // Shift as it was when the click happened, not as it is now.
-    BOOL bShift = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0;
+    BOOL bShift = IsKeyDown(VK_SHIFT);
     Sort(iColumn, bAscending, bShift && m_wndHeader.IsMultipleSort());
     *pResult = 0;
 }

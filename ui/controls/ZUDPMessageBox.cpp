@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "ui/controls/ZUDPButton.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -493,7 +494,7 @@ CString CZUDPMessageBox::GetCopyText() const
 BOOL CZUDPMessageBox::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == 'C' || pMsg->wParam == VK_INSERT)
-        && (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) && ::OpenClipboard(m_hWnd)) {
+        && IsKeyDown(VK_CONTROL) && ::OpenClipboard(m_hWnd)) {
         ::EmptyClipboard();
         const CString text = GetCopyText();
         const SIZE_T nBytes = SIZE_T(text.GetLength()) + 1;

@@ -687,7 +687,7 @@ void CZUDPAppBarWnd::OnMouseMove(UINT nFlags, CPoint point)
     const CRect rectWork = WorkAreaAt(ptScreen);
     CRect rectInner = rectWork;
     rectInner.DeflateRect(::GetSystemMetrics(SM_CXVSCROLL), ::GetSystemMetrics(SM_CYHSCROLL));
-    const BOOL bCtrl = (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0;
+    const BOOL bCtrl = IsKeyDown(VK_CONTROL);
     const BOOL bMayFloat = (m_dwAllowed & kAllowFloat) != 0;
     const BOOL bDockSides = (m_dwAllowed & kAllowLeftRight) != 0;
     const BOOL bDockEnds = (m_dwAllowed & kAllowTopBottom) != 0;
@@ -893,7 +893,7 @@ LRESULT CZUDPAppBarWnd::OnNcHitTest(CPoint point)
 {
     UINT nHit = HitTest(point.x, point.y, TRUE);
     const int nButton = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    if (nHit == HTCAPTION && (g_frameworkSeams.keyState(nButton) & 0x8000) != 0)
+    if (nHit == HTCAPTION && IsKeyDown(nButton))
         nHit = HTCLIENT;   // the press goes to the bar's own drag
     if (m_bRegistered) {
         static const UINT inner[4] = {HTRIGHT, HTBOTTOM, HTLEFT, HTTOP};

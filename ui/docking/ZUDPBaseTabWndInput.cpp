@@ -30,12 +30,7 @@ CZUDPTabToolTipInfo& TabToolTipRequest()
 
 } // namespace
 
-CPoint CZUDPBaseTabWnd::GetCursorScreenPos()
-{
-    POINT point = {0, 0};
-    g_frameworkSeams.cursorPos(&point);
-    return CPoint(point.x, point.y);
-}
+CPoint CZUDPBaseTabWnd::GetCursorScreenPos() { return CursorPos(); }
 
 // --- activation by the user --------------------------------------------------
 

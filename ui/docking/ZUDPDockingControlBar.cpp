@@ -33,8 +33,6 @@ IMPLEMENT_DYNCREATE(CZUDPDummyDockingControlBar, CZUDPDockingControlBar)
 
 namespace {
 
-BOOL CtrlHeld() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZUDPDockingControlBar, CZUDPControlBar)
@@ -310,7 +308,7 @@ BOOL CZUDPDockingControlBar::GetCaptionTipText(UINT_PTR nToolId, CString& strTex
         nID = IDS_ZUDP_TAB_CLOSE;
         break;
     case 2:
-        nID = (CtrlHeld() && IsAutoHideGroupMember()) ? IDS_ZUDP_PANE_AUTOHIDE_ALL : IDS_ZUDP_MINIFRAME_AUTOHIDE;
+        nID = (IsKeyDown(VK_CONTROL) && IsAutoHideGroupMember()) ? IDS_ZUDP_PANE_AUTOHIDE_ALL : IDS_ZUDP_MINIFRAME_AUTOHIDE;
         break;
     case 3:
         nID = IDS_ZUDP_PANE_WINDOW_POSITION;
@@ -658,7 +656,7 @@ void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
     if (bSame) {
         if (nPressed == ZUDP_PANE_HIT_PIN) {
             // The pin's release ends here without the default processing.
-            OnPinButton(CtrlHeld() && IsAutoHideGroupMember());
+            OnPinButton(IsKeyDown(VK_CONTROL) && IsAutoHideGroupMember());
             return;
         }
         if (nPressed == ZUDP_PANE_HIT_CLOSE)
@@ -1156,7 +1154,7 @@ CZUDPBaseControlBar* CZUDPDockingControlBar::DockByDrag(BOOL& bDocked)
     const int s = (GetDockingMode() & 0x80) ? -1 : g_dockSensitivity;
     CZUDPBaseControlBar* pTarget = nullptr;
     const int c = HitTestDockTarget(s, pTarget);
-    if (pTarget == this || CtrlHeld())
+    if (pTarget == this || IsKeyDown(VK_CONTROL))
         return nullptr;
     if (c == ZUDP_DROP_BESIDE) {
         CZUDPMiniFrameWnd* pTargetFrame = pTarget != nullptr ? pTarget->GetParentMiniFrame(TRUE) : nullptr;

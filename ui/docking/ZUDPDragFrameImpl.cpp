@@ -137,7 +137,7 @@ void CZUDPDragFrameImpl::TrackDragFrame(BOOL bForce, int nCtrlHeld)
     CRect rectDock;
     BOOL bTabs = FALSE;
     CZUDPDockingControlBar* pTarget = nullptr;
-    const BOOL bCtrl = nCtrlHeld < 0 ? (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0 : nCtrlHeld != 0;
+    const BOOL bCtrl = nCtrlHeld < 0 ? IsKeyDown(VK_CONTROL) : nCtrlHeld != 0;
     m_pDockManager->CalcDockPreviewRect(m_pDraggedWnd, ptCursor, rectDock, bCtrl, bTabs, pTarget);
     m_pCurrentTarget = pTarget;
     if (pOldTarget != nullptr && IsShowingTabPreview() && (pTarget != pOldTarget || !bTabs)) {

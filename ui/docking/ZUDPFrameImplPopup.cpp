@@ -44,8 +44,6 @@ BOOL FocusIsIn(HWND hWnd)
     return hFocus != nullptr && (hFocus == hWnd || ::IsChild(hWnd, hFocus));
 }
 
-BOOL KeyDown(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey) & 0x8000) != 0; }
-
 // A button of a live toolbar holds the focus (an embedded combo or edit).
 BOOL ToolbarButtonHasFocus()
 {
@@ -135,8 +133,8 @@ BOOL CZUDPFrameImpl::PreparePopupMenu(CZUDPPopupMenu* pMenu)
 BOOL CZUDPFrameImpl::IsPlainF1(const MSG* pMsg)
 {
     return pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 &&
-           (HIWORD(pMsg->lParam) & KF_REPEAT) == 0 && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) &&
-           !KeyDown(VK_MENU);
+           (HIWORD(pMsg->lParam) & KF_REPEAT) == 0 && !IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL) &&
+           !IsKeyDown(VK_MENU);
 }
 
 BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
@@ -162,14 +160,14 @@ BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
     if (g_customizeMode)
         return FALSE;
     BYTE fVirt = 0;
-    if (KeyDown(VK_MENU)) {
+    if (IsKeyDown(VK_MENU)) {
         fVirt |= FALT;
-        if (KeyDown(VK_CONTROL))
+        if (IsKeyDown(VK_CONTROL))
             fVirt |= FCONTROL;
-    } else if (KeyDown(VK_CONTROL)) {
+    } else if (IsKeyDown(VK_CONTROL)) {
         fVirt |= FCONTROL;
     }
-    if (KeyDown(VK_SHIFT))
+    if (IsKeyDown(VK_SHIFT))
         fVirt |= FSHIFT;
     const BOOL bButtonFocused = ToolbarButtonHasFocus();
     if (!bButtonFocused) {
@@ -188,7 +186,7 @@ BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
 
 BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
 {
-    if (uiMsg == WM_LBUTTONDOWN && (g_customizeMode || KeyDown(VK_MENU))) {
+    if (uiMsg == WM_LBUTTONDOWN && (g_customizeMode || IsKeyDown(VK_MENU))) {
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
             if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) != pBar)
@@ -357,7 +355,7 @@ void CZUDPFrameImpl::OnCustomizeMode(BOOL bOn)
 BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
 {
     CZUDPMenuBar* pMenuBar = m_pMenuBar;
-    const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT));
+    const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_SHIFT));
     if (bMenuKey && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible()) {
         if (::GetFocus() == pMenuBar->GetSafeHwnd()) {
             if (IsLiveWindow(m_pFrame))

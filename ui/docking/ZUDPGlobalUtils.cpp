@@ -3,6 +3,7 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PropertySheet.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -229,8 +230,6 @@ void CZUDPGlobalUtils::ReparentBars(const CObList& lstBars, CWnd* pNewParent, BO
 
 namespace {
 
-BOOL CtrlHeldNow() { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
-
 DWORD DockableSidesOf(const CZUDPBaseControlBar* pBar)
 {
     return pBar != nullptr ? pBar->GetDockableSides() & CBRS_ALIGN_ANY : 0;
@@ -276,7 +275,7 @@ void CZUDPGlobalUtils::CalcPreviewRectInContainer(CZUDPBarContainerManager* pMan
     rect.SetRectEmpty();
     bTabs = FALSE;
     pTarget = nullptr;
-    if (pManager == nullptr || pDragged == nullptr || pDragged->GetSafeHwnd() == nullptr || CtrlHeldNow())
+    if (pManager == nullptr || pDragged == nullptr || pDragged->GetSafeHwnd() == nullptr || IsKeyDown(VK_CONTROL))
         return;
     DWORD dwAlignment = CBRS_ALIGN_LEFT;
     BOOL bOnTabArea = FALSE, bOnCaption = FALSE;

@@ -474,7 +474,7 @@ BOOL CZUDPMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTarget,
 
 BOOL CZUDPMiniFrameWnd::CanDockAtCursor()
 {
-    if (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000)
+    if (IsKeyDown(VK_CONTROL))
         return FALSE;
     CZUDPDockManager* pManager = GetDockManager();
     if (pManager == nullptr)

@@ -8,6 +8,7 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPBaseControlBar.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -445,7 +446,7 @@ BOOL CZUDPTabWnd::MoveTab(int iTab, int iNewPosition)
 BOOL CZUDPTabWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && m_iActiveTab >= 0 && (pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT) &&
-        g_frameworkSeams.keyState(VK_CONTROL) < 0) {
+        IsKeyDown(VK_CONTROL)) {
         // The nearest visible tab before or after the active one, round the
         // ends; the key is taken whether or not one is found.
         const int nStep = pMsg->wParam == VK_PRIOR ? -1 : 1;

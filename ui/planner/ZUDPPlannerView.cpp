@@ -3,6 +3,7 @@
 #include "ui/planner/ZUDPPlannerView.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerClockIcons.h"
@@ -252,7 +253,7 @@ BOOL CZUDPPlannerView::OnWholeDayKeyDown(UINT nChar, const COleDateTime& weekSta
             m_pPlanner->SendMessage(WM_CANCELMODE);
         return TRUE;
     }
-    const BOOL shift = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0;
+    const BOOL shift = IsKeyDown(VK_SHIFT);
     switch (nChar) {
     case VK_PRIOR:
     case VK_NEXT:

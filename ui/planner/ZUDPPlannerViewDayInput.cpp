@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
@@ -61,8 +62,6 @@ void SplitHoursMinutes(double value, int& hour, int& minute)
     if (minute > 59)
         minute = 59;
 }
-
-BOOL DayShiftDown() { return (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0; }
 
 } // namespace
 
@@ -168,7 +167,7 @@ BOOL CZUDPPlannerViewDay::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         nChar != VK_RIGHT && nChar != VK_UP && nChar != VK_DOWN)
         return FALSE;
 
-    const BOOL shift = DayShiftDown();
+    const BOOL shift = IsKeyDown(VK_SHIFT);
     const int u = GetSlotMinutes();
     const COleDateTimeSpan slot(0, 0, u, 0);
     COleDateTime K = SlotEndToStart(m_dtSelectionStart, u);
