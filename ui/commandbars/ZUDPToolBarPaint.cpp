@@ -3,6 +3,7 @@
 // and the insertion mark, all through the visual manager, off screen.
 #include "ui/commandbars/ZUDPToolBar.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/DC.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
@@ -77,23 +78,6 @@ private:
     CZUDPImageDrawState m_state;
 };
 
-// Puts the visual manager's fade-inactive-images setting back.
-class CFadeSettingGuard {
-public:
-    explicit CFadeSettingGuard(CZUDPVisualManager* pManager)
-        : m_pManager(pManager), m_nSaved(pManager->m_fadeInactiveImage)
-    {
-    }
-    ~CFadeSettingGuard() { m_pManager->m_fadeInactiveImage = m_nSaved; }
-    CFadeSettingGuard(const CFadeSettingGuard&) = delete;
-    CFadeSettingGuard& operator=(const CFadeSettingGuard&) = delete;
-    int Saved() const { return m_nSaved; }
-
-private:
-    CZUDPVisualManager* m_pManager;
-    int m_nSaved;
-};
-
 } // namespace
 
 BOOL CZUDPToolBar::OnEraseBkgnd(CDC* pDC)
@@ -161,7 +145,8 @@ void CZUDPToolBar::PaintButtons(CDC* pDC, const CRect& rectClip)
         lists.disabledMenu = &g_sharedDisabledMenuImages;
     }
     AdaptToFaceColor(*lists.normal);
-    CFadeSettingGuard fade(pManager);
+    // The visual manager's fade-inactive-images setting comes back on exit.
+    ScopedValue<int> fade(pManager->m_fadeInactiveImage);
 
     // 10: the size images are drawn at (0: the list's own).
     CSize sizeImage = m_bMenuMode ? s_sizeMenuImage : GetImageSize();

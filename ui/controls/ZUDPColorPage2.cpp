@@ -1,5 +1,6 @@
 #include "ui/controls/ZUDPColorPage2.h"
 
+#include "framework/ScopedValue.h"
 #include "res/ui/controls.h"
 #include "ui/controls/ZUDPColorDialog.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -32,19 +33,6 @@ const int kRGBEdits[3] = {IDC_ZUDP_COLORS_RED, IDC_ZUDP_COLORS_GREEN, IDC_ZUDP_C
 const int kSpins[6] = {IDC_ZUDP_COLORS_HUE_SPIN, IDC_ZUDP_COLORS_SAT_SPIN,   IDC_ZUDP_COLORS_LUM_SPIN,
                        IDC_ZUDP_COLORS_RED_SPIN, IDC_ZUDP_COLORS_GREEN_SPIN, IDC_ZUDP_COLORS_BLUE_SPIN};
 const int kMaxEditValue = 255;
-
-// Sets a flag for a scope and puts back what it was.
-class ScopedFlag {
-public:
-    explicit ScopedFlag(BOOL& flag) : m_flag(flag), m_saved(flag) { m_flag = TRUE; }
-    ~ScopedFlag() { m_flag = m_saved; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
-
-private:
-    BOOL& m_flag;
-    BOOL m_saved;
-};
 
 // Whether the edit's text is the number (surrounding blanks and leading
 // zeros allowed).
@@ -120,7 +108,7 @@ BOOL CZUDPColorPage2::OnSetActive()
 {
     // Showing the page again writes the kept values into the edits; those
     // writes are not input.
-    ScopedFlag updating(m_bInUpdate);
+    ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
     return CZUDPPropertyPage::OnSetActive();
 }
 
@@ -145,7 +133,7 @@ void CZUDPColorPage2::SetRGB(BYTE red, BYTE green, BYTE blue)
     if (m_hWnd != nullptr) {
         // Each edit written sends a change; with the other edits still
         // showing the old colour that would mix the two.
-        ScopedFlag updating(m_bInUpdate);
+        ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
         ShowEditValues();
     }
 }
@@ -232,7 +220,7 @@ void CZUDPColorPage2::TakePickedColour(double hue, double lightness, double satu
 
 void CZUDPColorPage2::OnLightnessChanged()
 {
-    ScopedFlag updating(m_bInUpdate);
+    ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
     double hue = 0.0, lightness = 0.0, saturation = 0.0;
     m_wndLumPicker.GetHLS(nullptr, &lightness, nullptr);
     m_wndColorPicker.SetHLS(-1, lightness, -1, TRUE);
@@ -242,7 +230,7 @@ void CZUDPColorPage2::OnLightnessChanged()
 
 void CZUDPColorPage2::OnPictureChanged()
 {
-    ScopedFlag updating(m_bInUpdate);
+    ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
     double hue = 0.0, lightness = 0.0, saturation = 0.0;
     m_wndColorPicker.GetHLS(&hue, &lightness, &saturation);
     m_wndLumPicker.SetHLS(hue, -1, saturation, FALSE);
@@ -261,11 +249,11 @@ void CZUDPColorPage2::OnHLSEdited()
     // The same three numbers again (an edit emptied and typed back) stand
     // for the colour already shown: going through them would round it.
     if (UINT(values[0]) == m_h && UINT(values[1]) == m_s && UINT(values[2]) == m_l) {
-        ScopedFlag updating(m_bInUpdate);
+        ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
         ShowEditValues();
         return;
     }
-    ScopedFlag updating(m_bInUpdate);
+    ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
     m_h = UINT(values[0]);
     m_s = UINT(values[1]);
     m_l = UINT(values[2]);
@@ -287,7 +275,7 @@ void CZUDPColorPage2::OnRGBEdited()
     int values[3] = {};
     if (!ReadEdits(kRGBEdits, values))
         return;
-    ScopedFlag updating(m_bInUpdate);
+    ScopedValue<BOOL> updating(m_bInUpdate, TRUE);
     // Negative numbers (pasted) count as 0, numbers above 255 as 255; the
     // edits show what counts.
     m_r = values[0];

@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPDockManager.h"
 
 #include "framework/Archive.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/CmdTarget.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
@@ -303,7 +304,7 @@ BOOL CZUDPDockManager::IsFrameMirrored() const
     return HasHandle(m_pFrame) && (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 }
 
-BOOL CZUDPDockManager::IsCtrlHeld() const { return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0; }
+BOOL CZUDPDockManager::IsCtrlHeld() const { return IsKeyDown(VK_CONTROL); }
 
 CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniFrames) const
 {
@@ -610,16 +611,15 @@ void CZUDPDockManager::HideBarsForPreview(const CObList& list)
 
 int CZUDPDockManager::ToggleInPlaceHiddenBars(CWnd* pShow)
 {
-    const BOOL bSuppressed = g_suspendDockLayout;
-    const BOOL bFollow = g_autoHiddenFollowStrip;
     if (pShow == nullptr) {
         if (m_bInPlaceHidden)
             return 0;
         m_lstInPlaceHiddenBars.RemoveAll();
         CObList bars;
         CollectBars(bars, TRUE, nullptr, TRUE);
-        g_suspendDockLayout = TRUE;
-        g_autoHiddenFollowStrip = TRUE;
+        // Bars go one by one below: the frame is laid out once, after.
+        ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
+        ScopedValue<BOOL> following(g_autoHiddenFollowStrip, TRUE);
         for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
             CZUDPBaseControlBar* pBar = AsBar(bars.GetNext(pos));
             if (!HasHandle(pBar) || !(pBar->GetBarStyle() & CBRS_HIDE_INPLACE))
@@ -633,8 +633,9 @@ int CZUDPDockManager::ToggleInPlaceHiddenBars(CWnd* pShow)
     } else {
         if (!m_bInPlaceHidden)
             return 0;
-        g_suspendDockLayout = TRUE;
-        g_autoHiddenFollowStrip = TRUE;
+        // Bars go one by one below: the frame is laid out once, after.
+        ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
+        ScopedValue<BOOL> following(g_autoHiddenFollowStrip, TRUE);
         for (POSITION pos = m_lstInPlaceHiddenBars.GetHeadPosition(); pos != nullptr;) {
             HWND hWnd = m_lstInPlaceHiddenBars.GetNext(pos);
             CZUDPBaseControlBar* pBar = ::IsWindow(hWnd) ? AsBar(CWnd::FromHandlePermanent(hWnd)) : nullptr;
@@ -643,8 +644,6 @@ int CZUDPDockManager::ToggleInPlaceHiddenBars(CWnd* pShow)
         }
         m_bInPlaceHidden = FALSE;
     }
-    g_suspendDockLayout = bSuppressed;
-    g_autoHiddenFollowStrip = bFollow;
     LayoutDockedBars(nullptr);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "ui/docking/ZUDPDockManager.h"
 
 #include "framework/Archive.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/PaintHold.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
@@ -38,6 +39,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -505,16 +507,11 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
 
         const int nFrames = ReadLayoutCount(ar, kMaxLayoutEntries, kMinFrameBytes);
         for (int i = 0; i < nFrames; ++i) {
-            CWnd* pOldParent = g_miniFrameLoadParent;
-            g_miniFrameLoadParent = m_pFrame;
             CObject* pObject = nullptr;
-            try {
+            {
+                ScopedValue<CWnd*> loadParent(g_miniFrameLoadParent, m_pFrame);
                 pObject = ar.ReadOwnedObject(RUNTIME_CLASS(CZUDPMiniFrameWnd));
-            } catch (...) {
-                g_miniFrameLoadParent = pOldParent;
-                throw;
             }
-            g_miniFrameLoadParent = pOldParent;
             CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pObject);
             if (pFrame == nullptr) {
                 delete pObject;
@@ -720,29 +717,11 @@ void CZUDPDockManager::ApplyLoadedState()
     // Nothing paints while the panes move; the frame and its windows
     // paint once, afterwards.
     CPaintHoldScope paintHold;
-    struct RestoringScope {
-        CZUDPDockManager* pManager;
-        BOOL bWasSuspended;
-        BOOL bWasHeld;
-        explicit RestoringScope(CZUDPDockManager* p)
-            : pManager(p), bWasSuspended(p->m_bLayoutSuspended), bWasHeld(g_suspendDockLayout)
-        {
-            g_restoringDockLayout = TRUE;
-            // Bars move one by one below: the frame is laid out once, after.
-            p->m_bLayoutSuspended = TRUE;
-            g_suspendDockLayout = TRUE;
-        }
-        void EndSuspension()
-        {
-            pManager->m_bLayoutSuspended = bWasSuspended;
-            g_suspendDockLayout = bWasHeld;
-        }
-        ~RestoringScope()
-        {
-            EndSuspension();
-            g_restoringDockLayout = FALSE;
-        }
-    } restoring(this);
+    ScopedValue<BOOL> restoring(g_restoringDockLayout, TRUE);
+    // Bars move one by one below: the frame is laid out once, after (the
+    // suspension ends before the last steps, or on any exit).
+    std::optional<ScopedValue<BOOL>> managerSuspended(std::in_place, m_bLayoutSuspended, TRUE);
+    std::optional<ScopedValue<BOOL>> layoutSuspended(std::in_place, g_suspendDockLayout, TRUE);
 
     // 1. Auto-hidden panes leave their strips; the layout's records put
     // them back.
@@ -920,7 +899,8 @@ void CZUDPDockManager::ApplyLoadedState()
         }
     }
     // The frame is laid out once, now that every pane is in its place.
-    restoring.EndSuspension();
+    layoutSuspended.reset();
+    managerSuspended.reset();
     LayoutDockedBars(nullptr);
 
     if (g_autoHiddenFollowStrip) {

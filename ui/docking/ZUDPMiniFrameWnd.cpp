@@ -1,6 +1,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 
 #include "framework/Archive.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/Controls.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
@@ -128,10 +129,8 @@ BOOL CZUDPMiniFrameWnd::CreateFrameEx(DWORD dwStyleEx, LPCTSTR lpszWindowName, D
         if (pManager == nullptr || !pParentWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
             // No dock manager would ever know this frame: the window made
             // goes again rather than float around as an orphan.
-            const BOOL bAutoDelete = m_bAutoDelete;
-            m_bAutoDelete = FALSE;
+            ScopedValue<BOOL> keepObject(m_bAutoDelete, FALSE);
             DestroyWindow();
-            m_bAutoDelete = bAutoDelete;
             return FALSE;
         }
         pManager->RegisterMiniFrame(this);

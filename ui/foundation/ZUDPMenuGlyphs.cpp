@@ -2,6 +2,7 @@
 
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "framework/ScopedValue.h"
 #include "res/ui/foundation.h"
 #include "ui/foundation/ZUDPPngImage.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -150,11 +151,7 @@ BOOL LoadMenuGlyphs()
     if (loaded.GetImageBitmap() != nullptr)
         return TRUE;
 
-    struct LoadingFlag {
-        BOOL& flag;
-        explicit LoadingFlag(BOOL& f) : flag(f) { flag = TRUE; }
-        ~LoadingFlag() { flag = FALSE; }
-    } loading(glyphs.m_loading);
+    ScopedValue<BOOL> loading(glyphs.m_loading, TRUE);
     CZUDPLocalResource libraryResources;
     (void)libraryResources;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ScopedValue.h"
 #include "res/ui/planner.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -585,43 +586,43 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
     const BOOL bWindow = GetSafeHwnd() != nullptr;
     if (bWindow)
         SendMessage(WM_SETREDRAW, FALSE);
-    // The calendar is left alone until the views are settled.
-    CZUDPCalendar* pCalendar = m_pCalendar;
-    m_pCalendar = nullptr;
+    {
+        // The calendar is left alone until the views are settled.
+        ScopedValue<CZUDPCalendar*> calendarAside(m_pCalendar, nullptr);
 
-    const int firstDay = s_nFirstDayOfWeek + 1;
-    if (n == 6 && dtStart == CZUDPPlannerView::GetWeekStartDate(dtStart, firstDay) && !m_bSevenDaysAsDays) {
-        SetType(TypeWeek, FALSE);
-        COleDateTime week = PlannerDates::TruncateToDay(CZUDPPlannerView::GetWeekStartDate(dtStart, firstDay));
-        // The week view always begins on a Monday.
-        for (int i = 0; i < 7 && week.IsValid() && week.GetDayOfWeek() != 2; ++i)
-            week += COleDateTimeSpan(1.0);
-        CZUDPPlannerView* pWeek = m_pViews[TypeWeek];
-        if (m_Type == TypeWeek && pWeek != nullptr) {
-            pWeek->m_dtDateStart = week;
-            pWeek->m_dtDateEnd = week + PlannerDates::kWeekLessOneSecond;
-            pWeek->SetDate(week);
-        }
-    } else if (n > 6) {
-        SetType(TypeMonth, FALSE);
-        if (m_Type == TypeMonth)
+        const int firstDay = s_nFirstDayOfWeek + 1;
+        if (n == 6 && dtStart == CZUDPPlannerView::GetWeekStartDate(dtStart, firstDay) && !m_bSevenDaysAsDays) {
+            SetType(TypeWeek, FALSE);
+            COleDateTime week = PlannerDates::TruncateToDay(CZUDPPlannerView::GetWeekStartDate(dtStart, firstDay));
+            // The week view always begins on a Monday.
+            for (int i = 0; i < 7 && week.IsValid() && week.GetDayOfWeek() != 2; ++i)
+                week += COleDateTimeSpan(1.0);
+            CZUDPPlannerView* pWeek = m_pViews[TypeWeek];
+            if (m_Type == TypeWeek && pWeek != nullptr) {
+                pWeek->m_dtDateStart = week;
+                pWeek->m_dtDateEnd = week + PlannerDates::kWeekLessOneSecond;
+                pWeek->SetDate(week);
+            }
+        } else if (n > 6) {
+            SetType(TypeMonth, FALSE);
+            if (m_Type == TypeMonth)
+                m_pCurrentView->SetDateInterval(dtStart, dtEnd);
+        } else {
+            const int oldType = m_Type;
+            const COleDateTime selStart = m_pCurrentView->GetSelectionStart();
+            const COleDateTime selEnd = m_pCurrentView->GetSelectionEnd();
+            SetType(m_Type == TypeMulti ? TypeMulti : TypeDay, FALSE);
             m_pCurrentView->SetDateInterval(dtStart, dtEnd);
-    } else {
-        const int oldType = m_Type;
-        const COleDateTime selStart = m_pCurrentView->GetSelectionStart();
-        const COleDateTime selEnd = m_pCurrentView->GetSelectionEnd();
-        SetType(m_Type == TypeMulti ? TypeMulti : TypeDay, FALSE);
-        m_pCurrentView->SetDateInterval(dtStart, dtEnd);
-        if (oldType == TypeDay || oldType == TypeMulti)
-            CarrySelection(selStart, selEnd);
-    }
+            if (oldType == TypeDay || oldType == TypeMulti)
+                CarrySelection(selStart, selEnd);
+        }
 
-    if (bWindow) {
-        SendMessage(WM_SETREDRAW, TRUE);
-        if (bRedraw)
-            Redraw();
+        if (bWindow) {
+            SendMessage(WM_SETREDRAW, TRUE);
+            if (bRedraw)
+                Redraw();
+        }
     }
-    m_pCalendar = pCalendar;
     OnDateChanged();
 }
 
