@@ -7,6 +7,7 @@
 //  - the cursor position in screen coordinates.
 // A helper two files need lives here (or in another shared header); it is
 // never copied under a new name.
+#include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Wnd.h"
 
@@ -53,3 +54,181 @@ inline CPoint CursorPos()
     g_frameworkSeams.cursorPos(&pt);
     return CPoint(pt);
 }
+
+// --- Device contexts held for a scope ------------------------------------
+// Each guard puts back what it changed on every exit of its scope, so a DC
+// handed to a painting step comes back as it was found: the objects that
+// were selected, the saved-state level, and a window's redraw.
+
+// A DC of a window for one measurement or drawing step, released on exit;
+// with no window, the screen's.
+class ScopedWindowDC {
+public:
+    explicit ScopedWindowDC(HWND hWnd = nullptr) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
+    ~ScopedWindowDC()
+    {
+        if (m_hDC != nullptr)
+            ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    ScopedWindowDC(const ScopedWindowDC&) = delete;
+    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
+    operator HDC() const { return m_hDC; }
+    HDC Get() const { return m_hDC; }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+};
+
+// A memory DC compatible with another DC (with the screen when none is
+// given), deleted on exit.
+class ScopedMemoryDC {
+public:
+    explicit ScopedMemoryDC(HDC hReference = nullptr) : m_hDC(::CreateCompatibleDC(hReference)) {}
+    ~ScopedMemoryDC()
+    {
+        if (m_hDC != nullptr)
+            ::DeleteDC(m_hDC);
+    }
+    ScopedMemoryDC(const ScopedMemoryDC&) = delete;
+    ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
+    operator HDC() const { return m_hDC; }
+    HDC Get() const { return m_hDC; }
+
+private:
+    HDC m_hDC;
+};
+
+// A pen, brush, font or bitmap selected into a DC for a scope; the object
+// it replaced is selected again on exit.  Not for regions: selecting a
+// region copies it and returns no object to put back.
+class ScopedSelectObject {
+public:
+    ScopedSelectObject(HDC hDC, HGDIOBJ hObject)
+        : m_hDC(hDC), m_hPrevious(hDC != nullptr && hObject != nullptr ? ::SelectObject(hDC, hObject) : nullptr)
+    {
+        if (m_hPrevious == HGDI_ERROR)
+            m_hPrevious = nullptr;
+    }
+    ~ScopedSelectObject()
+    {
+        if (m_hPrevious != nullptr)
+            ::SelectObject(m_hDC, m_hPrevious);
+    }
+    ScopedSelectObject(const ScopedSelectObject&) = delete;
+    ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
+    // The object went in (a DC refuses, for one, a bitmap another DC holds).
+    BOOL IsSelected() const { return m_hPrevious != nullptr; }
+    HGDIOBJ Previous() const { return m_hPrevious; }
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_hPrevious;
+};
+
+// A memory DC with a bitmap selected into it for a scope: to read or draw
+// into a bitmap.  The bitmap leaves the DC before the DC goes.
+class ScopedBitmapDC {
+public:
+    explicit ScopedBitmapDC(HBITMAP hBitmap, HDC hReference = nullptr)
+        : m_dc(hReference), m_selected(m_dc, hBitmap)
+    {
+    }
+    HDC Dc() const { return m_dc; }
+    BOOL IsValid() const { return m_dc.Get() != nullptr && m_selected.IsSelected(); }
+
+private:
+    ScopedMemoryDC m_dc;
+    ScopedSelectObject m_selected;
+};
+
+// The DC's state (selected objects, clipping, mapping, colours, modes)
+// saved for a scope and restored, to exactly this level, on exit.
+class ScopedSaveDC {
+public:
+    explicit ScopedSaveDC(HDC hDC) : m_hDC(hDC), m_nSaved(hDC != nullptr ? ::SaveDC(hDC) : 0) {}
+    ~ScopedSaveDC()
+    {
+        if (m_nSaved != 0)
+            ::RestoreDC(m_hDC, m_nSaved);
+    }
+    ScopedSaveDC(const ScopedSaveDC&) = delete;
+    ScopedSaveDC& operator=(const ScopedSaveDC&) = delete;
+
+private:
+    HDC m_hDC;
+    int m_nSaved;
+};
+
+// A window's painting held off for a scope (WM_SETREDRAW) while many small
+// changes are made; the caller repaints afterwards.  The system keeps the
+// redraw state in the window's visible style: turning redraw back on makes a
+// window visible.  So a window that is hidden, or whose redraw an outer
+// scope already turned off, is left alone, and the state found comes back.
+class ScopedRedrawOff {
+public:
+    explicit ScopedRedrawOff(HWND hWnd)
+        : m_hWnd(IsLiveWindow(hWnd) && (::GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_VISIBLE) != 0 ? hWnd : nullptr)
+    {
+        if (m_hWnd != nullptr)
+            ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    }
+    explicit ScopedRedrawOff(const CWnd* pWnd) : ScopedRedrawOff(pWnd != nullptr ? pWnd->m_hWnd : nullptr) {}
+    ~ScopedRedrawOff()
+    {
+        if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+            ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    }
+    ScopedRedrawOff(const ScopedRedrawOff&) = delete;
+    ScopedRedrawOff& operator=(const ScopedRedrawOff&) = delete;
+
+private:
+    HWND m_hWnd;
+};
+
+// A DC for measuring text in a font, as a CDC: the window's DC (the
+// screen's when there is no window), or a memory DC compatible with the
+// screen, which measures the same without asking the window system for the
+// window's visible region.  The font the DC had comes back on exit (a
+// window of a class with its own DC keeps what is left selected in it).
+class ScopedMeasureDC {
+public:
+    enum Kind { WindowDC, MemoryDC };
+    ScopedMeasureDC(HWND hWnd, HFONT hFont, Kind kind = WindowDC)
+        : m_hWnd(hWnd), m_kind(kind), m_hDC(kind == MemoryDC ? ::CreateCompatibleDC(nullptr) : ::GetDC(hWnd))
+    {
+        if (m_hDC == nullptr)
+            return;
+        m_dc.Attach(m_hDC);
+        m_hOldFont = ::SelectObject(m_hDC, hFont);
+    }
+    ~ScopedMeasureDC()
+    {
+        if (m_hDC == nullptr)
+            return;
+        if (m_hOldFont != nullptr && m_hOldFont != HGDI_ERROR)
+            ::SelectObject(m_hDC, m_hOldFont);
+        m_dc.Detach();
+        if (m_kind == MemoryDC)
+            ::DeleteDC(m_hDC);
+        else
+            ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    ScopedMeasureDC(const ScopedMeasureDC&) = delete;
+    ScopedMeasureDC& operator=(const ScopedMeasureDC&) = delete;
+    CDC* Get() { return &m_dc; }
+    // Another font for the next measurements; the first one found still
+    // comes back on exit.
+    void SelectFont(HFONT hFont)
+    {
+        if (m_hDC != nullptr)
+            ::SelectObject(m_hDC, hFont);
+    }
+
+private:
+    HWND m_hWnd;
+    Kind m_kind;
+    HDC m_hDC;
+    HGDIOBJ m_hOldFont = nullptr;
+    CDC m_dc;
+};

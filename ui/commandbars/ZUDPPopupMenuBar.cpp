@@ -72,35 +72,6 @@ BOOL IsInUserToolsRange(UINT uiCmd)
            uiCmd <= g_userToolsManager->GetToolsLastCmdId();
 }
 
-// A memory DC compatible with the screen, with a font selected, for
-// measuring items: it measures as the bar's own DC would, without asking
-// the window system for the window's visible region.
-class CMenuMeasureDC {
-public:
-    CMenuMeasureDC(CWnd* pWnd, HFONT hFont)
-    {
-        (void)pWnd;
-        m_hDC = ::CreateCompatibleDC(nullptr);
-        m_dc.Attach(m_hDC);
-        m_hOldFont = ::SelectObject(m_hDC, hFont);
-    }
-    ~CMenuMeasureDC()
-    {
-        ::SelectObject(m_hDC, m_hOldFont);
-        m_dc.Detach();
-        ::DeleteDC(m_hDC);
-    }
-    CMenuMeasureDC(const CMenuMeasureDC&) = delete;
-    CMenuMeasureDC& operator=(const CMenuMeasureDC&) = delete;
-    CDC* Get() { return &m_dc; }
-    void Select(HFONT hFont) { ::SelectObject(m_hDC, hFont); }
-
-private:
-    HDC m_hDC;
-    HGDIOBJ m_hOldFont;
-    CDC m_dc;
-};
-
 } // namespace
 
 int ReadMenuShowDelay()
@@ -406,7 +377,7 @@ CSize CZUDPPopupMenuBar::CalcSize(BOOL bVertDock)
     CSize sizeImage;
     GetMenuImageSize(sizeImage);
     const CSize sizeDefault(sizeImage.cx + 2, std::max<int>(sizeImage.cy + 2, g_uiEnvironment.m_textHeight));
-    CMenuMeasureDC dc(this, (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    ScopedMeasureDC dc(m_hWnd, (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle(), ScopedMeasureDC::MemoryDC);
 
     int nOffset = 0;
     int nColumnWidth = 0;
@@ -428,7 +399,7 @@ CSize CZUDPPopupMenuBar::CalcSize(BOOL bVertDock)
             continue;
         }
         const BOOL bBold = m_uiDefaultCommand != 0 && pButton->commandId == m_uiDefaultCommand;
-        dc.Select((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
+        dc.SelectFont((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
         const CSize size = pButton->CalcSize(dc.Get(), sizeDefault, TRUE);
         m_measuredHeights.emplace_back(pButton, size.cy);
         nColumnHeight += size.cy;
@@ -479,7 +450,7 @@ void CZUDPPopupMenuBar::PositionButtons()
     measured.swap(m_measuredHeights);
     size_t iMeasured = 0;
     BOOL bUseMeasured = !measured.empty();
-    std::unique_ptr<CMenuMeasureDC> dc;   // made on the first item measured here
+    std::unique_ptr<ScopedMeasureDC> dc;   // made on the first item measured here
 
     const int yStart = rectClient.top + 1 - m_iFirstVisibleRow * nRowHeight;
     int y = yStart;
@@ -508,9 +479,10 @@ void CZUDPPopupMenuBar::PositionButtons()
             } else {
                 bUseMeasured = FALSE;
                 if (dc == nullptr)
-                    dc.reset(new CMenuMeasureDC(this, (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle()));
+                    dc.reset(new ScopedMeasureDC(m_hWnd, (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle(),
+                                                 ScopedMeasureDC::MemoryDC));
                 const BOOL bBold = m_uiDefaultCommand != 0 && pButton->commandId == m_uiDefaultCommand;
-                dc->Select((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
+                dc->SelectFont((HFONT)(bBold ? g_uiEnvironment.m_fontBold : g_uiEnvironment.m_fontRegular).GetSafeHandle());
                 nHeight = pButton->CalcSize(dc->Get(), sizeDefault, TRUE).cy;
             }
             rectItem.SetRect(x, y, rectClient.left + nRight, y + nHeight);
@@ -1332,7 +1304,7 @@ void CZUDPPopupMenuBar::MoveHotItem(int iNew, BOOL bNavigation)
 BOOL CZUDPPopupMenuBar::HandleKey(UINT nChar)
 {
     if (nChar == VK_TAB)
-        nChar = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) ? VK_UP : VK_DOWN;
+        nChar = IsKeyDown(VK_SHIFT) ? VK_UP : VK_DOWN;
     switch (nChar) {
     case VK_RETURN: {
         CZUDPToolbarButton* pHot = GetButtonAt(m_iHot);
@@ -1364,7 +1336,7 @@ BOOL CZUDPPopupMenuBar::HandleKey(UINT nChar)
     default:
         break;
     }
-    if (g_customizeMode || (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000))
+    if (g_customizeMode || IsKeyDown(VK_CONTROL))
         return FALSE;
     if (!CZUDPKeyboardManager::IsPrintableKey(nChar))
         return FALSE;

@@ -9,6 +9,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -33,33 +34,6 @@ CSize Doubled(CSize size) { return CSize(size.cx * 2, size.cy * 2); }
 // A bar resized while the dock layout was suspended left the frame's
 // layout to be done.
 BOOL s_frameLayoutDeferred = FALSE;
-
-// A DC of the bar (or of the screen while it has no window) with the
-// bar's measuring font selected for its lifetime.
-class CBarMeasureDC {
-public:
-    CBarMeasureDC(CWnd* pBar, HFONT hFont) : m_hWnd(pBar->GetSafeHwnd())
-    {
-        m_hDC = ::GetDC(m_hWnd);
-        m_dc.Attach(m_hDC);
-        m_hOldFont = ::SelectObject(m_hDC, hFont);
-    }
-    ~CBarMeasureDC()
-    {
-        ::SelectObject(m_hDC, m_hOldFont);
-        m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    CBarMeasureDC(const CBarMeasureDC&) = delete;
-    CBarMeasureDC& operator=(const CBarMeasureDC&) = delete;
-    CDC* Get() { return &m_dc; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-    HGDIOBJ m_hOldFont;
-    CDC m_dc;
-};
 
 CWnd* PermanentParent(const CWnd* pWnd)
 {
@@ -226,7 +200,7 @@ int CZUDPToolBar::CalcMaxButtonHeight()
     m_bDrawTextLabels = FALSE;
     if (!IsHorizontal() || !m_bTextLabels)
         return 0;
-    CBarMeasureDC dc(this, MeasuringFont());
+    ScopedMeasureDC dc(GetSafeHwnd(), MeasuringFont());
     const CSize sizeButton = GetButtonSize();
     int nMaxHeight = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
@@ -245,7 +219,7 @@ CSize CZUDPToolBar::CalcSize(BOOL bVertDock)
 {
     if (m_Buttons.IsEmpty())
         return GetButtonSize();
-    CBarMeasureDC dc(this, MeasuringFont());
+    ScopedMeasureDC dc(GetSafeHwnd(), MeasuringFont());
     const int nRowHeight = GetRowHeight();
     const int nColumnWidth = GetColumnWidth();
     CPoint pt = bVertDock ? CPoint(0, 1) : CPoint(1, 0);
@@ -280,9 +254,9 @@ CSize CZUDPToolBar::CalcSize(BOOL bVertDock)
 
 int CZUDPToolBar::WrapToolBar(int nWidth, int nHeight, CDC* pDC, int nColumnWidth, int nRowHeight)
 {
-    std::unique_ptr<CBarMeasureDC> pOwnDC;
+    std::unique_ptr<ScopedMeasureDC> pOwnDC;
     if (pDC == nullptr) {
-        pOwnDC.reset(new CBarMeasureDC(this, MeasuringFont()));
+        pOwnDC.reset(new ScopedMeasureDC(GetSafeHwnd(), MeasuringFont()));
         pDC = pOwnDC->Get();
     }
     if (nColumnWidth < 0)
@@ -322,7 +296,7 @@ int CZUDPToolBar::WrapToolBar(int nWidth, int nHeight, CDC* pDC, int nColumnWidt
 
 void CZUDPToolBar::SizeToLength(int nLength, BOOL bLengthIsHeight)
 {
-    CBarMeasureDC dc(this, MeasuringFont());
+    ScopedMeasureDC dc(GetSafeHwnd(), MeasuringFont());
     const int nColumnWidth = GetColumnWidth();
     const int nRowHeight = GetRowHeight();
     int nWidthToUse;
@@ -447,7 +421,7 @@ void CZUDPToolBar::PositionButtons()
         return;
     CRect rectClient;
     GetClientRect(&rectClient);
-    CBarMeasureDC dc(this, MeasuringFont());
+    ScopedMeasureDC dc(GetSafeHwnd(), MeasuringFont());
     const int nRowHeight = GetRowHeight();
     const int nColumnWidth = GetColumnWidth();
     const BOOL bHorz = IsHorizontal();

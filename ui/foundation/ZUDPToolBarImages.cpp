@@ -11,6 +11,7 @@
 #include "ui/foundation/ZUDPStartup.h"
 #include "framework/win/Clipboard.h"
 #include "framework/win/ImageList.h"
+#include "framework/win/WindowHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,43 +96,12 @@ HBITMAP CreateDib(int width, int height, int bitCount, void** ppBits)
     return hBitmap;
 }
 
-// A memory DC holding a bitmap for the scope.
-class SelectedBitmap {
-public:
-    explicit SelectedBitmap(HBITMAP hBitmap) : m_dc(::CreateCompatibleDC(nullptr))
-    {
-        if (m_dc != nullptr && hBitmap != nullptr) {
-            m_previous = ::SelectObject(m_dc, hBitmap);
-            if (m_previous == nullptr) {
-                ::DeleteDC(m_dc);
-                m_dc = nullptr;
-            }
-        }
-    }
-    ~SelectedBitmap()
-    {
-        if (m_dc != nullptr) {
-            if (m_previous != nullptr)
-                ::SelectObject(m_dc, m_previous);
-            ::DeleteDC(m_dc);
-        }
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    HDC Dc() const { return m_dc; }
-    bool IsValid() const { return m_dc != nullptr && m_previous != nullptr; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous = nullptr;
-};
-
 // Reflects every cell of a bitmap pixel by pixel through GDI, for the
 // depths the direct paths leave: cells nCell pixels wide mirrored left to
 // right, or (bVertical) cells nCell pixels high flipped top to bottom.
 BOOL ReflectCellsByPixels(HBITMAP hBitmap, const BITMAP& bm, int nCell, bool bVertical)
 {
-    SelectedBitmap selected(hBitmap);
+    ScopedBitmapDC selected(hBitmap);
     if (!selected.IsValid())
         return FALSE;
     HDC dc = selected.Dc();
@@ -167,7 +137,7 @@ void DrawThroughManager(HDC hDC, const std::function<void(CZUDPDrawManager&)>& d
 
 BOOL DrawThroughManager(HBITMAP hBitmap, const std::function<void(CZUDPDrawManager&)>& draw)
 {
-    SelectedBitmap selected(hBitmap);
+    ScopedBitmapDC selected(hBitmap);
     if (!selected.IsValid())
         return FALSE;
     DrawThroughManager(selected.Dc(), draw);
@@ -507,7 +477,7 @@ HBITMAP CZUDPToolBarImages::CloneBitmap(HBITMAP hBitmap)
     ::ReleaseDC(nullptr, screen);
     if (hCopy == nullptr)
         return nullptr;
-    SelectedBitmap from(hBitmap), to(hCopy);
+    ScopedBitmapDC from(hBitmap), to(hCopy);
     if (!from.IsValid() || !to.IsValid() ||
         !::BitBlt(to.Dc(), 0, 0, bm.bmWidth, bm.bmHeight, from.Dc(), 0, 0, SRCCOPY)) {
         ::DeleteObject(hCopy);
@@ -818,14 +788,14 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     HBITMAP hNew = CreateDib(width, height, alpha ? 32 : 24, nullptr);
     BOOL ok = hNew != nullptr;
     if (ok) {
-        SelectedBitmap to(hNew);
+        ScopedBitmapDC to(hNew);
         ok = to.IsValid();
         if (ok && hasOld) {
-            SelectedBitmap from(m_hImageBitmap);
+            ScopedBitmapDC from(m_hImageBitmap);
             ok = from.IsValid() && ::BitBlt(to.Dc(), 0, 0, old.bmWidth, height, from.Dc(), 0, 0, SRCCOPY);
         }
         if (ok) {
-            SelectedBitmap from(hSource);
+            ScopedBitmapDC from(hSource);
             ok = from.IsValid() &&
                  ::BitBlt(to.Dc(), width - added.bmWidth, 0, added.bmWidth, height, from.Dc(), 0, 0, SRCCOPY);
         }
@@ -871,7 +841,7 @@ int CZUDPToolBarImages::AppendIcon(HICON hIcon, BOOL bAlpha)
     if (hCell == nullptr)
         return -1;
     {
-        SelectedBitmap cell(hCell);
+        ScopedBitmapDC cell(hCell);
         if (!cell.IsValid()) {
             ::DeleteObject(hCell);
             return -1;
@@ -900,7 +870,7 @@ BOOL CZUDPToolBarImages::ReplaceImage(int nIndex, HBITMAP hBitmap)
         !ReadBitmap(m_hImageBitmap, strip))
         return FALSE;
     {
-        SelectedBitmap to(m_hImageBitmap), from(hBitmap);
+        ScopedBitmapDC to(m_hImageBitmap), from(hBitmap);
         if (!to.IsValid() || !from.IsValid() ||
             !::BitBlt(to.Dc(), nIndex * m_imageSize.cx, 0, m_imageSize.cx, m_imageSize.cy, from.Dc(), 0, 0,
                       SRCCOPY))
@@ -1401,7 +1371,7 @@ BOOL CZUDPToolBarImages::RetintByHue(COLORREF clrFrom, COLORREF clrTo)
     if (hCopy == nullptr)
         return FALSE;
     {
-        SelectedBitmap copy(hCopy);
+        ScopedBitmapDC copy(hCopy);
         if (!copy.IsValid()) {
             ::DeleteObject(hCopy);
             return FALSE;
@@ -1904,7 +1874,7 @@ BOOL CZUDPToolBarImages::RenderImage(CDC* pDC, int x, int y, int nIndex, BOOL bH
                     return FALSE;
                 }
                 {
-                    SelectedBitmap cell(hCell);
+                    ScopedBitmapDC cell(hCell);
                     ::BitBlt(cell.Dc(), 0, 0, source.Width(), source.Height(), s_imageDC, source.left, source.top,
                              SRCCOPY);
                     ::GdiFlush();
@@ -1932,7 +1902,7 @@ BOOL CZUDPToolBarImages::RenderImage(CDC* pDC, int x, int y, int nIndex, BOOL bH
             }
         }
     } else if (bShadow && !bHighlight && !bDisabled && m_hShadowBitmap != nullptr) {
-        SelectedBitmap shadow(m_hShadowBitmap);
+        ScopedBitmapDC shadow(m_hShadowBitmap);
         if (shadow.IsValid())
             ::BitBlt(drawDC, xd, yd, source.Width(), source.Height(), shadow.Dc(), source.left, source.top, SRCCOPY);
     } else if (maskReady) {

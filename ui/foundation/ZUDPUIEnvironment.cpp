@@ -4,6 +4,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPStartup.h"
@@ -14,23 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The screen's DC for one measurement.
-class CScreenDC {
-public:
-    CScreenDC() : m_hDC(::GetDC(nullptr)) {}
-    ~CScreenDC()
-    {
-        if (m_hDC != nullptr)
-            ::ReleaseDC(nullptr, m_hDC);
-    }
-    CScreenDC(const CScreenDC&) = delete;
-    CScreenDC& operator=(const CScreenDC&) = delete;
-    operator HDC() const { return m_hDC; }
-
-private:
-    HDC m_hDC;
-};
 
 // Height of the regular font from the menu font's: at most 12 pixels
 // becomes 11, more loses one pixel; the sign (cell or character height)
@@ -240,7 +224,7 @@ void CZUDPUIEnvironment::UpdateSysColors()
 
     m_brushLight.DeleteObject();
     if (m_bitsPerPixel <= 8) {
-        CScreenDC screen;
+        ScopedWindowDC screen;
         CBitmap dither;
         if (dither.Attach(CreateDitherBitmap(screen)))
             m_brushLight.CreatePatternBrush(&dither);  // the brush keeps its own copy
@@ -314,7 +298,7 @@ COLORREF CZUDPUIEnvironment::GetSysColorCached(int nIndex) const
 
 void CZUDPUIEnvironment::UpdateFonts()
 {
-    CScreenDC screen;
+    ScopedWindowDC screen;
     float scale = float(g_frameworkSeams.screenDpi()) / 96.0f;
     m_dpiScale = (scale > 1.0f && scale < 1.1f) ? 1.0 : double(scale);
 
@@ -407,7 +391,7 @@ void CZUDPUIEnvironment::UpdateFonts()
 
 void CZUDPUIEnvironment::UpdateTextMetrics()
 {
-    CScreenDC screen;
+    ScopedWindowDC screen;
     if (screen == nullptr)
         return;
     HGDIOBJ previous = ::SelectObject(screen, m_fontRegular.GetSafeHandle());
