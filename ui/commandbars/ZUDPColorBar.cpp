@@ -543,7 +543,7 @@ void CZUDPColorBar::Serialize(CArchive& ar)
     // count far past any grid is refused, as a bad colour count is.  -1 and
     // 0 mean "not set".
     for (int32_t nCount : {nColumns, nRows, nColumnsVert})
-        if (nCount < -1 || nCount > kMaxStoredGridCount)
+        if (nCount < -1 || nCount > kMaxStoredExtent)
             AfxThrowArchiveException(CArchiveException::badIndex);
     ar >> strAutomatic >> strOther >> strDocument;
     ar >> nDockable >> uCommand >> nSystemDialog;

@@ -21,11 +21,10 @@
 #include "framework/win/CmdTarget.h"
 #include "framework/win/GdiObject.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPStoredLimits.h"
 
 class CZUDPColorMenuButton;
 
-// The most rows or columns a stored colour grid may have.
-inline constexpr int32_t kMaxStoredGridCount = 0x7FFF;
 class CZUDPToolBarColorButton;
 
 class CZUDPColorBar : public CZUDPPopupMenuBar {

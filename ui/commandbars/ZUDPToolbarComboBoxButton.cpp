@@ -931,7 +931,7 @@ void CZUDPToolbarComboBoxButton::Serialize(CArchive& ar)
     ar >> nWidth >> dwStyle >> selIndex >> editText >> nDropDownHeight;
     // Both size the button and its list: a damaged extent (negative, or so
     // large the button's rectangle overflows) fails the load.
-    if (nWidth < 0 || nWidth > kMaxStoredComboExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredComboExtent)
+    if (nWidth < 0 || nWidth > kMaxStoredExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredExtent)
         AfxThrowArchiveException(CArchiveException::badSchema);
     // The style goes into the window's creation: a plain child combo box,
     // which draws its own items.

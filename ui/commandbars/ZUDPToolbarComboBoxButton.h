@@ -18,6 +18,7 @@
 // no pointer survives an archive.  A default-constructed button has no
 // window, bar or command: the dialogs build one on the stack only to hand
 // it to the visual manager's combo drawing.
+#include "ui/commandbars/ZUDPStoredLimits.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "framework/List.h"
 
@@ -155,10 +156,6 @@ protected:
 // Library-wide options of the combo buttons.
 // The flat look; TRUE by default, never changed by the library.  The flat
 // edit then takes Tab, Escape, Up and Down itself.
-// The widest combo box and the tallest drop-down list a stored state may
-// give.
-inline constexpr int kMaxStoredComboExtent = 0x7FFF;
-
 extern BOOL& g_flatComboButtons;
 // A combo without a text label is centred vertically in its row.
 extern BOOL g_centerComboButtons;

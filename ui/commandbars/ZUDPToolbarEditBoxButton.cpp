@@ -1,3 +1,4 @@
+#include "ui/commandbars/ZUDPStoredLimits.h"
 #include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 
 #include "framework/Archive.h"
@@ -33,9 +34,6 @@ BEGIN_MESSAGE_MAP(CZUDPToolbarEditCtrl, CZUDPEdit)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The widest edit box a stored state may give.
-const int kMaxStoredEditWidth = 0x7FFF;
 
 // The first library versions whose edit-box archive carries the
 // context-menu id and the calculator flag, and a version known to lack
@@ -450,7 +448,7 @@ void CZUDPToolbarEditBoxButton::Serialize(CArchive& ar)
     ar >> nWidth >> dwStyle >> contents;
     // A damaged width (negative, or so large the button's rectangle
     // overflows) fails the load.
-    if (nWidth < 0 || nWidth > kMaxStoredEditWidth)
+    if (nWidth < 0 || nWidth > kMaxStoredExtent)
         AfxThrowArchiveException(CArchiveException::badSchema);
     // The style goes into the window's creation: a child edit box.
     editStyle = StoredControlStyle(dwStyle);

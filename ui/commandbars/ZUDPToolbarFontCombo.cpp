@@ -137,7 +137,7 @@ void CZUDPToolbarFontCombo::Serialize(CArchive& ar)
     ar >> nWidth >> dwStyle >> iSel >> strEdit >> nDropDownHeight >> nFontTypes >> nCharSet;
     // Both size the button and its list, as the combo box's do: a damaged
     // extent fails the load and changes nothing.
-    if (nWidth < 0 || nWidth > kMaxStoredComboExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredComboExtent)
+    if (nWidth < 0 || nWidth > kMaxStoredExtent || nDropDownHeight < 0 || nDropDownHeight > kMaxStoredExtent)
         AfxThrowArchiveException(CArchiveException::badSchema);
     width = nWidth;
     // A child combo box; the font list draws its items itself.

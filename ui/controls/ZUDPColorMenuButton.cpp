@@ -7,6 +7,7 @@
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPStoredLimits.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -154,7 +155,7 @@ void CZUDPColorMenuButton::Serialize(CArchive& ar)
     // The counts size the colour bar the button opens: a damaged one fails
     // the load, as the colour bar's own do.
     for (int32_t nCount : {nColumns, nVert, nHorz}) {
-        if (nCount < -1 || nCount > kMaxStoredGridCount)
+        if (nCount < -1 || nCount > kMaxStoredExtent)
             AfxThrowArchiveException(CArchiveException::badIndex);
     }
     m_Colors.Copy(colorsRead);
