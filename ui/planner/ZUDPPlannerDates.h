@@ -33,6 +33,8 @@ int MinuteOfDay(const COleDateTime& date);
 // year -1 and day -1, so two such dates are on the same day.
 BOOL IsSameDay(const COleDateTime& a, const COleDateTime& b);
 
+// One second: the step from a range's end back to its last second.
+inline const COleDateTimeSpan kOneSecond(0, 0, 0, 1);
 // The end of a range that closes at 23:59:59 of its last day: a day, a
 // work week, a week less one second from the range's first midnight.
 inline const COleDateTimeSpan kDayLessOneSecond(0.999988425925926);

@@ -6,6 +6,7 @@
 
 #include "framework/win/FrameworkSeams.h"
 #include "ui/planner/ZUDPCalendar.h"
+#include "ui/planner/ZUDPPlannerDates.h"
 #include "ui/planner/ZUDPPlannerDragDrop.h"
 #include "framework/File.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -553,7 +554,7 @@ BOOL CZUDPPlannerManagerCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dro
             if (IsDayTypeView()) {
                 if (s == e)
                     e += m_pCurrentView->GetMinimumSpan();
-                e -= COleDateTimeSpan(0, 0, 0, 1);
+                e -= PlannerDates::kOneSecond;
             } else {
                 s = COleDateTime(s.GetYear(), s.GetMonth(), s.GetDay(), 0, 0, 0);
                 e = COleDateTime(e.GetYear(), e.GetMonth(), e.GetDay(), 0, 0, 0);

@@ -15,8 +15,6 @@ IMPLEMENT_DYNCREATE(CZUDPPlannerPrintDay, CZUDPPlannerPrint)
 
 namespace {
 
-const double kPrintOneSecond = 1.0 / 86400.0;
-
 COleDateTime DayOf(const COleDateTime& date)
 {
     return COleDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);

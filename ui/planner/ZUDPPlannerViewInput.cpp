@@ -11,11 +11,10 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
+#include "ui/planner/ZUDPPlannerDates.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 
 namespace {
-
-const COleDateTimeSpan kInputOneSecond(0, 0, 0, 1);
 
 BOOL IsZeroDate(const COleDateTime& date)
 {
@@ -396,7 +395,7 @@ void CZUDPPlannerView::StopCapture()
             COleDateTime f = pApp->GetFinish();
             if (s == f)
                 f += GetMinimumSpan();
-            f -= kInputOneSecond;
+            f -= PlannerDates::kOneSecond;
             SetSelection(s, f, FALSE);   // the selection now covers the appointment
         }
         AdjustAppointments();
