@@ -111,8 +111,13 @@ CZUDPBaseControlBar* PaneOfSlider(CObject* pObject)
 }
 
 // The window that owns the frame's menus: the active OLE in-place frame,
-// else the frame's top-level frame.
-CWnd* GetTopLevelFrameOrInPlace(CFrameWnd* pFrame)
+// else the outermost frame among the frame and its parents, up to the first
+// top-level window; the frame itself when none is found.  Unlike the shared
+// GetTopLevelFrameOrInPlace (command bars), the walk does not go on from a
+// top-level window to its owner (::GetParent answers the owner of a popup),
+// so a frame floating over another frame answers for itself, and a frame is
+// never answered with null.
+CWnd* OwnTopLevelFrameOrInPlace(CFrameWnd* pFrame)
 {
     if (HasHandle(g_activeInPlaceFrame))
         return g_activeInPlaceFrame;
@@ -775,7 +780,7 @@ BOOL CZUDPDockManager::ShowBarsContextMenu(CPoint pt)
 {
     if (!m_bBarsMenuEnabled || !HasHandle(m_pFrame))
         return FALSE;
-    CWnd* pOwner = GetTopLevelFrameOrInPlace(m_pFrame);
+    CWnd* pOwner = OwnTopLevelFrameOrInPlace(m_pFrame);
     if (!HasHandle(pOwner))
         return FALSE;
     CMenu menu;
@@ -927,7 +932,7 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
     m_rectClient = rectFrameClient;
     if (!m_bLayoutEnabled || m_lstBars.IsEmpty())
         return hdwpIn;
-    CWnd* pTop = GetTopLevelFrameOrInPlace(m_pFrame);
+    CWnd* pTop = OwnTopLevelFrameOrInPlace(m_pFrame);
     if (HasHandle(pTop) && pTop->IsIconic())
         return hdwpIn;
 
