@@ -110,13 +110,13 @@ CZUDPBaseControlBar* PaneOfSlider(CObject* pObject)
     return pSlider != nullptr ? pSlider->GetCarriedPane() : nullptr;
 }
 
-// The window that owns the frame's menus: the active OLE in-place frame,
-// else the outermost frame among the frame and its parents, up to the first
-// top-level window; the frame itself when none is found.  Unlike the shared
-// GetTopLevelFrameOrInPlace (command bars), the walk does not go on from a
-// top-level window to its owner (::GetParent answers the owner of a popup),
-// so a frame floating over another frame answers for itself, and a frame is
-// never answered with null.
+BOOL PassesFilter(const CObject* pObject, CRuntimeClass* pFilter)
+{
+    return pFilter == nullptr || pObject->GetRuntimeClass() == pFilter;
+}
+
+} // namespace
+
 CWnd* OwnTopLevelFrameOrInPlace(CFrameWnd* pFrame)
 {
     if (HasHandle(g_activeInPlaceFrame))
@@ -131,13 +131,6 @@ CWnd* OwnTopLevelFrameOrInPlace(CFrameWnd* pFrame)
     }
     return pTop;
 }
-
-BOOL PassesFilter(const CObject* pObject, CRuntimeClass* pFilter)
-{
-    return pFilter == nullptr || pObject->GetRuntimeClass() == pFilter;
-}
-
-} // namespace
 
 CZUDPDockManager::~CZUDPDockManager() { delete m_pSmartDockingManager; }
 

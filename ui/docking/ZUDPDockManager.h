@@ -63,6 +63,16 @@ extern CRuntimeClass* g_autoHideToolBarClass;  // made for a new auto-hide strip
 extern BOOL g_savingDockLayout;         // TRUE while a dock manager saves its state
 extern BOOL g_autoHiddenFollowStrip;    // auto-hidden panes report their strip's visibility
 
+// The window that owns a dock manager's frame's menus (the bars menu, and
+// whose minimized state stops the layout): the active OLE in-place frame,
+// else the outermost frame among the frame and its parents, up to the first
+// top-level window; the frame itself when none is found.  Unlike the
+// command bars' GetTopLevelFrameOrInPlace, the walk does not go on from a
+// top-level window to its owner (::GetParent answers a popup's owner): a
+// frame floating over another frame has bars and menus of its own, and is
+// laid out while its owner is minimized.
+CWnd* OwnTopLevelFrameOrInPlace(CFrameWnd* pFrame);
+
 // One auto-hidden pane of a saved layout: the pane, its side, whether it
 // showed, the rectangle it slides out to and its strip's group flags.
 // Copying copies everything but the pane.
