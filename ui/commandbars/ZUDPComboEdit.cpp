@@ -164,7 +164,7 @@ void CZUDPComboEdit::DrawPrompt(CDC* pDC)
 {
     CRect rectClient;
     GetClientRect(&rectClient);
-    const int nSaved = pDC->SaveDC();
+    ScopedSaveDC saved(pDC->GetSafeHdc());
     pDC->SelectObject(&g_uiEnvironment.m_fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     COLORREF clrText = g_uiEnvironment.m_colorWindowText;
@@ -183,7 +183,6 @@ void CZUDPComboEdit::DrawPrompt(CDC* pDC)
         pDC->SetTextColor(g_uiEnvironment.m_colorGrayText);
         pDC->DrawText(strPrompt, &rectClient, DT_SINGLELINE | DT_VCENTER);
     }
-    pDC->RestoreDC(nSaved);
 }
 
 void CZUDPComboEdit::PaintClient(CDC* pDC)

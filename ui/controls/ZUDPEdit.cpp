@@ -229,10 +229,11 @@ void CZUDPEdit::OnNcPaint()
     rectButton.OffsetRect(-rectWindow.left, -rectWindow.top);
 
     CWindowDC dc(this);
-    const int nSaved = dc.SaveDC();
-    dc.IntersectClipRect(&rectButton);
-    DrawBrowseButton(&dc, rectButton, m_bIsButtonPressed, m_bIsButtonHighlighted);
-    dc.RestoreDC(nSaved);
+    {
+        ScopedSaveDC saved(dc.GetSafeHdc());
+        dc.IntersectClipRect(&rectButton);
+        DrawBrowseButton(&dc, rectButton, m_bIsButtonPressed, m_bIsButtonHighlighted);
+    }
 
     rectButton.OffsetRect(rectWindow.left, rectWindow.top);
     m_rectBtn = rectButton;

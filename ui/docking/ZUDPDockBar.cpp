@@ -5,6 +5,7 @@
 #include "framework/win/DeferWindowPos.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -561,15 +562,16 @@ BOOL CZUDPDockBar::MoveControlBar(CZUDPControlBar* pBar, UINT nFlags, int dx, in
             return FALSE;
         }
         if (pRowUnder != nullptr && pRowUnder != pRow) {
-            SetRedraw(FALSE);
-            if (pRow->HasOwnRowBar() || pRowUnder->HasOwnRowBar()) {
-                SwapRows(pRow, pRowUnder);
-            } else {
-                // The emptied row goes; the row under the cursor stays.
-                pRow->RemoveBar(pBar);
-                pRowUnder->AddBarAtCursor(pBar, TRUE);
+            {
+                ScopedRedrawOff redrawOff(this);
+                if (pRow->HasOwnRowBar() || pRowUnder->HasOwnRowBar()) {
+                    SwapRows(pRow, pRowUnder);
+                } else {
+                    // The emptied row goes; the row under the cursor stays.
+                    pRow->RemoveBar(pBar);
+                    pRowUnder->AddBarAtCursor(pBar, TRUE);
+                }
             }
-            SetRedraw(TRUE);
             RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             return FALSE;
         }

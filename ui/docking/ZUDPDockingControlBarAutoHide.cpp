@@ -195,28 +195,29 @@ void CZUDPDockingControlBar::OnPinButton(BOOL bGroup)
     CFrameWnd* pFrame = pManager->GetFrame();
     if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
         return;
-    pFrame->SendMessage(WM_SETREDRAW, FALSE);
-    if (m_bAutoHideMode) {
-        // Every auto-hidden pane of the side comes back, groups as tabs.
-        auto* pDockBar = m_pAutoHideStrip != nullptr
-                             ? DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, m_pAutoHideStrip->GetParentDockBar())
-                             : nullptr;
-        if (pDockBar != nullptr)
-            pDockBar->RestoreGroup(nullptr);
-    } else if (CZUDPSlider* pSlider = GetDefaultSlider()) {
-        // Every group member of the layout tree goes; the list is copied
-        // first, as each one leaves the tree.
-        const DWORD dwSide = pSlider->GetDockedSide() & CBRS_ALIGN_ANY;
-        CObList panes;
-        if (pSlider->GetManager() != nullptr && (pManager->GetAutoHideSides() & dwSide) != 0)
-            panes.AddTail(&pSlider->GetManager()->GetPanes());
-        for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
-            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
-            if (IsLiveWindow(pPane) && pPane->IsAutoHideGroupMember() && !pPane->IsAutoHideMode())
-                pPane->SetAutoHideMode(TRUE, dwSide, nullptr, FALSE);
+    {
+        ScopedRedrawOff redrawOff(pFrame);
+        if (m_bAutoHideMode) {
+            // Every auto-hidden pane of the side comes back, groups as tabs.
+            auto* pDockBar = m_pAutoHideStrip != nullptr
+                                 ? DYNAMIC_DOWNCAST(CZUDPAutoHideDockBar, m_pAutoHideStrip->GetParentDockBar())
+                                 : nullptr;
+            if (pDockBar != nullptr)
+                pDockBar->RestoreGroup(nullptr);
+        } else if (CZUDPSlider* pSlider = GetDefaultSlider()) {
+            // Every group member of the layout tree goes; the list is copied
+            // first, as each one leaves the tree.
+            const DWORD dwSide = pSlider->GetDockedSide() & CBRS_ALIGN_ANY;
+            CObList panes;
+            if (pSlider->GetManager() != nullptr && (pManager->GetAutoHideSides() & dwSide) != 0)
+                panes.AddTail(&pSlider->GetManager()->GetPanes());
+            for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+                auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
+                if (IsLiveWindow(pPane) && pPane->IsAutoHideGroupMember() && !pPane->IsAutoHideMode())
+                    pPane->SetAutoHideMode(TRUE, dwSide, nullptr, FALSE);
+            }
         }
     }
-    pFrame->SendMessage(WM_SETREDRAW, TRUE);
     pFrame->RecalcLayout();
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

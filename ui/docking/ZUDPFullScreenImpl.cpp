@@ -123,8 +123,8 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
     pFrame->SetWindowPos(nullptr, m_rectFramePrev.left, m_rectFramePrev.top, m_rectFramePrev.Width(),
                          m_rectFramePrev.Height(), SWP_NOZORDER);
 
-    pFrame->SendMessage(WM_SETREDRAW, FALSE);
     if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance(); pWorkspace != nullptr && !m_strRegSection.IsEmpty()) {
+        ScopedRedrawOff redrawOff(pFrame);
         const CString strSection = pWorkspace->GetRegistryBase();
         const BOOL bUserToolbars = pWorkspace->IsUserToolbarsEnabled();
         pWorkspace->EnableUserToolbars(FALSE);
@@ -132,7 +132,6 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
         pWorkspace->EnableUserToolbars(bUserToolbars);
         pWorkspace->SetRegistryBase(strSection);
     }
-    pFrame->SendMessage(WM_SETREDRAW, TRUE);
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
     if (!m_bShowMenu && m_pImpl != nullptr && m_pImpl->m_pMenuBar != nullptr &&

@@ -171,18 +171,18 @@ void CZUDPGlobalUtils::ForceFrameRelayout(CZUDPDockManager* pDockManager, BOOL b
     const BOOL bVisible = (pFrame->GetStyle() & WS_VISIBLE) != 0;
     if (!bVisible && !bEvenIfHidden)
         return;
-    // Switching redrawing back on sets a window's visible bit: a hidden
-    // frame is laid out without it, and stays hidden.
-    if (bVisible)
-        pFrame->SendMessage(WM_SETREDRAW, FALSE);
-    CRect rect;
-    pFrame->GetWindowRect(&rect);
-    const UINT nFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-    pFrame->SetWindowPos(nullptr, 0, 0, rect.Width() + 1, rect.Height() + 1, nFlags);
-    pFrame->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), nFlags);
+    {
+        // A hidden frame is laid out with its redraw left alone, and stays
+        // hidden.
+        ScopedRedrawOff redrawOff(pFrame);
+        CRect rect;
+        pFrame->GetWindowRect(&rect);
+        const UINT nFlags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+        pFrame->SetWindowPos(nullptr, 0, 0, rect.Width() + 1, rect.Height() + 1, nFlags);
+        pFrame->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), nFlags);
+    }
     if (!bVisible)
         return;
-    pFrame->SendMessage(WM_SETREDRAW, TRUE);
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 

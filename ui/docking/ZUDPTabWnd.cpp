@@ -4,6 +4,7 @@
 #include "ui/docking/ZUDPTabWnd.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -797,11 +798,12 @@ void CZUDPTabWnd::OnSize(UINT nType, int cx, int cy)
     if (m_bIsStyle4 || m_bIsStyle5 || m_bIsStyle6Or7) {
         m_nTabsHorzOffset = 0;
         m_nFirstVisibleTab = 0;
-        SetRedraw(FALSE);
-        RecalcLayout();
-        if (m_iActiveTab >= 0)
-            EnsureTabVisible(m_iActiveTab);
-        SetRedraw(TRUE);
+        {
+            ScopedRedrawOff redrawOff(this);
+            RecalcLayout();
+            if (m_iActiveTab >= 0)
+                EnsureTabVisible(m_iActiveTab);
+        }
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     } else {
         RecalcLayout();

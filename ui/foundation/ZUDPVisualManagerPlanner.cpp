@@ -4,6 +4,7 @@
 // derived manager or a later grid or chart.
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -472,13 +473,12 @@ void CZUDPVisualManager::DrawGanttHeaderText(CDC* pDC, CRect rectCell, CRect rec
     CRect rectClip;
     if (!rectClip.IntersectRect(rectText, rectVisible))
         return;
-    const int saved = pDC->SaveDC();
+    ScopedSaveDC saved(pDC->GetSafeHdc());
     pDC->IntersectClipRect(rectClip);
     pDC->SelectObject(&g_uiEnvironment.m_fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(GetGanttHeaderTextColor(bHotLink));
     pDC->DrawText(strText, rectText, nFormat | DT_NOPREFIX | DT_VCENTER);
-    pDC->RestoreDC(saved);
 }
 
 void CZUDPVisualManager::FillGanttBar(CDC* pDC, CRect rect, COLORREF clrFill)

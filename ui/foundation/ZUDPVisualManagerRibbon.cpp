@@ -5,6 +5,7 @@
 // colours of context categories.
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -416,7 +417,7 @@ void CZUDPVisualManager::DrawRibbonCaption(CDC* pDC, CZUDPBaseRibbonElement* pEl
     CString strTitle;
     pFrame->GetWindowText(strTitle);
     const BOOL bRTL = (pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    const int saved = pDC->SaveDC();
+    ScopedSaveDC saved(pDC->GetSafeHdc());
     pDC->SelectObject(&g_uiEnvironment.m_fontBold);
     pDC->SetBkMode(TRANSPARENT);
     UINT format = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
@@ -430,7 +431,6 @@ void CZUDPVisualManager::DrawRibbonCaption(CDC* pDC, CZUDPBaseRibbonElement* pEl
         pDC->SetTextColor(RGB(0, 0, 0));
         pDC->DrawText(strTitle, rectText, format);
     }
-    pDC->RestoreDC(saved);
 }
 
 void CZUDPVisualManager::DrawRibbonCaptionButton(CDC* pDC, CZUDPRibbonCaptionButton* pButton)
