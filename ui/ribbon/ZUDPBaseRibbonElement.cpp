@@ -397,6 +397,13 @@ CZUDPPopupMenu* CZUDPBaseRibbonElement::GetDroppedDownMenu() const
     return m_pPopupMenu;
 }
 
+CZUDPPopupMenu* CZUDPBaseRibbonElement::GetHostingPopup() const
+{
+    if (!IsLiveWindow(m_pParentMenuBar))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CZUDPPopupMenu, m_pParentMenuBar->GetParent());
+}
+
 LRESULT CZUDPBaseRibbonElement::OpenMenu()
 {
     CWnd* pFrame = NotificationTarget(GetOwningRibbonBar());
@@ -428,8 +435,8 @@ void CZUDPBaseRibbonElement::SetDroppedDownMenu(CZUDPPopupMenu* pPopup)
     }
     if (bWasDroppedDown != m_bIsDroppedDown)
         Redraw();
-    if (pPopup == nullptr && IsLiveWindow(m_pParentMenuBar)) {
-        if (CZUDPPopupMenu* pHost = DYNAMIC_DOWNCAST(CZUDPPopupMenu, m_pParentMenuBar->GetParent()))
+    if (pPopup == nullptr) {
+        if (CZUDPPopupMenu* pHost = GetHostingPopup())
             g_activePopupMenu = pHost;
     }
     m_bMenuNotified = FALSE;
@@ -451,11 +458,8 @@ void CZUDPBaseRibbonElement::CloseHostingPopup()
 {
     m_bIsDroppedDown = FALSE;
     Redraw();
-    if (IsLiveWindow(m_pParentMenuBar)) {
-        CWnd* pHost = m_pParentMenuBar->GetParent();
-        if (IsLiveWindow(pHost))
-            pHost->SendMessage(WM_CLOSE);
-    }
+    if (CZUDPPopupMenu* pHost = GetHostingPopup())
+        pHost->SendMessage(WM_CLOSE);
 }
 
 void CZUDPBaseRibbonElement::OnLButtonDown(CPoint)
@@ -540,7 +544,9 @@ int CZUDPBaseRibbonElement::AddToListBox(CListBox* pListBox, BOOL)
             return -1;
     }
     UpdateTooltipInfo();
-    const CString strEntry = StripMnemonics(m_strToolTip.IsEmpty() ? m_strText : m_strToolTip);
+    // A tooltip is shown as it stands (the string table's has lost its
+    // mnemonics already); the text loses them here.
+    const CString strEntry = m_strToolTip.IsEmpty() ? StripMnemonics(m_strText) : m_strToolTip;
     const int nIndex = pListBox->AddString(strEntry);
     if (nIndex >= 0)
         pListBox->SetItemData(nIndex, (DWORD_PTR)this);
@@ -745,12 +751,12 @@ BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
         return FALSE;
     }
     NotifyCommand(TRUE);
-    if (IsLiveWindow(m_pParentMenuBar)) {
-        CWnd* pHost = m_pParentMenuBar->GetParent();
+    if (CZUDPPopupMenu* pHost = GetHostingPopup()) {
+        // The popup takes this element with it: what comes after is read
+        // first.
         CWnd* pTop = IsLiveWindow(pBar) ? pBar->GetTopLevelParent() : nullptr;
         const HWND hTop = pTop != nullptr ? pTop->GetSafeHwnd() : nullptr;
-        if (IsLiveWindow(pHost))
-            pHost->DestroyWindow();
+        pHost->DestroyWindow();
         if (IsLiveWindow(hTop))
             ::SetFocus(hTop);
     }

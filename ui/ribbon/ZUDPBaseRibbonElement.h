@@ -192,7 +192,10 @@ public:
     // After a command chosen from the element's own drop-down: clears the
     // dropped-down look and closes the popup that hosts the element.
     void CloseHostingPopup();
+    // The recorded popup while its window lives, else null.
     CZUDPPopupMenu* GetDroppedDownMenu() const;
+    // The popup whose panel menu bar holds the element, null when none.
+    CZUDPPopupMenu* GetHostingPopup() const;
 
     // Plain accessors used by the containers.
     int GetLocationInGroup() const { return m_nLocationInGroup; }
