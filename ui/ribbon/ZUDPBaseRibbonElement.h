@@ -498,6 +498,9 @@ protected:
     void DrawArrowGlyph(CDC* pDC, int nGlyph, const CRect& rect, BOOL bDisabled);
     // The ribbon's window lays out right to left.
     BOOL IsRightToLeft() const;
+    // Draws an icon stretched to a rectangle; with bNoMirror it keeps its
+    // own orientation on a right-to-left DC.
+    static void DrawIconIn(CDC* pDC, HICON hIcon, const CRect& rect, BOOL bNoMirror);
     void ReleaseOwnedHandles();
 };
 

@@ -245,8 +245,7 @@ void CZUDPRibbonButton::DrawImage(CDC* pDC, int nForm, const CRect& rectImage)
             }
             return;
         }
-        ::DrawIconEx(pDC->GetSafeHdc(), x, y, hIcon, nSide, nSide, 0, nullptr,
-                     DI_NORMAL | (IsRightToLeft() ? DI_NOMIRROR : 0));
+        DrawIconIn(pDC, hIcon, CRect(x, y, x + nSide, y + nSide), IsRightToLeft());
         return;
     }
     if (m_pParentGroup != nullptr && m_pParentGroup->HasImages()) {
@@ -258,6 +257,31 @@ void CZUDPRibbonButton::DrawImage(CDC* pDC, int nForm, const CRect& rectImage)
         m_pParentCategory->DrawImage(pDC, rectImage, this, bLarge, bLarge ? m_nLargeImageIndex : m_nSmallImageIndex,
                                      TRUE);
     }
+}
+
+void CZUDPRibbonButton::DrawIconIn(CDC* pDC, HICON hIcon, const CRect& rect, BOOL bNoMirror)
+{
+    if (pDC == nullptr || hIcon == nullptr)
+        return;
+    const HDC hDC = pDC->GetSafeHdc();
+    const DWORD dwLayout = ::GetLayout(hDC);
+    if (!bNoMirror || dwLayout == GDI_ERROR || (dwLayout & LAYOUT_RTL) == 0) {
+        ::DrawIconEx(hDC, rect.left, rect.top, hIcon, rect.Width(), rect.Height(), 0, nullptr,
+                     DI_NORMAL | (bNoMirror ? DI_NOMIRROR : 0));
+        return;
+    }
+    // A mirrored DC would mirror the icon too: it is drawn at the same
+    // device place with the mirroring off.
+    // The corner pixels (not the corner points) map to the device.
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right - 1, rect.bottom - 1}};
+    ::LPtoDP(hDC, corners, 2);
+    ::SetLayout(hDC, dwLayout & ~LAYOUT_RTL);
+    const int left = std::min<int>(corners[0].x, corners[1].x);
+    const int top = std::min<int>(corners[0].y, corners[1].y);
+    POINT origin = {left, top};
+    ::DPtoLP(hDC, &origin, 1);
+    ::DrawIconEx(hDC, origin.x, origin.y, hIcon, rect.Width(), rect.Height(), 0, nullptr, DI_NORMAL);
+    ::SetLayout(hDC, dwLayout);
 }
 
 BOOL CZUDPRibbonButton::IsRightToLeft() const
@@ -771,7 +795,10 @@ void CZUDPRibbonButton::DrawButtonBorder(CDC* pDC)
 
 void CZUDPRibbonButton::DrawAsMenuItem(CDC* pDC)
 {
-    CZUDPToolbarMenuButton item(m_nID, nullptr, -1, m_strText);
+    // With the menu handle the row has its submenu items, and so its
+    // submenu arrow; a button whose drop-down is its sub-items shows the
+    // arrow as a menu-only row.
+    CZUDPToolbarMenuButton item(m_nID, m_hMenu, -1, m_strText);
     UINT nStyle = item.style;
     if (IsChecked())
         nStyle |= kItemChecked;
@@ -780,9 +807,11 @@ void CZUDPRibbonButton::DrawAsMenuItem(CDC* pDC)
     item.SetStyle(nStyle);
     if (m_bIsRadio)
         item.radioCheck = TRUE;
-    item.showMenuArrow = HasMenu();
-    item.inPopupMenu = TRUE;
     item.OnParentChanged(GetParentWnd());
+    item.inPopupMenu = TRUE;
+    item.showMenuArrow = HasMenu();
+    if (HasMenu() && item.subItems.IsEmpty())
+        item.menuOnly = TRUE;
     item.rect = m_rect;
     const BOOL bHighlight = IsFocused() || (!IsDisabled() && IsHighlighted());
     item.DrawButton(pDC, m_rect, nullptr, TRUE, FALSE, bHighlight, TRUE, IsDisabled());

@@ -125,13 +125,9 @@ void CZUDPRibbonDefaultPanelButton::DrawImage(CDC* pDC, int nForm, const CRect& 
     const int y = (rectImage.top + rectImage.bottom) / 2 - nSide / 2;
     const CZUDPRibbonBar* pBar = GetOwningRibbonBar();
     const BOOL bRightToLeft = IsLiveWindow(pBar) && (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    if (g_uiEnvironment.GetDpiScale() != 1.0 || bRightToLeft) {
-        // The panel's icon is never mirrored.
-        ::DrawIconEx(pDC->GetSafeHdc(), x, y, m_hIcon, nSide, nSide, 0, nullptr,
-                     DI_NORMAL | (bRightToLeft ? DI_NOMIRROR : 0));
-        return;
-    }
-    pDC->DrawState(CPoint(x, y), CSize(nSide, nSide), m_hIcon, DSS_NORMAL);
+    // Drawn at the button's size whatever the icon's own size (an icon
+    // state drawing would take the icon's), and never mirrored.
+    DrawIconIn(pDC, m_hIcon, CRect(x, y, x + nSide, y + nSide), bRightToLeft);
 }
 
 LRESULT CZUDPRibbonDefaultPanelButton::OpenMenu()
