@@ -143,8 +143,9 @@ void DrawRibbonCell(CDC& dc, const CRect& cell, const RibbonRow& row, int state)
 
     CFont* pOld = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
     CSize size = pButton->GetSize(&dc);
+    // A collapsed panel gives its button the panel's height.
     if (row.look == Look::DefaultPanel)
-        size = pButton->GetRegularSize(&dc);
+        size = CSize(pButton->GetRegularSize(&dc).cx, cell.Height() - 6);
     if (row.look == Look::Launch)
         size = CSize(15, 15);
     if (row.look == Look::MenuItemCheck || row.look == Look::MenuItemRadio || row.look == Look::ApplicationItem)
