@@ -4,6 +4,7 @@
 // subsystem completes them.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 
 class CZUDPPopupMenu;
@@ -22,6 +23,9 @@ public:
     const CRect& GetLaunchButtonRect() const { return m_btnLaunch.m_rect; }
     // The panel shows only its default button.
     virtual BOOL IsCollapsed() const { return FALSE; }
+    // A panel of the library's own (the print-preview panels): its default
+    // button is kept out of customization lists.
+    virtual BOOL IsSpecialPanel() const { return FALSE; }
     // Whether the panel holds the element (itself or inside one of its
     // elements).
     virtual BOOL HasElement(const CZUDPBaseRibbonElement* pElement) const
@@ -71,6 +75,19 @@ public:
     CRect m_rectTab;                  // the category's tab
     int m_nContextColor = 0;          // 0 none, 1-7 the context colours
     CRect m_rectContextCaption;       // the caption of its context group
+
+    // ---- the images the category's elements draw by index ----
+    // The size of one image of the large or the small strip.
+    CSize GetImageSize(BOOL bLarge) const;
+    int GetImageCount(BOOL bLarge) const;
+    CZUDPToolBarImages& GetImages(BOOL bLarge) { return bLarge ? m_largeImages : m_smallImages; }
+    // Draws image nIndex of a strip for an element (greyed when the element
+    // is disabled), centred in the rectangle with bCenter (never left of or
+    // above it); FALSE for an index the strip does not hold.
+    BOOL DrawImage(CDC* pDC, CRect rect, CZUDPBaseRibbonElement* pElement, BOOL bLarge, int nIndex, BOOL bCenter);
+
+    CZUDPToolBarImages m_smallImages;
+    CZUDPToolBarImages m_largeImages;
 };
 
 class CZUDPRibbonBar : public CZUDPControlBar {

@@ -61,8 +61,15 @@ public:
     void ClosePopupMenu() override;
     BOOL IsTabStop() const override { return FALSE; }
 
+    // The look of the row the group's elements form, which decides the
+    // extra width a button asks for at each place in the row (1, 2 or
+    // another value); set by the code that builds the group.
+    int GetGroupStyle() const { return m_nGroupStyle; }
+    void SetGroupStyle(int nStyle) { m_nGroupStyle = nStyle; }
+
     CZUDPRibbonElementArray m_arElements;
     CZUDPToolBarImages m_images;
+    int m_nGroupStyle = 0;
 };
 
 // The element group services by their library names.
@@ -91,17 +98,65 @@ public:
 };
 
 // The small button in a panel's caption that opens the panel's dialog.
+// The panel places it and points it at itself at every layout; without a
+// panel it is an ordinary ribbon button.
 class CZUDPRibbonLaunchButton : public CZUDPRibbonButton {
     DECLARE_DYNCREATE(CZUDPRibbonLaunchButton)
 public:
     CZUDPRibbonLaunchButton() = default;
+    ~CZUDPRibbonLaunchButton() override = default;
+
+    // (0, 0) in a panel, which gives the button its rectangle.
+    CSize GetRegularSize(CDC* pDC) override;
+    CZUDPRibbonPanel* GetParentPanel() const override;
+    void OnDraw(CDC* pDC) override;
+    // The tip hangs below the button, flush with the panel's right edge.
+    CRect GetKeyTipRect(CDC* pDC, BOOL bIsMenu) override;
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+    void OnClick(CPoint point) override;
+
+    CZUDPRibbonPanel* m_pPanel = nullptr;  // the panel whose caption shows it
 };
 
-// The button shown in place of a panel that has no room.
+// The button shown in place of a panel that has no room: the panel's icon
+// and name; it opens the panel as a popup.
 class CZUDPRibbonDefaultPanelButton : public CZUDPRibbonButton {
     DECLARE_DYNCREATE(CZUDPRibbonDefaultPanelButton)
 public:
-    CZUDPRibbonDefaultPanelButton() = default;
+    explicit CZUDPRibbonDefaultPanelButton(CZUDPRibbonPanel* pPanel = nullptr) : m_pPanel(pPanel) {}
+    // With the destroy flag the icon goes with the button.
+    ~CZUDPRibbonDefaultPanelButton() override;
+
+    // Empty while the panel is expanded (the button has no rectangle).
+    CString GetToolTipText() const override;
+    // 16 x 16 either way, times the DPI scale.
+    CSize GetImageSize(int nForm) const override;
+    void DrawImage(CDC* pDC, int nForm, const CRect& rectImage) override;
+    CZUDPRibbonPanel* GetParentPanel() const override { return m_pPanel; }
+    // Opens the panel as a popup.
+    LRESULT OpenMenu() override;
+    BOOL IsCommandAvailable() const override { return TRUE; }
+    void CopyFrom(const CZUDPBaseRibbonElement& src) override;
+    // Not listed for a special panel.
+    int AddToListBox(CListBox* pListBox, BOOL bDeep) override;
+    void DrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsHighlighted,
+                    BOOL bIsSelected) override;
+    void OnDraw(CDC* pDC) override;
+    // Opens the popup of a collapsed panel (or from a quick-access copy)
+    // with its first element selected.
+    BOOL OnKeyTip(BOOL bIsMenu) override;
+    void OnLButtonDown(CPoint point) override;
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+    BOOL IsDefaultPanelButton() const override { return TRUE; }
+    void OnClick(CPoint point) override;
+
+    // The panel's icon; with bDestroy the button destroys it.
+    void SetIcon(HICON hIcon, BOOL bDestroy);
+    HICON GetIcon() const { return m_hIcon; }
+
+    HICON m_hIcon = nullptr;
+    BOOL m_bDestroyIcon = FALSE;
+    CZUDPRibbonPanel* m_pPanel = nullptr;  // the owning panel
 };
 
 // Minimize, maximize, restore or close, by its command (SC_...).

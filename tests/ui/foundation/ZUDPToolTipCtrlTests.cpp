@@ -612,7 +612,7 @@ TEST_F(ToolTipTest, RibbonButtonIconSizeAndForm)
         SCOPED_TRACE(c.name);
         FakeRibbonButton button;
         button.m_hasImage = c.hasImage;
-        button.m_hIcon = c.ownIcon ? hIcon : nullptr;
+        button.SetIcons(c.ownIcon ? hIcon : nullptr, nullptr);
         button.m_bIsLargeImage = c.large;
         button.m_nSmallImageIndex = c.smallIndex;
         button.m_nLargeImageIndex = c.largeIndex;
