@@ -950,3 +950,64 @@ TEST(BaseRibbonElementKeyTip, KeyTipSizeTakesTheMnemonicInAMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// A panel that shows only its default button; its popup is the test's.
+class CCollapsedTestPanel : public CZUDPRibbonPanel {
+public:
+    BOOL IsCollapsed() const override { return TRUE; }
+    CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton*) override
+    {
+        ++shown;
+        return popup;
+    }
+    CZUDPPopupMenu* popup = nullptr;
+    int shown = 0;
+};
+
+// A category whose one panel holds every element asked about.
+class CSinglePanelCategory : public CZUDPRibbonCategory {
+public:
+    CZUDPRibbonPanel* FindPanelWithElement(const CZUDPBaseRibbonElement*) const override { return panel; }
+    CZUDPRibbonPanel* panel = nullptr;
+};
+
+TEST_F(RibbonTest, KeyTipOfAnElementInACollapsedPanel)
+{
+    CCollapsedTestPanel panel;
+    CSinglePanelCategory category;
+    category.SetParentRibbonBar(&m_ribbon);
+    category.panel = &panel;
+
+    // With a menu: the panel opens; the popup has no copy of the element
+    // (or no popup opened at all): nothing more happens.
+    CBaseTestElement withMenu(5200, "Hidden menu");
+    withMenu.m_menu = TRUE;
+    withMenu.SetParentCategory(&category);
+    EXPECT_FALSE(withMenu.OnKeyTip(FALSE));
+    EXPECT_EQ(1, panel.shown);
+    panel.popup = OpenPanelPopup(FALSE);
+    ASSERT_NE(nullptr, panel.popup);
+    EXPECT_FALSE(withMenu.OnKeyTip(FALSE));
+    EXPECT_EQ(2, panel.shown);
+    Pump();
+    EXPECT_EQ(0, m_frame.Count(WM_COMMAND));
+
+    // Without a menu, inside the panel's popup: the command is posted and
+    // the popup closes.
+    CPanelPopup* pHost = OpenPanelPopup(TRUE);
+    ASSERT_NE(nullptr, pHost);
+    const HWND hHost = pHost->m_hWnd;
+    pHost->m_panelBar.m_pPanel = &panel;
+    auto* pElement = new CBaseTestElement(5201, "Hidden command");
+    pElement->SetParentMenuBar(&pHost->m_panelBar);
+    EXPECT_TRUE(pElement->OnKeyTip(FALSE));
+    EXPECT_FALSE(::IsWindow(hHost));
+    delete pElement;
+    Pump();
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(5201u, m_frame.Last(WM_COMMAND)->wParam);
+}
+
+}  // namespace
