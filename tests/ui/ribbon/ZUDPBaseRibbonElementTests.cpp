@@ -7,11 +7,14 @@
 
 #include "framework/win/Controls.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/BaseRibbonElementTestResources.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -1008,6 +1011,56 @@ TEST_F(RibbonTest, KeyTipOfAnElementInACollapsedPanel)
     Pump();
     ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
     EXPECT_EQ(5201u, m_frame.Last(WM_COMMAND)->wParam);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RibbonTest, TextOnGlassGlowsAndTurnsWhiteOverAMaximizedOldFrame)
+{
+    struct Case {
+        const char* what;
+        BOOL parentWnd;
+        BOOL maximized;
+        BOOL windows7;
+        COLORREF expected;
+    } cases[] = {
+        {"in a category", FALSE, TRUE, FALSE, RGB(10, 20, 30)},
+        {"on the bar, frame not maximized", TRUE, FALSE, FALSE, RGB(10, 20, 30)},
+        {"on the bar, maximized, older system", TRUE, TRUE, FALSE, RGB(255, 255, 255)},
+        {"on the bar, maximized, newer system", TRUE, TRUE, TRUE, RGB(10, 20, 30)},
+    };
+    const BOOL bSavedWindows7 = g_uiEnvironment.m_isWindows7OrLater;
+    for (const Case& c : cases) {
+        uitest::RecordingManagerScope manager;
+        manager->draws = false;
+        g_uiEnvironment.m_isWindows7OrLater = c.windows7;
+        m_frame.ShowWindow(c.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        CBaseTestElement element(5300, "Title");
+        if (c.parentWnd)
+            element.SetParentWnd(&m_ribbon);
+        else
+            element.SetParentCategory(&m_category);
+        CWindowDC dc(nullptr);
+        {
+            CZUDPDrawOnGlass glass;
+            element.DoDrawText(&dc, "Title", CRect(0, 0, 100, 20), DT_SINGLELINE, RGB(10, 20, 30));
+        }
+        const auto calls = manager->Of("DrawTextOnGlass");
+        ASSERT_EQ(1u, calls.size()) << c.what;
+        EXPECT_EQ(10, calls[0].flags.at(1)) << c.what;   // glow size
+        EXPECT_EQ((int)c.expected, calls[0].flags.at(2)) << c.what;
+    }
+    g_uiEnvironment.m_isWindows7OrLater = bSavedWindows7;
+    m_frame.ShowWindow(SW_SHOWNORMAL);
+
+    // Off glass the manager is not asked.
+    uitest::RecordingManagerScope manager;
+    CBaseTestElement element(5301, "Title");
+    CWindowDC dc(nullptr);
+    EXPECT_GT(element.DoDrawText(&dc, "Title", CRect(0, 0, 100, 20), DT_SINGLELINE), 0);
+    EXPECT_EQ(0, manager->Count("DrawTextOnGlass"));
 }
 
 }  // namespace
