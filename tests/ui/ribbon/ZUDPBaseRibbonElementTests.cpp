@@ -865,10 +865,13 @@ TEST_F(BaseRibbonElementPopupTest, ACommandChosenInTheDropDownClosesTheChainAndR
     pElement->SetDroppedDownMenu(pChild);
     m_cursor = CPoint(410, 310);
 
+    pElement->m_bIsPressed = pElement->m_bIsHighlighted = TRUE;
     pChild->GetMenuBar()->DispatchItemCommand(9001, nullptr);
     EXPECT_FALSE(::IsWindow(hChild));
     EXPECT_FALSE(::IsWindow(hHost));
-    EXPECT_FALSE(pElement->IsDroppedDown());
+    EXPECT_FALSE(pElement->IsDroppedDown() || pElement->IsPressed() || pElement->IsHighlighted());
+    ASSERT_EQ(1, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+    EXPECT_EQ((WPARAM)-1, m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM)->wParam);
     delete pElement;
     Pump();
     ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
