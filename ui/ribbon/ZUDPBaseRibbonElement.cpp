@@ -9,6 +9,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/docking/ZUDPDockingFlags.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -27,9 +28,6 @@ namespace {
 
 // The element's redraw: erase and paint at once.
 constexpr UINT kElementRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
-
-// The MDI window-list entry: its user data is the child window.
-constexpr UINT kWindowListCommand = 0xFF00;
 
 BOOL IsNoCommand(UINT nID) { return nID == 0 || nID == (UINT)-1; }
 
@@ -350,7 +348,8 @@ BOOL CZUDPBaseRibbonElement::NotifyCommand(BOOL bPost)
     pTop->m_bIsFocused = pTop->m_bIsPressed = pTop->m_bIsHighlighted = FALSE;
     pTop->Redraw();
 
-    if (nID == kWindowListCommand) {
+    if (nID == kFirstMDIChildCommand) {
+        // The MDI window-list entry: its user data is the child window.
         const HWND hChild = (HWND)pTop->m_dwData;
         CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, pBar->GetTopLevelParent());
         if (::IsWindow(hChild) && pMDIFrame != nullptr && ::IsWindow(pMDIFrame->m_hWndMDIClient)) {

@@ -7,11 +7,14 @@
 
 #include "framework/win/Controls.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/BaseRibbonElementTestResources.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -862,10 +865,13 @@ TEST_F(BaseRibbonElementPopupTest, ACommandChosenInTheDropDownClosesTheChainAndR
     pElement->SetDroppedDownMenu(pChild);
     m_cursor = CPoint(410, 310);
 
+    pElement->m_bIsPressed = pElement->m_bIsHighlighted = TRUE;
     pChild->GetMenuBar()->DispatchItemCommand(9001, nullptr);
     EXPECT_FALSE(::IsWindow(hChild));
     EXPECT_FALSE(::IsWindow(hHost));
-    EXPECT_FALSE(pElement->IsDroppedDown());
+    EXPECT_FALSE(pElement->IsDroppedDown() || pElement->IsPressed() || pElement->IsHighlighted());
+    ASSERT_EQ(1, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+    EXPECT_EQ((WPARAM)-1, m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM)->wParam);
     delete pElement;
     Pump();
     ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
@@ -947,6 +953,117 @@ TEST(BaseRibbonElementKeyTip, KeyTipSizeTakesTheMnemonicInAMenu)
     trailing.SetParentMenuBar(&menuBar);
     EXPECT_EQ(CSize(0, 0), trailing.GetKeyTipSize(&dc));
     EXPECT_STREQ("", trailing.GetKeys());
+}
+
+}  // namespace
+
+namespace {
+
+// A panel that shows only its default button; its popup is the test's.
+class CCollapsedTestPanel : public CZUDPRibbonPanel {
+public:
+    BOOL IsCollapsed() const override { return TRUE; }
+    CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton*) override
+    {
+        ++shown;
+        return popup;
+    }
+    CZUDPPopupMenu* popup = nullptr;
+    int shown = 0;
+};
+
+// A category whose one panel holds every element asked about.
+class CSinglePanelCategory : public CZUDPRibbonCategory {
+public:
+    CZUDPRibbonPanel* FindPanelWithElement(const CZUDPBaseRibbonElement*) const override { return panel; }
+    CZUDPRibbonPanel* panel = nullptr;
+};
+
+TEST_F(RibbonTest, KeyTipOfAnElementInACollapsedPanel)
+{
+    CCollapsedTestPanel panel;
+    CSinglePanelCategory category;
+    category.SetParentRibbonBar(&m_ribbon);
+    category.panel = &panel;
+
+    // With a menu: the panel opens; the popup has no copy of the element
+    // (or no popup opened at all): nothing more happens.
+    CBaseTestElement withMenu(5200, "Hidden menu");
+    withMenu.m_menu = TRUE;
+    withMenu.SetParentCategory(&category);
+    EXPECT_FALSE(withMenu.OnKeyTip(FALSE));
+    EXPECT_EQ(1, panel.shown);
+    panel.popup = OpenPanelPopup(FALSE);
+    ASSERT_NE(nullptr, panel.popup);
+    EXPECT_FALSE(withMenu.OnKeyTip(FALSE));
+    EXPECT_EQ(2, panel.shown);
+    Pump();
+    EXPECT_EQ(0, m_frame.Count(WM_COMMAND));
+
+    // Without a menu, inside the panel's popup: the command is posted and
+    // the popup closes.
+    CPanelPopup* pHost = OpenPanelPopup(TRUE);
+    ASSERT_NE(nullptr, pHost);
+    const HWND hHost = pHost->m_hWnd;
+    pHost->m_panelBar.m_pPanel = &panel;
+    auto* pElement = new CBaseTestElement(5201, "Hidden command");
+    pElement->SetParentMenuBar(&pHost->m_panelBar);
+    EXPECT_TRUE(pElement->OnKeyTip(FALSE));
+    EXPECT_FALSE(::IsWindow(hHost));
+    delete pElement;
+    Pump();
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(5201u, m_frame.Last(WM_COMMAND)->wParam);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RibbonTest, TextOnGlassGlowsAndTurnsWhiteOverAMaximizedOldFrame)
+{
+    struct Case {
+        const char* what;
+        BOOL parentWnd;
+        BOOL maximized;
+        BOOL windows7;
+        COLORREF expected;
+    } cases[] = {
+        {"in a category", FALSE, TRUE, FALSE, RGB(10, 20, 30)},
+        {"on the bar, frame not maximized", TRUE, FALSE, FALSE, RGB(10, 20, 30)},
+        {"on the bar, maximized, older system", TRUE, TRUE, FALSE, RGB(255, 255, 255)},
+        {"on the bar, maximized, newer system", TRUE, TRUE, TRUE, RGB(10, 20, 30)},
+    };
+    const BOOL bSavedWindows7 = g_uiEnvironment.m_isWindows7OrLater;
+    for (const Case& c : cases) {
+        uitest::RecordingManagerScope manager;
+        manager->draws = false;
+        g_uiEnvironment.m_isWindows7OrLater = c.windows7;
+        m_frame.ShowWindow(c.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        CBaseTestElement element(5300, "Title");
+        if (c.parentWnd)
+            element.SetParentWnd(&m_ribbon);
+        else
+            element.SetParentCategory(&m_category);
+        CWindowDC dc(nullptr);
+        {
+            CZUDPDrawOnGlass glass;
+            element.DoDrawText(&dc, "Title", CRect(0, 0, 100, 20), DT_SINGLELINE, RGB(10, 20, 30));
+        }
+        const auto calls = manager->Of("DrawTextOnGlass");
+        ASSERT_EQ(1u, calls.size()) << c.what;
+        EXPECT_EQ(10, calls[0].flags.at(1)) << c.what;   // glow size
+        EXPECT_EQ((int)c.expected, calls[0].flags.at(2)) << c.what;
+    }
+    g_uiEnvironment.m_isWindows7OrLater = bSavedWindows7;
+    m_frame.ShowWindow(SW_SHOWNORMAL);
+
+    // Off glass the manager is not asked.
+    uitest::RecordingManagerScope manager;
+    CBaseTestElement element(5301, "Title");
+    CWindowDC dc(nullptr);
+    EXPECT_GT(element.DoDrawText(&dc, "Title", CRect(0, 0, 100, 20), DT_SINGLELINE), 0);
+    EXPECT_EQ(0, manager->Count("DrawTextOnGlass"));
 }
 
 }  // namespace
