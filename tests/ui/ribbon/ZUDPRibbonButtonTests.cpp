@@ -355,6 +355,32 @@ TEST_F(ButtonCategoryTest, LargeSplitButtonHasItsMenuPartUnderTheImage)
 }
 
 // ---------------------------------------------------------------------------
+// Images
+
+TEST_F(ButtonCategoryTest, ImagesComeFromTheCategoryStripsByIndex)
+{
+    Surface surface(60, 60, RGB(255, 255, 255));
+    // Indexes outside the strip, negative ones included, draw nothing.
+    for (int nIndex : {-1, -7, 8, 100})
+        EXPECT_FALSE(m_category.DrawImage(&surface.Dc(), CRect(0, 0, 60, 60), nullptr, TRUE, nIndex, TRUE)) << nIndex;
+    EXPECT_FALSE(surface.HasOtherThan(CRect(0, 0, 60, 60), RGB(255, 255, 255)));
+
+    // A button draws its image of each form from the matching strip,
+    // centred in the rectangle.
+    auto pButton = MakeButton(1, "Paste", 3, 5);
+    EXPECT_EQ(CSize(32, 32), pButton->GetImageSize(CZUDPBaseRibbonElement::kLargeImage));
+    EXPECT_EQ(CSize(16, 16), pButton->GetImageSize(CZUDPBaseRibbonElement::kSmallImage));
+    pButton->DrawImage(&surface.Dc(), CZUDPBaseRibbonElement::kLargeImage, CRect(0, 0, 60, 60));
+    EXPECT_EQ(ribbontest::StripColor(5), surface.Pixel(30, 30));
+    EXPECT_EQ(RGB(255, 255, 255), surface.Pixel(13, 30));
+    pButton->DrawImage(&surface.Dc(), CZUDPBaseRibbonElement::kSmallImage, CRect(0, 0, 20, 20));
+    EXPECT_EQ(ribbontest::StripColor(3), surface.Pixel(10, 10));
+
+    // An index past the category's images gives no size.
+    EXPECT_EQ(CSize(0, 0), MakeButton(1, "X", 8, 8)->GetImageSize(CZUDPBaseRibbonElement::kLargeImage));
+}
+
+// ---------------------------------------------------------------------------
 // Owned handles
 
 TEST_F(ButtonCategoryTest, OwnedMenusAndIconsAreDestroyedOnceAndLentOnesSurvive)
