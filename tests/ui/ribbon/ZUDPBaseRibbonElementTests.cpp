@@ -1067,3 +1067,35 @@ TEST_F(RibbonTest, TextOnGlassGlowsAndTurnsWhiteOverAMaximizedOldFrame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BaseRibbonElementList, ListEntryDrawsEnabledWithThePlaceholderBesideTheText)
+{
+    struct Case {
+        const char* what;
+        BOOL placeholder;
+        BOOL disabled;
+    } cases[] = {
+        {"placeholder, disabled element", TRUE, TRUE},
+        {"placeholder, enabled element", TRUE, FALSE},
+        {"no placeholder", FALSE, TRUE},
+    };
+    for (const Case& c : cases) {
+        uitest::RecordingManagerScope manager;
+        CBaseTestElement element(5400, "Entry");
+        element.SetImagePlaceholder(c.placeholder);
+        element.m_bIsDisabled = c.disabled;
+        CWindowDC dc(nullptr);
+        element.DrawOnList(&dc, "Entry", 24, CRect(10, 0, 200, 22), FALSE, FALSE);
+        const auto calls = manager->Of("DrawDefaultImagePlaceholder");
+        ASSERT_EQ(c.placeholder ? 1u : 0u, calls.size()) << c.what;
+        if (c.placeholder) {
+            EXPECT_EQ(CRect(10, 0, 34, 22), calls[0].rect) << c.what;
+            EXPECT_EQ(FALSE, calls[0].flags.at(0)) << c.what;   // drawn as enabled
+        }
+        EXPECT_EQ(c.disabled, element.IsDisabled()) << c.what;   // and given back
+    }
+}
+
+}  // namespace
