@@ -104,6 +104,9 @@ public:
     CString& TrimRight(char chTarget);
     CString& TrimRight(LPCSTR pszTargets);
     CString& MakeUpper();                    // ASCII letters
+    // Upper case in the system's code page, lead bytes of double-byte
+    // characters left as they are (natively: ASCII letters).
+    CString& MakeUpperMultiByte();
     CString& MakeLower();
     CString& MakeReverse();
 

@@ -5,3 +5,8 @@ BOOL CString::LoadString(UINT)
 {
     return FALSE;
 }
+
+CString& CString::MakeUpperMultiByte()
+{
+    return MakeUpper();
+}

@@ -16,3 +16,14 @@ BOOL CString::LoadString(UINT nID)
     SetString(buffer, n);
     return TRUE;
 }
+
+CString& CString::MakeUpperMultiByte()
+{
+    const int n = GetLength();
+    if (n == 0)
+        return *this;
+    LPSTR p = GetBuffer(n);
+    ::CharUpperBuffA(p, DWORD(n));
+    ReleaseBuffer(n);
+    return *this;
+}

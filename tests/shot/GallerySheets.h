@@ -58,6 +58,9 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph);
 // Toolbar menu buttons, menu rows and the show-all item in their states
 // (MenuButtonSheetWin.cpp).
 void ShootMenuButtonSheet(const GalleryPhotographer& photograph);
+// Ribbon buttons in their modes and states, a collapsed panel's button and
+// a launch button (RibbonButtonSheetWin.cpp).
+void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

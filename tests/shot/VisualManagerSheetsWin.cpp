@@ -218,7 +218,8 @@ void PaintRibbon(CDC& dc, const CRect&)
     CZUDPRibbonTab tabs[4];
     for (int i = 0; i < 4; ++i) {
         tabs[i].m_pCategory = &categories[i];
-        tabs[i].m_pRibbonBar = &bar;
+        categories[i].SetParentRibbonBar(&bar);
+        tabs[i].SetParentCategory(&categories[i]);
         tabs[i].m_rect = CRect(10 + i * 90, 8, 96 + i * 90, 32);
         tabs[i].m_bIsHighlighted = i == 1;
         categories[i].m_rectTab = tabs[i].m_rect;
@@ -290,7 +291,7 @@ void PaintRibbon(CDC& dc, const CRect&)
         button.m_bIsHighlighted = i == 3;
         vm->DrawRibbonCaptionButton(&dc, &button);
     }
-    CZUDPBaseRibbonElement tipped;
+    CZUDPRibbonButton tipped;
     vm->DrawRibbonKeyTip(&dc, &tipped, CRect(20, 180, 40, 198), "h");
     vm->DrawRibbonKeyTip(&dc, &tipped, CRect(50, 180, 76, 198), "fx");
     const COLORREF swatches[] = {RGB(192, 0, 0), RGB(255, 192, 0), RGB(0, 176, 80), RGB(0, 112, 192),

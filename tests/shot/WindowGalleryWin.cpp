@@ -593,7 +593,7 @@ void ShootToolTips()
             tip.SetTitle(1, t.label);
         CZUDPRibbonButton button;
         if (t.icon) {
-            button.m_hIcon = hIcon;
+            button.SetIcons(hIcon, nullptr);
             button.m_bIsLargeImage = TRUE;
             tip.SetHotRibbonButton(&button);
         }
@@ -899,6 +899,12 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons' sheet alone.
+    if (only != nullptr && strcmp(only, "ribbon") == 0) {
+        ShootRibbonButtonSheet(Photograph);
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     if (only != nullptr && strcmp(only, "menus") == 0) {
         ShootMenuButtonSheet(Photograph);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
@@ -987,6 +993,7 @@ int main(int argc, char** argv)
     ShootControlFamiliesSheet(Photograph);
     ShootBarAndCaptionSheets(Photograph);
     ShootMenuButtonSheet(Photograph);
+    ShootRibbonButtonSheet(Photograph);
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

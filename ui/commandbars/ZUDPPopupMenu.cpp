@@ -30,6 +30,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/commandbars/ZUDPPopupMenuShared.h"
+#include "ui/ribbon/ZUDPBaseRibbonElement.h"
 
 #include <algorithm>
 
@@ -497,6 +498,8 @@ CZUDPToolBar* CZUDPPopupMenu::FindOwnerToolBar() const
 
 CZUDPPopupMenu* CZUDPPopupMenu::FindParentMenu() const
 {
+    if (m_pParentBtn == nullptr && m_pRibbonElement != nullptr)
+        return m_pRibbonElement->GetHostingPopup();
     CZUDPPopupMenuBar* pParentBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, FindOwnerToolBar());
     return pParentBar != nullptr ? pParentBar->GetPopupMenu() : nullptr;
 }
@@ -678,8 +681,21 @@ void CZUDPPopupMenu::OnDestroy()
     CZUDPPopupMenu* pParent = FindParentMenu();
     CZUDPToolBar* pOwner = FindOwnerToolBar();
     CFrameWnd* pFrame = RegistrationFrame();
-    const BOOL bCloseParent = m_bCloseParentsWithMe && !bCustomizing && pParent != nullptr;
+    const BOOL bCloseParent = m_bCloseParentsWithMe && !bCustomizing && pParent != nullptr && m_pParentBtn != nullptr;
     const HWND hWndParent = pParent != nullptr ? pParent->m_hWnd : nullptr;
+    // Dropped from a ribbon element: the element forgets the popup, and
+    // the popup that hosts the element closes too when it asks for that
+    // or the cursor has left it.
+    BOOL bCloseRibbonParent = FALSE;
+    if (CZUDPBaseRibbonElement* pElement = m_pRibbonElement) {
+        m_pRibbonElement = nullptr;
+        if (pParent != nullptr && IsLiveWindow(pParent)) {
+            CRect rectParent;
+            pParent->GetWindowRect(rectParent);
+            bCloseRibbonParent = pParent->IsClosedWithChild() || !rectParent.PtInRect(CursorPos());
+        }
+        pElement->SetDroppedDownMenu(nullptr);
+    }
     if (m_pParentBtn != nullptr) {
         SyncParentButtonItems();
         if (m_pParentBtn->openPopup == this)
@@ -707,7 +723,7 @@ void CZUDPPopupMenu::OnDestroy()
     Default();
     m_pParentBtn = nullptr;
     m_pWndCreator = nullptr;
-    if (bCloseParent && ::IsWindow(hWndParent))
+    if ((bCloseParent || bCloseRibbonParent) && ::IsWindow(hWndParent))
         ::SendMessage(hWndParent, WM_CLOSE, 0, 0);
 }
 
@@ -715,6 +731,12 @@ void CZUDPPopupMenu::PostNcDestroy()
 {
     if (m_pParentBtn != nullptr && m_pParentBtn->openPopup == this)
         m_pParentBtn->openPopup = nullptr;
+    // An element that took the popup up again while it closed lets go of
+    // it before the object is deleted.
+    if (CZUDPBaseRibbonElement* pElement = m_pRibbonElement) {
+        m_pRibbonElement = nullptr;
+        pElement->SetDroppedDownMenu(nullptr);
+    }
     delete this;
 }
 

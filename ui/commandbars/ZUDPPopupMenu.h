@@ -18,6 +18,7 @@
 #include "framework/win/GdiObject.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 
+class CZUDPBaseRibbonElement;
 class CZUDPControlBar;
 class CZUDPToolbarMenuButton;
 class CZUDPShadowWnd;
@@ -104,6 +105,8 @@ public:
     void RecalcLayoutAndRedraw();
 
     // --- relations and closing
+    // The popup whose bar holds the parent button or, for a popup dropped
+    // from a ribbon element, the popup that hosts the element's bar.
     CZUDPPopupMenu* FindParentMenu() const;
     CZUDPToolBar* FindOwnerToolBar() const;
     // Lets a frame accept or refuse a popup about to show and makes it the
@@ -121,8 +124,11 @@ public:
     void AllowResize(int nMinWidth, int nMinHeight);
     void AllowHeightResize(int nMinHeight);
     void NotifyDialogHost(BOOL bOpen);
-    void AttachRibbonElement(CObject* pElement) { m_pRibbonElement = pElement; }
-    CObject* GetRibbonElement() const { return m_pRibbonElement; }
+    // The ribbon element the popup was dropped from (null: none).  The
+    // element records the popup in turn and forgets it when the popup
+    // goes; the popup forgets an element that is deleted first.
+    void AttachRibbonElement(CZUDPBaseRibbonElement* pElement) { m_pRibbonElement = pElement; }
+    CZUDPBaseRibbonElement* GetRibbonElement() const { return m_pRibbonElement; }
 
     // --- items of the bar
     CZUDPToolbarButton* ItemAt(int iIndex) const { return m_wndMenuBar.GetButtonAt(iIndex); }
@@ -258,7 +264,7 @@ protected:
     BOOL m_bResizeBarAtTop = FALSE;
     BOOL m_bPersonalizationSuspended = FALSE;
     BOOL m_bSavedPersonalizedMenus = FALSE;
-    CObject* m_pRibbonElement = nullptr;
+    CZUDPBaseRibbonElement* m_pRibbonElement = nullptr;
     BOOL m_bCreating = FALSE;        // inside WM_CREATE: a refusal only fails the creation
     BOOL m_bPlacementPending = FALSE;   // created, not shown: placements are only computed
     CRect m_rectPending;             // the window rectangle the showing gives it

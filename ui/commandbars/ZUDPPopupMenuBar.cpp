@@ -24,6 +24,8 @@
 #include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "ui/ribbon/ZUDPBaseRibbonElement.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -1240,8 +1242,16 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
     // The flags go first: destroying the popup deletes it with this bar,
     // and its closing closes the ancestors.
     SetSendingCommand(FALSE);
-    if (IsLiveWindow(pPopup))
-        ::DestroyWindow(pPopup->m_hWnd);
+    const HWND hPopup = pPopup != nullptr ? pPopup->m_hWnd : nullptr;
+    // A popup dropped from a ribbon element: the element lets go of it and
+    // closes the popup that hosts the element, which may take this popup
+    // and this bar with it; only the handle read above is used after.
+    if (CZUDPBaseRibbonElement* pElement = pPopup != nullptr ? pPopup->GetRibbonElement() : nullptr) {
+        pElement->SetDroppedDownMenu(nullptr);
+        pElement->CloseHostingPopup();
+    }
+    if (IsLiveWindow(hPopup))
+        ::DestroyWindow(hPopup);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,10 +47,6 @@ namespace {
 
 // The command of the tab context menu's one item.
 constexpr UINT kTabbedDocumentCommand = 0xFF96;
-// The Window menu's child entries begin here; 0xFF09 is its
-// more-windows item.
-constexpr UINT kFirstMDIChildCommand = 0xFF00;
-constexpr UINT kMoreWindowsCommand = 0xFF09;
 // The print preview's close command.
 constexpr UINT kMDIPreviewClose = 0xE300;
 // The MDI view's id.

@@ -19,6 +19,13 @@
 class CZUDPDockingControlBar;
 class CZUDPMDIChildWnd;
 
+// The window list's commands: the listed MDI children have the commands
+// from kFirstMDIChildCommand on (the Window menu's entries and the ribbon's
+// window-list items, which carry the child's handle), and the Window menu's
+// more-windows item is kMoreWindowsCommand.
+constexpr UINT kFirstMDIChildCommand = 0xFF00;
+constexpr UINT kMoreWindowsCommand = 0xFF09;
+
 class CZUDPMDIFrameWnd : public CMDIFrameWnd, public CZUDPFrameDockSite {
     DECLARE_DYNCREATE(CZUDPMDIFrameWnd)
 public:

@@ -4,7 +4,13 @@
 // subsystem completes them.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
+
+class CZUDPPopupMenu;
+class CZUDPRibbonBar;
+class CZUDPRibbonCategory;
+class CZUDPRibbonDefaultPanelButton;
 
 class CZUDPRibbonPanel : public CObject {
     DECLARE_DYNCREATE(CZUDPRibbonPanel)
@@ -15,6 +21,29 @@ public:
     // Non-zero when the panel's launch button has a non-empty rectangle.
     BOOL HasLaunchButton() const { return !m_btnLaunch.m_rect.IsRectEmpty(); }
     const CRect& GetLaunchButtonRect() const { return m_btnLaunch.m_rect; }
+    // The panel shows only its default button.
+    virtual BOOL IsCollapsed() const { return FALSE; }
+    // A panel of the library's own (the print-preview panels): its default
+    // button is kept out of customization lists.
+    virtual BOOL IsSpecialPanel() const { return FALSE; }
+    // Whether the panel holds the element (itself or inside one of its
+    // elements).
+    virtual BOOL HasElement(const CZUDPBaseRibbonElement* pElement) const
+    {
+        (void)pElement;
+        return FALSE;
+    }
+    // Opens the panel as a popup from a button (null: its default button);
+    // the popup, or null when none opened.
+    virtual CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton* pButton = nullptr)
+    {
+        (void)pButton;
+        return nullptr;
+    }
+    // The element of the panel that is dropped down, null when none.
+    virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
+    // Makes an element the panel's keyboard-focused element.
+    virtual void SetFocusedElement(CZUDPBaseRibbonElement* pElement) { (void)pElement; }
 
     CString m_strName;
     BOOL m_bIsHighlighted = FALSE;
@@ -27,9 +56,38 @@ class CZUDPRibbonCategory : public CObject {
 public:
     CZUDPRibbonCategory() = default;
 
+    // The ribbon bar that shows the category.
+    CZUDPRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
+    void SetParentRibbonBar(CZUDPRibbonBar* pBar) { m_pParentRibbonBar = pBar; }
+    const CString& GetKeys() const { return m_strKeys; }
+    void SetKeys(LPCTSTR lpszKeys) { m_strKeys = lpszKeys != nullptr ? lpszKeys : ""; }
+    // The panel that holds the element, null when none does.
+    virtual CZUDPRibbonPanel* FindPanelWithElement(const CZUDPBaseRibbonElement* pElement) const
+    {
+        (void)pElement;
+        return nullptr;
+    }
+    // The element of the category that is dropped down, null when none.
+    virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
+
+    CZUDPRibbonBar* m_pParentRibbonBar = nullptr;
+    CString m_strKeys;                // key-tip letters of the tab
     CRect m_rectTab;                  // the category's tab
     int m_nContextColor = 0;          // 0 none, 1-7 the context colours
     CRect m_rectContextCaption;       // the caption of its context group
+
+    // ---- the images the category's elements draw by index ----
+    // The size of one image of the large or the small strip.
+    CSize GetImageSize(BOOL bLarge) const;
+    int GetImageCount(BOOL bLarge) const;
+    CZUDPToolBarImages& GetImages(BOOL bLarge) { return bLarge ? m_largeImages : m_smallImages; }
+    // Draws image nIndex of a strip for an element (greyed when the element
+    // is disabled), centred in the rectangle with bCenter (never left of or
+    // above it); FALSE for an index the strip does not hold.
+    BOOL DrawImage(CDC* pDC, CRect rect, CZUDPBaseRibbonElement* pElement, BOOL bLarge, int nIndex, BOOL bCenter);
+
+    CZUDPToolBarImages m_smallImages;
+    CZUDPToolBarImages m_largeImages;
 };
 
 class CZUDPRibbonBar : public CZUDPControlBar {
@@ -47,6 +105,12 @@ public:
     BOOL m_bReplaceFrameCaption = FALSE;
     DWORD m_dwHideFlags = 0;
     int m_nTabSeparatorStrength = 0;  // 0-100: how strongly the tab separators show
+
+    // The element of the bar (tab row, quick access) that is dropped down,
+    // null when none.
+    virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
+    // Hides the key tips shown on the bar.
+    virtual void HideKeyTips() {}
 };
 
 // The bar of a panel shown as a popup menu.
@@ -55,5 +119,21 @@ class CZUDPRibbonPanelMenuBar : public CZUDPPopupMenuBar {
 public:
     CZUDPRibbonPanelMenuBar() = default;
 
+    // The ribbon that owns the content.
+    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+    // The panel is laid out as a menu (items stacked like menu items).
+    BOOL IsMenuMode() const { return m_bMenuMode; }
+    void SetMenuMode(BOOL bSet = TRUE) { m_bMenuMode = bSet; }
+    // The element of the content that is a copy of pSource (or holds one);
+    // null when none.
+    virtual CZUDPBaseRibbonElement* FindCopyOf(CZUDPBaseRibbonElement* pSource) const
+    {
+        (void)pSource;
+        return nullptr;
+    }
+
     CZUDPRibbonPanel* m_pPanel = nullptr; // the panel shown (null: none)
+    CZUDPRibbonCategory* m_pCategory = nullptr;  // shown instead of the panel (null: none)
+    CZUDPRibbonBar* m_pRibbonBar = nullptr;
+    BOOL m_bMenuMode = FALSE;
 };

@@ -5,15 +5,85 @@
 // that replaces the frame caption, and a gallery's palette icon.  This
 // version holds what their drawing reads; the ribbon subsystem gives them
 // their layout and behaviour.
+#include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 
 class CZUDPRibbonCategory;
+
+// A row of elements that share one image strip of their own (the tab-row
+// elements and the quick-access toolbar build on it).  The group owns its
+// elements and passes its parents and the searches on to them.
+class CZUDPRibbonElementGroup : public CZUDPBaseRibbonElement {
+    DECLARE_DYNCREATE(CZUDPRibbonElementGroup)
+public:
+    CZUDPRibbonElementGroup() = default;
+    ~CZUDPRibbonElementGroup() override;
+
+    // The element takes the group's category and the group as its parent
+    // group and goes to the end; the group owns it from then on.
+    void AddElement(CZUDPBaseRibbonElement* pElement);
+    // Deletes the last nCount elements (all of them for -1).
+    void RemoveLastElements(int nCount = -1);
+    int GetCount() const { return (int)m_arElements.GetSize(); }
+    CZUDPBaseRibbonElement* GetElement(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < m_arElements.GetSize() ? m_arElements[nIndex] : nullptr;
+    }
+    // The group's own images (empty: the elements use their category's).
+    CZUDPToolBarImages& GetImages() { return m_images; }
+    BOOL HasImages() const { return m_images.GetCount() > 0; }
+    // The size of one of the group's images; (0, 0) without images.
+    CSize GetGroupImageSize() const;
+    // Draws the group's image nIndex into a rectangle; FALSE for an index
+    // the strip does not hold.
+    BOOL DrawGroupImage(CDC* pDC, int nIndex, const CRect& rectImage);
+
+    CSize GetRegularSize(CDC* pDC) override;
+    void OnDraw(CDC* pDC) override;
+    void OnAfterChangeRect(CDC* pDC) override;
+    void SetParentWnd(CWnd* pWnd) override;
+    void SetParentCategory(CZUDPRibbonCategory* pCategory) override;
+    void SetParentMenuBar(CZUDPRibbonPanelMenuBar* pMenuBar) override;
+    CZUDPBaseRibbonElement* HitTest(CPoint point) override;
+    CZUDPBaseRibbonElement* FindByElement(CZUDPBaseRibbonElement* pElement) override;
+    CZUDPBaseRibbonElement* FindByID(UINT nID) override;
+    CZUDPBaseRibbonElement* FindByData(DWORD_PTR dwData) override;
+    CZUDPBaseRibbonElement* FindBySourceElement(CZUDPBaseRibbonElement* pSource) override;
+    CZUDPBaseRibbonElement* GetPressedElement() override;
+    CZUDPBaseRibbonElement* GetDroppedDownElement() override;
+    CZUDPBaseRibbonElement* GetHighlightedElement() override;
+    CZUDPBaseRibbonElement* GetFocusedElement() override;
+    void CollectByID(UINT nID, CZUDPRibbonElementArray& elements) override;
+    void CollectVisible(CZUDPRibbonElementArray& elements) override;
+    void CollectByName(LPCTSTR lpszName, CZUDPRibbonElementArray& elements) override;
+    void CollectAll(CZUDPRibbonElementArray& elements) override;
+    void AddCommandToList(CList<UINT, UINT>& commands) override;
+    void ClosePopupMenu() override;
+    BOOL IsTabStop() const override { return FALSE; }
+
+    // The look of the row the group's elements form, which decides the
+    // extra width a button asks for at each place in the row (1, 2 or
+    // another value); set by the code that builds the group.
+    int GetGroupStyle() const { return m_nGroupStyle; }
+    void SetGroupStyle(int nStyle) { m_nGroupStyle = nStyle; }
+
+    CZUDPRibbonElementArray m_arElements;
+    CZUDPToolBarImages m_images;
+    int m_nGroupStyle = 0;
+};
+
+// The element group services by their library names.
+void AddElementToRibbonGroup(CZUDPRibbonElementGroup* pGroup, CZUDPBaseRibbonElement* pElement);
+CSize GetRibbonGroupImageSize(const CZUDPRibbonElementGroup* pGroup);
 
 // The tab by which a category is chosen.
 class CZUDPRibbonTab : public CZUDPBaseRibbonElement {
     DECLARE_DYNCREATE(CZUDPRibbonTab)
 public:
     CZUDPRibbonTab() = default;
+
+    CSize GetRegularSize(CDC*) override { return CSize(0, 0); }
+    void OnDraw(CDC*) override {}
 
     CZUDPRibbonCategory* m_pCategory = nullptr;  // the category it opens
 };
@@ -28,24 +98,72 @@ public:
 };
 
 // The small button in a panel's caption that opens the panel's dialog.
+// The panel places it and points it at itself at every layout; without a
+// panel it is an ordinary ribbon button.
 class CZUDPRibbonLaunchButton : public CZUDPRibbonButton {
     DECLARE_DYNCREATE(CZUDPRibbonLaunchButton)
 public:
     CZUDPRibbonLaunchButton() = default;
+    ~CZUDPRibbonLaunchButton() override = default;
+
+    // (0, 0) in a panel, which gives the button its rectangle.
+    CSize GetRegularSize(CDC* pDC) override;
+    CZUDPRibbonPanel* GetParentPanel() const override;
+    void OnDraw(CDC* pDC) override;
+    // The tip hangs below the button, flush with the panel's right edge.
+    CRect GetKeyTipRect(CDC* pDC, BOOL bIsMenu) override;
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+    void OnClick(CPoint point) override;
+
+    CZUDPRibbonPanel* m_pPanel = nullptr;  // the panel whose caption shows it
 };
 
-// The button shown in place of a panel that has no room.
+// The button shown in place of a panel that has no room: the panel's icon
+// and name; it opens the panel as a popup.
 class CZUDPRibbonDefaultPanelButton : public CZUDPRibbonButton {
     DECLARE_DYNCREATE(CZUDPRibbonDefaultPanelButton)
 public:
-    CZUDPRibbonDefaultPanelButton() = default;
+    explicit CZUDPRibbonDefaultPanelButton(CZUDPRibbonPanel* pPanel = nullptr) : m_pPanel(pPanel) {}
+    // With the destroy flag the icon goes with the button.
+    ~CZUDPRibbonDefaultPanelButton() override;
+
+    // Empty while the panel is expanded (the button has no rectangle).
+    CString GetToolTipText() const override;
+    // 16 x 16 either way, times the DPI scale.
+    CSize GetImageSize(int nForm) const override;
+    void DrawImage(CDC* pDC, int nForm, const CRect& rectImage) override;
+    CZUDPRibbonPanel* GetParentPanel() const override { return m_pPanel; }
+    // Opens the panel as a popup.
+    LRESULT OpenMenu() override;
+    BOOL IsCommandAvailable() const override { return TRUE; }
+    void CopyFrom(const CZUDPBaseRibbonElement& src) override;
+    // Not listed for a special panel.
+    int AddToListBox(CListBox* pListBox, BOOL bDeep) override;
+    void DrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsHighlighted,
+                    BOOL bIsSelected) override;
+    void OnDraw(CDC* pDC) override;
+    // Opens the popup of a collapsed panel (or from a quick-access copy)
+    // with its first element selected.
+    BOOL OnKeyTip(BOOL bIsMenu) override;
+    void OnLButtonDown(CPoint point) override;
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+    BOOL IsDefaultPanelButton() const override { return TRUE; }
+    void OnClick(CPoint point) override;
+
+    // The panel's icon; with bDestroy the button destroys it.
+    void SetIcon(HICON hIcon, BOOL bDestroy);
+    HICON GetIcon() const { return m_hIcon; }
+
+    HICON m_hIcon = nullptr;
+    BOOL m_bDestroyIcon = FALSE;
+    CZUDPRibbonPanel* m_pPanel = nullptr;  // the owning panel
 };
 
 // Minimize, maximize, restore or close, by its command (SC_...).
 class CZUDPRibbonCaptionButton : public CZUDPRibbonButton {
     DECLARE_DYNCREATE(CZUDPRibbonCaptionButton)
 public:
-    explicit CZUDPRibbonCaptionButton(UINT nID = 0) { m_nID = nID; }
+    explicit CZUDPRibbonCaptionButton(UINT nID = 0) { SetID(nID); }
 };
 
 // The icon of a gallery in its collapsed form.

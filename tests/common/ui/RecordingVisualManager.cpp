@@ -1,8 +1,11 @@
 #include "tests/common/ui/RecordingVisualManager.h"
 
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPCalendar.h"
+#include "ui/ribbon/ZUDPBaseRibbonElement.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
 
 namespace uitest {
 
@@ -476,6 +479,85 @@ BOOL CRecordingVisualManager::FillDialogBackground(CDC* pDC, CWnd* pDlg, CRect r
     if (Record("FillDialogBackground", pDC, rect, {}, pDlg))
         bFilled = CZUDPVisualManager::FillDialogBackground(pDC, pDlg, rect);
     return Answer<BOOL>("FillDialogBackground", bInstead ? TRUE : bFilled);
+}
+
+
+COLORREF CRecordingVisualManager::GetMenuItemTextColor(CZUDPToolbarMenuButton* pButton, BOOL bHighlighted,
+                                                      BOOL bDisabled)
+{
+    std::vector<int> flags = {bHighlighted, bDisabled};
+    if (pButton != nullptr) {
+        flags.push_back(int(pButton->style));
+        flags.push_back(pButton->radioCheck);
+        flags.push_back(pButton->showMenuArrow);
+    }
+    Record("GetMenuItemTextColor", nullptr, pButton != nullptr ? pButton->rect : CRect(), flags, pButton);
+    return Answer("GetMenuItemTextColor", CZUDPVisualManager::GetMenuItemTextColor(pButton, bHighlighted, bDisabled));
+}
+
+void CRecordingVisualManager::DrawRibbonLaunchButton(CDC* pDC, CZUDPRibbonLaunchButton* pButton,
+                                                     CZUDPRibbonPanel* pPanel)
+{
+    const CRect rect = pButton != nullptr ? pButton->m_rect : CRect();
+    if (Record("DrawRibbonLaunchButton", pDC, rect, {}, pButton))
+        CZUDPVisualManager::DrawRibbonLaunchButton(pDC, pButton, pPanel);
+}
+
+void CRecordingVisualManager::DrawRibbonDefaultPanelButton(CDC* pDC, CZUDPRibbonDefaultPanelButton* pButton)
+{
+    const CRect rect = pButton != nullptr ? pButton->m_rect : CRect();
+    if (Record("DrawRibbonDefaultPanelButton", pDC, rect, {}, pButton))
+        CZUDPVisualManager::DrawRibbonDefaultPanelButton(pDC, pButton);
+}
+
+void CRecordingVisualManager::DrawRibbonDefaultPanelButtonArrow(CDC* pDC, CZUDPBaseRibbonElement* pButton, CRect rect)
+{
+    if (Record("DrawRibbonDefaultPanelButtonArrow", pDC, rect, {}, pButton))
+        CZUDPVisualManager::DrawRibbonDefaultPanelButtonArrow(pDC, pButton, rect);
+}
+
+COLORREF CRecordingVisualManager::FillRibbonButton(CDC* pDC, CZUDPRibbonButton* pButton)
+{
+    const CZUDPBaseRibbonElement* pElement = pButton;
+    COLORREF text = (COLORREF)-1;
+    if (Record("FillRibbonButton", pDC, pElement != nullptr ? pElement->m_rect : CRect(),
+               {pElement != nullptr && pElement->IsDisabled(), pElement != nullptr && pElement->IsHighlighted()},
+               pButton))
+        text = CZUDPVisualManager::FillRibbonButton(pDC, pButton);
+    return Answer("FillRibbonButton", text);
+}
+
+void CRecordingVisualManager::DrawRibbonButtonBorder(CDC* pDC, CZUDPRibbonButton* pButton)
+{
+    const CZUDPBaseRibbonElement* pElement = pButton;
+    if (Record("DrawRibbonButtonBorder", pDC, pElement != nullptr ? pElement->m_rect : CRect(),
+               {pElement != nullptr && pElement->IsDisabled(), pElement != nullptr && pElement->IsHighlighted()},
+               pButton))
+        CZUDPVisualManager::DrawRibbonButtonBorder(pDC, pButton);
+}
+
+void CRecordingVisualManager::FillRibbonButtonMenuArea(CDC* pDC, CZUDPRibbonButton* pButton, CRect rectMenu)
+{
+    if (Record("FillRibbonButtonMenuArea", pDC, rectMenu, {}, pButton))
+        CZUDPVisualManager::FillRibbonButtonMenuArea(pDC, pButton, rectMenu);
+}
+
+void CRecordingVisualManager::DrawDefaultImagePlaceholder(CDC* pDC, CRect rect, BOOL bIsDisabled)
+{
+    if (Record("DrawDefaultImagePlaceholder", pDC, rect, {bIsDisabled}))
+        CZUDPVisualManager::DrawDefaultImagePlaceholder(pDC, rect, bIsDisabled);
+}
+
+void CRecordingVisualManager::DrawRibbonCheckMark(CDC* pDC, CZUDPBaseRibbonElement* pElement, CRect rect)
+{
+    if (Record("DrawRibbonCheckMark", pDC, rect, {}, pElement))
+        CZUDPVisualManager::DrawRibbonCheckMark(pDC, pElement, rect);
+}
+
+void CRecordingVisualManager::DrawRibbonRadioMark(CDC* pDC, CZUDPBaseRibbonElement* pElement, CRect rect)
+{
+    if (Record("DrawRibbonRadioMark", pDC, rect, {}, pElement))
+        CZUDPVisualManager::DrawRibbonRadioMark(pDC, pElement, rect);
 }
 
 } // namespace uitest

@@ -181,6 +181,22 @@ public:
     // drawing.
     BOOL FillDialogBackground(CDC* pDC, CWnd* pDlg, CRect rect) override;
 
+    // Menu rows: flags hold highlighted, disabled, the row's style bits,
+    // its radio flag and its submenu-arrow flag; the element is the row.
+    COLORREF GetMenuItemTextColor(CZUDPToolbarMenuButton* pButton, BOOL bHighlighted, BOOL bDisabled) override;
+    // Ribbon elements: the element is the button; flags hold disabled and
+    // highlighted (FillRibbonButton, DrawRibbonButtonBorder) or disabled
+    // (DrawDefaultImagePlaceholder).
+    void DrawRibbonLaunchButton(CDC* pDC, CZUDPRibbonLaunchButton* pButton, CZUDPRibbonPanel* pPanel) override;
+    void DrawRibbonDefaultPanelButton(CDC* pDC, CZUDPRibbonDefaultPanelButton* pButton) override;
+    void DrawRibbonDefaultPanelButtonArrow(CDC* pDC, CZUDPBaseRibbonElement* pButton, CRect rect) override;
+    COLORREF FillRibbonButton(CDC* pDC, CZUDPRibbonButton* pButton) override;
+    void DrawRibbonButtonBorder(CDC* pDC, CZUDPRibbonButton* pButton) override;
+    void FillRibbonButtonMenuArea(CDC* pDC, CZUDPRibbonButton* pButton, CRect rectMenu) override;
+    void DrawDefaultImagePlaceholder(CDC* pDC, CRect rect, BOOL bIsDisabled) override;
+    void DrawRibbonCheckMark(CDC* pDC, CZUDPBaseRibbonElement* pElement, CRect rect) override;
+    void DrawRibbonRadioMark(CDC* pDC, CZUDPBaseRibbonElement* pElement, CRect rect) override;
+
 protected:
     // Keeps the call; draws the test's `instead` drawing when it has one.
     // TRUE when the base manager should still draw.

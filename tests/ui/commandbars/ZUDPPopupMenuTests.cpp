@@ -29,6 +29,8 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPBaseRibbonElement.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 #include <gtest/gtest.h>
 
@@ -2046,4 +2048,92 @@ TEST_F(PopupMenusTest, CheckedRowsShowTheirMarkAndTheDefaultRowIsBold)
     EXPECT_GT(ink(1, true), 4) << "a check mark";
     EXPECT_GT(ink(2, true), 4) << "a radio dot";
     EXPECT_GT(ink(3, false), ink(4, false)) << "the default row's text is bold";
+}
+
+// ---------------------------------------------------------------------------
+// Popups dropped from ribbon elements
+
+namespace {
+
+// A ribbon element with nothing of its own: it only records the popup.
+class CPopupTestElement : public CZUDPBaseRibbonElement {
+public:
+    CSize GetRegularSize(CDC*) override { return CSize(20, 20); }
+    void OnDraw(CDC*) override {}
+};
+
+// A popup whose bar is a ribbon panel menu bar: it hosts ribbon elements.
+class CRibbonHostPopup : public CZUDPPopupMenu {
+public:
+    CZUDPPopupMenuBar* GetMenuBar() override { return &m_panelBar; }
+    CZUDPRibbonPanelMenuBar m_panelBar;
+};
+
+}  // namespace
+
+TEST_F(PopupMenusTest, ARibbonElementHearsItsPopupCloseAndAPopupForgetsADeletedElement)
+{
+    HMENU hMenu = MakeMenu({{"A", 101}, {"B", 102}});
+    CPopupTestElement element;
+    CZUDPPopupMenu* pPopup = Open(hMenu);
+    ASSERT_NE(nullptr, pPopup);
+    element.SetDroppedDownMenu(pPopup);
+    ASSERT_EQ(&element, pPopup->GetRibbonElement());
+    ASSERT_TRUE(element.IsDroppedDown());
+    pPopup->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(element.IsDroppedDown());
+    EXPECT_EQ(nullptr, element.GetDroppedDownMenu());
+
+    // An element deleted while its popup is busy with a command: the popup
+    // stays without it; its timers, the mouse and its destruction touch
+    // nothing of the element (the heap checks would see it).
+    auto* pElement = new CPopupTestElement;
+    HMENU hSecondMenu = MakeMenu({{"C", 103}});
+    pPopup = Open(hSecondMenu);
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
+    pElement->SetDroppedDownMenu(pPopup);
+    pPopup->GetMenuBar()->SetSendingCommand(TRUE);
+    delete pElement;
+    ASSERT_TRUE(::IsWindow(hPopup));
+    EXPECT_EQ(nullptr, pPopup->GetRibbonElement());
+    EXPECT_EQ(nullptr, pPopup->FindParentMenu());
+    ::SendMessageA(hPopup, WM_TIMER, CZUDPPopupMenu::kAnimationTimer, 0);
+    ::SendMessageA(hPopup, WM_TIMER, CZUDPPopupMenu::kScrollTimer, 0);
+    MoveTo(pPopup->GetMenuBar(), ItemCentre(pPopup->GetMenuBar(), 0));
+    pPopup->GetMenuBar()->SetSendingCommand(FALSE);
+    ::DestroyWindow(hPopup);
+    ::DestroyMenu(hMenu);
+    ::DestroyMenu(hSecondMenu);
+}
+
+TEST_F(PopupMenusTest, AnItemChosenFromARibbonElementsPopupClosesThePopupThatHoldsTheElement)
+{
+    HMENU hHostMenu = MakeMenu({{"Host", 100}});
+    auto* pHost = new CRibbonHostPopup;
+    ASSERT_TRUE(pHost->CreatePopup(&m_host, 120, 120, hHostMenu, FALSE, TRUE));
+    m_opened.push_back(pHost->m_hWnd);
+    const HWND hHost = pHost->m_hWnd;
+    CPopupTestElement element;
+    element.SetParentMenuBar(&pHost->m_panelBar);
+
+    HMENU hMenu = MakeMenu({{"A", 101}, {"B", 102}});
+    CZUDPPopupMenu* pPopup = Open(hMenu, CPoint(300, 150));
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
+    element.SetDroppedDownMenu(pPopup);
+    EXPECT_EQ(pHost, pPopup->FindParentMenu());
+    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    MoveTo(pBar, ItemCentre(pBar, 1));
+    MoveTo(pBar, ItemCentre(pBar, 1));
+    MoveTo(pBar, ItemCentre(pBar, 1), WM_LBUTTONUP);
+    EXPECT_FALSE(::IsWindow(hPopup));
+    EXPECT_FALSE(::IsWindow(hHost));
+    EXPECT_FALSE(element.IsDroppedDown());
+    EXPECT_EQ(nullptr, element.GetDroppedDownMenu());
+    trovtest::PumpPending();
+    ASSERT_EQ(1u, m_host.commands.size());
+    EXPECT_EQ(std::make_pair(UINT(WM_COMMAND), 102u), m_host.commands[0]);
+    ::DestroyMenu(hMenu);
+    ::DestroyMenu(hHostMenu);
 }

@@ -612,7 +612,7 @@ TEST_F(ToolTipTest, RibbonButtonIconSizeAndForm)
         SCOPED_TRACE(c.name);
         FakeRibbonButton button;
         button.m_hasImage = c.hasImage;
-        button.m_hIcon = c.ownIcon ? hIcon : nullptr;
+        button.SetIcons(c.ownIcon ? hIcon : nullptr, nullptr);
         button.m_bIsLargeImage = c.large;
         button.m_nSmallImageIndex = c.smallIndex;
         button.m_nLargeImageIndex = c.largeIndex;
@@ -657,7 +657,7 @@ TEST_F(ToolTipTest, RibbonTipThatWouldCrossTheBottomSitsOnTopOfTheRibbon)
     CZUDPRibbonBar ribbon;
     ASSERT_TRUE(ribbon.CreateEx(0, AfxRegisterWndClass(0), "ribbon", WS_POPUP, CRect(0, 480, 800, 580), nullptr, 0));
     FakeRibbonButton button;
-    button.m_pRibbonBar = &ribbon;
+    button.SetParentWnd(&ribbon);
     button.m_nSmallImageIndex = 0;
     const CSize label = Extent(g_uiEnvironment.m_fontStatus, "Open");
     const int cy = std::max<int>(label.cy, 16) + 4;

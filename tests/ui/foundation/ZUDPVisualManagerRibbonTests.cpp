@@ -63,14 +63,17 @@ TEST_F(RibbonDrawingTest, ButtonFaceAndFrameByState)
     };
     for (const Case& c : cases) {
         Canvas canvas(60, 40, kCanvas);
+        // Menu mode is the panel menu bar's: the button sits in one.
+        CZUDPRibbonPanelMenuBar menuBar;
+        menuBar.SetMenuMode(c.menuMode);
         CZUDPRibbonButton button;
+        button.SetParentMenuBar(&menuBar);
         button.m_rect = CRect(10, 10, 50, 30);
         button.m_bIsHighlighted = c.highlighted;
         button.m_bIsPressed = c.pressed;
         button.m_bIsChecked = c.checked;
         button.m_bIsDroppedDown = c.droppedDown;
         button.m_bIsFocused = c.focused;
-        button.m_bMenuMode = c.menuMode;
         EXPECT_EQ(c.answer, m_manager->FillRibbonButton(&canvas.Dc(), &button)) << c.what;
         m_manager->DrawRibbonButtonBorder(&canvas.Dc(), &button);
 
@@ -209,9 +212,10 @@ TEST_F(RibbonDrawingTest, CategoryTabsOfNormalAndMinimizedRibbons)
         bar.m_dwHideFlags = c.minimized ? CZUDPRibbonBar::kHideElements : 0;
         CZUDPRibbonCategory category;
         category.m_nContextColor = c.context;
+        category.SetParentRibbonBar(&bar);
         CZUDPRibbonTab tab;
         tab.m_pCategory = &category;
-        tab.m_pRibbonBar = &bar;
+        tab.SetParentCategory(&category);
         tab.m_rect = CRect(10, 2, 70, 28);
         tab.m_bIsHighlighted = c.highlighted;
         tab.m_bIsFocused = c.focused;
@@ -244,8 +248,10 @@ TEST_F(RibbonDrawingTest, TabSeparatorFadesWithItsStrength)
         Canvas canvas(80, 30, kCanvas);
         CZUDPRibbonBar bar;
         bar.m_nTabSeparatorStrength = strength;
+        CZUDPRibbonCategory category;
+        category.SetParentRibbonBar(&bar);
         CZUDPRibbonTab tab;
-        tab.m_pRibbonBar = &bar;
+        tab.SetParentCategory(&category);
         tab.m_rect = CRect(10, 2, 70, 28);
         m_manager->DrawRibbonCategoryTab(&canvas.Dc(), &tab, FALSE);
         if (strength == 0) {
@@ -290,7 +296,7 @@ TEST_F(RibbonDrawingTest, PanelCaptionAndEtchedOutline)
 TEST_F(RibbonDrawingTest, KeyTipWithoutThemeUsesInfoColours)
 {
     Canvas canvas(40, 30, kCanvas);
-    CZUDPBaseRibbonElement element;
+    CZUDPRibbonButton element;
     m_manager->DrawRibbonKeyTip(&canvas.Dc(), &element, CRect(5, 5, 35, 25), "q");
     EXPECT_EQ(::GetSysColor(COLOR_INFOBK), canvas.Pixel(7, 7));
     EXPECT_EQ(g_uiEnvironment.GetSysColorCached(COLOR_INFOTEXT), canvas.Pixel(5, 15));
@@ -318,7 +324,7 @@ TEST_F(RibbonDrawingTest, KeyTipWithThemeDrawsTheTooltipPartAroundIt)
                            return S_OK;
                        });
     Canvas canvas(40, 30, kCanvas);
-    CZUDPBaseRibbonElement element;
+    CZUDPRibbonButton element;
     m_manager->DrawRibbonKeyTip(&canvas.Dc(), &element, CRect(5, 5, 35, 25), "W");
     m_manager->m_hThemeToolTip = nullptr;
 
@@ -357,7 +363,7 @@ TEST_F(RibbonDrawingTest, ContextColoursByIndexAndDepth)
 TEST_F(RibbonDrawingTest, BaseAnswersOfTheQueries)
 {
     CZUDPVisualManager& vm = *m_manager;
-    CZUDPBaseRibbonElement plain, disabled, hot;
+    CZUDPRibbonButton plain, disabled, hot;
     disabled.m_bIsDisabled = TRUE;
     hot.m_bIsHighlighted = TRUE;
     struct Case {
