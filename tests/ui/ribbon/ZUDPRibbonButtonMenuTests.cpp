@@ -358,6 +358,65 @@ TEST_F(RibbonButtonMenuTest, CheckedButtonsInAMenuGetAFrameOrAMark)
     }
 }
 
+TEST_F(RibbonButtonMenuTest, TheArrowPointsDownOnTheBarAndSidewaysInAMenu)
+{
+    // Only the arrow is drawn (the manager records and draws nothing, a
+    // compact button shows no text); the picture is compared with each
+    // candidate arrow drawn as the button draws its arrows.
+    CPanelPopup* pPanel = OpenPanelPopup(TRUE);
+    ASSERT_NE(nullptr, pPanel);
+    uitest::RecordingManagerScope manager;
+    manager->draws = false;
+    const int glyph = GetMenuGlyphSize().cx;
+    const CRect rect(0, 0, 40, 24);
+    // The arrow's rectangle: the right end, the arrow gap (2) and the glyph
+    // wide, the gap off the bottom.
+    const CRect rectArrow(rect.right - 2 - glyph, rect.top, rect.right, rect.bottom - 2);
+    auto drawn = [&](int nGlyph, Surface& surface) {
+        CRect shadow = rectArrow;
+        shadow.OffsetRect(0, 1);
+        DrawMenuGlyphCentered(&surface.Dc(), nGlyph, shadow, MenuGlyphColorWhite);
+        DrawMenuGlyphCentered(&surface.Dc(), nGlyph, rectArrow, MenuGlyphColorBlack);
+    };
+    auto same = [&](Surface& a, Surface& b) {
+        for (int y = 0; y < rect.bottom; ++y)
+            for (int x = 0; x < rect.right; ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y))
+                    return false;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        BOOL menuMode, rightToLeft;
+        int glyph;
+    } cases[] = {
+        {"on the bar: down", FALSE, FALSE, MenuGlyphArrowDown},
+        {"in a menu: right", TRUE, FALSE, MenuGlyphLargeArrowRight},
+        {"in a right-to-left menu: left", TRUE, TRUE, MenuGlyphLargeArrowLeft},
+    };
+    for (const Case& c : cases) {
+        if (c.rightToLeft)
+            m_ribbon.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+        auto pButton = OnBar(0, "Menu", -1, -1, Menu(), rect);
+        if (c.menuMode) {
+            pButton->SetParentWnd(nullptr);
+            pButton->SetParentMenuBar(&pPanel->m_panelBar);
+        }
+        pButton->SetCompactMode(TRUE);
+        Surface button(rect.right, rect.bottom, RGB(128, 128, 128));
+        pButton->OnDraw(&button.Dc());
+        for (int candidate : {MenuGlyphArrowDown, MenuGlyphLargeArrowDown, MenuGlyphLargeArrowRight,
+                              MenuGlyphLargeArrowLeft}) {
+            Surface expected(rect.right, rect.bottom, RGB(128, 128, 128));
+            drawn(candidate, expected);
+            EXPECT_EQ(candidate == c.glyph, same(button, expected)) << c.what << ", glyph " << candidate;
+        }
+        pButton->SetParentMenuBar(nullptr);
+        if (c.rightToLeft)
+            m_ribbon.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The window list
 
