@@ -62,6 +62,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPToolBox.h"
 
 namespace {
 

@@ -443,10 +443,3 @@ protected:
     BOOL m_bMenuBtnPressed = FALSE;       // the pages menu is dropped from the caption
     BOOL m_bOffsetCustomControls = TRUE;  // window tasks use the task indent and spacing
 };
-
-class CZUDPToolBoxEx : public CZUDPTasksPane {
-    DECLARE_DYNCREATE(CZUDPToolBoxEx)
-public:
-    CZUDPToolBoxEx() = default;
-    BOOL IsToolBox() const override { return TRUE; }
-};
