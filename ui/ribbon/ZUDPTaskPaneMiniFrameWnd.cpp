@@ -21,6 +21,14 @@ CZUDPTasksPane* CZUDPTaskPaneMiniFrameWnd::GetHostedTasksPane() const
 
 void CZUDPTaskPaneMiniFrameWnd::SetCaptionButtons(DWORD dwButtons)
 {
+    if (m_bMenuBtnPressed) {
+        // The pages menu runs from the menu button: the buttons are made
+        // again once it has closed.
+        m_dwCaptionButtons = dwButtons | 0x70;
+        m_bCaptionButtonsPending = TRUE;
+        return;
+    }
+    m_bCaptionButtonsPending = FALSE;
     RemoveAllCaptionButtons();
     CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pHostedBar);
     if ((dwButtons & ZUDP_CAPTION_BTN_CLOSE) && pBar != nullptr && pBar->CanClose())
@@ -87,6 +95,8 @@ int CZUDPTaskPaneMiniFrameWnd::ShowCustomizeMenu(int nHit)
                 if (CWnd::FromHandlePermanent(hWnd) != this)
                     return nHit;
                 m_bMenuBtnPressed = FALSE;
+                if (m_bCaptionButtonsPending)
+                    SetCaptionButtons(m_dwCaptionButtons & ~0x70u);
             }
             break;
         default:

@@ -51,4 +51,7 @@ protected:
     void UpdateNavigationButtons();
 
     BOOL m_bMenuBtnPressed = FALSE;       // the pages menu is dropped from the caption
+    // Buttons asked for while the pages menu was open (it runs from one of
+    // them, which must stay until it closes).
+    BOOL m_bCaptionButtonsPending = FALSE;
 };

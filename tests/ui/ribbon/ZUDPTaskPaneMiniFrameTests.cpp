@@ -201,6 +201,25 @@ TEST_F(TaskPaneFrameFixture, DismissedPagesMenuKeepsThePageAndHoverResumes)
     EXPECT_TRUE(Button(kBack)->m_bFocused);
 }
 
+// Buttons asked for while the pages menu is open (the frame rolls up, say)
+// would delete the button the menu runs from: they come once it closes.
+TEST_F(TaskPaneFrameFixture, CaptionButtonsAskedForDuringThePagesMenuComeAfterIt)
+{
+    Float(3);
+    CZUDPCaptionButton* pMenuButton = Button(kPages);
+    BOOL bSameDuringMenu = FALSE;
+    onMenu = [&] {
+        frame->SetCaptionButtons(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN);
+        bSameDuringMenu = Button(kPages) == pMenuButton && Button(ZUDP_HIT_PIN) == nullptr;
+        return UINT_PTR(0);
+    };
+    Click(kPages);
+    EXPECT_TRUE(bSameDuringMenu);
+    EXPECT_NE(nullptr, Button(ZUDP_HIT_PIN));
+    EXPECT_NE(nullptr, Button(kPages));
+    EXPECT_EQ(DWORD(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN | 0x70), frame->GetCaptionButtonFlags());
+}
+
 TEST_F(TaskPaneFrameFixture, ChosenPageFromTheCaptionMenuBecomesActive)
 {
     Float(3);
