@@ -17,9 +17,9 @@
 
 namespace {
 
-const UINT kBack = ZUDP_TASKSPANE_HIT_BACK;
-const UINT kForward = ZUDP_TASKSPANE_HIT_FORWARD;
-const UINT kPages = ZUDP_TASKSPANE_HIT_PAGES;
+const UINT kFrameBack = ZUDP_TASKSPANE_HIT_BACK;
+const UINT kFrameForward = ZUDP_TASKSPANE_HIT_FORWARD;
+const UINT kFramePages = ZUDP_TASKSPANE_HIT_PAGES;
 
 struct TaskPaneFrameFixture : public ::testing::Test {
     CZUDPFrameWnd site;
@@ -105,13 +105,13 @@ TEST_F(TaskPaneFrameFixture, CaptionButtonsFollowPagesHistoryAndToolbar)
     // The frame's own buttons for its flags, and the navigation ones.
     EXPECT_NE(nullptr, Button(ZUDP_HIT_CLOSE));
     EXPECT_EQ(0x70u, frame->GetCaptionButtonFlags() & 0x70u);
-    ASSERT_NE(nullptr, Button(kBack));
-    ASSERT_NE(nullptr, Button(kForward));
-    ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPCaptionMenuButton, Button(kPages)));
-    EXPECT_FALSE(static_cast<CZUDPCaptionMenuButton*>(Button(kPages))->m_bOSMenu);
-    EXPECT_TRUE(Button(kBack)->m_bLeftAlign);
-    EXPECT_TRUE(Button(kForward)->m_bLeftAlign);
-    EXPECT_FALSE(Button(kPages)->m_bLeftAlign);
+    ASSERT_NE(nullptr, Button(kFrameBack));
+    ASSERT_NE(nullptr, Button(kFrameForward));
+    ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPCaptionMenuButton, Button(kFramePages)));
+    EXPECT_FALSE(static_cast<CZUDPCaptionMenuButton*>(Button(kFramePages))->m_bOSMenu);
+    EXPECT_TRUE(Button(kFrameBack)->m_bLeftAlign);
+    EXPECT_TRUE(Button(kFrameForward)->m_bLeftAlign);
+    EXPECT_FALSE(Button(kFramePages)->m_bLeftAlign);
 
     struct Step {
         const char* what;
@@ -127,10 +127,10 @@ TEST_F(TaskPaneFrameFixture, CaptionButtonsFollowPagesHistoryAndToolbar)
     for (const Step& step : steps) {
         step.act();
         Paint();
-        for (UINT nHit : {kBack, kForward, kPages})
+        for (UINT nHit : {kFrameBack, kFrameForward, kFramePages})
             EXPECT_EQ(step.hidden, Button(nHit)->m_bHidden) << step.what << " " << nHit;
-        EXPECT_EQ(step.back, Button(kBack)->m_bEnabled) << step.what;
-        EXPECT_EQ(step.forward, Button(kForward)->m_bEnabled) << step.what;
+        EXPECT_EQ(step.back, Button(kFrameBack)->m_bEnabled) << step.what;
+        EXPECT_EQ(step.forward, Button(kFrameForward)->m_bEnabled) << step.what;
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(TaskPaneFrameFixture, NavigationButtonsByPagesWhetherOrNotThePaneMayClose
         SCOPED_TRACE(testing::Message() << row.pages << " pages, style " << row.style);
         Float(row.pages, row.style);
         EXPECT_EQ(row.close, Button(ZUDP_HIT_CLOSE) != nullptr);
-        for (UINT nHit : {kBack, kForward, kPages}) {
+        for (UINT nHit : {kFrameBack, kFrameForward, kFramePages}) {
             ASSERT_NE(nullptr, Button(nHit)) << nHit;
             EXPECT_EQ(!row.navigation, Button(nHit)->m_bHidden) << nHit;
             // Hidden buttons take no room in the caption.
@@ -170,10 +170,10 @@ TEST_F(TaskPaneFrameFixture, BackAndForwardButtonsNavigate)
     Float(3);
     pane->SetActivePage(2);
     Paint();
-    Click(kBack);
+    Click(kFrameBack);
     EXPECT_EQ(0, pane->GetActivePage());
     Paint();
-    Click(kForward);
+    Click(kFrameForward);
     EXPECT_EQ(2, pane->GetActivePage());
 }
 
@@ -187,18 +187,18 @@ TEST_F(TaskPaneFrameFixture, DismissedPagesMenuKeepsThePageAndHoverResumes)
     onMenu = [&] {
         bInMenu = frame->IsInPagesMenu();
         // Moves over another button while the menu is open change nothing.
-        frame->TrackCaptionButtonHover(ScreenCentre(kBack));
-        nHotDuringMenu = Button(kBack)->m_bFocused;
+        frame->TrackCaptionButtonHover(ScreenCentre(kFrameBack));
+        nHotDuringMenu = Button(kFrameBack)->m_bFocused;
         return UINT_PTR(0);
     };
-    Click(kPages);
+    Click(kFramePages);
     EXPECT_TRUE(bInMenu);
     EXPECT_EQ(FALSE, nHotDuringMenu);
     EXPECT_FALSE(frame->IsInPagesMenu());
     EXPECT_EQ(1, pane->GetActivePage());
     // Hover tracking works again.
-    frame->TrackCaptionButtonHover(ScreenCentre(kBack));
-    EXPECT_TRUE(Button(kBack)->m_bFocused);
+    frame->TrackCaptionButtonHover(ScreenCentre(kFrameBack));
+    EXPECT_TRUE(Button(kFrameBack)->m_bFocused);
 }
 
 // Buttons asked for while the pages menu is open (the frame rolls up, say)
@@ -206,17 +206,17 @@ TEST_F(TaskPaneFrameFixture, DismissedPagesMenuKeepsThePageAndHoverResumes)
 TEST_F(TaskPaneFrameFixture, CaptionButtonsAskedForDuringThePagesMenuComeAfterIt)
 {
     Float(3);
-    CZUDPCaptionButton* pMenuButton = Button(kPages);
+    CZUDPCaptionButton* pMenuButton = Button(kFramePages);
     BOOL bSameDuringMenu = FALSE;
     onMenu = [&] {
         frame->SetCaptionButtons(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN);
-        bSameDuringMenu = Button(kPages) == pMenuButton && Button(ZUDP_HIT_PIN) == nullptr;
+        bSameDuringMenu = Button(kFramePages) == pMenuButton && Button(ZUDP_HIT_PIN) == nullptr;
         return UINT_PTR(0);
     };
-    Click(kPages);
+    Click(kFramePages);
     EXPECT_TRUE(bSameDuringMenu);
     EXPECT_NE(nullptr, Button(ZUDP_HIT_PIN));
-    EXPECT_NE(nullptr, Button(kPages));
+    EXPECT_NE(nullptr, Button(kFramePages));
     EXPECT_EQ(DWORD(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN | 0x70), frame->GetCaptionButtonFlags());
 }
 
@@ -227,7 +227,7 @@ TEST_F(TaskPaneFrameFixture, ChosenPageFromTheCaptionMenuBecomesActive)
         g_lastChosenMenuItem = 2;
         return UINT_PTR(ZUDP_TASKSPANE_PAGE);
     };
-    Click(kPages);
+    Click(kFramePages);
     EXPECT_EQ(2, pane->GetActivePage());
 }
 
@@ -251,9 +251,9 @@ TEST_F(TaskPaneFrameFixture, TooltipsOfTheNavigationButtons)
         }
         return CString("(no button)");
     };
-    EXPECT_STREQ("Back", textOf(kBack));
-    EXPECT_STREQ("Forward", textOf(kForward));
-    EXPECT_STREQ("Other Tasks Pane", textOf(kPages));
+    EXPECT_STREQ("Back", textOf(kFrameBack));
+    EXPECT_STREQ("Forward", textOf(kFrameForward));
+    EXPECT_STREQ("Other Tasks Pane", textOf(kFramePages));
     EXPECT_STREQ("Close", textOf(ZUDP_HIT_CLOSE));
 }
 
