@@ -5,9 +5,9 @@
 // resumed after; a dismissed menu keeps the page, a chosen item changes
 // it) and the buttons' tooltips.
 #include "framework/win/FrameworkSeams.h"
+#include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
-#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/ribbon/ZUDPTaskPaneMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 
@@ -21,31 +21,18 @@ const UINT kFrameBack = ZUDP_TASKSPANE_HIT_BACK;
 const UINT kFrameForward = ZUDP_TASKSPANE_HIT_FORWARD;
 const UINT kFramePages = ZUDP_TASKSPANE_HIT_PAGES;
 
-struct TaskPaneFrameFixture : public ::testing::Test {
-    CZUDPFrameWnd site;
-    CZUDPTasksPane* pane = nullptr;
+struct TaskPaneFrameFixture : public trovtest::TasksPaneFixture {
     CZUDPTaskPaneMiniFrameWnd* frame = nullptr;
-    CPoint cursor{0, 0};
-    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
-                                            *p = cursor;
-                                            return TRUE;
-                                        }};
     // What the pages menu does when it is dropped: answers a command.
     std::function<UINT_PTR()> onMenu = [] { return UINT_PTR(0); };
     ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menuSeam{
         g_frameworkSeams.trackPopupMenu,
         [this](HMENU, UINT, int, int, HWND, const RECT*) { return BOOL(onMenu()); }};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 600), nullptr, 0));
-    }
     // A pane with n pages, floated in its own frame.
     void Float(int nPages, DWORD dwControlBarStyle = 0x0F)
     {
-        pane = new CZUDPTasksPane;
-        ASSERT_TRUE(pane->CreateBarEx(0, "Tasks", &site, CRect(0, 0, 220, 300), FALSE, 0x7212,
-                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, dwControlBarStyle));
+        Make(nullptr, CSize(220, 300), WS_CAPTION, dwControlBarStyle);
         pane->SetPageCaption(0, "Page 0");
         for (int i = 1; i < nPages; ++i) {
             CString s;
@@ -56,15 +43,6 @@ struct TaskPaneFrameFixture : public ::testing::Test {
         frame = DYNAMIC_DOWNCAST(CZUDPTaskPaneMiniFrameWnd, pane->GetParentMiniFrame(TRUE));
         ASSERT_NE(nullptr, frame);
         Paint();
-    }
-    void TearDown() override
-    {
-        if (pane != nullptr) {
-            if (::IsWindow(pane->GetSafeHwnd()))
-                pane->DestroyWindow();
-            delete pane;
-        }
-        site.DestroyWindow();
     }
     void Paint() { frame->SendMessage(WM_NCPAINT); }
     CZUDPCaptionButton* Button(UINT nHit) const { return frame->FindCaptionButton(nHit); }

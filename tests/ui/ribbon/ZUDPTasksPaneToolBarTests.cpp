@@ -4,8 +4,8 @@
 // taken only while the bar shows, and CZUDPTaskCmdUI on text and window
 // tasks.
 #include "res/ui/ribbon.h"
+#include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
-#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
@@ -16,23 +16,13 @@
 
 namespace {
 
-struct NavigationToolBarFixture : public ::testing::Test {
-    CZUDPFrameWnd frame;
-    CZUDPTasksPane* pane = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, "tasks pane owner", WS_POPUP | WS_VISIBLE, CRect(40, 40, 640, 640),
-                                   nullptr, 0));
-    }
+struct NavigationToolBarFixture : public trovtest::TasksPaneFixture {
     // A pane with the toolbar on and pages "Page 0" ... "Page n-1".
     void Make(int nPages, BOOL bHistoryMenus, int nWidth = 260)
     {
-        pane = new CZUDPTasksPane;
-        pane->EnableHistoryMenuButtons(bHistoryMenus);
-        ASSERT_TRUE(pane->CreateBarEx(0, "Tasks", &frame, CRect(0, 0, nWidth, 400), FALSE, 0x7211,
-                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, 0x0F));
-        pane->SetWindowPos(nullptr, 0, 0, nWidth, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+        auto* pNew = new CZUDPTasksPane;
+        pNew->EnableHistoryMenuButtons(bHistoryMenus);
+        trovtest::TasksPaneFixture::Make(pNew, CSize(nWidth, 400), WS_CAPTION);
         pane->SetPageCaption(0, "Page 0");
         for (int i = 1; i < nPages; ++i) {
             CString s;
@@ -40,15 +30,6 @@ struct NavigationToolBarFixture : public ::testing::Test {
             pane->AddPage(s);
         }
         pane->EnableNavigationToolbar(TRUE);
-    }
-    void TearDown() override
-    {
-        if (pane != nullptr) {
-            if (::IsWindow(pane->GetSafeHwnd()))
-                pane->DestroyWindow();
-            delete pane;
-        }
-        frame.DestroyWindow();
     }
     CZUDPTasksPaneToolBar& Bar() { return *pane->GetNavigationToolbar(); }
     CZUDPToolbarButton* Find(CRuntimeClass* pClass, UINT uiCmd) const

@@ -7,7 +7,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
-#include "ui/docking/ZUDPFrameWnd.h"
+#include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPToolBox.h"
@@ -17,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The frame that owns the toolbox: it keeps the commands it is sent.
-class CToolBoxOwnerFrame : public CZUDPFrameWnd {
-public:
-    std::vector<std::pair<WPARAM, LPARAM>> m_commands;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_COMMAND)
-            m_commands.emplace_back(wParam, lParam);
-        return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
-    }
-};
 
 // A toolbox that records the context menus it is asked for.
 class CRecordingToolBox : public CZUDPToolBoxEx {
@@ -46,27 +34,13 @@ public:
     }
 };
 
-const UINT kToolBoxId = 0x7311;
-
-struct ToolBoxFixture : public ::testing::Test {
-    CToolBoxOwnerFrame frame;
+struct ToolBoxFixture : public trovtest::TasksPaneFixture {
     CRecordingToolBox* toolBox = nullptr;
 
     void SetUp() override
     {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, "toolbox owner", WS_POPUP | WS_VISIBLE, CRect(50, 50, 450, 650),
-                                   nullptr, 0));
-        toolBox = new CRecordingToolBox;
-        ASSERT_TRUE(toolBox->CreateBarEx(0, "Toolbox", &frame, CRect(0, 0, 240, 500), FALSE, kToolBoxId,
-                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, 0x0F));
-        toolBox->SetWindowPos(nullptr, 0, 0, 240, 500, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    void TearDown() override
-    {
-        if (::IsWindow(toolBox->GetSafeHwnd()))
-            toolBox->DestroyWindow();
-        delete toolBox;
-        frame.DestroyWindow();
+        trovtest::TasksPaneFixture::SetUp();
+        toolBox = static_cast<CRecordingToolBox*>(Make(new CRecordingToolBox, CSize(240, 500), WS_CAPTION));
     }
     // A page of n buttons named "Tool 0" ... with the high-colour task
     // images (16 x 16).
@@ -208,18 +182,18 @@ TEST_F(ToolBoxFixture, ChoosingAToolPostsTheToolboxIdAndClearsTheOtherPages)
     ASSERT_EQ(2, toolBox->GetPageCount());
     Click(Page(1), 2);
     EXPECT_EQ(2, Page(1)->GetSelected());
-    trovtest::PumpPending();
-    frame.m_commands.clear();
+    Pump();
+    site.commands.clear();
     Click(Page(0), 3);
-    trovtest::PumpPending();
+    Pump();
     EXPECT_EQ(3, Page(0)->GetSelected());
     EXPECT_TRUE(Page(0)->GetButton(3)->m_bIsChecked);
     EXPECT_EQ(-1, Page(1)->GetSelected());
     EXPECT_FALSE(Page(1)->GetButton(2)->m_bIsChecked);
-    ASSERT_EQ(1u, frame.m_commands.size());
-    EXPECT_EQ(kToolBoxId, LOWORD(frame.m_commands[0].first));
-    EXPECT_EQ(0, HIWORD(frame.m_commands[0].first));
-    EXPECT_EQ((LPARAM)toolBox->GetSafeHwnd(), frame.m_commands[0].second);
+    ASSERT_EQ(1u, site.commands.size());
+    EXPECT_EQ(UINT(toolBox->GetDlgCtrlID()), LOWORD(site.commands[0].wParam));
+    EXPECT_EQ(0, HIWORD(site.commands[0].wParam));
+    EXPECT_EQ((LPARAM)toolBox->GetSafeHwnd(), site.commands[0].lParam);
     int nPage = -1;
     EXPECT_EQ(3, toolBox->GetLastClickedTool(nPage));
     EXPECT_EQ(0, nPage);
@@ -231,9 +205,9 @@ TEST_F(ToolBoxFixture, AClickBesideTheButtonsSelectsNothingAndSendsNothing)
     CRect rectClient;
     Page(0)->GetClientRect(&rectClient);
     Page(0)->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, rectClient.bottom - 2));
-    trovtest::PumpPending();
+    Pump();
     EXPECT_EQ(-1, Page(0)->GetSelected());
-    EXPECT_TRUE(frame.m_commands.empty());
+    EXPECT_TRUE(site.commands.empty());
     int nPage = 0;
     EXPECT_EQ(-1, toolBox->GetLastClickedTool(nPage));
     EXPECT_EQ(-1, nPage);
