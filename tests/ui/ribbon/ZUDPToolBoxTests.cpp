@@ -253,6 +253,49 @@ TEST_F(ToolBoxFixture, EachPageGroupIsAsHighAsItsPageNeeds)
     EXPECT_EQ(Page(0)->GetNeededHeight(), toolBox->GetTask(0, 0)->m_nWindowHeight);
 }
 
+// Scrolled with its scroll bar, the toolbox tells the page how much of it
+// lies above the tasks area: the row cut by the top stays visible.
+TEST_F(ToolBoxFixture, ScrollingTellsThePageItsHiddenPart)
+{
+    toolBox->SetWindowPos(nullptr, 0, 0, 240, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    ASSERT_EQ(0, AddPage("Grid", 40, ZUDP_TOOLBOX_MODE_GRID));
+    ASSERT_FALSE(toolBox->HasScrollButtons());
+    ASSERT_GT(toolBox->GetScrollMaximum(), 0);
+    EXPECT_EQ(0, Page(0)->GetScrollOffset());
+    // Down until a row of the page is cut by the top of the tasks area.
+    const int nCell = 16 + 12;
+    auto cut = [&] {
+        const int nOffset = Page(0)->GetScrollOffset();
+        return nOffset > 4 && (nOffset - 4) % nCell != 0;
+    };
+    for (int i = 0; i < 20 && !cut(); ++i)
+        toolBox->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    ASSERT_TRUE(cut());
+    const int nOffset = Page(0)->GetScrollOffset();
+    CRect rectClient;
+    Page(0)->GetClientRect(&rectClient);
+    const int nColumns = rectClient.Width() / nCell;
+    ASSERT_GT(nColumns, 0);
+    // Each row lies where the offset puts it; the row cut by the top shows
+    // (a host bar's page would hide it), rows wholly above do not.
+    int nCutRows = 0;
+    for (int nRow = 0; nRow * nColumns < Page(0)->GetButtonCount(); ++nRow) {
+        const int nTop = 4 - nOffset + nRow * nCell;
+        const CRect rect = Page(0)->GetButton(nRow * nColumns)->m_rect;
+        if (nTop + nCell <= 0) {
+            EXPECT_TRUE(rect.IsRectEmpty()) << nRow;
+        } else if (nTop < 0) {
+            ++nCutRows;
+            EXPECT_EQ(CRect(0, nTop, nCell, nTop + nCell), rect) << nRow;
+        }
+    }
+    EXPECT_EQ(1, nCutRows);
+    // Back at the top the page is whole again.
+    toolBox->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(0, Page(0)->GetScrollOffset());
+    EXPECT_EQ(CRect(0, 4, nCell, 4 + nCell), Page(0)->GetButton(0)->m_rect);
+}
+
 TEST_F(ToolBoxFixture, DockingModeIsThePanesNotTheTaskPanesFixedOne)
 {
     CZUDPTasksPane pane;
