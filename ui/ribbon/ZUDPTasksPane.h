@@ -449,10 +449,3 @@ protected:
     int m_nCaptionTextHeight = 0;
     int m_nTaskTextHeight = 0;
 };
-
-class CZUDPToolBoxEx : public CZUDPTasksPane {
-    DECLARE_DYNCREATE(CZUDPToolBoxEx)
-public:
-    CZUDPToolBoxEx() = default;
-    BOOL IsToolBox() const override { return TRUE; }
-};

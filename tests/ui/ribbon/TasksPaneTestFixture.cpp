@@ -32,11 +32,12 @@ void TasksPaneFixture::TearDown()
     Pump();
 }
 
-CZUDPTasksPane* TasksPaneFixture::Make(CZUDPTasksPane* pNew, CSize sizeClient, DWORD dwExtraStyle)
+CZUDPTasksPane* TasksPaneFixture::Make(CZUDPTasksPane* pNew, CSize sizeClient, DWORD dwExtraStyle,
+                                       DWORD dwControlBarStyle)
 {
     pane = pNew != nullptr ? pNew : new CZUDPTasksPane;
     if (!pane->CreateBarEx(0, "Tasks", &site, CRect(CPoint(10, 10), sizeClient), FALSE, 4100,
-                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwExtraStyle, 0x20, 0x0F)) {
+                           WS_CHILD | WS_VISIBLE | CBRS_LEFT | dwExtraStyle, 0x20, dwControlBarStyle)) {
         ADD_FAILURE() << "the pane was not made";
         return pane;
     }

@@ -40,7 +40,8 @@ protected:
 
     // Makes the pane (of the given object, else a new task pane) docked at
     // the site's left with a client area of the given size.
-    CZUDPTasksPane* Make(CZUDPTasksPane* pNew = nullptr, CSize sizeClient = CSize(220, 320), DWORD dwExtraStyle = 0);
+    CZUDPTasksPane* Make(CZUDPTasksPane* pNew = nullptr, CSize sizeClient = CSize(220, 320), DWORD dwExtraStyle = 0,
+                         DWORD dwControlBarStyle = 0x0F);
     // The pane's client point given to the mouse handlers (the cursor seam
     // follows it in screen coordinates).
     void MoveTo(CPoint ptClient);
