@@ -15,9 +15,9 @@ namespace {
 
 using trovtest::TasksPaneFixture;
 
-const int kBack = -1;
-const int kForward = -2;
-const int kHome = -3;
+const int kVisitBack = -1;
+const int kVisitForward = -2;
+const int kVisitHome = -3;
 
 class TasksPanePageTest : public TasksPaneFixture {
 protected:
@@ -29,11 +29,11 @@ protected:
     }
     void Visit(int step)
     {
-        if (step == kBack)
+        if (step == kVisitBack)
             pane->OnPressBackButton();
-        else if (step == kForward)
+        else if (step == kVisitForward)
             pane->OnPressForwardButton();
-        else if (step == kHome)
+        else if (step == kVisitHome)
             pane->OnPressHomeButton();
         else
             pane->SetActivePage(step);
@@ -62,13 +62,13 @@ TEST_F(TasksPanePageTest, VisitsMakeTheHistory)
         std::vector<int> history;
         int position;
     } cases[] = {
-        {"0 1 2 back back 3", {1, 2, kBack, kBack, 3}, {0, 3}, 1},
-        {"back at the start does nothing", {kBack}, {0}, 0},
-        {"forward at the end does nothing", {1, kForward}, {0, 1}, 1},
-        {"back then forward", {1, 2, kBack, kForward}, {0, 1, 2}, 2},
+        {"0 1 2 back back 3", {1, 2, kVisitBack, kVisitBack, 3}, {0, 3}, 1},
+        {"back at the start does nothing", {kVisitBack}, {0}, 0},
+        {"forward at the end does nothing", {1, kVisitForward}, {0, 1}, 1},
+        {"back then forward", {1, 2, kVisitBack, kVisitForward}, {0, 1, 2}, 2},
         {"the active page again changes nothing", {1, 1}, {0, 1}, 1},
-        {"home on page 0 does nothing", {kHome}, {0}, 0},
-        {"home elsewhere visits page 0", {2, kHome}, {0, 2, 0}, 2},
+        {"home on page 0 does nothing", {kVisitHome}, {0}, 0},
+        {"home elsewhere visits page 0", {2, kVisitHome}, {0, 2, 0}, 2},
         {"a page that does not exist is ignored", {1, 40, -7}, {0, 1}, 1},
     };
     for (const Case& c : cases) {
