@@ -164,3 +164,9 @@ bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::f
 // (ToolBoxSheetWin.cpp); false when a window could not be made, the pane
 // did not float in its frame or the menu did not open.
 bool ShootToolBoxSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A docked task pane with a special group, a collapsed group, a hot task, a
+// disabled task, a hosted window and its scroll buttons; the same pane with
+// its scroll bar; wrapped links and labels (TasksPaneSheetWin.cpp); false
+// when a window could not be made, the pane did not scroll or no task
+// became hot.
+bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

@@ -872,6 +872,13 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=taskspane: the docked task pane's sheet alone.
+    if (only != nullptr && strcmp(only, "taskspane") == 0) {
+        if (!ShootTasksPaneSheets(Photograph, Pump))
+            Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=toolbox: the toolbox's and the floating task pane's
     // sheet alone.
     if (only != nullptr && strcmp(only, "toolbox") == 0) {
@@ -1049,6 +1056,8 @@ int main(int argc, char** argv)
         Fail("application-frame", "a window could not be made, or the state not saved or loaded");
     if (!ShootToolBoxSheets(Photograph, Pump))
         Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
+    if (!ShootTasksPaneSheets(Photograph, Pump))
+        Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

@@ -442,4 +442,10 @@ protected:
     HMENU m_hMenuPages = nullptr;
     BOOL m_bMenuBtnPressed = FALSE;       // the pages menu is dropped from the caption
     BOOL m_bOffsetCustomControls = TRUE;  // window tasks use the task indent and spacing
+    UINT m_nScrollArrows = (UINT)-1;      // the scroll bar's arrows as last set (ESB_), -1 before
+    // Text heights the layout uses, measured after each font change (0:
+    // not yet): the pane's bold font, the captions' and the tasks' fonts.
+    int m_nBoldTextHeight = 0;
+    int m_nCaptionTextHeight = 0;
+    int m_nTaskTextHeight = 0;
 };

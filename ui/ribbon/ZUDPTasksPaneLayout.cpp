@@ -73,6 +73,7 @@ BOOL CZUDPTasksPane::IsGroupCollapsedNow(const CZUDPTasksPaneGroup* pGroup) cons
 
 void CZUDPTasksPane::CreateFonts()
 {
+    m_nBoldTextHeight = 0;  // measured again by the next layout
     m_fontBold.DeleteObject();
     m_fontBoldUnderline.DeleteObject();
     m_fontUnderline.DeleteObject();
@@ -126,6 +127,7 @@ void CZUDPTasksPane::OnSize(UINT nType, int cx, int cy)
 void CZUDPTasksPane::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
 {
     CZUDPDockingControlBar::OnSettingChange(uFlags, lpszSection);
+    m_nBoldTextHeight = 0;
     AdjustLayout();
     RecalcTasksLayout(FALSE);
 }
@@ -159,7 +161,7 @@ void CZUDPTasksPane::AdjustLayout()
         rect.top = m_rectToolbar.bottom;
     } else {
         m_rectToolbar.SetRectEmpty();
-        if (m_wndToolBar.GetSafeHwnd() != nullptr)
+        if (m_wndToolBar.GetSafeHwnd() != nullptr && (m_wndToolBar.GetStyle() & WS_VISIBLE))
             m_wndToolBar.ShowWindow(SW_HIDE);
     }
 
@@ -167,14 +169,25 @@ void CZUDPTasksPane::AdjustLayout()
     UpdateScrollBars();
 
     if (m_wndScrollVert.GetSafeHwnd() != nullptr) {
-        m_wndScrollVert.EnableWindow(!m_bUseScrollButtons);
+        // Every scroll step comes here: the scroll bar's window is touched
+        // only when its state changes.
+        if (!m_wndScrollVert.IsWindowEnabled() != !!m_bUseScrollButtons)
+            m_wndScrollVert.EnableWindow(!m_bUseScrollButtons);
+        const BOOL bVisible = (m_wndScrollVert.GetStyle() & WS_VISIBLE) != 0;
         if (m_bUseScrollButtons || m_nVertScrollTotal < 1) {
-            m_wndScrollVert.ShowWindow(SW_HIDE);
+            if (bVisible)
+                m_wndScrollVert.ShowWindow(SW_HIDE);
         } else {
             const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
-            m_wndScrollVert.SetWindowPos(nullptr, rect.right - cx, rect.top, cx, rect.Height(),
-                                         SWP_NOZORDER | SWP_NOACTIVATE);
-            m_wndScrollVert.ShowWindow(SW_SHOWNOACTIVATE);
+            const CRect rectBar(rect.right - cx, rect.top, rect.right, rect.bottom);
+            CRect rectNow;
+            m_wndScrollVert.GetWindowRect(&rectNow);
+            ScreenToClient(&rectNow);
+            if (rectNow != rectBar)
+                m_wndScrollVert.SetWindowPos(nullptr, rectBar.left, rectBar.top, rectBar.Width(), rectBar.Height(),
+                                             SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!bVisible)
+                m_wndScrollVert.ShowWindow(SW_SHOWNOACTIVATE);
             rect.right -= cx;
             m_rectTasks.right -= cx;
         }
@@ -239,9 +252,14 @@ void CZUDPTasksPane::UpdateScrollBars()
         si.nPage = UINT(m_nVertScrollPage);
         si.nPos = m_nVertScrollOffset;
         m_wndScrollVert.SetScrollInfo(&si, TRUE);
-        m_wndScrollVert.EnableScrollBar(m_nVertScrollTotal < 1 ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
-    } else {
+        const UINT nArrows = m_nVertScrollTotal < 1 ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH;
+        if (nArrows != m_nScrollArrows) {
+            m_wndScrollVert.EnableScrollBar(nArrows);
+            m_nScrollArrows = nArrows;
+        }
+    } else if (m_nScrollArrows != ESB_DISABLE_BOTH) {
         m_wndScrollVert.EnableScrollBar(ESB_DISABLE_BOTH);
+        m_nScrollArrows = ESB_DISABLE_BOTH;
     }
 }
 
@@ -264,18 +282,27 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
     CRect rect = m_rectTasks;
     rect.DeflateRect(nHorzMargin, nVertMargin);
 
-    CClientDC dc(this);
-    m_nRowHeight = std::max<int>(m_sizeIcon.cy, TasksPaneTextHeight(dc, &m_fontBold));
+    // The fonts' heights are measured once per font change; a device
+    // context is needed only to measure wrapped texts.
+    if (m_nBoldTextHeight == 0) {
+        CClientDC dcMeasure(this);
+        m_nBoldTextHeight = TasksPaneTextHeight(dcMeasure, &m_fontBold);
+        m_nCaptionTextHeight = TasksPaneTextHeight(dcMeasure, &g_uiEnvironment.m_fontBold);
+        m_nTaskTextHeight = TasksPaneTextHeight(dcMeasure, &g_uiEnvironment.m_fontUnderline);
+    }
+    m_nRowHeight = std::max<int>(m_sizeIcon.cy, m_nBoldTextHeight);
     m_nClippedExtra = 0;
     int y = rect.top - m_nVertScrollOffset * m_nRowHeight;
 
-    CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontUnderline);
-    TEXTMETRICA tmCaption = {};
-    {
-        CFont* pPrev = dc.SelectObject(&g_uiEnvironment.m_fontBold);
-        ::GetTextMetricsA(dc.GetSafeHdc(), &tmCaption);
-        dc.SelectObject(pPrev);
-    }
+    CDC* pMeasureDC = nullptr;
+    CFont* pOldFont = nullptr;
+    auto measureDC = [&]() -> CDC& {
+        if (pMeasureDC == nullptr) {
+            pMeasureDC = GetDC();
+            pOldFont = pMeasureDC->SelectObject(&g_uiEnvironment.m_fontUnderline);
+        }
+        return *pMeasureDC;
+    };
 
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr;) {
         auto* pGroup = static_cast<CZUDPTasksPaneGroup*>(m_lstTaskGroups.GetNext(pos));
@@ -291,7 +318,7 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
                 if (m_nGroupCaptionHeight == -1)
                     nMetric = 18;
             }
-            nCaptionHeight = std::max<int>(nMetric, tmCaption.tmHeight + nVertOffset);
+            nCaptionHeight = std::max<int>(nMetric, m_nCaptionTextHeight + nVertOffset);
         }
         if (pGroup->m_hIcon != nullptr && pGroup->m_sizeIcon.cx < rect.Width() - nCaptionHeight &&
             pGroup->m_sizeIcon.cy > nCaptionHeight)
@@ -344,9 +371,12 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
                         CRect rectText = rectTask;
                         rectText.left += m_sizeIcon.cx + nIconGap;
                         rectText.right = std::max(rectText.right, rectText.left);
-                        nHeight = dc.DrawText(pTask->m_strName, rectText, DT_CALCRECT | DT_WORDBREAK);
+                        nHeight = measureDC().DrawText(pTask->m_strName, rectText, DT_CALCRECT | DT_WORDBREAK);
                     } else {
-                        nHeight = dc.GetTextExtent(pTask->m_strName).cy;
+                        // A line of text is as high as the font, whatever
+                        // its characters.
+                        nHeight = pTask->m_strName.IsEmpty() ? measureDC().GetTextExtent(pTask->m_strName).cy
+                                                             : m_nTaskTextHeight;
                     }
                     nHeight = std::max<int>(nHeight, m_sizeIcon.cy);
                     if (pTask->m_bIsSeparator)
@@ -387,7 +417,10 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
             pGroup->m_rect = CRect(rect.left, nGroupTop, rect.right, y);
         y += nGroupSpace;
     }
-    dc.SelectObject(pOldFont);
+    if (pMeasureDC != nullptr) {
+        pMeasureDC->SelectObject(pOldFont);
+        ReleaseDC(pMeasureDC);
+    }
 
     if (!bCalcOnly) {
         // The last group of the page may stick to the bottom while nothing
@@ -455,7 +488,8 @@ void CZUDPTasksPane::OnPaint()
 
 void CZUDPTasksPane::PaintBar(CDC* pDC)
 {
-    CZUDPMemDC memDC(*pDC, this);
+    // The pane repaints whole on every scroll step and animation step.
+    CZUDPMemDC memDC(*pDC, this, CZUDPMemDC::keptSurface);
     CDC& dc = memDC.GetDC();
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -483,14 +517,24 @@ void CZUDPTasksPane::DrawTasks(CDC* pDC, CRect rectWorkArea)
     CSize sizeMargins;
     GetWindowTaskMargins(sizeMargins);
     CImageList* pIcons = m_lstIcons.GetSafeHandle() != nullptr ? &m_lstIcons : nullptr;
+    // Only what reaches the area (and the part being painted) is drawn: a
+    // long page scrolled far down has most of its groups out of sight.
+    CRect rectVisible = rectWorkArea;
+    CRect rectClip;
+    if (pDC->GetClipBox(&rectClip) != NULLREGION && rectClip.Height() > 0)
+        rectVisible.IntersectRect(rectVisible, rectClip);
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr;) {
         auto* pGroup = static_cast<CZUDPTasksPaneGroup*>(m_lstTaskGroups.GetNext(pos));
         if (!IsGroupShown(pGroup))
             continue;
+        if (pGroup->m_rectCaption.top >= rectVisible.bottom || std::max<int>(pGroup->m_rect.bottom,
+                                                                             pGroup->m_rectCaption.bottom) <
+                                                                    rectVisible.top)
+            continue;
         const BOOL bCollapsed = IsGroupCollapsedNow(pGroup);
         if (!bCollapsed && !pGroup->m_rect.IsRectEmpty())
             pManager->FillTaskGroupInterior(pDC, pGroup, pGroup->m_rect, pGroup->m_bIsSpecial);
-        if (!pGroup->m_rectCaption.IsRectEmpty())
+        if (!pGroup->m_rectCaption.IsRectEmpty() && pGroup->m_rectCaption.bottom > rectVisible.top)
             pManager->DrawTaskGroupCaption(pDC, pGroup, pGroup == m_pHotGroupCaption, FALSE, m_bCanCollapse);
         if (bCollapsed)
             continue;
@@ -498,7 +542,8 @@ void CZUDPTasksPane::DrawTasks(CDC* pDC, CRect rectWorkArea)
             pManager->DrawTaskGroupBorder(pDC, pGroup->m_rect, pGroup->m_bIsSpecial, pGroup->m_strName.IsEmpty());
         for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
             auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
-            if (pTask->m_hwndTask != nullptr || !pTask->m_bVisible || pTask->m_rect.IsRectEmpty())
+            if (pTask->m_hwndTask != nullptr || !pTask->m_bVisible || pTask->m_rect.IsRectEmpty() ||
+                pTask->m_rect.bottom <= rectVisible.top || pTask->m_rect.top >= rectVisible.bottom)
                 continue;
             const int nSaved = pDC->SaveDC();
             pDC->IntersectClipRect(pTask->m_rect);

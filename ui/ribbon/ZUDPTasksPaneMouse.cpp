@@ -258,8 +258,7 @@ void CZUDPTasksPane::ScrollTo(int nPosition)
     if (nPosition == m_nVertScrollOffset)
         return;
     m_nVertScrollOffset = nPosition;
-    if (m_wndScrollVert.GetSafeHwnd() != nullptr)
-        m_wndScrollVert.SetScrollPos(m_nVertScrollOffset);
+    // AdjustLayout hands the scroll bar its new position with the range.
     AdjustLayout();
     RecalcTasksLayout(FALSE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -20,6 +20,9 @@ const int kTasksPanePagesVersion = 0x6020F;
 const int kTasksPaneCaptionVersion = 0x604FF;
 const int kTasksPaneVersionWithout = 0x70000;
 
+// The largest metric (pixels) a loaded state may set.
+const int kTasksPaneLargestMetric = 4096;
+
 } // namespace
 
 void CZUDPTasksPane::Serialize(CArchive& ar)
@@ -53,8 +56,13 @@ void CZUDPTasksPane::Serialize(CArchive& ar)
     CStringArray arrNames;
     CString strCaption;
     if (bPages) {
-        for (int& n : metrics)
+        for (int& n : metrics) {
             ar >> n;
+            // A metric is -1 (the visual manager's) or a size in pixels;
+            // anything else is not a state this pane wrote.
+            if (n < -1 || n > kTasksPaneLargestMetric)
+                AfxThrowArchiveException(CArchiveException::badIndex);
+        }
         ar >> nActivePage;
         arrNames.Serialize(ar);
     }

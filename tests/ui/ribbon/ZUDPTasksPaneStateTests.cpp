@@ -237,6 +237,8 @@ TEST_F(TasksPaneStateTest, DamagedSettingsChangeNothing)
                          return b;
                      }()});
     table.push_back({"name count past the end", trovtest::WithWordAt(good, countAt, 40)});
+    table.push_back({"a metric below -1", trovtest::WithInt32At(good, kDockingPart + 4, -2)});
+    table.push_back({"a metric past any pane", trovtest::WithInt32At(good, kDockingPart + 8 * 4, 0x7FFFFFF0)});
     table.push_back({"name past the end", trovtest::WithTextLengthPastEnd(good, "Files")});
     table.push_back({"caption past the end", trovtest::WithTextLengthPastEnd(good, "Saved")});
 

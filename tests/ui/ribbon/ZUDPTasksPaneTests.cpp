@@ -5,6 +5,7 @@
 // clicks collapsing with an animation driven by the clock), removal of
 // what the mouse or the animation holds, and the accessibility focus of a
 // pressed task.
+#include "tests/common/DrawingTest.h"
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 
 #include "framework/ScopedValue.h"
@@ -619,6 +620,33 @@ TEST_F(TasksPaneTest, PressedTaskAnnouncesItsChildIndex)
     EXPECT_EQ(3, children.front());
     ASSERT_TRUE(pane->UpdateAccessibilityData(3));
     EXPECT_STREQ("Two", pane->GetAccessibleInfo().m_strName);
+}
+
+} // namespace
+
+namespace {
+
+// Painting: the background, both scroll buttons once scrolled, and only
+// visible text tasks.
+TEST_F(TasksPaneTest, PaintingShowsBothScrollButtonsOnceScrolled)
+{
+    Make(nullptr, CSize(220, 150));
+    Fill(4, 6, TRUE);
+    pane->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    ASSERT_FALSE(pane->GetScrollUpRect().IsRectEmpty());
+    ASSERT_FALSE(pane->GetScrollDownRect().IsRectEmpty());
+    CRect client;
+    pane->GetClientRect(&client);
+    trovtest::DibCanvas canvas(client.Width(), client.Height());
+    CDC dc;
+    dc.Attach(canvas.Dc());
+    pane->PaintBar(&dc);
+    dc.Detach();
+    const COLORREF face = g_uiEnvironment.m_colorBarFace;
+    for (const CRect& button : {pane->GetScrollUpRect(), pane->GetScrollDownRect()}) {
+        EXPECT_GT(canvas.CountColor(button, face), button.Width() * button.Height() / 2)
+            << button.top << " " << button.bottom;
+    }
 }
 
 } // namespace
