@@ -1,7 +1,8 @@
 // The gallery's toolbox and floating task pane: a toolbox docked in a frame
 // with a grid page (a tool selected) and a row page (a tool hot); a task
 // pane of three pages floating in its own frame with Back and Forward
-// enabled and the pages menu button in its caption, and that menu open.
+// enabled and the pages menu button in its caption, and that menu open; a
+// docked task pane with its navigation toolbar.
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
@@ -107,11 +108,49 @@ bool ShootFloatingTasksPane(const GalleryPhotographer& photograph, const std::fu
     return ok;
 }
 
+// A docked task pane with its navigation toolbar: history buttons, Home,
+// the pages menu button with the active page's name.
+bool ShootNavigationToolbar(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPFrameWnd frame;
+    if (!MakeGalleryDockFrame(frame, "Task pane toolbar", CRect(40, 40, 420, 420)))
+        return false;
+    CRect client;
+    frame.GetClientRect(&client);
+    CZUDPTasksPane pane;
+    pane.EnableHistoryMenuButtons(TRUE);
+    if (!pane.CreateBarEx(0, "Tasks", &frame, CRect(0, 0, 230, client.bottom), TRUE, 313,
+                          WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20,
+                          ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE))
+        return false;
+    pane.SetWindowPos(nullptr, 0, 0, 230, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    pane.SetPageCaption(0, "Machines");
+    pane.AddPage("Firmware");
+    const int nMachines = pane.AddGroup(0, "Machine tasks", FALSE, TRUE);
+    pane.AddTask(nMachines, "Find machines", -1, 32801);
+    const int nFirmware = pane.AddGroup(1, "Firmware", FALSE);
+    pane.AddTask(nFirmware, "Update firmware", -1, 32803);
+    pane.AddTask(nFirmware, "Update I/O firmware", -1, 32804);
+    pane.EnableNavigationToolbar(TRUE);
+    pane.SetActivePage(1);
+    pane.GetNavigationToolbar()->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    pump(200);
+    const bool ok = pane.GetNavigationToolbar()->IsWindowVisible() != FALSE;
+    if (ok) {
+        pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        photograph("task-pane-navigation-toolbar", pane.m_hWnd);
+    }
+    pane.DestroyWindow();
+    frame.DestroyWindow();
+    return ok;
+}
+
 } // namespace
 
 bool ShootToolBoxSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     const bool bToolBox = ShootToolBox(photograph, pump);
     const bool bFloating = ShootFloatingTasksPane(photograph, pump);
-    return bToolBox && bFloating;
+    const bool bToolbar = ShootNavigationToolbar(photograph, pump);
+    return bToolBox && bFloating && bToolbar;
 }

@@ -153,7 +153,7 @@ void CZUDPTasksPane::AdjustLayout()
         rect.DeflateRect(1, 1);
 
     if (m_wndToolBar.GetSafeHwnd() != nullptr && IsNavigationToolbarShown()) {
-        const int nHeight = m_wndToolBar.CalcFixedSize(-1, 0).cy;
+        const int nHeight = m_wndToolBar.CalcLayout(LM_HORZ | LM_HORZDOCK).cy;
         m_rectToolbar = CRect(rect.left, rect.top, rect.right, rect.top + nHeight);
         m_wndToolBar.SetWindowPos(nullptr, m_rectToolbar.left, m_rectToolbar.top, m_rectToolbar.Width(), nHeight,
                                   SWP_NOZORDER | SWP_NOACTIVATE);

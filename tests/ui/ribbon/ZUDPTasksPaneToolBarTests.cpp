@@ -131,6 +131,32 @@ TEST_F(NavigationToolBarFixture, PagesMenuButtonSpansTheBarAndStaysThreeHeightsW
     }
 }
 
+// The toolbar takes one row at the top of the pane, whatever its width:
+// its buttons side by side, the tasks below it.
+TEST_F(NavigationToolBarFixture, ToolbarIsOneRowAtThePanesTop)
+{
+    for (int nWidth : {230, 120}) {
+        SCOPED_TRACE(nWidth);
+        Make(2, TRUE, nWidth);
+        ASSERT_TRUE(Bar().IsWindowVisible());
+        CRect rectBar;
+        Bar().GetWindowRect(&rectBar);
+        pane->ScreenToClient(&rectBar);
+        EXPECT_EQ(0, rectBar.top);
+        const CRect rectFirst = Bar().GetButtonAt(0)->rect;
+        EXPECT_LT(rectBar.Height(), 2 * rectFirst.Height());
+        for (int i = 0; i < Bar().GetCount(); ++i) {
+            const CZUDPToolbarButton* pButton = Bar().GetButtonAt(i);
+            if (!pButton->overflowHidden)
+                EXPECT_EQ(rectFirst.top, pButton->rect.top) << i;
+        }
+        EXPECT_EQ(rectBar.bottom, pane->GetTasksArea().top);
+        pane->DestroyWindow();
+        delete pane;
+        pane = nullptr;
+    }
+}
+
 TEST_F(NavigationToolBarFixture, PagesMenuButtonShowsTheActivePageAndOpensTheMenuRightAligned)
 {
     Make(3, FALSE);
