@@ -650,3 +650,61 @@ TEST_F(TasksPaneTest, PaintingShowsBothScrollButtonsOnceScrolled)
 }
 
 } // namespace
+
+namespace {
+
+// Recent-file titles: an empty or missing entry answers FALSE, a path its
+// file title.
+TEST_F(TasksPaneTest, RecentFileTitlesAreTheFilesTitles)
+{
+    Make();
+    CStringArray files;
+    files.Add("C:\\machines\\line one.lmx");
+    files.Add("");
+    CString title = "unchanged";
+    EXPECT_TRUE(pane->GetRecentFileTitle(files, 0, title));
+    EXPECT_TRUE(title == "line one.lmx" || title == "line one") << (LPCTSTR)title;
+    title = "unchanged";
+    for (int index : {1, 2, -1}) {
+        EXPECT_FALSE(pane->GetRecentFileTitle(files, index, title)) << index;
+        EXPECT_EQ(CString("unchanged"), title);
+    }
+}
+
+// A double click on the pane is swallowed, except on a window task's
+// window, which gets its own.
+TEST_F(TasksPaneTest, DoubleClicksAreSwallowedExceptOnWindowTasks)
+{
+    struct CCountingEdit : public CEdit {
+        int doubleClicks = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_LBUTTONDBLCLK)
+                ++doubleClicks;
+            return CEdit::WindowProc(message, wParam, lParam);
+        }
+    } edit;
+    Make();
+    const int g = pane->AddGroup("Group");
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_BORDER, CRect(0, 0, 10, 10), pane, 901));
+    pane->AddWindow(g, edit.GetSafeHwnd(), 20);
+    pane->RecalcLayout(FALSE);
+    // As the message loop delivers it: PreTranslateMessage, then dispatch
+    // unless taken.
+    auto deliver = [&](HWND hWnd, CPoint ptClient) {
+        CPoint pt = ptClient;
+        pane->ClientToScreen(&pt);
+        cursor = pt;
+        MSG msg = {hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2)};
+        const BOOL bTaken = pane->PreTranslateMessage(&msg);
+        if (!bTaken)
+            ::DispatchMessageA(&msg);
+        return bTaken;
+    };
+    EXPECT_TRUE(deliver(pane->GetSafeHwnd(), CPoint(5, 5)));
+    deliver(edit.GetSafeHwnd(), pane->GetTask(g, 0)->m_rect.CenterPoint());
+    EXPECT_EQ(1, edit.doubleClicks);
+    edit.DestroyWindow();
+}
+
+} // namespace
