@@ -147,8 +147,9 @@ TEST_F(NavigationToolBarFixture, ToolbarIsOneRowAtThePanesTop)
         EXPECT_LT(rectBar.Height(), 2 * rectFirst.Height());
         for (int i = 0; i < Bar().GetCount(); ++i) {
             const CZUDPToolbarButton* pButton = Bar().GetButtonAt(i);
-            if (!pButton->overflowHidden)
+            if (!pButton->overflowHidden) {
                 EXPECT_EQ(rectFirst.top, pButton->rect.top) << i;
+            }
         }
         EXPECT_EQ(rectBar.bottom, pane->GetTasksArea().top);
         pane->DestroyWindow();
