@@ -161,3 +161,15 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
 // as a tabbed document (PaneDocumentSheetWin.cpp); false when a window
 // could not be made or the pane did not become a document.
 bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A toolbox docked in a frame with a grid page (a tool selected) and a row
+// page (a tool hot), and a task pane floating in its own frame with Back,
+// Forward and the pages menu in its caption, and that menu open
+// (ToolBoxSheetWin.cpp); false when a window could not be made, the pane
+// did not float in its frame or the menu did not open.
+bool ShootToolBoxSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A docked task pane with a special group, a collapsed group, a hot task, a
+// disabled task, a hosted window and its scroll buttons; the same pane with
+// its scroll bar; wrapped links and labels (TasksPaneSheetWin.cpp); false
+// when a window could not be made, the pane did not scroll or no task
+// became hot.
+bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

@@ -62,6 +62,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPToolBox.h"
 
 namespace {
 
@@ -871,6 +872,21 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=taskspane: the docked task pane's sheet alone.
+    if (only != nullptr && strcmp(only, "taskspane") == 0) {
+        if (!ShootTasksPaneSheets(Photograph, Pump))
+            Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
+    // TROV_GALLERY_ONLY=toolbox: the toolbox's and the floating task pane's
+    // sheet alone.
+    if (only != nullptr && strcmp(only, "toolbox") == 0) {
+        if (!ShootToolBoxSheets(Photograph, Pump))
+            Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=menus: the menu buttons' sheet alone.
     if (only != nullptr && strcmp(only, "floating") == 0) {
         if (!ShootFloatingFrameSheets(Photograph, Pump))
@@ -1045,6 +1061,10 @@ int main(int argc, char** argv)
         Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
     if (!ShootApplicationFrameSheets(Photograph, Pump))
         Fail("application-frame", "a window could not be made, or the state not saved or loaded");
+    if (!ShootToolBoxSheets(Photograph, Pump))
+        Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
+    if (!ShootTasksPaneSheets(Photograph, Pump))
+        Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

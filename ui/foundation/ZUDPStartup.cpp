@@ -56,6 +56,7 @@
 #include "ui/planner/ZUDPRecurrence.h"
 #include "ui/planner/ZUDPRecurrenceRule.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
+#include "ui/ribbon/ZUDPTaskPaneMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -173,6 +174,11 @@ const ZUDPLibraryClass g_libraryClasses[] = {
     {RUNTIME_CLASS(CZUDPMenuBar)},
     {RUNTIME_CLASS(CZUDPDialogBar)},
     {RUNTIME_CLASS(CZUDPTasksPane)},
+    {RUNTIME_CLASS(CZUDPTaskPaneMiniFrameWnd)},
+    {RUNTIME_CLASS(CZUDPTasksPaneToolBar)},
+    {RUNTIME_CLASS(CZUDPTasksPaneNavigateButton)},
+    {RUNTIME_CLASS(CZUDPTasksPaneHistoryButton)},
+    {RUNTIME_CLASS(CZUDPTasksPaneMenuButton)},
     {RUNTIME_CLASS(CZUDPMiniFrameWnd)},
     {RUNTIME_CLASS(CZUDPDockingControlBar)},
     {RUNTIME_CLASS(CZUDPTabbedControlBar)},

@@ -11,6 +11,7 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPToolBox.h"
 
 #include <gtest/gtest.h>
 

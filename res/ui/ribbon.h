@@ -1,0 +1,22 @@
+#pragma once
+// Resource ids of the library's ribbon and navigation panes.
+// The library owns ids 16000 to 17200; each id is defined where the
+// resource that uses it arrives.
+
+// The task pane: its default caption, the navigation commands (Back,
+// Forward, Home, Close and a page chosen from the pages menu) with their
+// texts, and the navigation toolbar's images (Back, Forward, Home, Close)
+// in high colour (16 x 16) and in 16 colours (12 x 12).
+#define IDS_ZUDP_TASKS_PANE 17019
+#define ID_ZUDP_TASKS_BACK 17020
+#define ID_ZUDP_TASKS_FORWARD 17021
+#define ID_ZUDP_TASKS_HOME 17022
+#define ID_ZUDP_TASKS_CLOSE 17023
+#define ID_ZUDP_TASKS_OTHER 17024
+#define IDS_ZUDP_TASKS_BACK 17020
+#define IDS_ZUDP_TASKS_FORWARD 17021
+#define IDS_ZUDP_TASKS_HOME 17022
+#define IDS_ZUDP_TASKS_CLOSE 17023
+#define IDS_ZUDP_TASKS_OTHER 17024
+#define IDB_ZUDP_TASKS_PANE_HICOLOR 17052
+#define IDB_ZUDP_TASKS_PANE 17019

@@ -1,0 +1,306 @@
+// The task pane's navigation toolbar and the task command updater: the
+// history buttons' lists as pages are visited, the pages menu button's
+// width, text, menu and tooltip, Close kept off the bar, command states
+// taken only while the bar shows, and CZUDPTaskCmdUI on text and window
+// tasks.
+#include "res/ui/ribbon.h"
+#include "tests/ui/ribbon/TasksPaneTestFixture.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPTasksPaneToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NavigationToolBarFixture : public trovtest::TasksPaneFixture {
+    // A pane with the toolbar on and pages "Page 0" ... "Page n-1".
+    void Make(int nPages, BOOL bHistoryMenus, int nWidth = 260)
+    {
+        auto* pNew = new CZUDPTasksPane;
+        pNew->EnableHistoryMenuButtons(bHistoryMenus);
+        trovtest::TasksPaneFixture::Make(pNew, CSize(nWidth, 400), WS_CAPTION);
+        pane->SetPageCaption(0, "Page 0");
+        for (int i = 1; i < nPages; ++i) {
+            CString s;
+            s.Format("Page %d", i);
+            pane->AddPage(s);
+        }
+        pane->EnableNavigationToolbar(TRUE);
+    }
+    CZUDPTasksPaneToolBar& Bar() { return *pane->GetNavigationToolbar(); }
+    CZUDPToolbarButton* Find(CRuntimeClass* pClass, UINT uiCmd) const
+    {
+        CZUDPTasksPaneToolBar& bar = *pane->GetNavigationToolbar();
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+            if (pButton->IsKindOf(pClass) && (uiCmd == 0 || pButton->commandId == uiCmd))
+                return pButton;
+        }
+        return nullptr;
+    }
+    CZUDPTasksPaneHistoryButton* History(UINT uiCmd) const
+    {
+        return static_cast<CZUDPTasksPaneHistoryButton*>(Find(RUNTIME_CLASS(CZUDPTasksPaneHistoryButton), uiCmd));
+    }
+    CZUDPToolbarButton* Navigate(UINT uiCmd) const { return Find(RUNTIME_CLASS(CZUDPTasksPaneNavigateButton), uiCmd); }
+    CZUDPTasksPaneMenuButton* MenuButton() const
+    {
+        return static_cast<CZUDPTasksPaneMenuButton*>(Find(RUNTIME_CLASS(CZUDPTasksPaneMenuButton), 0));
+    }
+    static std::vector<std::string> Names(const CStringList& list)
+    {
+        std::vector<std::string> names;
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+            names.emplace_back((LPCTSTR)list.GetNext(pos));
+        return names;
+    }
+    static std::vector<std::string> MenuItems(CZUDPToolbarMenuButton* pButton)
+    {
+        std::vector<std::string> items;
+        HMENU hMenu = pButton->BuildMenuHandle();
+        for (int i = 0; hMenu != nullptr && i < ::GetMenuItemCount(hMenu); ++i) {
+            char sz[64] = {};
+            ::GetMenuStringA(hMenu, UINT(i), sz, sizeof(sz), MF_BYPOSITION);
+            items.emplace_back(sz);
+        }
+        if (hMenu != nullptr)
+            ::DestroyMenu(hMenu);
+        return items;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(NavigationToolBarFixture, HistoryButtonsListThePagesBehindAndAheadNearestFirst)
+{
+    Make(4, TRUE);
+    auto* pBack = History(ID_ZUDP_TASKS_BACK);
+    auto* pForward = History(ID_ZUDP_TASKS_FORWARD);
+    ASSERT_NE(nullptr, pBack);
+    ASSERT_NE(nullptr, pForward);
+    EXPECT_EQ(pane, pBack->m_pParentTaskPane);
+    EXPECT_EQ(pane, pForward->m_pParentTaskPane);
+    EXPECT_TRUE(Names(pBack->m_lstHistoryNames).empty());
+
+    pane->SetActivePage(1);
+    pane->SetActivePage(2);
+    EXPECT_EQ((Strings{"Page 1", "Page 0"}), Names(pBack->m_lstHistoryNames));
+    EXPECT_EQ((Strings{"Page 1", "Page 0"}), MenuItems(pBack));
+    EXPECT_TRUE(Names(pForward->m_lstHistoryNames).empty());
+    // Every item sends the button's own command.
+    HMENU hMenu = pBack->BuildMenuHandle();
+    ASSERT_NE(nullptr, hMenu);
+    EXPECT_EQ(UINT(ID_ZUDP_TASKS_BACK), ::GetMenuItemID(hMenu, 1));
+    ::DestroyMenu(hMenu);
+
+    pane->OnPressBackButton();
+    EXPECT_EQ((Strings{"Page 0"}), Names(pBack->m_lstHistoryNames));
+    EXPECT_EQ((Strings{"Page 2"}), Names(pForward->m_lstHistoryNames));
+    EXPECT_EQ((Strings{"Page 2"}), MenuItems(pForward));
+}
+
+TEST_F(NavigationToolBarFixture, PagesMenuButtonSpansTheBarAndStaysThreeHeightsWide)
+{
+    for (int nWidth : {300, 40}) {
+        SCOPED_TRACE(nWidth);
+        Make(3, FALSE, nWidth);
+        ASSERT_TRUE(Bar().IsWindowVisible());
+        auto* pMenu = MenuButton();
+        ASSERT_NE(nullptr, pMenu);
+        CRect rectClient;
+        Bar().GetClientRect(&rectClient);
+        const CRect rect = pMenu->rect;
+        EXPECT_GE(rect.Width(), 3 * rect.Height());
+        if (nWidth == 300) {
+            EXPECT_EQ(rectClient.right - 1, rect.right);
+        } else {
+            EXPECT_GT(rect.right, rectClient.right);
+            EXPECT_EQ(rect.left + 3 * rect.Height(), rect.right);
+        }
+        // Close stays on the bar, never shown on it.
+        auto* pClose = Navigate(ID_ZUDP_TASKS_CLOSE);
+        ASSERT_NE(nullptr, pClose);
+        EXPECT_TRUE(pClose->overflowHidden);
+        pane->DestroyWindow();
+        delete pane;
+        pane = nullptr;
+    }
+}
+
+// The toolbar takes one row at the top of the pane, whatever its width:
+// its buttons side by side, the tasks below it.
+TEST_F(NavigationToolBarFixture, ToolbarIsOneRowAtThePanesTop)
+{
+    for (int nWidth : {230, 120}) {
+        SCOPED_TRACE(nWidth);
+        Make(2, TRUE, nWidth);
+        ASSERT_TRUE(Bar().IsWindowVisible());
+        CRect rectBar;
+        Bar().GetWindowRect(&rectBar);
+        pane->ScreenToClient(&rectBar);
+        EXPECT_EQ(0, rectBar.top);
+        const CRect rectFirst = Bar().GetButtonAt(0)->rect;
+        EXPECT_LT(rectBar.Height(), 2 * rectFirst.Height());
+        for (int i = 0; i < Bar().GetCount(); ++i) {
+            const CZUDPToolbarButton* pButton = Bar().GetButtonAt(i);
+            if (!pButton->overflowHidden) {
+                EXPECT_EQ(rectFirst.top, pButton->rect.top) << i;
+            }
+        }
+        EXPECT_EQ(rectBar.bottom, pane->GetTasksArea().top);
+        pane->DestroyWindow();
+        delete pane;
+        pane = nullptr;
+    }
+}
+
+TEST_F(NavigationToolBarFixture, PagesMenuButtonShowsTheActivePageAndOpensTheMenuRightAligned)
+{
+    Make(3, FALSE);
+    auto* pMenu = MenuButton();
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(pane, pMenu->m_pParentTaskPane);
+    EXPECT_STREQ("Page 0", pMenu->text);
+    pane->SetActivePage(2);
+    EXPECT_STREQ("Page 2", pMenu->text);
+    EXPECT_EQ((Strings{"Page 0", "Page 1", "Page 2"}), MenuItems(pMenu));
+    HMENU hMenu = pMenu->BuildMenuHandle();
+    ASSERT_NE(nullptr, hMenu);
+    EXPECT_TRUE(::GetMenuState(hMenu, 2, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_FALSE(::GetMenuState(hMenu, 0, MF_BYPOSITION) & MF_CHECKED);
+    ::DestroyMenu(hMenu);
+    CZUDPPopupMenu* pPopup = pMenu->CreatePopupMenuObject();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_TRUE(pPopup->m_bRightAlign);
+    delete pPopup;
+    // Without a pane there is no menu.
+    CZUDPTasksPaneMenuButton lone(nullptr);
+    EXPECT_EQ(nullptr, lone.BuildMenuHandle());
+}
+
+TEST_F(NavigationToolBarFixture, TooltipsComeFromTheButtons)
+{
+    Make(2, TRUE);
+    struct Row {
+        CZUDPToolbarButton* button;
+        const char* text;
+    } rows[] = {
+        {MenuButton(), "Other Task Panes"},
+        {History(ID_ZUDP_TASKS_BACK), "Back"},
+        {History(ID_ZUDP_TASKS_FORWARD), "Forward"},
+        {Navigate(ID_ZUDP_TASKS_HOME), "Home"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(nullptr, row.button) << row.text;
+        CString strText;
+        EXPECT_TRUE(Bar().GetCustomTooltipText(row.button, strText)) << row.text;
+        EXPECT_STREQ(row.text, strText);
+    }
+}
+
+// Back's state follows the history, taken from the pane only while the
+// bar shows.
+TEST_F(NavigationToolBarFixture, CommandStatesComeFromThePaneWhileTheBarShows)
+{
+    Make(2, FALSE);
+    ASSERT_TRUE(Bar().IsWindowVisible());
+    const int iBack = Bar().FindCommandIndex(ID_ZUDP_TASKS_BACK);
+    ASSERT_GE(iBack, 0);
+    auto disabled = [&] { return (Bar().GetButtonStyleAt(iBack) & TBBS_DISABLED) != 0; };
+    Bar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(disabled());
+    pane->SetActivePage(1);
+    Bar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_FALSE(disabled());
+    pane->OnPressBackButton();
+    Bar().ShowWindow(SW_HIDE);
+    Bar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_FALSE(disabled());
+}
+
+// ---------------------------------------------------------------------------
+// CZUDPTaskCmdUI
+
+struct TaskCmdUIFixture : public NavigationToolBarFixture {
+    CWnd edit;
+    void SetUp() override
+    {
+        NavigationToolBarFixture::SetUp();
+        Make(1, FALSE);
+        pane->AddGroup("First");
+        pane->AddTask(0, "Open", -1, 501);
+        pane->AddTask(0, "Other", -1, 502);
+        pane->AddGroup("Second");
+        pane->AddTask(1, "Open too", -1, 501);
+        ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), pane, 77));
+        pane->AddWindow(1, edit.GetSafeHwnd(), 30);
+        pane->GetTask(1, 1)->m_uiCommandID = 503;
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(edit.GetSafeHwnd()))
+            edit.DestroyWindow();
+        NavigationToolBarFixture::TearDown();
+    }
+    CZUDPTaskCmdUI For(int nGroup, UINT uiCmd)
+    {
+        CZUDPTaskCmdUI cmdUI;
+        cmdUI.m_pTaskPane = pane;
+        cmdUI.m_nIndex = UINT(nGroup);
+        cmdUI.m_nID = uiCmd;
+        return cmdUI;
+    }
+};
+
+TEST_F(TaskCmdUIFixture, EnableChangesOnlyTheTasksOfItsGroupWithItsCommand)
+{
+    CZUDPTaskCmdUI cmdUI = For(0, 501);
+    cmdUI.Enable(FALSE);
+    EXPECT_TRUE(cmdUI.m_bEnableChanged);
+    EXPECT_FALSE(pane->GetTask(0, 0)->m_bEnabled);
+    EXPECT_TRUE(pane->GetTask(0, 1)->m_bEnabled);
+    EXPECT_TRUE(pane->GetTask(1, 0)->m_bEnabled);
+    cmdUI.Enable(TRUE);
+    EXPECT_TRUE(pane->GetTask(0, 0)->m_bEnabled);
+    // An index past the groups changes nothing.
+    CZUDPTaskCmdUI outside = For(7, 501);
+    outside.Enable(FALSE);
+    outside.SetText("x");
+    EXPECT_TRUE(pane->GetTask(0, 0)->m_bEnabled);
+}
+
+TEST_F(TaskCmdUIFixture, DisablingAWindowTasksCommandDisablesItsWindow)
+{
+    CZUDPTaskCmdUI cmdUI = For(1, 503);
+    cmdUI.Enable(FALSE);
+    EXPECT_FALSE(pane->GetTask(1, 1)->m_bEnabled);
+    EXPECT_FALSE(edit.IsWindowEnabled());
+    cmdUI.Enable(TRUE);
+    EXPECT_TRUE(edit.IsWindowEnabled());
+}
+
+TEST_F(TaskCmdUIFixture, SetTextDropsWhatFollowsATab)
+{
+    struct Row {
+        const char* text;
+        const char* name;
+    } rows[] = {
+        {"Open File\tCtrl+O", "Open File"},
+        {"Plain", "Plain"},
+        {"\tShortcut only", ""},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        CZUDPTaskCmdUI cmdUI = For(0, 501);
+        cmdUI.SetText(row.text);
+        EXPECT_STREQ(row.name, pane->GetTask(0, 0)->m_strName) << row.text;
+        EXPECT_STREQ("Other", pane->GetTask(0, 1)->m_strName);
+        EXPECT_STREQ("Open too", pane->GetTask(1, 0)->m_strName);
+    }
+}
+
+} // namespace
