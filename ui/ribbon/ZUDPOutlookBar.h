@@ -94,10 +94,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Reads the custom pages' value (an archive over the bytes); pages
     // made so far stay when the value ends early.
-    void ReadCustomPages(CArchive& ar);
-    // Fills the client area through the visual manager (WM_PAINT and
-    // WM_PRINTCLIENT).
-    void DrawBar(CDC* pDC);
+    void ReadCustomPages(CArchive& ar, LPCTSTR lpszProfileName);
+    // Whether a page with the control id is already one of the tabs.
+    BOOL HasPageWithId(int nId) const;
 
     CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> m_lstCustomPages{10}; // owned
     BOOL m_bNavigationPaneMode = FALSE;
@@ -108,7 +107,11 @@ protected:
 class CZUDPOutlookBarDockingPane : public CZUDPDockingCBWrapper {
     DECLARE_SERIAL(CZUDPOutlookBarDockingPane)
 public:
-    // A pane docked onto this one as a tab makes an Outlook bar; the
-    // object deletes itself once its window is gone.
+    // A pane docked onto this one as a tab makes an Outlook bar.
     CZUDPOutlookBarDockingPane();
+
+protected:
+    // Once its window is made the object deletes itself when the window
+    // goes (a failed creation is deleted by its maker).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
