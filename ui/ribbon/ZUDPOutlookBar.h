@@ -12,10 +12,10 @@
 #include "framework/List.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
+#include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 class CArchive;
 class CFont;
-class CZUDPOutlookBarPane;
 class CZUDPOutlookWnd;
 
 class CZUDPOutlookBar : public CZUDPBaseTabbedBar {

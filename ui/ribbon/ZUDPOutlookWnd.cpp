@@ -312,6 +312,10 @@ void CZUDPOutlookWnd::RecalcLayout()
             m_rectWndArea.bottom -= t;
             m_btnDown.SetWindowPos(nullptr, R.right - t + 1, R.bottom - t + 1, t, t, SWP_NOZORDER | SWP_NOACTIVATE);
         }
+    } else {
+        // No button is shown, and none is hit where one stood before.
+        for (int i = 0; i < m_iTabsNum; ++i)
+            m_arTabs[i]->m_rect.SetRectEmpty();
     }
 
     for (int i = 0; i < m_iTabsNum; ++i) {
