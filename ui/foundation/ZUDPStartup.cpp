@@ -55,7 +55,9 @@
 #include "ui/planner/ZUDPGanttItem.h"
 #include "ui/planner/ZUDPRecurrence.h"
 #include "ui/planner/ZUDPRecurrenceRule.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
+#include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -180,6 +182,11 @@ const ZUDPLibraryClass g_libraryClasses[] = {
     {RUNTIME_CLASS(CZUDPPopupMenuBar)},
     {RUNTIME_CLASS(CZUDPOutlookBarPane)},
     {RUNTIME_CLASS(CZUDPOutlookButton)},
+    {RUNTIME_CLASS(CZUDPOutlookBar)},
+    {RUNTIME_CLASS(CZUDPOutlookBarDockingPane)},
+    {RUNTIME_CLASS(CZUDPOutlookWnd)},
+    {RUNTIME_CLASS(CZUDPOutlookBarToolBar)},
+    {RUNTIME_CLASS(CZUDPOutlookCustomizeButton)},
     {RUNTIME_CLASS(CZUDPToolbarComboBoxButton)},
     {RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)},
     {RUNTIME_CLASS(CZUDPAppBarWnd)},
