@@ -2,11 +2,12 @@
 
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
-#include "ui/docking/ZUDPBaseTabWnd.h"
-#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
+#include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/foundation/ZUDPPngImage.h" // CZUDPLocalResource
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CZUDPOutlookOptionsDlg, CZUDPDialog)
@@ -30,24 +31,24 @@ BEGIN_MESSAGE_MAP(CZUDPOutlookOptionsDlg, CZUDPDialog)
     ON_BN_CLICKED(CZUDPOutlookOptionsDlg::kResetId, &CZUDPOutlookOptionsDlg::OnReset)
 END_MESSAGE_MAP()
 
-CZUDPOutlookOptionsDlg::CZUDPOutlookOptionsDlg(CZUDPBaseTabWnd& wndOutlook)
+CZUDPOutlookOptionsDlg::CZUDPOutlookOptionsDlg(CZUDPOutlookWnd& wndOutlook)
     : CZUDPDialog(IDD, &wndOutlook), m_hWndOutlook(wndOutlook.GetSafeHwnd())
 {
     SetVisualManagerLook(g_uiEnvironment.m_dialogsInVisualManagerStyle);
 }
 
-INT_PTR CZUDPOutlookOptionsDlg::Run(CZUDPBaseTabWnd& wndOutlook)
+INT_PTR CZUDPOutlookOptionsDlg::Run(CZUDPOutlookWnd& wndOutlook)
 {
     CZUDPLocalResource localResource;
     CZUDPOutlookOptionsDlg dlg(wndOutlook);
     return g_outlookOptionsDialogModal(dlg);
 }
 
-CZUDPBaseTabWnd* CZUDPOutlookOptionsDlg::GetOutlookWnd() const
+CZUDPOutlookWnd* CZUDPOutlookOptionsDlg::GetOutlookWnd() const
 {
     if (!IsLiveWindow(m_hWndOutlook))
         return nullptr;
-    return DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, CWnd::FromHandlePermanent(m_hWndOutlook));
+    return DYNAMIC_DOWNCAST(CZUDPOutlookWnd, CWnd::FromHandlePermanent(m_hWndOutlook));
 }
 
 void CZUDPOutlookOptionsDlg::DoDataExchange(CDataExchange* pDX)
@@ -63,7 +64,7 @@ BOOL CZUDPOutlookOptionsDlg::OnInitDialog()
         if (pMain->GetSafeHwnd() != nullptr && (pMain->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
             ModifyStyleEx(0, WS_EX_LAYOUTRTL);
     }
-    CZUDPBaseTabWnd* pWnd = GetOutlookWnd();
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
     if (pWnd != nullptr) {
         for (int i = 0; i < pWnd->GetTabCount(); ++i) {
             CString strLabel;
@@ -75,7 +76,7 @@ BOOL CZUDPOutlookOptionsDlg::OnInitDialog()
     }
     m_wndList.SetCurSel(0);
     UpdateMoveButtons();
-    const BOOL bInBar = pWnd != nullptr && DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pWnd->GetParent()) != nullptr;
+    const BOOL bInBar = pWnd != nullptr && pWnd->GetOutlookBar() != nullptr;
     if (!bInBar) {
         if (CWnd* pReset = GetDlgItem(int(kResetId))) {
             pReset->EnableWindow(FALSE);
@@ -135,9 +136,9 @@ void CZUDPOutlookOptionsDlg::OnMoveDown()
     MoveSelected(+1);
 }
 
-void CZUDPOutlookOptionsDlg::FillList(const CArray<int, int>& arTabs, BOOL bCheckAll)
+void CZUDPOutlookOptionsDlg::FillList(const CArray<int, int>& arTabs)
 {
-    CZUDPBaseTabWnd* pWnd = GetOutlookWnd();
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
     m_wndList.ResetContent();
     if (pWnd == nullptr)
         return;
@@ -146,7 +147,7 @@ void CZUDPOutlookOptionsDlg::FillList(const CArray<int, int>& arTabs, BOOL bChec
         pWnd->GetTabLabelText(arTabs[j], strLabel);
         const int nItem = m_wndList.AddString(strLabel);
         m_wndList.SetItemData(nItem, DWORD_PTR(arTabs[j]));
-        m_wndList.SetCheck(nItem, bCheckAll || pWnd->IsTabVisible(arTabs[j]) ? BST_CHECKED : BST_UNCHECKED);
+        m_wndList.SetCheck(nItem, BST_CHECKED);
     }
     m_wndList.SetCurSel(0);
     UpdateMoveButtons();
@@ -154,11 +155,50 @@ void CZUDPOutlookOptionsDlg::FillList(const CArray<int, int>& arTabs, BOOL bChec
 
 void CZUDPOutlookOptionsDlg::OnReset()
 {
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    CZUDPOutlookBar* pBar = pWnd != nullptr ? pWnd->GetOutlookBar() : nullptr;
+    if (pBar == nullptr)
+        return;
+    // The order in which the bar's pages were added: the ids the bar
+    // recorded, else those of its tabs now.
+    CArray<UINT, UINT> arIds;
+    pBar->GetRecordedTabIds(arIds);
+    if (arIds.GetSize() == 0) {
+        CObList lstPanes;
+        pBar->CollectTabPanes(lstPanes);
+        for (POSITION pos = lstPanes.GetHeadPosition(); pos != nullptr;) {
+            auto* pPane = static_cast<CWnd*>(lstPanes.GetNext(pos));
+            arIds.Add(UINT(pPane->GetDlgCtrlID()));
+        }
+    }
+    const int nTabs = pWnd->GetTabCount();
+    std::vector<bool> placed(size_t(std::max(nTabs, 0)), false);
+    CArray<int, int> arTabs;
+    for (INT_PTR j = 0; j < arIds.GetSize(); ++j) {
+        // An id without a tab (a page removed since) is passed over.
+        for (int i = 0; i < nTabs; ++i) {
+            CWnd* pTabWnd = pWnd->GetTabWindow(i);
+            if (!placed[size_t(i)] && pTabWnd != nullptr && pTabWnd->GetSafeHwnd() != nullptr &&
+                UINT(pTabWnd->GetDlgCtrlID()) == arIds[j]) {
+                placed[size_t(i)] = true;
+                arTabs.Add(i);
+                break;
+            }
+        }
+    }
+    // Pages the recorded ids do not name (custom pages loaded after the
+    // ids were recorded) follow in their current order, so that OK
+    // reorders every tab and loses none.
+    for (int i = 0; i < nTabs; ++i) {
+        if (!placed[size_t(i)])
+            arTabs.Add(i);
+    }
+    FillList(arTabs);
 }
 
 void CZUDPOutlookOptionsDlg::OnOK()
 {
-    CZUDPBaseTabWnd* pWnd = GetOutlookWnd();
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
     if (pWnd == nullptr) {
         EndDialog(IDCANCEL);
         return;

@@ -9,31 +9,32 @@
 // dialog runs a modal loop in which the window may go.
 #include "framework/Seam.h"
 #include "framework/win/CheckListBox.h"
+#include "res/ui/ribbon.h"
 #include "ui/controls/ZUDPDialog.h"
 
-class CZUDPBaseTabWnd;
+class CZUDPOutlookWnd;
 
 class CZUDPOutlookOptionsDlg : public CZUDPDialog {
     DECLARE_DYNAMIC(CZUDPOutlookOptionsDlg)
 public:
-    explicit CZUDPOutlookOptionsDlg(CZUDPBaseTabWnd& wndOutlook);
+    explicit CZUDPOutlookOptionsDlg(CZUDPOutlookWnd& wndOutlook);
 
-    enum { IDD = 17004 };
-    static constexpr UINT kListId = 16923;
-    static constexpr UINT kMoveUpId = 17025;
-    static constexpr UINT kMoveDownId = 17026;
-    static constexpr UINT kResetId = 16613;
+    enum { IDD = IDD_ZUDP_OUTLOOK_OPTIONS };
+    static constexpr UINT kListId = IDC_ZUDP_OUTLOOK_OPTIONS_LIST;
+    static constexpr UINT kMoveUpId = IDC_ZUDP_OUTLOOK_OPTIONS_UP;
+    static constexpr UINT kMoveDownId = IDC_ZUDP_OUTLOOK_OPTIONS_DOWN;
+    static constexpr UINT kResetId = IDC_ZUDP_OUTLOOK_OPTIONS_RESET;
 
     BOOL OnInitDialog() override;
     void OnOK() override;
 
     // The edited window, or null once it is gone.
-    CZUDPBaseTabWnd* GetOutlookWnd() const;
+    CZUDPOutlookWnd* GetOutlookWnd() const;
     CCheckListBox& GetList() { return m_wndList; }
 
     // Runs the dialog over the window through the modal seam below; IDOK
     // when the window's pages were changed.
-    static INT_PTR Run(CZUDPBaseTabWnd& wndOutlook);
+    static INT_PTR Run(CZUDPOutlookWnd& wndOutlook);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -50,8 +51,8 @@ protected:
     // Moves the selected item by one (-1 up, +1 down) with its data and
     // check mark, and keeps it selected.
     void MoveSelected(int nDelta);
-    // Refills the list with the tabs in the given order.
-    void FillList(const CArray<int, int>& arTabs, BOOL bCheckAll);
+    // Refills the list with the tabs in the given order, all checked.
+    void FillList(const CArray<int, int>& arTabs);
 
     CCheckListBox m_wndList;
     HWND m_hWndOutlook = nullptr;
