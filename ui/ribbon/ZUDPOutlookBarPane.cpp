@@ -10,6 +10,9 @@
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/foundation/ZUDPPngImage.h" // CZUDPLocalResource
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
 
 #include <algorithm>
 
@@ -187,13 +190,16 @@ BEGIN_MESSAGE_MAP(CZUDPOutlookBarPane, CZUDPToolBar)
     ON_WM_LBUTTONUP()
     ON_WM_NCCALCSIZE()
     ON_WM_SETFOCUS()
-    ON_WM_NCDESTROY()
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CZUDPOutlookBarPane::CZUDPOutlookBarPane() : m_clrBackground(g_uiEnvironment.m_colorButtonShadow)
 {
     m_bLocked = TRUE;
+    // Buttons show their text under the image; the page lays its buttons
+    // out itself after a size change.
+    m_bTextLabels = TRUE;
+    m_bNoLayoutOnSize = TRUE;
     if (!g_outlookPageStripPrepared) {
         g_outlookPageStripPrepared = TRUE;
         OutlookPageStrip().SetTransparentColor(RGB(255, 0, 255));
@@ -220,7 +226,29 @@ void CZUDPOutlookBarPane::ResetSharedImages()
 
 BOOL CZUDPOutlookBarPane::PreTranslateMessage(MSG* pMsg)
 {
-    (void)pMsg;
+    if (pMsg != nullptr) {
+        const UINT message = pMsg->message;
+        if (message == WM_LBUTTONUP && m_hWnd != nullptr) {
+            KillTimer(kScrollUpTimer);
+            KillTimer(kScrollDownTimer);
+        }
+        if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+            const CPoint ptScreen = CursorPos();
+            if (CZUDPButton* pScroll = ScrollButtonAt(ptScreen)) {
+                CPoint ptButton = ptScreen;
+                pScroll->ScreenToClient(&ptButton);
+                const HWND hWndSelf = m_hWnd;
+                pScroll->SendMessage(message, pMsg->wParam, MAKELPARAM(ptButton.x, ptButton.y));
+                if (!IsLiveWindow(hWndSelf))
+                    return TRUE;
+                if (message == WM_LBUTTONDOWN) {
+                    const BOOL bDown = pScroll == &m_btnDown;
+                    SetTimer(bDown ? kScrollDownTimer : kScrollUpTimer, kScrollPeriod, nullptr);
+                    ScrollStep(bDown);
+                }
+            }
+        }
+    }
     return CZUDPToolBar::PreTranslateMessage(pMsg);
 }
 
@@ -236,29 +264,108 @@ CSize CZUDPOutlookBarPane::CalcStretchSize(BOOL bStretch, BOOL bHorz)
 
 void CZUDPOutlookBarPane::PaintBar(CDC* pDC)
 {
-    CZUDPToolBar::PaintBar(pDC);
+    if (pDC == nullptr || m_hWnd == nullptr)
+        return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    CZUDPMemDC memDC(*pDC, this);
+    CDC& dc = memDC.GetDC();
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    pManager->FillBarBackground(&dc, this, rectClient, rectClient, FALSE);
+    if (m_Buttons.IsEmpty())
+        return;
+
+    dc.SetTextColor(g_uiEnvironment.m_colorButtonText);
+    dc.SetBkMode(TRANSPARENT);
+    CZUDPToolBarImages& strip = SharedImages();
+    CZUDPImageDrawState ds;
+    const BOOL bPass = strip.GetCount() > 0 && strip.BeginDrawing(ds);
+    HGDIOBJ hOldFont = dc.SelectObject((HGDIOBJ)g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    const BOOL bCustomizeLook = g_customizeMode && !m_bLocked;
+    int iIndex = 0;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr; ++iIndex) {
+        auto* pButton = static_cast<CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
+        CRect rectInter;
+        if (!pButton->visible || !rectInter.IntersectRect(&pButton->rect, &rectClient))
+            continue;
+        BOOL bHighlighted = m_iButtonCapture >= 0 ? iIndex == m_iButtonCapture : iIndex == m_iHot;
+        if (bCustomizeLook)
+            bHighlighted = FALSE;
+        pButton->DrawButton(&dc, pButton->rect, bPass ? &strip : nullptr, FALSE, g_customizeMode, bHighlighted,
+                            TRUE, TRUE);
+    }
+    if (bPass)
+        strip.FinishDrawing(ds);
+
+    if (g_customizeMode && m_iSelected >= 0 && g_customizeSelectedBar == this) {
+        if (CZUDPToolbarButton* pSelected = GetButtonAt(m_iSelected)) {
+            CRect rectFrame = pSelected->rect;
+            if (pSelected->HasEmbeddedControl())
+                rectFrame.bottom++;
+            const COLORREF clrFrame = g_uiEnvironment.m_colorButtonText;
+            dc.Draw3dRect(&rectFrame, clrFrame, clrFrame);
+            rectFrame.DeflateRect(1, 1);
+            dc.Draw3dRect(&rectFrame, clrFrame, clrFrame);
+        }
+    }
+    if (g_customizeMode && m_iDragIndex >= 0)
+        DrawDragMarker(&dc);
+    dc.SelectObject(hOldFont);
 }
 
 BOOL CZUDPOutlookBarPane::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
 {
-    (void)nSensitivity;
+    // A page docks only into an Outlook bar (as a tab), never into a dock
+    // bar: the out dock bar stays empty and the answer says whether an
+    // Outlook bar lies under the cursor.
     pDockBar = nullptr;
-    return FALSE;
+    return FindBarAtPointInSite(CursorPos(), nSensitivity, TRUE, RUNTIME_CLASS(CZUDPOutlookBar)) != nullptr;
 }
 
 BOOL CZUDPOutlookBarPane::AllowFloating(CRect& rect, int nDockMethod)
 {
     (void)rect;
-    (void)nDockMethod;
+    if (nDockMethod != ZUDP_DM_MOUSE)
+        return TRUE;
+    CWnd* pParent = GetParent();
+    if (pParent == nullptr)
+        return TRUE;
+    CRect rectParent;
+    pParent->GetWindowRect(&rectParent);
+    if (rectParent.PtInRect(CursorPos()))
+        return FALSE;
+    // Kept by handle: the bar may go before the page is dropped.
+    CWnd* pCandidate = pParent->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBar)) ? pParent : pParent->GetParent();
+    m_hRecentOutlookWnd = pCandidate != nullptr && pCandidate->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBar))
+                              ? pCandidate->GetSafeHwnd()
+                              : nullptr;
     return TRUE;
 }
 
 BOOL CZUDPOutlookBarPane::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod)
 {
-    (void)pTarget;
     (void)lpRect;
-    (void)nDockMethod;
-    return FALSE;
+    CWnd* pTargetWnd = nullptr;
+    if (nDockMethod == ZUDP_DM_DBLCLICK)
+        pTargetWnd = IsLiveWindow(m_hRecentOutlookWnd) ? CWnd::FromHandlePermanent(m_hRecentOutlookWnd) : nullptr;
+    else if (nDockMethod == ZUDP_DM_MOUSE)
+        pTargetWnd = pTarget;
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPOutlookBar, pTargetWnd);
+    if (pBar == nullptr || m_hWnd == nullptr)
+        return FALSE;
+    if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
+        pFrame->RemoveHostedBar(this);
+    CString strName;
+    GetWindowText(strName);
+    if (!pBar->AddPaneAsTab(this, TRUE, TRUE, TRUE))
+        return FALSE;
+    CZUDPBaseTabWnd* pTabWnd = pBar->GetTabWnd();
+    if (pTabWnd == nullptr || pTabWnd->GetTabCount() == 0)
+        return FALSE;
+    const int iLast = pTabWnd->GetTabCount() - 1;
+    pTabWnd->SetTabLabelText(iLast, strName);
+    pTabWnd->ActivateTab(iLast);
+    return TRUE;
 }
 
 void CZUDPOutlookBarPane::DeleteAllButtons()
@@ -266,6 +373,10 @@ void CZUDPOutlookBarPane::DeleteAllButtons()
     CZUDPToolBar::DeleteAllButtons();
     m_iFirstVisibleButton = 0;
     m_iScrollOffset = 0;
+    if (m_hWnd != nullptr) {
+        PositionButtons();
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
 }
 
 BOOL CZUDPOutlookBarPane::HasSourceResource() const
@@ -275,26 +386,107 @@ BOOL CZUDPOutlookBarPane::HasSourceResource() const
 
 BOOL CZUDPOutlookBarPane::ReloadFromResource()
 {
-    return FALSE;
+    if (m_OrigButtons.IsEmpty())
+        return FALSE;
+    RestoreDefaultButtons();
+    return TRUE;
 }
 
 DROPEFFECT CZUDPOutlookBarPane::TrackDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
+    CZUDPToolbarButton* pDragged = CZUDPToolbarButton::CreateFromOleData(pDataObject);
+    const BOOL bOutlook = pDragged != nullptr && pDragged->IsKindOf(RUNTIME_CLASS(CZUDPOutlookButton));
+    delete pDragged;
+    if (!bOutlook)
+        return DROPEFFECT_NONE;
+    CPoint ptScreen = point;
+    if (m_hWnd != nullptr)
+        ClientToScreen(&ptScreen);
+    if (CZUDPButton* pScroll = ScrollButtonAt(ptScreen)) {
+        if (pScroll == &m_btnUp)
+            ScrollUpOneButton();
+        else
+            ScrollDownOneButton();
+        return DROPEFFECT_NONE;
+    }
     return CZUDPToolBar::TrackDragOver(pDataObject, dwKeyState, point);
 }
 
 void CZUDPOutlookBarPane::PositionButtons()
 {
-    CZUDPToolBar::PositionButtons();
+    if (m_hWnd == nullptr)
+        return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    const CSize sizeScroll = ScrollButtonSize();
+    const BOOL bRoomForScroll =
+        rectClient.Width() >= sizeScroll.cx + 5 && rectClient.Height() >= sizeScroll.cy + 5;
+    if (m_btnUp.GetSafeHwnd() != nullptr) {
+        if (m_iFirstVisibleButton > 0 && bRoomForScroll)
+            m_btnUp.SetWindowPos(nullptr, rectClient.right - sizeScroll.cx - 5, rectClient.top + 5, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        else
+            m_btnUp.ShowWindow(SW_HIDE);
+    }
+
+    CClientDC dc(this);
+    HGDIOBJ hOldFont = dc.SelectObject((HGDIOBJ)g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    CSize sizeOffered(rectClient.Width() - 2, s_sizeImage.cy);
+    if (UsesButtonExtraSize())
+        sizeOffered += CZUDPVisualManager::GetActiveManager()->GetButtonExtraSize();
+
+    int y = rectClient.top - m_iScrollOffset + m_nExtraSpace;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
+        auto* pButton = static_cast<CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
+        pButton->showText = m_bTextLabels;
+        if (auto* pOutlook = DYNAMIC_DOWNCAST(CZUDPOutlookButton, pButton))
+            pOutlook->m_sizeImage = s_sizeImage;
+        const CSize size = pButton->CalcSize(&dc, sizeOffered, FALSE);
+        const int w = std::min(int(size.cx), int(rectClient.Width()) - 1);
+        const int x = rectClient.left + (rectClient.Width() - 1 - w) / 2;
+        const CRect rectButton(x, y, x + w, y + size.cy);
+        y += size.cy + m_nExtraSpace;
+        if (rectButton != pButton->rect) {
+            pButton->SetRect(rectButton);
+            pButton->RepositionControl();
+        }
+    }
+    dc.SelectObject(hOldFont);
+
+    m_bScrollDown = y > rectClient.bottom;
+    if (m_btnDown.GetSafeHwnd() != nullptr) {
+        if (m_bScrollDown && bRoomForScroll)
+            m_btnDown.SetWindowPos(&CWnd::wndTop, rectClient.right - sizeScroll.cx - 5,
+                                   rectClient.bottom - sizeScroll.cy - 5, 0, 0,
+                                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        else
+            m_btnDown.ShowWindow(SW_HIDE);
+    }
+    if (m_btnUp.GetSafeHwnd() != nullptr)
+        m_btnUp.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (m_btnDown.GetSafeHwnd() != nullptr)
+        m_btnDown.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (m_iHot >= 0)
+        OnMouseLeave();
+    RebuildTooltips();
 }
 
 CZUDPToolbarButton* CZUDPOutlookBarPane::CreateButtonFromDrop(COleDataObject* pDataObject)
 {
-    return CZUDPToolBar::CreateButtonFromDrop(pDataObject);
+    CZUDPToolbarButton* pButton = CZUDPToolBar::CreateButtonFromDrop(pDataObject);
+    if (pButton != nullptr && !pButton->IsKindOf(RUNTIME_CLASS(CZUDPOutlookButton))) {
+        delete pButton;
+        return nullptr;
+    }
+    return pButton;
 }
 
 BOOL CZUDPOutlookBarPane::PrepareButtonContextMenu(CZUDPToolbarButton* pButton, CMenu* pPopup)
 {
+    if (g_customizeMode && pPopup != nullptr) {
+        for (UINT uiItem : kOutlookPageGreyedItems)
+            pPopup->EnableMenuItem(uiItem, MF_BYCOMMAND | MF_GRAYED);
+    }
     return CZUDPToolBar::PrepareButtonContextMenu(pButton, pPopup);
 }
 
@@ -307,8 +499,21 @@ void CZUDPOutlookBarPane::MoveButtonGroup(CZUDPToolbarButton* pButton, CPoint pt
 
 BOOL CZUDPOutlookBarPane::SetButtonList(CObList& lstButtons)
 {
-    (void)lstButtons;
-    return FALSE;
+    if (lstButtons.IsEmpty())
+        return FALSE;
+    if (lstButtons.GetCount() == m_OrigButtons.GetCount()) {
+        BOOL bSame = TRUE;
+        POSITION posSaved = lstButtons.GetHeadPosition();
+        for (POSITION pos = m_OrigButtons.GetHeadPosition(); pos != nullptr && posSaved != nullptr && bSame;) {
+            auto* pDefault = static_cast<CZUDPToolbarButton*>(m_OrigButtons.GetNext(pos));
+            auto* pSaved = DYNAMIC_DOWNCAST(CZUDPToolbarButton, lstButtons.GetNext(posSaved));
+            bSame = pSaved != nullptr && pDefault->IsSameCommand(*pSaved);
+        }
+        if (bSame)
+            return FALSE;
+    }
+    RestoreDefaultButtons();
+    return TRUE;
 }
 
 BOOL CZUDPOutlookBarPane::HandleButtonClick(CZUDPToolbarButton* pButton)
@@ -323,7 +528,22 @@ void CZUDPOutlookBarPane::FillBackground(CDC* pDC, const CRect& rect)
 {
     if (pDC == nullptr)
         return;
-    pDC->FillSolidRect(&rect, m_clrBackground);
+    if (m_bmpBack.GetCount() == 0) {
+        pDC->FillSolidRect(&rect, m_clrBackground);
+        return;
+    }
+    const CSize sizeTile = m_bmpBack.GetImageSize();
+    if (sizeTile.cx <= 0 || sizeTile.cy <= 0) {
+        pDC->FillSolidRect(&rect, m_clrBackground);
+        return;
+    }
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(&rect);
+    for (int x = rect.left; x < rect.right; x += sizeTile.cx) {
+        for (int y = rect.top; y < rect.bottom; y += sizeTile.cy)
+            m_bmpBack.DrawAligned(pDC, CRect(CPoint(x, y), sizeTile), 0, 0, 0, CRect(0, 0, 0, 0), 255);
+    }
+    pDC->RestoreDC(nSaved);
 }
 
 BOOL CZUDPOutlookBarPane::OnButtonClick(CZUDPOutlookButton* pButton)
@@ -342,15 +562,69 @@ BOOL CZUDPOutlookBarPane::CreatePage(CWnd* pParentWnd, DWORD dwStyle, UINT uiID,
 
 BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiCmd, int iInsertAt, BOOL bAlphaBlend)
 {
-    (void)hIcon;
-    (void)bAlphaBlend;
-    return AddImageButton(-1, lpszLabel, uiCmd, iInsertAt);
+    if (hIcon == nullptr)
+        return FALSE;
+    ICONINFO info = {};
+    if (!::GetIconInfo(hIcon, &info))
+        return FALSE;
+    BITMAP bm = {};
+    CSize sizeIcon(0, 0);
+    if (info.hbmColor != nullptr && ::GetObjectA(info.hbmColor, sizeof(bm), &bm) != 0)
+        sizeIcon = CSize(bm.bmWidth, bm.bmHeight);
+    else if (info.hbmMask != nullptr && ::GetObjectA(info.hbmMask, sizeof(bm), &bm) != 0)
+        sizeIcon = CSize(bm.bmWidth, bm.bmHeight / 2);
+
+    CZUDPToolBarImages& strip = SharedImages();
+    int iImage = -1;
+    if (sizeIcon.cx > 0 && sizeIcon.cy > 0) {
+        if (strip.GetCount() == 0) {
+            strip.SetImageSize(sizeIcon);
+            s_sizeImage = sizeIcon;
+        }
+        if (bAlphaBlend) {
+            iImage = strip.AppendIcon(hIcon, TRUE);
+        } else {
+            // The icon drawn on the transparent colour becomes a bitmap image.
+            HDC hdcScreen = ::GetDC(nullptr);
+            HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
+            HBITMAP hBitmap = ::CreateCompatibleBitmap(hdcScreen, sizeIcon.cx, sizeIcon.cy);
+            ::ReleaseDC(nullptr, hdcScreen);
+            if (hdcMem != nullptr && hBitmap != nullptr) {
+                HGDIOBJ hOld = ::SelectObject(hdcMem, hBitmap);
+                if (m_clrTransparentColor != (COLORREF)-1) {
+                    HBRUSH hBrush = ::CreateSolidBrush(m_clrTransparentColor);
+                    const RECT rectFill = {0, 0, sizeIcon.cx, sizeIcon.cy};
+                    ::FillRect(hdcMem, &rectFill, hBrush);
+                    ::DeleteObject(hBrush);
+                }
+                ::DrawIconEx(hdcMem, 0, 0, hIcon, sizeIcon.cx, sizeIcon.cy, 0, nullptr, DI_NORMAL);
+                ::SelectObject(hdcMem, hOld);
+                iImage = AddBitmapImage(hBitmap);
+            }
+            if (hBitmap != nullptr)
+                ::DeleteObject(hBitmap);
+            if (hdcMem != nullptr)
+                ::DeleteDC(hdcMem);
+        }
+    }
+    if (info.hbmColor != nullptr)
+        ::DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr)
+        ::DeleteObject(info.hbmMask);
+    return AddImageButton(iImage, lpszLabel, uiCmd, iInsertAt);
 }
 
 int CZUDPOutlookBarPane::AddBitmapImage(HBITMAP hBitmap)
 {
-    (void)hBitmap;
-    return -1;
+    BITMAP bm = {};
+    if (hBitmap == nullptr || ::GetObjectA(hBitmap, sizeof(bm), &bm) == 0)
+        return -1;
+    CZUDPToolBarImages& strip = SharedImages();
+    if (strip.GetCount() == 0) {
+        strip.SetImageSize(CSize(bm.bmWidth, bm.bmHeight));
+        s_sizeImage = CSize(bm.bmWidth, bm.bmHeight);
+    }
+    return strip.AppendBitmap(hBitmap);
 }
 
 BOOL CZUDPOutlookBarPane::AddImageButton(int iImage, LPCTSTR lpszLabel, UINT uiCmd, int iInsertAt)
@@ -359,77 +633,272 @@ BOOL CZUDPOutlookBarPane::AddImageButton(int iImage, LPCTSTR lpszLabel, UINT uiC
     pButton->commandId = uiCmd;
     pButton->text = lpszLabel != nullptr ? lpszLabel : "";
     pButton->imageIndex = iImage;
-    pButton->showText = TRUE;
-    InsertButton(pButton, iInsertAt);
+    pButton->locked = TRUE;
+    pButton->showText = m_bTextLabels;
+    if (InsertButton(pButton, iInsertAt) < 0) {
+        delete pButton;
+        return FALSE;
+    }
+    if (m_hWnd != nullptr) {
+        PositionButtons();
+        Invalidate();
+    }
     return TRUE;
 }
 
 void CZUDPOutlookBarPane::SetBackImage(UINT uiImageID)
 {
-    m_uiBackImageId = uiImageID;
+    if (uiImageID == m_uiBackImageId)
+        return;
+    m_bDrawShadedBackground = FALSE;
+    m_bmpBack.RemoveAllImages();
+    // The current id is the image shown: none when the bitmap does not load.
+    m_uiBackImageId = 0;
+    if (uiImageID != 0) {
+        CZUDPLocalResource localResource;
+        HBITMAP hBitmap = static_cast<HBITMAP>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(uiImageID),
+                                                            IMAGE_BITMAP, 0, 0,
+                                                            LR_CREATEDIBSECTION | LR_LOADMAP3DCOLORS));
+        BITMAP bm = {};
+        if (hBitmap != nullptr && ::GetObjectA(hBitmap, sizeof(bm), &bm) != 0 && bm.bmWidth > 0 && bm.bmHeight > 0) {
+            m_bmpBack.SetImageSize(CSize(bm.bmWidth, bm.bmHeight));
+            if (m_bmpBack.AppendBitmap(hBitmap) >= 0) {
+                m_uiBackImageId = uiImageID;
+                m_bDrawShadedBackground = g_uiEnvironment.m_bitsPerPixel > 8;
+            }
+        }
+        if (hBitmap != nullptr)
+            ::DeleteObject(hBitmap);
+    }
+    if (m_hWnd != nullptr)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 // --- scrolling ---------------------------------------------------------------
 
-void CZUDPOutlookBarPane::ScrollUpOneButton() {}
-void CZUDPOutlookBarPane::ScrollDownOneButton() {}
-void CZUDPOutlookBarPane::ScrollPageUp() {}
-void CZUDPOutlookBarPane::ScrollPageDown() {}
-void CZUDPOutlookBarPane::ScrollStep(BOOL bDown) { (void)bDown; }
+int CZUDPOutlookBarPane::ButtonHeightAt(int iIndex) const
+{
+    const CZUDPToolbarButton* pButton = GetButtonAt(iIndex);
+    return pButton != nullptr ? pButton->rect.Height() : 0;
+}
+
+void CZUDPOutlookBarPane::ScrollDownOneButton()
+{
+    if (m_bScrollDown && m_iFirstVisibleButton + 1 < GetCount()) {
+        m_iScrollOffset += ButtonHeightAt(m_iFirstVisibleButton);
+        ++m_iFirstVisibleButton;
+        PositionButtons();
+        if (m_hWnd != nullptr)
+            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    } else if (m_hWnd != nullptr) {
+        KillTimer(kScrollDownTimer);
+    }
+}
+
+void CZUDPOutlookBarPane::ScrollUpOneButton()
+{
+    if (m_iScrollOffset > 0 && m_iFirstVisibleButton > 0) {
+        --m_iFirstVisibleButton;
+        m_iScrollOffset -= ButtonHeightAt(m_iFirstVisibleButton);
+        if (m_iFirstVisibleButton == 0)
+            m_iScrollOffset = 0;
+        PositionButtons();
+        if (m_hWnd != nullptr)
+            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    } else {
+        m_iScrollOffset = 0;
+        m_iFirstVisibleButton = 0;
+        if (m_hWnd != nullptr)
+            KillTimer(kScrollUpTimer);
+    }
+}
+
+void CZUDPOutlookBarPane::ScrollPageDown()
+{
+    if (!m_bScrollDown || m_iFirstVisibleButton + 1 >= GetCount() || m_hWnd == nullptr) {
+        ScrollDownOneButton();
+        return;
+    }
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    // At least one button, also when a button is taller than the page.
+    const int nStep = std::max(1, m_nExtraSpace + ButtonHeightAt(m_iFirstVisibleButton));
+    const int nButtons = std::max(1, int(rectClient.Height()) / nStep);
+    for (int i = 0; i < nButtons; ++i)
+        ScrollDownOneButton();
+}
+
+void CZUDPOutlookBarPane::ScrollPageUp()
+{
+    if (m_iScrollOffset <= 0 || m_iFirstVisibleButton <= 0 || m_hWnd == nullptr) {
+        ScrollUpOneButton();
+        return;
+    }
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    const int nStep = std::max(1, m_nExtraSpace + ButtonHeightAt(m_iFirstVisibleButton));
+    const int nButtons = std::max(1, int(rectClient.Height()) / nStep);
+    for (int i = 0; i < nButtons; ++i)
+        ScrollUpOneButton();
+}
+
+void CZUDPOutlookBarPane::ScrollStep(BOOL bDown)
+{
+    if (bDown)
+        m_bPageScrollMode ? ScrollPageDown() : ScrollDownOneButton();
+    else
+        m_bPageScrollMode ? ScrollPageUp() : ScrollUpOneButton();
+}
 
 CSize CZUDPOutlookBarPane::ScrollButtonSize()
 {
     return GetMenuGlyphSize() + CSize(6, 6);
 }
 
-void CZUDPOutlookBarPane::RestoreDefaultButtons() {}
+CZUDPButton* CZUDPOutlookBarPane::ScrollButtonAt(CPoint ptScreen)
+{
+    for (CZUDPButton* pScroll : {&m_btnDown, &m_btnUp}) {
+        if (pScroll->GetSafeHwnd() == nullptr || !pScroll->IsWindowVisible())
+            continue;
+        CRect rectButton;
+        pScroll->GetWindowRect(&rectButton);
+        if (rectButton.PtInRect(ptScreen))
+            return pScroll;
+    }
+    return nullptr;
+}
+
+void CZUDPOutlookBarPane::RestoreDefaultButtons()
+{
+    CZUDPToolBar::DeleteAllButtons();
+    m_iFirstVisibleButton = 0;
+    m_iScrollOffset = 0;
+    for (POSITION pos = m_OrigButtons.GetHeadPosition(); pos != nullptr;) {
+        auto* pDefault = static_cast<CZUDPToolbarButton*>(m_OrigButtons.GetNext(pos));
+        CObject* pObject = pDefault->GetRuntimeClass()->CreateObject();
+        auto* pCopy = DYNAMIC_DOWNCAST(CZUDPToolbarButton, pObject);
+        if (pCopy == nullptr) {
+            delete pObject;
+            continue;
+        }
+        pCopy->CopyFrom(*pDefault);
+        pCopy->OnParentChanged(this);
+        if (InsertButton(pCopy) < 0)
+            delete pCopy;
+    }
+    if (m_hWnd != nullptr) {
+        UpdateLayout();
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
+}
 
 // --- messages ---------------------------------------------------------------
 
 int CZUDPOutlookBarPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    return CZUDPToolBar::OnCreate(lpCreateStruct);
+    if (CZUDPToolBar::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    ReplaceBarStyle(GetBarStyle() & kOutlookPageStyleMask);
+    SetBorders(0, 0, 0, 0);
+    SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const CRect rectScroll(CPoint(0, 0), ScrollButtonSize());
+    struct ScrollButtonSpec {
+        CZUDPButton* pButton;
+        UINT uiId;
+        int nGlyph;
+    };
+    for (const ScrollButtonSpec& spec : {ScrollButtonSpec{&m_btnUp, kOutlookPageScrollUpId, kOutlookPageGlyphUp},
+                                         ScrollButtonSpec{&m_btnDown, kOutlookPageScrollDownId, kOutlookPageGlyphDown}}) {
+        spec.pButton->m_nBorderStyle = CZUDPButton::BorderStyle3D;
+        spec.pButton->m_bDrawFocus = FALSE;
+        if (!spec.pButton->Create("", WS_CHILD | BS_PUSHBUTTON, rectScroll, this, spec.uiId))
+            return -1;
+        spec.pButton->SetGlyphImage(spec.nGlyph);
+    }
+    return 0;
 }
 
 void CZUDPOutlookBarPane::OnDestroy()
 {
+    KillTimer(kScrollUpTimer);
+    KillTimer(kScrollDownTimer);
+    if (m_btnUp.GetSafeHwnd() != nullptr)
+        m_btnUp.DestroyWindow();
+    if (m_btnDown.GetSafeHwnd() != nullptr)
+        m_btnDown.DestroyWindow();
+    m_bmpBack.RemoveAllImages();
     CZUDPToolBar::OnDestroy();
 }
 
 void CZUDPOutlookBarPane::OnSize(UINT nType, int cx, int cy)
 {
     CZUDPToolBar::OnSize(nType, cx, cy);
+    if (m_bDontAdjustLayout)
+        PositionButtons();
+    else
+        UpdateLayout();
+    // A page that grew scrolls back while room opened below its last button.
+    while (m_iScrollOffset > 0 && GetCount() > 0) {
+        const CZUDPToolbarButton* pLast = GetButtonAt(GetCount() - 1);
+        if (pLast == nullptr || pLast->rect.bottom >= cy)
+            break;
+        const int nOffsetBefore = m_iScrollOffset;
+        ScrollUpOneButton();
+        if (m_iScrollOffset >= nOffsetBefore)
+            break;
+    }
 }
 
 void CZUDPOutlookBarPane::OnSysColorChange()
 {
     CZUDPToolBar::OnSysColorChange();
     m_clrBackground = g_uiEnvironment.m_colorButtonShadow;
+    if (m_uiBackImageId != 0) {
+        const UINT uiImageID = m_uiBackImageId;
+        m_uiBackImageId = 0;
+        SetBackImage(uiImageID);
+    } else {
+        Invalidate();
+    }
 }
 
 void CZUDPOutlookBarPane::OnTimer(UINT_PTR nIDEvent)
 {
-    (void)nIDEvent;
+    if (nIDEvent == kScrollUpTimer) {
+        if (m_btnUp.m_bDown && m_btnUp.m_bHot)
+            ScrollStep(FALSE);
+        return;
+    }
+    if (nIDEvent == kScrollDownTimer) {
+        if (m_btnDown.m_bDown && m_btnDown.m_bHot)
+            ScrollStep(TRUE);
+        return;
+    }
+    CZUDPToolBar::OnTimer(nIDEvent);
 }
 
 void CZUDPOutlookBarPane::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    const HWND hWndSelf = m_hWnd;
     CZUDPToolBar::OnLButtonUp(nFlags, point);
+    // The click's command may have taken the page away.
+    if (IsLiveWindow(hWndSelf) && m_iHot >= 0)
+        OnMouseLeave();
 }
 
 void CZUDPOutlookBarPane::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
 {
-    CZUDPToolBar::OnNcCalcSize(bCalcValidRects, lpncsp);
+    (void)bCalcValidRects;
+    if (lpncsp == nullptr)
+        return;
+    CRect rect(lpncsp->rgrc[0]);
+    DeflateRectByBorders(rect, IsHorizontal());
+    lpncsp->rgrc[0] = rect;
 }
 
 void CZUDPOutlookBarPane::OnSetFocus(CWnd* pOldWnd)
 {
     CWnd::OnSetFocus(pOldWnd);
-}
-
-void CZUDPOutlookBarPane::OnNcDestroy()
-{
-    CZUDPToolBar::OnNcDestroy();
 }
 
 BOOL CZUDPOutlookBarPane::OnEraseBkgnd(CDC* pDC)
@@ -440,6 +909,7 @@ BOOL CZUDPOutlookBarPane::OnEraseBkgnd(CDC* pDC)
 
 BOOL CZUDPOutlookBarPane::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // The scroll buttons' own clicks: the page scrolls on their press.
     const UINT uiId = LOWORD(wParam);
     if (lParam != 0 && (uiId == kOutlookPageScrollUpId || uiId == kOutlookPageScrollDownId))
         return TRUE;

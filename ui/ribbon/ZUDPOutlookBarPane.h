@@ -108,7 +108,7 @@ public:
     virtual BOOL OnButtonClick(CZUDPOutlookButton* pButton);
     // Creates the page's toolbar window and keeps the control-bar style;
     // FALSE when the window could not be made.
-    virtual BOOL CreatePage(CWnd* pParentWnd, DWORD dwStyle = 0x50402808, UINT uiID = (UINT)-1,
+    virtual BOOL CreatePage(CWnd* pParentWnd, DWORD dwStyle = 0x50402808, UINT uiID = AFX_IDW_TOOLBAR,
                             DWORD dwControlBarStyle = 0);
 
     // --- buttons and images
@@ -168,7 +168,6 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     void OnSetFocus(CWnd* pOldWnd);
-    void OnNcDestroy();
     BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 
@@ -181,6 +180,10 @@ protected:
     static CSize ScrollButtonSize();
     // Replaces the buttons by copies of the default buttons.
     void RestoreDefaultButtons();
+    // The scroll button under a screen point (down first), or null.
+    CZUDPButton* ScrollButtonAt(CPoint ptScreen);
+    // Height of the button at an index, 0 outside the buttons.
+    int ButtonHeightAt(int iIndex) const;
 
     // --- fields, in order
     COLORREF m_clrRegText = (COLORREF)-1;          // -1: the manager's or the system's colour
