@@ -94,7 +94,10 @@ public:
     CCustomizeButton* GetChevron() const { return m_pCustomizeBtn; }
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    void OnNcPaint();
+    DECLARE_MESSAGE_MAP()
 
     friend class CZUDPOutlookWnd;
     CMap<int, int, int, int> m_TabButtons{10}; // button index -> tab index
@@ -173,20 +176,33 @@ public:
     static BOOL IsAnimationEnabled() { return s_bEnableAnimation; }
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Draws one page button (bHighlight: the hot tab may show hot).
     void DrawPageButton(CDC* pDC, int iTab, BOOL bHighlight);
     // Slides the buttons between the old and the new page.
-    void AnimatePageChange(int iOldTab, int iNewTab);
+    void AnimatePageChange(int iOldTab, int iNewTab, CWnd* pOldWnd, CWnd* pNewWnd);
     // Rebuilds the bottom toolbar's buttons from the pages without a button.
     void RebuildToolBar();
     // A user layout: the pages lay their buttons out at once.
     void UserLayout();
-    int OnCreateWnd(LPCREATESTRUCT lpCreateStruct);
-    BOOL OnSetCursorWnd(UINT nHitTest);
     void OnSplitterMove(CPoint point);
     CFont* ButtonFont() const;
     int CalcToolbarHeight() const;
+    // The shown button count with -1 read as every visible page.
+    int EffectiveShownButtons() const;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnPaint();
+    void OnPrintClient(CDC* pDC, UINT uFlags);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnCancelMode();
+    void OnNavigationCommand(UINT nID);
+    void OnUpdateNavigationCommand(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 
     friend class CZUDPOutlookBarToolBar;
 
