@@ -864,13 +864,19 @@ void CZUDPOutlookBarPane::OnSysColorChange()
 
 void CZUDPOutlookBarPane::OnTimer(UINT_PTR nIDEvent)
 {
+    // A held button steps while the cursor is on it; at the end of the
+    // buttons its timer stops.
     if (nIDEvent == kScrollUpTimer) {
-        if (m_btnUp.m_bDown && m_btnUp.m_bHot)
+        if (m_iFirstVisibleButton <= 0)
+            KillTimer(kScrollUpTimer);
+        else if (m_btnUp.m_bDown && m_btnUp.m_bHot)
             ScrollStep(FALSE);
         return;
     }
     if (nIDEvent == kScrollDownTimer) {
-        if (m_btnDown.m_bDown && m_btnDown.m_bHot)
+        if (!m_bScrollDown || m_iFirstVisibleButton + 1 >= GetCount())
+            KillTimer(kScrollDownTimer);
+        else if (m_btnDown.m_bDown && m_btnDown.m_bHot)
             ScrollStep(TRUE);
         return;
     }
