@@ -8,6 +8,7 @@
 #include "framework/win/Menu.h"
 #include "framework/win/Ole.h"
 #include "res/ui/commandbars.h"
+#include "res/ui/controls.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
@@ -467,6 +468,32 @@ TEST_F(OutlookPageTest, TheBackgroundIsTheShadowColourOrTheColourSet)
 
 TEST_F(OutlookPageTest, ABackgroundBitmapIsTiledAndAnIdThatDoesNotLoadLeavesNone)
 {
+    page.SetBackColor(RGB(1, 2, 3));
+    page.SetBackImage(IDB_ZUDP_EDITLIST_NEW_HICOLOR);
+    ASSERT_EQ(UINT(IDB_ZUDP_EDITLIST_NEW_HICOLOR), page.GetBackImageID());
+    EXPECT_EQ(g_uiEnvironment.m_bitsPerPixel > 8, page.HasShadedBackground() != FALSE);
+    HBITMAP hBitmap = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                        MAKEINTRESOURCEA(IDB_ZUDP_EDITLIST_NEW_HICOLOR), IMAGE_BITMAP,
+                                                        0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(nullptr, hBitmap);
+    BITMAP bm = {};
+    ::GetObjectA(hBitmap, sizeof(bm), &bm);
+    ::DeleteObject(hBitmap);
+
+    trovtest::DibCanvas canvas(bm.bmWidth * 3, bm.bmHeight * 3);
+    CDC dc;
+    dc.Attach(canvas.Dc());
+    page.FillBackground(&dc, CRect(0, 0, bm.bmWidth * 3, bm.bmHeight * 3));
+    dc.Detach();
+    EXPECT_EQ(0, canvas.CountColor(canvas.Rect(), RGB(1, 2, 3))) << "no plain colour under the tiles";
+    EXPECT_GT(canvas.Histogram(canvas.Rect()).size(), 1u);
+    for (int y = 0; y < bm.bmHeight; y += 3) {
+        for (int x = 0; x < bm.bmWidth; x += 3) {
+            EXPECT_EQ(canvas.Pixel(x, y), canvas.Pixel(x + bm.bmWidth, y + bm.bmHeight)) << x << "," << y;
+            EXPECT_EQ(canvas.Pixel(x, y), canvas.Pixel(x + 2 * bm.bmWidth, y)) << x << "," << y;
+        }
+    }
+
     page.SetBackImage(0xFFF0);
     EXPECT_EQ(0u, page.GetBackImageID());
     EXPECT_FALSE(page.HasShadedBackground());
