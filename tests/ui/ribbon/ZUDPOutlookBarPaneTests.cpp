@@ -14,6 +14,7 @@
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 #include "tests/common/DrawingTest.h"
+#include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -497,6 +498,69 @@ TEST_F(OutlookPageTest, ABackgroundBitmapIsTiledAndAnIdThatDoesNotLoadLeavesNone
     page.SetBackImage(0xFFF0);
     EXPECT_EQ(0u, page.GetBackImageID());
     EXPECT_FALSE(page.HasShadedBackground());
+}
+
+// --- docking into an Outlook bar -------------------------------------------------
+
+std::vector<CString> OutlookPageTabLabels(CZUDPOutlookWnd& wnd)
+{
+    std::vector<CString> labels;
+    for (int i = 0; i < wnd.GetTabCount(); ++i) {
+        CString label;
+        wnd.GetTabLabelText(i, label);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+TEST(OutlookPageDockingTest, APageDockedOntoAnOutlookBarBecomesItsLastActiveTabNamedAfterThePage)
+{
+    CZUDPOutlookBarPane page; // outlives the site, whose frame takes the page's window with it
+    trovtest::OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 2));
+    ASSERT_TRUE(page.CreatePage(&site.Frame(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, kPageId, 0));
+    page.SetWindowText("Mail");
+
+    CZUDPToolBar plainBar;
+    struct Case {
+        const char* what;
+        CZUDPBaseControlBar* pTarget;
+        int nMethod;
+    } refused[] = {
+        {"by program", &site.Bar(), ZUDP_DM_RESTORE},
+        {"no target", nullptr, ZUDP_DM_MOUSE},
+        {"not an Outlook bar", &plainBar, ZUDP_DM_MOUSE},
+        {"nothing remembered", nullptr, ZUDP_DM_DBLCLICK},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(page.DockToTarget(c.pTarget, nullptr, c.nMethod)) << c.what;
+        EXPECT_EQ(2, site.Wnd().GetTabCount()) << c.what;
+    }
+
+    ASSERT_TRUE(page.DockToTarget(&site.Bar(), nullptr, ZUDP_DM_MOUSE));
+    EXPECT_EQ((std::vector<CString>{"Page 1", "Page 2", "Mail"}), OutlookPageTabLabels(site.Wnd()));
+    EXPECT_EQ(2, site.Wnd().GetActiveTabIndex());
+    EXPECT_EQ(&page, site.Bar().GetTabPane(2, TRUE));
+}
+
+TEST(OutlookPageDockingTest, AMouseFloatWaitsUntilTheCursorLeavesTheBarThenTheBarIsTheDropTarget)
+{
+    CZUDPOutlookBarPane page;
+    trovtest::OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 1, CRect(0, 0, 200, 400)));
+    ASSERT_TRUE(page.CreatePage(&site.Bar(), WS_CHILD | CBRS_ALIGN_LEFT, kPageId, 0));
+    page.SetWindowText("Notes");
+
+    CRect rectFloat(0, 0, 100, 100);
+    site.cursor = CPoint(100, 200); // on the bar
+    EXPECT_FALSE(page.AllowFloating(rectFloat, ZUDP_DM_MOUSE));
+    EXPECT_TRUE(page.AllowFloating(rectFloat, ZUDP_DM_RESTORE)) << "only a mouse float waits";
+    EXPECT_FALSE(page.DockToTarget(nullptr, nullptr, ZUDP_DM_DBLCLICK)) << "no bar remembered yet";
+
+    site.cursor = CPoint(500, 200); // beyond the bar
+    EXPECT_TRUE(page.AllowFloating(rectFloat, ZUDP_DM_MOUSE));
+    ASSERT_TRUE(page.DockToTarget(nullptr, nullptr, ZUDP_DM_DBLCLICK));
+    EXPECT_EQ((std::vector<CString>{"Page 1", "Notes"}), OutlookPageTabLabels(site.Wnd()));
 }
 
 } // namespace
