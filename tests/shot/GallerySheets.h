@@ -158,3 +158,8 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
 // as a tabbed document (PaneDocumentSheetWin.cpp); false when a window
 // could not be made or the pane did not become a document.
 bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An Outlook bar whose active page holds large icon buttons with both
+// scroll buttons and a hot button, the same page on a tiled background
+// image, and the navigation pane options dialog (OutlookPageSheetWin.cpp);
+// false when a window could not be made.
+bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

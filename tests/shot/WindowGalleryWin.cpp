@@ -956,6 +956,13 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=outlook-page: the Outlook pages and the options dialog alone.
+    if (only != nullptr && strcmp(only, "outlook-page") == 0) {
+        if (!ShootOutlookPageSheets(Photograph, Pump))
+            Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=colour: the colour bar and the button dialogs alone.
     if (only != nullptr && strcmp(only, "colour") == 0) {
         if (!ShootColorBarSheets(Photograph, Pump))
@@ -1038,6 +1045,8 @@ int main(int argc, char** argv)
         Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
     if (!ShootApplicationFrameSheets(Photograph, Pump))
         Fail("application-frame", "a window could not be made, or the state not saved or loaded");
+    if (!ShootOutlookPageSheets(Photograph, Pump))
+        Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;
