@@ -99,7 +99,7 @@ void CZUDPOutlookBar::ReadCustomPages(CArchive& ar, LPCTSTR lpszProfileName)
         if (HasPageWithId(nId))
             continue;
         auto* pPage = new CZUDPOutlookBarPane;
-        if (!pPage->CreateBar(this, kPageStyle, UINT(nId))) {
+        if (!pPage->CreatePage(this, kPageStyle, UINT(nId))) {
             delete pPage;
             continue;
         }

@@ -13,6 +13,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
+#include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -323,6 +324,10 @@ void CZUDPOutlookWnd::RecalcLayout()
         CWnd* pWnd = pTab->m_pWnd;
         if (!pTab->m_bVisible || pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
             continue;
+        // A wrapped page lays its buttons out at once on a user layout.
+        if (auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, pWnd))
+            if (auto* pPage = DYNAMIC_DOWNCAST(CZUDPOutlookBarPane, pWrapper->GetWrappedWindow()))
+                pPage->SetDirectLayoutOnSize(m_bUserLayout);
         pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
                            m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -408,7 +413,10 @@ void CZUDPOutlookWnd::ShowFewerButtons()
 
 void CZUDPOutlookWnd::ShowOptionsDialog()
 {
-    // The options dialog comes with the navigation pane's options.
+    // The window may go while the dialog runs: asked again by its handle.
+    const HWND hWnd = m_hWnd;
+    if (CZUDPOutlookOptionsDlg::Run(*this) == IDOK && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+        UserLayout();
 }
 
 void CZUDPOutlookWnd::OnNavigationCommand(UINT nID)

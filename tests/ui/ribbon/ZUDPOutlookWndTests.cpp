@@ -9,6 +9,7 @@
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -413,4 +414,32 @@ TEST_F(OutlookWndTest, ScrollButtonsNarrowTheActiveButtonsAndCallTheBar)
     Wnd().ShowScrollButtons(TRUE, TRUE, TRUE);
     EXPECT_FALSE(Wnd().AreScrollButtonsShown());
     EXPECT_FALSE(OutlookBarSite::Shown(&Wnd().GetScrollUpButton()));
+}
+
+TEST_F(OutlookWndTest, TheOptionsCommandLaysThePagesOutAgainOnlyAfterOk)
+{
+    Make(TRUE, 3, CRect(0, 0, 200, 600));
+    struct Row {
+        INT_PTR nAnswer;
+        bool bLaidOut;
+    } rows[] = {{IDCANCEL, false}, {IDOK, true}};
+    for (const Row& row : rows) {
+        Wnd().ShowTabAt(1, TRUE);
+        ASSERT_FALSE(site.TabRect(1).IsRectEmpty());
+        int nRuns = 0;
+        // The dialog hides the second page without a layout of its own.
+        ScopedSeam<INT_PTR(CZUDPOutlookOptionsDlg&)> modal(g_outlookOptionsDialogModal,
+                                                          [&](CZUDPOutlookOptionsDlg&) {
+                                                              ++nRuns;
+                                                              Wnd().ShowTabAt(1, FALSE, FALSE);
+                                                              return row.nAnswer;
+                                                          });
+        Wnd().SendMessage(WM_COMMAND, ZUDP_OUTLOOK_OPTIONS, 0);
+        EXPECT_EQ(1, nRuns);
+        // GetTabRectAt answers empty for a hidden tab: look at the record.
+        CRect rectStored;
+        Wnd().ShowTabAt(1, TRUE, FALSE);
+        Wnd().GetTabRectAt(1, rectStored);
+        EXPECT_EQ(row.bLaidOut, rectStored.IsRectEmpty() == TRUE) << row.nAnswer;
+    }
 }
