@@ -314,4 +314,23 @@ TEST_F(OutlookOptionsTest, WithoutRecordedIdsResetTakesTheTabsPanesInOrder)
     });
 }
 
+TEST_F(OutlookOptionsTest, TheWindowsOptionsCommandRunsTheDialogAndLaysThePagesOutAfterOk)
+{
+    int nRuns = 0;
+    ScopedSeam modal(g_outlookOptionsDialogModal, [&](CZUDPOutlookOptionsDlg& dlg) -> INT_PTR {
+        ++nRuns;
+        if (!dlg.Create(CZUDPOutlookOptionsDlg::IDD, &Wnd()))
+            return -1;
+        dlg.GetList().SetCheck(0, BST_UNCHECKED);
+        OptionsClick(dlg, IDOK);
+        dlg.DestroyWindow();
+        return IDOK;
+    });
+    Wnd().SendMessage(WM_COMMAND, MAKEWPARAM(ZUDP_OUTLOOK_OPTIONS, 0), 0);
+    EXPECT_EQ(1, nRuns);
+    EXPECT_FALSE(Wnd().IsTabVisible(0));
+    EXPECT_TRUE(site->TabRect(0).IsRectEmpty()) << "the hidden page's button went with the layout";
+    EXPECT_FALSE(site->TabRect(1).IsRectEmpty());
+}
+
 } // namespace
