@@ -108,9 +108,10 @@ public:
     virtual BOOL CreatePage(CWnd* pParentWnd, DWORD dwStyle = 0x50402808, UINT uiID = AFX_IDW_TOOLBAR,
                             DWORD dwControlBarStyle = 0);
 
-    // After the page's own operations: a page button was clicked; FALSE lets the command go its usual way
+    // A page button was clicked; FALSE lets the command go its usual way
     // (the property sheet's navigation page activates a sheet page here).
     virtual BOOL OnButtonClick(CZUDPOutlookButton* pButton);
+
     // --- buttons and images
     // The icon becomes an image of the shared strip (as it is with
     // bAlphaBlend, else drawn on the transparent colour) and a button gets
