@@ -940,6 +940,13 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=outlook: the Outlook bars alone.
+    if (only != nullptr && strcmp(only, "outlook") == 0) {
+        if (!ShootOutlookBarSheets(Photograph, Pump))
+            Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=application: the application frame alone.
     if (only != nullptr && strcmp(only, "application") == 0) {
         if (!ShootApplicationFrameSheets(Photograph, Pump))
@@ -1038,6 +1045,8 @@ int main(int argc, char** argv)
         Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
     if (!ShootApplicationFrameSheets(Photograph, Pump))
         Fail("application-frame", "a window could not be made, or the state not saved or loaded");
+    if (!ShootOutlookBarSheets(Photograph, Pump))
+        Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;
