@@ -940,6 +940,15 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=outlook: the Outlook bars alone.
+    if (only != nullptr && strcmp(only, "outlook") == 0) {
+        if (!ShootOutlookBarSheets(Photograph, Pump))
+            Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
+        if (!ShootOutlookPageSheets(Photograph, Pump))
+            Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=application: the application frame alone.
     if (only != nullptr && strcmp(only, "application") == 0) {
         if (!ShootApplicationFrameSheets(Photograph, Pump))
@@ -953,13 +962,6 @@ int main(int argc, char** argv)
             Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
         if (!ShootPaneDocumentSheets(Photograph, Pump))
             Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
-    }
-    // TROV_GALLERY_ONLY=outlook-page: the Outlook pages and the options dialog alone.
-    if (only != nullptr && strcmp(only, "outlook-page") == 0) {
-        if (!ShootOutlookPageSheets(Photograph, Pump))
-            Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1045,6 +1047,8 @@ int main(int argc, char** argv)
         Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
     if (!ShootApplicationFrameSheets(Photograph, Pump))
         Fail("application-frame", "a window could not be made, or the state not saved or loaded");
+    if (!ShootOutlookBarSheets(Photograph, Pump))
+        Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
     if (!ShootOutlookPageSheets(Photograph, Pump))
         Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
 

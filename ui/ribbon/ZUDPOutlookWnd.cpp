@@ -77,7 +77,8 @@ void CZUDPOutlookSrcrollButton::DrawBorder(CDC* pDC, CRect& rectClient, UINT uiS
 
 CZUDPOutlookWnd::CZUDPOutlookWnd()
 {
-    m_bEnableTabMove = TRUE;
+    // The page button under the mouse shows hot.
+    m_bHighlightHotTab = TRUE;
 }
 
 CZUDPOutlookWnd::~CZUDPOutlookWnd() = default;
@@ -726,8 +727,9 @@ void CZUDPOutlookWnd::DrawPageButton(CDC* pDC, int iTab, BOOL bHighlight)
     if (nImageWidth > 0 && rect.Width() >= 4 + nImageWidth) {
         if (pTab->m_hIcon != nullptr) {
             const int cy = std::max<int>(m_sizeImage.cy, g_uiEnvironment.m_smallIconHeight);
-            pDC->DrawState(CPoint(rect.left + 4, rect.top + (rect.Height() - cy) / 2), CSize(nImageWidth, cy),
-                           pTab->m_hIcon, DSS_NORMAL);
+            // At the image size, whatever size the icon itself has.
+            ::DrawIconEx(pDC->GetSafeHdc(), rect.left + 4, rect.top + (rect.Height() - cy) / 2, pTab->m_hIcon,
+                         nImageWidth, cy, 0, nullptr, DI_NORMAL);
         } else {
             ImageList_Draw(hImages, pTab->m_iImage, pDC->GetSafeHdc(), rect.left + 4,
                            rect.top + (rect.Height() - m_sizeImage.cy) / 2, ILD_TRANSPARENT);
