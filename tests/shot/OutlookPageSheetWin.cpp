@@ -52,7 +52,7 @@ bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::fu
         page.SetWindowText(title);
         const int nButtons = pages.size() == 2 ? 8 : 3;
         for (int i = 0; i < nButtons; ++i)
-            page.AddIconButton(::LoadIconA(nullptr, icons[i % 5]), labels[i], 950 + UINT(i));
+            page.AddIconButton(::LoadIconA(nullptr, icons[i % 5]), labels[i], 950 + UINT(i), -1, TRUE);
         if (pWnd->AppendTab(&page, title, -1, TRUE) < 0)
             return fail();
     }
