@@ -164,3 +164,8 @@ bool ShootPaneDocumentSheets(const GalleryPhotographer& photograph, const std::f
 // (OutlookBarSheetWin.cpp); false when a window could not be made or the
 // menu did not open.
 bool ShootOutlookBarSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An Outlook bar whose active page holds large icon buttons with both
+// scroll buttons and a hot button, the same page on a tiled background
+// image, and the navigation pane options dialog (OutlookPageSheetWin.cpp);
+// false when a window could not be made.
+bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

@@ -944,6 +944,8 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "outlook") == 0) {
         if (!ShootOutlookBarSheets(Photograph, Pump))
             Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
+        if (!ShootOutlookPageSheets(Photograph, Pump))
+            Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1047,6 +1049,8 @@ int main(int argc, char** argv)
         Fail("application-frame", "a window could not be made, or the state not saved or loaded");
     if (!ShootOutlookBarSheets(Photograph, Pump))
         Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
+    if (!ShootOutlookPageSheets(Photograph, Pump))
+        Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

@@ -334,11 +334,17 @@ BOOL CZUDPOutlookBarPane::AllowFloating(CRect& rect, int nDockMethod)
     pParent->GetWindowRect(&rectParent);
     if (rectParent.PtInRect(CursorPos()))
         return FALSE;
+    // The Outlook bar the page leaves: its parent, or further up when the
+    // page sits in the bar's navigation window or in a wrapper pane there.
     // Kept by handle: the bar may go before the page is dropped.
-    CWnd* pCandidate = pParent->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBar)) ? pParent : pParent->GetParent();
-    m_hRecentOutlookWnd = pCandidate != nullptr && pCandidate->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBar))
-                              ? pCandidate->GetSafeHwnd()
-                              : nullptr;
+    m_hRecentOutlookWnd = nullptr;
+    CWnd* pAncestor = pParent;
+    for (int nLevel = 0; nLevel < 3 && pAncestor != nullptr; ++nLevel, pAncestor = pAncestor->GetParent()) {
+        if (pAncestor->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBar))) {
+            m_hRecentOutlookWnd = pAncestor->GetSafeHwnd();
+            break;
+        }
+    }
     return TRUE;
 }
 

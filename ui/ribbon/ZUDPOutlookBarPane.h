@@ -103,13 +103,14 @@ public:
     // Fills the rectangle with the background colour, or tiles the
     // background image over it; the visual manager calls it for pages.
     virtual void FillBackground(CDC* pDC, const CRect& rect);
-    // A page button was clicked; FALSE lets the command go its usual way
-    // (the property sheet's navigation page activates a sheet page here).
-    virtual BOOL OnButtonClick(CZUDPOutlookButton* pButton);
     // Creates the page's toolbar window and keeps the control-bar style;
     // FALSE when the window could not be made.
     virtual BOOL CreatePage(CWnd* pParentWnd, DWORD dwStyle = 0x50402808, UINT uiID = AFX_IDW_TOOLBAR,
                             DWORD dwControlBarStyle = 0);
+
+    // A page button was clicked; FALSE lets the command go its usual way
+    // (the property sheet's navigation page activates a sheet page here).
+    virtual BOOL OnButtonClick(CZUDPOutlookButton* pButton);
 
     // --- buttons and images
     // The icon becomes an image of the shared strip (as it is with

@@ -8,11 +8,13 @@
 #include "framework/win/Menu.h"
 #include "framework/win/Ole.h"
 #include "res/ui/commandbars.h"
+#include "res/ui/controls.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 #include "tests/common/DrawingTest.h"
+#include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -467,9 +469,98 @@ TEST_F(OutlookPageTest, TheBackgroundIsTheShadowColourOrTheColourSet)
 
 TEST_F(OutlookPageTest, ABackgroundBitmapIsTiledAndAnIdThatDoesNotLoadLeavesNone)
 {
+    page.SetBackColor(RGB(1, 2, 3));
+    page.SetBackImage(IDB_ZUDP_EDITLIST_NEW_HICOLOR);
+    ASSERT_EQ(UINT(IDB_ZUDP_EDITLIST_NEW_HICOLOR), page.GetBackImageID());
+    EXPECT_EQ(g_uiEnvironment.m_bitsPerPixel > 8, page.HasShadedBackground() != FALSE);
+    HBITMAP hBitmap = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                        MAKEINTRESOURCEA(IDB_ZUDP_EDITLIST_NEW_HICOLOR), IMAGE_BITMAP,
+                                                        0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(nullptr, hBitmap);
+    BITMAP bm = {};
+    ::GetObjectA(hBitmap, sizeof(bm), &bm);
+    ::DeleteObject(hBitmap);
+
+    trovtest::DibCanvas canvas(bm.bmWidth * 3, bm.bmHeight * 3);
+    CDC dc;
+    dc.Attach(canvas.Dc());
+    page.FillBackground(&dc, CRect(0, 0, bm.bmWidth * 3, bm.bmHeight * 3));
+    dc.Detach();
+    EXPECT_EQ(0, canvas.CountColor(canvas.Rect(), RGB(1, 2, 3))) << "no plain colour under the tiles";
+    EXPECT_GT(canvas.Histogram(canvas.Rect()).size(), 1u);
+    for (int y = 0; y < bm.bmHeight; y += 3) {
+        for (int x = 0; x < bm.bmWidth; x += 3) {
+            EXPECT_EQ(canvas.Pixel(x, y), canvas.Pixel(x + bm.bmWidth, y + bm.bmHeight)) << x << "," << y;
+            EXPECT_EQ(canvas.Pixel(x, y), canvas.Pixel(x + 2 * bm.bmWidth, y)) << x << "," << y;
+        }
+    }
+
     page.SetBackImage(0xFFF0);
     EXPECT_EQ(0u, page.GetBackImageID());
     EXPECT_FALSE(page.HasShadedBackground());
+}
+
+// --- docking into an Outlook bar -------------------------------------------------
+
+std::vector<CString> OutlookPageTabLabels(CZUDPOutlookWnd& wnd)
+{
+    std::vector<CString> labels;
+    for (int i = 0; i < wnd.GetTabCount(); ++i) {
+        CString label;
+        wnd.GetTabLabelText(i, label);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+TEST(OutlookPageDockingTest, APageDockedOntoAnOutlookBarBecomesItsLastActiveTabNamedAfterThePage)
+{
+    CZUDPOutlookBarPane page; // outlives the site, whose frame takes the page's window with it
+    trovtest::OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 2));
+    ASSERT_TRUE(page.CreatePage(&site.Frame(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, kPageId, 0));
+    page.SetWindowText("Mail");
+
+    CZUDPToolBar plainBar;
+    struct Case {
+        const char* what;
+        CZUDPBaseControlBar* pTarget;
+        int nMethod;
+    } refused[] = {
+        {"by program", &site.Bar(), ZUDP_DM_RESTORE},
+        {"no target", nullptr, ZUDP_DM_MOUSE},
+        {"not an Outlook bar", &plainBar, ZUDP_DM_MOUSE},
+        {"nothing remembered", nullptr, ZUDP_DM_DBLCLICK},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(page.DockToTarget(c.pTarget, nullptr, c.nMethod)) << c.what;
+        EXPECT_EQ(2, site.Wnd().GetTabCount()) << c.what;
+    }
+
+    ASSERT_TRUE(page.DockToTarget(&site.Bar(), nullptr, ZUDP_DM_MOUSE));
+    EXPECT_EQ((std::vector<CString>{"Page 1", "Page 2", "Mail"}), OutlookPageTabLabels(site.Wnd()));
+    EXPECT_EQ(2, site.Wnd().GetActiveTabIndex());
+    EXPECT_EQ(&page, site.Bar().GetTabPane(2, TRUE));
+}
+
+TEST(OutlookPageDockingTest, AMouseFloatWaitsUntilTheCursorLeavesTheBarThenTheBarIsTheDropTarget)
+{
+    CZUDPOutlookBarPane page;
+    trovtest::OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 1, CRect(0, 0, 200, 400)));
+    ASSERT_TRUE(page.CreatePage(&site.Bar(), WS_CHILD | CBRS_ALIGN_LEFT, kPageId, 0));
+    page.SetWindowText("Notes");
+
+    CRect rectFloat(0, 0, 100, 100);
+    site.cursor = CPoint(100, 200); // on the bar
+    EXPECT_FALSE(page.AllowFloating(rectFloat, ZUDP_DM_MOUSE));
+    EXPECT_TRUE(page.AllowFloating(rectFloat, ZUDP_DM_RESTORE)) << "only a mouse float waits";
+    EXPECT_FALSE(page.DockToTarget(nullptr, nullptr, ZUDP_DM_DBLCLICK)) << "no bar remembered yet";
+
+    site.cursor = CPoint(500, 200); // beyond the bar
+    EXPECT_TRUE(page.AllowFloating(rectFloat, ZUDP_DM_MOUSE));
+    ASSERT_TRUE(page.DockToTarget(nullptr, nullptr, ZUDP_DM_DBLCLICK));
+    EXPECT_EQ((std::vector<CString>{"Page 1", "Notes"}), OutlookPageTabLabels(site.Wnd()));
 }
 
 } // namespace
