@@ -590,11 +590,19 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
         if (bAlphaBlend) {
             iImage = strip.AppendIcon(hIcon, TRUE);
         } else {
-            // The icon drawn on the transparent colour becomes a bitmap image.
-            HDC hdcScreen = ::GetDC(nullptr);
-            HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
-            HBITMAP hBitmap = ::CreateCompatibleBitmap(hdcScreen, sizeIcon.cx, sizeIcon.cy);
-            ::ReleaseDC(nullptr, hdcScreen);
+            // The icon drawn on the transparent colour becomes a bitmap image:
+            // a 24-bit one, since the strip takes a 32-bit bitmap for one with
+            // alpha, and what DrawIconEx leaves around the icon has none.
+            HDC hdcMem = ::CreateCompatibleDC(nullptr);
+            BITMAPINFO bmi = {};
+            bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+            bmi.bmiHeader.biWidth = sizeIcon.cx;
+            bmi.bmiHeader.biHeight = sizeIcon.cy;
+            bmi.bmiHeader.biPlanes = 1;
+            bmi.bmiHeader.biBitCount = 24;
+            bmi.bmiHeader.biCompression = BI_RGB;
+            void* pBits = nullptr;
+            HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
             if (hdcMem != nullptr && hBitmap != nullptr) {
                 HGDIOBJ hOld = ::SelectObject(hdcMem, hBitmap);
                 if (m_clrTransparentColor != (COLORREF)-1) {

@@ -14,6 +14,7 @@
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 #include "tests/common/DrawingTest.h"
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,20 @@ namespace {
 constexpr UINT kPageId = 0x7400;
 constexpr UINT kFirstCommand = 0x7410;
 
+// A 24-bit bitmap of one colour (a 32-bit one would be taken for one with
+// alpha).
 HBITMAP MakeSolidBitmap(int cx, int cy, COLORREF colour)
 {
-    HDC hdcScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hdcScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hdcScreen, cx, cy);
-    ::ReleaseDC(nullptr, hdcScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hdc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
     HBRUSH hBrush = ::CreateSolidBrush(colour);
     const RECT rect = {0, 0, cx, cy};
@@ -498,6 +507,57 @@ TEST_F(OutlookPageTest, ABackgroundBitmapIsTiledAndAnIdThatDoesNotLoadLeavesNone
     page.SetBackImage(0xFFF0);
     EXPECT_EQ(0u, page.GetBackImageID());
     EXPECT_FALSE(page.HasShadedBackground());
+}
+
+TEST_F(OutlookPageTest, ThePagePaintsItsBackgroundTheImagesAndTheHotButtonsFrame)
+{
+    AddButtons(3);
+    page.SetBackColor(RGB(0, 140, 0));
+    const CPoint ptHot = ButtonRect(1).CenterPoint();
+    page.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptHot.x, ptHot.y));
+    ASSERT_EQ(1, page.GetHotIndex());
+
+    uitest::RecordingManagerScope manager;
+    trovtest::DibCanvas canvas(100, 400);
+    page.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+
+    // The manager fills the bar, which the page does with its own colour.
+    const auto fills = manager->Of("FillBarBackground");
+    ASSERT_EQ(1u, fills.size());
+    EXPECT_EQ(static_cast<const void*>(static_cast<CZUDPBaseControlBar*>(&page)), fills[0].element);
+    EXPECT_EQ(RGB(0, 140, 0), canvas.Pixel(50, 390));
+    // Each image is centred at the top of its button.
+    for (int i = 0; i < 3; ++i) {
+        const CRect rect = ButtonRect(i);
+        EXPECT_TRUE(trovtest::ColorNear(RGB(0, 0, 200), canvas.Pixel(rect.CenterPoint().x, rect.top + 5 + 16), 8))
+            << i << " " << trovtest::ColorText(canvas.Pixel(rect.CenterPoint().x, rect.top + 5 + 16));
+    }
+    // Only the hot button gets a frame, in the hot state.
+    const auto borders = manager->Of("DrawButtonBorder");
+    ASSERT_EQ(1u, borders.size());
+    EXPECT_EQ(static_cast<const void*>(page.GetButtonAt(1)), borders[0].element);
+    EXPECT_EQ(std::vector<int>{ZUDP_BUTTON_HIGHLIGHTED}, borders[0].flags);
+}
+
+TEST_F(OutlookPageTest, AnIconDrawnOnTheTransparentColourShowsNoneOfIt)
+{
+    page.SetBackColor(RGB(0, 140, 0));
+    for (BOOL bAlpha : {FALSE, TRUE}) {
+        CZUDPOutlookBarPane::ResetSharedImages();
+        page.DeleteAllButtons();
+        ASSERT_TRUE(page.AddIconButton(::LoadIconA(nullptr, MAKEINTRESOURCEA(32512)), "Icon", kFirstCommand, -1, bAlpha));
+        page.PositionButtons();
+        trovtest::DibCanvas canvas(100, 400);
+        page.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+        const CRect rect = ButtonRect(0);
+        const CSize size = CZUDPOutlookBarPane::SharedImageSize();
+        const CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.top + 5), size);
+        // The transparent colour itself is keyed out (the anti-aliased edge
+        // of an icon with alpha keeps a blend with it without the flag).
+        EXPECT_EQ(0, canvas.CountColor(rectImage, trovtest::kMagenta, 0)) << "alpha " << bAlpha;
+        EXPECT_EQ(0, canvas.CountColor(rectImage, RGB(255, 140, 255), 8)) << "alpha " << bAlpha << ": nothing added";
+        EXPECT_GT(canvas.CountOther(rectImage, RGB(0, 140, 0)), 0) << "alpha " << bAlpha << ": the icon shows";
+    }
 }
 
 // --- docking into an Outlook bar -------------------------------------------------
