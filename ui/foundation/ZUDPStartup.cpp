@@ -57,7 +57,6 @@
 #include "ui/planner/ZUDPRecurrenceRule.h"
 #include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
-#include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -184,9 +183,6 @@ const ZUDPLibraryClass g_libraryClasses[] = {
     {RUNTIME_CLASS(CZUDPOutlookButton)},
     {RUNTIME_CLASS(CZUDPOutlookBar)},
     {RUNTIME_CLASS(CZUDPOutlookBarDockingPane)},
-    {RUNTIME_CLASS(CZUDPOutlookWnd)},
-    {RUNTIME_CLASS(CZUDPOutlookBarToolBar)},
-    {RUNTIME_CLASS(CZUDPOutlookCustomizeButton)},
     {RUNTIME_CLASS(CZUDPToolbarComboBoxButton)},
     {RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)},
     {RUNTIME_CLASS(CZUDPAppBarWnd)},

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-IMPLEMENT_SERIAL(CZUDPOutlookBar, CZUDPBaseTabbedBar, VERSIONABLE_SCHEMA | 2)
+IMPLEMENT_SERIAL(CZUDPOutlookBar, CZUDPBaseTabbedBar, 1)
 IMPLEMENT_SERIAL(CZUDPOutlookBarDockingPane, CZUDPDockingCBWrapper, VERSIONABLE_SCHEMA | 2)
 
 namespace {

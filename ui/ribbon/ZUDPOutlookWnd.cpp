@@ -329,6 +329,15 @@ void CZUDPOutlookWnd::RecalcLayout()
         if (auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, pWnd))
             if (auto* pPage = DYNAMIC_DOWNCAST(CZUDPOutlookBarPane, pWrapper->GetWrappedWindow()))
                 pPage->SetDirectLayoutOnSize(m_bUserLayout);
+        // A hidden page that has the area's size already is left where it
+        // is: it is placed when it is shown (a move would have every page
+        // lay its buttons out again on each page change).
+        if (i != m_iActiveTab && !pWnd->IsWindowVisible()) {
+            CRect rectPage;
+            pWnd->GetWindowRect(&rectPage);
+            if (rectPage.Size() == m_rectWndArea.Size())
+                continue;
+        }
         pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
                            m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }

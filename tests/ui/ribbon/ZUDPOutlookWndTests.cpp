@@ -4,6 +4,9 @@
 // with the chevron and its menu.
 #include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
+#include "tests/common/DrawingTest.h"
+#include "tests/common/ui/RecordingVisualManager.h"
+
 #include "framework/win/DC.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -441,5 +444,48 @@ TEST_F(OutlookWndTest, TheOptionsCommandLaysThePagesOutAgainOnlyAfterOk)
         Wnd().ShowTabAt(1, TRUE, FALSE);
         Wnd().GetTabRectAt(1, rectStored);
         EXPECT_EQ(row.bLaidOut, rectStored.IsRectEmpty() == TRUE) << row.nAnswer;
+    }
+}
+
+// --- painting ----------------------------------------------------------------
+
+TEST_F(OutlookWndTest, PageButtonsPaintHotUnderTheMouseAndForTheActivePageOfTheNavigationLook)
+{
+    struct Row {
+        BOOL bNavigationPane;
+        int iHot;  // the tab under the mouse
+    } rows[] = {{FALSE, 2}, {TRUE, -1}};
+    for (const Row& row : rows) {
+        OutlookBarSite local;
+        ASSERT_TRUE(local.Make(row.bNavigationPane, 3, CRect(0, 0, 200, 500)));
+        CZUDPOutlookWnd& wnd = local.Wnd();
+        ASSERT_TRUE(wnd.ActivateTab(1));
+        if (row.iHot >= 0) {
+            const CPoint pt = local.TabRect(row.iHot).CenterPoint();
+            local.cursor = pt;
+            wnd.ClientToScreen(&local.cursor);
+            wnd.SendMessage(WM_MOUSEMOVE, 0, OutlookBarSite::PointParam(pt));
+        }
+        uitest::RecordingManagerScope manager;
+        trovtest::DibCanvas canvas(200, 500);
+        wnd.Paint(CDC::FromHandle(canvas.Dc()));
+        const std::vector<uitest::ManagerCall> fills = manager->Of("FillOutlookButton");
+        ASSERT_EQ(3u, fills.size()) << row.bNavigationPane;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(local.TabRect(i), fills[size_t(i)].rect) << i;
+            EXPECT_EQ(nullptr, fills[size_t(i)].element) << i;
+            const bool bHot = row.bNavigationPane ? i == 1 : i == row.iHot;
+            EXPECT_EQ((std::vector<int>{FALSE, bHot}), fills[size_t(i)].flags) << "look " << row.bNavigationPane << " tab " << i;
+        }
+        EXPECT_EQ(3, manager->Count("DrawOutlookButtonBorder"));
+        // The caption and the splitter only in the navigation-pane look.
+        const std::vector<uitest::ManagerCall> captions = manager->Of("FillOutlookBarCaption");
+        const std::vector<uitest::ManagerCall> splitters = manager->Of("FillOutlookWndArea");
+        ASSERT_EQ(row.bNavigationPane ? 1u : 0u, captions.size());
+        ASSERT_EQ(row.bNavigationPane ? 1u : 0u, splitters.size());
+        if (row.bNavigationPane) {
+            EXPECT_EQ(wnd.GetCaptionRect(), captions[0].rect);
+            EXPECT_EQ(wnd.GetSplitterRect(), splitters[0].rect);
+        }
     }
 }
