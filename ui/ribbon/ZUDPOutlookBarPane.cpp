@@ -816,18 +816,18 @@ int CZUDPOutlookBarPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetBorders(0, 0, 0, 0);
     SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const CRect rectScroll(CPoint(0, 0), ScrollButtonSize());
-    struct ScrollButtonSpec {
+    struct ScrollButtonSetup {
         CZUDPButton* pButton;
         UINT uiId;
         int nGlyph;
     };
-    for (const ScrollButtonSpec& spec : {ScrollButtonSpec{&m_btnUp, kOutlookPageScrollUpId, kOutlookPageGlyphUp},
-                                         ScrollButtonSpec{&m_btnDown, kOutlookPageScrollDownId, kOutlookPageGlyphDown}}) {
-        spec.pButton->m_nBorderStyle = CZUDPButton::BorderStyle3D;
-        spec.pButton->m_bDrawFocus = FALSE;
-        if (!spec.pButton->Create("", WS_CHILD | BS_PUSHBUTTON, rectScroll, this, spec.uiId))
+    for (const ScrollButtonSetup& setup : {ScrollButtonSetup{&m_btnUp, kOutlookPageScrollUpId, kOutlookPageGlyphUp},
+                                         ScrollButtonSetup{&m_btnDown, kOutlookPageScrollDownId, kOutlookPageGlyphDown}}) {
+        setup.pButton->m_nBorderStyle = CZUDPButton::BorderStyle3D;
+        setup.pButton->m_bDrawFocus = FALSE;
+        if (!setup.pButton->Create("", WS_CHILD | BS_PUSHBUTTON, rectScroll, this, setup.uiId))
             return -1;
-        spec.pButton->SetGlyphImage(spec.nGlyph);
+        setup.pButton->SetGlyphImage(setup.nGlyph);
     }
     return 0;
 }
