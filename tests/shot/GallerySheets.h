@@ -173,3 +173,14 @@ bool ShootToolBoxSheets(const GalleryPhotographer& photograph, const std::functi
 // when a window could not be made, the pane did not scroll or no task
 // became hot.
 bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An Outlook bar in the normal look (four pages, a hot page button, the
+// active page's scroll button and background image) and in the
+// navigation-pane look, also with its chevron's menu open
+// (OutlookBarSheetWin.cpp); false when a window could not be made or the
+// menu did not open.
+bool ShootOutlookBarSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// An Outlook bar whose active page holds large icon buttons with both
+// scroll buttons and a hot button, the same page on a tiled background
+// image, and the navigation pane options dialog (OutlookPageSheetWin.cpp);
+// false when a window could not be made.
+bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

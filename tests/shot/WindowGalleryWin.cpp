@@ -962,6 +962,15 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
+    // TROV_GALLERY_ONLY=outlook: the Outlook bars alone.
+    if (only != nullptr && strcmp(only, "outlook") == 0) {
+        if (!ShootOutlookBarSheets(Photograph, Pump))
+            Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
+        if (!ShootOutlookPageSheets(Photograph, Pump))
+            Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
+        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+        return g_failures.empty() ? 0 : 1;
+    }
     // TROV_GALLERY_ONLY=application: the application frame alone.
     if (only != nullptr && strcmp(only, "application") == 0) {
         if (!ShootApplicationFrameSheets(Photograph, Pump))
@@ -1065,6 +1074,10 @@ int main(int argc, char** argv)
         Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
     if (!ShootTasksPaneSheets(Photograph, Pump))
         Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
+    if (!ShootOutlookBarSheets(Photograph, Pump))
+        Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
+    if (!ShootOutlookPageSheets(Photograph, Pump))
+        Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
 
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;

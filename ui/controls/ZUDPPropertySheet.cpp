@@ -10,6 +10,20 @@
 
 IMPLEMENT_DYNAMIC(CZUDPPropertySheet, CPropertySheet)
 IMPLEMENT_DYNAMIC(CZUDPPropSheetTab, CZUDPTabWnd)
+IMPLEMENT_DYNAMIC(CZUDPPropSheetPane, CZUDPOutlookBarPane)
+
+// ---------------------------------------------------------------------------
+// CZUDPPropSheetPane
+
+BOOL CZUDPPropSheetPane::OnButtonClick(CZUDPOutlookButton* pButton)
+{
+    if (m_pParent == nullptr || pButton == nullptr)
+        return FALSE;
+    const int nPage = IndexOfButton(pButton);
+    if (nPage >= 0 && nPage < m_pParent->GetPageCount())
+        m_pParent->SetActivePage(nPage);
+    return TRUE;
+}
 
 // ---------------------------------------------------------------------------
 // CZUDPPropSheetTab
@@ -151,6 +165,25 @@ CWnd* CZUDPPropertySheet::CreateNavigationControl()
     CTabCtrl* pTab = GetTabControl();
     const int nTabs = pTab != nullptr ? pTab->GetItemCount() : 0;
     switch (m_nLook) {
+    case PropSheetLook_OutlookBar: {
+        if (!m_wndOutlookBar.CreateOutlookBar("", this, CRect(0, 0, 100, 100), kOutlookBarId,
+                                              WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0))
+            return nullptr;
+        if (CZUDPBaseTabWnd* pTabWnd = m_wndOutlookBar.GetTabWnd())
+            pTabWnd->HideForSingleTab(TRUE);
+        if (!m_wndPane.CreatePage(&m_wndOutlookBar,
+                                  WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_GRIPPER | CBRS_BORDER_BOTTOM |
+                                      CBRS_HIDE_INPLACE,
+                                  kOutlookPaneId, 0))
+            return nullptr;
+        m_wndPane.m_pParent = this;
+        m_wndOutlookBar.AddPaneAsTab(&m_wndPane, TRUE, TRUE, TRUE);
+        m_wndPane.ShowTextLabels(TRUE);
+        m_wndPane.SetOwner(this);
+        for (int i = 0; i < nTabs; ++i)
+            AddNavigationItem(i);
+        return &m_wndOutlookBar;
+    }
     case PropSheetLook_Tree: {
         DWORD dwStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS
                         | TVS_TRACKSELECT;
@@ -215,6 +248,17 @@ void CZUDPPropertySheet::AddNavigationItem(int nTab)
     if (pTab == nullptr || nTab < 0)
         return;
     const CString label = pTab->GetItemText(nTab);
+    // Every page gets a pane button, a library page or not.
+    if (m_wndPane.m_hWnd != nullptr) {
+        HICON hIcon = m_Icons.GetSafeHandle() != nullptr ? m_Icons.ExtractIcon(nTab) : nullptr;
+        // Without images the button shows its label alone.
+        if (hIcon != nullptr)
+            m_wndPane.AddIconButton(hIcon, label, 0, -1, m_bAlphaBlendIcons);
+        else
+            m_wndPane.AddImageButton(-1, label, 0, -1);
+        if (hIcon != nullptr)
+            ::DestroyIcon(hIcon);
+    }
     CZUDPPropertyPage* pPage = DYNAMIC_DOWNCAST(CZUDPPropertyPage, GetPage(nTab));
     if (pPage == nullptr)
         return;
@@ -253,6 +297,12 @@ void CZUDPPropertySheet::OnDrawPageHeader(CDC*, int, CRect) {}
 void CZUDPPropertySheet::OnActivatePage(CPropertyPage* pPage)
 {
     CZUDPPropertyPage* pLibraryPage = DYNAMIC_DOWNCAST(CZUDPPropertyPage, pPage);
+    if (m_wndPane.m_hWnd != nullptr) {
+        if (m_nActiveButton >= 0 && m_nActiveButton < m_wndPane.GetCount())
+            m_wndPane.ChangeButtonStyle(m_nActiveButton, 0);
+        m_nActiveButton = GetPageIndex(pPage);
+        PostMessage(kMsgSyncNavigation);
+    }
     if (m_wndTree.m_hWnd != nullptr && pLibraryPage != nullptr && pLibraryPage->m_hTreeNode != nullptr) {
         if (!m_bIsInSelectTree)
             m_wndTree.SelectItem(pLibraryPage->m_hTreeNode);
@@ -297,9 +347,39 @@ void CZUDPPropertySheet::OnListSelChange()
 
 LRESULT CZUDPPropertySheet::OnSyncNavigation(WPARAM, LPARAM)
 {
+    if (m_nActiveButton >= 0 && m_wndPane.m_hWnd != nullptr && m_nActiveButton < m_wndPane.GetCount()) {
+        m_wndPane.ChangeButtonStyle(m_nActiveButton, TBBS_CHECKED);
+        EnsureOutlookButtonVisible();
+    }
     if (m_wndList.m_hWnd != nullptr)
         m_wndList.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return 0;
+}
+
+void CZUDPPropertySheet::EnsureOutlookButtonVisible()
+{
+    CZUDPToolbarButton* pButton =
+        m_wndPane.m_hWnd != nullptr && m_nActiveButton >= 0 ? m_wndPane.GetButtonAt(m_nActiveButton) : nullptr;
+    if (pButton == nullptr)
+        return;
+    CRect rectClient;
+    m_wndPane.GetClientRect(&rectClient);
+    if (pButton->Rect().Height() > rectClient.Height())
+        return;
+    // One button at a time, until the button is inside or the pane
+    // scrolls no further.
+    for (int nSteps = 0; nSteps <= m_wndPane.GetCount(); ++nSteps) {
+        const CRect rect = pButton->Rect();
+        const int nOffset = m_wndPane.GetScrollOffset();
+        if (rect.top < rectClient.top)
+            m_wndPane.ScrollUpOneButton();
+        else if (rect.bottom > rectClient.bottom)
+            m_wndPane.ScrollDownOneButton();
+        else
+            break;
+        if (m_wndPane.GetScrollOffset() == nOffset)
+            break;
+    }
 }
 
 LRESULT CZUDPPropertySheet::OnRefreshButtons(WPARAM, LPARAM)
@@ -440,6 +520,8 @@ BOOL CZUDPPropertySheet::OnInitDialog()
         rectNav.bottom -= 1;
         rectNav.DeflateRect(1, 1);
     }
+    if (m_nLook == PropSheetLook_OutlookBar && m_Impl.IsVisualManagerStyle())
+        rectNav.bottom -= 1;
     m_pNavigationCtrl->SetWindowPos(&CWnd::wndTop, rectNav.left, rectNav.top, rectNav.Width(), rectNav.Height(),
                                     SWP_NOACTIVATE);
 

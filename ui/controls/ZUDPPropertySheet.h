@@ -14,6 +14,8 @@
 #include "ui/controls/ZUDPDlgImplFrameHandlers.h"
 #include "ui/controls/ZUDPListBox.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
+#include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 class CZUDPPropertyPage;
 class CZUDPPropertySheet;
@@ -31,6 +33,18 @@ public:
     CZUDPPropertySheet* m_pParent = nullptr;
 };
 
+// The button pane of the Outlook-bar look: a click on a page's button
+// activates that page.
+class CZUDPPropSheetPane : public CZUDPOutlookBarPane {
+    DECLARE_DYNAMIC(CZUDPPropSheetPane)
+public:
+    CZUDPPropSheetPane() = default;
+
+    BOOL OnButtonClick(CZUDPOutlookButton* pButton) override;
+
+    CZUDPPropertySheet* m_pParent = nullptr;
+};
+
 class CZUDPPropertySheet : public CZUDPDlgImplFrameHandlers<CZUDPPropertySheet, CPropertySheet> {
     DECLARE_DYNAMIC(CZUDPPropertySheet)
     friend class CZUDPDlgImplFrameHandlers<CZUDPPropertySheet, CPropertySheet>;
@@ -44,7 +58,7 @@ public:
         PropSheetLook_Wizard = 5,
     };
     // Navigation control ids.
-    enum { kTreeId = 101, kTabId = 102, kListId = 103 };
+    enum { kTreeId = 101, kTabId = 102, kListId = 103, kOutlookBarId = 0xE800, kOutlookPaneId = 1 };
 
     CZUDPPropertySheet();
     explicit CZUDPPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
@@ -73,6 +87,10 @@ public:
     CTreeCtrl& GetNavigationTree() { return m_wndTree; }
     CZUDPListBox& GetNavigationList() { return m_wndList; }
     CZUDPPropSheetTab& GetNavigationTab() { return m_wndTab; }
+    CZUDPOutlookBar& GetNavigationBar() { return m_wndOutlookBar; }
+    CZUDPPropSheetPane& GetNavigationPane() { return m_wndPane; }
+    // Scrolls the button pane until the active page's button is inside it.
+    void EnsureOutlookButtonVisible();
     CWnd* GetNavigationControl() const { return m_pNavigationCtrl; }
     CZUDPDlgImpl& GetImpl() { return m_Impl; }
 
@@ -107,6 +125,9 @@ protected:
     CTreeCtrl m_wndTree;
     CZUDPListBox m_wndList;
     CZUDPPropSheetTab m_wndTab;
+    CZUDPOutlookBar m_wndOutlookBar;
+    CZUDPPropSheetPane m_wndPane;
+    int m_nActiveButton = -1;
     CWnd* m_pNavigationCtrl = nullptr;
     int m_nBarWidth = 100;
     int m_nActivePage = -1;

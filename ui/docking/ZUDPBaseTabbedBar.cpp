@@ -592,7 +592,7 @@ LRESULT CZUDPBaseTabbedBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     if (message == ZUDM_ONCHANGE_ACTIVE_TAB) {
         const int nTab = int(wParam);
         CString strLabel;
-        if (m_bCaptionFollowsTab && m_pTabWnd != nullptr && m_pTabWnd->GetTabLabelText(nTab, strLabel)) {
+        if (CaptionFollowsTab() && m_pTabWnd != nullptr && m_pTabWnd->GetTabLabelText(nTab, strLabel)) {
             SetWindowText(strLabel);
             if (CWnd* pFrame = GetParentMiniFrame())
                 pFrame->SetWindowText(strLabel);

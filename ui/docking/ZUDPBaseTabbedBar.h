@@ -104,7 +104,9 @@ public:
     void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
     void SetCaptionFollowsTab(BOOL bFollow = TRUE) { m_bCaptionFollowsTab = bFollow; }
-    BOOL CaptionFollowsTab() const { return m_bCaptionFollowsTab; }
+    // Whether the pane's caption shows the active tab's label (a derived
+    // pane may always follow it).
+    virtual BOOL CaptionFollowsTab() const { return m_bCaptionFollowsTab; }
     // Appends the tabs' docking panes (of exactly the class, any when
     // null); the tab count.
     virtual int CollectTabPanes(CObList& list, CRuntimeClass* pRTC = nullptr) const;

@@ -55,6 +55,7 @@
 #include "ui/planner/ZUDPGanttItem.h"
 #include "ui/planner/ZUDPRecurrence.h"
 #include "ui/planner/ZUDPRecurrenceRule.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 #include "ui/ribbon/ZUDPTaskPaneMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
@@ -186,6 +187,8 @@ const ZUDPLibraryClass g_libraryClasses[] = {
     {RUNTIME_CLASS(CZUDPPopupMenuBar)},
     {RUNTIME_CLASS(CZUDPOutlookBarPane)},
     {RUNTIME_CLASS(CZUDPOutlookButton)},
+    {RUNTIME_CLASS(CZUDPOutlookBar)},
+    {RUNTIME_CLASS(CZUDPOutlookBarDockingPane)},
     {RUNTIME_CLASS(CZUDPToolbarComboBoxButton)},
     {RUNTIME_CLASS(CZUDPMultiMiniFrameWnd)},
     {RUNTIME_CLASS(CZUDPAppBarWnd)},

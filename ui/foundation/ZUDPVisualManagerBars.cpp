@@ -54,7 +54,7 @@ void CZUDPVisualManager::FillBarBackground(CDC* pDC, CZUDPBaseControlBar* pBar, 
             return;
         }
         if (CZUDPOutlookBarPane* pPane = DYNAMIC_DOWNCAST(CZUDPOutlookBarPane, pBar)) {
-            pPane->DrawBackground(pDC, rectClient);
+            pPane->FillBackground(pDC, rectClient);
             return;
         }
         if (CZUDPCaptionBar* pCaptionBar = DYNAMIC_DOWNCAST(CZUDPCaptionBar, pBar)) {

@@ -315,6 +315,33 @@ void CRecordingVisualManager::FillTabsAreaBackground(CDC* pDC, CRect rect, CZUDP
         CZUDPVisualManager::FillTabsAreaBackground(pDC, rect, pTabWnd);
 }
 
+COLORREF CRecordingVisualManager::FillOutlookButton(CDC* pDC, CRect rect, CZUDPToolbarButton* pButton,
+                                                   BOOL bIsPressed, BOOL bIsHighlighted, COLORREF& clrText)
+{
+    if (Record("FillOutlookButton", pDC, rect, {bIsPressed, bIsHighlighted}, pButton))
+        return CZUDPVisualManager::FillOutlookButton(pDC, rect, pButton, bIsPressed, bIsHighlighted, clrText);
+    return clrText;
+}
+
+void CRecordingVisualManager::DrawOutlookButtonBorder(CDC* pDC, CRect& rect, BOOL bIsPressed, BOOL bIsHighlighted)
+{
+    if (Record("DrawOutlookButtonBorder", pDC, rect, {bIsPressed, bIsHighlighted}, nullptr))
+        CZUDPVisualManager::DrawOutlookButtonBorder(pDC, rect, bIsPressed, bIsHighlighted);
+}
+
+void CRecordingVisualManager::FillOutlookWndArea(CDC* pDC, CRect rect)
+{
+    if (Record("FillOutlookWndArea", pDC, rect, {}, nullptr))
+        CZUDPVisualManager::FillOutlookWndArea(pDC, rect);
+}
+
+COLORREF CRecordingVisualManager::FillOutlookBarCaption(CDC* pDC, CRect rect, COLORREF& clrText)
+{
+    if (Record("FillOutlookBarCaption", pDC, rect, {}, nullptr))
+        return CZUDPVisualManager::FillOutlookBarCaption(pDC, rect, clrText);
+    return clrText;
+}
+
 void CRecordingVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActive, CZUDPBaseTabWnd* pTabWnd)
 {
     if (Record("DrawTab", pDC, rectTab, {iTab, bIsActive}, pTabWnd))

@@ -116,6 +116,14 @@ public:
     BOOL DrawSliderThumb(CDC* pDC, CZUDPSliderCtrl* pSlider, CRect rect, BOOL bIsHighlighted, BOOL bIsPressed,
                          BOOL bIsDisabled, BOOL bVert, BOOL bLeftTop, BOOL bBothSides, BOOL bDrawOnGlass) override;
     BOOL EmbossesDisabledButtonText() override;
+    // The Outlook-style bar: flags hold pressed and highlighted (the button
+    // and border); the element is the button (null for the navigation
+    // window's own page buttons).
+    COLORREF FillOutlookButton(CDC* pDC, CRect rect, CZUDPToolbarButton* pButton, BOOL bIsPressed, BOOL bIsHighlighted,
+                               COLORREF& clrText) override;
+    void DrawOutlookButtonBorder(CDC* pDC, CRect& rect, BOOL bIsPressed, BOOL bIsHighlighted) override;
+    void FillOutlookWndArea(CDC* pDC, CRect rect) override;
+    COLORREF FillOutlookBarCaption(CDC* pDC, CRect rect, COLORREF& clrText) override;
     // Tab windows: the element is the tab window, or the row's button.
     void FillTabsAreaBackground(CDC* pDC, CRect rect, CZUDPBaseTabWnd* pTabWnd) override;
     void DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActive, CZUDPBaseTabWnd* pTabWnd) override;

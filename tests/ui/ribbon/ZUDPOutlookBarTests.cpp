@@ -1,0 +1,420 @@
+// The Outlook bar: which panes it takes as tabs and where a drop counts as
+// one, its last page that never floats out alone, the wrapper pane that
+// lives as long as its window, and the custom pages it keeps in the
+// registry (byte for byte, under both key forms, behind the stored-state
+// version, and from damaged values).
+#include "tests/common/ui/DamagedState.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "tests/ui/ribbon/OutlookBarTestFixture.h"
+
+#include "framework/Archive.h"
+#include "framework/File.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using trovtest::kOutlookBarId;
+using trovtest::kOutlookFirstPageId;
+using trovtest::OutlookBarSite;
+using trovtest::SavedBytes;
+
+namespace {
+
+const char kOutlookPagesValue[] = "ZUDPOutlookCustomPages";
+
+// A workspace whose stored-state version the test sets.
+class COutlookVersionWorkspace : public CZUDPWorkspace {
+public:
+    void SetStoredVersion(int nMajor, int nMinor)
+    {
+        m_iSavedVersionMajor = nMajor;
+        m_iSavedVersionMinor = nMinor;
+    }
+};
+
+struct OutlookStoredPage {
+    int nId;
+    const char* name;
+};
+
+// The value as the bar stores it: the page count, each page's id and name,
+// the shown page button count.
+SavedBytes OutlookPagesValue(int nCount, const std::vector<OutlookStoredPage>& pages, int nShown)
+{
+    CMemFile file(256);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << nCount;
+        for (const OutlookStoredPage& page : pages) {
+            ar << page.nId;
+            ar << CString(page.name);
+        }
+        ar << nShown;
+        ar.Close();
+    }
+    const UINT nBytes = UINT(file.GetLength());
+    std::unique_ptr<BYTE, decltype(&std::free)> bytes(file.Detach(), &std::free);
+    return SavedBytes(bytes.get(), bytes.get() + nBytes);
+}
+
+class OutlookBarStateTest : public trovtest::RegistryTestKey {
+protected:
+    std::unique_ptr<OutlookBarSite> site;
+    std::unique_ptr<COutlookVersionWorkspace> workspace;
+    CString profile;
+
+    void SetUp() override
+    {
+        RegistryTestKey::SetUp();
+        profile = Path() + "\\";
+        workspace = std::make_unique<COutlookVersionWorkspace>();
+        workspace->SetStoredVersion(7, 1);  // 0x70100: the count is read
+        Fresh();
+    }
+    void TearDown() override
+    {
+        site.reset();
+        workspace.reset();
+        RegistryTestKey::TearDown();
+    }
+    // A new bar with two pages of the application's own.
+    void Fresh()
+    {
+        site.reset();
+        site = std::make_unique<OutlookBarSite>();
+        ASSERT_TRUE(site->Make(FALSE, 2));
+    }
+    CZUDPOutlookBar& Bar() { return site->Bar(); }
+    void Plant(const char* sub, const SavedBytes& bytes) { WriteRaw(sub, kOutlookPagesValue, REG_BINARY, bytes); }
+    static std::string BarKey() { return "ZUDPOutlookBar-" + std::to_string(kOutlookBarId); }
+    std::vector<CString> Labels()
+    {
+        std::vector<CString> labels;
+        for (int i = 0; i < site->Wnd().GetTabCount(); ++i) {
+            CString str;
+            site->Wnd().GetTabLabelText(i, str);
+            labels.push_back(str);
+        }
+        return labels;
+    }
+};
+
+} // namespace
+
+// --- keys ----------------------------------------------------------------------
+
+TEST_F(OutlookBarStateTest, IndexedKeysKeepIdAndIndexApart)
+{
+    struct Row {
+        int nId;
+        UINT uiIndex;
+        BOOL bJoined;
+        const char* key;
+    } rows[] = {
+        {66, (UINT)-1, FALSE, "ZUDPOutlookBar-66"},
+        {-1, (UINT)-1, FALSE, "ZUDPOutlookBar-29184"},  // the control id
+        {1, 0x23, FALSE, "sZUDPOutlookBar-1-23"},
+        {12, 0x3, FALSE, "sZUDPOutlookBar-12-3"},
+        {1, 0x23, TRUE, "sZUDPOutlookBar-123"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(profile + row.key,
+                  CZUDPOutlookBar::FormatCustomPagesKey(profile, row.nId, row.uiIndex, kOutlookBarId, row.bJoined))
+            << row.key;
+}
+
+TEST_F(OutlookBarStateTest, TwoIndexedBarsOfOnceCollidingKeysKeepTheirPages)
+{
+    Plant("sZUDPOutlookBar-1-23", OutlookPagesValue(1, {{0x7401, "First"}}, -1));
+    Plant("sZUDPOutlookBar-12-3", OutlookPagesValue(1, {{0x7402, "Second"}}, -1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, 1, 0x23));
+    EXPECT_EQ(CString("First"), Labels().back());
+    Fresh();
+    ASSERT_TRUE(Bar().LoadBarState(profile, 12, 0x3));
+    EXPECT_EQ(CString("Second"), Labels().back());
+
+    // The joined key of an older state is read while no new key exists.
+    Fresh();
+    Plant("sZUDPOutlookBar-45", OutlookPagesValue(1, {{0x7403, "Older"}}, -1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, 4, 0x5));
+    EXPECT_EQ(CString("Older"), Labels().back());
+    // Saving writes the new form.
+    ASSERT_TRUE(Bar().SaveBarState(profile, 4, 0x5));
+    EXPECT_FALSE(ReadRaw("sZUDPOutlookBar-4-5", kOutlookPagesValue).empty());
+}
+
+// --- round trip ------------------------------------------------------------------
+
+TEST_F(OutlookBarStateTest, CustomPagesComeBackAndAreSavedByteForByte)
+{
+    const SavedBytes value = OutlookPagesValue(2, {{0x7401, "Inbox"}, {0x7402, "Archive"}}, 1);
+    Plant(BarKey().c_str(), value);
+    ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    ASSERT_EQ(2, int(Bar().GetCustomPages().GetCount()));
+    const std::vector<CString> expected = {"Page 1", "Page 2", "Inbox", "Archive"};
+    EXPECT_EQ(expected, Labels());
+    EXPECT_EQ(1, site->Wnd().GetShownButtonCount());
+    // The pages are the bar's, with the stored ids, as detachable tabs.
+    CWnd* pPage = Bar().GetTabPane(3, TRUE);
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_EQ(0x7402, pPage->GetDlgCtrlID());
+    EXPECT_TRUE(pPage->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBarPane)));
+
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, Sub(BarKey().c_str()));
+    ASSERT_TRUE(Bar().SaveBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(value, ReadRaw(BarKey().c_str(), kOutlookPagesValue));
+
+    // A bar without custom pages stores none and its count.
+    Fresh();
+    ASSERT_TRUE(Bar().SaveBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(OutlookPagesValue(0, {}, -1), ReadRaw(BarKey().c_str(), kOutlookPagesValue));
+}
+
+TEST_F(OutlookBarStateTest, ZeroPagesWithACountRestoreOnlyTheCount)
+{
+    Plant(BarKey().c_str(), OutlookPagesValue(0, {}, 1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    EXPECT_TRUE(Bar().GetCustomPages().IsEmpty());
+    EXPECT_EQ(2, site->Wnd().GetTabCount());
+    EXPECT_EQ(1, site->Wnd().GetShownButtonCount());
+}
+
+TEST_F(OutlookBarStateTest, TheCountIsReadOnlyFromVersionsThatStoreIt)
+{
+    struct Row {
+        int nMajor;
+        int nMinor;
+        int nExpected;
+    } rows[] = {
+        {-1, -1, -1},  // no stored version
+        {6, 70, -1},   // 0x60700, below the first version that stores it
+        {6, 71, 1},    // 0x60710, the first above 0x6070F
+        {7, 0, -1},    // 0x70000 wrote none
+        {7, 1, 1},     // 0x70100
+        {8, 0, 1},
+    };
+    for (const Row& row : rows) {
+        workspace->SetStoredVersion(row.nMajor, row.nMinor);
+        Fresh();
+        Plant(BarKey().c_str(), OutlookPagesValue(0, {}, 1));
+        ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+        EXPECT_EQ(row.nExpected, site->Wnd().GetShownButtonCount())
+            << std::hex << workspace->GetStoredStateVersion();
+    }
+    // Without a workspace no version is known.
+    workspace.reset();
+    Fresh();
+    Plant(BarKey().c_str(), OutlookPagesValue(0, {}, 1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(-1, site->Wnd().GetShownButtonCount());
+}
+
+TEST_F(OutlookBarStateTest, AStoredIdOfAnExistingPageIsSkipped)
+{
+    Plant(BarKey().c_str(),
+          OutlookPagesValue(2, {{int(kOutlookFirstPageId), "Clash"}, {0x7402, "Fresh"}}, -1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    const std::vector<CString> expected = {"Page 1", "Page 2", "Fresh"};
+    EXPECT_EQ(expected, Labels());
+    EXPECT_EQ(1, int(Bar().GetCustomPages().GetCount()));
+}
+
+TEST_F(OutlookBarStateTest, AMissingValueLoadsNothing)
+{
+    EXPECT_FALSE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    CreateRawKey(BarKey().c_str());
+    EXPECT_FALSE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(2, site->Wnd().GetTabCount());
+}
+
+TEST_F(OutlookBarStateTest, DamagedValuesMakeNoPageTheBytesCannotHold)
+{
+    const SavedBytes good = OutlookPagesValue(2, {{0x7401, "Inbox"}, {0x7402, "Archive"}}, 1);
+    const size_t nFirstPageEnd = 4 + 4 + 1 + 5;  // count, id, "Inbox"
+    const size_t nSecondPageEnd = nFirstPageEnd + 4 + 1 + 7;
+    struct Case {
+        std::string what;
+        SavedBytes bytes;
+        int nMostPages;
+    };
+    std::vector<Case> cases;
+    for (const trovtest::DamagedValue& cut : trovtest::CutsOf(good))
+        cases.push_back({cut.what, cut.bytes,
+                         cut.bytes.size() >= nSecondPageEnd ? 2 : cut.bytes.size() >= nFirstPageEnd ? 1 : 0});
+    for (int32_t nCount : {0x7FFFFFFF, 0x7FFFFFFE, int32_t(0x80000000), -1, -2, 4097, 1000})
+        cases.push_back({"count " + std::to_string(nCount), trovtest::WithInt32At(good, 0, nCount), 0});
+    cases.push_back({"count one too many", trovtest::WithInt32At(good, 0, 3), 2});
+    cases.push_back({"name past the end", trovtest::WithTextLengthPastEnd(good, "Archive"), 1});
+    cases.push_back({"first name past the end", trovtest::WithTextLengthPastEnd(good, "Inbox"), 0});
+
+    for (const Case& c : cases) {
+        Fresh();
+        Plant(BarKey().c_str(), c.bytes);
+        Bar().LoadBarState(profile, -1, (UINT)-1);
+        const int nPages = int(Bar().GetCustomPages().GetCount());
+        EXPECT_LE(nPages, c.nMostPages) << c.what;
+        // Every page made is a tab, and nothing else was added.
+        EXPECT_EQ(2 + nPages, site->Wnd().GetTabCount()) << c.what;
+        int nChildPages = 0;
+        for (CWnd* pChild = Bar().GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+            nChildPages += pChild->IsKindOf(RUNTIME_CLASS(CZUDPOutlookBarPane)) ? 1 : 0;
+        EXPECT_EQ(0, nChildPages) << c.what;  // each page sits in its wrapper, none stray
+    }
+}
+
+TEST_F(OutlookBarStateTest, SavingAnswersFalseWhenTheKeyCannotBeMade)
+{
+    // No registry key name may be longer than 255 characters.
+    const CString strBad = profile + CString(std::string(300, 'k').c_str()) + "\\";
+    EXPECT_FALSE(Bar().SaveBarState(strBad, -1, (UINT)-1));
+    EXPECT_TRUE(Bar().SaveBarState(profile, -1, (UINT)-1));
+}
+
+// --- docking ---------------------------------------------------------------------
+
+TEST(OutlookBarTest, AcceptsOnlyOutlookPanesUnlessItFloatsAndNoneInTheNavigationLook)
+{
+    OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 2));
+    CZUDPOutlookBar& bar = site.Bar();
+    ASSERT_FALSE(bar.CanFloat());
+
+    CZUDPDockingControlBar plain;
+    ASSERT_TRUE(plain.CreateBar("Plain", &site.Frame(), CRect(0, 0, 50, 50), FALSE, 0x7500, WS_CHILD));
+    auto* pWrapper = new CZUDPOutlookBarDockingPane;
+    ASSERT_TRUE(pWrapper->CreateBar("Wrapped", &site.Frame(), CRect(0, 0, 50, 50), FALSE, 0x7501, WS_CHILD));
+    CZUDPOutlookBar other;
+    ASSERT_TRUE(other.CreateOutlookBar("Other", &site.Frame(), CRect(0, 0, 50, 50), 0x7502, WS_CHILD, 0));
+
+    struct Row {
+        const char* what;
+        const CZUDPBaseControlBar* pBar;
+        BOOL bAccepted;
+    } rows[] = {{"null", nullptr, FALSE},
+                {"plain pane", &plain, FALSE},
+                {"wrapper", pWrapper, TRUE},
+                {"outlook bar", &other, TRUE}};
+    for (const Row& row : rows)
+        EXPECT_EQ(row.bAccepted, bar.CanAcceptBar(row.pBar)) << row.what;
+    bar.SetNavigationPaneMode(TRUE);
+    for (const Row& row : rows)
+        EXPECT_FALSE(bar.CanAcceptBar(row.pBar)) << row.what;
+
+    other.DestroyWindow();
+    pWrapper->DestroyWindow();
+    plain.DestroyWindow();
+}
+
+TEST(OutlookBarTest, AFixedBarTakesAnyDropInsideAsATab)
+{
+    OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 2, CRect(10, 20, 210, 420)));
+    CZUDPOutlookBar& bar = site.Bar();
+    CRect rectTop, rectBottom;
+    bar.GetTabStripRects(rectTop, rectBottom);
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    bar.ClientToScreen(&rectClient);
+    EXPECT_EQ(rectClient, rectTop);
+    EXPECT_TRUE(rectBottom.IsRectEmpty());
+    struct Row {
+        CPoint pt;
+        int nClass;
+    } rows[] = {{CPoint(110, 220), ZUDP_DROP_TABS}, {CPoint(11, 21), ZUDP_DROP_TABS}, {CPoint(600, 500), ZUDP_DROP_NONE}};
+    for (const Row& row : rows)
+        EXPECT_EQ(row.nClass, bar.ClassifyDropPoint(row.pt, 5)) << row.pt.x << "," << row.pt.y;
+}
+
+TEST(OutlookBarTest, AFloatingBarTakesDropsNearItsPageButtonsAndAnEmptyBarAnywhere)
+{
+    OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 3, CRect(0, 0, 200, 400), ZUDP_CBRS_FLOAT));
+    CZUDPOutlookBar& bar = site.Bar();
+    ASSERT_TRUE(site.Wnd().ActivateTab(1));
+    CRect rectTop, rectBottom;
+    bar.GetTabStripRects(rectTop, rectBottom);
+    ASSERT_FALSE(rectTop.IsRectEmpty());
+    ASSERT_FALSE(rectBottom.IsRectEmpty());
+    const int s = 6;
+    EXPECT_EQ(ZUDP_DROP_TABS, bar.ClassifyDropPoint(CPoint(rectTop.CenterPoint().x, rectTop.bottom + s - 1), s));
+    EXPECT_EQ(ZUDP_DROP_TABS, bar.ClassifyDropPoint(CPoint(rectBottom.CenterPoint().x, rectBottom.top - s), s));
+    // The middle of the page is the pane's own classification.
+    CRect rectPage;
+    site.Wnd().GetPageArea(rectPage);
+    site.Wnd().ClientToScreen(&rectPage);
+    EXPECT_EQ(ZUDP_DROP_NONE, bar.ClassifyDropPoint(rectPage.CenterPoint(), s));
+    // Without visible tabs anything is a tab drop.
+    for (int i = 0; i < 3; ++i)
+        site.Wnd().ShowTabAt(i, FALSE);
+    EXPECT_EQ(ZUDP_DROP_TABS, bar.ClassifyDropPoint(rectPage.CenterPoint(), s));
+}
+
+TEST(OutlookBarTest, TheLastPageNeverFloatsOutAlone)
+{
+    OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 1, CRect(0, 0, 200, 400), ZUDP_CBRS_FLOAT));
+    CWnd* pTab = site.Wnd().GetTabWindow(0);
+    EXPECT_FALSE(site.Bar().DetachTabToFloat(pTab, 0, CZUDPBaseTabWnd::DetachByProgram, TRUE));
+    EXPECT_EQ(1, site.Wnd().GetTabCount());
+    EXPECT_FALSE(site.Bar().CanDetach());
+}
+
+TEST(OutlookBarTest, APaneDroppedAsATabBecomesTheLastPage)
+{
+    OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 2));
+    CZUDPOutlookBar& bar = site.Bar();
+    CRect rectBar;
+    bar.GetWindowRect(&rectBar);
+    ASSERT_EQ(ZUDP_DROP_TABS, bar.ClassifyDropPoint(rectBar.CenterPoint(), 5));
+
+    auto* pWrapper = new CZUDPOutlookBarDockingPane;
+    ASSERT_TRUE(pWrapper->CreateBar("Notes", &site.Frame(), CRect(300, 0, 400, 200), FALSE, 0x7510,
+                                    WS_CHILD | WS_VISIBLE));
+    ASSERT_TRUE(bar.CanAcceptBar(pWrapper));
+    CZUDPDockingControlBar* pInto = pWrapper->DockIntoTabs(&bar, ZUDP_DOCK_BY_DRAG_END, TRUE);
+    EXPECT_EQ(pWrapper, pInto);
+    ASSERT_EQ(3, site.Wnd().GetTabCount());
+    CString strLabel;
+    site.Wnd().GetTabLabelText(2, strLabel);
+    EXPECT_EQ(CString("Notes"), strLabel);
+    EXPECT_EQ(2, site.Wnd().GetActiveTabIndex());
+}
+
+namespace {
+
+// Counts the wrapper panes that were deleted.
+int g_outlookWrappersDeleted = 0;
+
+class CCountedOutlookWrapper : public CZUDPOutlookBarDockingPane {
+public:
+    ~CCountedOutlookWrapper() override { ++g_outlookWrappersDeleted; }
+};
+
+} // namespace
+
+TEST(OutlookBarTest, TheWrapperPaneLivesExactlyAsLongAsItsWindow)
+{
+    OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 0));
+    g_outlookWrappersDeleted = 0;
+    auto* pWrapper = new CCountedOutlookWrapper;
+    ASSERT_TRUE(pWrapper->CreateBar("Page", &site.Frame(), CRect(0, 0, 100, 100), FALSE, 0x7520, WS_CHILD));
+    EXPECT_EQ(RUNTIME_CLASS(CZUDPOutlookBar), pWrapper->GetTabbedPaneClass());
+    pWrapper->DestroyWindow();
+    EXPECT_EQ(1, g_outlookWrappersDeleted);
+
+    // A wrapper whose window could not be made is its maker's to delete.
+    auto* pFailed = new CCountedOutlookWrapper;
+    EXPECT_FALSE(pFailed->CreateBar("Page", nullptr, CRect(0, 0, 100, 100), FALSE, 0x7521, WS_CHILD));
+    EXPECT_EQ(1, g_outlookWrappersDeleted);
+    delete pFailed;
+    EXPECT_EQ(2, g_outlookWrappersDeleted);
+}
