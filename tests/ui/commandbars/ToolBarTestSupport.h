@@ -22,7 +22,8 @@
 
 namespace toolbartest {
 
-// The library-wide toolbar state, as it was when the guard was made.
+// The library-wide toolbar state, as it was when the guard was made; also
+// the large buttons and images a test's large icons applied.
 class ToolbarStateGuard {
 public:
     ToolbarStateGuard()
@@ -37,12 +38,14 @@ public:
     {
         g_uiEnvironment.m_dpiScale = m_dpiScale;
         g_uiEnvironment.m_dpiScaling = m_dpiScaling;
+        // The large-icon option first: the sizes set next take the large
+        // buttons and images from it (doubled or not).
+        g_largeIcons = m_largeIcons;
         CZUDPToolBar::SetSizes(m_sizeButton, m_sizeImage);
         g_customizeMode = m_customize;
         g_quickCustomize = m_quick;
         g_showTooltips = m_tooltips;
         g_showShortcutKeys = m_shortcuts;
-        g_largeIcons = m_largeIcons;
         g_sharedUserImages = m_userImages;
         g_customizeSelectedBar = m_selectedBar;
         g_uiEnvironment.m_accessibility = m_accessibility;

@@ -3,11 +3,13 @@
 // the registry, the frame's own decisions (bar commands, customization,
 // closing during a preview, sizes, destruction), full-screen mode and the
 // routing of keys and the mouse while a popup menu is open.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DamagedState.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -612,17 +614,18 @@ TEST_F(FramePlacementTest, LoadFrameTakesItsTitleAndLoadsTheState)
 TEST_F(FramePlacementTest, LoadFrameReadsTheIconSizeFirstAndTakesTheLayoutDirection)
 {
     CFrameTestApp app(CompanyKey());
-    const BOOL bLargeBefore = g_largeIcons;
+    // The frame applies the large icons it read to every toolbar's sizes:
+    // they go back with the option when the test ends.
+    toolbartest::ToolbarStateGuard toolbarState;
     g_largeIcons = TRUE;
     ASSERT_TRUE(CZUDPToolBar::SaveGlobalOptions(app.MakeSectionPath("")));
     g_largeIcons = FALSE;
-    g_uiEnvironment.m_rightToLeftFrame = TRUE;
+    ScopedValue<BOOL> rightToLeft(g_uiEnvironment.m_rightToLeftFrame, TRUE);
     CZUDPFrameWnd frame;
     ASSERT_TRUE(frame.LoadFrame(IDS_ZUDP_FULL_SCREEN));
     EXPECT_TRUE(g_largeIcons) << "the stored option was not read";
     EXPECT_FALSE(g_uiEnvironment.m_rightToLeftFrame) << "a left-to-right frame";
     frame.DestroyWindow();
-    g_largeIcons = bLargeBefore;
 }
 
 // ---------------------------------------------------------------------------
