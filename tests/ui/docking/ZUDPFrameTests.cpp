@@ -132,6 +132,40 @@ TEST(FrameListTest, FramesAreListedOncePerWindowHandle)
     EXPECT_EQ(0, CountListed(&frame));
 }
 
+namespace {
+
+bool InList(const CObList& list, const CObject* pObject) { return list.Find(const_cast<CObject*>(pObject)) != nullptr; }
+
+} // namespace
+
+// A library frame is in the frame list while its window lives; an MDI
+// frame makes its client window when it is created.
+TEST(FrameTest, FramesHostWindowsAndAreListed)
+{
+    {
+        CZUDPFrameWnd frame;
+        EXPECT_FALSE(InList(g_frameList, &frame));
+        ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+        EXPECT_TRUE(InList(g_frameList, &frame));
+        EXPECT_EQ(&frame, CWnd::FromHandlePermanent(frame.m_hWnd));
+        EXPECT_EQ(&frame, frame.GetActiveFrame());
+        frame.DestroyWindow();
+    }
+    EXPECT_EQ(0, g_frameList.GetCount());
+
+    CZUDPMDIFrameWnd mdi;
+    EXPECT_TRUE(InList(g_frameList, &mdi));
+    ASSERT_TRUE(mdi.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    ASSERT_NE(nullptr, mdi.m_hWndMDIClient);
+    char className[32] = {};
+    ::GetClassNameA(mdi.m_hWndMDIClient, className, sizeof(className));
+    EXPECT_EQ(0, ::lstrcmpiA("MDICLIENT", className)) << className;
+    EXPECT_EQ(mdi.m_hWnd, ::GetParent(mdi.m_hWndMDIClient));
+    EXPECT_EQ(nullptr, mdi.MDIGetActiveHwnd());
+    EXPECT_EQ(&mdi, mdi.GetActiveFrame());
+    mdi.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // Placement
 
