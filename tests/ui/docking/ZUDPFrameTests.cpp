@@ -986,10 +986,6 @@ protected:
     void SetUp() override
     {
         trovtest::InitFrameworkForTests();
-        m_savedShadows = g_menuShadows;
-        g_menuShadows = TRUE;
-        m_savedAnimation = g_menuAnimation;
-        g_menuAnimation = 0;
         ASSERT_TRUE(MakeFrame(m_frame, "frame", CRect(100, 100, 600, 500)));
         m_frame.ShowWindow(SW_SHOWNOACTIVATE);
         m_pBar = MakeBar(m_frame, 0xE800, "bar");
@@ -1009,9 +1005,6 @@ protected:
         if (m_frame.m_hWnd != nullptr)
             m_frame.DestroyWindow();
         delete m_pBar;
-        g_menuShadows = m_savedShadows;
-        g_menuAnimation = m_savedAnimation;
-        g_customizeMode = FALSE;
     }
     // Opens the bar's menu button as a click would.
     CZUDPPopupMenu* OpenFromButton()
@@ -1034,10 +1027,11 @@ protected:
         return MSG{hWnd, message, 0, MAKELPARAM(pt.x, pt.y), 0, {0, 0}};
     }
 
+    ScopedValue<BOOL> m_shadows{g_menuShadows, TRUE};
+    ScopedValue<int> m_animation{g_menuAnimation, 0};
+    ScopedValue<BOOL> m_customize{g_customizeMode};
     CZUDPFrameWnd m_frame;
     CZUDPToolBar* m_pBar = nullptr;
-    BOOL m_savedShadows = TRUE;
-    int m_savedAnimation = 0;
 };
 
 // Keys reach the open popup and are eaten; Escape closes it through the

@@ -3,6 +3,7 @@
 // list of bars another parent, a window's small icon, fitting a rectangle
 // to the work area and the dock manager that serves a window.  On real
 // windows.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -71,8 +72,7 @@ struct UtilsSite {
 class DockingHelpersTest : public ::testing::Test {
 protected:
     ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
-    BOOL m_bKeepMinSize = g_keepPaneMinSize;
-    void TearDown() override { g_keepPaneMinSize = m_bKeepMinSize; }
+    ScopedValue<BOOL> keepMinSize{g_keepPaneMinSize};
 };
 
 } // namespace
