@@ -349,14 +349,12 @@ TEST_F(PopupMenusTest, ItemsFromMenuCollapseSeparatorsAndKeepStates)
 
 TEST_F(PopupMenusTest, DisabledUserToolItemsStayEnabled)
 {
-    CZUDPUserToolsManager* pSaved = g_userToolsManager;
     CZUDPUserToolsManager tools(500, 510);
-    g_userToolsManager = &tools;
+    ScopedValue<CZUDPUserToolsManager*> userTools(g_userToolsManager, &tools);
     HMENU hMenu = MakeMenu({{"Tool", 505, MF_GRAYED}, {"Other", 520, MF_GRAYED}});
     CZUDPPopupMenuBar bar;
     EXPECT_TRUE(bar.BuildItemsFromMenu(hMenu, TRUE));
     EXPECT_EQ("505 520d", Summary(bar));
-    g_userToolsManager = pSaved;
     ::DestroyMenu(hMenu);
 }
 
