@@ -1245,7 +1245,7 @@ int CZUDPDockManager::ClassifyDragPoint(CPoint pt, int nSensitivity, DWORD dwAll
             pFrame->HasHostedBar() == 1) {
             pTarget = AsBar(pFrame->GetHostedBar());
             if (pTarget != nullptr)
-                return 3;
+                return ZUDP_DROP_TABS;
         }
     }
     CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
@@ -1255,7 +1255,7 @@ int CZUDPDockManager::ClassifyDragPoint(CPoint pt, int nSensitivity, DWORD dwAll
                                 (pDraggedPane->GetBarStyle() & CBRS_FLOAT_MULTI);
         if (bDocked || bBothMulti) {
             if (bDocked && (pPane->GetDockedSide() & dwAllowedSides) == 0)
-                return 0;
+                return ZUDP_DROP_NONE;
             return pPane->ClassifyDropPoint(pt, nSensitivity);
         }
     }
@@ -1263,8 +1263,8 @@ int CZUDPDockManager::ClassifyDragPoint(CPoint pt, int nSensitivity, DWORD dwAll
     DWORD dwAlignment = 0;
     BOOL bOuter = FALSE;
     if (HitTestDockEdge(pt, dwAlignment, bOuter) && (dwAlignment & dwAllowedSides) != 0)
-        return 2;
-    return 0;
+        return ZUDP_DROP_BESIDE;
+    return ZUDP_DROP_NONE;
 }
 
 void CZUDPDockManager::CalcDockPreviewRect(CWnd* pDragged, CPoint pt, CRect& rect)
@@ -1404,27 +1404,27 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
     if (pBar == nullptr || (pBar->GetDockableSides() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
 
-    // The target and what a rest over it means: 1 into a dock bar, 2
-    // beside a docked pane or at a frame edge (no target), 3 as a tab.
+    // The target and what a rest over it means: into a dock bar, beside a
+    // docked pane or at a frame edge (no target), or as a tab.
     CZUDPDockBar* pDockBar = nullptr;
     CZUDPBaseControlBar* pTarget = nullptr;
-    int nCode = 0;
+    int nCode = ZUDP_DROP_NONE;
     if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar)) {
         nCode = pPane->HitTestDockTarget(g_dockSensitivity, pTarget);
     } else {
-        nCode = pBar->HitTestDockSite(g_dockSensitivity, pDockBar) ? 1 : 0;
+        nCode = pBar->HitTestDockSite(g_dockSensitivity, pDockBar) ? ZUDP_DROP_DOCKBAR : ZUDP_DROP_NONE;
         pTarget = pDockBar;
-        if (nCode == 1 && pTarget == nullptr)
-            nCode = 0;
+        if (nCode == ZUDP_DROP_DOCKBAR && pTarget == nullptr)
+            nCode = ZUDP_DROP_NONE;
     }
     if (pTarget == pBar)
-        nCode = 0;
-    if (nCode == 0)
+        nCode = ZUDP_DROP_NONE;
+    if (nCode == ZUDP_DROP_NONE)
         pTarget = nullptr;
 
     const BOOL bDelayedKind = pTarget == nullptr || pTarget->IsKindOf(RUNTIME_CLASS(CZUDPDockBar)) ||
                               pTarget->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar));
-    if ((pTarget != nullptr || nCode == 2) && !bGuides && bDelayedKind) {
+    if ((pTarget != nullptr || nCode == ZUDP_DROP_BESIDE) && !bGuides && bDelayedKind) {
         const UINT nDelay = pDockBar != nullptr ? g_dockDelayOverDockBar : g_dockDelay;
         const HWND hWndTarget = pTarget != nullptr ? pTarget->GetSafeHwnd() : nullptr;
         if (hWndTarget != m_hWndPendingDockTarget || nCode != m_nPendingDockCode) {
@@ -1439,17 +1439,17 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
             return TRUE;
     }
     m_hWndPendingDockTarget = nullptr;
-    m_nPendingDockCode = 0;
+    m_nPendingDockCode = ZUDP_DROP_NONE;
     m_dwDelayStart = dwNow;
     pFrame->KillMoveTimer();
-    if (nCode == 1 && pDockBar != nullptr)
+    if (nCode == ZUDP_DROP_DOCKBAR && pDockBar != nullptr)
         return pBar->DockByAlignment(pDockBar) ? FALSE : TRUE;
     if (bGuides)
         return TRUE;
     auto* pTargetPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
-    if (nCode == 2)
+    if (nCode == ZUDP_DROP_BESIDE)
         return pFrame->DockToTarget(1, pTargetPane, TRUE);
-    if (nCode == 3) {
+    if (nCode == ZUDP_DROP_TABS) {
         const BOOL bAnswer = pFrame->DockToTarget(2, pTargetPane, TRUE);
         LayoutDockedBars(nullptr);
         return bAnswer;

@@ -134,8 +134,9 @@ public:
     // frames only when asked) whose window contains the screen point.
     virtual CZUDPMiniFrameWnd* FindMiniFrameAtPoint(CPoint pt, const CWnd* pExclude = nullptr,
                                                     BOOL bMultiOnly = FALSE) const;
-    // Where a dragged pane would dock at a screen point: 3 as a tab, 2
-    // beside the target or at a frame edge (target null), 0 nowhere.
+    // Where a dragged pane would dock at a screen point: ZUDP_DROP_TABS as
+    // a tab, ZUDP_DROP_BESIDE beside the target or at a frame edge (target
+    // null), ZUDP_DROP_NONE nowhere.
     virtual int ClassifyDragPoint(CPoint pt, int nSensitivity, DWORD dwAllowedSides,
                                   CZUDPBaseControlBar*& pTarget, const CZUDPBaseControlBar* pBarToIgnore,
                                   CZUDPBaseControlBar* pDraggedPane);
@@ -388,7 +389,7 @@ protected:
     HWND m_hWndPendingDockTarget = nullptr;
     HWND m_hWndPendingMultiFrame = nullptr;
     DWORD m_dwDelayStart = 0;           // clock ticks; compared by unsigned difference
-    int m_nPendingDockCode = 0;
+    int m_nPendingDockCode = ZUDP_DROP_NONE;  // a ZUDPDropClass
     BOOL m_bHiddenForPreview = FALSE;
     CList<HWND, HWND> m_lstHiddenForPreview;  // handles: a window may go while the preview runs
     BOOL m_bInLayout = FALSE;

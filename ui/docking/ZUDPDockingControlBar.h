@@ -37,10 +37,17 @@ class CToolTipCtrl;
 #define ZUDP_DOCK_BY_TARGET 4
 #define ZUDP_DOCK_BY_DRAG_END 5
 
-// Drop classes of ClassifyDropPoint.
-#define ZUDP_DROP_NONE 0
-#define ZUDP_DROP_BESIDE 2
-#define ZUDP_DROP_TABS 3
+// Where a dragged pane or a moved floating frame would dock: the answers of
+// ClassifyDropPoint, HitTestDockTarget and the dock manager's
+// ClassifyDragPoint (none, beside, tabs), and the codes the dock manager's
+// TrackMiniFrameMove waits on (also into a dock bar).  The values are the
+// numbers these operations answer as int.
+enum ZUDPDropClass {
+    ZUDP_DROP_NONE = 0,     // nowhere
+    ZUDP_DROP_DOCKBAR = 1,  // into a dock bar (a bar that is not a docking pane)
+    ZUDP_DROP_BESIDE = 2,   // beside the target pane, or at a frame edge without one
+    ZUDP_DROP_TABS = 3,     // into the target pane as a tab
+};
 
 class CZUDPDockingControlBar : public CZUDPControlBar {
     DECLARE_SERIAL(CZUDPDockingControlBar)

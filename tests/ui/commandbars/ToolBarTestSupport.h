@@ -4,6 +4,7 @@
 // window that keeps the messages a toolbar sends its owner; toolbars made
 // in it with buttons of chosen commands.
 #include "framework/Archive.h"
+#include "framework/ScopedValue.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
@@ -22,43 +23,34 @@
 
 namespace toolbartest {
 
-// The library-wide toolbar state, as it was when the guard was made.
+// The library-wide toolbar state, as it was when the guard was made; also
+// the large buttons and images a test's large icons applied.
 class ToolbarStateGuard {
 public:
-    ToolbarStateGuard()
-        : m_sizeButton(CZUDPToolBar::GetLibraryButtonSize()), m_sizeImage(CZUDPToolBar::GetLibraryImageSize()),
-          m_dpiScale(g_uiEnvironment.m_dpiScale), m_dpiScaling(g_uiEnvironment.m_dpiScaling),
-          m_customize(g_customizeMode), m_quick(g_quickCustomize), m_tooltips(g_showTooltips),
-          m_shortcuts(g_showShortcutKeys), m_largeIcons(g_largeIcons), m_userImages(g_sharedUserImages),
-          m_selectedBar(g_customizeSelectedBar), m_accessibility(g_uiEnvironment.m_accessibility)
-    {
-    }
-    ~ToolbarStateGuard()
-    {
-        g_uiEnvironment.m_dpiScale = m_dpiScale;
-        g_uiEnvironment.m_dpiScaling = m_dpiScaling;
-        CZUDPToolBar::SetSizes(m_sizeButton, m_sizeImage);
-        g_customizeMode = m_customize;
-        g_quickCustomize = m_quick;
-        g_showTooltips = m_tooltips;
-        g_showShortcutKeys = m_shortcuts;
-        g_largeIcons = m_largeIcons;
-        g_sharedUserImages = m_userImages;
-        g_customizeSelectedBar = m_selectedBar;
-        g_uiEnvironment.m_accessibility = m_accessibility;
-        g_blockedCommands.RemoveAll();
-    }
+    ToolbarStateGuard() = default;
+    ~ToolbarStateGuard() { g_blockedCommands.RemoveAll(); }
     ToolbarStateGuard(const ToolbarStateGuard&) = delete;
     ToolbarStateGuard& operator=(const ToolbarStateGuard&) = delete;
 
 private:
-    CSize m_sizeButton, m_sizeImage;
-    double m_dpiScale;
-    BOOL m_dpiScaling;
-    BOOL m_customize, m_quick, m_tooltips, m_shortcuts, m_largeIcons;
-    CZUDPToolBarImages* m_userImages;
-    CZUDPToolBar* m_selectedBar;
-    BOOL m_accessibility;
+    // Put back last, once the options the sizes depend on are back: the
+    // large-icon option doubles the large buttons and images or not, the
+    // scale and the user images decide how those images are resampled.
+    struct Sizes {
+        CSize button = CZUDPToolBar::GetLibraryButtonSize();
+        CSize image = CZUDPToolBar::GetLibraryImageSize();
+        ~Sizes() { CZUDPToolBar::SetSizes(button, image); }
+    } m_sizes;
+    ScopedValue<double> m_dpiScale{g_uiEnvironment.m_dpiScale};
+    ScopedValue<BOOL> m_dpiScaling{g_uiEnvironment.m_dpiScaling};
+    ScopedValue<BOOL> m_customize{g_customizeMode};
+    ScopedValue<BOOL> m_quick{g_quickCustomize};
+    ScopedValue<BOOL> m_tooltips{g_showTooltips};
+    ScopedValue<BOOL> m_shortcuts{g_showShortcutKeys};
+    ScopedValue<BOOL> m_largeIcons{g_largeIcons};
+    ScopedValue<CZUDPToolBarImages*> m_userImages{g_sharedUserImages};
+    ScopedValue<CZUDPToolBar*> m_selectedBar{g_customizeSelectedBar};
+    ScopedValue<BOOL> m_accessibility{g_uiEnvironment.m_accessibility};
 };
 
 // A top-level window that hosts toolbars and keeps what they send it:

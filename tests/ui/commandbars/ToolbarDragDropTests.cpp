@@ -3,6 +3,7 @@
 // behind personalized menus, with their archive.
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
 #include "res/ui/commandbars.h"
@@ -30,19 +31,16 @@ class UsageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedCustomize = g_customizeMode;
-        g_customizeMode = FALSE;
         savedCore.AddTail(&g_coreCommands);
         g_coreCommands.RemoveAll();
         CZUDPToolBar::AddCoreCommand(900);
     }
     void TearDown() override
     {
-        g_customizeMode = savedCustomize;
         g_coreCommands.RemoveAll();
         g_coreCommands.AddTail(&savedCore);
     }
-    BOOL savedCustomize = FALSE;
+    ScopedValue<BOOL> customize{g_customizeMode, FALSE};
     CList<UINT, UINT> savedCore;
 };
 
@@ -241,8 +239,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(AfxOleInit());
-        savedCustomize = g_customizeMode;
-        g_customizeMode = TRUE;
         ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(100, 100, 300, 130), nullptr, 0));
         CZUDPToolbarButton button(0, -1, "Open");
         button.commandId = 5;
@@ -255,7 +251,6 @@ protected:
     void TearDown() override
     {
         bar.DestroyWindow();
-        g_customizeMode = savedCustomize;
     }
 
     DROPEFFECT Drag(COleDataSource& data, std::vector<trovtest::DragStep> steps)
@@ -273,7 +268,7 @@ protected:
     }
     IDropTarget* Target() { return bar.m_DropTarget.GetDropTarget(); }
 
-    BOOL savedCustomize = FALSE;
+    ScopedValue<BOOL> customize{g_customizeMode, TRUE};
     TrackingToolBar bar;
     COleDataSource buttonData, textData;
     trovtest::DragRecord record;

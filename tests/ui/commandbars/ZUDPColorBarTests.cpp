@@ -4,6 +4,7 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/DamagedState.h"
@@ -363,6 +364,8 @@ public:
 // A colour popup as a colour menu button opens it: the library's popup
 // window with the button as its parent button and the colour bar inside.
 struct PopupFixture {
+    ScopedValue<int> animation{g_menuAnimation};
+    ScopedValue<BOOL> customize{g_customizeMode};
     CCommandFrame frame;
     CZUDPToolBar toolbar;
     CCountingColorButton* pButton = nullptr;
@@ -370,7 +373,6 @@ struct PopupFixture {
     CZUDPPopupMenu* pPopup = nullptr;
     CZUDPColorBar* pBar = nullptr;
     HWND hWndPopup = nullptr;
-    int savedAnimation = g_menuAnimation;
 
     bool Make(BOOL bOther)
     {
@@ -409,8 +411,6 @@ struct PopupFixture {
             toolbar.DestroyWindow();
         if (frame.GetSafeHwnd() != nullptr)
             frame.DestroyWindow();
-        g_menuAnimation = savedAnimation;
-        g_customizeMode = FALSE;
     }
     void Pump()
     {

@@ -5,6 +5,7 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -102,23 +103,6 @@ protected:
     void SetUp() override
     {
         trovtest::InitFrameworkForTests();
-        m_savedSounds = g_menuSoundsEnabled;
-        g_menuSoundsEnabled = FALSE;
-        m_savedAnimation = g_menuAnimation;
-        g_menuAnimation = 0;
-        g_menuShadows = FALSE;
-        g_menuShowDelay = -1;
-        g_personalizedMenus = TRUE;
-        g_showAllCommandsNow = FALSE;
-    }
-    void TearDown() override
-    {
-        g_menuSoundsEnabled = m_savedSounds;
-        g_menuAnimation = m_savedAnimation;
-        g_menuShadows = TRUE;
-        g_coreCommands.RemoveAll();
-        g_showAllCommandsNow = FALSE;
-        g_activePopupMenu = nullptr;
     }
 
     // A frame with the test menu as its own menu, and its menu bar.
@@ -152,8 +136,7 @@ protected:
     }
 
     toolbartest::ToolbarStateGuard m_guard;
-    BOOL m_savedSounds = TRUE;
-    int m_savedAnimation = 0;
+    trovtest::MenuGlobalsScope m_menuGlobals;
     SHORT m_shiftState = 0;
     CPoint m_cursor = CPoint(0, 0);
     std::map<std::pair<HWND, UINT_PTR>, UINT> m_timers;

@@ -3,12 +3,14 @@
 // faked work areas, the submenu timers driven by WM_TIMER, keys, the
 // mouse, the running of a chosen item, the opening animation on the clock
 // seam and the shadows.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/CmdUsageCount.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -215,15 +217,6 @@ protected:
     void SetUp() override
     {
         trovtest::InitFrameworkForTests();
-        m_savedSounds = g_menuSoundsEnabled;
-        g_menuSoundsEnabled = FALSE;
-        g_menuShowDelay = -1;
-        m_savedAnimation = g_menuAnimation;
-        g_menuAnimation = 0;
-        g_menuShadows = FALSE;
-        g_personalizedMenus = TRUE;
-        g_showAllCommandsNow = FALSE;
-        m_savedDepth = g_uiEnvironment.m_bitsPerPixel;
         ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
                                     nullptr, nullptr));
     }
@@ -235,15 +228,6 @@ protected:
         }
         if (m_host.m_hWnd != nullptr)
             m_host.DestroyWindow();
-        g_menuSoundsEnabled = m_savedSounds;
-        g_menuAnimation = m_savedAnimation;
-        g_menuShadows = TRUE;
-        g_menuShowDelay = -1;
-        g_coreCommands.RemoveAll();
-        g_activePopupMenu = nullptr;
-        g_customizeMode = FALSE;
-        g_showAllCommandsNow = FALSE;
-        g_uiEnvironment.m_bitsPerPixel = m_savedDepth;
     }
 
     // The screen's colour depth, as the screen reports it and as the
@@ -283,17 +267,16 @@ protected:
         return found != m_timers.end() ? found->second : UINT(-1);
     }
 
+    trovtest::MenuGlobalsScope m_menuGlobals;
+    ScopedValue<int> m_screenDepth{g_uiEnvironment.m_bitsPerPixel};
     CRecordingHost m_host;
     std::vector<HWND> m_opened;
     CPoint m_cursor = CPoint(0, 0);
     DWORD m_now = 1000;
     CRect m_workArea = CRect(0, 0, 1024, 768);
     int m_depth = 32;
-    int m_savedDepth = 32;
     CString m_delayText = "400";
     std::map<std::pair<HWND, UINT_PTR>, UINT> m_timers;
-    BOOL m_savedSounds = TRUE;
-    int m_savedAnimation = 0;
 
     ScopedSeam<BOOL(POINT*)> m_cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
                                               *p = m_cursor;
@@ -368,14 +351,12 @@ TEST_F(PopupMenusTest, ItemsFromMenuCollapseSeparatorsAndKeepStates)
 
 TEST_F(PopupMenusTest, DisabledUserToolItemsStayEnabled)
 {
-    CZUDPUserToolsManager* pSaved = g_userToolsManager;
     CZUDPUserToolsManager tools(500, 510);
-    g_userToolsManager = &tools;
+    ScopedValue<CZUDPUserToolsManager*> userTools(g_userToolsManager, &tools);
     HMENU hMenu = MakeMenu({{"Tool", 505, MF_GRAYED}, {"Other", 520, MF_GRAYED}});
     CZUDPPopupMenuBar bar;
     EXPECT_TRUE(bar.BuildItemsFromMenu(hMenu, TRUE));
     EXPECT_EQ("505 520d", Summary(bar));
-    g_userToolsManager = pSaved;
     ::DestroyMenu(hMenu);
 }
 
@@ -1644,9 +1625,9 @@ TEST_F(PopupMenusTest, ANewDisplayModeRenewsTheKeptScreenDepth)
 
     // Back to true colour, through the same message (the colours derived
     // from the depth follow it).
-    m_depth = m_savedDepth;
-    pFlat->SendMessage(WM_DISPLAYCHANGE, WPARAM(m_savedDepth), MAKELPARAM(1024, 768));
-    EXPECT_EQ(m_savedDepth, g_uiEnvironment.m_bitsPerPixel);
+    m_depth = m_screenDepth.Saved();
+    pFlat->SendMessage(WM_DISPLAYCHANGE, WPARAM(m_screenDepth.Saved()), MAKELPARAM(1024, 768));
+    EXPECT_EQ(m_screenDepth.Saved(), g_uiEnvironment.m_bitsPerPixel);
 }
 
 // The monitor is looked up once per opening: a submenu whose point lies in

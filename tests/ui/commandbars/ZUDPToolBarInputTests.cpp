@@ -3,6 +3,7 @@
 // the bar, Escape, access keys, tooltips with shortcut keys, context help
 // through the mouse-hook seam, and the common-control compatibility
 // messages.
+#include "framework/ScopedValue.h"
 #include "framework/win/Controls.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
@@ -426,8 +427,8 @@ TEST_F(ToolBarInputTest, ChildFocusIsAnnouncedAsIndexPlusOne)
     Fill({ID_TEST_OPEN, ID_TEST_SAVE, ID_TEST_PRINT});
     static std::vector<LONG> s_children;
     s_children.clear();
-    const auto savedNotify = g_uiEnvironment.m_notifyWinEvent;
-    const BOOL savedSwitch = g_uiEnvironment.m_accessibility;
+    ScopedValue<decltype(g_uiEnvironment.m_notifyWinEvent)> notify(g_uiEnvironment.m_notifyWinEvent);
+    ScopedValue<BOOL> accessibility(g_uiEnvironment.m_accessibility);
     g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND, LONG idObject, LONG idChild) {
         if (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT)
             s_children.push_back(idChild);
@@ -442,8 +443,6 @@ TEST_F(ToolBarInputTest, ChildFocusIsAnnouncedAsIndexPlusOne)
         m_bar.NotifyChildFocus(row.index);
         EXPECT_EQ(row.announced, s_children) << "index " << row.index;
     }
-    g_uiEnvironment.m_notifyWinEvent = savedNotify;
-    g_uiEnvironment.m_accessibility = savedSwitch;
 }
 
 // The common-control messages: the count, a button's record (the SDK

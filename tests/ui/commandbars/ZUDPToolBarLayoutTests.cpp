@@ -3,6 +3,7 @@
 // room, the overflow button's reserve and hidden list, centred floating
 // rows, text labels that make every button as high as the tallest, and the
 // row height the font asks for.
+#include "framework/ScopedValue.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -224,8 +225,8 @@ TEST_F(ToolBarLayoutTest, RowHeightFollowsTheFont)
 {
     ASSERT_TRUE(MakeToolbar(m_bar, m_host));
     const int nButton = m_bar.GetButtonSize().cy;
-    const int nSaved = g_uiEnvironment.m_textHeight;
-    const int nSavedVertical = g_uiEnvironment.m_verticalTextHeight;
+    ScopedValue<int> textHeight(g_uiEnvironment.m_textHeight);
+    ScopedValue<int> verticalTextHeight(g_uiEnvironment.m_verticalTextHeight);
     g_uiEnvironment.m_textHeight = nButton + 7;
     EXPECT_EQ(nButton + 7, m_bar.GetRowHeight());
     g_uiEnvironment.m_textHeight = nButton - 7;
@@ -233,8 +234,6 @@ TEST_F(ToolBarLayoutTest, RowHeightFollowsTheFont)
     m_bar.ReplaceBarStyle(CBRS_ALIGN_LEFT);
     g_uiEnvironment.m_verticalTextHeight = nButton + 3;
     EXPECT_EQ(nButton + 3, m_bar.GetRowHeight()) << "a vertical bar: the vertical font";
-    g_uiEnvironment.m_textHeight = nSaved;
-    g_uiEnvironment.m_verticalTextHeight = nSavedVertical;
 }
 
 // A bar whose buttons have no width (a locked bar sized 0 x 0) still finds

@@ -5,6 +5,7 @@
 // its own, removed when each test ends.
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/commandbars.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
@@ -572,10 +573,6 @@ protected:
     void SetUp() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompanyKey); }
     void TearDown() override
     {
-        g_menuAnimation = m_animation;
-        g_personalizedMenus = m_personalized;
-        g_menuShadows = m_shadows;
-        g_showAllMenusAfterDelay = m_showAll;
         CZUDPVisualManager::SetLook2000Style(m_look2000);
         g_commandUsage.ClearCounts();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kCompanyKey);
@@ -583,10 +580,10 @@ protected:
     std::string OptionsKey() const { return KeyOf("ZUDToolbarParameters"); }
 
     ToolbarStateGuard m_state;
-    int m_animation = g_menuAnimation;
-    BOOL m_personalized = g_personalizedMenus;
-    BOOL m_shadows = g_menuShadows;
-    BOOL m_showAll = g_showAllMenusAfterDelay;
+    ScopedValue<int> m_animation{g_menuAnimation};
+    ScopedValue<BOOL> m_personalized{g_personalizedMenus};
+    ScopedValue<BOOL> m_shadows{g_menuShadows};
+    ScopedValue<BOOL> m_showAll{g_showAllMenusAfterDelay};
     BOOL m_look2000 = CZUDPVisualManager::IsLook2000();
 };
 

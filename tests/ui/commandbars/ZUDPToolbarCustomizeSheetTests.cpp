@@ -3,6 +3,7 @@
 // from menus, entering and leaving customization mode, the command list
 // and its drag, the toolbar list with show, hide, reset, new, rename and
 // delete, and the options that apply at the click.
+#include "framework/ScopedValue.h"
 #include "framework/win/CheckListBox.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameWnd.h"
@@ -1137,15 +1138,11 @@ protected:
     void SetUp() override
     {
         CustomizeSheetTest::SetUp();
-        m_personalized = g_personalizedMenus;
-        m_allMenus = g_showAllMenusAfterDelay;
         m_look2000 = CZUDPVisualManager::IsLook2000();
     }
     void TearDown() override
     {
         CustomizeSheetTest::TearDown();
-        g_personalizedMenus = m_personalized;
-        g_showAllMenusAfterDelay = m_allMenus;
         CZUDPVisualManager::SetLook2000Style(m_look2000);
         CZUDPToolBar::SetLargeIcons(FALSE);
     }
@@ -1165,7 +1162,9 @@ protected:
     }
     static bool Shown(CZUDPOptionsPage* pPage, UINT id) { return (pPage->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
 
-    BOOL m_personalized = FALSE, m_allMenus = FALSE, m_look2000 = FALSE;
+    ScopedValue<BOOL> m_personalized{g_personalizedMenus};
+    ScopedValue<BOOL> m_allMenus{g_showAllMenusAfterDelay};
+    BOOL m_look2000 = FALSE;
 };
 
 // Bits 0x004 and 0x200 decide whether Look 2000 and Large Icons are

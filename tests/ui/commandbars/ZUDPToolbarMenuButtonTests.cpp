@@ -4,6 +4,7 @@
 // shortened menus.
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -212,8 +213,7 @@ TEST(MenuButtonItemsTest, TearOffTagsBecomeIdsAndGoBackIntoTheText)
 {
     CZUDPTearOffBarManager manager;
     ASSERT_TRUE(manager.Build(40000, 40010));
-    CZUDPTearOffBarManager* pSaved = g_tearOffManager;
-    g_tearOffManager = &manager;
+    ScopedValue<CZUDPTearOffBarManager*> tearOffManager(g_tearOffManager, &manager);
     {
         HMENU hMenu = FileMenu(40003);
         CZUDPToolbarMenuButton button(0, hMenu, -1, "&File");
@@ -240,7 +240,6 @@ TEST(MenuButtonItemsTest, TearOffTagsBecomeIdsAndGoBackIntoTheText)
     }
     EXPECT_EQ(0, manager.GetIdUseCount(40003));
     EXPECT_EQ(0, manager.GetIdUseCount(40004));
-    g_tearOffManager = pSaved;
 }
 
 std::vector<BYTE> Stored(CObject& object)

@@ -2,6 +2,7 @@
 // hands out while the accessibility switch is on, and its answers for the
 // pane itself, for its child elements (numbered from 1) and for arguments
 // that name neither.
+#include "framework/ScopedValue.h"
 #include "framework/win/Dialog.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/controls/ZUDPDialog.h"
@@ -46,8 +47,6 @@ protected:
     {
         // Accessible objects travel through COM.
         m_bOle = SUCCEEDED(::OleInitialize(nullptr));
-        m_bSwitch = g_uiEnvironment.m_accessibility;
-        g_uiEnvironment.m_accessibility = TRUE;
         ASSERT_TRUE(m_parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
         ASSERT_TRUE(m_pane.CreateEx(0, AfxRegisterWndClass(0), "Standard", WS_CHILD | WS_VISIBLE,
                                     CRect(10, 10, 210, 40), &m_parent, 7));
@@ -60,7 +59,6 @@ protected:
             m_pAcc->Release();
         m_pane.DestroyWindow();
         m_parent.DestroyWindow();
-        g_uiEnvironment.m_accessibility = m_bSwitch;
         if (m_bOle)
             ::OleUninitialize();
     }
@@ -106,7 +104,7 @@ protected:
     }
 
     bool m_bOle = false;
-    BOOL m_bSwitch = FALSE;
+    ScopedValue<BOOL> m_accessibility{g_uiEnvironment.m_accessibility, TRUE};
     CWnd m_parent;
     CThreeButtonWnd m_pane;
     IAccessible* m_pAcc = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/controls/ZUDPSpinButtonCtrl.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/Clipboard.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
@@ -487,7 +488,7 @@ TEST_F(ZUDPColorDialogTest, KeysInAPageReachTheDialogAndCtrlTabSwitchesPages)
 // are the library's; the eyedropper button shows its image either way.
 TEST_F(ZUDPColorDialogTest, TheDialogStyleSwitchGivesSheetAndPagesTheLibraryLook)
 {
-    const BOOL saved = g_uiEnvironment.m_dialogsInVisualManagerStyle;
+    ScopedValue<BOOL> style(g_uiEnvironment.m_dialogsInVisualManagerStyle);
     for (BOOL on : {FALSE, TRUE}) {
         SCOPED_TRACE(on ? "switch on" : "switch off");
         g_uiEnvironment.m_dialogsInVisualManagerStyle = on;
@@ -552,7 +553,6 @@ TEST_F(ZUDPColorDialogTest, TheDialogStyleSwitchGivesSheetAndPagesTheLibraryLook
         delete m_dialog;
         m_dialog = nullptr;
     }
-    g_uiEnvironment.m_dialogsInVisualManagerStyle = saved;
 }
 
 TEST_F(ZUDPColorDialogTest, CtrlCCopiesTheNewColourAsText)

@@ -8,6 +8,7 @@
 #include "ui/controls/ZUDPGroup.h"
 #include "ui/controls/ZUDPSpinButtonCtrl.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/Monitor.h"
@@ -253,16 +254,6 @@ protected:
     void SetUp() override
     {
         DlgImplTest::SetUp();
-        m_savedComposition = g_uiEnvironment.m_dwmIsCompositionEnabled;
-        m_savedExtend = g_uiEnvironment.m_dwmExtendFrameIntoClientArea;
-        m_savedOff = g_uiEnvironment.m_compositionOff;
-        g_uiEnvironment.m_dwmExtendFrameIntoClientArea = ExtendOk;
-    }
-    void TearDown() override
-    {
-        g_uiEnvironment.m_dwmIsCompositionEnabled = m_savedComposition;
-        g_uiEnvironment.m_dwmExtendFrameIntoClientArea = m_savedExtend;
-        g_uiEnvironment.m_compositionOff = m_savedOff;
     }
     void Composition(bool on)
     {
@@ -271,9 +262,11 @@ protected:
     }
 
 private:
-    decltype(g_uiEnvironment.m_dwmIsCompositionEnabled) m_savedComposition = nullptr;
-    decltype(g_uiEnvironment.m_dwmExtendFrameIntoClientArea) m_savedExtend = nullptr;
-    BOOL m_savedOff = FALSE;
+    ScopedValue<decltype(g_uiEnvironment.m_dwmIsCompositionEnabled)> m_composition{
+        g_uiEnvironment.m_dwmIsCompositionEnabled};
+    ScopedValue<decltype(g_uiEnvironment.m_dwmExtendFrameIntoClientArea)> m_extend{
+        g_uiEnvironment.m_dwmExtendFrameIntoClientArea, ExtendOk};
+    ScopedValue<BOOL> m_compositionOff{g_uiEnvironment.m_compositionOff};
 };
 
 TEST_F(GlassTest, ChildrenInTheGlassStripLieOnGlassOnlyWithComposition)

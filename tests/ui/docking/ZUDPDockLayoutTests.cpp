@@ -1,6 +1,7 @@
-// Dock bars, their rows and the dock manager's layout and hit tests, on
-// real windows: a borderless library frame whose client area has the size
-// a case asks for, dock bars along its edges and toolbars of fixed sizes.
+// Dock bars, their rows, the dock manager's bar list, layout and hit tests
+// and the docking mode, on real windows: a borderless library frame whose
+// client area has the size a case asks for, dock bars along its edges and
+// toolbars of fixed sizes.
 #include "framework/win/CmdTarget.h"
 #include "framework/win/DeferWindowPos.h"
 #include "framework/win/FrameworkSeams.h"
@@ -1313,4 +1314,153 @@ TEST(DockManagerLayoutTest, AutoHideNeighboursAtTheCorners)
         pA->DestroyWindow();  // each leaves the manager's list as it goes
         pB->DestroyWindow();
     }
+}
+
+// The docking mode starts as 2; smart docking (128) is stored as 129 with
+// its variant; other modes as given.
+TEST(DockManagerTest, GlobalDockMode)
+{
+    EXPECT_EQ(DWORD(2), g_globalDockMode);
+    EXPECT_EQ(15, g_dockSensitivity);
+    CZUDPDockManager::SetGlobalDockMode(128, 3);
+    EXPECT_EQ(DWORD(129), CZUDPDockManager::GetGlobalDockMode());
+    EXPECT_EQ(3, CZUDPDockManager::GetSmartDockingVariant());
+    CZUDPDockManager::SetGlobalDockMode(2, 0);
+    EXPECT_EQ(DWORD(2), CZUDPDockManager::GetGlobalDockMode());
+}
+
+// ---------------------------------------------------------------------------
+// The dock manager's bar list, its look-ups and the dock bars' rows.
+
+namespace {
+
+// A bar of a fixed full size, as a toolbar measures its buttons.
+class CFixedBar : public CZUDPBaseToolBar {
+public:
+    CSize CalcStretchSize(BOOL bStretch, BOOL bHorz) override
+    {
+        if (bStretch)
+            return CZUDPBaseToolBar::CalcStretchSize(bStretch, bHorz);
+        return bHorz ? CSize(100, 22) : CSize(22, 100);
+    }
+};
+
+} // namespace
+
+TEST(DockManagerTest, BarListRegistersOnceAndInsertsBeside)
+{
+    CZUDPFrameWnd frame;
+    CZUDPDockManager& manager = *frame.GetDockManager();
+    CZUDPControlBar a, b, c, d;
+    EXPECT_TRUE(manager.RegisterBar(&a));
+    EXPECT_FALSE(manager.RegisterBar(&a)) << "listed once";
+    EXPECT_EQ(&frame, a.GetDockSiteFrame());
+    EXPECT_TRUE(manager.RegisterBar(&b, FALSE)) << "at the head";
+    EXPECT_TRUE(manager.InsertBarBeside(&c, &a, TRUE));
+    EXPECT_FALSE(manager.InsertBarBeside(&c, &a, TRUE)) << "already listed";
+    EXPECT_FALSE(manager.InsertBarBeside(&d, &d, TRUE)) << "the target is not listed";
+    const CObList& list = manager.GetBarList();
+    ASSERT_EQ(3, list.GetCount());
+    POSITION pos = list.GetHeadPosition();
+    EXPECT_EQ(&b, list.GetNext(pos));
+    EXPECT_EQ(&a, list.GetNext(pos));
+    EXPECT_EQ(&c, list.GetNext(pos));
+
+    // A replacement for a bar that is not listed is appended; for a listed
+    // one it takes its place.
+    manager.UnregisterBar(&d, FALSE, FALSE, FALSE, &d);
+    EXPECT_EQ(&d, list.GetTail());
+    manager.UnregisterBar(&d);
+    manager.UnregisterBar(&a, FALSE, FALSE, FALSE, &d);
+    pos = list.GetHeadPosition();
+    EXPECT_EQ(&b, list.GetNext(pos));
+    EXPECT_EQ(&d, list.GetNext(pos));
+    EXPECT_EQ(&c, list.GetNext(pos));
+}
+
+TEST(DockManagerTest, FindingBarsAndDockBars)
+{
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 450, 350)));
+    CZUDPDockManager& manager = *frame.GetDockManager();
+    CZUDPDockBar* pTop = new CZUDPDockBar;
+    CZUDPDockBar* pBottom = new CZUDPDockBar;
+    ASSERT_TRUE(pTop->Create(CBRS_ALIGN_TOP, CRect(), &frame, 0));
+    ASSERT_TRUE(pBottom->Create(CBRS_ALIGN_BOTTOM, CRect(), &frame, 0));
+    EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_TOP), pTop->GetDockBarID());
+    EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_BOTTOM), pBottom->GetDockBarID());
+    manager.RegisterBar(pTop);
+    manager.RegisterBar(pBottom);
+    EXPECT_EQ(pBottom, manager.FindDockBarForSide(CBRS_BOTTOM));
+    EXPECT_EQ(nullptr, manager.FindDockBarForSide(CBRS_ALIGN_LEFT));
+
+    CFixedBar bar;
+    ASSERT_TRUE(bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &frame, 7,
+                               ZUDP_CBRS_FLOAT));
+    bar.SetDockableSides(CBRS_ALIGN_ANY);
+    frame.DockBarAtSite(&bar, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
+    ASSERT_EQ(pBottom, bar.GetParentDockBar());
+    EXPECT_TRUE(pBottom->GetStyle() & WS_VISIBLE);
+    CRect rectBottom;
+    pBottom->GetWindowRect(&rectBottom);
+    EXPECT_EQ(22, rectBottom.Height());
+
+    // A point near the dock bar finds it only with a sensitivity.
+    const CPoint ptAbove(rectBottom.left + 10, rectBottom.top - 4);
+    EXPECT_EQ(nullptr, manager.FindBarAtPoint(ptAbove, 0, TRUE, RUNTIME_CLASS(CZUDPDockBar)));
+    EXPECT_EQ(pBottom, manager.FindBarAtPoint(ptAbove, 5, FALSE, RUNTIME_CLASS(CZUDPDockBar)));
+    EXPECT_EQ(nullptr, manager.FindBarAtPoint(ptAbove, 5, FALSE, RUNTIME_CLASS(CZUDPDockBar), FALSE, pBottom));
+    EXPECT_EQ(nullptr, manager.FindBarAtPoint(ptAbove, 5, FALSE, RUNTIME_CLASS(CZUDPDockBar), TRUE, pBottom));
+
+    // The frame's layout leaves the rest to the view.
+    CRect rectClient;
+    frame.GetClientRect(&rectClient);
+    EXPECT_EQ(CRect(0, 0, rectClient.right, rectClient.bottom - 22), manager.GetClientAreaRect());
+    frame.DestroyWindow();
+}
+
+// A bar dragged onto the dock bar below its last row starts a new last
+// row, above its first row a new first row.
+TEST(DockBarTest, MouseDockingStartsNewRowsBeforeAndAfter)
+{
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 450, 350)));
+    CZUDPDockBar* pTop = new CZUDPDockBar;
+    ASSERT_TRUE(pTop->Create(CBRS_ALIGN_TOP, CRect(), &frame, 0));
+    frame.RegisterBar(pTop);
+    CFixedBar first, below, above;
+    for (CFixedBar* pBar : {&first, &below, &above}) {
+        ASSERT_TRUE(pBar->CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &frame, 7,
+                                     ZUDP_CBRS_FLOAT));
+        pBar->SetDockableSides(CBRS_ALIGN_ANY);
+    }
+    frame.DockBarAtSite(&first, 0, nullptr);
+    ASSERT_EQ(1, pTop->GetRowCount());
+
+    CPoint cursor;
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    CRect rectTop;
+    pTop->GetWindowRect(&rectTop);
+    cursor = CPoint(rectTop.left + 150, rectTop.bottom + 2);
+    ASSERT_TRUE(below.DockToTarget(pTop, nullptr, ZUDP_DM_MOUSE));
+    ASSERT_EQ(2, pTop->GetRowCount());
+    EXPECT_EQ(1, pTop->IndexOfRow(pTop->RowOfBar(&below)));
+
+    pTop->GetWindowRect(&rectTop);
+    cursor = CPoint(rectTop.left + 150, rectTop.top - 2);
+    ASSERT_TRUE(above.DockToTarget(pTop, nullptr, ZUDP_DM_MOUSE));
+    ASSERT_EQ(3, pTop->GetRowCount());
+    EXPECT_EQ(0, pTop->IndexOfRow(pTop->RowOfBar(&above)));
+    EXPECT_EQ(2, pTop->IndexOfRow(pTop->RowOfBar(&below)));
+    pTop->GetWindowRect(&rectTop);
+    EXPECT_EQ(66, rectTop.Height()) << "three rows of 22";
+    // Each row's bars sit across the row at its offset.
+    CRect rectBelow;
+    below.GetWindowRect(&rectBelow);
+    EXPECT_EQ(rectTop.top + 44, rectBelow.top);
+    ReleaseCapture();
+    frame.DestroyWindow();
 }

@@ -3,11 +3,13 @@
 // the registry, the frame's own decisions (bar commands, customization,
 // closing during a preview, sizes, destruction), full-screen mode and the
 // routing of keys and the mouse while a popup menu is open.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "res/ui/docking.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DamagedState.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -128,6 +130,40 @@ TEST(FrameListTest, FramesAreListedOncePerWindowHandle)
     CZUDPFrameImpl::AddFrameToList(&frame);
     frame.DestroyWindow();
     EXPECT_EQ(0, CountListed(&frame));
+}
+
+namespace {
+
+bool InList(const CObList& list, const CObject* pObject) { return list.Find(const_cast<CObject*>(pObject)) != nullptr; }
+
+} // namespace
+
+// A library frame is in the frame list while its window lives; an MDI
+// frame makes its client window when it is created.
+TEST(FrameTest, FramesHostWindowsAndAreListed)
+{
+    {
+        CZUDPFrameWnd frame;
+        EXPECT_FALSE(InList(g_frameList, &frame));
+        ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+        EXPECT_TRUE(InList(g_frameList, &frame));
+        EXPECT_EQ(&frame, CWnd::FromHandlePermanent(frame.m_hWnd));
+        EXPECT_EQ(&frame, frame.GetActiveFrame());
+        frame.DestroyWindow();
+    }
+    EXPECT_EQ(0, g_frameList.GetCount());
+
+    CZUDPMDIFrameWnd mdi;
+    EXPECT_TRUE(InList(g_frameList, &mdi));
+    ASSERT_TRUE(mdi.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    ASSERT_NE(nullptr, mdi.m_hWndMDIClient);
+    char className[32] = {};
+    ::GetClassNameA(mdi.m_hWndMDIClient, className, sizeof(className));
+    EXPECT_EQ(0, ::lstrcmpiA("MDICLIENT", className)) << className;
+    EXPECT_EQ(mdi.m_hWnd, ::GetParent(mdi.m_hWndMDIClient));
+    EXPECT_EQ(nullptr, mdi.MDIGetActiveHwnd());
+    EXPECT_EQ(&mdi, mdi.GetActiveFrame());
+    mdi.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -612,17 +648,18 @@ TEST_F(FramePlacementTest, LoadFrameTakesItsTitleAndLoadsTheState)
 TEST_F(FramePlacementTest, LoadFrameReadsTheIconSizeFirstAndTakesTheLayoutDirection)
 {
     CFrameTestApp app(CompanyKey());
-    const BOOL bLargeBefore = g_largeIcons;
+    // The frame applies the large icons it read to every toolbar's sizes:
+    // they go back with the option when the test ends.
+    toolbartest::ToolbarStateGuard toolbarState;
     g_largeIcons = TRUE;
     ASSERT_TRUE(CZUDPToolBar::SaveGlobalOptions(app.MakeSectionPath("")));
     g_largeIcons = FALSE;
-    g_uiEnvironment.m_rightToLeftFrame = TRUE;
+    ScopedValue<BOOL> rightToLeft(g_uiEnvironment.m_rightToLeftFrame, TRUE);
     CZUDPFrameWnd frame;
     ASSERT_TRUE(frame.LoadFrame(IDS_ZUDP_FULL_SCREEN));
     EXPECT_TRUE(g_largeIcons) << "the stored option was not read";
     EXPECT_FALSE(g_uiEnvironment.m_rightToLeftFrame) << "a left-to-right frame";
     frame.DestroyWindow();
-    g_largeIcons = bLargeBefore;
 }
 
 // ---------------------------------------------------------------------------
@@ -949,10 +986,6 @@ protected:
     void SetUp() override
     {
         trovtest::InitFrameworkForTests();
-        m_savedShadows = g_menuShadows;
-        g_menuShadows = TRUE;
-        m_savedAnimation = g_menuAnimation;
-        g_menuAnimation = 0;
         ASSERT_TRUE(MakeFrame(m_frame, "frame", CRect(100, 100, 600, 500)));
         m_frame.ShowWindow(SW_SHOWNOACTIVATE);
         m_pBar = MakeBar(m_frame, 0xE800, "bar");
@@ -972,9 +1005,6 @@ protected:
         if (m_frame.m_hWnd != nullptr)
             m_frame.DestroyWindow();
         delete m_pBar;
-        g_menuShadows = m_savedShadows;
-        g_menuAnimation = m_savedAnimation;
-        g_customizeMode = FALSE;
     }
     // Opens the bar's menu button as a click would.
     CZUDPPopupMenu* OpenFromButton()
@@ -997,10 +1027,11 @@ protected:
         return MSG{hWnd, message, 0, MAKELPARAM(pt.x, pt.y), 0, {0, 0}};
     }
 
+    ScopedValue<BOOL> m_shadows{g_menuShadows, TRUE};
+    ScopedValue<int> m_animation{g_menuAnimation, 0};
+    ScopedValue<BOOL> m_customize{g_customizeMode};
     CZUDPFrameWnd m_frame;
     CZUDPToolBar* m_pBar = nullptr;
-    BOOL m_savedShadows = TRUE;
-    int m_savedAnimation = 0;
 };
 
 // Keys reach the open popup and are eaten; Escape closes it through the

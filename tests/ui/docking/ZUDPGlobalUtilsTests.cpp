@@ -1,6 +1,10 @@
 // The docking helpers every frame and pane shares: making a frame lay
-// itself out again, whether a pane may share a floating frame, and giving
-// a list of bars another parent.  On real windows.
+// itself out again, whether a pane may share a floating frame, giving a
+// list of bars another parent, a window's small icon, fitting a rectangle
+// to the work area and the dock manager that serves a window.  On real
+// windows.
+#include "framework/ScopedValue.h"
+#include "framework/win/FrameworkSeams.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -9,6 +13,7 @@
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +72,7 @@ struct UtilsSite {
 class DockingHelpersTest : public ::testing::Test {
 protected:
     ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
-    BOOL m_bKeepMinSize = g_keepPaneMinSize;
-    void TearDown() override { g_keepPaneMinSize = m_bKeepMinSize; }
+    ScopedValue<BOOL> keepMinSize{g_keepPaneMinSize};
 };
 
 } // namespace
@@ -197,4 +201,92 @@ TEST_F(DockingHelpersTest, ReparentBarsPutsBarsJustOutsideTheNewParent)
     }
     CObList none;
     g_globalUtils.ReparentBars(none, nullptr, FALSE);   // no parent: nothing
+}
+
+// The small icon of a window: its own small icon, else its big icon made
+// small (a new icon), else its class icon.
+TEST(GlobalUtilsTest, SmallWindowIcon)
+{
+    HICON hClassIcon = ::LoadIcon(nullptr, IDI_INFORMATION);
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, hClassIcon), "", WS_POPUP,
+                             CRect(0, 0, 10, 10), nullptr, 0));
+    BOOL bNew = TRUE;
+    // The class's small icon (the system makes one from the class icon),
+    // else the class icon.
+    HICON hClassSmall = (HICON)::GetClassLongPtrA(wnd.m_hWnd, GCLP_HICONSM);
+    EXPECT_EQ(hClassSmall != nullptr ? hClassSmall : hClassIcon, g_globalUtils.GetSmallWindowIcon(&wnd, bNew));
+    EXPECT_FALSE(bNew);
+
+    HICON hBig = ::LoadIcon(nullptr, IDI_WARNING);
+    wnd.SetIcon(hBig, TRUE);
+    HICON hMade = g_globalUtils.GetSmallWindowIcon(&wnd, bNew);
+    ASSERT_NE(nullptr, hMade);
+    EXPECT_TRUE(bNew);
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(hMade, &info));
+    BITMAP bm = {};
+    ::GetObject(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+    EXPECT_EQ(16, bm.bmWidth);
+    if (info.hbmColor != nullptr)
+        ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    ::DestroyIcon(hMade);
+
+    HICON hSmall = ::LoadIcon(nullptr, IDI_ERROR);
+    wnd.SetIcon(hSmall, FALSE);
+    EXPECT_EQ(hSmall, g_globalUtils.GetSmallWindowIcon(&wnd, bNew));
+    EXPECT_FALSE(bNew);
+    wnd.DestroyWindow();
+
+    EXPECT_EQ(nullptr, g_globalUtils.GetSmallWindowIcon(nullptr, bNew));
+}
+
+// Rectangles off the work area come back until the margin shows.
+TEST(GlobalUtilsTest, FitRectToWorkArea)
+{
+    ScopedSeam<BOOL(POINT, RECT*)> workArea(g_foundationSeams.monitorWorkArea, [](POINT, RECT* pRect) {
+        *pRect = CRect(0, 0, 800, 600);
+        return TRUE;
+    });
+    struct Row {
+        CRect rect;
+        CRect fitted;
+    } rows[] = {
+        {CRect(100, 100, 200, 150), CRect(100, 100, 200, 150)},
+        {CRect(-300, 100, -200, 150), CRect(-84, 100, 16, 150)},
+        {CRect(900, 100, 1000, 150), CRect(784, 100, 884, 150)},
+        {CRect(100, -90, 200, -40), CRect(100, -34, 200, 16)},
+        {CRect(100, 700, 200, 750), CRect(100, 584, 200, 634)},
+    };
+    for (const Row& row : rows) {
+        CRect rect = row.rect;
+        g_globalUtils.FitRectToWorkArea(rect, CSize(16, 16));
+        EXPECT_EQ(row.fitted, rect);
+    }
+}
+
+// The dock manager that serves a window: its library frame's, a floating
+// frame's (its own, or its owner frame's), none for other windows.
+TEST(GlobalUtilsTest, DockManagerOfWindow)
+{
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(50, 50, 450, 350)));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &frame, 1));
+    EXPECT_EQ(frame.GetDockManager(), g_globalUtils.DockManagerOfWindow(&frame));
+    EXPECT_EQ(frame.GetDockManager(), g_globalUtils.DockManagerOfWindow(&child));
+    CZUDPMiniFrameWnd floating;
+    ASSERT_TRUE(floating.CreateFrame(nullptr, WS_POPUP, CRect(0, 0, 100, 50), &frame));
+    EXPECT_EQ(frame.GetDockManager(), g_globalUtils.DockManagerOfWindow(&floating)) << "its owner's";
+    CZUDPDockManager other;
+    floating.m_pDockManager = &other;
+    EXPECT_EQ(&other, g_globalUtils.DockManagerOfWindow(&floating));
+    CFrameWnd plain;
+    ASSERT_TRUE(plain.Create(nullptr, "plain", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+    EXPECT_EQ(nullptr, g_globalUtils.DockManagerOfWindow(&plain));
+    EXPECT_EQ(nullptr, g_globalUtils.DockManagerOfWindow(nullptr));
+    plain.DestroyWindow();
+    floating.DestroyWindow();
+    frame.DestroyWindow();
 }

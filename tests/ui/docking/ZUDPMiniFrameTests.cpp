@@ -840,3 +840,20 @@ TEST(MiniFramePaneDockingTest, OutlineMoveDocksAFloatingPaneNearAnEdge)
     }
     g_globalDockMode = dwMode;
 }
+
+TEST(MiniFrameTest, EveryFloatingFrameIsListedAndRedrawn)
+{
+    CZUDPMiniFrameWnd a, b;
+    EXPECT_EQ(0, a.GetDockingHintState());
+    ASSERT_TRUE(a.CreateFrame("", WS_VISIBLE, CRect(0, 0, 50, 50), nullptr));
+    const HWND hWndA = a.m_hWnd;
+    EXPECT_NE(nullptr, g_miniFrameList.Find(hWndA)) << "listed once its window exists";
+    int nListed = 0;
+    for (POSITION pos = g_miniFrameList.GetHeadPosition(); pos != nullptr;)
+        nListed += g_miniFrameList.GetNext(pos) == hWndA ? 1 : 0;
+    EXPECT_EQ(1, nListed);
+    ::ValidateRect(a.m_hWnd, nullptr);
+    CZUDPMiniFrameWnd::RedrawAllMiniFrames();  // b has no window: not listed, skipped
+    a.DestroyWindow();
+    EXPECT_EQ(nullptr, g_miniFrameList.Find(hWndA)) << "its window went";
+}

@@ -2,6 +2,7 @@
 // Small images for the image strip tests, made by the tests themselves:
 // DIB sections filled by a function of the pixel position, BMP and PNG file
 // bytes, and reading pixels back from any bitmap.
+#include "framework/ScopedValue.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -124,28 +125,22 @@ class SavedStripStatics {
 public:
     SavedStripStatics()
         : m_alphaBlend(CZUDPToolBarImages::s_alphaBlend), m_transparentBlt(CZUDPToolBarImages::s_transparentBlt),
-          m_mirror(CZUDPToolBarImages::IsMirrorImages()), m_depth(g_uiEnvironment.m_bitsPerPixel)
+          m_depth(g_uiEnvironment.m_bitsPerPixel), m_mirror(CZUDPToolBarImages::IsMirrorImages())
     {
         // A strip asks the active visual manager while it draws, and making
         // the manager then would read the screen's depth again over the one
         // the test set: it is made now.
         CZUDPVisualManager::GetActiveManager();
     }
-    ~SavedStripStatics()
-    {
-        CZUDPToolBarImages::s_alphaBlend = m_alphaBlend;
-        CZUDPToolBarImages::s_transparentBlt = m_transparentBlt;
-        CZUDPToolBarImages::SetMirrorImages(m_mirror);
-        g_uiEnvironment.m_bitsPerPixel = m_depth;
-    }
+    ~SavedStripStatics() { CZUDPToolBarImages::SetMirrorImages(m_mirror); }
     SavedStripStatics(const SavedStripStatics&) = delete;
     SavedStripStatics& operator=(const SavedStripStatics&) = delete;
 
 private:
-    CZUDPToolBarImages::AlphaBlendFn m_alphaBlend;
-    CZUDPToolBarImages::TransparentBltFn m_transparentBlt;
+    ScopedValue<CZUDPToolBarImages::AlphaBlendFn> m_alphaBlend;
+    ScopedValue<CZUDPToolBarImages::TransparentBltFn> m_transparentBlt;
+    ScopedValue<int> m_depth;
     BOOL m_mirror;
-    int m_depth;
 };
 
 } // namespace striptest

@@ -3,6 +3,7 @@
 // absent or failing, and without any surface.
 #include "ui/foundation/ZUDPMemDC.h"
 
+#include "framework/ScopedValue.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -20,24 +21,15 @@ public:
     ScopedBufferedPaint(CZUDPUIEnvironment::BeginBufferedPaintFn begin,
                         CZUDPUIEnvironment::BufferedPaintSetAlphaFn setAlpha,
                         CZUDPUIEnvironment::EndBufferedPaintFn end)
-        : m_begin(g_uiEnvironment.m_beginBufferedPaint), m_setAlpha(g_uiEnvironment.m_bufferedPaintSetAlpha),
-          m_end(g_uiEnvironment.m_endBufferedPaint)
+        : m_begin(g_uiEnvironment.m_beginBufferedPaint, begin),
+          m_setAlpha(g_uiEnvironment.m_bufferedPaintSetAlpha, setAlpha), m_end(g_uiEnvironment.m_endBufferedPaint, end)
     {
-        g_uiEnvironment.m_beginBufferedPaint = begin;
-        g_uiEnvironment.m_bufferedPaintSetAlpha = setAlpha;
-        g_uiEnvironment.m_endBufferedPaint = end;
-    }
-    ~ScopedBufferedPaint()
-    {
-        g_uiEnvironment.m_beginBufferedPaint = m_begin;
-        g_uiEnvironment.m_bufferedPaintSetAlpha = m_setAlpha;
-        g_uiEnvironment.m_endBufferedPaint = m_end;
     }
 
 private:
-    CZUDPUIEnvironment::BeginBufferedPaintFn m_begin;
-    CZUDPUIEnvironment::BufferedPaintSetAlphaFn m_setAlpha;
-    CZUDPUIEnvironment::EndBufferedPaintFn m_end;
+    ScopedValue<CZUDPUIEnvironment::BeginBufferedPaintFn> m_begin;
+    ScopedValue<CZUDPUIEnvironment::BufferedPaintSetAlphaFn> m_setAlpha;
+    ScopedValue<CZUDPUIEnvironment::EndBufferedPaintFn> m_end;
 };
 
 // A fake paint buffer: a canvas of its own, copied to the target at the
@@ -234,8 +226,7 @@ TEST_F(MemDCTest, ConsecutivePaintsReuseOneBitmapAndNestedPaintsGetTheirOwn)
 TEST_F(MemDCTest, WithoutAnySurfaceDrawingGoesStraightToTheTarget)
 {
     ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
-    BOOL saved = CZUDPMemDC::m_memoryBitmapAllowed;
-    CZUDPMemDC::m_memoryBitmapAllowed = FALSE;
+    ScopedValue<BOOL> memoryBitmap(CZUDPMemDC::m_memoryBitmapAllowed, FALSE);
     Canvas target(100, 100);
     {
         CZUDPMemDC memDC(target.Dc(), &m_wnd);
@@ -244,7 +235,6 @@ TEST_F(MemDCTest, WithoutAnySurfaceDrawingGoesStraightToTheTarget)
         memDC.GetDC().FillSolidRect(CRect(0, 0, 10, 10), RGB(255, 0, 0));
         EXPECT_EQ(RGB(255, 0, 0), target.Pixel(5, 5));
     }
-    CZUDPMemDC::m_memoryBitmapAllowed = saved;
 }
 
 TEST_F(MemDCTest, SystemBufferedPaintReachesTheTarget)

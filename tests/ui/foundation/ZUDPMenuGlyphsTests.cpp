@@ -1,6 +1,7 @@
 // Menu glyphs: where a glyph lands in a rectangle, its colour in each
 // variant, which strip the display chooses, the cell size at another DPI,
 // and reloading after the strips were dropped.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -81,7 +82,7 @@ TEST_F(MenuGlyphTest, EachColourVariantRepaintsTheMarkOnly)
     };
     // Both strips: the 24-bit one and the 4-bit one the display falls back
     // to.
-    const BOOL savedHighColour = g_uiEnvironment.m_highColorImages;
+    ScopedValue<BOOL> highColourImages(g_uiEnvironment.m_highColorImages);
     for (BOOL highColour : {TRUE, FALSE}) {
         g_uiEnvironment.m_highColorImages = highColour;
         ReleaseMenuGlyphs();
@@ -102,7 +103,6 @@ TEST_F(MenuGlyphTest, EachColourVariantRepaintsTheMarkOnly)
             }
         }
     }
-    g_uiEnvironment.m_highColorImages = savedHighColour;
 }
 
 TEST_F(MenuGlyphTest, ColourCopiesDoNotDependOnTheButtonTextColour)

@@ -2,6 +2,7 @@
 // sections and read back pixel by pixel.
 #include "ui/foundation/ZUDPToolBarImages.h"
 
+#include "framework/ScopedValue.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
@@ -194,9 +195,8 @@ TEST(ToolBarImagesDrawTest, DisabledImageOnA16BitScreenWithoutPrivateDCKeysTheBu
     SavedStripStatics saved;
     g_uiEnvironment.m_bitsPerPixel = 16;
     // A face that greying would change.
-    const COLORREF savedFace = g_uiEnvironment.m_colorButtonFace;
     const COLORREF face = RGB(120, 170, 240);
-    g_uiEnvironment.m_colorButtonFace = face;
+    ScopedValue<COLORREF> buttonFace(g_uiEnvironment.m_colorButtonFace, face);
     CZUDPToolBarImages strip;
     Fill(strip, MakeDib(16, 16, 24, [face](int x, int y) {
         return (x == 5 && y == 5) ? 0xFF0000u : ArgbOf(face, 0);
@@ -212,7 +212,6 @@ TEST(ToolBarImagesDrawTest, DisabledImageOnA16BitScreenWithoutPrivateDCKeysTheBu
     COLORREF grey = canvas.Pixel(5, 5);
     EXPECT_NE(RGB(255, 0, 0), grey);
     EXPECT_EQ(face, canvas.Pixel(0, 0));
-    g_uiEnvironment.m_colorButtonFace = savedFace;
 }
 
 TEST(ToolBarImagesDrawTest, FadedPassDrawsTheLightCopyOfAFourBitStrip)

@@ -3,6 +3,7 @@
 // background: which colour lands where, for each element and state.
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "framework/ScopedValue.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -365,9 +366,8 @@ TEST_F(TaskPaneDrawingTest, ToolBoxExpandBoxFollowsTheDpiScale)
         double scale;
         int box;
     } cases[] = {{1.0, 9}, {1.5, 14}, {2.0, 18}};
-    const double savedScale = g_uiEnvironment.m_dpiScale;
-    const BOOL savedScaling = g_uiEnvironment.m_dpiScaling;
-    g_uiEnvironment.m_dpiScaling = TRUE;
+    ScopedValue<double> scale(g_uiEnvironment.m_dpiScale);
+    ScopedValue<BOOL> scaling(g_uiEnvironment.m_dpiScaling, TRUE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         g_uiEnvironment.m_dpiScale = c.scale;
@@ -385,8 +385,6 @@ TEST_F(TaskPaneDrawingTest, ToolBoxExpandBoxFollowsTheDpiScale)
         EXPECT_EQ(6, left);
         EXPECT_EQ(c.box, right - left + 1);
     }
-    g_uiEnvironment.m_dpiScale = savedScale;
-    g_uiEnvironment.m_dpiScaling = savedScaling;
 }
 
 TEST_F(TaskPaneDrawingTest, TaskNameWithLineBreakStaysOnOneLineUnlessWrapping)

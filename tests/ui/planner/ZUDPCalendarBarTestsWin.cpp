@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
@@ -91,14 +92,10 @@ class CalendarBarTest : public CalendarTest {
 protected:
     CalendarBarTest()
     {
-        m_savedAnimation = g_menuAnimation;
-        g_menuAnimation = 0;
         m_frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 500), nullptr, 0);
     }
     ~CalendarBarTest() override
     {
-        g_menuAnimation = m_savedAnimation;
-        g_customizeMode = FALSE;
         g_calendarButtonDates.RemoveKey(kCommand);
         if (m_frame.GetSafeHwnd() != nullptr)
             m_frame.DestroyWindow();
@@ -130,8 +127,9 @@ protected:
             ::SendMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
     }
 
+    ScopedValue<int> m_animation{g_menuAnimation, 0};
+    ScopedValue<BOOL> m_customize{g_customizeMode};
     CCommandFrame m_frame;
-    int m_savedAnimation = 0;
 };
 
 } // namespace

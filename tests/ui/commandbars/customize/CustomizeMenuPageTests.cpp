@@ -2,6 +2,7 @@
 // back to its own when the page closes, resets ask first, a context menu
 // preview stays where the user left it, the animation option, and a bar
 // destroyed while the page is open.
+#include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
@@ -43,9 +44,6 @@ protected:
     void SetUp() override
     {
         trovtest::InitFrameworkForTests();
-        m_savedAnimation = g_menuAnimation;
-        m_savedShadows = g_menuShadows;
-        g_menuAnimation = 0;
         m_template = new CMultiDocTemplate(IDR_TEST_DOC_MENU);
         m_app.AddDocTemplate(m_template);
         ASSERT_NE(nullptr, m_template->m_hMenuShared);
@@ -67,8 +65,6 @@ protected:
             m_bar->DestroyWindow();
         m_frame.DestroyWindow();
         m_app.m_pMainWnd = nullptr;
-        g_menuAnimation = m_savedAnimation;
-        g_menuShadows = m_savedShadows;
     }
     void Open(BOOL bAutoSet = TRUE)
     {
@@ -81,6 +77,8 @@ protected:
     // The bar's first title.
     CString FirstTitle() const { return m_bar->GetCount() > 0 ? m_bar->GetButtonAt(0)->text : CString(); }
 
+    ScopedValue<int> m_animation{g_menuAnimation, 0};
+    ScopedValue<BOOL> m_shadows{g_menuShadows};
     CWinApp m_app{"MenuPage"};
     CMultiDocTemplate* m_template = nullptr;   // owned by the application
     CMenuResetFrame m_frame;
@@ -89,8 +87,6 @@ protected:
     trovtest::TestCustomizeHost m_host;
     trovtest::TestSheet m_sheet;
     std::unique_ptr<CZUDPMenuPage> m_page;
-    int m_savedAnimation = 0;
-    BOOL m_savedShadows = TRUE;
 };
 
 TEST_F(MenuPageTest, TheBarShowsTheMenuChosenAndGoesBackWhenThePageCloses)
