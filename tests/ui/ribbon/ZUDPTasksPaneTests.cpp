@@ -232,8 +232,6 @@ TEST_F(TasksPaneTest, ScrollRangeAndPageRowsFollowTheAreaInRows)
         Fill(4, 6, FALSE);
         const TaskPaneHeights h = Measure(*pane);
         ASSERT_EQ(h.row, pane->GetRowHeight());
-        const int available = pane->GetTasksArea().Height() + (pane->GetScrollMaximum() > 0 ? 0 : 0);
-        (void)available;
         CRect client;
         pane->GetClientRect(&client);
         const int needed = pane->RecalcTasksLayout(TRUE);
