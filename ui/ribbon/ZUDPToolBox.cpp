@@ -66,6 +66,7 @@ BEGIN_MESSAGE_MAP(CZUDPToolBoxPage, CZUDPControlBar)
     ON_WM_CONTEXTMENU()
     ON_WM_DESTROY()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_SHOWWINDOW()
     ON_REGISTERED_MESSAGE(ZUDM_UPDATETOOLTIPS, &CZUDPToolBoxPage::OnUpdateToolTips)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CZUDPToolBoxPage::OnNeedTipText)
 END_MESSAGE_MAP()
@@ -303,6 +304,21 @@ BOOL CZUDPToolBoxPage::ScrollRows(BOOL bDown)
     RepositionButtons();
     ShowHostScrollButtons();
     return TRUE;
+}
+
+void CZUDPToolBoxPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CZUDPControlBar::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        return;
+    // Hidden because another tab became active (also when it was made
+    // active by the program, which the bar is not told of): a page that is
+    // no toolbox page does not scroll with the buttons.
+    CZUDPToolBoxBar* pBar = GetHostBar();
+    CZUDPOutlookWnd* pWnd = pBar != nullptr ? pBar->GetOutlookWnd() : nullptr;
+    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pWnd->AreScrollButtonsShown() &&
+        pBar->GetToolsPage(pWnd->GetActiveTabIndex()) == nullptr)
+        pWnd->ShowScrollButtons(FALSE);
 }
 
 void CZUDPToolBoxPage::ShowHostScrollButtons()

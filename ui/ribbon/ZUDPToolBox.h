@@ -143,6 +143,7 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnDestroy();
     void OnSysColorChange();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
     LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
     BOOL OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()

@@ -150,6 +150,13 @@ TEST_F(ToolBoxBarFixture, OtherPagesHideTheScrollButtonsAndAToolboxPageShowsThem
     EXPECT_TRUE(Wnd().AreScrollButtonsShown());
     EXPECT_FALSE(UpEnabled());
     EXPECT_TRUE(DownEnabled());
+    // Switched by the program, which the bar is not told of.
+    ASSERT_TRUE(Wnd().ActivateTab(1));
+    Pump();
+    EXPECT_FALSE(Wnd().AreScrollButtonsShown());
+    ASSERT_TRUE(Wnd().ActivateTab(0));
+    Pump();
+    EXPECT_TRUE(Wnd().AreScrollButtonsShown());
 }
 
 TEST_F(ToolBoxBarFixture, ChoosingAToolPostsTheBarsIdAndClearsTheOtherPages)
