@@ -8,6 +8,7 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPOutlookWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@ BEGIN_MESSAGE_MAP(CZUDPToolBoxPage, CZUDPControlBar)
     ON_WM_CONTEXTMENU()
     ON_WM_DESTROY()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_SHOWWINDOW()
     ON_REGISTERED_MESSAGE(ZUDM_UPDATETOOLTIPS, &CZUDPToolBoxPage::OnUpdateToolTips)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CZUDPToolBoxPage::OnNeedTipText)
 END_MESSAGE_MAP()
@@ -257,7 +259,9 @@ void CZUDPToolBoxPage::RepositionButtons()
         if (x + sizeCell.cx > rectClient.right) {
             x = rectClient.left;
             y += sizeCell.cy;
-            if (y >= rectClient.bottom && i + 1 < m_arButtons.GetSize())
+            // A row cut by the bottom is hidden as well: it counts, so that
+            // a host bar can scroll it into view.
+            if (y + sizeCell.cy > rectClient.bottom && i + 1 < m_arButtons.GetSize())
                 ++m_nHiddenRows;
         }
     }
@@ -276,8 +280,57 @@ void CZUDPToolBoxPage::UpdateLayout()
         m_nFirstRow = 0;
     m_nHiddenRows = 0;
     RepositionButtons();
+    ShowHostScrollButtons();
     if (m_hWnd != nullptr)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+void CZUDPToolBoxPage::SetHostBar(CZUDPToolBoxBar* pBar) { m_hwndHostBar = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr; }
+
+CZUDPToolBoxBar* CZUDPToolBoxPage::GetHostBar() const
+{
+    if (m_hwndHostBar == nullptr || !::IsWindow(m_hwndHostBar))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CZUDPToolBoxBar, CWnd::FromHandlePermanent(m_hwndHostBar));
+}
+
+BOOL CZUDPToolBoxPage::ScrollRows(BOOL bDown)
+{
+    if (m_hWnd == nullptr || GetHostBar() == nullptr)
+        return FALSE;
+    if (bDown ? m_nHiddenRows <= 0 : m_nFirstRow <= 0)
+        return FALSE;
+    m_nFirstRow += bDown ? 1 : -1;
+    RepositionButtons();
+    ShowHostScrollButtons();
+    return TRUE;
+}
+
+void CZUDPToolBoxPage::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CZUDPControlBar::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        return;
+    // Hidden because another tab became active (also when it was made
+    // active by the program, which the bar is not told of): a page that is
+    // no toolbox page does not scroll with the buttons.
+    CZUDPToolBoxBar* pBar = GetHostBar();
+    CZUDPOutlookWnd* pWnd = pBar != nullptr ? pBar->GetOutlookWnd() : nullptr;
+    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pWnd->AreScrollButtonsShown() &&
+        pBar->GetToolsPage(pWnd->GetActiveTabIndex()) == nullptr)
+        pWnd->ShowScrollButtons(FALSE);
+}
+
+void CZUDPToolBoxPage::ShowHostScrollButtons()
+{
+    CZUDPToolBoxBar* pBar = GetHostBar();
+    CZUDPOutlookWnd* pWnd = pBar != nullptr ? pBar->GetOutlookWnd() : nullptr;
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || m_hWnd == nullptr)
+        return;
+    // Only the page on show owns the buttons.
+    if (pBar->GetToolsPageTab(this) != pWnd->GetActiveTabIndex())
+        return;
+    pWnd->ShowScrollButtons(TRUE, m_nFirstRow > 0, m_nHiddenRows > 0);
 }
 
 void CZUDPToolBoxPage::PaintBar(CDC* pDC)
@@ -403,7 +456,10 @@ void CZUDPToolBoxPage::OnLButtonDown(UINT, CPoint point)
         return;
     SetSelected(nHit);
     UpdateWindow();
-    if (m_pToolBox != nullptr) {
+    if (CZUDPToolBoxBar* pBar = GetHostBar()) {
+        // The bar may drop pages: nothing of this page is used after.
+        pBar->OnToolClicked(pBar->GetToolsPageTab(this), nHit);
+    } else if (m_pToolBox != nullptr) {
         // The toolbox may drop pages: nothing of this page is used after.
         m_pToolBox->OnToolSelected(m_pToolBox->GetPageIndex(this), nHit);
     }
@@ -442,8 +498,12 @@ void CZUDPToolBoxPage::OnContextMenu(CWnd* pWnd, CPoint point)
     CPoint ptClient = point;
     ScreenToClient(&ptClient);
     const int nHit = SelectAt(ptClient);
-    if (m_pToolBox != nullptr && m_pToolBox->OnShowToolContextMenu(point.x, point.y, this, nHit))
+    if (CZUDPToolBoxBar* pBar = GetHostBar()) {
+        if (pBar->OnShowToolContextMenu(point.x, point.y, this, nHit))
+            return;
+    } else if (m_pToolBox != nullptr && m_pToolBox->OnShowToolContextMenu(point.x, point.y, this, nHit)) {
         return;
+    }
     Default();
 }
 
@@ -682,4 +742,126 @@ void CZUDPToolBoxEx::OnContextMenu(CWnd* pWnd, CPoint point)
     if ((bKeyboard || rectClient.PtInRect(point)) && OnShowToolContextMenu(point.x, point.y, nullptr, -1))
         return;
     Default();
+}
+
+// ---------------------------------------------------------------------------
+// CZUDPToolBoxBar
+
+IMPLEMENT_DYNCREATE(CZUDPToolBoxBar, CZUDPOutlookBar)
+
+void CZUDPToolBoxBar::OnActiveTabChanged(int nNewTab)
+{
+    CZUDPOutlookBar::OnActiveTabChanged(nNewTab);
+    if (CZUDPToolBoxPage* pPage = GetToolsPage(nNewTab)) {
+        pPage->ShowHostScrollButtons();
+        return;
+    }
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pWnd->AreScrollButtonsShown())
+        pWnd->ShowScrollButtons(FALSE);
+}
+
+void CZUDPToolBoxBar::OnScroll(BOOL bDown)
+{
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    if (pWnd == nullptr)
+        return;
+    if (CZUDPToolBoxPage* pPage = GetToolsPage(pWnd->GetActiveTabIndex()))
+        pPage->ScrollRows(bDown);
+}
+
+BOOL CZUDPToolBoxBar::OnToolClicked(int nTab, int nTool)
+{
+    m_nLastClickedTab = nTab;
+    m_nLastClickedTool = nTool;
+    CWnd* pOwner = GetOwner();
+    if (pOwner == nullptr)
+        pOwner = GetParent();
+    if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+        pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(GetDlgCtrlID()), 0), (LPARAM)m_hWnd);
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    const int nTabs = pWnd != nullptr ? pWnd->GetTabCount() : 0;
+    for (int i = 0; i < nTabs; ++i) {
+        if (i == nTab)
+            continue;
+        if (CZUDPToolBoxPage* pPage = GetToolsPage(i))
+            pPage->ClearSelection();
+    }
+    return TRUE;
+}
+
+BOOL CZUDPToolBoxBar::OnShowToolContextMenu(int x, int y, CZUDPToolBoxPage* pPage, int nTool)
+{
+    (void)x;
+    (void)y;
+    (void)pPage;
+    (void)nTool;
+    return FALSE;
+}
+
+int CZUDPToolBoxBar::AddToolsPage(LPCTSTR lpszTitle, UINT uiBmpResID, int nImageWidth, const CStringList& lstLabels,
+                                  int nMode, CRuntimeClass* pPageClass, CRuntimeClass* pButtonClass)
+{
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    if (m_hWnd == nullptr || pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return -1;
+    CObject* pObject = pPageClass != nullptr ? pPageClass->CreateObject() : nullptr;
+    auto* pPage = DYNAMIC_DOWNCAST(CZUDPToolBoxPage, pObject);
+    if (pPage == nullptr) {
+        delete pObject;
+        return -1;
+    }
+    if (pButtonClass != nullptr && pButtonClass->IsDerivedFrom(RUNTIME_CLASS(CZUDPToolBoxButton)))
+        pPage->m_pButtonClass = pButtonClass;
+    const UINT nID = 0x7400u + UINT(pWnd->GetTabCount());
+    if (!pPage->Create(lpszTitle, pWnd, CRect(0, 0, 0, 0), nID, nMode)) {
+        // A window that could not be made leaves the object to the caller.
+        delete pPage;
+        return -1;
+    }
+    pPage->SetHostBar(this);
+    if (uiBmpResID != 0)
+        pPage->SetImages(uiBmpResID, nImageWidth);
+    int nImage = 0;
+    for (POSITION pos = lstLabels.GetHeadPosition(); pos != nullptr; ++nImage)
+        pPage->AddButton(lstLabels.GetNext(pos), nImage);
+    const int nTab = pWnd->AppendTab(pPage, lpszTitle, -1, FALSE);
+    if (nTab < 0) {
+        pPage->DestroyWindow();
+        return -1;
+    }
+    pWnd->RecalcLayout();
+    pPage->UpdateLayout();
+    return nTab;
+}
+
+CZUDPToolBoxPage* CZUDPToolBoxBar::GetToolsPage(int nTab) const
+{
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    if (pWnd == nullptr || nTab < 0 || nTab >= pWnd->GetTabCount())
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CZUDPToolBoxPage, pWnd->GetTabWindowUnwrapped(nTab));
+}
+
+int CZUDPToolBoxBar::GetToolsPageTab(const CZUDPToolBoxPage* pPage) const
+{
+    CZUDPOutlookWnd* pWnd = GetOutlookWnd();
+    if (pWnd == nullptr || pPage == nullptr)
+        return -1;
+    for (int i = 0; i < pWnd->GetTabCount(); ++i) {
+        if (GetToolsPage(i) == pPage)
+            return i;
+    }
+    return -1;
+}
+
+int CZUDPToolBoxBar::GetLastClickedTool(int& nClickedTab) const
+{
+    const CZUDPToolBoxPage* pPage = GetToolsPage(m_nLastClickedTab);
+    if (pPage == nullptr || m_nLastClickedTool < 0 || pPage->GetSelected() != m_nLastClickedTool) {
+        nClickedTab = -1;
+        return -1;
+    }
+    nClickedTab = m_nLastClickedTab;
+    return m_nLastClickedTool;
 }

@@ -16,12 +16,13 @@
 // owner, which asks GetLastClickedTool which one it was.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "framework/Array.h"
 #include "framework/String.h"
 
 class CToolTipCtrl;
-class CZUDPOutlookBar;
+class CZUDPToolBoxBar;
 class CZUDPToolBoxEx;
 class CZUDPToolBoxPage;
 
@@ -100,7 +101,19 @@ public:
 
     void SetOwnerToolBox(CZUDPToolBoxEx* pToolBox) { m_pToolBox = pToolBox; }
     CZUDPToolBoxEx* GetOwnerToolBox() const { return m_pToolBox; }
-    CZUDPOutlookBar* GetHostBar() const { return m_pHostBar; }
+    // The Outlook-style bar that shows the page as a tab (null: none).  The
+    // page keeps the bar's window and finds the bar again at each use, so a
+    // bar that went is never reached.
+    void SetHostBar(CZUDPToolBoxBar* pBar);
+    CZUDPToolBoxBar* GetHostBar() const;
+    // In a host bar: moves the first shown row one row down (bDown) or up,
+    // as far as there are rows hidden below or scrolled away above.
+    // Answers whether the page moved.
+    BOOL ScrollRows(BOOL bDown);
+    // In a host bar whose active tab is this page: its navigation window
+    // shows the scroll buttons, up enabled while rows are scrolled away
+    // above, down while rows are hidden below.
+    void ShowHostScrollButtons();
 
     // --- overrides, in slot order
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -130,6 +143,7 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnDestroy();
     void OnSysColorChange();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
     LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
     BOOL OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
@@ -147,7 +161,7 @@ protected:
     int m_nImageHeight = 0;
     int m_nSelected = -1;
     int m_nHot = -1;
-    CZUDPOutlookBar* m_pHostBar = nullptr;
+    HWND m_hwndHostBar = nullptr; // the host bar's window, re-found at each use
     CZUDPToolBoxEx* m_pToolBox = nullptr;
     int m_nFirstRow = 0;
     int m_nHiddenRows = 0;
@@ -216,5 +230,49 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     int m_nLastClickedPage = -1;
+    int m_nLastClickedTool = -1;
+};
+
+// An Outlook-style bar whose tabs can be toolbox pages.  The navigation
+// window's scroll buttons scroll the active page by whole rows (a row
+// partly above the top is hidden); choosing a tool posts WM_COMMAND with
+// the bar's control id to the bar's owner, which asks GetLastClickedTool
+// which one it was.
+class CZUDPToolBoxBar : public CZUDPOutlookBar {
+    DECLARE_DYNCREATE(CZUDPToolBoxBar)
+public:
+    // --- overrides
+    // A toolbox page that becomes active shows its scroll buttons; any
+    // other page hides them.
+    void OnActiveTabChanged(int nNewTab) override;
+    // Scrolls the active toolbox page by one row.
+    void OnScroll(BOOL bDown) override;
+
+    // --- its own, in slot order
+    // A tool was chosen on the page of a tab: WM_COMMAND (the bar's control
+    // id, the bar window) is posted to the owner (the parent without one)
+    // and every other toolbox page of the bar loses its selection.
+    // Answers TRUE.
+    virtual BOOL OnToolClicked(int nTab, int nTool);
+    // A context menu over a tool of a page (nTool -1: beside every tool);
+    // FALSE: not handled, the page's default handling runs.
+    virtual BOOL OnShowToolContextMenu(int x, int y, CZUDPToolBoxPage* pPage, int nTool);
+
+    // --- pages
+    // Adds a page of buttons, one per label (image i for the i-th label),
+    // as a tab with the title; the tab stays in the bar (it is not
+    // detachable).  Answers the tab index, -1 when the page cannot be made.
+    int AddToolsPage(LPCTSTR lpszTitle, UINT uiBmpResID, int nImageWidth, const CStringList& lstLabels,
+                     int nMode = ZUDP_TOOLBOX_MODE_GRID, CRuntimeClass* pPageClass = RUNTIME_CLASS(CZUDPToolBoxPage),
+                     CRuntimeClass* pButtonClass = RUNTIME_CLASS(CZUDPToolBoxButton));
+    // The toolbox page of a tab (null when the tab holds something else).
+    CZUDPToolBoxPage* GetToolsPage(int nTab) const;
+    // The tab of a page (-1: not one of the bar's).
+    int GetToolsPageTab(const CZUDPToolBoxPage* pPage) const;
+    // The tool chosen last and its tab (-1, -1: none, or no longer chosen).
+    int GetLastClickedTool(int& nClickedTab) const;
+
+protected:
+    int m_nLastClickedTab = -1;
     int m_nLastClickedTool = -1;
 };

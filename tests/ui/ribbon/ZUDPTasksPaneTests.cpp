@@ -12,6 +12,7 @@
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPToolBox.h"
 
 #include <gtest/gtest.h>
 
@@ -231,8 +232,6 @@ TEST_F(TasksPaneTest, ScrollRangeAndPageRowsFollowTheAreaInRows)
         Fill(4, 6, FALSE);
         const TaskPaneHeights h = Measure(*pane);
         ASSERT_EQ(h.row, pane->GetRowHeight());
-        const int available = pane->GetTasksArea().Height() + (pane->GetScrollMaximum() > 0 ? 0 : 0);
-        (void)available;
         CRect client;
         pane->GetClientRect(&client);
         const int needed = pane->RecalcTasksLayout(TRUE);
@@ -705,6 +704,80 @@ TEST_F(TasksPaneTest, DoubleClicksAreSwallowedExceptOnWindowTasks)
     deliver(edit.GetSafeHwnd(), pane->GetTask(g, 0)->m_rect.CenterPoint());
     EXPECT_EQ(1, edit.doubleClicks);
     edit.DestroyWindow();
+}
+
+// Enter and Escape reach the pane as IDOK and IDCANCEL: a task pane hands
+// them on to its window task that holds the focus, a toolbox keeps them;
+// Escape then gives the focus to the frame.
+TEST_F(TasksPaneTest, EnterAndEscapeGoToTheFocusedWindowTaskButNotInAToolbox)
+{
+    struct CCommandEdit : public CEdit {
+        std::vector<WPARAM> commands;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND)
+                commands.push_back(wParam);
+            return CEdit::WindowProc(message, wParam, lParam);
+        }
+    };
+    for (bool bToolBox : {false, true}) {
+        SCOPED_TRACE(bToolBox);
+        CCommandEdit edit;
+        Make(bToolBox ? new CZUDPToolBoxEx : nullptr);
+        const int g = pane->AddGroup("Group");
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 10, 10), pane, 902));
+        pane->AddWindow(g, edit.GetSafeHwnd(), 20);
+        pane->RecalcLayout(FALSE);
+        for (WPARAM id : {WPARAM(IDOK), WPARAM(IDCANCEL)}) {
+            edit.SetFocus();
+            ASSERT_EQ(edit.GetSafeHwnd(), ::GetFocus());
+            pane->SendMessage(WM_COMMAND, id, 0);
+        }
+        const std::vector<WPARAM> expected =
+            bToolBox ? std::vector<WPARAM>{} : std::vector<WPARAM>{WPARAM(IDOK), WPARAM(IDCANCEL)};
+        EXPECT_EQ(expected, edit.commands);
+        EXPECT_EQ(site.GetSafeHwnd(), ::GetFocus());
+        edit.DestroyWindow();
+        pane->DestroyWindow();
+        delete pane;
+        pane = nullptr;
+    }
+}
+
+// The hand shows over an enabled task, and over a caption while groups
+// collapse; elsewhere the pane's usual cursor.
+TEST_F(TasksPaneTest, TheHandShowsOverEnabledTasksAndCollapsibleCaptions)
+{
+    Make();
+    const int g = pane->AddGroup("Group");
+    pane->AddTask(g, "Link", -1, 100);
+    pane->AddTask(g, "Disabled", -1, 101);
+    pane->EnableTask(g, 1, FALSE);
+    pane->RecalcLayout(FALSE);
+    const HCURSOR hHand = g_uiEnvironment.GetHandCursor();
+    ASSERT_NE(nullptr, hHand);
+    const HCURSOR hArrow = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    struct Case {
+        CPoint pt;
+        BOOL collapse;
+        bool hand;
+    } cases[] = {
+        {pane->GetTask(g, 0)->m_rect.CenterPoint(), TRUE, true},
+        {pane->GetTask(g, 1)->m_rect.CenterPoint(), TRUE, false},
+        {pane->GetGroup(g)->m_rectCaption.CenterPoint(), TRUE, true},
+        {pane->GetGroup(g)->m_rectCaption.CenterPoint(), FALSE, false},
+        {CPoint(1, 1), TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y << " collapse " << c.collapse);
+        pane->EnableGroupCollapse(c.collapse);
+        CPoint pt = c.pt;
+        pane->ClientToScreen(&pt);
+        cursor = pt;
+        ::SetCursor(hArrow);
+        pane->SendMessage(WM_SETCURSOR, (WPARAM)pane->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.hand, ::GetCursor() == hHand);
+    }
 }
 
 } // namespace
