@@ -560,6 +560,65 @@ TEST_F(BaseRibbonElementListTest, ListEntryPrefersTheTooltipFromTheStringTable)
     EXPECT_STREQ("R&D", TextAt(1));
 }
 
+TEST_F(BaseRibbonElementListTest, ButtonsListAndFindTheirSubItemsUnlessPrivate)
+{
+    // Paste(4900){ Paste &Special(4901), No command(0),
+    //              Keep Text(4902){ Deep paste(4903) }, Again(4901) }
+    auto makeButton = [] {
+        auto pButton = std::make_unique<CZUDPRibbonButton>(4900, "Paste");
+        pButton->AddSubItem(new CZUDPRibbonButton(4901, "Paste &Special"));
+        pButton->AddSubItem(new CZUDPRibbonButton(0, "No command"));
+        auto* pKeep = new CZUDPRibbonButton(4902, "Keep Text");
+        pKeep->AddSubItem(new CZUDPRibbonButton(4903, "Deep paste"));
+        pButton->AddSubItem(pKeep);
+        pButton->AddSubItem(new CZUDPRibbonButton(4901, "Again"));
+        return pButton;
+    };
+    struct Case {
+        const char* what;
+        BOOL deep, subItemsPrivate;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"deep: sub-items at any depth, each command once", TRUE, FALSE,
+         {"Paste", "Paste Special", "Keep Text", "Deep paste"}},
+        {"shallow", FALSE, FALSE, {"Paste"}},
+        {"private sub-items", TRUE, TRUE, {"Paste"}},
+    };
+    for (const Case& c : cases) {
+        m_list.ResetContent();
+        auto pButton = makeButton();
+        pButton->SetSubItemsPrivate(c.subItemsPrivate);
+        for (int i = 0; i < pButton->GetSubItemCount(); ++i)
+            pButton->GetSubItem(i)->SetToolTipFromResources(FALSE);
+        pButton->SetToolTipFromResources(FALSE);
+        EXPECT_EQ(0, pButton->AddToListBox(&m_list, c.deep)) << c.what;
+        std::vector<std::string> listed;
+        for (int i = 0; i < m_list.GetCount(); ++i)
+            listed.push_back((const char*)TextAt(i));
+        EXPECT_EQ(c.listed, listed) << c.what;
+    }
+
+    // Name searches go through the sub-items; one without a command never
+    // matches.
+    auto pButton = makeButton();
+    struct Search {
+        const char* name;
+        std::vector<UINT> found;
+    } searches[] = {
+        {"paste", {4900, 4901, 4903}},
+        {"COMMAND", {}},
+        {"deep", {4903}},
+    };
+    for (const Search& s : searches) {
+        CZUDPRibbonElementArray found;
+        pButton->CollectByName(s.name, found);
+        std::vector<UINT> ids;
+        for (INT_PTR i = 0; i < found.GetSize(); ++i)
+            ids.push_back(found[i]->GetID());
+        EXPECT_EQ(s.found, ids) << s.name;
+    }
+}
+
 TEST(BaseRibbonElementSearch, CollectByNameMatchesTextThenTooltip)
 {
     struct Case {
@@ -810,6 +869,43 @@ TEST_F(BaseRibbonElementPopupTest, DeletingTheElementClosesItsPopupWhichNeverCal
     pPopup->GetMenuBar()->SetSendingCommand(FALSE);
     ::DestroyWindow(hPopup);
     EXPECT_EQ(0, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+}
+
+// An element that takes the closing popup up again when it hears the
+// popup has gone (as a frame answering the highlight notification may).
+class CRetakingElement : public CBaseTestElement {
+public:
+    using CBaseTestElement::CBaseTestElement;
+    LRESULT NotifyHighlight(int nIndex) override
+    {
+        ++m_cleared;
+        if (m_pRetake != nullptr) {
+            CZUDPPopupMenu* pPopup = m_pRetake;
+            m_pRetake = nullptr;
+            SetDroppedDownMenu(pPopup);
+        }
+        return CBaseTestElement::NotifyHighlight(nIndex);
+    }
+    CZUDPPopupMenu* m_pRetake = nullptr;
+    int m_cleared = 0;
+};
+
+TEST_F(BaseRibbonElementPopupTest, APopupTakenUpAgainWhileClosingIsForgottenBeforeItIsDeleted)
+{
+    CRetakingElement element(5040, "Menu");
+    element.SetParentCategory(&m_category);
+    CZUDPPopupMenu* pPopup = OpenPlainPopup();
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
+    element.SetDroppedDownMenu(pPopup);
+    element.m_pRetake = pPopup;
+    ::DestroyWindow(hPopup);
+    EXPECT_FALSE(::IsWindow(hPopup));
+    // Told twice: when the window went, and when the object went with the
+    // element still attached; the element keeps no pointer to it.
+    EXPECT_EQ(2, element.m_cleared);
+    EXPECT_EQ(nullptr, element.m_pPopupMenu);
+    EXPECT_FALSE(element.IsDroppedDown());
 }
 
 TEST_F(BaseRibbonElementPopupTest, ClosingADropDownInAPanelPopupClosesThePanelWhenTheCursorLeftIt)

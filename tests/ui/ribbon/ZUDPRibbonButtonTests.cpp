@@ -1,6 +1,7 @@
 // The ribbon button: display modes, its three sizes measured on a DC at two
 // DPI scales, the text under a large image, the large layout chosen after
 // a layout, and the menu handles and icons it owns.
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/RibbonButtonTestSupport.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
@@ -467,3 +468,91 @@ TEST_F(ButtonCategoryTest, SubItemsTakeTheCategoryAndMenuItemStyle)
 }
 
 } // namespace
+
+namespace {
+
+// Whether two surfaces of one size hold the same pixels.
+bool SamePixels(const Surface& a, const Surface& b, const CRect& rect)
+{
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(ButtonCategoryTest, TheArrowUnderALargeTextGrowsAboveTheFirstScale)
+{
+    // The text is drawn in the background's colour, so that only the arrow
+    // shows; it is compared with each candidate arrow drawn where the one
+    // line of text puts it (centred, 2 pixels under the text).
+    const COLORREF grey = RGB(128, 128, 128);
+    const CRect rect(0, 0, 60, 90);
+    struct Case {
+        int dpi;
+        int glyph;
+    } cases[] = {{96, MenuGlyphArrowDown}, {120, MenuGlyphLargeArrowDown}};
+    for (const Case& c : cases) {
+        ScreenDpi screen(c.dpi);
+        auto pButton = MakeButton(0, "Paste", 0, 0);
+        pButton->SetMenu(::CreatePopupMenu(), TRUE);
+        pButton->SetRect(rect);
+        Surface drawn(rect.right, rect.bottom, grey);
+        drawn.Dc().SetTextColor(grey);
+        pButton->DrawBottomText(&drawn.Dc(), TRUE);
+        pButton->DrawBottomText(&drawn.Dc(), FALSE);
+        const CSize glyph = GetMenuGlyphSize();
+        const int top = rect.top + 32 + 6;
+        const CRect rectArrow(CPoint(rect.CenterPoint().x - glyph.cx / 2 - 1,
+                                     top + Extent(drawn.Dc(), "Paste").cy + 2),
+                              glyph);
+        for (int candidate : {MenuGlyphArrowDown, MenuGlyphLargeArrowDown}) {
+            Surface expected(rect.right, rect.bottom, grey);
+            CRect shadow = rectArrow;
+            shadow.OffsetRect(0, 1);
+            DrawMenuGlyphCentered(&expected.Dc(), candidate, shadow, MenuGlyphColorWhite);
+            DrawMenuGlyphCentered(&expected.Dc(), candidate, rectArrow, MenuGlyphColorBlack);
+            EXPECT_EQ(candidate == c.glyph, SamePixels(drawn, expected, rect))
+                << "dpi " << c.dpi << ", glyph " << candidate;
+        }
+    }
+}
+
+TEST_F(ButtonCategoryTest, AListEntryShowsTheSmallImageEnabledAndAnArrowForAMenu)
+{
+    // Entry 200 x 24, image area 30 wide; a disabled button is drawn as
+    // enabled (its image in its own colour) and stays disabled.
+    const COLORREF white = RGB(255, 255, 255);
+    const CRect rect(0, 0, 200, 24);
+    const int offset = 30;
+    const CRect square(rect.right - rect.Height(), rect.top, rect.right, rect.bottom);
+    struct Case {
+        const char* what;
+        int small;
+        BOOL menu;
+    } cases[] = {
+        {"image, no menu", 2, FALSE},
+        {"image and menu", 3, TRUE},
+        {"no image: placeholder", -1, TRUE},
+    };
+    for (const Case& c : cases) {
+        uitest::RecordingManagerScope manager;
+        manager->draws = false;
+        auto pButton = MakeButton(30, "", c.small, -1);
+        if (c.menu)
+            pButton->SetMenu(::CreatePopupMenu(), TRUE);
+        pButton->m_bIsDisabled = TRUE;
+        Surface surface(rect.right, rect.bottom, white);
+        pButton->DrawOnList(&surface.Dc(), "", offset, rect, FALSE, FALSE);
+        EXPECT_TRUE(pButton->IsDisabled()) << c.what;
+        if (c.small >= 0) {
+            // 16 high, centred in 24: rows 4 to 19, inside the image area.
+            EXPECT_TRUE(surface.Has(CRect(1, 4, offset - 1, 20), ribbontest::StripColor(c.small))) << c.what;
+            EXPECT_FALSE(surface.Has(CRect(0, 0, rect.right, 3), ribbontest::StripColor(c.small))) << c.what;
+        }
+        EXPECT_EQ(c.small < 0 ? 1 : 0, manager->Count("DrawDefaultImagePlaceholder")) << c.what;
+        EXPECT_EQ(c.menu != FALSE, surface.Has(square, RGB(0, 0, 0))) << c.what;
+    }
+}
