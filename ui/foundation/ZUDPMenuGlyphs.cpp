@@ -3,9 +3,12 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include "framework/ScopedValue.h"
+#include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "res/ui/foundation.h"
 #include "ui/foundation/ZUDPPngImage.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+
+#include <vector>
 
 namespace {
 
@@ -32,8 +35,13 @@ CZUDPMenuGlyphStrips::CZUDPMenuGlyphStrips()
     s_stripsExist = TRUE;
 }
 
+namespace {
+void ReleaseKeptMenuGlyphs();
+} // namespace
+
 CZUDPMenuGlyphStrips::~CZUDPMenuGlyphStrips()
 {
+    ReleaseKeptMenuGlyphs();
     s_stripsExist = FALSE;
 }
 
@@ -152,6 +160,7 @@ BOOL LoadMenuGlyphs()
         return TRUE;
 
     ScopedValue<BOOL> loading(glyphs.m_loading, TRUE);
+    ReleaseKeptMenuGlyphs();
     CZUDPLocalResource libraryResources;
     (void)libraryResources;
 
@@ -210,6 +219,176 @@ CSize GetMenuGlyphSize()
     return g_menuGlyphStrips.m_strips[0].GetImageSize();
 }
 
+namespace {
+
+// A mark drawn through its strip costs a keyed, possibly stretched draw of
+// one cell (a fill, a copy and a transparent blit through temporary
+// surfaces).  Menus, captions and panes draw the same few marks over and
+// over, so each (strip, cell, size) is drawn once into two kept 32-bit
+// pictures: a mask (white where the background shows, black under the
+// mark) and the mark's pixels on black.  A later draw is the mask ANDed and
+// the pixels ORed in: the same pixels the strip's draw gives, since that
+// draw is fully opaque or fully transparent pixel by pixel.  The pictures
+// go with the strips (colours, DPI and the strips' renewal).
+struct KeptMenuGlyph {
+    int nStrip = 0;
+    int nGlyph = 0;
+    CSize size;
+    HBITMAP hStrip = nullptr;    // the strip's bitmap the pictures came from
+    COLORREF clrKey = 0;
+    HBITMAP hPicture = nullptr;  // mask at x 0, the mark's pixels at x size.cx
+};
+
+const size_t kKeptMenuGlyphsMax = 256;
+std::vector<KeptMenuGlyph> s_keptMenuGlyphs;
+HDC s_hKeptMenuGlyphDC = nullptr;
+HGDIOBJ s_hKeptMenuGlyphDCBitmap = nullptr;
+
+void ReleaseKeptMenuGlyphs()
+{
+    if (s_hKeptMenuGlyphDC != nullptr) {
+        ::SelectObject(s_hKeptMenuGlyphDC, s_hKeptMenuGlyphDCBitmap);
+        ::DeleteDC(s_hKeptMenuGlyphDC);
+        s_hKeptMenuGlyphDC = nullptr;
+        s_hKeptMenuGlyphDCBitmap = nullptr;
+    }
+    for (KeptMenuGlyph& kept : s_keptMenuGlyphs)
+        ::DeleteObject(kept.hPicture);
+    s_keptMenuGlyphs.clear();
+}
+
+HBITMAP CreateKeptMenuGlyphDib(int cx, int cy, DWORD** ppBits)
+{
+    BITMAPINFO header = {};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = cx;
+    header.bmiHeader.biHeight = -cy;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *ppBits = static_cast<DWORD*>(bits);
+    return bits != nullptr ? hBitmap : nullptr;
+}
+
+// The strip's own draw of the cell onto a background of one colour.
+BOOL RenderMenuGlyphOn(CZUDPToolBarImages& strip, int nGlyph, CSize size, HBITMAP hTarget, COLORREF clrBack)
+{
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    if (hdc == nullptr)
+        return FALSE;
+    HGDIOBJ hOld = ::SelectObject(hdc, hTarget);
+    HBRUSH hBrush = ::CreateSolidBrush(clrBack);
+    RECT rect = {0, 0, size.cx, size.cy};
+    ::FillRect(hdc, &rect, hBrush);
+    ::DeleteObject(hBrush);
+    BOOL drawn = FALSE;
+    {
+        CDC dc;
+        dc.Attach(hdc);
+        CZUDPImageDrawState state;
+        if (strip.BeginDrawing(state, size.cx, size.cy)) {
+            drawn = strip.RenderImage(&dc, 0, 0, nGlyph);
+            strip.FinishDrawing(state);
+        }
+        dc.Detach();
+    }
+    ::GdiFlush();
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    return drawn;
+}
+
+const KeptMenuGlyph* FindKeptMenuGlyph(int nStrip, CZUDPToolBarImages& strip, int nGlyph, CSize size)
+{
+    for (const KeptMenuGlyph& kept : s_keptMenuGlyphs) {
+        if (kept.nStrip == nStrip && kept.nGlyph == nGlyph && kept.size == size &&
+            kept.hStrip == strip.GetImageBitmap() && kept.clrKey == strip.GetTransparentColor())
+            return &kept;
+    }
+    if (s_keptMenuGlyphs.size() >= kKeptMenuGlyphsMax)
+        return nullptr;
+
+    // Drawn on black and on white: a pixel that comes out the same on both
+    // belongs to the mark, one that follows the background does not.
+    DWORD *pBlack = nullptr, *pWhite = nullptr, *pPicture = nullptr;
+    HBITMAP hBlack = CreateKeptMenuGlyphDib(size.cx, size.cy, &pBlack);
+    HBITMAP hWhite = CreateKeptMenuGlyphDib(size.cx, size.cy, &pWhite);
+    HBITMAP hPicture = CreateKeptMenuGlyphDib(size.cx * 2, size.cy, &pPicture);
+    BOOL ok = hBlack != nullptr && hWhite != nullptr && hPicture != nullptr &&
+              RenderMenuGlyphOn(strip, nGlyph, size, hBlack, RGB(0, 0, 0)) &&
+              RenderMenuGlyphOn(strip, nGlyph, size, hWhite, RGB(255, 255, 255));
+    if (ok) {
+        for (int y = 0; y < size.cy; ++y) {
+            const DWORD* black = pBlack + size_t(y) * size_t(size.cx);
+            const DWORD* white = pWhite + size_t(y) * size_t(size.cx);
+            DWORD* mask = pPicture + size_t(y) * size_t(size.cx) * 2;
+            DWORD* pixels = mask + size.cx;
+            for (int x = 0; x < size.cx; ++x) {
+                const DWORD b = black[x] & 0x00FFFFFF, w = white[x] & 0x00FFFFFF;
+                if (b == w) {
+                    mask[x] = 0;
+                    pixels[x] = b;
+                } else if (b == 0 && w == 0x00FFFFFF) {
+                    mask[x] = 0x00FFFFFF;
+                    pixels[x] = 0;
+                } else {
+                    ok = FALSE; // partly covering: not a keyed draw
+                }
+            }
+        }
+    }
+    if (hBlack != nullptr)
+        ::DeleteObject(hBlack);
+    if (hWhite != nullptr)
+        ::DeleteObject(hWhite);
+    if (!ok) {
+        if (hPicture != nullptr)
+            ::DeleteObject(hPicture);
+        return nullptr;
+    }
+    KeptMenuGlyph kept;
+    kept.nStrip = nStrip;
+    kept.nGlyph = nGlyph;
+    kept.size = size;
+    kept.hStrip = strip.GetImageBitmap();
+    kept.clrKey = strip.GetTransparentColor();
+    kept.hPicture = hPicture;
+    s_keptMenuGlyphs.push_back(kept);
+    return &s_keptMenuGlyphs.back();
+}
+
+// Kept pictures stand for the strip's draw only where that draw is keyed
+// (not blended) and lands on a plain raster surface in device units.
+BOOL CanUseKeptMenuGlyph(CZUDPToolBarImages& strip, HDC hdc)
+{
+    if (strip.GetBitsPerPixel() >= 32 || strip.GetTransparentColor() == COLORREF(-1) || g_drawingOnGlass)
+        return FALSE;
+    const DWORD type = ::GetObjectType(hdc);
+    if (type != OBJ_MEMDC && type != OBJ_DC)
+        return FALSE;
+    return ::GetDeviceCaps(hdc, TECHNOLOGY) == DT_RASDISPLAY && ::GetMapMode(hdc) == MM_TEXT &&
+           ::GetGraphicsMode(hdc) == GM_COMPATIBLE && ::GetLayout(hdc) == 0;
+}
+
+BOOL DrawKeptMenuGlyph(HDC hdc, const KeptMenuGlyph& kept, CPoint point)
+{
+    if (s_hKeptMenuGlyphDC == nullptr) {
+        s_hKeptMenuGlyphDC = ::CreateCompatibleDC(nullptr);
+        if (s_hKeptMenuGlyphDC == nullptr)
+            return FALSE;
+        s_hKeptMenuGlyphDCBitmap = ::GetCurrentObject(s_hKeptMenuGlyphDC, OBJ_BITMAP);
+    }
+    if (::SelectObject(s_hKeptMenuGlyphDC, kept.hPicture) == nullptr)
+        return FALSE;
+    ::BitBlt(hdc, point.x, point.y, kept.size.cx, kept.size.cy, s_hKeptMenuGlyphDC, 0, 0, SRCAND);
+    ::BitBlt(hdc, point.x, point.y, kept.size.cx, kept.size.cy, s_hKeptMenuGlyphDC, kept.size.cx, 0, SRCPAINT);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL DrawMenuGlyph(CDC* pDC, int nGlyph, CPoint point, int nColor, CSize size)
 {
     if (pDC == nullptr)
@@ -223,6 +402,15 @@ BOOL DrawMenuGlyph(CDC* pDC, int nGlyph, CPoint point, int nColor, CSize size)
     CZUDPToolBarImages& strip = g_menuGlyphStrips.ForColor(nColor);
     if (size.cx == 0 || size.cy == 0)
         size = strip.GetImageSize();
+    if (nGlyph < 0 || nGlyph >= strip.GetCount())
+        return FALSE;
+    const HDC hdc = pDC->GetSafeHdc();
+    if (hdc != nullptr && size.cx > 0 && size.cy > 0 && CanUseKeptMenuGlyph(strip, hdc)) {
+        const int nStrip = int(&strip - g_menuGlyphStrips.m_strips);
+        const KeptMenuGlyph* pKept = FindKeptMenuGlyph(nStrip, strip, nGlyph, size);
+        if (pKept != nullptr && DrawKeptMenuGlyph(hdc, *pKept, point))
+            return TRUE;
+    }
     CZUDPImageDrawState state;
     if (!strip.BeginDrawing(state, size.cx, size.cy))
         return FALSE;
@@ -246,6 +434,7 @@ void ReleaseMenuGlyphs()
     if (!CZUDPMenuGlyphStrips::Exist())
         return;
     CZUDPMenuGlyphStrips& glyphs = g_menuGlyphStrips;
+    ReleaseKeptMenuGlyphs();
     if (glyphs.m_loading || glyphs.m_strips[0].GetImageBitmap() == nullptr)
         return;
     for (CZUDPToolBarImages& strip : glyphs.m_strips)

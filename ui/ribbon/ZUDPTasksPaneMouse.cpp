@@ -261,7 +261,10 @@ void CZUDPTasksPane::ScrollTo(int nPosition)
     // AdjustLayout hands the scroll bar its new position with the range.
     AdjustLayout();
     RecalcTasksLayout(FALSE);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // A pane out of sight is painted whole when it is shown: only one in
+    // sight is redrawn at every step.
+    if (IsWindowVisible())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CZUDPTasksPane::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)

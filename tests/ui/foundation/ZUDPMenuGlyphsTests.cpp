@@ -274,6 +274,63 @@ TEST_F(MenuGlyphTest, DroppedStripsReloadOnTheNextDraw)
     EXPECT_EQ(nullptr, g_menuGlyphStrips.m_strips[0].GetImageBitmap());
 }
 
+// A background of a different colour at every pixel: a mark drawn over it
+// must leave each pixel it does not cover exactly as it was.
+void PaintPattern(Canvas& canvas)
+{
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            ::SetPixel(canvas.Dc().GetSafeHdc(), x, y, RGB(x * 9, y * 11, (x * y) & 0xFF));
+}
+
+// The strip's own keyed draw of a cell, the reference for every later draw.
+void DrawThroughStrip(Canvas& canvas, int nGlyph, CPoint point, int nColor, CSize size)
+{
+    ASSERT_TRUE(LoadMenuGlyphs());
+    CZUDPToolBarImages& strip = g_menuGlyphStrips.ForColor(nColor);
+    if (size.cx == 0)
+        size = strip.GetImageSize();
+    CZUDPImageDrawState state;
+    ASSERT_TRUE(strip.BeginDrawing(state, size.cx, size.cy));
+    strip.RenderImage(&canvas.Dc(), point.x, point.y, nGlyph);
+    strip.FinishDrawing(state);
+}
+
+TEST_F(MenuGlyphTest, RepeatedDrawsGiveTheStripsOwnPixels)
+{
+    // The first draw of a mark keeps it; the later ones come from what was
+    // kept and must match the strip's draw pixel for pixel, stretched too.
+    for (int nGlyph : {MenuGlyphArrowUp, MenuGlyphClose, MenuGlyphCheckMark})
+        for (int nColor : {MenuGlyphColorBlack, MenuGlyphColorGray, MenuGlyphColorWhite})
+            for (CSize size : {CSize(0, 0), CSize(13, 13), CSize(5, 7)}) {
+                const std::string what = "glyph " + std::to_string(nGlyph) + " colour " + std::to_string(nColor) +
+                                         " size " + std::to_string(size.cx);
+                Canvas expected(24, 24, kBackground), drawn(24, 24, kBackground);
+                PaintPattern(expected);
+                PaintPattern(drawn);
+                DrawThroughStrip(expected, nGlyph, CPoint(3, 2), nColor, size);
+                for (int i = 0; i < 3; ++i)
+                    ASSERT_TRUE(DrawMenuGlyph(&drawn.Dc(), nGlyph, CPoint(3, 2), nColor, size)) << what;
+                EXPECT_TRUE(SamePixels(expected, drawn)) << what;
+            }
+}
+
+TEST_F(MenuGlyphTest, KeptMarksGoWithTheStrips)
+{
+    // Drawn, then the strips are renewed mirrored: the next draw shows the
+    // mirrored mark, not the one kept from before.
+    Canvas before(12, 12, kBackground), after(12, 12, kBackground), expected(12, 12, kBackground);
+    ASSERT_TRUE(DrawMenuGlyph(&before.Dc(), MenuGlyphArrowRight, CPoint(1, 1)));
+    CZUDPToolBarImages::SetMirrorImages(TRUE);
+    ReleaseMenuGlyphs();
+    ASSERT_TRUE(DrawMenuGlyph(&after.Dc(), MenuGlyphArrowRight, CPoint(1, 1)));
+    DrawThroughStrip(expected, MenuGlyphArrowRight, CPoint(1, 1), MenuGlyphColorBlack, CSize(0, 0));
+    CZUDPToolBarImages::SetMirrorImages(FALSE);
+    ReleaseMenuGlyphs();
+    EXPECT_TRUE(SamePixels(expected, after));
+    EXPECT_FALSE(SamePixels(before, after));
+}
+
 TEST_F(MenuGlyphTest, UnknownGlyphsDrawNothing)
 {
     Canvas canvas(9, 9, kBackground);
