@@ -1419,6 +1419,10 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
     }
     if (pTarget == pBar)
         nCode = 0;
+    // A pane that refuses the moving pane as a tab (an Outlook bar takes
+    // only its own kind of page) is no target for a rest over it.
+    if (nCode == 3 && (pTarget == nullptr || !pTarget->CanAcceptBar(pBar)))
+        nCode = 0;
     if (nCode == 0)
         pTarget = nullptr;
 
