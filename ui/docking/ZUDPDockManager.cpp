@@ -1419,6 +1419,10 @@ BOOL CZUDPDockManager::TrackMiniFrameMove(CZUDPMiniFrameWnd* pFrame)
     }
     if (pTarget == pBar)
         nCode = ZUDP_DROP_NONE;
+    // A pane that refuses the moving pane as a tab (an Outlook bar takes
+    // only its own kind of page) is no target for a rest over it.
+    if (nCode == ZUDP_DROP_TABS && (pTarget == nullptr || !pTarget->CanAcceptBar(pBar)))
+        nCode = ZUDP_DROP_NONE;
     if (nCode == ZUDP_DROP_NONE)
         pTarget = nullptr;
 

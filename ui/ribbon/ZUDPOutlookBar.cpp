@@ -274,6 +274,13 @@ BOOL CZUDPOutlookBar::CreateOutlookBar(LPCTSTR lpszName, CWnd* pParentWnd, const
     if (dwControlBarStyle & ZUDP_CBRS_DOCK) {
         SetDockableSides(CBRS_ALIGN_ANY);
         DockToSite();
+        // The site docks nothing while it lists no bar yet (the bar made
+        // first): the bar then docks at its side by itself.
+        if (GetDefaultSlider() == nullptr && GetParentMiniFrame(TRUE) == nullptr &&
+            !DockBar(GetDockedSide(), nullptr, ZUDP_DM_MOUSE, nullptr, -1, FALSE)) {
+            if (CZUDPDockManager* pManager = g_globalUtils.DockManagerOfWindow(pParentWnd))
+                pManager->RegisterBar(this, TRUE);
+        }
     } else if (CZUDPDockManager* pManager = g_globalUtils.DockManagerOfWindow(pParentWnd)) {
         pManager->RegisterBar(this, TRUE);
     }
