@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/CommandIds.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 
 IMPLEMENT_DYNAMIC(CPreviewToolWnd, CWnd)
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
@@ -228,7 +229,7 @@ void CPreviewView::OnPreviewClose()
         dc.Detach();
     }
     m_pPrintView = nullptr;
-    if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd()))
+    if (IsLiveWindow(m_pToolBar))
         m_pToolBar->DestroyWindow();
     if (pFrame != nullptr) {
         pFrame->OnSetPreviewMode(FALSE, m_pPreviewState);
@@ -239,7 +240,7 @@ void CPreviewView::OnPreviewClose()
     }
     if (m_hWnd != nullptr) {
         DestroyWindow();   // may delete this
-        if (pFrame != nullptr && ::IsWindow(pFrame->GetSafeHwnd()))
+        if (IsLiveWindow(pFrame))
             pFrame->RecalcLayout();
     }
 }

@@ -540,7 +540,7 @@ void CZUDPToolBar::OnCancelMode()
 void CZUDPToolBar::OnSetFocus(CWnd* pOldWnd)
 {
     Default();
-    if (!m_bTrackMouseFocus || pOldWnd == nullptr || !::IsWindow(pOldWnd->GetSafeHwnd()))
+    if (!m_bTrackMouseFocus || !IsLiveWindow(pOldWnd))
         return;
     const HWND hWndOld = pOldWnd->GetSafeHwnd();
     if (DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(hWndOld)) != nullptr ||

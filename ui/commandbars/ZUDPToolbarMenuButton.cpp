@@ -452,7 +452,7 @@ BOOL CZUDPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
         CZUDPPopupMenu* pPopup = openPopup;
         openPopup = nullptr;
         pPopup->m_pParentBtn = nullptr;
-        if (pPopup->GetSafeHwnd() != nullptr && ::IsWindow(pPopup->GetSafeHwnd()))
+        if (IsLiveWindow(pPopup))
             pPopup->DestroyWindow();
         pHighlight = nullptr;
     } else if (bDelay && pMenuBar != nullptr && !g_customizeMode) {

@@ -638,7 +638,7 @@ LRESULT CZUDPAutoHideDockBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL CZUDPDockManager::EnableAutoHidePanes(DWORD dwAlignment)
 {
-    if (m_pFrame == nullptr || !::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (!IsLiveWindow(m_pFrame))
         return FALSE;
     static const DWORD sides[4] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
     BOOL bAll = TRUE;

@@ -592,10 +592,7 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
 
 BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
-    struct SavingScope {
-        SavingScope() { g_savingDockLayout = TRUE; }
-        ~SavingScope() { g_savingDockLayout = FALSE; }
-    } saving;
+    ScopedValue<BOOL> saving(g_savingDockLayout, TRUE);
     const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
 
     // Each bar keeps its own state; toolbars are saved with the frame.

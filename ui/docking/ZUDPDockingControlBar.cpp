@@ -4,6 +4,7 @@
 #include "ui/docking/ZUDPDockingControlBar.h"
 
 #include "framework/Archive.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
@@ -1213,12 +1214,7 @@ BOOL CZUDPDockingControlBar::DockToTargetWithRect(CZUDPBaseControlBar* pTarget, 
     if (nDockMethod == ZUDP_DOCK_BY_TARGET && (dwAlignment & CBRS_ALIGN_ANY) == 0)
         return FALSE;
     m_bCaptionDragPending = FALSE;
-    struct MethodScope {
-        int& nField;
-        int nOld;
-        MethodScope(int& n, int nNew) : nField(n), nOld(n) { n = nNew; }
-        ~MethodScope() { nField = nOld; }
-    } scope(m_nDockMethodInProgress, nDockMethod);
+    ScopedValue<int> scope(m_nDockMethodInProgress, nDockMethod);
 
     if (nDockMethod == ZUDP_DOCK_BY_DBLCLICK || nDockMethod == ZUDP_DOCK_BY_SHOW)
         return DockAtRecentPlaceBy(nDockMethod, lpRect);

@@ -233,7 +233,7 @@ void CZUDPFrameImpl::OnAfterLoadFrame()
 
 void CZUDPFrameImpl::OnFrameExitSizeMove()
 {
-    if (m_pFrame == nullptr || !::IsWindow(m_pFrame->GetSafeHwnd()))
+    if (!IsLiveWindow(m_pFrame))
         return;
     m_pFrame->RecalcLayout(TRUE);
     if (m_pDockManager != nullptr)

@@ -481,7 +481,7 @@ void CZUDPFrameImpl::BuildCustomizeMenu(CZUDPPopupMenu* pMenu)
             return;
         pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pMiniFrame->GetHostedBar());
     }
-    if (pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd()))
+    if (!IsLiveWindow(pToolBar))
         return;
 
     pMenu->ClearItems();
@@ -523,7 +523,7 @@ void CZUDPFrameImpl::AddResourceButtons(CZUDPPopupMenu* pMenu, UINT uiToolbarRes
 {
     (void)uiToolbarResId;
     CZUDPToolBar* pToolBar = g_customizeButtonToolbar;
-    if (pMenu == nullptr || pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd()))
+    if (pMenu == nullptr || !IsLiveWindow(pToolBar))
         return;
     const CCommandNames names(NamingFrameOf(pToolBar));
     int iPosition = 0;

@@ -53,7 +53,7 @@ CZUDPFullScreenImpl::~CZUDPFullScreenImpl()
 
 BOOL CZUDPFullScreenImpl::EnterFullScreen(CFrameWnd* pFrame, UINT uiToolbarId)
 {
-    if (m_bFullScreen || pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd()))
+    if (m_bFullScreen || !IsLiveWindow(pFrame))
         return FALSE;
     // The layout before the mode goes under a section of its own, and the
     // workspace keeps its own section.
@@ -118,7 +118,7 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
     DestroyFullScreenBar(m_pwndFullScreenBar);
     m_pwndFullScreenBar = nullptr;
     m_bFullScreen = FALSE;
-    if (pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd()))
+    if (!IsLiveWindow(pFrame))
         return;
     pFrame->SetWindowPos(nullptr, m_rectFramePrev.left, m_rectFramePrev.top, m_rectFramePrev.Width(),
                          m_rectFramePrev.Height(), SWP_NOZORDER);

@@ -26,7 +26,7 @@ BOOL CZUDPMDIFrameWnd::ApplyMenuToMenuBar(HMENU hMenu)
         ::SetMenu(m_hWnd, nullptr);
         return TRUE;
     }
-    if (pMenuBar == nullptr || !::IsWindow(pMenuBar->GetSafeHwnd()))
+    if (!IsLiveWindow(pMenuBar))
         return FALSE;
     ::SetMenu(m_hWnd, nullptr);
     if (hMenu == nullptr)
@@ -59,7 +59,7 @@ void CZUDPMDIFrameWnd::OnMDIChildChanged(CWnd* pChild, BOOL bDestroying)
 void CZUDPMDIFrameWnd::UpdateMenuBarMDIButtons(HWND hWndGoing)
 {
     CZUDPMenuBar* pMenuBar = m_Impl.GetMenuBar();
-    if (pMenuBar == nullptr || !::IsWindow(pMenuBar->GetSafeHwnd()))
+    if (!IsLiveWindow(pMenuBar))
         return;
     BOOL bMaximized = FALSE;
     HWND hWndActive = MDIGetActiveHwnd(&bMaximized);

@@ -5,6 +5,7 @@
 #include "framework/win/CommandIds.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 
@@ -139,7 +140,7 @@ void CZUDPMDIChildWnd::AttachDockingPane(CZUDPDockingControlBar* pPane)
 void CZUDPMDIChildWnd::FitHostedPane()
 {
     CWnd* pPane = m_pTabbedPane;
-    if (pPane == nullptr || !::IsWindow(pPane->GetSafeHwnd()) || pPane->GetParent() != this ||
+    if (!IsLiveWindow(pPane) || pPane->GetParent() != this ||
         !(pPane->GetStyle() & WS_VISIBLE))
         return;
     CRect rect = m_dockManager.GetClientAreaRect();
@@ -164,9 +165,9 @@ void CZUDPMDIChildWnd::ReturnHostedPane()
 {
     CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pTabbedPane);
     m_pTabbedPane = nullptr;
-    if (pPane == nullptr || !::IsWindow(pPane->GetSafeHwnd()) || pPane->GetParent() != this)
+    if (!IsLiveWindow(pPane) || pPane->GetParent() != this)
         return;
-    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()) || m_pMDIFrame->m_bClosing)
+    if (!IsLiveWindow(m_pMDIFrame) || m_pMDIFrame->m_bClosing)
         return;
     pPane->ShowWindow(SW_HIDE);
     pPane->SetParent(m_pMDIFrame);

@@ -640,7 +640,7 @@ LRESULT CZUDPMDITabProxyWnd::OnSendIconicLivePreviewBitmap(WPARAM, LPARAM)
 {
     CZUDPMDIChildWnd* pChild = m_pRelatedMDIChild;
     CZUDPMDIFrameWnd* pFrame = pChild != nullptr ? pChild->m_pMDIFrame : nullptr;
-    if (pChild == nullptr || pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd()))
+    if (pChild == nullptr || !IsLiveWindow(pFrame))
         return 0;
     const BOOL bActive = pFrame->MDIGetActiveHwnd() == pChild->GetSafeHwnd() && !pFrame->IsIconic();
     CPoint ptOffset(0, 0);
@@ -732,7 +732,7 @@ CZUDPMDIChildWnd::~CZUDPMDIChildWnd() { ForgetFrame(this); }
 
 CZUDPMainClientAreaWnd* CZUDPMDIChildWnd::GetClientArea() const
 {
-    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()))
+    if (!IsLiveWindow(m_pMDIFrame))
         return nullptr;
     CZUDPMainClientAreaWnd& area = m_pMDIFrame->GetClientArea();
     return area.GetSafeHwnd() != nullptr ? &area : nullptr;
@@ -1298,7 +1298,7 @@ void CZUDPMDIChildWnd::SetTaskbarTabActive()
 
 void CZUDPMDIChildWnd::SetTaskbarThumbnailClip(CRect rect)
 {
-    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()) || !g_dockingSeams.taskbarTabsSupported() ||
+    if (!IsLiveWindow(m_pMDIFrame) || !g_dockingSeams.taskbarTabsSupported() ||
         m_pMDIFrame->MDIGetActiveHwnd() != m_hWnd)
         return;
     if (rect.IsRectEmpty()) {
@@ -1354,7 +1354,7 @@ int CZUDPMDIChildWnd::OnProxyMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UIN
 
 void CZUDPMDIChildWnd::CloseFromTaskbar()
 {
-    if (m_pMDIFrame == nullptr || !::IsWindow(m_pMDIFrame->GetSafeHwnd()) || !m_pMDIFrame->IsWindowEnabled())
+    if (!IsLiveWindow(m_pMDIFrame) || !m_pMDIFrame->IsWindowEnabled())
         return;
     // The save prompt of a changed document shows over that document.
     CDocument* pDoc = GetActiveDocument();

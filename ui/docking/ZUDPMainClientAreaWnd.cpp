@@ -1386,7 +1386,7 @@ HWND CZUDPMainClientAreaWnd::ForgetChild(HWND hChild)
 LRESULT CZUDPMainClientAreaWnd::OnMDISetMenu(WPARAM wParam, LPARAM lParam)
 {
     CZUDPMDIFrameWnd* pFrame = GetMDIFrame();
-    if (wParam != 0 && (pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd()) ||
+    if (wParam != 0 && (!IsLiveWindow(pFrame) ||
                         pFrame->ApplyMenuToMenuBar(HMENU(wParam))))
         wParam = 0;
     return DefWindowProc(WM_MDISETMENU, wParam, lParam);

@@ -181,7 +181,7 @@ CZUDPDockManager* CZUDPMiniFrameWnd::GetDockManager() const
 
 int CZUDPMiniFrameWnd::HasHostedBar() const
 {
-    if (m_pHostedBar == nullptr || !::IsWindow(m_pHostedBar->GetSafeHwnd()))
+    if (!IsLiveWindow(m_pHostedBar))
         return 0;
     return ::GetParent(m_pHostedBar->GetSafeHwnd()) == m_hWnd ? 1 : 0;
 }

@@ -496,7 +496,7 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
 {
     bDocked = FALSE;
     auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pHostedBar);
-    if (pPane == nullptr || !::IsWindow(pPane->GetSafeHwnd()) || !CanDockAtCursor())
+    if (!IsLiveWindow(pPane) || !CanDockAtCursor())
         return nullptr;
     if (!pPane->IsWindowVisible() && (pPane->GetDockingMode() & ZUDP_DOCK_OUTLINE))
         pPane->ShowWindow(SW_SHOWNA);

@@ -131,7 +131,7 @@ int CZUDPPrintPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CZUDPPrintPreviewView::PositionToolbar()
 {
-    if (!::IsWindow(m_wndToolBar.GetSafeHwnd()) || m_pToolBar == nullptr || !::IsWindow(m_pToolBar->GetSafeHwnd()))
+    if (!::IsWindow(m_wndToolBar.GetSafeHwnd()) || !IsLiveWindow(m_pToolBar))
         return;
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame == nullptr)

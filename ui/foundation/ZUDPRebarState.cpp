@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/commandbars/ZUDPStoredLimits.h"
 #include "ui/docking/ZUDPReBar.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -20,8 +21,6 @@ const UINT kSavedMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE
 const UINT kAppliedMask = kSavedMask & ~UINT(RBBIM_CHILD);
 // Band styles the control knows; anything else in a slot is dropped.
 const UINT kKnownStyles = 0x3FFF;
-// Larger sizes are damage, not a layout.
-const UINT kMaxExtent = 0x7FFF;
 
 void Put(BYTE* pSlot, UINT offset, UINT value)
 {
@@ -161,7 +160,8 @@ BOOL RebarBandInfoFromSlot(const BYTE* pSlot, REBARBANDINFOA& info)
                             Get(pSlot, kChildHeight), Get(pSlot, kMaxChildHeight), Get(pSlot, kIntegral),
                             Get(pSlot, kIdeal), Get(pSlot, kHeader)};
     for (UINT extent : extents)
-        if (extent > kMaxExtent && extent != UINT(-1))
+        // Larger sizes are damage, not a layout.
+        if (extent > UINT(kMaxStoredExtent) && extent != UINT(-1))
             return FALSE;
     info = REBARBANDINFOA{};
     info.cbSize = REBARBANDINFOA_V6_SIZE;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -157,7 +158,7 @@ BOOL CZUDPCalendarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
         CZUDPPopupMenu* pPopup = openPopup;
         openPopup = nullptr;
         pPopup->m_pParentBtn = nullptr;
-        if (pPopup->GetSafeHwnd() != nullptr && ::IsWindow(pPopup->GetSafeHwnd()))
+        if (IsLiveWindow(pPopup))
             pPopup->DestroyWindow();
         pHighlight = nullptr;
     } else if (bDelay && DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pWnd) != nullptr && !g_customizeMode) {

@@ -1,8 +1,10 @@
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/ScopedValue.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/planner.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -452,8 +454,7 @@ void CZUDPPlannerManagerCtrl::SetType(int nType, BOOL bRedraw)
     if (nType == TypeMulti && !m_bMultiResourceStorage)
         return;
     const BOOL bWindow = GetSafeHwnd() != nullptr;
-    if (bWindow)
-        SendMessage(WM_SETREDRAW, FALSE);
+    std::optional<ScopedRedrawOff> redrawOff(std::in_place, this);
 
     CList<CZUDPAppointment*, CZUDPAppointment*> selected;
     for (POSITION pos = m_SelectedApps.GetHeadPosition(); pos != nullptr;)
@@ -486,11 +487,9 @@ void CZUDPPlannerManagerCtrl::SetType(int nType, BOOL bRedraw)
     }
     RestoreAppointmentSelection(selected, FALSE);
 
-    if (bWindow) {
-        SendMessage(WM_SETREDRAW, TRUE);
-        if (bRedraw)
-            Redraw();
-    }
+    redrawOff.reset();
+    if (bWindow && bRedraw)
+        Redraw();
     UpdateCalendarSelection(nullptr);
     UpdateCalendarMarks(nullptr);
     if (bWindow)
@@ -551,8 +550,7 @@ void CZUDPPlannerManagerCtrl::SetDate(const COleDateTime& date, BOOL bRedraw)
     }
 
     const BOOL bWindow = GetSafeHwnd() != nullptr;
-    if (bWindow)
-        SendMessage(WM_SETREDRAW, FALSE);
+    std::optional<ScopedRedrawOff> redrawOff(std::in_place, this);
     const COleDateTime selStart = m_pCurrentView->GetSelectionStart();
     const COleDateTime selEnd = m_pCurrentView->GetSelectionEnd();
     if (GetViewDuration() > 1 && a <= day && day <= b) {
@@ -560,8 +558,7 @@ void CZUDPPlannerManagerCtrl::SetDate(const COleDateTime& date, BOOL bRedraw)
     } else if (m_Type == TypeWorkWeek && a <= day && day <= a + PlannerDates::kWeekLessOneSecond) {
         // A hidden day of the shown week: nothing moves, the date change is
         // still reported.
-        if (bWindow)
-            SendMessage(WM_SETREDRAW, TRUE);
+        redrawOff.reset();
         OnDateChanged();
         return;
     } else {
@@ -570,11 +567,9 @@ void CZUDPPlannerManagerCtrl::SetDate(const COleDateTime& date, BOOL bRedraw)
             m_pCurrentView->m_dtDate = m_pCurrentView->GetDateStart();
     }
     CarrySelection(selStart, selEnd);
-    if (bWindow) {
-        SendMessage(WM_SETREDRAW, TRUE);
-        if (bRedraw)
-            Redraw();
-    }
+    redrawOff.reset();
+    if (bWindow && bRedraw)
+        Redraw();
     OnDateChanged();
 }
 
@@ -584,8 +579,7 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
         return;
     const int n = int(PlannerDates::WholeDays(dtEnd - dtStart));
     const BOOL bWindow = GetSafeHwnd() != nullptr;
-    if (bWindow)
-        SendMessage(WM_SETREDRAW, FALSE);
+    std::optional<ScopedRedrawOff> redrawOff(std::in_place, this);
     {
         // The calendar is left alone until the views are settled.
         ScopedValue<CZUDPCalendar*> calendarAside(m_pCalendar, nullptr);
@@ -617,11 +611,9 @@ void CZUDPPlannerManagerCtrl::SetDateInterval(const COleDateTime& dtStart, const
                 CarrySelection(selStart, selEnd);
         }
 
-        if (bWindow) {
-            SendMessage(WM_SETREDRAW, TRUE);
-            if (bRedraw)
-                Redraw();
-        }
+        redrawOff.reset();
+        if (bWindow && bRedraw)
+            Redraw();
     }
     OnDateChanged();
 }

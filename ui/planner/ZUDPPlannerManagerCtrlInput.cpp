@@ -6,6 +6,7 @@
 
 #include "framework/win/Controls.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/planner/ZUDPAppointmentDrawStruct.h"
@@ -14,6 +15,7 @@
 #include "ui/planner/ZUDPPlannerViewDay.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -128,7 +130,9 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         if (handled != 0)
             return;
         if (m_Type == TypeWeek || m_Type == TypeMonth) {
-            SendMessage(WM_SETREDRAW, FALSE);
+            // One repaint once the new view is settled: the steps below hold
+            // no redraw of their own inside this one.
+            std::optional<ScopedRedrawOff> redrawOff(std::in_place, this);
             if (code == 8 && m_Type == TypeMonth) {
                 const int week = m_pCurrentView->GetWeekFromPoint(point);
                 if (week != -1) {
@@ -142,10 +146,8 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
                 if (!same)
                     SetDate(day, TRUE);
             }
-            if (GetSafeHwnd() != nullptr) {
-                SendMessage(WM_SETREDRAW, TRUE);
-                UpdateWindow();
-            }
+            redrawOff.reset();
+            Redraw();
             return;
         }
     }

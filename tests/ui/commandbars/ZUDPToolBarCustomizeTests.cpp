@@ -4,6 +4,7 @@
 // with an overflow button, the insertion mark, the resize of a button with
 // a control, the button context menu's commands, and the Alt+drag that
 // leaves customization mode off.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "framework/win/Ole.h"
@@ -99,7 +100,6 @@ protected:
     void TearDown() override
     {
         CZUDPToolBar::SetCustomizeMode(FALSE);
-        g_altCustomization = FALSE;
         m_barA.DestroyWindow();
         m_barB.DestroyWindow();
         m_hostA.DestroyWindow();
@@ -151,6 +151,7 @@ protected:
     }
 
     ToolbarStateGuard m_state;
+    ScopedValue<BOOL> m_altCustomization{g_altCustomization};
     CHostWnd m_hostA, m_hostB;
     CZUDPToolBar m_barA, m_barB;
 };
@@ -615,7 +616,6 @@ protected:
     {
         m_bar.DestroyWindow();
         m_host.DestroyWindow();
-        g_customizeButtonToolbar = nullptr;
     }
     // Appends a row bound to a position of the toolbar (or of its resource
     // set) and answers the menu's copy.
@@ -640,6 +640,7 @@ protected:
     }
 
     ToolbarStateGuard m_state;
+    ScopedValue<CZUDPToolBar*> m_customizeToolbar{g_customizeButtonToolbar};
     CHostWnd m_host;
     CZUDPToolBar m_bar;
     CZUDPPopupMenu m_menu;

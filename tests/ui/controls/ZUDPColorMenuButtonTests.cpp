@@ -1,6 +1,7 @@
 // The colour menu button: the strip of its colour under the image, the
 // colour shared by every button of the command and the colour bars of the
 // command, the colour dialog it opens, and its archive.
+#include "framework/ScopedValue.h"
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
@@ -28,11 +29,8 @@ const UINT kColorCommand = 34001;
 class ColorMenuButtonTest : public ::testing::Test {
 protected:
     void SetUp() override { g_commandColors.RemoveAll(); }
-    void TearDown() override
-    {
-        g_commandColors.RemoveAll();
-        g_largeIcons = FALSE;
-    }
+    void TearDown() override { g_commandColors.RemoveAll(); }
+    ScopedValue<BOOL> m_largeIcons{g_largeIcons};
 };
 
 // One 16 x 15 image.

@@ -4,6 +4,7 @@
 // takes over at once, the idle update reaches the buttons of toolbars
 // that float in their own windows, and news of system colours, settings
 // and display modes reaches every bar once.
+#include "framework/ScopedValue.h"
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
@@ -77,7 +78,7 @@ protected:
         CZUDPKeyboardManager::FreeAcceleratorCaches();
         g_frameKeysLog.clear();
     }
-    void TearDown() override { g_customizeMode = FALSE; }
+    ScopedValue<BOOL> m_customizeMode{g_customizeMode};
     // Key states as the frames read them: no modifier is down.
     ScopedSeam<SHORT(int)> m_keys{g_frameworkSeams.keyState, [](int) { return SHORT(0); }};
     CZUDPKeyboardManager m_keyboard;

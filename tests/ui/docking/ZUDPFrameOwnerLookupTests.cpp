@@ -2,6 +2,7 @@
 // (OwnTopLevelFrameOrInPlace) and as the command bars ask it
 // (GetTopLevelFrameOrInPlace), for each kind of frame a dock manager
 // serves: the two answer alike but for a frame floating over another one.
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -17,7 +18,8 @@ namespace {
 class FrameOwnerLookupTest : public ::testing::Test {
 protected:
     void SetUp() override { trovtest::InitFrameworkForTests(); }
-    void TearDown() override { g_activeInPlaceFrame = nullptr; }
+    // The in-place frame a test makes active goes back to what it was.
+    ScopedValue<CFrameWnd*> m_inPlace{g_activeInPlaceFrame};
 };
 
 TEST_F(FrameOwnerLookupTest, BothLookupsAgreeButForAFrameFloatingOverAnother)

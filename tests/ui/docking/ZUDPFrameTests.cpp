@@ -486,7 +486,7 @@ TEST_F(FrameToolbarsTest, DamagedTornOffEntryKeepsTheBars)
 class SdiFrameTest : public ::testing::Test {
 protected:
     void SetUp() override { trovtest::InitFrameworkForTests(); }
-    void TearDown() override { g_customizeMode = FALSE; }
+    ScopedValue<BOOL> m_customizeMode{g_customizeMode};
 };
 
 // The bar commands toggle a bar the frame has; without one they are left

@@ -1,6 +1,7 @@
 // The OLE frames as shells, driven by messages: the active in-place frame
 // across activations, and the container's frame object that the in-place
 // frame replaces once with the library's own.
+#include "framework/ScopedValue.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -42,7 +43,7 @@ void ActivateFrame(CWnd& frame, BOOL bActive) { frame.SendMessage(WM_ACTIVATE, b
 class OleFramesTest : public ::testing::Test {
 protected:
     void SetUp() override { trovtest::InitFrameworkForTests(); }
-    void TearDown() override { g_activeInPlaceFrame = nullptr; }
+    ScopedValue<CFrameWnd*> m_inPlace{g_activeInPlaceFrame};
 };
 
 // Two in-place frames activated one after the other: deactivated in the

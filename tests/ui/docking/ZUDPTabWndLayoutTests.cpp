@@ -313,4 +313,24 @@ TEST_F(TabLayoutTest, RowsThatHideAndTheSharedScrollBarRowThatDoesNot)
     EXPECT_EQ(CRect(0, 0, kWidth, kHeight), WndArea()) << "the window area fills the client area";
 }
 
+TEST_F(TabLayoutTest, ASizedTabWindowKeepsItsShownOrHiddenState)
+{
+    // The styles that go back to the first tab on a resize hold their
+    // redraw meanwhile: a hidden tab window (a pane's tabs on a page not
+    // shown) stays hidden, a shown one comes back with redraw on.
+    for (int nStyle : {CZUDPTabWnd::TabStyleSlanted, CZUDPTabWnd::TabStyleShortSlant, CZUDPTabWnd::TabStyleRounded,
+                       CZUDPTabWnd::TabStyleRoundedScrolled}) {
+        SCOPED_TRACE(nStyle);
+        Create(nStyle);
+        AddTabs({"One", "Two", "Three"});
+        m_tabs->ShowWindow(SW_HIDE);
+        m_tabs->SetWindowPos(nullptr, 0, 0, kWidth - 50, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(0u, m_tabs->GetStyle() & WS_VISIBLE);
+
+        m_tabs->ShowWindow(SW_SHOWNA);
+        m_tabs->SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_NE(0u, m_tabs->GetStyle() & WS_VISIBLE);
+    }
+}
+
 } // namespace

@@ -409,6 +409,34 @@ TEST_F(PlannerCtrlTest, SwitchingViewsReportsTheTypesAndTheWeekToDayPutsTheSelec
     EXPECT_TRUE(ctrl.GetSelectionEnd() == start + COleDateTimeSpan(0, 9, 59, 59)) << Text(ctrl.GetSelectionEnd());
 }
 
+// Changing the view or the dates holds the control's painting meanwhile: a
+// hidden control (a page not shown yet) stays hidden, a shown one is shown
+// and painted again after each change.
+TEST_F(PlannerCtrlTest, ViewAndDateChangesLeaveAHiddenControlHidden)
+{
+    struct Step {
+        const char* name;
+        void (*run)(CTestPlannerCtrl&);
+    };
+    const Step steps[] = {
+        { "week view", [](CTestPlannerCtrl& c) { c.SetType(2, TRUE); } },
+        { "a date on another page", [](CTestPlannerCtrl& c) { c.SetDate(Date(2024, 7, 3), TRUE); } },
+        { "a calendar week", [](CTestPlannerCtrl& c) { c.SetDateInterval(Date(2024, 5, 13), Date(2024, 5, 19), TRUE); } },
+        { "three days", [](CTestPlannerCtrl& c) { c.SetDateInterval(Date(2024, 5, 14), Date(2024, 5, 16), TRUE); } },
+        { "eight days", [](CTestPlannerCtrl& c) { c.SetDateInterval(Date(2024, 5, 13), Date(2024, 5, 20), TRUE); } },
+        { "work week", [](CTestPlannerCtrl& c) { c.SetType(1, TRUE); } },
+        { "its hidden Saturday", [](CTestPlannerCtrl& c) { c.SetDate(Date(2024, 5, 18), TRUE); } },
+    };
+    for (bool shown : {false, true}) {
+        CTestPlannerCtrl& ctrl = MakeWindow();
+        ctrl.ShowWindow(shown ? SW_SHOWNA : SW_HIDE);
+        for (const Step& step : steps) {
+            step.run(ctrl);
+            EXPECT_EQ(shown, (ctrl.GetStyle() & WS_VISIBLE) != 0) << step.name << (shown ? ", shown" : ", hidden");
+        }
+    }
+}
+
 TEST_F(PlannerCtrlTest, TypesOutsideTheFiveAndTheMultiResourceViewWithoutItsStorageChangeNothing)
 {
     CTestPlannerCtrl& ctrl = MakeWindow();

@@ -194,7 +194,7 @@ BOOL CZUDPToolbarsPage::OnInitDialog()
                                : nullptr;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pToolBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd()))
+        if (!IsLiveWindow(pToolBar))
             continue;
         if (pToolBar->IsKindOf(RUNTIME_CLASS(CZUDPDropDownToolBar)))
             continue;
