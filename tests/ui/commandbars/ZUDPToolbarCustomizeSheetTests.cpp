@@ -1270,7 +1270,9 @@ TEST_F(CustomizeSheetTest, ContextHelpUsesTheHelpIds)
     info.iCtrlId = IDC_ZUDP_CUSTOMIZE_CATEGORIES;
 
     CWinApp app("CustomizeHelp");
-    app.m_pszHelpFilePath = "customize.hlp";
+    // The application frees its help path: the literal is taken back on
+    // every exit, before the application ends.
+    ScopedValue<LPCTSTR> helpFile(app.m_pszHelpFilePath, "customize.hlp");
     CTestSheet* pSheet = OpenSheet(ZUDP_CUSTOMIZE_CONTEXT_HELP);
     ASSERT_NE(nullptr, pSheet);
     EXPECT_TRUE(pSheet->GetExStyle() & WS_EX_CONTEXTHELP);

@@ -927,6 +927,9 @@ TEST_F(SdiFrameTest, ContextHelpAsksTheToolbarUnderTheCursor)
 {
     CZUDPFrameWnd frame;
     ASSERT_TRUE(MakeFrame(frame, "frame", CRect(100, 100, 600, 500)));
+    // Help asks the system which window is under the point: the frame stays
+    // above the windows of test programs running beside this one.
+    frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     frame.ShowWindow(SW_SHOWNOACTIVATE);
     CZUDPToolBar* pBar = MakeBar(frame, 0xE800, "bar");
     ASSERT_NE(nullptr, pBar);
@@ -937,7 +940,9 @@ TEST_F(SdiFrameTest, ContextHelpAsksTheToolbarUnderTheCursor)
     pBar->ClientToScreen(&ptButton);
 
     CWinApp app("FrameHelp");
-    app.m_pszHelpFilePath = "frame.hlp";
+    // The application frees its help path: the literal is taken back on
+    // every exit, also when an assertion ends the test early.
+    ScopedValue<LPCTSTR> helpFile(app.m_pszHelpFilePath, "frame.hlp");
     std::vector<ULONG_PTR> shown;
     ScopedSeam<BOOL(HWND, const char*, UINT, ULONG_PTR)> help(g_frameworkSeams.winHelp,
                                                               [&](HWND, const char*, UINT, ULONG_PTR dwData) {
@@ -966,7 +971,6 @@ TEST_F(SdiFrameTest, ContextHelpAsksTheToolbarUnderTheCursor)
     EXPECT_FALSE(frame.m_bContextHelp);
     EXPECT_FALSE(frame.m_bHelpMode);
 
-    app.m_pszHelpFilePath = nullptr;
     frame.DestroyWindow();
     delete pBar;
 }
