@@ -481,8 +481,8 @@ private:
 };
 
 // The library's property sheet in its navigation looks: the library's tab
-// window (looks 0 and 3), tree, list and wizard, each in the
-// visual-manager look.
+// window (looks 0 and 3), the button pane (look 1), tree, list and wizard,
+// each in the visual-manager look.
 void ShootPropertySheets()
 {
     struct Look {
@@ -490,6 +490,7 @@ void ShootPropertySheets()
         int look;
     } looks[] = {
         {"sheet-look0-tabs", CZUDPPropertySheet::PropSheetLook_Tabs},
+        {"sheet-look1-outlook-bar", CZUDPPropertySheet::PropSheetLook_OutlookBar},
         {"sheet-look2-tree", CZUDPPropertySheet::PropSheetLook_Tree},
         {"sheet-look3-tab-window", CZUDPPropertySheet::PropSheetLook_OneNoteTabs},
         {"sheet-look4-list", CZUDPPropertySheet::PropSheetLook_List},
@@ -502,6 +503,14 @@ void ShootPropertySheets()
             CGalleryPage display("Display");
             CZUDPPropertySheet sheet("Machine options");
             sheet.SetLook(look.look, 110);
+            if (look.look == CZUDPPropertySheet::PropSheetLook_OutlookBar) {
+                // The button pane shows one large icon per page.
+                HIMAGELIST icons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 3, 0);
+                for (LPCSTR icon : {IDI_INFORMATION, IDI_WARNING, IDI_QUESTION})
+                    ImageList_AddIcon(icons, ::LoadIcon(nullptr, icon));
+                sheet.SetIconsList(icons);
+                ImageList_Destroy(icons);
+            }
             sheet.AddPage(&general);
             sheet.AddPage(&network);
             sheet.AddPage(&display);
