@@ -39,6 +39,25 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// A test program that runs beside the others (its own ctest entry, started
+// at the same time) gets a desktop of its own when TROV_TEST_DESKTOP names
+// one: the cursor, the foreground window and the mouse messages that moving
+// windows cause belong to a desktop, so its windows and the other programs'
+// windows no longer answer each other's hit tests or take each other's
+// mouse moves.  Done before the first window of the thread is made.
+void UseOwnDesktopIfAsked()
+{
+    char name[64] = "";
+    const DWORD n = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", name, sizeof name);
+    if (n == 0 || n >= sizeof name)
+        return;
+    HDESK desktop = ::CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (desktop == nullptr || !::SetThreadDesktop(desktop)) {
+        std::fprintf(stderr, "test program: could not run on desktop \"%s\" (error %lu)\n", name, ::GetLastError());
+        return;
+    }
+}
+
 } // namespace
 #endif
 
@@ -46,6 +65,7 @@ int main(int argc, char** argv)
 {
 #ifdef _WIN32
     ::SetUnhandledExceptionFilter(ReportCrash);
+    UseOwnDesktopIfAsked();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
