@@ -531,23 +531,14 @@ public:
 };
 
 // Element kinds the visual manager's ribbon drawing takes with nothing of
-// their own yet; the kinds whose drawing reads fields of their own are in
-// ZUDPRibbonElements.h.
+// their own yet; the kinds with fields or behaviour of their own (labels,
+// separators and the rest) are in ZUDPRibbonElements.h.
 #define ZUDP_DECLARE_RIBBON_ELEMENT(class_name, base_name) \
     class class_name : public base_name { \
         DECLARE_DYNCREATE(class_name) \
     public: \
         class_name() = default; \
     };
-ZUDP_DECLARE_RIBBON_ELEMENT(CZUDPRibbonLabel, CZUDPRibbonButton)
 ZUDP_DECLARE_RIBBON_ELEMENT(CZUDPRibbonPaletteButton, CZUDPRibbonButton)      // a gallery
 #undef ZUDP_DECLARE_RIBBON_ELEMENT
 
-class CZUDPRibbonSeparator : public CZUDPBaseRibbonElement {
-    DECLARE_DYNCREATE(CZUDPRibbonSeparator)
-public:
-    CZUDPRibbonSeparator() = default;
-
-    CSize GetRegularSize(CDC*) override { return CSize(0, 0); }
-    void OnDraw(CDC*) override {}
-};
