@@ -197,3 +197,108 @@ void CZUDPRibbonSeparator::DrawOnList(CDC* pDC, CString strText, int nTextOffset
     rectText.DeflateRect(3, 0);
     pDC->DrawText(strText, rectText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
+
+// ---------------------------------------------------------------------------
+// Progress bar
+
+CZUDPRibbonProgressBar::CZUDPRibbonProgressBar(UINT nID, int nWidth, int nHeight)
+    : m_nWidth(BoundSide(nWidth)), m_nHeight(BoundSide(nHeight))
+{
+    m_nID = nID;
+}
+
+CSize CZUDPRibbonProgressBar::GetRegularSize(CDC*)
+{
+    // The fields are public: bounded again here.
+    const int cx = BoundSide(m_nWidth);
+    int cy = BoundSide(m_nHeight);
+    const double dScale = g_uiEnvironment.GetDpiScale();
+    if (dScale != 1.0) {
+        const int cyScaled = (int)std::lround(cy * dScale);
+        cy = cyScaled - (cyScaled - cy) / 2;
+    }
+    return CSize(cx, cy);
+}
+
+void CZUDPRibbonProgressBar::CopyFrom(const CZUDPBaseRibbonElement& src)
+{
+    CZUDPBaseRibbonElement::CopyFrom(src);
+    if (!src.IsKindOf(RUNTIME_CLASS(CZUDPRibbonProgressBar)))
+        return;
+    const auto& other = static_cast<const CZUDPRibbonProgressBar&>(src);
+    m_nMin = other.m_nMin;
+    m_nMax = other.m_nMax;
+    m_nPos = other.m_nPos;
+    m_nWidth = other.m_nWidth;
+    m_nHeight = other.m_nHeight;
+    m_bInfiniteMode = other.m_bInfiniteMode;
+}
+
+void CZUDPRibbonProgressBar::SetRange(int nMin, int nMax)
+{
+    m_nMin = nMin;
+    m_nMax = nMax;
+}
+
+void CZUDPRibbonProgressBar::SetPos(int nPos, BOOL bRedraw)
+{
+    m_nPos = nPos;
+    if (bRedraw)
+        Redraw();
+}
+
+void CZUDPRibbonProgressBar::SetInfiniteMode(BOOL bSet)
+{
+    m_bInfiniteMode = bSet;
+}
+
+BOOL CZUDPRibbonProgressBar::CalcChunk(const CRect& rectFrame, int nMin, int nMax, int nPos, CRect& rectChunk)
+{
+    // In 64 bits: a range near 2^31 and its product with the frame width do
+    // not fit an int.
+    const int64_t nSpan = (int64_t)nMax - nMin;
+    if (nSpan < 1)
+        return FALSE;
+    const int64_t nDone = std::clamp<int64_t>((int64_t)nPos, nMin, nMax) - nMin;
+    rectChunk = rectFrame;
+    rectChunk.right = rectFrame.left + (int)(nDone * rectFrame.Width() / nSpan);
+    rectChunk.DeflateRect(1, 1);
+    return TRUE;
+}
+
+void CZUDPRibbonProgressBar::OnDraw(CDC* pDC)
+{
+    if (pDC == nullptr || m_rect.IsRectEmpty())
+        return;
+    CRect rectFrame = m_rect;
+    rectFrame.DeflateRect(5, 5);
+    CRect rectChunk;
+    if (!CalcChunk(rectFrame, m_nMin, m_nMax, m_nPos, rectChunk))
+        return;
+    if (CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager())
+        pManager->DrawProgressBar(pDC, this, rectFrame, rectChunk, m_bInfiniteMode);
+}
+
+void CZUDPRibbonProgressBar::DrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL, BOOL)
+{
+    if (pDC == nullptr)
+        return;
+    ScopedValue<BOOL> enabled(m_bIsDisabled, FALSE);
+    const int cxBar = 2 * rect.Height();
+
+    CRect rectText = rect;
+    rectText.left += nTextOffset;
+    rectText.right -= cxBar;
+    rectText.DeflateRect(3, 0);
+    pDC->DrawText(strText, rectText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+
+    // An empty bar: the position at the minimum, never indeterminate.
+    CRect rectFrame = rect;
+    rectFrame.left = rect.right - cxBar;
+    rectFrame.DeflateRect(1, rect.Height() / 4);
+    CRect rectChunk;
+    if (!CalcChunk(rectFrame, m_nMin, m_nMax, m_nMin, rectChunk))
+        rectChunk = CRect(rectFrame.left + 1, rectFrame.top + 1, rectFrame.left + 1, rectFrame.bottom - 1);
+    if (CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager())
+        pManager->DrawProgressBar(pDC, this, rectFrame, rectChunk, FALSE);
+}
