@@ -93,8 +93,9 @@ void CZUDPRibbonLabel::OnDraw(CDC* pDC)
     const COLORREF clrOld = pDC->GetTextColor();
     CFont* pOldFont = nullptr;
     if (bMenuMode) {
-        if (pManager != nullptr)
-            pDC->SetTextColor(pManager->FillMenuLabel(pDC, m_rect));
+        const COLORREF clrText = pManager != nullptr ? pManager->FillMenuLabel(pDC, m_rect) : (COLORREF)-1;
+        if (clrText != (COLORREF)-1)
+            pDC->SetTextColor(clrText);
         rectText.bottom -= 2;
         pOldFont = pDC->SelectObject(&g_uiEnvironment.m_fontBold);
     } else if (pManager != nullptr) {
