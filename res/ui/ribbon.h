@@ -32,3 +32,6 @@
 #define IDC_ZUDP_OUTLOOK_OPTIONS_UP 17025
 #define IDC_ZUDP_OUTLOOK_OPTIONS_DOWN 17026
 #define IDC_ZUDP_OUTLOOK_OPTIONS_RESET 16613
+
+// The name a ribbon separator is listed under in customization lists.
+#define IDS_ZUDP_RIBBON_SEPARATOR 17095

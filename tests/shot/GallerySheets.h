@@ -61,6 +61,9 @@ void ShootMenuButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon buttons in their modes and states, a collapsed panel's button and
 // a launch button (RibbonButtonSheetWin.cpp).
 void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
+// Ribbon labels, separators and progress bars in a panel-like area, a
+// drop-down menu and a quick-access bar (RibbonLabelsSheetWin.cpp).
+void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

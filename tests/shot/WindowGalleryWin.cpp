@@ -927,6 +927,7 @@ int main(int argc, char** argv)
     // TROV_GALLERY_ONLY=ribbon: the ribbon buttons' sheet alone.
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
+        ShootRibbonLabelsSheet(Photograph);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1028,6 +1029,7 @@ int main(int argc, char** argv)
     ShootBarAndCaptionSheets(Photograph);
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
+    ShootRibbonLabelsSheet(Photograph);
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

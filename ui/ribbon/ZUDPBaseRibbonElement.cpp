@@ -817,6 +817,4 @@ BOOL CZUDPBaseRibbonElement::FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleIn
     }
     return TRUE;
 }
-IMPLEMENT_DYNCREATE(CZUDPRibbonLabel, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonPaletteButton, CZUDPRibbonButton)
-IMPLEMENT_DYNCREATE(CZUDPRibbonSeparator, CZUDPBaseRibbonElement)

@@ -172,3 +172,62 @@ class CZUDPRibbonPaletteIcon : public CZUDPRibbonButton {
 public:
     CZUDPRibbonPaletteIcon() = default;
 };
+
+// A caption inside a panel, or a section heading inside a popup menu.  It
+// holds no command and never takes the focus.  A multi-line label wraps its
+// text into the height of two large images of its category; the option is
+// kept in the element's always-large flag.
+class CZUDPRibbonLabel : public CZUDPRibbonButton {
+    DECLARE_DYNCREATE(CZUDPRibbonLabel)
+public:
+    CZUDPRibbonLabel() = default;
+    explicit CZUDPRibbonLabel(LPCTSTR lpszText, BOOL bIsMultiLine = FALSE);
+
+    // ---- overridden operations, in the element's slot order ----
+    CSize GetRegularSize(CDC* pDC) override { return GetIntermediateSize(pDC); }
+    CSize GetCompactSize(CDC* pDC) override { return GetIntermediateSize(pDC); }
+    // The text size plus twice the margin: (3, 3) in a menu, else (2, 4).
+    CSize GetIntermediateSize(CDC* pDC) override;
+    BOOL IsTabStop() const override { return FALSE; }
+    BOOL IsCommandAvailable() const override { return FALSE; }
+    // Labels are never listed for customization: -1.
+    int AddToListBox(CListBox*, BOOL) override { return -1; }
+    void OnDraw(CDC* pDC) override;
+    void OnCalcTextSize(CDC* pDC) override;
+    BOOL CanBeStretched() override { return FALSE; }
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+
+    BOOL IsMultiLine() const { return m_bAlwaysLarge; }
+    void SetMultiLine(BOOL bSet = TRUE) { m_bAlwaysLarge = bSet; }
+
+    // The margin around the text in the element's current setting.
+    CSize GetLabelMargin() const;
+};
+
+// The line between groups of elements: a vertical line between the columns
+// of a panel, a horizontal one in a popup menu, a short bar on the
+// quick-access toolbar.  It is a column break for the panel's layout.
+class CZUDPRibbonSeparator : public CZUDPBaseRibbonElement {
+    DECLARE_DYNCREATE(CZUDPRibbonSeparator)
+public:
+    explicit CZUDPRibbonSeparator(BOOL bIsHorizontal = FALSE) : m_bIsHorizontal(bIsHorizontal) {}
+
+    // ---- overridden operations, in the element's slot order ----
+    CSize GetRegularSize(CDC*) override { return CSize(4, 4); }
+    BOOL IsSeparator() const override { return TRUE; }
+    BOOL IsTabStop() const override { return FALSE; }
+    // The element's fields and the orientation.
+    void CopyFrom(const CZUDPBaseRibbonElement& src) override;
+    // Always listed, as " <Separator>", with the separator as item data.
+    int AddToListBox(CListBox* pListBox, BOOL bDeep) override;
+    void DrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsHighlighted,
+                    BOOL bIsSelected) override;
+    void OnDraw(CDC* pDC) override;
+    // A separator in a button's drop-down lies across the menu.
+    void OnAddedToParentMenu(CZUDPRibbonButton* pParentButton) override;
+
+    BOOL IsHorizontal() const { return m_bIsHorizontal; }
+    void SetHorizontal(BOOL bSet = TRUE) { m_bIsHorizontal = bSet; }
+
+    BOOL m_bIsHorizontal = FALSE;
+};

@@ -587,4 +587,24 @@ void CRecordingVisualManager::DrawRibbonRadioMark(CDC* pDC, CZUDPBaseRibbonEleme
         CZUDPVisualManager::DrawRibbonRadioMark(pDC, pElement, rect);
 }
 
+COLORREF CRecordingVisualManager::FillMenuLabel(CDC* pDC, CRect rect)
+{
+    COLORREF text = (COLORREF)-1;
+    if (Record("FillMenuLabel", pDC, rect, {}))
+        text = CZUDPVisualManager::FillMenuLabel(pDC, rect);
+    return Answer("FillMenuLabel", text);
+}
+
+void CRecordingVisualManager::DrawRibbonLabelDecoration(CDC* pDC, CZUDPRibbonLabel* pLabel, CRect rect)
+{
+    if (Record("DrawRibbonLabelDecoration", pDC, rect, {}, pLabel))
+        CZUDPVisualManager::DrawRibbonLabelDecoration(pDC, pLabel, rect);
+}
+
+void CRecordingVisualManager::DrawRibbonSeparator(CDC* pDC, CZUDPRibbonSeparator* pSeparator, CRect rect)
+{
+    if (Record("DrawRibbonSeparator", pDC, rect, {}, pSeparator))
+        CZUDPVisualManager::DrawRibbonSeparator(pDC, pSeparator, rect);
+}
+
 } // namespace uitest

@@ -204,6 +204,11 @@ public:
     void DrawDefaultImagePlaceholder(CDC* pDC, CRect rect, BOOL bIsDisabled) override;
     void DrawRibbonCheckMark(CDC* pDC, CZUDPBaseRibbonElement* pElement, CRect rect) override;
     void DrawRibbonRadioMark(CDC* pDC, CZUDPBaseRibbonElement* pElement, CRect rect) override;
+    // Command-less ribbon elements: the element is the label or separator
+    // (none for a menu heading's fill, which answers its text colour).
+    COLORREF FillMenuLabel(CDC* pDC, CRect rect) override;
+    void DrawRibbonLabelDecoration(CDC* pDC, CZUDPRibbonLabel* pLabel, CRect rect) override;
+    void DrawRibbonSeparator(CDC* pDC, CZUDPRibbonSeparator* pSeparator, CRect rect) override;
 
 protected:
     // Keeps the call; draws the test's `instead` drawing when it has one.
