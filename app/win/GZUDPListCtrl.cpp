@@ -1,6 +1,7 @@
 #include "app/win/GZUDPListCtrl.h"
 
 #include "app/win/AppMessages.h"
+#include "framework/win/WindowHelpers.h"
 
 std::wstring WideFromUtf8(const char* text)
 {
@@ -219,7 +220,7 @@ void CGZUDPListCtrl::DrawItem(LPDRAWITEMSTRUCT draw)
     GetItemRect(row, &bounds, LVIR_BOUNDS);
     GetItemRect(row, &label, LVIR_LABEL);
     GetItemRect(row, &icon, LVIR_ICON);
-    int saved = ::SaveDC(hdc);
+    ScopedSaveDC saved(hdc);
     SIZE space = {};
     ::GetTextExtentPoint32A(hdc, " ", 1, &space);
     int margin = space.cx * 2;
@@ -263,5 +264,4 @@ void CGZUDPListCtrl::DrawItem(LPDRAWITEMSTRUCT draw)
     }
     if ((item.state & LVIS_FOCUSED) && focused)
         ::DrawFocusRect(hdc, &area);
-    ::RestoreDC(hdc, saved);
 }

@@ -326,7 +326,7 @@ void CPreviewView::OnDraw(CDC* pDC)
 
         // The printing view draws on the page as on the printer: the
         // printer's page maps onto the page's rectangle.
-        const int nSaved = ::SaveDC(pDC->GetSafeHdc());
+        ScopedSaveDC saved(pDC->GetSafeHdc());
         ::IntersectClipRect(pDC->GetSafeHdc(), rcPage.left, rcPage.top, rcPage.right, rcPage.bottom);
         m_pPrintView->OnPrepareDC(pDC, m_pPreviewInfo);
         ::SetMapMode(pDC->GetSafeHdc(), MM_ANISOTROPIC);
@@ -337,7 +337,6 @@ void CPreviewView::OnDraw(CDC* pDC)
         m_pPreviewInfo->m_nCurPage = m_nCurrentPage + i;
         m_pPreviewInfo->m_rectDraw.SetRect(0, 0, m_sizePage.cx, m_sizePage.cy);
         m_pPrintView->OnPrint(pDC, m_pPreviewInfo);
-        ::RestoreDC(pDC->GetSafeHdc(), nSaved);
     }
 }
 

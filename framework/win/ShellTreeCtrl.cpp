@@ -1,6 +1,8 @@
 // The folder tree: drives under one root, subfolders read on expansion.
 #include "framework/win/ShellTreeCtrl.h"
 
+#include "framework/win/WindowHelpers.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CShellTreeCtrl, CTreeCtrl)
@@ -77,7 +79,7 @@ CShellTreeCtrl::CShellTreeCtrl() = default;
 CShellTreeCtrl::~CShellTreeCtrl()
 {
     // The items point into m_nodes: the window goes first.
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    if (IsLiveWindow(this))
         DestroyWindow();
 }
 

@@ -4,6 +4,7 @@
 #include "framework/win/ColorDialog.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -275,7 +276,7 @@ CSize CZUDPColorBar::CalcSize(BOOL bVertDock)
 
 void CZUDPColorBar::PositionButtons()
 {
-    if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
+    if (!IsLiveWindow(this))
         return;
     CRect rect;
     GetClientRect(&rect);

@@ -3,6 +3,7 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
@@ -448,17 +449,20 @@ BOOL CZUDPControlBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect,
     if (CZUDPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE))
         bReDrag = pMiniFrame->IsMovingWithMouse();
 
-    pTarget->SendMessage(WM_SETREDRAW, FALSE);
-    AttachToDockBar(pDockBar, nDockMethod);
-    if (nDockMethod == ZUDP_DM_MOUSE) {
-        pDockBar->DockControlBar(this, nDockMethod, &rectWindow);
-        // The same mouse drag goes on inside the dock bar.
-        if (bReDrag)
-            EnterDragModeDefault();
-    } else if (nDockMethod == ZUDP_DM_DBLCLICK || nDockMethod == ZUDP_DM_RECT) {
-        pDockBar->DockControlBar(this, nDockMethod, lpRect);
+    {
+        // A hidden dock bar is not held: turning its redraw back on would
+        // show it.
+        ScopedRedrawOff redrawOff(pTarget);
+        AttachToDockBar(pDockBar, nDockMethod);
+        if (nDockMethod == ZUDP_DM_MOUSE) {
+            pDockBar->DockControlBar(this, nDockMethod, &rectWindow);
+            // The same mouse drag goes on inside the dock bar.
+            if (bReDrag)
+                EnterDragModeDefault();
+        } else if (nDockMethod == ZUDP_DM_DBLCLICK || nDockMethod == ZUDP_DM_RECT) {
+            pDockBar->DockControlBar(this, nDockMethod, lpRect);
+        }
     }
-    pTarget->SendMessage(WM_SETREDRAW, TRUE);
     pTarget->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     return TRUE;
 }

@@ -175,7 +175,7 @@ CZUDPDropDownToolbarButton::~CZUDPDropDownToolbarButton()
         CZUDPDropDownFrame* pFrame = openFrame;
         openFrame = nullptr;
         pFrame->parentButton = nullptr;
-        if (::IsWindow(pFrame->GetSafeHwnd()))
+        if (IsLiveWindow(pFrame))
             pFrame->DestroyWindow();
     }
 }
@@ -480,7 +480,7 @@ CZUDPDropDownFrame::CZUDPDropDownFrame() = default;
 
 CZUDPDropDownFrame::~CZUDPDropDownFrame()
 {
-    if (destroyBarWithFrame && ::IsWindow(dropDownBar.GetSafeHwnd()))
+    if (destroyBarWithFrame && IsLiveWindow(&dropDownBar))
         dropDownBar.DestroyWindow();
 }
 

@@ -754,7 +754,7 @@ void CZUDPMenuBar::OnLButtonDblClk(UINT nFlags, CPoint point)
     CZUDPToolbarButton* const pBefore = GetButtonAt(iBefore);
     const int nCount = GetCount();
     CZUDPToolBar::OnLButtonDblClk(nFlags, point);
-    if (!::IsWindow(m_hWnd))
+    if (!IsLiveWindow(this))
         return;
     // A double click that changed the bar (the maximized child's icon
     // closed the child) opens nothing that moved under the mouse.

@@ -7,6 +7,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -186,11 +187,10 @@ void CZUDPPopupMenu::DrawAnimationFrame(CDC* pPaintDC)
             CRect rectBar;
             pBar->GetWindowRect(&rectBar);
             ScreenToClient(&rectBar);
-            const int nSaved = ::SaveDC(dcMenu.m_hDC);
+            ScopedSaveDC saved(dcMenu.m_hDC);
             ::SetViewportOrgEx(dcMenu.m_hDC, rectBar.left, rectBar.top, nullptr);
             ::IntersectClipRect(dcMenu.m_hDC, 0, 0, rectBar.Width(), rectBar.Height());
             pBar->PaintBar(&dcMenu);
-            ::RestoreDC(dcMenu.m_hDC, nSaved);
         }
         ::SelectObject(dcMenu.m_hDC, hOld);
         ::DeleteDC(dcMenu.Detach());

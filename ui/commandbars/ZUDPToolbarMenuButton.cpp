@@ -591,7 +591,7 @@ void CZUDPToolbarMenuButton::CancelMode()
 BOOL CZUDPToolbarMenuButton::ClosePopup()
 {
     CZUDPPopupMenu* pPopup = openPopup;
-    if (pPopup == nullptr || pPopup->GetSafeHwnd() == nullptr || !::IsWindow(pPopup->GetSafeHwnd()))
+    if (!IsLiveWindow(pPopup))
         return TRUE;
     pPopup->CancelItemModes();
     pPopup->SendMessage(WM_CLOSE);

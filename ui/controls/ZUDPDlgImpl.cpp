@@ -34,7 +34,7 @@ CZUDPDlgImpl* s_pMenuDlgImpl = nullptr;
 CZUDPPopupMenu* OpenPopup()
 {
     CZUDPPopupMenu* pPopup = g_activePopupMenu;
-    if (pPopup == nullptr || pPopup->m_hWnd == nullptr || !::IsWindow(pPopup->m_hWnd))
+    if (!IsLiveWindow(pPopup))
         return nullptr;
     return pPopup;
 }

@@ -499,7 +499,7 @@ void CZUDPEdit::OpenCalculator()
     if (m_pCalcPopup != nullptr) {
         CZUDPPopupMenu* pPopup = m_pCalcPopup;
         m_pCalcPopup = nullptr;
-        if (::IsWindow(pPopup->GetSafeHwnd()))
+        if (IsLiveWindow(pPopup))
             pPopup->SendMessage(WM_CLOSE);
         return;
     }

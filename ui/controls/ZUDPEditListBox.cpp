@@ -297,15 +297,17 @@ void CZUDPEditListBase::MoveSelectedItem(BOOL bUp)
 {
     const int iSelItem = GetSelItem();
     const int iNewIndex = bUp ? iSelItem - 1 : iSelItem + 1;
-    SetRedraw(FALSE);
-    const CString strText = GetItemText(iSelItem);
-    const DWORD_PTR dwData = GetItemData(iSelItem);
-    m_bIsActualDelete = FALSE;
-    RemoveItem(iSelItem);
-    m_bIsActualDelete = TRUE;
-    const int iInserted = AddItem(strText, dwData, iNewIndex);
-    SelectItem(iInserted);
-    SetRedraw(TRUE);
+    int iInserted = -1;
+    {
+        ScopedRedrawOff redrawOff(this);
+        const CString strText = GetItemText(iSelItem);
+        const DWORD_PTR dwData = GetItemData(iSelItem);
+        m_bIsActualDelete = FALSE;
+        RemoveItem(iSelItem);
+        m_bIsActualDelete = TRUE;
+        iInserted = AddItem(strText, dwData, iNewIndex);
+        SelectItem(iInserted);
+    }
     if (HWND hWndList = GetListWindow())
         ::InvalidateRect(hWndList, nullptr, TRUE);
     if (bUp)

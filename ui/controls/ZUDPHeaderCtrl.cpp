@@ -6,6 +6,7 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/ImageList.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/MouseLeaveTracking.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -191,10 +192,11 @@ void CZUDPHeaderCtrl::PaintHeader(CDC* pDC)
             continue;
         // Clipped to the item (in logical units, within whatever clip the
         // caller set), and the DC's state put back after it.
-        const int nSaved = pDC->SaveDC();
-        pDC->IntersectClipRect(&rectItem);
-        DrawItem(pDC, i, rectItem, m_bPressed && i == nUnderCursor, i == m_nHotItem);
-        pDC->RestoreDC(nSaved);
+        {
+            ScopedSaveDC saved(pDC->GetSafeHdc());
+            pDC->IntersectClipRect(&rectItem);
+            DrawItem(pDC, i, rectItem, m_bPressed && i == nUnderCursor, i == m_nHotItem);
+        }
         xMaxRight = std::max<int>(xMaxRight, rectItem.right);
     }
 

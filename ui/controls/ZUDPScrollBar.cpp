@@ -351,7 +351,7 @@ LRESULT CZUDPScrollBar::PassHidden(UINT message, WPARAM wParam, LPARAM lParam)
     if (bVisible)
         CScrollBar::DefWindowProc(WM_SETREDRAW, FALSE, 0);
     const LRESULT lResult = CScrollBar::WindowProc(message, wParam, lParam);
-    if (bVisible && ::IsWindow(m_hWnd))
+    if (bVisible && IsLiveWindow(this))
         CScrollBar::DefWindowProc(WM_SETREDRAW, TRUE, 0);
     return lResult;
 }
@@ -387,7 +387,7 @@ LRESULT CZUDPScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         const LRESULT lResult = PassHidden(message, wParam, lParam);
-        if (bChanged && ::IsWindow(m_hWnd))
+        if (bChanged && IsLiveWindow(this))
             RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         return lResult;
     }
@@ -626,7 +626,7 @@ void CZUDPScrollBar::OnLButtonUp(UINT, CPoint)
     EndPress();
     m_hWndPreviousCapture = nullptr;
     // Like a platform bar, every press on a part ends with SB_ENDSCROLL.
-    if (bPressed && ::IsWindow(m_hWnd))
+    if (bPressed && IsLiveWindow(this))
         SendToParent(SB_ENDSCROLL);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/docking/ZUDPDockingCBWrapper.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPRegistry.h"
 
 IMPLEMENT_SERIAL(CZUDPDockingCBWrapper, CZUDPDockingControlBar, VERSIONABLE_SCHEMA | 2)
@@ -95,8 +96,7 @@ BOOL CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
 LRESULT CZUDPDockingCBWrapper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
-    if (message == WM_SIZE && m_pWrappedWnd != nullptr && m_pWrappedWnd->m_hWnd != nullptr &&
-        ::IsWindow(m_pWrappedWnd->m_hWnd))
+    if (message == WM_SIZE && IsLiveWindow(m_pWrappedWnd))
         m_pWrappedWnd->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
     return lResult;
 }

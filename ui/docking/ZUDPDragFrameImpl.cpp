@@ -28,7 +28,7 @@ CZUDPDragFrameImpl::~CZUDPDragFrameImpl()
     if (IsLiveWindow(m_hWndLeftBehindFrame))
         ::DestroyWindow(m_hWndLeftBehindFrame);
     if (m_pPlaceholder != nullptr) {
-        if (::IsWindow(m_pPlaceholder->GetSafeHwnd()))
+        if (IsLiveWindow(m_pPlaceholder))
             m_pPlaceholder->DestroyWindow();
         delete m_pPlaceholder;
     }
@@ -299,8 +299,7 @@ void CZUDPDragFrameImpl::RemoveTabPreview(CZUDPDockingControlBar* pPane)
     if (pPane != nullptr && IsShowingTabPreview()) {
         CZUDPSmartDockingManager* pGuides = ShownGuides();
         auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
-        if (pTabbed != nullptr && !m_bTabOutlineDrawn && m_pPlaceholder != nullptr &&
-            ::IsWindow(m_pPlaceholder->GetSafeHwnd())) {
+        if (pTabbed != nullptr && !m_bTabOutlineDrawn && IsLiveWindow(m_pPlaceholder)) {
             m_pPlaceholder->ShowWindow(SW_HIDE);
             if (pGuides == nullptr)
                 PauseUpdateLock(TRUE);

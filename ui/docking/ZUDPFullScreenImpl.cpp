@@ -33,11 +33,11 @@ void DestroyFullScreenBar(CZUDPToolBar* pBar)
 {
     if (pBar == nullptr)
         return;
-    if (::IsWindow(pBar->GetSafeHwnd())) {
+    if (IsLiveWindow(pBar)) {
         CZUDPMiniFrameWnd* pMiniFrame = pBar->IsFloating() ? pBar->GetParentMiniFrame(TRUE) : nullptr;
         if (IsLiveWindow(pMiniFrame))
             pMiniFrame->DestroyWindow();   // takes the bar with it
-        if (::IsWindow(pBar->GetSafeHwnd()))
+        if (IsLiveWindow(pBar))
             pBar->DestroyWindow();
     }
     delete pBar;
@@ -100,8 +100,7 @@ BOOL CZUDPFullScreenImpl::EnterFullScreen(CFrameWnd* pFrame, UINT uiToolbarId)
             delete pBar;
         }
     }
-    if (!m_bShowMenu && m_pImpl != nullptr && m_pImpl->m_pMenuBar != nullptr &&
-        ::IsWindow(m_pImpl->m_pMenuBar->GetSafeHwnd()))
+    if (!m_bShowMenu && m_pImpl != nullptr && IsLiveWindow(m_pImpl->m_pMenuBar))
         m_pImpl->m_pMenuBar->ShowBar(FALSE, FALSE, FALSE);
 
     m_bFullScreen = TRUE;
@@ -134,8 +133,7 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
     }
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
-    if (!m_bShowMenu && m_pImpl != nullptr && m_pImpl->m_pMenuBar != nullptr &&
-        ::IsWindow(m_pImpl->m_pMenuBar->GetSafeHwnd())) {
+    if (!m_bShowMenu && m_pImpl != nullptr && IsLiveWindow(m_pImpl->m_pMenuBar)) {
         m_pImpl->m_pMenuBar->ShowBar(TRUE, FALSE, FALSE);
         if (m_pImpl->m_pMenuBar->IsFloating())
             pFrame->SetFocus();
@@ -145,7 +143,7 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
     // client area as the restored layout left it.
     if (auto* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, pFrame)) {
         CZUDPMainClientAreaWnd& area = pMDIFrame->GetClientArea();
-        if (area.IsTabGroupsMode() && ::IsWindow(area.GetSafeHwnd()) && !area.IsLayoutSuspended()) {
+        if (area.IsTabGroupsMode() && IsLiveWindow(&area) && !area.IsLayoutSuspended()) {
             area.UpdateTabGroups(FALSE);
             CRect rectArea;
             area.GetWindowRect(&rectArea);

@@ -5,6 +5,7 @@
 #include "ui/docking/ZUDPTabWnd.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -65,7 +66,6 @@ void CZUDPTabWnd::Paint(CDC* pDC)
     if (pDC == nullptr)
         return;
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
-    const int nSaved = pDC->SaveDC();
     const BOOL bOnTop = m_location == TabLocationTop;
     const CRect& strip = m_rectTabsArea;
 
@@ -78,6 +78,9 @@ void CZUDPTabWnd::Paint(CDC* pDC)
     CPen penDark(PS_SOLID, 1, clrDark);
     CPen penText(PS_SOLID, 1, clrText);
     CPen penHighlight(PS_SOLID, 1, clrHighlight);
+    // Saved after the pens are made: the DC lets them go before they are
+    // deleted.
+    ScopedSaveDC saved(pDC->GetSafeHdc());
     if (pbrFace != nullptr)
         pDC->SelectObject(pbrFace);
     pDC->SelectObject(&penDark);
@@ -245,8 +248,6 @@ void CZUDPTabWnd::Paint(CDC* pDC)
 
     if (!m_rectResize.IsRectEmpty())
         pManager->DrawTabsAreaEdge(pDC, this, m_nResizeMode == ResizeBarRight, m_rectResize, pbrFace, &penDark);
-
-    pDC->RestoreDC(nSaved);
 }
 
 void CZUDPTabWnd::DrawTabClipped(CDC* pDC, CZUDPTabInfo* pTab, BOOL bActive)

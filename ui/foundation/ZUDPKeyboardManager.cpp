@@ -1,5 +1,6 @@
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 #include <memory>
 #include <vector>
@@ -301,7 +302,7 @@ BOOL CZUDPKeyboardManager::IsPrintableKey(UINT nChar)
 
 UINT CZUDPKeyboardManager::VirtualKeyToUpperChar(UINT nChar)
 {
-    const bool bAlt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
+    const bool bAlt = IsKeyDown(VK_MENU) != FALSE;
     if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD9 && !bAlt) {
         BYTE state[256] = {};
         ::GetKeyboardState(state);

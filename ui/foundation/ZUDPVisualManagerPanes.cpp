@@ -3,6 +3,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include "framework/win/ImageList.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPStatusBar.h"
@@ -87,11 +88,12 @@ void CZUDPVisualManager::DrawStatusBarProgress(CDC* pDC, CZUDPStatusBar*, CRect 
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     pDC->DrawText(strText, rectProgress, nFormat);
 
-    pDC->SaveDC();
-    pDC->IntersectClipRect(rectDone);
-    pDC->SetTextColor(clrText == (COLORREF)-1 ? g_uiEnvironment.m_colorHighlightText : clrText);
-    pDC->DrawText(strText, rectProgress, nFormat);
-    pDC->RestoreDC(-1);
+    {
+        ScopedSaveDC saved(pDC->GetSafeHdc());
+        pDC->IntersectClipRect(rectDone);
+        pDC->SetTextColor(clrText == (COLORREF)-1 ? g_uiEnvironment.m_colorHighlightText : clrText);
+        pDC->DrawText(strText, rectProgress, nFormat);
+    }
     pDC->SetBkMode(nOldMode);
     pDC->SetTextColor(clrOld);
 }
@@ -463,10 +465,9 @@ void CZUDPVisualManager::FillPanelWindowButton(CDC* pDC, CRect rect, CZUDPButton
     CRect rectParent;
     pParent->GetClientRect(rectParent);
     ::MapWindowPoints(pParent->GetSafeHwnd(), pButton->GetSafeHwnd(), (LPPOINT)&rectParent, 2);
-    pDC->SaveDC();
+    ScopedSaveDC saved(pDC->GetSafeHdc());
     pDC->IntersectClipRect(rect);
     FillPanelWindowBackground(pDC, rectParent);
-    pDC->RestoreDC(-1);
 }
 
 void CZUDPVisualManager::DrawPanelWindowButtonBorder(CDC* pDC, CRect rect, CZUDPButton* pButton)

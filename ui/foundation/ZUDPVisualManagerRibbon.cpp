@@ -131,7 +131,7 @@ COLORREF CZUDPVisualManager::DrawRibbonCategoryTab(CDC* pDC, CZUDPRibbonTab* pTa
                            {r.left + 3, r.top + 3},     {r.right - 5, r.top + 3},   {r.right - 3, r.top + 5},
                            {r.right - 3, r.bottom - 1}, {r.right - 2, r.bottom}};
         if (bDrawnActive) {
-            const int saved = pDC->SaveDC();
+            ScopedSaveDC saved(pDC->GetSafeHdc());
             std::vector<POINT> device(points, points + 8);
             pDC->LPtoDP(device.data(), 8);
             CRgn rgn;
@@ -146,7 +146,6 @@ COLORREF CZUDPVisualManager::DrawRibbonCategoryTab(CDC* pDC, CZUDPRibbonTab* pTa
                 pDC->FillSolidRect(r, clrContext);
             else
                 pDC->FillRect(r, bHot ? &g_uiEnvironment.m_brushWindow : &g_uiEnvironment.m_brushBarFace);
-            pDC->RestoreDC(saved);
         }
         CPen pen(PS_SOLID, 1, g_uiEnvironment.m_colorBarShadow);
         CPen* pOld = pDC->SelectObject(&pen);

@@ -3,6 +3,7 @@
 // row's small buttons and the frame round the tab window.
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -270,27 +271,29 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
     CPen& penDark = TabPen(2, g_uiEnvironment.m_colorBarDarkShadow);
 
     if (pTabWnd->IsFlatStyle()) {
-        const int savedForShape = pDC->SaveDC();
         POINT points[4];
         GetFlatTabOutline(rectTab, pTabWnd->GetTabHeight(), bOnTop, points, rectContent);
         CBrush brTab;
+        // Saved after the brush is made: the DC lets it go before it is
+        // deleted.
+        ScopedSaveDC savedForShape(pDC->GetSafeHdc());
         if (!bIsActive && clrTab != kTabNoColor && brTab.CreateSolidBrush(clrTab))
             pDC->SelectObject(&brTab);
         pDC->Polygon(points, 4);
-        pDC->RestoreDC(savedForShape);
     } else if (pTabWnd->IsStyleCode6Or7()) {
-        const int savedForShape = pDC->SaveDC();
+        ScopedSaveDC savedForShape(pDC->GetSafeHdc());
         std::vector<CPoint> points;
         int contentLeft = 0, contentRight = 0;
         GetRoundedTabOutline(rectTab, bOnTop, points, contentLeft, contentRight);
         rectContent.left = contentLeft;
         rectContent.right = contentRight;
 
-        const int clipState = pDC->SaveDC();
-        ClipToPolygon(pDC, points.data(), int(points.size()));
-        CBrush& brFill = TabBrush(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
-        FillTab(pDC, rectTab, &brFill, iTab, bIsActive, pTabWnd);
-        pDC->RestoreDC(clipState);
+        {
+            ScopedSaveDC clipState(pDC->GetSafeHdc());
+            ClipToPolygon(pDC, points.data(), int(points.size()));
+            CBrush& brFill = TabBrush(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
+            FillTab(pDC, rectTab, &brFill, iTab, bIsActive, pTabWnd);
+        }
 
         // The outline: each pair of points is one stroke, drawn downwards so
         // that the lower end stays open; strokes on the right half sit one
@@ -307,7 +310,6 @@ void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActi
                 std::swap(p1, p2);
             Line(pDC, p1.x, p1.y, p2.x, p2.y);
         }
-        pDC->RestoreDC(savedForShape);
     } else {
         const int overlap = (bStyle4 && !bIsActive && iTab != 0) ? H : 0;
         if (rectStrip.right < L + overlap + 10 || rectStrip.left >= R - 10) {

@@ -36,10 +36,12 @@ BOOL IsSameDay(const COleDateTime& a, const COleDateTime& b);
 // One second: the step from a range's end back to its last second.
 inline const COleDateTimeSpan kOneSecond(0, 0, 0, 1);
 // The end of a range that closes at 23:59:59 of its last day: a day, a
-// work week, a week less one second from the range's first midnight.
+// work week, a week, five weeks (the printed month) less one second from
+// the range's first midnight.
 inline const COleDateTimeSpan kDayLessOneSecond(0.999988425925926);
 inline const COleDateTimeSpan kWorkWeekLessOneSecond(4.999988425925926);
 inline const COleDateTimeSpan kWeekLessOneSecond(6.999988425925926);
+inline const COleDateTimeSpan kFiveWeeksLessOneSecond(34.99998842592593);
 // Half a second in seconds: the tolerance of comparisons counted in
 // seconds (in days it is COleDateTime::kHalfSecond).
 constexpr double kHalfSecondInSeconds = 0.5;

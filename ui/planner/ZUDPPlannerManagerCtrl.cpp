@@ -998,10 +998,8 @@ void CZUDPPlannerManagerCtrl::OnPrintClient(CDC* pDC, UINT nFlags)
         return;
     // The DC is the caller's: the clip that keeps the scroll bar's place
     // (and anything else painting sets on it) goes again afterwards.
-    const int saved = ::SaveDC(pDC->GetSafeHdc());
+    ScopedSaveDC saved(pDC->GetSafeHdc());
     DoPaint(pDC);
-    if (saved != 0)
-        ::RestoreDC(pDC->GetSafeHdc(), saved);
 }
 
 BOOL CZUDPPlannerManagerCtrl::OnEraseBkgnd(CDC* pDC)

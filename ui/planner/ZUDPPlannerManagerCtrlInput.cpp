@@ -55,7 +55,7 @@ void CZUDPPlannerManagerCtrl::StopCapture()
     if (::GetCapture() == GetSafeHwnd())
         ::ReleaseCapture();
     if (m_pWndLastCapture != nullptr) {
-        if (::IsWindow(m_pWndLastCapture->GetSafeHwnd()))
+        if (IsLiveWindow(m_pWndLastCapture))
             m_pWndLastCapture->SetCapture();
         m_pWndLastCapture = nullptr;
     }

@@ -51,7 +51,7 @@ void CZUDPPlannerPrintMonth::AdjustDateRange(const COleDateTime& date)
         return;
     }
     m_DateStart = GetWeekStart(first, CZUDPPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
-    m_DateEnd = m_DateStart + COleDateTimeSpan(34.99998842592593);
+    m_DateEnd = m_DateStart + PlannerDates::kFiveWeeksLessOneSecond;
 }
 
 void CZUDPPlannerPrintMonth::GetCaptionFormatStrings(CStringArray& formats)

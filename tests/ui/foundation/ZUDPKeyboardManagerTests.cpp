@@ -2,6 +2,8 @@
 // on a frame, and the stored 6-byte entries (read defensively).
 #include "ui/foundation/ZUDPKeyboardManager.h"
 
+#include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "tests/common/MessagePumpWin.h"
@@ -36,6 +38,30 @@ protected:
     CFrameWnd m_frame;
     CZUDPKeyboardManager m_manager;
 };
+
+// A key typed with Alt held stays as typed (it names a menu or command
+// mnemonic); otherwise a letter is raised to the capital that names the key.
+// The Alt key is read as of the message, through the key-state seam.
+TEST(ZUDPKeyboardManagerKeys, AKeyTypedWithAltHeldStaysAsTypedAndOtherwiseALetterIsRaised)
+{
+    struct Case {
+        bool bAltDown;
+        UINT nChar;
+        UINT nExpected;
+    };
+    const Case cases[] = {
+        {false, 'x', 'X'},
+        {true, 'x', 'x'},
+        {false, 'Q', 'Q'},
+        {true, 'Q', 'Q'},
+    };
+    for (const Case& c : cases) {
+        ScopedSeam keys(g_frameworkSeams.keyState,
+                        [&](int nKey) -> SHORT { return nKey == VK_MENU && c.bAltDown ? SHORT(0x8000) : SHORT(0); });
+        EXPECT_EQ(c.nExpected, CZUDPKeyboardManager::VirtualKeyToUpperChar(c.nChar))
+            << "char " << c.nChar << (c.bAltDown ? " with Alt" : "");
+    }
+}
 
 TEST_F(ZUDPKeyboardManagerTest, TheFirstEntryNamesTheCommandAndANewTableIsSeen)
 {

@@ -4,6 +4,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/Ole.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/customize.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
@@ -17,6 +18,7 @@
 #include <mbstring.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -140,7 +142,8 @@ void CZUDPCustomizePage::OnSelchangeCategory()
     if (iCategory < 0)
         return;
     CWaitCursor wait;
-    m_wndTools.SetRedraw(FALSE);
+    // Held until the list is filled, and let go before it is repainted.
+    std::optional<ScopedRedrawOff> redrawOff(std::in_place, &m_wndTools);
     m_wndTools.ResetContent();
 
     CString strCategory;
@@ -178,7 +181,7 @@ void CZUDPCustomizePage::OnSelchangeCategory()
             m_wndTools.SetItemDataPtr(iItem, item.second);
         }
     }
-    m_wndTools.SetRedraw(TRUE);
+    redrawOff.reset();
     m_wndTools.Invalidate();
 }
 
