@@ -2,6 +2,7 @@
 // area and the groups in it), fonts and painting.
 #include "ui/ribbon/ZUDPTasksPane.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -14,10 +15,9 @@ namespace {
 // The height of a text in a font, as the layout measures it.
 int TasksPaneTextHeight(CDC& dc, CFont* pFont)
 {
-    CFont* pOld = dc.SelectObject(pFont);
+    ScopedSelectObject fontSelected(dc.GetSafeHdc(), AfxSafeHandle(pFont));
     TEXTMETRICA tm = {};
     ::GetTextMetricsA(dc.GetSafeHdc(), &tm);
-    dc.SelectObject(pOld);
     return tm.tmHeight;
 }
 
@@ -152,7 +152,7 @@ void CZUDPTasksPane::AdjustLayout()
     if (IsToolBox())
         rect.DeflateRect(1, 1);
 
-    if (m_wndToolBar.GetSafeHwnd() != nullptr && IsNavigationToolbarShown()) {
+    if (IsLiveWindow(&m_wndToolBar) && IsNavigationToolbarShown()) {
         const int nHeight = m_wndToolBar.CalcLayout(LM_HORZ | LM_HORZDOCK).cy;
         m_rectToolbar = CRect(rect.left, rect.top, rect.right, rect.top + nHeight);
         m_wndToolBar.SetWindowPos(nullptr, m_rectToolbar.left, m_rectToolbar.top, m_rectToolbar.Width(), nHeight,
@@ -161,14 +161,14 @@ void CZUDPTasksPane::AdjustLayout()
         rect.top = m_rectToolbar.bottom;
     } else {
         m_rectToolbar.SetRectEmpty();
-        if (m_wndToolBar.GetSafeHwnd() != nullptr && (m_wndToolBar.GetStyle() & WS_VISIBLE))
+        if (IsLiveWindow(&m_wndToolBar) && (m_wndToolBar.GetStyle() & WS_VISIBLE))
             m_wndToolBar.ShowWindow(SW_HIDE);
     }
 
     m_rectTasks = rect;
     UpdateScrollBars();
 
-    if (m_wndScrollVert.GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(&m_wndScrollVert)) {
         // Every scroll step comes here: the scroll bar's window is touched
         // only when its state changes.
         if (!m_wndScrollVert.IsWindowEnabled() != !!m_bUseScrollButtons)
@@ -241,7 +241,7 @@ void CZUDPTasksPane::UpdateScrollBars()
     }
     m_nVertScrollOffset = std::max(0, std::min(m_nVertScrollOffset, m_nVertScrollTotal - m_nVertScrollPage + 1));
 
-    if (m_wndScrollVert.GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(&m_wndScrollVert))
         return;
     if (!m_bUseScrollButtons) {
         SCROLLINFO si = {};
@@ -545,14 +545,13 @@ void CZUDPTasksPane::DrawTasks(CDC* pDC, CRect rectWorkArea)
             if (pTask->m_hwndTask != nullptr || !pTask->m_bVisible || pTask->m_rect.IsRectEmpty() ||
                 pTask->m_rect.bottom <= rectVisible.top || pTask->m_rect.top >= rectVisible.bottom)
                 continue;
-            const int nSaved = pDC->SaveDC();
+            ScopedSaveDC savedState(pDC->GetSafeHdc());
             pDC->IntersectClipRect(pTask->m_rect);
             pManager->DrawTask(pDC, pTask, pIcons, pTask == m_pHotTask, FALSE);
-            pDC->RestoreDC(nSaved);
         }
     }
 
-    if (!m_rectToolbar.IsRectEmpty() && m_wndToolBar.GetSafeHwnd() != nullptr) {
+    if (!m_rectToolbar.IsRectEmpty() && IsLiveWindow(&m_wndToolBar)) {
         m_wndToolBar.Invalidate();
         m_wndToolBar.UpdateWindow();
     }
