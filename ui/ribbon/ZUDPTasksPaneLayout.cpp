@@ -9,6 +9,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -294,14 +295,12 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
     m_nClippedExtra = 0;
     int y = rect.top - m_nVertScrollOffset * m_nRowHeight;
 
-    CDC* pMeasureDC = nullptr;
-    CFont* pOldFont = nullptr;
+    // Taken at the first wrapped text, released when the layout ends.
+    std::optional<ScopedMeasureDC> measure;
     auto measureDC = [&]() -> CDC& {
-        if (pMeasureDC == nullptr) {
-            pMeasureDC = GetDC();
-            pOldFont = pMeasureDC->SelectObject(&g_uiEnvironment.m_fontUnderline);
-        }
-        return *pMeasureDC;
+        if (!measure)
+            measure.emplace(m_hWnd, (HFONT)g_uiEnvironment.m_fontUnderline.GetSafeHandle());
+        return *measure->Get();
     };
 
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr;) {
@@ -417,10 +416,7 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
             pGroup->m_rect = CRect(rect.left, nGroupTop, rect.right, y);
         y += nGroupSpace;
     }
-    if (pMeasureDC != nullptr) {
-        pMeasureDC->SelectObject(pOldFont);
-        ReleaseDC(pMeasureDC);
-    }
+    measure.reset();
 
     if (!bCalcOnly) {
         // The last group of the page may stick to the bottom while nothing
