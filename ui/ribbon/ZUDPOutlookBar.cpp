@@ -2,6 +2,7 @@
 
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPRegistry.h"
@@ -70,12 +71,12 @@ BOOL CZUDPOutlookBar::HasPageWithId(int nId) const
 {
     for (int i = 0; i < GetTabCount(); ++i) {
         CWnd* pPage = GetTabPane(i, TRUE);
-        if (pPage != nullptr && pPage->GetSafeHwnd() != nullptr && pPage->GetDlgCtrlID() == nId)
+        if (IsLiveWindow(pPage) && pPage->GetDlgCtrlID() == nId)
             return TRUE;
     }
     for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
         CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
-        if (pPage->GetSafeHwnd() != nullptr && pPage->GetDlgCtrlID() == nId)
+        if (IsLiveWindow(pPage) && pPage->GetDlgCtrlID() == nId)
             return TRUE;
     }
     return FALSE;
@@ -155,7 +156,7 @@ BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
     BOOL bSaved = CZUDPBaseTabbedBar::SaveBarState(lpszProfileName, nIndex, uiID);
     for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
         CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
-        if (pPage->GetSafeHwnd() != nullptr)
+        if (IsLiveWindow(pPage))
             bSaved &= pPage->SaveBarState(lpszProfileName, pPage->GetDlgCtrlID(), (UINT)-1);
     }
 
@@ -170,7 +171,7 @@ BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
                 CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
                 CString strName;
                 int nId = 0;
-                if (pPage->GetSafeHwnd() != nullptr) {
+                if (IsLiveWindow(pPage)) {
                     nId = pPage->GetDlgCtrlID();
                     // A page in the tab window has its own text; a wrapped
                     // one is named by the window that holds it.
@@ -214,7 +215,7 @@ void CZUDPOutlookBar::GetTabStripRects(CRect& rectTop, CRect& rectBottom) const
     if (m_hWnd == nullptr)
         return;
     if (CanFloat()) {
-        if (m_pTabWnd != nullptr && m_pTabWnd->GetSafeHwnd() != nullptr)
+        if (IsLiveWindow(m_pTabWnd))
             m_pTabWnd->GetTabAreaRects(rectTop, rectBottom);
         return;
     }
@@ -299,7 +300,7 @@ void CZUDPOutlookBar::SetNavigationPaneMode(BOOL bMode)
 {
     m_bNavigationPaneMode = bMode;
     if (CZUDPOutlookWnd* pWnd = GetOutlookWnd())
-        if (pWnd->GetSafeHwnd() != nullptr)
+        if (IsLiveWindow(pWnd))
             pWnd->RecalcLayout();
 }
 
@@ -307,7 +308,7 @@ void CZUDPOutlookBar::SetButtonsFont(CFont* pFont, BOOL bRedraw)
 {
     m_pFontButtons = pFont;
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
-    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(pWnd)) {
         pWnd->RecalcTabHeight();
         pWnd->RecalcLayout();
         if (bRedraw)

@@ -280,7 +280,7 @@ void CZUDPOutlookBarPane::PaintBar(CDC* pDC)
     CZUDPToolBarImages& strip = SharedImages();
     CZUDPImageDrawState ds;
     const BOOL bPass = strip.GetCount() > 0 && strip.BeginDrawing(ds);
-    HGDIOBJ hOldFont = dc.SelectObject((HGDIOBJ)g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    ScopedSelectObject fontSelected(dc.GetSafeHdc(), g_uiEnvironment.m_fontRegular.GetSafeHandle());
     const BOOL bCustomizeLook = g_customizeMode && !m_bLocked;
     int iIndex = 0;
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr; ++iIndex) {
@@ -310,7 +310,6 @@ void CZUDPOutlookBarPane::PaintBar(CDC* pDC)
     }
     if (g_customizeMode && m_iDragIndex >= 0)
         DrawDragMarker(&dc);
-    dc.SelectObject(hOldFont);
 }
 
 BOOL CZUDPOutlookBarPane::HitTestDockSite(int nSensitivity, CZUDPDockBar*& pDockBar)
@@ -427,7 +426,7 @@ void CZUDPOutlookBarPane::PositionButtons()
     const CSize sizeScroll = ScrollButtonSize();
     const BOOL bRoomForScroll =
         rectClient.Width() >= sizeScroll.cx + 5 && rectClient.Height() >= sizeScroll.cy + 5;
-    if (m_btnUp.GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(&m_btnUp)) {
         if (m_iFirstVisibleButton > 0 && bRoomForScroll)
             m_btnUp.SetWindowPos(nullptr, rectClient.right - sizeScroll.cx - 5, rectClient.top + 5, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -436,7 +435,7 @@ void CZUDPOutlookBarPane::PositionButtons()
     }
 
     CClientDC dc(this);
-    HGDIOBJ hOldFont = dc.SelectObject((HGDIOBJ)g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    ScopedSelectObject fontSelected(dc.GetSafeHdc(), g_uiEnvironment.m_fontRegular.GetSafeHandle());
     CSize sizeOffered(rectClient.Width() - 2, s_sizeImage.cy);
     if (UsesButtonExtraSize())
         sizeOffered += CZUDPVisualManager::GetActiveManager()->GetButtonExtraSize();
@@ -457,10 +456,9 @@ void CZUDPOutlookBarPane::PositionButtons()
             pButton->RepositionControl();
         }
     }
-    dc.SelectObject(hOldFont);
 
     m_bScrollDown = y > rectClient.bottom;
-    if (m_btnDown.GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(&m_btnDown)) {
         if (m_bScrollDown && bRoomForScroll)
             m_btnDown.SetWindowPos(&CWnd::wndTop, rectClient.right - sizeScroll.cx - 5,
                                    rectClient.bottom - sizeScroll.cy - 5, 0, 0,
@@ -468,9 +466,9 @@ void CZUDPOutlookBarPane::PositionButtons()
         else
             m_btnDown.ShowWindow(SW_HIDE);
     }
-    if (m_btnUp.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnUp))
         m_btnUp.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    if (m_btnDown.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnDown))
         m_btnDown.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     if (m_iHot >= 0)
         OnMouseLeave();
@@ -543,13 +541,12 @@ void CZUDPOutlookBarPane::FillBackground(CDC* pDC, const CRect& rect)
         pDC->FillSolidRect(&rect, m_clrBackground);
         return;
     }
-    const int nSaved = pDC->SaveDC();
+    ScopedSaveDC savedState(pDC->GetSafeHdc());
     pDC->IntersectClipRect(&rect);
     for (int x = rect.left; x < rect.right; x += sizeTile.cx) {
         for (int y = rect.top; y < rect.bottom; y += sizeTile.cy)
             m_bmpBack.DrawAligned(pDC, CRect(CPoint(x, y), sizeTile), 0, 0, 0, CRect(0, 0, 0, 0), 255);
     }
-    pDC->RestoreDC(nSaved);
 }
 
 BOOL CZUDPOutlookBarPane::OnButtonClick(CZUDPOutlookButton* pButton)
@@ -593,7 +590,6 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
             // The icon drawn on the transparent colour becomes a bitmap image:
             // a 24-bit one, since the strip takes a 32-bit bitmap for one with
             // alpha, and what DrawIconEx leaves around the icon has none.
-            HDC hdcMem = ::CreateCompatibleDC(nullptr);
             BITMAPINFO bmi = {};
             bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
             bmi.bmiHeader.biWidth = sizeIcon.cx;
@@ -603,22 +599,26 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
             bmi.bmiHeader.biCompression = BI_RGB;
             void* pBits = nullptr;
             HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-            if (hdcMem != nullptr && hBitmap != nullptr) {
-                HGDIOBJ hOld = ::SelectObject(hdcMem, hBitmap);
-                if (m_clrTransparentColor != (COLORREF)-1) {
-                    HBRUSH hBrush = ::CreateSolidBrush(m_clrTransparentColor);
-                    const RECT rectFill = {0, 0, sizeIcon.cx, sizeIcon.cy};
-                    ::FillRect(hdcMem, &rectFill, hBrush);
-                    ::DeleteObject(hBrush);
+            if (hBitmap != nullptr) {
+                BOOL bDrawn = FALSE;
+                {
+                    // The bitmap leaves the DC before the strip takes it.
+                    ScopedBitmapDC dcBitmap(hBitmap);
+                    if (const HDC hdcMem = dcBitmap.Dc()) {
+                        if (m_clrTransparentColor != (COLORREF)-1) {
+                            HBRUSH hBrush = ::CreateSolidBrush(m_clrTransparentColor);
+                            const RECT rectFill = {0, 0, sizeIcon.cx, sizeIcon.cy};
+                            ::FillRect(hdcMem, &rectFill, hBrush);
+                            ::DeleteObject(hBrush);
+                        }
+                        ::DrawIconEx(hdcMem, 0, 0, hIcon, sizeIcon.cx, sizeIcon.cy, 0, nullptr, DI_NORMAL);
+                        bDrawn = TRUE;
+                    }
                 }
-                ::DrawIconEx(hdcMem, 0, 0, hIcon, sizeIcon.cx, sizeIcon.cy, 0, nullptr, DI_NORMAL);
-                ::SelectObject(hdcMem, hOld);
-                iImage = AddBitmapImage(hBitmap);
-            }
-            if (hBitmap != nullptr)
+                if (bDrawn)
+                    iImage = AddBitmapImage(hBitmap);
                 ::DeleteObject(hBitmap);
-            if (hdcMem != nullptr)
-                ::DeleteDC(hdcMem);
+            }
         }
     }
     if (info.hbmColor != nullptr)
@@ -772,7 +772,7 @@ CSize CZUDPOutlookBarPane::ScrollButtonSize()
 CZUDPButton* CZUDPOutlookBarPane::ScrollButtonAt(CPoint ptScreen)
 {
     for (CZUDPButton* pScroll : {&m_btnDown, &m_btnUp}) {
-        if (pScroll->GetSafeHwnd() == nullptr || !pScroll->IsWindowVisible())
+        if (!IsLiveWindow(pScroll) || !pScroll->IsWindowVisible())
             continue;
         CRect rectButton;
         pScroll->GetWindowRect(&rectButton);
@@ -836,9 +836,9 @@ void CZUDPOutlookBarPane::OnDestroy()
 {
     KillTimer(kScrollUpTimer);
     KillTimer(kScrollDownTimer);
-    if (m_btnUp.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnUp))
         m_btnUp.DestroyWindow();
-    if (m_btnDown.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnDown))
         m_btnDown.DestroyWindow();
     m_bmpBack.RemoveAllImages();
     CZUDPToolBar::OnDestroy();

@@ -61,7 +61,7 @@ BOOL CZUDPOutlookOptionsDlg::OnInitDialog()
 {
     CZUDPDialog::OnInitDialog();
     if (CWnd* pMain = AfxGetMainWnd()) {
-        if (pMain->GetSafeHwnd() != nullptr && (pMain->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        if (IsLiveWindow(pMain) && (pMain->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
             ModifyStyleEx(0, WS_EX_LAYOUTRTL);
     }
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
@@ -178,7 +178,7 @@ void CZUDPOutlookOptionsDlg::OnReset()
         // An id without a tab (a page removed since) is passed over.
         for (int i = 0; i < nTabs; ++i) {
             CWnd* pTabWnd = pWnd->GetTabWindow(i);
-            if (!placed[size_t(i)] && pTabWnd != nullptr && pTabWnd->GetSafeHwnd() != nullptr &&
+            if (!placed[size_t(i)] && IsLiveWindow(pTabWnd) &&
                 UINT(pTabWnd->GetDlgCtrlID()) == arIds[j]) {
                 placed[size_t(i)] = true;
                 arTabs.Add(i);

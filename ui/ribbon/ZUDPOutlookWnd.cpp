@@ -4,6 +4,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -240,9 +241,9 @@ void CZUDPOutlookWnd::RecalcLayout()
     const BOOL bNav = IsNavigationPaneLook();
     m_nToolbarHeight = bNav ? CalcToolbarHeight() : 0;
     const int nToolbarHeight = m_nToolbarHeight;
-    if (m_btnUp.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnUp))
         m_btnUp.SendMessage(WM_CANCELMODE);
-    if (m_btnDown.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnDown))
         m_btnDown.SendMessage(WM_CANCELMODE);
 
     CRect R;
@@ -323,7 +324,7 @@ void CZUDPOutlookWnd::RecalcLayout()
     for (int i = 0; i < m_iTabsNum; ++i) {
         CZUDPTabInfo* pTab = m_arTabs[i];
         CWnd* pWnd = pTab->m_pWnd;
-        if (!pTab->m_bVisible || pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        if (!pTab->m_bVisible || !IsLiveWindow(pWnd))
             continue;
         // A wrapped page lays its buttons out at once on a user layout.
         if (auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, pWnd))
@@ -344,7 +345,7 @@ void CZUDPOutlookWnd::RecalcLayout()
 
     if (n > 0 || bNav) {
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        if (bNav && m_wndToolBar.GetSafeHwnd() != nullptr) {
+        if (bNav && IsLiveWindow(&m_wndToolBar)) {
             m_wndToolBar.SetWindowPos(nullptr, R.left, R.bottom - nToolbarHeight, R.Width(), nToolbarHeight,
                                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             RebuildToolBar();
@@ -353,11 +354,11 @@ void CZUDPOutlookWnd::RecalcLayout()
     } else {
         ShowWindow(SW_HIDE);
     }
-    if (m_wndToolBar.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_wndToolBar))
         m_wndToolBar.ShowWindow(SW_HIDE);
-    if (m_btnUp.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnUp))
         m_btnUp.RedrawWindow();
-    if (m_btnDown.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_btnDown))
         m_btnDown.RedrawWindow();
     if (CWnd* pParent = GetParent())
         pParent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
@@ -425,7 +426,7 @@ void CZUDPOutlookWnd::ShowOptionsDialog()
 {
     // The window may go while the dialog runs: asked again by its handle.
     const HWND hWnd = m_hWnd;
-    if (CZUDPOutlookOptionsDlg::Run(*this) == IDOK && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+    if (CZUDPOutlookOptionsDlg::Run(*this) == IDOK && IsLiveWindowOf(hWnd, this))
         UserLayout();
 }
 
@@ -474,7 +475,7 @@ BOOL CZUDPOutlookWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CZUDPOutlookWnd::ShowScrollButtons(BOOL bShow, BOOL bUpEnabled, BOOL bDownEnabled)
 {
-    if (m_btnUp.GetSafeHwnd() == nullptr || m_btnDown.GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(&m_btnUp) || !IsLiveWindow(&m_btnDown))
         return;
     if (IsNavigationPaneLook())
         bShow = FALSE;
@@ -512,9 +513,9 @@ BOOL CZUDPOutlookWnd::ActivateTab(int iTab)
     CWnd* pOldWnd = GetActiveTabWindow();
     m_iActiveTab = iTab;
     CWnd* pNewWnd = GetTabWindow(iTab);
-    if (pNewWnd == nullptr || pNewWnd->GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(pNewWnd))
         return FALSE;
-    if (pOldWnd != nullptr && pOldWnd->GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(pOldWnd))
         pOldWnd = nullptr;
 
     CZUDPOutlookBar* pBar = GetOutlookBar();
@@ -570,8 +571,8 @@ void CZUDPOutlookWnd::AnimatePageChange(int iOldTab, int iNewTab, CWnd* pOldWnd,
     const int nSteps = std::abs(rectOld.Height() / s);
 
     const BOOL bScroll = m_bScrollButtons;
-    const BOOL bUpEnabled = m_btnUp.GetSafeHwnd() != nullptr && m_btnUp.IsWindowEnabled();
-    const BOOL bDownEnabled = m_btnDown.GetSafeHwnd() != nullptr && m_btnDown.IsWindowEnabled();
+    const BOOL bUpEnabled = IsLiveWindow(&m_btnUp) && m_btnUp.IsWindowEnabled();
+    const BOOL bDownEnabled = IsLiveWindow(&m_btnDown) && m_btnDown.IsWindowEnabled();
     if (bScroll) {
         m_btnUp.ShowWindow(SW_HIDE);
         m_btnDown.ShowWindow(SW_HIDE);
@@ -596,7 +597,7 @@ void CZUDPOutlookWnd::AnimatePageChange(int iOldTab, int iNewTab, CWnd* pOldWnd,
         pManager->SuspendRecalc(TRUE);
     {
         CClientDC dc(this);
-        CFont* pOldFont = dc.SelectObject(ButtonFont());
+        ScopedSelectObject fontSelected(dc.GetSafeHdc(), AfxSafeHandle(ButtonFont()));
         dc.SetBkMode(TRANSPARENT);
         const int iFirst = std::min(iOldTab, iNewTab) + 1;
         const int iLast = std::max(iOldTab, iNewTab);
@@ -619,7 +620,6 @@ void CZUDPOutlookWnd::AnimatePageChange(int iOldTab, int iNewTab, CWnd* pOldWnd,
             rectGap.OffsetRect(0, s);
             ::Sleep(10);
         }
-        dc.SelectObject(pOldFont);
     }
     if (bScroll)
         ShowScrollButtons(TRUE, bUpEnabled, bDownEnabled);
@@ -677,7 +677,7 @@ void CZUDPOutlookWnd::Paint(CDC* pDC)
     pDC->Draw3dRect(rect, clrShadow, clrShadow);
     pDC->FillSolidRect(m_rectWndArea.left - 1, m_rectWndArea.bottom, m_rectWndArea.Width() + 2, 1, clrShadow);
 
-    CFont* pOldFont = pDC->SelectObject(ButtonFont());
+    ScopedSelectObject fontSelected(pDC->GetSafeHdc(), AfxSafeHandle(ButtonFont()));
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const int n = CountVisibleTabs();
     if (!(IsHiddenForSingleTab() && n == 1))
@@ -710,7 +710,6 @@ void CZUDPOutlookWnd::Paint(CDC* pDC)
         pDC->FillRect(rectBottom, &g_uiEnvironment.m_brushBarFace);
     }
     pDC->SetBkMode(nOldMode);
-    pDC->SelectObject(pOldFont);
 }
 
 void CZUDPOutlookWnd::DrawPageButton(CDC* pDC, int iTab, BOOL bHighlight)

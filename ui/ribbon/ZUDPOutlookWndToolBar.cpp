@@ -1,6 +1,7 @@
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -202,9 +203,7 @@ void CZUDPOutlookBarToolBar::ApplyCustomizeMode(BOOL bCustomize)
 BOOL CZUDPOutlookBarToolBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (nHitTest == HTCLIENT) {
-        POINT point = {0, 0};
-        g_frameworkSeams.cursorPos(&point);
-        CPoint ptClient(point);
+        CPoint ptClient = CursorPos();
         ScreenToClient(&ptClient);
         if (HitTest(ptClient) >= 0) {
             ::SetCursor(g_uiEnvironment.GetHandCursor());
@@ -223,7 +222,7 @@ void CZUDPOutlookBarToolBar::OnNcPaint() {}
 
 void CZUDPOutlookWnd::RebuildToolBar()
 {
-    if (!IsNavigationPaneLook() || m_wndToolBar.GetSafeHwnd() == nullptr)
+    if (!IsNavigationPaneLook() || !IsLiveWindow(&m_wndToolBar))
         return;
     CZUDPOutlookBarToolBar& bar = m_wndToolBar;
     bar.DeleteAllButtons();

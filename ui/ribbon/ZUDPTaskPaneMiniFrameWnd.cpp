@@ -1,6 +1,7 @@
 #include "ui/ribbon/ZUDPTaskPaneMiniFrameWnd.h"
 
 #include "framework/win/Controls.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -92,7 +93,7 @@ int CZUDPTaskPaneMiniFrameWnd::ShowCustomizeMenu(int nHit)
                 pPane->ShowPagesMenu(pMenuButton, this);
                 // The menu ran a loop of its own: the frame may have gone
                 // (the pane docked meanwhile).
-                if (CWnd::FromHandlePermanent(hWnd) != this)
+                if (!IsLiveWindowOf(hWnd, this))
                     return nHit;
                 m_bMenuBtnPressed = FALSE;
                 if (m_bCaptionButtonsPending)

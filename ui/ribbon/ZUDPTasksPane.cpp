@@ -821,7 +821,7 @@ void CZUDPTasksPane::RebuildPagesMenu()
     if (m_hWnd == nullptr)
         return;
     // The history buttons' lists follow the history.
-    if (m_wndToolBar.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_wndToolBar))
         m_wndToolBar.UpdateHistoryMenus(this);
     EnableCaptionButton(ZUDP_TASKSPANE_HIT_BACK, IsBackButtonEnabled());
     EnableCaptionButton(ZUDP_TASKSPANE_HIT_FORWARD, IsForwardButtonEnabled());
@@ -877,7 +877,7 @@ void CZUDPTasksPane::UpdateCaption()
 
 void CZUDPTasksPane::SetMenuButtonText()
 {
-    if (m_wndToolBar.GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(&m_wndToolBar))
         return;
     const CZUDPTasksPanePage* pPage = GetActivePagePtr();
     m_wndToolBar.SetMenuButtonText(pPage != nullptr ? (LPCTSTR)pPage->m_strName : "");
@@ -1032,7 +1032,7 @@ BOOL CZUDPTasksPane::OnNeedCaptionTipText(UINT, NMHDR* pNMH, LRESULT* pResult)
 
 BOOL CZUDPTasksPane::CreateNavigationToolbar()
 {
-    if (m_wndToolBar.GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(&m_wndToolBar))
         return TRUE;
     if (!m_wndToolBar.CreateBarEx(this, TBSTYLE_FLAT, 0x50402838, CRect(1, 1, 1, 1), 1))
         return FALSE;
@@ -1101,14 +1101,14 @@ void CZUDPTasksPane::OnClickTask(int nGroupNumber, int nTaskNumber, UINT uiComma
     if (uiCommandID == 0)
         return;
     CWnd* pOwner = OwnerForCommands();
-    if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(pOwner))
         pOwner->PostMessage(WM_COMMAND, uiCommandID);
 }
 
 void CZUDPTasksPane::ShowCommandMessageString(UINT uiCmdId)
 {
     CWnd* pOwner = OwnerForCommands();
-    if (pOwner == nullptr || pOwner->GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(pOwner))
         return;
     pOwner->SendMessage(WM_SETMESSAGESTRING, uiCmdId == (UINT)-1 ? kTasksPaneIdlePrompt : (WPARAM)uiCmdId);
 }

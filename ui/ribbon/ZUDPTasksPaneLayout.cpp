@@ -2,22 +2,23 @@
 // area and the groups in it), fonts and painting.
 #include "ui/ribbon/ZUDPTasksPane.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // The height of a text in a font, as the layout measures it.
 int TasksPaneTextHeight(CDC& dc, CFont* pFont)
 {
-    CFont* pOld = dc.SelectObject(pFont);
+    ScopedSelectObject fontSelected(dc.GetSafeHdc(), AfxSafeHandle(pFont));
     TEXTMETRICA tm = {};
     ::GetTextMetricsA(dc.GetSafeHdc(), &tm);
-    dc.SelectObject(pOld);
     return tm.tmHeight;
 }
 
@@ -152,7 +153,7 @@ void CZUDPTasksPane::AdjustLayout()
     if (IsToolBox())
         rect.DeflateRect(1, 1);
 
-    if (m_wndToolBar.GetSafeHwnd() != nullptr && IsNavigationToolbarShown()) {
+    if (IsLiveWindow(&m_wndToolBar) && IsNavigationToolbarShown()) {
         const int nHeight = m_wndToolBar.CalcLayout(LM_HORZ | LM_HORZDOCK).cy;
         m_rectToolbar = CRect(rect.left, rect.top, rect.right, rect.top + nHeight);
         m_wndToolBar.SetWindowPos(nullptr, m_rectToolbar.left, m_rectToolbar.top, m_rectToolbar.Width(), nHeight,
@@ -161,14 +162,14 @@ void CZUDPTasksPane::AdjustLayout()
         rect.top = m_rectToolbar.bottom;
     } else {
         m_rectToolbar.SetRectEmpty();
-        if (m_wndToolBar.GetSafeHwnd() != nullptr && (m_wndToolBar.GetStyle() & WS_VISIBLE))
+        if (IsLiveWindow(&m_wndToolBar) && (m_wndToolBar.GetStyle() & WS_VISIBLE))
             m_wndToolBar.ShowWindow(SW_HIDE);
     }
 
     m_rectTasks = rect;
     UpdateScrollBars();
 
-    if (m_wndScrollVert.GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(&m_wndScrollVert)) {
         // Every scroll step comes here: the scroll bar's window is touched
         // only when its state changes.
         if (!m_wndScrollVert.IsWindowEnabled() != !!m_bUseScrollButtons)
@@ -241,7 +242,7 @@ void CZUDPTasksPane::UpdateScrollBars()
     }
     m_nVertScrollOffset = std::max(0, std::min(m_nVertScrollOffset, m_nVertScrollTotal - m_nVertScrollPage + 1));
 
-    if (m_wndScrollVert.GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(&m_wndScrollVert))
         return;
     if (!m_bUseScrollButtons) {
         SCROLLINFO si = {};
@@ -294,14 +295,12 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
     m_nClippedExtra = 0;
     int y = rect.top - m_nVertScrollOffset * m_nRowHeight;
 
-    CDC* pMeasureDC = nullptr;
-    CFont* pOldFont = nullptr;
+    // Taken at the first wrapped text, released when the layout ends.
+    std::optional<ScopedMeasureDC> measure;
     auto measureDC = [&]() -> CDC& {
-        if (pMeasureDC == nullptr) {
-            pMeasureDC = GetDC();
-            pOldFont = pMeasureDC->SelectObject(&g_uiEnvironment.m_fontUnderline);
-        }
-        return *pMeasureDC;
+        if (!measure)
+            measure.emplace(m_hWnd, (HFONT)g_uiEnvironment.m_fontUnderline.GetSafeHandle());
+        return *measure->Get();
     };
 
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr;) {
@@ -417,10 +416,7 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
             pGroup->m_rect = CRect(rect.left, nGroupTop, rect.right, y);
         y += nGroupSpace;
     }
-    if (pMeasureDC != nullptr) {
-        pMeasureDC->SelectObject(pOldFont);
-        ReleaseDC(pMeasureDC);
-    }
+    measure.reset();
 
     if (!bCalcOnly) {
         // The last group of the page may stick to the bottom while nothing
@@ -545,14 +541,13 @@ void CZUDPTasksPane::DrawTasks(CDC* pDC, CRect rectWorkArea)
             if (pTask->m_hwndTask != nullptr || !pTask->m_bVisible || pTask->m_rect.IsRectEmpty() ||
                 pTask->m_rect.bottom <= rectVisible.top || pTask->m_rect.top >= rectVisible.bottom)
                 continue;
-            const int nSaved = pDC->SaveDC();
+            ScopedSaveDC savedState(pDC->GetSafeHdc());
             pDC->IntersectClipRect(pTask->m_rect);
             pManager->DrawTask(pDC, pTask, pIcons, pTask == m_pHotTask, FALSE);
-            pDC->RestoreDC(nSaved);
         }
     }
 
-    if (!m_rectToolbar.IsRectEmpty() && m_wndToolBar.GetSafeHwnd() != nullptr) {
+    if (!m_rectToolbar.IsRectEmpty() && IsLiveWindow(&m_wndToolBar)) {
         m_wndToolBar.Invalidate();
         m_wndToolBar.UpdateWindow();
     }

@@ -44,7 +44,7 @@ CZUDPTasksPaneGroup* CZUDPTasksPane::GroupCaptionHitTest(CPoint pt) const
 CScrollBar* CZUDPTasksPane::GetScrollBarCtrl(int nBar) const
 {
     (void)nBar;
-    return m_wndScrollVert.GetSafeHwnd() != nullptr ? const_cast<CZUDPScrollBar*>(&m_wndScrollVert) : nullptr;
+    return IsLiveWindow(&m_wndScrollVert) ? const_cast<CZUDPScrollBar*>(&m_wndScrollVert) : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "framework/ScopedValue.h"
 #include "framework/win/Menu.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -23,7 +24,7 @@ CZUDPTasksPane* TaskPaneOfButtonParent(CWnd* pWndParent)
     if (auto* pPane = DYNAMIC_DOWNCAST(CZUDPTasksPane, pWndParent))
         return pPane;
     if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CZUDPTasksPaneToolBar)) &&
-        pWndParent->GetSafeHwnd() != nullptr)
+        IsLiveWindow(pWndParent))
         return DYNAMIC_DOWNCAST(CZUDPTasksPane, pWndParent->GetParent());
     return nullptr;
 }
@@ -240,7 +241,7 @@ void CZUDPTaskCmdUI::SetText(LPCTSTR lpszText)
         if (pTask->m_uiCommandID != m_nID || pTask->m_strName == strText)
             continue;
         pTask->m_strName = strText;
-        if (m_pTaskPane->GetSafeHwnd() != nullptr)
+        if (IsLiveWindow(m_pTaskPane))
             m_pTaskPane->InvalidateRect(&pTask->m_rect);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -137,7 +138,7 @@ int CZUDPToolBoxPage::AddButton(CZUDPToolBoxButton* pButton)
     // Tool ids start at 1: 0 is no tool to the tooltip control.
     pButton->m_uiToolId = UINT(m_arButtons.GetSize()) + 1;
     const int nIndex = int(m_arButtons.Add(pButton));
-    if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(m_pToolTip)) {
         CRect rectEmpty;
         m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACKA, &rectEmpty, pButton->m_uiToolId);
     }
@@ -148,7 +149,7 @@ int CZUDPToolBoxPage::AddButton(CZUDPToolBoxButton* pButton)
 
 void CZUDPToolBoxPage::RemoveAllButtons()
 {
-    if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(m_pToolTip)) {
         for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i)
             m_pToolTip->DelTool(this, m_arButtons[i]->m_uiToolId);
     }
@@ -244,7 +245,7 @@ void CZUDPToolBoxPage::RepositionButtons()
     int y = rectClient.top - (bOffset ? m_nScrollOffset : m_nFirstRow * sizeCell.cy) + kToolBoxTopMargin;
     int x = rectClient.left;
     m_nHiddenRows = 0;
-    const BOOL bTips = m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr;
+    const BOOL bTips = IsLiveWindow(m_pToolTip);
     for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i) {
         CZUDPToolBoxButton* pButton = m_arButtons[i];
         const CRect rectCell(x, y, x + sizeCell.cx, y + sizeCell.cy);
@@ -316,7 +317,7 @@ void CZUDPToolBoxPage::OnShowWindow(BOOL bShow, UINT nStatus)
     // no toolbox page does not scroll with the buttons.
     CZUDPToolBoxBar* pBar = GetHostBar();
     CZUDPOutlookWnd* pWnd = pBar != nullptr ? pBar->GetOutlookWnd() : nullptr;
-    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pWnd->AreScrollButtonsShown() &&
+    if (IsLiveWindow(pWnd) && pWnd->AreScrollButtonsShown() &&
         pBar->GetToolsPage(pWnd->GetActiveTabIndex()) == nullptr)
         pWnd->ShowScrollButtons(FALSE);
 }
@@ -325,7 +326,7 @@ void CZUDPToolBoxPage::ShowHostScrollButtons()
 {
     CZUDPToolBoxBar* pBar = GetHostBar();
     CZUDPOutlookWnd* pWnd = pBar != nullptr ? pBar->GetOutlookWnd() : nullptr;
-    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || m_hWnd == nullptr)
+    if (!IsLiveWindow(pWnd) || m_hWnd == nullptr)
         return;
     // Only the page on show owns the buttons.
     if (pBar->GetToolsPageTab(this) != pWnd->GetActiveTabIndex())
@@ -366,10 +367,11 @@ void CZUDPToolBoxPage::PaintBar(CDC* pDC)
     }
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF clrOld = dc.SetTextColor(g_uiEnvironment.m_colorWindowText);
-    CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
-    for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i)
-        m_arButtons[i]->OnDraw(&dc, this);
-    dc.SelectObject(pOldFont);
+    {
+        ScopedSelectObject fontSelected(dc.GetSafeHdc(), g_uiEnvironment.m_fontRegular.GetSafeHandle());
+        for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i)
+            m_arButtons[i]->OnDraw(&dc, this);
+    }
     dc.SetTextColor(clrOld);
     dc.SetBkMode(nOldMode);
     if (bDrawing)
@@ -394,7 +396,7 @@ BOOL CZUDPToolBoxPage::PreTranslateMessage(MSG* pMsg)
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr)
+        if (IsLiveWindow(m_pToolTip))
             m_pToolTip->RelayEvent(pMsg);
         break;
     default:
@@ -534,7 +536,7 @@ LRESULT CZUDPToolBoxPage::OnUpdateToolTips(WPARAM wParam, LPARAM)
     if ((wParam & TIPKIND_TOOLBOX) == 0)
         return 0;
     CZUDPToolTipProvider::CreateToolTipCtrl(m_pToolTip, this, TIPKIND_TOOLBOX);
-    if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != nullptr) {
+    if (IsLiveWindow(m_pToolTip)) {
         for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i) {
             CRect rectEmpty;
             m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACKA, &rectEmpty, m_arButtons[i]->m_uiToolId);
@@ -623,7 +625,7 @@ int CZUDPToolBoxEx::OnToolSelected(int nPage, int nTool)
     m_nLastClickedPage = nPage;
     m_nLastClickedTool = nTool;
     CWnd* pOwner = OwnerForCommands();
-    if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(pOwner))
         pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(GetDlgCtrlID()), 0), (LPARAM)m_hWnd);
     for (int i = 0; i < GetPageCount(); ++i) {
         if (i == nPage)
@@ -706,7 +708,7 @@ CZUDPToolBoxPage* CZUDPToolBoxEx::GetPage(int nPage) const
 
 int CZUDPToolBoxEx::GetPageIndex(const CZUDPToolBoxPage* pPage) const
 {
-    if (pPage == nullptr || pPage->GetSafeHwnd() == nullptr)
+    if (!IsLiveWindow(pPage))
         return -1;
     for (int i = 0; i < GetGroupCount(); ++i) {
         CZUDPTasksPaneTask* pTask = GetGroup(i)->GetTask(0);
@@ -757,7 +759,7 @@ void CZUDPToolBoxBar::OnActiveTabChanged(int nNewTab)
         return;
     }
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
-    if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pWnd->AreScrollButtonsShown())
+    if (IsLiveWindow(pWnd) && pWnd->AreScrollButtonsShown())
         pWnd->ShowScrollButtons(FALSE);
 }
 
@@ -777,7 +779,7 @@ BOOL CZUDPToolBoxBar::OnToolClicked(int nTab, int nTool)
     CWnd* pOwner = GetOwner();
     if (pOwner == nullptr)
         pOwner = GetParent();
-    if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+    if (IsLiveWindow(pOwner))
         pOwner->PostMessage(WM_COMMAND, MAKEWPARAM(LOWORD(GetDlgCtrlID()), 0), (LPARAM)m_hWnd);
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
     const int nTabs = pWnd != nullptr ? pWnd->GetTabCount() : 0;
@@ -803,7 +805,7 @@ int CZUDPToolBoxBar::AddToolsPage(LPCTSTR lpszTitle, UINT uiBmpResID, int nImage
                                   int nMode, CRuntimeClass* pPageClass, CRuntimeClass* pButtonClass)
 {
     CZUDPOutlookWnd* pWnd = GetOutlookWnd();
-    if (m_hWnd == nullptr || pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+    if (m_hWnd == nullptr || !IsLiveWindow(pWnd))
         return -1;
     CObject* pObject = pPageClass != nullptr ? pPageClass->CreateObject() : nullptr;
     auto* pPage = DYNAMIC_DOWNCAST(CZUDPToolBoxPage, pObject);
