@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CZUDPRibbonPanel, CObject)
 IMPLEMENT_DYNCREATE(CZUDPRibbonCategory, CObject)
 IMPLEMENT_DYNCREATE(CZUDPRibbonBar, CZUDPControlBar)
 IMPLEMENT_DYNCREATE(CZUDPRibbonPanelMenuBar, CZUDPPopupMenuBar)
