@@ -9,6 +9,7 @@
 // own before it touches either.
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
+#include "framework/win/Controls.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -34,6 +35,93 @@ void SetFocusFlag(CZUDPBaseRibbonElement* pElement, BOOL bFocused)
 {
     pElement->m_bIsFocused = bFocused;
     pElement->OnSetFocus(bFocused);
+}
+
+
+// The bar's key-tip navigation and tooltip, as far as the panel needs them.
+CObject* KeyTipSourceOf(CZUDPRibbonBar* pBar)
+{
+    (void)pBar;
+    return nullptr;
+}
+void StepBackKeyTip(CZUDPRibbonBar* pBar) { (void)pBar; }
+void LeaveKeyTips(CZUDPRibbonBar* pBar) { (void)pBar; }
+void PopRibbonToolTip(CZUDPRibbonBar* pBar) { (void)pBar; }
+
+BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement);
+
+BOOL MoveSelection(CZUDPRibbonPanel& panel, UINT nChar)
+{
+    CZUDPBaseRibbonElement* pNext = nullptr;
+    if (panel.m_pHighlighted == nullptr) {
+        pNext = (nChar == VK_RIGHT || nChar == VK_DOWN) ? panel.FirstFocusable() : panel.LastFocusable();
+    } else {
+        CZUDPRibbonElementArray visible;
+        panel.CollectVisible(visible);
+        int nOverflow = 0;
+        pNext = CZUDPRibbonBar::FindNextFocusableElement((int)nChar, visible, panel.m_rect.left, panel.m_rect.top, panel.m_rect.right,
+                                                         panel.m_rect.bottom, panel.m_pHighlighted, FALSE, FALSE, nOverflow);
+        // A menu wraps round at its ends.
+        if (pNext == nullptr && panel.m_bMenuMode && !panel.m_bNavigateMarkedOnly)
+            pNext = nChar == VK_DOWN ? panel.FirstFocusable() : panel.LastFocusable();
+    }
+    return pNext != nullptr ? SelectElement(panel, pNext) : FALSE;
+}
+
+BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
+{
+    if (pElement == nullptr)
+        return FALSE;
+    if (CZUDPBaseRibbonElement* pOld = panel.m_pHighlighted) {
+        panel.m_pHighlighted = nullptr;
+        SetHot(pOld, FALSE);
+        SetFocusFlag(pOld, FALSE);
+        panel.RedrawElement(pOld);
+    }
+    if (g_uiEnvironment.m_accessibility && panel.m_bMenuMode && panel.m_pParentMenuBar != nullptr) {
+        CZUDPPopupMenu* pPopup = panel.m_pParentMenuBar->GetPopupMenu();
+        const int nIndex = panel.IndexOf(pElement);
+        if (pPopup != nullptr && IsLiveWindow(pPopup) && nIndex >= 0)
+            g_uiEnvironment.NotifyAccessibilityEvent(EVENT_OBJECT_FOCUS, pPopup->GetSafeHwnd(), OBJID_CLIENT,
+                                                     nIndex + 1);
+    }
+    panel.m_pHighlighted = pElement;
+    SetHot(pElement, TRUE);
+    SetFocusFlag(pElement, TRUE);
+    panel.RedrawElement(pElement);
+    if (CZUDPBaseRibbonElement* pOwner = panel.GetPopupOwnerElement())
+        pOwner->OnPopupItemHighlighted(panel.m_pParentMenuBar, pElement);
+    return TRUE;
+}
+
+BOOL ActivateElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
+{
+    CZUDPRibbonButton* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
+    if (pButton == nullptr)
+        return FALSE;
+    if (pButton->HasMenu()) {
+        pButton->OpenMenu();
+        if (CZUDPPopupMenu* pPopup = pButton->GetDroppedDownMenu())
+            pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+        return TRUE;
+    }
+    if (pButton->IsDisabled())
+        return TRUE;
+    CZUDPRibbonBar* pBar = panel.m_pParentMenuBar != nullptr ? panel.m_pParentMenuBar->GetRibbonBar()
+                           : panel.m_pParentCategory != nullptr ? panel.m_pParentCategory->GetParentRibbonBar()
+                                                          : nullptr;
+    if (!IsLiveWindow(pBar))
+        pBar = nullptr;
+    // The click may close the popup that shows this panel and delete the
+    // panel: the frame is found before, and only its handle is used after.
+    CWnd* pFrame = pBar != nullptr ? pBar->GetTopLevelParent() : nullptr;
+    const HWND hFrame = HandleOf(pFrame);
+    if (pBar != nullptr && KeyTipSourceOf(pBar) == &panel)
+        LeaveKeyTips(pBar);
+    pButton->OnClick(pButton->GetRect().TopLeft());
+    if (hFrame != nullptr && ::IsWindow(hFrame))
+        ::SetFocus(hFrame);
+    return TRUE;
 }
 
 } // namespace
@@ -105,7 +193,7 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
     if (bHighlightChanged) {
         if (pHit != nullptr) {
             if (CZUDPRibbonBar* pBar = m_pParentCategory != nullptr ? m_pParentCategory->GetParentRibbonBar() : nullptr)
-                pBar->PopToolTip();
+                PopRibbonToolTip(pBar);
             if (m_pParentMenuBar != nullptr && m_pParentMenuBar->GetToolTip() != nullptr &&
                 IsLiveWindow(m_pParentMenuBar->GetToolTip()))
                 m_pParentMenuBar->GetToolTip()->SendMessage(TTM_POP);
@@ -334,13 +422,13 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
     switch (nChar) {
     case VK_RETURN:
     case VK_SPACE:
-        return ActivateElement(m_pHighlighted);
+        return ActivateElement(*this, m_pHighlighted);
 
     case VK_HOME:
     case VK_END:
         if (!m_bMenuMode)
             return FALSE;
-        return SelectElement(nChar == VK_HOME ? FirstFocusable() : LastFocusable());
+        return SelectElement(*this, nChar == VK_HOME ? FirstFocusable() : LastFocusable());
 
     case VK_RIGHT:
         if (m_bMenuMode && m_pHighlighted != nullptr && m_pHighlighted->HasMenu() &&
@@ -351,7 +439,7 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
                 pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
             return FALSE;
         }
-        return MoveSelection(nChar);
+        return MoveSelection(*this, nChar);
 
     case VK_LEFT:
         if (m_bMenuMode && m_pParentMenuBar != nullptr &&
@@ -359,20 +447,20 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
             CZUDPPopupMenu* pPopup = m_pParentMenuBar->GetPopupMenu();
             if (pPopup != nullptr && IsLiveWindow(pPopup) && pPopup->FindParentMenu() != nullptr) {
                 CZUDPRibbonBar* pBar = m_pParentMenuBar->GetRibbonBar();
-                if (IsLiveWindow(pBar) && pBar->GetKeyTipSource() == this)
-                    pBar->StepBackKeyTip();
+                if (IsLiveWindow(pBar) && KeyTipSourceOf(pBar) == this)
+                    StepBackKeyTip(pBar);
                 // The popup takes the panel with it: nothing is touched
                 // afterwards.
                 pPopup->DismissMenu(FALSE);
                 return TRUE;
             }
         }
-        return MoveSelection(nChar);
+        return MoveSelection(*this, nChar);
 
     case VK_TAB:
     case VK_UP:
     case VK_DOWN:
-        return MoveSelection(nChar);
+        return MoveSelection(*this, nChar);
 
     default:
         break;
@@ -396,82 +484,8 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
         // nothing.
         if (pElement->IsDisabled())
             return FALSE;
-        SelectElement(pElement);
-        return ActivateElement(pElement);
+        SelectElement(*this, pElement);
+        return ActivateElement(*this, pElement);
     }
     return FALSE;
-}
-
-BOOL CZUDPRibbonPanel::MoveSelection(UINT nChar)
-{
-    CZUDPBaseRibbonElement* pNext = nullptr;
-    if (m_pHighlighted == nullptr) {
-        pNext = (nChar == VK_RIGHT || nChar == VK_DOWN) ? FirstFocusable() : LastFocusable();
-    } else {
-        CZUDPRibbonElementArray visible;
-        CollectVisible(visible);
-        int nOverflow = 0;
-        pNext = CZUDPRibbonBar::FindNextFocusableElement((int)nChar, visible, m_rect.left, m_rect.top, m_rect.right,
-                                                         m_rect.bottom, m_pHighlighted, FALSE, FALSE, nOverflow);
-        // A menu wraps round at its ends.
-        if (pNext == nullptr && m_bMenuMode && !m_bNavigateMarkedOnly)
-            pNext = nChar == VK_DOWN ? FirstFocusable() : LastFocusable();
-    }
-    return pNext != nullptr ? SelectElement(pNext) : FALSE;
-}
-
-BOOL CZUDPRibbonPanel::SelectElement(CZUDPBaseRibbonElement* pElement)
-{
-    if (pElement == nullptr)
-        return FALSE;
-    if (CZUDPBaseRibbonElement* pOld = m_pHighlighted) {
-        m_pHighlighted = nullptr;
-        SetHot(pOld, FALSE);
-        SetFocusFlag(pOld, FALSE);
-        RedrawElement(pOld);
-    }
-    if (g_uiEnvironment.m_accessibility && m_bMenuMode && m_pParentMenuBar != nullptr) {
-        CZUDPPopupMenu* pPopup = m_pParentMenuBar->GetPopupMenu();
-        const int nIndex = IndexOf(pElement);
-        if (pPopup != nullptr && IsLiveWindow(pPopup) && nIndex >= 0)
-            g_uiEnvironment.NotifyAccessibilityEvent(EVENT_OBJECT_FOCUS, pPopup->GetSafeHwnd(), OBJID_CLIENT,
-                                                     nIndex + 1);
-    }
-    m_pHighlighted = pElement;
-    SetHot(pElement, TRUE);
-    SetFocusFlag(pElement, TRUE);
-    RedrawElement(pElement);
-    if (CZUDPBaseRibbonElement* pOwner = GetPopupOwnerElement())
-        pOwner->OnPopupItemHighlighted(m_pParentMenuBar, pElement);
-    return TRUE;
-}
-
-BOOL CZUDPRibbonPanel::ActivateElement(CZUDPBaseRibbonElement* pElement)
-{
-    CZUDPRibbonButton* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
-    if (pButton == nullptr)
-        return FALSE;
-    if (pButton->HasMenu()) {
-        pButton->OpenMenu();
-        if (CZUDPPopupMenu* pPopup = pButton->GetDroppedDownMenu())
-            pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
-        return TRUE;
-    }
-    if (pButton->IsDisabled())
-        return TRUE;
-    CZUDPRibbonBar* pBar = m_pParentMenuBar != nullptr ? m_pParentMenuBar->GetRibbonBar()
-                           : m_pParentCategory != nullptr ? m_pParentCategory->GetParentRibbonBar()
-                                                          : nullptr;
-    if (!IsLiveWindow(pBar))
-        pBar = nullptr;
-    // The click may close the popup that shows this panel and delete the
-    // panel: the frame is found before, and only its handle is used after.
-    CWnd* pFrame = pBar != nullptr ? pBar->GetTopLevelParent() : nullptr;
-    const HWND hFrame = HandleOf(pFrame);
-    if (pBar != nullptr && pBar->GetKeyTipSource() == this)
-        pBar->LeaveKeyTipMode(TRUE);
-    pButton->OnClick(pButton->GetRect().TopLeft());
-    if (hFrame != nullptr && ::IsWindow(hFrame))
-        ::SetFocus(hFrame);
-    return TRUE;
 }

@@ -78,7 +78,7 @@ struct Search {
     int found = -2;
 };
 
-Search Run(const ElementSet& set, int nKey, CZUDPBaseRibbonElement* pCurrent, const CRect& bounds,
+Search Probe(const ElementSet& set, int nKey, CZUDPBaseRibbonElement* pCurrent, const CRect& bounds,
            BOOL bStopAtStart = FALSE, BOOL bStopAtEnd = FALSE)
 {
     Search result;
@@ -131,7 +131,7 @@ TEST(RibbonNavigation, GridTable)
         SCOPED_TRACE(c.what);
         ScopedSeam<SHORT(int)> keys(g_frameworkSeams.asyncKeyState,
                                     [&](int vk) { return SHORT(vk == VK_SHIFT && c.shift ? 0x8000 : 0); });
-        const Search s = Run(set, c.key, set[c.current], kGridBounds, c.stopAtStart, c.stopAtEnd);
+        const Search s = Probe(set, c.key, set[c.current], kGridBounds, c.stopAtStart, c.stopAtEnd);
         EXPECT_EQ(c.found, s.found);
         EXPECT_EQ(c.overflow, s.overflow);
     }
@@ -144,12 +144,12 @@ TEST(RibbonNavigation, TabPassesOverWhatCannotTakeTheFocus)
     set[1]->m_tabStop = FALSE;
     set[2]->m_rect.SetRectEmpty();
     ScopedSeam<SHORT(int)> keys(g_frameworkSeams.asyncKeyState, [](int) { return SHORT(0); });
-    EXPECT_EQ(3, Run(set, VK_TAB, set[0], kGridBounds).found);
+    EXPECT_EQ(3, Probe(set, VK_TAB, set[0], kGridBounds).found);
     // The only tab stop comes back to itself: nothing.
     ElementSet single;
     single.Add(CRect(10, 10, 40, 30));
     single.Add(CRect(50, 10, 80, 30))->m_tabStop = FALSE;
-    EXPECT_EQ(-1, Run(single, VK_TAB, single[0], kGridBounds).found);
+    EXPECT_EQ(-1, Probe(single, VK_TAB, single[0], kGridBounds).found);
 }
 
 TEST(RibbonNavigation, TabFromATabSkipsTheOtherTabs)
@@ -183,7 +183,7 @@ TEST(RibbonNavigation, SidewaysFromATallElementLooksAtItsMiddleThird)
         set.Add(CRect(50, 10, 80, 25));
         set.Add(CRect(50, 30, 80, 45));
         set.Add(CRect(50, 50, 80, 65));
-        EXPECT_EQ(bLarge ? 2 : 1, Run(set, VK_RIGHT, pTall, kGridBounds).found);
+        EXPECT_EQ(bLarge ? 2 : 1, Probe(set, VK_RIGHT, pTall, kGridBounds).found);
     }
     // A full-height element is cut the same way, whatever its mode.
     class CFullHeight : public CGridElement {
@@ -210,15 +210,15 @@ TEST(RibbonNavigation, UpAndDownSearchTwoColumnsLeftFirst)
     set.Add(CRect(10, 10, 40, 30));
     set.Add(CRect(49, 10, 80, 30));
     CGridElement* pBelow = set.Add(CRect(24, 50, 64, 70));  // centre 44
-    EXPECT_EQ(0, Run(set, VK_UP, pBelow, kGridBounds).found);
+    EXPECT_EQ(0, Probe(set, VK_UP, pBelow, kGridBounds).found);
     // A left hit that cannot take the focus leaves that row empty: the
     // right column's element on the same row is not taken either, and the
     // search widens until the left column has left the non-stop.
     set[0]->m_tabStop = FALSE;
-    EXPECT_EQ(1, Run(set, VK_UP, pBelow, kGridBounds).found);
+    EXPECT_EQ(1, Probe(set, VK_UP, pBelow, kGridBounds).found);
     // Down from above into the one below.
     set[0]->m_tabStop = TRUE;
-    EXPECT_EQ(2, Run(set, VK_DOWN, set[1], kGridBounds).found);
+    EXPECT_EQ(2, Probe(set, VK_DOWN, set[1], kGridBounds).found);
 }
 
 TEST(RibbonNavigation, FindsNothingForAnEditedOrForeignCurrentElement)
@@ -229,8 +229,8 @@ TEST(RibbonNavigation, FindsNothingForAnEditedOrForeignCurrentElement)
     // An element being edited keeps the arrows, but Tab still leaves it.
     set[4]->m_editing = TRUE;
     for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
-        EXPECT_EQ(-1, Run(set, key, set[4], kGridBounds).found) << key;
-    EXPECT_EQ(5, Run(set, VK_TAB, set[4], kGridBounds).found);
+        EXPECT_EQ(-1, Probe(set, key, set[4], kGridBounds).found) << key;
+    EXPECT_EQ(5, Probe(set, VK_TAB, set[4], kGridBounds).found);
     // An element that is not in the list.
     CGridElement stranger(CRect(10, 10, 40, 30));
     int nOverflow = 99;
@@ -249,14 +249,14 @@ TEST(RibbonNavigation, SidewaysFromOutsideTheBoundsEndsAfterOneRound)
     CGridElement* pOutside = set.Add(CRect(200, 200, 230, 220));
     for (int key : {VK_LEFT, VK_RIGHT}) {
         SCOPED_TRACE(key);
-        const Search s = Run(set, key, pOutside, kGridBounds);
+        const Search s = Probe(set, key, pOutside, kGridBounds);
         EXPECT_EQ(-1, s.found);
         EXPECT_EQ(0, s.overflow);
     }
     // Level with a row inside, it still lands on that row's first element
     // after the wrap.
     pOutside->m_rect = CRect(200, 40, 230, 60);
-    EXPECT_EQ(3, Run(set, VK_RIGHT, pOutside, kGridBounds).found);
+    EXPECT_EQ(3, Probe(set, VK_RIGHT, pOutside, kGridBounds).found);
 }
 
 TEST(RibbonNavigation, LargeModeIsNeitherSmallForm)
