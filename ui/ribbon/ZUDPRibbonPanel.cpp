@@ -174,6 +174,8 @@ BOOL CZUDPRibbonPanel::Insert(CZUDPBaseRibbonElement* pElement, int nIndex)
         }
     }
     m_arElements.InsertAt(nIndex, pElement);
+    // A gallery inserted while the option is set fills the panel height.
+    pElement->SetPanelColumn(m_bStretchElements);
     return TRUE;
 }
 

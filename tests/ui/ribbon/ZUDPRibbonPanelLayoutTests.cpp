@@ -142,7 +142,7 @@ TEST_F(PanelLayoutTest, InsertTakesIndexesUpToTheCountAndOwnsWhatItTook)
     EXPECT_EQ(nullptr, panel.m_pHighlighted);
 }
 
-TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategory)
+TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategoryAndStretchOption)
 {
     CZUDPRibbonPanel panel("Edit");
     panel.SetParentCategory(&m_category);
@@ -152,6 +152,11 @@ TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategory)
     EXPECT_EQ(&m_category, element->GetParentCategory());
     EXPECT_EQ(&m_category, panel.GetElement(1)->GetParentCategory());
     EXPECT_TRUE(panel.GetElement(1)->IsKindOf(RUNTIME_CLASS(CZUDPRibbonSeparator)));
+    EXPECT_FALSE(element->IsPanelColumn());
+    panel.SetStretchElements();
+    CSizedElement* stretched = Large();
+    panel.Add(stretched);
+    EXPECT_TRUE(stretched->IsPanelColumn()) << "the stretch option goes with the element";
 }
 
 TEST_F(PanelLayoutTest, DefaultButtonIdsSkipTheReservedRange)
