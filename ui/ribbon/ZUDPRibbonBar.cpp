@@ -4,6 +4,5 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CZUDPRibbonPanel, CObject)
 IMPLEMENT_DYNCREATE(CZUDPRibbonBar, CZUDPControlBar)
 IMPLEMENT_DYNCREATE(CZUDPRibbonPanelMenuBar, CZUDPPopupMenuBar)

@@ -7,50 +7,12 @@
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
 
 class CZUDPPopupMenu;
 class CZUDPRibbonBar;
 class CZUDPRibbonCategory;
 class CZUDPRibbonDefaultPanelButton;
-
-class CZUDPRibbonPanel : public CObject {
-    DECLARE_DYNCREATE(CZUDPRibbonPanel)
-public:
-    CZUDPRibbonPanel() = default;
-    explicit CZUDPRibbonPanel(LPCTSTR lpszName) : m_strName(lpszName != nullptr ? lpszName : "") {}
-
-    // Non-zero when the panel's launch button has a non-empty rectangle.
-    BOOL HasLaunchButton() const { return !m_btnLaunch.m_rect.IsRectEmpty(); }
-    const CRect& GetLaunchButtonRect() const { return m_btnLaunch.m_rect; }
-    // The panel shows only its default button.
-    virtual BOOL IsCollapsed() const { return FALSE; }
-    // A panel of the library's own (the print-preview panels): its default
-    // button is kept out of customization lists.
-    virtual BOOL IsSpecialPanel() const { return FALSE; }
-    // Whether the panel holds the element (itself or inside one of its
-    // elements).
-    virtual BOOL HasElement(const CZUDPBaseRibbonElement* pElement) const
-    {
-        (void)pElement;
-        return FALSE;
-    }
-    // Opens the panel as a popup from a button (null: its default button);
-    // the popup, or null when none opened.
-    virtual CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton* pButton = nullptr)
-    {
-        (void)pButton;
-        return nullptr;
-    }
-    // The element of the panel that is dropped down, null when none.
-    virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
-    // Makes an element the panel's keyboard-focused element.
-    virtual void SetFocusedElement(CZUDPBaseRibbonElement* pElement) { (void)pElement; }
-
-    CString m_strName;
-    BOOL m_bIsHighlighted = FALSE;
-    CRect m_rect;
-    CZUDPRibbonButton m_btnLaunch;
-};
 
 class CZUDPRibbonBar : public CZUDPControlBar {
     DECLARE_DYNCREATE(CZUDPRibbonBar)
