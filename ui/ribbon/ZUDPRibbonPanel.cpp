@@ -26,6 +26,17 @@ constexpr int kMaxRowsLimit = 64;
 
 int BoundedRows(int nMaxRows) { return std::min(std::max(nMaxRows, 1), kMaxRowsLimit); }
 
+// Adds nAdd to the count of the column at a left edge; the count after.
+int CountInColumn(std::vector<std::pair<int, int>>& counts, int nLeft, int nAdd)
+{
+    for (std::pair<int, int>& column : counts) {
+        if (column.first == nLeft)
+            return column.second += nAdd;
+    }
+    counts.emplace_back(nLeft, nAdd);
+    return nAdd;
+}
+
 BOOL IsBlocked(UINT nID) { return nID != 0 && g_blockedCommands.Find(nID) != nullptr; }
 
 BOOL IsShownLarge(const CZUDPBaseRibbonElement* pElement)
@@ -336,6 +347,8 @@ void CZUDPRibbonPanel::ComputeSizeSteps(CDC* pDC, int nHeight)
     m_nSizeIndex = 0;
     m_nStepsCollapsedWidth = nCollapsedWidth;
     m_sizeStepsCaption = CalcCaptionSize(pDC);
+    m_stepSizes.assign(size_t(GetElementCount()) * 4, CSize(0, 0));
+    m_stepSizeKnown.assign(size_t(GetElementCount()) * 4, 0);
     m_bComputingSizeSteps = TRUE;
     // A step never collapses by request while the steps are measured.
     m_bCollapseRequested = FALSE;
@@ -355,6 +368,8 @@ void CZUDPRibbonPanel::ComputeSizeSteps(CDC* pDC, int nHeight)
                         // Narrow enough never to collapse: one step only.
                         m_arSizeSteps.Add(nLast);
                         m_bComputingSizeSteps = FALSE;
+                        m_stepSizes.clear();
+                        m_stepSizeKnown.clear();
                         return;
                     }
                     break;
@@ -393,6 +408,8 @@ void CZUDPRibbonPanel::ComputeSizeSteps(CDC* pDC, int nHeight)
     }
     m_arSizeSteps.Add(nCollapsedWidth);
     m_bComputingSizeSteps = FALSE;
+    m_stepSizes.clear();
+    m_stepSizeKnown.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -445,6 +462,11 @@ void CZUDPRibbonPanel::LayOut(CDC* pDC, const CRect& rect)
         pElement->SetFloatyMode(m_bToolbarMode);
         pElement->SetLayoutIndex(-1);
         pElement->m_rect.SetRectEmpty();
+        // An element that can give up width may have got it back: its
+        // kept sizes are measured again.
+        if (m_bComputingSizeSteps && pElement->HasExtraReduction() &&
+            m_stepSizeKnown.size() == size_t(m_arElements.GetSize()) * 4)
+            std::fill_n(m_stepSizeKnown.begin() + i * 4, 4, 0);
     }
 
     if (m_bAlignByColumns && !m_bToolbarMode)
@@ -460,9 +482,18 @@ void CZUDPRibbonPanel::LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAv
     const int nTop = m_rect.top + m_nYMargin;
     // An element's size depends only on its mode within one layout: each
     // mode is measured once however many passes the shrinking takes.
+    // While the size steps are measured the sizes are kept from one trial
+    // layout to the next.
     const INT_PTR nCount = m_arElements.GetSize();
-    std::vector<CSize> sizes(size_t(nCount) * 4);
-    std::vector<char> measured(size_t(nCount) * 4, 0);
+    std::vector<CSize> localSizes;
+    std::vector<char> localKnown;
+    const BOOL bShared = m_bComputingSizeSteps && m_stepSizes.size() == size_t(nCount) * 4;
+    if (!bShared) {
+        localSizes.resize(size_t(nCount) * 4);
+        localKnown.assign(size_t(nCount) * 4, 0);
+    }
+    std::vector<CSize>& sizes = bShared ? m_stepSizes : localSizes;
+    std::vector<char>& measured = bShared ? m_stepSizeKnown : localKnown;
     auto sizeOf = [&](INT_PTR i) {
         CZUDPBaseRibbonElement* pElement = m_arElements[i];
         const size_t nSlot = size_t(i) * 4 + size_t(ModeOf(pElement));
@@ -472,11 +503,12 @@ void CZUDPRibbonPanel::LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAv
         }
         return sizes[nSlot];
     };
+    ColumnCounts columnCounts;
     for (int nPass = 0; nPass < kMaxShrinkPasses; ++nPass) {
         int x = 0;
         int nColumnWidth = 0;
         int y = 0;
-        CMap<int, int, int, int> columnCounts;
+        columnCounts.clear();
         for (INT_PTR i = 0; i < nCount; ++i) {
             CZUDPBaseRibbonElement* pElement = m_arElements[i];
             const CSize size = sizeOf(i);
@@ -504,9 +536,7 @@ void CZUDPRibbonPanel::LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAv
                 nColumnWidth = 0;
             }
             pElement->m_rect = CRect(nLeft + x, nTop + y, nLeft + x + size.cx, nTop + y + h);
-            int nInColumn = 0;
-            columnCounts.Lookup(pElement->m_rect.left, nInColumn);
-            columnCounts.SetAt(pElement->m_rect.left, nInColumn + 1);
+            CountInColumn(columnCounts, pElement->m_rect.left, 1);
             nColumnWidth = std::max<int>(nColumnWidth, size.cx);
             y += h;
         }
@@ -524,7 +554,7 @@ void CZUDPRibbonPanel::LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAv
     CollapseToButton(pDC);
 }
 
-BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& columnCounts, int* pnExtraReduced)
+BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, ColumnCounts& columnCounts, int* pnExtraReduced)
 {
     (void)pDC;
     *pnExtraReduced = -1;
@@ -611,8 +641,7 @@ BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& c
         CZUDPBaseRibbonElement* pNext = m_arElements[i + 1];
         if (!pNext->IsIntermediateMode())
             continue;
-        int nInColumn = 0;
-        columnCounts.Lookup(pNext->m_rect.left, nInColumn);
+        const int nInColumn = CountInColumn(columnCounts, pNext->m_rect.left, 0);
         if (nInColumn < nMaxRows && StepSize(pElement, TRUE))
             return TRUE;
         break;

@@ -20,6 +20,9 @@
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 
+#include <utility>
+#include <vector>
+
 class CCmdTarget;
 class CDC;
 class CWnd;
@@ -245,10 +248,16 @@ protected:
     // One shrink step of the column layout; FALSE when nothing changed.
     // pnExtraReduced receives the element that gave up width of its own
     // (its sizes changed without a change of mode), else -1.
-    BOOL ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& columnCounts, int* pnExtraReduced);
+    // columnCounts holds (left edge, elements in that column).
+    typedef std::vector<std::pair<int, int>> ColumnCounts;
+    BOOL ShrinkColumns(CDC* pDC, ColumnCounts& columnCounts, int* pnExtraReduced);
 
     // While the size steps are measured the caption and the collapsed
     // width stay the same from one trial layout to the next.
     CSize m_sizeStepsCaption;
     int m_nStepsCollapsedWidth = 0;
+    // Element sizes by mode (four slots an element), kept over the trial
+    // layouts of one size-step measurement.
+    std::vector<CSize> m_stepSizes;
+    std::vector<char> m_stepSizeKnown;
 };
