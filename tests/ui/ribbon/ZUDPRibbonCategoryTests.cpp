@@ -39,12 +39,14 @@ public:
         ++m_nLayouts;
         m_rect = rect;
         m_btnDefault.m_rect.SetRectEmpty();
-        if (!rect.IsRectEmpty() && m_bCollapseRequested) {
-            m_btnDefault.m_rect = rect;
+        if (rect.IsRectEmpty())
+            return;  // not shown: what it was laid out as before stays readable
+        m_bWasCollapsed = m_bCollapseRequested;
+        if (m_bCollapseRequested) {
+            // Collapsed, the panel is as wide as its default button.
+            m_rect.right = m_rect.left + GetSizeStep(GetSizeStepCount() - 1);
+            m_btnDefault.m_rect = m_rect;
             m_bCollapseRequested = FALSE;
-            m_bWasCollapsed = TRUE;
-        } else {
-            m_bWasCollapsed = FALSE;
         }
     }
 
@@ -302,19 +304,20 @@ TEST_F(RibbonCategoryTest, PanelsArePlacedLeftToRightAndThoseAtTheEdgesAreHidden
 
 TEST_F(RibbonCategoryTest, ScrollingMovesFiftyPixelsAClickAndStopsAtBothEnds)
 {
-    AddEqualPanels(4);
+    AddEqualPanels(8);
     const int nTotal = CollapsedTotal();
     const int nWidth = nTotal - 120;
     LayOutAt(nWidth);
     ASSERT_EQ(nTotal, m_category.GetTotalCollapsedWidth());
-    const int nLeftOfSecond = m_panels[1]->m_rect.left;
+    const int nLeftOfThird = m_panels[2]->m_rect.left;
+    ASSERT_FALSE(m_panels[2]->m_rect.IsRectEmpty());
 
     EXPECT_FALSE(m_category.Scroll(TRUE)) << "already at the start";
     EXPECT_EQ(0, m_category.GetScrollOffset());
 
     EXPECT_TRUE(m_category.m_ScrollRight.OnAutoRepeat());
     EXPECT_EQ(50, m_category.GetScrollOffset());
-    EXPECT_EQ(nLeftOfSecond - 50, m_panels[1]->m_rect.left);
+    EXPECT_EQ(nLeftOfThird - 50, m_panels[2]->m_rect.left);
     EXPECT_FALSE(m_category.m_ScrollLeft.m_rect.IsRectEmpty()) << "the left button shows once scrolled";
 
     EXPECT_TRUE(m_category.Scroll(FALSE));
