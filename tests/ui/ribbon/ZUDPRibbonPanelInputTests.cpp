@@ -253,6 +253,24 @@ TEST_F(PanelInputTest, AMnemonicRunsItsElementUnlessItIsDisabled)
     EXPECT_EQ(0, m_items[0]->m_clicks);
 }
 
+TEST_F(PanelInputTest, EnterInKeyTipNavigationLeavesItAndRunsTheButton)
+{
+    CPanelTestButton* pGo = Place(40, "Go", CRect(20, 20, 80, 40));
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&m_panel));
+    m_panel.SetFocused(pGo);
+    EXPECT_TRUE(m_panel.HandleKey(VK_RETURN));
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(1, pGo->m_clicks);
+    EXPECT_EQ(m_frame.GetSafeHwnd(), ::GetFocus());
+    // Navigation inside another panel is left alone.
+    CZUDPRibbonPanel other("Other");
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&other));
+    EXPECT_TRUE(m_panel.HandleKey(VK_SPACE));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(2, pGo->m_clicks);
+    m_ribbon.LeaveKeyTipMode(FALSE);
+}
+
 TEST_F(PanelInputTest, RightOnASubMenuHolderAsksItToOpen)
 {
     const char* const texts[] = {"&New", "&Recent", "&Close"};
