@@ -19,6 +19,11 @@ constexpr int kWidthStep = 16;
 // Passes of the column layout before it gives up and collapses: every
 // shrink rule changes an element's mode, so a real layout needs far fewer.
 constexpr int kMaxShrinkPasses = 1000;
+// Elements per column (rows tried in row layout): the owner's value is
+// taken between 1 and this.
+constexpr int kMaxRowsLimit = 64;
+
+int BoundedRows(int nMaxRows) { return std::min(std::max(nMaxRows, 1), kMaxRowsLimit); }
 
 BOOL IsBlocked(UINT nID) { return nID != 0 && g_blockedCommands.Find(nID) != nullptr; }
 
@@ -169,6 +174,8 @@ BOOL CZUDPRibbonPanel::Insert(CZUDPBaseRibbonElement* pElement, int nIndex)
         }
     }
     m_arElements.InsertAt(nIndex, pElement);
+    // A gallery inserted while the option is set fills the panel height.
+    pElement->SetPanelColumn(m_bStretchElements);
     return TRUE;
 }
 
@@ -203,7 +210,7 @@ void CZUDPRibbonPanel::SetParentCategory(CZUDPRibbonCategory* pCategory)
     m_btnLaunch.SetParentCategory(pCategory);
 }
 
-void CZUDPRibbonPanel::SetMaxRows(int nMaxRows) { m_nMaxRows = std::max(1, nMaxRows); }
+void CZUDPRibbonPanel::SetMaxRows(int nMaxRows) { m_nMaxRows = BoundedRows(nMaxRows); }
 
 void CZUDPRibbonPanel::FillCommandStates(CZUDPRibbonCmdUI* pCmdUI, CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {
@@ -285,7 +292,7 @@ int CZUDPRibbonPanel::CalcHeight(CDC* pDC)
         pDC->GetTextMetrics(&tm);
         nRowHeight = std::max<int>(tm.tmHeight, m_pParentCategory->GetImageSize(FALSE).cy) + 6;
     }
-    int h = std::max(1, m_nMaxRows) * nRowHeight;
+    int h = BoundedRows(m_nMaxRows) * nRowHeight;
     m_btnDefault.OnCalcTextSize(pDC);
     h = std::max<int>(h, m_btnDefault.GetRegularSize(pDC).cy);
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
@@ -359,9 +366,11 @@ void CZUDPRibbonPanel::ComputeSizeSteps(CDC* pDC, int nHeight)
         LayOut(pDC, CRect(0, 0, nWorkWidth - 10, nHeight));
         m_arSizeSteps.Add(m_nUsedWidth);
     } else {
-        const int nMaxRows = std::max(1, m_nMaxRows);
+        const int nMaxRows = BoundedRows(m_nMaxRows);
         int nFound = -1;
-        for (int n = 1; n <= nMaxRows; ++n) {
+        // A layout never has more rows than elements and one more.
+        const int nMostRows = std::min(nMaxRows, GetElementCount() + 1);
+        for (int n = 1; n <= nMostRows; ++n) {
             if (nCollapsedWidth + 1 >= nWorkWidth)
                 continue;
             for (int w = nCollapsedWidth + 1; w < nWorkWidth; w += kWidthStep) {
@@ -499,7 +508,7 @@ BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& c
 {
     (void)pDC;
     const int nCount = GetElementCount();
-    const int nMaxRows = std::max(1, m_nMaxRows);
+    const int nMaxRows = BoundedRows(m_nMaxRows);
     auto visible = [this](int i) { return !m_arElements[i]->m_rect.IsRectEmpty(); };
     // Shrinks the visible elements of [nFirst, nLast] one step; TRUE when
     // one of them changed.

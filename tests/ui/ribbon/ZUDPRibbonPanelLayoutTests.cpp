@@ -142,7 +142,7 @@ TEST_F(PanelLayoutTest, InsertTakesIndexesUpToTheCountAndOwnsWhatItTook)
     EXPECT_EQ(nullptr, panel.m_pHighlighted);
 }
 
-TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategory)
+TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategoryAndStretchOption)
 {
     CZUDPRibbonPanel panel("Edit");
     panel.SetParentCategory(&m_category);
@@ -152,6 +152,11 @@ TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategory)
     EXPECT_EQ(&m_category, element->GetParentCategory());
     EXPECT_EQ(&m_category, panel.GetElement(1)->GetParentCategory());
     EXPECT_TRUE(panel.GetElement(1)->IsKindOf(RUNTIME_CLASS(CZUDPRibbonSeparator)));
+    EXPECT_FALSE(element->IsPanelColumn());
+    panel.SetStretchElements();
+    CSizedElement* stretched = Large();
+    panel.Add(stretched);
+    EXPECT_TRUE(stretched->IsPanelColumn()) << "the stretch option goes with the element";
 }
 
 TEST_F(PanelLayoutTest, DefaultButtonIdsSkipTheReservedRange)
@@ -350,6 +355,17 @@ TEST_F(PanelLayoutTest, RowPanelStepsAreTheTwoAndThreeRowWidths)
     panel.LayOut(&dc, CRect(0, 0, Steps(panel)[1] + 2 * panel.m_nXMargin, nHeight));
     EXPECT_EQ(3, panel.m_nRowCount);
     EXPECT_FALSE(panel.IsCollapsed());
+
+    // An owner's row count far beyond the elements still ends promptly.
+    CZUDPRibbonPanel many("Many");
+    many.SetAlignByColumns(FALSE);
+    many.m_nMaxRows = 1000000;
+    for (int i = 0; i < 6; ++i)
+        many.Add(SmallOnly(item));
+    many.ComputeSizeSteps(&dc, nHeight);
+    ASSERT_GT(many.GetSizeStepCount(), 1);
+    EXPECT_EQ(Collapsed(many), Steps(many).back());
+    EXPECT_EQ(Steps(panel)[0], Steps(many)[1]) << "the two-row width is still found";
 }
 
 TEST_F(PanelLayoutTest, SingleRowPanelIsSizedForTheWorkArea)
