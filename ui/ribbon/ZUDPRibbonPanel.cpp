@@ -27,7 +27,7 @@ int BoundedRows(int nMaxRows) { return std::min(std::max(nMaxRows, 1), kMaxRowsL
 
 BOOL IsBlocked(UINT nID) { return nID != 0 && g_blockedCommands.Find(nID) != nullptr; }
 
-BOOL IsLargeMode(const CZUDPBaseRibbonElement* pElement)
+BOOL IsShownLarge(const CZUDPBaseRibbonElement* pElement)
 {
     return !pElement->IsIntermediateMode() && !pElement->IsCompactMode();
 }
@@ -539,7 +539,7 @@ BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& c
             if (!visible(i))
                 continue;
             CZUDPBaseRibbonElement* pElement = m_arElements[i];
-            if (IsLargeMode(pElement) && pElement->CanReduceSize()) {
+            if (IsShownLarge(pElement) && pElement->CanReduceSize()) {
                 if (nRun == 0)
                     nRunEnd = i;
                 if (++nRun == nNeed) {
@@ -584,7 +584,7 @@ BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& c
     const int nStart = nCount >= 3 ? 1 : 0;
     for (int i = nStart; i + 1 < nCount; ++i) {
         CZUDPBaseRibbonElement* pElement = m_arElements[i];
-        if (!visible(i) || !IsLargeMode(pElement) || !pElement->CanReduceSize())
+        if (!visible(i) || !IsShownLarge(pElement) || !pElement->CanReduceSize())
             continue;
         CZUDPBaseRibbonElement* pNext = m_arElements[i + 1];
         if (!pNext->IsIntermediateMode())
@@ -636,7 +636,7 @@ void CZUDPRibbonPanel::LayOutRows(CDC* pDC, const CSize& sizeCaption, int nAvail
                     continue;
                 bAfterLarge = FALSE;
                 h = nLargeHeight;
-            } else if (size != CSize(0, 0) && IsLargeMode(pElement) && pElement->HasLargeMode()) {
+            } else if (size != CSize(0, 0) && IsShownLarge(pElement) && pElement->HasLargeMode()) {
                 h = bUnbounded ? size.cy : nAvailHeight;
                 bAfterLarge = TRUE;
                 nLargeHeight = h;

@@ -39,6 +39,8 @@ public:
     }
     BOOL AllowsPanelAlignment() const override { return m_bAligns; }
     void OnDraw(CDC*) override {}
+    void OnShow(BOOL bShow) override { m_nShown = bShow ? 1 : 0; }
+    void OnAfterChangeRect(CDC*) override { ++m_nPlaced; }
 
     CSize m_large, m_medium, m_small;
     BOOL m_bLarge = TRUE;
@@ -47,6 +49,8 @@ public:
     BOOL m_bAligns = TRUE;
     int m_nExtra = 0;
     int m_nExtraApplied = 0;
+    int m_nShown = -1;   // last OnShow: 1 shown, 0 hidden, -1 never asked
+    int m_nPlaced = 0;
 };
 
 // A column break four pixels wide.
@@ -636,6 +640,26 @@ TEST_F(PanelLayoutTest, ARequestedCollapseShowsTheDefaultButtonOnce)
     LayOut(panel, 300);
     EXPECT_FALSE(panel.IsCollapsed());
     EXPECT_TRUE(panel.m_bCaptionVisible);
+}
+
+TEST_F(PanelLayoutTest, ElementWindowsFollowTheirRectangles)
+{
+    CZUDPRibbonPanel panel("Show");
+    CSizedElement* element = SmallOnly();
+    panel.Add(element);
+    LayOut(panel, 300);
+    panel.PlaceElementControls(&m_surface.Dc());
+    EXPECT_EQ(1, element->m_nShown);
+    EXPECT_EQ(1, element->m_nPlaced);
+    panel.ShowElementControls(FALSE);
+    EXPECT_EQ(0, element->m_nShown);
+
+    panel.m_bCollapseRequested = TRUE;
+    LayOut(panel, 300);
+    panel.PlaceElementControls(&m_surface.Dc());
+    EXPECT_EQ(0, element->m_nShown) << "a collapsed panel hides its elements' windows";
+    panel.ShowElementControls(TRUE);
+    EXPECT_EQ(0, element->m_nShown);
 }
 
 // ---- row layout ----
