@@ -442,6 +442,15 @@ TEST_F(RibbonCategoryTest, TabKeyTipActivatesTheCategoryAndEntersItsLevel)
     EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
     EXPECT_EQ(&m_category, m_ribbon.GetKeyTipSource());
 
+    // Back one level at a time: to the tabs, then out.
+    m_ribbon.StepBackKeyTip();
+    EXPECT_EQ(0, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(nullptr, m_ribbon.GetKeyTipSource());
+    m_ribbon.StepBackKeyTip();
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+
+    EXPECT_FALSE(m_category.m_Tab.OnKeyTip(FALSE));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
     m_category.m_Tab.m_bIsDisabled = TRUE;
     m_ribbon.LeaveKeyTipMode(FALSE);
     EXPECT_FALSE(m_category.m_Tab.OnKeyTip(FALSE));
