@@ -373,6 +373,43 @@ TEST_F(RibbonCategoryTest, EnsureVisibleBringsACollapsedPanelsDefaultButtonIn)
     EXPECT_EQ(0, m_category.GetScrollOffset());
 }
 
+TEST_F(RibbonCategoryTest, MouseOnTheScrollButtonsScrollsAndTracksTheirHotState)
+{
+    AddEqualPanels(8);
+    const int nWidth = CollapsedTotal() - 120;
+    LayOutAt(nWidth);
+    const CRect rectRight = m_category.m_ScrollRight.m_rect;
+    ASSERT_FALSE(rectRight.IsRectEmpty());
+    const CPoint ptRight = rectRight.CenterPoint();
+
+    EXPECT_EQ(&m_category.m_ScrollRight, m_category.OnMouseMove(ptRight));
+    EXPECT_TRUE(m_category.m_ScrollRight.IsHighlighted());
+    EXPECT_EQ(&m_category.m_ScrollRight, m_category.HitTest(ptRight));
+
+    // A press scrolls once and hands the button back for auto-repeat while
+    // it is still under the point.
+    EXPECT_EQ(&m_category.m_ScrollRight, m_category.OnLButtonDown(ptRight));
+    EXPECT_EQ(50, m_category.GetScrollOffset());
+    m_category.OnLButtonUp(ptRight);
+    EXPECT_FALSE(m_category.m_ScrollRight.IsHighlighted());
+
+    // Scrolled to the end, the right button goes from under the point.
+    m_category.Scroll(FALSE, 1000);
+    EXPECT_TRUE(m_category.m_ScrollRight.m_rect.IsRectEmpty());
+    EXPECT_EQ(nullptr, m_category.ScrollButtonFromPoint(ptRight));
+
+    // Away from both buttons the mouse goes to the panels.
+    const CPoint ptPanel = m_panels[4]->m_rect.CenterPoint();
+    ASSERT_FALSE(m_panels[4]->m_rect.IsRectEmpty());
+    m_category.OnMouseMove(ptPanel);
+    EXPECT_FALSE(m_category.m_ScrollLeft.IsHighlighted());
+    EXPECT_TRUE(m_panels[4]->m_bIsHighlighted);
+    EXPECT_EQ(m_panels[4], m_category.PanelFromPoint(ptPanel));
+    EXPECT_EQ(m_panels[4], m_category.OnMouseMove(m_panels[5]->m_rect.CenterPoint())) << "the panel the mouse left";
+    m_category.CancelMouseState();
+    EXPECT_FALSE(m_panels[5]->m_bIsHighlighted);
+}
+
 // ---------------------------------------------------------------------------
 // Stacked layout
 
