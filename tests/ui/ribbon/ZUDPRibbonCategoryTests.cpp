@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -488,6 +489,39 @@ TEST_F(RibbonCategoryTest, DrawingFramesTheCategoryAndShowsTheScrollButton)
     CZUDPRibbonCategory empty;
     Surface blank(40, 40, RGB(255, 0, 255));
     empty.Draw(&blank.Dc());
+    EXPECT_FALSE(blank.HasOtherThan(CRect(0, 0, 40, 40), RGB(255, 0, 255)));
+}
+
+TEST_F(RibbonCategoryTest, TabDrawsItsNameCentredInTheTextColour)
+{
+    m_category.SetName("R&&D");
+    m_category.m_Tab.m_rect = CRect(10, 2, 110, 26);
+    Surface surface(120, 30, RGB(255, 0, 255));
+    m_category.m_Tab.OnDraw(&surface.Dc());
+    // The name is "R&D" with the ampersand shown, centred with at least 4
+    // pixels each side, 3 pixels down: the same drawn by hand over the same
+    // tab background gives the same pixels.
+    Surface expected(120, 30, RGB(255, 0, 255));
+    CZUDPVisualManager::GetActiveManager()->DrawRibbonCategoryTab(&expected.Dc(), &m_category.m_Tab, FALSE);
+    const CSize sizeText = expected.Dc().GetTextExtent(CString("R&D"));
+    const int nInset = std::max(4, (100 - (int)sizeText.cx) / 2);
+    CRect rectText(10 + nInset, 2 + 3, 110 - nInset, 26);
+    expected.Dc().SetTextColor(g_uiEnvironment.m_colorBarText);
+    expected.Dc().DrawText(CString("R&D"), rectText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int nDiffering = 0, nText = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            nDiffering += surface.Pixel(x, y) != expected.Pixel(x, y) ? 1 : 0;
+            nText += surface.Pixel(x, y) == g_uiEnvironment.m_colorBarText ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, nDiffering);
+    EXPECT_GT(nText, 0);
+
+    // A tab without a rectangle draws nothing.
+    Surface blank(40, 40, RGB(255, 0, 255));
+    m_category.m_Tab.m_rect.SetRectEmpty();
+    m_category.m_Tab.OnDraw(&blank.Dc());
     EXPECT_FALSE(blank.HasOtherThan(CRect(0, 0, 40, 40), RGB(255, 0, 255)));
 }
 
