@@ -61,6 +61,10 @@ void ShootMenuButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon buttons in their modes and states, a collapsed panel's button and
 // a launch button (RibbonButtonSheetWin.cpp).
 void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
+// A ribbon category of four panels at full, reduced and all-collapsed
+// widths, with a hot panel, and a panel shown as a menu
+// (RibbonCategorySheetWin.cpp).
+void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

@@ -65,6 +65,9 @@ public:
     // a panel (the source).  Entering needs the key tips switched on.
     BOOL EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus = FALSE);
     void LeaveKeyTipMode(BOOL bFocusToFrame = TRUE);
+    // One navigation level back: from a category or panel to the tabs,
+    // from the tabs out of key-tip mode.
+    void StepBackKeyTip();
     int GetKeyTipLevel() const { return m_nKeyTipLevel; }
     CObject* GetKeyTipSource() const { return m_pKeyTipSource; }
     // Takes the tooltip off the screen (TTM_POP to the bar's tooltip).

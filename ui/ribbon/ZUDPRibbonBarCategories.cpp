@@ -42,6 +42,14 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
     }
 }
 
+void CZUDPRibbonBar::StepBackKeyTip()
+{
+    if (m_nKeyTipLevel > 0)
+        EnterKeyTipMode(nullptr);
+    else
+        LeaveKeyTipMode(TRUE);
+}
+
 void CZUDPRibbonBar::PopToolTip()
 {
     if (m_hWndToolTip != nullptr && ::IsWindow(m_hWndToolTip))

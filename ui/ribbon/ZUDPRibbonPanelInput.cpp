@@ -38,15 +38,12 @@ void SetFocusFlag(CZUDPBaseRibbonElement* pElement, BOOL bFocused)
 }
 
 
-// The bar's key-tip navigation and tooltip, as far as the panel needs them.
-CObject* KeyTipSourceOf(CZUDPRibbonBar* pBar)
+// Key-tip navigation of the bar: whether it is inside the panel, and one
+// level back from there (to the tabs).
+BOOL IsKeyTipSource(const CZUDPRibbonBar* pBar, const CZUDPRibbonPanel* pPanel)
 {
-    (void)pBar;
-    return nullptr;
+    return pBar != nullptr && pBar->GetKeyTipLevel() > 0 && pBar->GetKeyTipSource() == pPanel;
 }
-void StepBackKeyTip(CZUDPRibbonBar* pBar) { (void)pBar; }
-void LeaveKeyTips(CZUDPRibbonBar* pBar) { (void)pBar; }
-void PopRibbonToolTip(CZUDPRibbonBar* pBar) { (void)pBar; }
 
 BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement);
 
@@ -116,8 +113,8 @@ BOOL ActivateElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
     // panel: the frame is found before, and only its handle is used after.
     CWnd* pFrame = pBar != nullptr ? pBar->GetTopLevelParent() : nullptr;
     const HWND hFrame = HandleOf(pFrame);
-    if (pBar != nullptr && KeyTipSourceOf(pBar) == &panel)
-        LeaveKeyTips(pBar);
+    if (pBar != nullptr && IsKeyTipSource(pBar, &panel))
+        pBar->LeaveKeyTipMode(TRUE);
     pButton->OnClick(pButton->GetRect().TopLeft());
     if (hFrame != nullptr && ::IsWindow(hFrame))
         ::SetFocus(hFrame);
@@ -193,7 +190,7 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
     if (bHighlightChanged) {
         if (pHit != nullptr) {
             if (CZUDPRibbonBar* pBar = m_pParentCategory != nullptr ? m_pParentCategory->GetParentRibbonBar() : nullptr)
-                PopRibbonToolTip(pBar);
+                pBar->PopToolTip();
             if (m_pParentMenuBar != nullptr && m_pParentMenuBar->GetToolTip() != nullptr &&
                 IsLiveWindow(m_pParentMenuBar->GetToolTip()))
                 m_pParentMenuBar->GetToolTip()->SendMessage(TTM_POP);
@@ -447,8 +444,8 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
             CZUDPPopupMenu* pPopup = m_pParentMenuBar->GetPopupMenu();
             if (pPopup != nullptr && IsLiveWindow(pPopup) && pPopup->FindParentMenu() != nullptr) {
                 CZUDPRibbonBar* pBar = m_pParentMenuBar->GetRibbonBar();
-                if (IsLiveWindow(pBar) && KeyTipSourceOf(pBar) == this)
-                    StepBackKeyTip(pBar);
+                if (IsLiveWindow(pBar) && IsKeyTipSource(pBar, this))
+                    pBar->EnterKeyTipMode(nullptr);
                 // The popup takes the panel with it: nothing is touched
                 // afterwards.
                 pPopup->DismissMenu(FALSE);

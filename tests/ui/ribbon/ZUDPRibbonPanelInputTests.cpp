@@ -134,10 +134,12 @@ TEST_F(PanelInputTest, AClickHandlerThatEmptiesAndRefillsThePanelLeavesTheOldEle
     CPanelTestButton* pRebuild = Place(1, "Rebuild", CRect(20, 20, 80, 40));
     Place(2, "Other", CRect(20, 40, 80, 60));
     pRebuild->m_onClick = [this] {
-        // What a command that rebuilds the ribbon does to the panel.
-        m_panel.RemoveAll();
-        Place(3, "New", CRect(20, 20, 80, 40));
-        Place(4, "Newer", CRect(20, 40, 80, 60));
+        // What a command that rebuilds the ribbon does to the panel.  The
+        // handler goes with its button: what it needs is copied first.
+        auto* pTest = this;
+        pTest->m_panel.RemoveAll();
+        pTest->Place(3, "New", CRect(20, 20, 80, 40));
+        pTest->Place(4, "Newer", CRect(20, 40, 80, 60));
     };
     m_panel.OnMouseMove(TRUE, CPoint(30, 30));
     ASSERT_EQ(pRebuild, m_panel.OnMouseDown(CPoint(30, 30)));
@@ -251,6 +253,24 @@ TEST_F(PanelInputTest, AMnemonicRunsItsElementUnlessItIsDisabled)
     EXPECT_EQ(0, m_items[0]->m_clicks);
 }
 
+TEST_F(PanelInputTest, EnterInKeyTipNavigationLeavesItAndRunsTheButton)
+{
+    CPanelTestButton* pGo = Place(40, "Go", CRect(20, 20, 80, 40));
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&m_panel));
+    m_panel.SetFocused(pGo);
+    EXPECT_TRUE(m_panel.HandleKey(VK_RETURN));
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(1, pGo->m_clicks);
+    EXPECT_EQ(m_frame.GetSafeHwnd(), ::GetFocus());
+    // Navigation inside another panel is left alone.
+    CZUDPRibbonPanel other("Other");
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&other));
+    EXPECT_TRUE(m_panel.HandleKey(VK_SPACE));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(2, pGo->m_clicks);
+    m_ribbon.LeaveKeyTipMode(FALSE);
+}
+
 TEST_F(PanelInputTest, RightOnASubMenuHolderAsksItToOpen)
 {
     const char* const texts[] = {"&New", "&Recent", "&Close"};
@@ -278,7 +298,10 @@ TEST_F(PanelInputTest, KeyActivationThatDeletesThePanelStillFocusesTheFrame)
     auto* pButton = new CPanelTestButton(5, "&Go");
     pPanel->Add(pButton);
     pButton->m_rect = CRect(20, 20, 80, 40);
-    pButton->m_onClick = [pPanel] { delete pPanel; };
+    pButton->m_onClick = [pPanel] {
+        CZUDPRibbonPanel* pGoing = pPanel;  // the handler goes with its button
+        delete pGoing;
+    };
     m_ribbon.SetFocus();
     pPanel->SetFocused(pButton);
     EXPECT_TRUE(pPanel->HandleKey(VK_RETURN));
