@@ -215,8 +215,9 @@ TEST_F(PanelInputTest, MenuKeys)
             EXPECT_TRUE(m_items[c.highlighted]->IsHighlighted());
         }
         for (int i = 0; i < 4; ++i) {
-            if (i != c.highlighted)
+            if (i != c.highlighted) {
                 EXPECT_FALSE(m_items[i]->IsFocused()) << i;
+            }
         }
     }
     // Home and End belong to menus only.
