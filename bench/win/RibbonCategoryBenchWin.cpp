@@ -149,8 +149,8 @@ int main(int argc, char** argv)
         }
     };
 
+    const int nHeight = category.CalcPanelHeight(&dc);
     auto steps = [&] {
-        const int nHeight = category.CalcPanelHeight(&dc);
         for (int p = 0; p < kPanels; ++p) {
             CZUDPRibbonPanel* pPanel = category.GetPanel(p);
             pPanel->ResetSizes();

@@ -19,6 +19,19 @@ class CZUDPRibbonBar : public CZUDPControlBar {
 public:
     CZUDPRibbonBar() = default;
 
+    // Keyboard navigation inside a panel, a category or a popup: the
+    // element that the key (Tab, Shift+Tab, an arrow) moves to from
+    // pCurrent among the elements, within the bounds; null when there is
+    // none.  Tab past either end either wraps or, with the stop flags,
+    // reports where it ran out in nOverflow (1 past the end, -1 before the
+    // start, -2 and 2 when only the other end stops); 0 otherwise.
+    static CZUDPBaseRibbonElement* FindNextFocusableElement(int nKey, const CZUDPRibbonElementArray& elements,
+                                                            int nLeft, int nTop, int nRight, int nBottom,
+                                                            CZUDPBaseRibbonElement* pCurrent, BOOL bStopAtStart,
+                                                            BOOL bStopAtEnd, int& nOverflow);
+    // Shown large: neither small image only nor small with text.
+    static BOOL IsLargeMode(const CZUDPBaseRibbonElement* pElement);
+
     // The bar replaces the frame's caption (it draws the caption itself).
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
     // The bar shows only its tabs (minimized mode).

@@ -252,7 +252,7 @@ void CZUDPRibbonCategory::SetRibbonExpanded(BOOL bExpand)
     for (int i = 0; i < GetPanelCount(); ++i)
         m_arPanels[i]->ShowElementControls(bExpand);
     if (m_pParentRibbonBar != nullptr && ::IsWindow(m_pParentRibbonBar->GetSafeHwnd())) {
-        if (CFrameWnd* pFrame = m_pParentRibbonBar->GetParentFrame())
+        if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentRibbonBar->GetParent()))
             pFrame->RecalcLayout();
     }
 }
@@ -596,7 +596,7 @@ void CZUDPRibbonCategory::EnsureVisible(CZUDPBaseRibbonElement* pElement)
 
     // Scrolled away or collapsed: bring its panel in.
     CZUDPRibbonPanel* pPanel = FindPanelOf(pElement);
-    if (pPanel == nullptr && pElement->IsDefaultPanelButton())
+    if (pPanel == nullptr && DYNAMIC_DOWNCAST(CZUDPRibbonDefaultPanelButton, pElement) != nullptr)
         pPanel = pElement->GetParentPanel();
     const int nPanel = GetPanelIndex(pPanel);
     if (nPanel < 0)

@@ -68,6 +68,13 @@ public:
     virtual void PositionPanelsStacked(CDC* pDC);
     virtual BOOL HandleKey(UINT nChar);
 
+    // ---- added after the category's own slots ----
+    // The panel holding the element, as the elements ask for it.
+    virtual CZUDPRibbonPanel* FindPanelWithElement(const CZUDPBaseRibbonElement* pElement) const
+    {
+        return FindPanelOf(pElement);
+    }
+
     // ---- operations ----
     void SetName(LPCTSTR lpszName);
     const CString& GetName() const { return m_strName; }
@@ -111,11 +118,6 @@ public:
 
     CZUDPBaseRibbonElement* FindElementByCommandId(UINT nID, BOOL bSkipOwnElements = FALSE) const;
     CZUDPRibbonPanel* FindPanelOf(const CZUDPBaseRibbonElement* pElement) const;
-    // The name the element code knows.
-    CZUDPRibbonPanel* FindPanelWithElement(const CZUDPBaseRibbonElement* pElement) const
-    {
-        return FindPanelOf(pElement);
-    }
     void CollectAll(CZUDPRibbonElementArray& elements);
     void CollectByID(UINT nID, CZUDPRibbonElementArray& elements);
     void CollectVisible(CZUDPRibbonElementArray& elements);

@@ -170,7 +170,8 @@ public:
     void SetParentCategory(CZUDPRibbonCategory* pCategory);
     CZUDPRibbonPanelMenuBar* GetParentMenuBar() const { return m_pParentMenuBar; }
     void SetParentMenuBar(CZUDPRibbonPanelMenuBar* pMenuBar) { m_pParentMenuBar = pMenuBar; }
-    // Values below 1 count as 1 (a column holds at least one element).
+    // Taken between 1 and 64 (a column holds at least one element); the
+    // layout bounds the field the same way.
     void SetMaxRows(int nMaxRows);
     int GetMaxRows() const { return m_nMaxRows; }
     void SetAlignByColumns(BOOL bSet = TRUE) { m_bAlignByColumns = bSet; }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -39,12 +40,14 @@ public:
         ++m_nLayouts;
         m_rect = rect;
         m_btnDefault.m_rect.SetRectEmpty();
-        if (!rect.IsRectEmpty() && m_bCollapseRequested) {
-            m_btnDefault.m_rect = rect;
+        if (rect.IsRectEmpty())
+            return;  // not shown: what it was laid out as before stays readable
+        m_bWasCollapsed = m_bCollapseRequested;
+        if (m_bCollapseRequested) {
+            // Collapsed, the panel is as wide as its default button.
+            m_rect.right = m_rect.left + GetSizeStep(GetSizeStepCount() - 1);
+            m_btnDefault.m_rect = m_rect;
             m_bCollapseRequested = FALSE;
-            m_bWasCollapsed = TRUE;
-        } else {
-            m_bWasCollapsed = FALSE;
         }
     }
 
@@ -302,19 +305,20 @@ TEST_F(RibbonCategoryTest, PanelsArePlacedLeftToRightAndThoseAtTheEdgesAreHidden
 
 TEST_F(RibbonCategoryTest, ScrollingMovesFiftyPixelsAClickAndStopsAtBothEnds)
 {
-    AddEqualPanels(4);
+    AddEqualPanels(8);
     const int nTotal = CollapsedTotal();
     const int nWidth = nTotal - 120;
     LayOutAt(nWidth);
     ASSERT_EQ(nTotal, m_category.GetTotalCollapsedWidth());
-    const int nLeftOfSecond = m_panels[1]->m_rect.left;
+    const int nLeftOfThird = m_panels[2]->m_rect.left;
+    ASSERT_FALSE(m_panels[2]->m_rect.IsRectEmpty());
 
     EXPECT_FALSE(m_category.Scroll(TRUE)) << "already at the start";
     EXPECT_EQ(0, m_category.GetScrollOffset());
 
     EXPECT_TRUE(m_category.m_ScrollRight.OnAutoRepeat());
     EXPECT_EQ(50, m_category.GetScrollOffset());
-    EXPECT_EQ(nLeftOfSecond - 50, m_panels[1]->m_rect.left);
+    EXPECT_EQ(nLeftOfThird - 50, m_panels[2]->m_rect.left);
     EXPECT_FALSE(m_category.m_ScrollLeft.m_rect.IsRectEmpty()) << "the left button shows once scrolled";
 
     EXPECT_TRUE(m_category.Scroll(FALSE));
@@ -486,6 +490,149 @@ TEST_F(RibbonCategoryTest, DrawingFramesTheCategoryAndShowsTheScrollButton)
     Surface blank(40, 40, RGB(255, 0, 255));
     empty.Draw(&blank.Dc());
     EXPECT_FALSE(blank.HasOtherThan(CRect(0, 0, 40, 40), RGB(255, 0, 255)));
+}
+
+TEST_F(RibbonCategoryTest, TabDrawsItsNameCentredInTheTextColour)
+{
+    m_category.SetName("R&&D");
+    m_category.m_Tab.m_rect = CRect(10, 2, 110, 26);
+    Surface surface(120, 30, RGB(255, 0, 255));
+    m_category.m_Tab.OnDraw(&surface.Dc());
+    // The name is "R&D" with the ampersand shown, centred with at least 4
+    // pixels each side, 3 pixels down: the same drawn by hand over the same
+    // tab background gives the same pixels.
+    Surface expected(120, 30, RGB(255, 0, 255));
+    CZUDPVisualManager::GetActiveManager()->DrawRibbonCategoryTab(&expected.Dc(), &m_category.m_Tab, FALSE);
+    const CSize sizeText = expected.Dc().GetTextExtent(CString("R&D"));
+    const int nInset = std::max(4, (100 - (int)sizeText.cx) / 2);
+    CRect rectText(10 + nInset, 2 + 3, 110 - nInset, 26);
+    expected.Dc().SetTextColor(g_uiEnvironment.m_colorBarText);
+    expected.Dc().DrawText(CString("R&D"), rectText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int nDiffering = 0, nText = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            nDiffering += surface.Pixel(x, y) != expected.Pixel(x, y) ? 1 : 0;
+            nText += surface.Pixel(x, y) == g_uiEnvironment.m_colorBarText ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, nDiffering);
+    EXPECT_GT(nText, 0);
+
+    // A tab without a rectangle draws nothing.
+    Surface blank(40, 40, RGB(255, 0, 255));
+    m_category.m_Tab.m_rect.SetRectEmpty();
+    m_category.m_Tab.OnDraw(&blank.Dc());
+    EXPECT_FALSE(blank.HasOtherThan(CRect(0, 0, 40, 40), RGB(255, 0, 255)));
+}
+
+}  // namespace
+}  // namespace ribbontest
+
+namespace ribbontest {
+namespace {
+
+// A category of real panels and buttons.
+class RibbonCategoryContentTest : public RibbonCategoryTest {
+protected:
+    void Fill(int nPanels, int nButtons)
+    {
+        for (int p = 0; p < nPanels; ++p) {
+            CString strName;
+            strName.Format("Group %d", p);
+            CZUDPRibbonPanel* pPanel = m_category.AddPanel(strName);
+            for (int b = 0; b < nButtons; ++b) {
+                CString strText;
+                strText.Format("Command %d", p * 10 + b);
+                pPanel->Add(new CZUDPRibbonButton(UINT(7000 + p * 10 + b), strText));
+            }
+        }
+    }
+};
+
+TEST_F(RibbonCategoryContentTest, KeysMoveTheFocusAndEnterRunsTheFocusedCommand)
+{
+    Fill(2, 3);
+    LayOutAt(4000);
+    CZUDPBaseRibbonElement* pFirst = m_category.GetPanel(0)->GetElement(0);
+    ASSERT_FALSE(pFirst->m_rect.IsRectEmpty());
+
+    EXPECT_FALSE(m_category.HandleKey(VK_RETURN)) << "nothing focused";
+    EXPECT_TRUE(m_category.HandleKey(VK_TAB));
+    EXPECT_TRUE(pFirst->IsFocused()) << "without a focus, the first tab stop";
+    EXPECT_EQ(pFirst, m_category.GetFocused());
+
+    EXPECT_TRUE(m_category.HandleKey(VK_TAB));
+    EXPECT_FALSE(pFirst->IsFocused());
+    CZUDPBaseRibbonElement* pSecond = m_category.GetFocused();
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_NE(pFirst, pSecond);
+
+    EXPECT_TRUE(m_category.HandleKey(VK_SPACE));
+    const Received* pCommand = m_frame.Last(WM_COMMAND);
+    ASSERT_NE(nullptr, pCommand);
+    EXPECT_EQ(pSecond->GetID(), LOWORD(pCommand->wParam));
+    EXPECT_FALSE(m_category.HandleKey('A'));
+}
+
+TEST_F(RibbonCategoryContentTest, FindsAndCollectsThroughPanelsAndOwnElements)
+{
+    Fill(2, 2);
+    auto* pOwn = new CZUDPRibbonButton(7011, "Own copy");
+    m_category.AddElement(pOwn);
+    CZUDPBaseRibbonElement* pInPanel = m_category.GetPanel(1)->GetElement(1);
+
+    EXPECT_EQ(pOwn, m_category.FindElementByCommandId(7011));
+    EXPECT_EQ(pInPanel, m_category.FindElementByCommandId(7011, TRUE));
+    EXPECT_EQ(nullptr, m_category.FindElementByCommandId(9999));
+    EXPECT_EQ(m_category.GetPanel(1), m_category.FindPanelOf(pInPanel));
+    EXPECT_EQ(nullptr, m_category.FindPanelOf(pOwn));
+
+    CZUDPRibbonElementArray found;
+    m_category.CollectByID(7011, found);
+    ASSERT_EQ(2, found.GetSize());
+    EXPECT_EQ(pInPanel, found[0]) << "panels first, then own elements";
+    EXPECT_EQ(pOwn, found[1]);
+}
+
+TEST_F(RibbonCategoryContentTest, CopyClonesPanelsAndKeepsItsOwnScrollButtons)
+{
+    Fill(2, 2);
+    m_category.SetName("&Home");
+    CArray<int, int> order;
+    order.Add(1);
+    m_category.SetCollapseOrder(order);
+    m_category.m_Tab.m_nContextColor = 4;
+
+    CZUDPRibbonCategory copy;
+    copy.CopyFrom(m_category);
+    ASSERT_EQ(2, copy.GetPanelCount());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(m_category.GetPanel(i), copy.GetPanel(i));
+        EXPECT_STREQ((LPCTSTR)m_category.GetPanel(i)->m_strName, (LPCTSTR)copy.GetPanel(i)->m_strName);
+        EXPECT_EQ(2, copy.GetPanel(i)->GetElementCount());
+        EXPECT_EQ(&m_category.GetPanel(i)->m_btnDefault, copy.GetPanel(i)->m_btnDefault.GetSourceElement());
+    }
+    EXPECT_STREQ("Home", (LPCTSTR)copy.GetName());
+    EXPECT_EQ(1, copy.m_arCollapseOrder.GetSize());
+    EXPECT_EQ(4, copy.GetContextColor());
+    EXPECT_EQ(&copy, copy.m_ScrollLeft.GetParentCategory());
+    EXPECT_TRUE(copy.m_ScrollLeft.m_bIsLeft);
+    copy.SetParentRibbonBar(nullptr);  // the copy goes first; the bar keeps no reference to it
+}
+
+TEST_F(RibbonCategoryContentTest, EnsureVisibleScrollsToAnElementOfACollapsedPanel)
+{
+    Fill(6, 3);
+    LayOutAt(200);
+    ASSERT_GT(m_category.GetTotalCollapsedWidth(), 200 - 8) << "every panel collapsed";
+    CZUDPRibbonPanel* pLast = m_category.GetPanel(5);
+    ASSERT_TRUE(pLast->m_rect.IsRectEmpty());
+
+    m_category.EnsureVisible(&pLast->m_btnDefault);
+    EXPECT_FALSE(pLast->m_rect.IsRectEmpty());
+    EXPECT_TRUE(pLast->IsCollapsed());
+    EXPECT_LE(pLast->m_rect.right, 200);
+    EXPECT_GT(m_category.GetScrollOffset(), 0);
 }
 
 }  // namespace
