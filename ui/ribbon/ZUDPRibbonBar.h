@@ -131,6 +131,12 @@ public:
     // Every reference the bar keeps to the element (pressed, highlighted,
     // the tooltip's hot button) goes, before the element is deleted.
     void ForgetElement(const CZUDPBaseRibbonElement* pElement);
+    // A panel that goes: the bar's references to its elements go first.
+    void ForgetElementsOf(CZUDPRibbonPanel* pPanel);
+    // A category that goes: it leaves the list, and nothing the bar keeps
+    // (saved active, print-preview, main category, its tab or scroll
+    // buttons as pressed or highlighted element) points at it any more.
+    void ForgetCategory(CZUDPRibbonCategory* pCategory);
     int GetCaptionButtonCount() const { return m_nCaptionButtons; }
     BOOL IsMDIChildMaximized() const { return m_bMDIChildMaximized; }
 

@@ -70,8 +70,11 @@ CZUDPRibbonBar::~CZUDPRibbonBar()
     m_pPrintPreviewCategory = nullptr;
     m_pPressed = nullptr;
     m_pHighlighted = nullptr;
-    while (m_arCategories.GetSize() > 0)
-        RemoveCategory(int(m_arCategories.GetSize()) - 1);
+    while (m_arCategories.GetSize() > 0) {
+        CZUDPRibbonCategory* pCategory = m_arCategories[m_arCategories.GetSize() - 1];
+        ForgetCategory(pCategory);
+        delete pCategory;
+    }
     if (m_pMainCategory != nullptr) {
         CZUDPRibbonCategory* pMain = m_pMainCategory;
         m_pMainCategory = nullptr;
@@ -94,17 +97,30 @@ void CZUDPRibbonBar::AddCategory(CZUDPRibbonCategory* pCategory)
 
 BOOL CZUDPRibbonBar::RemoveCategory(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= m_arCategories.GetSize())
+    CZUDPRibbonCategory* pCategory = GetCategory(nIndex);
+    if (pCategory == nullptr)
         return FALSE;
-    CZUDPRibbonCategory* pCategory = m_arCategories[nIndex];
-    m_arCategories.RemoveAt(nIndex);
-    m_arCategoryVisible.RemoveAt(nIndex);
-    // The indexes print preview remembered move with the list.
-    for (INT_PTR i = m_arHiddenCategories.GetSize() - 1; i >= 0; --i) {
-        if (m_arHiddenCategories[i] == nIndex)
-            m_arHiddenCategories.RemoveAt(i);
-        else if (m_arHiddenCategories[i] > nIndex)
-            --m_arHiddenCategories[i];
+    ForgetCategory(pCategory);
+    delete pCategory;  // its panels go first, each forgotten on its way
+    return TRUE;
+}
+
+void CZUDPRibbonBar::ForgetCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr)
+        return;
+    for (INT_PTR nIndex = m_arCategories.GetSize() - 1; nIndex >= 0; --nIndex) {
+        if (m_arCategories[nIndex] != pCategory)
+            continue;
+        m_arCategories.RemoveAt(nIndex);
+        m_arCategoryVisible.RemoveAt(nIndex);
+        // The indexes print preview remembered move with the list.
+        for (INT_PTR i = m_arHiddenCategories.GetSize() - 1; i >= 0; --i) {
+            if (m_arHiddenCategories[i] == int(nIndex))
+                m_arHiddenCategories.RemoveAt(i);
+            else if (m_arHiddenCategories[i] > int(nIndex))
+                --m_arHiddenCategories[i];
+        }
     }
     if (m_pSavedActiveCategory == pCategory)
         m_pSavedActiveCategory = nullptr;
@@ -112,14 +128,31 @@ BOOL CZUDPRibbonBar::RemoveCategory(int nIndex)
         m_pPrintPreviewCategory = nullptr;
         m_arPrintPreviewPanels.RemoveAll();
     }
-    // Elements of the category the bar still points at.
-    for (CZUDPBaseRibbonElement* pElement : {m_pPressed, m_pHighlighted}) {
-        if (pElement != nullptr &&
-            (pElement->GetParentCategory() == pCategory || pCategory->FindPanelOf(pElement) != nullptr))
-            ForgetElement(pElement);
+    if (m_pMainCategory == pCategory)
+        m_pMainCategory = nullptr;
+    // Its tab and scroll buttons are members that live until it is gone.
+    for (const CZUDPBaseRibbonElement* pElement : {static_cast<const CZUDPBaseRibbonElement*>(&pCategory->m_Tab),
+                                                   static_cast<const CZUDPBaseRibbonElement*>(&pCategory->m_ScrollLeft),
+                                                   static_cast<const CZUDPBaseRibbonElement*>(&pCategory->m_ScrollRight)})
+        ForgetElement(pElement);
+}
+
+void CZUDPRibbonBar::ForgetElementsOf(CZUDPRibbonPanel* pPanel)
+{
+    if (pPanel == nullptr)
+        return;
+    for (INT_PTR i = m_arPrintPreviewPanels.GetSize() - 1; i >= 0; --i) {
+        if (m_arPrintPreviewPanels[i] == pPanel)
+            m_arPrintPreviewPanels.RemoveAt(i);
     }
-    delete pCategory;  // the category tells the bar (active category, key tips)
-    return TRUE;
+    if (m_pPressed == nullptr && m_pHighlighted == nullptr)
+        return;
+    CZUDPRibbonElementArray elements;
+    pPanel->CollectAll(elements);
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        if (elements[i] == m_pPressed || elements[i] == m_pHighlighted)
+            ForgetElement(elements[i]);
+    }
 }
 
 void CZUDPRibbonBar::AddPrintPreviewCategory(CZUDPRibbonCategory* pCategory)

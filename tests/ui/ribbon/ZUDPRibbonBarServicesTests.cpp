@@ -509,3 +509,30 @@ TEST_F(RibbonServicesTest, APopupOfTheFrameShowsTheRibbonsImages)
     g_activePopupMenu = nullptr;
     ::DestroyMenu(hMenu);
 }
+
+// Removing a panel or a category whose element (or tab) the bar holds as
+// pressed or highlighted drops those references first; the bar then lets
+// go of its mouse state without touching what went.
+TEST_F(RibbonServicesTest, RemovingAPanelOrACategoryDropsTheBarsReferences)
+{
+    CZUDPRibbonCategory* pFirst = m_ribbon.GetCategory(0);
+    m_ribbon.SetPressedElement(pFirst->GetPanel(0)->FindByID(kFirstCommand));
+    ASSERT_NE(nullptr, m_ribbon.GetPressedElement());
+    m_ribbon.SetHighlightedElement(&m_ribbon.GetCategory(1)->GetTab());
+    ASSERT_TRUE(pFirst->RemovePanel(0));
+    EXPECT_EQ(nullptr, m_ribbon.GetPressedElement());
+    m_ribbon.SetPressedElement(m_ribbon.GetCategory(1)->GetPanel(0)->FindByID(kFirstCommand + 1));
+    ASSERT_TRUE(m_ribbon.RemoveCategory(1));
+    EXPECT_EQ(nullptr, m_ribbon.GetPressedElement());
+    EXPECT_EQ(nullptr, m_ribbon.GetHighlightedElement());
+    EXPECT_EQ(nullptr, m_ribbon.GetActiveCategory());
+    EXPECT_EQ(3, m_ribbon.GetCategoryCount());
+    m_ribbon.ResetInteractionState();
+    m_ribbon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+
+    // A category deleted by the application leaves the bar's list too.
+    CZUDPRibbonCategory* pPreview = m_ribbon.GetPrintPreviewCategory();
+    delete pPreview;
+    EXPECT_EQ(nullptr, m_ribbon.GetPrintPreviewCategory());
+    EXPECT_EQ(2, m_ribbon.GetCategoryCount());
+}
