@@ -62,6 +62,7 @@ void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
         return;
     if (m_pActiveCategory == pCategory)
         m_pActiveCategory = nullptr;
+    ForgetCategory(pCategory);
     if (m_pKeyTipSource == pCategory)
         LeaveKeyTipMode(FALSE);
     for (int i = 0; i < pCategory->GetPanelCount(); ++i)
@@ -72,4 +73,5 @@ void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
 {
     if (pPanel != nullptr && m_pKeyTipSource == pPanel)
         LeaveKeyTipMode(FALSE);
+    ForgetElementsOf(pPanel);
 }
