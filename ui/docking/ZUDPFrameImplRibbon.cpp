@@ -6,23 +6,9 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPBaseControlBar.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
-
-#include <cstring>
+#include "ui/ribbon/ZUDPRibbonStatusBar.h"
 
 namespace {
-
-// The ribbon status bar belongs to the ribbon folder, which builds on the
-// frames: it is recognised by its runtime class name along the class chain.
-BOOL IsRibbonStatusBarClass(const CObject* pObject)
-{
-    if (pObject == nullptr)
-        return FALSE;
-    for (const CRuntimeClass* pClass = pObject->GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass) {
-        if (pClass->m_lpszClassName != nullptr && std::strcmp(pClass->m_lpszClassName, "CZUDPRibbonStatusBar") == 0)
-            return TRUE;
-    }
-    return FALSE;
-}
 
 // The window still designates the object it was remembered with.
 BOOL StillDesignates(HWND hWnd, const CWnd* pWnd)
@@ -69,7 +55,7 @@ void CZUDPFrameImpl::RememberRibbonBar(CZUDPBaseControlBar* pBar)
     if (auto* pRibbon = DYNAMIC_DOWNCAST(CZUDPRibbonBar, pBar)) {
         if (pRibbon->IsMainRibbonBar())
             SetRibbonBar(pRibbon);
-    } else if (IsRibbonStatusBarClass(pBar)) {
+    } else if (pBar->IsKindOf(RUNTIME_CLASS(CZUDPRibbonStatusBar))) {
         SetRibbonStatusBar(pBar);
     }
 }

@@ -10,6 +10,8 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/ribbon/RibbonFrameTestSupport.h"
+#include "ui/docking/ZUDPStatusBar.h"
+#include "ui/ribbon/ZUDPRibbonStatusBar.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -101,6 +103,22 @@ void CheckRibbonRegistration(TFrame& frame)
     main.DestroyWindow();
     EXPECT_EQ(nullptr, frame.GetRibbonBar()) << "forgotten by its handle";
     secondary.DestroyWindow();
+
+    // The ribbon status bar is remembered the same way; a plain status bar
+    // is not one.
+    CZUDPStatusBar plain;
+    CZUDPRibbonStatusBar status;
+    ASSERT_TRUE(plain.CreateEx(0, AfxRegisterWndClass(0), "status", WS_CHILD | WS_VISIBLE, CRect(0, 380, 500, 400),
+                               &frame, 0xE801));
+    frame.RegisterBar(&plain);
+    EXPECT_EQ(nullptr, frame.GetFrameImpl().GetRibbonStatusBar());
+    ASSERT_TRUE(status.CreateEx(0, AfxRegisterWndClass(0), "ribbon status", WS_CHILD | WS_VISIBLE,
+                                CRect(0, 380, 500, 400), &frame, 0xE802));
+    frame.RegisterBar(&status);
+    EXPECT_EQ(&status, frame.GetFrameImpl().GetRibbonStatusBar());
+    status.DestroyWindow();
+    EXPECT_EQ(nullptr, frame.GetFrameImpl().GetRibbonStatusBar()) << "forgotten by its handle";
+    plain.DestroyWindow();
 }
 
 } // namespace
