@@ -173,7 +173,7 @@ DWORD_PTR RealShGetFileInfo(LPCSTR lpszPath, DWORD dwFileAttributes, SHFILEINFOA
 } // namespace
 
 FrameworkSeams::FrameworkSeams()
-    : tickCount(RealTickCount), cursorPos(RealCursorPos), setCursorPos(RealSetCursorPos), keyState(RealKeyState),
+    : tickCount(RealTickCount), doubleClickTime(::GetDoubleClickTime), cursorPos(RealCursorPos), setCursorPos(RealSetCursorPos), keyState(RealKeyState),
       asyncKeyState(RealAsyncKeyState),
       setTimer(RealSetTimer), killTimer(RealKillTimer), trackPopupMenu(RealTrackPopupMenu),
       messageBox(RealMessageBox), shellExecute(RealShellExecute), playSound(RealPlaySound),

@@ -15,6 +15,9 @@ class CPrintInfo;
 struct FrameworkSeams {
     // Milliseconds since start-up, wrapping like the system's tick count.
     Seam<DWORD()> tickCount;
+    // The longest gap between the two clicks of a double click, in
+    // milliseconds (GetDoubleClickTime).
+    Seam<UINT()> doubleClickTime;
     // The cursor position in screen coordinates.
     Seam<BOOL(POINT*)> cursorPos;
     // Moves the cursor to a screen point (a dragged tab keeps the cursor

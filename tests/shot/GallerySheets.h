@@ -64,6 +64,10 @@ void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon labels, separators and progress bars in a panel-like area, a
 // drop-down menu and a quick-access bar (RibbonLabelsSheetWin.cpp).
 void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
+// A ribbon category of four panels at full, reduced and all-collapsed
+// widths, with a hot panel, and a panel shown as a menu
+// (RibbonCategorySheetWin.cpp).
+void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

@@ -213,7 +213,7 @@ void PaintRibbon(CDC& dc, const CRect&)
     bar.m_nTabSeparatorStrength = 60;
 
     CZUDPRibbonCategory categories[4];
-    categories[3].m_nContextColor = 3;
+    categories[3].m_Tab.m_nContextColor = 3;
     const char* tabNames[] = {"Home", "View (hot)", "Machines", "Context"};
     CZUDPRibbonTab tabs[4];
     for (int i = 0; i < 4; ++i) {
@@ -222,7 +222,7 @@ void PaintRibbon(CDC& dc, const CRect&)
         tabs[i].SetParentCategory(&categories[i]);
         tabs[i].m_rect = CRect(10 + i * 90, 8, 96 + i * 90, 32);
         tabs[i].m_bIsHighlighted = i == 1;
-        categories[i].m_rectTab = tabs[i].m_rect;
+        categories[i].m_Tab.m_rect = tabs[i].m_rect;
     }
     // The category under the active tab first, then the tabs over it.
     vm->DrawRibbonCategoryBorder(&dc, &categories[2], CRect(6, 31, 640, 170));

@@ -924,10 +924,11 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
-    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons' sheet alone.
+    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons' and categories' sheets alone.
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
+        ShootRibbonCategorySheets(Photograph);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1030,6 +1031,7 @@ int main(int argc, char** argv)
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonCategorySheets(Photograph);
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

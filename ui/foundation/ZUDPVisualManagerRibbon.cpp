@@ -74,7 +74,7 @@ void CZUDPVisualManager::DrawRibbonCategoryBorder(CDC* pDC, CZUDPRibbonCategory*
 
     CPen pen(PS_SOLID, 1, g_uiEnvironment.m_colorBarShadow);
     CPen* pOld = pDC->SelectObject(&pen);
-    const CRect rectTab = pCategory != nullptr ? pCategory->m_rectTab : CRect();
+    const CRect rectTab = pCategory != nullptr ? pCategory->GetTabRect() : CRect();
     // The top edge leaves a gap under the active tab, which opens into the
     // category.
     pDC->MoveTo(rect.left, rect.top);
@@ -138,7 +138,7 @@ COLORREF CZUDPVisualManager::DrawRibbonCategoryTab(CDC* pDC, CZUDPRibbonTab* pTa
             if (rgn.CreatePolygonRgn(device.data(), 8, WINDING))
                 pDC->SelectClipRgn(&rgn, RGN_AND);
             const COLORREF clrContext =
-                pTab->m_pCategory != nullptr ? GetRibbonContextCategoryColor(pTab->m_pCategory->m_nContextColor)
+                pTab->m_pCategory != nullptr ? GetRibbonContextCategoryColor(pTab->m_pCategory->GetContextColor())
                                              : kRibbonNoColor;
             if (pTab->IsFocused())
                 pDC->FillSolidRect(r, g_uiEnvironment.m_colorBarHighlight);
@@ -530,7 +530,7 @@ COLORREF CZUDPVisualManager::GetRibbonContextCategoryColor(int nColorIndex)
 
 COLORREF CZUDPVisualManager::FillRibbonContextCaption(CDC* pDC, CZUDPRibbonCategory* pCategory)
 {
-    const COLORREF clr = pCategory != nullptr ? GetRibbonContextCategoryColor(pCategory->m_nContextColor) : kRibbonNoColor;
+    const COLORREF clr = pCategory != nullptr ? GetRibbonContextCategoryColor(pCategory->GetContextColor()) : kRibbonNoColor;
     if (pDC == nullptr || clr == kRibbonNoColor)
         return g_uiEnvironment.m_colorBarText;
     CRect rect = pCategory->m_rectContextCaption;

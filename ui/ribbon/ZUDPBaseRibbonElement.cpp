@@ -465,7 +465,7 @@ void CZUDPBaseRibbonElement::OnLButtonDown(CPoint)
 {
     CZUDPBaseRibbonElement* pDropped = nullptr;
     if (CZUDPRibbonPanel* pPanel = GetParentPanel()) {
-        pDropped = pPanel->GetDroppedDownElement();
+        pDropped = pPanel->GetDroppedDown();
         if (pDropped != nullptr)
             pDropped->ClosePopupMenu();
     }

@@ -6,101 +6,45 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
 
 class CZUDPPopupMenu;
 class CZUDPRibbonBar;
 class CZUDPRibbonCategory;
 class CZUDPRibbonDefaultPanelButton;
 
-class CZUDPRibbonPanel : public CObject {
-    DECLARE_DYNCREATE(CZUDPRibbonPanel)
-public:
-    CZUDPRibbonPanel() = default;
-    explicit CZUDPRibbonPanel(LPCTSTR lpszName) : m_strName(lpszName != nullptr ? lpszName : "") {}
-
-    // Non-zero when the panel's launch button has a non-empty rectangle.
-    BOOL HasLaunchButton() const { return !m_btnLaunch.m_rect.IsRectEmpty(); }
-    const CRect& GetLaunchButtonRect() const { return m_btnLaunch.m_rect; }
-    // The panel shows only its default button.
-    virtual BOOL IsCollapsed() const { return FALSE; }
-    // A panel of the library's own (the print-preview panels): its default
-    // button is kept out of customization lists.
-    virtual BOOL IsSpecialPanel() const { return FALSE; }
-    // Whether the panel holds the element (itself or inside one of its
-    // elements).
-    virtual BOOL HasElement(const CZUDPBaseRibbonElement* pElement) const
-    {
-        (void)pElement;
-        return FALSE;
-    }
-    // Opens the panel as a popup from a button (null: its default button);
-    // the popup, or null when none opened.
-    virtual CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton* pButton = nullptr)
-    {
-        (void)pButton;
-        return nullptr;
-    }
-    // The element of the panel that is dropped down, null when none.
-    virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
-    // Makes an element the panel's keyboard-focused element.
-    virtual void SetFocusedElement(CZUDPBaseRibbonElement* pElement) { (void)pElement; }
-
-    CString m_strName;
-    BOOL m_bIsHighlighted = FALSE;
-    CRect m_rect;
-    CZUDPRibbonButton m_btnLaunch;
-};
-
-class CZUDPRibbonCategory : public CObject {
-    DECLARE_DYNCREATE(CZUDPRibbonCategory)
-public:
-    CZUDPRibbonCategory() = default;
-
-    // The ribbon bar that shows the category.
-    CZUDPRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
-    void SetParentRibbonBar(CZUDPRibbonBar* pBar) { m_pParentRibbonBar = pBar; }
-    const CString& GetKeys() const { return m_strKeys; }
-    void SetKeys(LPCTSTR lpszKeys) { m_strKeys = lpszKeys != nullptr ? lpszKeys : ""; }
-    // The panel that holds the element, null when none does.
-    virtual CZUDPRibbonPanel* FindPanelWithElement(const CZUDPBaseRibbonElement* pElement) const
-    {
-        (void)pElement;
-        return nullptr;
-    }
-    // The element of the category that is dropped down, null when none.
-    virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
-
-    CZUDPRibbonBar* m_pParentRibbonBar = nullptr;
-    CString m_strKeys;                // key-tip letters of the tab
-    CRect m_rectTab;                  // the category's tab
-    int m_nContextColor = 0;          // 0 none, 1-7 the context colours
-    CRect m_rectContextCaption;       // the caption of its context group
-
-    // ---- the images the category's elements draw by index ----
-    // The size of one image of the large or the small strip.
-    CSize GetImageSize(BOOL bLarge) const;
-    int GetImageCount(BOOL bLarge) const;
-    CZUDPToolBarImages& GetImages(BOOL bLarge) { return bLarge ? m_largeImages : m_smallImages; }
-    // Draws image nIndex of a strip for an element (greyed when the element
-    // is disabled), centred in the rectangle with bCenter (never left of or
-    // above it); FALSE for an index the strip does not hold.
-    BOOL DrawImage(CDC* pDC, CRect rect, CZUDPBaseRibbonElement* pElement, BOOL bLarge, int nIndex, BOOL bCenter);
-
-    CZUDPToolBarImages m_smallImages;
-    CZUDPToolBarImages m_largeImages;
-};
-
 class CZUDPRibbonBar : public CZUDPControlBar {
     DECLARE_DYNCREATE(CZUDPRibbonBar)
 public:
     CZUDPRibbonBar() = default;
 
+    // Keyboard navigation inside a panel, a category or a popup: the
+    // element that the key (Tab, Shift+Tab, an arrow) moves to from
+    // pCurrent among the elements, within the bounds; null when there is
+    // none.  Tab past either end either wraps or, with the stop flags,
+    // reports where it ran out in nOverflow (1 past the end, -1 before the
+    // start, -2 and 2 when only the other end stops); 0 otherwise.
+    static CZUDPBaseRibbonElement* FindNextFocusableElement(int nKey, const CZUDPRibbonElementArray& elements,
+                                                            int nLeft, int nTop, int nRight, int nBottom,
+                                                            CZUDPBaseRibbonElement* pCurrent, BOOL bStopAtStart,
+                                                            BOOL bStopAtEnd, int& nOverflow);
+    // Shown large: neither small image only nor small with text.
+    static BOOL IsLargeMode(const CZUDPBaseRibbonElement* pElement);
+
     // The bar replaces the frame's caption (it draws the caption itself).
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
     // The bar shows only its tabs (minimized mode).
     BOOL IsMinimizedMode() const { return (m_dwHideFlags & kHideElements) != 0; }
+    // Minimized by the user or hidden because the frame is too small.
+    BOOL IsMinimized() const { return (m_dwHideFlags & (kHideElements | kHideAll)) != 0; }
+    // Sets or clears the minimized bit (the too-small bit is kept).
+    void SetMinimizedMode(BOOL bMinimized)
+    {
+        m_dwHideFlags = bMinimized ? (m_dwHideFlags | kHideElements) : (m_dwHideFlags & ~DWORD(kHideElements));
+    }
 
-    enum { kHideElements = 0x1 };
+    enum { kHideElements = 0x1, kHideAll = 0x2 };
 
     BOOL m_bReplaceFrameCaption = FALSE;
     DWORD m_dwHideFlags = 0;
@@ -111,6 +55,34 @@ public:
     virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
     // Hides the key tips shown on the bar.
     virtual void HideKeyTips() {}
+
+    // ---- what categories and tabs ask of the bar ----
+    CZUDPRibbonCategory* GetActiveCategory() const { return m_pActiveCategory; }
+    // Makes the category the selected tab (the old one is deactivated);
+    // FALSE for null or the category already active.
+    BOOL SetActiveCategory(CZUDPRibbonCategory* pCategory);
+    // Key-tip navigation: level -1 off, 0 the tabs, 1 inside a category or
+    // a panel (the source).  Entering needs the key tips switched on.
+    BOOL EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus = FALSE);
+    void LeaveKeyTipMode(BOOL bFocusToFrame = TRUE);
+    // One navigation level back: from a category or panel to the tabs,
+    // from the tabs out of key-tip mode.
+    void StepBackKeyTip();
+    int GetKeyTipLevel() const { return m_nKeyTipLevel; }
+    CObject* GetKeyTipSource() const { return m_pKeyTipSource; }
+    // Takes the tooltip off the screen (TTM_POP to the bar's tooltip).
+    void PopToolTip();
+    // A category that goes: the bar's references to it and its panels go
+    // with it.
+    void OnCategoryRemoved(CZUDPRibbonCategory* pCategory);
+    // A panel that goes: key-tip navigation inside it ends.
+    void OnPanelRemoved(CZUDPRibbonPanel* pPanel);
+
+    CZUDPRibbonCategory* m_pActiveCategory = nullptr;  // not owned; cleared by OnCategoryRemoved
+    BOOL m_bKeyTipsEnabled = TRUE;
+    int m_nKeyTipLevel = -1;
+    CObject* m_pKeyTipSource = nullptr;               // category or panel; cleared when it goes
+    HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
 };
 
 // The bar of a panel shown as a popup menu.

@@ -1057,7 +1057,7 @@ BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
     // A copy on the quick-access toolbar or an element of the tab row has
     // no panel to focus it.
     if (CZUDPRibbonPanel* pPanel = GetParentPanel())
-        pPanel->SetFocusedElement(this);
+        pPanel->SetFocused(this);
     const BOOL bHandleMenu = m_arSubItems.GetSize() == 0;
     OpenMenu();
     CZUDPPopupMenu* pPopup = GetDroppedDownMenu();

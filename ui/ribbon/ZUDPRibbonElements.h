@@ -76,16 +76,39 @@ public:
 void AddElementToRibbonGroup(CZUDPRibbonElementGroup* pGroup, CZUDPBaseRibbonElement* pElement);
 CSize GetRibbonGroupImageSize(const CZUDPRibbonElementGroup* pGroup);
 
-// The tab by which a category is chosen.
+// The tab by which a category is chosen.  Its parent category is the
+// category that embeds it.
 class CZUDPRibbonTab : public CZUDPBaseRibbonElement {
     DECLARE_DYNCREATE(CZUDPRibbonTab)
 public:
     CZUDPRibbonTab() = default;
+    ~CZUDPRibbonTab() override = default;
 
+    // The category's name when m_bNameTooltip is set, else empty.
+    CString GetToolTipText() const override;
     CSize GetRegularSize(CDC*) override { return CSize(0, 0); }
-    void OnDraw(CDC*) override {}
+    // The context colour and the second value; not the tooltip switch.
+    void CopyFrom(const CZUDPBaseRibbonElement& src) override;
+    void OnDraw(CDC* pDC) override;
+    // The tab grown by 10 pixels each way, redrawn in the ribbon.
+    void Redraw() override;
+    CRect GetKeyTipRect(CDC* pDC, BOOL bIsMenu) override;
+    BOOL OnKeyTip(BOOL bIsMenu) override;
+    BOOL IsTopLevel() const override { return FALSE; }
+    void OnLButtonDown(CPoint point) override;
+    void OnLButtonDblClk(CPoint point) override;
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+    // Keeps m_pCategory with the parent category.
+    void SetParentCategory(CZUDPRibbonCategory* pCategory) override;
 
-    CZUDPRibbonCategory* m_pCategory = nullptr;  // the category it opens
+    BOOL m_bNameTooltip = FALSE;   // the tooltip shows the category name
+    int m_nContextColor = 0;       // 1-7: a context colour; other values: the plain tab
+    int m_nExtraValue = 0;         // copied with the tab, not read here
+    CZUDPRibbonCategory* m_pCategory = nullptr;  // the category it opens (= the parent category)
+
+private:
+    // The name measured as the tab draws it, in rect.
+    CRect CalcTextRect(CDC* pDC, CRect rect) const;
 };
 
 // The button that scrolls a category's panels left or right.
@@ -93,6 +116,20 @@ class CZUDPRibbonCategoryScroll : public CZUDPRibbonButton {
     DECLARE_DYNCREATE(CZUDPRibbonCategoryScroll)
 public:
     CZUDPRibbonCategoryScroll() = default;
+    ~CZUDPRibbonCategoryScroll() override = default;
+
+    BOOL WantsAutoRepeat(int& nPeriod) override
+    {
+        (void)nPeriod;
+        return TRUE;
+    }
+    // One step of the category's scroll; FALSE while the button is hidden.
+    BOOL OnAutoRepeat() override;
+    void CopyFrom(const CZUDPBaseRibbonElement& src) override;
+    void OnDraw(CDC* pDC) override;
+    // Hot while the point is over the button.
+    void OnMouseMove(CPoint point) override;
+    void OnClick(CPoint point) override;
 
     BOOL m_bIsLeft = FALSE;
 };

@@ -5,6 +5,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPCalendar.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 
 namespace uitest {
@@ -541,6 +542,22 @@ void CRecordingVisualManager::DrawRibbonDefaultPanelButtonArrow(CDC* pDC, CZUDPB
 {
     if (Record("DrawRibbonDefaultPanelButtonArrow", pDC, rect, {}, pButton))
         CZUDPVisualManager::DrawRibbonDefaultPanelButtonArrow(pDC, pButton, rect);
+}
+
+COLORREF CRecordingVisualManager::FillRibbonPanel(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectPanel)
+{
+    const int nHot = pPanel != nullptr && pPanel->m_bIsHighlighted ? 1 : 0;
+    const int nCollapsed = pPanel != nullptr && pPanel->IsCollapsed() ? 1 : 0;
+    COLORREF clrText = g_uiEnvironment.m_colorBarText;
+    if (Record("FillRibbonPanel", pDC, rectPanel, {nHot, nCollapsed}, pPanel))
+        clrText = CZUDPVisualManager::FillRibbonPanel(pDC, pPanel, rectPanel);
+    return Answer<COLORREF>("FillRibbonPanel", clrText);
+}
+
+void CRecordingVisualManager::DrawRibbonPanelCaption(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectCaption)
+{
+    if (Record("DrawRibbonPanelCaption", pDC, rectCaption, {}, pPanel))
+        CZUDPVisualManager::DrawRibbonPanelCaption(pDC, pPanel, rectCaption);
 }
 
 COLORREF CRecordingVisualManager::FillRibbonButton(CDC* pDC, CZUDPRibbonButton* pButton)

@@ -198,6 +198,11 @@ public:
     void DrawRibbonLaunchButton(CDC* pDC, CZUDPRibbonLaunchButton* pButton, CZUDPRibbonPanel* pPanel) override;
     void DrawRibbonDefaultPanelButton(CDC* pDC, CZUDPRibbonDefaultPanelButton* pButton) override;
     void DrawRibbonDefaultPanelButtonArrow(CDC* pDC, CZUDPBaseRibbonElement* pButton, CRect rect) override;
+    // Ribbon panels: the element is the panel; FillRibbonPanel's flags
+    // hold hot and collapsed, and its answer (the text colour) can be the
+    // test's.
+    COLORREF FillRibbonPanel(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectPanel) override;
+    void DrawRibbonPanelCaption(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectCaption) override;
     COLORREF FillRibbonButton(CDC* pDC, CZUDPRibbonButton* pButton) override;
     void DrawRibbonButtonBorder(CDC* pDC, CZUDPRibbonButton* pButton) override;
     void FillRibbonButtonMenuArea(CDC* pDC, CZUDPRibbonButton* pButton, CRect rectMenu) override;

@@ -211,7 +211,7 @@ TEST_F(RibbonDrawingTest, CategoryTabsOfNormalAndMinimizedRibbons)
         CZUDPRibbonBar bar;
         bar.m_dwHideFlags = c.minimized ? CZUDPRibbonBar::kHideElements : 0;
         CZUDPRibbonCategory category;
-        category.m_nContextColor = c.context;
+        category.m_Tab.m_nContextColor = c.context;
         category.SetParentRibbonBar(&bar);
         CZUDPRibbonTab tab;
         tab.m_pCategory = &category;

@@ -1,0 +1,75 @@
+#include "ui/ribbon/ZUDPRibbonBar.h"
+
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+// What categories and their tabs ask of the bar: the active category, the
+// key-tip level and the tooltip.
+
+BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr || pCategory == m_pActiveCategory)
+        return FALSE;
+    PopToolTip();
+    if (m_pActiveCategory != nullptr)
+        m_pActiveCategory->SetActive(FALSE);
+    m_pActiveCategory = pCategory;
+    pCategory->SetActive(TRUE);
+    if (::IsWindow(GetSafeHwnd()))
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return TRUE;
+}
+
+BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
+{
+    if (!m_bKeyTipsEnabled || (m_dwHideFlags & kHideAll) != 0)
+        return FALSE;
+    if (bTakeFocus && ::IsWindow(GetSafeHwnd()))
+        SetFocus();
+    m_pKeyTipSource = pSource;
+    m_nKeyTipLevel = pSource != nullptr ? 1 : 0;
+    return TRUE;
+}
+
+void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
+{
+    if (m_nKeyTipLevel == -1)
+        return;
+    m_nKeyTipLevel = -1;
+    m_pKeyTipSource = nullptr;
+    if (bFocusToFrame && ::IsWindow(GetSafeHwnd())) {
+        if (CWnd* pFrame = GetTopLevelParent())
+            pFrame->SetFocus();
+    }
+}
+
+void CZUDPRibbonBar::StepBackKeyTip()
+{
+    if (m_nKeyTipLevel > 0)
+        EnterKeyTipMode(nullptr);
+    else
+        LeaveKeyTipMode(TRUE);
+}
+
+void CZUDPRibbonBar::PopToolTip()
+{
+    if (m_hWndToolTip != nullptr && ::IsWindow(m_hWndToolTip))
+        ::SendMessage(m_hWndToolTip, TTM_POP, 0, 0);
+}
+
+void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr)
+        return;
+    if (m_pActiveCategory == pCategory)
+        m_pActiveCategory = nullptr;
+    if (m_pKeyTipSource == pCategory)
+        LeaveKeyTipMode(FALSE);
+    for (int i = 0; i < pCategory->GetPanelCount(); ++i)
+        OnPanelRemoved(pCategory->GetPanel(i));
+}
+
+void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
+{
+    if (pPanel != nullptr && m_pKeyTipSource == pPanel)
+        LeaveKeyTipMode(FALSE);
+}
