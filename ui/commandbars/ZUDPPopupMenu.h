@@ -120,6 +120,9 @@ public:
     void DismissMenu(BOOL bSetFocus = TRUE);
     // Re-shows a personalized popup with all its commands.
     virtual BOOL ExpandFullMenu();
+    // A press outside the popup that closes it goes on to the window it
+    // landed on (TRUE); FALSE keeps it from a view window.
+    virtual BOOL PassesOutsideClick() const { return TRUE; }
     void SuspendPersonalization();
     void AllowResize(int nMinWidth, int nMinHeight);
     void AllowHeightResize(int nMinHeight);

@@ -14,6 +14,7 @@
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 #include <cstring>
 #include <memory>
@@ -227,6 +228,13 @@ void CZUDPFrameImpl::OnAfterLoadFrame()
 {
     if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance())
         pWorkspace->LoadState(nullptr, this);
+    // The loaded state may have changed what the ribbon and its status bar
+    // cover: the frame's border, or the ribbon's placement.
+    if (GetRibbonStatusBar() != nullptr && IsLiveWindow(m_pFrame))
+        m_pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
+                               SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    else if (CZUDPRibbonBar* pRibbon = GetRibbonBar())
+        pRibbon->RefreshPlacement();
     if (IsLiveWindow(m_pFrame))
         g_uiEnvironment.m_rightToLeftFrame = (m_pFrame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
 }
@@ -242,6 +250,10 @@ void CZUDPFrameImpl::OnFrameExitSizeMove()
 
 void CZUDPFrameImpl::OnDwmCompositionChanged()
 {
+    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar()) {
+        if (pRibbon->IsReplaceFrameCaption())
+            pRibbon->RefreshPlacement();
+    }
     if (IsLiveWindow(m_pFrame))
         OnVisualManagerChanged();
 }

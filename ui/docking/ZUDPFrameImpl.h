@@ -17,7 +17,9 @@ class CWnd;
 class CZUDPDockManager;
 class CZUDPFrameCaptionButton;
 class CZUDPMenuBar;
+class CZUDPBaseControlBar;
 class CZUDPPopupMenu;
+class CZUDPRibbonBar;
 class CZUDPToolBar;
 
 // The style of user-defined and torn-off toolbars: WS_CHILD, WS_VISIBLE,
@@ -337,4 +339,25 @@ public:
     BOOL m_bInPlaceItemActive = FALSE;               // an OLE item is active in place: no custom caption
     BOOL m_bHadCaption = TRUE;
     BOOL m_bChangingStyle = FALSE;                   // guard while the style or region changes
+
+    // --- the frame's ribbon bar and ribbon status bar
+    // Each is kept with its window handle and forgotten as soon as that
+    // handle no longer designates it (the bar was destroyed).
+    CZUDPRibbonBar* GetRibbonBar() const;
+    void SetRibbonBar(CZUDPRibbonBar* pBar);
+    CZUDPBaseControlBar* GetRibbonStatusBar() const;
+    void SetRibbonStatusBar(CZUDPBaseControlBar* pBar);
+    // A bar registered with the frame: a main ribbon bar becomes the
+    // frame's ribbon, a ribbon status bar its ribbon status bar.
+    void RememberRibbonBar(CZUDPBaseControlBar* pBar);
+    // The ribbon bar while its window is visible, else null.
+    CZUDPRibbonBar* GetVisibleRibbonBar() const;
+    // WM_WINDOWPOSCHANGED: a new size that is not a minimized frame's
+    // shows or hides the ribbon.
+    void OnFrameWindowPosChanged(const WINDOWPOS* lpwndpos);
+
+    mutable CZUDPRibbonBar* m_pRibbonBar = nullptr;          // not owned
+    mutable HWND m_hWndRibbonBar = nullptr;
+    mutable CZUDPBaseControlBar* m_pRibbonStatusBar = nullptr; // not owned
+    mutable HWND m_hWndRibbonStatusBar = nullptr;
 };

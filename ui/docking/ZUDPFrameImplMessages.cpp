@@ -13,6 +13,7 @@
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
     case WM_CONTEXTMENU:
         if (bInPlaceFrame)
             return FALSE;
+        // The ribbon's Alt and F10 come before the menu bar's.
+        if (pMsg->message == WM_SYSKEYDOWN) {
+            CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar();
+            if (pRibbon != nullptr && pRibbon->HandleSysKeyDown(m_pFrame, pMsg->wParam, pMsg->lParam))
+                return TRUE;
+        }
         // The keyboard cues show from the first system key on.
         if (!g_uiEnvironment.m_keyboardCuesSetting && !g_uiEnvironment.m_keyboardCuesNow) {
             g_uiEnvironment.m_keyboardCuesNow = TRUE;

@@ -4,6 +4,7 @@
 // open it again.
 #include "ui/docking/ZUDPFrameImpl.h"
 
+#include "framework/win/DocTemplate.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
@@ -25,6 +26,7 @@
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 #include <cstdlib>
 
@@ -56,6 +58,19 @@ BOOL ToolbarButtonHasFocus()
             if (pButton != nullptr && pButton->HasFocus())
                 return TRUE;
         }
+    }
+    return FALSE;
+}
+
+// The window is a view (or a window inside one).
+BOOL IsViewWindow(HWND hWnd)
+{
+    for (HWND h = hWnd; h != nullptr && ::IsWindow(h); h = ::GetParent(h)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CView)))
+            return TRUE;
+        if ((::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) == 0)
+            break;
     }
     return FALSE;
 }
@@ -177,6 +192,14 @@ BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
              CZUDPKeyboardManager::IsKeyAssigned(BYTE(fVirt | FVIRTKEY), WORD(nKey), pActive)))
             return FALSE;   // the accelerator runs
     }
+    // Ctrl+F1 minimizes the ribbon or shows it whole again.
+    if (fVirt == FCONTROL && nKey == VK_F1) {
+        CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar();
+        if (pRibbon != nullptr && pRibbon->IsMinimizeAllowed() && pRibbon->GetActiveCategory() != nullptr) {
+            pRibbon->ToggleMinimizedState();
+            return TRUE;
+        }
+    }
     if (fVirt == FALT && OnMenuChar(UINT(nKey)))
         return TRUE;
     if (bButtonFocused && pbProcessAccel != nullptr)
@@ -186,6 +209,15 @@ BOOL CZUDPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
 
 BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
 {
+    // A click ends the ribbon's key tips; one inside the ribbon gives the
+    // focus back to the frame.
+    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar()) {
+        if (pRibbon->GetKeyTipLevel() >= 0) {
+            CRect rectRibbon;
+            pRibbon->GetWindowRect(&rectRibbon);
+            pRibbon->LeaveKeyTipMode(rectRibbon.PtInRect(pt));
+        }
+    }
     if (uiMsg == WM_LBUTTONDOWN && (g_customizeMode || IsKeyDown(VK_MENU))) {
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
@@ -222,10 +254,19 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
                 pButtonWnd->ScreenToClient(&ptButton);
                 if (rectButton.PtInRect(ptButton)) {
                     // A click on the button that opened the popup closes it
-                    // here and is eaten, so the button does not open it again.
-                    if (pParentBar == nullptr && !pPopup->IsSendingCommand())
+                    // here and is eaten, so the button does not open it
+                    // again.  A submenu stays open, unless a ribbon panel's
+                    // menu bar opened it.
+                    const BOOL bStays = (pParentBar != nullptr && !pParentBar->IsRibbonPanelBar()) ||
+                                        pPopup->IsSendingCommand();
+                    if (!bStays) {
                         pPopup->SendMessage(WM_CLOSE);
-                    return TRUE;
+                        return TRUE;
+                    }
+                    // A right click on a ribbon element's open popup goes on
+                    // to the element.
+                    return !(pPopup->GetRibbonElement() != nullptr &&
+                             (uiMsg == WM_RBUTTONDOWN || uiMsg == WM_RBUTTONUP));
                 }
             }
             if (pParentBar != nullptr) {
@@ -255,11 +296,14 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
             }
             if (!IsLiveWindow(pPopup) || pPopup->IsSendingCommand())
                 return FALSE;
+            // Asked before the popup goes: some popups keep a press that
+            // closed them from reaching a view.
+            const BOOL bPassOn = pPopup->PassesOutsideClick();
             pPopup->SendMessage(WM_CLOSE);
             CWnd* pFocus = CWnd::FromHandlePermanent(::GetFocus());
             if (m_pFrame != nullptr && pFocus != nullptr && pFocus->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
                 m_pFrame->SetFocus();
-            return FALSE;
+            return !bPassOn && IsViewWindow(hWnd);
         }
         return FALSE;   // items or tear-off caption: the popup's own
     }
@@ -304,6 +348,10 @@ BOOL CZUDPFrameImpl::OnMenuCharMessage(WPARAM wParam)
 
 BOOL CZUDPFrameImpl::OnMenuChar(UINT nChar)
 {
+    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar()) {
+        if (pRibbon->TranslateMenuChar(nChar))
+            return TRUE;
+    }
     const BOOL bPreview = AreBarsHiddenForPreview();
     CZUDPMenuBar* pMenuBar = m_pMenuBar;
     if (!bPreview && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible() &&
@@ -330,16 +378,21 @@ BOOL CZUDPFrameImpl::AreBarsHiddenForPreview() const
 
 void CZUDPFrameImpl::OnDeactivateFrame()
 {
-    if (g_customizeMode)
-        return;
-    if (IsLiveWindow(g_activePopupMenu) && IsLiveWindow(m_pMenuBar))
+    if (!g_customizeMode && IsLiveWindow(g_activePopupMenu) && IsLiveWindow(m_pMenuBar))
         m_pMenuBar->Deactivate();
+    // The focus went elsewhere already: it is not taken back.
+    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar())
+        pRibbon->LeaveKeyTipMode(FALSE);
 }
 
 void CZUDPFrameImpl::OnActivateApp(BOOL bActive)
 {
     if (m_bInPlaceItemActive || bActive)
         return;
+    if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar()) {
+        pRibbon->HideKeyTips();
+        pRibbon->ResetInteractionState();
+    }
     if (g_uiEnvironment.m_keyboardCuesNow && !g_uiEnvironment.m_keyboardCuesSetting) {
         g_uiEnvironment.m_keyboardCuesNow = FALSE;
         CZUDPToolBar::RedrawMnemonicButtons();
@@ -354,6 +407,9 @@ void CZUDPFrameImpl::OnCustomizeMode(BOOL bOn)
 
 BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
 {
+    CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar();
+    if (pRibbon != nullptr && pRibbon->HandleSysKeyUp(m_pFrame, wParam, lParam))
+        return TRUE;
     CZUDPMenuBar* pMenuBar = m_pMenuBar;
     const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_SHIFT));
     if (bMenuKey && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible()) {

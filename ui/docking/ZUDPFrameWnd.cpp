@@ -11,6 +11,7 @@
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 IMPLEMENT_DYNCREATE(CZUDPFrameWnd, CFrameWnd)
 
@@ -182,7 +183,16 @@ constexpr UINT kFramePreviewClose = 0xE300;
 BEGIN_MESSAGE_MAP(CZUDPFrameWnd, CFrameWnd)
     ZUDP_FRAME_WINDOW_MESSAGES()
     ON_WM_SIZING()
+    ON_REGISTERED_MESSAGE(ZUDM_POSTSETPREVIEWFRAME, &CZUDPFrameWnd::OnPostSetPreviewFrame)
 END_MESSAGE_MAP()
+
+BOOL CZUDPFrameDockSite::RegisterBar(CZUDPBaseControlBar* pBar, BOOL bTail)
+{
+    const BOOL bRegistered = m_dockManager.RegisterBar(pBar, bTail);
+    if (CZUDPFrameImpl* pImpl = FrameImplOf(m_pSiteFrame))
+        pImpl->RememberRibbonBar(pBar);
+    return bRegistered;
+}
 
 CZUDPFrameWnd::CZUDPFrameWnd() : CZUDPFrameDockSite(this) { m_Impl.m_pDockManager = GetDockManager(); }
 
@@ -287,6 +297,24 @@ void CZUDPFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
     if (lpwndpos != nullptr && (lpwndpos->flags & SWP_FRAMECHANGED) != 0)
         m_Impl.UpdateWindowRegion(lpwndpos->flags, lpwndpos->cx, lpwndpos->cy);
     Default();
+    m_Impl.OnFrameWindowPosChanged(lpwndpos);
+}
+
+LRESULT CZUDPFrameWnd::OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    if (CZUDPRibbonBar* pRibbon = GetRibbonBar()) {
+        pRibbon->SetPrintPreviewMode(wParam != 0);
+        if (pRibbon->IsReplaceFrameCaption())
+            pRibbon->RefreshPlacement();
+    }
+    return 0;
+}
+
+BOOL CZUDPFrameWnd::OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect)
+{
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    return pRibbon != nullptr && pRibbon->DrawMenuImageForCommand(pDC, pMenuItem, rect);
 }
 
 void CZUDPFrameWnd::OnNcPaint() { m_Impl.OnFrameNcPaint(); }
@@ -361,7 +389,8 @@ void CZUDPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
     RecalcDockLayout(nullptr);
     RecalcLayout(TRUE);
     // A ribbon that draws the caption switches its category.
-    if (m_pRibbonBar != nullptr)
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    if (pRibbon != nullptr && pRibbon->IsReplaceFrameCaption())
         PostMessage(ZUDM_POSTSETPREVIEWFRAME, bPreview, 0);
 }
 

@@ -22,6 +22,7 @@
 
 class CZUDPRibbonBar;
 class CZUDPToolbarButton;
+class CZUDPToolbarMenuButton;
 class CZUDPPopupMenu;
 class CZUDPMiniFrameWnd;
 
@@ -29,14 +30,16 @@ class CZUDPMiniFrameWnd;
 // operations that pass their arguments to it.
 class CZUDPFrameDockSite {
 public:
-    explicit CZUDPFrameDockSite(CFrameWnd* pFrame) { m_dockManager.Create(pFrame); }
+    explicit CZUDPFrameDockSite(CFrameWnd* pFrame) : m_pSiteFrame(pFrame) { m_dockManager.Create(pFrame); }
     virtual ~CZUDPFrameDockSite() = default;
     CZUDPFrameDockSite(const CZUDPFrameDockSite&) = delete;
     CZUDPFrameDockSite& operator=(const CZUDPFrameDockSite&) = delete;
 
     CZUDPDockManager* GetDockManager() { return &m_dockManager; }
 
-    BOOL RegisterBar(CZUDPBaseControlBar* pBar, BOOL bTail = TRUE) { return m_dockManager.RegisterBar(pBar, bTail); }
+    // With the dock manager; a main ribbon bar or a ribbon status bar also
+    // becomes the frame's.
+    BOOL RegisterBar(CZUDPBaseControlBar* pBar, BOOL bTail = TRUE);
     CZUDPBaseControlBar* FindBarAtPoint(CPoint pt, int nSensitivity, BOOL bExactBar, CRuntimeClass* pRTCBarType)
     {
         return m_dockManager.FindBarAtPoint(pt, nSensitivity, bExactBar, pRTCBarType);
@@ -104,6 +107,16 @@ public:
         return TRUE;
     }
 
+    // The image of a menu item's command drawn by the frame (its ribbon);
+    // FALSE leaves the image to the menu.
+    virtual BOOL OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect)
+    {
+        (void)pDC;
+        (void)pMenuItem;
+        (void)rect;
+        return FALSE;
+    }
+
     void UnregisterBar(CZUDPBaseControlBar* pBar, BOOL bDestroy = FALSE, BOOL bAdjustLayout = FALSE,
                        BOOL bAutoHide = FALSE, CZUDPBaseControlBar* pBarReplacement = nullptr)
     {
@@ -111,6 +124,7 @@ public:
     }
 
 protected:
+    CFrameWnd* m_pSiteFrame = nullptr;  // the frame that is this site
     // The layout of a library frame: the dock bars along its edges, the
     // view (AFX_IDW_PANE_FIRST) in what is left, less the frame's borders.
     void LayoutFrame(CFrameWnd* pFrame, const CRect& rectBorder);
@@ -206,9 +220,10 @@ public:
     CZUDPFrameWnd();
     ~CZUDPFrameWnd() override;
 
-    // The ribbon bar attached to the frame, or null.
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_pRibbonBar = pRibbonBar; }
+    // The ribbon bar attached to the frame, or null (the frame
+    // implementation keeps it).
+    CZUDPRibbonBar* GetRibbonBar() const { return m_Impl.GetRibbonBar(); }
+    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_Impl.SetRibbonBar(pRibbonBar); }
 
     // The frame's implementation object (its bars, docking and placement).
     CZUDPFrameImpl& GetFrameImpl() { return m_Impl; }
@@ -287,9 +302,11 @@ protected:
     LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCustomize(WPARAM wParam, LPARAM lParam);
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    // The preview switch posted by OnSetPreviewMode reaches the ribbon.
+    LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
+    BOOL OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect) override;
     DECLARE_MESSAGE_MAP()
 
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
     CZUDPFrameImpl m_Impl{this};
 };
 

@@ -22,7 +22,8 @@ BOOL CZUDPMDIFrameWnd::ApplyMenuToMenuBar(HMENU hMenu)
     // merged as the frame's native menu.
     if (HasInPlaceItemWindow())
         return FALSE;
-    if (m_pRibbonBar != nullptr && (IsShownBar(m_pRibbonBar) || m_bFullScreen)) {
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    if (pRibbon != nullptr && (IsShownBar(pRibbon) || m_bFullScreen)) {
         ::SetMenu(m_hWnd, nullptr);
         return TRUE;
     }
@@ -58,15 +59,25 @@ void CZUDPMDIFrameWnd::OnMDIChildChanged(CWnd* pChild, BOOL bDestroying)
 
 void CZUDPMDIFrameWnd::UpdateMenuBarMDIButtons(HWND hWndGoing)
 {
-    CZUDPMenuBar* pMenuBar = m_Impl.GetMenuBar();
-    if (!IsLiveWindow(pMenuBar))
-        return;
     BOOL bMaximized = FALSE;
     HWND hWndActive = MDIGetActiveHwnd(&bMaximized);
     if (hWndActive == hWndGoing || hWndActive == nullptr) {
         hWndActive = nullptr;
         bMaximized = FALSE;
     }
+    // The ribbon shows the maximized child's caption buttons at the end of
+    // its tab row: rebuilt when the maximized state changes, pointed at the
+    // child that became active otherwise.
+    if (CZUDPRibbonBar* pRibbon = GetRibbonBar()) {
+        CWnd* pActive = hWndActive != nullptr ? CWnd::FromHandle(hWndActive) : nullptr;
+        if (pRibbon->IsMDIChildMaximized() != bMaximized)
+            pRibbon->UpdateMDIChildCaptionButtons(bMaximized, pActive);
+        else if (bMaximized)
+            pRibbon->SetCaptionButtonsTarget(pActive);
+    }
+    CZUDPMenuBar* pMenuBar = m_Impl.GetMenuBar();
+    if (!IsLiveWindow(pMenuBar))
+        return;
     // Another maximized child became active: its icon and its buttons.
     if (bMaximized && pMenuBar->AreMDIButtonsShown()) {
         CZUDPToolbarSystemMenuButton* pIcon = pMenuBar->GetSystemMenuButton();
@@ -82,5 +93,6 @@ void CZUDPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
     if (lpwndpos != nullptr && (lpwndpos->flags & SWP_FRAMECHANGED) != 0)
         m_Impl.UpdateWindowRegion(lpwndpos->flags, lpwndpos->cx, lpwndpos->cy);
     Default();
+    m_Impl.OnFrameWindowPosChanged(lpwndpos);
     UpdateMenuBarMDIButtons();
 }

@@ -20,6 +20,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 #include <algorithm>
 
@@ -232,11 +233,27 @@ void CZUDPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
         pState->dwStates = dwStates;
     AdjustDockingLayout(nullptr);
     RecalcLayout(TRUE);
-    if (m_pRibbonBar != nullptr)
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    if (pRibbon != nullptr && pRibbon->IsPrintPreviewEnabled())
         PostMessage(ZUDM_POSTSETPREVIEWFRAME, bPreview, 0);
 }
 
-LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM, LPARAM) { return 0; }
+LRESULT CZUDPMDIFrameWnd::OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    if (CZUDPRibbonBar* pRibbon = GetRibbonBar()) {
+        pRibbon->SetPrintPreviewMode(wParam != 0);
+        if (pRibbon->IsReplaceFrameCaption())
+            pRibbon->RefreshPlacement();
+    }
+    return 0;
+}
+
+BOOL CZUDPMDIFrameWnd::OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect)
+{
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    return pRibbon != nullptr && pRibbon->DrawMenuImageForCommand(pDC, pMenuItem, rect);
+}
 
 LRESULT CZUDPMDIFrameWnd::OnSetText(WPARAM, LPARAM) { return m_Impl.OnFrameSetText(); }
 

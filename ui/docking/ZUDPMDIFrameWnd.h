@@ -32,8 +32,10 @@ public:
     CZUDPMDIFrameWnd();
     ~CZUDPMDIFrameWnd() override;
 
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_pRibbonBar = pRibbonBar; }
+    // The ribbon bar attached to the frame, or null (the frame
+    // implementation keeps it).
+    CZUDPRibbonBar* GetRibbonBar() const { return m_Impl.GetRibbonBar(); }
+    void SetRibbonBar(CZUDPRibbonBar* pRibbonBar) { m_Impl.SetRibbonBar(pRibbonBar); }
 
     // Docking panes may become MDI tabbed documents (the library never
     // allows it by itself).
@@ -196,6 +198,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
     LRESULT OnPostSetPreviewFrame(WPARAM wParam, LPARAM lParam);
+    BOOL OnDrawMenuImage(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, const CRect& rect) override;
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     // An OLE item is active in place with a window of its own, and it is
@@ -211,7 +214,6 @@ protected:
 
     CZUDPMainClientAreaWnd m_wndClientArea;
     HMENU m_hWindowMenu = nullptr;
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
     CZUDPFrameImpl m_Impl{this};
     UINT m_uiWindowsDialogCommand = 0;
     CString m_strWindowsDialogLabel;

@@ -10,6 +10,7 @@
 #include "ui/foundation/ZUDPPngImage.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
 
 IMPLEMENT_DYNAMIC(CZUDPPrintPreviewToolBar, CZUDPToolBar)
 IMPLEMENT_DYNCREATE(CZUDPPrintPreviewView, CPreviewView)
@@ -51,6 +52,11 @@ BEGIN_MESSAGE_MAP(CZUDPPrintPreviewView, CPreviewView)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, &CZUDPPrintPreviewView::OnUpdatePreviewNumPage)
 END_MESSAGE_MAP()
 
+namespace {
+// The control id of a frame's ribbon bar.
+constexpr UINT kRibbonBarId = 0xE806;
+} // namespace
+
 CZUDPPrintPreviewView::~CZUDPPrintPreviewView() = default;
 
 CFrameWnd* CZUDPPrintPreviewView::BarsFrame()
@@ -72,11 +78,13 @@ int CZUDPPrintPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (pFrame == nullptr)
         return 0;
 
-    // The ribbon's own print-preview category would take the commands:
-    // the library has no ribbon bar class yet, so a frame with a ribbon
-    // child (0xE806) gets no toolbar either.
-    if (pFrame->GetDlgItem(0xE806) == nullptr && m_pToolBar != nullptr &&
-        ::IsWindow(m_pToolBar->GetSafeHwnd())) {
+    // A frame with a ribbon (child 0xE806) shows the ribbon's print-preview
+    // category instead of the preview's toolbar.
+    if (auto* pRibbon = DYNAMIC_DOWNCAST(CZUDPRibbonBar, pFrame->GetDlgItem(kRibbonBarId))) {
+        m_pWndRibbonBar = pRibbon;
+        m_hWndRibbonBar = pRibbon->GetSafeHwnd();
+        pRibbon->SetPrintPreviewMode(TRUE);
+    } else if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd())) {
         CZUDPLocalResource locaRes;
         const BOOL bHighColor = g_uiEnvironment.m_highColorImages && g_uiEnvironment.m_bitsPerPixel >= 16 &&
                                 !g_uiEnvironment.m_whiteOnBlack && !g_uiEnvironment.m_blackOnWhite;
@@ -188,6 +196,13 @@ void CZUDPPrintPreviewView::OnDestroy()
     if (IsLiveWindow(m_pWndStatusBar))
         m_pWndStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, nullptr, TRUE);
     m_pWndStatusBar = nullptr;
+    // The ribbon, while it is still the same window, shows its categories
+    // again.
+    if (m_pWndRibbonBar != nullptr && ::IsWindow(m_hWndRibbonBar) &&
+        CWnd::FromHandlePermanent(m_hWndRibbonBar) == m_pWndRibbonBar)
+        m_pWndRibbonBar->SetPrintPreviewMode(FALSE);
+    m_pWndRibbonBar = nullptr;
+    m_hWndRibbonBar = nullptr;
     if (::IsWindow(m_wndToolBar.GetSafeHwnd()))
         m_wndToolBar.DestroyWindow();
     CPreviewView::OnDestroy();

@@ -50,7 +50,8 @@ public:
     CZUDPStatusBar* m_pWndStatusBar = nullptr;
     int m_nSimpleWidth = -1;    // the toolbar size placed last
     int m_nSimpleHeight = -1;
-    CZUDPRibbonBar* m_pWndRibbonBar = nullptr;
+    CZUDPRibbonBar* m_pWndRibbonBar = nullptr;  // the frame's ribbon (0xE806), re-found by m_hWndRibbonBar
+    HWND m_hWndRibbonBar = nullptr;
     CZUDPRibbonButton* m_pNumPageButton = nullptr;
 
 protected:

@@ -9,7 +9,9 @@
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
+class CFrameWnd;
 class CZUDPPopupMenu;
+class CZUDPToolbarMenuButton;
 class CZUDPRibbonBar;
 class CZUDPRibbonCategory;
 class CZUDPRibbonDefaultPanelButton;
@@ -83,6 +85,138 @@ public:
     int m_nKeyTipLevel = -1;
     CObject* m_pKeyTipSource = nullptr;               // category or panel; cleared when it goes
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
+
+    // ==== the bar's services to its frame: keys, size, print preview, MDI
+    // caption buttons, menu images, finding elements ====
+public:
+    ~CZUDPRibbonBar() override;
+
+    // Categories: the bar owns them.  A new one is visible.
+    void AddCategory(CZUDPRibbonCategory* pCategory);
+    int GetCategoryCount() const { return (int)m_arCategories.GetSize(); }
+    CZUDPRibbonCategory* GetCategory(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < m_arCategories.GetSize() ? m_arCategories[nIndex] : nullptr;
+    }
+    BOOL IsCategoryVisible(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < m_arCategoryVisible.GetSize() && m_arCategoryVisible[nIndex];
+    }
+    // Deletes the category at the index with everything the bar keeps of
+    // it; FALSE outside the list.
+    BOOL RemoveCategory(int nIndex);
+    // The category shown while print preview is on: joins the categories
+    // hidden, and print preview becomes available.
+    void AddPrintPreviewCategory(CZUDPRibbonCategory* pCategory);
+    CZUDPRibbonCategory* GetPrintPreviewCategory() const { return m_pPrintPreviewCategory; }
+    void EnablePrintPreview(BOOL bEnable = TRUE) { m_bPrintPreviewEnabled = bEnable; }
+    BOOL IsPrintPreviewEnabled() const { return m_bPrintPreviewEnabled; }
+    BOOL IsPrintPreviewMode() const { return m_bPrintPreviewMode; }
+    // The category behind the main button (owned) and the main button (the
+    // application's; forgotten with SetMainButton(null)).
+    void SetMainCategory(CZUDPRibbonCategory* pCategory);
+    CZUDPRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
+    void SetMainButton(CZUDPBaseRibbonElement* pButton) { m_pMainButton = pButton; }
+    CZUDPBaseRibbonElement* GetMainButton() const { return m_pMainButton; }
+    CZUDPRibbonElementGroup& GetTabElements() { return m_TabElements; }
+    CZUDPRibbonElementGroup& GetQuickAccessToolbar() { return m_QAToolbar; }
+    // The panels of the print-preview category the bar shows while print
+    // preview is on (at most three); empty otherwise.
+    int GetPrintPreviewPanelCount() const { return (int)m_arPrintPreviewPanels.GetSize(); }
+    CZUDPRibbonPanel* GetPrintPreviewPanel(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < m_arPrintPreviewPanels.GetSize() ? m_arPrintPreviewPanels[nIndex] : nullptr;
+    }
+    CZUDPBaseRibbonElement* GetPressedElement() const { return m_pPressed; }
+    CZUDPBaseRibbonElement* GetHighlightedElement() const { return m_pHighlighted; }
+    void SetPressedElement(CZUDPBaseRibbonElement* pElement) { m_pPressed = pElement; }
+    void SetHighlightedElement(CZUDPBaseRibbonElement* pElement) { m_pHighlighted = pElement; }
+    // Every reference the bar keeps to the element (pressed, highlighted,
+    // the tooltip's hot button) goes, before the element is deleted.
+    void ForgetElement(const CZUDPBaseRibbonElement* pElement);
+    int GetCaptionButtonCount() const { return m_nCaptionButtons; }
+    BOOL IsMDIChildMaximized() const { return m_bMDIChildMaximized; }
+
+    // Pressed and highlighted elements, tracking, timer 1 and the tooltip
+    // let go (the frame was deactivated).
+    void ResetInteractionState();
+    // Alt and F10 pressed and released in the frame: TRUE when the bar took
+    // the key (the frame must not go on with it).
+    BOOL HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM lParam);
+    BOOL HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM lParam);
+    // The bar hides in a frame lower than 250 or narrower than 300 pixels.
+    void UpdateVisibilityForFrameSize(int cx, int cy);
+    // Minimized (tabs only) <-> normal; needs an active category.
+    void ToggleMinimizedState();
+    // Shows the print-preview category instead of the others, or brings
+    // them back; a call with the mode the bar has changes nothing.
+    void SetPrintPreviewMode(BOOL bSet = TRUE);
+    // The minimize, restore and close buttons of a maximized MDI child at
+    // the end of the tab row; removed when no child is maximized.
+    void UpdateMDIChildCaptionButtons(BOOL bMaximized, CWnd* pChild);
+    // Every caption button sends its command to the window.
+    void SetCaptionButtonsTarget(CWnd* pWnd);
+    // The ribbon's image of a menu item's command into the rectangle;
+    // FALSE leaves the image to the menu.
+    BOOL DrawMenuImageForCommand(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, CRect rect);
+    // The first element with the command: quick access (unless skipped),
+    // main category, categories (the visible ones with bVisibleOnly), tab row.
+    CZUDPBaseRibbonElement* FindByID(UINT nID, BOOL bVisibleOnly = TRUE, BOOL bSkipQuickAccess = FALSE);
+    // Every element with the command, the open floaty's with bIncludeFloaty.
+    void CollectByID(UINT nID, CZUDPRibbonElementArray& elements, BOOL bIncludeFloaty = FALSE);
+    // Out-of-range indexes are ignored.
+    void SetCategoryVisible(int nIndex, BOOL bVisible);
+    BOOL IsQuickAccessInCaption() const { return m_bReplaceFrameCaption && m_bQuickAccessInCaption; }
+    // Alt+character in the frame: TRUE when the bar took it.  The bar's
+    // key tips answer here; until they exist the bar takes no character.
+    BOOL TranslateMenuChar(UINT nChar)
+    {
+        (void)nChar;
+        return FALSE;
+    }
+    // Lays the bar and its frame out again (the frame's layout places the
+    // bar by its height).
+    void RecalcLayout();
+
+    // The frame takes the bar as its ribbon when it registers (a secondary
+    // ribbon of the application says FALSE).
+    BOOL IsMainRibbonBar() const { return m_bMainRibbon; }
+    // Ctrl+F1 may minimize the bar.
+    BOOL IsMinimizeAllowed() const { return m_bMinimizeAllowed; }
+
+    // Timer 2: Alt held down long enough shows the key tips.
+    enum { kAutoCommandTimer = 1, kShowKeyTipsTimer = 2, kShowKeyTipsDelay = 200 };
+
+    // ---- state, in order (the caption-integrated flag is
+    // m_bReplaceFrameCaption, the flags word m_dwHideFlags, the tooltip
+    // m_hWndToolTip, the active category m_pActiveCategory) ----
+    CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arCategories;  // owned
+    CArray<BOOL, BOOL> m_arCategoryVisible;          // one flag per category
+    CZUDPRibbonCategory* m_pSavedActiveCategory = nullptr;  // while print preview is on
+    CArray<int, int> m_arHiddenCategories;           // indexes hidden by print preview
+    CZUDPBaseRibbonElement* m_pMainButton = nullptr; // not owned
+    CZUDPRibbonCategory* m_pMainCategory = nullptr;  // owned
+    CZUDPRibbonCategory* m_pPrintPreviewCategory = nullptr;  // one of m_arCategories
+    BOOL m_bPrintPreviewEnabled = FALSE;
+    BOOL m_bPrintPreviewMode = FALSE;
+    CZUDPBaseRibbonElement* m_pPressed = nullptr;    // cleared by ForgetElement
+    CZUDPBaseRibbonElement* m_pHighlighted = nullptr;
+    BOOL m_bTracking = FALSE;
+    BOOL m_bQuickAccessInCaption = FALSE;
+    BOOL m_bCompositionInCaption = FALSE;
+    CZUDPRibbonElementGroup m_TabElements;           // beside the tabs; caption buttons last
+    CZUDPRibbonElementGroup m_QAToolbar;
+    int m_nCaptionButtons = 0;                       // at the end of m_TabElements
+    BOOL m_bMDIChildMaximized = FALSE;
+    BOOL m_bAutoCommandTimer = FALSE;                // timer 1 runs
+    BOOL m_bFocusFromEdit = FALSE;
+    CArray<CZUDPRibbonPanel*, CZUDPRibbonPanel*> m_arPrintPreviewPanels;  // of m_pPrintPreviewCategory
+    BOOL m_bMainRibbon = TRUE;
+    BOOL m_bMinimizeAllowed = TRUE;
+
+private:
+    void RemoveCaptionButtons();
+    void RedrawBar();
 };
 
 // The bar of a panel shown as a popup menu.

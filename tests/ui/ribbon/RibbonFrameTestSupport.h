@@ -1,0 +1,65 @@
+#pragma once
+// A ribbon bar made inside a library frame the way an application makes
+// it: a child window with the ribbon's control id, registered with the
+// frame; three categories of one panel and one button each (commands
+// kFirstCommand..+2, the second category active) and a print-preview
+// category with a given number of panels.
+#include "framework/win/FrameWnd.h"
+#include "tests/common/MessagePumpWin.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+namespace ribbonframe {
+
+constexpr UINT kRibbonId = 0xE806;
+constexpr UINT kFirstCommand = 0x8101;
+
+inline void FillRibbon(CZUDPRibbonBar& ribbon, int nPreviewPanels = 3)
+{
+    const char* names[] = {"Home", "Insert", "View"};
+    for (int i = 0; i < 3; ++i) {
+        auto* pCategory = new CZUDPRibbonCategory(&ribbon, names[i], 0, 0);
+        CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Panel");
+        pPanel->Add(new CZUDPRibbonButton(kFirstCommand + UINT(i), "Button"));
+        ribbon.AddCategory(pCategory);
+    }
+    auto* pPreview = new CZUDPRibbonCategory(&ribbon, "Print Preview", 0, 0);
+    for (int i = 0; i < nPreviewPanels; ++i)
+        pPreview->AddPanel("Preview");
+    ribbon.AddPrintPreviewCategory(pPreview);
+    ribbon.SetActiveCategory(ribbon.GetCategory(1));
+}
+
+// The ribbon's window inside the frame, registered with it.
+template <class TFrame>
+BOOL MakeRibbon(TFrame& frame, CZUDPRibbonBar& ribbon, UINT nID = kRibbonId)
+{
+    if (!ribbon.CreateEx(0, AfxRegisterWndClass(0), "ribbon", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 120), &frame,
+                         nID))
+        return FALSE;
+    frame.RegisterBar(&ribbon);
+    return TRUE;
+}
+
+// How many ZUDM_POSTRECALCLAYOUT messages wait for the window (taken off
+// the queue).
+inline int TakePostedRecalcs(HWND hWnd)
+{
+    int n = 0;
+    MSG msg;
+    while (::PeekMessageA(&msg, hWnd, ZUDM_POSTRECALCLAYOUT, ZUDM_POSTRECALCLAYOUT, PM_REMOVE))
+        ++n;
+    return n;
+}
+
+// The visible flags of the categories, in order.
+inline std::vector<int> VisibleFlags(const CZUDPRibbonBar& ribbon)
+{
+    std::vector<int> flags;
+    for (int i = 0; i < ribbon.GetCategoryCount(); ++i)
+        flags.push_back(ribbon.IsCategoryVisible(i) ? 1 : 0);
+    return flags;
+}
+
+} // namespace ribbonframe

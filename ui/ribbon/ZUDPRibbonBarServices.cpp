@@ -1,0 +1,521 @@
+// What the ribbon bar does for its frame: letting go of the mouse state,
+// Alt and F10, hiding in a small frame, the minimized state, print
+// preview, the caption buttons of a maximized MDI child, the images of
+// menu items and finding elements by command.
+#include "ui/ribbon/ZUDPRibbonBar.h"
+
+#include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPToolTipCtrl.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <algorithm>
+
+
+namespace {
+
+constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+
+// Menu items of the edit commands carry these ids when the menu was built
+// from a common edit control's context menu.
+UINT EditCommandOfMenuId(UINT nID)
+{
+    switch (int(nID)) {
+    case -10002: return 0xE123;  // cut
+    case -10003: return 0xE122;  // copy
+    case -10004: return 0xE125;  // paste
+    case -10005: return 0xE12A;  // select all
+    default: return nID;
+    }
+}
+
+// The system menu's close item is greyed or disabled, or cannot be read.
+BOOL IsCloseDisabled(HMENU hSysMenu)
+{
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STATE;
+    if (!::GetMenuItemInfoA(hSysMenu, SC_CLOSE, FALSE, &info))
+        return TRUE;
+    return (info.fState & (MFS_GRAYED | MFS_DISABLED)) != 0;
+}
+
+// The frame that holds the window: its nearest frame ancestor.
+CFrameWnd* FrameOfWindow(const CWnd* pWnd)
+{
+    HWND hWnd = pWnd != nullptr ? ::GetParent(pWnd->GetSafeHwnd()) : nullptr;
+    for (; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+        CWnd* pParent = CWnd::FromHandlePermanent(hWnd);
+        if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(pParent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Categories
+
+CZUDPRibbonBar::~CZUDPRibbonBar()
+{
+    RemoveCaptionButtons();
+    m_arPrintPreviewPanels.RemoveAll();
+    m_pSavedActiveCategory = nullptr;
+    m_pPrintPreviewCategory = nullptr;
+    m_pPressed = nullptr;
+    m_pHighlighted = nullptr;
+    while (m_arCategories.GetSize() > 0)
+        RemoveCategory(int(m_arCategories.GetSize()) - 1);
+    if (m_pMainCategory != nullptr) {
+        CZUDPRibbonCategory* pMain = m_pMainCategory;
+        m_pMainCategory = nullptr;
+        delete pMain;
+    }
+}
+
+void CZUDPRibbonBar::AddCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr)
+        return;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+        if (m_arCategories[i] == pCategory)
+            return;
+    }
+    pCategory->SetParentRibbonBar(this);
+    m_arCategories.Add(pCategory);
+    m_arCategoryVisible.Add(TRUE);
+}
+
+BOOL CZUDPRibbonBar::RemoveCategory(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_arCategories.GetSize())
+        return FALSE;
+    CZUDPRibbonCategory* pCategory = m_arCategories[nIndex];
+    m_arCategories.RemoveAt(nIndex);
+    m_arCategoryVisible.RemoveAt(nIndex);
+    // The indexes print preview remembered move with the list.
+    for (INT_PTR i = m_arHiddenCategories.GetSize() - 1; i >= 0; --i) {
+        if (m_arHiddenCategories[i] == nIndex)
+            m_arHiddenCategories.RemoveAt(i);
+        else if (m_arHiddenCategories[i] > nIndex)
+            --m_arHiddenCategories[i];
+    }
+    if (m_pSavedActiveCategory == pCategory)
+        m_pSavedActiveCategory = nullptr;
+    if (m_pPrintPreviewCategory == pCategory) {
+        m_pPrintPreviewCategory = nullptr;
+        m_arPrintPreviewPanels.RemoveAll();
+    }
+    // Elements of the category the bar still points at.
+    for (CZUDPBaseRibbonElement* pElement : {m_pPressed, m_pHighlighted}) {
+        if (pElement != nullptr &&
+            (pElement->GetParentCategory() == pCategory || pCategory->FindPanelOf(pElement) != nullptr))
+            ForgetElement(pElement);
+    }
+    delete pCategory;  // the category tells the bar (active category, key tips)
+    return TRUE;
+}
+
+void CZUDPRibbonBar::AddPrintPreviewCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr)
+        return;
+    AddCategory(pCategory);
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+        if (m_arCategories[i] == pCategory)
+            m_arCategoryVisible[i] = m_bPrintPreviewMode;
+    }
+    m_pPrintPreviewCategory = pCategory;
+    m_bPrintPreviewEnabled = TRUE;
+}
+
+void CZUDPRibbonBar::SetMainCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == m_pMainCategory)
+        return;
+    CZUDPRibbonCategory* pOld = m_pMainCategory;
+    m_pMainCategory = pCategory;
+    if (pCategory != nullptr)
+        pCategory->SetParentRibbonBar(this);
+    delete pOld;
+}
+
+void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)
+{
+    if (nIndex < 0 || nIndex >= m_arCategoryVisible.GetSize())
+        return;
+    m_arCategoryVisible[nIndex] = bVisible ? TRUE : FALSE;
+}
+
+void CZUDPRibbonBar::ForgetElement(const CZUDPBaseRibbonElement* pElement)
+{
+    if (pElement == nullptr)
+        return;
+    if (m_pPressed == pElement)
+        m_pPressed = nullptr;
+    if (m_pHighlighted == pElement)
+        m_pHighlighted = nullptr;
+    if (m_hWndToolTip != nullptr) {
+        auto* pToolTip = DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, CWnd::FromHandlePermanent(m_hWndToolTip));
+        if (pToolTip != nullptr && pToolTip->GetHotRibbonButton() == pElement)
+            pToolTip->SetHotRibbonButton(nullptr);
+    }
+}
+
+void CZUDPRibbonBar::RecalcLayout()
+{
+    if (!::IsWindow(GetSafeHwnd()))
+        return;
+    if (CFrameWnd* pFrame = FrameOfWindow(this))
+        pFrame->RecalcLayout();
+}
+
+void CZUDPRibbonBar::RedrawBar()
+{
+    if (::IsWindow(GetSafeHwnd()))
+        RedrawWindow(nullptr, nullptr, kRedrawNow);
+}
+
+// ---------------------------------------------------------------------------
+// Interaction
+
+void CZUDPRibbonBar::ResetInteractionState()
+{
+    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    if (bWindow)
+        CZUDPControlBar::OnCancelMode();
+    LeaveKeyTipMode(FALSE);
+    if (m_bAutoCommandTimer) {
+        if (bWindow)
+            KillTimer(kAutoCommandTimer);
+        m_bAutoCommandTimer = FALSE;
+    }
+    m_bTracking = FALSE;
+    PopToolTip();
+    if (m_pActiveCategory != nullptr)
+        m_pActiveCategory->CancelMouseState();
+
+    if (CZUDPBaseRibbonElement* pPressed = m_pPressed) {
+        pPressed->m_bIsHighlighted = FALSE;
+        pPressed->OnHighlight(FALSE);
+        pPressed->m_bIsPressed = FALSE;
+        if (m_pHighlighted == pPressed)
+            m_pHighlighted = nullptr;
+        m_pPressed = nullptr;
+        if (bWindow)
+            RedrawWindow(pPressed->GetRect(), nullptr, kRedrawNow);
+    }
+    if (CZUDPBaseRibbonElement* pHighlighted = m_pHighlighted) {
+        pHighlighted->m_bIsHighlighted = FALSE;
+        pHighlighted->m_bIsPressed = FALSE;
+        m_pHighlighted = nullptr;
+        if (bWindow)
+            RedrawWindow(pHighlighted->GetRect(), nullptr, kRedrawNow);
+    }
+}
+
+BOOL CZUDPRibbonBar::HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM lParam)
+{
+    const BOOL bMenuKey = wParam == VK_MENU || wParam == VK_F10;
+    if (!m_bKeyTipsEnabled)
+        return bMenuKey;
+    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    if (!bMenuKey) {
+        // Alt followed by another key is a shortcut, not a request for key
+        // tips.
+        if (bWindow)
+            KillTimer(kShowKeyTipsTimer);
+        return FALSE;
+    }
+    if (IsLiveWindow(g_activePopupMenu) || (m_dwHideFlags & kHideAll) != 0)
+        return FALSE;
+    if (wParam == VK_F10 && (IsKeyDown(VK_CONTROL) || IsKeyDown(VK_SHIFT)))
+        return FALSE;
+    if (!bWindow)
+        return FALSE;
+    const BOOL bRepeat = (lParam & (1 << 30)) != 0;
+    CWnd* pTarget = ::GetFocus() == m_hWnd && !bRepeat ? static_cast<CWnd*>(pFrameWnd) : this;
+    if (wParam == VK_F10 && pTarget != nullptr && ::IsWindow(pTarget->GetSafeHwnd()))
+        pTarget->SetFocus();
+    if (wParam == VK_MENU && m_nKeyTipLevel < 0)
+        SetTimer(kShowKeyTipsTimer, kShowKeyTipsDelay, nullptr);
+    return TRUE;
+}
+
+BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    const BOOL bMenuKey = wParam == VK_MENU || wParam == VK_F10;
+    if (!m_bKeyTipsEnabled)
+        return bMenuKey;
+    if (!::IsWindow(GetSafeHwnd()))
+        return FALSE;
+    KillTimer(kShowKeyTipsTimer);
+    if (wParam != VK_MENU)
+        return FALSE;
+    if (::GetFocus() != m_hWnd)
+        SetFocus();
+    else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd()))
+        pFrameWnd->SetFocus();
+    RedrawBar();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Size, minimized state and print preview
+
+void CZUDPRibbonBar::UpdateVisibilityForFrameSize(int cx, int cy)
+{
+    const BOOL bHide = cy < 250 || cx < 300;
+    if (bHide == ((m_dwHideFlags & kHideAll) != 0))
+        return;
+    if (bHide) {
+        m_dwHideFlags |= kHideAll;
+        if (m_pMainButton != nullptr)
+            m_pMainButton->m_rect.SetRectEmpty();
+    } else {
+        m_dwHideFlags &= ~DWORD(kHideAll);
+    }
+    if (::IsWindow(GetSafeHwnd()))
+        PostMessage(ZUDM_POSTRECALCLAYOUT, 0, 0);
+}
+
+void CZUDPRibbonBar::ToggleMinimizedState()
+{
+    if (m_pActiveCategory == nullptr)
+        return;
+    // Exactly minimized (and not too small) goes back to normal; anything
+    // else becomes minimized, which also forgets the too-small bit.
+    const BOOL bExpand = m_dwHideFlags == kHideElements;
+    m_dwHideFlags = 0;
+    m_pActiveCategory->SetRibbonExpanded(bExpand);
+    m_dwHideFlags = bExpand ? 0 : DWORD(kHideElements);
+    RedrawBar();
+}
+
+void CZUDPRibbonBar::SetPrintPreviewMode(BOOL bSet)
+{
+    bSet = bSet ? TRUE : FALSE;
+    // A second call with the mode the bar has would forget which categories
+    // preview hid and take the preview category for the active one.
+    if (!m_bPrintPreviewEnabled || bSet == m_bPrintPreviewMode)
+        return;
+    m_bPrintPreviewMode = bSet;
+
+    if (bSet) {
+        m_arPrintPreviewPanels.RemoveAll();
+        if (m_pPrintPreviewCategory != nullptr) {
+            const int nPanels = std::min(3, m_pPrintPreviewCategory->GetPanelCount());
+            for (int i = 0; i < nPanels; ++i) {
+                if (CZUDPRibbonPanel* pPanel = m_pPrintPreviewCategory->GetPanel(i))
+                    m_arPrintPreviewPanels.Add(pPanel);
+            }
+        }
+        m_arHiddenCategories.RemoveAll();
+        for (int i = 0; i < GetCategoryCount(); ++i) {
+            if (m_arCategoryVisible[i] && m_arCategories[i] != m_pPrintPreviewCategory) {
+                SetCategoryVisible(i, FALSE);
+                m_arHiddenCategories.Add(i);
+            }
+        }
+        m_pSavedActiveCategory = m_pActiveCategory;
+        if (m_pActiveCategory != nullptr) {
+            m_pActiveCategory->SetActive(FALSE);
+            m_pActiveCategory = nullptr;
+        }
+        if (m_pPrintPreviewCategory != nullptr) {
+            for (int i = 0; i < GetCategoryCount(); ++i) {
+                if (m_arCategories[i] == m_pPrintPreviewCategory)
+                    SetCategoryVisible(i, TRUE);
+            }
+            SetActiveCategory(m_pPrintPreviewCategory);
+        }
+    } else {
+        for (INT_PTR i = 0; i < m_arHiddenCategories.GetSize(); ++i)
+            SetCategoryVisible(m_arHiddenCategories[i], TRUE);
+        m_arHiddenCategories.RemoveAll();
+        m_arPrintPreviewPanels.RemoveAll();
+        for (int i = 0; i < GetCategoryCount(); ++i) {
+            if (m_arCategories[i] == m_pPrintPreviewCategory)
+                SetCategoryVisible(i, FALSE);
+        }
+        CZUDPRibbonCategory* pSaved = m_pSavedActiveCategory;
+        m_pSavedActiveCategory = nullptr;
+        if (pSaved != nullptr) {
+            SetActiveCategory(pSaved);
+        } else if (m_pActiveCategory != nullptr && m_pActiveCategory == m_pPrintPreviewCategory) {
+            // Nothing was active before: the hidden preview category is
+            // not left as the active one.
+            m_pActiveCategory->SetActive(FALSE);
+            m_pActiveCategory = nullptr;
+        }
+    }
+    RecalcLayout();
+    RedrawBar();
+}
+
+// ---------------------------------------------------------------------------
+// MDI caption buttons
+
+void CZUDPRibbonBar::RemoveCaptionButtons()
+{
+    const int nCount = std::min(m_nCaptionButtons, m_TabElements.GetCount());
+    if (nCount > 0) {
+        // Key tips and every reference of the bar to the buttons go before
+        // the buttons do.
+        if (m_nKeyTipLevel >= 0)
+            LeaveKeyTipMode(FALSE);
+        for (int i = m_TabElements.GetCount() - nCount; i < m_TabElements.GetCount(); ++i)
+            ForgetElement(m_TabElements.GetElement(i));
+        m_TabElements.RemoveLastElements(nCount);
+    }
+    m_nCaptionButtons = 0;
+}
+
+void CZUDPRibbonBar::UpdateMDIChildCaptionButtons(BOOL bMaximized, CWnd* pChild)
+{
+    bMaximized = bMaximized ? TRUE : FALSE;
+    if (bMaximized == m_bMDIChildMaximized)
+        return;
+    RemoveCaptionButtons();
+
+    const HWND hChild = pChild != nullptr ? pChild->GetSafeHwnd() : nullptr;
+    if (bMaximized && ::IsWindow(hChild)) {
+        const DWORD dwStyle = DWORD(::GetWindowLongA(hChild, GWL_STYLE));
+        const HMENU hSysMenu = ::GetSystemMenu(hChild, FALSE);
+        const CFrameWnd* pChildFrame = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(hChild));
+        const BOOL bHooked = pChildFrame != nullptr && pChildFrame->m_pNotifyHook != nullptr;
+        if (hSysMenu != nullptr && ::IsMenu(hSysMenu) && ((dwStyle & WS_SYSMENU) != 0 || bHooked)) {
+            auto add = [&](UINT nCommand, BOOL bDisabled) {
+                auto* pButton = new CZUDPRibbonCaptionButton(nCommand, hChild);
+                pButton->m_bIsDisabled = bDisabled;
+                pButton->SetParentWnd(this);
+                AddElementToRibbonGroup(&m_TabElements, pButton);
+                ++m_nCaptionButtons;
+            };
+            if ((dwStyle & WS_MINIMIZEBOX) != 0)
+                add(SC_MINIMIZE, FALSE);
+            if ((dwStyle & WS_MAXIMIZEBOX) != 0)
+                add(SC_RESTORE, FALSE);
+            add(SC_CLOSE, IsCloseDisabled(hSysMenu));
+        }
+    }
+    m_bMDIChildMaximized = bMaximized;
+    m_pPressed = nullptr;
+    m_pHighlighted = nullptr;
+    RecalcLayout();
+    RedrawBar();
+}
+
+void CZUDPRibbonBar::SetCaptionButtonsTarget(CWnd* pWnd)
+{
+    const HWND hTarget = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    const int nCount = std::min(m_nCaptionButtons, m_TabElements.GetCount());
+    for (int i = m_TabElements.GetCount() - nCount; i < m_TabElements.GetCount(); ++i) {
+        if (auto* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonCaptionButton, m_TabElements.GetElement(i)))
+            pButton->SetTarget(hTarget);
+    }
+}
+
+CSize CZUDPRibbonCaptionButton::GetRegularSize(CDC* pDC)
+{
+    (void)pDC;
+    return CSize(::GetSystemMetrics(SM_CXMENUSIZE), ::GetSystemMetrics(SM_CYMENUSIZE));
+}
+
+void CZUDPRibbonCaptionButton::OnDraw(CDC* pDC)
+{
+    if (pDC != nullptr && !m_rect.IsRectEmpty())
+        CZUDPVisualManager::GetActiveManager()->DrawRibbonCaptionButton(pDC, this);
+}
+
+void CZUDPRibbonCaptionButton::OnLButtonUp(CPoint point)
+{
+    (void)point;
+    if (!IsPressed() || !IsHighlighted())
+        return;
+    HWND hTarget = m_hWndTarget;
+    if (hTarget == nullptr) {
+        CZUDPRibbonBar* pBar = GetOwningRibbonBar();
+        CFrameWnd* pFrame = pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) ? FrameOfWindow(pBar) : nullptr;
+        hTarget = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
+    }
+    // A child that went meanwhile gets nothing (its close must not reach
+    // the main frame instead).
+    if (hTarget != nullptr && ::IsWindow(hTarget))
+        ::PostMessageA(hTarget, WM_SYSCOMMAND, WPARAM(m_nID), 0);
+    m_bIsHighlighted = FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Menu images and finding elements
+
+BOOL CZUDPRibbonBar::DrawMenuImageForCommand(CDC* pDC, const CZUDPToolbarMenuButton* pMenuItem, CRect rect)
+{
+    if (pDC == nullptr || pMenuItem == nullptr || pMenuItem->commandId == 0)
+        return FALSE;
+    CZUDPBaseRibbonElement* pElement = FindByID(EditCommandOfMenuId(pMenuItem->commandId), FALSE, TRUE);
+    if (pElement == nullptr)
+        return FALSE;
+
+    // Menu images keep their own size: no DPI scaling while drawing.
+    struct DpiScalingOff {
+        BOOL saved = g_uiEnvironment.m_dpiScaling;
+        DpiScalingOff() { g_uiEnvironment.m_dpiScaling = FALSE; }
+        ~DpiScalingOff() { g_uiEnvironment.m_dpiScaling = saved; }
+    } dpiOff;
+
+    const CSize size = pElement->GetImageSize(CZUDPBaseRibbonElement::kSmallImage);
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height())
+        return FALSE;
+    const CPoint topLeft(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2);
+    rect = CRect(topLeft, size);
+
+    const BOOL bWasDisabled = pElement->m_bIsDisabled;
+    const BOOL bWasChecked = pElement->m_bIsChecked;
+    pElement->m_bIsDisabled = (pMenuItem->style & TBBS_DISABLED) != 0;
+    pElement->m_bIsChecked = (pMenuItem->style & TBBS_CHECKED) != 0;
+    const BOOL bDrawn = pElement->DrawMenuImage(pDC, rect);
+    pElement->m_bIsDisabled = bWasDisabled;
+    pElement->m_bIsChecked = bWasChecked;
+    return bDrawn;
+}
+
+CZUDPBaseRibbonElement* CZUDPRibbonBar::FindByID(UINT nID, BOOL bVisibleOnly, BOOL bSkipQuickAccess)
+{
+    if (!bSkipQuickAccess) {
+        if (CZUDPBaseRibbonElement* pElement = m_QAToolbar.FindByID(nID))
+            return pElement;
+    }
+    if (m_pMainCategory != nullptr) {
+        if (CZUDPBaseRibbonElement* pElement = m_pMainCategory->FindElementByCommandId(nID, bVisibleOnly))
+            return pElement;
+    }
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (bVisibleOnly && !m_arCategoryVisible[i])
+            continue;
+        if (CZUDPBaseRibbonElement* pElement = m_arCategories[i]->FindElementByCommandId(nID))
+            return pElement;
+    }
+    return m_TabElements.FindByID(nID);
+}
+
+void CZUDPRibbonBar::CollectByID(UINT nID, CZUDPRibbonElementArray& elements, BOOL bIncludeFloaty)
+{
+    // The floating mini toolbar is not part of this library yet: there is
+    // no open floaty whose elements could be added.
+    (void)bIncludeFloaty;
+    elements.RemoveAll();
+    if (m_pMainCategory != nullptr)
+        m_pMainCategory->CollectByID(nID, elements);
+    for (int i = 0; i < GetCategoryCount(); ++i)
+        m_arCategories[i]->CollectByID(nID, elements);
+    m_QAToolbar.CollectByID(nID, elements);
+    m_TabElements.CollectByID(nID, elements);
+}
