@@ -15,6 +15,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -780,6 +781,15 @@ void CZUDPToolbarMenuButton::DrawButton(CDC* pDC, const CRect& rectButton, CZUDP
 // ---------------------------------------------------------------------------
 // Drawing as a menu row
 
+BOOL CZUDPToolbarMenuButton::FrameDrawsImage(CDC* pDC, const CRect& rectImage) const
+{
+    CZUDPPopupMenu* pPopup =
+        IsLiveWindow(parentWnd) ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, parentWnd->GetParent()) : nullptr;
+    CFrameWnd* pFrame = pPopup != nullptr ? pPopup->RegistrationFrame() : nullptr;
+    CZUDPFrameDockSite* pSite = pFrame != nullptr ? ButtonTooltipSiteOf(pFrame) : nullptr;
+    return pSite != nullptr && pSite->OnDrawMenuImage(pDC, this, rectImage);
+}
+
 void CZUDPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rectRow, CZUDPToolBarImages* pImages,
                                           BOOL bCustomizeMode, BOOL bHighlight, BOOL bGrayDisabledButtons,
                                           BOOL bContentOnly)
@@ -873,13 +883,16 @@ void CZUDPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rectRow, CZUDPT
     if (!bContentOnly && !bFullRow)
         PaintBackground(pDC, rectFrame, bRowHighlighted, TRUE);
 
-    // The image.
-    BOOL bImageDrawn = FALSE;
+    // The image.  A row still without one may get its command's image from
+    // the frame the popup belongs to (its ribbon).
+    BOOL bImageDrawn = !bNoImage && GetActiveImage() < 0 && commandId != 0 && FrameDrawsImage(pDC, rectImageColumn);
     CZUDPUserTool* pTool = g_userToolsManager != nullptr && !usesUserImage
                                ? g_userToolsManager->FindToolByCommand(commandId)
                                : nullptr;
     HICON hTabIcon = nullptr;
-    if (!bNoImage && pTool != nullptr) {
+    if (bImageDrawn) {
+        // drawn by the frame
+    } else if (!bNoImage && pTool != nullptr) {
         const CSize sizeIcon(std::min(g_uiEnvironment.m_smallIconWidth, int(sizeMenuImage.cx)),
                              std::min(g_uiEnvironment.m_smallIconHeight, int(sizeMenuImage.cy)));
         CRect rectIcon(CPoint(rectImageColumn.left + (rectImageColumn.Width() - sizeIcon.cx) / 2,

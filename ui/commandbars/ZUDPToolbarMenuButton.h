@@ -94,6 +94,9 @@ public:
     CRect GetImageRect() const;
     // The indents a popup menu bar takes when it has none set.
     static void GetDefaultMenuIndents(int& nFirst, int& nSecond);
+    // The frame of the popup that shows the row draws the image of its
+    // command (a frame with a ribbon); FALSE when it does not.
+    BOOL FrameDrawsImage(CDC* pDC, const CRect& rectImage) const;
     // Draws the button as a popup-menu row.
     void DrawMenuItem(CDC* pDC, const CRect& rect, CZUDPToolBarImages* pImages, BOOL bCustomizeMode = FALSE,
                       BOOL bHighlight = FALSE, BOOL bGrayDisabledButtons = FALSE, BOOL bContentOnly = FALSE);

@@ -488,3 +488,24 @@ TEST_F(RibbonServicesTest, FindByIDAsksQuickAccessMainCategoriesThenTheTabRow)
     m_ribbon.SetCategoryVisible(99, TRUE);   // ignored
     m_ribbon.SetCategoryVisible(-1, TRUE);
 }
+
+// A popup of the frame paints the ribbon's image for an item that has none
+// of its own.
+TEST_F(RibbonServicesTest, APopupOfTheFrameShowsTheRibbonsImages)
+{
+    auto* pButton = new CImageButton(0xE123, CSize(16, 16));
+    m_ribbon.GetCategory(0)->GetPanel(0)->Add(pButton);
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 0xE123, "Cu&t");
+    ::AppendMenuA(hMenu, MF_STRING, 0x9998, "Other");
+    auto* pPopup = new CZUDPPopupMenu;
+    ASSERT_TRUE(pPopup->CreatePopup(&m_frame, 300, 200, hMenu, FALSE, TRUE));
+    const HWND hPopup = pPopup->m_hWnd;
+    pPopup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    trovtest::PumpPending();
+    EXPECT_FALSE(pButton->drawn.empty()) << "the cut row drew the ribbon's image";
+    if (::IsWindow(hPopup))
+        ::DestroyWindow(hPopup);
+    g_activePopupMenu = nullptr;
+    ::DestroyMenu(hMenu);
+}
