@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 #include "ui/commandbars/ZUDPToolBar.h"
 
 namespace {
@@ -333,6 +334,8 @@ void CZUDPRibbonPanel::ComputeSizeSteps(CDC* pDC, int nHeight)
     m_arSizeSteps.RemoveAll();
     m_mapWrapWidths.RemoveAll();
     m_nSizeIndex = 0;
+    m_nStepsCollapsedWidth = nCollapsedWidth;
+    m_sizeStepsCaption = CalcCaptionSize(pDC);
     m_bComputingSizeSteps = TRUE;
     // A step never collapses by request while the steps are measured.
     m_bCollapseRequested = FALSE;
@@ -412,7 +415,7 @@ void CZUDPRibbonPanel::LayOut(CDC* pDC, const CRect& rect)
     m_btnDefault.SetParentCategory(m_pParentCategory);
     m_btnLaunch.SetParentCategory(m_pParentCategory);
     m_btnLaunch.m_pPanel = this;
-    const int nCollapsedWidth = GetCollapsedWidth(pDC);
+    const int nCollapsedWidth = m_bComputingSizeSteps ? m_nStepsCollapsedWidth : GetCollapsedWidth(pDC);
 
     m_rect = rect;
     m_btnLaunch.m_rect.SetRectEmpty();
@@ -425,7 +428,7 @@ void CZUDPRibbonPanel::LayOut(CDC* pDC, const CRect& rect)
     m_btnDefault.m_rect.SetRectEmpty();
     m_nRowCount = 0;
     m_bCaptionVisible = TRUE;
-    const CSize sizeCaption = CalcCaptionSize(pDC);
+    const CSize sizeCaption = m_bComputingSizeSteps ? m_sizeStepsCaption : CalcCaptionSize(pDC);
     if (!m_bKeepCaptionWidth)
         m_rect.right = m_rect.left + std::max<int>(sizeCaption.cx, rect.Width());
 
@@ -455,14 +458,28 @@ void CZUDPRibbonPanel::LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAv
 {
     const int nLeft = m_rect.left + m_nXMargin;
     const int nTop = m_rect.top + m_nYMargin;
+    // An element's size depends only on its mode within one layout: each
+    // mode is measured once however many passes the shrinking takes.
+    const INT_PTR nCount = m_arElements.GetSize();
+    std::vector<CSize> sizes(size_t(nCount) * 4);
+    std::vector<char> measured(size_t(nCount) * 4, 0);
+    auto sizeOf = [&](INT_PTR i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        const size_t nSlot = size_t(i) * 4 + size_t(ModeOf(pElement));
+        if (!measured[nSlot]) {
+            sizes[nSlot] = pElement->GetSize(pDC);
+            measured[nSlot] = 1;
+        }
+        return sizes[nSlot];
+    };
     for (int nPass = 0; nPass < kMaxShrinkPasses; ++nPass) {
         int x = 0;
         int nColumnWidth = 0;
         int y = 0;
         CMap<int, int, int, int> columnCounts;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        for (INT_PTR i = 0; i < nCount; ++i) {
             CZUDPBaseRibbonElement* pElement = m_arElements[i];
-            const CSize size = pElement->GetSize(pDC);
+            const CSize size = sizeOf(i);
             if (size == CSize(0, 0)) {
                 pElement->m_rect.SetRectEmpty();
                 continue;
@@ -498,15 +515,19 @@ void CZUDPRibbonPanel::LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAv
             FinishLayout(pDC, sizeCaption, nAvailWidth, nCollapsedWidth);
             return;
         }
-        if (nColumnWidth == 0 || !ShrinkColumns(pDC, columnCounts))
+        int nExtraReduced = -1;
+        if (nColumnWidth == 0 || !ShrinkColumns(pDC, columnCounts, &nExtraReduced))
             break;
+        if (nExtraReduced >= 0)
+            std::fill_n(measured.begin() + nExtraReduced * 4, 4, 0);
     }
     CollapseToButton(pDC);
 }
 
-BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& columnCounts)
+BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& columnCounts, int* pnExtraReduced)
 {
     (void)pDC;
+    *pnExtraReduced = -1;
     const int nCount = GetElementCount();
     const int nMaxRows = BoundedRows(m_nMaxRows);
     auto visible = [this](int i) { return !m_arElements[i]->m_rect.IsRectEmpty(); };
@@ -526,6 +547,7 @@ BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& c
     for (int i = 0; i < nCount; ++i) {
         if (visible(i) && m_arElements[i]->HasExtraReduction()) {
             m_arElements[i]->ApplyExtraReduction();
+            *pnExtraReduced = i;
             return TRUE;
         }
     }

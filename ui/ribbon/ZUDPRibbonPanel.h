@@ -243,5 +243,12 @@ protected:
     void LayOutRows(CDC* pDC, const CSize& sizeCaption, int nAvailWidth, int nAvailHeight, int nCollapsedWidth);
     void FinishLayout(CDC* pDC, const CSize& sizeCaption, int nAvailWidth, int nCollapsedWidth);
     // One shrink step of the column layout; FALSE when nothing changed.
-    BOOL ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& columnCounts);
+    // pnExtraReduced receives the element that gave up width of its own
+    // (its sizes changed without a change of mode), else -1.
+    BOOL ShrinkColumns(CDC* pDC, const CMap<int, int, int, int>& columnCounts, int* pnExtraReduced);
+
+    // While the size steps are measured the caption and the collapsed
+    // width stay the same from one trial layout to the next.
+    CSize m_sizeStepsCaption;
+    int m_nStepsCollapsedWidth = 0;
 };
