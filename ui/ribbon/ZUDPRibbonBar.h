@@ -103,6 +103,7 @@ public:
     CZUDPRibbonCategory* m_pLaidOutCategory = nullptr;  // compared only, never dereferenced
     BOOL m_bLayoutNeeded = TRUE;
     BOOL m_bMouseTracked = FALSE;                      // WM_MOUSELEAVE is asked for
+    CString m_strToolTipText;                          // what the tooltip shows now
 
     // The bar replaces the frame's caption (it draws the caption itself).
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }

@@ -83,8 +83,19 @@ BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     SetWindowText("Ribbon");
 
     CToolTipCtrl* pToolTip = nullptr;
-    if (CZUDPToolTipProvider::CreateToolTipCtrl(pToolTip, this, TIPKIND_RIBBON) && pToolTip != nullptr)
+    if (CZUDPToolTipProvider::CreateToolTipCtrl(pToolTip, this, TIPKIND_RIBBON) && pToolTip != nullptr) {
         m_hWndToolTip = pToolTip->GetSafeHwnd();
+        // One tool for the whole bar: the tip asks for its text, which is
+        // the element under the mouse's; the control watches the mouse
+        // itself.
+        TOOLINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.hwnd = m_hWnd;
+        info.uId = UINT_PTR(m_hWnd);
+        info.lpszText = LPSTR_TEXTCALLBACKA;
+        ::SendMessageA(m_hWndToolTip, TTM_ADDTOOLA, 0, LPARAM(&info));
+    }
 
     m_TabElements.SetParentWnd(this);
     m_QAToolbar.SetParentWnd(this);
@@ -362,6 +373,18 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return TRUE;  // the paint covers every pixel
+    case WM_NOTIFY: {
+        const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader != nullptr && pHeader->hwndFrom == m_hWndToolTip && m_hWndToolTip != nullptr &&
+            pHeader->code == TTN_GETDISPINFOA) {
+            auto* pInfo = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+            m_strToolTipText = m_pHighlighted != nullptr ? m_pHighlighted->GetToolTipText() : CString();
+            pInfo->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strToolTipText));
+            pInfo->hinst = nullptr;
+            return 0;
+        }
+        break;
+    }
     case WM_MOUSEMOVE: {
         if (!m_bMouseTracked) {
             TRACKMOUSEEVENT tme = {};

@@ -218,6 +218,16 @@ TEST_F(RibbonBarLayoutTest, MouseHighlightsAndActivatesTabsAndClicksButtons)
     EXPECT_EQ(nullptr, m_ribbon.GetPressedElement());
     EXPECT_NE(::GetCapture(), m_ribbon.m_hWnd);
 
+    // The tooltip asks the bar for the text of the element under the mouse.
+    pButton->SetToolTipText("Button tip");
+    Send(WM_MOUSEMOVE, pButton->m_rect.CenterPoint());
+    NMTTDISPINFOA info = {};
+    info.hdr.hwndFrom = m_ribbon.m_hWndToolTip;
+    info.hdr.code = TTN_GETDISPINFOA;
+    m_ribbon.SendMessage(WM_NOTIFY, 0, LPARAM(&info));
+    ASSERT_NE(nullptr, info.lpszText);
+    EXPECT_STREQ("Button tip", info.lpszText);
+
     // Leaving the bar lets go of every highlight.
     m_ribbon.SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(nullptr, m_ribbon.GetHighlightedElement());
