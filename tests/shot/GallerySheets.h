@@ -68,6 +68,9 @@ void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
 // widths, with a hot panel, and a panel shown as a menu
 // (RibbonCategorySheetWin.cpp).
 void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
+// A frame with a ribbon bar of three categories at full width, narrow and
+// minimized (RibbonBarSheetWin.cpp).
+void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

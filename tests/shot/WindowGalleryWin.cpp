@@ -924,11 +924,12 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
-    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons' and categories' sheets alone.
+    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons', categories' and bar's sheets alone.
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
+        ShootRibbonBarSheets(Photograph);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1032,6 +1033,7 @@ int main(int argc, char** argv)
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
+    ShootRibbonBarSheets(Photograph);
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

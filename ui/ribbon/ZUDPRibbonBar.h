@@ -15,6 +15,7 @@ class CZUDPToolbarMenuButton;
 class CZUDPRibbonBar;
 class CZUDPRibbonCategory;
 class CZUDPRibbonDefaultPanelButton;
+class CZUDPToolTipCtrl;
 
 class CZUDPRibbonBar : public CZUDPControlBar {
     DECLARE_DYNCREATE(CZUDPRibbonBar)
@@ -33,6 +34,76 @@ public:
                                                             BOOL bStopAtEnd, int& nOverflow);
     // Shown large: neither small image only nor small with text.
     static BOOL IsLargeMode(const CZUDPBaseRibbonElement* pElement);
+
+    // ==== the bar as a window: creation, layout, painting, mouse ====
+
+    // The control id of the ribbon bar (the print-preview view finds the
+    // bar by it).
+    enum { kRibbonBarId = 0xE806 };
+    // Creates the bar docked across the top of the frame and registers it
+    // with the frame's dock manager.
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = kRibbonBarId);
+    // The full width and the bar's height: 0 while hidden for a small
+    // frame, the tab row while minimized, else the tab row and the tallest
+    // category.
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // Lays out the tab row (main button, quick access, tabs, the group
+    // beside the tabs with the caption buttons last) and the active
+    // category's area for the client size.
+    void LayoutBar();
+    // The height of the row of tabs.
+    int GetTabsHeight() const { return m_nTabsHeight; }
+    // The category area under the tabs (empty while minimized or hidden).
+    const CRect& GetCategoryArea() const { return m_rectCategoryArea; }
+    // The element that has the keyboard focus: in the active category, the
+    // quick-access toolbar or the group beside the tabs; null when none.
+    CZUDPBaseRibbonElement* GetFocusedElement() const;
+    // The element of the bar under a client point (tabs, main button, quick
+    // access, the group beside the tabs, then the active category).
+    CZUDPBaseRibbonElement* HitTestElement(CPoint point) const;
+    // Paints the whole bar into a memory surface.
+    void PaintBar(CDC* pDC) override;
+    CSize CalcStretchSize(BOOL bStretch, BOOL bHorz) override;
+    BOOL CanFloat() const override { return FALSE; }
+    BOOL IsResizable() const override { return FALSE; }
+    BOOL HidesInPrintPreview() const override { return FALSE; }
+    // The bar's tooltip control (kind ribbon); null before creation.
+    CZUDPToolTipCtrl* GetToolTip() const;
+
+    enum { kTabHorzPadding = 12, kTabVertPadding = 5, kMinTabWidth = 24, kTabRowGap = 2, kCategoryGaps = 7,
+           kMaxBarExtent = 0x7FFF };
+
+    // The fixed width a ribbon tooltip takes (regular, with a large image).
+    enum { kToolTipWidthRegular = 210, kToolTipWidthLargeImage = 318 };
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnBarMouseMove(CPoint point);
+    void OnBarLButtonDown(CPoint point);
+    void OnBarLButtonUp(CPoint point);
+    void OnAutoCommandTimer();
+    void UpdateToolTip(CZUDPBaseRibbonElement* pElement);
+    void RedrawElementRect(const CRect& rect);
+    // The element belongs to the active category (a panel's or a scroll
+    // button): the category keeps its highlight and presses.
+    BOOL IsInActiveCategory(const CZUDPBaseRibbonElement* pElement) const;
+    // The element when it is one of the bar's own (main button, tab, an
+    // element of the quick access or the group beside the tabs).
+    CZUDPBaseRibbonElement* FindBarElement(const CZUDPBaseRibbonElement* pElement) const;
+
+public:
+    // The bar's layout: the tab row's height, the category area, what the
+    // last layout was made for.
+    int m_nTabsHeight = 0;
+    CRect m_rectCategoryArea;
+    CSize m_sizeLaidOut = CSize(-1, -1);
+    DWORD m_dwLaidOutFlags = 0xFFFFFFFF;
+    CZUDPRibbonCategory* m_pLaidOutCategory = nullptr;  // compared only, never dereferenced
+    BOOL m_bLayoutNeeded = TRUE;
+    BOOL m_bMouseTracked = FALSE;                      // WM_MOUSELEAVE is asked for
+    CString m_strToolTipText;                          // what the tooltip shows now
 
     // The bar replaces the frame's caption (it draws the caption itself).
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }

@@ -63,6 +63,12 @@ void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
     if (m_pActiveCategory == pCategory)
         m_pActiveCategory = nullptr;
     ForgetCategory(pCategory);
+    for (CZUDPBaseRibbonElement* pElement : {m_pPressed, m_pHighlighted}) {
+        if (pElement != nullptr && (pElement == &pCategory->GetTab() || pElement == &pCategory->m_ScrollLeft ||
+                                    pElement == &pCategory->m_ScrollRight))
+            ForgetElement(pElement);
+    }
+    m_bLayoutNeeded = TRUE;
     if (m_pKeyTipSource == pCategory)
         LeaveKeyTipMode(FALSE);
     for (int i = 0; i < pCategory->GetPanelCount(); ++i)
@@ -71,7 +77,23 @@ void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
 
 void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
 {
-    if (pPanel != nullptr && m_pKeyTipSource == pPanel)
+    if (pPanel == nullptr)
+        return;
+    if (m_pKeyTipSource == pPanel)
         LeaveKeyTipMode(FALSE);
+    // The pressed or highlighted element may sit in the panel (its default
+    // button is the panel's own too); a held one stops its repeat first.
+    for (CZUDPBaseRibbonElement* pElement : {m_pPressed, m_pHighlighted}) {
+        if (pElement != nullptr && (pPanel->Contains(pElement) || pElement == &pPanel->m_btnDefault ||
+                                    pElement == &pPanel->m_btnLaunch)) {
+            if (pElement == m_pPressed && m_bAutoCommandTimer) {
+                if (::IsWindow(GetSafeHwnd()))
+                    KillTimer(kAutoCommandTimer);
+                m_bAutoCommandTimer = FALSE;
+            }
+            ForgetElement(pElement);
+        }
+    }
     ForgetElementsOf(pPanel);
+    m_bLayoutNeeded = TRUE;
 }

@@ -1,0 +1,113 @@
+// The gallery's ribbon bar: a library frame with a ribbon of three
+// categories at full width, at a narrow width (panels reduced and
+// collapsed) and minimized to its tabs.
+#include "tests/shot/GallerySheets.h"
+
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Squares of four colours on magenta, the transparent colour.
+void FillRibbonBarStrip(CZUDPToolBarImages& strip, int nSide)
+{
+    const int nCount = 4;
+    const COLORREF colours[nCount] = {RGB(50, 110, 190), RGB(210, 140, 40), RGB(50, 160, 80), RGB(160, 60, 150)};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nSide * nCount;
+    info.bmiHeader.biHeight = nSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    for (int i = 0; i < nCount; ++i) {
+        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
+        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
+        ::FillRect(hDC, &all, hKey);
+        ::DeleteObject(hKey);
+        const RECT inner = {nSide * i + 2, 2, nSide * (i + 1) - 2, nSide - 2};
+        HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
+        ::FillRect(hDC, &inner, hBrush);
+        ::DeleteObject(hBrush);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteDC(hDC);
+    strip.SetImageSize(CSize(nSide, nSide));
+    strip.SetTransparentColor(RGB(255, 0, 255));
+    strip.AppendBitmap(hBitmap);
+    ::DeleteObject(hBitmap);
+}
+
+void FillRibbonBarForGallery(CZUDPRibbonBar& ribbon)
+{
+    struct CategoryDef {
+        const char* name;
+        std::vector<const char*> panels;
+    };
+    const CategoryDef categories[] = {
+        {"Home", {"Clipboard", "Machines", "Upload", "View"}},
+        {"Network", {"Discovery", "Addresses", "Security"}},
+        {"Help", {"Manuals", "About"}},
+    };
+    const char* const texts[] = {"Paste", "Connect", "Restart", "Settings", "Backup", "Grid"};
+    UINT nID = 0x9100;
+    for (const CategoryDef& def : categories) {
+        auto* pCategory = new CZUDPRibbonCategory(&ribbon, def.name, 0, 0);
+        FillRibbonBarStrip(pCategory->GetImages(FALSE), 16);
+        FillRibbonBarStrip(pCategory->GetImages(TRUE), 32);
+        int i = 0;
+        for (const char* lpszPanel : def.panels) {
+            CZUDPRibbonPanel* pPanel = pCategory->AddPanel(lpszPanel, ::LoadIcon(nullptr, IDI_APPLICATION));
+            for (int b = 0; b < 3; ++b, ++i)
+                pPanel->Add(new CZUDPRibbonButton(nID++, texts[i % 6], i % 4, i % 4));
+        }
+        ribbon.AddCategory(pCategory);
+    }
+}
+
+} // namespace
+
+void ShootRibbonBarSheets(const GalleryPhotographer& photograph)
+{
+    struct BarShot {
+        const char* name;
+        int width;
+        bool minimized;
+    };
+    const BarShot shots[] = {
+        {"ribbon-bar-full", 900, false},
+        {"ribbon-bar-narrow", 320, false},
+        {"ribbon-bar-minimized", 900, true},
+    };
+    for (const BarShot& shot : shots) {
+        auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+        if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                                     ::GetSysColorBrush(COLOR_APPWORKSPACE)),
+                              "Ribbon bar", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, shot.width,
+                              320, nullptr, nullptr)) {
+            delete pFrame;
+            photograph(shot.name, nullptr);
+            continue;
+        }
+        CZUDPRibbonBar ribbon;
+        FillRibbonBarForGallery(ribbon);
+        if (ribbon.Create(pFrame)) {
+            ribbon.SetActiveCategory(ribbon.GetCategory(0));
+            if (shot.minimized)
+                ribbon.ToggleMinimizedState();
+            pFrame->RecalcLayout();
+        }
+        photograph(shot.name, pFrame->GetSafeHwnd());
+        pFrame->DestroyWindow();
+    }
+}

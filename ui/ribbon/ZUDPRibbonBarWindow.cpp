@@ -1,0 +1,621 @@
+// The ribbon bar as a window: made as a control bar across the top of its
+// frame, laid out as a row of tabs over the active category, painted in
+// one step through the visual manager, and routing the mouse to its tabs,
+// its element groups and the active category.
+#include "ui/ribbon/ZUDPRibbonBar.h"
+
+#include "framework/win/FrameWnd.h"
+#include "framework/win/FrameworkSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+
+#include "ui/foundation/ZUDPMemDC.h"
+#include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPToolTipCtrl.h"
+#include "ui/foundation/ZUDPToolTipProvider.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A device context with the library's regular font for measuring: the
+// bar's own when it has a window, the screen's otherwise.
+class BarMeasureDC {
+public:
+    explicit BarMeasureDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr)
+    {
+        if (m_hWnd != nullptr && !::IsWindow(m_hWnd))
+            m_hWnd = nullptr;
+        m_hDC = ::GetDC(m_hWnd);
+        m_dc.Attach(m_hDC);
+        m_pOldFont = m_dc.SelectObject(&g_uiEnvironment.m_fontRegular);
+    }
+    ~BarMeasureDC()
+    {
+        if (m_pOldFont != nullptr)
+            m_dc.SelectObject(m_pOldFont);
+        m_dc.Detach();
+        ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    BarMeasureDC(const BarMeasureDC&) = delete;
+    BarMeasureDC& operator=(const BarMeasureDC&) = delete;
+    CDC* Get() { return &m_dc; }
+
+private:
+    HWND m_hWnd = nullptr;
+    HDC m_hDC = nullptr;
+    CDC m_dc;
+    CFont* m_pOldFont = nullptr;
+};
+
+// A size an element or the owner reports, kept to what a window can show.
+int BoundedExtent(int n)
+{
+    return std::clamp(n, 0, int(CZUDPRibbonBar::kMaxBarExtent));
+}
+
+void SetHighlight(CZUDPBaseRibbonElement* pElement, BOOL bOn)
+{
+    if (pElement == nullptr || pElement->m_bIsHighlighted == bOn)
+        return;
+    pElement->m_bIsHighlighted = bOn;
+    pElement->OnHighlight(bOn);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
+BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    if (pParentWnd == nullptr || !::IsWindow(pParentWnd->GetSafeHwnd()))
+        return FALSE;
+    // Always across the top, never floating, never tabbed.
+    dwStyle = (dwStyle & ~DWORD(CBRS_ALIGN_ANY)) | CBRS_TOP | WS_CHILD;
+    SetDockableSides(CBRS_ALIGN_TOP);
+    const CString strClass = g_uiEnvironment.RegisterWindowClass("ZUDPRibbonBar");
+    if (!CreatePaneEx(0, strClass, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID, 0))
+        return FALSE;
+    SetWindowText("Ribbon");
+
+    CToolTipCtrl* pToolTip = nullptr;
+    if (CZUDPToolTipProvider::CreateToolTipCtrl(pToolTip, this, TIPKIND_RIBBON) && pToolTip != nullptr) {
+        m_hWndToolTip = pToolTip->GetSafeHwnd();
+        // One tool for the whole bar: the tip asks for its text, which is
+        // the element under the mouse's; the control watches the mouse
+        // itself.
+        TOOLINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.hwnd = m_hWnd;
+        info.uId = UINT_PTR(m_hWnd);
+        info.lpszText = LPSTR_TEXTCALLBACKA;
+        ::SendMessageA(m_hWndToolTip, TTM_ADDTOOLA, 0, LPARAM(&info));
+    }
+
+    m_TabElements.SetParentWnd(this);
+    m_QAToolbar.SetParentWnd(this);
+    if (m_pMainButton != nullptr)
+        m_pMainButton->SetParentWnd(this);
+
+    // The frame learns of its ribbon and lays it out with its other bars.
+    if (CZUDPFrameDockSite* pSite = dynamic_cast<CZUDPFrameDockSite*>(pParentWnd))
+        pSite->RegisterBar(this);
+    else
+        RegisterBarWithSite(this);
+    m_bLayoutNeeded = TRUE;
+    RecalcParentLayout(FALSE);
+    return TRUE;
+}
+
+CZUDPToolTipCtrl* CZUDPRibbonBar::GetToolTip() const
+{
+    if (m_hWndToolTip == nullptr || !::IsWindow(m_hWndToolTip))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, CWnd::FromHandlePermanent(m_hWndToolTip));
+}
+
+// ---------------------------------------------------------------------------
+// Size and layout
+
+CSize CZUDPRibbonBar::CalcStretchSize(BOOL bStretch, BOOL bHorz)
+{
+    return CalcFixedLayout(bStretch, bHorz);
+}
+
+CSize CZUDPRibbonBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    (void)bStretch;
+    (void)bHorz;
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return CSize(kMaxBarExtent, 0);
+
+    BarMeasureDC dc(this);
+    TEXTMETRICA tm = {};
+    dc.Get()->GetTextMetrics(&tm);
+    int nTabs = tm.tmHeight + 2 * kTabVertPadding;
+    // The row also holds the main button and the groups beside the tabs.
+    nTabs = std::max(nTabs, BoundedExtent(m_QAToolbar.GetRegularSize(dc.Get()).cy));
+    nTabs = std::max(nTabs, BoundedExtent(m_TabElements.GetRegularSize(dc.Get()).cy));
+    m_nTabsHeight = BoundedExtent(nTabs);
+    if ((m_dwHideFlags & kHideElements) != 0)
+        return CSize(kMaxBarExtent, m_nTabsHeight);
+
+    // The tallest category, so that switching tabs does not move the frame.
+    int nCategory = 0;
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        CZUDPRibbonCategory* pCategory = m_arCategories[i];
+        if (!m_arCategoryVisible[i] || pCategory->GetPanelCount() == 0)
+            continue;
+        nCategory = std::max(nCategory, BoundedExtent(pCategory->CalcPanelHeight(dc.Get())) + kCategoryGaps);
+    }
+    return CSize(kMaxBarExtent, BoundedExtent(m_nTabsHeight + nCategory));
+}
+
+void CZUDPRibbonBar::LayoutBar()
+{
+    CRect rectClient(0, 0, 0, 0);
+    if (::IsWindow(GetSafeHwnd()))
+        GetClientRect(&rectClient);
+    BarMeasureDC dc(this);
+    CDC* pDC = dc.Get();
+
+    CalcFixedLayout(TRUE, TRUE);  // the tab row's height
+    m_sizeLaidOut = rectClient.Size();
+    m_dwLaidOutFlags = m_dwHideFlags;
+    m_pLaidOutCategory = m_pActiveCategory;
+    m_bLayoutNeeded = FALSE;
+
+    const BOOL bHidden = (m_dwHideFlags & kHideAll) != 0 || rectClient.IsRectEmpty();
+    const int nRowTop = rectClient.top;
+    const int nRowBottom = std::min<int>(rectClient.bottom, nRowTop + m_nTabsHeight);
+    int x = rectClient.left + kTabRowGap;
+    int nRight = rectClient.right - kTabRowGap;
+
+    // Main button: a square at the start of the row.
+    if (m_pMainButton != nullptr) {
+        if (bHidden) {
+            m_pMainButton->m_rect.SetRectEmpty();
+        } else {
+            const int nSide = nRowBottom - nRowTop;
+            m_pMainButton->m_rect = CRect(x, nRowTop, x + nSide, nRowBottom);
+            x += nSide + kTabRowGap;
+        }
+        m_pMainButton->OnAfterChangeRect(pDC);
+    }
+
+    // The group beside the tabs, right-aligned, caption buttons last.
+    {
+        const int nWidth = bHidden ? 0 : BoundedExtent(m_TabElements.GetRegularSize(pDC).cx);
+        if (nWidth > 0 && nRight - nWidth > x) {
+            m_TabElements.m_rect = CRect(nRight - nWidth, nRowTop, nRight, nRowBottom);
+            nRight -= nWidth + kTabRowGap;
+        } else {
+            m_TabElements.m_rect.SetRectEmpty();
+        }
+        m_TabElements.OnAfterChangeRect(pDC);
+    }
+
+    // Quick access after the main button.
+    {
+        const int nWidth = bHidden ? 0 : BoundedExtent(m_QAToolbar.GetRegularSize(pDC).cx);
+        if (nWidth > 0 && x + nWidth < nRight) {
+            m_QAToolbar.m_rect = CRect(x, nRowTop, x + nWidth, nRowBottom);
+            x += nWidth + kTabRowGap;
+        } else {
+            m_QAToolbar.m_rect.SetRectEmpty();
+        }
+        m_QAToolbar.OnAfterChangeRect(pDC);
+    }
+
+    // Tabs: each as wide as its name; when they do not fit, every tab
+    // gives up the same share of what it has beyond the smallest width.
+    std::vector<int> widths(size_t(GetCategoryCount()), 0);
+    int nTotal = 0;
+    int nSpare = 0;
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (bHidden || !m_arCategoryVisible[i])
+            continue;
+        const CString& strName = m_arCategories[i]->GetName();
+        const int nText = strName.IsEmpty() ? 0 : BoundedExtent(pDC->GetTextExtent(strName).cx);
+        widths[size_t(i)] = std::max<int>(kMinTabWidth, nText + 2 * kTabHorzPadding);
+        nTotal += widths[size_t(i)];
+        nSpare += widths[size_t(i)] - kMinTabWidth;
+    }
+    const int nAvailable = std::max(0, nRight - x);
+    if (nTotal > nAvailable && nSpare > 0) {
+        const int nCut = std::min(nSpare, nTotal - nAvailable);
+        int nCutSoFar = 0;
+        int nSpareSoFar = 0;
+        for (int i = 0; i < GetCategoryCount(); ++i) {
+            const int nOwnSpare = widths[size_t(i)] > 0 ? widths[size_t(i)] - kMinTabWidth : 0;
+            nSpareSoFar += nOwnSpare;
+            // Cumulative rounding: the cuts add up to nCut exactly.
+            const int nCutHere = int((long long)nCut * nSpareSoFar / nSpare) - nCutSoFar;
+            widths[size_t(i)] -= nCutHere;
+            nCutSoFar += nCutHere;
+        }
+    }
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        CZUDPRibbonTab& tab = m_arCategories[i]->GetTab();
+        if (widths[size_t(i)] <= 0 || x >= nRight) {
+            tab.m_rect.SetRectEmpty();
+        } else {
+            const int nEnd = std::min(x + widths[size_t(i)], nRight);
+            tab.m_rect = CRect(x, nRowTop, nEnd, nRowBottom);
+            x = nEnd;
+        }
+        tab.SetParentWnd(this);
+    }
+
+    // The category area: the active category's, under the tabs.
+    m_rectCategoryArea.SetRectEmpty();
+    if (!bHidden && (m_dwHideFlags & kHideElements) == 0 && rectClient.bottom > nRowBottom)
+        m_rectCategoryArea = CRect(rectClient.left, nRowBottom, rectClient.right, rectClient.bottom);
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        CZUDPRibbonCategory* pCategory = m_arCategories[i];
+        if (pCategory != m_pActiveCategory) {
+            pCategory->SetRect(CRect());
+            continue;
+        }
+        // Minimized: the category hears the row it would have so that it
+        // empties its panels; hidden: it gets nothing.
+        CRect rectCategory = m_rectCategoryArea;
+        if (rectCategory.IsRectEmpty() && !bHidden)
+            rectCategory = CRect(rectClient.left, nRowBottom, rectClient.right, nRowBottom + 1);
+        pCategory->SetRect(rectCategory);
+        if (!rectCategory.IsRectEmpty())
+            pCategory->RecalcLayout(pDC);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CZUDPRibbonBar::PaintBar(CDC* pDC)
+{
+    if (pDC == nullptr || !::IsWindow(GetSafeHwnd()))
+        return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    if (m_bLayoutNeeded || m_sizeLaidOut != rectClient.Size() || m_dwLaidOutFlags != m_dwHideFlags ||
+        m_pLaidOutCategory != m_pActiveCategory)
+        LayoutBar();
+
+    CZUDPMemDC memDC(*pDC, this);
+    CDC& dc = memDC.GetDC();
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    CRect rectClip;
+    dc.GetClipBox(&rectClip);
+    pManager->FillBarBackground(&dc, this, rectClient, rectClip);
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return;
+
+    const int nSaved = dc.SaveDC();
+    dc.SelectObject(&g_uiEnvironment.m_fontRegular);
+    dc.SetBkMode(TRANSPARENT);
+
+    if (m_pActiveCategory != nullptr && !m_rectCategoryArea.IsRectEmpty())
+        m_pActiveCategory->Draw(&dc);
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        CZUDPRibbonTab& tab = m_arCategories[i]->GetTab();
+        if (!tab.m_rect.IsRectEmpty())
+            tab.OnDraw(&dc);
+    }
+    if (m_pMainButton != nullptr && !m_pMainButton->m_rect.IsRectEmpty())
+        pManager->DrawRibbonMainButton(&dc, m_pMainButton);
+    if (!m_QAToolbar.m_rect.IsRectEmpty())
+        m_QAToolbar.OnDraw(&dc);
+    if (!m_TabElements.m_rect.IsRectEmpty())
+        m_TabElements.OnDraw(&dc);
+    dc.RestoreDC(nSaved);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+CZUDPBaseRibbonElement* CZUDPRibbonBar::HitTestElement(CPoint point) const
+{
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return nullptr;
+    if (m_pMainButton != nullptr && !m_pMainButton->m_rect.IsRectEmpty() && m_pMainButton->m_rect.PtInRect(point))
+        return m_pMainButton;
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        CZUDPRibbonTab& tab = m_arCategories[i]->GetTab();
+        if (!tab.m_rect.IsRectEmpty() && tab.m_rect.PtInRect(point))
+            return &tab;
+    }
+    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+        if (!pGroup->m_rect.IsRectEmpty() && pGroup->m_rect.PtInRect(point))
+            return const_cast<CZUDPRibbonElementGroup*>(pGroup)->HitTest(point);
+    }
+    if (m_pActiveCategory != nullptr && m_rectCategoryArea.PtInRect(point))
+        return m_pActiveCategory->HitTest(point);
+    return nullptr;
+}
+
+CZUDPBaseRibbonElement* CZUDPRibbonBar::GetFocusedElement() const
+{
+    if (m_pActiveCategory != nullptr) {
+        if (CZUDPBaseRibbonElement* pElement = m_pActiveCategory->GetFocused())
+            return pElement;
+    }
+    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+        if (CZUDPBaseRibbonElement* pElement = const_cast<CZUDPRibbonElementGroup*>(pGroup)->GetFocusedElement())
+            return pElement;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == ZUDM_POSTRECALCLAYOUT) {
+        m_bLayoutNeeded = TRUE;
+        LayoutBar();
+        RecalcParentLayout(FALSE);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return 0;
+    }
+    const CPoint point(int(short(LOWORD(lParam))), int(short(HIWORD(lParam))));
+    switch (message) {
+    case WM_SIZE: {
+        const LRESULT lResult = CZUDPControlBar::WindowProc(message, wParam, lParam);
+        LayoutBar();
+        Invalidate(FALSE);
+        return lResult;
+    }
+    case WM_ERASEBKGND:
+        return TRUE;  // the paint covers every pixel
+    case WM_NOTIFY: {
+        const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader != nullptr && pHeader->hwndFrom == m_hWndToolTip && m_hWndToolTip != nullptr &&
+            pHeader->code == TTN_GETDISPINFOA) {
+            auto* pInfo = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+            m_strToolTipText = m_pHighlighted != nullptr ? m_pHighlighted->GetToolTipText() : CString();
+            pInfo->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(m_strToolTipText));
+            pInfo->hinst = nullptr;
+            return 0;
+        }
+        break;
+    }
+    case WM_MOUSEMOVE: {
+        if (!m_bMouseTracked) {
+            TRACKMOUSEEVENT tme = {};
+            tme.cbSize = sizeof(tme);
+            tme.dwFlags = TME_LEAVE;
+            tme.hwndTrack = m_hWnd;
+            m_bMouseTracked = ::TrackMouseEvent(&tme);
+        }
+        OnBarMouseMove(point);
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        m_bMouseTracked = FALSE;
+        if (m_pPressed == nullptr)
+            OnBarMouseMove(CPoint(-1, -1));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnBarLButtonDown(point);
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        CZUDPBaseRibbonElement* pElement = HitTestElement(point);
+        if (pElement != nullptr && pElement->IsKindOf(RUNTIME_CLASS(CZUDPRibbonTab)))
+            pElement->OnLButtonDblClk(point);
+        else
+            OnBarLButtonDown(point);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        OnBarLButtonUp(point);
+        return 0;
+    case WM_CANCELMODE:
+        ResetInteractionState();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kAutoCommandTimer) {
+            OnAutoCommandTimer();
+            return 0;
+        }
+        if (wParam == kShowKeyTipsTimer) {
+            // Showing the key tips is not part of the bar yet: the timer
+            // only stops.
+            KillTimer(kShowKeyTipsTimer);
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        ResetInteractionState();
+        if (m_hWndToolTip != nullptr) {
+            CToolTipCtrl* pToolTip = DYNAMIC_DOWNCAST(CToolTipCtrl, CWnd::FromHandlePermanent(m_hWndToolTip));
+            m_hWndToolTip = nullptr;
+            if (pToolTip != nullptr)
+                CZUDPToolTipProvider::DestroyToolTipCtrl(pToolTip);
+        }
+        break;
+    default:
+        break;
+    }
+    return CZUDPControlBar::WindowProc(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void CZUDPRibbonBar::RedrawElementRect(const CRect& rect)
+{
+    if (!rect.IsRectEmpty() && ::IsWindow(GetSafeHwnd()))
+        RedrawWindow(rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+BOOL CZUDPRibbonBar::IsInActiveCategory(const CZUDPBaseRibbonElement* pElement) const
+{
+    if (pElement == nullptr || m_pActiveCategory == nullptr)
+        return FALSE;
+    return pElement == &m_pActiveCategory->m_ScrollLeft || pElement == &m_pActiveCategory->m_ScrollRight ||
+           m_pActiveCategory->FindPanelOf(pElement) != nullptr;
+}
+
+void CZUDPRibbonBar::OnBarMouseMove(CPoint point)
+{
+    if (m_pPressed != nullptr && m_bAutoCommandTimer)
+        return;  // a held scroll button keeps the mouse
+    const BOOL bInCategory = m_pActiveCategory != nullptr && m_rectCategoryArea.PtInRect(point);
+    // The category keeps the highlight of its own panels and elements.
+    if (m_pActiveCategory != nullptr && !m_rectCategoryArea.IsRectEmpty())
+        m_pActiveCategory->OnMouseMove(bInCategory ? point : CPoint(-1, -1));
+
+    CZUDPBaseRibbonElement* pHit = HitTestElement(point);
+    CZUDPBaseRibbonElement* pOld = m_pHighlighted;
+    if (pHit != pOld) {
+        if (pOld != nullptr && !IsInActiveCategory(pOld)) {
+            SetHighlight(pOld, FALSE);
+            RedrawElementRect(pOld->m_rect);
+        }
+        m_pHighlighted = pHit;
+        if (pHit != nullptr && !IsInActiveCategory(pHit)) {
+            SetHighlight(pHit, TRUE);
+            RedrawElementRect(pHit->m_rect);
+        }
+        UpdateToolTip(pHit);
+    }
+    if (pHit != nullptr && !IsInActiveCategory(pHit))
+        pHit->OnMouseMove(point);
+}
+
+void CZUDPRibbonBar::UpdateToolTip(CZUDPBaseRibbonElement* pElement)
+{
+    CZUDPToolTipCtrl* pToolTip = GetToolTip();
+    if (pToolTip == nullptr)
+        return;
+    PopToolTip();
+    auto* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
+    pToolTip->SetHotRibbonButton(pButton);
+    pToolTip->SetDescription(pElement != nullptr ? pElement->GetDescription() : CString());
+    if (pElement == nullptr || pElement->m_rect.IsRectEmpty()) {
+        pToolTip->SetFixedPosition(-1, -1);
+        return;
+    }
+    // The tip stands under the bar, at the element's left edge, as wide as
+    // a tip for a large image asks.
+    CRect rectBar;
+    GetWindowRect(&rectBar);
+    CPoint ptLeft(pElement->m_rect.left, 0);
+    ClientToScreen(&ptLeft);
+    pToolTip->SetFixedPosition(ptLeft.x, rectBar.bottom);
+    pToolTip->SetFixedWidth(kToolTipWidthRegular, kToolTipWidthLargeImage);
+}
+
+void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)
+{
+    PopToolTip();
+    OnBarMouseMove(point);
+    CZUDPBaseRibbonElement* pHit = HitTestElement(point);
+    if (pHit == nullptr)
+        return;
+    const HWND hWnd = m_hWnd;
+    if (m_pActiveCategory != nullptr && m_rectCategoryArea.PtInRect(point)) {
+        CZUDPBaseRibbonElement* pPressed = m_pActiveCategory->OnLButtonDown(point);
+        if (!::IsWindow(hWnd))
+            return;
+        m_pPressed = pPressed;
+    } else {
+        pHit->m_bIsPressed = TRUE;
+        m_pPressed = pHit;
+        RedrawElementRect(pHit->m_rect);
+        pHit->OnLButtonDown(point);
+        if (!::IsWindow(hWnd))
+            return;
+        // A tab switches the category: the tab is not held down.
+        if (pHit->IsKindOf(RUNTIME_CLASS(CZUDPRibbonTab))) {
+            pHit->m_bIsPressed = FALSE;
+            m_pPressed = nullptr;
+            return;
+        }
+    }
+    if (m_pPressed == nullptr)
+        return;
+    SetCapture();
+    m_bTracking = TRUE;
+    int nPeriod = 0;
+    if (m_pPressed->WantsAutoRepeat(nPeriod)) {
+        nPeriod = std::clamp(nPeriod, 10, 2000);
+        SetTimer(kAutoCommandTimer, UINT(nPeriod), nullptr);
+        m_bAutoCommandTimer = TRUE;
+    }
+}
+
+void CZUDPRibbonBar::OnBarLButtonUp(CPoint point)
+{
+    if (m_bAutoCommandTimer) {
+        KillTimer(kAutoCommandTimer);
+        m_bAutoCommandTimer = FALSE;
+    }
+    m_bTracking = FALSE;
+    if (::GetCapture() == m_hWnd)
+        ReleaseCapture();
+    CZUDPBaseRibbonElement* pPressed = m_pPressed;
+    m_pPressed = nullptr;
+    const HWND hWnd = m_hWnd;
+    if (pPressed != nullptr && IsInActiveCategory(pPressed)) {
+        m_pActiveCategory->OnLButtonUp(point);
+        if (::IsWindow(hWnd) && pPressed == m_pHighlighted)
+            RedrawElementRect(m_rectCategoryArea);
+    } else if (pPressed != nullptr) {
+        const CRect rect = pPressed->m_rect;
+        // The element's handler may remove it (a caption button whose child
+        // closes): nothing of it is touched afterwards.
+        pPressed->OnLButtonUp(point);
+        if (!::IsWindow(hWnd))
+            return;
+        if (m_pHighlighted != nullptr && m_pHighlighted == FindBarElement(pPressed))
+            m_pHighlighted->m_bIsPressed = FALSE;
+        RedrawElementRect(rect);
+    }
+    if (::IsWindow(hWnd))
+        OnBarMouseMove(point);
+}
+
+CZUDPBaseRibbonElement* CZUDPRibbonBar::FindBarElement(const CZUDPBaseRibbonElement* pElement) const
+{
+    if (pElement == nullptr)
+        return nullptr;
+    if (pElement == m_pMainButton)
+        return m_pMainButton;
+    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+        for (int i = 0; i < pGroup->GetCount(); ++i) {
+            if (pGroup->GetElement(i) == pElement)
+                return pGroup->GetElement(i);
+        }
+    }
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (&m_arCategories[i]->GetTab() == pElement)
+            return &m_arCategories[i]->GetTab();
+    }
+    return nullptr;
+}
+
+void CZUDPRibbonBar::OnAutoCommandTimer()
+{
+    if (m_pPressed == nullptr) {
+        KillTimer(kAutoCommandTimer);
+        m_bAutoCommandTimer = FALSE;
+        return;
+    }
+    POINT pt = {};
+    g_frameworkSeams.cursorPos(&pt);
+    ScreenToClient(&pt);
+    // Only while the held button is still under the mouse.
+    if (!m_pPressed->m_rect.PtInRect(CPoint(pt)))
+        return;
+    if (!m_pPressed->OnAutoRepeat() || m_pPressed == nullptr || m_pPressed->m_rect.IsRectEmpty()) {
+        KillTimer(kAutoCommandTimer);
+        m_bAutoCommandTimer = FALSE;
+    }
+}
