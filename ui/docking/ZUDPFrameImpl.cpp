@@ -266,7 +266,7 @@ void CZUDPFrameImpl::OnPowerBroadcast(WPARAM wParam)
 
 void CZUDPFrameImpl::StoreWindowPlacement()
 {
-    if (m_pFrame == nullptr || !::IsWindow(m_pFrame->m_hWnd))
+    if (!IsLiveWindow(m_pFrame))
         return;
     CZUDPWorkspace* pWorkspace = GetWorkspaceInstance();
     if (pWorkspace == nullptr)

@@ -139,7 +139,7 @@ BOOL CZUDPFrameImpl::PreparePopupMenu(CZUDPPopupMenu* pMenu)
         }
     }
     if (pOwnerBar != nullptr && !pOwnerBar->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar)) &&
-        ::IsWindow(pOwnerBar->GetSafeHwnd()) && pOwnerBar->GetParentDockBar() != nullptr &&
+        IsLiveWindow(pOwnerBar) && pOwnerBar->GetParentDockBar() != nullptr &&
         ::GetFocus() != pOwnerBar->m_hWnd)
         pOwnerBar->SetFocus();
     return TRUE;

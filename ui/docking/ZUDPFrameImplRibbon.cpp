@@ -13,7 +13,7 @@ namespace {
 // The window still designates the object it was remembered with.
 BOOL StillDesignates(HWND hWnd, const CWnd* pWnd)
 {
-    return pWnd != nullptr && hWnd != nullptr && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pWnd;
+    return pWnd != nullptr && IsLiveWindowOf(hWnd, pWnd);
 }
 
 } // namespace
@@ -50,7 +50,7 @@ void CZUDPFrameImpl::SetRibbonStatusBar(CZUDPBaseControlBar* pBar)
 
 void CZUDPFrameImpl::RememberRibbonBar(CZUDPBaseControlBar* pBar)
 {
-    if (pBar == nullptr || !::IsWindow(pBar->GetSafeHwnd()))
+    if (!IsLiveWindow(pBar))
         return;
     if (auto* pRibbon = DYNAMIC_DOWNCAST(CZUDPRibbonBar, pBar)) {
         if (pRibbon->IsMainRibbonBar())

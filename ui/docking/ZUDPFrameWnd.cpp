@@ -154,7 +154,7 @@ void CZUDPFrameDockSite::FitPreviewViewToDockArea(CFrameWnd* pFrame)
         return;
     CView* pView = pFrame->GetActiveView();
     if (pView == nullptr || !pView->IsKindOf(RUNTIME_CLASS(CZUDPPrintPreviewView)) ||
-        !::IsWindow(pView->GetSafeHwnd()))
+        !IsLiveWindow(pView))
         return;
     const CRect rect = m_dockManager.GetClientAreaRect();
     pView->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -251,7 +251,7 @@ void CZUDPFrameWnd::OnClose()
         // The preview ends; the frame stays open.
         CZUDPFrameWnd* pPreview = m_pPrintPreviewFrame;
         m_pPrintPreviewFrame = nullptr;
-        if (::IsWindow(pPreview->GetSafeHwnd()))
+        if (IsLiveWindow(pPreview))
             pPreview->SendMessage(WM_COMMAND, kFramePreviewClose);
         return;
     }

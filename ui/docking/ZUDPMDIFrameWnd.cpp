@@ -134,7 +134,7 @@ void CZUDPMDIFrameWnd::OnClose()
         // The child's preview ends; the frame stays open.
         CZUDPMDIChildWnd* pChild = m_pPrintPreviewChild;
         m_pPrintPreviewChild = nullptr;
-        if (::IsWindow(pChild->GetSafeHwnd()))
+        if (IsLiveWindow(pChild))
             pChild->SendMessage(WM_COMMAND, kMDIPreviewClose);
         return;
     }
@@ -275,7 +275,7 @@ void CZUDPMDIFrameWnd::RecalcLayout(BOOL bNotify)
     if (!IsIconic()) {
         CView* pView = GetActiveView();
         if (m_dockManager.IsPrintPreviewValid() && pView != nullptr &&
-            pView->IsKindOf(RUNTIME_CLASS(CZUDPPrintPreviewView)) && ::IsWindow(pView->GetSafeHwnd())) {
+            pView->IsKindOf(RUNTIME_CLASS(CZUDPPrintPreviewView)) && IsLiveWindow(pView)) {
             m_bInRecalcLayout = TRUE;
             m_dockManager.RecalcAllBarLayouts();
             const CRect rect = m_dockManager.GetClientAreaRect();
@@ -791,7 +791,7 @@ int CZUDPMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pMDIFrame = pClient != nullptr ? DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, pClient->GetParent()) : nullptr;
     if ((lpCreateStruct->style & WS_SYSMENU) == 0 && pClient != nullptr) {
         // A tabbed child covers the client area with its borders outside.
-        pClient->SetRedraw(FALSE);
+        const ScopedRedrawOff redrawOff(pClient);
         CRect rectWindow;
         GetWindowRect(&rectWindow);
         pClient->ScreenToClient(&rectWindow);
@@ -802,7 +802,6 @@ int CZUDPMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
             ::AdjustWindowRectEx(&rect, GetStyle(), FALSE, GetExStyle());
             SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        pClient->SetRedraw(TRUE);
     }
     if (Default() == -1)
         return -1;
@@ -963,9 +962,10 @@ BOOL CZUDPMDIChildWnd::OnNcActivate(BOOL bActive)
     const BOOL bPainted = ShowsOwnCaption() && m_Impl.OnNcActivate(bActive);
     BOOL bResult;
     if (bPainted) {
-        SetRedraw(FALSE);
-        bResult = BOOL(Default());
-        SetRedraw(TRUE);
+        {
+            const ScopedRedrawOff redrawOff(this);
+            bResult = BOOL(Default());
+        }
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     } else {
         bResult = BOOL(Default());
@@ -1049,7 +1049,7 @@ BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     // The tab of this child is being dragged: Escape ends the drag.
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pTabGroup != nullptr &&
-        ::IsWindow(m_pTabGroup->GetSafeHwnd()) && ::GetCapture() == m_pTabGroup->GetSafeHwnd())
+        IsLiveWindow(m_pTabGroup) && ::GetCapture() == m_pTabGroup->GetSafeHwnd())
         m_pTabGroup->PostMessage(WM_CANCELMODE);
     // In a library MDI frame the frame translates this child's keys, after
     // its own say (a key for a toolbar's control, customization, a
@@ -1217,9 +1217,10 @@ void CZUDPMDIChildWnd::ActivateFrame(int nCmdShow)
         return;
     }
     CWnd* pClient = GetParent();
-    pClient->SetRedraw(FALSE);
-    CMDIChildWnd::ActivateFrame(nCmdShow);
-    pClient->SetRedraw(TRUE);
+    {
+        const ScopedRedrawOff redrawOff(pClient);
+        CMDIChildWnd::ActivateFrame(nCmdShow);
+    }
     pClient->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 

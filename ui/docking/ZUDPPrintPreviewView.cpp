@@ -84,14 +84,14 @@ int CZUDPPrintPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pWndRibbonBar = pRibbon;
         m_hWndRibbonBar = pRibbon->GetSafeHwnd();
         pRibbon->SetPrintPreviewMode(TRUE);
-    } else if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd())) {
+    } else if (IsLiveWindow(m_pToolBar)) {
         CZUDPLocalResource locaRes;
         const BOOL bHighColor = g_uiEnvironment.m_highColorImages && g_uiEnvironment.m_bitsPerPixel >= 16 &&
                                 !g_uiEnvironment.m_whiteOnBlack && !g_uiEnvironment.m_blackOnWhite;
         if (!m_wndToolBar.CreateBar(m_pToolBar, 0x50402808, AFX_IDW_TOOLBAR) ||
             !m_wndToolBar.LoadButtonsResource(IDR_ZUDP_PRINT_PREVIEW, 0, 0, TRUE, 0, 0,
                                               bHighColor ? IDB_ZUDP_PRINT_PREVIEW_HICOLOR : 0)) {
-            if (::IsWindow(m_wndToolBar.GetSafeHwnd()))
+            if (IsLiveWindow(&m_wndToolBar))
                 m_wndToolBar.DestroyWindow();
             return 0;
         }
@@ -139,7 +139,7 @@ int CZUDPPrintPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CZUDPPrintPreviewView::PositionToolbar()
 {
-    if (!::IsWindow(m_wndToolBar.GetSafeHwnd()) || !IsLiveWindow(m_pToolBar))
+    if (!IsLiveWindow(&m_wndToolBar) || !IsLiveWindow(m_pToolBar))
         return;
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame == nullptr)
@@ -203,7 +203,7 @@ void CZUDPPrintPreviewView::OnDestroy()
         m_pWndRibbonBar->SetPrintPreviewMode(FALSE);
     m_pWndRibbonBar = nullptr;
     m_hWndRibbonBar = nullptr;
-    if (::IsWindow(m_wndToolBar.GetSafeHwnd()))
+    if (IsLiveWindow(&m_wndToolBar))
         m_wndToolBar.DestroyWindow();
     CPreviewView::OnDestroy();
 }
@@ -232,7 +232,7 @@ void CZUDPPrintPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed
 void CZUDPPrintPreviewView::OnUpdatePreviewNumPage(CCmdUI* pCmdUI)
 {
     CPreviewView::OnUpdateNumPageChange(pCmdUI);
-    if (!::IsWindow(m_wndToolBar.GetSafeHwnd()))
+    if (!IsLiveWindow(&m_wndToolBar))
         return;
     CZUDPToolbarButton* pButton = m_wndToolBar.GetButtonAt(m_iPagesBtnIndex);
     if (pButton == nullptr)
