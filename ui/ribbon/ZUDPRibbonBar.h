@@ -18,6 +18,8 @@ class CZUDPRibbonBar : public CZUDPControlBar {
     DECLARE_DYNCREATE(CZUDPRibbonBar)
 public:
     CZUDPRibbonBar() = default;
+    // Categories that still point at the bar lose that reference.
+    ~CZUDPRibbonBar() override;
 
     // Keyboard navigation inside a panel, a category or a popup: the
     // element that the key (Tab, Shift+Tab, an arrow) moves to from
@@ -77,12 +79,17 @@ public:
     void OnCategoryRemoved(CZUDPRibbonCategory* pCategory);
     // A panel that goes: key-tip navigation inside it ends.
     void OnPanelRemoved(CZUDPRibbonPanel* pPanel);
+    // The categories whose parent is the bar (kept by SetParentRibbonBar);
+    // the bar clears their reference to it when it goes.
+    void AttachCategory(CZUDPRibbonCategory* pCategory);
+    void DetachCategory(CZUDPRibbonCategory* pCategory);
 
     CZUDPRibbonCategory* m_pActiveCategory = nullptr;  // not owned; cleared by OnCategoryRemoved
     BOOL m_bKeyTipsEnabled = TRUE;
     int m_nKeyTipLevel = -1;
     CObject* m_pKeyTipSource = nullptr;               // category or panel; cleared when it goes
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
+    CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arAttachedCategories;  // not owned
 };
 
 // The bar of a panel shown as a popup menu.

@@ -5,6 +5,37 @@
 // What categories and their tabs ask of the bar: the active category, the
 // key-tip level and the tooltip.
 
+CZUDPRibbonBar::~CZUDPRibbonBar()
+{
+    // Detaching from the end keeps the walk simple: each category takes
+    // itself out of the list.
+    while (m_arAttachedCategories.GetSize() > 0)
+        m_arAttachedCategories[m_arAttachedCategories.GetSize() - 1]->SetParentRibbonBar(nullptr);
+    m_pActiveCategory = nullptr;
+    m_pKeyTipSource = nullptr;
+}
+
+void CZUDPRibbonBar::AttachCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr)
+        return;
+    for (INT_PTR i = 0; i < m_arAttachedCategories.GetSize(); ++i) {
+        if (m_arAttachedCategories[i] == pCategory)
+            return;
+    }
+    m_arAttachedCategories.Add(pCategory);
+}
+
+void CZUDPRibbonBar::DetachCategory(CZUDPRibbonCategory* pCategory)
+{
+    for (INT_PTR i = m_arAttachedCategories.GetSize() - 1; i >= 0; --i) {
+        if (m_arAttachedCategories[i] == pCategory)
+            m_arAttachedCategories.RemoveAt(i);
+    }
+    if (m_pActiveCategory == pCategory)
+        m_pActiveCategory = nullptr;
+}
+
 BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
 {
     if (pCategory == nullptr || pCategory == m_pActiveCategory)
@@ -60,8 +91,7 @@ void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
 {
     if (pCategory == nullptr)
         return;
-    if (m_pActiveCategory == pCategory)
-        m_pActiveCategory = nullptr;
+    DetachCategory(pCategory);
     if (m_pKeyTipSource == pCategory)
         LeaveKeyTipMode(FALSE);
     for (int i = 0; i < pCategory->GetPanelCount(); ++i)
