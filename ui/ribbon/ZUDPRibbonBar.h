@@ -21,6 +21,9 @@ class CZUDPRibbonBar : public CZUDPControlBar {
     DECLARE_DYNCREATE(CZUDPRibbonBar)
 public:
     CZUDPRibbonBar() = default;
+    // Deletes the categories it owns; the others that still point at the
+    // bar lose that reference.
+    ~CZUDPRibbonBar() override;
 
     // Keyboard navigation inside a panel, a category or a popup: the
     // element that the key (Tab, Shift+Tab, an arrow) moves to from
@@ -150,6 +153,10 @@ public:
     void OnCategoryRemoved(CZUDPRibbonCategory* pCategory);
     // A panel that goes: key-tip navigation inside it ends.
     void OnPanelRemoved(CZUDPRibbonPanel* pPanel);
+    // The categories whose parent is the bar (kept by SetParentRibbonBar);
+    // the bar clears their reference to it when it goes.
+    void AttachCategory(CZUDPRibbonCategory* pCategory);
+    void DetachCategory(CZUDPRibbonCategory* pCategory);
 
     CZUDPRibbonCategory* m_pActiveCategory = nullptr;  // not owned; cleared by OnCategoryRemoved
     BOOL m_bKeyTipsEnabled = TRUE;
@@ -160,8 +167,6 @@ public:
     // ==== the bar's services to its frame: keys, size, print preview, MDI
     // caption buttons, menu images, finding elements ====
 public:
-    ~CZUDPRibbonBar() override;
-
     // Categories: the bar owns them.  A new one is visible.
     void AddCategory(CZUDPRibbonCategory* pCategory);
     int GetCategoryCount() const { return (int)m_arCategories.GetSize(); }
@@ -294,6 +299,9 @@ public:
 private:
     void RemoveCaptionButtons();
     void RedrawBar();
+
+    // Categories that point at the bar (owned or not): told when it goes.
+    CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arAttachedCategories;  // not owned
 };
 
 // The bar of a panel shown as a popup menu.

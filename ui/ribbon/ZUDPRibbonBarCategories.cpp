@@ -5,6 +5,27 @@
 // What categories and their tabs ask of the bar: the active category, the
 // key-tip level and the tooltip.
 
+void CZUDPRibbonBar::AttachCategory(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr)
+        return;
+    for (INT_PTR i = 0; i < m_arAttachedCategories.GetSize(); ++i) {
+        if (m_arAttachedCategories[i] == pCategory)
+            return;
+    }
+    m_arAttachedCategories.Add(pCategory);
+}
+
+void CZUDPRibbonBar::DetachCategory(CZUDPRibbonCategory* pCategory)
+{
+    for (INT_PTR i = m_arAttachedCategories.GetSize() - 1; i >= 0; --i) {
+        if (m_arAttachedCategories[i] == pCategory)
+            m_arAttachedCategories.RemoveAt(i);
+    }
+    if (m_pActiveCategory == pCategory)
+        m_pActiveCategory = nullptr;
+}
+
 BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
 {
     if (pCategory == nullptr || pCategory == m_pActiveCategory)
@@ -60,8 +81,7 @@ void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
 {
     if (pCategory == nullptr)
         return;
-    if (m_pActiveCategory == pCategory)
-        m_pActiveCategory = nullptr;
+    DetachCategory(pCategory);
     ForgetCategory(pCategory);
     for (CZUDPBaseRibbonElement* pElement : {m_pPressed, m_pHighlighted}) {
         if (pElement != nullptr && (pElement == &pCategory->GetTab() || pElement == &pCategory->m_ScrollLeft ||

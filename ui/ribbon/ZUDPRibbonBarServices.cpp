@@ -80,6 +80,12 @@ CZUDPRibbonBar::~CZUDPRibbonBar()
         m_pMainCategory = nullptr;
         delete pMain;
     }
+    // Categories the bar does not own forget it: detaching from the end
+    // keeps the walk simple, as each takes itself out of the list.
+    while (m_arAttachedCategories.GetSize() > 0)
+        m_arAttachedCategories[m_arAttachedCategories.GetSize() - 1]->SetParentRibbonBar(nullptr);
+    m_pActiveCategory = nullptr;
+    m_pKeyTipSource = nullptr;
 }
 
 void CZUDPRibbonBar::AddCategory(CZUDPRibbonCategory* pCategory)

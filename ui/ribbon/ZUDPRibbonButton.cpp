@@ -449,7 +449,11 @@ CSize CZUDPRibbonButton::DrawBottomText(CDC* pDC, BOOL bMeasure)
     // mnemonics.  Either way the text is drawn without prefixes, and its
     // line breaks are the blanks of the text as shown.
     const CString strText = bDefaultPanel ? m_strText : StripMnemonics(m_strText);
-    const CSize sizeText = pDC->GetTextExtent(strText);
+    // The one-line extent of the same text is known when the text size was
+    // just measured (plain title, no '&' kept): it is not measured twice.
+    const BOOL bSameAsTitle = !m_bAlwaysShowDescription && m_sizeText != CSize(0, 0) &&
+                              (!bDefaultPanel || m_strText.Find('&') < 0);
+    const CSize sizeText = bMeasure && bSameAsTitle ? m_sizeText : pDC->GetTextExtent(strText);
 
     CSize size;
     if (bMeasure) {

@@ -83,7 +83,7 @@ CZUDPRibbonCategory::CZUDPRibbonCategory(CZUDPRibbonBar* pBar, LPCTSTR lpszName,
 void CZUDPRibbonCategory::CommonInit(CZUDPRibbonBar* pBar, LPCTSTR lpszName, UINT nSmallImagesResID,
                                      UINT nLargeImagesResID, CSize sizeSmallImage, CSize sizeLargeImage)
 {
-    m_pParentRibbonBar = pBar;
+    SetParentRibbonBar(pBar);
     SetName(lpszName);
 
     struct Strip {
@@ -122,6 +122,17 @@ CZUDPRibbonCategory::~CZUDPRibbonCategory()
 }
 
 void CZUDPRibbonCategory::Serialize(CArchive& ar) { (void)ar; }
+
+void CZUDPRibbonCategory::SetParentRibbonBar(CZUDPRibbonBar* pBar)
+{
+    if (pBar == m_pParentRibbonBar)
+        return;
+    if (m_pParentRibbonBar != nullptr)
+        m_pParentRibbonBar->DetachCategory(this);
+    m_pParentRibbonBar = pBar;
+    if (pBar != nullptr)
+        pBar->AttachCategory(this);
+}
 
 void CZUDPRibbonCategory::SetName(LPCTSTR lpszName)
 {
@@ -282,7 +293,7 @@ void CZUDPRibbonCategory::CopyFrom(CZUDPRibbonCategory& src)
         m_arPanels.Add(pPanel);
     }
 
-    m_pParentRibbonBar = src.m_pParentRibbonBar;
+    SetParentRibbonBar(src.m_pParentRibbonBar);
     m_rect = src.m_rect;
     m_Tab.CopyFrom(src.m_Tab);
     m_nOwnerValue1 = src.m_nOwnerValue1;

@@ -132,7 +132,9 @@ public:
 
     // The ribbon bar that shows the category.
     CZUDPRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
-    void SetParentRibbonBar(CZUDPRibbonBar* pBar) { m_pParentRibbonBar = pBar; }
+    // The bar keeps the category in its list and clears this reference
+    // when it goes first.
+    void SetParentRibbonBar(CZUDPRibbonBar* pBar);
     CZUDPRibbonPanelMenuBar* GetParentMenuBar() const { return m_pParentMenuBar; }
     void SetParentMenuBar(CZUDPRibbonPanelMenuBar* pMenuBar) { m_pParentMenuBar = pMenuBar; }
     // The tab's key-tip letters.

@@ -89,6 +89,8 @@ CZUDPRibbonPanel::CZUDPRibbonPanel(CZUDPRibbonPaletteButton* pPaletteButton) : m
 
 CZUDPRibbonPanel::~CZUDPRibbonPanel()
 {
+    if (m_pbDeleted != nullptr)
+        *m_pbDeleted = TRUE;
     if (CZUDPBaseRibbonElement* pDropped = GetDroppedDown())
         pDropped->ClosePopupMenu();
     RemoveAll();

@@ -260,4 +260,35 @@ protected:
     // layouts of one size-step measurement.
     std::vector<CSize> m_stepSizes;
     std::vector<char> m_stepSizeKnown;
+
+public:
+    // Set to TRUE by the destructor while an element handler runs: a
+    // handler may delete the panel itself (a command that rebuilds the
+    // category), and the caller must not touch the panel after it.
+    // Watches nest; each one restores the one before it when it ends.
+    class DeletionWatch {
+    public:
+        explicit DeletionWatch(CZUDPRibbonPanel& panel) : m_panel(panel), m_pOuter(panel.m_pbDeleted)
+        {
+            panel.m_pbDeleted = &m_bDeleted;
+        }
+        ~DeletionWatch()
+        {
+            if (!m_bDeleted)
+                m_panel.m_pbDeleted = m_pOuter;
+            else if (m_pOuter != nullptr)
+                *m_pOuter = TRUE;
+        }
+        BOOL IsDeleted() const { return m_bDeleted; }
+        DeletionWatch(const DeletionWatch&) = delete;
+        DeletionWatch& operator=(const DeletionWatch&) = delete;
+
+    private:
+        CZUDPRibbonPanel& m_panel;
+        BOOL* m_pOuter;
+        BOOL m_bDeleted = FALSE;
+    };
+
+private:
+    BOOL* m_pbDeleted = nullptr;  // the innermost watch's flag; restored when the watch ends
 };

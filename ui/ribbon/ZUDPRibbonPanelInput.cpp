@@ -238,9 +238,11 @@ CZUDPBaseRibbonElement* CZUDPRibbonPanel::OnMouseDown(CPoint point)
         RedrawElement(pElement);
     }
     const HWND hWnd = HandleOf(GetParentWnd());
+    DeletionWatch watch(*this);
     pElement->OnLButtonDown(point);
-    // The handler may have closed the popup, and the panel with it.
-    if (hWnd != nullptr && !::IsWindow(hWnd))
+    // The handler may have closed the popup, and the panel with it, or
+    // deleted the panel from its category.
+    if (watch.IsDeleted() || (hWnd != nullptr && !::IsWindow(hWnd)))
         return nullptr;
     return Contains(pElement) ? m_pHighlighted : nullptr;
 }
@@ -251,8 +253,9 @@ void CZUDPRibbonPanel::OnMouseUp(CPoint point)
     if (pElement == nullptr)
         return;
     const HWND hWnd = HandleOf(GetParentWnd());
+    DeletionWatch watch(*this);
     pElement->OnLButtonUp(point);
-    if (hWnd == nullptr || !::IsWindow(hWnd))
+    if (watch.IsDeleted() || hWnd == nullptr || !::IsWindow(hWnd))
         return;
     // The command may have emptied and refilled the panel: only an element
     // still found among the panel's own is touched.

@@ -185,6 +185,33 @@ TEST_F(RibbonCategoryTest, ConstructorSplitsTheNameAndParentsTabAndScrollButtons
     EXPECT_EQ(-1, category.m_nActivationTime);
 }
 
+TEST_F(RibbonCategoryTest, CategoriesForgetABarThatGoesBeforeThem)
+{
+    // The bar goes first: the categories made with it, moved to it and
+    // copied from one of its categories lose their reference, and their
+    // destructors (panels and all) do not call into it.  A category moved
+    // to another bar or deleted first is no longer the bar's.
+    auto* pBar = new CZUDPRibbonBar;
+    CZUDPRibbonCategory made(pBar, "&Home", 0, 0);
+    made.AddPanel("Clipboard");
+    CZUDPRibbonCategory moved;
+    moved.SetParentRibbonBar(pBar);
+    CZUDPRibbonCategory copy;
+    copy.CopyFrom(made);
+    CZUDPRibbonCategory elsewhere(pBar, "Else", 0, 0);
+    elsewhere.SetParentRibbonBar(&m_ribbon);
+    auto* pEarly = new CZUDPRibbonCategory(pBar, "Early", 0, 0);
+    pBar->SetActiveCategory(pEarly);
+    delete pEarly;
+    EXPECT_EQ(nullptr, pBar->GetActiveCategory());
+    pBar->SetActiveCategory(&made);
+
+    delete pBar;
+    for (const CZUDPRibbonCategory* pCategory : {&made, &moved, &copy})
+        EXPECT_EQ(nullptr, pCategory->GetParentRibbonBar());
+    EXPECT_EQ(&m_ribbon, elsewhere.GetParentRibbonBar());
+}
+
 // ---------------------------------------------------------------------------
 // Reduction
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using ribbontest::CPanelPopup;
 using ribbontest::CPanelTestButton;
 using ribbontest::CRecordingPanel;
@@ -153,6 +155,77 @@ TEST_F(PanelInputTest, AClickHandlerThatEmptiesAndRefillsThePanelLeavesTheOldEle
     EXPECT_EQ(nullptr, m_panel.GetHighlighted());
     for (int i = 0; i < m_panel.GetElementCount(); ++i)
         EXPECT_FALSE(m_panel.GetElement(i)->IsPressed());
+}
+
+TEST_F(PanelInputTest, AHandlerThatDeletesItsPanelFromTheCategoryLeavesThePanelAlone)
+{
+    // The panel sits in the category (no popup, the ribbon window lives
+    // on): the element's handler removes the whole panel, on the press and
+    // on the click.  Nothing of the panel is read afterwards (the heap
+    // checks see a read of the freed panel).
+    class CDeletingButton : public CPanelTestButton {
+    public:
+        using CPanelTestButton::CPanelTestButton;
+        void OnLButtonDown(CPoint point) override
+        {
+            CPanelTestButton::OnLButtonDown(point);
+            if (m_bOnPress)
+                DeletePanel();
+        }
+        void DeletePanel()
+        {
+            CZUDPRibbonCategory* pCategory = m_pCategory;  // goes with the button
+            pCategory->RemovePanel(pCategory->GetPanelIndex(m_pPanel));
+        }
+        CZUDPRibbonCategory* m_pCategory = nullptr;
+        CZUDPRibbonPanel* m_pPanel = nullptr;
+        BOOL m_bOnPress = FALSE;
+    };
+    // Its memory is overwritten when it goes and given back only at the
+    // end of the test, so that a read of it after the handler runs away
+    // instead of passing by chance.
+    static std::vector<void*> s_gone;
+    class CPoisonedPanel : public CZUDPRibbonPanel {
+    public:
+        using CZUDPRibbonPanel::CZUDPRibbonPanel;
+        static void operator delete(void* p, size_t nSize)
+        {
+            std::memset(p, 0x11, nSize);
+            s_gone.push_back(p);
+        }
+    };
+    struct GiveBack {
+        ~GiveBack()
+        {
+            for (void* p : s_gone)
+                ::operator delete(p);
+            s_gone.clear();
+        }
+    } giveBack;
+    for (const BOOL bOnPress : {TRUE, FALSE}) {
+        SCOPED_TRACE(bOnPress ? "deleted on the press" : "deleted on the click");
+        CZUDPRibbonPanel* pPanel = new CPoisonedPanel("Going");
+        m_category.AddPanel(pPanel);
+        pPanel->m_rect = CRect(310, 10, 500, 110);
+        auto* pButton = new CDeletingButton(6, "Remove");
+        pPanel->Add(pButton);
+        pButton->m_rect = CRect(320, 20, 380, 40);
+        pButton->m_pCategory = &m_category;
+        pButton->m_pPanel = pPanel;
+        pButton->m_bOnPress = bOnPress;
+        pButton->m_onClick = [pButton] { pButton->DeletePanel(); };
+
+        m_category.OnMouseMove(CPoint(330, 30));
+        ASSERT_EQ(pButton, pPanel->GetHighlighted());
+        CZUDPBaseRibbonElement* pPressed = m_category.OnLButtonDown(CPoint(330, 30));
+        if (bOnPress) {
+            EXPECT_EQ(nullptr, pPressed);
+        } else {
+            EXPECT_EQ(pButton, pPressed);
+            m_category.OnLButtonUp(CPoint(330, 30));
+        }
+        EXPECT_EQ(0, m_category.GetPanelCount());
+    }
 }
 
 TEST_F(PanelInputTest, APressThatClosesThePanelsPopupAnswersNull)
