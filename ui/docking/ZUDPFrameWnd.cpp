@@ -383,9 +383,16 @@ void CZUDPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
     // The docked bars are the dock manager's to hide and show: the base
     // keeps no note of them.
     const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
+    // The base hides every bar of the frame's bar ids, the ribbon among
+    // them; the ribbon stays and shows its print-preview category instead.
+    CZUDPRibbonBar* pShownRibbon = GetRibbonBar();
+    if (pShownRibbon != nullptr && (pShownRibbon->GetStyle() & WS_VISIBLE) == 0)
+        pShownRibbon = nullptr;
     CFrameWnd::OnSetPreviewMode(bPreview, pState);
     if (pState != nullptr)
         pState->dwStates = dwStates;
+    if (IsLiveWindow(pShownRibbon) && (pShownRibbon->GetStyle() & WS_VISIBLE) == 0)
+        pShownRibbon->ShowWindow(SW_SHOWNOACTIVATE);
     RecalcDockLayout(nullptr);
     RecalcLayout(TRUE);
     // A ribbon that draws the caption switches its category.

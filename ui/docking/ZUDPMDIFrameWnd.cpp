@@ -228,9 +228,16 @@ void CZUDPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
     }
     m_dockManager.SetPrintPreviewMode(bPreview, pState);
     const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
+    // The base hides every bar of the frame's bar ids, the ribbon among
+    // them; the ribbon stays and shows its print-preview category instead.
+    CZUDPRibbonBar* pShownRibbon = GetRibbonBar();
+    if (pShownRibbon != nullptr && (pShownRibbon->GetStyle() & WS_VISIBLE) == 0)
+        pShownRibbon = nullptr;
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
     if (pState != nullptr)
         pState->dwStates = dwStates;
+    if (IsLiveWindow(pShownRibbon) && (pShownRibbon->GetStyle() & WS_VISIBLE) == 0)
+        pShownRibbon->ShowWindow(SW_SHOWNOACTIVATE);
     AdjustDockingLayout(nullptr);
     RecalcLayout(TRUE);
     CZUDPRibbonBar* pRibbon = GetRibbonBar();

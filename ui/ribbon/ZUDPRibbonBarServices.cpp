@@ -448,6 +448,9 @@ void CZUDPRibbonBar::UpdateMDIChildCaptionButtons(BOOL bMaximized, CWnd* pChild)
     m_bMDIChildMaximized = bMaximized;
     m_pPressed = nullptr;
     m_pHighlighted = nullptr;
+    // The tab row changed while the bar's size did not: the next paint lays
+    // it out again, or the new buttons would keep empty rectangles.
+    m_bLayoutNeeded = TRUE;
     RecalcLayout();
     RedrawBar();
 }

@@ -205,11 +205,13 @@ TEST_F(RibbonServicesTest, ThePreviewViewSwitchesTheRibbonAndRestoresItExactly)
         EXPECT_EQ(&m_ribbon, pPreview->m_pWndRibbonBar) << round;
         EXPECT_FALSE(::IsWindow(pPreview->m_wndToolBar.GetSafeHwnd())) << "no preview toolbar beside a ribbon";
         EXPECT_TRUE(m_ribbon.IsPrintPreviewMode()) << round;
+        EXPECT_NE(0u, m_ribbon.GetStyle() & WS_VISIBLE) << "the ribbon stays to show the preview category";
         EXPECT_EQ((std::vector<int>{0, 0, 0, 1}), VisibleFlags(m_ribbon)) << round;
         EXPECT_EQ(m_ribbon.GetPrintPreviewCategory(), m_ribbon.GetActiveCategory()) << round;
         m_frame.SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         trovtest::PumpPending();
         EXPECT_FALSE(m_ribbon.IsPrintPreviewMode()) << round;
+        EXPECT_NE(0u, m_ribbon.GetStyle() & WS_VISIBLE) << round;
         EXPECT_EQ(before, VisibleFlags(m_ribbon)) << round;
         EXPECT_EQ(m_ribbon.GetCategory(0), m_ribbon.GetActiveCategory()) << round;
     }
@@ -341,6 +343,15 @@ TEST_F(RibbonMDICaptionTest, TheFrameKeepsTheButtonsWithTheMaximizedChild)
     ASSERT_EQ(3u, Buttons().size());
     for (CZUDPRibbonCaptionButton* pButton : Buttons())
         EXPECT_EQ(pSecond->m_hWnd, pButton->GetTarget());
+    // The bar's size did not change, yet its next paint places the buttons
+    // at the end of the tab row.
+    m_ribbon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    int nRight = 0;
+    for (CZUDPRibbonCaptionButton* pButton : Buttons()) {
+        EXPECT_FALSE(pButton->m_rect.IsRectEmpty());
+        EXPECT_GE(pButton->m_rect.left, nRight) << "left to right";
+        nRight = pButton->m_rect.right;
+    }
 
     CZUDPRibbonCaptionButton* pMinimize = Buttons().front();
     pMinimize->m_bIsPressed = pMinimize->m_bIsHighlighted = TRUE;
