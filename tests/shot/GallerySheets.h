@@ -69,8 +69,13 @@ void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
 // (RibbonCategorySheetWin.cpp).
 void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // A frame with a ribbon bar of three categories at full width, narrow and
-// minimized (RibbonBarSheetWin.cpp).
+// minimized, and one whose panel holds labels, separators and progress
+// bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
+// The ribbon bar in an MDI frame with a maximized document (its caption
+// buttons on the tab row) and in a frame in print preview
+// (RibbonFrameSheetWin.cpp).
+void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

@@ -1,6 +1,8 @@
 // The gallery's ribbon bar: a library frame with a ribbon of three
 // categories at full width, at a narrow width (panels reduced and
-// collapsed) and minimized to its tabs.
+// collapsed) and minimized to its tabs; and a bar whose category holds a
+// status panel of labels, a multi-line label, separators between groups
+// and progress bars, laid out and drawn by the bar itself.
 #include "tests/shot/GallerySheets.h"
 
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -8,6 +10,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 #include <functional>
@@ -75,6 +78,46 @@ void FillRibbonBarForGallery(CZUDPRibbonBar& ribbon)
     }
 }
 
+CZUDPRibbonProgressBar* NewProgress(UINT nID, int nPos, int nWidth)
+{
+    auto* pBar = new CZUDPRibbonProgressBar(nID, nWidth, 22);
+    pBar->SetPos(nPos, FALSE);
+    return pBar;
+}
+
+// One category: a status panel of a caption label, a multi-line label,
+// separators and progress bars (empty, half, full, past the end,
+// indeterminate), and a panel of buttons after it.
+void FillStatusRibbonForGallery(CZUDPRibbonBar& ribbon)
+{
+    auto* pCategory = new CZUDPRibbonCategory(&ribbon, "Status", 0, 0);
+    FillRibbonBarStrip(pCategory->GetImages(FALSE), 16);
+    FillRibbonBarStrip(pCategory->GetImages(TRUE), 32);
+    CZUDPRibbonPanel* pStatus = pCategory->AddPanel("Machine status", ::LoadIcon(nullptr, IDI_APPLICATION));
+    pStatus->Add(new CZUDPRibbonLabel("Press line 1"));
+    pStatus->Add(new CZUDPRibbonLabel("Readings are refreshed every ten seconds", TRUE));
+    pStatus->AddSeparator();
+    pStatus->Add(new CZUDPRibbonLabel("Upload"));
+    pStatus->Add(NewProgress(0x9201, 0, 110));
+    pStatus->Add(NewProgress(0x9202, 50, 110));
+    pStatus->AddSeparator();
+    pStatus->Add(new CZUDPRibbonLabel("Backup"));
+    pStatus->Add(NewProgress(0x9203, 100, 110));
+    pStatus->Add(NewProgress(0x9204, 250, 110));
+    pStatus->AddSeparator();
+    pStatus->Add(new CZUDPRibbonLabel("Busy"));
+    CZUDPRibbonProgressBar* pBusy = NewProgress(0x9205, 30, 110);
+    pBusy->SetInfiniteMode(TRUE);
+    pStatus->Add(pBusy);
+    CZUDPRibbonPanel* pActions = pCategory->AddPanel("Actions", ::LoadIcon(nullptr, IDI_APPLICATION));
+    pActions->Add(new CZUDPRibbonButton(0x9210, "Refresh", 0, 0));
+    pActions->Add(new CZUDPRibbonButton(0x9211, "Stop", 1, 1));
+    ribbon.AddCategory(pCategory);
+    auto* pHelp = new CZUDPRibbonCategory(&ribbon, "Help", 0, 0);
+    pHelp->AddPanel("Manuals")->Add(new CZUDPRibbonButton(0x9220, "Contents"));
+    ribbon.AddCategory(pHelp);
+}
+
 } // namespace
 
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph)
@@ -110,4 +153,22 @@ void ShootRibbonBarSheets(const GalleryPhotographer& photograph)
         photograph(shot.name, pFrame->GetSafeHwnd());
         pFrame->DestroyWindow();
     }
+
+    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                                 ::GetSysColorBrush(COLOR_APPWORKSPACE)),
+                          "Ribbon status", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 900, 320,
+                          nullptr, nullptr)) {
+        delete pFrame;
+        photograph("ribbon-bar-panel-labels", nullptr);
+        return;
+    }
+    CZUDPRibbonBar ribbon;
+    FillStatusRibbonForGallery(ribbon);
+    if (ribbon.Create(pFrame)) {
+        ribbon.SetActiveCategory(ribbon.GetCategory(0));
+        pFrame->RecalcLayout();
+    }
+    photograph("ribbon-bar-panel-labels", pFrame->GetSafeHwnd());
+    pFrame->DestroyWindow();
 }

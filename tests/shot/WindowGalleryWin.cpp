@@ -924,12 +924,13 @@ int main(int argc, char** argv)
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
-    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons', categories' and bar's sheets alone.
+    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons', categories', bar's and frames' sheets alone.
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
+    ShootRibbonFrameSheets(Photograph, Pump);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1034,6 +1035,7 @@ int main(int argc, char** argv)
     ShootRibbonLabelsSheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
+    ShootRibbonFrameSheets(Photograph, Pump);
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

@@ -1,0 +1,178 @@
+// The gallery's ribbon bar in its frames: a library MDI frame whose
+// maximized document puts its minimize, restore and close buttons at the
+// end of the bar's tab row; a frame switched to print preview by the
+// library's preview view; and a frame whose bar is switched to its
+// print-preview category directly.
+#include "tests/shot/GallerySheets.h"
+
+#include "framework/win/PreviewView.h"
+#include "tests/common/FakePrinterWin.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPPrintPreviewView.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Three categories of two panels of buttons, and a print-preview category
+// of three panels.
+void FillFrameRibbon(CZUDPRibbonBar& ribbon)
+{
+    const char* names[] = {"Home", "Network", "Help"};
+    UINT nID = 0x9300;
+    for (const char* lpszName : names) {
+        auto* pCategory = new CZUDPRibbonCategory(&ribbon, lpszName, 0, 0);
+        for (const char* lpszPanel : {"Machines", "Upload"}) {
+            CZUDPRibbonPanel* pPanel = pCategory->AddPanel(lpszPanel, ::LoadIcon(nullptr, IDI_APPLICATION));
+            pPanel->Add(new CZUDPRibbonButton(nID++, "Connect"));
+            pPanel->Add(new CZUDPRibbonButton(nID++, "Restart"));
+        }
+        ribbon.AddCategory(pCategory);
+    }
+    auto* pPreview = new CZUDPRibbonCategory(&ribbon, "Print Preview", 0, 0);
+    const struct {
+        const char* panel;
+        const char* buttons[2];
+    } previewPanels[] = {
+        {"Print", {"Print", "Setup"}},
+        {"Zoom", {"Zoom In", "Zoom Out"}},
+        {"Preview", {"Next Page", "Close"}},
+    };
+    for (const auto& def : previewPanels) {
+        CZUDPRibbonPanel* pPanel = pPreview->AddPanel(def.panel, ::LoadIcon(nullptr, IDI_APPLICATION));
+        for (const char* lpszButton : def.buttons)
+            pPanel->Add(new CZUDPRibbonButton(nID++, lpszButton));
+    }
+    ribbon.AddPrintPreviewCategory(pPreview);
+}
+
+// A document that prints two pages of a few lines each.
+class CGalleryPagesView : public CView {
+public:
+    void OnDraw(CDC* pDC) override
+    {
+        pDC->TextOut(40, 40, CString("Machines"));
+        pDC->TextOut(40, 80, CString("192.168.1.20  Press line 1"));
+        pDC->TextOut(40, 120, CString("192.168.1.21  Press line 2"));
+    }
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        pInfo->SetMaxPage(2);
+        return DoPreparePrinting(pInfo);
+    }
+};
+
+bool ShootMdiCaptionButtons(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPMDIFrameWnd frame;
+    if (!frame.Create(nullptr, "Ribbon MDI", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 440)))
+        return false;
+    CZUDPRibbonBar ribbon;
+    FillFrameRibbon(ribbon);
+    std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
+    bool ok = ribbon.Create(&frame) != FALSE;
+    if (ok) {
+        ribbon.SetActiveCategory(ribbon.GetCategory(0));
+        for (const char* title : {"Machines", "Event log"}) {
+            children.push_back(std::make_unique<CZUDPMDIChildWnd>());
+            if (!children.back()->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                         CRect(10, 10, 300, 200), &frame)) {
+                children.pop_back();
+                ok = false;
+            }
+        }
+    }
+    if (ok) {
+        pump(100);
+        frame.MDIMaximize(children.back().get());
+        frame.RecalcLayout();
+        pump(200);
+        // The frame gives the bar the child's buttons itself.
+        ok = ribbon.IsMDIChildMaximized() && ribbon.GetCaptionButtonCount() == 3;
+    }
+    if (ok)
+        photograph("ribbon-bar-mdi-caption-buttons", frame.m_hWnd);
+    frame.DestroyWindow();
+    return ok;
+}
+
+bool ShootPrintPreview(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    trovtest::FakePrinter printer;
+    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    if (!pFrame->Create(nullptr, "Ribbon print preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        CRect(40, 40, 840, 520))) {
+        delete pFrame;
+        return false;
+    }
+    CZUDPRibbonBar ribbon;
+    FillFrameRibbon(ribbon);
+    auto* pView = new CGalleryPagesView;
+    bool ok = ribbon.Create(pFrame) != FALSE &&
+              pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), pFrame,
+                            AFX_IDW_PANE_FIRST) != FALSE;
+    if (ok) {
+        ribbon.SetActiveCategory(ribbon.GetCategory(0));
+        pFrame->SetActiveView(pView, FALSE);
+        pFrame->RecalcLayout();
+        pump(100);
+        ok = pView->OnFilePrintPreview(RUNTIME_CLASS(CZUDPPrintPreviewView)) != FALSE;
+    }
+    if (ok) {
+        pFrame->RecalcLayout();
+        pump(300);
+        ok = ribbon.IsPrintPreviewMode() && ribbon.GetActiveCategory() == ribbon.GetPrintPreviewCategory();
+    }
+    if (ok) {
+        photograph("ribbon-bar-print-preview", pFrame->m_hWnd);
+        pFrame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        pump(100);
+    }
+    if (::IsWindow(pView->GetSafeHwnd()))
+        pView->DestroyWindow();
+    delete pView;
+    pFrame->DestroyWindow();
+    return ok;
+}
+
+// The bar alone in preview mode, without a preview view: its preview
+// category is the only tab, its panels shown.
+bool ShootPreviewCategory(const GalleryPhotographer& photograph)
+{
+    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    if (!pFrame->Create(nullptr, "Ribbon preview category", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        CRect(40, 40, 840, 360))) {
+        delete pFrame;
+        return false;
+    }
+    CZUDPRibbonBar ribbon;
+    FillFrameRibbon(ribbon);
+    bool ok = ribbon.Create(pFrame) != FALSE;
+    if (ok) {
+        ribbon.SetActiveCategory(ribbon.GetCategory(0));
+        ribbon.SetPrintPreviewMode(TRUE);
+        pFrame->RecalcLayout();
+        ok = ribbon.GetActiveCategory() == ribbon.GetPrintPreviewCategory();
+    }
+    if (ok)
+        photograph("ribbon-bar-preview-category", pFrame->m_hWnd);
+    pFrame->DestroyWindow();
+    return ok;
+}
+
+} // namespace
+
+void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    if (!ShootMdiCaptionButtons(photograph, pump))
+        photograph("ribbon-bar-mdi-caption-buttons", nullptr);
+    if (!ShootPrintPreview(photograph, pump))
+        photograph("ribbon-bar-print-preview", nullptr);
+    if (!ShootPreviewCategory(photograph))
+        photograph("ribbon-bar-preview-category", nullptr);
+}
