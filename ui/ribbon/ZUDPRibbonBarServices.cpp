@@ -292,6 +292,11 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
     KillTimer(kShowKeyTipsTimer);
     if (wParam != VK_MENU)
         return FALSE;
+    // A bar hidden for a small frame has no height: the focus must not go
+    // into it, and the release is left to the frame (its menu bar), as the
+    // press was.
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return FALSE;
     if (::GetFocus() != m_hWnd)
         SetFocus();
     else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd()))

@@ -105,6 +105,8 @@ TEST_F(RibbonServicesTest, AltAndF10ArmTimer2AndMoveTheFocus)
         {"a popup is open", true, VK_MENU, 0, kFrame, 0, false, false, true, false, FALSE, "", kFrame},
         {"the bar is hidden in a small frame", true, VK_MENU, 0, kFrame, 0, false, true, false, false, FALSE, "",
          kFrame},
+        {"nor does its release take the focus into it", false, VK_MENU, 0, kFrame, 0, false, true, false, false,
+         FALSE, "kill 2", kFrame},
         {"key tips shown: no timer", true, VK_MENU, 0, kFrame, 0, false, false, false, true, TRUE, "", kFrame},
         {"key tips off eat Alt", true, VK_MENU, 0, kFrame, 0, true, false, false, false, TRUE, "", kFrame},
         {"key tips off eat F10 up", false, VK_F10, 0, kFrame, 0, true, false, false, false, TRUE, "", kFrame},

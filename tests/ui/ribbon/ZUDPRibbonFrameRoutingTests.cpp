@@ -163,6 +163,15 @@ TEST_F(RibbonFrameRoutingTest, AltAndF10ReachTheRibbonBeforeTheMenuBar)
         EXPECT_NE(m_menuBar.m_hWnd, ::GetFocus()) << "step " << i;
         ++i;
     }
+    // So does a ribbon hidden for a small frame (its window stays, without
+    // height): the release must not take the focus into it.
+    ASSERT_EQ(hFrame, ::GetFocus());
+    m_ribbon.m_dwHideFlags = CZUDPRibbonBar::kHideAll;
+    Key(WM_SYSKEYDOWN, VK_MENU);
+    EXPECT_TRUE(Key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(m_menuBar.m_hWnd, ::GetFocus());
+    m_ribbon.m_dwHideFlags = 0;
+    m_frame.SetFocus();
     // A hidden ribbon leaves the keys to the menu bar.
     m_ribbon.ShowWindow(SW_HIDE);
     EXPECT_TRUE(Key(WM_SYSKEYUP, VK_MENU));
