@@ -297,3 +297,66 @@ TEST_F(RibbonFrameRoutingTest, TheFramesSizeHidesAndShowsTheRibbon)
     EXPECT_EQ(0u, m_ribbon.m_dwHideFlags & CZUDPRibbonBar::kHideAll);
     EXPECT_EQ(0, TakePostedRecalcs(m_ribbon.m_hWnd));
 }
+
+// The MDI frame routes the same messages to its ribbon: Alt toggles the
+// focus, Ctrl+F1 minimizes, the frame's size hides the bar, the
+// application's deactivation resets the pressed element and the frame's
+// leaves key-tip mode.
+TEST(RibbonMDIFrameRouting, TheMDIFrameRoutesKeysSizeAndDeactivationToItsRibbon)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 680, 520)));
+    CZUDPRibbonBar ribbon;
+    ASSERT_TRUE(MakeRibbon(frame, ribbon));
+    FillRibbon(ribbon);
+    ASSERT_EQ(&ribbon, frame.GetRibbonBar());
+    int down = 0;
+    ScopedSeam<SHORT(int)> keys{g_frameworkSeams.keyState,
+                                [&down](int vk) { return vk == down ? SHORT(0x8000) : SHORT(0); }};
+    ScopedSeam<SHORT(int)> asyncKeys{g_frameworkSeams.asyncKeyState,
+                                     [&down](int vk) { return vk == down ? SHORT(0x8000) : SHORT(0); }};
+    auto key = [&frame](UINT message, WPARAM vk) {
+        MSG msg = {::GetFocus() != nullptr ? ::GetFocus() : frame.m_hWnd, message, vk, 0, 0, {0, 0}};
+        return frame.PreTranslateMessage(&msg);
+    };
+    frame.SetActiveWindow();
+    frame.SetFocus();
+    const HWND hBefore = ::GetFocus();
+    ASSERT_NE(ribbon.m_hWnd, hBefore);
+
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_MENU));
+    EXPECT_TRUE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(ribbon.m_hWnd, ::GetFocus()) << "the first Alt gives the ribbon the focus";
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_MENU));
+    EXPECT_TRUE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_NE(ribbon.m_hWnd, ::GetFocus()) << "the second gives it back";
+
+    down = VK_CONTROL;
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_F1));
+    EXPECT_EQ(DWORD(CZUDPRibbonBar::kHideElements), ribbon.m_dwHideFlags);
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_F1));
+    EXPECT_EQ(0u, ribbon.m_dwHideFlags);
+    down = 0;
+
+    TakePostedRecalcs(ribbon.m_hWnd);
+    frame.SetWindowPos(nullptr, 0, 0, 299, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(DWORD(CZUDPRibbonBar::kHideAll), ribbon.m_dwHideFlags);
+    EXPECT_EQ(1, TakePostedRecalcs(ribbon.m_hWnd));
+    frame.SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(0u, ribbon.m_dwHideFlags);
+    EXPECT_EQ(1, TakePostedRecalcs(ribbon.m_hWnd));
+
+    CZUDPBaseRibbonElement* pPressed = ribbon.FindByID(kFirstCommand + 1);
+    ASSERT_NE(nullptr, pPressed);
+    pPressed->m_bIsPressed = pPressed->m_bIsHighlighted = TRUE;
+    ribbon.SetPressedElement(pPressed);
+    frame.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_EQ(nullptr, ribbon.GetPressedElement());
+    EXPECT_FALSE(pPressed->IsPressed() || pPressed->IsHighlighted());
+
+    ASSERT_TRUE(ribbon.EnterKeyTipMode(nullptr));
+    frame.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(-1, ribbon.GetKeyTipLevel());
+    frame.DestroyWindow();
+}
