@@ -403,12 +403,13 @@ public:
     CSize GetImageSize(int) const override { return m_size; }
     BOOL DrawMenuImage(CDC*, const CRect& rect) override
     {
-        drawn.push_back({rect, IsDisabled(), IsChecked()});
+        drawn.push_back({rect, IsDisabled(), IsChecked(), g_uiEnvironment.m_dpiScaling});
         return TRUE;
     }
     struct Drawn {
         CRect rect;
         BOOL disabled, checked;
+        BOOL dpiScaling;  // while it drew
     };
     std::vector<Drawn> drawn;
     CSize m_size;
@@ -434,6 +435,10 @@ TEST_F(RibbonServicesTest, MenuItemsGetTheRibbonsImageOfTheirCommand)
     }
     CDC dc;
     dc.Attach(::CreateCompatibleDC(nullptr));
+    // Menu images are drawn unscaled; the switch is back on afterwards,
+    // also after an image that does not fit.
+    const BOOL bDpiScaling = g_uiEnvironment.m_dpiScaling;
+    g_uiEnvironment.m_dpiScaling = TRUE;
     for (size_t i = 0; i < buttons.size(); ++i) {
         CZUDPToolbarMenuButton item(UINT(edits[i].menuId), nullptr, -1, "item");
         item.style = i % 2 == 0 ? TBBS_DISABLED : TBBS_CHECKED;
@@ -443,9 +448,13 @@ TEST_F(RibbonServicesTest, MenuItemsGetTheRibbonsImageOfTheirCommand)
         EXPECT_EQ(i % 2 == 0, buttons[i]->drawn[0].disabled != FALSE) << i;
         EXPECT_EQ(i % 2 == 1, buttons[i]->drawn[0].checked != FALSE) << i;
         EXPECT_FALSE(buttons[i]->IsDisabled() || buttons[i]->IsChecked()) << "restored " << i;
+        EXPECT_FALSE(buttons[i]->drawn[0].dpiScaling) << i;
+        EXPECT_TRUE(g_uiEnvironment.m_dpiScaling) << i;
     }
     CZUDPToolbarMenuButton cut(UINT(-10002), nullptr, -1, "cut");
     EXPECT_FALSE(m_ribbon.DrawMenuImageForCommand(&dc, &cut, CRect(0, 0, 15, 20))) << "too narrow";
+    EXPECT_TRUE(g_uiEnvironment.m_dpiScaling);
+    g_uiEnvironment.m_dpiScaling = bDpiScaling;
     CZUDPToolbarMenuButton unknown(0x9999, nullptr, -1, "unknown");
     EXPECT_FALSE(m_ribbon.DrawMenuImageForCommand(&dc, &unknown, CRect(0, 0, 24, 20)));
     CZUDPToolbarMenuButton none(0, nullptr, -1, "none");
