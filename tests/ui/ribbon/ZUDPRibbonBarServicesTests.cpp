@@ -372,6 +372,27 @@ TEST_F(RibbonMDICaptionTest, TheFrameKeepsTheButtonsWithTheMaximizedChild)
     m_ribbon.ResetInteractionState();   // touches nothing that went
 }
 
+// A menu given to the MDI client (WM_MDISETMENU) while a shown ribbon
+// takes the frame's menus: the ribbon gets the buttons of the child that is
+// maximized.
+TEST_F(RibbonMDICaptionTest, AMenuSetThroughTheClientBringsTheButtonsOfTheMaximizedChild)
+{
+    CZUDPMDIChildWnd* pChild = Add(WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(nullptr, pChild);
+    Maximize(pChild);
+    ASSERT_EQ(3u, Buttons().size());
+    m_ribbon.UpdateMDIChildCaptionButtons(FALSE, nullptr);   // out of step with the child
+    ASSERT_EQ(0u, Buttons().size());
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 0x8701, "&File");
+    ::SendMessageA(m_frame.m_hWndMDIClient, WM_MDISETMENU, WPARAM(hMenu), 0);
+    EXPECT_EQ(nullptr, ::GetMenu(m_frame.m_hWnd)) << "the ribbon takes the menu";
+    ASSERT_EQ(3u, Buttons().size());
+    for (CZUDPRibbonCaptionButton* pButton : Buttons())
+        EXPECT_EQ(pChild->m_hWnd, pButton->GetTarget());
+    ::DestroyMenu(hMenu);
+}
+
 // A button without a target posts to the ribbon's frame; one whose window
 // went posts nothing (least of all a close to the main frame).
 TEST_F(RibbonMDICaptionTest, AButtonWithoutItsWindowPostsNothing)
