@@ -360,3 +360,103 @@ TEST(RibbonMDIFrameRouting, TheMDIFrameRoutesKeysSizeAndDeactivationToItsRibbon)
     EXPECT_EQ(-1, ribbon.GetKeyTipLevel());
     frame.DestroyWindow();
 }
+
+namespace {
+
+// Counts how often the frame has it refresh its placement.
+class CPlacementCountingRibbon : public CZUDPRibbonBar {
+public:
+    void RefreshPlacement() override
+    {
+        ++refreshes;
+        CZUDPRibbonBar::RefreshPlacement();
+    }
+    int refreshes = 0;
+};
+
+// A frame that counts the recalculations of its border.
+template <class TFrame>
+class CCalcSizeCountingFrame : public TFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NCCALCSIZE)
+            ++calcSizes;
+        return TFrame::WindowProc(message, wParam, lParam);
+    }
+    int calcSizes = 0;
+};
+
+// After the frame's load the ribbon refreshes its placement, unless a
+// ribbon status bar has the frame recompute its border instead; a change
+// of desktop composition refreshes a visible ribbon that draws the
+// caption, and no other.
+template <class TFrame>
+void CheckRibbonPlacementRefreshes(TFrame& frame)
+{
+    CPlacementCountingRibbon ribbon;
+    ASSERT_TRUE(MakeRibbon(frame, ribbon));
+    ASSERT_EQ(&ribbon, frame.GetRibbonBar());
+
+    struct Case {
+        const char* what;
+        BOOL drawsCaption;
+        bool shown;
+        int extra;  // refreshes beyond those of the frame's own layout
+    } cases[] = {
+        {"plain ribbon", FALSE, true, 0},
+        {"caption-drawing ribbon", TRUE, true, 1},
+        {"hidden caption-drawing ribbon", TRUE, false, 0},
+    };
+    // The frame's relayout after the change may refresh every docked bar:
+    // a plain ribbon gives the baseline.
+    ribbon.m_bReplaceFrameCaption = FALSE;
+    ribbon.refreshes = 0;
+    frame.SendMessage(WM_DWMCOMPOSITIONCHANGED);
+    const int nBaseline = ribbon.refreshes;
+    for (const Case& c : cases) {
+        ribbon.m_bReplaceFrameCaption = c.drawsCaption;
+        ribbon.ShowWindow(c.shown ? SW_SHOWNA : SW_HIDE);
+        ribbon.refreshes = 0;
+        frame.SendMessage(WM_DWMCOMPOSITIONCHANGED);
+        EXPECT_EQ(nBaseline + c.extra, ribbon.refreshes) << c.what;
+    }
+    ribbon.m_bReplaceFrameCaption = FALSE;
+    ribbon.ShowWindow(SW_SHOWNA);
+
+    ribbon.refreshes = 0;
+    frame.GetFrameImpl().OnAfterLoadFrame();
+    EXPECT_EQ(1, ribbon.refreshes) << "after the load";
+    ribbon.refreshes = 0;
+
+    CZUDPRibbonStatusBar status;
+    ASSERT_TRUE(status.CreateEx(0, AfxRegisterWndClass(0), "ribbon status", WS_CHILD | WS_VISIBLE,
+                                CRect(0, 380, 500, 400), &frame, 0xE802));
+    frame.RegisterBar(&status);
+    frame.calcSizes = 0;
+    ribbon.refreshes = 0;
+    frame.GetFrameImpl().OnAfterLoadFrame();
+    EXPECT_EQ(0, ribbon.refreshes) << "the status bar's frame change instead";
+    EXPECT_GE(frame.calcSizes, 1) << "a ribbon status bar has the frame recompute its border";
+    status.DestroyWindow();
+    ribbon.DestroyWindow();
+}
+
+} // namespace
+
+TEST(RibbonFramePlacement, LoadAndCompositionChangesRefreshTheRibbon)
+{
+    trovtest::InitFrameworkForTests();
+    {
+        CCalcSizeCountingFrame<CZUDPFrameWnd> frame;
+        ASSERT_TRUE(frame.Create(nullptr, "sdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+        CheckRibbonPlacementRefreshes(frame);
+        frame.DestroyWindow();
+    }
+    {
+        CCalcSizeCountingFrame<CZUDPMDIFrameWnd> frame;
+        ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+        CheckRibbonPlacementRefreshes(frame);
+        frame.DestroyWindow();
+    }
+}
