@@ -341,8 +341,10 @@ void CZUDPRibbonBar::SetPrintPreviewMode(BOOL bSet)
 {
     bSet = bSet ? TRUE : FALSE;
     // A second call with the mode the bar has would forget which categories
-    // preview hid and take the preview category for the active one.
-    if (!m_bPrintPreviewEnabled || bSet == m_bPrintPreviewMode)
+    // preview hid and take the preview category for the active one.  Only
+    // entering needs print preview enabled: a bar whose preview was
+    // disabled meanwhile still brings its categories back.
+    if (bSet == m_bPrintPreviewMode || (bSet && !m_bPrintPreviewEnabled))
         return;
     m_bPrintPreviewMode = bSet;
 

@@ -167,6 +167,19 @@ TEST_F(RibbonServicesTest, ASecondPreviewSwitchChangesNothingAndFewPanelsAreGive
         ribbon.SetPrintPreviewMode(FALSE);
         EXPECT_EQ(0, ribbon.GetPrintPreviewPanelCount());
     }
+    // Print preview disabled while it is on: leaving still brings the
+    // categories back; entering again needs it enabled.
+    m_ribbon.SetPrintPreviewMode(TRUE);
+    m_ribbon.EnablePrintPreview(FALSE);
+    m_ribbon.SetPrintPreviewMode(FALSE);
+    EXPECT_FALSE(m_ribbon.IsPrintPreviewMode());
+    EXPECT_EQ(before, VisibleFlags(m_ribbon));
+    EXPECT_EQ(pActive, m_ribbon.GetActiveCategory());
+    m_ribbon.SetPrintPreviewMode(TRUE);
+    EXPECT_FALSE(m_ribbon.IsPrintPreviewMode());
+    EXPECT_EQ(before, VisibleFlags(m_ribbon));
+    m_ribbon.EnablePrintPreview(TRUE);
+
     // Without a preview category print preview does nothing.
     CZUDPRibbonBar plain;
     plain.SetPrintPreviewMode(TRUE);
