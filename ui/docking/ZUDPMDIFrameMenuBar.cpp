@@ -25,6 +25,7 @@ BOOL CZUDPMDIFrameWnd::ApplyMenuToMenuBar(HMENU hMenu)
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
     if (pRibbon != nullptr && (IsShownBar(pRibbon) || m_bFullScreen)) {
         ::SetMenu(m_hWnd, nullptr);
+        UpdateRibbonMDIButtons();
         return TRUE;
     }
     if (!IsLiveWindow(pMenuBar))
@@ -57,23 +58,35 @@ void CZUDPMDIFrameWnd::OnMDIChildChanged(CWnd* pChild, BOOL bDestroying)
     UpdateMenuBarMDIButtons(bDestroying && pChild != nullptr ? pChild->GetSafeHwnd() : nullptr);
 }
 
-void CZUDPMDIFrameWnd::UpdateMenuBarMDIButtons(HWND hWndGoing)
+void CZUDPMDIFrameWnd::UpdateRibbonMDIButtons(HWND hWndGoing)
 {
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    if (pRibbon == nullptr)
+        return;
     BOOL bMaximized = FALSE;
     HWND hWndActive = MDIGetActiveHwnd(&bMaximized);
     if (hWndActive == hWndGoing || hWndActive == nullptr) {
         hWndActive = nullptr;
         bMaximized = FALSE;
     }
-    // The ribbon shows the maximized child's caption buttons at the end of
-    // its tab row: rebuilt when the maximized state changes, pointed at the
-    // child that became active otherwise.
-    if (CZUDPRibbonBar* pRibbon = GetRibbonBar()) {
-        CWnd* pActive = hWndActive != nullptr ? CWnd::FromHandle(hWndActive) : nullptr;
-        if (pRibbon->IsMDIChildMaximized() != bMaximized)
-            pRibbon->UpdateMDIChildCaptionButtons(bMaximized, pActive);
-        else if (bMaximized)
-            pRibbon->SetCaptionButtonsTarget(pActive);
+    // The maximized child's caption buttons at the end of the tab row:
+    // rebuilt when the maximized state changes, pointed at the child that
+    // became active otherwise.
+    CWnd* pActive = hWndActive != nullptr ? CWnd::FromHandle(hWndActive) : nullptr;
+    if (pRibbon->IsMDIChildMaximized() != bMaximized)
+        pRibbon->UpdateMDIChildCaptionButtons(bMaximized, pActive);
+    else if (bMaximized)
+        pRibbon->SetCaptionButtonsTarget(pActive);
+}
+
+void CZUDPMDIFrameWnd::UpdateMenuBarMDIButtons(HWND hWndGoing)
+{
+    UpdateRibbonMDIButtons(hWndGoing);
+    BOOL bMaximized = FALSE;
+    HWND hWndActive = MDIGetActiveHwnd(&bMaximized);
+    if (hWndActive == hWndGoing || hWndActive == nullptr) {
+        hWndActive = nullptr;
+        bMaximized = FALSE;
     }
     CZUDPMenuBar* pMenuBar = m_Impl.GetMenuBar();
     if (!IsLiveWindow(pMenuBar))

@@ -121,6 +121,9 @@ public:
     // The menu bar shows the icon and caption buttons of the active child
     // while it is maximized (a child being destroyed counts as none).
     void UpdateMenuBarMDIButtons(HWND hWndGoing = nullptr);
+    // The ribbon shows the caption buttons of the active child while it is
+    // maximized (a child being destroyed counts as none).
+    void UpdateRibbonMDIButtons(HWND hWndGoing = nullptr);
 
     BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;

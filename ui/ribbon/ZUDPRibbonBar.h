@@ -231,7 +231,8 @@ public:
     // Minimized (tabs only) <-> normal; needs an active category.
     void ToggleMinimizedState();
     // Shows the print-preview category instead of the others, or brings
-    // them back; a call with the mode the bar has changes nothing.
+    // them back; a call with the mode the bar has changes nothing, and
+    // entering needs print preview enabled.
     void SetPrintPreviewMode(BOOL bSet = TRUE);
     // The minimize, restore and close buttons of a maximized MDI child at
     // the end of the tab row; removed when no child is maximized.

@@ -298,6 +298,11 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
     KillTimer(kShowKeyTipsTimer);
     if (wParam != VK_MENU)
         return FALSE;
+    // A bar hidden for a small frame has no height: the focus must not go
+    // into it, and the release is left to the frame (its menu bar), as the
+    // press was.
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return FALSE;
     if (::GetFocus() != m_hWnd)
         SetFocus();
     else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd()))
@@ -342,8 +347,10 @@ void CZUDPRibbonBar::SetPrintPreviewMode(BOOL bSet)
 {
     bSet = bSet ? TRUE : FALSE;
     // A second call with the mode the bar has would forget which categories
-    // preview hid and take the preview category for the active one.
-    if (!m_bPrintPreviewEnabled || bSet == m_bPrintPreviewMode)
+    // preview hid and take the preview category for the active one.  Only
+    // entering needs print preview enabled: a bar whose preview was
+    // disabled meanwhile still brings its categories back.
+    if (bSet == m_bPrintPreviewMode || (bSet && !m_bPrintPreviewEnabled))
         return;
     m_bPrintPreviewMode = bSet;
 

@@ -105,6 +105,8 @@ TEST_F(RibbonServicesTest, AltAndF10ArmTimer2AndMoveTheFocus)
         {"a popup is open", true, VK_MENU, 0, kFrame, 0, false, false, true, false, FALSE, "", kFrame},
         {"the bar is hidden in a small frame", true, VK_MENU, 0, kFrame, 0, false, true, false, false, FALSE, "",
          kFrame},
+        {"nor does its release take the focus into it", false, VK_MENU, 0, kFrame, 0, false, true, false, false,
+         FALSE, "kill 2", kFrame},
         {"key tips shown: no timer", true, VK_MENU, 0, kFrame, 0, false, false, false, true, TRUE, "", kFrame},
         {"key tips off eat Alt", true, VK_MENU, 0, kFrame, 0, true, false, false, false, TRUE, "", kFrame},
         {"key tips off eat F10 up", false, VK_F10, 0, kFrame, 0, true, false, false, false, TRUE, "", kFrame},
@@ -165,6 +167,19 @@ TEST_F(RibbonServicesTest, ASecondPreviewSwitchChangesNothingAndFewPanelsAreGive
         ribbon.SetPrintPreviewMode(FALSE);
         EXPECT_EQ(0, ribbon.GetPrintPreviewPanelCount());
     }
+    // Print preview disabled while it is on: leaving still brings the
+    // categories back; entering again needs it enabled.
+    m_ribbon.SetPrintPreviewMode(TRUE);
+    m_ribbon.EnablePrintPreview(FALSE);
+    m_ribbon.SetPrintPreviewMode(FALSE);
+    EXPECT_FALSE(m_ribbon.IsPrintPreviewMode());
+    EXPECT_EQ(before, VisibleFlags(m_ribbon));
+    EXPECT_EQ(pActive, m_ribbon.GetActiveCategory());
+    m_ribbon.SetPrintPreviewMode(TRUE);
+    EXPECT_FALSE(m_ribbon.IsPrintPreviewMode());
+    EXPECT_EQ(before, VisibleFlags(m_ribbon));
+    m_ribbon.EnablePrintPreview(TRUE);
+
     // Without a preview category print preview does nothing.
     CZUDPRibbonBar plain;
     plain.SetPrintPreviewMode(TRUE);
@@ -381,6 +396,27 @@ TEST_F(RibbonMDICaptionTest, TheFrameKeepsTheButtonsWithTheMaximizedChild)
     m_ribbon.ResetInteractionState();   // touches nothing that went
 }
 
+// A menu given to the MDI client (WM_MDISETMENU) while a shown ribbon
+// takes the frame's menus: the ribbon gets the buttons of the child that is
+// maximized.
+TEST_F(RibbonMDICaptionTest, AMenuSetThroughTheClientBringsTheButtonsOfTheMaximizedChild)
+{
+    CZUDPMDIChildWnd* pChild = Add(WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(nullptr, pChild);
+    Maximize(pChild);
+    ASSERT_EQ(3u, Buttons().size());
+    m_ribbon.UpdateMDIChildCaptionButtons(FALSE, nullptr);   // out of step with the child
+    ASSERT_EQ(0u, Buttons().size());
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 0x8701, "&File");
+    ::SendMessageA(m_frame.m_hWndMDIClient, WM_MDISETMENU, WPARAM(hMenu), 0);
+    EXPECT_EQ(nullptr, ::GetMenu(m_frame.m_hWnd)) << "the ribbon takes the menu";
+    ASSERT_EQ(3u, Buttons().size());
+    for (CZUDPRibbonCaptionButton* pButton : Buttons())
+        EXPECT_EQ(pChild->m_hWnd, pButton->GetTarget());
+    ::DestroyMenu(hMenu);
+}
+
 // A button without a target posts to the ribbon's frame; one whose window
 // went posts nothing (least of all a close to the main frame).
 TEST_F(RibbonMDICaptionTest, AButtonWithoutItsWindowPostsNothing)
@@ -412,12 +448,13 @@ public:
     CSize GetImageSize(int) const override { return m_size; }
     BOOL DrawMenuImage(CDC*, const CRect& rect) override
     {
-        drawn.push_back({rect, IsDisabled(), IsChecked()});
+        drawn.push_back({rect, IsDisabled(), IsChecked(), g_uiEnvironment.m_dpiScaling});
         return TRUE;
     }
     struct Drawn {
         CRect rect;
         BOOL disabled, checked;
+        BOOL dpiScaling;  // while it drew
     };
     std::vector<Drawn> drawn;
     CSize m_size;
@@ -443,6 +480,10 @@ TEST_F(RibbonServicesTest, MenuItemsGetTheRibbonsImageOfTheirCommand)
     }
     CDC dc;
     dc.Attach(::CreateCompatibleDC(nullptr));
+    // Menu images are drawn unscaled; the switch is back on afterwards,
+    // also after an image that does not fit.
+    const BOOL bDpiScaling = g_uiEnvironment.m_dpiScaling;
+    g_uiEnvironment.m_dpiScaling = TRUE;
     for (size_t i = 0; i < buttons.size(); ++i) {
         CZUDPToolbarMenuButton item(UINT(edits[i].menuId), nullptr, -1, "item");
         item.style = i % 2 == 0 ? TBBS_DISABLED : TBBS_CHECKED;
@@ -452,9 +493,13 @@ TEST_F(RibbonServicesTest, MenuItemsGetTheRibbonsImageOfTheirCommand)
         EXPECT_EQ(i % 2 == 0, buttons[i]->drawn[0].disabled != FALSE) << i;
         EXPECT_EQ(i % 2 == 1, buttons[i]->drawn[0].checked != FALSE) << i;
         EXPECT_FALSE(buttons[i]->IsDisabled() || buttons[i]->IsChecked()) << "restored " << i;
+        EXPECT_FALSE(buttons[i]->drawn[0].dpiScaling) << i;
+        EXPECT_TRUE(g_uiEnvironment.m_dpiScaling) << i;
     }
     CZUDPToolbarMenuButton cut(UINT(-10002), nullptr, -1, "cut");
     EXPECT_FALSE(m_ribbon.DrawMenuImageForCommand(&dc, &cut, CRect(0, 0, 15, 20))) << "too narrow";
+    EXPECT_TRUE(g_uiEnvironment.m_dpiScaling);
+    g_uiEnvironment.m_dpiScaling = bDpiScaling;
     CZUDPToolbarMenuButton unknown(0x9999, nullptr, -1, "unknown");
     EXPECT_FALSE(m_ribbon.DrawMenuImageForCommand(&dc, &unknown, CRect(0, 0, 24, 20)));
     CZUDPToolbarMenuButton none(0, nullptr, -1, "none");

@@ -163,6 +163,15 @@ TEST_F(RibbonFrameRoutingTest, AltAndF10ReachTheRibbonBeforeTheMenuBar)
         EXPECT_NE(m_menuBar.m_hWnd, ::GetFocus()) << "step " << i;
         ++i;
     }
+    // So does a ribbon hidden for a small frame (its window stays, without
+    // height): the release must not take the focus into it.
+    ASSERT_EQ(hFrame, ::GetFocus());
+    m_ribbon.m_dwHideFlags = CZUDPRibbonBar::kHideAll;
+    Key(WM_SYSKEYDOWN, VK_MENU);
+    EXPECT_TRUE(Key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(m_menuBar.m_hWnd, ::GetFocus());
+    m_ribbon.m_dwHideFlags = 0;
+    m_frame.SetFocus();
     // A hidden ribbon leaves the keys to the menu bar.
     m_ribbon.ShowWindow(SW_HIDE);
     EXPECT_TRUE(Key(WM_SYSKEYUP, VK_MENU));
@@ -287,4 +296,167 @@ TEST_F(RibbonFrameRoutingTest, TheFramesSizeHidesAndShowsTheRibbon)
     m_frame.ShowWindow(SW_MINIMIZE);
     EXPECT_EQ(0u, m_ribbon.m_dwHideFlags & CZUDPRibbonBar::kHideAll);
     EXPECT_EQ(0, TakePostedRecalcs(m_ribbon.m_hWnd));
+}
+
+// The MDI frame routes the same messages to its ribbon: Alt toggles the
+// focus, Ctrl+F1 minimizes, the frame's size hides the bar, the
+// application's deactivation resets the pressed element and the frame's
+// leaves key-tip mode.
+TEST(RibbonMDIFrameRouting, TheMDIFrameRoutesKeysSizeAndDeactivationToItsRibbon)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 680, 520)));
+    CZUDPRibbonBar ribbon;
+    ASSERT_TRUE(MakeRibbon(frame, ribbon));
+    FillRibbon(ribbon);
+    ASSERT_EQ(&ribbon, frame.GetRibbonBar());
+    int down = 0;
+    ScopedSeam<SHORT(int)> keys{g_frameworkSeams.keyState,
+                                [&down](int vk) { return vk == down ? SHORT(0x8000) : SHORT(0); }};
+    ScopedSeam<SHORT(int)> asyncKeys{g_frameworkSeams.asyncKeyState,
+                                     [&down](int vk) { return vk == down ? SHORT(0x8000) : SHORT(0); }};
+    auto key = [&frame](UINT message, WPARAM vk) {
+        MSG msg = {::GetFocus() != nullptr ? ::GetFocus() : frame.m_hWnd, message, vk, 0, 0, {0, 0}};
+        return frame.PreTranslateMessage(&msg);
+    };
+    frame.SetActiveWindow();
+    frame.SetFocus();
+    const HWND hBefore = ::GetFocus();
+    ASSERT_NE(ribbon.m_hWnd, hBefore);
+
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_MENU));
+    EXPECT_TRUE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(ribbon.m_hWnd, ::GetFocus()) << "the first Alt gives the ribbon the focus";
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_MENU));
+    EXPECT_TRUE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_NE(ribbon.m_hWnd, ::GetFocus()) << "the second gives it back";
+
+    down = VK_CONTROL;
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_F1));
+    EXPECT_EQ(DWORD(CZUDPRibbonBar::kHideElements), ribbon.m_dwHideFlags);
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_F1));
+    EXPECT_EQ(0u, ribbon.m_dwHideFlags);
+    down = 0;
+
+    TakePostedRecalcs(ribbon.m_hWnd);
+    frame.SetWindowPos(nullptr, 0, 0, 299, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(DWORD(CZUDPRibbonBar::kHideAll), ribbon.m_dwHideFlags);
+    EXPECT_EQ(1, TakePostedRecalcs(ribbon.m_hWnd));
+    frame.SetWindowPos(nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(0u, ribbon.m_dwHideFlags);
+    EXPECT_EQ(1, TakePostedRecalcs(ribbon.m_hWnd));
+
+    CZUDPBaseRibbonElement* pPressed = ribbon.FindByID(kFirstCommand + 1);
+    ASSERT_NE(nullptr, pPressed);
+    pPressed->m_bIsPressed = pPressed->m_bIsHighlighted = TRUE;
+    ribbon.SetPressedElement(pPressed);
+    frame.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_EQ(nullptr, ribbon.GetPressedElement());
+    EXPECT_FALSE(pPressed->IsPressed() || pPressed->IsHighlighted());
+
+    ASSERT_TRUE(ribbon.EnterKeyTipMode(nullptr));
+    frame.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(-1, ribbon.GetKeyTipLevel());
+    frame.DestroyWindow();
+}
+
+namespace {
+
+// Counts how often the frame has it refresh its placement.
+class CPlacementCountingRibbon : public CZUDPRibbonBar {
+public:
+    void RefreshPlacement() override
+    {
+        ++refreshes;
+        CZUDPRibbonBar::RefreshPlacement();
+    }
+    int refreshes = 0;
+};
+
+// A frame that counts the recalculations of its border.
+template <class TFrame>
+class CCalcSizeCountingFrame : public TFrame {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NCCALCSIZE)
+            ++calcSizes;
+        return TFrame::WindowProc(message, wParam, lParam);
+    }
+    int calcSizes = 0;
+};
+
+// After the frame's load the ribbon refreshes its placement, unless a
+// ribbon status bar has the frame recompute its border instead; a change
+// of desktop composition refreshes a visible ribbon that draws the
+// caption, and no other.
+template <class TFrame>
+void CheckRibbonPlacementRefreshes(TFrame& frame)
+{
+    CPlacementCountingRibbon ribbon;
+    ASSERT_TRUE(MakeRibbon(frame, ribbon));
+    ASSERT_EQ(&ribbon, frame.GetRibbonBar());
+
+    struct Case {
+        const char* what;
+        BOOL drawsCaption;
+        bool shown;
+        int extra;  // refreshes beyond those of the frame's own layout
+    } cases[] = {
+        {"plain ribbon", FALSE, true, 0},
+        {"caption-drawing ribbon", TRUE, true, 1},
+        {"hidden caption-drawing ribbon", TRUE, false, 0},
+    };
+    // The frame's relayout after the change may refresh every docked bar:
+    // a plain ribbon gives the baseline.
+    ribbon.m_bReplaceFrameCaption = FALSE;
+    ribbon.refreshes = 0;
+    frame.SendMessage(WM_DWMCOMPOSITIONCHANGED);
+    const int nBaseline = ribbon.refreshes;
+    for (const Case& c : cases) {
+        ribbon.m_bReplaceFrameCaption = c.drawsCaption;
+        ribbon.ShowWindow(c.shown ? SW_SHOWNA : SW_HIDE);
+        ribbon.refreshes = 0;
+        frame.SendMessage(WM_DWMCOMPOSITIONCHANGED);
+        EXPECT_EQ(nBaseline + c.extra, ribbon.refreshes) << c.what;
+    }
+    ribbon.m_bReplaceFrameCaption = FALSE;
+    ribbon.ShowWindow(SW_SHOWNA);
+
+    ribbon.refreshes = 0;
+    frame.GetFrameImpl().OnAfterLoadFrame();
+    EXPECT_EQ(1, ribbon.refreshes) << "after the load";
+    ribbon.refreshes = 0;
+
+    CZUDPRibbonStatusBar status;
+    ASSERT_TRUE(status.CreateEx(0, AfxRegisterWndClass(0), "ribbon status", WS_CHILD | WS_VISIBLE,
+                                CRect(0, 380, 500, 400), &frame, 0xE802));
+    frame.RegisterBar(&status);
+    frame.calcSizes = 0;
+    ribbon.refreshes = 0;
+    frame.GetFrameImpl().OnAfterLoadFrame();
+    EXPECT_EQ(0, ribbon.refreshes) << "the status bar's frame change instead";
+    EXPECT_GE(frame.calcSizes, 1) << "a ribbon status bar has the frame recompute its border";
+    status.DestroyWindow();
+    ribbon.DestroyWindow();
+}
+
+} // namespace
+
+TEST(RibbonFramePlacement, LoadAndCompositionChangesRefreshTheRibbon)
+{
+    trovtest::InitFrameworkForTests();
+    {
+        CCalcSizeCountingFrame<CZUDPFrameWnd> frame;
+        ASSERT_TRUE(frame.Create(nullptr, "sdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+        CheckRibbonPlacementRefreshes(frame);
+        frame.DestroyWindow();
+    }
+    {
+        CCalcSizeCountingFrame<CZUDPMDIFrameWnd> frame;
+        ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+        CheckRibbonPlacementRefreshes(frame);
+        frame.DestroyWindow();
+    }
 }
