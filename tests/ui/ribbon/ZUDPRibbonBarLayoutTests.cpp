@@ -310,8 +310,9 @@ TEST_P(RibbonBarRemovalTest, ClearsTheBarsReferencesToWhatGoes)
     EXPECT_EQ(nullptr, m_ribbon.GetPressedElement());
     EXPECT_EQ(nullptr, m_ribbon.GetHighlightedElement());
     EXPECT_EQ(nullptr, m_ribbon.GetFocusedElement());
-    if (CZUDPToolTipCtrl* pToolTip = m_ribbon.GetToolTip())
+    if (CZUDPToolTipCtrl* pToolTip = m_ribbon.GetToolTip()) {
         EXPECT_EQ(nullptr, pToolTip->GetHotRibbonButton());
+    }
 
     // Repaint, move, release and click where the element was.
     if (c.removeCategory)
