@@ -9,6 +9,7 @@
 // Goal: 3 or less.  Both sides are warmed up first and run in alternating
 // rounds; the line gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
+#include "bench/win/RibbonBenchStrip.h"
 #include "framework/win/WinApp.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -37,34 +38,6 @@ const int kWidths = 50;
 
 const char* const kTexts[] = {"Paste", "Copy Format", "Machines", "Connect", "Upload Firmware", "Settings"};
 
-// kImages square images of a side on the light grey transparent colour.
-HBITMAP MakeStrip(int nSide)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nSide * kImages;
-    info.bmiHeader.biHeight = nSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HBITMAP hStrip = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hStrip);
-    const RECT all = {0, 0, nSide * kImages, nSide};
-    HBRUSH hGrey = ::CreateSolidBrush(RGB(192, 192, 192));
-    ::FillRect(hDC, &all, hGrey);
-    ::DeleteObject(hGrey);
-    for (int i = 0; i < kImages; ++i) {
-        HBRUSH hBrush = ::CreateSolidBrush(RGB(30 * i, 200 - 20 * i, 120));
-        const RECT cell = {i * nSide + 2, 2, (i + 1) * nSide - 2, nSide - 2};
-        ::FillRect(hDC, &cell, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    return hStrip;
-}
-
 int WidthOf(int i) { return 300 + i * (1600 - 300) / (kWidths - 1); }
 
 }  // namespace
@@ -76,8 +49,8 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    HBITMAP hSmall = MakeStrip(16);
-    HBITMAP hLarge = MakeStrip(32);
+    HBITMAP hSmall = MakeRibbonBenchStrip(16, kImages);
+    HBITMAP hLarge = MakeRibbonBenchStrip(32, kImages);
 
     auto* pFrame = new CZUDPFrameWnd;
     pFrame->CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1600, 600, nullptr,

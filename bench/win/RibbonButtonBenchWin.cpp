@@ -14,6 +14,7 @@
 // Goal: 3 or less.  Both sides are warmed up first and run in alternating
 // rounds; the line gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
+#include "bench/win/RibbonBenchStrip.h"
 #include "bench/win/DibSurface.h"
 #include "framework/win/DC.h"
 #include "framework/win/WinApp.h"
@@ -39,34 +40,6 @@ const int kColumns = 20;
 const int kCellWidth = 120;
 const int kCellHeight = 80;
 
-// kImages square images of a side on the light grey transparent colour.
-HBITMAP MakeStrip(int nSide)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nSide * kImages;
-    info.bmiHeader.biHeight = nSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HBITMAP hStrip = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hStrip);
-    const RECT all = {0, 0, nSide * kImages, nSide};
-    HBRUSH hGrey = ::CreateSolidBrush(RGB(192, 192, 192));
-    ::FillRect(hDC, &all, hGrey);
-    ::DeleteObject(hGrey);
-    for (int i = 0; i < kImages; ++i) {
-        HBRUSH hBrush = ::CreateSolidBrush(RGB(30 * i, 200 - 20 * i, 120));
-        const RECT cell = {nSide * i + 2, 2, nSide * i + nSide - 2, nSide - 2};
-        ::FillRect(hDC, &cell, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    return hStrip;
-}
-
 const char* const kTexts[] = {"Paste", "Format Painter", "Find and Replace", "Bold", "Select All Rows", "Sort"};
 
 CRect CellOf(int i)
@@ -85,8 +58,8 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    HBITMAP hSmall = MakeStrip(16);
-    HBITMAP hLarge = MakeStrip(32);
+    HBITMAP hSmall = MakeRibbonBenchStrip(16, kImages);
+    HBITMAP hLarge = MakeRibbonBenchStrip(32, kImages);
     CZUDPRibbonCategory category;
     category.m_smallImages.SetImageSize(CSize(16, 16));
     category.m_smallImages.SetTransparentColor(RGB(192, 192, 192));

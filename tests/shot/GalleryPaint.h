@@ -3,6 +3,7 @@
 // labels, a sheet window's WM_PAINT, and drawing clipped to a cell.
 #include "framework/win/DC.h"
 #include "framework/win/Wnd.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <functional>
@@ -57,4 +58,44 @@ inline void DrawClipped(CDC& dc, const CRect& clip, const std::function<void()>&
     dc.IntersectClipRect(&clip);
     draw();
     dc.RestoreDC(saved);
+}
+
+// The ribbon sheets' images: four coloured squares on magenta, the
+// transparent colour, with a dark frame when asked, appended to a strip
+// whose images are nSide square.
+inline void FillGalleryRibbonStrip(CZUDPToolBarImages& strip, int nSide, const COLORREF (&colours)[4], bool framed)
+{
+    const int nCount = 4;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nSide * nCount;
+    info.bmiHeader.biHeight = nSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    for (int i = 0; i < nCount; ++i) {
+        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
+        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
+        ::FillRect(hDC, &all, hKey);
+        ::DeleteObject(hKey);
+        if (framed) {
+            const RECT frame = {nSide * i + 1, 1, nSide * (i + 1) - 1, nSide - 1};
+            HBRUSH hFrame = ::CreateSolidBrush(RGB(40, 40, 60));
+            ::FillRect(hDC, &frame, hFrame);
+            ::DeleteObject(hFrame);
+        }
+        const RECT inner = {nSide * i + 2, 2, nSide * (i + 1) - 2, nSide - 2};
+        HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
+        ::FillRect(hDC, &inner, hBrush);
+        ::DeleteObject(hBrush);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteDC(hDC);
+    strip.SetImageSize(CSize(nSide, nSide));
+    strip.SetTransparentColor(RGB(255, 0, 255));
+    strip.AppendBitmap(hBitmap);
+    ::DeleteObject(hBitmap);
 }

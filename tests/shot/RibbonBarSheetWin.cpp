@@ -3,6 +3,7 @@
 // collapsed) and minimized to its tabs; and a bar whose category holds a
 // status panel of labels, a multi-line label, separators between groups
 // and progress bars, laid out and drawn by the bar itself.
+#include "tests/shot/GalleryPaint.h"
 #include "tests/shot/GallerySheets.h"
 
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -18,37 +19,11 @@
 
 namespace {
 
-// Squares of four colours on magenta, the transparent colour.
+// Squares of four colours, without a frame.
 void FillRibbonBarStrip(CZUDPToolBarImages& strip, int nSide)
 {
-    const int nCount = 4;
-    const COLORREF colours[nCount] = {RGB(50, 110, 190), RGB(210, 140, 40), RGB(50, 160, 80), RGB(160, 60, 150)};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nSide * nCount;
-    info.bmiHeader.biHeight = nSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    for (int i = 0; i < nCount; ++i) {
-        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
-        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
-        ::FillRect(hDC, &all, hKey);
-        ::DeleteObject(hKey);
-        const RECT inner = {nSide * i + 2, 2, nSide * (i + 1) - 2, nSide - 2};
-        HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
-        ::FillRect(hDC, &inner, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    strip.SetImageSize(CSize(nSide, nSide));
-    strip.SetTransparentColor(RGB(255, 0, 255));
-    strip.AppendBitmap(hBitmap);
-    ::DeleteObject(hBitmap);
+    const COLORREF colours[4] = {RGB(50, 110, 190), RGB(210, 140, 40), RGB(50, 160, 80), RGB(160, 60, 150)};
+    FillGalleryRibbonStrip(strip, nSide, colours, false);
 }
 
 void FillRibbonBarForGallery(CZUDPRibbonBar& ribbon)

@@ -4,8 +4,8 @@
 // application-menu item with its description, a collapsed panel's button
 // and a panel's launch button, each in its states (normal, hot, pressed or
 // open, disabled), painted by the buttons themselves into one window.
-#include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPaint.h"
+#include "tests/shot/GallerySheets.h"
 
 #include "framework/win/DC.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -23,42 +23,11 @@ namespace {
 const int kRibbonLabelWidth = 190;
 const int kRibbonCellWidth = 150;
 
-// A strip of four square images of a side: coloured squares with a dark
-// frame on magenta, the transparent colour.
+// Four coloured squares with a dark frame.
 void FillRibbonStrip(CZUDPToolBarImages& strip, int nSide)
 {
-    const int nCount = 4;
-    const COLORREF colours[nCount] = {RGB(60, 120, 200), RGB(220, 150, 40), RGB(60, 170, 90), RGB(170, 70, 160)};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nSide * nCount;
-    info.bmiHeader.biHeight = nSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    for (int i = 0; i < nCount; ++i) {
-        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
-        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
-        ::FillRect(hDC, &all, hKey);
-        ::DeleteObject(hKey);
-        const RECT frame = {nSide * i + 1, 1, nSide * (i + 1) - 1, nSide - 1};
-        HBRUSH hFrame = ::CreateSolidBrush(RGB(40, 40, 60));
-        ::FillRect(hDC, &frame, hFrame);
-        ::DeleteObject(hFrame);
-        const RECT inner = {nSide * i + 2, 2, nSide * (i + 1) - 2, nSide - 2};
-        HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
-        ::FillRect(hDC, &inner, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    strip.SetImageSize(CSize(nSide, nSide));
-    strip.SetTransparentColor(RGB(255, 0, 255));
-    strip.AppendBitmap(hBitmap);
-    ::DeleteObject(hBitmap);
+    const COLORREF colours[4] = {RGB(60, 120, 200), RGB(220, 150, 40), RGB(60, 170, 90), RGB(170, 70, 160)};
+    FillGalleryRibbonStrip(strip, nSide, colours, true);
 }
 
 struct RibbonSheet {

@@ -3,8 +3,8 @@
 // where every panel is collapsed (scroll buttons shown), with a hot panel
 // and a highlighted element, and one panel shown as a menu.  Each state is
 // a window of its own that paints the category (or the panel) itself.
-#include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPaint.h"
+#include "tests/shot/GallerySheets.h"
 
 #include "framework/win/DC.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -19,42 +19,11 @@
 
 namespace {
 
-// Squares of four colours with a dark frame on magenta, the transparent
-// colour.
+// The button sheet's squares, framed.
 void FillCategoryStrip(CZUDPToolBarImages& strip, int nSide)
 {
-    const int nCount = 4;
-    const COLORREF colours[nCount] = {RGB(60, 120, 200), RGB(220, 150, 40), RGB(60, 170, 90), RGB(170, 70, 160)};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nSide * nCount;
-    info.bmiHeader.biHeight = nSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    for (int i = 0; i < nCount; ++i) {
-        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
-        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
-        ::FillRect(hDC, &all, hKey);
-        ::DeleteObject(hKey);
-        const RECT frame = {nSide * i + 1, 1, nSide * (i + 1) - 1, nSide - 1};
-        HBRUSH hFrame = ::CreateSolidBrush(RGB(40, 40, 60));
-        ::FillRect(hDC, &frame, hFrame);
-        ::DeleteObject(hFrame);
-        const RECT inner = {nSide * i + 2, 2, nSide * (i + 1) - 2, nSide - 2};
-        HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
-        ::FillRect(hDC, &inner, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    strip.SetImageSize(CSize(nSide, nSide));
-    strip.SetTransparentColor(RGB(255, 0, 255));
-    strip.AppendBitmap(hBitmap);
-    ::DeleteObject(hBitmap);
+    const COLORREF colours[4] = {RGB(60, 120, 200), RGB(220, 150, 40), RGB(60, 170, 90), RGB(170, 70, 160)};
+    FillGalleryRibbonStrip(strip, nSide, colours, true);
 }
 
 // A category of four panels: Clipboard (three buttons, a launch button),
