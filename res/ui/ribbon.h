@@ -35,3 +35,22 @@
 
 // The name a ribbon separator is listed under in customization lists.
 #define IDS_ZUDP_RIBBON_SEPARATOR 17095
+
+// The undo gallery's texts: the cancel line and the count of actions.
+#define IDS_ZUDP_RIBBON_UNDO_CANCEL 17101
+#define IDS_ZUDP_RIBBON_UNDO_ACTIONS 17102
+#define IDS_ZUDP_RIBBON_UNDO_ONE_ACTION 17103
+
+// The gallery's control icons: tooltips of the menu icon and the row
+// buttons, and the row buttons' accessible names.
+#define IDS_ZUDP_RIBBON_GALLERY_MORE 17107
+#define IDS_ZUDP_RIBBON_GALLERY_ROW 17108
+#define IDS_ZUDP_RIBBON_GALLERY_ROWS 17109
+#define IDS_ZUDP_RIBBON_GALLERY_ROW_UP 17123
+#define IDS_ZUDP_RIBBON_GALLERY_ROW_DOWN 17124
+
+// The colour gallery's other-colours icon (16 x 16) and the ribbon edit's
+// clear button image (bitmap, and PNG for high-colour displays).
+#define IDI_ZUDP_RIBBON_OTHER_COLORS 17105
+#define IDB_ZUDP_RIBBON_CLEAR 17138
+#define IDB_ZUDP_RIBBON_CLEAR_PNG 17139
