@@ -113,6 +113,9 @@ void CZUDPRibbonCategory::CommonInit(CZUDPRibbonBar* pBar, LPCTSTR lpszName, UIN
 
 CZUDPRibbonCategory::~CZUDPRibbonCategory()
 {
+    // Popups and quick-access copies showing anything of the category go
+    // before its panels and images do.
+    RibbonSourceCategoryGoing(this);
     RemoveAllPanels();
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
         delete m_arElements[i];

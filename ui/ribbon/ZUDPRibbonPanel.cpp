@@ -91,6 +91,8 @@ CZUDPRibbonPanel::~CZUDPRibbonPanel()
 {
     if (m_pbDeleted != nullptr)
         *m_pbDeleted = TRUE;
+    // Popups and quick-access copies showing the panel's elements go first.
+    RibbonSourcePanelGoing(this);
     if (CZUDPBaseRibbonElement* pDropped = GetDroppedDown())
         pDropped->ClosePopupMenu();
     RemoveAll();
