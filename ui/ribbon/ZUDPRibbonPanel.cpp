@@ -272,12 +272,7 @@ void CZUDPRibbonPanel::OnUISettingsChanged(BOOL bFlag)
     m_btnLaunch.RefreshAfterLayoutChange(bFlag);
 }
 
-// Opening the panel as a popup comes with the panel menu.
-CZUDPPopupMenu* CZUDPRibbonPanel::ShowPopup(CZUDPRibbonDefaultPanelButton* pButton)
-{
-    (void)pButton;
-    return nullptr;
-}
+// ShowPopup: ZUDPRibbonPopups.cpp.
 
 // ---------------------------------------------------------------------------
 // Sizes

@@ -5,6 +5,7 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 #include <vector>
 
@@ -215,7 +216,7 @@ BOOL InArray(const CZUDPRibbonElementArray& elements, const CZUDPBaseRibbonEleme
 int CloseRibbonPopupsShowing(const CZUDPRibbonElementArray& sources, const CZUDPRibbonPanel* pPanel)
 {
     return ClosePopupsWhere([&](CZUDPBaseRibbonElement* pShown, CZUDPRibbonPanelMenuBar* pBar) {
-        if (pPanel != nullptr && pBar != nullptr && pBar->m_pPanel == pPanel)
+        if (pPanel != nullptr && pBar != nullptr && (pBar->m_pPanel == pPanel || pBar->m_pSourcePanel == pPanel))
             return true;
         if (pShown == nullptr)
             return false;
