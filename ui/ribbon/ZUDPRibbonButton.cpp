@@ -1034,11 +1034,6 @@ void CZUDPRibbonButton::AddCommandToList(CList<UINT, UINT>& commands)
         m_arSubItems[i]->AddCommandToList(commands);
 }
 
-CRect CZUDPRibbonButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu)
-{
-    return CZUDPBaseRibbonElement::GetKeyTipRect(pDC, bIsMenu);
-}
-
 BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
 {
     if (IsDisabled())
