@@ -794,4 +794,3 @@ BOOL CZUDPBaseRibbonElement::FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleIn
     }
     return TRUE;
 }
-IMPLEMENT_DYNCREATE(CZUDPRibbonPaletteButton, CZUDPRibbonButton)
