@@ -106,7 +106,9 @@ void CZUDPRibbonPaletteButton::CreateIcons()
     for (int j = 0; j < m_nIcons; ++j) {
         while (nGroup < nGroups && m_arGroupStarts[nGroup] <= j) {
             if (m_arGroupStarts[nGroup] == j) {
-                CZUDPRibbonLabel* pLabel = new CZUDPRibbonLabel(CString("   ") + m_arGroupNames[nGroup]);
+                CZUDPRibbonLabel* pLabel = new CZUDPRibbonLabel;
+                // Set as it is: the text setter would trim the indent.
+                pLabel->m_strText = CString("   ") + m_arGroupNames[nGroup];
                 pLabel->SetData((DWORD_PTR)pLabel);
                 pLabel->m_pParentCategory = m_pParentCategory;
                 pLabel->m_pParentMenuBar = m_pParentMenuBar;

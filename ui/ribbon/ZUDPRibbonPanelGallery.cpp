@@ -25,7 +25,10 @@ GalleryRole RoleOf(const CZUDPBaseRibbonElement* pElement)
     CZUDPBaseRibbonElement* p = const_cast<CZUDPBaseRibbonElement*>(pElement);
     if (p->IsKindOf(RUNTIME_CLASS(CZUDPRibbonPaletteIcon)))
         return kGalleryItem;
-    if (p->IsKindOf(RUNTIME_CLASS(CZUDPRibbonLabel)) && p->GetData() == (DWORD_PTR)p)
+    // A caption holds itself as its data; a copy in a drop-down holds
+    // the caption it was copied from.
+    if (p->IsKindOf(RUNTIME_CLASS(CZUDPRibbonLabel)) && p->GetData() != 0 &&
+        (p->GetData() == (DWORD_PTR)p || p->GetData() == (DWORD_PTR)p->GetSourceElement()))
         return kGalleryCaption;
     return kGalleryMenuItem;
 }
@@ -300,6 +303,16 @@ CSize CZUDPRibbonPanel::CalcGalleryMenuSize()
         dc.SelectObject(pOldFont);
     const int cx = std::max<int>(cxMenu, ::GetSystemMetrics(SM_CXVSCROLL) + std::max<int>(cxCaption, sizeItem.cx));
     return CSize(cx, cyMenu + cyCaption + sizeItem.cy);
+}
+
+CRect CZUDPRibbonPanel::GetGalleryViewRect() const
+{
+    CRect rect = m_rect;
+    if (!m_rectGalleryTop.IsRectEmpty())
+        rect.top = m_rectGalleryTop.bottom;
+    if (!m_rectGalleryBottom.IsRectEmpty())
+        rect.bottom = m_rectGalleryBottom.top;
+    return rect;
 }
 
 void CZUDPRibbonPanel::ScrollGallery(int nAmount, BOOL bRelative)
