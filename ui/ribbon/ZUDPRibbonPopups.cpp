@@ -51,6 +51,18 @@ CWnd* PopupOwnerOf(CWnd* pWnd)
     return pOwner != nullptr ? pOwner : pWnd;
 }
 
+// A popup opened from a right-to-left window grows leftwards from x: the
+// popup does so by itself when its owner lays out right to left too,
+// otherwise it is right-aligned at x.
+// A right-aligned popup ends on the pixel at x: x becomes the last pixel
+// of the edge it aligns to.
+int GrowLeftwardsWhenRightToLeft(CZUDPPopupMenu* pPopup, CWnd* pOwner, BOOL bRightToLeft, int x)
+{
+    if (bRightToLeft && !(IsLiveWindow(pOwner) && (pOwner->GetExStyle() & WS_EX_LAYOUTRTL) != 0))
+        pPopup->m_bRightAlign = TRUE;
+    return pPopup->m_bRightAlign ? x - 1 : x;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -76,21 +88,27 @@ CZUDPPopupMenu* CZUDPRibbonPanel::ShowPopup(CZUDPRibbonDefaultPanelButton* pButt
         PopupMeasureDC dc(pBar != nullptr ? static_cast<CWnd*>(pBar) : pParentWnd);
         const int nHeight = m_pParentCategory != nullptr ? m_pParentCategory->CalcPanelHeight(dc.Get())
                                                           : CalcHeight(dc.Get());
+        // The trial layouts move the default button; the panel as shown
+        // keeps where it is.
+        const CRect rectDefault = m_btnDefault.m_rect;
         ComputeSizeSteps(dc.Get(), nHeight);
+        m_btnDefault.m_rect = rectDefault;
     }
 
     const BOOL bRightToLeft = (pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     CRect rectScreen = pOpener->m_rect;
     pParentWnd->ClientToScreen(&rectScreen);
     // Right to left the popup grows leftwards from the button's right edge.
-    const int x = bRightToLeft ? rectScreen.right : rectScreen.left;
+    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
     const int y = rectScreen.bottom;
 
     auto* pPopup = new CZUDPRibbonPanelMenu(this);
     pPopup->AttachRibbonElement(pOpener);
     const HWND hWndParent = pParentWnd->GetSafeHwnd();
+    CWnd* pOwner = PopupOwnerOf(pParentWnd);
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
     // On failure the popup object has deleted itself.
-    if (!pPopup->CreatePopup(PopupOwnerOf(pParentWnd), x, y, nullptr, FALSE, TRUE))
+    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
         return nullptr;
     if (!::IsWindow(hWndParent))
         return nullptr;
@@ -139,6 +157,7 @@ CZUDPPopupMenu* OpenRibbonSubItemPopup(CZUDPRibbonButton* pButton, CWnd* pOwner,
         x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
         y = rectScreen.bottom;
     }
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
     if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
         return nullptr;
     pButton->SetDroppedDownMenu(pPopup);
@@ -171,13 +190,15 @@ CZUDPPopupMenu* ShowRibbonCategoryPopup(CZUDPRibbonBar* pBar, CZUDPRibbonCategor
     CRect rectScreen(rectClient.left, rectClient.top, rectClient.right, rectClient.top + pBar->GetTabsHeight());
     pBar->ClientToScreen(&rectScreen);
     const BOOL bRightToLeft = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    const int x = bRightToLeft ? rectScreen.right : rectScreen.left;
+    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
     const int y = rectScreen.bottom;
 
     auto* pPopup = new CZUDPRibbonPanelMenu(pCategory, CSize(rectClient.Width(), nHeight));
     pPopup->AttachRibbonElement(&tab);
     const HWND hWndBar = pBar->GetSafeHwnd();
-    if (!pPopup->CreatePopup(PopupOwnerOf(pBar), x, y, nullptr, FALSE, TRUE))
+    CWnd* pOwner = PopupOwnerOf(pBar);
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
+    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
         return nullptr;
     if (!::IsWindow(hWndBar))
         return nullptr;

@@ -211,6 +211,21 @@ BOOL InArray(const CZUDPRibbonElementArray& elements, const CZUDPBaseRibbonEleme
     return FALSE;
 }
 
+// Copies inside a remaining quick-access item (a button's sub-item copies)
+// whose source goes lose the link: they run their own command from then on.
+void DetachInnerCopies(CZUDPRibbonQuickAccessToolBar& toolbar, const CZUDPRibbonElementArray& sources)
+{
+    for (int i = 0; i < toolbar.GetCopyCount(); ++i) {
+        CZUDPBaseRibbonElement* pCopy = toolbar.GetElement(i);
+        CZUDPRibbonElementArray inner;
+        pCopy->CollectAll(inner);
+        for (INT_PTR j = 0; j < inner.GetSize(); ++j) {
+            if (inner[j] != pCopy && InArray(sources, inner[j]->m_pSourceElement))
+                inner[j]->m_pSourceElement = nullptr;
+        }
+    }
+}
+
 }  // namespace
 
 int CloseRibbonPopupsShowing(const CZUDPRibbonElementArray& sources, const CZUDPRibbonPanel* pPanel)
@@ -240,6 +255,7 @@ void RibbonSourceElementGoing(CZUDPBaseRibbonElement* pElement)
         return;
     pBar->GetQuickAccessToolbar().RemoveCopiesWhere(
         [&](CZUDPBaseRibbonElement* pSource) { return InArray(sources, pSource) != FALSE; });
+    DetachInnerCopies(pBar->GetQuickAccessToolbar(), sources);
 }
 
 void RibbonSourcePanelGoing(CZUDPRibbonPanel* pPanel)
@@ -260,6 +276,7 @@ void RibbonSourcePanelGoing(CZUDPRibbonPanel* pPanel)
         return;
     pBar->GetQuickAccessToolbar().RemoveCopiesWhere(
         [&](CZUDPBaseRibbonElement* pSource) { return InArray(sources, pSource) != FALSE; });
+    DetachInnerCopies(pBar->GetQuickAccessToolbar(), sources);
 }
 
 void RibbonSourceCategoryGoing(CZUDPRibbonCategory* pCategory)
@@ -288,4 +305,5 @@ void RibbonSourceCategoryGoing(CZUDPRibbonCategory* pCategory)
         if (pCopy->GetParentCategory() == pCategory || InArray(sources, pCopy->GetSourceElement()))
             toolbar.RemoveQuickAccessCopy(i);
     }
+    DetachInnerCopies(toolbar, sources);
 }
