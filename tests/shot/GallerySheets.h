@@ -76,6 +76,10 @@ void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).
 void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A collapsed panel's popup, a button's drop-down as a menu and a minimized
+// ribbon's category popup (RibbonPopupSheetWin.cpp); false when the frame
+// could not be made.
+bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar
