@@ -179,10 +179,11 @@ int ClosePopupsWhere(Match match)
             else if (pBar->m_pPanel != nullptr)
                 pBar->m_pPanel->CollectAll(shown);
         }
-        // Asked first with no element: whether the popup copies what goes.
-        BOOL bShows = match(nullptr, pBar) || (pOpener != nullptr && match(pOpener, pBar));
+        // Asked first with no element: whether the popup copies what goes;
+        // then the element that opened it; then what it shows.
+        BOOL bShows = match(nullptr, pBar, false) || (pOpener != nullptr && match(pOpener, pBar, true));
         for (INT_PTR i = 0; !bShows && i < shown.GetSize(); ++i)
-            bShows = match(shown[i], pBar);
+            bShows = match(shown[i], pBar, false);
         if (!bShows)
             continue;
         // The opener forgets the popup's element link first: nothing the
@@ -230,14 +231,14 @@ void DetachInnerCopies(CZUDPRibbonQuickAccessToolBar& toolbar, const CZUDPRibbon
 
 int CloseRibbonPopupsShowing(const CZUDPRibbonElementArray& sources, const CZUDPRibbonPanel* pPanel)
 {
-    return ClosePopupsWhere([&](CZUDPBaseRibbonElement* pShown, CZUDPRibbonPanelMenuBar* pBar) {
+    return ClosePopupsWhere([&](CZUDPBaseRibbonElement* pShown, CZUDPRibbonPanelMenuBar* pBar, bool bOpener) {
         if (pPanel != nullptr && pBar != nullptr && (pBar->m_pPanel == pPanel || pBar->m_pSourcePanel == pPanel))
             return true;
         if (pShown == nullptr)
             return false;
-        // What a popup shows are copies: their source links, or the
-        // element that opened the popup.
-        return InArray(sources, pShown) || InArray(sources, pShown->GetSourceElement());
+        // The element that opened the popup, or the source of a copy it
+        // shows.  (What a popup shows is its own: never what goes.)
+        return bOpener ? InArray(sources, pShown) != FALSE : InArray(sources, pShown->GetSourceElement()) != FALSE;
     });
 }
 
@@ -250,7 +251,14 @@ void RibbonSourceElementGoing(CZUDPBaseRibbonElement* pElement)
     if (!InArray(sources, pElement))
         sources.Add(pElement);
     CloseRibbonPopupsShowing(sources, nullptr);
-    CZUDPRibbonBar* pBar = pElement->GetOwningRibbonBar();
+    // Quick-access copies are made of elements of the bar's categories and
+    // of its own rows; an element of neither has none (its parent window,
+    // if any, may already be gone).
+    CZUDPRibbonBar* pBar = nullptr;
+    if (CZUDPRibbonCategory* pCategory = pElement->GetParentCategory())
+        pBar = pCategory->GetParentRibbonBar();
+    else if (pElement->GetParentGroup() != nullptr && IsLiveWindow(pElement->m_pParentWnd))
+        pBar = DYNAMIC_DOWNCAST(CZUDPRibbonBar, pElement->m_pParentWnd);
     if (pBar == nullptr)
         return;
     pBar->GetQuickAccessToolbar().RemoveCopiesWhere(
@@ -260,7 +268,8 @@ void RibbonSourceElementGoing(CZUDPBaseRibbonElement* pElement)
 
 void RibbonSourcePanelGoing(CZUDPRibbonPanel* pPanel)
 {
-    if (pPanel == nullptr || pPanel->GetParentMenuBar() != nullptr)
+    if (pPanel == nullptr || pPanel->GetParentMenuBar() != nullptr ||
+        (pPanel->GetParentCategory() != nullptr && pPanel->GetParentCategory()->GetParentMenuBar() != nullptr))
         return;
     CZUDPRibbonElementArray sources;
     pPanel->CollectAll(sources);
@@ -288,13 +297,14 @@ void RibbonSourceCategoryGoing(CZUDPRibbonCategory* pCategory)
     sources.Add(&pCategory->GetTab());
     // A copy anywhere that still names the category (its images, its
     // ribbon) goes with it, whatever its source.
-    ClosePopupsWhere([&](CZUDPBaseRibbonElement* pShown, CZUDPRibbonPanelMenuBar* pBar) {
+    ClosePopupsWhere([&](CZUDPBaseRibbonElement* pShown, CZUDPRibbonPanelMenuBar* pBar, bool bOpener) {
         if (pBar != nullptr && pBar->m_pPanel != nullptr && pBar->m_pPanel->GetParentCategory() == pCategory)
             return true;
         if (pShown == nullptr)
             return false;
-        return pShown->GetParentCategory() == pCategory || InArray(sources, pShown) ||
-               InArray(sources, pShown->GetSourceElement());
+        if (bOpener)
+            return InArray(sources, pShown) != FALSE;
+        return pShown->GetParentCategory() == pCategory || InArray(sources, pShown->GetSourceElement()) != FALSE;
     });
     CZUDPRibbonBar* pBar = pCategory->GetParentRibbonBar();
     if (pBar == nullptr)
