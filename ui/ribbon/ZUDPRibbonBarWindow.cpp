@@ -15,6 +15,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPopups.h"
 
 #include <algorithm>
 #include <vector>
@@ -521,6 +522,11 @@ void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)
     CZUDPBaseRibbonElement* pHit = HitTestElement(point);
     if (pHit == nullptr)
         return;
+    // The main button opens (or closes) the application menu.
+    if (pHit == m_pMainButton && m_pMainCategory != nullptr) {
+        ShowRibbonMainMenu(this);
+        return;
+    }
     const HWND hWnd = m_hWnd;
     if (m_pActiveCategory != nullptr && m_rectCategoryArea.PtInRect(point)) {
         CZUDPBaseRibbonElement* pPressed = m_pActiveCategory->OnLButtonDown(point);

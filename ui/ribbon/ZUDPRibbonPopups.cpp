@@ -10,6 +10,8 @@
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
+#include <algorithm>
+
 namespace {
 
 // A client DC of the ribbon's window with the window's font (the library's
@@ -205,5 +207,57 @@ CZUDPPopupMenu* ShowRibbonCategoryPopup(CZUDPRibbonBar* pBar, CZUDPRibbonCategor
     tab.SetDroppedDownMenu(pPopup);
     // The tab shows its popup open.
     tab.Redraw();
+    return pPopup;
+}
+
+// ---------------------------------------------------------------------------
+// The application menu
+
+CZUDPPopupMenu* ShowRibbonMainMenu(CZUDPRibbonBar* pBar)
+{
+    if (!IsLiveWindow(pBar))
+        return nullptr;
+    CZUDPBaseRibbonElement* pButton = pBar->GetMainButton();
+    CZUDPRibbonCategory* pCategory = pBar->GetMainCategory();
+    if (pButton == nullptr || pCategory == nullptr || pButton->m_rect.IsRectEmpty())
+        return nullptr;
+    if (pButton->GetDroppedDownMenu() != nullptr) {
+        pButton->ClosePopupMenu();
+        return nullptr;
+    }
+
+    int nHeight = 0;
+    int nWidth = 0;
+    {
+        PopupMeasureDC dc(pBar);
+        nHeight = pCategory->CalcPanelHeight(dc.Get()) + CZUDPRibbonBar::kCategoryGaps;
+        // As wide as the main category's panels side by side at their
+        // widest.
+        for (int i = 0; i < pCategory->GetPanelCount(); ++i) {
+            CZUDPRibbonPanel* pPanel = pCategory->GetPanel(i);
+            if (pPanel->GetSizeStepCount() == 0)
+                pPanel->ComputeSizeSteps(dc.Get(), nHeight - CZUDPRibbonBar::kCategoryGaps);
+            nWidth += pPanel->GetSizeStep(0) + 2 * pPanel->m_nXMargin + 4;
+        }
+        nWidth = std::max(nWidth + 8, pButton->m_rect.Width());
+    }
+
+    CRect rectScreen = pButton->m_rect;
+    pBar->ClientToScreen(&rectScreen);
+    const BOOL bRightToLeft = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
+    const int y = rectScreen.bottom;
+
+    auto* pPopup = new CZUDPRibbonPanelMenu(pCategory, CSize(nWidth, nHeight));
+    pPopup->AttachRibbonElement(pButton);
+    const HWND hWndBar = pBar->GetSafeHwnd();
+    CWnd* pOwner = PopupOwnerOf(pBar);
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
+    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
+        return nullptr;
+    if (!::IsWindow(hWndBar))
+        return nullptr;
+    pButton->SetDroppedDownMenu(pPopup);
+    pButton->Redraw();
     return pPopup;
 }

@@ -20,3 +20,8 @@ CZUDPPopupMenu* OpenRibbonSubItemPopup(CZUDPRibbonButton* pButton, CWnd* pOwner,
 // as wide as the bar; the tab records the popup.  A second call while the
 // tab's popup is open closes it and answers null.
 CZUDPPopupMenu* ShowRibbonCategoryPopup(CZUDPRibbonBar* pBar, CZUDPRibbonCategory* pCategory);
+// The application menu: the bar's main category in a popup below the main
+// button (right-aligned to it in a right-to-left bar); the button shows
+// dropped down while it is open.  A second call while it is open closes it
+// and answers null; null too without a main button or main category.
+CZUDPPopupMenu* ShowRibbonMainMenu(CZUDPRibbonBar* pBar);

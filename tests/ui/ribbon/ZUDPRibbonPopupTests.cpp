@@ -310,4 +310,57 @@ TEST_F(PopupTest, APopupShowingCopiesOfASourceClosesBeforeTheSourceGoes)
     }
 }
 
+
+TEST_F(PopupTest, TheMainButtonOpensTheApplicationMenuBelowItselfAndASecondPressClosesIt)
+{
+    auto* pMainCategory = new CZUDPRibbonCategory(&m_ribbon, "File", 0, 0);
+    CZUDPRibbonPanel* pPanel = pMainCategory->AddPanel("Recent");
+    pPanel->Add(new CZUDPRibbonButton(0x8301, "Open"));
+    pPanel->Add(new CZUDPRibbonButton(0x8302, "Save"));
+    m_ribbon.SetMainCategory(pMainCategory);
+    CZUDPRibbonButton mainButton(0, "");
+    m_ribbon.SetMainButton(&mainButton);
+    mainButton.SetParentWnd(&m_ribbon);
+    auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "Home", 0, 0);
+    pCategory->AddPanel("Clipboard")->Add(new CZUDPRibbonButton(0x8101, "Paste"));
+    m_ribbon.AddCategory(pCategory);
+    m_ribbon.SetActiveCategory(pCategory);
+    m_ribbon.LayoutBar();
+    ASSERT_FALSE(mainButton.m_rect.IsRectEmpty());
+    const CPoint ptButton = mainButton.m_rect.CenterPoint();
+
+    m_ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptButton.x, ptButton.y));
+    CZUDPRibbonPanelMenu* pPopup = Track(mainButton.GetDroppedDownMenu());
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_TRUE(mainButton.IsDroppedDown());
+    const CRect rectScreen = ScreenRectOf(m_ribbon.m_hWnd, mainButton.m_rect);
+    const CRect rectPopup = WindowRectOf(pPopup);
+    EXPECT_EQ(rectScreen.left, rectPopup.left);
+    EXPECT_EQ(rectScreen.bottom, rectPopup.top);
+    CZUDPRibbonCategory* pShown = pPopup->GetPanelMenuBar().m_pCategory;
+    ASSERT_NE(nullptr, pShown);
+    ASSERT_EQ(1, pShown->GetPanelCount());
+    ASSERT_EQ(2, pShown->GetPanel(0)->GetElementCount());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(pPanel->GetElement(i), pShown->GetPanel(0)->GetElement(i)->GetSourceElement()) << i;
+    m_ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptButton.x, ptButton.y));
+    Pump();
+
+    const HWND hPopup = pPopup->m_hWnd;
+    m_ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptButton.x, ptButton.y));
+    m_ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptButton.x, ptButton.y));
+    EXPECT_FALSE(::IsWindow(hPopup));
+    EXPECT_FALSE(mainButton.IsDroppedDown());
+    Pump();
+
+    // Opened again and destroyed from outside: the button lets go too.
+    m_ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptButton.x, ptButton.y));
+    m_ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptButton.x, ptButton.y));
+    CZUDPRibbonPanelMenu* pAgain = Track(mainButton.GetDroppedDownMenu());
+    ASSERT_NE(nullptr, pAgain);
+    pAgain->DestroyWindow();
+    EXPECT_FALSE(mainButton.IsDroppedDown());
+    m_ribbon.SetMainButton(nullptr);
+}
+
 }  // namespace
