@@ -454,7 +454,8 @@ TEST_F(PanelMenuTest, MouseHandlersStopWhenTheElementClosesThePopup)
 TEST_F(PanelMenuTest, TheContextMenuIsAskedOnlyWhereItIsAllowed)
 {
     CContextRibbon ribbon;
-    ASSERT_TRUE(ribbon.CreateEx(0, AfxRegisterWndClass(0), "context ribbon", WS_CHILD, CRect(0, 0, 10, 10), &m_frame, 0));
+    ASSERT_TRUE(
+        ribbon.CreateEx(0, AfxRegisterWndClass(0), "context ribbon", WS_CHILD, CRect(0, 0, 10, 10), &m_frame, 0));
     struct Case {
         const char* what;
         BOOL allow;
