@@ -21,7 +21,6 @@
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
 
 IMPLEMENT_DYNAMIC(CZUDPBaseRibbonElement, CObject)
-IMPLEMENT_DYNCREATE(CZUDPRibbonEdit, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonProgressBar, CZUDPBaseRibbonElement)
 
 namespace {
