@@ -411,3 +411,106 @@ TEST_F(RibbonKeyTipTest, ANonClientClickInsideTheBarLeavesWithTheFocusOnTheFrame
 }
 
 }  // namespace
+
+namespace {
+
+// Where a button's box goes, measured with the font the boxes use.  The
+// panel is 100 high with its caption from 80 down; its element area's
+// middle is at 40.
+TEST(RibbonKeyTipPlacement, ButtonBoxesByRowKindAndMode)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPRibbonCategory category;
+    CZUDPRibbonPanel* pPanel = category.AddPanel("Panel");
+    pPanel->m_rect = CRect(0, 0, 200, 100);
+    pPanel->m_rectCaption = CRect(0, 80, 200, 100);
+    auto* pButton = new CZUDPRibbonButton(kKeyTipFirstCommand, "Cut");
+    pPanel->Add(pButton);
+    pButton->SetKeys("X", "Y");
+    CZUDPRibbonButton copy(kKeyTipFirstCommand, "Cut");
+    copy.SetKeys("1");
+    copy.SetQuickAccessMode();
+
+    CClientDC dc(nullptr);
+    CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
+    const CSize size = pButton->GetKeyTipSize(&dc);
+    ASSERT_GT(size.cx, 10);
+    const int w = size.cx;
+    const int h = size.cy;
+
+    struct Case {
+        const char* name;
+        CZUDPRibbonButton* pElement;
+        CRect rect;
+        BOOL bLarge;
+        BOOL bTextOnRight;
+        BOOL bLowered;
+        BOOL bMenu;
+        CPoint expected;
+    };
+    const Case cases[] = {
+        {"top row: on its top edge", pButton, CRect(10, 2, 70, 24), FALSE, FALSE, FALSE, FALSE, CPoint(20, 2 - h / 2)},
+        {"middle row: centred", pButton, CRect(10, 28, 70, 50), FALSE, FALSE, FALSE, FALSE,
+         CPoint(20, 39 - h / 2)},
+        {"bottom row: on the panel's bottom above the caption", pButton, CRect(10, 54, 70, 76), FALSE, FALSE, FALSE,
+         FALSE, CPoint(20, 80 - h / 2)},
+        {"bottom row, text lowered", pButton, CRect(10, 54, 70, 76), FALSE, FALSE, TRUE, FALSE,
+         CPoint(20, 80 - h / 2 + 2)},
+        {"large: centred on the bottom line", pButton, CRect(10, 2, 60, 78), TRUE, FALSE, FALSE, FALSE,
+         CPoint(35 - w / 2, 80 - h / 2)},
+        {"large, menu part: on the right end", pButton, CRect(10, 2, 60, 78), TRUE, FALSE, FALSE, TRUE,
+         CPoint(60 - w / 2, 80 - h / 2)},
+        {"large, text always on the right", pButton, CRect(10, 2, 110, 78), TRUE, TRUE, FALSE, FALSE,
+         CPoint(10 + pButton->GetImageSize(CZUDPBaseRibbonElement::kLargeImage).cx - w + 4, 78 - h - 4)},
+        {"quick-access copy: centred, hanging from the middle", &copy, CRect(100, 5, 122, 27), FALSE, FALSE, FALSE,
+         FALSE, CPoint(111 - w / 2, 16)},
+        {"collapsed panel's button: under it, centred", &pPanel->GetDefaultButton(), CRect(0, 0, 60, 90), FALSE,
+         FALSE, FALSE, FALSE, CPoint(30 - w / 2, 90)},
+    };
+    pPanel->GetDefaultButton().SetKeys("Z");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pElement->SetRect(c.rect);
+        c.pElement->m_bIsLargeImage = c.bLarge;
+        c.pElement->SetTextAlwaysOnRight(c.bTextOnRight);
+        c.pElement->SetTextLowered(c.bLowered);
+        const CRect rect = c.pElement->GetKeyTipRect(&dc, c.bMenu);
+        const CSize sizeTip = c.pElement->GetKeyTipSize(&dc);
+        EXPECT_EQ(c.expected, rect.TopLeft());
+        EXPECT_EQ(sizeTip, rect.Size());
+    }
+    // Nothing without keys or without a rectangle.
+    pButton->SetRect(CRect());
+    EXPECT_TRUE(pButton->GetKeyTipRect(&dc, FALSE).IsRectEmpty());
+    pButton->SetRect(CRect(10, 2, 70, 24));
+    pButton->SetKeys("");
+    EXPECT_TRUE(pButton->GetKeyTipRect(&dc, FALSE).IsRectEmpty());
+    dc.SelectObject(pOldFont);
+}
+
+// An item of a popup panel without keys is reached by its mnemonic (kept
+// as written; keys are compared upper-cased).
+TEST(RibbonKeyTipPlacement, APopupItemWithoutKeysTakesItsMnemonic)
+{
+    trovtest::InitFrameworkForTests();
+    struct Case {
+        const char* text;
+        const char* keys;
+        const char* expected;
+    };
+    const Case cases[] = {{"E&xit", "", "x"}, {"E&xit", "QQ", "QQ"}, {"Save &&Close", "", ""}, {"Ends in &", "", ""}};
+    CZUDPRibbonPanelMenuBar bar;
+    CClientDC dc(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CZUDPRibbonButton item(kKeyTipFirstCommand, c.text);
+        item.SetKeys(c.keys);
+        item.SetParentMenuBar(&bar);
+        const CSize size = item.GetKeyTipSize(&dc);
+        EXPECT_EQ(CString(c.expected), item.GetKeys());
+        EXPECT_EQ(*c.expected == 0, size == CSize(0, 0));
+        item.SetParentMenuBar(nullptr);
+    }
+}
+
+}  // namespace
