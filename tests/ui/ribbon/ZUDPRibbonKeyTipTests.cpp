@@ -5,6 +5,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/ribbon/RibbonPanelTestSupport.h"
+#include "tests/ui/ribbon/RibbonTestFixture.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -392,6 +393,57 @@ TEST_F(RibbonKeyTipTest, BoxesNeverPaintAnElementThatWent)
         if (m_ribbon.GetActiveCategory() == nullptr)
             m_ribbon.SetActiveCategory(Category(0));
     }
+}
+
+// A panel shown in a popup has a level of its own; Escape closes the popup
+// and goes back to the level it was opened from.
+TEST_F(RibbonKeyTipTest, APopupPanelsLevelReturnsToWhereItWasOpenedFrom)
+{
+    auto* pCopy = new CZUDPRibbonButton(kKeyTipFirstCommand + 902, "Paste");
+    pCopy->SetQuickAccessMode();
+    pCopy->SetParentWnd(&m_ribbon);
+    AddElementToRibbonGroup(&m_ribbon.GetQuickAccessToolbar(), pCopy);
+    ASSERT_FALSE(Category(0)->GetRect().IsRectEmpty());
+
+    struct Case {
+        const char* name;
+        CZUDPBaseRibbonElement* pOwner;  // the element that opened the popup
+        CObject* pExpectedTarget;
+        int nLevelAfterEscape;
+    };
+    const Case cases[] = {
+        {"opened from a panel button", Button(0, 0, 0), Category(0), 1},
+        {"opened from a quick-access copy", pCopy, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pPopup = new ribbontest::CPanelPopup;
+        pPopup->m_panelBar.m_pRibbonBar = &m_ribbon;
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, 9001, "Item");
+        ASSERT_TRUE(pPopup->CreatePopup(&m_frame, 200, 200, hMenu, FALSE, TRUE));
+        const HWND hPopup = pPopup->m_hWnd;
+        pPopup->AttachRibbonElement(c.pOwner);
+        CZUDPRibbonPanel panel("Popup");
+        panel.SetParentMenuBar(&pPopup->m_panelBar);
+
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&panel, TRUE));
+        EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(&panel, m_ribbon.GetKeyTipSource());
+        EXPECT_EQ(c.pExpectedTarget, m_ribbon.GetKeyTipReturnTarget());
+
+        EXPECT_TRUE(m_ribbon.EscapeKeyTipPopup(pPopup));
+        panel.SetParentMenuBar(nullptr);
+        EXPECT_FALSE(::IsWindow(hPopup));
+        EXPECT_EQ(c.nLevelAfterEscape, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(c.pExpectedTarget, m_ribbon.GetKeyTipSource());
+        m_ribbon.LeaveKeyTipMode(FALSE);
+        if (::IsWindow(hPopup))
+            ::DestroyWindow(hPopup);
+        ::DestroyMenu(hMenu);
+    }
+    // At the tabs Escape from a popup is not the bar's.
+    EXPECT_FALSE(m_ribbon.EscapeKeyTipPopup(nullptr));
 }
 
 TEST_F(RibbonKeyTipTest, ANonClientClickInsideTheBarLeavesWithTheFocusOnTheFrame)
