@@ -72,6 +72,9 @@ void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // minimized, and one whose panel holds labels, separators and progress
 // bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
+// The ribbon's key tips at the top level and at a category's level
+// (RibbonKeyTipSheetWin.cpp).
+void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon bar in an MDI frame with a maximized document (its caption
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).

@@ -930,6 +930,7 @@ int main(int argc, char** argv)
         ShootRibbonLabelsSheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
+        ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
@@ -1035,6 +1036,7 @@ int main(int argc, char** argv)
     ShootRibbonLabelsSheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
+    ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
