@@ -239,7 +239,9 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
     if (CZUDPBaseRibbonElement* pFocused = FindKeyTipFocusedElement()) {
         pFocused->m_bIsFocused = FALSE;
         pFocused->OnSetFocus(FALSE);
-        if (bWindow)
+        // Leaving a level redraws the whole bar below: the element alone
+        // is redrawn only when that does not follow.
+        if (bWindow && m_nKeyTipLevel == -1)
             pFocused->Redraw();
     }
     if (m_nKeyTipLevel == -1)
