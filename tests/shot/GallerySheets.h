@@ -75,6 +75,10 @@ void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
 // The ribbon's key tips at the top level and at a category's level
 // (RibbonKeyTipSheetWin.cpp).
 void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Ribbon popups: element copies as a small toolbar and as a menu with an
+// image column (one item hot), and a collapsed panel's popup
+// (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.
+bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon bar in an MDI frame with a maximized document (its caption
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).

@@ -22,7 +22,6 @@
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 
 IMPLEMENT_DYNAMIC(CZUDPBaseRibbonElement, CObject)
-IMPLEMENT_DYNCREATE(CZUDPRibbonEdit, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonProgressBar, CZUDPBaseRibbonElement)
 
 namespace {
@@ -794,4 +793,3 @@ BOOL CZUDPBaseRibbonElement::FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleIn
     }
     return TRUE;
 }
-IMPLEMENT_DYNCREATE(CZUDPRibbonPaletteButton, CZUDPRibbonButton)

@@ -304,6 +304,15 @@ public:
     // Lays the bar and its frame out again (the frame's layout places the
     // bar by its height).
     void RecalcLayout();
+    // The context menu of an element (or of the bar, for null) at a screen
+    // point, asked by the bar or one of its popups; FALSE: none shown.
+    virtual BOOL ShowElementContextMenu(CWnd* pWnd, CPoint ptScreen, CZUDPBaseRibbonElement* pHit)
+    {
+        (void)pWnd;
+        (void)ptScreen;
+        (void)pHit;
+        return FALSE;
+    }
 
     // The frame takes the bar as its ribbon when it registers (a secondary
     // ribbon of the application says FALSE).
