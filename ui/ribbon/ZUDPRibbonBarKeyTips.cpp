@@ -81,7 +81,7 @@ BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
             if (IsCategoryVisible(i))
                 GetCategory(i)->GetTab().AddKeyTip(m_arKeyTips);
         }
-        for (CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+        for (CZUDPRibbonElementGroup* pGroup : {static_cast<CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
             for (int i = 0; i < pGroup->GetCount(); ++i) {
                 if (CZUDPBaseRibbonElement* pElement = pGroup->GetElement(i))
                     pElement->AddKeyTip(m_arKeyTips);
