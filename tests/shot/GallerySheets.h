@@ -72,6 +72,9 @@ void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // minimized, and one whose panel holds labels, separators and progress
 // bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
+// The ribbon's key tips at the top level and at a category's level
+// (RibbonKeyTipSheetWin.cpp).
+void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Ribbon popups: element copies as a small toolbar and as a menu with an
 // image column (one item hot), and a collapsed panel's popup
 // (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.

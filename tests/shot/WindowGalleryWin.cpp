@@ -930,6 +930,7 @@ int main(int argc, char** argv)
         ShootRibbonLabelsSheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
+        ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
         if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
             Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
@@ -1037,6 +1038,7 @@ int main(int argc, char** argv)
     ShootRibbonLabelsSheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
+    ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
     if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
         Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
