@@ -502,3 +502,187 @@ TEST_F(GalleryPanelTest, TheNaturalSizeHoldsOneItemBesideTheScrollBar)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The drop-down as a window
+
+class GalleryDropDownTest : public RibbonTest {
+protected:
+    void SetUp() override
+    {
+        RibbonTest::SetUp();
+        CZUDPRibbonPaletteButton::ClearSelectionTable();
+    }
+    void TearDown() override
+    {
+        if (m_gallery != nullptr)
+            m_gallery->ClosePopupMenu();
+        Pump();
+        m_gallery.reset();
+        CZUDPRibbonPaletteButton::ClearSelectionTable();
+        RibbonTest::TearDown();
+    }
+    // An inline gallery of 16 x 16 items on the ribbon, two rows of six.
+    void MakeInline(int nCount, UINT nID = 4800)
+    {
+        m_gallery = MakeGallery(CSize(16, 16), nCount, nID);
+        m_gallery->SetParentWnd(&m_ribbon);
+        Surface surface(50, 50);
+        m_gallery->GetRegularSize(&surface.Dc());
+        const int cxControl = m_gallery->GetMenuArrowWidth() + 6;
+        m_gallery->SetRect(CRect(20, 10, 20 + 96 + cxControl, 10 + 32));
+        m_gallery->OnAfterChangeRect(&surface.Dc());
+    }
+    CZUDPRibbonPanelMenu* Open()
+    {
+        m_gallery->OpenMenu();
+        CZUDPBaseRibbonElement* pOwner = m_gallery->IsButtonMode()
+                                             ? static_cast<CZUDPBaseRibbonElement*>(m_gallery.get())
+                                             : m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu);
+        auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pOwner->GetDroppedDownMenu());
+        if (pPopup != nullptr)
+            m_opened.push_back(pPopup->GetSafeHwnd());
+        return pPopup;
+    }
+    // The copy of an item in the drop-down's panel.
+    static CZUDPRibbonPaletteIcon* CopyOf(CZUDPRibbonPanelMenu& popup, int nItem)
+    {
+        CZUDPRibbonPanel* pPanel = popup.GetPanelMenuBar().m_pPanel;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i) {
+            auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pPanel->GetElement(i));
+            if (pIcon != nullptr && pIcon->GetIndex() == nItem)
+                return pIcon;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<CZUDPRibbonPaletteButton> m_gallery;
+};
+
+TEST_F(GalleryDropDownTest, OpensOverTheInlineGalleryAskingForTenSmallItemsPerRow)
+{
+    MakeInline(30);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_EQ(10 * 16, pPopup->GetPanelMenuBar().m_nForcedWidth);
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    CPoint ptGallery(20, 10 + 3);
+    m_ribbon.ClientToScreen(&ptGallery);
+    EXPECT_EQ(ptGallery.y, rectPopup.top);
+    EXPECT_EQ(ptGallery.x, rectPopup.left);
+    // The drop-down holds the thirty items and no control icons.
+    EXPECT_NE(nullptr, CopyOf(*pPopup, 29));
+    EXPECT_EQ(nullptr, CopyOf(*pPopup, CZUDPRibbonPaletteIcon::kMenu));
+}
+
+TEST_F(GalleryDropDownTest, AnItemPickedInTheDropDownScrollsTheInlineRowsAndSendsTheItemIdOnce)
+{
+    MakeInline(30);
+    m_gallery->SetItemID(4801);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->GetSafeHwnd();
+    CZUDPRibbonPaletteIcon* pCopy = CopyOf(*pPopup, 20);
+    ASSERT_NE(nullptr, pCopy);
+    pCopy->OnClick(pCopy->m_rect.TopLeft());
+    Pump();
+    EXPECT_FALSE(::IsWindow(hPopup));
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(4801u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
+    EXPECT_EQ(20, m_gallery->GetSelectedItem());
+    EXPECT_EQ(3, m_gallery->GetFirstVisibleRow());
+    EXPECT_EQ(20, CZUDPRibbonPaletteButton::GetLastSelectedItem(4801));
+    // The flag went with the command: the gallery answers its own id.
+    EXPECT_EQ(4800u, m_gallery->GetID());
+}
+
+TEST_F(GalleryDropDownTest, AnInlineItemWithoutAMenuBarSendsTheCommandAtOnce)
+{
+    MakeInline(12);
+    CZUDPRibbonPaletteIcon* pItem = m_gallery->FindIcon(4);
+    pItem->OnClick(pItem->m_rect.TopLeft());
+    Pump();
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(4800u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
+    EXPECT_EQ(4, m_gallery->GetSelectedItem());
+}
+
+TEST_F(GalleryDropDownTest, ScrollCodesMoveTheItemsWithinTheRange)
+{
+    MakeInline(2000);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    ASSERT_GT(si.nMax - (int)si.nPage, 32);
+    const int nMaxPos = si.nMax - (int)si.nPage;
+    const int nPage = (int)si.nPage;
+
+    struct Step {
+        UINT nCode;
+        int nPos;
+        int nExpected;
+    };
+    const Step steps[] = {
+        {SB_LINEUP, 0, 0},            // already at the top
+        {SB_LINEDOWN, 0, 16},         // one row of items
+        {SB_PAGEDOWN, 0, 16 + nPage},
+        {SB_BOTTOM, 0, nMaxPos},
+        {SB_LINEDOWN, 0, nMaxPos},    // clamped at the end
+        {SB_THUMBTRACK, 40, 40},
+        {SB_THUMBPOSITION, 1000000, nMaxPos},
+        {SB_ENDSCROLL, 0, nMaxPos},   // ignored
+        {SB_TOP, 0, 0},
+    };
+    CZUDPRibbonPanel* pPanel = bar.m_pPanel;
+    ASSERT_NE(nullptr, pPanel);
+    for (const Step& step : steps) {
+        bar.SendMessage(WM_VSCROLL, MAKEWPARAM(step.nCode, step.nPos), (LPARAM)hScroll);
+        EXPECT_EQ(step.nExpected, pPanel->m_nGalleryOffset) << step.nCode;
+        EXPECT_EQ(step.nExpected, ::GetScrollPos(hScroll, SB_CTL)) << step.nCode;
+    }
+}
+
+TEST_F(GalleryDropDownTest, FewerItemsThanAPageDisableTheArrowsAndIgnoreScrolling)
+{
+    MakeInline(12);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    const int nTop = CopyOf(*pPopup, 0)->m_rect.top;
+    bar.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), (LPARAM)hScroll);
+    pPopup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(0, bar.m_pPanel->m_nGalleryOffset);
+    EXPECT_EQ(nTop, CopyOf(*pPopup, 0)->m_rect.top);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryDropDownTest, RebuildingTheItemsClearsWhatThePanelAndTheRibbonKeepOfThem)
+{
+    CZUDPRibbonPanel* pPanel = m_category.AddPanel("Styles");
+    auto* pGallery = new CZUDPRibbonPaletteButton(4900, "Styles", -1, -1, CSize(16, 16), 0);
+    pPanel->Add(pGallery);
+    pGallery->AddGroup("Recent", 12);
+    pGallery->CreateIcons();
+    pPanel->m_pHighlighted = pGallery->FindIcon(3);
+    m_ribbon.m_pPressed = pGallery->FindIcon(4);
+    // A new group drops the built items.
+    pGallery->AddGroup("More", 4);
+    EXPECT_EQ(nullptr, pPanel->m_pHighlighted);
+    EXPECT_EQ(nullptr, m_ribbon.m_pPressed);
+    EXPECT_EQ(0, pGallery->GetIconCount());
+}
+
+} // namespace
