@@ -5,6 +5,7 @@
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
@@ -683,6 +684,72 @@ TEST_F(GalleryDropDownTest, RebuildingTheItemsClearsWhatThePanelAndTheRibbonKeep
     EXPECT_EQ(nullptr, pPanel->m_pHighlighted);
     EXPECT_EQ(nullptr, m_ribbon.m_pPressed);
     EXPECT_EQ(0, pGallery->GetIconCount());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryDropDownTest, HighlightReportsTheItemAndNothingWhileMovingToAnotherItem)
+{
+    MakeInline(12);
+    CZUDPRibbonPaletteIcon* pThird = m_gallery->FindIcon(2);
+    CZUDPRibbonPaletteIcon* pFourth = m_gallery->FindIcon(3);
+    pThird->OnHighlight(TRUE);
+    ASSERT_EQ(1, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+    EXPECT_EQ(2, (int)m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM)->wParam);
+
+    // The cursor on the next item: losing the highlight reports nothing.
+    m_cursor = pFourth->m_rect.CenterPoint();
+    m_ribbon.ClientToScreen(&m_cursor);
+    pThird->OnHighlight(FALSE);
+    EXPECT_EQ(1, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+
+    // Off the items: -1.
+    m_cursor = CPoint(0, 0);
+    pThird->OnHighlight(FALSE);
+    ASSERT_EQ(2, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+    EXPECT_EQ(-1, (int)(INT_PTR)m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM)->wParam);
+    // The control icons report nothing.
+    m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kRowDown)->OnHighlight(TRUE);
+    EXPECT_EQ(2, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+}
+
+// The popup's resizing settings, read through member pointers.
+struct PopupResizing : CZUDPPopupMenu {
+    using CZUDPPopupMenu::m_bResizable;
+    using CZUDPPopupMenu::m_nMinHeight;
+    using CZUDPPopupMenu::m_nMinWidth;
+};
+constexpr BOOL CZUDPPopupMenu::*kResizable = &PopupResizing::m_bResizable;
+constexpr int CZUDPPopupMenu::*kMinWidth = &PopupResizing::m_nMinWidth;
+constexpr int CZUDPPopupMenu::*kMinHeight = &PopupResizing::m_nMinHeight;
+
+TEST_F(GalleryDropDownTest, AResizableDropDownStartsAtItsNaturalSize)
+{
+    struct Case {
+        BOOL bVerticalOnly;
+        int nExpectedMinWidth;  // 0: height only
+    };
+    for (const Case& c : {Case{FALSE, 1}, Case{TRUE, 0}}) {
+        MakeInline(30);
+        m_gallery->EnableMenuResize(TRUE, c.bVerticalOnly);
+        CZUDPRibbonPanelMenu* pPopup = Open();
+        ASSERT_NE(nullptr, pPopup);
+        EXPECT_TRUE(pPopup->*kResizable);
+        if (c.nExpectedMinWidth == 0)
+            EXPECT_EQ(0, pPopup->*kMinWidth);
+        else
+            EXPECT_GT(pPopup->*kMinWidth, 16);
+        EXPECT_GT(pPopup->*kMinHeight, 16);
+        m_gallery->ClosePopupMenu();
+        Pump();
+    }
+    // Not resizable: nothing set.
+    MakeInline(30);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_FALSE(pPopup->*kResizable);
 }
 
 } // namespace
