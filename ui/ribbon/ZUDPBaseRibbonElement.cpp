@@ -22,7 +22,6 @@
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 
 IMPLEMENT_DYNAMIC(CZUDPBaseRibbonElement, CObject)
-IMPLEMENT_DYNCREATE(CZUDPRibbonEdit, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonProgressBar, CZUDPBaseRibbonElement)
 
 namespace {
