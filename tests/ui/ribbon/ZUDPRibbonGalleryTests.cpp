@@ -753,3 +753,48 @@ TEST_F(GalleryDropDownTest, AResizableDropDownStartsAtItsNaturalSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GalleryTest, ACopyTakesTheGroupsItemsAndSettingsAndBuildsItsOwnIcons)
+{
+    auto source = MakeGallery(CSize(20, 20), 0, 4300);
+    source->AddGroup("Recent", 3);
+    source->AddGroup("All", 2);
+    source->SetItemToolTip(4, "Fourth");
+    source->SetItemID(4301);
+    source->SetIconsInRow(5);
+    source->SelectItem(2);
+    CZUDPRibbonPaletteButton copy;
+    copy.CopyFrom(*source);
+    EXPECT_EQ(5, copy.GetItemCount());
+    ASSERT_EQ(2, copy.GetGroupCount());
+    EXPECT_STREQ("All", (LPCTSTR)copy.GetGroupName(1));
+    EXPECT_EQ(3, copy.GetGroupStart(1));
+    EXPECT_STREQ("Fourth", (LPCTSTR)copy.GetItemToolTip(4));
+    EXPECT_EQ(4301u, copy.GetItemID());
+    EXPECT_EQ(5, copy.GetIconsInMenuRow());
+    EXPECT_EQ(CSize(20, 20), copy.GetIconSize());
+    // Two captions, five items, three controls: its own, the second checked.
+    ASSERT_EQ(10, copy.GetIconCount());
+    EXPECT_NE(source->FindIcon(2), copy.FindIcon(2));
+    EXPECT_TRUE(copy.FindIcon(2)->IsChecked());
+    EXPECT_EQ(&copy, copy.FindIcon(2)->GetOwner());
+}
+
+TEST_F(GalleryDropDownTest, TheDropDownShowsTheItemLastSelectedInAnotherCopy)
+{
+    auto other = MakeGallery(CSize(16, 16), 30, 4800);
+    other->CreateIcons();
+    other->OnClickIcon(other->FindIcon(7));
+    MakeInline(30);
+    EXPECT_EQ(0, m_gallery->GetSelectedItem());
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_EQ(7, m_gallery->GetSelectedItem());
+    ASSERT_NE(nullptr, CopyOf(*pPopup, 7));
+    EXPECT_TRUE(CopyOf(*pPopup, 7)->IsChecked());
+    EXPECT_FALSE(CopyOf(*pPopup, 0)->IsChecked());
+}
+
+} // namespace
