@@ -64,6 +64,10 @@ void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon labels, separators and progress bars in a panel-like area, a
 // drop-down menu and a quick-access bar (RibbonLabelsSheetWin.cpp).
 void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
+// A ribbon gallery inline (hot and selected items), reduced to a button,
+// and its drop-down with group captions and menu items
+// (RibbonGallerySheetWin.cpp).
+void ShootRibbonGallerySheet(const GalleryPhotographer& photograph);
 // A ribbon category of four panels at full, reduced and all-collapsed
 // widths, with a hot panel, and a panel shown as a menu
 // (RibbonCategorySheetWin.cpp).

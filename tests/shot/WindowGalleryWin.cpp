@@ -928,6 +928,7 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
+        ShootRibbonGallerySheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
         ShootRibbonKeyTipSheets(Photograph, Pump);
@@ -1036,6 +1037,7 @@ int main(int argc, char** argv)
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonGallerySheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
     ShootRibbonKeyTipSheets(Photograph, Pump);
