@@ -12,6 +12,7 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
@@ -954,6 +955,19 @@ BOOL CZUDPRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
         if (HandleKey(VK_TAB))
             return TRUE;
+    }
+    if (pMsg->message == WM_LBUTTONDOWN) {
+        // A press while a ribbon edit has the focus: the edit learns where
+        // (it may give the focus up).
+        auto* pEditCtrl = DYNAMIC_DOWNCAST(CZUDPRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
+        if (pEditCtrl != nullptr && pEditCtrl->GetOwnerEdit() != nullptr) {
+            CPoint pt = PanelMenuCursor();
+            ScreenToClient(&pt);
+            const HWND hWnd = m_hWnd;
+            pEditCtrl->GetOwnerEdit()->OnClickOutside(pt);
+            if (!::IsWindow(hWnd))
+                return TRUE;
+        }
     }
     return CZUDPPopupMenuBar::PreTranslateMessage(pMsg);
 }
