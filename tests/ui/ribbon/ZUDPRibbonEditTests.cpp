@@ -410,6 +410,41 @@ TEST_F(RibbonEditTest, ClickOutsideGivesUpOnlyAFocusTheRibbonDidNotGive)
     EXPECT_EQ(1, Commands());
 }
 
+// An edit with a drop-down that counts its openings.
+class CDropDownEdit : public CZUDPRibbonEdit {
+public:
+    CDropDownEdit() : CZUDPRibbonEdit(kEditId, 100) { SetDropDown(); }
+    void OnDropDown() override { ++m_dropped; }
+    int m_dropped = 0;
+};
+
+TEST_F(RibbonEditTest, KeyTipFocusesTheBoxAndTheMenuTipOrDownOpensTheDropDown)
+{
+    CDropDownEdit edit;
+    edit.SetEditText("Arial");
+    Place(edit, m_ribbon, CRect(10, 10, 110, 34));
+    const HWND hBox = Box(edit);
+    ASSERT_NE(nullptr, hBox);
+
+    EXPECT_TRUE(edit.OnKeyTip(FALSE));
+    EXPECT_EQ(hBox, ::GetFocus());
+    DWORD dwStart = 1, dwEnd = 0;
+    ::SendMessageA(hBox, EM_GETSEL, (WPARAM)&dwStart, (LPARAM)&dwEnd);
+    EXPECT_EQ(0u, dwStart);
+    EXPECT_GE(dwEnd, 5u);
+    EXPECT_EQ(0, edit.m_dropped);
+
+    EXPECT_TRUE(edit.OnKeyTip(TRUE));
+    EXPECT_EQ(1, edit.m_dropped);
+    Press(hBox, VK_DOWN);
+    EXPECT_EQ(2, edit.m_dropped);
+
+    edit.m_bIsDisabled = TRUE;
+    EXPECT_FALSE(edit.OnKeyTip(FALSE));
+    m_frame.SetFocus();
+    edit.DestroyCtrl();
+}
+
 // ---------------------------------------------------------------------------
 // Spin and clear buttons
 
