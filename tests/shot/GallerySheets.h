@@ -83,6 +83,11 @@ void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::f
 // image column (one item hot), and a collapsed panel's popup
 // (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.
 bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Ribbon edits with their box windows: labelled, focused, disabled, with
+// spin buttons, and search boxes empty (prompt and image) and with text
+// (clear button) (RibbonEditSheetWin.cpp); false when the window could not
+// be made.
+bool ShootRibbonEditSheet(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon bar in an MDI frame with a maximized document (its caption
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).

@@ -935,6 +935,8 @@ int main(int argc, char** argv)
     ShootRibbonFrameSheets(Photograph, Pump);
         if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
             Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+        if (!ShootRibbonEditSheet(Photograph, Pump))
+            Fail("ribbon-edits", "the window could not be made");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1044,6 +1046,8 @@ int main(int argc, char** argv)
     ShootRibbonFrameSheets(Photograph, Pump);
     if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
         Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+    if (!ShootRibbonEditSheet(Photograph, Pump))
+        Fail("ribbon-edits", "the window could not be made");
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);
