@@ -23,7 +23,6 @@
 #include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 IMPLEMENT_DYNAMIC(CZUDPBaseRibbonElement, CObject)
-IMPLEMENT_DYNCREATE(CZUDPRibbonEdit, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonProgressBar, CZUDPBaseRibbonElement)
 
 namespace {

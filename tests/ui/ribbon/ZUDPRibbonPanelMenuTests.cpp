@@ -6,6 +6,7 @@
 #include "tests/ui/ribbon/RibbonPanelTestSupport.h"
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -454,7 +455,8 @@ TEST_F(PanelMenuTest, MouseHandlersStopWhenTheElementClosesThePopup)
 TEST_F(PanelMenuTest, TheContextMenuIsAskedOnlyWhereItIsAllowed)
 {
     CContextRibbon ribbon;
-    ASSERT_TRUE(ribbon.CreateEx(0, AfxRegisterWndClass(0), "context ribbon", WS_CHILD, CRect(0, 0, 10, 10), &m_frame, 0));
+    ASSERT_TRUE(
+        ribbon.CreateEx(0, AfxRegisterWndClass(0), "context ribbon", WS_CHILD, CRect(0, 0, 10, 10), &m_frame, 0));
     struct Case {
         const char* what;
         BOOL allow;
@@ -584,6 +586,92 @@ TEST_F(PanelMenuTest, DestroyingThePopupLeavesKeyTipNavigationInsideIt)
     pMenu->DestroyWindow();
     EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
     EXPECT_EQ(nullptr, m_ribbon.GetKeyTipSource());
+}
+
+}  // namespace
+
+namespace {
+
+struct FocusEvent {
+    HWND hWnd;
+    LONG child;
+};
+std::vector<FocusEvent>* g_focusEvents = nullptr;
+
+TEST_F(PanelMenuTest, HoveringAnnouncesTheElementToAccessibilityAfterTheDelay)
+{
+    ScopedValue<BOOL> accessibility(g_uiEnvironment.m_accessibility, TRUE);
+    std::vector<FocusEvent> events;
+    g_focusEvents = &events;
+    auto saved = g_uiEnvironment.m_notifyWinEvent;
+    g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND hWnd, LONG, LONG child) {
+        if (event == EVENT_OBJECT_FOCUS)
+            g_focusEvents->push_back({hWnd, child});
+    };
+
+    auto* pFirst = new CPanelTestButton(1701, "First");
+    auto* pSecond = new CPanelTestButton(1702, "Second");
+    CZUDPRibbonPanelMenu* pMenu = MakeMenu({pFirst, pSecond}, TRUE);
+    ASSERT_TRUE(Show(pMenu));
+    CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+    bar.m_ptOpenCursor = CPoint(-1, -1);
+    m_timers.clear();
+    Hover(bar, pSecond);
+    ASSERT_EQ(1u, m_timers.count(CZUDPRibbonPanelMenuBar::kAccessibilityTimer));
+    EXPECT_EQ(500u, m_timers[CZUDPRibbonPanelMenuBar::kAccessibilityTimer]);
+
+    // Still over the element when the timer fires: announced as child 2.
+    events.clear();
+    bar.SendMessage(WM_TIMER, CZUDPRibbonPanelMenuBar::kAccessibilityTimer);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(bar.m_hWnd, events[0].hWnd);
+    EXPECT_EQ(2, events[0].child);
+    EXPECT_TRUE(bar.UpdateAccessibilityData(2));
+    EXPECT_EQ(CString("Second"), bar.GetAccessibleInfo().m_strName);
+    EXPECT_FALSE(bar.UpdateAccessibilityData(3));
+
+    // Moved off the popup meanwhile: nothing.
+    events.clear();
+    m_cursor = CPoint(5, 5);
+    bar.SendMessage(WM_TIMER, CZUDPRibbonPanelMenuBar::kAccessibilityTimer);
+    EXPECT_TRUE(events.empty());
+
+    g_uiEnvironment.m_notifyWinEvent = saved;
+    g_focusEvents = nullptr;
+    pMenu->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelMenuTest, ACategoryPopupShowsACopyAndGivesTheTabBackWhenItGoes)
+{
+    auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "Home", 0, 0);
+    CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Clipboard");
+    pPanel->Add(new CZUDPRibbonButton(1801, "Paste"));
+    m_ribbon.AddCategory(pCategory);
+    m_ribbon.SetActiveCategory(pCategory);
+    // The tab shows its category dropped down while the popup is up.
+    pCategory->GetTab().m_bIsDroppedDown = TRUE;
+
+    auto* pMenu = new CZUDPRibbonPanelMenu(pCategory, CSize(300, 90));
+    CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+    ASSERT_NE(nullptr, bar.m_pCategory);
+    EXPECT_NE(pCategory, bar.m_pCategory);
+    EXPECT_EQ(&bar, bar.m_pCategory->GetParentMenuBar());
+    CZUDPRibbonPanel* pCopy = bar.m_pCategory->GetPanel(0);
+    ASSERT_NE(nullptr, pCopy);
+    ASSERT_EQ(1, pCopy->GetElementCount());
+    EXPECT_EQ(&bar, pCopy->GetElement(0)->GetParentMenuBar());
+    EXPECT_EQ(pPanel->GetElement(0), pCopy->GetElement(0)->GetSourceElement());
+    EXPECT_EQ(pCopy, pCopy->GetElement(0)->GetParentPanel());
+
+    ASSERT_TRUE(Show(pMenu));
+    pMenu->DestroyWindow();
+    EXPECT_FALSE(pCategory->GetTab().IsDroppedDown());
+    // The source is untouched by the copy's going.
+    EXPECT_EQ(1, pPanel->GetElementCount());
 }
 
 }  // namespace
