@@ -1,6 +1,7 @@
 // The popups ribbon elements open in a frame: a collapsed panel opened from
 // its button, a button's drop-down in menu form with a heading and
-// separators, and a minimized ribbon's category opened from its tab.
+// separators, a minimized ribbon's category opened from its tab, and the
+// application menu opened from the main button.
 #include "tests/shot/GalleryPaint.h"
 #include "tests/shot/GallerySheets.h"
 
@@ -85,6 +86,16 @@ bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::fu
     {
         CZUDPRibbonBar ribbon;
         PopupSheetRibbon made = FillPopupSheetRibbon(ribbon);
+        auto* pFileCategory = new CZUDPRibbonCategory(&ribbon, "File", 0, 0);
+        FillPopupSheetStrip(pFileCategory->GetImages(FALSE), 16);
+        FillPopupSheetStrip(pFileCategory->GetImages(TRUE), 32);
+        CZUDPRibbonPanel* pRecent = pFileCategory->AddPanel("Machines file", ::LoadIcon(nullptr, IDI_APPLICATION));
+        pRecent->Add(new CZUDPRibbonButton(0x9430, "New", 0, 0));
+        pRecent->Add(new CZUDPRibbonButton(0x9431, "Open", 1, 1));
+        pRecent->Add(new CZUDPRibbonButton(0x9432, "Save", 2, 2));
+        ribbon.SetMainCategory(pFileCategory);
+        CZUDPRibbonButton mainButton(0, "");
+        ribbon.SetMainButton(&mainButton);
         ok = ribbon.Create(pFrame) != FALSE;
         if (ok) {
             ribbon.SetActiveCategory(made.pHome);
@@ -103,6 +114,11 @@ bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::fu
             made.pMenuButton->OpenMenu();
             ShootOpenedPopup(photograph, pump, "ribbon-popup-button-menu", made.pMenuButton->GetDroppedDownMenu());
 
+            const CPoint ptMain = mainButton.m_rect.CenterPoint();
+            ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptMain.x, ptMain.y));
+            ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptMain.x, ptMain.y));
+            ShootOpenedPopup(photograph, pump, "ribbon-popup-application-menu", mainButton.GetDroppedDownMenu());
+
             ribbon.ToggleMinimizedState();
             pFrame->RecalcLayout();
             pump(100);
@@ -116,6 +132,7 @@ bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::fu
             ShootOpenedPopup(photograph, pump, "ribbon-popup-minimized-category", pCategoryPopup);
         }
         pFrame->DestroyWindow();
+        ribbon.SetMainButton(nullptr);
     }
     return ok;
 }
