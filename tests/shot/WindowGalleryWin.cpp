@@ -928,9 +928,17 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
+        ShootRibbonGallerySheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
+        ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
+        if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+            Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+        if (!ShootRibbonEditSheet(Photograph, Pump))
+            Fail("ribbon-edits", "the window could not be made");
+        if (!ShootRibbonPopupSheets(Photograph, Pump))
+            Fail("ribbon-popups", "the frame could not be made");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1033,9 +1041,17 @@ int main(int argc, char** argv)
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonGallerySheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
+    ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
+    if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+        Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+    if (!ShootRibbonEditSheet(Photograph, Pump))
+        Fail("ribbon-edits", "the window could not be made");
+    if (!ShootRibbonPopupSheets(Photograph, Pump))
+        Fail("ribbon-popups", "the frame could not be made");
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

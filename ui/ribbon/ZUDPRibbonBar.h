@@ -7,7 +7,9 @@
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 class CFrameWnd;
 class CZUDPPopupMenu;
@@ -83,6 +85,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The element of the bar whose focused flag is set (main button, a tab,
+    // the active category's, quick access, the group beside the tabs).
+    CZUDPBaseRibbonElement* FindKeyTipFocusedElement() const;
+    // The category or panel Escape goes back to from the panel's level.
+    CObject* FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const;
+    // The target is still a category of the bar or the panel of an open
+    // popup.
+    BOOL IsLiveKeyTipTarget(CObject* pTarget) const;
     void OnBarMouseMove(CPoint point);
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
@@ -129,23 +139,55 @@ public:
     // The element of the bar (tab row, quick access) that is dropped down,
     // null when none.
     virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
-    // Hides the key tips shown on the bar.
-    virtual void HideKeyTips() {}
+    // Hides the key tips shown on the bar, keeping them for later (a popup
+    // opened by a key tip is up, or the frame lost the activation).
+    virtual void HideKeyTips();
 
     // ---- what categories and tabs ask of the bar ----
     CZUDPRibbonCategory* GetActiveCategory() const { return m_pActiveCategory; }
     // Makes the category the selected tab (the old one is deactivated);
     // FALSE for null or the category already active.
     BOOL SetActiveCategory(CZUDPRibbonCategory* pCategory);
-    // Key-tip navigation: level -1 off, 0 the tabs, 1 inside a category or
-    // a panel (the source).  Entering needs the key tips switched on.
+    // Key-tip navigation: level -1 off, 0 the tabs (main button, tabs,
+    // quick access, the group beside the tabs), 1 inside a category or a
+    // panel (the source).  Entering makes the boxes of the level and shows
+    // them; FALSE with the key tips switched off, the bar hidden or the
+    // focus outside the bar's frame.
     BOOL EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus = FALSE);
+    // The boxes go, the focused element of the bar loses its focus; with
+    // bFocusToFrame the frame takes the keyboard focus.
     void LeaveKeyTipMode(BOOL bFocusToFrame = TRUE);
+    // A key typed in key-tip mode: a first letter narrows the boxes shown
+    // to the two-letter keys starting with it, a complete key runs its
+    // element.  FALSE when the key matches nothing.
+    BOOL OnKeyTipKey(UINT nKey);
+    // Shows the boxes that match what was typed (all without a first
+    // letter) and hides the others; bReposition places them again.
+    void UpdateKeyTips(BOOL bReposition);
+    void DestroyKeyTips();
     // One navigation level back: from a category or panel to the tabs,
     // from the tabs out of key-tip mode.
     void StepBackKeyTip();
+    // Escape in a popup that has its own key-tip level: the popup closes
+    // and navigation goes back to the level it was opened from (the
+    // return target; the tabs when there is none).  FALSE when the bar is
+    // not at such a level.
+    BOOL EscapeKeyTipPopup(CZUDPPopupMenu* pPopup);
+    // Key-down while the bar has the focus: TRUE when key-tip navigation
+    // took the key.
+    BOOL HandleKeyTipKeyDown(UINT nKey);
+    // Timer 2 ran out: Alt still held down shows the top level.
+    void OnShowKeyTipsTimer();
     int GetKeyTipLevel() const { return m_nKeyTipLevel; }
     CObject* GetKeyTipSource() const { return m_pKeyTipSource; }
+    CObject* GetKeyTipReturnTarget() const { return m_pKeyTipReturnTarget; }
+    // The first letter of a two-letter key typed so far (0: none).
+    TCHAR GetKeyTipFirstKey() const { return m_chKeyTipFirstKey; }
+    int GetKeyTipCount() const { return (int)m_arKeyTips.GetSize(); }
+    CZUDPRibbonKeyTip* GetKeyTip(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < m_arKeyTips.GetSize() ? m_arKeyTips[nIndex] : nullptr;
+    }
     // Takes the tooltip off the screen (TTM_POP to the bar's tooltip).
     void PopToolTip();
     // A category that goes: the bar's references to it and its panels go
@@ -162,6 +204,9 @@ public:
     BOOL m_bKeyTipsEnabled = TRUE;
     int m_nKeyTipLevel = -1;
     CObject* m_pKeyTipSource = nullptr;               // category or panel; cleared when it goes
+    CObject* m_pKeyTipReturnTarget = nullptr;         // category or panel Escape goes back to
+    TCHAR m_chKeyTipFirstKey = 0;                     // first letter of a two-letter key typed
+    CZUDPRibbonKeyTipArray m_arKeyTips;               // owned; destroyed before any element goes
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
 
     // ==== the bar's services to its frame: keys, size, print preview, MDI
@@ -195,7 +240,7 @@ public:
     void SetMainButton(CZUDPBaseRibbonElement* pButton) { m_pMainButton = pButton; }
     CZUDPBaseRibbonElement* GetMainButton() const { return m_pMainButton; }
     CZUDPRibbonElementGroup& GetTabElements() { return m_TabElements; }
-    CZUDPRibbonElementGroup& GetQuickAccessToolbar() { return m_QAToolbar; }
+    CZUDPRibbonQuickAccessToolBar& GetQuickAccessToolbar() { return m_QAToolbar; }
     // The panels of the print-preview category the bar shows while print
     // preview is on (at most three); empty otherwise.
     int GetPrintPreviewPanelCount() const { return (int)m_arPrintPreviewPanels.GetSize(); }
@@ -260,6 +305,15 @@ public:
     // Lays the bar and its frame out again (the frame's layout places the
     // bar by its height).
     void RecalcLayout();
+    // The context menu of an element (or of the bar, for null) at a screen
+    // point, asked by the bar or one of its popups; FALSE: none shown.
+    virtual BOOL ShowElementContextMenu(CWnd* pWnd, CPoint ptScreen, CZUDPBaseRibbonElement* pHit)
+    {
+        (void)pWnd;
+        (void)ptScreen;
+        (void)pHit;
+        return FALSE;
+    }
 
     // The frame takes the bar as its ribbon when it registers (a secondary
     // ribbon of the application says FALSE).
@@ -288,7 +342,7 @@ public:
     BOOL m_bQuickAccessInCaption = FALSE;
     BOOL m_bCompositionInCaption = FALSE;
     CZUDPRibbonElementGroup m_TabElements;           // beside the tabs; caption buttons last
-    CZUDPRibbonElementGroup m_QAToolbar;
+    CZUDPRibbonQuickAccessToolBar m_QAToolbar;       // copies of elements; they go with their sources
     int m_nCaptionButtons = 0;                       // at the end of m_TabElements
     BOOL m_bMDIChildMaximized = FALSE;
     BOOL m_bAutoCommandTimer = FALSE;                // timer 1 runs
@@ -305,27 +359,4 @@ private:
     CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arAttachedCategories;  // not owned
 };
 
-// The bar of a panel shown as a popup menu.
-class CZUDPRibbonPanelMenuBar : public CZUDPPopupMenuBar {
-    DECLARE_DYNCREATE(CZUDPRibbonPanelMenuBar)
-public:
-    CZUDPRibbonPanelMenuBar() = default;
-
-    // The ribbon that owns the content.
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    // The panel is laid out as a menu (items stacked like menu items).
-    BOOL IsMenuMode() const { return m_bMenuMode; }
-    void SetMenuMode(BOOL bSet = TRUE) { m_bMenuMode = bSet; }
-    // The element of the content that is a copy of pSource (or holds one);
-    // null when none.
-    virtual CZUDPBaseRibbonElement* FindCopyOf(CZUDPBaseRibbonElement* pSource) const
-    {
-        (void)pSource;
-        return nullptr;
-    }
-
-    CZUDPRibbonPanel* m_pPanel = nullptr; // the panel shown (null: none)
-    CZUDPRibbonCategory* m_pCategory = nullptr;  // shown instead of the panel (null: none)
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
-    BOOL m_bMenuMode = FALSE;
-};
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"

@@ -15,6 +15,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPopups.h"
 
 #include <algorithm>
 #include <vector>
@@ -329,7 +330,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::HitTestElement(CPoint point) const
         if (!tab.m_rect.IsRectEmpty() && tab.m_rect.PtInRect(point))
             return &tab;
     }
-    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
         if (!pGroup->m_rect.IsRectEmpty() && pGroup->m_rect.PtInRect(point))
             return const_cast<CZUDPRibbonElementGroup*>(pGroup)->HitTest(point);
     }
@@ -344,7 +345,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::GetFocusedElement() const
         if (CZUDPBaseRibbonElement* pElement = m_pActiveCategory->GetFocused())
             return pElement;
     }
-    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
         if (CZUDPBaseRibbonElement* pElement = const_cast<CZUDPRibbonElementGroup*>(pGroup)->GetFocusedElement())
             return pElement;
     }
@@ -418,15 +419,17 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CANCELMODE:
         ResetInteractionState();
         return 0;
+    case WM_KEYDOWN:
+        if (HandleKeyTipKeyDown(UINT(wParam)))
+            return 0;
+        break;
     case WM_TIMER:
         if (wParam == kAutoCommandTimer) {
             OnAutoCommandTimer();
             return 0;
         }
         if (wParam == kShowKeyTipsTimer) {
-            // Showing the key tips is not part of the bar yet: the timer
-            // only stops.
-            KillTimer(kShowKeyTipsTimer);
+            OnShowKeyTipsTimer();
             return 0;
         }
         break;
@@ -519,6 +522,11 @@ void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)
     CZUDPBaseRibbonElement* pHit = HitTestElement(point);
     if (pHit == nullptr)
         return;
+    // The main button opens (or closes) the application menu.
+    if (pHit == m_pMainButton && m_pMainCategory != nullptr) {
+        ShowRibbonMainMenu(this);
+        return;
+    }
     const HWND hWnd = m_hWnd;
     if (m_pActiveCategory != nullptr && m_rectCategoryArea.PtInRect(point)) {
         CZUDPBaseRibbonElement* pPressed = m_pActiveCategory->OnLButtonDown(point);
@@ -592,7 +600,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::FindBarElement(const CZUDPBaseRibbonElem
         return nullptr;
     if (pElement == m_pMainButton)
         return m_pMainButton;
-    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
         for (int i = 0; i < pGroup->GetCount(); ++i) {
             if (pGroup->GetElement(i) == pElement)
                 return pGroup->GetElement(i);

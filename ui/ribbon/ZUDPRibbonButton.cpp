@@ -18,6 +18,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonPopups.h"
 
 #include <algorithm>
 
@@ -632,9 +633,7 @@ void CZUDPRibbonButton::OnClick(CPoint point)
     if (m_pParentMenuBar != nullptr) {
         // A chosen item of a popup runs its command once the popup chain
         // has closed.
-        const BOOL bPosted = NotifyCommand(TRUE);
-        if (bPosted)
-            CloseHostingPopup();
+        m_pParentMenuBar->OnElementClick(this);
         return;
     }
     NotifyCommand(FALSE);
@@ -664,11 +663,8 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         return 0;
     if (m_bIsWindowsMenu)
         FillWindowList();
-    if (m_arSubItems.GetSize() > 0) {
-        // The sub-items open in a popup panel, which the panel menu brings.
-        return 0;
-    }
-    if (m_hMenu == nullptr)
+    const BOOL bSubItems = m_arSubItems.GetSize() > 0;
+    if (!bSubItems && m_hMenu == nullptr)
         return 0;
 
     const LRESULT lResult = CZUDPBaseRibbonElement::OpenMenu();
@@ -683,19 +679,28 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         g_activePopupMenu->GetSafeHwnd() != ::GetParent(pWnd->GetSafeHwnd()) &&
         !::IsChild(g_activePopupMenu->GetSafeHwnd(), pWnd->GetSafeHwnd()))
         g_activePopupMenu->SendMessage(WM_CLOSE);
+    if (!IsLiveWindow(pWnd))
+        return lResult;
 
     CRect rectScreen = m_rect;
     pWnd->ClientToScreen(&rectScreen);
-    CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
-    pPopup->m_bRightAlign = m_bRightAlignMenu && !bRightToLeft;
-    const int x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
-    const int y = rectScreen.bottom;
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(pWnd, &hWndTop);
     if (hWndTop != nullptr)
         ::EnableWindow(hWndTop, TRUE);
+    if (pOwner == nullptr)
+        pOwner = pWnd;
+    if (bSubItems) {
+        OpenRibbonSubItemPopup(this, pOwner, rectScreen, bRightToLeft);
+        return lResult;
+    }
+
+    CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
+    pPopup->m_bRightAlign = m_bRightAlignMenu && !bRightToLeft;
+    const int x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
+    const int y = rectScreen.bottom;
     // On failure the popup object has deleted itself.
-    if (!pPopup->CreatePopup(pOwner != nullptr ? pOwner : pWnd, x, y, m_hMenu, FALSE, TRUE))
+    if (!pPopup->CreatePopup(pOwner, x, y, m_hMenu, FALSE, TRUE))
         return lResult;
     SetDroppedDownMenu(pPopup);
     return lResult;
@@ -1032,11 +1037,6 @@ void CZUDPRibbonButton::AddCommandToList(CList<UINT, UINT>& commands)
     CZUDPBaseRibbonElement::AddCommandToList(commands);
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
         m_arSubItems[i]->AddCommandToList(commands);
-}
-
-CRect CZUDPRibbonButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu)
-{
-    return CZUDPBaseRibbonElement::GetKeyTipRect(pDC, bIsMenu);
 }
 
 BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)

@@ -105,7 +105,7 @@ public:
     // The panel shows only its default button.
     virtual BOOL IsCollapsed() const { return !m_btnDefault.m_rect.IsRectEmpty(); }
     // Opens the panel as a popup from a button (null: its default button);
-    // the popup, or null when none opened.  Opens none yet.
+    // the popup, or null when none opened (the button has no window).
     virtual CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton* pButton = nullptr);
 
     // ---- elements ----
@@ -165,6 +165,10 @@ public:
     CRect GetGalleryViewRect() const;
     void ScrollGallery(int nAmount, BOOL bRelative = TRUE);
     void EnsureGalleryItemVisible(CZUDPBaseRibbonElement* pElement);
+    // The gallery items and captions between the menu items, then the
+    // menu items, with the separators of the two menu areas.
+    void DrawGallery(CDC* pDC, COLORREF clrText);
+    CZUDPRibbonPaletteButton* GetPaletteButton() const { return m_pPaletteButton; }
 
     // ---- owner options ----
     DWORD_PTR GetData() const { return m_dwData; }
