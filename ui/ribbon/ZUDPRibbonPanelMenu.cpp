@@ -160,11 +160,15 @@ CZUDPRibbonPanelMenuBar::~CZUDPRibbonPanelMenuBar()
     m_pPendingClose = nullptr;
     m_pPendingOpen = nullptr;
     m_pAutoRepeatElement = nullptr;
-    delete m_pPanel;
+    // The content leaves the bar before it is deleted: what its deletion
+    // asks of open popups never finds a half-deleted panel here.
+    CZUDPRibbonPanel* pPanel = m_pPanel;
     m_pPanel = nullptr;
+    delete pPanel;
     if (m_pCategory != nullptr) {
-        delete m_pCategory;
+        CZUDPRibbonCategory* pCategory = m_pCategory;
         m_pCategory = nullptr;
+        delete pCategory;
         // The tab that opened the category shows closed again.
         if (IsLiveWindow(pRibbon)) {
             if (CZUDPRibbonCategory* pActive = pRibbon->GetActiveCategory()) {
