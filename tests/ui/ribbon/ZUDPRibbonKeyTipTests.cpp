@@ -13,6 +13,7 @@
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,12 @@ TEST_F(RibbonKeyTipTest, BoxesNeverPaintAnElementThatWent)
          [](CZUDPRibbonBar& bar) { bar.GetCategory(0)->RemovePanel(0); }},
         {"a quick-access copy deleted", FALSE,
          [](CZUDPRibbonBar& bar) { bar.GetQuickAccessToolbar().RemoveLastElements(1); }},
+        {"a quick-access copy added", FALSE,
+         [](CZUDPRibbonBar& bar) {
+             bar.GetQuickAccessToolbar().AddQuickAccessCopy(bar.GetCategory(0)->GetPanel(0)->GetElement(1));
+         }},
+        {"a quick-access copy removed", FALSE,
+         [](CZUDPRibbonBar& bar) { bar.GetQuickAccessToolbar().RemoveQuickAccessCopy(0); }},
         {"a panel element deleted behind the bar's back", TRUE,
          [](CZUDPRibbonBar& bar) {
              CZUDPRibbonPanel* pPanel = bar.GetCategory(0)->GetPanel(0);
