@@ -817,4 +817,3 @@ BOOL CZUDPBaseRibbonElement::FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleIn
     }
     return TRUE;
 }
-IMPLEMENT_DYNCREATE(CZUDPRibbonPaletteButton, CZUDPRibbonButton)

@@ -566,15 +566,5 @@ public:
     BOOL m_bInfiniteMode = FALSE;
 };
 
-// Element kinds the visual manager's ribbon drawing takes with nothing of
-// their own yet; the kinds with fields or behaviour of their own (labels,
-// separators and the rest) are in ZUDPRibbonElements.h.
-#define ZUDP_DECLARE_RIBBON_ELEMENT(class_name, base_name) \
-    class class_name : public base_name { \
-        DECLARE_DYNCREATE(class_name) \
-    public: \
-        class_name() = default; \
-    };
-ZUDP_DECLARE_RIBBON_ELEMENT(CZUDPRibbonPaletteButton, CZUDPRibbonButton)      // a gallery
-#undef ZUDP_DECLARE_RIBBON_ELEMENT
-
+// The gallery builds on the ribbon button declared above.
+#include "ui/ribbon/ZUDPRibbonGallery.h"

@@ -305,27 +305,4 @@ private:
     CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arAttachedCategories;  // not owned
 };
 
-// The bar of a panel shown as a popup menu.
-class CZUDPRibbonPanelMenuBar : public CZUDPPopupMenuBar {
-    DECLARE_DYNCREATE(CZUDPRibbonPanelMenuBar)
-public:
-    CZUDPRibbonPanelMenuBar() = default;
-
-    // The ribbon that owns the content.
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    // The panel is laid out as a menu (items stacked like menu items).
-    BOOL IsMenuMode() const { return m_bMenuMode; }
-    void SetMenuMode(BOOL bSet = TRUE) { m_bMenuMode = bSet; }
-    // The element of the content that is a copy of pSource (or holds one);
-    // null when none.
-    virtual CZUDPBaseRibbonElement* FindCopyOf(CZUDPBaseRibbonElement* pSource) const
-    {
-        (void)pSource;
-        return nullptr;
-    }
-
-    CZUDPRibbonPanel* m_pPanel = nullptr; // the panel shown (null: none)
-    CZUDPRibbonCategory* m_pCategory = nullptr;  // shown instead of the panel (null: none)
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
-    BOOL m_bMenuMode = FALSE;
-};
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"

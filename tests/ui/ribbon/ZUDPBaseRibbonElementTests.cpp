@@ -1101,7 +1101,6 @@ TEST_F(RibbonTest, KeyTipOfAnElementInACollapsedPanel)
     CPanelPopup* pHost = OpenPanelPopup(TRUE);
     ASSERT_NE(nullptr, pHost);
     const HWND hHost = pHost->m_hWnd;
-    pHost->m_panelBar.m_pPanel = &panel;
     auto* pElement = new CBaseTestElement(5201, "Hidden command");
     pElement->SetParentMenuBar(&pHost->m_panelBar);
     EXPECT_TRUE(pElement->OnKeyTip(FALSE));
