@@ -64,6 +64,10 @@ void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon labels, separators and progress bars in a panel-like area, a
 // drop-down menu and a quick-access bar (RibbonLabelsSheetWin.cpp).
 void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
+// The ribbon's colour buttons with their colour bars, a colour drop-down
+// with tints and its two buttons, and an undo list with three actions
+// highlighted (RibbonColorUndoSheetWin.cpp).
+void ShootRibbonColorUndoSheet(const GalleryPhotographer& photograph);
 // A ribbon category of four panels at full, reduced and all-collapsed
 // widths, with a hot panel, and a panel shown as a menu
 // (RibbonCategorySheetWin.cpp).

@@ -928,6 +928,7 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
+        ShootRibbonColorUndoSheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
@@ -1033,6 +1034,7 @@ int main(int argc, char** argv)
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonColorUndoSheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
