@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using ribbontest::ScreenDpi;
 using ribbontest::Surface;
@@ -309,6 +310,30 @@ TEST_F(RibbonColorGalleryTest, PickingInOneButtonShowsTheColorInEveryButtonOfThe
     m_pSecond->SelectColor(kRed);
     EXPECT_EQ(kRed, m_pFirst->GetColor());
     EXPECT_EQ(0, CountCommands(m_frame, kColorID));  // selecting sends nothing
+}
+
+// A colour control that shows the gallery as its drop-down.
+class CHostControl : public CWnd, public CZUDPRibbonColorHost {
+public:
+    void SetColorFromGallery(COLORREF color) override { received.push_back(color); }
+    std::vector<COLORREF> received;
+};
+
+TEST_F(RibbonColorGalleryTest, HostControlTakesThePickAndNothingElseChanges)
+{
+    CHostControl host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_CHILD, CRect(0, 0, 40, 20), &m_frame, 1));
+    m_pFirst->SetHostControl(&host);
+    m_pFirst->SelectColor(kBlue);
+    ASSERT_EQ(1u, host.received.size());
+    EXPECT_EQ(kBlue, host.received[0]);
+    EXPECT_EQ(kRed, m_pSecond->GetColor());
+
+    // A host that is gone is not called: the ribbon's buttons take it.
+    host.DestroyWindow();
+    m_pFirst->SelectColor(RGB(5, 5, 5));
+    EXPECT_EQ(1u, host.received.size());
+    EXPECT_EQ(RGB(5, 5, 5), m_pSecond->GetColor());
 }
 
 TEST_F(RibbonColorGalleryTest, PickingTheSelectedColorAgainChangesAndClosesNothing)
