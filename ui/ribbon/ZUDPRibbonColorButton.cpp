@@ -407,10 +407,24 @@ LRESULT CZUDPRibbonColorButton::OpenMenu()
     UpdateItemSize();
     const LRESULT result = CZUDPRibbonPaletteButton::OpenMenu();
 
-    // The drop-down holds copies of the swatches: the document group is
-    // shown for this opening only.
-    if (bDocumentGroup)
-        RemoveLastGroup();
+    // The document group is shown for this opening only.  While the
+    // drop-down is open its copies of the swatches refer to the built
+    // items as their sources, so only the group's name, start and count
+    // go now; the items are rebuilt at the next opening.
+    if (bDocumentGroup) {
+        const CZUDPRibbonPaletteIcon* pMenuIcon = FindIcon(CZUDPRibbonPaletteIcon::kMenu);
+        if (GetDroppedDownMenu() == nullptr && (pMenuIcon == nullptr || pMenuIcon->GetDroppedDownMenu() == nullptr)) {
+            RemoveLastGroup();
+        } else {
+            const INT_PTR nLast = m_arGroupNames.GetSize() - 1;
+            if (nLast >= 0 && nLast < m_arGroupStarts.GetSize()) {
+                if (m_nIcons > m_arGroupStarts[nLast])
+                    m_nIcons = m_arGroupStarts[nLast];
+                m_arGroupNames.RemoveAt(nLast);
+                m_arGroupStarts.RemoveAt(nLast);
+            }
+        }
+    }
     return result;
 }
 
