@@ -15,6 +15,7 @@
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonColorButton.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,37 @@ TEST_F(RibbonColorGalleryTest, DropDownMakesItsButtonsAfreshAndShowsDocumentColo
     m_pFirst->RemoveAllSubItems();
     EXPECT_EQ(nullptr, m_pFirst->GetAutomaticMenuButton());
     EXPECT_EQ(nullptr, m_pFirst->GetOtherMenuButton());
+}
+
+TEST_F(RibbonColorGalleryTest, OpenDropDownKeepsTheSwatchesItsCopiesComeFrom)
+{
+    m_ribbon.SetActiveCategory(m_ribbon.GetCategory(0));
+    m_pFirst->SetDocumentColors("Document Colors", Colors({RGB(1, 2, 3), RGB(4, 5, 6)}));
+    m_pFirst->OpenMenu();
+    CZUDPPopupMenu* pPopup = m_pFirst->GetDroppedDownMenu();
+    ASSERT_NE(nullptr, pPopup);
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_NE(nullptr, pBar->m_pPanel);
+
+    // Every swatch of the drop-down, document colours included, is a copy
+    // of an item the button still holds.
+    int swatches = 0;
+    for (int i = 0; i < pBar->m_pPanel->GetElementCount(); ++i) {
+        auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pBar->m_pPanel->GetElement(i));
+        if (pIcon == nullptr || pIcon->GetIndex() < 0)
+            continue;
+        ++swatches;
+        bool found = false;
+        for (int j = 0; j < m_pFirst->GetIconCount() && !found; ++j)
+            found = m_pFirst->GetIcon(j) == pIcon->GetSourceElement();
+        EXPECT_TRUE(found) << "swatch " << pIcon->GetIndex();
+    }
+    EXPECT_EQ(22, swatches);
+    EXPECT_EQ(1, m_pFirst->GetGroupCount());
+    EXPECT_EQ(20, m_pFirst->GetItemCount());
+    m_pFirst->ClosePopupMenu();
+    Pump();
 }
 
 TEST_F(RibbonColorGalleryTest, AutomaticButtonSelectsAutomaticAndPostsTheCommand)
