@@ -68,6 +68,10 @@ void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
 // with tints and its two buttons, and an undo list with three actions
 // highlighted (RibbonColorUndoSheetWin.cpp).
 void ShootRibbonColorUndoSheet(const GalleryPhotographer& photograph);
+// A ribbon gallery inline (hot and selected items), reduced to a button,
+// and its drop-down with group captions and menu items
+// (RibbonGallerySheetWin.cpp).
+void ShootRibbonGallerySheet(const GalleryPhotographer& photograph);
 // A ribbon category of four panels at full, reduced and all-collapsed
 // widths, with a hot panel, and a panel shown as a menu
 // (RibbonCategorySheetWin.cpp).
@@ -76,6 +80,10 @@ void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // minimized, and one whose panel holds labels, separators and progress
 // bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
+// Ribbon popups: element copies as a small toolbar and as a menu with an
+// image column (one item hot), and a collapsed panel's popup
+// (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.
+bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon bar in an MDI frame with a maximized document (its caption
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).

@@ -929,9 +929,12 @@ int main(int argc, char** argv)
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
         ShootRibbonColorUndoSheet(Photograph);
+        ShootRibbonGallerySheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
+        if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+            Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1035,9 +1038,12 @@ int main(int argc, char** argv)
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
     ShootRibbonColorUndoSheet(Photograph);
+    ShootRibbonGallerySheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
+    if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+        Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

@@ -632,9 +632,7 @@ void CZUDPRibbonButton::OnClick(CPoint point)
     if (m_pParentMenuBar != nullptr) {
         // A chosen item of a popup runs its command once the popup chain
         // has closed.
-        const BOOL bPosted = NotifyCommand(TRUE);
-        if (bPosted)
-            CloseHostingPopup();
+        m_pParentMenuBar->OnElementClick(this);
         return;
     }
     NotifyCommand(FALSE);
@@ -1032,11 +1030,6 @@ void CZUDPRibbonButton::AddCommandToList(CList<UINT, UINT>& commands)
     CZUDPBaseRibbonElement::AddCommandToList(commands);
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
         m_arSubItems[i]->AddCommandToList(commands);
-}
-
-CRect CZUDPRibbonButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu)
-{
-    return CZUDPBaseRibbonElement::GetKeyTipRect(pDC, bIsMenu);
 }
 
 BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)

@@ -169,6 +169,22 @@ protected:
     // The context menu of an element at a screen point.
     void ShowElementContextMenu(CZUDPBaseRibbonElement* pElement, CPoint ptScreen);
 
+    // The mouse-move handling of the content (the point (-1, -1): the
+    // mouse left).
+    void HandleMouseMove(CPoint point);
+    // The element is one of the content's (compared, not dereferenced).
+    BOOL ContentHolds(const CZUDPBaseRibbonElement* pElement) const;
+    // Pending and repeating elements that are no longer in the content
+    // (it was emptied or rebuilt) are dropped with their timers.
+    void DropStaleElements();
+    // A gallery popup: its gallery button may take an element click
+    // itself (TRUE: nothing more happens).
+    BOOL GalleryTakesClick(CZUDPRibbonButton* pButton);
+    // A gallery popup's vertical scroll bar, handed to the panel.
+    void CreateGalleryScrollBar();
+
+    enum { kToolId = 1, kGalleryScrollBarId = 1, kLargestExtent = 32767 };
+
     // The element whose highlight the accessibility timer reports.
     int m_nAccessibleIndex = -1;
 };
