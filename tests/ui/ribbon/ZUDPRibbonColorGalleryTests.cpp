@@ -501,9 +501,10 @@ TEST_F(RibbonColorGalleryTest, CopyInAPopupThatClosesDuringTheDialogIsNotTouched
     // copy goes with it, while the dialog is up.
     ScopedSeam<INT_PTR(HWND, COLORREF, COLORREF*)> dialog(
         g_commandBarsSeams.libraryColorDialog, [&](HWND, COLORREF, COLORREF* pChosen) {
-            pPopup->DestroyWindow();
+            // The popup's bar deletes its elements as it goes.
             delete pCopy;
             pCopy = nullptr;
+            pPopup->DestroyWindow();
             *pChosen = RGB(9, 8, 7);
             return (INT_PTR)IDOK;
         });

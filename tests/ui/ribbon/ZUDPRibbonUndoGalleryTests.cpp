@@ -118,13 +118,16 @@ protected:
         ribbontest::RibbonTest::TearDown();
     }
 
-    // A drop-down of the undo button whose panel holds a copy of its label.
+    // A drop-down of the undo button whose panel holds an item and a copy
+    // of its label.
     void DropDown()
     {
         m_pPopup = OpenPanelPopup(TRUE);
         ASSERT_NE(nullptr, m_pPopup);
         m_hPopup = m_pPopup->GetSafeHwnd();
         m_pMenuPanel = new CZUDPRibbonPanel("Undo");
+        // An item ahead of the label: items have no command either.
+        m_pMenuPanel->Add(new CZUDPRibbonPaletteIcon(m_pUndo, 0));
         m_pMenuLabel = new CZUDPRibbonUndoLabel;
         m_pMenuLabel->CopyFrom(*m_pUndo->GetSubItem(0));
         m_pMenuPanel->Add(m_pMenuLabel);
