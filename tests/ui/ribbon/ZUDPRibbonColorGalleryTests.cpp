@@ -184,6 +184,28 @@ TEST(RibbonColorButton, ColorBarUnderTheImageShowsTheSelectionInItsFrame)
     }
 }
 
+TEST(RibbonColorButton, ColorBarGrowsWithTheScreenDpi)
+{
+    // 5 pixels at 96 DPI, 6 at 120 DPI (5 x 1.25 rounded).
+    const struct {
+        int dpi;
+        int rows;
+    } cases[] = {{96, 5}, {120, 6}};
+    const CRect rectImage(10, 5, 26, 30);
+    for (const auto& c : cases) {
+        ScreenDpi screen(c.dpi);
+        CZUDPRibbonColorButton button(kColorID, "Colour", -1, kRed);
+        button.m_rect = CRect(0, 0, 41, 40);
+        Surface surface(60, 40);
+        button.DrawImage(&surface.Dc(), CZUDPBaseRibbonElement::kSmallImage, rectImage);
+        int rows = 0;
+        for (int y = 0; y < 40; ++y)
+            rows += surface.Pixel(15, y) == kRed ? 1 : 0;
+        EXPECT_EQ(c.rows, rows) << c.dpi;
+        EXPECT_EQ(kRed, surface.Pixel(15, rectImage.bottom)) << c.dpi;
+    }
+}
+
 TEST(RibbonColorButton, PlainImageDrawsNoColorBar)
 {
     CZUDPRibbonColorButton button(kColorID, "Colour", TRUE, -1, -1, kRed);
