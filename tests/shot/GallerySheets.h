@@ -64,6 +64,10 @@ void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon labels, separators and progress bars in a panel-like area, a
 // drop-down menu and a quick-access bar (RibbonLabelsSheetWin.cpp).
 void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
+// The ribbon's colour buttons with their colour bars, a colour drop-down
+// with tints and its two buttons, and an undo list with three actions
+// highlighted (RibbonColorUndoSheetWin.cpp).
+void ShootRibbonColorUndoSheet(const GalleryPhotographer& photograph);
 // A ribbon gallery inline (hot and selected items), reduced to a button,
 // and its drop-down with group captions and menu items
 // (RibbonGallerySheetWin.cpp).

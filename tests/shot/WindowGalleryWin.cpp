@@ -928,6 +928,7 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
+        ShootRibbonColorUndoSheet(Photograph);
         ShootRibbonGallerySheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
@@ -1041,6 +1042,7 @@ int main(int argc, char** argv)
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonColorUndoSheet(Photograph);
     ShootRibbonGallerySheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);

@@ -639,4 +639,14 @@ void CRecordingVisualManager::DrawRibbonSeparator(CDC* pDC, CZUDPRibbonSeparator
         CZUDPVisualManager::DrawRibbonSeparator(pDC, pSeparator, rect);
 }
 
+void CRecordingVisualManager::DrawRibbonColorButton(CDC* pDC, CZUDPBaseRibbonElement* pElement, COLORREF clrFill,
+                                                    CRect rect, BOOL bDrawTopEdge, BOOL bDrawBottomEdge,
+                                                    BOOL bIsHighlighted, BOOL bIsChecked)
+{
+    if (Record("DrawRibbonColorButton", pDC, rect,
+               {(int)clrFill, bDrawTopEdge, bDrawBottomEdge, bIsHighlighted, bIsChecked}, pElement))
+        CZUDPVisualManager::DrawRibbonColorButton(pDC, pElement, clrFill, rect, bDrawTopEdge, bDrawBottomEdge,
+                                                  bIsHighlighted, bIsChecked);
+}
+
 } // namespace uitest

@@ -218,6 +218,10 @@ public:
     COLORREF FillMenuLabel(CDC* pDC, CRect rect) override;
     void DrawRibbonLabelDecoration(CDC* pDC, CZUDPRibbonLabel* pLabel, CRect rect) override;
     void DrawRibbonSeparator(CDC* pDC, CZUDPRibbonSeparator* pSeparator, CRect rect) override;
+    // Colour swatches: flags hold the fill colour, top edge, bottom edge,
+    // highlighted and checked; the element is the colour button.
+    void DrawRibbonColorButton(CDC* pDC, CZUDPBaseRibbonElement* pElement, COLORREF clrFill, CRect rect,
+                               BOOL bDrawTopEdge, BOOL bDrawBottomEdge, BOOL bIsHighlighted, BOOL bIsChecked) override;
 
 protected:
     // Keeps the call; draws the test's `instead` drawing when it has one.
