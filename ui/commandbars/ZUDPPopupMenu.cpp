@@ -685,11 +685,11 @@ void CZUDPPopupMenu::OnDestroy()
     const HWND hWndParent = pParent != nullptr ? pParent->m_hWnd : nullptr;
     // Dropped from a ribbon element: the element forgets the popup, and
     // the popup that hosts the element closes too when it asks for that
-    // or the cursor has left it.
+    // or the cursor has left it, unless this popup was dismissed alone.
     BOOL bCloseRibbonParent = FALSE;
     if (CZUDPBaseRibbonElement* pElement = m_pRibbonElement) {
         m_pRibbonElement = nullptr;
-        if (pParent != nullptr && IsLiveWindow(pParent)) {
+        if (m_bCloseParentsWithMe && pParent != nullptr && IsLiveWindow(pParent)) {
             CRect rectParent;
             pParent->GetWindowRect(rectParent);
             bCloseRibbonParent = pParent->IsClosedWithChild() || !rectParent.PtInRect(CursorPos());

@@ -295,13 +295,10 @@ public:
     // Out-of-range indexes are ignored.
     void SetCategoryVisible(int nIndex, BOOL bVisible);
     BOOL IsQuickAccessInCaption() const { return m_bReplaceFrameCaption && m_bQuickAccessInCaption; }
-    // Alt+character in the frame: TRUE when the bar took it.  The bar's
-    // key tips answer here; until they exist the bar takes no character.
-    BOOL TranslateMenuChar(UINT nChar)
-    {
-        (void)nChar;
-        return FALSE;
-    }
+    // Alt+character in the frame: TRUE when the bar took it.  Without key
+    // tips on the screen the character acts as the top level's key tip of
+    // that letter; when no box has it the bar leaves key-tip mode again.
+    BOOL TranslateMenuChar(UINT nChar);
     // Lays the bar and its frame out again (the frame's layout places the
     // bar by its height).
     void RecalcLayout();

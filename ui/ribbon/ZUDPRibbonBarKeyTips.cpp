@@ -57,8 +57,12 @@ BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
     // Key tips belong to the frame that has the keyboard focus.
     CWnd* pTop = bWindow ? GetTopLevelParent() : nullptr;
     const HWND hFocus = ::GetFocus();
-    if (pTop == nullptr || hFocus == nullptr || (hFocus != pTop->m_hWnd && !::IsChild(pTop->m_hWnd, hFocus)))
+    if (pTop == nullptr || hFocus == nullptr || (hFocus != pTop->m_hWnd && !::IsChild(pTop->m_hWnd, hFocus))) {
+        // Outside key-tip mode no source is kept: it may go at any time.
+        if (m_nKeyTipLevel < 0)
+            m_pKeyTipSource = nullptr;
         return FALSE;
+    }
 
     if (pSource != nullptr) {
         CZUDPRibbonElementArray elements;
@@ -183,6 +187,35 @@ BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
     return TRUE;
 }
 
+BOOL CZUDPRibbonBar::TranslateMenuChar(UINT nChar)
+{
+    if (nChar == 0 || nChar > 0xFF || !::IsWindow(GetSafeHwnd()))
+        return FALSE;
+    CString strKey(static_cast<TCHAR>(nChar));
+    strKey.MakeUpper();
+    const UINT nKey = static_cast<BYTE>(strKey[0]);
+    // Boxes already up: the character is one more key typed.
+    if (m_nKeyTipLevel >= 0)
+        return OnKeyTipKey(nKey);
+    if (!m_bKeyTipsEnabled || (m_dwHideFlags & kHideAll) != 0)
+        return FALSE;
+    // The top level comes up without taking the focus: nothing moves when
+    // no box has the letter.
+    if (!EnterKeyTipMode(nullptr, FALSE))
+        return FALSE;
+    const HWND hBar = GetSafeHwnd();
+    if (OnKeyTipKey(nKey)) {
+        // The first of two letters: the second one must reach the bar.
+        if (::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this && m_nKeyTipLevel >= 0 &&
+            m_chKeyTipFirstKey != 0 && ::GetFocus() != hBar)
+            SetFocus();
+        return TRUE;
+    }
+    if (::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this)
+        LeaveKeyTipMode(FALSE);
+    return FALSE;
+}
+
 void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
 {
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
@@ -291,8 +324,10 @@ BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
         return FALSE;
     CObject* pTarget = m_pKeyTipReturnTarget;
     const HWND hBar = GetSafeHwnd();
+    // Dismissed alone: a popup it was opened from stays open, whatever
+    // the mouse is over, and becomes the active popup again.
     if (IsLiveWindow(pPopup))
-        pPopup->SendMessage(WM_CLOSE);
+        pPopup->DismissMenu(FALSE);
     if (!::IsWindow(hBar) || CWnd::FromHandlePermanent(hBar) != this)
         return TRUE;
     EnterKeyTipMode(IsLiveKeyTipTarget(pTarget) ? pTarget : nullptr, TRUE);

@@ -79,8 +79,12 @@ CRect CZUDPRibbonButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu)
         y = m_rect.CenterPoint().y - size.cy / 2;
     } else if (!m_bIsLargeImage && !m_bFloatyMode) {
         if (bInMenu) {
-            y = m_rect.CenterPoint().y;
+            // A menu item's box sits on the item's row, centred on it, so
+            // that it never covers the item below.
+            y = m_rect.CenterPoint().y - size.cy / 2;
         } else if (m_bQuickAccessMode) {
+            // A quick-access copy's box hangs from the copy's middle, below
+            // the row of copies.
             x = m_rect.CenterPoint().x - size.cx / 2;
             y = m_rect.CenterPoint().y;
         } else if (!rectPanel.IsRectEmpty()) {

@@ -13,6 +13,7 @@
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 #include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,77 @@ TEST_F(RibbonKeyTipTest, EnteringNeedsKeyTipsOnAShownBarAndTheFocusInItsFrame)
     m_ribbon.m_dwHideFlags = 0;
     EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
     EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+
+    // The keyboard is in another top-level window: the bar stays out, at
+    // the tabs and at a category alike, and keeps no source.
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr));
+    other.SetFocus();
+    ASSERT_EQ(other.m_hWnd, ::GetFocus());
+    for (CObject* pSource : {static_cast<CObject*>(nullptr), static_cast<CObject*>(Category(0))}) {
+        EXPECT_FALSE(m_ribbon.EnterKeyTipMode(pSource, FALSE));
+        EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(nullptr, m_ribbon.GetKeyTipSource());
+        EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+        EXPECT_EQ(other.m_hWnd, ::GetFocus());
+    }
+    other.DestroyWindow();
+    m_frame.SetFocus();
+}
+
+// Alt with a letter reaches the frame as WM_MENUCHAR when no key tips are
+// up: the bar answers it as the top level's box of that letter.
+TEST_F(RibbonKeyTipTest, AltAndALetterActsAsTheTopLevelKeyTipOfThatLetter)
+{
+    auto* pCopy = new CZUDPRibbonButton(kKeyTipFirstCommand + 903, "Redo");
+    pCopy->SetQuickAccessMode();
+    pCopy->SetKeys("0B");
+    pCopy->SetParentWnd(&m_ribbon);
+    AddElementToRibbonGroup(&m_ribbon.GetQuickAccessToolbar(), pCopy);
+    m_ribbon.m_bLayoutNeeded = TRUE;
+    m_ribbon.LayoutBar();
+
+    struct Case {
+        const char* name;
+        char ch;
+        BOOL bKeyTipsEnabled;
+        BOOL bTaken;
+        int nLevel;
+        int nActiveCategory;
+        BOOL bFocusOnBar;
+    };
+    const Case cases[] = {
+        {"a tab's letter opens its category's level", 'i', TRUE, TRUE, 1, 1, TRUE},
+        {"a letter no box has", 'q', TRUE, FALSE, -1, 0, FALSE},
+        {"the first of two letters narrows and the bar takes the keys", '0', TRUE, TRUE, 0, 0, TRUE},
+        {"key tips switched off", 'i', FALSE, FALSE, -1, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ribbon.m_bKeyTipsEnabled = c.bKeyTipsEnabled;
+        const LRESULT lResult = m_frame.SendMessage(WM_MENUCHAR, MAKEWPARAM(c.ch, MF_POPUP), 0);
+        EXPECT_EQ(c.bTaken, lResult == LRESULT(0xFFFF0002));
+        EXPECT_EQ(c.nLevel, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(Category(c.nActiveCategory), m_ribbon.GetActiveCategory());
+        EXPECT_EQ(c.bFocusOnBar ? m_ribbon.m_hWnd : m_frame.m_hWnd, ::GetFocus());
+        if (c.nLevel < 0) {
+            EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+            EXPECT_FALSE(Category(0)->GetTab().IsFocused());
+        }
+        if (c.nLevel == 1) {
+            EXPECT_EQ(Category(1), m_ribbon.GetKeyTipSource());
+        }
+        if (c.nLevel == 0) {
+            // Only the copy's box stays up, and its second letter chooses it.
+            EXPECT_EQ(std::vector<CZUDPBaseRibbonElement*>{pCopy}, ShownElements());
+            EXPECT_EQ(TCHAR('0'), m_ribbon.GetKeyTipFirstKey());
+        }
+        m_ribbon.LeaveKeyTipMode(FALSE);
+        m_ribbon.m_bKeyTipsEnabled = TRUE;
+        m_ribbon.SetActiveCategory(Category(0));
+        m_frame.SetFocus();
+    }
 }
 
 TEST_F(RibbonKeyTipTest, ACategoryLevelLabelsItsElementsAndEscapeStepsBackToTheTabsThenOut)
@@ -453,6 +525,110 @@ TEST_F(RibbonKeyTipTest, APopupPanelsLevelReturnsToWhereItWasOpenedFrom)
     EXPECT_FALSE(m_ribbon.EscapeKeyTipPopup(nullptr));
 }
 
+// A popup of sub-items opened from an item of another such popup: Escape
+// out of the inner one goes back to the outer popup's panel.
+TEST_F(RibbonKeyTipTest, APanelPopupInsideAPanelPopupReturnsToTheOuterPanel)
+{
+    auto* pButton = new CZUDPRibbonButton(kKeyTipFirstCommand + 950, "Table");
+    pButton->AddSubItem(new CZUDPRibbonButton(kKeyTipFirstCommand + 951, "&Insert"));
+    auto* pMore = new CZUDPRibbonButton(kKeyTipFirstCommand + 952, "&More");
+    pMore->AddSubItem(new CZUDPRibbonButton(kKeyTipFirstCommand + 953, "&Quick tables"));
+    pButton->AddSubItem(pMore);
+    Category(0)->GetPanel(1)->Add(pButton);
+    pButton->SetRect(CRect(400, 30, 460, 100));
+
+    pButton->OpenMenu();
+    auto* pOuter = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pButton->GetDroppedDownMenu());
+    ASSERT_NE(nullptr, pOuter);
+    const HWND hOuter = pOuter->m_hWnd;
+    trovtest::PumpPending();
+    CZUDPRibbonPanel* pOuterPanel = pOuter->GetPanelMenuBar().m_pPanel;
+    ASSERT_NE(nullptr, pOuterPanel);
+    auto* pMoreCopy = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pOuterPanel->GetElement(1));
+    ASSERT_NE(nullptr, pMoreCopy);
+    ASSERT_FALSE(pMoreCopy->GetRect().IsRectEmpty());
+    pMoreCopy->OpenMenu();
+    auto* pInner = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pMoreCopy->GetDroppedDownMenu());
+    ASSERT_NE(nullptr, pInner);
+    const HWND hInner = pInner->m_hWnd;
+    CZUDPRibbonPanel* pInnerPanel = pInner->GetPanelMenuBar().m_pPanel;
+
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(pInnerPanel, TRUE));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(pOuterPanel, m_ribbon.GetKeyTipReturnTarget());
+
+    EXPECT_TRUE(m_ribbon.EscapeKeyTipPopup(pInner));
+    EXPECT_FALSE(::IsWindow(hInner));
+    ASSERT_TRUE(::IsWindow(hOuter));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(pOuterPanel, m_ribbon.GetKeyTipSource());
+    // The outer popup's items are labelled again: "&Insert" by I, "&More" by M.
+    RepaintTips();
+    std::set<CZUDPBaseRibbonElement*> labelled;
+    for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i)
+        labelled.insert(m_ribbon.GetKeyTip(i)->GetElement());
+    EXPECT_EQ(1u, labelled.count(pMoreCopy));
+
+    // The outer popup's own level steps back to the category it came from.
+    EXPECT_TRUE(m_ribbon.EscapeKeyTipPopup(pOuter));
+    EXPECT_FALSE(::IsWindow(hOuter));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(Category(0), m_ribbon.GetKeyTipSource());
+    m_ribbon.LeaveKeyTipMode(FALSE);
+}
+
+// A drop-down chosen by its key tip: the popup of a menu handle takes the
+// keyboard itself and key-tip mode ends; the ribbon's popup of sub-items
+// carries the key tips on (the boxes of the level only hide).
+TEST_F(RibbonKeyTipTest, AMenuHandleDropDownLeavesKeyTipModeASubItemPopupKeepsIt)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 9001, "Item");
+    auto* pMenuButton = new CZUDPRibbonButton(kKeyTipFirstCommand + 960, "Styles");
+    pMenuButton->SetMenu(hMenu);
+    pMenuButton->SetKeys("D");
+    auto* pItemsButton = new CZUDPRibbonButton(kKeyTipFirstCommand + 961, "Shapes");
+    pItemsButton->AddSubItem(new CZUDPRibbonButton(kKeyTipFirstCommand + 962, "&Line"));
+    pItemsButton->SetKeys("E");
+    Category(0)->GetPanel(1)->Add(pMenuButton);
+    Category(0)->GetPanel(1)->Add(pItemsButton);
+    pMenuButton->SetRect(CRect(400, 30, 460, 100));
+    pItemsButton->SetRect(CRect(470, 30, 530, 100));
+
+    struct Case {
+        const char* name;
+        CZUDPRibbonButton* pButton;
+        char key;
+        int nLevelAfter;
+        BOOL bRibbonPopup;
+    };
+    const Case cases[] = {
+        {"a menu handle", pMenuButton, 'D', -1, FALSE},
+        {"sub-items", pItemsButton, 'E', 1, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.pButton->GetRect().IsRectEmpty());
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+        EXPECT_TRUE(m_ribbon.OnKeyTipKey(UINT(c.key)));
+        CZUDPPopupMenu* pPopup = c.pButton->GetDroppedDownMenu();
+        ASSERT_NE(nullptr, pPopup);
+        const HWND hPopup = pPopup->m_hWnd;
+        EXPECT_EQ(c.bRibbonPopup, pPopup->IsKindOf(RUNTIME_CLASS(CZUDPRibbonPanelMenu)));
+        EXPECT_EQ(c.nLevelAfter, m_ribbon.GetKeyTipLevel());
+        EXPECT_TRUE(ShownElements().empty());
+        if (c.nLevelAfter < 0) {
+            EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+        }
+        ::SendMessage(hPopup, WM_CLOSE, 0, 0);
+        trovtest::PumpPending();
+        EXPECT_FALSE(::IsWindow(hPopup));
+        EXPECT_EQ(nullptr, c.pButton->GetDroppedDownMenu());
+        m_ribbon.LeaveKeyTipMode(FALSE);
+    }
+    ::DestroyMenu(hMenu);
+}
+
 TEST_F(RibbonKeyTipTest, ANonClientClickInsideTheBarLeavesWithTheFocusOnTheFrame)
 {
     ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr, TRUE));
@@ -489,6 +665,12 @@ TEST(RibbonKeyTipPlacement, ButtonBoxesByRowKindAndMode)
     CZUDPRibbonButton copy(kKeyTipFirstCommand, "Cut");
     copy.SetKeys("1");
     copy.SetQuickAccessMode();
+    // An item of a popup laid out as a menu.
+    CZUDPRibbonPanelMenuBar menuBar;
+    menuBar.SetMenuMode();
+    CZUDPRibbonButton menuItem(kKeyTipFirstCommand, "Cut");
+    menuItem.SetKeys("X", "Y");
+    menuItem.SetParentMenuBar(&menuBar);
 
     CClientDC dc(nullptr);
     CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
@@ -525,6 +707,12 @@ TEST(RibbonKeyTipPlacement, ButtonBoxesByRowKindAndMode)
          FALSE, CPoint(111 - w / 2, 16)},
         {"collapsed panel's button: under it, centred", &pPanel->GetDefaultButton(), CRect(0, 0, 60, 90), FALSE,
          FALSE, FALSE, FALSE, CPoint(30 - w / 2, 90)},
+        {"menu item: centred on its row", &menuItem, CRect(2, 30, 182, 52), FALSE, FALSE, FALSE, FALSE,
+         CPoint(12, 41 - h / 2)},
+        {"menu item, menu part: centred on its row at the right end", &menuItem, CRect(2, 30, 182, 52), FALSE,
+         FALSE, FALSE, TRUE, CPoint(182 - w / 2, 41 - h / 2)},
+        {"menu item, text lowered", &menuItem, CRect(2, 60, 182, 82), FALSE, FALSE, TRUE, FALSE,
+         CPoint(12, 71 - h / 2 + 2)},
     };
     pPanel->GetDefaultButton().SetKeys("Z");
     for (const Case& c : cases) {
@@ -544,6 +732,7 @@ TEST(RibbonKeyTipPlacement, ButtonBoxesByRowKindAndMode)
     pButton->SetRect(CRect(10, 2, 70, 24));
     pButton->SetKeys("");
     EXPECT_TRUE(pButton->GetKeyTipRect(&dc, FALSE).IsRectEmpty());
+    menuItem.SetParentMenuBar(nullptr);
     dc.SelectObject(pOldFont);
 }
 
