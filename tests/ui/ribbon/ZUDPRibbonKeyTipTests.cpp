@@ -151,6 +151,48 @@ TEST_F(RibbonKeyTipTest, TheTopLevelLabelsTheVisibleTabsAndTheQuickAccessItemsAn
     EXPECT_EQ(m_frame.m_hWnd, ::GetFocus());
 }
 
+// The top level with a main button and an element beside the tabs: the
+// main button's box comes first, the tab row's last; the navigation starts
+// on the active tab, or on the main button while only the tabs are shown.
+TEST_F(RibbonKeyTipTest, TheTopLevelStartsOnTheMainButtonWhenTheBarIsMinimized)
+{
+    CZUDPRibbonButton mainButton(0, "");
+    mainButton.SetKeys("F");
+    m_ribbon.SetMainButton(&mainButton);
+    mainButton.SetParentWnd(&m_ribbon);
+    auto* pBeside = new CZUDPRibbonButton(kKeyTipFirstCommand + 904, "Help");
+    pBeside->SetKeys("Y");
+    pBeside->SetParentWnd(&m_ribbon);
+    AddElementToRibbonGroup(&m_ribbon.GetTabElements(), pBeside);
+    m_ribbon.m_bLayoutNeeded = TRUE;
+    m_ribbon.LayoutBar();
+
+    struct Case {
+        const char* name;
+        DWORD dwHideFlags;
+        CZUDPBaseRibbonElement* pFocused;
+    };
+    const Case cases[] = {
+        {"panels shown", 0, &Category(0)->GetTab()},
+        {"minimized", CZUDPRibbonBar::kHideElements, &mainButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ribbon.m_dwHideFlags = c.dwHideFlags;
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr));
+        ASSERT_EQ(5, m_ribbon.GetKeyTipCount());
+        EXPECT_EQ(&mainButton, m_ribbon.GetKeyTip(0)->GetElement());
+        EXPECT_EQ(&Category(0)->GetTab(), m_ribbon.GetKeyTip(1)->GetElement());
+        EXPECT_EQ(pBeside, m_ribbon.GetKeyTip(4)->GetElement());
+        EXPECT_TRUE(c.pFocused->IsFocused());
+        EXPECT_EQ(c.pFocused != &mainButton, !mainButton.IsFocused());
+        m_ribbon.LeaveKeyTipMode(FALSE);
+        EXPECT_FALSE(c.pFocused->IsFocused());
+    }
+    m_ribbon.m_dwHideFlags = 0;
+    m_ribbon.SetMainButton(nullptr);
+}
+
 TEST_F(RibbonKeyTipTest, EnteringNeedsKeyTipsOnAShownBarAndTheFocusInItsFrame)
 {
     m_ribbon.m_bKeyTipsEnabled = FALSE;
