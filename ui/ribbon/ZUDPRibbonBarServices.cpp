@@ -313,11 +313,20 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
     // press was.
     if ((m_dwHideFlags & kHideAll) != 0)
         return FALSE;
-    if (::GetFocus() != m_hWnd)
+    if (::GetFocus() != m_hWnd) {
         SetFocus();
-    else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd()))
+        // Alt pressed and released alone shows the top level's key tips
+        // (held down, timer 2 has shown them already).
+        if (m_nKeyTipLevel < 0 && ::IsWindow(GetSafeHwnd()))
+            EnterKeyTipMode(nullptr);
+    } else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd())) {
+        // The keyboard goes back to the frame: the boxes go with it.
+        if (m_nKeyTipLevel >= 0)
+            LeaveKeyTipMode(FALSE);
         pFrameWnd->SetFocus();
-    RedrawBar();
+    }
+    if (::IsWindow(GetSafeHwnd()))
+        RedrawBar();
     return TRUE;
 }
 

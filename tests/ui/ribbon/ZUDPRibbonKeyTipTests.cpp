@@ -376,6 +376,36 @@ TEST_F(RibbonKeyTipTest, TimerTwoShowsTheTopLevelOnlyWhileAltIsHeld)
     m_ribbon.LeaveKeyTipMode(FALSE);
 }
 
+// Alt pressed and released alone, as the frame sees it: the first release
+// gives the bar the keyboard with the top level's boxes, the next one gives
+// the keyboard back to the frame and the boxes go.
+TEST_F(RibbonKeyTipTest, AltReleasedAloneTogglesTheTopLevelWithTheFocus)
+{
+    auto altMessage = [this](UINT message) {
+        MSG msg = {};
+        msg.hwnd = ::GetFocus();
+        msg.message = message;
+        msg.wParam = VK_MENU;
+        msg.lParam = message == WM_SYSKEYUP ? LPARAM(0xC0000001) : LPARAM(0x20000001);
+        return m_frame.PreTranslateMessage(&msg);
+    };
+    struct Step {
+        const char* name;
+        int nLevel;
+        BOOL bFocusOnBar;
+    };
+    const Step steps[] = {{"first press and release", 0, TRUE}, {"second press and release", -1, FALSE}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_TRUE(altMessage(WM_SYSKEYDOWN));
+        EXPECT_TRUE(altMessage(WM_SYSKEYUP));
+        EXPECT_EQ(s.nLevel, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(s.bFocusOnBar ? m_ribbon.m_hWnd : m_frame.m_hWnd, ::GetFocus());
+        EXPECT_EQ(s.nLevel >= 0, CZUDPRibbonKeyTip::GetLiveCount() > 0);
+        EXPECT_EQ(s.nLevel >= 0, Category(0)->GetTab().IsFocused());
+    }
+}
+
 TEST_F(RibbonKeyTipTest, BoxesAreKeptInsideTheWorkAreaAtTheBottomAndTheTop)
 {
     ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr));
