@@ -5,4 +5,3 @@
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CZUDPRibbonBar, CZUDPControlBar)
-IMPLEMENT_DYNCREATE(CZUDPRibbonPanelMenuBar, CZUDPPopupMenuBar)

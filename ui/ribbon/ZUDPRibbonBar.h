@@ -260,6 +260,15 @@ public:
     // Lays the bar and its frame out again (the frame's layout places the
     // bar by its height).
     void RecalcLayout();
+    // The context menu of an element (or of the bar, for null) at a screen
+    // point, asked by the bar or one of its popups; FALSE: none shown.
+    virtual BOOL ShowElementContextMenu(CWnd* pWnd, CPoint ptScreen, CZUDPBaseRibbonElement* pHit)
+    {
+        (void)pWnd;
+        (void)ptScreen;
+        (void)pHit;
+        return FALSE;
+    }
 
     // The frame takes the bar as its ribbon when it registers (a secondary
     // ribbon of the application says FALSE).
@@ -305,27 +314,4 @@ private:
     CArray<CZUDPRibbonCategory*, CZUDPRibbonCategory*> m_arAttachedCategories;  // not owned
 };
 
-// The bar of a panel shown as a popup menu.
-class CZUDPRibbonPanelMenuBar : public CZUDPPopupMenuBar {
-    DECLARE_DYNCREATE(CZUDPRibbonPanelMenuBar)
-public:
-    CZUDPRibbonPanelMenuBar() = default;
-
-    // The ribbon that owns the content.
-    CZUDPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    // The panel is laid out as a menu (items stacked like menu items).
-    BOOL IsMenuMode() const { return m_bMenuMode; }
-    void SetMenuMode(BOOL bSet = TRUE) { m_bMenuMode = bSet; }
-    // The element of the content that is a copy of pSource (or holds one);
-    // null when none.
-    virtual CZUDPBaseRibbonElement* FindCopyOf(CZUDPBaseRibbonElement* pSource) const
-    {
-        (void)pSource;
-        return nullptr;
-    }
-
-    CZUDPRibbonPanel* m_pPanel = nullptr; // the panel shown (null: none)
-    CZUDPRibbonCategory* m_pCategory = nullptr;  // shown instead of the panel (null: none)
-    CZUDPRibbonBar* m_pRibbonBar = nullptr;
-    BOOL m_bMenuMode = FALSE;
-};
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"

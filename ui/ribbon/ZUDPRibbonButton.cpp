@@ -632,9 +632,7 @@ void CZUDPRibbonButton::OnClick(CPoint point)
     if (m_pParentMenuBar != nullptr) {
         // A chosen item of a popup runs its command once the popup chain
         // has closed.
-        const BOOL bPosted = NotifyCommand(TRUE);
-        if (bPosted)
-            CloseHostingPopup();
+        m_pParentMenuBar->OnElementClick(this);
         return;
     }
     NotifyCommand(FALSE);

@@ -220,6 +220,11 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
         if (IsLiveWindow(pWnd))
             pWnd->RedrawWindow(m_rect, nullptr, kPanelRedraw);
     }
+    // In a popup the menu bar opens and closes sub-popups by the highlight.
+    if (bHighlightChanged && m_pParentMenuBar != nullptr) {
+        m_pParentMenuBar->OnHighlightChanged(m_pHighlighted);
+        return TRUE;
+    }
     return FALSE;
 }
 

@@ -1101,7 +1101,10 @@ TEST_F(RibbonTest, KeyTipOfAnElementInACollapsedPanel)
     CPanelPopup* pHost = OpenPanelPopup(TRUE);
     ASSERT_NE(nullptr, pHost);
     const HWND hHost = pHost->m_hWnd;
-    pHost->m_panelBar.m_pPanel = &panel;
+    // The popup's bar owns its panel: a collapsed one takes the place of
+    // the empty one it was made with.
+    delete pHost->m_panelBar.m_pPanel;
+    pHost->m_panelBar.m_pPanel = new CCollapsedTestPanel;
     auto* pElement = new CBaseTestElement(5201, "Hidden command");
     pElement->SetParentMenuBar(&pHost->m_panelBar);
     EXPECT_TRUE(pElement->OnKeyTip(FALSE));
