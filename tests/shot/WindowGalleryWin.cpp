@@ -931,6 +931,8 @@ int main(int argc, char** argv)
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
+        if (!ShootRibbonFloatySheets(Photograph, Pump))
+            Fail("ribbon-floaty", "the floaty could not be shown");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1036,6 +1038,8 @@ int main(int argc, char** argv)
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
+    if (!ShootRibbonFloatySheets(Photograph, Pump))
+        Fail("ribbon-floaty", "the floaty could not be shown");
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);
