@@ -89,11 +89,15 @@ void CZUDPCaptionMenuButton::ShowMenu(HMENU hMenu, CWnd* pWndOwner)
     m_bDroppedDown = TRUE;
     m_bPushed = TRUE;
     repaint();
+    const std::shared_ptr<bool> pAlive = m_pAlive;
+    int nResult = 0;
     if (m_bOSMenu || g_contextMenuManager == nullptr)
-        m_nMenuResult = (int)g_frameworkSeams.trackPopupMenu(hMenu, TPM_NONOTIFY | TPM_RETURNCMD, x, y, hWndOwner,
-                                                             nullptr);
+        nResult = (int)g_frameworkSeams.trackPopupMenu(hMenu, TPM_NONOTIFY | TPM_RETURNCMD, x, y, hWndOwner, nullptr);
     else
-        m_nMenuResult = (int)g_contextMenuManager->TrackPopupMenu(hMenu, x, y, pWndOwner, TRUE);
+        nResult = (int)g_contextMenuManager->TrackPopupMenu(hMenu, x, y, pWndOwner, TRUE);
+    if (!*pAlive)
+        return;  // deleted by its owner while the menu ran
+    m_nMenuResult = nResult;
     m_bMenuIsActive = FALSE;
     m_bDroppedDown = FALSE;
     m_bPushed = FALSE;

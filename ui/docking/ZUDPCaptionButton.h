@@ -10,6 +10,8 @@
 #include "framework/String.h"
 #include "framework/win/WinSdk.h"
 
+#include <memory>
+
 class CDC;
 class CWnd;
 
@@ -75,11 +77,21 @@ public:
     // Opens the menu at the button's bottom-right corner (the owner's
     // window coordinates of the button) and keeps the chosen command in
     // m_nMenuResult; the button shows pushed while the menu is open.
+    // The owner may delete the button while the menu runs its own message
+    // loop; the button then touches nothing of itself afterwards (see
+    // IsAliveToken).
     virtual void ShowMenu(HMENU hMenu, CWnd* pWndOwner);
+    // A token that reads FALSE once the button is deleted: a caller that
+    // opened the menu checks it before reading m_nMenuResult.
+    std::weak_ptr<const bool> IsAliveToken() const { return m_pAlive; }
+    ~CZUDPCaptionMenuButton() override { *m_pAlive = false; }
 
     int m_nMenuResult = 0;
     // TRUE: the system's popup menu; FALSE: the library's context-menu
     // manager when there is one.
     BOOL m_bOSMenu = TRUE;
     BOOL m_bMenuIsActive = FALSE;
+
+private:
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };

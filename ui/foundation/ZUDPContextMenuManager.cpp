@@ -110,9 +110,11 @@ BOOL CZUDPContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd
     (void)bOwnMessage;
     if (hmenuPopup == nullptr || pWndOwner == nullptr || pWndOwner->GetSafeHwnd() == nullptr)
         return FALSE;
+    // The owner may go while the menu runs its loop: its handle is kept.
+    const HWND hWndOwner = pWndOwner->GetSafeHwnd();
     const UINT uiCmd = TrackPopupMenu(hmenuPopup, x, y, pWndOwner, bRightAlign);
-    if (uiCmd != 0)
-        ::PostMessageA(pWndOwner->GetSafeHwnd(), WM_COMMAND, WPARAM(uiCmd), 0);
+    if (uiCmd != 0 && ::IsWindow(hWndOwner))
+        ::PostMessageA(hWndOwner, WM_COMMAND, WPARAM(uiCmd), 0);
     if (bAutoDestroy)
         ::DestroyMenu(hmenuPopup);
     return TRUE;

@@ -529,11 +529,15 @@ void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)
         pHit->m_bIsPressed = TRUE;
         m_pPressed = pHit;
         RedrawElementRect(pHit->m_rect);
+        const BOOL bTab = pHit->IsKindOf(RUNTIME_CLASS(CZUDPRibbonTab));
         pHit->OnLButtonDown(point);
         if (!::IsWindow(hWnd))
             return;
+        // The handler may have removed its element: the bar forgot it then.
+        if (m_pPressed != pHit)
+            return;
         // A tab switches the category: the tab is not held down.
-        if (pHit->IsKindOf(RUNTIME_CLASS(CZUDPRibbonTab))) {
+        if (bTab) {
             pHit->m_bIsPressed = FALSE;
             m_pPressed = nullptr;
             return;

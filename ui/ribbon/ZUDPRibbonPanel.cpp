@@ -307,13 +307,18 @@ int CZUDPRibbonPanel::CalcHeight(CDC* pDC)
         nRowHeight = std::max<int>(tm.tmHeight, m_pParentCategory->GetImageSize(FALSE).cy) + 6;
     }
     int h = BoundedRows(m_nMaxRows) * nRowHeight;
-    m_btnDefault.OnCalcTextSize(pDC);
-    h = std::max<int>(h, m_btnDefault.GetRegularSize(pDC).cy);
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
-        pElement->OnCalcTextSize(pDC);
-        h = std::max<int>(h, pElement->GetRegularSize(pDC).cy);
-    }
+    // Measuring sets an element's margins for the size asked; one already
+    // placed takes back those of its place (the height is asked again
+    // after a layout that then need not run).
+    auto measure = [&](CZUDPBaseRibbonElement& element) {
+        element.OnCalcTextSize(pDC);
+        h = std::max<int>(h, element.GetRegularSize(pDC).cy);
+        if (!element.m_rect.IsRectEmpty())
+            element.OnAfterChangeRect(pDC);
+    };
+    measure(m_btnDefault);
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        measure(*m_arElements[i]);
     return h + 2 * m_nYMargin + 3;
 }
 

@@ -954,8 +954,11 @@ void CZUDPTasksPane::OnCaptionButtonClick(UINT nHit)
     case ZUDP_TASKSPANE_HIT_PAGES: {
         auto* pMenuButton = DYNAMIC_DOWNCAST(CZUDPCaptionMenuButton, FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES));
         if (pMenuButton != nullptr) {
-            ScopedValue<BOOL> inMenu(m_bMenuBtnPressed, TRUE);
+            const HWND hWnd = m_hWnd;
+            m_bMenuBtnPressed = TRUE;
             ShowPagesMenu(pMenuButton, this);
+            if (IsLiveWindowOf(hWnd, this))  // the menu's loop may have destroyed the pane
+                m_bMenuBtnPressed = FALSE;
         }
         break;
     }
@@ -971,10 +974,17 @@ void CZUDPTasksPane::ShowPagesMenu(CZUDPCaptionMenuButton* pMenuButton, CWnd* pW
         return;
     const int nPreviousChoice = g_lastChosenMenuItem;
     g_lastChosenMenuItem = -1;
+    // The menu runs a loop of its own, in which the pane (with its caption
+    // button) or the button alone may go: both are re-checked after it.
+    const HWND hWnd = m_hWnd;
+    const std::weak_ptr<const bool> buttonAlive = pMenuButton->IsAliveToken();
     pMenuButton->ShowMenu(m_hMenuPages, pWndOwner != nullptr ? pWndOwner : this);
     const int nChosen = g_lastChosenMenuItem;
     if (nChosen < 0)
         g_lastChosenMenuItem = nPreviousChoice;
+    const std::shared_ptr<const bool> pAlive = buttonAlive.lock();
+    if (!IsLiveWindowOf(hWnd, this) || pAlive == nullptr || !*pAlive)
+        return;
     if (pMenuButton->m_nMenuResult != 0 && nChosen >= 0 && nChosen < GetPageCount())
         SetActivePage(nChosen);
 }

@@ -5,6 +5,7 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/ui/ribbon/RibbonButtonTestSupport.h"
 #include "tests/ui/ribbon/RibbonPanelTestSupport.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -333,3 +334,45 @@ INSTANTIATE_TEST_SUITE_P(HeldElements, RibbonBarRemovalTest,
                          [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.what; });
 
 } // namespace
+
+// Asking the bar its height (which the frame does around every layout)
+// measures every element at its largest size, which sets a button's
+// margins for that size: a button placed small with its text keeps the
+// small layout's margins, so that its text is drawn whole where the
+// layout made room for it (it was cut with an ellipsis).
+TEST(RibbonBarMeasureTest, AskingTheHeightLeavesPlacedButtonsAsTheyWere)
+{
+    trovtest::InitFrameworkForTests();
+    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(pFrame->CreateEx(0, AfxRegisterWndClass(0), "narrow", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20,
+                                 320, 320, nullptr, nullptr));
+    CZUDPRibbonBar ribbon;
+    auto* pCategory = new CZUDPRibbonCategory(&ribbon, "Home", 0, 0);
+    ribbontest::FillStrip(pCategory->GetImages(FALSE), 16, 4);
+    ribbontest::FillStrip(pCategory->GetImages(TRUE), 32, 4);
+    const char* const texts[] = {"Paste", "Connect", "Restart", "Settings", "Backup", "Grid"};
+    UINT nID = 0x9300;
+    for (int p = 0; p < 4; ++p) {
+        CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Panel");
+        for (int b = 0; b < 3; ++b, ++nID)
+            pPanel->Add(new CZUDPRibbonButton(nID, texts[nID % 6], int(nID % 4), int(nID % 4)));
+    }
+    ribbon.AddCategory(pCategory);
+    ASSERT_TRUE(ribbon.Create(pFrame));
+    ribbon.SetActiveCategory(pCategory);
+    pFrame->RecalcLayout();
+    ribbon.CalcFixedLayout(TRUE, TRUE);
+
+    int nPlacedSmall = 0;
+    for (int p = 0; p < pCategory->GetPanelCount(); ++p) {
+        for (int b = 0; b < pCategory->GetPanel(p)->GetElementCount(); ++b) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pCategory->GetPanel(p)->GetElement(b));
+            if (pButton == nullptr || pButton->m_rect.IsRectEmpty() || pButton->IsLargeForm())
+                continue;
+            ++nPlacedSmall;
+            EXPECT_EQ(CSize(3, 3), pButton->GetMargin()) << (LPCTSTR)pButton->GetText();
+        }
+    }
+    EXPECT_NE(0, nPlacedSmall) << "the narrow bar places some buttons small";
+    pFrame->DestroyWindow();
+}

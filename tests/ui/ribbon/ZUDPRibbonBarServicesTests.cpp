@@ -592,3 +592,31 @@ TEST_F(RibbonServicesTest, RemovingAPanelOrACategoryDropsTheBarsReferences)
     EXPECT_EQ(nullptr, m_ribbon.GetPrintPreviewCategory());
     EXPECT_EQ(2, m_ribbon.GetCategoryCount());
 }
+
+// A press handler may remove its own element (here the main button, which
+// the bar then forgets): the bar reads nothing of it after the handler and
+// holds nothing pressed (heap checks on).
+TEST_F(RibbonServicesTest, AnElementRemovedByItsOwnPressHandlerIsNotReadAfterwards)
+{
+    class CSelfRemovingButton : public CZUDPRibbonButton {
+    public:
+        explicit CSelfRemovingButton(CZUDPRibbonBar& bar) : CZUDPRibbonButton(0x9A01, "Remove me"), m_bar(bar) {}
+        void OnLButtonDown(CPoint) override
+        {
+            m_bar.SetMainButton(nullptr);
+            m_bar.ForgetElement(this);
+            delete this;
+        }
+        CZUDPRibbonBar& m_bar;
+    };
+    auto* pButton = new CSelfRemovingButton(m_ribbon);
+    m_ribbon.SetMainButton(pButton);
+    m_ribbon.LayoutBar();
+    const CRect rect = pButton->m_rect;
+    ASSERT_FALSE(rect.IsRectEmpty());
+    m_ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+    EXPECT_EQ(nullptr, m_ribbon.GetMainButton());
+    EXPECT_EQ(nullptr, m_ribbon.GetPressedElement());
+    EXPECT_NE(m_ribbon.m_hWnd, ::GetCapture());
+    m_ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+}

@@ -154,6 +154,48 @@ TEST_F(TasksPanePageTest, PagesMenuChoosesAPage)
     EXPECT_EQ(2, pane->GetActivePage());
 }
 
+// The pages menu runs a loop of its own: a pane destroyed meanwhile takes
+// no choice, and one also deleted (with its caption button) is not touched
+// afterwards, whether the menu was opened by the caption click or directly
+// (heap checks on).
+TEST_F(TasksPanePageTest, APaneGoneWhileItsPagesMenuIsOpenTakesNoChoice)
+{
+    for (const bool deleted : {false, true}) {
+        for (const bool viaCaptionClick : {false, true}) {
+            SCOPED_TRACE(std::string(deleted ? "deleted" : "destroyed") + (viaCaptionClick ? ", caption click" : ", direct"));
+            if (pane != nullptr) {
+                delete pane;
+                pane = nullptr;
+            }
+            MakeWithPages(3);
+            int shown = 0;
+            ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu{
+                g_frameworkSeams.trackPopupMenu, [&](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL {
+                    ++shown;
+                    pane->DestroyWindow();
+                    if (deleted) {
+                        delete pane;
+                        pane = nullptr;
+                    }
+                    g_lastChosenMenuItem = 1;
+                    return ZUDP_TASKSPANE_PAGE;
+                }};
+            CZUDPTasksPane* pPane = pane;
+            const int nActiveBefore = pPane->GetActivePage();
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPCaptionMenuButton, pPane->FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES));
+            ASSERT_NE(nullptr, pButton);
+            if (viaCaptionClick)
+                pPane->OnCaptionButtonClick(ZUDP_TASKSPANE_HIT_PAGES);
+            else
+                pPane->ShowPagesMenu(pButton, pPane);
+            EXPECT_EQ(1, shown);
+            if (!deleted) {
+                EXPECT_EQ(nActiveBefore, pane->GetActivePage());
+            }
+        }
+    }
+}
+
 // With one page the window text is the page's name and no navigation
 // caption button shows; with two, the pane's caption and Back, Forward and
 // the pages menu (Back enabled once there is somewhere to go back to).
