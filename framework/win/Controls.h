@@ -3,6 +3,8 @@
 // control's messages; Create makes the control as a child window.
 #include "framework/win/Wnd.h"
 
+#include <richedit.h>
+
 class CImageList;
 class CToolTipCtrl;
 
@@ -79,6 +81,50 @@ public:
     // cannot show one.
     BOOL ShowBalloonTip(LPCWSTR lpszTitle, LPCWSTR lpszText, INT ttiIcon = TTI_NONE);
     BOOL HideBalloonTip() { return (BOOL)SendMessage(EM_HIDEBALLOONTIP); }
+};
+
+// The rich edit control of the multibyte class "RichEdit20A".  The
+// control's module (riched20.dll) must be loaded before Create; EN_CHANGE
+// reaches the parent (and a reflecting class) only once the event mask
+// holds ENM_CHANGE.
+class CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+    { return CWnd::Create(RICHEDIT_CLASSA, nullptr, dwStyle, rect, pParentWnd, nID); }
+    // TM_PLAINTEXT, TM_RICHTEXT and the undo and code-page bits; FALSE when
+    // the control refuses (it holds text already).
+    BOOL SetTextMode(UINT fMode) { return SendMessage(EM_SETTEXTMODE, (WPARAM)fMode) == 0; }
+    UINT GetTextMode() const { return (UINT)SendMessage(EM_GETTEXTMODE); }
+    DWORD GetEventMask() const { return (DWORD)SendMessage(EM_GETEVENTMASK); }
+    // Answers the previous mask.
+    DWORD SetEventMask(DWORD dwEventMask) { return (DWORD)SendMessage(EM_SETEVENTMASK, 0, (LPARAM)dwEventMask); }
+    // With bSysColor the window colour of the system; answers the previous
+    // colour.
+    COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr)
+    { return (COLORREF)SendMessage(EM_SETBKGNDCOLOR, (WPARAM)bSysColor, (LPARAM)cr); }
+    void GetSel(long& nStartChar, long& nEndChar) const
+    {
+        CHARRANGE range = {0, 0};
+        SendMessage(EM_EXGETSEL, 0, (LPARAM)&range);
+        nStartChar = range.cpMin;
+        nEndChar = range.cpMax;
+    }
+    // (0, -1) selects everything, (-1, ...) removes the selection.
+    void SetSel(long nStartChar, long nEndChar)
+    {
+        CHARRANGE range = {nStartChar, nEndChar};
+        SendMessage(EM_EXSETSEL, 0, (LPARAM)&range);
+    }
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE) { SendMessage(EM_REPLACESEL, bCanUndo, (LPARAM)lpszNewText); }
+    void LimitText(long nChars = 0) { SendMessage(EM_EXLIMITTEXT, 0, (LPARAM)nChars); }
+    long GetTextLength() const { return (long)SendMessage(WM_GETTEXTLENGTH); }
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return (BOOL)SendMessage(EM_SETREADONLY, bReadOnly); }
+    BOOL CanPaste(UINT nFormat = 0) const { return (BOOL)SendMessage(EM_CANPASTE, nFormat); }
+    void Clear() { SendMessage(WM_CLEAR); }
+    void Copy() { SendMessage(WM_COPY); }
+    void Cut() { SendMessage(WM_CUT); }
+    void Paste() { SendMessage(WM_PASTE); }
 };
 
 class CListBox : public CWnd {

@@ -72,6 +72,10 @@ void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // minimized, and one whose panel holds labels, separators and progress
 // bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
+// Ribbon popups: element copies as a small toolbar and as a menu with an
+// image column (one item hot), and a collapsed panel's popup
+// (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.
+bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon bar in an MDI frame with a maximized document (its caption
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).

@@ -931,6 +931,8 @@ int main(int argc, char** argv)
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
+        if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+            Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
         if (!ShootRibbonFloatySheets(Photograph, Pump))
             Fail("ribbon-floaty", "the floaty could not be shown");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
@@ -1038,6 +1040,8 @@ int main(int argc, char** argv)
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
     ShootRibbonFrameSheets(Photograph, Pump);
+    if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+        Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
     if (!ShootRibbonFloatySheets(Photograph, Pump))
         Fail("ribbon-floaty", "the floaty could not be shown");
     ShootVisualManagerSheets(Photograph);

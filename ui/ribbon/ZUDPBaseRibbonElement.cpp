@@ -19,9 +19,9 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
 
 IMPLEMENT_DYNAMIC(CZUDPBaseRibbonElement, CObject)
-IMPLEMENT_DYNCREATE(CZUDPRibbonEdit, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonProgressBar, CZUDPBaseRibbonElement)
 
 namespace {
@@ -58,6 +58,8 @@ CZUDPBaseRibbonElement::~CZUDPBaseRibbonElement()
     }
     m_pPopupMenu = nullptr;
     m_hPopupMenu = nullptr;
+    // A key-tip box still labelling the element must not paint it.
+    CZUDPRibbonKeyTip::ForgetElement(this);
 }
 
 // ---- texts ----
@@ -698,32 +700,6 @@ int CZUDPBaseRibbonElement::DoDrawText(CDC* pDC, const CString& strText, CRect r
 
 // ---- key tips ----
 
-void CZUDPBaseRibbonElement::DrawKeyTip(CDC* pDC, const CRect& rect, BOOL bIsMenu)
-{
-    const CString& strKeys = bIsMenu ? m_strMenuKeys : m_strKeys;
-    if (pDC == nullptr || strKeys.IsEmpty())
-        return;
-    CZUDPVisualManager::GetActiveManager()->DrawRibbonKeyTip(pDC, this, rect, strKeys);
-}
-
-CSize CZUDPBaseRibbonElement::GetKeyTipSize(CDC* pDC)
-{
-    if (m_pParentMenuBar != nullptr && !m_bQuickAccessMode && m_strKeys.GetLength() < 2) {
-        const TCHAR ch = MnemonicOf(m_strText);
-        if (ch != 0)
-            m_strKeys = CString(ch);
-    }
-    if (pDC == nullptr || m_strKeys.IsEmpty())
-        return CSize(0, 0);
-    const CSize sizeO = pDC->GetTextExtent("O");
-    const CSize sizeKeys = pDC->GetTextExtent(m_strKeys);
-    return CSize(std::max(sizeO.cx, sizeKeys.cx) + 10, std::max(sizeO.cy, sizeKeys.cy) + 2);
-}
-
-CRect CZUDPBaseRibbonElement::GetKeyTipRect(CDC*, BOOL) { return CRect(0, 0, 0, 0); }
-
-void CZUDPBaseRibbonElement::AddKeyTip(CZUDPRibbonKeyTipArray&) {}
-
 BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
 {
     if (IsDisabled())
@@ -817,4 +793,3 @@ BOOL CZUDPBaseRibbonElement::FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleIn
     }
     return TRUE;
 }
-IMPLEMENT_DYNCREATE(CZUDPRibbonPaletteButton, CZUDPRibbonButton)

@@ -7,6 +7,7 @@
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 class CFrameWnd;
@@ -83,6 +84,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The element of the bar whose focused flag is set (main button, a tab,
+    // the active category's, quick access, the group beside the tabs).
+    CZUDPBaseRibbonElement* FindKeyTipFocusedElement() const;
+    // The category or panel Escape goes back to from the panel's level.
+    CObject* FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const;
+    // The target is still a category of the bar or the panel of an open
+    // popup.
+    BOOL IsLiveKeyTipTarget(CObject* pTarget) const;
     void OnBarMouseMove(CPoint point);
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
@@ -129,23 +138,55 @@ public:
     // The element of the bar (tab row, quick access) that is dropped down,
     // null when none.
     virtual CZUDPBaseRibbonElement* GetDroppedDownElement() const { return nullptr; }
-    // Hides the key tips shown on the bar.
-    virtual void HideKeyTips() {}
+    // Hides the key tips shown on the bar, keeping them for later (a popup
+    // opened by a key tip is up, or the frame lost the activation).
+    virtual void HideKeyTips();
 
     // ---- what categories and tabs ask of the bar ----
     CZUDPRibbonCategory* GetActiveCategory() const { return m_pActiveCategory; }
     // Makes the category the selected tab (the old one is deactivated);
     // FALSE for null or the category already active.
     BOOL SetActiveCategory(CZUDPRibbonCategory* pCategory);
-    // Key-tip navigation: level -1 off, 0 the tabs, 1 inside a category or
-    // a panel (the source).  Entering needs the key tips switched on.
+    // Key-tip navigation: level -1 off, 0 the tabs (main button, tabs,
+    // quick access, the group beside the tabs), 1 inside a category or a
+    // panel (the source).  Entering makes the boxes of the level and shows
+    // them; FALSE with the key tips switched off, the bar hidden or the
+    // focus outside the bar's frame.
     BOOL EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus = FALSE);
+    // The boxes go, the focused element of the bar loses its focus; with
+    // bFocusToFrame the frame takes the keyboard focus.
     void LeaveKeyTipMode(BOOL bFocusToFrame = TRUE);
+    // A key typed in key-tip mode: a first letter narrows the boxes shown
+    // to the two-letter keys starting with it, a complete key runs its
+    // element.  FALSE when the key matches nothing.
+    BOOL OnKeyTipKey(UINT nKey);
+    // Shows the boxes that match what was typed (all without a first
+    // letter) and hides the others; bReposition places them again.
+    void UpdateKeyTips(BOOL bReposition);
+    void DestroyKeyTips();
     // One navigation level back: from a category or panel to the tabs,
     // from the tabs out of key-tip mode.
     void StepBackKeyTip();
+    // Escape in a popup that has its own key-tip level: the popup closes
+    // and navigation goes back to the level it was opened from (the
+    // return target; the tabs when there is none).  FALSE when the bar is
+    // not at such a level.
+    BOOL EscapeKeyTipPopup(CZUDPPopupMenu* pPopup);
+    // Key-down while the bar has the focus: TRUE when key-tip navigation
+    // took the key.
+    BOOL HandleKeyTipKeyDown(UINT nKey);
+    // Timer 2 ran out: Alt still held down shows the top level.
+    void OnShowKeyTipsTimer();
     int GetKeyTipLevel() const { return m_nKeyTipLevel; }
     CObject* GetKeyTipSource() const { return m_pKeyTipSource; }
+    CObject* GetKeyTipReturnTarget() const { return m_pKeyTipReturnTarget; }
+    // The first letter of a two-letter key typed so far (0: none).
+    TCHAR GetKeyTipFirstKey() const { return m_chKeyTipFirstKey; }
+    int GetKeyTipCount() const { return (int)m_arKeyTips.GetSize(); }
+    CZUDPRibbonKeyTip* GetKeyTip(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < m_arKeyTips.GetSize() ? m_arKeyTips[nIndex] : nullptr;
+    }
     // Takes the tooltip off the screen (TTM_POP to the bar's tooltip).
     void PopToolTip();
     // A category that goes: the bar's references to it and its panels go
@@ -162,6 +203,9 @@ public:
     BOOL m_bKeyTipsEnabled = TRUE;
     int m_nKeyTipLevel = -1;
     CObject* m_pKeyTipSource = nullptr;               // category or panel; cleared when it goes
+    CObject* m_pKeyTipReturnTarget = nullptr;         // category or panel Escape goes back to
+    TCHAR m_chKeyTipFirstKey = 0;                     // first letter of a two-letter key typed
+    CZUDPRibbonKeyTipArray m_arKeyTips;               // owned; destroyed before any element goes
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
 
     // ==== the bar's services to its frame: keys, size, print preview, MDI

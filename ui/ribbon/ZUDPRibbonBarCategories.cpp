@@ -40,37 +40,6 @@ BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
     return TRUE;
 }
 
-BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
-{
-    if (!m_bKeyTipsEnabled || (m_dwHideFlags & kHideAll) != 0)
-        return FALSE;
-    if (bTakeFocus && ::IsWindow(GetSafeHwnd()))
-        SetFocus();
-    m_pKeyTipSource = pSource;
-    m_nKeyTipLevel = pSource != nullptr ? 1 : 0;
-    return TRUE;
-}
-
-void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
-{
-    if (m_nKeyTipLevel == -1)
-        return;
-    m_nKeyTipLevel = -1;
-    m_pKeyTipSource = nullptr;
-    if (bFocusToFrame && ::IsWindow(GetSafeHwnd())) {
-        if (CWnd* pFrame = GetTopLevelParent())
-            pFrame->SetFocus();
-    }
-}
-
-void CZUDPRibbonBar::StepBackKeyTip()
-{
-    if (m_nKeyTipLevel > 0)
-        EnterKeyTipMode(nullptr);
-    else
-        LeaveKeyTipMode(TRUE);
-}
-
 void CZUDPRibbonBar::PopToolTip()
 {
     if (m_hWndToolTip != nullptr && ::IsWindow(m_hWndToolTip))
@@ -89,8 +58,6 @@ void CZUDPRibbonBar::OnCategoryRemoved(CZUDPRibbonCategory* pCategory)
             ForgetElement(pElement);
     }
     m_bLayoutNeeded = TRUE;
-    if (m_pKeyTipSource == pCategory)
-        LeaveKeyTipMode(FALSE);
     for (int i = 0; i < pCategory->GetPanelCount(); ++i)
         OnPanelRemoved(pCategory->GetPanel(i));
 }
@@ -99,7 +66,8 @@ void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
 {
     if (pPanel == nullptr)
         return;
-    if (m_pKeyTipSource == pPanel)
+    // The key-tip boxes point at elements: they go before any element does.
+    if (m_nKeyTipLevel >= 0 || m_arKeyTips.GetSize() > 0)
         LeaveKeyTipMode(FALSE);
     // The pressed or highlighted element may sit in the panel (its default
     // button is the panel's own too); a held one stops its repeat first.

@@ -65,6 +65,7 @@ CFrameWnd* FrameOfWindow(const CWnd* pWnd)
 
 CZUDPRibbonBar::~CZUDPRibbonBar()
 {
+    DestroyKeyTips();
     RemoveCaptionButtons();
     m_arPrintPreviewPanels.RemoveAll();
     m_pSavedActiveCategory = nullptr;
@@ -87,6 +88,7 @@ CZUDPRibbonBar::~CZUDPRibbonBar()
         m_arAttachedCategories[m_arAttachedCategories.GetSize() - 1]->SetParentRibbonBar(nullptr);
     m_pActiveCategory = nullptr;
     m_pKeyTipSource = nullptr;
+    m_pKeyTipReturnTarget = nullptr;
 }
 
 void CZUDPRibbonBar::AddCategory(CZUDPRibbonCategory* pCategory)
@@ -116,6 +118,9 @@ void CZUDPRibbonBar::ForgetCategory(CZUDPRibbonCategory* pCategory)
 {
     if (pCategory == nullptr)
         return;
+    // The key-tip boxes point at its tab and elements: they go first.
+    if (m_nKeyTipLevel >= 0 || m_arKeyTips.GetSize() > 0)
+        LeaveKeyTipMode(FALSE);
     for (INT_PTR nIndex = m_arCategories.GetSize() - 1; nIndex >= 0; --nIndex) {
         if (m_arCategories[nIndex] != pCategory)
             continue;

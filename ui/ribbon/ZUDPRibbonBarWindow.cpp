@@ -418,15 +418,17 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CANCELMODE:
         ResetInteractionState();
         return 0;
+    case WM_KEYDOWN:
+        if (HandleKeyTipKeyDown(UINT(wParam)))
+            return 0;
+        break;
     case WM_TIMER:
         if (wParam == kAutoCommandTimer) {
             OnAutoCommandTimer();
             return 0;
         }
         if (wParam == kShowKeyTipsTimer) {
-            // Showing the key tips is not part of the bar yet: the timer
-            // only stops.
-            KillTimer(kShowKeyTipsTimer);
+            OnShowKeyTipsTimer();
             return 0;
         }
         break;

@@ -1032,11 +1032,6 @@ void CZUDPRibbonButton::AddCommandToList(CList<UINT, UINT>& commands)
         m_arSubItems[i]->AddCommandToList(commands);
 }
 
-CRect CZUDPRibbonButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu)
-{
-    return CZUDPBaseRibbonElement::GetKeyTipRect(pDC, bIsMenu);
-}
-
 BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
 {
     if (IsDisabled())

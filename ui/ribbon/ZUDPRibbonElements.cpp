@@ -8,7 +8,6 @@ IMPLEMENT_DYNCREATE(CZUDPRibbonCategoryScroll, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonLaunchButton, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonDefaultPanelButton, CZUDPRibbonButton)
 IMPLEMENT_DYNCREATE(CZUDPRibbonCaptionButton, CZUDPRibbonButton)
-IMPLEMENT_DYNCREATE(CZUDPRibbonPaletteIcon, CZUDPRibbonButton)
 
 // ---- the element group ----
 

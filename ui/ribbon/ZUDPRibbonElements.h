@@ -230,13 +230,6 @@ public:
     HWND m_hWndTarget = nullptr;
 };
 
-// The icon of a gallery in its collapsed form.
-class CZUDPRibbonPaletteIcon : public CZUDPRibbonButton {
-    DECLARE_DYNCREATE(CZUDPRibbonPaletteIcon)
-public:
-    CZUDPRibbonPaletteIcon() = default;
-};
-
 // A caption inside a panel, or a section heading inside a popup menu.  It
 // holds no command and never takes the focus.  A multi-line label wraps its
 // text into the height of two large images of its category; the option is
@@ -295,3 +288,6 @@ public:
 
     BOOL m_bIsHorizontal = FALSE;
 };
+
+// The gallery and its icons.
+#include "ui/ribbon/ZUDPRibbonGallery.h"

@@ -929,31 +929,5 @@ void CZUDPRibbonPanel::FinishLayout(CDC* pDC, const CSize& sizeCaption, int nAva
     m_rectCaption.top = m_rect.bottom - sizeCaption.cy - 1;
 }
 
-// ---------------------------------------------------------------------------
-// The gallery popup's layout and scrolling come with the gallery.
-
-void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rect)
-{
-    (void)pDC;
-    (void)rect;
-}
-
-CSize CZUDPRibbonPanel::CalcGalleryMenuSize() { return CSize(-1, -1); }
-
-CRect CZUDPRibbonPanel::GetGalleryViewRect() const
-{
-    CRect rect = m_rect;
-    if (!m_rectGalleryTop.IsRectEmpty())
-        rect.top = m_rectGalleryTop.bottom;
-    if (!m_rectGalleryBottom.IsRectEmpty())
-        rect.bottom = m_rectGalleryBottom.top;
-    return rect;
-}
-
-void CZUDPRibbonPanel::ScrollGallery(int nAmount, BOOL bRelative)
-{
-    (void)nAmount;
-    (void)bRelative;
-}
-
-void CZUDPRibbonPanel::EnsureGalleryItemVisible(CZUDPBaseRibbonElement* pElement) { (void)pElement; }
+// The gallery popup's layout, drawing and scrolling are in
+// ZUDPRibbonPanelGallery.cpp.

@@ -165,6 +165,10 @@ public:
     CRect GetGalleryViewRect() const;
     void ScrollGallery(int nAmount, BOOL bRelative = TRUE);
     void EnsureGalleryItemVisible(CZUDPBaseRibbonElement* pElement);
+    // The gallery items and captions between the menu items, then the
+    // menu items, with the separators of the two menu areas.
+    void DrawGallery(CDC* pDC, COLORREF clrText);
+    CZUDPRibbonPaletteButton* GetPaletteButton() const { return m_pPaletteButton; }
 
     // ---- owner options ----
     DWORD_PTR GetData() const { return m_dwData; }

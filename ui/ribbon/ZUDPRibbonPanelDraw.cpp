@@ -45,7 +45,9 @@ void CZUDPRibbonPanel::Draw(CDC* pDC)
         // Collapsed: the default button stands for everything else.
         if (pDC->RectVisible(m_btnDefault.m_rect))
             m_btnDefault.OnDraw(pDC);
-    } else if (m_pPaletteButton == nullptr) {
+    } else if (m_pPaletteButton != nullptr) {
+        DrawGallery(pDC, clrText);
+    } else {
         if (m_bMenuMode && m_bMenuImageBar && m_pParentMenuBar != nullptr)
             pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rect, m_rect);
         // In a menu, the item whose sub-menu is open keeps its hot look

@@ -12,6 +12,8 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 #include <cstdlib>
@@ -48,16 +50,17 @@ private:
 };
 
 
-// The ribbon's key-tip navigation takes a key typed in one of its popups.
-BOOL RibbonTakesKeyTipKey(CZUDPRibbonBar* pRibbon, UINT nChar)
+// The ribbon's key-tip navigation takes a key typed in one of its popups:
+// Escape steps back out of the popup, a letter chooses a tip.  After TRUE
+// the popup may be gone.
+BOOL RibbonTakesKeyTipKey(CZUDPRibbonBar* pRibbon, UINT nChar, CZUDPPopupMenu* pPopup)
 {
-    (void)pRibbon;
-    (void)nChar;
-    return FALSE;
+    if (pRibbon->GetKeyTipLevel() < 0)
+        return FALSE;
+    if (nChar == VK_ESCAPE)
+        return pRibbon->EscapeKeyTipPopup(pPopup);
+    return pRibbon->OnKeyTipKey(nChar);
 }
-
-// The ribbon's key tips follow content that was laid out again.
-void RefreshRibbonKeyTips(CZUDPRibbonBar* pRibbon) { (void)pRibbon; }
 
 }  // namespace
 
@@ -289,7 +292,10 @@ CZUDPBaseRibbonElement* CZUDPRibbonPanelMenuBar::FindCopyOf(CZUDPBaseRibbonEleme
     return nullptr;
 }
 
-BOOL CZUDPRibbonPanelMenuBar::IsGalleryPopup() const { return m_pPanel != nullptr && m_pPanel->m_pPaletteButton != nullptr; }
+BOOL CZUDPRibbonPanelMenuBar::IsGalleryPopup() const
+{
+    return m_pPanel != nullptr && m_pPanel->GetPaletteButton() != nullptr;
+}
 
 BOOL CZUDPRibbonPanelMenuBar::IsRibbonPaletteBar() const { return IsGalleryPopup(); }
 
@@ -454,7 +460,7 @@ void CZUDPRibbonPanelMenuBar::PositionButtons()
     m_pPanel->PlaceElementControls(&dc);
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
     if (IsLiveWindow(pRibbon) && pRibbon->GetKeyTipSource() == m_pPanel && pRibbon->GetKeyTipLevel() >= 0)
-        RefreshRibbonKeyTips(pRibbon);
+        pRibbon->UpdateKeyTips(TRUE);
     m_pPanel->m_bGalleryFitToRect = FALSE;
 }
 
@@ -846,7 +852,10 @@ void CZUDPRibbonPanelMenuBar::OnElementClick(CZUDPRibbonButton* pButton)
     pButton->m_bIsHighlighted = FALSE;
     if (m_hWnd != nullptr && !pButton->GetRect().IsRectEmpty())
         RedrawWindow(pButton->GetRect(), nullptr, RDW_INVALIDATE | RDW_ERASE);
-    if (GalleryTakesClick(pButton))
+    // The gallery may close this popup while it takes the click: after
+    // that nothing of the bar or the element is touched.
+    const HWND hBar = m_hWnd;
+    if (GalleryTakesClick(pButton) || (hBar != nullptr && !::IsWindow(hBar)))
         return;
     CZUDPPopupMenu* pPopup = GetPopupMenu();
     const HWND hPopup = pPopup != nullptr ? pPopup->m_hWnd : nullptr;
@@ -902,8 +911,8 @@ void CZUDPRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point)
 
 BOOL CZUDPRibbonPanelMenuBar::GalleryTakesClick(CZUDPRibbonButton* pButton)
 {
-    (void)pButton;
-    return FALSE;
+    CZUDPRibbonPaletteButton* pGallery = m_pPanel != nullptr ? m_pPanel->GetPaletteButton() : nullptr;
+    return pGallery != nullptr && pGallery->OnClickSubItem(pButton, this);
 }
 
 void CZUDPRibbonPanelMenuBar::CreateGalleryScrollBar()
@@ -931,7 +940,7 @@ BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
         return TRUE;
     }
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
-    if (IsLiveWindow(pRibbon) && pRibbon->GetKeyTipLevel() >= 0 && RibbonTakesKeyTipKey(pRibbon, nChar))
+    if (IsLiveWindow(pRibbon) && RibbonTakesKeyTipKey(pRibbon, nChar, GetPopupMenu()))
         return TRUE;
     CZUDPDisableMenuAnimation noAnimation;
     if (m_pPanel != nullptr)
@@ -946,6 +955,19 @@ BOOL CZUDPRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
         if (HandleKey(VK_TAB))
             return TRUE;
+    }
+    if (pMsg->message == WM_LBUTTONDOWN) {
+        // A press while a ribbon edit has the focus: the edit learns where
+        // (it may give the focus up).
+        auto* pEditCtrl = DYNAMIC_DOWNCAST(CZUDPRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
+        if (pEditCtrl != nullptr && pEditCtrl->GetOwnerEdit() != nullptr) {
+            CPoint pt = PanelMenuCursor();
+            ScreenToClient(&pt);
+            const HWND hWnd = m_hWnd;
+            pEditCtrl->GetOwnerEdit()->OnClickOutside(pt);
+            if (!::IsWindow(hWnd))
+                return TRUE;
+        }
     }
     return CZUDPPopupMenuBar::PreTranslateMessage(pMsg);
 }

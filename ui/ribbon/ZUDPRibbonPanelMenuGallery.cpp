@@ -2,25 +2,86 @@
 // button and its vertical scroll bar.
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
+#include <algorithm>
+
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
-// TODO(g70): the panel is created for the gallery button and filled with
-// the elements it lists for its drop-down; the popup scrolls and may be
-// resizable.
 CZUDPRibbonPanelMenuBar::CZUDPRibbonPanelMenuBar(CZUDPRibbonPaletteButton* pGalleryButton)
 {
-    (void)pGalleryButton;
-    CommonInit();
+    // The panel hosts the gallery; the bar holds copies of what the
+    // gallery lists for its drop-down.
+    m_pPanel = new CZUDPRibbonPanel(pGalleryButton);
+    m_pPanel->SetParentMenuBar(this);
+    if (pGalleryButton == nullptr)
+        return;
+    CZUDPRibbonElementArray items;
+    pGalleryButton->GetMenuItems(items);
+    InitFromElements(pGalleryButton->GetOwningRibbonBar(), items, FALSE);
 }
 
 CZUDPRibbonPanelMenu::CZUDPRibbonPanelMenu(CZUDPRibbonPaletteButton* pGalleryButton) : m_wndPanelBar(pGalleryButton)
 {
+    if (pGalleryButton == nullptr || !pGalleryButton->IsMenuResizeEnabled() || m_wndPanelBar.m_pPanel == nullptr)
+        return;
+    const CSize size = m_wndPanelBar.m_pPanel->CalcGalleryMenuSize();
+    const int nBorder = 2 * BorderWidth();
+    if (pGalleryButton->IsMenuResizeVertical())
+        AllowHeightResize(size.cy + nBorder);
+    else
+        AllowResize(size.cx + nBorder, size.cy + nBorder);
 }
 
-// TODO(g70): scrolling of the gallery scroll bar; other scroll bars go to
-// the base bar.
 void CZUDPRibbonPanelMenuBar::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    CZUDPPopupMenuBar::OnVScroll(nSBCode, nPos, pScrollBar);
+    CZUDPRibbonPaletteButton* pGallery = m_pPanel != nullptr ? m_pPanel->GetPaletteButton() : nullptr;
+    if (pGallery == nullptr || pScrollBar == nullptr || pScrollBar->GetSafeHwnd() != m_wndGalleryScrollBar.GetSafeHwnd() ||
+        !::IsWindow(m_wndGalleryScrollBar.GetSafeHwnd())) {
+        CZUDPPopupMenuBar::OnVScroll(nSBCode, nPos, pScrollBar);
+        return;
+    }
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_wndGalleryScrollBar.GetSafeHwnd(), SB_CTL, &si))
+        return;
+    const int nPage = (int)si.nPage;
+    // Nothing to scroll when the items fit the page.
+    if (si.nMax - nPage < 2)
+        return;
+    const int nMaxPos = si.nMax - nPage;
+    int nNewPos = si.nPos;
+    switch (nSBCode) {
+    case SB_LINEUP:
+        nNewPos -= pGallery->GetScrollLineHeight();
+        break;
+    case SB_LINEDOWN:
+        nNewPos += pGallery->GetScrollLineHeight();
+        break;
+    case SB_PAGEUP:
+        nNewPos -= nPage;
+        break;
+    case SB_PAGEDOWN:
+        nNewPos += nPage;
+        break;
+    case SB_TOP:
+        nNewPos = 0;
+        break;
+    case SB_BOTTOM:
+        nNewPos = nMaxPos;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        nNewPos = (int)nPos;
+        break;
+    default:
+        return;
+    }
+    nNewPos = std::max(0, std::min(nNewPos, nMaxPos));
+    if (nNewPos == si.nPos)
+        return;
+    m_pPanel->ScrollGallery(nNewPos, FALSE);
+    ::SetScrollPos(m_wndGalleryScrollBar.GetSafeHwnd(), SB_CTL, nNewPos, TRUE);
+    RedrawWindow();
 }

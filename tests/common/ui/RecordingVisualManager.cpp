@@ -544,6 +544,21 @@ void CRecordingVisualManager::DrawRibbonDefaultPanelButtonArrow(CDC* pDC, CZUDPB
         CZUDPVisualManager::DrawRibbonDefaultPanelButtonArrow(pDC, pButton, rect);
 }
 
+void CRecordingVisualManager::DrawRibbonPaletteIcon(CDC* pDC, CZUDPRibbonPaletteIcon* pIcon)
+{
+    const CZUDPBaseRibbonElement* pElement = pIcon;
+    if (Record("DrawRibbonPaletteIcon", pDC, pElement != nullptr ? pElement->m_rect : CRect(),
+               {pElement != nullptr && pElement->IsDisabled(), pElement != nullptr && pElement->IsHighlighted()},
+               pIcon))
+        CZUDPVisualManager::DrawRibbonPaletteIcon(pDC, pIcon);
+}
+
+void CRecordingVisualManager::DrawRibbonPaletteButtonBorder(CDC* pDC, CZUDPRibbonPaletteButton* pButton, CRect rect)
+{
+    if (Record("DrawRibbonPaletteButtonBorder", pDC, rect, {}, pButton))
+        CZUDPVisualManager::DrawRibbonPaletteButtonBorder(pDC, pButton, rect);
+}
+
 COLORREF CRecordingVisualManager::FillRibbonPanel(CDC* pDC, CZUDPRibbonPanel* pPanel, CRect rectPanel)
 {
     const int nHot = pPanel != nullptr && pPanel->m_bIsHighlighted ? 1 : 0;

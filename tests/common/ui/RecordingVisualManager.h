@@ -198,6 +198,10 @@ public:
     void DrawRibbonLaunchButton(CDC* pDC, CZUDPRibbonLaunchButton* pButton, CZUDPRibbonPanel* pPanel) override;
     void DrawRibbonDefaultPanelButton(CDC* pDC, CZUDPRibbonDefaultPanelButton* pButton) override;
     void DrawRibbonDefaultPanelButtonArrow(CDC* pDC, CZUDPBaseRibbonElement* pButton, CRect rect) override;
+    // Galleries: the element is the control icon (flags: disabled,
+    // highlighted) or the gallery (its border rectangle).
+    void DrawRibbonPaletteIcon(CDC* pDC, CZUDPRibbonPaletteIcon* pIcon) override;
+    void DrawRibbonPaletteButtonBorder(CDC* pDC, CZUDPRibbonPaletteButton* pButton, CRect rect) override;
     // Ribbon panels: the element is the panel; FillRibbonPanel's flags
     // hold hot and collapsed, and its answer (the text colour) can be the
     // test's.

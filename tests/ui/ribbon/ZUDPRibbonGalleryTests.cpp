@@ -1,0 +1,504 @@
+// The gallery: sizes, inline rows, scrolling, selection, tooltips and the
+// drop-down layout of its items in a panel.
+#include "tests/common/ui/RecordingVisualManager.h"
+#include "tests/ui/ribbon/RibbonButtonTestSupport.h"
+#include "tests/ui/ribbon/RibbonTestFixture.h"
+
+#include "ui/commandbars/ZUDPWnd.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using ribbontest::FillStrip;
+using ribbontest::RibbonTest;
+using ribbontest::StripColor;
+using ribbontest::Surface;
+
+namespace {
+
+using Icon = CZUDPRibbonPaletteIcon;
+
+// An owner-drawn gallery of nCount items of a size.
+std::unique_ptr<CZUDPRibbonPaletteButton> MakeGallery(CSize sizeItem, int nCount, UINT nID = 4100)
+{
+    return std::make_unique<CZUDPRibbonPaletteButton>(nID, "Styles", -1, -1, sizeItem, nCount);
+}
+
+// A gallery whose item size the test decides, zero sides included.
+class CSizedGallery : public CZUDPRibbonPaletteButton {
+public:
+    CSizedGallery(CSize sizeItem, int nCount) : CZUDPRibbonPaletteButton(4200, "Sized", -1, -1, CSize(16, 16), nCount)
+    {
+        m_sizeItem = sizeItem;
+    }
+    CSize GetIconSize() const override { return m_sizeItem; }
+    CSize m_sizeItem;
+};
+
+// The gallery is placed at a rectangle; the control column is the arrow
+// width plus 6 on the right.
+void Place(CZUDPRibbonPaletteButton& gallery, CDC& dc, int cxItems, int cyItems, int nMargin)
+{
+    gallery.GetRegularSize(&dc);
+    const int cxControl = gallery.GetMenuArrowWidth() + 6;
+    gallery.SetRect(CRect(0, 0, cxItems + cxControl, cyItems + 2 * nMargin));
+    gallery.OnAfterChangeRect(&dc);
+}
+
+// Calls of an operation made for the gallery's items (not its controls).
+int ItemCalls(const uitest::CRecordingVisualManager& manager, const CZUDPRibbonPaletteButton& gallery,
+              const char* name)
+{
+    int n = 0;
+    for (const uitest::ManagerCall& call : manager.Of(name)) {
+        for (int i = 0; i < gallery.GetItemCount(); ++i)
+            n += call.element == static_cast<const CZUDPRibbonButton*>(gallery.FindIcon(i)) ? 1 : 0;
+    }
+    return n;
+}
+
+class GalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override { CZUDPRibbonPaletteButton::ClearSelectionTable(); }
+    void TearDown() override { CZUDPRibbonPaletteButton::ClearSelectionTable(); }
+    Surface m_surface{400, 300};
+};
+
+// ---------------------------------------------------------------------------
+// Sizes and inline layout
+
+TEST_F(GalleryTest, RegularSizeOfSmallAndLargeItems)
+{
+    auto small = MakeGallery(CSize(16, 16), 12);
+    auto large = MakeGallery(CSize(32, 32), 12);
+    const int nArrow = small->GetMenuArrowWidth();
+    // Without a category small images are 16 high: up to 24 counts as small.
+    large->SetInitialMode();
+    EXPECT_EQ(CSize(6 * 16 + nArrow + 12, 3 * 16 + 6), small->GetRegularSize(&m_surface.Dc()));
+    EXPECT_TRUE(small->IsSmallIcons());
+    EXPECT_EQ(CSize(6 * 40 + nArrow + 12, 32 + 18), large->GetRegularSize(&m_surface.Dc()));
+    EXPECT_FALSE(large->IsSmallIcons());
+}
+
+struct LayoutCase {
+    const char* name;
+    CSize sizeItem;
+    int nCount;
+    int cxItems, cyItems;  // the inner area
+    int nIconsInRow, nVisibleRows, nLastFirstRow;
+    bool bUpDisabled, bDownDisabled;
+};
+
+class GalleryLayoutTest : public GalleryTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(GalleryLayoutTest, RowsColumnsAndRowButtons)
+{
+    const LayoutCase& c = GetParam();
+    auto gallery = MakeGallery(c.sizeItem, c.nCount);
+    const int nMargin = c.sizeItem.cy <= 24 ? 0 : 4;
+    Place(*gallery, m_surface.Dc(), c.cxItems, c.cyItems, nMargin);
+    EXPECT_EQ(c.nIconsInRow, gallery->GetIconsInRow());
+    EXPECT_EQ(c.nVisibleRows, gallery->GetVisibleRows());
+    EXPECT_EQ(c.nLastFirstRow, gallery->GetLastFirstRow());
+    EXPECT_EQ(c.bUpDisabled, !!gallery->FindIcon(Icon::kRowUp)->IsDisabled());
+    EXPECT_EQ(c.bDownDisabled, !!gallery->FindIcon(Icon::kRowDown)->IsDisabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GalleryLayoutTest,
+    ::testing::Values(
+        // Fewer items than two rows: the last first row is below 0.
+        LayoutCase{"FiveItemsTwoRows", CSize(16, 16), 5, 96, 32, 6, 2, -1, true, true},
+        LayoutCase{"ThirtyItemsThreeRows", CSize(16, 16), 30, 96, 48, 6, 3, 2, true, false},
+        LayoutCase{"LargeItemsOneRow", CSize(32, 32), 10, 160, 40, 4, 1, 2, true, false},
+        LayoutCase{"ExactPage", CSize(20, 20), 12, 80, 60, 4, 3, 0, true, true}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+TEST_F(GalleryTest, ItemsTakeCellsInReadingOrderWithEdgeFlagsAndTheControlColumnInThirds)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 30);
+    Place(*gallery, m_surface.Dc(), 96, 48, 0);
+    const CRect rect = gallery->GetRect();
+    const int cxControl = gallery->GetMenuArrowWidth() + 6;
+
+    Icon* pFirst = gallery->FindIcon(0);
+    Icon* pSixth = gallery->FindIcon(5);
+    Icon* pEighth = gallery->FindIcon(7);
+    Icon* pLastShown = gallery->FindIcon(17);
+    EXPECT_EQ(CRect(2, 0, 18, 16), pFirst->m_rect);
+    EXPECT_EQ(CRect(2 + 16, 16, 2 + 32, 32), pEighth->m_rect);
+    EXPECT_TRUE(pFirst->IsFirstInRow() && pFirst->IsFirstInColumn());
+    EXPECT_TRUE(pSixth->IsLastInRow() && !pSixth->IsFirstInRow());
+    EXPECT_TRUE(pLastShown->IsLastInColumn() && pLastShown->IsLastInRow());
+    EXPECT_FALSE(pEighth->IsFirstInColumn() || pEighth->IsLastInColumn());
+    EXPECT_TRUE(gallery->FindIcon(18)->m_rect.IsRectEmpty());
+
+    CRect column = rect;
+    column.DeflateRect(1, 3);
+    const int cyThird = column.Height() / 3;
+    const CRect up = gallery->FindIcon(Icon::kRowUp)->m_rect;
+    const CRect down = gallery->FindIcon(Icon::kRowDown)->m_rect;
+    const CRect menu = gallery->FindIcon(Icon::kMenu)->m_rect;
+    EXPECT_EQ(CRect(column.right - 2 - cxControl, column.top, column.right - 2, column.top + cyThird), up);
+    EXPECT_EQ(CRect(up.left, up.bottom, up.right, up.bottom + cyThird), down);
+    EXPECT_EQ(CRect(up.left, down.bottom, up.right, column.bottom), menu);
+}
+
+TEST_F(GalleryTest, AnItemSizeWithAZeroSideShowsTheGalleryAsAButton)
+{
+    for (CSize size : {CSize(0, 16), CSize(16, 0), CSize(0, 0)}) {
+        CSizedGallery gallery(size, 8);
+        EXPECT_TRUE(gallery.IsButtonMode()) << size.cx << "x" << size.cy;
+        gallery.GetRegularSize(&m_surface.Dc());
+        gallery.SetRect(CRect(0, 0, 120, 60));
+        gallery.OnAfterChangeRect(&m_surface.Dc());
+        EXPECT_EQ(0, gallery.GetIconsInRow());
+        EXPECT_EQ(0, gallery.GetVisibleRows());
+        EXPECT_EQ(&gallery, gallery.HitTest(CPoint(10, 10)));
+    }
+}
+
+TEST_F(GalleryTest, AGalleryWithoutItemsIsAPlainButtonWithoutDropDown)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 0);
+    EXPECT_TRUE(gallery->IsButtonMode());
+    EXPECT_FALSE(gallery->HasMenu());
+    uitest::RecordingManagerScope manager;
+    gallery->SetRect(CRect(0, 0, 60, 60));
+    gallery->OnAfterChangeRect(&m_surface.Dc());
+    gallery->OnDraw(&m_surface.Dc());
+    EXPECT_EQ(0, manager->Count("DrawRibbonPaletteButtonBorder"));
+    EXPECT_EQ(0, manager->Count("DrawRibbonPaletteIcon"));
+    EXPECT_EQ(1, manager->Count("FillRibbonButton"));
+}
+
+TEST_F(GalleryTest, ExtraReductionTakesLargeItemsFromSixToThreeThenCollapses)
+{
+    auto gallery = MakeGallery(CSize(32, 32), 20);
+    gallery->SetInitialMode();
+    gallery->GetRegularSize(&m_surface.Dc());
+    EXPECT_EQ(6, gallery->GetIconsInRibbonRow());
+    for (int nExpected : {5, 4, 3}) {
+        ASSERT_TRUE(gallery->HasExtraReduction());
+        gallery->ApplyExtraReduction();
+        EXPECT_EQ(nExpected, gallery->GetIconsInRibbonRow());
+        EXPECT_FALSE(gallery->IsButtonMode());
+    }
+    ASSERT_TRUE(gallery->HasExtraReduction());
+    gallery->ApplyExtraReduction();
+    EXPECT_TRUE(gallery->IsCollapsed());
+    EXPECT_TRUE(gallery->IsButtonMode());
+    EXPECT_FALSE(gallery->HasExtraReduction());
+
+    // A new layout pass starts again at six.
+    gallery->SetInitialMode();
+    gallery->GetRegularSize(&m_surface.Dc());
+    EXPECT_EQ(6, gallery->GetIconsInRibbonRow());
+    EXPECT_FALSE(gallery->IsCollapsed());
+}
+
+TEST_F(GalleryTest, InTheMenuBarOfASinglePanelLargeItemsStartAtThree)
+{
+    CZUDPRibbonPanelMenuBar bar;
+    auto gallery = MakeGallery(CSize(32, 32), 20);
+    gallery->SetParentMenuBar(&bar);
+    gallery->SetInitialMode();
+    gallery->GetRegularSize(&m_surface.Dc());
+    EXPECT_EQ(3, gallery->GetIconsInRibbonRow());
+    gallery->SetParentMenuBar(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling, selection and tooltips
+
+TEST_F(GalleryTest, RowButtonsMoveWithinTheRowsAndRepeat)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 30);
+    Place(*gallery, m_surface.Dc(), 96, 32, 0);
+    ASSERT_EQ(3, gallery->GetLastFirstRow());
+    Icon* pUp = gallery->FindIcon(Icon::kRowUp);
+    Icon* pDown = gallery->FindIcon(Icon::kRowDown);
+
+    int nPeriod = 100;
+    EXPECT_TRUE(pDown->WantsAutoRepeat(nPeriod));
+    EXPECT_FALSE(gallery->FindIcon(Icon::kMenu)->WantsAutoRepeat(nPeriod));
+    for (int i = 0; i < 5; ++i)
+        pDown->OnAutoRepeat();
+    EXPECT_EQ(3, gallery->GetFirstVisibleRow());
+    EXPECT_TRUE(pDown->IsDisabled());
+    EXPECT_FALSE(pUp->IsDisabled());
+    EXPECT_EQ(CRect(2, 0, 18, 16), gallery->FindIcon(18)->m_rect);
+    // A disabled row button does not repeat.
+    gallery->OnClickIcon(pUp);
+    pUp->m_bIsDisabled = TRUE;
+    pUp->OnAutoRepeat();
+    EXPECT_EQ(2, gallery->GetFirstVisibleRow());
+    pUp->m_bIsDisabled = FALSE;
+    for (int i = 0; i < 4; ++i)
+        gallery->OnClickIcon(pUp);
+    EXPECT_EQ(0, gallery->GetFirstVisibleRow());
+}
+
+TEST_F(GalleryTest, SelectingAnItemOutOfViewBringsItsRowInAndIsSharedById)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 30, 4300);
+    auto twin = MakeGallery(CSize(16, 16), 30, 4300);
+    Place(*gallery, m_surface.Dc(), 96, 32, 0);
+    EXPECT_EQ(-1, CZUDPRibbonPaletteButton::GetLastSelectedItem(4300));
+
+    gallery->OnClickIcon(gallery->FindIcon(20));
+    EXPECT_EQ(3, gallery->GetFirstVisibleRow());
+    EXPECT_FALSE(gallery->FindIcon(20)->m_rect.IsRectEmpty());
+    EXPECT_TRUE(gallery->FindIcon(20)->IsChecked());
+    EXPECT_FALSE(gallery->FindIcon(0)->IsChecked());
+    EXPECT_EQ(20, gallery->GetSelectedItem());
+    EXPECT_EQ(20, CZUDPRibbonPaletteButton::GetLastSelectedItem(4300));
+    EXPECT_EQ(-1, CZUDPRibbonPaletteButton::GetLastSelectedItem(4301));
+
+    // The other copy takes the recorded item.
+    twin->SelectItem(CZUDPRibbonPaletteButton::GetLastSelectedItem(4300));
+    twin->CreateIcons();
+    EXPECT_TRUE(twin->FindIcon(20)->IsChecked());
+
+    // An item id keys the table instead of the gallery's id.
+    twin->SetItemID(4400);
+    twin->SelectItem(7);
+    EXPECT_EQ(7, CZUDPRibbonPaletteButton::GetLastSelectedItem(4400));
+    EXPECT_EQ(20, CZUDPRibbonPaletteButton::GetLastSelectedItem(4300));
+
+    gallery->RemoveAll();
+    EXPECT_EQ(-1, CZUDPRibbonPaletteButton::GetLastSelectedItem(4300));
+    EXPECT_EQ(0, gallery->GetItemCount());
+}
+
+TEST_F(GalleryTest, APendingItemNotificationAnswersTheItemIdOnce)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 4, 4300);
+    gallery->SetItemID(4400);
+    EXPECT_EQ(4300u, gallery->GetID());
+    gallery->SetItemNotifyPending(TRUE);
+    EXPECT_EQ(4400u, gallery->GetID());
+    EXPECT_EQ(4300u, gallery->GetID());
+}
+
+struct TipCase {
+    int nVisibleRows, nFirstVisibleRow, nLastFirstRow;
+    const char* expected;
+};
+
+TEST_F(GalleryTest, RowButtonTooltipsCountTheRows)
+{
+    const TipCase cases[] = {
+        {1, 1, 4, "Row 2 of 5"},
+        {2, 1, 4, "Row 2-3 of 6"},
+        // Fewer items than a page: the rows shown, never "of 0".
+        {1, 0, -1, "Row 1 of 1"},
+        {2, 0, -1, "Row 1-2 of 2"},
+    };
+    auto gallery = MakeGallery(CSize(16, 16), 30);
+    gallery->CreateIcons();
+    for (const TipCase& c : cases) {
+        gallery->m_nVisibleRows = c.nVisibleRows;
+        gallery->m_nFirstVisibleRow = c.nFirstVisibleRow;
+        gallery->m_nLastFirstRow = c.nLastFirstRow;
+        EXPECT_STREQ(c.expected, (LPCTSTR)gallery->FindIcon(Icon::kRowUp)->GetToolTipText());
+        EXPECT_STREQ(c.expected, (LPCTSTR)gallery->FindIcon(Icon::kRowDown)->GetToolTipText());
+    }
+    EXPECT_STREQ("More", (LPCTSTR)gallery->FindIcon(Icon::kMenu)->GetToolTipText());
+    gallery->SetItemToolTip(3, "Heading 1");
+    EXPECT_STREQ("Heading 1", (LPCTSTR)gallery->FindIcon(3)->GetToolTipText());
+    EXPECT_STREQ("", (LPCTSTR)gallery->FindIcon(4)->GetToolTipText());
+}
+
+TEST_F(GalleryTest, AccessibilityOfTheIcons)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 30);
+    Place(*gallery, m_surface.Dc(), 96, 32, 0);
+    gallery->SetItemToolTip(1, "Title");
+    gallery->SelectItem(1);
+
+    CZUDPAccessibleInfo info;
+    ASSERT_TRUE(gallery->FindIcon(1)->FillAccessibilityData(nullptr, info));
+    EXPECT_STREQ("Title", (LPCTSTR)info.m_strName);
+    EXPECT_EQ(ROLE_SYSTEM_LISTITEM, info.m_nRole);
+    EXPECT_EQ(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED, info.m_nState);
+    EXPECT_STREQ("DoubleClick", (LPCTSTR)info.m_strDefaultAction);
+
+    ASSERT_TRUE(gallery->FindIcon(Icon::kMenu)->FillAccessibilityData(nullptr, info));
+    EXPECT_STREQ("Styles", (LPCTSTR)info.m_strName);
+    EXPECT_STREQ("More", (LPCTSTR)info.m_strValue);
+    EXPECT_EQ(ROLE_SYSTEM_BUTTONDROPDOWNGRID, info.m_nRole);
+    EXPECT_EQ(STATE_SYSTEM_HASPOPUP, info.m_nState);
+    EXPECT_STREQ("Open", (LPCTSTR)info.m_strDefaultAction);
+
+    ASSERT_TRUE(gallery->FindIcon(Icon::kRowDown)->FillAccessibilityData(nullptr, info));
+    EXPECT_STREQ("Row Down", (LPCTSTR)info.m_strName);
+    EXPECT_STREQ("Row 1-2 of 5", (LPCTSTR)info.m_strValue);
+}
+
+TEST_F(GalleryTest, KeyTipSitsUnderTheMenuIcon)
+{
+    auto gallery = MakeGallery(CSize(16, 16), 30);
+    gallery->SetKeys("S");
+    Place(*gallery, m_surface.Dc(), 96, 48, 0);
+    const CSize sizeTip = gallery->GetKeyTipSize(&m_surface.Dc());
+    const CRect menu = gallery->FindIcon(Icon::kMenu)->m_rect;
+    const CRect tip = gallery->GetKeyTipRect(&m_surface.Dc(), FALSE);
+    EXPECT_EQ(CRect(CPoint(menu.CenterPoint().x, menu.bottom - 3), sizeTip), tip);
+    gallery->SetRect(CRect());
+    EXPECT_TRUE(gallery->GetKeyTipRect(&m_surface.Dc(), FALSE).IsRectEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+TEST_F(GalleryTest, InlineGalleryDrawsItsImagesBetweenFramesAndTheThreeControls)
+{
+    uitest::RecordingManagerScope manager;
+    CZUDPToolBarImages strip;
+    FillStrip(strip, 16, 12);
+    CZUDPRibbonPaletteButton gallery(4500, "Shapes", -1, -1, strip);
+    ASSERT_EQ(12, gallery.GetItemCount());
+    Place(gallery, m_surface.Dc(), 6 * 16, 2 * 16, 0);
+    gallery.OnDraw(&m_surface.Dc());
+
+    EXPECT_EQ(1, manager->Count("DrawRibbonPaletteButtonBorder"));
+    EXPECT_EQ(3, manager->Count("DrawRibbonPaletteIcon"));
+    EXPECT_EQ(12, ItemCalls(*manager, gallery, "FillRibbonButton"));
+    EXPECT_EQ(12, ItemCalls(*manager, gallery, "DrawRibbonButtonBorder"));
+    // Image i in the cell of item i (its inner part, off the frame).
+    for (int i : {0, 5, 11}) {
+        const CRect cell = gallery.FindIcon(i)->m_rect;
+        EXPECT_EQ(StripColor(i), m_surface.Pixel(cell.left + 8, cell.top + 8)) << i;
+    }
+
+    // A disabled gallery draws no items.
+    manager->Clear();
+    gallery.m_bIsDisabled = TRUE;
+    gallery.OnDraw(&m_surface.Dc());
+    EXPECT_EQ(0, ItemCalls(*manager, gallery, "FillRibbonButton"));
+    EXPECT_EQ(3, manager->Count("DrawRibbonPaletteIcon"));
+}
+
+// ---------------------------------------------------------------------------
+// The drop-down layout in a panel
+
+class GalleryPanelTest : public GalleryTest {
+protected:
+    // A panel hosting the gallery with copies of what it lists, like the
+    // drop-down's bar builds it.
+    void Fill(CZUDPRibbonPaletteButton& gallery)
+    {
+        gallery.GetRegularSize(&m_surface.Dc());
+        CZUDPRibbonElementArray items;
+        gallery.GetMenuItems(items);
+        for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+            CZUDPBaseRibbonElement* pCopy =
+                DYNAMIC_DOWNCAST(CZUDPBaseRibbonElement, items[i]->GetRuntimeClass()->CreateObject());
+            ASSERT_NE(nullptr, pCopy);
+            pCopy->CopyFrom(*items[i]);
+            pCopy->SetSourceElement(items[i]);
+            m_panel->Add(pCopy);
+        }
+    }
+    std::unique_ptr<CZUDPRibbonPanel> m_panel;
+};
+
+TEST_F(GalleryPanelTest, CaptionsMenuItemsAboveAndBelowAndTheSizingPass)
+{
+    auto gallery = MakeGallery(CSize(20, 20), 0);
+    gallery->AddGroup("Recent", 3);
+    gallery->AddGroup("All", 7);
+    auto* pAbove = new CZUDPRibbonButton(4601, "Above");
+    auto* pBelow = new CZUDPRibbonButton(4602, "Below");
+    gallery->AddSubItem(pAbove, -1, TRUE);
+    gallery->AddSubItem(pBelow, -1, FALSE);
+    ASSERT_EQ(10, gallery->GetItemCount());
+    m_panel = std::make_unique<CZUDPRibbonPanel>(gallery.get());
+    Fill(*gallery);
+    // Two menu items, two captions and ten items; no control icons.
+    ASSERT_EQ(14, m_panel->GetElementCount());
+
+    // A sizing pass of a popup that cannot be resized: no scroll bar width.
+    m_panel->LayOutAsGallery(&m_surface.Dc(), CRect(0, 0, 80, 0));
+    const CRect top = m_panel->m_rectGalleryTop;
+    const CRect bottom = m_panel->m_rectGalleryBottom;
+    ASSERT_FALSE(top.IsRectEmpty());
+    ASSERT_FALSE(bottom.IsRectEmpty());
+    CZUDPBaseRibbonElement* pCaption1 = m_panel->GetElement(2);
+    CZUDPBaseRibbonElement* pFirstItem = m_panel->GetElement(3);
+    CZUDPBaseRibbonElement* pCaption2 = m_panel->GetElement(6);
+    CZUDPBaseRibbonElement* pFifthItem = m_panel->GetElement(11);
+    ASSERT_TRUE(pCaption1->IsKindOf(RUNTIME_CLASS(CZUDPRibbonLabel)));
+    ASSERT_TRUE(pCaption2->IsKindOf(RUNTIME_CLASS(CZUDPRibbonLabel)));
+    EXPECT_STREQ("   Recent", (LPCTSTR)pCaption1->GetText());
+    EXPECT_EQ(top.bottom, pCaption1->m_rect.top);
+    EXPECT_EQ(CRect(0, pCaption1->m_rect.bottom, 20, pCaption1->m_rect.bottom + 20), pFirstItem->m_rect);
+    // The second caption starts a new row one pixel below the first group.
+    EXPECT_EQ(pFirstItem->m_rect.bottom + 1, pCaption2->m_rect.top);
+    // Four items per 80-pixel row: the fifth of the second group wraps.
+    EXPECT_EQ(0, pFifthItem->m_rect.left);
+    EXPECT_EQ(pCaption2->m_rect.bottom + 20, pFifthItem->m_rect.top);
+    EXPECT_EQ(bottom.top, m_panel->GetElement(m_panel->GetElementCount() - 1)->m_rect.bottom + 4);
+    EXPECT_LT(m_panel->m_rect.bottom, 32676);
+    EXPECT_EQ(80, m_panel->m_rect.Width());
+}
+
+TEST_F(GalleryPanelTest, EdgeFlagsAndScrollingOfFiveHundredItemsDrawnInOnePass)
+{
+    uitest::RecordingManagerScope manager;
+    CZUDPToolBarImages strip;
+    FillStrip(strip, 16, 500);
+    CZUDPRibbonPaletteButton gallery(4700, "Many", -1, -1, strip);
+    gallery.GetRegularSize(&m_surface.Dc());
+    m_panel = std::make_unique<CZUDPRibbonPanel>(&gallery);
+    Fill(gallery);
+    ASSERT_EQ(500, m_panel->GetElementCount());
+    m_panel->LayOutAsGallery(&m_surface.Dc(), CRect(0, 0, 160, 0));
+    // Ten per row, fifty rows.
+    const CRect last = m_panel->GetElement(499)->m_rect;
+    EXPECT_EQ(CRect(144, 49 * 16, 160, 50 * 16), last);
+
+    auto* p0 = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, m_panel->GetElement(0));
+    auto* p9 = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, m_panel->GetElement(9));
+    auto* p15 = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, m_panel->GetElement(15));
+    auto* p499 = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, m_panel->GetElement(499));
+    EXPECT_TRUE(p0->IsFirstInRow() && p0->IsFirstInColumn() && !p0->IsLastInRow());
+    EXPECT_TRUE(p9->IsLastInRow() && !p9->IsFirstInRow());
+    EXPECT_FALSE(p15->IsFirstInRow() || p15->IsLastInRow() || p15->IsFirstInColumn() || p15->IsLastInColumn());
+    EXPECT_TRUE(p499->IsLastInColumn() && p499->IsLastInRow());
+
+    Surface canvas(200, 820);
+    m_panel->Draw(&canvas.Dc());
+    EXPECT_EQ(500, manager->Count("FillRibbonButton"));
+    for (int i : {0, 9, 250, 499}) {
+        const CRect cell = m_panel->GetElement(i)->m_rect;
+        EXPECT_EQ(StripColor(i), canvas.Pixel(cell.left + 8, cell.top + 8)) << i;
+    }
+
+    // Scrolling moves the items and keeps the offset; absolute goes back.
+    m_panel->ScrollGallery(-32);
+    EXPECT_EQ(32, m_panel->m_nGalleryOffset);
+    EXPECT_EQ(-32, m_panel->GetElement(0)->m_rect.top);
+    m_panel->ScrollGallery(0, FALSE);
+    EXPECT_EQ(0, m_panel->m_nGalleryOffset);
+    EXPECT_EQ(0, m_panel->GetElement(0)->m_rect.top);
+}
+
+TEST_F(GalleryPanelTest, TheNaturalSizeHoldsOneItemBesideTheScrollBar)
+{
+    auto gallery = MakeGallery(CSize(20, 20), 6);
+    m_panel = std::make_unique<CZUDPRibbonPanel>(gallery.get());
+    Fill(*gallery);
+    const CSize size = m_panel->CalcGalleryMenuSize();
+    EXPECT_EQ(CSize(::GetSystemMetrics(SM_CXVSCROLL) + 20, 20), size);
+    CZUDPRibbonPanel plain("Plain");
+    EXPECT_EQ(CSize(-1, -1), plain.CalcGalleryMenuSize());
+}
+
+} // namespace

@@ -1,0 +1,328 @@
+// The ribbon bar's key-tip navigation: the boxes of a level, typing one or
+// two letters, stepping back and leaving, and timer 2 (Alt held down).
+//
+// Every box points at an element it does not own.  The bar therefore
+// leaves key-tip mode (destroying the boxes) before it deletes or
+// re-creates an element it shows, and an element that goes by another way
+// empties the boxes that still label it (CZUDPRibbonKeyTip::ForgetElement).
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+namespace {
+
+constexpr UINT kKeyTipRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
+
+// The letters a box answers to, upper-cased: the menu keys for the box of a
+// drop-down part, else the keys.
+CString KeyTipLetters(const CZUDPRibbonKeyTip* pTip)
+{
+    const CZUDPBaseRibbonElement* pElement = pTip != nullptr ? pTip->GetElement() : nullptr;
+    if (pElement == nullptr)
+        return CString();
+    CString strLetters = pTip->IsMenu() ? pElement->GetMenuKeys() : pElement->GetKeys();
+    strLetters.MakeUpper();
+    return strLetters;
+}
+
+// The bar's adjustment of a typed key: the number pad's digits count as
+// the digits of the main keyboard (quick-access keys are digits).
+UINT AdjustKeyTipKey(UINT nKey)
+{
+    if (nKey >= VK_NUMPAD0 && nKey <= VK_NUMPAD9)
+        return '0' + (nKey - VK_NUMPAD0);
+    return nKey;
+}
+
+// Popup-menu animation stays off while a chosen key tip opens its popup.
+class CKeyTipMenuAnimationOff {
+public:
+    CKeyTipMenuAnimationOff() : m_nSaved(g_menuAnimation) { g_menuAnimation = 0; }
+    ~CKeyTipMenuAnimationOff() { g_menuAnimation = m_nSaved; }
+    CKeyTipMenuAnimationOff(const CKeyTipMenuAnimationOff&) = delete;
+    CKeyTipMenuAnimationOff& operator=(const CKeyTipMenuAnimationOff&) = delete;
+
+private:
+    int m_nSaved;
+};
+
+}  // namespace
+
+BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
+{
+    if (!m_bKeyTipsEnabled || (m_dwHideFlags & kHideAll) != 0)
+        return FALSE;
+    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    if (bTakeFocus && bWindow)
+        SetFocus();
+    DestroyKeyTips();
+    m_chKeyTipFirstKey = 0;
+    m_pKeyTipReturnTarget = nullptr;
+    m_pKeyTipSource = pSource;
+
+    // Key tips belong to the frame that has the keyboard focus.
+    CWnd* pTop = bWindow ? GetTopLevelParent() : nullptr;
+    const HWND hFocus = ::GetFocus();
+    if (pTop == nullptr || hFocus == nullptr || (hFocus != pTop->m_hWnd && !::IsChild(pTop->m_hWnd, hFocus)))
+        return FALSE;
+
+    if (pSource != nullptr) {
+        CZUDPRibbonElementArray elements;
+        if (auto* pCategory = DYNAMIC_DOWNCAST(CZUDPRibbonCategory, pSource)) {
+            if (m_dwHideFlags == 0 || pCategory->GetParentMenuBar() != nullptr)
+                pCategory->CollectAll(elements);
+        } else if (auto* pPanel = DYNAMIC_DOWNCAST(CZUDPRibbonPanel, pSource)) {
+            pPanel->CollectVisible(elements);
+            if (!pPanel->IsSpecialPanel())
+                m_pKeyTipReturnTarget = FindKeyTipReturnTarget(pPanel);
+        }
+        for (INT_PTR i = 0; i < elements.GetSize(); ++i)
+            elements[i]->AddKeyTip(m_arKeyTips);
+        m_nKeyTipLevel = 1;
+    } else {
+        m_nKeyTipLevel = 0;
+        if (m_pMainButton != nullptr)
+            m_pMainButton->AddKeyTip(m_arKeyTips);
+        for (int i = 0; i < GetCategoryCount(); ++i) {
+            if (IsCategoryVisible(i))
+                GetCategory(i)->GetTab().AddKeyTip(m_arKeyTips);
+        }
+        for (CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+            for (int i = 0; i < pGroup->GetCount(); ++i) {
+                if (CZUDPBaseRibbonElement* pElement = pGroup->GetElement(i))
+                    pElement->AddKeyTip(m_arKeyTips);
+            }
+        }
+        // The element the navigation starts from.
+        if (m_pMainButton != nullptr && (m_pActiveCategory == nullptr || IsMinimized()))
+            m_pMainButton->m_bIsFocused = TRUE;
+        else if (m_pActiveCategory != nullptr)
+            m_pActiveCategory->GetTab().m_bIsFocused = TRUE;
+    }
+
+    UpdateKeyTips(FALSE);
+    if (::IsWindow(GetSafeHwnd()))
+        RedrawWindow(nullptr, nullptr, kKeyTipRedraw);
+    return TRUE;
+}
+
+CObject* CZUDPRibbonBar::FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const
+{
+    if (pPanel == nullptr)
+        return nullptr;
+    CZUDPBaseRibbonElement* pOwner = pPanel->GetPopupOwnerElement();
+    // A popup opened from a quick-access copy goes back to the tabs.
+    CZUDPRibbonCategory* pCandidate =
+        pOwner != nullptr && pOwner->IsQuickAccessMode() ? nullptr : pPanel->GetParentCategory();
+    CObject* pTarget = nullptr;
+
+    CZUDPRibbonPanelMenuBar* pMenuBar = pPanel->GetParentMenuBar();
+    CZUDPPopupMenu* pPopup = pMenuBar != nullptr ? pMenuBar->GetPopupMenu() : nullptr;
+    CZUDPPopupMenu* pParentPopup = IsLiveWindow(pPopup) ? pPopup->FindParentMenu() : nullptr;
+    auto* pParentBar = IsLiveWindow(pParentPopup)
+                           ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pParentPopup->GetMenuBar())
+                           : nullptr;
+    if (pParentBar != nullptr) {
+        // A panel popup inside a panel popup goes back to the outer one.
+        pTarget = pParentBar->m_pPanel;
+        if (pParentBar->m_pPanel == nullptr)
+            pCandidate = pParentBar->m_pCategory;
+    } else if (pOwner != nullptr) {
+        pCandidate = pOwner->GetParentCategory();
+    }
+    if (pCandidate != nullptr && !pCandidate->GetRect().IsRectEmpty())
+        pTarget = pCandidate;
+    return pTarget;
+}
+
+BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
+{
+    nKey = AdjustKeyTipKey(nKey);
+    if (m_nKeyTipLevel < 0 || nKey == 0 || nKey > 0xFF)
+        return FALSE;
+    CString strKey(static_cast<TCHAR>(nKey));
+    strKey.MakeUpper();
+    const TCHAR chKey = strKey[0];
+
+    CZUDPRibbonKeyTip* pChosen = nullptr;
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize() && pChosen == nullptr; ++i) {
+        const CString strLetters = KeyTipLetters(m_arKeyTips[i]);
+        if (strLetters.IsEmpty())
+            continue;
+        if (m_chKeyTipFirstKey == 0) {
+            if (strLetters[0] != chKey)
+                continue;
+            if (strLetters.GetLength() == 1) {
+                pChosen = m_arKeyTips[i];
+            } else {
+                // The first of two letters: only the keys starting with it
+                // stay on the screen.
+                m_chKeyTipFirstKey = chKey;
+                UpdateKeyTips(FALSE);
+                return TRUE;
+            }
+        } else if (strLetters.GetLength() >= 2 && strLetters[0] == m_chKeyTipFirstKey && strLetters[1] == chKey) {
+            pChosen = m_arKeyTips[i];
+        }
+    }
+    if (pChosen == nullptr)
+        return FALSE;
+
+    // What the element does may destroy every box (entering a category's
+    // level does) and even the bar: the element and the part are read
+    // first, nothing of the box is touched afterwards and the bar is
+    // re-found by its window.
+    CZUDPBaseRibbonElement* pElement = pChosen->GetElement();
+    const BOOL bIsMenu = pChosen->IsMenu();
+    pChosen = nullptr;
+    const HWND hBar = GetSafeHwnd();
+    if (::IsWindow(hBar) && ::GetFocus() != hBar)
+        SetFocus();
+    BOOL bLeave = FALSE;
+    {
+        CKeyTipMenuAnimationOff animationOff;
+        bLeave = pElement->OnKeyTip(bIsMenu);
+    }
+    if (bLeave && ::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this)
+        LeaveKeyTipMode(TRUE);
+    return TRUE;
+}
+
+void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
+{
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
+        CZUDPRibbonKeyTip* pTip = m_arKeyTips[i];
+        if (m_chKeyTipFirstKey == 0) {
+            pTip->Show(bReposition);
+            continue;
+        }
+        const CString strLetters = KeyTipLetters(pTip);
+        if (strLetters.GetLength() > 1 && strLetters[0] == m_chKeyTipFirstKey)
+            pTip->Show(bReposition);
+        else
+            pTip->Hide();
+    }
+    // The bar's tooltip stays above the boxes.
+    if (m_hWndToolTip != nullptr && ::IsWindow(m_hWndToolTip) && ::IsWindowVisible(m_hWndToolTip))
+        ::SetWindowPos(m_hWndToolTip, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void CZUDPRibbonBar::HideKeyTips()
+{
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i)
+        m_arKeyTips[i]->Hide();
+}
+
+void CZUDPRibbonBar::DestroyKeyTips()
+{
+    // Taken out of the bar first: a box going must not find itself in the
+    // list again.
+    CZUDPRibbonKeyTipArray tips;
+    tips.Append(m_arKeyTips);
+    m_arKeyTips.RemoveAll();
+    for (INT_PTR i = 0; i < tips.GetSize(); ++i)
+        delete tips[i];
+}
+
+CZUDPBaseRibbonElement* CZUDPRibbonBar::FindKeyTipFocusedElement() const
+{
+    if (m_pMainButton != nullptr && m_pMainButton->m_bIsFocused)
+        return m_pMainButton;
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        CZUDPRibbonCategory* pCategory = GetCategory(i);
+        if (pCategory != nullptr && pCategory->GetTab().m_bIsFocused)
+            return &pCategory->GetTab();
+    }
+    return GetFocusedElement();
+}
+
+void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
+{
+    DestroyKeyTips();
+    m_chKeyTipFirstKey = 0;
+    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    if (CZUDPBaseRibbonElement* pFocused = FindKeyTipFocusedElement()) {
+        pFocused->m_bIsFocused = FALSE;
+        pFocused->OnSetFocus(FALSE);
+        if (bWindow)
+            pFocused->Redraw();
+    }
+    if (m_nKeyTipLevel == -1)
+        return;
+    m_nKeyTipLevel = -1;
+    m_pKeyTipSource = nullptr;
+    m_pKeyTipReturnTarget = nullptr;
+    if (!::IsWindow(GetSafeHwnd()))
+        return;
+    if (bFocusToFrame) {
+        if (CWnd* pFrame = GetTopLevelParent())
+            pFrame->SetFocus();
+    }
+    RedrawWindow(nullptr, nullptr, kKeyTipRedraw);
+}
+
+void CZUDPRibbonBar::StepBackKeyTip()
+{
+    if (m_nKeyTipLevel > 0)
+        EnterKeyTipMode(nullptr);
+    else
+        LeaveKeyTipMode(TRUE);
+}
+
+BOOL CZUDPRibbonBar::IsLiveKeyTipTarget(CObject* pTarget) const
+{
+    if (pTarget == nullptr)
+        return FALSE;
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (GetCategory(i) == pTarget)
+            return TRUE;
+    }
+    if (pTarget == m_pMainCategory)
+        return TRUE;
+    // A panel or category shown by one of the popups still open.
+    for (CZUDPPopupMenu* pPopup = g_activePopupMenu; IsLiveWindow(pPopup); pPopup = pPopup->FindParentMenu()) {
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+        if (pBar != nullptr && (pBar->m_pPanel == pTarget || pBar->m_pCategory == pTarget))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
+{
+    if (m_nKeyTipLevel != 1)
+        return FALSE;
+    CObject* pTarget = m_pKeyTipReturnTarget;
+    const HWND hBar = GetSafeHwnd();
+    if (IsLiveWindow(pPopup))
+        pPopup->SendMessage(WM_CLOSE);
+    if (!::IsWindow(hBar) || CWnd::FromHandlePermanent(hBar) != this)
+        return TRUE;
+    EnterKeyTipMode(IsLiveKeyTipTarget(pTarget) ? pTarget : nullptr, TRUE);
+    return TRUE;
+}
+
+BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
+{
+    if (m_nKeyTipLevel < 0)
+        return FALSE;
+    if (nKey == VK_ESCAPE) {
+        StepBackKeyTip();
+        return TRUE;
+    }
+    return OnKeyTipKey(nKey);
+}
+
+void CZUDPRibbonBar::OnShowKeyTipsTimer()
+{
+    if (::IsWindow(GetSafeHwnd()))
+        KillTimer(kShowKeyTipsTimer);
+    if (m_nKeyTipLevel < 0 && (g_frameworkSeams.asyncKeyState(VK_MENU) & 0x8000) != 0)
+        EnterKeyTipMode(nullptr);
+}

@@ -1,0 +1,183 @@
+// The key-tip box: placement inside the monitor's work area, showing and
+// hiding without taking the activation, and painting through the element.
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
+
+#include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
+#include "ui/foundation/ZUDPMemDC.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPBaseRibbonElement.h"
+
+#include <vector>
+
+namespace {
+
+// Every box alive, so that an element that goes can be taken out of the
+// boxes that still label it.
+std::vector<CZUDPRibbonKeyTip*>& LiveKeyTips()
+{
+    static std::vector<CZUDPRibbonKeyTip*> tips;
+    return tips;
+}
+
+LPCTSTR KeyTipWindowClass()
+{
+    // Saved bits: the box comes and goes over the ribbon without making it
+    // repaint.
+    static CString strClass;
+    if (strClass.IsEmpty())
+        strClass = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(nullptr, IDC_ARROW),
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    return strClass;
+}
+
+// Moves the rectangle inside the work area: left when it passes the right
+// edge, else right when it passes the left; up when it passes the bottom,
+// else down when it passes the top.
+void KeepInsideWorkArea(CRect& rect)
+{
+    RECT rcWork = {};
+    if (!g_foundationSeams.monitorWorkArea(rect.TopLeft(), &rcWork) && !g_foundationSeams.primaryWorkArea(&rcWork))
+        return;
+    if (rect.right > rcWork.right)
+        rect.OffsetRect(rcWork.right - rect.right, 0);
+    else if (rect.left < rcWork.left)
+        rect.OffsetRect(rcWork.left - rect.left, 0);
+    if (rect.bottom > rcWork.bottom)
+        rect.OffsetRect(0, rcWork.bottom - rect.bottom);
+    else if (rect.top < rcWork.top)
+        rect.OffsetRect(0, rcWork.top - rect.top);
+}
+
+}  // namespace
+
+CZUDPRibbonKeyTip::CZUDPRibbonKeyTip(CZUDPBaseRibbonElement* pElement, BOOL bIsMenu)
+    : m_pElement(pElement), m_bIsMenu(bIsMenu)
+{
+    LiveKeyTips().push_back(this);
+}
+
+CZUDPRibbonKeyTip::~CZUDPRibbonKeyTip()
+{
+    std::vector<CZUDPRibbonKeyTip*>& tips = LiveKeyTips();
+    for (auto it = tips.begin(); it != tips.end(); ++it) {
+        if (*it == this) {
+            tips.erase(it);
+            break;
+        }
+    }
+    if (::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+void CZUDPRibbonKeyTip::ForgetElement(const CZUDPBaseRibbonElement* pElement)
+{
+    if (pElement == nullptr)
+        return;
+    for (CZUDPRibbonKeyTip* pTip : LiveKeyTips()) {
+        if (pTip->m_pElement != pElement)
+            continue;
+        pTip->m_pElement = nullptr;
+        if (::IsWindow(pTip->m_hWnd))
+            pTip->ShowWindow(SW_HIDE);
+    }
+}
+
+int CZUDPRibbonKeyTip::GetLiveCount() { return int(LiveKeyTips().size()); }
+
+BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
+{
+    const BOOL bWindow = ::IsWindow(m_hWnd);
+    if (bWindow && !bRepositionOnly) {
+        if (m_pElement == nullptr)
+            return FALSE;
+        ShowWindow(SW_SHOWNOACTIVATE);
+        return TRUE;
+    }
+    if (m_pElement == nullptr)
+        return FALSE;
+    CWnd* pParent = m_pElement->GetParentWnd();
+    if (!IsLiveWindow(pParent))
+        return FALSE;
+
+    CRect rect;
+    {
+        CClientDC dcScreen(nullptr);
+        CFont* pOldFont = dcScreen.SelectObject(&g_uiEnvironment.m_fontRegular);
+        rect = m_pElement->GetKeyTipRect(&dcScreen, m_bIsMenu);
+        dcScreen.SelectObject(pOldFont);
+    }
+    if (rect.IsRectEmpty())
+        return FALSE;
+    pParent->ClientToScreen(&rect);
+    KeepInsideWorkArea(rect);
+
+    if (m_pElement->IsOutOfView()) {
+        if (bWindow)
+            ShowWindow(SW_HIDE);
+        return TRUE;
+    }
+    if (bWindow) {
+        SetWindowPos(nullptr, rect.left, rect.top, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, KeyTipWindowClass(), "", WS_POPUP, rect.left, rect.top,
+                         rect.Width(), rect.Height(), nullptr, nullptr)) {
+        return FALSE;
+    }
+    m_rectScreen = rect;
+    ShowWindow(SW_SHOWNOACTIVATE);
+    return TRUE;
+}
+
+void CZUDPRibbonKeyTip::Hide()
+{
+    if (!::IsWindow(m_hWnd) || !IsWindowVisible())
+        return;
+    ShowWindow(SW_HIDE);
+    RefreshShadows();
+}
+
+void CZUDPRibbonKeyTip::RefreshShadows()
+{
+    if (IsLiveWindow(g_activePopupMenu) && !m_rectScreen.IsRectEmpty())
+        CZUDPPopupMenu::RefreshAllShadows(&m_rectScreen);
+}
+
+void CZUDPRibbonKeyTip::PaintTo(CDC* pDC)
+{
+    if (pDC == nullptr || m_pElement == nullptr || !::IsWindow(m_hWnd))
+        return;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    CFont* pOldFont = pDC->SelectObject(&g_uiEnvironment.m_fontRegular);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    m_pElement->DrawKeyTip(pDC, rectClient, m_bIsMenu);
+    pDC->SetBkMode(nOldMode);
+    pDC->SelectObject(pOldFont);
+}
+
+LRESULT CZUDPRibbonKeyTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        CPaintDC dcPaint(this);
+        CZUDPMemDC memDC(dcPaint, this);
+        PaintTo(&memDC.GetDC());
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintTo(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE;  // the paint covers the box
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_DESTROY:
+        RefreshShadows();
+        break;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

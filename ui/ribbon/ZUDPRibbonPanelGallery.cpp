@@ -1,0 +1,421 @@
+// The panel as the host of a gallery's drop-down: menu items above and
+// below, the gallery items and their group captions in between, and the
+// vertical scroll bar of the items.
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <algorithm>
+
+#include "framework/win/Controls.h"
+#include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+
+namespace {
+
+enum GalleryRole { kGalleryItem, kGalleryCaption, kGalleryMenuItem };
+
+GalleryRole RoleOf(const CZUDPBaseRibbonElement* pElement)
+{
+    CZUDPBaseRibbonElement* p = const_cast<CZUDPBaseRibbonElement*>(pElement);
+    if (p->IsKindOf(RUNTIME_CLASS(CZUDPRibbonPaletteIcon)))
+        return kGalleryItem;
+    // A caption holds itself as its data; a copy in a drop-down holds
+    // the caption it was copied from.
+    if (p->IsKindOf(RUNTIME_CLASS(CZUDPRibbonLabel)) && p->GetData() != 0 &&
+        (p->GetData() == (DWORD_PTR)p || p->GetData() == (DWORD_PTR)p->GetSourceElement()))
+        return kGalleryCaption;
+    return kGalleryMenuItem;
+}
+
+// The undo list keeps its menu items without the image column and the
+// shared background.
+BOOL IsUndoList(const CZUDPRibbonPaletteButton* pButton)
+{
+    return pButton != nullptr &&
+           lstrcmpA(const_cast<CZUDPRibbonPaletteButton*>(pButton)->GetRuntimeClass()->m_lpszClassName,
+                    "CZUDPRibbonUndoButton") == 0;
+}
+
+// A caption whose group has no name: only the gap is left of it.
+BOOL IsEmptyCaption(const CZUDPBaseRibbonElement* pElement)
+{
+    CString str = pElement->GetText();
+    str.Trim();
+    return str.IsEmpty();
+}
+
+enum { kSizingHeight = 32676 };
+
+} // namespace
+
+void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
+{
+    if (rectGiven == CRect(0, 0, 0, 0) || m_pPaletteButton == nullptr)
+        return;
+    m_nGalleryOffset = 0;
+    m_nXMargin = 0;
+    m_nYMargin = 0;
+    CRect rectIn = rectGiven;
+    const BOOL bSizing = rectIn.bottom <= 0;
+    if (bSizing)
+        rectIn.bottom = rectIn.top + kSizingHeight;
+    const BOOL bUndo = IsUndoList(m_pPaletteButton);
+    const BOOL bNoScrollBar = bSizing && !m_pPaletteButton->IsMenuResizeEnabled();
+    const int cxScroll = bNoScrollBar ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+
+    CRect rect = rectIn;
+    int nRightLimit = rectIn.right;
+    if (m_bGalleryFitToRect)
+        nRightLimit = rect.right - cxScroll;
+    else
+        rect.right += cxScroll;
+
+    m_rectGalleryTop.SetRectEmpty();
+    m_rectGalleryBottom.SetRectEmpty();
+
+    // Menu items: measured, as wide as the panel, as high as the tallest.
+    int cyMenuItem = 0;
+    int cxImageColumn = 0;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        if (RoleOf(pElement) != kGalleryMenuItem)
+            continue;
+        pElement->OnCalcTextSize(pDC);
+        CZUDPRibbonButton* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
+        if (pButton == nullptr || !pButton->HasImage(FALSE)) {
+            pElement->ReduceSize(TRUE);
+            pElement->ReduceSize(FALSE);
+        }
+        pElement->SetTextAlwaysOnRight(TRUE);
+        const CSize size = pElement->GetSize(pDC);
+        cyMenuItem = std::max<int>(cyMenuItem, size.cy);
+        cxImageColumn = std::max<int>(cxImageColumn, pElement->GetImageSize(CZUDPBaseRibbonElement::kSmallImage).cx);
+    }
+    if (cxImageColumn == 0 && !bUndo) {
+        if (m_pParentCategory != nullptr)
+            cxImageColumn = m_pParentCategory->GetImageSize(FALSE).cx;
+        else
+            cxImageColumn = 2 * CZUDPVisualManager::GetActiveManager()->GetMenuImageMargin() +
+                            CZUDPToolBar::GetMenuItemImageSize().cx;
+    }
+
+    // Items above the gallery from the top.
+    int y = rect.top;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        if (RoleOf(pElement) != kGalleryMenuItem || !pElement->m_bGalleryFlag)
+            continue;
+        pElement->SetTextIndent(cxImageColumn);
+        pElement->m_rect = CRect(rect.left, y, rect.right, y + cyMenuItem);
+        y += cyMenuItem;
+    }
+    if (y > rect.top)
+        m_rectGalleryTop = CRect(rect.left, rect.top, rect.right, y);
+
+    // Items below the gallery: with a fitted rectangle they sit at its
+    // bottom now.
+    int nBelow = 0;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        if (RoleOf(pElement) == kGalleryMenuItem && !pElement->m_bGalleryFlag)
+            ++nBelow;
+    }
+    int nGalleryBottom = rect.bottom;
+    if (m_bGalleryFitToRect && nBelow > 0) {
+        int yBelow = rect.bottom - nBelow * cyMenuItem;
+        m_rectGalleryBottom = CRect(rect.left, yBelow, rect.right, rect.bottom);
+        nGalleryBottom = yBelow - 4;
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CZUDPBaseRibbonElement* pElement = m_arElements[i];
+            if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_bGalleryFlag)
+                continue;
+            pElement->SetTextIndent(cxImageColumn);
+            pElement->m_rect = CRect(rect.left, yBelow, rect.right, yBelow + cyMenuItem);
+            yBelow += cyMenuItem;
+        }
+    }
+
+    // Gallery items flow in rows; a caption ends a row and spans the width.
+    const int nGalleryTop = y;
+    const int nGap = m_pPaletteButton->GetGroupCaptionGap();
+    int x = rect.left;
+    int cyRow = 0;
+    int nLastBottom = nGalleryTop;
+    BOOL bFirst = TRUE;
+    BOOL bItemSeen = FALSE;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        const GalleryRole role = RoleOf(pElement);
+        if (role == kGalleryMenuItem)
+            continue;
+        if (role == kGalleryCaption) {
+            if (x > rect.left) {
+                y += cyRow;
+                x = rect.left;
+                cyRow = 0;
+            }
+            if (!bFirst)
+                y += 1;
+            if (IsEmptyCaption(pElement)) {
+                pElement->m_rect = CRect(rect.left, y, nRightLimit, y);
+                if (bItemSeen)
+                    y += nGap;
+            } else {
+                pElement->OnCalcTextSize(pDC);
+                const CSize size = pElement->GetSize(pDC);
+                pElement->m_rect = CRect(rect.left, y, nRightLimit, y + size.cy);
+                y += size.cy + nGap;
+            }
+            nLastBottom = y;
+            bFirst = FALSE;
+            continue;
+        }
+        pElement->ReduceSize(FALSE);
+        const CSize size = pElement->GetSize(pDC);
+        if (x > rect.left && x + size.cx > nRightLimit) {
+            y += cyRow;
+            x = rect.left;
+            cyRow = 0;
+        }
+        pElement->m_rect = CRect(x, y, x + size.cx, y + size.cy);
+        x += size.cx;
+        cyRow = std::max<int>(cyRow, size.cy);
+        nLastBottom = std::max<int>(nLastBottom, pElement->m_rect.bottom);
+        bFirst = FALSE;
+        bItemSeen = TRUE;
+    }
+    const int cyContent = nLastBottom - nGalleryTop;
+
+    if (!m_bGalleryFitToRect) {
+        rect.bottom = std::min<int>(nLastBottom, rectIn.bottom);
+        int yBelow = rect.bottom + 4;
+        const int nBelowTop = yBelow;
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CZUDPBaseRibbonElement* pElement = m_arElements[i];
+            if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_bGalleryFlag)
+                continue;
+            pElement->SetTextIndent(cxImageColumn);
+            pElement->m_rect = CRect(rect.left, yBelow, rect.right, yBelow + cyMenuItem);
+            yBelow += cyMenuItem;
+        }
+        if (nBelow > 0) {
+            m_rectGalleryBottom = CRect(rect.left, nBelowTop, rect.right, yBelow);
+            rect.bottom = yBelow;
+        }
+        nGalleryBottom = m_rectGalleryBottom.IsRectEmpty() ? rect.bottom : m_rectGalleryBottom.top;
+    }
+    m_rect = rect;
+    m_nUsedWidth = rect.Width();
+
+    // Border flags: a side is drawn where no element lies just beyond it.
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPRibbonPaletteIcon* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, m_arElements[i]);
+        if (pIcon == nullptr || pIcon->m_rect.IsRectEmpty())
+            continue;
+        const CRect& r = pIcon->m_rect;
+        const CPoint ptMid = r.CenterPoint();
+        auto freeAt = [this](CPoint pt) {
+            for (INT_PTR j = 0; j < m_arElements.GetSize(); ++j) {
+                if (m_arElements[j]->m_rect.PtInRect(pt))
+                    return FALSE;
+            }
+            return TRUE;
+        };
+        pIcon->m_bIsFirstInRow = freeAt(CPoint(r.left - 2, ptMid.y));
+        pIcon->m_bIsLastInRow = freeAt(CPoint(r.right + 1, ptMid.y));
+        pIcon->m_bIsFirstInColumn = freeAt(CPoint(ptMid.x, r.top - 2));
+        pIcon->m_bIsLastInColumn = freeAt(CPoint(ptMid.x, r.bottom + 1));
+    }
+
+    // The scroll bar along the right edge of the items.
+    if (bNoScrollBar || !::IsWindow(m_hwndGalleryScrollBar))
+        return;
+    const int nTop = !m_rectGalleryTop.IsRectEmpty() ? m_rectGalleryTop.bottom + 1 : nGalleryTop;
+    const int nBottom = (!m_rectGalleryBottom.IsRectEmpty() ? m_rectGalleryBottom.top - 1 : nGalleryBottom) - 1;
+    ::SetWindowPos(m_hwndGalleryScrollBar, nullptr, rect.right - cxScroll, nTop, cxScroll,
+                   std::max(0, nBottom - nTop), SWP_NOZORDER | SWP_NOACTIVATE);
+    const int cyVisible = nGalleryBottom - nGalleryTop;
+    if (cyVisible < cyContent) {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = cyContent;
+        si.nPage = (UINT)std::max(0, cyVisible);
+        si.nPos = 0;
+        ::SetScrollInfo(m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
+        ::SendMessage(m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0);
+        ::EnableWindow(m_hwndGalleryScrollBar, TRUE);
+    } else if (!bSizing) {
+        ::SendMessage(m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0);
+    }
+}
+
+CSize CZUDPRibbonPanel::CalcGalleryMenuSize()
+{
+    if (m_pPaletteButton == nullptr)
+        return CSize(-1, -1);
+    const BOOL bUndo = IsUndoList(m_pPaletteButton);
+    CWindowDC dc(nullptr);
+    CFont* pOldFont = nullptr;
+    CWnd* pWnd = m_pParentMenuBar != nullptr ? static_cast<CWnd*>(m_pParentMenuBar) : nullptr;
+    if (pWnd != nullptr && IsLiveWindow(pWnd)) {
+        if (HFONT hFont = (HFONT)pWnd->SendMessage(WM_GETFONT))
+            pOldFont = dc.SelectObject(CFont::FromHandle(hFont));
+    } else {
+        pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
+    }
+    const int nMenuExtra = bUndo ? 0
+                                 : 2 * CZUDPVisualManager::GetActiveManager()->GetMenuImageMargin() +
+                                       CZUDPToolBar::GetMenuItemImageSize().cx + 12;
+    int cxMenu = 0;
+    int cyMenu = 0;
+    int cxCaption = 0;
+    int cyCaption = 0;
+    CSize sizeItem(0, 0);
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        pElement->SetInitialMode();
+        pElement->OnCalcTextSize(&dc);
+        const CSize size = pElement->GetSize(&dc);
+        switch (RoleOf(pElement)) {
+        case kGalleryMenuItem:
+            cxMenu = std::max<int>(cxMenu, size.cx + nMenuExtra);
+            cyMenu += size.cy;
+            break;
+        case kGalleryCaption:
+            cxCaption = std::max<int>(cxCaption, size.cx);
+            cyCaption = std::max<int>(cyCaption, size.cy + m_pPaletteButton->GetGroupCaptionGap());
+            break;
+        case kGalleryItem:
+            if (sizeItem == CSize(0, 0))
+                sizeItem = size;
+            break;
+        }
+    }
+    if (pOldFont != nullptr)
+        dc.SelectObject(pOldFont);
+    const int cx = std::max<int>(cxMenu, ::GetSystemMetrics(SM_CXVSCROLL) + std::max<int>(cxCaption, sizeItem.cx));
+    return CSize(cx, cyMenu + cyCaption + sizeItem.cy);
+}
+
+CRect CZUDPRibbonPanel::GetGalleryViewRect() const
+{
+    CRect rect = m_rect;
+    if (!m_rectGalleryTop.IsRectEmpty())
+        rect.top = m_rectGalleryTop.bottom;
+    if (!m_rectGalleryBottom.IsRectEmpty())
+        rect.bottom = m_rectGalleryBottom.top;
+    return rect;
+}
+
+void CZUDPRibbonPanel::ScrollGallery(int nAmount, BOOL bRelative)
+{
+    const int nMove = bRelative ? nAmount : m_nGalleryOffset - nAmount;
+    if (nMove == 0)
+        return;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        if (RoleOf(pElement) != kGalleryMenuItem)
+            pElement->m_rect.OffsetRect(0, nMove);
+    }
+    if (bRelative)
+        m_nGalleryOffset -= nAmount;
+    else
+        m_nGalleryOffset = nAmount;
+}
+
+void CZUDPRibbonPanel::EnsureGalleryItemVisible(CZUDPBaseRibbonElement* pElement)
+{
+    if (pElement == nullptr || !pElement->IsKindOf(RUNTIME_CLASS(CZUDPRibbonPaletteIcon)))
+        return;
+    const CRect rectView = GetGalleryViewRect();
+    if (pElement->m_rect.top < rectView.top)
+        ScrollGallery(rectView.top - pElement->m_rect.top);
+    else if (pElement->m_rect.bottom > rectView.bottom)
+        ScrollGallery(rectView.bottom - pElement->m_rect.bottom);
+    else
+        return;
+    if (CWnd* pWnd = GetParentWnd()) {
+        if (IsLiveWindow(pWnd))
+            pWnd->RedrawWindow(rectView);
+    }
+    if (::IsWindow(m_hwndGalleryScrollBar))
+        ::SetScrollPos(m_hwndGalleryScrollBar, SB_CTL, m_nGalleryOffset, TRUE);
+}
+
+void CZUDPRibbonPanel::DrawGallery(CDC* pDC, COLORREF clrText)
+{
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    const BOOL bUndo = IsUndoList(m_pPaletteButton);
+    if (m_pParentMenuBar != nullptr) {
+        if (!m_rectGalleryTop.IsRectEmpty())
+            pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rectGalleryTop, m_rectGalleryTop);
+        if (!m_rectGalleryBottom.IsRectEmpty() && !bUndo)
+            pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rectGalleryBottom, m_rectGalleryBottom);
+    }
+
+    CRect rectClip = m_rect;
+    if (!m_rectGalleryTop.IsRectEmpty())
+        rectClip.top = m_rectGalleryTop.bottom + 1;
+    if (!m_rectGalleryBottom.IsRectEmpty())
+        rectClip.bottom = m_rectGalleryBottom.top - 1;
+
+    CZUDPToolBarImages& images = m_pPaletteButton->GetImages();
+    const BOOL bImages = images.GetCount() > 0;
+    CZUDPImageDrawState ds;
+    BOOL bDrawing = FALSE;
+    if (bImages) {
+        if (images.GetAdaptedFaceColor() != g_uiEnvironment.m_colorBarFace) {
+            images.RebuildDerivedImage(FALSE);
+            images.RebuildDerivedImage(TRUE);
+            images.SetAdaptedFaceColor(g_uiEnvironment.m_colorBarFace);
+        }
+        const CSize sizeIcon = m_pPaletteButton->GetIconSize();
+        bDrawing = images.BeginDrawing(ds, sizeIcon.cx, sizeIcon.cy);
+    }
+
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(rectClip);
+    CRect rectBox;
+    pDC->GetClipBox(rectBox);
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        if (RoleOf(pElement) == kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
+            continue;
+        CRect rectMeet;
+        if (!rectMeet.IntersectRect(pElement->m_rect, rectBox))
+            continue;
+        pDC->SetTextColor(clrText);
+        pElement->OnDraw(pDC);
+    }
+    pDC->RestoreDC(nSaved);
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
+            continue;
+        pDC->SetTextColor(clrText);
+        pElement->OnDraw(pDC);
+    }
+
+    if (m_pParentMenuBar != nullptr) {
+        if (!m_rectGalleryTop.IsRectEmpty()) {
+            CRect r = m_rectGalleryTop;
+            r.top = r.bottom - 1;
+            pManager->DrawSeparator(pDC, m_pParentMenuBar, r, TRUE);
+        }
+        if (!m_rectGalleryBottom.IsRectEmpty()) {
+            CRect r = m_rectGalleryBottom;
+            r.bottom = r.top + 1;
+            pManager->DrawSeparator(pDC, m_pParentMenuBar, r, TRUE);
+        }
+    }
+    if (bDrawing)
+        images.FinishDrawing(ds);
+}
