@@ -60,6 +60,9 @@ protected:
         m_bold.SetText("Bold");
         m_italic.SetID(502);
         m_italic.SetText("Italic");
+        // The sources belong to the ribbon, whose frame gets their commands.
+        m_bold.SetParentCategory(&m_category);
+        m_italic.SetParentCategory(&m_category);
         m_elements.Add(&m_bold);
         m_elements.Add(&m_italic);
     }
@@ -356,6 +359,30 @@ TEST_F(RibbonFloatyTest, ContextMenuModeIsOpaqueWithoutTimerUntilItEnds)
     ASSERT_TRUE(pManager->IsFloatyWithMenu());
     ::DestroyWindow(pFloaty->m_hWnd);
     EXPECT_FALSE(pManager->IsFloatyWithMenu());
+}
+
+// Clicking an element of a floaty shown with a context menu runs its
+// command once and starts the fading; the floaty stays.
+TEST_F(RibbonFloatyTest, AClickOnAnElementEndsTheContextMenuModeAndRunsTheCommand)
+{
+    CZUDPRibbonFloaty* pFloaty = ShowFloaty(TRUE);
+    ASSERT_NE(nullptr, pFloaty);
+    const HWND hFloaty = pFloaty->m_hWnd;
+    CZUDPRibbonPanelMenuBar& bar = pFloaty->GetPanelMenuBar();
+    CPoint pt = bar.m_pPanel->GetElement(1)->GetRect().CenterPoint();
+    CPoint ptScreen = pt;
+    bar.ClientToScreen(&ptScreen);
+    m_cursor = ptScreen;
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Pump();
+    ASSERT_TRUE(::IsWindow(hFloaty));
+    EXPECT_FALSE(pFloaty->IsContextMenuMode());
+    EXPECT_EQ(CZUDPRibbonFloaty::kFadePeriod, TimerOf(hFloaty, CZUDPRibbonFloaty::kFadeTimer));
+    EXPECT_NE(0u, pFloaty->GetExStyle() & WS_EX_LAYERED);
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(502u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
 }
 
 TEST_F(RibbonFloatyTest, SameIdElementsIncludeTheFloatyCopiesOnlyWhenAsked)
