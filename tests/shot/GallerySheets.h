@@ -64,6 +64,10 @@ void ShootRibbonButtonSheet(const GalleryPhotographer& photograph);
 // Ribbon labels, separators and progress bars in a panel-like area, a
 // drop-down menu and a quick-access bar (RibbonLabelsSheetWin.cpp).
 void ShootRibbonLabelsSheet(const GalleryPhotographer& photograph);
+// A ribbon gallery inline (hot and selected items), reduced to a button,
+// and its drop-down with group captions and menu items
+// (RibbonGallerySheetWin.cpp).
+void ShootRibbonGallerySheet(const GalleryPhotographer& photograph);
 // A ribbon category of four panels at full, reduced and all-collapsed
 // widths, with a hot panel, and a panel shown as a menu
 // (RibbonCategorySheetWin.cpp).
@@ -72,10 +76,18 @@ void ShootRibbonCategorySheets(const GalleryPhotographer& photograph);
 // minimized, and one whose panel holds labels, separators and progress
 // bars (RibbonBarSheetWin.cpp).
 void ShootRibbonBarSheets(const GalleryPhotographer& photograph);
+// The ribbon's key tips at the top level and at a category's level
+// (RibbonKeyTipSheetWin.cpp).
+void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Ribbon popups: element copies as a small toolbar and as a menu with an
 // image column (one item hot), and a collapsed panel's popup
 // (RibbonPanelMenuSheetWin.cpp); false when the frame could not be made.
 bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// Ribbon edits with their box windows: labelled, focused, disabled, with
+// spin buttons, and search boxes empty (prompt and image) and with text
+// (clear button) (RibbonEditSheetWin.cpp); false when the window could not
+// be made.
+bool ShootRibbonEditSheet(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon bar in an MDI frame with a maximized document (its caption
 // buttons on the tab row) and in a frame in print preview
 // (RibbonFrameSheetWin.cpp).

@@ -928,11 +928,15 @@ int main(int argc, char** argv)
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonButtonSheet(Photograph);
         ShootRibbonLabelsSheet(Photograph);
+        ShootRibbonGallerySheet(Photograph);
         ShootRibbonCategorySheets(Photograph);
         ShootRibbonBarSheets(Photograph);
+        ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
         if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
             Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+        if (!ShootRibbonEditSheet(Photograph, Pump))
+            Fail("ribbon-edits", "the window could not be made");
         if (!ShootRibbonFloatySheets(Photograph, Pump))
             Fail("ribbon-floaty", "the floaty could not be shown");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
@@ -1037,11 +1041,15 @@ int main(int argc, char** argv)
     ShootMenuButtonSheet(Photograph);
     ShootRibbonButtonSheet(Photograph);
     ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonGallerySheet(Photograph);
     ShootRibbonCategorySheets(Photograph);
     ShootRibbonBarSheets(Photograph);
+    ShootRibbonKeyTipSheets(Photograph, Pump);
     ShootRibbonFrameSheets(Photograph, Pump);
     if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
         Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+    if (!ShootRibbonEditSheet(Photograph, Pump))
+        Fail("ribbon-edits", "the window could not be made");
     if (!ShootRibbonFloatySheets(Photograph, Pump))
         Fail("ribbon-floaty", "the floaty could not be shown");
     ShootVisualManagerSheets(Photograph);

@@ -20,6 +20,7 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 IMPLEMENT_DYNAMIC(CZUDPBaseRibbonElement, CObject)
 IMPLEMENT_DYNCREATE(CZUDPRibbonProgressBar, CZUDPBaseRibbonElement)
@@ -48,6 +49,8 @@ CZUDPBaseRibbonElement::CZUDPBaseRibbonElement() = default;
 
 CZUDPBaseRibbonElement::~CZUDPBaseRibbonElement()
 {
+    // Copies of the element (quick access, open popups) go before it does.
+    RibbonSourceElementGoing(this);
     // The popup forgets the element first, so that nothing it does while
     // it closes reaches this object; then it is closed.
     if (CZUDPPopupMenu* pPopup = GetDroppedDownMenu()) {
@@ -651,7 +654,12 @@ void CZUDPBaseRibbonElement::RefreshAfterLayoutChange(BOOL) {}
 
 void CZUDPBaseRibbonElement::OnAddedToParentMenu(CZUDPRibbonButton*) {}
 
-BOOL CZUDPBaseRibbonElement::AddToQuickAccessToolbar(CZUDPRibbonQuickAccessToolBar*) { return TRUE; }
+BOOL CZUDPBaseRibbonElement::AddToQuickAccessToolbar(CZUDPRibbonQuickAccessToolBar* pToolBar)
+{
+    if (pToolBar != nullptr)
+        pToolBar->AddQuickAccessCopy(this);
+    return TRUE;
+}
 
 // ---- drawing ----
 

@@ -9,6 +9,7 @@
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 class CFrameWnd;
 class CZUDPPopupMenu;
@@ -239,7 +240,7 @@ public:
     void SetMainButton(CZUDPBaseRibbonElement* pButton) { m_pMainButton = pButton; }
     CZUDPBaseRibbonElement* GetMainButton() const { return m_pMainButton; }
     CZUDPRibbonElementGroup& GetTabElements() { return m_TabElements; }
-    CZUDPRibbonElementGroup& GetQuickAccessToolbar() { return m_QAToolbar; }
+    CZUDPRibbonQuickAccessToolBar& GetQuickAccessToolbar() { return m_QAToolbar; }
     // The panels of the print-preview category the bar shows while print
     // preview is on (at most three); empty otherwise.
     int GetPrintPreviewPanelCount() const { return (int)m_arPrintPreviewPanels.GetSize(); }
@@ -341,7 +342,7 @@ public:
     BOOL m_bQuickAccessInCaption = FALSE;
     BOOL m_bCompositionInCaption = FALSE;
     CZUDPRibbonElementGroup m_TabElements;           // beside the tabs; caption buttons last
-    CZUDPRibbonElementGroup m_QAToolbar;
+    CZUDPRibbonQuickAccessToolBar m_QAToolbar;       // copies of elements; they go with their sources
     int m_nCaptionButtons = 0;                       // at the end of m_TabElements
     BOOL m_bMDIChildMaximized = FALSE;
     BOOL m_bAutoCommandTimer = FALSE;                // timer 1 runs

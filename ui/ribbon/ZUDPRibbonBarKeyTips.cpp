@@ -8,12 +8,12 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
-#include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 namespace {
 
@@ -39,18 +39,6 @@ UINT AdjustKeyTipKey(UINT nKey)
         return '0' + (nKey - VK_NUMPAD0);
     return nKey;
 }
-
-// Popup-menu animation stays off while a chosen key tip opens its popup.
-class CKeyTipMenuAnimationOff {
-public:
-    CKeyTipMenuAnimationOff() : m_nSaved(g_menuAnimation) { g_menuAnimation = 0; }
-    ~CKeyTipMenuAnimationOff() { g_menuAnimation = m_nSaved; }
-    CKeyTipMenuAnimationOff(const CKeyTipMenuAnimationOff&) = delete;
-    CKeyTipMenuAnimationOff& operator=(const CKeyTipMenuAnimationOff&) = delete;
-
-private:
-    int m_nSaved;
-};
 
 }  // namespace
 
@@ -93,7 +81,7 @@ BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
             if (IsCategoryVisible(i))
                 GetCategory(i)->GetTab().AddKeyTip(m_arKeyTips);
         }
-        for (CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+        for (CZUDPRibbonElementGroup* pGroup : {static_cast<CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
             for (int i = 0; i < pGroup->GetCount(); ++i) {
                 if (CZUDPBaseRibbonElement* pElement = pGroup->GetElement(i))
                     pElement->AddKeyTip(m_arKeyTips);
@@ -186,7 +174,8 @@ BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
         SetFocus();
     BOOL bLeave = FALSE;
     {
-        CKeyTipMenuAnimationOff animationOff;
+        // Popup-menu animation stays off while the element opens its popup.
+        CZUDPDisableMenuAnimation animationOff;
         bLeave = pElement->OnKeyTip(bIsMenu);
     }
     if (bLeave && ::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this)
@@ -250,7 +239,9 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
     if (CZUDPBaseRibbonElement* pFocused = FindKeyTipFocusedElement()) {
         pFocused->m_bIsFocused = FALSE;
         pFocused->OnSetFocus(FALSE);
-        if (bWindow)
+        // Leaving a level redraws the whole bar below: the element alone
+        // is redrawn only when that does not follow.
+        if (bWindow && m_nKeyTipLevel == -1)
             pFocused->Redraw();
     }
     if (m_nKeyTipLevel == -1)

@@ -86,6 +86,11 @@ CZUDPRibbonBar::~CZUDPRibbonBar()
     // keeps the walk simple, as each takes itself out of the list.
     while (m_arAttachedCategories.GetSize() > 0)
         m_arAttachedCategories[m_arAttachedCategories.GetSize() - 1]->SetParentRibbonBar(nullptr);
+    // The rows go while the bar is whole: an element that goes asks the
+    // bar's quick-access toolbar to drop its copies.
+    m_QAToolbar.SetCustomizeButton(nullptr);
+    m_QAToolbar.RemoveLastElements(-1);
+    m_TabElements.RemoveLastElements(-1);
     m_pActiveCategory = nullptr;
     m_pKeyTipSource = nullptr;
     m_pKeyTipReturnTarget = nullptr;

@@ -329,7 +329,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::HitTestElement(CPoint point) const
         if (!tab.m_rect.IsRectEmpty() && tab.m_rect.PtInRect(point))
             return &tab;
     }
-    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
         if (!pGroup->m_rect.IsRectEmpty() && pGroup->m_rect.PtInRect(point))
             return const_cast<CZUDPRibbonElementGroup*>(pGroup)->HitTest(point);
     }
@@ -344,7 +344,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::GetFocusedElement() const
         if (CZUDPBaseRibbonElement* pElement = m_pActiveCategory->GetFocused())
             return pElement;
     }
-    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
         if (CZUDPBaseRibbonElement* pElement = const_cast<CZUDPRibbonElementGroup*>(pGroup)->GetFocusedElement())
             return pElement;
     }
@@ -594,7 +594,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::FindBarElement(const CZUDPBaseRibbonElem
         return nullptr;
     if (pElement == m_pMainButton)
         return m_pMainButton;
-    for (const CZUDPRibbonElementGroup* pGroup : {&m_QAToolbar, &m_TabElements}) {
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
         for (int i = 0; i < pGroup->GetCount(); ++i) {
             if (pGroup->GetElement(i) == pElement)
                 return pGroup->GetElement(i);

@@ -18,6 +18,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonPopups.h"
 
 #include <algorithm>
 
@@ -662,11 +663,8 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         return 0;
     if (m_bIsWindowsMenu)
         FillWindowList();
-    if (m_arSubItems.GetSize() > 0) {
-        // The sub-items open in a popup panel, which the panel menu brings.
-        return 0;
-    }
-    if (m_hMenu == nullptr)
+    const BOOL bSubItems = m_arSubItems.GetSize() > 0;
+    if (!bSubItems && m_hMenu == nullptr)
         return 0;
 
     const LRESULT lResult = CZUDPBaseRibbonElement::OpenMenu();
@@ -681,19 +679,28 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         g_activePopupMenu->GetSafeHwnd() != ::GetParent(pWnd->GetSafeHwnd()) &&
         !::IsChild(g_activePopupMenu->GetSafeHwnd(), pWnd->GetSafeHwnd()))
         g_activePopupMenu->SendMessage(WM_CLOSE);
+    if (!IsLiveWindow(pWnd))
+        return lResult;
 
     CRect rectScreen = m_rect;
     pWnd->ClientToScreen(&rectScreen);
-    CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
-    pPopup->m_bRightAlign = m_bRightAlignMenu && !bRightToLeft;
-    const int x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
-    const int y = rectScreen.bottom;
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(pWnd, &hWndTop);
     if (hWndTop != nullptr)
         ::EnableWindow(hWndTop, TRUE);
+    if (pOwner == nullptr)
+        pOwner = pWnd;
+    if (bSubItems) {
+        OpenRibbonSubItemPopup(this, pOwner, rectScreen, bRightToLeft);
+        return lResult;
+    }
+
+    CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
+    pPopup->m_bRightAlign = m_bRightAlignMenu && !bRightToLeft;
+    const int x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
+    const int y = rectScreen.bottom;
     // On failure the popup object has deleted itself.
-    if (!pPopup->CreatePopup(pOwner != nullptr ? pOwner : pWnd, x, y, m_hMenu, FALSE, TRUE))
+    if (!pPopup->CreatePopup(pOwner, x, y, m_hMenu, FALSE, TRUE))
         return lResult;
     SetDroppedDownMenu(pPopup);
     return lResult;

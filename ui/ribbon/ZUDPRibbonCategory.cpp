@@ -8,6 +8,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPopups.h"
 
 #include <algorithm>
 
@@ -113,6 +114,9 @@ void CZUDPRibbonCategory::CommonInit(CZUDPRibbonBar* pBar, LPCTSTR lpszName, UIN
 
 CZUDPRibbonCategory::~CZUDPRibbonCategory()
 {
+    // Popups and quick-access copies showing anything of the category go
+    // before its panels and images do.
+    RibbonSourceCategoryGoing(this);
     RemoveAllPanels();
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
         delete m_arElements[i];
@@ -1111,8 +1115,21 @@ BOOL CZUDPRibbonTab::OnKeyTip(BOOL bIsMenu)
 void CZUDPRibbonTab::OnLButtonDown(CPoint point)
 {
     (void)point;
-    if (m_pCategory != nullptr && m_pCategory->GetParentRibbonBar() != nullptr)
-        m_pCategory->GetParentRibbonBar()->SetActiveCategory(m_pCategory);
+    CZUDPRibbonBar* pBar = m_pCategory != nullptr ? m_pCategory->GetParentRibbonBar() : nullptr;
+    if (pBar == nullptr)
+        return;
+    // A minimized ribbon shows the category in a popup; a second press on
+    // the tab closes it.
+    if (pBar->IsMinimizedMode() && ::IsWindow(pBar->GetSafeHwnd())) {
+        if (GetDroppedDownMenu() != nullptr) {
+            ClosePopupMenu();
+            return;
+        }
+        pBar->SetActiveCategory(m_pCategory);
+        ShowRibbonCategoryPopup(pBar, m_pCategory);
+        return;
+    }
+    pBar->SetActiveCategory(m_pCategory);
 }
 
 void CZUDPRibbonTab::OnLButtonDblClk(CPoint point)

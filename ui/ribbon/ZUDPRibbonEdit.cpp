@@ -730,13 +730,19 @@ void CZUDPRibbonEditCtrl::DrawPrompt(CDC* pDC, const CRect& rectClient, COLORREF
     pDC->SelectObject(pOldFont);
 }
 
-void CZUDPRibbonEditCtrl::OnContextMenu(CWnd*, CPoint)
+void CZUDPRibbonEditCtrl::OnContextMenu(CWnd*, CPoint point)
 {
-    // The ribbon has no context menu of its own for its controls yet: the
-    // flag keeps the key and mouse filtering off while one would be up.
     if (g_activePopupMenu != nullptr || m_pOwner == nullptr)
         return;
-    ScopedValue<BOOL> shown(m_bIsContextMenu, TRUE);
+    CZUDPRibbonBar* pBar = m_pOwner->GetOwningRibbonBar();
+    if (!IsLiveWindow(pBar))
+        return;
+    // The key and mouse filtering is off while the menu is up.
+    const HWND hWnd = m_hWnd;
+    m_bIsContextMenu = TRUE;
+    pBar->ShowElementContextMenu(this, point, m_pOwner);
+    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+        m_bIsContextMenu = FALSE;
 }
 
 void CZUDPRibbonEditCtrl::OnMouseLeave()

@@ -126,8 +126,22 @@ void CZUDPRibbonPaletteButton::CreateIcons()
 
 void CZUDPRibbonPaletteButton::RemoveIcons()
 {
-    for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i)
-        delete m_arIcons[i];
+    if (m_arIcons.GetSize() == 0)
+        return;
+    // The panel, the menu bar and the ribbon drop what they keep of the
+    // icons before the icons go.
+    CZUDPRibbonPanel* pPanel = GetParentPanel();
+    CZUDPRibbonBar* pRibbon = GetOwningRibbonBar();
+    for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pIcon = m_arIcons[i];
+        if (pPanel != nullptr && pPanel->m_pHighlighted == pIcon)
+            pPanel->m_pHighlighted = nullptr;
+        if (m_pParentMenuBar != nullptr)
+            m_pParentMenuBar->ForgetElement(pIcon);
+        if (pRibbon != nullptr)
+            pRibbon->ForgetElement(pIcon);
+        delete pIcon;
+    }
     m_arIcons.RemoveAll();
 }
 

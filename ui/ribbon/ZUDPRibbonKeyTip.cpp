@@ -162,7 +162,9 @@ LRESULT CZUDPRibbonKeyTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_PAINT: {
         CPaintDC dcPaint(this);
-        CZUDPMemDC memDC(dcPaint, this);
+        // Many small boxes paint at once: they share the thread's kept
+        // surface instead of making a buffer each.
+        CZUDPMemDC memDC(dcPaint, this, CZUDPMemDC::keptSurface);
         PaintTo(&memDC.GetDC());
         return 0;
     }

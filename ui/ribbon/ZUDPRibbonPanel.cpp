@@ -91,6 +91,8 @@ CZUDPRibbonPanel::~CZUDPRibbonPanel()
 {
     if (m_pbDeleted != nullptr)
         *m_pbDeleted = TRUE;
+    // Popups and quick-access copies showing the panel's elements go first.
+    RibbonSourcePanelGoing(this);
     if (CZUDPBaseRibbonElement* pDropped = GetDroppedDown())
         pDropped->ClosePopupMenu();
     RemoveAll();
@@ -270,12 +272,7 @@ void CZUDPRibbonPanel::OnUISettingsChanged(BOOL bFlag)
     m_btnLaunch.RefreshAfterLayoutChange(bFlag);
 }
 
-// Opening the panel as a popup comes with the panel menu.
-CZUDPPopupMenu* CZUDPRibbonPanel::ShowPopup(CZUDPRibbonDefaultPanelButton* pButton)
-{
-    (void)pButton;
-    return nullptr;
-}
+// ShowPopup: ZUDPRibbonPopups.cpp.
 
 // ---------------------------------------------------------------------------
 // Sizes

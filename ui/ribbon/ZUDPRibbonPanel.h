@@ -105,7 +105,7 @@ public:
     // The panel shows only its default button.
     virtual BOOL IsCollapsed() const { return !m_btnDefault.m_rect.IsRectEmpty(); }
     // Opens the panel as a popup from a button (null: its default button);
-    // the popup, or null when none opened.  Opens none yet.
+    // the popup, or null when none opened (the button has no window).
     virtual CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton* pButton = nullptr);
 
     // ---- elements ----

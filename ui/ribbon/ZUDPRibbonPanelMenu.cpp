@@ -161,11 +161,15 @@ CZUDPRibbonPanelMenuBar::~CZUDPRibbonPanelMenuBar()
     m_pPendingClose = nullptr;
     m_pPendingOpen = nullptr;
     m_pAutoRepeatElement = nullptr;
-    delete m_pPanel;
+    // The content leaves the bar before it is deleted: what its deletion
+    // asks of open popups never finds a half-deleted panel here.
+    CZUDPRibbonPanel* pPanel = m_pPanel;
     m_pPanel = nullptr;
+    delete pPanel;
     if (m_pCategory != nullptr) {
-        delete m_pCategory;
+        CZUDPRibbonCategory* pCategory = m_pCategory;
         m_pCategory = nullptr;
+        delete pCategory;
         // The tab that opened the category shows closed again.
         if (IsLiveWindow(pRibbon)) {
             if (CZUDPRibbonCategory* pActive = pRibbon->GetActiveCategory()) {
@@ -322,6 +326,8 @@ BOOL CZUDPRibbonPanelMenuBar::ContentHolds(const CZUDPBaseRibbonElement* pElemen
         return FALSE;
     CZUDPBaseRibbonElement* p = const_cast<CZUDPBaseRibbonElement*>(pElement);
     if (m_pCategory != nullptr) {
+        if (pElement == &m_pCategory->m_ScrollLeft || pElement == &m_pCategory->m_ScrollRight)
+            return TRUE;
         for (int i = 0; i < m_pCategory->GetPanelCount(); ++i) {
             if (m_pCategory->GetPanel(i)->Contains(p))
                 return TRUE;
@@ -613,7 +619,7 @@ void CZUDPRibbonPanelMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
     CZUDPBaseRibbonElement* pHit = m_pCategory != nullptr ? m_pCategory->OnLButtonDown(point)
                                    : m_pPanel != nullptr  ? m_pPanel->OnMouseDown(point)
                                                           : nullptr;
-    if (!::IsWindow(hWnd) || pHit == nullptr || (m_pCategory == nullptr && !ContentHolds(pHit)))
+    if (!::IsWindow(hWnd) || pHit == nullptr || !ContentHolds(pHit))
         return;
     int nPeriod = kDefaultAutoRepeatPeriod;
     if (pHit->WantsAutoRepeat(nPeriod)) {
@@ -715,10 +721,10 @@ void CZUDPRibbonPanelMenuBar::OnHighlightChanged(CZUDPBaseRibbonElement* pElemen
     CZUDPBaseRibbonElement* pOpener = pPopup != nullptr ? pPopup->GetRibbonElement() : nullptr;
 
     if (pElement == nullptr) {
-        if (pOpener != nullptr)
+        // The mouse left the items: an open sub-popup stays as it is;
+        // otherwise the opener hears that nothing is highlighted.
+        if (pDropped == nullptr && pOpener != nullptr)
             pOpener->OnPopupItemHighlighted(this, nullptr);
-        if (pDropped != nullptr)
-            return;
         return;
     }
 
@@ -785,8 +791,9 @@ void CZUDPRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent)
     switch (nIDEvent) {
     case kOpenTimer: {
         StopTimer(kOpenTimer);
-        if (m_pToolTip != nullptr && IsLiveWindow(m_pToolTip))
-            m_pToolTip->SendMessage(TTM_ACTIVATE, FALSE);
+        // The tip goes off the screen (switching the control off would
+        // keep every later tip away).
+        PopToolTip();
         if (m_pPendingClose != nullptr && m_pPendingClose->GetRect().PtInRect(ptCursor))
             return;
         CloseLingeringSubmenu();

@@ -13,9 +13,12 @@
 // - m_pRibbonBar: the ribbon that owns the content; used only after a
 //   check of its window;
 // - m_pPendingClose, m_pPendingOpen, m_pAutoRepeatElement: elements of the
-//   bar's own content; ForgetElement clears them when an element goes
-//   (the panel's and category's deletion paths call it), and they are
-//   cleared with their timers when the content is emptied or deleted.
+//   bar's own content.  Before any timer or mouse handler uses them they
+//   are looked up in the content by address (never dereferenced for it):
+//   one no longer there (its panel was emptied or rebuilt) is dropped with
+//   its timer.  Refilling the bar, its destruction and the window's
+//   destruction clear them; ForgetElement lets an owner that deletes an
+//   element drop them at once.
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/controls/ZUDPScrollBar.h"

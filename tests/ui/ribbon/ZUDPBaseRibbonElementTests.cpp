@@ -1102,14 +1102,18 @@ TEST_F(RibbonTest, KeyTipOfAnElementInACollapsedPanel)
     ASSERT_NE(nullptr, pHost);
     const HWND hHost = pHost->m_hWnd;
     // The popup's bar owns its panel: a collapsed one takes the place of
-    // the empty one it was made with.
-    delete pHost->m_panelBar.m_pPanel;
+    // the empty one it was made with (the bar never points at a panel
+    // being deleted).  The element belongs to that panel and goes with
+    // the popup.
+    CZUDPRibbonPanel* pEmpty = pHost->m_panelBar.m_pPanel;
     pHost->m_panelBar.m_pPanel = new CCollapsedTestPanel;
+    pHost->m_panelBar.m_pPanel->SetParentMenuBar(&pHost->m_panelBar);
+    delete pEmpty;
     auto* pElement = new CBaseTestElement(5201, "Hidden command");
     pElement->SetParentMenuBar(&pHost->m_panelBar);
+    pHost->m_panelBar.m_pPanel->Add(pElement);
     EXPECT_TRUE(pElement->OnKeyTip(FALSE));
     EXPECT_FALSE(::IsWindow(hHost));
-    delete pElement;
     Pump();
     ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
     EXPECT_EQ(5201u, m_frame.Last(WM_COMMAND)->wParam);

@@ -5,6 +5,7 @@
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
@@ -499,6 +500,301 @@ TEST_F(GalleryPanelTest, TheNaturalSizeHoldsOneItemBesideTheScrollBar)
     EXPECT_EQ(CSize(::GetSystemMetrics(SM_CXVSCROLL) + 20, 20), size);
     CZUDPRibbonPanel plain("Plain");
     EXPECT_EQ(CSize(-1, -1), plain.CalcGalleryMenuSize());
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The drop-down as a window
+
+class GalleryDropDownTest : public RibbonTest {
+protected:
+    void SetUp() override
+    {
+        RibbonTest::SetUp();
+        CZUDPRibbonPaletteButton::ClearSelectionTable();
+    }
+    void TearDown() override
+    {
+        if (m_gallery != nullptr)
+            m_gallery->ClosePopupMenu();
+        Pump();
+        m_gallery.reset();
+        CZUDPRibbonPaletteButton::ClearSelectionTable();
+        RibbonTest::TearDown();
+    }
+    // An inline gallery of 16 x 16 items on the ribbon, two rows of six.
+    void MakeInline(int nCount, UINT nID = 4800)
+    {
+        m_gallery = MakeGallery(CSize(16, 16), nCount, nID);
+        m_gallery->SetParentWnd(&m_ribbon);
+        Surface surface(50, 50);
+        m_gallery->GetRegularSize(&surface.Dc());
+        const int cxControl = m_gallery->GetMenuArrowWidth() + 6;
+        m_gallery->SetRect(CRect(20, 10, 20 + 96 + cxControl, 10 + 32));
+        m_gallery->OnAfterChangeRect(&surface.Dc());
+    }
+    CZUDPRibbonPanelMenu* Open()
+    {
+        m_gallery->OpenMenu();
+        CZUDPBaseRibbonElement* pOwner = m_gallery->IsButtonMode()
+                                             ? static_cast<CZUDPBaseRibbonElement*>(m_gallery.get())
+                                             : m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu);
+        auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pOwner->GetDroppedDownMenu());
+        if (pPopup != nullptr)
+            m_opened.push_back(pPopup->GetSafeHwnd());
+        return pPopup;
+    }
+    // The copy of an item in the drop-down's panel.
+    static CZUDPRibbonPaletteIcon* CopyOf(CZUDPRibbonPanelMenu& popup, int nItem)
+    {
+        CZUDPRibbonPanel* pPanel = popup.GetPanelMenuBar().m_pPanel;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i) {
+            auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pPanel->GetElement(i));
+            if (pIcon != nullptr && pIcon->GetIndex() == nItem)
+                return pIcon;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<CZUDPRibbonPaletteButton> m_gallery;
+};
+
+TEST_F(GalleryDropDownTest, OpensOverTheInlineGalleryAskingForTenSmallItemsPerRow)
+{
+    MakeInline(30);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_EQ(10 * 16, pPopup->GetPanelMenuBar().m_nForcedWidth);
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    CPoint ptGallery(20, 10 + 3);
+    m_ribbon.ClientToScreen(&ptGallery);
+    EXPECT_EQ(ptGallery.y, rectPopup.top);
+    EXPECT_EQ(ptGallery.x, rectPopup.left);
+    // The drop-down holds the thirty items and no control icons.
+    EXPECT_NE(nullptr, CopyOf(*pPopup, 29));
+    EXPECT_EQ(nullptr, CopyOf(*pPopup, CZUDPRibbonPaletteIcon::kMenu));
+}
+
+TEST_F(GalleryDropDownTest, AnItemPickedInTheDropDownScrollsTheInlineRowsAndSendsTheItemIdOnce)
+{
+    MakeInline(30);
+    m_gallery->SetItemID(4801);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->GetSafeHwnd();
+    CZUDPRibbonPaletteIcon* pCopy = CopyOf(*pPopup, 20);
+    ASSERT_NE(nullptr, pCopy);
+    pCopy->OnClick(pCopy->m_rect.TopLeft());
+    Pump();
+    EXPECT_FALSE(::IsWindow(hPopup));
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(4801u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
+    EXPECT_EQ(20, m_gallery->GetSelectedItem());
+    EXPECT_EQ(3, m_gallery->GetFirstVisibleRow());
+    EXPECT_EQ(20, CZUDPRibbonPaletteButton::GetLastSelectedItem(4801));
+    // The flag went with the command: the gallery answers its own id.
+    EXPECT_EQ(4800u, m_gallery->GetID());
+}
+
+TEST_F(GalleryDropDownTest, AnInlineItemWithoutAMenuBarSendsTheCommandAtOnce)
+{
+    MakeInline(12);
+    CZUDPRibbonPaletteIcon* pItem = m_gallery->FindIcon(4);
+    pItem->OnClick(pItem->m_rect.TopLeft());
+    Pump();
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(4800u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
+    EXPECT_EQ(4, m_gallery->GetSelectedItem());
+}
+
+TEST_F(GalleryDropDownTest, ScrollCodesMoveTheItemsWithinTheRange)
+{
+    MakeInline(2000);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    ASSERT_GT(si.nMax - (int)si.nPage, 32);
+    const int nMaxPos = si.nMax - (int)si.nPage;
+    const int nPage = (int)si.nPage;
+
+    struct Step {
+        UINT nCode;
+        int nPos;
+        int nExpected;
+    };
+    const Step steps[] = {
+        {SB_LINEUP, 0, 0},            // already at the top
+        {SB_LINEDOWN, 0, 16},         // one row of items
+        {SB_PAGEDOWN, 0, 16 + nPage},
+        {SB_BOTTOM, 0, nMaxPos},
+        {SB_LINEDOWN, 0, nMaxPos},    // clamped at the end
+        {SB_THUMBTRACK, 40, 40},
+        {SB_THUMBPOSITION, 1000000, nMaxPos},
+        {SB_ENDSCROLL, 0, nMaxPos},   // ignored
+        {SB_TOP, 0, 0},
+    };
+    CZUDPRibbonPanel* pPanel = bar.m_pPanel;
+    ASSERT_NE(nullptr, pPanel);
+    for (const Step& step : steps) {
+        bar.SendMessage(WM_VSCROLL, MAKEWPARAM(step.nCode, step.nPos), (LPARAM)hScroll);
+        EXPECT_EQ(step.nExpected, pPanel->m_nGalleryOffset) << step.nCode;
+        EXPECT_EQ(step.nExpected, ::GetScrollPos(hScroll, SB_CTL)) << step.nCode;
+    }
+}
+
+TEST_F(GalleryDropDownTest, FewerItemsThanAPageDisableTheArrowsAndIgnoreScrolling)
+{
+    MakeInline(12);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    const int nTop = CopyOf(*pPopup, 0)->m_rect.top;
+    bar.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), (LPARAM)hScroll);
+    pPopup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(0, bar.m_pPanel->m_nGalleryOffset);
+    EXPECT_EQ(nTop, CopyOf(*pPopup, 0)->m_rect.top);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryDropDownTest, RebuildingTheItemsClearsWhatThePanelAndTheRibbonKeepOfThem)
+{
+    CZUDPRibbonPanel* pPanel = m_category.AddPanel("Styles");
+    auto* pGallery = new CZUDPRibbonPaletteButton(4900, "Styles", -1, -1, CSize(16, 16), 0);
+    pPanel->Add(pGallery);
+    pGallery->AddGroup("Recent", 12);
+    pGallery->CreateIcons();
+    pPanel->m_pHighlighted = pGallery->FindIcon(3);
+    m_ribbon.m_pPressed = pGallery->FindIcon(4);
+    // A new group drops the built items.
+    pGallery->AddGroup("More", 4);
+    EXPECT_EQ(nullptr, pPanel->m_pHighlighted);
+    EXPECT_EQ(nullptr, m_ribbon.m_pPressed);
+    EXPECT_EQ(0, pGallery->GetIconCount());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryDropDownTest, HighlightReportsTheItemAndNothingWhileMovingToAnotherItem)
+{
+    MakeInline(12);
+    CZUDPRibbonPaletteIcon* pThird = m_gallery->FindIcon(2);
+    CZUDPRibbonPaletteIcon* pFourth = m_gallery->FindIcon(3);
+    pThird->OnHighlight(TRUE);
+    ASSERT_EQ(1, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+    EXPECT_EQ(2, (int)m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM)->wParam);
+
+    // The cursor on the next item: losing the highlight reports nothing.
+    m_cursor = pFourth->m_rect.CenterPoint();
+    m_ribbon.ClientToScreen(&m_cursor);
+    pThird->OnHighlight(FALSE);
+    EXPECT_EQ(1, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+
+    // Off the items: -1.
+    m_cursor = CPoint(0, 0);
+    pThird->OnHighlight(FALSE);
+    ASSERT_EQ(2, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+    EXPECT_EQ(-1, (int)(INT_PTR)m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM)->wParam);
+    // The control icons report nothing.
+    m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kRowDown)->OnHighlight(TRUE);
+    EXPECT_EQ(2, m_frame.Count(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM));
+}
+
+// The popup's resizing settings, read through member pointers.
+struct PopupResizing : CZUDPPopupMenu {
+    using CZUDPPopupMenu::m_bResizable;
+    using CZUDPPopupMenu::m_nMinHeight;
+    using CZUDPPopupMenu::m_nMinWidth;
+};
+constexpr BOOL CZUDPPopupMenu::*kResizable = &PopupResizing::m_bResizable;
+constexpr int CZUDPPopupMenu::*kMinWidth = &PopupResizing::m_nMinWidth;
+constexpr int CZUDPPopupMenu::*kMinHeight = &PopupResizing::m_nMinHeight;
+
+TEST_F(GalleryDropDownTest, AResizableDropDownStartsAtItsNaturalSize)
+{
+    struct Case {
+        BOOL bVerticalOnly;
+        int nExpectedMinWidth;  // 0: height only
+    };
+    for (const Case& c : {Case{FALSE, 1}, Case{TRUE, 0}}) {
+        MakeInline(30);
+        m_gallery->EnableMenuResize(TRUE, c.bVerticalOnly);
+        CZUDPRibbonPanelMenu* pPopup = Open();
+        ASSERT_NE(nullptr, pPopup);
+        EXPECT_TRUE(pPopup->*kResizable);
+        if (c.nExpectedMinWidth == 0)
+            EXPECT_EQ(0, pPopup->*kMinWidth);
+        else
+            EXPECT_GT(pPopup->*kMinWidth, 16);
+        EXPECT_GT(pPopup->*kMinHeight, 16);
+        m_gallery->ClosePopupMenu();
+        Pump();
+    }
+    // Not resizable: nothing set.
+    MakeInline(30);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_FALSE(pPopup->*kResizable);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryTest, ACopyTakesTheGroupsItemsAndSettingsAndBuildsItsOwnIcons)
+{
+    auto source = MakeGallery(CSize(20, 20), 0, 4300);
+    source->AddGroup("Recent", 3);
+    source->AddGroup("All", 2);
+    source->SetItemToolTip(4, "Fourth");
+    source->SetItemID(4301);
+    source->SetIconsInRow(5);
+    source->SelectItem(2);
+    CZUDPRibbonPaletteButton copy;
+    copy.CopyFrom(*source);
+    EXPECT_EQ(5, copy.GetItemCount());
+    ASSERT_EQ(2, copy.GetGroupCount());
+    EXPECT_STREQ("All", (LPCTSTR)copy.GetGroupName(1));
+    EXPECT_EQ(3, copy.GetGroupStart(1));
+    EXPECT_STREQ("Fourth", (LPCTSTR)copy.GetItemToolTip(4));
+    EXPECT_EQ(4301u, copy.GetItemID());
+    EXPECT_EQ(5, copy.GetIconsInMenuRow());
+    EXPECT_EQ(CSize(20, 20), copy.GetIconSize());
+    // Two captions, five items, three controls: its own, the second checked.
+    ASSERT_EQ(10, copy.GetIconCount());
+    EXPECT_NE(source->FindIcon(2), copy.FindIcon(2));
+    EXPECT_TRUE(copy.FindIcon(2)->IsChecked());
+    EXPECT_EQ(&copy, copy.FindIcon(2)->GetOwner());
+}
+
+TEST_F(GalleryDropDownTest, TheDropDownShowsTheItemLastSelectedInAnotherCopy)
+{
+    auto other = MakeGallery(CSize(16, 16), 30, 4800);
+    other->CreateIcons();
+    other->OnClickIcon(other->FindIcon(7));
+    MakeInline(30);
+    EXPECT_EQ(0, m_gallery->GetSelectedItem());
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    EXPECT_EQ(7, m_gallery->GetSelectedItem());
+    ASSERT_NE(nullptr, CopyOf(*pPopup, 7));
+    EXPECT_TRUE(CopyOf(*pPopup, 7)->IsChecked());
+    EXPECT_FALSE(CopyOf(*pPopup, 0)->IsChecked());
 }
 
 } // namespace

@@ -642,3 +642,36 @@ TEST_F(PanelMenuTest, HoveringAnnouncesTheElementToAccessibilityAfterTheDelay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelMenuTest, ACategoryPopupShowsACopyAndGivesTheTabBackWhenItGoes)
+{
+    auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "Home", 0, 0);
+    CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Clipboard");
+    pPanel->Add(new CZUDPRibbonButton(1801, "Paste"));
+    m_ribbon.AddCategory(pCategory);
+    m_ribbon.SetActiveCategory(pCategory);
+    // The tab shows its category dropped down while the popup is up.
+    pCategory->GetTab().m_bIsDroppedDown = TRUE;
+
+    auto* pMenu = new CZUDPRibbonPanelMenu(pCategory, CSize(300, 90));
+    CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+    ASSERT_NE(nullptr, bar.m_pCategory);
+    EXPECT_NE(pCategory, bar.m_pCategory);
+    EXPECT_EQ(&bar, bar.m_pCategory->GetParentMenuBar());
+    CZUDPRibbonPanel* pCopy = bar.m_pCategory->GetPanel(0);
+    ASSERT_NE(nullptr, pCopy);
+    ASSERT_EQ(1, pCopy->GetElementCount());
+    EXPECT_EQ(&bar, pCopy->GetElement(0)->GetParentMenuBar());
+    EXPECT_EQ(pPanel->GetElement(0), pCopy->GetElement(0)->GetSourceElement());
+    EXPECT_EQ(pCopy, pCopy->GetElement(0)->GetParentPanel());
+
+    ASSERT_TRUE(Show(pMenu));
+    pMenu->DestroyWindow();
+    EXPECT_FALSE(pCategory->GetTab().IsDroppedDown());
+    // The source is untouched by the copy's going.
+    EXPECT_EQ(1, pPanel->GetElementCount());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The gallery's key tips: a ribbon in its frame with the boxes of the top
+// level (tabs and quick access) and of a category's level over it.  The
+// boxes are top-most windows of their own, so each picture is put together
+// from the frame's window and every visible box at its place, and shown in
+// a picture window that the photographer takes.
+#include "tests/shot/GallerySheets.h"
+
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPToolBarImages.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The composed picture the picture window shows.
+HBITMAP g_hKeyTipPicture = nullptr;
+
+LRESULT CALLBACK KeyTipPictureProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND)
+        return TRUE;
+    if (message != WM_PAINT)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC hdc = ::BeginPaint(hWnd, &ps);
+    if (g_hKeyTipPicture != nullptr) {
+        BITMAP bm = {};
+        ::GetObjectA(g_hKeyTipPicture, sizeof(bm), &bm);
+        HDC hMem = ::CreateCompatibleDC(hdc);
+        HGDIOBJ hOld = ::SelectObject(hMem, g_hKeyTipPicture);
+        ::BitBlt(hdc, 0, 0, bm.bmWidth, bm.bmHeight, hMem, 0, 0, SRCCOPY);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+    }
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
+void FillKeyTipRibbonForGallery(CZUDPRibbonBar& ribbon)
+{
+    struct CategoryDef {
+        const char* name;
+        std::vector<const char*> panels;
+    };
+    const CategoryDef categories[] = {
+        {"&Home", {"Clipboard\nZC", "Machines\nZM", "Upload\nZU"}},
+        {"&Network", {"Discovery\nZD", "Security\nZS"}},
+        {"Hel&p", {"Manuals\nZN"}},
+    };
+    const char* const texts[] = {"Paste\nV", "Connect\nC", "Restart\nR", "Settings\nS", "Backup\nB", "Grid\nG"};
+    UINT nID = 0x9300;
+    for (const CategoryDef& def : categories) {
+        auto* pCategory = new CZUDPRibbonCategory(&ribbon, def.name, 0, 0);
+        int i = 0;
+        for (const char* lpszPanel : def.panels) {
+            CZUDPRibbonPanel* pPanel = pCategory->AddPanel(lpszPanel, ::LoadIcon(nullptr, IDI_APPLICATION));
+            for (int b = 0; b < 3; ++b, ++i) {
+                auto* pButton = new CZUDPRibbonButton(nID++, texts[i % 6]);
+                // Two-letter keys where a panel repeats a letter.
+                if (i >= 6)
+                    pButton->SetKeys(CString("F") + CString(char('A' + i)));
+                pPanel->Add(pButton);
+            }
+        }
+        ribbon.AddCategory(pCategory);
+    }
+    const char* const quick[] = {"Save", "Undo", "Redo"};
+    for (int i = 0; i < 3; ++i) {
+        auto* pCopy = new CZUDPRibbonButton(0x9380 + UINT(i), quick[i]);
+        pCopy->SetQuickAccessMode();
+        pCopy->SetKeys(CString(char('1' + i)));
+        pCopy->SetParentWnd(&ribbon);
+        AddElementToRibbonGroup(&ribbon.GetQuickAccessToolbar(), pCopy);
+    }
+}
+
+// The frame's window with every visible box of the bar drawn at its place,
+// in a picture window at the frame's place; null when it cannot be made.
+HWND ComposeKeyTipPicture(CWnd& frame, CZUDPRibbonBar& ribbon, HBITMAP& hBitmap)
+{
+    CRect rectFrame;
+    frame.GetWindowRect(&rectFrame);
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    hBitmap = ::CreateCompatibleBitmap(hScreen, rectFrame.Width(), rectFrame.Height());
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    HDC hFrame = ::GetWindowDC(frame.m_hWnd);
+    ::BitBlt(hMem, 0, 0, rectFrame.Width(), rectFrame.Height(), hFrame, 0, 0, SRCCOPY);
+    ::ReleaseDC(frame.m_hWnd, hFrame);
+    CDC* pDC = CDC::FromHandle(hMem);
+    for (int i = 0; i < ribbon.GetKeyTipCount(); ++i) {
+        CZUDPRibbonKeyTip* pTip = ribbon.GetKeyTip(i);
+        if (pTip == nullptr || !::IsWindow(pTip->m_hWnd) || !pTip->IsWindowVisible())
+            continue;
+        CRect rectTip;
+        pTip->GetWindowRect(&rectTip);
+        POINT ptOld;
+        ::SetViewportOrgEx(hMem, rectTip.left - rectFrame.left, rectTip.top - rectFrame.top, &ptOld);
+        pTip->PaintTo(pDC);
+        ::SetViewportOrgEx(hMem, ptOld.x, ptOld.y, nullptr);
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    static ATOM s_atom = 0;
+    if (s_atom == 0) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = KeyTipPictureProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TrovKeyTipPicture";
+        s_atom = ::RegisterClassA(&wc);
+    }
+    g_hKeyTipPicture = hBitmap;
+    return ::CreateWindowExA(WS_EX_TOOLWINDOW, "TrovKeyTipPicture", "", WS_POPUP | WS_VISIBLE, rectFrame.left,
+                             rectFrame.top, rectFrame.Width(), rectFrame.Height(), nullptr, nullptr,
+                             ::GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    struct Shot {
+        const char* name;
+        int nCategory;  // -1: the top level
+    };
+    const Shot shots[] = {{"ribbon-key-tips-top-level", -1}, {"ribbon-key-tips-category", 0}};
+    for (const Shot& shot : shots) {
+        auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+        if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
+                                                     ::GetSysColorBrush(COLOR_APPWORKSPACE)),
+                              "Key tips", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 900, 260,
+                              nullptr, nullptr)) {
+            delete pFrame;
+            photograph(shot.name, nullptr);
+            continue;
+        }
+        CZUDPRibbonBar ribbon;
+        FillKeyTipRibbonForGallery(ribbon);
+        HWND hPicture = nullptr;
+        HBITMAP hBitmap = nullptr;
+        if (ribbon.Create(pFrame)) {
+            ribbon.SetActiveCategory(ribbon.GetCategory(0));
+            pFrame->RecalcLayout();
+            ::SetForegroundWindow(pFrame->m_hWnd);
+            pFrame->SetFocus();
+            pump(100);
+            CObject* pSource = shot.nCategory >= 0 ? ribbon.GetCategory(shot.nCategory) : nullptr;
+            if (ribbon.EnterKeyTipMode(pSource, TRUE)) {
+                pump(100);
+                hPicture = ComposeKeyTipPicture(*pFrame, ribbon, hBitmap);
+                pump(50);
+            }
+            ribbon.LeaveKeyTipMode(FALSE);
+        }
+        photograph(shot.name, hPicture);
+        if (hPicture != nullptr)
+            ::DestroyWindow(hPicture);
+        g_hKeyTipPicture = nullptr;
+        if (hBitmap != nullptr)
+            ::DeleteObject(hBitmap);
+        pFrame->DestroyWindow();
+    }
+}

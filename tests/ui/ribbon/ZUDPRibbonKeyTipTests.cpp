@@ -1,0 +1,568 @@
+// Key tips on a ribbon bar in a frame: which boxes a level shows, where a
+// button's box goes, typing one and two letters, stepping back and leaving,
+// Alt held down, and boxes that must never paint an element that went.
+#include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/ui/ribbon/RibbonPanelTestSupport.h"
+#include "tests/ui/ribbon/RibbonTestFixture.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ribbontest::CPanelTestButton;
+
+constexpr UINT kKeyTipFirstCommand = 0x8600;
+
+// A button that records its key tip and answers it as the test says.
+class CKeyTipButton : public CPanelTestButton {
+public:
+    CKeyTipButton(UINT nID, LPCTSTR lpszText) : CPanelTestButton(nID, lpszText) {}
+    BOOL OnKeyTip(BOOL bIsMenu) override
+    {
+        m_keyTips.push_back(bIsMenu);
+        return m_bLeaveAfterKeyTip;
+    }
+    std::vector<BOOL> m_keyTips;
+    BOOL m_bLeaveAfterKeyTip = FALSE;
+};
+
+class RibbonKeyTipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        trovtest::InitFrameworkForTests();
+        ASSERT_TRUE(m_frame.CreateEx(0, AfxRegisterWndClass(0), "key tips", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                     40, 40, 900, 500, nullptr, nullptr));
+        const char* names[] = {"&Home", "&Insert", "View\nW"};
+        for (int c = 0; c < 3; ++c) {
+            auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, names[c], 0, 0);
+            for (int p = 0; p < 2; ++p) {
+                CZUDPRibbonPanel* pPanel = pCategory->AddPanel(p == 0 ? "Clipboard\nZC" : "Font\nZF");
+                for (int b = 0; b < 3; ++b)
+                    pPanel->Add(new CKeyTipButton(kKeyTipFirstCommand + UINT(c * 100 + p * 10 + b), "Button"));
+            }
+            m_ribbon.AddCategory(pCategory);
+        }
+        ASSERT_TRUE(m_ribbon.Create(&m_frame));
+        m_ribbon.SetActiveCategory(m_ribbon.GetCategory(0));
+        m_frame.SetWindowPos(nullptr, 0, 0, 900, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_frame.RecalcLayout();
+        trovtest::PumpPending();
+        m_ribbon.UpdateWindow();
+        ::SetForegroundWindow(m_frame.m_hWnd);
+        m_frame.SetFocus();
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(m_frame.m_hWnd))
+            m_frame.DestroyWindow();
+        EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    }
+
+    CZUDPRibbonCategory* Category(int i) { return m_ribbon.GetCategory(i); }
+    CKeyTipButton* Button(int c, int p, int b)
+    {
+        return static_cast<CKeyTipButton*>(Category(c)->GetPanel(p)->GetElement(b));
+    }
+    // The elements labelled by the visible boxes, in order.
+    std::vector<CZUDPBaseRibbonElement*> ShownElements()
+    {
+        std::vector<CZUDPBaseRibbonElement*> shown;
+        for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i) {
+            CZUDPRibbonKeyTip* pTip = m_ribbon.GetKeyTip(i);
+            if (::IsWindow(pTip->m_hWnd) && pTip->IsWindowVisible())
+                shown.push_back(pTip->GetElement());
+        }
+        return shown;
+    }
+    // Every box alive paints now (what a repaint after a change does).
+    void RepaintTips()
+    {
+        for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i) {
+            CZUDPRibbonKeyTip* pTip = m_ribbon.GetKeyTip(i);
+            if (::IsWindow(pTip->m_hWnd)) {
+                pTip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                CClientDC dc(pTip);
+                pTip->PaintTo(&dc);
+            }
+        }
+    }
+
+    CZUDPFrameWnd m_frame;
+    CZUDPRibbonBar m_ribbon;
+};
+
+TEST_F(RibbonKeyTipTest, TheTopLevelLabelsTheVisibleTabsAndTheQuickAccessItemsAndFocusesTheActiveTab)
+{
+    auto* pCopy = new CZUDPRibbonButton(kKeyTipFirstCommand + 900, "Save");
+    pCopy->SetQuickAccessMode();
+    pCopy->SetKeys("1");
+    pCopy->SetParentWnd(&m_ribbon);
+    AddElementToRibbonGroup(&m_ribbon.GetQuickAccessToolbar(), pCopy);
+    m_ribbon.SetCategoryVisible(2, FALSE);
+    m_ribbon.m_bLayoutNeeded = TRUE;
+    m_ribbon.LayoutBar();
+    ASSERT_FALSE(pCopy->GetRect().IsRectEmpty());
+
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr));
+    EXPECT_EQ(0, m_ribbon.GetKeyTipLevel());
+    ASSERT_EQ(3, m_ribbon.GetKeyTipCount());
+    EXPECT_EQ(&Category(0)->GetTab(), m_ribbon.GetKeyTip(0)->GetElement());
+    EXPECT_EQ(&Category(1)->GetTab(), m_ribbon.GetKeyTip(1)->GetElement());
+    EXPECT_EQ(pCopy, m_ribbon.GetKeyTip(2)->GetElement());
+    EXPECT_TRUE(Category(0)->GetTab().IsFocused());
+    // The tabs' keys come from their names: "&Home" gives H, "&Insert" I.
+    EXPECT_EQ(CString("H"), Category(0)->GetTab().GetKeys());
+    EXPECT_EQ(CString("I"), Category(1)->GetTab().GetKeys());
+    EXPECT_EQ(CString("W"), Category(2)->GetTab().GetKeys());
+    for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i) {
+        CZUDPRibbonKeyTip* pTip = m_ribbon.GetKeyTip(i);
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(::IsWindow(pTip->m_hWnd));
+        EXPECT_TRUE(pTip->IsWindowVisible());
+        EXPECT_EQ(DWORD(WS_EX_TOOLWINDOW | WS_EX_TOPMOST),
+                  DWORD(pTip->GetExStyle() & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST)));
+        EXPECT_NE(0u, ::GetClassLongPtrA(pTip->m_hWnd, GCL_STYLE) & CS_SAVEBITS);
+        // The box does not take the activation from the frame.
+        EXPECT_NE(pTip->m_hWnd, ::GetActiveWindow());
+    }
+
+    m_ribbon.LeaveKeyTipMode(TRUE);
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(0, m_ribbon.GetKeyTipCount());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    EXPECT_FALSE(Category(0)->GetTab().IsFocused());
+    EXPECT_EQ(m_frame.m_hWnd, ::GetFocus());
+}
+
+TEST_F(RibbonKeyTipTest, EnteringNeedsKeyTipsOnAShownBarAndTheFocusInItsFrame)
+{
+    m_ribbon.m_bKeyTipsEnabled = FALSE;
+    EXPECT_FALSE(m_ribbon.EnterKeyTipMode(nullptr));
+    m_ribbon.m_bKeyTipsEnabled = TRUE;
+    m_ribbon.m_dwHideFlags = CZUDPRibbonBar::kHideAll;
+    EXPECT_FALSE(m_ribbon.EnterKeyTipMode(nullptr));
+    m_ribbon.m_dwHideFlags = 0;
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+}
+
+TEST_F(RibbonKeyTipTest, ACategoryLevelLabelsItsElementsAndEscapeStepsBackToTheTabsThenOut)
+{
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(Category(0), m_ribbon.GetKeyTipSource());
+    // Only elements with keys have boxes on the screen; the panels' own
+    // buttons carry the keys after their names' line feed.
+    EXPECT_EQ(CString("ZC"), Category(0)->GetPanel(0)->GetDefaultButton().GetKeys());
+    EXPECT_GT(m_ribbon.GetKeyTipCount(), 0);
+
+    m_ribbon.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(0, m_ribbon.GetKeyTipLevel());
+    m_ribbon.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+}
+
+TEST_F(RibbonKeyTipTest, TypingSequences)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> keys;  // of the first buttons of the category, in array order
+        std::string typed;
+        std::vector<int> results;       // OnKeyTipKey per key typed
+        int chosen;                     // button that ran its key tip, -1 none
+        int shownAfterFirst;            // boxes on the screen after the first key
+    };
+    const Case cases[] = {
+        {"F then P among FP and FS", {"FP", "FS", "X"}, "FP", {1, 1}, 0, 2},
+        {"F then S among FP and FS", {"FP", "FS", "X"}, "FS", {1, 1}, 1, 2},
+        {"one letter first is chosen at once", {"F", "FP", "X"}, "F", {1}, 0, 3},
+        {"two letters first: the one-letter key cannot be reached", {"FP", "F", "X"}, "FF", {1, 0}, -1, 1},
+        {"lower-case keys match", {"fp", "X", "Y"}, "FP", {1, 1}, 0, 1},
+        {"no match answers FALSE", {"FP", "FS", "X"}, "Q", {0}, -1, 3},
+        {"empty keys never match", {"", "", "X"}, "X", {1}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZUDPRibbonPanel* pPanel = Category(0)->GetPanel(0);
+        for (int b = 0; b < 3; ++b)
+            Button(0, 0, b)->SetKeys(c.keys[size_t(b)]);
+        for (int b = 0; b < 3; ++b) {
+            Button(0, 1, b)->SetKeys("");
+            Button(0, 0, b)->m_keyTips.clear();
+        }
+        pPanel->GetDefaultButton().SetKeys("");
+        Category(0)->GetPanel(1)->GetDefaultButton().SetKeys("");
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+        for (size_t i = 0; i < c.typed.size(); ++i) {
+            EXPECT_EQ(c.results[i], m_ribbon.OnKeyTipKey(UINT(c.typed[i]))) << "key " << i;
+            if (i == 0) {
+                EXPECT_EQ(size_t(c.shownAfterFirst), ShownElements().size());
+            }
+        }
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(b == c.chosen ? 1u : 0u, Button(0, 0, b)->m_keyTips.size()) << "button " << b;
+        m_ribbon.LeaveKeyTipMode(FALSE);
+    }
+}
+
+TEST_F(RibbonKeyTipTest, AChosenElementThatAsksToLeaveEndsKeyTipsWithTheFocusOnTheFrame)
+{
+    Button(0, 0, 0)->SetKeys("B");
+    Button(0, 0, 0)->m_bLeaveAfterKeyTip = TRUE;
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+    EXPECT_EQ(m_ribbon.m_hWnd, ::GetFocus());
+    m_ribbon.SendMessage(WM_KEYDOWN, 'B', 0);
+    EXPECT_EQ(1u, Button(0, 0, 0)->m_keyTips.size());
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    EXPECT_EQ(m_frame.m_hWnd, ::GetFocus());
+}
+
+TEST_F(RibbonKeyTipTest, ATabsKeyEntersItsCategoryAndTheTopLevelBoxesGo)
+{
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr, TRUE));
+    Button(1, 0, 0)->SetKeys("K");
+    EXPECT_TRUE(m_ribbon.OnKeyTipKey('I'));
+    EXPECT_EQ(Category(1), m_ribbon.GetActiveCategory());
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(Category(1), m_ribbon.GetKeyTipSource());
+    for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i)
+        EXPECT_NE(&Category(0)->GetTab(), m_ribbon.GetKeyTip(i)->GetElement());
+    EXPECT_EQ(m_ribbon.GetKeyTipCount(), CZUDPRibbonKeyTip::GetLiveCount());
+}
+
+TEST_F(RibbonKeyTipTest, TimerTwoShowsTheTopLevelOnlyWhileAltIsHeld)
+{
+    for (const bool bAltDown : {false, true}) {
+        SCOPED_TRACE(bAltDown);
+        ScopedSeam<SHORT(int)> keys(g_frameworkSeams.asyncKeyState, [bAltDown](int nKey) -> SHORT {
+            return nKey == VK_MENU && bAltDown ? SHORT(0x8000) : SHORT(0);
+        });
+        m_ribbon.SendMessage(WM_TIMER, CZUDPRibbonBar::kShowKeyTipsTimer, 0);
+        EXPECT_EQ(bAltDown ? 0 : -1, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(bAltDown, m_ribbon.GetKeyTipCount() > 0);
+    }
+    m_ribbon.LeaveKeyTipMode(FALSE);
+}
+
+TEST_F(RibbonKeyTipTest, BoxesAreKeptInsideTheWorkAreaAtTheBottomAndTheTop)
+{
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr));
+    ASSERT_GT(m_ribbon.GetKeyTipCount(), 0);
+    const CRect rectFree = m_ribbon.GetKeyTip(0)->GetScreenRect();
+    ASSERT_FALSE(rectFree.IsRectEmpty());
+    m_ribbon.LeaveKeyTipMode(FALSE);
+
+    struct Case {
+        const char* name;
+        CRect work;
+        CPoint expectedTopLeft;
+    };
+    const Case cases[] = {
+        {"bottom edge", CRect(0, 0, 2000, rectFree.bottom - 3), CPoint(rectFree.left, rectFree.top - 3)},
+        {"top edge", CRect(0, rectFree.top + 4, 2000, 2000), CPoint(rectFree.left, rectFree.top + 4)},
+        {"right edge", CRect(0, 0, rectFree.right - 5, 2000), CPoint(rectFree.left - 5, rectFree.top)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedSeam<BOOL(POINT, RECT*)> work(g_foundationSeams.monitorWorkArea, [&c](POINT, RECT* pRect) {
+            *pRect = c.work;
+            return TRUE;
+        });
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr));
+        CZUDPRibbonKeyTip* pTip = m_ribbon.GetKeyTip(0);
+        EXPECT_EQ(c.expectedTopLeft, pTip->GetScreenRect().TopLeft());
+        CRect rectWindow;
+        pTip->GetWindowRect(&rectWindow);
+        EXPECT_EQ(c.expectedTopLeft, rectWindow.TopLeft());
+        m_ribbon.LeaveKeyTipMode(FALSE);
+    }
+}
+
+TEST_F(RibbonKeyTipTest, AnElementOutOfViewHidesItsBox)
+{
+    CKeyTipButton* pButton = Button(0, 0, 0);
+    pButton->SetKeys("B");
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+    CZUDPRibbonKeyTip* pTip = nullptr;
+    for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i) {
+        if (m_ribbon.GetKeyTip(i)->GetElement() == pButton)
+            pTip = m_ribbon.GetKeyTip(i);
+    }
+    ASSERT_NE(nullptr, pTip);
+    ASSERT_TRUE(pTip->IsWindowVisible());
+    // Scrolled below the bar's client area.
+    CRect rectClient;
+    m_ribbon.GetClientRect(&rectClient);
+    const CRect rectKept = pButton->GetRect();
+    pButton->SetRect(CRect(rectKept.left, rectClient.bottom - 5, rectKept.right, rectClient.bottom + 15));
+    EXPECT_TRUE(pTip->Show(TRUE));
+    EXPECT_FALSE(pTip->IsWindowVisible());
+    pButton->SetRect(rectKept);
+    m_ribbon.LeaveKeyTipMode(FALSE);
+}
+
+// Changes made while boxes are up; after each no box may reach an element
+// that went (run under the heap checks), and every box left is repainted.
+TEST_F(RibbonKeyTipTest, BoxesNeverPaintAnElementThatWent)
+{
+    struct Case {
+        const char* name;
+        BOOL bCategoryLevel;
+        std::function<void(CZUDPRibbonBar&)> change;
+    };
+    const Case cases[] = {
+        {"a category removed", FALSE, [](CZUDPRibbonBar& bar) { bar.RemoveCategory(2); }},
+        {"the active category's panel removed", TRUE,
+         [](CZUDPRibbonBar& bar) { bar.GetCategory(0)->RemovePanel(0); }},
+        {"a quick-access copy deleted", FALSE,
+         [](CZUDPRibbonBar& bar) { bar.GetQuickAccessToolbar().RemoveLastElements(1); }},
+        {"a panel element deleted behind the bar's back", TRUE,
+         [](CZUDPRibbonBar& bar) {
+             CZUDPRibbonPanel* pPanel = bar.GetCategory(0)->GetPanel(0);
+             CZUDPBaseRibbonElement* pElement = pPanel->GetElement(0);
+             pPanel->m_arElements.RemoveAt(0);
+             delete pElement;
+         }},
+        {"the maximized child's caption buttons removed", FALSE,
+         [](CZUDPRibbonBar& bar) { bar.UpdateMDIChildCaptionButtons(FALSE, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pCopy = new CZUDPRibbonButton(kKeyTipFirstCommand + 901, "Undo");
+        pCopy->SetQuickAccessMode();
+        pCopy->SetKeys("2");
+        pCopy->SetParentWnd(&m_ribbon);
+        AddElementToRibbonGroup(&m_ribbon.GetQuickAccessToolbar(), pCopy);
+        m_ribbon.m_bLayoutNeeded = TRUE;
+        m_ribbon.LayoutBar();
+        Button(0, 0, 0)->SetKeys("A");
+        // A maximized child adds its caption buttons to the tab row.
+        CWnd child;
+        ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "child",
+                                   WS_CHILD | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, CRect(0, 0, 10, 10),
+                                   &m_frame, 1));
+        m_ribbon.UpdateMDIChildCaptionButtons(TRUE, &child);
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(c.bCategoryLevel ? Category(0) : nullptr, TRUE));
+        ASSERT_GT(m_ribbon.GetKeyTipCount(), 0);
+
+        std::set<const CZUDPBaseRibbonElement*> buttonsBefore;
+        for (int cat = 0; cat < m_ribbon.GetCategoryCount(); ++cat) {
+            CZUDPRibbonElementArray elements;
+            Category(cat)->CollectAll(elements);
+            for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+                if (CPanelTestButton::IsLive(elements[i]))
+                    buttonsBefore.insert(elements[i]);
+            }
+        }
+
+        c.change(m_ribbon);
+        RepaintTips();
+        trovtest::PumpPending();
+        for (int i = 0; i < m_ribbon.GetKeyTipCount(); ++i) {
+            // A box of a panel button: the button is alive or the box
+            // forgot it (the pointer is compared, never followed).
+            const CZUDPBaseRibbonElement* pElement = m_ribbon.GetKeyTip(i)->GetElement();
+            if (pElement != nullptr && buttonsBefore.count(pElement) != 0) {
+                EXPECT_TRUE(CPanelTestButton::IsLive(pElement));
+            }
+        }
+        // Typing on reaches no freed element either.
+        for (const char ch : std::string("A2HIW"))
+            m_ribbon.OnKeyTipKey(UINT(ch));
+        m_ribbon.LeaveKeyTipMode(FALSE);
+        m_ribbon.UpdateMDIChildCaptionButtons(FALSE, nullptr);
+        m_ribbon.GetQuickAccessToolbar().RemoveLastElements(-1);
+        child.DestroyWindow();
+        if (m_ribbon.GetActiveCategory() == nullptr)
+            m_ribbon.SetActiveCategory(Category(0));
+    }
+}
+
+// A panel shown in a popup has a level of its own; Escape closes the popup
+// and goes back to the level it was opened from.
+TEST_F(RibbonKeyTipTest, APopupPanelsLevelReturnsToWhereItWasOpenedFrom)
+{
+    auto* pCopy = new CZUDPRibbonButton(kKeyTipFirstCommand + 902, "Paste");
+    pCopy->SetQuickAccessMode();
+    pCopy->SetParentWnd(&m_ribbon);
+    AddElementToRibbonGroup(&m_ribbon.GetQuickAccessToolbar(), pCopy);
+    ASSERT_FALSE(Category(0)->GetRect().IsRectEmpty());
+
+    struct Case {
+        const char* name;
+        CZUDPBaseRibbonElement* pOwner;  // the element that opened the popup
+        CObject* pExpectedTarget;
+        int nLevelAfterEscape;
+    };
+    const Case cases[] = {
+        {"opened from a panel button", Button(0, 0, 0), Category(0), 1},
+        {"opened from a quick-access copy", pCopy, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pPopup = new ribbontest::CPanelPopup;
+        pPopup->m_panelBar.m_pRibbonBar = &m_ribbon;
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, 9001, "Item");
+        ASSERT_TRUE(pPopup->CreatePopup(&m_frame, 200, 200, hMenu, FALSE, TRUE));
+        const HWND hPopup = pPopup->m_hWnd;
+        pPopup->AttachRibbonElement(c.pOwner);
+        CZUDPRibbonPanel panel("Popup");
+        panel.SetParentMenuBar(&pPopup->m_panelBar);
+
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&panel, TRUE));
+        EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(&panel, m_ribbon.GetKeyTipSource());
+        EXPECT_EQ(c.pExpectedTarget, m_ribbon.GetKeyTipReturnTarget());
+
+        EXPECT_TRUE(m_ribbon.EscapeKeyTipPopup(pPopup));
+        panel.SetParentMenuBar(nullptr);
+        EXPECT_FALSE(::IsWindow(hPopup));
+        EXPECT_EQ(c.nLevelAfterEscape, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(c.pExpectedTarget, m_ribbon.GetKeyTipSource());
+        m_ribbon.LeaveKeyTipMode(FALSE);
+        if (::IsWindow(hPopup))
+            ::DestroyWindow(hPopup);
+        ::DestroyMenu(hMenu);
+    }
+    // At the tabs Escape from a popup is not the bar's.
+    EXPECT_FALSE(m_ribbon.EscapeKeyTipPopup(nullptr));
+}
+
+TEST_F(RibbonKeyTipTest, ANonClientClickInsideTheBarLeavesWithTheFocusOnTheFrame)
+{
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr, TRUE));
+    CRect rectBar;
+    m_ribbon.GetWindowRect(&rectBar);
+    MSG msg = {};
+    msg.hwnd = m_frame.m_hWnd;
+    msg.message = WM_NCLBUTTONDOWN;
+    msg.wParam = HTCAPTION;
+    msg.lParam = MAKELPARAM(rectBar.left + 5, rectBar.top + 5);
+    m_frame.PreTranslateMessage(&msg);
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    EXPECT_EQ(m_frame.m_hWnd, ::GetFocus());
+}
+
+}  // namespace
+
+namespace {
+
+// Where a button's box goes, measured with the font the boxes use.  The
+// panel is 100 high with its caption from 80 down; its element area's
+// middle is at 40.
+TEST(RibbonKeyTipPlacement, ButtonBoxesByRowKindAndMode)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPRibbonCategory category;
+    CZUDPRibbonPanel* pPanel = category.AddPanel("Panel");
+    pPanel->m_rect = CRect(0, 0, 200, 100);
+    pPanel->m_rectCaption = CRect(0, 80, 200, 100);
+    auto* pButton = new CZUDPRibbonButton(kKeyTipFirstCommand, "Cut");
+    pPanel->Add(pButton);
+    pButton->SetKeys("X", "Y");
+    CZUDPRibbonButton copy(kKeyTipFirstCommand, "Cut");
+    copy.SetKeys("1");
+    copy.SetQuickAccessMode();
+
+    CClientDC dc(nullptr);
+    CFont* pOldFont = dc.SelectObject(&g_uiEnvironment.m_fontRegular);
+    const CSize size = pButton->GetKeyTipSize(&dc);
+    ASSERT_GT(size.cx, 10);
+    const int w = size.cx;
+    const int h = size.cy;
+
+    struct Case {
+        const char* name;
+        CZUDPRibbonButton* pElement;
+        CRect rect;
+        BOOL bLarge;
+        BOOL bTextOnRight;
+        BOOL bLowered;
+        BOOL bMenu;
+        CPoint expected;
+    };
+    const Case cases[] = {
+        {"top row: on its top edge", pButton, CRect(10, 2, 70, 24), FALSE, FALSE, FALSE, FALSE, CPoint(20, 2 - h / 2)},
+        {"middle row: centred", pButton, CRect(10, 28, 70, 50), FALSE, FALSE, FALSE, FALSE,
+         CPoint(20, 39 - h / 2)},
+        {"bottom row: on the panel's bottom above the caption", pButton, CRect(10, 54, 70, 76), FALSE, FALSE, FALSE,
+         FALSE, CPoint(20, 80 - h / 2)},
+        {"bottom row, text lowered", pButton, CRect(10, 54, 70, 76), FALSE, FALSE, TRUE, FALSE,
+         CPoint(20, 80 - h / 2 + 2)},
+        {"large: centred on the bottom line", pButton, CRect(10, 2, 60, 78), TRUE, FALSE, FALSE, FALSE,
+         CPoint(35 - w / 2, 80 - h / 2)},
+        {"large, menu part: on the right end", pButton, CRect(10, 2, 60, 78), TRUE, FALSE, FALSE, TRUE,
+         CPoint(60 - w / 2, 80 - h / 2)},
+        {"large, text always on the right", pButton, CRect(10, 2, 110, 78), TRUE, TRUE, FALSE, FALSE,
+         CPoint(10 + pButton->GetImageSize(CZUDPBaseRibbonElement::kLargeImage).cx - w + 4, 78 - h - 4)},
+        {"quick-access copy: centred, hanging from the middle", &copy, CRect(100, 5, 122, 27), FALSE, FALSE, FALSE,
+         FALSE, CPoint(111 - w / 2, 16)},
+        {"collapsed panel's button: under it, centred", &pPanel->GetDefaultButton(), CRect(0, 0, 60, 90), FALSE,
+         FALSE, FALSE, FALSE, CPoint(30 - w / 2, 90)},
+    };
+    pPanel->GetDefaultButton().SetKeys("Z");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pElement->SetRect(c.rect);
+        c.pElement->m_bIsLargeImage = c.bLarge;
+        c.pElement->SetTextAlwaysOnRight(c.bTextOnRight);
+        c.pElement->SetTextLowered(c.bLowered);
+        const CRect rect = c.pElement->GetKeyTipRect(&dc, c.bMenu);
+        const CSize sizeTip = c.pElement->GetKeyTipSize(&dc);
+        EXPECT_EQ(c.expected, rect.TopLeft());
+        EXPECT_EQ(sizeTip, rect.Size());
+    }
+    // Nothing without keys or without a rectangle.
+    pButton->SetRect(CRect());
+    EXPECT_TRUE(pButton->GetKeyTipRect(&dc, FALSE).IsRectEmpty());
+    pButton->SetRect(CRect(10, 2, 70, 24));
+    pButton->SetKeys("");
+    EXPECT_TRUE(pButton->GetKeyTipRect(&dc, FALSE).IsRectEmpty());
+    dc.SelectObject(pOldFont);
+}
+
+// An item of a popup panel without keys is reached by its mnemonic (kept
+// as written; keys are compared upper-cased).
+TEST(RibbonKeyTipPlacement, APopupItemWithoutKeysTakesItsMnemonic)
+{
+    trovtest::InitFrameworkForTests();
+    struct Case {
+        const char* text;
+        const char* keys;
+        const char* expected;
+    };
+    const Case cases[] = {{"E&xit", "", "x"}, {"E&xit", "QQ", "QQ"}, {"Save &&Close", "", ""}, {"Ends in &", "", ""}};
+    CZUDPRibbonPanelMenuBar bar;
+    CClientDC dc(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CZUDPRibbonButton item(kKeyTipFirstCommand, c.text);
+        item.SetKeys(c.keys);
+        item.SetParentMenuBar(&bar);
+        const CSize size = item.GetKeyTipSize(&dc);
+        EXPECT_EQ(CString(c.expected), item.GetKeys());
+        EXPECT_EQ(*c.expected == 0, size == CSize(0, 0));
+        item.SetParentMenuBar(nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The popups ribbon content opens: a collapsed panel shown whole, a
+// button's sub-items, a minimized ribbon's category.
+#include "ui/ribbon/ZUDPRibbonPopups.h"
+
+#include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+
+namespace {
+
+// A client DC of the ribbon's window with the window's font (the library's
+// regular font when it has none); a screen DC without a window.
+class PopupMeasureDC {
+public:
+    explicit PopupMeasureDC(CWnd* pWnd) : m_hWnd(IsLiveWindow(pWnd) ? pWnd->GetSafeHwnd() : nullptr)
+    {
+        m_hDC = ::GetDC(m_hWnd);
+        m_dc.Attach(m_hDC);
+        CFont* pFont = m_hWnd != nullptr ? pWnd->GetFont() : nullptr;
+        m_pOldFont = m_dc.SelectObject(pFont != nullptr ? pFont : &g_uiEnvironment.m_fontRegular);
+    }
+    ~PopupMeasureDC()
+    {
+        if (m_pOldFont != nullptr)
+            m_dc.SelectObject(m_pOldFont);
+        m_dc.Detach();
+        ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    PopupMeasureDC(const PopupMeasureDC&) = delete;
+    PopupMeasureDC& operator=(const PopupMeasureDC&) = delete;
+    CDC* Get() { return &m_dc; }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+    CDC m_dc;
+    CFont* m_pOldFont = nullptr;
+};
+
+// The window that owns a popup opened from pWnd.
+CWnd* PopupOwnerOf(CWnd* pWnd)
+{
+    HWND hWndTop = nullptr;
+    CWnd* pOwner = CWnd::GetSafeOwner(pWnd, &hWndTop);
+    if (hWndTop != nullptr)
+        ::EnableWindow(hWndTop, TRUE);
+    return pOwner != nullptr ? pOwner : pWnd;
+}
+
+// A popup opened from a right-to-left window grows leftwards from x: the
+// popup does so by itself when its owner lays out right to left too,
+// otherwise it is right-aligned at x.
+// A right-aligned popup ends on the pixel at x: x becomes the last pixel
+// of the edge it aligns to.
+int GrowLeftwardsWhenRightToLeft(CZUDPPopupMenu* pPopup, CWnd* pOwner, BOOL bRightToLeft, int x)
+{
+    if (bRightToLeft && !(IsLiveWindow(pOwner) && (pOwner->GetExStyle() & WS_EX_LAYOUTRTL) != 0))
+        pPopup->m_bRightAlign = TRUE;
+    return pPopup->m_bRightAlign ? x - 1 : x;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// A collapsed panel
+
+CZUDPPopupMenu* CZUDPRibbonPanel::ShowPopup(CZUDPRibbonDefaultPanelButton* pButton)
+{
+    CZUDPRibbonDefaultPanelButton* pOpener = pButton != nullptr ? pButton : &m_btnDefault;
+    CWnd* pParentWnd = pOpener->GetParentWnd();
+    if (!IsLiveWindow(pParentWnd))
+        return nullptr;
+    // The press and the click of one use reach here both: the popup that
+    // is open stays the one.
+    if (CZUDPPopupMenu* pOpen = pOpener->GetDroppedDownMenu())
+        return pOpen;
+
+    if (m_pParentCategory != nullptr && !pOpener->IsQuickAccessMode())
+        m_pParentCategory->EnsureVisible(pOpener);
+    // A panel never laid out (its category was never shown) measures its
+    // steps now, for the height the category gives its panels.
+    if (m_arSizeSteps.GetSize() == 0) {
+        CZUDPRibbonBar* pBar = m_pParentCategory != nullptr ? m_pParentCategory->GetParentRibbonBar() : nullptr;
+        PopupMeasureDC dc(pBar != nullptr ? static_cast<CWnd*>(pBar) : pParentWnd);
+        const int nHeight = m_pParentCategory != nullptr ? m_pParentCategory->CalcPanelHeight(dc.Get())
+                                                          : CalcHeight(dc.Get());
+        // The trial layouts move the default button; the panel as shown
+        // keeps where it is.
+        const CRect rectDefault = m_btnDefault.m_rect;
+        ComputeSizeSteps(dc.Get(), nHeight);
+        m_btnDefault.m_rect = rectDefault;
+    }
+
+    const BOOL bRightToLeft = (pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    CRect rectScreen = pOpener->m_rect;
+    pParentWnd->ClientToScreen(&rectScreen);
+    // Right to left the popup grows leftwards from the button's right edge.
+    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
+    const int y = rectScreen.bottom;
+
+    auto* pPopup = new CZUDPRibbonPanelMenu(this);
+    pPopup->AttachRibbonElement(pOpener);
+    const HWND hWndParent = pParentWnd->GetSafeHwnd();
+    CWnd* pOwner = PopupOwnerOf(pParentWnd);
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
+    // On failure the popup object has deleted itself.
+    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
+        return nullptr;
+    if (!::IsWindow(hWndParent))
+        return nullptr;
+    pOpener->SetDroppedDownMenu(pPopup);
+    return pPopup;
+}
+
+// ---------------------------------------------------------------------------
+// A button's sub-items
+
+CZUDPPopupMenu* OpenRibbonSubItemPopup(CZUDPRibbonButton* pButton, CWnd* pOwner, const CRect& rectScreen,
+                                       BOOL bRightToLeft)
+{
+    if (pButton == nullptr || pButton->GetSubItemCount() == 0)
+        return nullptr;
+    CZUDPRibbonBar* pBar = pButton->GetOwningRibbonBar();
+
+    // A plain menu when every item is a menu item, unless the button says
+    // no or the panel it comes from is one of the library's own.
+    BOOL bMenuLayout = pButton->AllowsMenuLayout();
+    CZUDPRibbonElementArray items;
+    for (int i = 0; i < pButton->GetSubItemCount(); ++i) {
+        CZUDPBaseRibbonElement* pItem = pButton->GetSubItem(i);
+        items.Add(pItem);
+        if (!pItem->IsMenuItemLayout())
+            bMenuLayout = FALSE;
+    }
+    const CZUDPBaseRibbonElement* pSource =
+        pButton->GetSourceElement() != nullptr ? pButton->GetSourceElement() : pButton;
+    if (const CZUDPRibbonPanel* pPanel = pSource->GetParentPanel()) {
+        if (pPanel->IsSpecialPanel())
+            bMenuLayout = FALSE;
+    }
+
+    auto* pPopup = new CZUDPRibbonPanelMenu(pBar, items);
+    pPopup->GetPanelMenuBar().SetMenuMode(bMenuLayout);
+    pPopup->AttachRibbonElement(pButton);
+
+    int x, y;
+    if (pButton->IsInMenuMode()) {
+        // From a menu the items open beside the button.
+        x = bRightToLeft ? rectScreen.left : rectScreen.right;
+        y = rectScreen.top;
+    } else {
+        pPopup->m_bRightAlign = pButton->m_bSubItemsPrivate && pButton->IsRightAlignMenu() && !bRightToLeft;
+        x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
+        y = rectScreen.bottom;
+    }
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
+    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
+        return nullptr;
+    pButton->SetDroppedDownMenu(pPopup);
+    return pPopup;
+}
+
+// ---------------------------------------------------------------------------
+// A minimized ribbon's category
+
+CZUDPPopupMenu* ShowRibbonCategoryPopup(CZUDPRibbonBar* pBar, CZUDPRibbonCategory* pCategory)
+{
+    if (!IsLiveWindow(pBar) || pCategory == nullptr || pCategory->GetParentRibbonBar() != pBar ||
+        !pBar->IsMinimizedMode())
+        return nullptr;
+    CZUDPRibbonTab& tab = pCategory->GetTab();
+    if (tab.GetDroppedDownMenu() != nullptr) {
+        tab.ClosePopupMenu();
+        return nullptr;
+    }
+
+    CRect rectClient;
+    pBar->GetClientRect(&rectClient);
+    int nHeight = 0;
+    {
+        PopupMeasureDC dc(pBar);
+        pBar->CalcFixedLayout(TRUE, TRUE);
+        nHeight = pCategory->CalcPanelHeight(dc.Get()) + CZUDPRibbonBar::kCategoryGaps;
+    }
+    // Under the row of tabs, as wide as the bar.
+    CRect rectScreen(rectClient.left, rectClient.top, rectClient.right, rectClient.top + pBar->GetTabsHeight());
+    pBar->ClientToScreen(&rectScreen);
+    const BOOL bRightToLeft = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
+    const int y = rectScreen.bottom;
+
+    auto* pPopup = new CZUDPRibbonPanelMenu(pCategory, CSize(rectClient.Width(), nHeight));
+    pPopup->AttachRibbonElement(&tab);
+    const HWND hWndBar = pBar->GetSafeHwnd();
+    CWnd* pOwner = PopupOwnerOf(pBar);
+    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
+    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
+        return nullptr;
+    if (!::IsWindow(hWndBar))
+        return nullptr;
+    tab.SetDroppedDownMenu(pPopup);
+    // The tab shows its popup open.
+    tab.Redraw();
+    return pPopup;
+}
