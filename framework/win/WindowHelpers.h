@@ -46,6 +46,9 @@ inline BOOL IsMappedWindow(const CWnd* pWnd)
 // The key is down as of the message being handled (GetKeyState through the
 // seam).
 inline BOOL IsKeyDown(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey) & 0x8000) != 0; }
+// The key (or mouse button) is down right now (GetAsyncKeyState through the
+// seam).
+inline BOOL IsKeyDownNow(int nVirtKey) { return (g_frameworkSeams.asyncKeyState(nVirtKey) & 0x8000) != 0; }
 
 // The cursor in screen coordinates, through the seam.
 inline CPoint CursorPos()

@@ -606,7 +606,7 @@ void CZUDPDockingControlBar::OnMouseMove(UINT nFlags, CPoint point)
     const DWORD dwMode = GetDockingMode();
     if (dwMode & ZUDP_DOCK_IMMEDIATE) {
         const BOOL bCaptured = ::GetCapture() == m_hWnd;
-        const BOOL bLeftDown = (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (nFlags & MK_LBUTTON);
+        const BOOL bLeftDown = IsKeyDownNow(VK_LBUTTON) || (nFlags & MK_LBUTTON);
         if ((m_bDragging != 0) != bCaptured || !bLeftDown) {
             if (!m_bHoverCapture && bCaptured)
                 ReleaseCapture();

@@ -443,7 +443,7 @@ void CZUDPMDIFrameWnd::OnContextMenu(CWnd* pWnd, CPoint point)
         Default();
         return;
     }
-    if (IsLiveWindow(g_activePopupMenu) || (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0)
+    if (IsLiveWindow(g_activePopupMenu) || IsKeyDownNow(VK_LBUTTON))
         return;
     CZUDPTabWnd* pStrip = nullptr;
     if (pWnd != nullptr && pWnd->GetSafeHwnd() == m_wndClientArea.GetSafeHwnd()) {

@@ -2,6 +2,7 @@
 // month with its caption, day names, day cells, selection, dragged range,
 // marked days, day colours, today frame and week numbers, then the arrows.
 #include "ui/planner/ZUDPCalendar.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "framework/win/FrameworkSeams.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
@@ -84,7 +85,7 @@ void CZUDPCalendar::DrawMonth(CDC* pDC, CRect rectMonth, int nIndex)
     if (pDC == nullptr || !IsMonthFormed(nIndex))
         return;
     CDC& dc = *pDC;
-    const BOOL ctrl = (g_frameworkSeams.asyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    const BOOL ctrl = IsKeyDownNow(VK_CONTROL);
     CBrush selectionBrush(m_colors.clrSelected);
     CRect clip;
     dc.GetClipBox(clip);

@@ -3,6 +3,7 @@
 // or a popup.  Tab follows the order of the elements; the arrows look
 // geometrically, with a thin probe that walks away from the current element.
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "framework/win/FrameworkSeams.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
@@ -19,7 +20,7 @@ BOOL IsNavigationCandidate(CZUDPBaseRibbonElement* pElement)
 
 BOOL IsShiftDown()
 {
-    return (g_frameworkSeams.asyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    return IsKeyDownNow(VK_SHIFT);
 }
 
 CZUDPBaseRibbonElement* FindByTab(const CZUDPRibbonElementArray& elements, int nCurrent, BOOL bStopAtStart,

@@ -177,7 +177,7 @@ CZUDPBaseRibbonElement* CZUDPRibbonPanel::HitTest(CPoint point, BOOL bCheckCapti
 BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
 {
     const BOOL bWasHot = m_bIsHighlighted;
-    const BOOL bButtonDown = (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    const BOOL bButtonDown = IsKeyDownNow(VK_LBUTTON);
     m_bIsHighlighted = bHot;
 
     CZUDPBaseRibbonElement* pHit = bHot ? HitTest(point) : nullptr;
