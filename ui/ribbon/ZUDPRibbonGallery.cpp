@@ -128,6 +128,11 @@ void CZUDPRibbonPaletteButton::RemoveIcons()
 {
     if (m_arIcons.GetSize() == 0)
         return;
+    // An open drop-down shows copies that refer to the icons: it closes
+    // before they go.
+    ClosePopupMenu();
+    if (CZUDPRibbonPaletteIcon* pMenuIcon = FindIcon(CZUDPRibbonPaletteIcon::kMenu))
+        pMenuIcon->ClosePopupMenu();
     // The panel, the menu bar and the ribbon drop what they keep of the
     // icons before the icons go.
     CZUDPRibbonPanel* pPanel = GetParentPanel();

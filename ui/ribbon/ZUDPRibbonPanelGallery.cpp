@@ -15,6 +15,7 @@
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+#include "ui/ribbon/ZUDPRibbonUndoButton.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ GalleryRole RoleOf(const CZUDPBaseRibbonElement* pElement)
 BOOL IsUndoList(const CZUDPRibbonPaletteButton* pButton)
 {
     return pButton != nullptr &&
-           lstrcmpA(const_cast<CZUDPRibbonPaletteButton*>(pButton)->GetRuntimeClass()->m_lpszClassName,
-                    "CZUDPRibbonUndoButton") == 0;
+           const_cast<CZUDPRibbonPaletteButton*>(pButton)->IsKindOf(RUNTIME_CLASS(CZUDPRibbonUndoButton));
 }
 
 // A caption whose group has no name: only the gap is left of it.
