@@ -100,6 +100,10 @@ void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::fu
 // ribbon's category popup (RibbonPopupSheetWin.cpp); false when the frame
 // could not be made.
 bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// The ribbon's floating mini toolbar opened with a context menu, and
+// laid over a document at the opacities it fades through
+// (RibbonFloatySheetWin.cpp); false when it could not be shown.
+bool ShootRibbonFloatySheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // Toolbars: docked with buttons in every state, with text labels, with
 // the overflow chevron, in customization mode and floating in rows
 // (ToolBarSheetWin.cpp); false when a window could not be made or the bar

@@ -940,6 +940,8 @@ int main(int argc, char** argv)
             Fail("ribbon-edits", "the window could not be made");
         if (!ShootRibbonPopupSheets(Photograph, Pump))
             Fail("ribbon-popups", "the frame could not be made");
+        if (!ShootRibbonFloatySheets(Photograph, Pump))
+            Fail("ribbon-floaty", "the floaty could not be shown");
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1054,6 +1056,8 @@ int main(int argc, char** argv)
         Fail("ribbon-edits", "the window could not be made");
     if (!ShootRibbonPopupSheets(Photograph, Pump))
         Fail("ribbon-popups", "the frame could not be made");
+    if (!ShootRibbonFloatySheets(Photograph, Pump))
+        Fail("ribbon-floaty", "the floaty could not be shown");
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);

@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CZUDPPopupMenu, CMiniFrameWnd)
 END_MESSAGE_MAP()
 
 CZUDPPopupMenu* g_activePopupMenu = nullptr;
+CZUDPPopupMenu* g_activeFloaty = nullptr;
 BOOL g_menuShadows = TRUE;
 
 using popupmenu::Manager;
@@ -685,11 +686,13 @@ void CZUDPPopupMenu::OnDestroy()
     const HWND hWndParent = pParent != nullptr ? pParent->m_hWnd : nullptr;
     // Dropped from a ribbon element: the element forgets the popup, and
     // the popup that hosts the element closes too when it asks for that
-    // or the cursor has left it.
+    // or the cursor has left it; the floating mini toolbar stays when the
+    // element sits on it (it fades or closes by itself).
     BOOL bCloseRibbonParent = FALSE;
     if (CZUDPBaseRibbonElement* pElement = m_pRibbonElement) {
         m_pRibbonElement = nullptr;
-        if (pParent != nullptr && IsLiveWindow(pParent)) {
+        const BOOL bKeepsFloaty = pParent != nullptr && pParent == g_activeFloaty && pElement->IsFloatyMode();
+        if (pParent != nullptr && IsLiveWindow(pParent) && !bKeepsFloaty) {
             CRect rectParent;
             pParent->GetWindowRect(rectParent);
             bCloseRibbonParent = pParent->IsClosedWithChild() || !rectParent.PtInRect(CursorPos());

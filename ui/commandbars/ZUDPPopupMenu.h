@@ -327,5 +327,8 @@ protected:
 // The library popup menu open at the moment, null when none; readers check
 // its window with IsWindow before they use it.
 extern CZUDPPopupMenu* g_activePopupMenu;
+// The ribbon's floating mini toolbar on screen, null when none.  A popup
+// dropped from one of its elements leaves it open when it closes.
+extern CZUDPPopupMenu* g_activeFloaty;
 // Popup menus cast drop shadows (switched off on systems without them).
 extern BOOL g_menuShadows;

@@ -46,10 +46,17 @@ public:
     virtual BOOL LoadState(LPCTSTR lpszProfileName = nullptr);
     virtual BOOL SaveState(LPCTSTR lpszProfileName = nullptr);
 
+    // The ribbon's floating mini toolbar is on screen together with a
+    // context menu (set by whoever shows them; the mini toolbar clears it
+    // when it goes while still in that state).
+    BOOL IsFloatyWithMenu() const { return m_bFloatyWithMenu; }
+    void SetFloatyWithMenu(BOOL bSet) { m_bFloatyWithMenu = bSet; }
+
 private:
     CMap<UINT, UINT, HMENU, HMENU> m_menusById;
     CMap<CString, LPCTSTR, HMENU, HMENU> m_menusByName;
     CList<HMENU, HMENU> m_ownedMenus;
+    BOOL m_bFloatyWithMenu = FALSE;
 };
 
 // The process-wide context-menu manager, null while none exists.

@@ -12,6 +12,7 @@
 #include "ui/foundation/ZUDPToolTipCtrl.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonFloaty.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 #include <algorithm>
@@ -567,9 +568,6 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::FindByID(UINT nID, BOOL bVisibleOnly, BO
 
 void CZUDPRibbonBar::CollectByID(UINT nID, CZUDPRibbonElementArray& elements, BOOL bIncludeFloaty)
 {
-    // The floating mini toolbar is not part of this library yet: there is
-    // no open floaty whose elements could be added.
-    (void)bIncludeFloaty;
     elements.RemoveAll();
     if (m_pMainCategory != nullptr)
         m_pMainCategory->CollectByID(nID, elements);
@@ -577,4 +575,10 @@ void CZUDPRibbonBar::CollectByID(UINT nID, CZUDPRibbonElementArray& elements, BO
         m_arCategories[i]->CollectByID(nID, elements);
     m_QAToolbar.CollectByID(nID, elements);
     m_TabElements.CollectByID(nID, elements);
+    // The copies on the floating mini toolbar, while its window is there.
+    if (bIncludeFloaty) {
+        CZUDPRibbonFloaty* pFloaty = DYNAMIC_DOWNCAST(CZUDPRibbonFloaty, g_activeFloaty);
+        if (pFloaty != nullptr && IsLiveWindow(pFloaty) && pFloaty->GetPanelMenuBar().m_pPanel != nullptr)
+            pFloaty->GetPanelMenuBar().m_pPanel->CollectByID(nID, elements);
+    }
 }

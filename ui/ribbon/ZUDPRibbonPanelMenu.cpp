@@ -13,6 +13,7 @@
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonFloaty.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
@@ -868,9 +869,12 @@ void CZUDPRibbonPanelMenuBar::OnElementClick(CZUDPRibbonButton* pButton)
     const HWND hPopup = pPopup != nullptr ? pPopup->m_hWnd : nullptr;
     const BOOL bSent = pButton->NotifyCommand(TRUE);
     // A floaty stays up after a command (its own code decides when it
-    // goes).
-    if (m_bFloatyMode)
+    // goes); one shown with a context menu starts fading from now on.
+    if (m_bFloatyMode) {
+        if (auto* pFloaty = DYNAMIC_DOWNCAST(CZUDPRibbonFloaty, pPopup); pFloaty != nullptr && IsLiveWindow(hPopup))
+            pFloaty->ExitContextMenuMode();
         return;
+    }
     if (!IsLiveWindow(hPopup))
         return;
     if (bSent) {

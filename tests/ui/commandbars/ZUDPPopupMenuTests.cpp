@@ -2118,3 +2118,56 @@ TEST_F(PopupMenusTest, AnItemChosenFromARibbonElementsPopupClosesThePopupThatHol
     ::DestroyMenu(hMenu);
     ::DestroyMenu(hHostMenu);
 }
+
+// A popup dropped from a ribbon element closes the popup that hosts the
+// element when the cursor has left the host, except when the host is the
+// floating mini toolbar on screen and the element sits on it.
+TEST_F(PopupMenusTest, AClosingRibbonDropDownKeepsTheFloatyThatHoldsItsElement)
+{
+    struct Case {
+        const char* name;
+        bool hostIsActiveFloaty;
+        bool elementInFloatyRow;
+        bool cursorInsideHost;
+        bool hostStays;
+    };
+    const Case cases[] = {
+        {"floaty host, element on it, cursor away", true, true, false, true},
+        {"floaty host, element on it, cursor inside", true, true, true, true},
+        {"another popup is the floaty", false, true, false, false},
+        {"element not in a floaty row", true, false, false, false},
+        {"plain host, cursor inside", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU hHostMenu = MakeMenu({{"Host", 100}});
+        auto* pHost = new CRibbonHostPopup;
+        ASSERT_TRUE(pHost->CreatePopup(&m_host, 120, 120, hHostMenu, FALSE, TRUE));
+        m_opened.push_back(pHost->m_hWnd);
+        const HWND hHost = pHost->m_hWnd;
+        ScopedValue<CZUDPPopupMenu*> floaty{g_activeFloaty};
+        g_activeFloaty = c.hostIsActiveFloaty ? pHost : nullptr;
+        CPopupTestElement element;
+        element.SetParentMenuBar(&pHost->m_panelBar);
+        element.SetFloatyMode(c.elementInFloatyRow);
+
+        HMENU hMenu = MakeMenu({{"A", 101}});
+        CZUDPPopupMenu* pPopup = Open(hMenu, CPoint(500, 300));
+        ASSERT_NE(nullptr, pPopup);
+        const HWND hPopup = pPopup->m_hWnd;
+        element.SetDroppedDownMenu(pPopup);
+        ASSERT_EQ(pHost, pPopup->FindParentMenu());
+        CRect rectHost;
+        ::GetWindowRect(hHost, &rectHost);
+        m_cursor = c.cursorInsideHost ? rectHost.CenterPoint() : CPoint(rectHost.right + 300, rectHost.bottom + 200);
+
+        ::SendMessageA(hPopup, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(::IsWindow(hPopup));
+        EXPECT_FALSE(element.IsDroppedDown());
+        EXPECT_EQ(c.hostStays, ::IsWindow(hHost) != FALSE);
+        if (::IsWindow(hHost))
+            ::DestroyWindow(hHost);
+        ::DestroyMenu(hMenu);
+        ::DestroyMenu(hHostMenu);
+    }
+}
