@@ -693,6 +693,7 @@ void CZUDPRibbonPaletteButton::CopyFrom(const CZUDPBaseRibbonElement& src)
     m_nIconsInRibbonRow = pSrc->m_nIconsInRibbonRow;
     m_bOwnerDraw = pSrc->m_bOwnerDraw;
     m_bDrawItemFrames = pSrc->m_bDrawItemFrames;
+    m_bMenuBackgroundUnderItems = pSrc->m_bMenuBackgroundUnderItems;
     m_nIcons = pSrc->m_nIcons;
     m_bMenuResize = pSrc->m_bMenuResize;
     m_bMenuResizeVertical = pSrc->m_bMenuResizeVertical;

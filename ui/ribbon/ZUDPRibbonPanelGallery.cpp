@@ -354,7 +354,9 @@ void CZUDPRibbonPanel::DrawGallery(CDC* pDC, COLORREF clrText)
 {
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
     const BOOL bUndo = IsUndoList(m_pPaletteButton);
-    if (m_pParentMenuBar != nullptr) {
+    if (m_pParentMenuBar != nullptr && m_pPaletteButton->IsMenuBackgroundUnderItems() && !bUndo) {
+        pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rect, m_rect);
+    } else if (m_pParentMenuBar != nullptr) {
         if (!m_rectGalleryTop.IsRectEmpty())
             pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rectGalleryTop, m_rectGalleryTop);
         if (!m_rectGalleryBottom.IsRectEmpty() && !bUndo)

@@ -930,3 +930,31 @@ TEST_F(GalleryDropDownTest, RebuildingTheItemsClosesTheOpenDropDownFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GalleryDropDownTest, OneMenuBackgroundCanSpanTheWholeDropDown)
+{
+    for (BOOL bWhole : {FALSE, TRUE}) {
+        MakeInline(30);
+        m_gallery->AddSubItem(new CZUDPRibbonButton(4892, "More Styles"), -1, FALSE);
+        m_gallery->SetMenuBackgroundUnderItems(bWhole);
+        CZUDPRibbonPanelMenu* pPopup = Open();
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPRibbonPanel* pPanel = pPopup->GetPanelMenuBar().m_pPanel;
+        ASSERT_FALSE(pPanel->m_rectGalleryBottom.IsRectEmpty());
+        uitest::RecordingManagerScope manager;
+        Surface canvas(pPanel->GetRect().right + 10, pPanel->GetRect().bottom + 10);
+        pPanel->Draw(&canvas.Dc());
+        std::vector<CRect> filled;
+        for (const uitest::ManagerCall& call : manager->Of("FillBarBackground"))
+            filled.push_back(call.rect);
+        const std::vector<CRect> expected = bWhole ? std::vector<CRect>{pPanel->GetRect()}
+                                                   : std::vector<CRect>{pPanel->m_rectGalleryBottom};
+        EXPECT_EQ(expected, filled) << bWhole;
+        m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu)->ClosePopupMenu();
+        Pump();
+    }
+}
+
+} // namespace
