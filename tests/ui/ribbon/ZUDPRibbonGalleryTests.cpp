@@ -865,6 +865,18 @@ TEST_F(GalleryDropDownTest, ArrowKeysMoveThroughTheItemsByRowsAndColumnsScrollin
     EXPECT_EQ(0, highlighted());
     EXPECT_EQ(0, pPanel->m_nGalleryOffset);
     EXPECT_EQ(0, ::GetScrollPos(hScroll, SB_CTL));
+
+    // Enter picks the selected item: the drop-down closes, the command
+    // goes once.
+    press(VK_RIGHT);
+    ASSERT_EQ(1, highlighted());
+    const HWND hPopup = pPopup->GetSafeHwnd();
+    press(VK_RETURN);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hPopup));
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(4800u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
+    EXPECT_EQ(1, m_gallery->GetSelectedItem());
 }
 
 TEST_F(GalleryDropDownTest, HomeInTheDropDownPicksTheMenuItemAboveTheItems)
