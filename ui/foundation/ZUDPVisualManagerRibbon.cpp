@@ -642,7 +642,14 @@ void CZUDPVisualManager::DrawRibbonKeyTip(CDC* pDC, CZUDPBaseRibbonElement* pEle
     COLORREF clrBorder = clrText;
     CRect rectTheme = rect;
     rectTheme.InflateRect(2, 2);
-    if (!DrawThemePart(m_hThemeToolTip, pDC, 1, 0, rectTheme)) {
+    // A level shows a few dozen boxes of a few sizes at once: the themed
+    // face is drawn once per size and copied.
+    const BOOL bThemed = m_hThemeToolTip != nullptr && m_pfnDrawThemeBackground != nullptr &&
+                         m_keyTipFaces.Draw(pDC, rectTheme, m_hThemeToolTip, ::GetSysColor(COLOR_INFOBK),
+                                            [&](CDC* pFaceDC, const CRect& rectFace) {
+                                                return DrawThemePart(m_hThemeToolTip, pFaceDC, 1, 0, rectFace);
+                                            });
+    if (!bThemed) {
         pDC->FillRect(rect, CBrush::FromHandle(::GetSysColorBrush(COLOR_INFOBK)));
     } else {
         GetThemeColorValue(m_hThemeToolTip, 1, 0, 3803 /* TMT_TEXTCOLOR */, clrText);

@@ -148,6 +148,7 @@ void CZUDPWinXPThemeManager::OpenThemeHandles()
 
 void CZUDPWinXPThemeManager::CloseThemeHandles()
 {
+    m_keyTipFaces.Clear();
     if (m_pfnCloseThemeData == nullptr)
         return;
     for (int i = 0; i < kThemeClassCount; ++i) {

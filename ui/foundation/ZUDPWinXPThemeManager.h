@@ -12,6 +12,7 @@
 #include "framework/Object.h"
 #include "framework/win/DC.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
+#include "ui/foundation/ZUDPThemedFaceCache.h"
 
 class CZUDPButton;
 class CZUDPStatusBar;
@@ -95,6 +96,9 @@ public:
     UxGetThemeSysColorFn m_pfnGetThemeSysColor = nullptr;
     UxGetCurrentThemeNameFn m_pfnGetCurrentThemeName = nullptr;
     UxGetWindowThemeFn m_pfnGetWindowTheme = nullptr;
+    // 4. Faces drawn many times at a few sizes (key-tip boxes), kept per
+    // theme handle; emptied whenever the handles are closed.
+    CZUDPThemedFaceCache m_keyTipFaces;
 
 private:
     HTHEME* ThemeHandle(int nIndex);

@@ -323,9 +323,11 @@ TEST_F(RibbonDrawingTest, KeyTipWithThemeDrawsTheTooltipPartAroundIt)
                            *colour = property == 3803 ? themeText : property == 3804 ? themeEdge : 0;
                            return S_OK;
                        });
-    Canvas canvas(40, 30, kCanvas);
+    Canvas canvas(80, 30, kCanvas);
     CZUDPRibbonButton element;
     m_manager->DrawRibbonKeyTip(&canvas.Dc(), &element, CRect(5, 5, 35, 25), "W");
+    // A second box of the same size copies the face drawn for the first.
+    m_manager->DrawRibbonKeyTip(&canvas.Dc(), &element, CRect(45, 5, 75, 25), "X");
     m_manager->m_hThemeToolTip = nullptr;
 
     if (recorder.Calls().empty())
@@ -335,12 +337,18 @@ TEST_F(RibbonDrawingTest, KeyTipWithThemeDrawsTheTooltipPartAroundIt)
     EXPECT_EQ(fakeTheme, call.theme);
     EXPECT_EQ(1, call.part);
     EXPECT_EQ(0, call.state);
-    EXPECT_EQ(CRect(3, 3, 37, 27), CRect(call.rect));
-    // The theme's edge colour frames it, its text colour writes the key,
-    // and there is no info-background fill.
-    EXPECT_EQ(themeEdge, canvas.Pixel(5, 15));
-    EXPECT_EQ(kCanvas, canvas.Pixel(7, 7));
-    EXPECT_TRUE(HasColor(canvas, CRect(6, 6, 34, 24), themeText));
+    // The face is the box grown by 2 on every side, drawn once at its own
+    // size over the info background and copied to each box.
+    EXPECT_EQ(CRect(0, 0, 34, 24), CRect(call.rect));
+    const COLORREF ground = ::GetSysColor(COLOR_INFOBK);
+    for (int x0 : {0, 40}) {
+        // The theme's edge colour frames it, its text colour writes the key.
+        EXPECT_EQ(themeEdge, canvas.Pixel(x0 + 5, 15));
+        EXPECT_EQ(ground, canvas.Pixel(x0 + 7, 7));
+        EXPECT_EQ(ground, canvas.Pixel(x0 + 3, 3)) << "the face's margin";
+        EXPECT_EQ(kCanvas, canvas.Pixel(x0 + 2, 2));
+        EXPECT_TRUE(HasColor(canvas, CRect(x0 + 6, 6, x0 + 34, 24), themeText));
+    }
 }
 
 TEST_F(RibbonDrawingTest, ContextColoursByIndexAndDepth)
