@@ -128,6 +128,11 @@ void CZUDPRibbonPaletteButton::RemoveIcons()
 {
     if (m_arIcons.GetSize() == 0)
         return;
+    // An open drop-down shows copies that refer to the icons: it closes
+    // before they go.
+    ClosePopupMenu();
+    if (CZUDPRibbonPaletteIcon* pMenuIcon = FindIcon(CZUDPRibbonPaletteIcon::kMenu))
+        pMenuIcon->ClosePopupMenu();
     // The panel, the menu bar and the ribbon drop what they keep of the
     // icons before the icons go.
     CZUDPRibbonPanel* pPanel = GetParentPanel();
@@ -688,6 +693,7 @@ void CZUDPRibbonPaletteButton::CopyFrom(const CZUDPBaseRibbonElement& src)
     m_nIconsInRibbonRow = pSrc->m_nIconsInRibbonRow;
     m_bOwnerDraw = pSrc->m_bOwnerDraw;
     m_bDrawItemFrames = pSrc->m_bDrawItemFrames;
+    m_bMenuBackgroundUnderItems = pSrc->m_bMenuBackgroundUnderItems;
     m_nIcons = pSrc->m_nIcons;
     m_bMenuResize = pSrc->m_bMenuResize;
     m_bMenuResizeVertical = pSrc->m_bMenuResizeVertical;

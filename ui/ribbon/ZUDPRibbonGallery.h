@@ -134,6 +134,11 @@ public:
     BOOL IsOwnerDrawItems() const { return m_bOwnerDraw; }
     void SetOwnerDrawItems(BOOL bSet = TRUE) { m_bOwnerDraw = bSet; }
     BOOL IsDrawItemFrames() const { return m_bDrawItemFrames; }
+    // The drop-down's menu background under the whole popup (items
+    // included) instead of only under its menu items; an undo list never
+    // has it.
+    void SetMenuBackgroundUnderItems(BOOL bSet = TRUE) { m_bMenuBackgroundUnderItems = bSet; }
+    BOOL IsMenuBackgroundUnderItems() const { return m_bMenuBackgroundUnderItems; }
     void SetDrawItemFrames(BOOL bSet = TRUE) { m_bDrawItemFrames = bSet; }
     // The window control that shows this gallery as its drop-down, kept
     // by handle; null when none or when it is gone.
@@ -179,6 +184,7 @@ public:
     BOOL m_bCollapsed = FALSE;
     BOOL m_bResetRowWidth = FALSE;
     HWND m_hWndHost = nullptr;                  // not owned; re-found by handle
+    BOOL m_bMenuBackgroundUnderItems = FALSE;
 
 protected:
     void CommonInit();

@@ -148,6 +148,9 @@ public:
     CZUDPBaseRibbonElement* GetPressed() const;
     CZUDPBaseRibbonElement* FirstFocusable() const;
     CZUDPBaseRibbonElement* LastFocusable() const;
+    // In a gallery drop-down: the first (last) menu item above the items,
+    // else the first (last) item; null when there is neither.
+    CZUDPBaseRibbonElement* GalleryFocusable(BOOL bFirst) const;
     CZUDPBaseRibbonElement* FindByID(UINT nID);
     // The element is one of the panel's or inside one of them.
     BOOL Contains(CZUDPBaseRibbonElement* pElement) const;

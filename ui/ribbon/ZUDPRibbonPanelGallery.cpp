@@ -15,6 +15,7 @@
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+#include "ui/ribbon/ZUDPRibbonUndoButton.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ GalleryRole RoleOf(const CZUDPBaseRibbonElement* pElement)
 BOOL IsUndoList(const CZUDPRibbonPaletteButton* pButton)
 {
     return pButton != nullptr &&
-           lstrcmpA(const_cast<CZUDPRibbonPaletteButton*>(pButton)->GetRuntimeClass()->m_lpszClassName,
-                    "CZUDPRibbonUndoButton") == 0;
+           const_cast<CZUDPRibbonPaletteButton*>(pButton)->IsKindOf(RUNTIME_CLASS(CZUDPRibbonUndoButton));
 }
 
 // A caption whose group has no name: only the gap is left of it.
@@ -354,7 +354,9 @@ void CZUDPRibbonPanel::DrawGallery(CDC* pDC, COLORREF clrText)
 {
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
     const BOOL bUndo = IsUndoList(m_pPaletteButton);
-    if (m_pParentMenuBar != nullptr) {
+    if (m_pParentMenuBar != nullptr && m_pPaletteButton->IsMenuBackgroundUnderItems() && !bUndo) {
+        pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rect, m_rect);
+    } else if (m_pParentMenuBar != nullptr) {
         if (!m_rectGalleryTop.IsRectEmpty())
             pManager->FillBarBackground(pDC, m_pParentMenuBar, m_rectGalleryTop, m_rectGalleryTop);
         if (!m_rectGalleryBottom.IsRectEmpty() && !bUndo)

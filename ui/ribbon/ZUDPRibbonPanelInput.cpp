@@ -9,12 +9,15 @@
 // own before it touches either.
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
+#include <algorithm>
+
 #include "framework/win/Controls.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 
 namespace {
 
@@ -47,6 +50,55 @@ BOOL IsKeyTipSource(const CZUDPRibbonBar* pBar, const CZUDPRibbonPanel* pPanel)
 
 BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement);
 
+BOOL IsGalleryItem(CZUDPBaseRibbonElement* pElement)
+{
+    return pElement != nullptr && pElement->IsKindOf(RUNTIME_CLASS(CZUDPRibbonPaletteIcon));
+}
+
+// The gallery's scroll position and its largest value; FALSE without a
+// scroll bar.
+BOOL GalleryScrollRange(const CZUDPRibbonPanel& panel, int& nPos, int& nMaxPos)
+{
+    if (!::IsWindow(panel.m_hwndGalleryScrollBar))
+        return FALSE;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!::GetScrollInfo(panel.m_hwndGalleryScrollBar, SB_CTL, &si))
+        return FALSE;
+    nPos = si.nPos;
+    nMaxPos = std::max(0, si.nMax - (int)si.nPage);
+    return TRUE;
+}
+
+// Up or Down from an item that reaches out of the view: the items move by
+// one item height first (within the scroll range), so the search finds
+// the next row.
+void ScrollGalleryForMove(CZUDPRibbonPanel& panel, UINT nChar)
+{
+    CZUDPBaseRibbonElement* pItem = panel.m_pHighlighted;
+    if ((nChar != VK_UP && nChar != VK_DOWN) || !IsGalleryItem(pItem))
+        return;
+    int nPos = 0;
+    int nMaxPos = 0;
+    if (!GalleryScrollRange(panel, nPos, nMaxPos))
+        return;
+    const CRect rectView = panel.GetGalleryViewRect();
+    const int cyItem = pItem->GetRect().Height();
+    int nAmount = 0;
+    if (nChar == VK_DOWN && pItem->GetRect().bottom > rectView.bottom && panel.m_nGalleryOffset < nMaxPos)
+        nAmount = -std::min(cyItem, nMaxPos - panel.m_nGalleryOffset);
+    else if (nChar == VK_UP && pItem->GetRect().top < rectView.top && panel.m_nGalleryOffset > 0)
+        nAmount = std::min(cyItem, panel.m_nGalleryOffset);
+    if (nAmount == 0)
+        return;
+    panel.ScrollGallery(nAmount);
+    CWnd* pWnd = panel.GetParentWnd();
+    if (IsLiveWindow(pWnd))
+        pWnd->RedrawWindow(rectView);
+    ::SetScrollPos(panel.m_hwndGalleryScrollBar, SB_CTL, panel.m_nGalleryOffset, TRUE);
+}
+
 BOOL MoveSelection(CZUDPRibbonPanel& panel, UINT nChar)
 {
     CZUDPBaseRibbonElement* pNext = nullptr;
@@ -54,10 +106,33 @@ BOOL MoveSelection(CZUDPRibbonPanel& panel, UINT nChar)
         pNext = (nChar == VK_RIGHT || nChar == VK_DOWN) ? panel.FirstFocusable() : panel.LastFocusable();
     } else {
         CZUDPRibbonElementArray visible;
-        panel.CollectVisible(visible);
+        CRect rectBounds = panel.m_rect;
+        if (panel.GetPaletteButton() != nullptr) {
+            ScrollGalleryForMove(panel, nChar);
+            // The items scrolled out of the view are still rows of the
+            // grid: the search reaches them, and finds them ahead of the
+            // menu items they pass under.
+            // (Tab keeps the panel's order.)
+            CZUDPRibbonElementArray all;
+            panel.CollectVisible(all);
+            CZUDPRibbonElementArray others;
+            for (INT_PTR i = 0; i < all.GetSize(); ++i) {
+                const BOOL bItem = IsGalleryItem(all[i]);
+                if (bItem && !all[i]->GetRect().IsRectEmpty())
+                    rectBounds.UnionRect(rectBounds, all[i]->GetRect());
+                if (bItem || nChar == VK_TAB)
+                    visible.Add(all[i]);
+                else
+                    others.Add(all[i]);
+            }
+            visible.Append(others);
+        } else {
+            panel.CollectVisible(visible);
+        }
         int nOverflow = 0;
-        pNext = CZUDPRibbonBar::FindNextFocusableElement((int)nChar, visible, panel.m_rect.left, panel.m_rect.top, panel.m_rect.right,
-                                                         panel.m_rect.bottom, panel.m_pHighlighted, FALSE, FALSE, nOverflow);
+        pNext = CZUDPRibbonBar::FindNextFocusableElement((int)nChar, visible, rectBounds.left, rectBounds.top,
+                                                         rectBounds.right, rectBounds.bottom, panel.m_pHighlighted,
+                                                         FALSE, FALSE, nOverflow);
         // A menu wraps round at its ends.
         if (pNext == nullptr && panel.m_bMenuMode && !panel.m_bNavigateMarkedOnly)
             pNext = nChar == VK_DOWN ? panel.FirstFocusable() : panel.LastFocusable();
@@ -85,6 +160,8 @@ BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
     panel.m_pHighlighted = pElement;
     SetHot(pElement, TRUE);
     SetFocusFlag(pElement, TRUE);
+    if (panel.GetPaletteButton() != nullptr)
+        panel.EnsureGalleryItemVisible(pElement);
     panel.RedrawElement(pElement);
     if (CZUDPBaseRibbonElement* pOwner = panel.GetPopupOwnerElement())
         pOwner->OnPopupItemHighlighted(panel.m_pParentMenuBar, pElement);
@@ -346,8 +423,33 @@ CZUDPBaseRibbonElement* CZUDPRibbonPanel::GetPressed() const
     return nullptr;
 }
 
+CZUDPBaseRibbonElement* CZUDPRibbonPanel::GalleryFocusable(BOOL bFirst) const
+{
+    // The menu items above the gallery come first, then the items; a
+    // caption is never a stop.
+    CZUDPBaseRibbonElement* pAbove = nullptr;
+    CZUDPBaseRibbonElement* pItem = nullptr;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+        const BOOL bItem = IsGalleryItem(pElement);
+        if (!bItem && !pElement->m_bGalleryFlag)
+            continue;
+        CZUDPBaseRibbonElement* pStop = bFirst ? pElement->GetFirstTabStop() : pElement->GetLastTabStop();
+        if (pStop == nullptr)
+            continue;
+        CZUDPBaseRibbonElement*& pFound = bItem ? pItem : pAbove;
+        if (pFound == nullptr || !bFirst)
+            pFound = pStop;
+    }
+    return pAbove != nullptr ? pAbove : pItem;
+}
+
 CZUDPBaseRibbonElement* CZUDPRibbonPanel::FirstFocusable() const
 {
+    if (m_pPaletteButton != nullptr) {
+        if (CZUDPBaseRibbonElement* pStop = GalleryFocusable(TRUE))
+            return pStop;
+    }
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         if (CZUDPBaseRibbonElement* pStop = m_arElements[i]->GetFirstTabStop())
             return pStop;
@@ -357,6 +459,10 @@ CZUDPBaseRibbonElement* CZUDPRibbonPanel::FirstFocusable() const
 
 CZUDPBaseRibbonElement* CZUDPRibbonPanel::LastFocusable() const
 {
+    if (m_pPaletteButton != nullptr) {
+        if (CZUDPBaseRibbonElement* pStop = GalleryFocusable(FALSE))
+            return pStop;
+    }
     for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i) {
         if (CZUDPBaseRibbonElement* pStop = m_arElements[i]->GetLastTabStop())
             return pStop;

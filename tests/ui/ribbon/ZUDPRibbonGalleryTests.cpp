@@ -798,3 +798,175 @@ TEST_F(GalleryDropDownTest, TheDropDownShowsTheItemLastSelectedInAnotherCopy)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The keyboard in the drop-down
+
+TEST_F(GalleryDropDownTest, ArrowKeysMoveThroughTheItemsByRowsAndColumnsScrollingThemIntoView)
+{
+    MakeInline(2000);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanel* pPanel = pPopup->GetPanelMenuBar().m_pPanel;
+    ASSERT_NE(nullptr, pPanel);
+    const HWND hScroll = pPopup->GetPanelMenuBar().m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    auto press = [&](UINT nKey) { pPopup->SendMessage(WM_KEYDOWN, nKey, 0); };
+    auto highlighted = [&]() {
+        auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pPanel->m_pHighlighted);
+        return pIcon != nullptr ? pIcon->GetIndex() : -100;
+    };
+    auto inView = [&]() {
+        const CRect rectView = pPanel->GetGalleryViewRect();
+        const CRect rectItem = pPanel->m_pHighlighted->GetRect();
+        return rectItem.top >= rectView.top && rectItem.bottom <= rectView.bottom;
+    };
+    int nPerRow = 0;
+    while (CopyOf(*pPopup, nPerRow)->m_rect.top == CopyOf(*pPopup, 0)->m_rect.top)
+        ++nPerRow;
+    ASSERT_GT(nPerRow, 2);
+    const int nRowsInView = pPanel->GetGalleryViewRect().Height() / 16;
+    ASSERT_LT(nRowsInView, 2000 / nPerRow);
+
+    // Columns and rows near the top.
+    struct Step {
+        UINT nKey;
+        int nItem;
+    };
+    const Step steps[] = {{VK_DOWN, 0},           {VK_RIGHT, 1},           {VK_DOWN, nPerRow + 1},
+                          {VK_DOWN, 2 * nPerRow + 1}, {VK_UP, nPerRow + 1}, {VK_LEFT, nPerRow},
+                          {VK_UP, 0}};
+    for (const Step& step : steps) {
+        press(step.nKey);
+        EXPECT_EQ(step.nItem, highlighted()) << step.nKey;
+    }
+    EXPECT_EQ(0, pPanel->m_nGalleryOffset);
+
+    // Down past the last row in view: the items scroll with the selection.
+    for (int nRow = 1; nRow <= nRowsInView + 2; ++nRow) {
+        press(VK_DOWN);
+        ASSERT_EQ(nRow * nPerRow, highlighted()) << nRow;
+        EXPECT_TRUE(inView()) << nRow;
+        EXPECT_EQ(pPanel->m_nGalleryOffset, ::GetScrollPos(hScroll, SB_CTL)) << nRow;
+    }
+    EXPECT_GT(pPanel->m_nGalleryOffset, 0);
+
+    // End and Home: the last item and the first, each brought into view.
+    press(VK_END);
+    EXPECT_EQ(1999, highlighted());
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(pPanel->m_nGalleryOffset, ::GetScrollPos(hScroll, SB_CTL));
+    press(VK_UP);
+    EXPECT_EQ(1999 - nPerRow, highlighted());
+    EXPECT_TRUE(inView());
+    press(VK_HOME);
+    EXPECT_EQ(0, highlighted());
+    EXPECT_EQ(0, pPanel->m_nGalleryOffset);
+    EXPECT_EQ(0, ::GetScrollPos(hScroll, SB_CTL));
+
+    // Enter picks the selected item: the drop-down closes, the command
+    // goes once.
+    press(VK_RIGHT);
+    ASSERT_EQ(1, highlighted());
+    const HWND hPopup = pPopup->GetSafeHwnd();
+    press(VK_RETURN);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hPopup));
+    ASSERT_EQ(1, m_frame.Count(WM_COMMAND));
+    EXPECT_EQ(4800u, LOWORD(m_frame.Last(WM_COMMAND)->wParam));
+    EXPECT_EQ(1, m_gallery->GetSelectedItem());
+}
+
+TEST_F(GalleryDropDownTest, HomeInTheDropDownPicksTheMenuItemAboveTheItems)
+{
+    MakeInline(30);
+    // The one below the items comes first in the list.
+    m_gallery->AddSubItem(new CZUDPRibbonButton(4891, "Save Selection"), -1, FALSE);
+    m_gallery->AddSubItem(new CZUDPRibbonButton(4890, "Clear Formatting"), -1, TRUE);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanel* pPanel = pPopup->GetPanelMenuBar().m_pPanel;
+    pPopup->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_NE(nullptr, pPanel->m_pHighlighted);
+    EXPECT_EQ(4890u, pPanel->m_pHighlighted->GetID());
+}
+
+// ---------------------------------------------------------------------------
+// Rebuilding the items while the drop-down shows copies of them
+
+TEST_F(GalleryDropDownTest, RebuildingTheItemsClosesTheOpenDropDownFirst)
+{
+    struct Case {
+        const char* name;
+        void (*rebuild)(CZUDPRibbonPaletteButton&);
+    };
+    const Case cases[] = {
+        {"AddGroup", [](CZUDPRibbonPaletteButton& g) { g.AddGroup("More", 4); }},
+        {"RemoveLastGroup", [](CZUDPRibbonPaletteButton& g) { g.RemoveLastGroup(); }},
+        {"SetItemCount", [](CZUDPRibbonPaletteButton& g) { g.SetItemCount(5); }},
+        {"SetGroupName", [](CZUDPRibbonPaletteButton& g) { g.SetGroupName(0, "Renamed"); }},
+        {"RemoveAll", [](CZUDPRibbonPaletteButton& g) { g.RemoveAll(); }},
+    };
+    auto place = [this]() {
+        Surface surface(50, 50);
+        m_gallery->GetRegularSize(&surface.Dc());
+        m_gallery->OnAfterChangeRect(&surface.Dc());
+    };
+    for (const Case& c : cases) {
+        MakeInline(0);
+        m_gallery->AddGroup("Recent", 12);
+        m_gallery->AddGroup("All", 12);
+        place();
+        CZUDPRibbonPanelMenu* pPopup = Open();
+        ASSERT_NE(nullptr, pPopup) << c.name;
+        const HWND hPopup = pPopup->GetSafeHwnd();
+        c.rebuild(*m_gallery);
+        Pump();
+        EXPECT_FALSE(::IsWindow(hPopup)) << c.name;
+        EXPECT_EQ(nullptr, m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu) != nullptr
+                               ? m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu)->GetDroppedDownMenu()
+                               : nullptr)
+            << c.name;
+        // The rebuilt gallery opens again.
+        if (m_gallery->GetItemCount() > 0) {
+            place();
+            EXPECT_NE(nullptr, Open()) << c.name;
+        }
+        m_gallery->ClosePopupMenu();
+        if (CZUDPRibbonPaletteIcon* pMenu = m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu))
+            pMenu->ClosePopupMenu();
+        Pump();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GalleryDropDownTest, OneMenuBackgroundCanSpanTheWholeDropDown)
+{
+    for (BOOL bWhole : {FALSE, TRUE}) {
+        MakeInline(30);
+        m_gallery->AddSubItem(new CZUDPRibbonButton(4892, "More Styles"), -1, FALSE);
+        m_gallery->SetMenuBackgroundUnderItems(bWhole);
+        CZUDPRibbonPanelMenu* pPopup = Open();
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPRibbonPanel* pPanel = pPopup->GetPanelMenuBar().m_pPanel;
+        ASSERT_FALSE(pPanel->m_rectGalleryBottom.IsRectEmpty());
+        uitest::RecordingManagerScope manager;
+        Surface canvas(pPanel->GetRect().right + 10, pPanel->GetRect().bottom + 10);
+        pPanel->Draw(&canvas.Dc());
+        std::vector<CRect> filled;
+        for (const uitest::ManagerCall& call : manager->Of("FillBarBackground"))
+            filled.push_back(call.rect);
+        const std::vector<CRect> expected = bWhole ? std::vector<CRect>{pPanel->GetRect()}
+                                                   : std::vector<CRect>{pPanel->m_rectGalleryBottom};
+        EXPECT_EQ(expected, filled) << bWhole;
+        m_gallery->FindIcon(CZUDPRibbonPaletteIcon::kMenu)->ClosePopupMenu();
+        Pump();
+    }
+}
+
+} // namespace

@@ -227,3 +227,31 @@ TEST_F(RibbonUndoGalleryTest, ItemSizeIsMeasuredOnceAndCoversTheLabelTexts)
 }
 
 } // namespace
+
+// An application's own undo button is an undo list too.
+class CAppUndoButton : public CZUDPRibbonUndoButton {
+    DECLARE_DYNAMIC(CAppUndoButton)
+public:
+    CAppUndoButton() : CZUDPRibbonUndoButton(kUndoID + 2, "Undo") {}
+};
+IMPLEMENT_DYNAMIC(CAppUndoButton, CZUDPRibbonUndoButton)
+
+namespace {
+
+TEST(RibbonUndoButton, ADerivedUndoButtonsListHasNoImageColumn)
+{
+    // Width of a drop-down holding one menu line, per gallery kind: the
+    // undo lists leave out the image column and its margins.
+    auto width = [](CZUDPRibbonPaletteButton& gallery) {
+        CZUDPRibbonPanel panel(&gallery);
+        panel.Add(new CZUDPRibbonButton(0, "Cancel the last few actions"));
+        return panel.CalcGalleryMenuSize().cx;
+    };
+    CZUDPRibbonUndoButton undo(kUndoID, "Undo");
+    CAppUndoButton appUndo;
+    CZUDPRibbonPaletteButton gallery(kUndoID + 3, "Styles", -1, -1, CSize(16, 16), 0);
+    EXPECT_EQ(width(undo), width(appUndo));
+    EXPECT_LT(width(undo), width(gallery));
+}
+
+} // namespace
