@@ -1,7 +1,9 @@
 // The popups ribbon elements open in a frame: a collapsed panel opened from
 // its button, a button's drop-down in menu form with a heading and
-// separators, a minimized ribbon's category opened from its tab, and the
-// application menu opened from the main button.
+// separators, a minimized ribbon's category opened from its tab, the
+// application menu opened from the main button, and a gallery's drop-down
+// with group captions, menu items above and below its items and the
+// gallery's scroll bar (more items than the screen holds).
 #include "tests/shot/GalleryPaint.h"
 #include "tests/shot/GallerySheets.h"
 
@@ -10,6 +12,7 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
@@ -27,7 +30,36 @@ struct PopupSheetRibbon {
     CZUDPRibbonPanel* pCollapsed = nullptr;
     CZUDPRibbonButton* pMenuButton = nullptr;
     CZUDPRibbonCategory* pHome = nullptr;
+    CZUDPRibbonCategory* pStyles = nullptr;
+    CZUDPRibbonPaletteButton* pGallery = nullptr;
 };
+
+// A gallery button of 120 swatches in two groups, a menu item above the
+// items and one below.
+CZUDPRibbonPaletteButton* MakePopupSheetGallery()
+{
+    auto* pGallery = new CZUDPRibbonPaletteButton(0x9440, "Styles", 0, 0, CSize(32, 32), 0);
+    pGallery->SetOwnerDrawItems(FALSE);
+    CZUDPToolBarImages& images = pGallery->GetImages();
+    for (int i = 0; i < 30; ++i) {
+        const COLORREF colours[4] = {RGB((i * 53) % 256, (90 + i * 37) % 256, (200 + i * 71) % 256),
+                                     RGB((120 + i * 29) % 256, (i * 61) % 256, (40 + i * 17) % 256),
+                                     RGB((200 + i * 13) % 256, (150 + i * 43) % 256, (i * 23) % 256),
+                                     RGB((60 + i * 47) % 256, (30 + i * 11) % 256, (170 + i * 31) % 256)};
+        FillGalleryRibbonStrip(images, 32, colours, true);
+    }
+    pGallery->SetOwnerDrawItems(TRUE);
+    pGallery->AddGroup("Recently used", 8);
+    pGallery->AddGroup("All styles", 112);
+    pGallery->SetOwnerDrawItems(FALSE);
+    pGallery->AddSubItem(new CZUDPRibbonButton(0x9441, "Clear formatting"), -1, TRUE);
+    pGallery->AddSubItem(new CZUDPRibbonButton(0x9442, "Save as a new style..."), -1, FALSE);
+    pGallery->SetButtonMode(TRUE);
+    // The user may size the drop-down (its resize bar shows).
+    pGallery->EnableMenuResize(TRUE, TRUE);
+    pGallery->SelectItem(2);
+    return pGallery;
+}
 
 PopupSheetRibbon FillPopupSheetRibbon(CZUDPRibbonBar& ribbon)
 {
@@ -53,6 +85,12 @@ PopupSheetRibbon FillPopupSheetRibbon(CZUDPRibbonBar& ribbon)
     ribbon.AddCategory(made.pHome);
     ribbon.AddCategory(new CZUDPRibbonCategory(&ribbon, "Network", 0, 0));
     ribbon.GetCategory(1)->AddPanel("Addresses")->Add(new CZUDPRibbonButton(0x9420, "Scan", 2, 2));
+    made.pStyles = new CZUDPRibbonCategory(&ribbon, "Styles", 0, 0);
+    FillPopupSheetStrip(made.pStyles->GetImages(FALSE), 16);
+    FillPopupSheetStrip(made.pStyles->GetImages(TRUE), 32);
+    made.pGallery = MakePopupSheetGallery();
+    made.pStyles->AddPanel("Styles")->Add(made.pGallery);
+    ribbon.AddCategory(made.pStyles);
     return made;
 }
 
@@ -118,6 +156,15 @@ bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::fu
             ribbon.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptMain.x, ptMain.y));
             ribbon.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptMain.x, ptMain.y));
             ShootOpenedPopup(photograph, pump, "ribbon-popup-application-menu", mainButton.GetDroppedDownMenu());
+
+            ribbon.SetActiveCategory(made.pStyles);
+            pFrame->RecalcLayout();
+            pump(100);
+            made.pGallery->OpenMenu();
+            ShootOpenedPopup(photograph, pump, "ribbon-gallery-drop-down", made.pGallery->GetDroppedDownMenu());
+            ribbon.SetActiveCategory(made.pHome);
+            pFrame->RecalcLayout();
+            pump(100);
 
             ribbon.ToggleMinimizedState();
             pFrame->RecalcLayout();

@@ -164,6 +164,10 @@ public:
     CZUDPToolbarMenuButton* m_pParentBtn = nullptr;  // the button it was opened from (null: top level)
     int m_iDirection = kFree;                        // Direction
     BOOL m_bScrollable = FALSE;                      // the items do not fit: scroll areas shown
+    // The content scrolls whatever room the placement gives it (a popup
+    // with a scrolling content of its own sets it before it opens): the
+    // popup stays scrollable, and so takes the wheel its frame passes on.
+    BOOL m_bContentScrolls = FALSE;
     int m_iShadowSize = 0;                           // width of the shadow strips inside the window
     int m_iSideImageWidth = 0;                       // not used by these popups
     CRect m_rectTearOffCaption;                      // the tear-off caption, client coordinates (empty: none)

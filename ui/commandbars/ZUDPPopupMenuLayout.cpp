@@ -172,7 +172,7 @@ void CZUDPPopupMenu::RecalcLayout(BOOL bNotify)
     m_iDirection = place.iDirection;
     m_bGrowFromLeft = place.bGrowFromLeft;
     m_bGrowFromTop = place.bGrowFromTop;
-    m_bScrollable = place.bScrollable;
+    m_bScrollable = place.bScrollable || m_bContentScrolls;
     m_bHeightLimited = place.bHeightLimited;
 
     const int x = place.ptLocation.x;

@@ -140,6 +140,51 @@ BOOL MoveSelection(CZUDPRibbonPanel& panel, UINT nChar)
     return pNext != nullptr ? SelectElement(panel, pNext) : FALSE;
 }
 
+// The accessibility child id (element index + 1) of the panel's element at
+// a screen point of the bar; 0 when none lies there.
+long ChildAtScreenPoint(const CZUDPRibbonPanel& panel, CWnd& bar, CPoint ptScreen)
+{
+    CPoint pt = ptScreen;
+    bar.ScreenToClient(&pt);
+    for (int i = 0; i < panel.GetElementCount(); ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.GetElement(i);
+        if (pElement != nullptr && !pElement->GetRect().IsRectEmpty() && pElement->GetRect().PtInRect(pt))
+            return long(i + 1);
+    }
+    return 0;
+}
+
+// A popup that scrolls its content (a menu taller than the room it got)
+// moves one line at a time until the element lies wholly inside the bar's
+// visible client area, or until it can move no further that way.
+void ScrollPopupToElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
+{
+    CZUDPRibbonPanelMenuBar* pBar = panel.m_pParentMenuBar;
+    if (pBar == nullptr || !IsLiveWindow(pBar) || pElement->GetRect().IsRectEmpty())
+        return;
+    CZUDPPopupMenu* pPopup = pBar->GetPopupMenu();
+    if (pPopup == nullptr || !IsLiveWindow(pPopup) || !pPopup->m_bScrollable)
+        return;
+    const HWND hPopup = pPopup->GetSafeHwnd();
+    // One line per element at most: the loop ends even if a layout never
+    // brings the element in.
+    for (int nStep = 0; nStep <= panel.GetElementCount() && ::IsWindow(hPopup); ++nStep) {
+        CRect rectClient;
+        pBar->GetClientRect(&rectClient);
+        const CRect& rectElement = pElement->GetRect();
+        const int nRow = pBar->GetFirstVisibleRow();
+        if (rectElement.top < rectClient.top && pPopup->CanScrollUp())
+            pBar->SetFirstVisibleRow(nRow - 1);
+        else if (rectElement.bottom > rectClient.bottom && rectElement.top > rectClient.top && pPopup->CanScrollDown())
+            pBar->SetFirstVisibleRow(nRow + 1);
+        else
+            break;
+        pBar->PositionButtons();
+        pPopup->ArrangeMenuBar();
+        pBar->Invalidate();
+    }
+}
+
 BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
 {
     if (pElement == nullptr)
@@ -151,17 +196,28 @@ BOOL SelectElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
         panel.RedrawElement(pOld);
     }
     if (g_uiEnvironment.m_accessibility && panel.m_bMenuMode && panel.m_pParentMenuBar != nullptr) {
-        CZUDPPopupMenu* pPopup = panel.m_pParentMenuBar->GetPopupMenu();
-        const int nIndex = panel.IndexOf(pElement);
-        if (pPopup != nullptr && IsLiveWindow(pPopup) && nIndex >= 0)
-            g_uiEnvironment.NotifyAccessibilityEvent(EVENT_OBJECT_FOCUS, pPopup->GetSafeHwnd(), OBJID_CLIENT,
-                                                     nIndex + 1);
+        CZUDPRibbonPanelMenuBar* pBar = panel.m_pParentMenuBar;
+        CZUDPPopupMenu* pPopup = pBar->GetPopupMenu();
+        if (pPopup != nullptr && IsLiveWindow(pPopup) && IsLiveWindow(pBar)) {
+            // The popup's record describes the element found at its
+            // top-left corner on the screen; clients read it when the focus
+            // event arrives.
+            CPoint ptScreen = pElement->GetRect().TopLeft();
+            pBar->ClientToScreen(&ptScreen);
+            const long nChild = ChildAtScreenPoint(panel, *pBar, ptScreen);
+            if (nChild > 0) {
+                pBar->UpdateAccessibilityData(nChild);
+                g_uiEnvironment.NotifyAccessibilityEvent(EVENT_OBJECT_FOCUS, pPopup->GetSafeHwnd(), OBJID_CLIENT,
+                                                         nChild);
+            }
+        }
     }
     panel.m_pHighlighted = pElement;
     SetHot(pElement, TRUE);
     SetFocusFlag(pElement, TRUE);
     if (panel.GetPaletteButton() != nullptr)
         panel.EnsureGalleryItemVisible(pElement);
+    ScrollPopupToElement(panel, pElement);
     panel.RedrawElement(pElement);
     if (CZUDPBaseRibbonElement* pOwner = panel.GetPopupOwnerElement())
         pOwner->OnPopupItemHighlighted(panel.m_pParentMenuBar, pElement);

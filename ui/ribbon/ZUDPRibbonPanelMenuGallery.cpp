@@ -23,6 +23,12 @@ CZUDPRibbonPanelMenuBar::CZUDPRibbonPanelMenuBar(CZUDPRibbonPaletteButton* pGall
 
 CZUDPRibbonPanelMenu::CZUDPRibbonPanelMenu(CZUDPRibbonPaletteButton* pGalleryButton) : m_wndPanelBar(pGalleryButton)
 {
+    // The drop-down scrolls: its frame passes the wheel on to it, and its
+    // wheel handler moves the gallery's scroll bar.  No scroll areas come
+    // with it: a gallery panel never overflows as a menu, and its first
+    // line stays 0.
+    m_bScrollable = TRUE;
+    m_bContentScrolls = TRUE;
     if (pGalleryButton == nullptr || !pGalleryButton->IsMenuResizeEnabled() || m_wndPanelBar.m_pPanel == nullptr)
         return;
     const CSize size = m_wndPanelBar.m_pPanel->CalcGalleryMenuSize();

@@ -725,6 +725,59 @@ constexpr BOOL CZUDPPopupMenu::*kResizable = &PopupResizing::m_bResizable;
 constexpr int CZUDPPopupMenu::*kMinWidth = &PopupResizing::m_nMinWidth;
 constexpr int CZUDPPopupMenu::*kMinHeight = &PopupResizing::m_nMinHeight;
 
+// What the resize loop leaves behind when the user has sized the popup.
+struct PopupUserSize : CZUDPPopupMenu {
+    using CZUDPPopupMenu::m_bUserSized;
+    using CZUDPPopupMenu::m_nUserHeight;
+    using CZUDPPopupMenu::m_nUserWidth;
+};
+
+TEST_F(GalleryDropDownTest, TheWheelTheFramePassesOnScrollsTheGalleryAndNothingElse)
+{
+    MakeInline(300);
+    m_gallery->EnableMenuResize(TRUE, TRUE);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    ASSERT_EQ(pPopup, g_activePopupMenu);
+    // The user made the drop-down shorter than its items: the popup fits
+    // the screen, and the gallery's scroll bar has something to scroll.
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    pPopup->*&PopupUserSize::m_bUserSized = TRUE;
+    pPopup->*&PopupUserSize::m_nUserWidth = rectPopup.Width() - pPopup->m_iShadowSize;
+    pPopup->*&PopupUserSize::m_nUserHeight = 160;
+    pPopup->RecalcLayout();
+    Pump();
+    EXPECT_FALSE(pPopup->IsHeightLimited());
+    EXPECT_TRUE(pPopup->m_bScrollable);
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    ASSERT_GT(si.nMax - (int)si.nPage, 64);
+
+    // The wheel goes to the focus window, the frame, which hands it on.
+    struct Step {
+        short delta;
+        int offset;
+    } steps[] = {{-WHEEL_DELTA, 16}, {-2 * WHEEL_DELTA, 48}, {WHEEL_DELTA, 32}, {3 * WHEEL_DELTA, 0}};
+    for (const Step& step : steps) {
+        MSG msg = {m_frame.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)step.delta), MAKELPARAM(100, 100), 0, {100, 100}};
+        m_frame.PreTranslateMessage(&msg);
+        ASSERT_TRUE(::IsWindow(pPopup->m_hWnd)) << step.delta;
+        EXPECT_EQ(step.offset, bar.m_pPanel->m_nGalleryOffset) << step.delta;
+        EXPECT_EQ(step.offset, ::GetScrollPos(hScroll, SB_CTL)) << step.delta;
+        // Only the gallery's own scroll bar scrolls: no scroll areas, and
+        // the bar's first line stays put.
+        EXPECT_TRUE(pPopup->GetScrollUpArea().IsRectEmpty()) << step.delta;
+        EXPECT_TRUE(pPopup->GetScrollDownArea().IsRectEmpty()) << step.delta;
+        EXPECT_EQ(0, bar.GetFirstVisibleRow()) << step.delta;
+    }
+}
+
 TEST_F(GalleryDropDownTest, AResizableDropDownStartsAtItsNaturalSize)
 {
     struct Case {

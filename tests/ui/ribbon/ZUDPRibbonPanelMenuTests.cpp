@@ -10,6 +10,7 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
@@ -638,6 +639,123 @@ TEST_F(PanelMenuTest, HoveringAnnouncesTheElementToAccessibilityAfterTheDelay)
 
     g_uiEnvironment.m_notifyWinEvent = saved;
     g_focusEvents = nullptr;
+    pMenu->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A menu of forty lines opened on a work area of 160 pixels: the popup is
+// cut to the work area and scrolls.
+class TallPanelMenuTest : public PanelMenuTest {
+protected:
+    CZUDPRibbonPanelMenu* OpenTallMenu()
+    {
+        std::vector<CPanelTestButton*> buttons;
+        for (UINT id = 1901; id < 1941; ++id) {
+            CString strText;
+            strText.Format("Line %u", id - 1900);
+            buttons.push_back(new CPanelTestButton(id, strText));
+        }
+        CZUDPRibbonPanelMenu* pMenu = MakeMenu(buttons, TRUE);
+        if (!Show(pMenu, CPoint(100, 20)))
+            return nullptr;
+        return pMenu;
+    }
+    // The element lies wholly in the part of the bar that shows.
+    static bool ShowsWhole(CZUDPRibbonPanelMenuBar& bar, CZUDPBaseRibbonElement* pElement)
+    {
+        CRect rectClient;
+        bar.GetClientRect(&rectClient);
+        const CRect& rect = pElement->GetRect();
+        return rect.top >= rectClient.top && rect.bottom <= rectClient.bottom;
+    }
+    ScopedSeam<BOOL(POINT, RECT*)> m_work{g_foundationSeams.monitorWorkArea, [](POINT, RECT* pRect) {
+                                              *pRect = CRect(0, 0, 800, 160);
+                                              return TRUE;
+                                          }};
+};
+
+TEST_F(TallPanelMenuTest, KeysScrollAMenuTallerThanTheScreenUntilTheSelectedLineShows)
+{
+    CZUDPRibbonPanelMenu* pMenu = OpenTallMenu();
+    ASSERT_NE(nullptr, pMenu);
+    CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+    CZUDPRibbonPanel& panel = *bar.m_pPanel;
+    ASSERT_TRUE(pMenu->m_bScrollable);
+    ASSERT_TRUE(pMenu->CanScrollDown());
+    ASSERT_EQ(0, bar.GetFirstVisibleRow());
+    const int nLast = panel.GetElementCount() - 1;
+
+    struct Step {
+        UINT key;
+        int selected;     // index of the element selected after the key
+        bool scrolled;    // the first line shown is no longer the first
+    } steps[] = {
+        {VK_END, nLast, true},
+        {VK_UP, nLast - 1, true},
+        {VK_HOME, 0, false},
+        {VK_UP, nLast, true},     // wraps round to the end
+        {VK_DOWN, 0, false},      // and back to the top
+    };
+    for (const Step& step : steps) {
+        pMenu->SendMessage(WM_KEYDOWN, step.key, 0);
+        ASSERT_TRUE(::IsWindow(pMenu->m_hWnd));
+        CZUDPBaseRibbonElement* pSelected = panel.GetHighlighted();
+        ASSERT_EQ(panel.GetElement(step.selected), pSelected) << step.key;
+        EXPECT_TRUE(ShowsWhole(bar, pSelected)) << step.key;
+        EXPECT_EQ(step.scrolled, bar.GetFirstVisibleRow() > 0) << step.key;
+    }
+
+    // Down line after line past the visible part: each line shows when it
+    // is selected, one line of scrolling at a time.
+    for (int i = 1; i <= nLast; ++i) {
+        const int nRowBefore = bar.GetFirstVisibleRow();
+        pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        ASSERT_EQ(panel.GetElement(i), panel.GetHighlighted()) << i;
+        EXPECT_TRUE(ShowsWhole(bar, panel.GetElement(i))) << i;
+        EXPECT_LE(bar.GetFirstVisibleRow() - nRowBefore, 1) << i;
+    }
+    EXPECT_FALSE(pMenu->CanScrollDown());
+    pMenu->DestroyWindow();
+}
+
+TEST_F(TallPanelMenuTest, ASelectedLineIsAnnouncedWithThePopupRecordFilledForIt)
+{
+    ScopedValue<BOOL> accessibility(g_uiEnvironment.m_accessibility, TRUE);
+    CZUDPRibbonPanelMenu* pMenu = OpenTallMenu();
+    ASSERT_NE(nullptr, pMenu);
+    CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+
+    struct Announced {
+        HWND hWnd;
+        LONG child;
+        CString name;
+    };
+    static std::vector<Announced>* s_announced = nullptr;
+    static CZUDPRibbonPanelMenuBar* s_bar = nullptr;
+    std::vector<Announced> announced;
+    s_announced = &announced;
+    s_bar = &bar;
+    auto saved = g_uiEnvironment.m_notifyWinEvent;
+    // What a client reads from the popup when the event arrives.
+    g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND hWnd, LONG, LONG child) {
+        if (event == EVENT_OBJECT_FOCUS)
+            s_announced->push_back({hWnd, child, s_bar->GetAccessibleInfo().m_strName});
+    };
+    pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    g_uiEnvironment.m_notifyWinEvent = saved;
+    s_announced = nullptr;
+    s_bar = nullptr;
+
+    ASSERT_EQ(2u, announced.size());
+    EXPECT_EQ(pMenu->m_hWnd, announced[0].hWnd);
+    EXPECT_EQ(1, announced[0].child);
+    EXPECT_EQ(CString("Line 1"), announced[0].name);
+    EXPECT_EQ(2, announced[1].child);
+    EXPECT_EQ(CString("Line 2"), announced[1].name);
     pMenu->DestroyWindow();
 }
 
