@@ -461,7 +461,10 @@ void CZUDPRibbonPanelMenuBar::PositionButtons()
     }
     if (m_pPanel == nullptr)
         return;
-    m_pPanel->m_bGalleryFitToRect = m_bInUpdateLayout;
+    // A gallery drop-down is laid out inside its window as placed (the
+    // window may be shorter than the items: the screen, the user): its
+    // scroll bar and the menu items below stay in view.
+    m_pPanel->m_bGalleryFitToRect = m_bInUpdateLayout || IsGalleryPopup();
     m_pPanel->m_nGalleryOffset = GetFirstVisibleRow();
     m_pPanel->LayOut(&dc, rectClient);
     m_pPanel->PlaceElementControls(&dc);

@@ -778,6 +778,43 @@ TEST_F(GalleryDropDownTest, TheWheelTheFramePassesOnScrollsTheGalleryAndNothingE
     }
 }
 
+// A drop-down shorter than its items (sized by the user or by the screen)
+// lays its items out inside its window: the gallery's scroll bar stands
+// inside the bar's client area, along its right edge (it stood just
+// outside, out of sight).
+TEST_F(GalleryDropDownTest, AShortenedDropDownKeepsItsScrollBarInsideTheWindow)
+{
+    MakeInline(300);
+    m_gallery->EnableMenuResize(TRUE, TRUE);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    pPopup->*&PopupUserSize::m_bUserSized = TRUE;
+    pPopup->*&PopupUserSize::m_nUserWidth = rectPopup.Width() - pPopup->m_iShadowSize;
+    pPopup->*&PopupUserSize::m_nUserHeight = 160;
+    pPopup->RecalcLayout();
+    Pump();
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    CRect rectScroll;
+    ::GetWindowRect(hScroll, &rectScroll);
+    bar.ScreenToClient(&rectScroll);
+    EXPECT_GT(rectScroll.Height(), 0);
+    EXPECT_EQ(rectClient.right, rectScroll.right);
+    EXPECT_GE(rectScroll.left, rectClient.left);
+    EXPECT_LE(rectScroll.bottom, rectClient.bottom);
+    for (int i = 0; i < bar.m_pPanel->GetElementCount(); ++i) {
+        const CRect rectItem = bar.m_pPanel->GetElement(i)->m_rect;
+        if (!rectItem.IsRectEmpty() && rectItem.top >= rectScroll.top && rectItem.bottom <= rectScroll.bottom) {
+            EXPECT_LE(rectItem.right, rectScroll.left) << "item " << i << " under the scroll bar";
+        }
+    }
+}
+
 TEST_F(GalleryDropDownTest, AResizableDropDownStartsAtItsNaturalSize)
 {
     struct Case {
