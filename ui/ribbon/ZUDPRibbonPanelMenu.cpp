@@ -397,8 +397,12 @@ CSize CZUDPRibbonPanelMenuBar::CalcSize(BOOL bVertDock)
             } else {
                 size.cy = m_nForcedHeight;
                 if (rectPanel.Height() > m_nForcedHeight) {
-                    if (CZUDPPopupMenu* pPopup = GetPopupMenu())
+                    // Kept through the popup's placement, which sets the
+                    // flag afresh from the screen alone.
+                    if (CZUDPPopupMenu* pPopup = GetPopupMenu()) {
                         pPopup->m_bScrollable = TRUE;
+                        pPopup->m_bContentScrolls = TRUE;
+                    }
                 }
             }
         }

@@ -677,6 +677,33 @@ protected:
                                           }};
 };
 
+// A menu its owner gives a height below its lines scrolls as one too tall
+// for the screen does (the popup's placement used to drop the flag).
+TEST_F(TallPanelMenuTest, AMenuGivenAHeightBelowItsLinesScrollsToo)
+{
+    ScopedSeam<BOOL(POINT, RECT*)> roomy{g_foundationSeams.monitorWorkArea, [](POINT, RECT* pRect) {
+                                             *pRect = CRect(0, 0, 800, 2000);
+                                             return TRUE;
+                                         }};
+    std::vector<CPanelTestButton*> buttons;
+    for (UINT id = 1901; id < 1941; ++id) {
+        CString strText;
+        strText.Format("Line %u", id - 1900);
+        buttons.push_back(new CPanelTestButton(id, strText));
+    }
+    CZUDPRibbonPanelMenu* pMenu = MakeMenu(buttons, TRUE);
+    pMenu->m_wndPanelBar.SetMinSize(0, 120);
+    ASSERT_TRUE(Show(pMenu, CPoint(100, 20)));
+    CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+    EXPECT_TRUE(pMenu->m_bScrollable);
+    pMenu->SendMessage(WM_KEYDOWN, VK_END, 0);
+    ASSERT_TRUE(::IsWindow(pMenu->m_hWnd));
+    CZUDPBaseRibbonElement* pSelected = bar.m_pPanel->GetHighlighted();
+    ASSERT_EQ(bar.m_pPanel->GetElement(bar.m_pPanel->GetElementCount() - 1), pSelected);
+    EXPECT_TRUE(ShowsWhole(bar, pSelected));
+    EXPECT_GT(bar.GetFirstVisibleRow(), 0);
+}
+
 TEST_F(TallPanelMenuTest, KeysScrollAMenuTallerThanTheScreenUntilTheSelectedLineShows)
 {
     CZUDPRibbonPanelMenu* pMenu = OpenTallMenu();
