@@ -98,6 +98,9 @@ private:
     void OnBarLButtonUp(CPoint point);
     void OnAutoCommandTimer();
     void UpdateToolTip(CZUDPBaseRibbonElement* pElement);
+    // The focus may go to this window without ending key-tip mode: the
+    // bar, a window of its own, a popup.
+    BOOL IsKeyTipFocusWindow(HWND hWnd) const;
     void RedrawElementRect(const CRect& rect);
     // The element belongs to the active category (a panel's or a scroll
     // button): the category keeps its highlight and presses.

@@ -15,6 +15,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
 
 #include <algorithm>
@@ -423,6 +424,13 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (HandleKeyTipKeyDown(UINT(wParam)))
             return 0;
         break;
+    case WM_KILLFOCUS:
+        // The focus went elsewhere (a click in a view, another window): the
+        // boxes go with it, unless it went to a window of the bar's own (an
+        // element's edit box) or to a popup (the boxes take no focus).
+        if (m_nKeyTipLevel >= 0 && !IsKeyTipFocusWindow(reinterpret_cast<HWND>(wParam)))
+            LeaveKeyTipMode(FALSE);
+        break;
     case WM_TIMER:
         if (wParam == kAutoCommandTimer) {
             OnAutoCommandTimer();
@@ -450,6 +458,16 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---------------------------------------------------------------------------
 // Mouse
+
+BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
+{
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return FALSE;
+    if (hWnd == m_hWnd || ::IsChild(m_hWnd, hWnd))
+        return TRUE;
+    CWnd* pRoot = CWnd::FromHandlePermanent(::GetAncestor(hWnd, GA_ROOT));
+    return pRoot != nullptr && pRoot->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenu));
+}
 
 void CZUDPRibbonBar::RedrawElementRect(const CRect& rect)
 {

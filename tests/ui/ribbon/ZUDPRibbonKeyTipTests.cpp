@@ -276,6 +276,42 @@ TEST_F(RibbonKeyTipTest, AltAndALetterActsAsTheTopLevelKeyTipOfThatLetter)
     }
 }
 
+// The focus leaving for a view or another window ends key-tip mode (the
+// boxes would stay on the screen over a bar that no longer takes the
+// keys); the focus going to a window of the bar's own keeps it.
+TEST_F(RibbonKeyTipTest, TheFocusGoingElsewhereEndsKeyTipMode)
+{
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(10, 300, 200, 330), &m_frame, 0x5101));
+    CWnd barOwn;
+    ASSERT_TRUE(barOwn.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(600, 40, 700, 60), &m_ribbon, 0x5102));
+    struct Case {
+        const char* name;
+        HWND hFocus;
+        int nLevelAfter;
+    };
+    const Case cases[] = {
+        {"a view of the frame", view.m_hWnd, -1},
+        {"the frame", m_frame.m_hWnd, -1},
+        {"an edit box of the bar", barOwn.m_hWnd, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr, TRUE));
+        ASSERT_EQ(m_ribbon.m_hWnd, ::GetFocus());
+        ::SetFocus(c.hFocus);
+        EXPECT_EQ(c.nLevelAfter, m_ribbon.GetKeyTipLevel());
+        EXPECT_EQ(c.hFocus, ::GetFocus()) << "the focus stays where it went";
+        if (c.nLevelAfter < 0) {
+            EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+        }
+        m_ribbon.LeaveKeyTipMode(FALSE);
+        m_frame.SetFocus();
+    }
+    barOwn.DestroyWindow();
+    view.DestroyWindow();
+}
+
 TEST_F(RibbonKeyTipTest, ACategoryLevelLabelsItsElementsAndEscapeStepsBackToTheTabsThenOut)
 {
     ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
