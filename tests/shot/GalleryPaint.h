@@ -60,12 +60,14 @@ inline void DrawClipped(CDC& dc, const CRect& clip, const std::function<void()>&
     dc.RestoreDC(saved);
 }
 
-// The ribbon sheets' images: four coloured squares on magenta, the
-// transparent colour, with a dark frame when asked, appended to a strip
-// whose images are nSide square.
-inline void FillGalleryRibbonStrip(CZUDPToolBarImages& strip, int nSide, const COLORREF (&colours)[4], bool framed)
+// A strip of nCount square swatches of a side on magenta, the transparent
+// colour: swatch i is filled with colourOf(i) inside nInnerInset pixels,
+// framed in clrFrame nFrameInset pixels in when clrFrame is not -1, and
+// appended to the strip.
+template <typename ColourOf>
+void FillGallerySwatchStrip(CZUDPToolBarImages& strip, int nSide, int nCount, ColourOf colourOf, COLORREF clrFrame,
+                            int nFrameInset, int nInnerInset)
 {
-    const int nCount = 4;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = nSide * nCount;
@@ -76,21 +78,17 @@ inline void FillGalleryRibbonStrip(CZUDPToolBarImages& strip, int nSide, const C
     HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
     HDC hDC = ::CreateCompatibleDC(nullptr);
     HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    for (int i = 0; i < nCount; ++i) {
-        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
-        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
-        ::FillRect(hDC, &all, hKey);
-        ::DeleteObject(hKey);
-        if (framed) {
-            const RECT frame = {nSide * i + 1, 1, nSide * (i + 1) - 1, nSide - 1};
-            HBRUSH hFrame = ::CreateSolidBrush(RGB(40, 40, 60));
-            ::FillRect(hDC, &frame, hFrame);
-            ::DeleteObject(hFrame);
-        }
-        const RECT inner = {nSide * i + 2, 2, nSide * (i + 1) - 2, nSide - 2};
-        HBRUSH hBrush = ::CreateSolidBrush(colours[i]);
-        ::FillRect(hDC, &inner, hBrush);
+    auto fill = [hDC](const RECT& rect, COLORREF colour) {
+        HBRUSH hBrush = ::CreateSolidBrush(colour);
+        ::FillRect(hDC, &rect, hBrush);
         ::DeleteObject(hBrush);
+    };
+    for (int i = 0; i < nCount; ++i) {
+        const int x = nSide * i;
+        fill(RECT{x, 0, x + nSide, nSide}, RGB(255, 0, 255));
+        if (clrFrame != (COLORREF)-1)
+            fill(RECT{x + nFrameInset, nFrameInset, x + nSide - nFrameInset, nSide - nFrameInset}, clrFrame);
+        fill(RECT{x + nInnerInset, nInnerInset, x + nSide - nInnerInset, nSide - nInnerInset}, colourOf(i));
     }
     ::SelectObject(hDC, hOld);
     ::DeleteDC(hDC);
@@ -98,4 +96,12 @@ inline void FillGalleryRibbonStrip(CZUDPToolBarImages& strip, int nSide, const C
     strip.SetTransparentColor(RGB(255, 0, 255));
     strip.AppendBitmap(hBitmap);
     ::DeleteObject(hBitmap);
+}
+
+// The ribbon sheets' images: four coloured squares, with a dark frame when
+// asked.
+inline void FillGalleryRibbonStrip(CZUDPToolBarImages& strip, int nSide, const COLORREF (&colours)[4], bool framed)
+{
+    FillGallerySwatchStrip(strip, nSide, 4, [&](int i) { return colours[i]; },
+                           framed ? RGB(40, 40, 60) : (COLORREF)-1, 1, 2);
 }

@@ -19,41 +19,12 @@
 
 namespace {
 
-// A strip of nCount 32 x 32 swatches, each a framed square of its own hue
-// on magenta (the transparent colour).
+// A strip of nCount 32 x 32 swatches, each a framed square of its own hue.
 void FillSwatches(CZUDPToolBarImages& strip, int nCount)
 {
-    const int nSide = 32;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nSide * nCount;
-    info.bmiHeader.biHeight = nSide;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
-    for (int i = 0; i < nCount; ++i) {
-        const RECT all = {nSide * i, 0, nSide * (i + 1), nSide};
-        HBRUSH hKey = ::CreateSolidBrush(RGB(255, 0, 255));
-        ::FillRect(hDC, &all, hKey);
-        ::DeleteObject(hKey);
-        const RECT frame = {nSide * i + 3, 3, nSide * (i + 1) - 3, nSide - 3};
-        HBRUSH hFrame = ::CreateSolidBrush(RGB(60, 60, 60));
-        ::FillRect(hDC, &frame, hFrame);
-        ::DeleteObject(hFrame);
-        const RECT inner = {nSide * i + 4, 4, nSide * (i + 1) - 4, nSide - 4};
-        HBRUSH hBrush = ::CreateSolidBrush(RGB((i * 53) % 256, (90 + i * 37) % 256, (200 + i * 71) % 256));
-        ::FillRect(hDC, &inner, hBrush);
-        ::DeleteObject(hBrush);
-    }
-    ::SelectObject(hDC, hOld);
-    ::DeleteDC(hDC);
-    strip.SetImageSize(CSize(nSide, nSide));
-    strip.SetTransparentColor(RGB(255, 0, 255));
-    strip.AppendBitmap(hBitmap);
-    ::DeleteObject(hBitmap);
+    FillGallerySwatchStrip(
+        strip, 32, nCount, [](int i) { return RGB((i * 53) % 256, (90 + i * 37) % 256, (200 + i * 71) % 256); },
+        RGB(60, 60, 60), 3, 4);
 }
 
 struct GallerySheet {
