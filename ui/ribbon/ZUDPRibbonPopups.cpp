@@ -65,6 +65,27 @@ int GrowLeftwardsWhenRightToLeft(CZUDPPopupMenu* pPopup, CWnd* pOwner, BOOL bRig
     return pPopup->m_bRightAlign ? x - 1 : x;
 }
 
+// Shows the popup below rectScreen (the opener's place on the screen, or
+// the row it hangs from), from its left edge (its right edge right to
+// left), linked with its opener both ways. Null when the popup could not
+// be made (it has deleted itself) or the opener's window went meanwhile.
+CZUDPRibbonPanelMenu* ShowBelow(CZUDPRibbonPanelMenu* pPopup, CZUDPBaseRibbonElement* pOpener, CWnd* pParentWnd,
+                                const CRect& rectScreen)
+{
+    const BOOL bRightToLeft = (pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    pPopup->AttachRibbonElement(pOpener);
+    const HWND hWndParent = pParentWnd->GetSafeHwnd();
+    CWnd* pOwner = PopupOwnerOf(pParentWnd);
+    const int x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft,
+                                               bRightToLeft ? rectScreen.right : rectScreen.left);
+    if (!pPopup->CreatePopup(pOwner, x, rectScreen.bottom, nullptr, FALSE, TRUE))
+        return nullptr;
+    if (!::IsWindow(hWndParent))
+        return nullptr;
+    pOpener->SetDroppedDownMenu(pPopup);
+    return pPopup;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -97,25 +118,9 @@ CZUDPPopupMenu* CZUDPRibbonPanel::ShowPopup(CZUDPRibbonDefaultPanelButton* pButt
         m_btnDefault.m_rect = rectDefault;
     }
 
-    const BOOL bRightToLeft = (pParentWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     CRect rectScreen = pOpener->m_rect;
     pParentWnd->ClientToScreen(&rectScreen);
-    // Right to left the popup grows leftwards from the button's right edge.
-    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
-    const int y = rectScreen.bottom;
-
-    auto* pPopup = new CZUDPRibbonPanelMenu(this);
-    pPopup->AttachRibbonElement(pOpener);
-    const HWND hWndParent = pParentWnd->GetSafeHwnd();
-    CWnd* pOwner = PopupOwnerOf(pParentWnd);
-    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
-    // On failure the popup object has deleted itself.
-    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
-        return nullptr;
-    if (!::IsWindow(hWndParent))
-        return nullptr;
-    pOpener->SetDroppedDownMenu(pPopup);
-    return pPopup;
+    return ShowBelow(new CZUDPRibbonPanelMenu(this), pOpener, pParentWnd, rectScreen);
 }
 
 // ---------------------------------------------------------------------------
@@ -191,22 +196,11 @@ CZUDPPopupMenu* ShowRibbonCategoryPopup(CZUDPRibbonBar* pBar, CZUDPRibbonCategor
     // Under the row of tabs, as wide as the bar.
     CRect rectScreen(rectClient.left, rectClient.top, rectClient.right, rectClient.top + pBar->GetTabsHeight());
     pBar->ClientToScreen(&rectScreen);
-    const BOOL bRightToLeft = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
-    const int y = rectScreen.bottom;
-
-    auto* pPopup = new CZUDPRibbonPanelMenu(pCategory, CSize(rectClient.Width(), nHeight));
-    pPopup->AttachRibbonElement(&tab);
-    const HWND hWndBar = pBar->GetSafeHwnd();
-    CWnd* pOwner = PopupOwnerOf(pBar);
-    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
-    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
-        return nullptr;
-    if (!::IsWindow(hWndBar))
-        return nullptr;
-    tab.SetDroppedDownMenu(pPopup);
+    CZUDPRibbonPanelMenu* pPopup =
+        ShowBelow(new CZUDPRibbonPanelMenu(pCategory, CSize(rectClient.Width(), nHeight)), &tab, pBar, rectScreen);
     // The tab shows its popup open.
-    tab.Redraw();
+    if (pPopup != nullptr)
+        tab.Redraw();
     return pPopup;
 }
 
@@ -244,20 +238,9 @@ CZUDPPopupMenu* ShowRibbonMainMenu(CZUDPRibbonBar* pBar)
 
     CRect rectScreen = pButton->m_rect;
     pBar->ClientToScreen(&rectScreen);
-    const BOOL bRightToLeft = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    int x = bRightToLeft ? rectScreen.right : rectScreen.left;
-    const int y = rectScreen.bottom;
-
-    auto* pPopup = new CZUDPRibbonPanelMenu(pCategory, CSize(nWidth, nHeight));
-    pPopup->AttachRibbonElement(pButton);
-    const HWND hWndBar = pBar->GetSafeHwnd();
-    CWnd* pOwner = PopupOwnerOf(pBar);
-    x = GrowLeftwardsWhenRightToLeft(pPopup, pOwner, bRightToLeft, x);
-    if (!pPopup->CreatePopup(pOwner, x, y, nullptr, FALSE, TRUE))
-        return nullptr;
-    if (!::IsWindow(hWndBar))
-        return nullptr;
-    pButton->SetDroppedDownMenu(pPopup);
-    pButton->Redraw();
+    CZUDPRibbonPanelMenu* pPopup =
+        ShowBelow(new CZUDPRibbonPanelMenu(pCategory, CSize(nWidth, nHeight)), pButton, pBar, rectScreen);
+    if (pPopup != nullptr)
+        pButton->Redraw();
     return pPopup;
 }
