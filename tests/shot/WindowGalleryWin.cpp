@@ -851,6 +851,27 @@ void ShootImageStrips()
     printf("image-strips: %d x %d, %d colours\n", picture.Width(), picture.Height(), (int)colours.size());
 }
 
+// Every ribbon sheet, in the full run and in the ribbon-only run.
+void ShootRibbonSheets()
+{
+    ShootRibbonButtonSheet(Photograph);
+    ShootRibbonLabelsSheet(Photograph);
+    ShootRibbonColorUndoSheet(Photograph);
+    ShootRibbonGallerySheet(Photograph);
+    ShootRibbonCategorySheets(Photograph);
+    ShootRibbonBarSheets(Photograph);
+    ShootRibbonKeyTipSheets(Photograph, Pump);
+    ShootRibbonFrameSheets(Photograph, Pump);
+    if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
+        Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
+    if (!ShootRibbonEditSheet(Photograph, Pump))
+        Fail("ribbon-edits", "the window could not be made");
+    if (!ShootRibbonPopupSheets(Photograph, Pump))
+        Fail("ribbon-popups", "the frame could not be made");
+    if (!ShootRibbonFloatySheets(Photograph, Pump))
+        Fail("ribbon-floaty", "the floaty could not be shown");
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -926,22 +947,7 @@ int main(int argc, char** argv)
     }
     // TROV_GALLERY_ONLY=ribbon: the ribbon buttons', categories', bar's and frames' sheets alone.
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
-        ShootRibbonButtonSheet(Photograph);
-        ShootRibbonLabelsSheet(Photograph);
-        ShootRibbonColorUndoSheet(Photograph);
-        ShootRibbonGallerySheet(Photograph);
-        ShootRibbonCategorySheets(Photograph);
-        ShootRibbonBarSheets(Photograph);
-        ShootRibbonKeyTipSheets(Photograph, Pump);
-    ShootRibbonFrameSheets(Photograph, Pump);
-        if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
-            Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
-        if (!ShootRibbonEditSheet(Photograph, Pump))
-            Fail("ribbon-edits", "the window could not be made");
-        if (!ShootRibbonPopupSheets(Photograph, Pump))
-            Fail("ribbon-popups", "the frame could not be made");
-        if (!ShootRibbonFloatySheets(Photograph, Pump))
-            Fail("ribbon-floaty", "the floaty could not be shown");
+        ShootRibbonSheets();
         printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
         return g_failures.empty() ? 0 : 1;
     }
@@ -1042,22 +1048,7 @@ int main(int argc, char** argv)
     ShootControlFamiliesSheet(Photograph);
     ShootBarAndCaptionSheets(Photograph);
     ShootMenuButtonSheet(Photograph);
-    ShootRibbonButtonSheet(Photograph);
-    ShootRibbonLabelsSheet(Photograph);
-    ShootRibbonColorUndoSheet(Photograph);
-    ShootRibbonGallerySheet(Photograph);
-    ShootRibbonCategorySheets(Photograph);
-    ShootRibbonBarSheets(Photograph);
-    ShootRibbonKeyTipSheets(Photograph, Pump);
-    ShootRibbonFrameSheets(Photograph, Pump);
-    if (!ShootRibbonPanelMenuSheets(Photograph, Pump))
-        Fail("ribbon-panel-menus", "the frame or its ribbon could not be made");
-    if (!ShootRibbonEditSheet(Photograph, Pump))
-        Fail("ribbon-edits", "the window could not be made");
-    if (!ShootRibbonPopupSheets(Photograph, Pump))
-        Fail("ribbon-popups", "the frame could not be made");
-    if (!ShootRibbonFloatySheets(Photograph, Pump))
-        Fail("ribbon-floaty", "the floaty could not be shown");
+    ShootRibbonSheets();
     ShootVisualManagerSheets(Photograph);
     ShootTabWindowSheets(Photograph);
     ShootControlSheets(Photograph);
