@@ -246,7 +246,7 @@ void CCustomizeButton::OnPopupCreated()
     CWnd* pTarget = ownerToolbar->GetOwner();
     if (pTarget == nullptr)
         pTarget = ownerToolbar->GetParent();
-    openPopup->m_pMessageTarget = pTarget;
+    openPopup->SetMessageTarget(pTarget);
 }
 
 BOOL CCustomizeButton::InvokeHiddenButton(CZUDPPopupMenuBar* pMenuBar, CZUDPToolbarButton* pItem)

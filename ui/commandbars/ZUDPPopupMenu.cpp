@@ -173,9 +173,9 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
         m_rectKnownWorkArea = pParentPopup->m_rectKnownWorkArea;
 
     if (bOwnMessage)
-        m_pMessageTarget = pWndParent;
+        SetMessageTarget(pWndParent);
     else if (CZUDPPopupMenu* pParentPopup = FindParentMenu())
-        m_pMessageTarget = pParentPopup->m_pMessageTarget;
+        SetMessageTarget(pParentPopup->GetMessageTarget());
 
     HWND hWndOwner = nullptr;
     if (IsLiveWindow(pWndParent)) {
@@ -186,6 +186,7 @@ BOOL CZUDPPopupMenu::CreatePopup(CWnd* pWndParent, int x, int y, HMENU hMenu, BO
             hWndOwner = pWndParent->m_hWnd;
     }
     m_pWndCreator = pWndParent;
+    m_hWndCreator = pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr;
     m_bCreating = TRUE;
     // The window takes its place, its size and its Z order in one step when
     // it is shown: every placement until then is only computed (a popup
@@ -293,7 +294,7 @@ int CZUDPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
         pBar->SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
     if (!pBar->CreateBarEx(this, TBSTYLE_FLAT, dwBarStyle, CRect(0, 0, 0, 0), 1))
         return -1;
-    pBar->SetOwner(m_pWndCreator);
+    pBar->SetOwner(LiveCreator());
 
     if (m_iShadowSize > 0 && g_uiEnvironment.m_updateLayeredWindow != nullptr &&
         (m_pRibbonElement != nullptr || UsesShadowWindow())) {
@@ -310,9 +311,30 @@ int CZUDPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CZUDPPopupMenu::SetMessageTarget(CWnd* pTarget)
+{
+    m_pMessageTarget = pTarget;
+    m_hWndMessageTarget = pTarget != nullptr ? pTarget->GetSafeHwnd() : nullptr;
+}
+
+CWnd* CZUDPPopupMenu::GetMessageTarget() const
+{
+    if (m_pMessageTarget == nullptr || !IsLiveWindow(m_hWndMessageTarget))
+        return nullptr;
+    // The object that owns the window now; a window without an object of
+    // its own (an MDI child of another kind) gets a temporary one.
+    return CWnd::FromHandle(m_hWndMessageTarget);
+}
+
+CWnd* CZUDPPopupMenu::LiveCreator() const
+{
+    return IsLiveWindowOf(m_hWndCreator, m_pWndCreator) ? m_pWndCreator : nullptr;
+}
+
 CFrameWnd* CZUDPPopupMenu::RegistrationFrame()
 {
-    CWnd* pFrom = IsLiveWindow(m_pWndCreator) ? m_pWndCreator : static_cast<CWnd*>(this);
+    CWnd* pCreator = LiveCreator();
+    CWnd* pFrom = pCreator != nullptr ? pCreator : static_cast<CWnd*>(this);
     return GetTopLevelFrameOrInPlace(pFrom);
 }
 
@@ -478,7 +500,7 @@ BOOL CZUDPPopupMenu::RegisterWithFrame(CFrameWnd* pFrame, CZUDPPopupMenu* pPopup
 
 void CZUDPPopupMenu::NotifyDialogHost(BOOL bOpen)
 {
-    CWnd* pTarget = m_pMessageTarget;
+    CWnd* pTarget = GetMessageTarget();
     if (pTarget == nullptr)
         return;
     if (!bOpen && g_activePopupMenu != this)
@@ -661,8 +683,7 @@ void CZUDPPopupMenu::OnDestroy()
     if (m_bPersonalizationSuspended)
         g_personalizedMenus = m_bSavedPersonalizedMenus;
     // A floating frame's options button that opened the popup comes up.
-    if (CZUDPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_pWndCreator);
-        pMiniFrame != nullptr && IsLiveWindow(pMiniFrame)) {
+    if (CZUDPMiniFrameWnd* pMiniFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, LiveCreator())) {
         if (CZUDPCaptionButton* pOptions = pMiniFrame->FindCaptionButton(ZUDP_HIT_OPTIONS)) {
             pOptions->m_bPushed = FALSE;
             pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
@@ -727,6 +748,7 @@ void CZUDPPopupMenu::OnDestroy()
     Default();
     m_pParentBtn = nullptr;
     m_pWndCreator = nullptr;
+    m_hWndCreator = nullptr;
     if ((bCloseParent || bCloseRibbonParent) && ::IsWindow(hWndParent))
         ::SendMessage(hWndParent, WM_CLOSE, 0, 0);
 }
@@ -748,7 +770,8 @@ BOOL CZUDPPopupMenu::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerI
 {
     if (CMiniFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (m_pMessageTarget != nullptr && m_pMessageTarget != this && IsLiveWindow(m_pMessageTarget))
-        return m_pMessageTarget->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    CWnd* pTarget = GetMessageTarget();
+    if (pTarget != nullptr && pTarget != this)
+        return pTarget->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     return FALSE;
 }

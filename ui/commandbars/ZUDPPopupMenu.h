@@ -160,7 +160,8 @@ public:
 
     // --- fields (in order)
     BOOL m_bCloseParentsWithMe = TRUE;               // closing this popup closes its parent
-    CWnd* m_pMessageTarget = nullptr;                // receives the chosen command
+    CWnd* m_pMessageTarget = nullptr;                // receives the chosen command: set and read through
+                                                     // SetMessageTarget / GetMessageTarget
     CZUDPToolbarMenuButton* m_pParentBtn = nullptr;  // the button it was opened from (null: top level)
     int m_iDirection = kFree;                        // Direction
     BOOL m_bScrollable = FALSE;                      // the items do not fit: scroll areas shown
@@ -221,9 +222,23 @@ protected:
     // Shows the new popup topmost, without activation, at the place the
     // creation computed.
     void ShowPlaced();
+    // The window the popup was opened from, while it still lives: the popup
+    // belongs to the creator's owner and can outlive the creator (a
+    // floating frame destroyed while its options menu is open).
+    CWnd* LiveCreator() const;
+public:
+    // The window that receives the chosen command and the command routing.
+    // Kept by its handle as well: the target (a dialog, a floating frame,
+    // an MDI child) can go while the popup is open, and is found again
+    // through the handle, never read through the pointer kept.
+    void SetMessageTarget(CWnd* pTarget);
+    CWnd* GetMessageTarget() const;
+protected:
 
     CZUDPPopupMenuBar m_wndMenuBar;
-    CWnd* m_pWndCreator = nullptr;   // the window the popup was opened from
+    CWnd* m_pWndCreator = nullptr;   // the window the popup was opened from: read only through LiveCreator()
+    HWND m_hWndCreator = nullptr;    // its window, by which it is found again
+    HWND m_hWndMessageTarget = nullptr;   // the message target's window
     HMENU m_hMenu = nullptr;
     CPoint m_ptLocation = CPoint(0, 0);
     CPoint m_ptRequested = CPoint(0, 0);

@@ -203,8 +203,8 @@ BOOL CZUDPPopupMenuBar::BuildItemsFromMenu(HMENU hMenu, BOOL bShowAllCommands)
 
     CZUDPPopupMenu* pPopup = GetPopupMenu();
     CWnd* pTarget = nullptr;
-    if (pPopup != nullptr && pPopup->m_pMessageTarget != nullptr)
-        pTarget = pPopup->m_pMessageTarget;
+    if (CWnd* pPopupTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr)
+        pTarget = pPopupTarget;
     else if (m_hWnd != nullptr)
         pTarget = GetTopLevelFrameOrInPlace(this);
     if (pTarget == nullptr)
@@ -603,8 +603,8 @@ BOOL CZUDPPopupMenuBar::UpdateButtonText(CZUDPToolbarButton* pButton)
 CWnd* CZUDPPopupMenuBar::GetCommandTarget() const
 {
     CZUDPPopupMenu* pPopup = GetPopupMenu();
-    if (pPopup != nullptr && pPopup->m_pMessageTarget != nullptr)
-        return pPopup->m_pMessageTarget;
+    if (CWnd* pTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr)
+        return pTarget;
     if (m_hWnd != nullptr) {
         CWnd* pOwner = GetOwner();
         if (pOwner == nullptr)
@@ -618,8 +618,8 @@ CWnd* CZUDPPopupMenuBar::GetCommandTarget() const
 CWnd* CZUDPPopupMenuBar::MessageTarget() const
 {
     CZUDPPopupMenu* pPopup = GetPopupMenu();
-    if (pPopup != nullptr && pPopup->m_pMessageTarget != nullptr)
-        return pPopup->m_pMessageTarget;
+    if (CWnd* pTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr)
+        return pTarget;
     if (m_hWnd == nullptr)
         return nullptr;
     CWnd* pOwner = GetOwner();
@@ -1220,8 +1220,8 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
         PlayMenuSound(kMenuSoundCommand);
         CZUDPToolBar::CountCommandUse(uiCmd);
         const UINT uiMessage = IsSystemMenuCommand(uiCmd) ? WM_SYSCOMMAND : WM_COMMAND;
-        if (pPopup != nullptr && IsLiveWindow(pPopup->m_pMessageTarget)) {
-            pPopup->m_pMessageTarget->PostMessage(uiMessage, uiCmd, 0);
+        if (CWnd* pPopupTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr) {
+            pPopupTarget->PostMessage(uiMessage, uiCmd, 0);
         } else if (IsInUserToolsRange(uiCmd) &&
                    g_userToolsManager->RunTool(uiCmd)) {
         } else if (IsLiveWindow(pTarget)) {

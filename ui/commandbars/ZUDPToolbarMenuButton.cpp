@@ -557,11 +557,11 @@ BOOL CZUDPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
     }
     OnPopupCreated();
     if (commandTarget != nullptr) {
-        pPopup->m_pMessageTarget = commandTarget;
+        pPopup->SetMessageTarget(commandTarget);
     } else if (pBar != nullptr) {
         CZUDPPopupMenu* pEnclosing = DYNAMIC_DOWNCAST(CZUDPPopupMenu, pBar->GetParent());
-        if (pEnclosing != nullptr && pEnclosing->m_pMessageTarget != nullptr)
-            pPopup->m_pMessageTarget = pEnclosing->m_pMessageTarget;
+        if (CWnd* pTarget = pEnclosing != nullptr ? pEnclosing->GetMessageTarget() : nullptr)
+            pPopup->SetMessageTarget(pTarget);
     }
     return TRUE;
 }

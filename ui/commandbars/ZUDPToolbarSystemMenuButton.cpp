@@ -78,7 +78,7 @@ void CZUDPToolbarSystemMenuButton::OnPopupCreated()
     CMDIFrameWnd* pMDIFrame = MDIFrameOfBar(parentWnd);
     HWND hWndChild = pMDIFrame != nullptr ? pMDIFrame->MDIGetActiveHwnd() : nullptr;
     if (hWndChild != nullptr)
-        openPopup->m_pMessageTarget = CWnd::FromHandle(hWndChild);
+        openPopup->SetMessageTarget(CWnd::FromHandle(hWndChild));
 }
 
 SIZE CZUDPToolbarSystemMenuButton::CalcSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz)

@@ -313,7 +313,7 @@ int CColorPopup::OnCreate(LPCREATESTRUCT lpCreateStruct)
         dwStyle |= WS_VISIBLE;
     if (!m_wndColorBar.CreateBar(this, dwStyle, 1))
         return -1;
-    m_wndColorBar.SetOwner(m_pWndCreator);
+    m_wndColorBar.SetOwner(LiveCreator());
     m_wndColorBar.ReplaceBarStyle(m_wndColorBar.GetBarStyle() | CBRS_TOOLTIPS);
     // A frame that refuses the popup fails its creation (the window then
     // takes the object with it, once).

@@ -59,6 +59,7 @@ BEGIN_MESSAGE_MAP(CZUDPMainClientAreaWnd, CWnd)
     ON_REGISTERED_MESSAGE(ZUDM_GETDRAGBOUNDS, &CZUDPMainClientAreaWnd::OnGetDragBounds)
     ON_REGISTERED_MESSAGE(ZUDM_ON_DRAGCOMPLETE, &CZUDPMainClientAreaWnd::OnDragComplete)
     ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMainClientAreaWnd::OnActiveTabChanged)
+    ON_REGISTERED_MESSAGE(ZUDM_ON_CHANGING_ACTIVE_TAB, &CZUDPMainClientAreaWnd::OnActiveTabChanging)
     ON_MESSAGE(WM_MDINEXT, &CZUDPMainClientAreaWnd::OnMDINext)
     ON_MESSAGE(WM_MDIDESTROY, &CZUDPMainClientAreaWnd::OnMDIDestroy)
     ON_MESSAGE(WM_MDISETMENU, &CZUDPMainClientAreaWnd::OnMDISetMenu)
@@ -106,6 +107,12 @@ void CZUDPMainClientAreaWnd::PreSubclassWindow()
 
 void CZUDPMainClientAreaWnd::OnDestroy()
 {
+    // The system frees the window's MDI data in the Default() below, before
+    // the children (MDI children and tab groups) get their WM_DESTROY: a
+    // child that goes then takes its tab from its group, and the group,
+    // activating the next tab, would activate an MDI child through that
+    // freed data.  From here on no group changes its active tab.
+    m_bClosing = TRUE;
     DrawDragOutline(CRect());
     // The tab windows go with the area (the embedded one is a child of
     // the frame, the groups are children of this window).
@@ -1237,6 +1244,13 @@ LRESULT CZUDPMainClientAreaWnd::OnDragComplete(WPARAM wParam, LPARAM lParam)
     }
     LayoutGroupWindows(pGroup);
     return 1;
+}
+
+LRESULT CZUDPMainClientAreaWnd::OnActiveTabChanging(WPARAM wParam, LPARAM lParam)
+{
+    if (m_bClosing)
+        return 1;   // refused: the children are going with the area
+    return Default();
 }
 
 LRESULT CZUDPMainClientAreaWnd::OnActiveTabChanged(WPARAM wParam, LPARAM lParam)

@@ -187,6 +187,7 @@ protected:
     LRESULT OnGetDragBounds(WPARAM wParam, LPARAM lParam);
     LRESULT OnDragComplete(WPARAM wParam, LPARAM lParam);
     LRESULT OnActiveTabChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActiveTabChanging(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDINext(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDIDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDISetMenu(WPARAM wParam, LPARAM lParam);
@@ -223,4 +224,7 @@ protected:
     BOOL m_bLayoutSuspended = FALSE;
     int m_nRoundingCarry = 0;
     BOOL m_bSyncingTabs = FALSE;          // the strip changes for the children, not for the user
+    // The area got WM_DESTROY: the system's MDI data of the window is gone
+    // and its children follow; no tab group activates another child then.
+    BOOL m_bClosing = FALSE;
 };

@@ -308,7 +308,7 @@ int CCalendarPopup::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndCalendarBar.SetCalendarStyle(0x18, 0xFFFFFFFF);
     if (!m_wndCalendarBar.Create(this, dwStyle | CBRS_TOOLTIPS | CBRS_FLYBY, 1, FALSE))
         return -1;
-    m_wndCalendarBar.SetOwner(m_pWndCreator);
+    m_wndCalendarBar.SetOwner(LiveCreator());
     m_wndCalendarBar.ReplaceBarStyle(m_wndCalendarBar.GetBarStyle() | CBRS_TOOLTIPS);
     if (!RegisterWithFrame(RegistrationFrame(), this))
         return -1;

@@ -1328,7 +1328,7 @@ TEST_F(PopupMenusTest, ChosenCommandsArePostedCountedAndCloseTheChain)
         ASSERT_TRUE(pItem->OpenPopupMenu(pPopup->GetMenuBar()));
         CZUDPPopupMenu* pSub = pItem->openPopup;
         ASSERT_NE(nullptr, pSub);
-        EXPECT_EQ(&m_host, pSub->m_pMessageTarget) << "inherited from the parent popup";
+        EXPECT_EQ(&m_host, pSub->GetMessageTarget()) << "inherited from the parent popup";
         const HWND hTop = pPopup->m_hWnd, hSubWnd = pSub->m_hWnd;
         const UINT before = CZUDPToolBar::GetCommandUseCount(c.command);
         CZUDPPopupMenuBar* pSubBar = pSub->GetMenuBar();
