@@ -133,6 +133,27 @@ private:
     bool m_bCreated = false;
 };
 
+// A pane object local to a test goes before the test's frame: declared
+// right after the pane, this destroys the floating frame that holds the pane
+// (a window of its own, which would else outlive the pane and paint through
+// it) when the test's scope ends.
+class FloatingFrameGoesWithPane {
+public:
+    explicit FloatingFrameGoesWithPane(CZUDPBaseControlBar& pane) : m_pane(pane) {}
+    ~FloatingFrameGoesWithPane()
+    {
+        if (m_pane.m_hWnd == nullptr)
+            return;
+        if (CWnd* pMiniFrame = m_pane.GetParentMiniFrame(TRUE))
+            pMiniFrame->DestroyWindow();
+    }
+    FloatingFrameGoesWithPane(const FloatingFrameGoesWithPane&) = delete;
+    FloatingFrameGoesWithPane& operator=(const FloatingFrameGoesWithPane&) = delete;
+
+private:
+    CZUDPBaseControlBar& m_pane;
+};
+
 // The library-wide docking state a test changes, put back afterwards.
 class DockingStateGuard {
 public:

@@ -596,6 +596,7 @@ TEST_F(DragTest, OutlineDragFloatsAtTheOutline)
             return nullptr;   // over nothing a pane could dock at
         }
     } pane;
+    FloatingFrameGoesWithPane paneFrameFirst(pane);
     ASSERT_TRUE(m_dock.DockNewPane(pane, 3, "Outline"));
     pane.GetRecentDockInfo().m_rectRecentFloatingRect = CRect(0, 0, 150, 60);
     const CRect rectStart = RectIn(pane, m_dock.Top());
@@ -716,6 +717,7 @@ protected:
 TEST_F(BarRegistryTest, SaveWritesTheEightValues)
 {
     CTestToolBar first, second;
+    FloatingFrameGoesWithPane firstFrameFirst(first);
     ASSERT_TRUE(CreatePane(first, &m_dock.Frame(), 0x31));
     ASSERT_TRUE(CreatePane(second, &m_dock.Frame(), 0x32));
     m_dock.Frame().DockBarAtSite(&first, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
