@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+
+#include "tests/common/CrashNetWin.h"
 
 namespace {
 
@@ -58,6 +61,59 @@ void UseOwnDesktopIfAsked()
     }
 }
 
+// Fails each test during which the crash net caught an exception (one the
+// system swallowed inside a window callback, where the test would otherwise
+// go on and pass) or after which a heap of the process is damaged.  Test
+// end events reach the listeners last added first, so the failure is the
+// test's before the result printer reports it.
+class CrashNetListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        trovtest::SetCrashNetActivity(name.c_str());
+        if (m_marks)
+            trovtest::WriteTestMark(name.c_str());
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        trovtest::CaughtCrash crash;
+        if (trovtest::TakeCaughtCrash(crash)) {
+            char text[768];
+            trovtest::DescribeCaughtCrash(crash, text, sizeof text);
+            ADD_FAILURE() << "the program crashed (the system may have swallowed it inside a window callback): "
+                          << text;
+        }
+        // Once damaged, a heap stays so: the first test after which it is
+        // found fails, and the ones after it are not blamed as well.
+        HANDLE heap = nullptr;
+        if (!m_heapDamageReported && !trovtest::ProcessHeapsValid(&heap)) {
+            m_heapDamageReported = true;
+            ADD_FAILURE() << "a heap of the process (" << heap << ") is damaged after this test: a write into a freed "
+                          << "or foreign block (Wine's err:heap lines above tell where)";
+        }
+        trovtest::SetCrashNetActivity(nullptr);
+    }
+
+private:
+    const bool m_marks = trovtest::TestMarksWanted();
+    bool m_heapDamageReported = false;
+};
+
+// A crash caught outside every test (a suite's set-up or tear-down, static
+// destruction before the end of main) fails the program.
+bool CrashOutsideTests()
+{
+    trovtest::CaughtCrash crash;
+    if (!trovtest::TakeCaughtCrash(crash))
+        return false;
+    char text[768];
+    trovtest::DescribeCaughtCrash(crash, text, sizeof text);
+    std::fprintf(stderr, "test program crashed outside the tests: %s\n", text);
+    return true;
+}
+
 } // namespace
 #endif
 
@@ -65,8 +121,15 @@ int main(int argc, char** argv)
 {
 #ifdef _WIN32
     ::SetUnhandledExceptionFilter(ReportCrash);
+    trovtest::InstallCrashNet();
     UseOwnDesktopIfAsked();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef _WIN32
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CrashNetListener);
+    const int result = RUN_ALL_TESTS();
+    return CrashOutsideTests() ? 1 : result;
+#else
     return RUN_ALL_TESTS();
+#endif
 }

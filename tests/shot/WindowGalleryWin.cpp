@@ -45,6 +45,7 @@
 #include "res/resource.h"
 #include "support/DRBSocket.h"
 #include "tests/common/AppContainerFile.h"
+#include "tests/common/CrashNetWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/Loopback.h"
 #include "tests/common/SimController.h"
@@ -76,6 +77,35 @@ void Fail(const std::string& name, const std::string& why)
     g_failures.push_back(name);
 }
 
+// A crash the net caught (one the system swallowed inside a window callback
+// included) or a damaged heap fails the picture being made; the crash net
+// is asked before each picture and at the end.
+bool g_heapDamageReported = false;
+void CheckCrashNet(const std::string& name)
+{
+    trovtest::CaughtCrash crash;
+    if (trovtest::TakeCaughtCrash(crash)) {
+        char text[768];
+        trovtest::DescribeCaughtCrash(crash, text, sizeof text);
+        Fail(name, std::string("the program crashed while making it: ") + text);
+    }
+    if (!g_heapDamageReported && !trovtest::ProcessHeapsValid()) {
+        g_heapDamageReported = true;
+        Fail(name, "a heap of the process is damaged (Wine's err:heap lines above tell where)");
+    }
+    const std::string activity = "the windows made after the picture " + name;
+    trovtest::SetCrashNetActivity(activity.c_str());
+    if (trovtest::TestMarksWanted())
+        trovtest::WriteTestMark(activity.c_str());
+}
+
+int GalleryResult()
+{
+    CheckCrashNet("the-end");
+    printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
+    return g_failures.empty() ? 0 : 1;
+}
+
 void Pump(DWORD milliseconds)
 {
     DWORD start = ::GetTickCount();
@@ -95,6 +125,7 @@ void Pump(DWORD milliseconds)
 // from the window's own DC, so windows in front of it do not matter.
 void Photograph(const std::string& name, HWND window)
 {
+    CheckCrashNet(name);
     RECT rect;
     if (window == nullptr || !::IsWindowVisible(window) || !::GetWindowRect(window, &rect)) {
         Fail(name, "the window is not visible");
@@ -880,6 +911,8 @@ int main(int argc, char** argv)
     }
     std::string work = argv[1];
     g_out = argv[2];
+    trovtest::InstallCrashNet();
+    trovtest::SetCrashNetActivity("the first windows");
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOW);
     StartSocketLayer();
     INITCOMMONCONTROLSEX controls = {sizeof controls, 0xFF};
@@ -899,30 +932,26 @@ int main(int argc, char** argv)
         ShootPlannerViewSheets(Photograph);
         ShootCalendarSheets(Photograph);
         ShootPlannerPrintSheets(Photograph);
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=taskspane: the docked task pane's sheet alone.
     if (only != nullptr && strcmp(only, "taskspane") == 0) {
         if (!ShootTasksPaneSheets(Photograph, Pump))
             Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=toolbox: the toolbox's and the floating task pane's
     // sheet alone.
     if (only != nullptr && strcmp(only, "toolbox") == 0) {
         if (!ShootToolBoxSheets(Photograph, Pump))
             Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=menus: the menu buttons' sheet alone.
     if (only != nullptr && strcmp(only, "floating") == 0) {
         if (!ShootFloatingFrameSheets(Photograph, Pump))
             Fail("floating-frames", "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no outline or no menu could be torn off");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=groups: the floating groups and the dialog bars.
     if (only != nullptr && strcmp(only, "groups") == 0) {
@@ -930,51 +959,43 @@ int main(int argc, char** argv)
             Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
         if (!ShootAutoHideSheets(Photograph, Pump))
             Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     if (only != nullptr && strcmp(only, "panes") == 0) {
         if (!ShootDockingPaneSheets(Photograph, Pump))
             Fail("docking-panes", "a docking pane could not be made");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     if (only != nullptr && strcmp(only, "layout") == 0) {
         if (!ShootLayoutTreeSheets(Photograph, Pump))
             Fail("layout-tree", "the frame or a pane could not be made");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=ribbon: the ribbon buttons', categories', bar's and frames' sheets alone.
     if (only != nullptr && strcmp(only, "ribbon") == 0) {
         ShootRibbonSheets();
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     if (only != nullptr && strcmp(only, "menus") == 0) {
         ShootMenuButtonSheet(Photograph);
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     if (only != nullptr && strcmp(only, "toolbars") == 0) {
         if (!ShootToolBarSheets(Photograph, Pump))
             Fail("toolbar-floating-wrapped", "a toolbar could not be made or did not float");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=controls: the toolbar controls alone.
     if (only != nullptr && strcmp(only, "controls") == 0) {
         if (!ShootToolbarControlSheets(Photograph, Pump))
             Fail("toolbar-controls", "the calculator or the drop-down window did not open");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=popups: the popup menus' sheet alone.
     if (only != nullptr && strcmp(only, "popups") == 0) {
         if (!ShootPopupMenuSheets(Photograph, Pump))
             Fail("popup-menus", "a popup menu did not open");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=customize: the customization sheet and its pages alone.
     if (only != nullptr && strcmp(only, "customize") == 0) {
@@ -982,15 +1003,13 @@ int main(int argc, char** argv)
             Fail("customize", "the customization sheet or the toolbar-name dialog could not be made");
         if (!ShootCustomizePageSheets(Photograph, Pump))
             Fail("customize-pages", "the frame or the sheet of the customization pages could not be made");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=menubar: the menu bar's sheet alone.
     if (only != nullptr && strcmp(only, "menubar") == 0) {
         if (!ShootMenuBarSheets(Photograph, Pump))
             Fail("menubar", "a window could not be made or the menu bar's menu or MDI buttons did not appear");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=outlook: the Outlook bars alone.
     if (only != nullptr && strcmp(only, "outlook") == 0) {
@@ -998,15 +1017,13 @@ int main(int argc, char** argv)
             Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
         if (!ShootOutlookPageSheets(Photograph, Pump))
             Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=application: the application frame alone.
     if (only != nullptr && strcmp(only, "application") == 0) {
         if (!ShootApplicationFrameSheets(Photograph, Pump))
             Fail("application-frame", "a window could not be made, or the state not saved or loaded");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=mdi: the MDI frame's sheet alone.
     if (only != nullptr && strcmp(only, "mdi") == 0) {
@@ -1014,15 +1031,13 @@ int main(int argc, char** argv)
             Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
         if (!ShootPaneDocumentSheets(Photograph, Pump))
             Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     // TROV_GALLERY_ONLY=colour: the colour bar and the button dialogs alone.
     if (only != nullptr && strcmp(only, "colour") == 0) {
         if (!ShootColorBarSheets(Photograph, Pump))
             Fail("colour-bars", "a window could not be made");
-        printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-        return g_failures.empty() ? 0 : 1;
+        return GalleryResult();
     }
     {
         // No probe leaves the machine and no adapter is listed; the program's
@@ -1109,6 +1124,5 @@ int main(int argc, char** argv)
     if (!ShootOutlookPageSheets(Photograph, Pump))
         Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
 
-    printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
-    return g_failures.empty() ? 0 : 1;
+    return GalleryResult();
 }

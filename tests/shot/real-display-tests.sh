@@ -21,7 +21,10 @@ tests=(
 command -v Xvfb >/dev/null || { echo "real display: skipped (no Xvfb)"; exit 77; }
 
 export WINEPREFIX=${TROV_DISPLAY_PREFIX:-$root/build/wineprefix-display}
-export WINEDEBUG=${WINEDEBUG:--all}
+# Wine's heap reports on: a damaged heap fails the test that was running
+# (scripts/heap-report-watch).
+export WINEDEBUG=${WINEDEBUG:--all,err+heap,warn+heap}
+export TROV_TEST_MARKS=1
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.trov-display-ready" ]; then
   mkdir -p "$WINEPREFIX"
@@ -56,7 +59,8 @@ for entry in "${tests[@]}"; do
   if [ ! -x "$exe" ]; then
     echo "real display: $exe is not built"; failed=1; continue
   fi
-  if DISPLAY=":$display" wine "$exe" --gtest_brief=1 "--gtest_filter=$filter" </dev/null >"$work/log" 2>&1 &&
+  if DISPLAY=":$display" wine "$exe" --gtest_brief=1 "--gtest_filter=$filter" </dev/null 2>&1 |
+       "$root/scripts/heap-report-watch" >"$work/log" &&
      ! grep -q 'PASSED  ] 0 tests' "$work/log"; then
     echo "real display: $program $filter: passed"
   else

@@ -16,7 +16,10 @@ exe="$build/tests/trov_window_gallery.exe"
 command -v Xvfb >/dev/null || { echo "gallery: skipped (no Xvfb)"; exit 77; }
 
 export WINEPREFIX=${TROV_SHOT_PREFIX:-$root/build/wineprefix-shot}
-export WINEDEBUG=-all
+# Wine's heap reports on: a damaged heap fails the gallery, naming the
+# picture after which it came (scripts/heap-report-watch).
+export WINEDEBUG=-all,err+heap,warn+heap
+export TROV_TEST_MARKS=1
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.trov-gallery-ready" ]; then
   mkdir -p "$WINEPREFIX"
@@ -70,8 +73,11 @@ if [ -z "$display" ]; then
 fi
 
 # Wine's drive Z: is the root of the file system.
-DISPLAY=":$display" wine "$exe" 'C:\trov-gallery' "Z:$out" </dev/null >"$out/gallery.log" 2>&1
-status=$?
+DISPLAY=":$display" wine "$exe" 'C:\trov-gallery' "Z:$out" </dev/null 2>&1 |
+  "$root/scripts/heap-report-watch" >"$out/gallery.log"
+statuses=("${PIPESTATUS[@]}")
+status=${statuses[0]}
+[ "$status" -eq 0 ] && status=${statuses[1]}
 wineserver -k >/dev/null 2>&1 || true
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null

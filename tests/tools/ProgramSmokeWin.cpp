@@ -6,6 +6,7 @@
 // bit per failed check).
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
+#include "tests/common/CrashNetWin.h"
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/foundation/ZUDPShellManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -47,6 +48,8 @@ public:
 
     BOOL InitInstance() override
     {
+        trovtest::InstallCrashNet();
+        trovtest::SetCrashNetActivity("the program smoke test");
         CWinApp::InitInstance();
         int failures = 0;
         if (!AfxSocketInit())
@@ -72,6 +75,17 @@ public:
     int ExitInstance() override
     {
         CWinApp::ExitInstance();
+        // A crash the system swallowed inside a window callback, or a
+        // damaged heap, fails the program like any other check.
+        trovtest::CaughtCrash crash;
+        if (trovtest::TakeCaughtCrash(crash)) {
+            char text[768];
+            trovtest::DescribeCaughtCrash(crash, text, sizeof text);
+            trovtest::WriteErrorLine(text);
+            m_result |= 64;
+        }
+        if (!trovtest::ProcessHeapsValid())
+            m_result |= 128;
         return m_result;
     }
 };

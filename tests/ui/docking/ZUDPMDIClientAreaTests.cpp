@@ -7,6 +7,7 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/HandleMap.h"
+#include "tests/common/CrashNetWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -378,6 +379,49 @@ TEST_F(TabGroupsTest, GroupsShareTheWidthWithTheLastTakingTheRest)
             EXPECT_EQ(left, InArea(Group(i)).left) << i;
             left += c.expected[i];
         }
+    }
+}
+
+// The frame destroyed with its groups and children open: the system frees
+// the client's MDI data before the children go, and a child that goes then
+// must not make its group activate the next child through that data (a
+// write into a freed heap block).  The modes and child counts around it.
+TEST_F(TabGroupsTest, AFrameDestroyedWithChildrenInTabGroupsLeavesTheHeapSound)
+{
+    struct Case {
+        const char* name;
+        BOOL tabGroups;
+        int children;
+        int groups;
+    };
+    const Case cases[] = {
+        {"two groups, four children", TRUE, 4, 2},
+        {"one group, three children", TRUE, 3, 1},
+        {"MDI tabs, three children", FALSE, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!::IsWindow(frame.GetSafeHwnd())) {
+            ASSERT_TRUE(frame.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+            frame.ShowWindow(SW_SHOWNA);
+        }
+        if (c.tabGroups)
+            frame.EnableMDITabGroups(TRUE);
+        else
+            frame.EnableMDITabs(TRUE);
+        std::vector<CZUDPMDIChildWnd*> made;
+        for (int i = 0; i < c.children; ++i) {
+            made.push_back(Add(CString(char('A' + i))));
+            ASSERT_NE(nullptr, made.back());
+        }
+        if (c.groups == 2) {
+            ASSERT_NE(nullptr, SplitOff(made[2]));
+        }
+        ASSERT_EQ(c.tabGroups ? c.groups : 0, Groups());
+
+        frame.DestroyWindow();
+        EXPECT_TRUE(trovtest::ProcessHeapsValid()) << "a freed block was written while the frame went";
+        children.clear();
     }
 }
 

@@ -587,6 +587,33 @@ TEST_F(FloatingFixture, MenuBarWithOnlyTheOverflowButtonStaysUsable)
     EXPECT_FALSE(frame->FindCaptionButton(ZUDP_HIT_OPTIONS)->m_bPushed) << "released when its menu closed";
 }
 
+// The options menu belongs to the frame's owner, not to the frame, and can
+// outlive it: a frame destroyed (and deleted) while its options menu is open
+// is not read when the menu closes afterwards.
+TEST_F(FloatingFixture, AFrameDestroyedWhileItsOptionsMenuIsOpenIsNotReadWhenTheMenuCloses)
+{
+    ::SetMenu(site.m_hWnd, ::CreateMenu());
+    auto* pMenuBar = new CZUDPMenuBar;
+    bar = pMenuBar;
+    ASSERT_TRUE(pMenuBar->CreateBar(&site, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    pMenuBar->SetOverflowButton(TRUE, 0x8200, "Customize...");
+    ASSERT_TRUE(pMenuBar->FloatBar(CRect(300, 300, 420, 330), ZUDP_DM_MENU, TRUE));
+    frame = pMenuBar->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, frame);
+    frame->m_bAutoDelete = TRUE;
+    ASSERT_EQ(ZUDP_HIT_OPTIONS, frame->ShowCustomizeMenu(ZUDP_HIT_OPTIONS));
+    ASSERT_NE(nullptr, g_activePopupMenu) << "the options menu opened";
+    const HWND hPopup = g_activePopupMenu->m_hWnd;
+
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_TRUE(::IsWindow(hPopup)) << "the menu is the owner's, it stays";
+    if (::IsWindow(hPopup))
+        ::SendMessage(hPopup, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(hPopup));
+    EXPECT_EQ(nullptr, g_activePopupMenu);
+}
+
 // The tear-off loop, driven by posted messages: the cursor starts 5 pixels
 // below the frame's top centre and the frame follows it; a release leaves
 // the bar there.  A right click, Escape or a pending WM_QUIT cancels: the

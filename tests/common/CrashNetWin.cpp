@@ -1,0 +1,311 @@
+#include "tests/common/CrashNetWin.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace trovtest {
+namespace {
+
+// Heap corruption and a failed stack-cookie check are raised by the system
+// on the program's behalf, wherever the damage was noticed.
+constexpr DWORD kStatusHeapCorruption = 0xC0000374;
+constexpr DWORD kStatusStackBufferOverrun = 0xC0000409;
+// The callback filter of 64-bit Windows (SetProcessUserModeExceptionPolicy).
+constexpr DWORD kProcessCallbackFilterEnabled = 0x1;
+
+struct ModuleImage {
+    ULONG_PTR begin = 0;
+    ULONG_PTR end = 0;
+    ULONG_PTR linkedBase = 0;   // the base the linker chose: addr2line's addresses
+    bool Holds(ULONG_PTR address) const { return address >= begin && address < end; }
+};
+
+ModuleImage ImageOf(HMODULE module)
+{
+    ModuleImage image;
+    if (module == nullptr)
+        return image;
+    auto* base = reinterpret_cast<const BYTE*>(module);
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    image.begin = reinterpret_cast<ULONG_PTR>(base);
+    image.end = image.begin + nt->OptionalHeader.SizeOfImage;
+    image.linkedBase = ULONG_PTR(nt->OptionalHeader.ImageBase);
+    return image;
+}
+
+ModuleImage g_netImage;
+// The C runtime's modules: their string and memory functions probe nothing,
+// so a fault in one that the program called is the program's.  The system's
+// other modules probe addresses and catch their own faults (IsBadReadPtr,
+// lstrlen), also when the program called them.
+ModuleImage g_netRuntimes[2];
+CaughtCrash g_netCaught;
+volatile LONG g_netCaughtCount = 0;
+volatile LONG g_netRecordBusy = 0;
+char g_netActivity[sizeof(CaughtCrash::during)] = "";
+
+bool InProgramImage(ULONG_PTR address) { return g_netImage.Holds(address); }
+
+bool InRuntime(ULONG_PTR address)
+{
+    for (const ModuleImage& runtime : g_netRuntimes)
+        if (runtime.Holds(address))
+            return true;
+    return false;
+}
+
+ULONG_PTR LinkedAddress(ULONG_PTR address)
+{
+    return InProgramImage(address) ? address - g_netImage.begin + g_netImage.linkedBase : 0;
+}
+
+const char* CrashKindName(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION: return "access violation";
+    case EXCEPTION_ILLEGAL_INSTRUCTION: return "illegal instruction";
+    case EXCEPTION_PRIV_INSTRUCTION: return "privileged instruction";
+    case EXCEPTION_STACK_OVERFLOW: return "stack overflow";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "integer division by zero";
+    case EXCEPTION_IN_PAGE_ERROR: return "in-page error";
+    case kStatusHeapCorruption: return "heap corruption";
+    case kStatusStackBufferOverrun: return "stack buffer overrun";
+    default: return nullptr;
+    }
+}
+
+// Faults of the processor count when they are raised in the program's
+// code; the statuses the system raises for damage it noticed, and a stack
+// overflow, count wherever they are raised.
+bool CountsAnywhere(DWORD code)
+{
+    return code == kStatusHeapCorruption || code == kStatusStackBufferOverrun || code == EXCEPTION_STACK_OVERFLOW;
+}
+
+// The address the faulting function returns to: one step of unwinding (a
+// function without unwind data is a leaf, whose return address is on top of
+// the stack).  A fault inside a C runtime function (memcpy, strlen) that the
+// program's code called directly is the program's fault.
+ULONG_PTR ReturnAddressOf(const CONTEXT& context)
+{
+    CONTEXT unwound = context;
+    DWORD64 imageBase = 0;
+    PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(unwound.Rip, &imageBase, nullptr);
+    if (function == nullptr) {
+        MEMORY_BASIC_INFORMATION info = {};
+        if (::VirtualQuery(reinterpret_cast<void*>(unwound.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
+            return 0;
+        return *reinterpret_cast<const ULONG_PTR*>(unwound.Rsp);
+    }
+    PVOID handlerData = nullptr;
+    DWORD64 establisherFrame = 0;
+    ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, unwound.Rip, function, &unwound, &handlerData,
+                       &establisherFrame, nullptr);
+    return ULONG_PTR(unwound.Rip);
+}
+
+// The program's frames above the faulting one, found by unwinding from the
+// fault's context (at most as many as the record holds, within 64 steps).
+void CollectProgramFrames(const CONTEXT& context, ULONG_PTR* frames, std::size_t count)
+{
+    CONTEXT walk = context;
+    std::size_t found = 0;
+    for (int step = 0; step < 64 && found < count; ++step) {
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(walk.Rip, &imageBase, nullptr);
+        if (function == nullptr) {
+            MEMORY_BASIC_INFORMATION info = {};
+            if (::VirtualQuery(reinterpret_cast<void*>(walk.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
+                break;
+            walk.Rip = *reinterpret_cast<const DWORD64*>(walk.Rsp);
+            walk.Rsp += 8;
+        } else {
+            PVOID handlerData = nullptr;
+            DWORD64 establisherFrame = 0;
+            ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, walk.Rip, function, &walk, &handlerData,
+                               &establisherFrame, nullptr);
+        }
+        if (walk.Rip == 0)
+            break;
+        if (InProgramImage(ULONG_PTR(walk.Rip)))
+            frames[found++] = LinkedAddress(ULONG_PTR(walk.Rip));
+    }
+}
+
+void FormatCrash(const CaughtCrash& crash, char* text, std::size_t size)
+{
+    char access[80] = "";
+    if (crash.code == EXCEPTION_ACCESS_VIOLATION && crash.accessKind != ~ULONG_PTR(0))
+        std::snprintf(access, sizeof access, " (%s %p)",
+                      crash.accessKind == 0   ? "reading"
+                      : crash.accessKind == 8 ? "executing"
+                                              : "writing",
+                      reinterpret_cast<void*>(crash.accessAddress));
+    char where[96] = "";
+    if (crash.caller != nullptr)
+        std::snprintf(where, sizeof where, " in a function called from the program at %p (addr2line 0x%llx)",
+                      crash.caller, static_cast<unsigned long long>(LinkedAddress(ULONG_PTR(crash.caller))));
+    else if (crash.fileAddress != 0)
+        std::snprintf(where, sizeof where, " (addr2line 0x%llx)", static_cast<unsigned long long>(crash.fileAddress));
+    char callers[8 * 20 + 16] = "";
+    std::size_t used = 0;
+    for (ULONG_PTR frame : crash.callers) {
+        if (frame == 0 || used >= sizeof callers)
+            break;
+        const int n = std::snprintf(callers + used, sizeof callers - used, "%s0x%llx", used == 0 ? "" : " ",
+                                    static_cast<unsigned long long>(frame));
+        if (n < 0)
+            break;
+        used += std::size_t(n);
+    }
+    const char* kind = CrashKindName(crash.code);
+    std::snprintf(text, size, "%s %08lX%s at %p%s, thread %04lx, during %s%s%s%s", kind != nullptr ? kind : "exception",
+                  crash.code, access, crash.address, where, crash.threadId,
+                  crash.during[0] != '\0' ? crash.during : "no test (set-up or tear-down)",
+                  crash.count > 1 ? " (and more after it)" : "", callers[0] != '\0' ? "; called from (addr2line) " : "",
+                  callers);
+}
+
+LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
+{
+    if (pInfo == nullptr || pInfo->ExceptionRecord == nullptr || pInfo->ContextRecord == nullptr)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD& record = *pInfo->ExceptionRecord;
+    if (CrashKindName(record.ExceptionCode) == nullptr)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
+    ULONG_PTR caller = 0;
+    if (!CountsAnywhere(record.ExceptionCode) && !InProgramImage(address)) {
+        if (!InRuntime(address))
+            return EXCEPTION_CONTINUE_SEARCH;   // the system's own, handled by it
+        caller = ReturnAddressOf(*pInfo->ContextRecord);
+        if (!InProgramImage(caller))
+            return EXCEPTION_CONTINUE_SEARCH;   // the system's own, handled by it
+    }
+
+    CaughtCrash crash;
+    crash.code = record.ExceptionCode;
+    crash.address = record.ExceptionAddress;
+    if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
+        crash.accessKind = record.ExceptionInformation[0];
+        crash.accessAddress = record.ExceptionInformation[1];
+    }
+    crash.caller = reinterpret_cast<const void*>(caller);
+    crash.fileAddress = LinkedAddress(address);
+    crash.threadId = ::GetCurrentThreadId();
+    if (record.ExceptionCode != EXCEPTION_STACK_OVERFLOW)
+        CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
+    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
+    crash.during[sizeof crash.during - 1] = '\0';
+
+    char line[768];
+    FormatCrash(crash, line, sizeof line);
+    char full[800];
+    std::snprintf(full, sizeof full, "test net: %s", line);
+    WriteErrorLine(full);
+
+    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
+        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
+            ::SwitchToThread();
+        g_netCaught = crash;
+        ::InterlockedExchange(&g_netRecordBusy, 0);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// 64-bit Windows swallows exceptions raised inside callbacks unless the
+// process turns the filter off (Windows 7 SP1 and later; absent under Wine,
+// where the vectored handler alone sees them).
+void TurnOffCallbackFilter()
+{
+    HMODULE kernel = ::GetModuleHandleA("kernel32.dll");
+    if (kernel == nullptr)
+        return;
+    using GetPolicy = BOOL(WINAPI*)(LPDWORD);
+    using SetPolicy = BOOL(WINAPI*)(DWORD);
+    auto get = reinterpret_cast<GetPolicy>(reinterpret_cast<void*>(::GetProcAddress(kernel, "GetProcessUserModeExceptionPolicy")));
+    auto set = reinterpret_cast<SetPolicy>(reinterpret_cast<void*>(::GetProcAddress(kernel, "SetProcessUserModeExceptionPolicy")));
+    DWORD flags = 0;
+    if (get != nullptr && set != nullptr && get(&flags))
+        set(flags & ~kProcessCallbackFilterEnabled);
+}
+
+} // namespace
+
+void InstallCrashNet()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    g_netImage = ImageOf(::GetModuleHandleA(nullptr));
+    g_netRuntimes[0] = ImageOf(::GetModuleHandleA("msvcrt.dll"));
+    g_netRuntimes[1] = ImageOf(::GetModuleHandleA("ucrtbase.dll"));
+    TurnOffCallbackFilter();
+    ::AddVectoredExceptionHandler(1, RecordCrash);
+}
+
+void SetCrashNetActivity(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    std::strncpy(g_netActivity, name, sizeof g_netActivity - 1);
+    g_netActivity[sizeof g_netActivity - 1] = '\0';
+}
+
+bool TakeCaughtCrash(CaughtCrash& crash)
+{
+    const LONG count = ::InterlockedExchange(&g_netCaughtCount, 0);
+    if (count == 0)
+        return false;
+    while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
+        ::SwitchToThread();
+    crash = g_netCaught;
+    ::InterlockedExchange(&g_netRecordBusy, 0);
+    crash.count = unsigned(count);
+    return true;
+}
+
+void DescribeCaughtCrash(const CaughtCrash& crash, char* text, std::size_t size) { FormatCrash(crash, text, size); }
+
+bool ProcessHeapsValid(HANDLE* damagedHeap)
+{
+    HANDLE heaps[128];
+    const DWORD count = ::GetProcessHeaps(DWORD(sizeof heaps / sizeof heaps[0]), heaps);
+    for (DWORD i = 0; i < count && i < sizeof heaps / sizeof heaps[0]; ++i) {
+        if (!::HeapValidate(heaps[i], 0, nullptr)) {
+            if (damagedHeap != nullptr)
+                *damagedHeap = heaps[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteErrorLine(const char* text)
+{
+    char line[1024];
+    const int n = std::snprintf(line, sizeof line, "%s\n", text);
+    if (n <= 0)
+        return;
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), line, DWORD(n < int(sizeof line) ? n : int(sizeof line) - 1),
+                &written, nullptr);
+}
+
+bool TestMarksWanted()
+{
+    char value[8] = "";
+    const DWORD n = ::GetEnvironmentVariableA("TROV_TEST_MARKS", value, sizeof value);
+    return n > 0 && n < sizeof value && value[0] != '0';
+}
+
+void WriteTestMark(const char* name)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "trov-test-mark: %s", name);
+    WriteErrorLine(line);
+}
+
+} // namespace trovtest

@@ -1,0 +1,69 @@
+#pragma once
+// The crash net of the Windows test programs, the gallery and the program
+// smoke test.  A crash must fail what was running, wherever it happened:
+//  - an access violation (or illegal instruction, stack overflow, division
+//    by zero) raised inside a window callback (WM_DESTROY during
+//    DestroyWindow, a message sent from another window's handler, a paint
+//    that a layout caused) is caught by the system's callback dispatcher,
+//    which returns from the call as if nothing happened (Wine logs
+//    "KiUserCallbackDispatcher ignoring exception"; 64-bit Windows does the
+//    same unless the process opts out).  The net opts out where the system
+//    offers it and records every such exception first-chance, when it is
+//    raised in the program's own code (or in a function the program's code
+//    called directly): the system's own probing, which it handles itself
+//    inside its own modules, stays allowed;
+//  - heap damage (a write into a freed or foreign block) is found by
+//    validating every heap of the process, and by the heap-corruption status
+//    the system raises when it notices it.
+// The program asks what was caught after each unit of work (a test, a
+// picture) and fails that unit, naming it.
+#include <windows.h>
+
+#include <cstddef>
+
+namespace trovtest {
+
+// One exception the net caught.
+struct CaughtCrash {
+    DWORD code = 0;                 // exception code (0: nothing caught)
+    const void* address = nullptr;  // where it was raised
+    ULONG_PTR accessKind = ~ULONG_PTR(0);  // access violations: 0 read, 1 write, 8 execute
+    ULONG_PTR accessAddress = 0;    // access violations: the address touched
+    const void* caller = nullptr;   // raised in a runtime function: our code that called it
+    ULONG_PTR fileAddress = 0;      // the program's address as the linker placed it (for addr2line)
+    ULONG_PTR callers[8] = {};      // the program's frames above it, as the linker placed them (for addr2line)
+    DWORD threadId = 0;
+    unsigned count = 0;             // how many were caught (the first is described)
+    char during[160] = "";          // the unit of work that was running
+};
+
+// Installs the net once per process (later calls do nothing).
+void InstallCrashNet();
+
+// Names the unit of work now running (nullptr: none) for the net's records
+// and its lines on the error output.
+void SetCrashNetActivity(const char* name);
+
+// Hands over what was caught since the last call and forgets it; false when
+// nothing was caught.
+bool TakeCaughtCrash(CaughtCrash& crash);
+
+// One line describing a caught crash, for a failure message.
+void DescribeCaughtCrash(const CaughtCrash& crash, char* text, std::size_t size);
+
+// Validates every heap of the process; false (with the heap's handle) when
+// one is damaged.
+bool ProcessHeapsValid(HANDLE* damagedHeap = nullptr);
+
+// Writes a line straight to the error output (no heap use: the heap may be
+// what broke).
+void WriteErrorLine(const char* text);
+
+// The test programs' error output carries a mark at the start of each test
+// when TROV_TEST_MARKS is set (scripts/wine-run sets it when Wine's heap
+// channel is on): a heap report of Wine that follows a mark belongs to that
+// test.  The watcher (scripts/heap-report-watch) drops the marks.
+bool TestMarksWanted();
+void WriteTestMark(const char* name);
+
+} // namespace trovtest

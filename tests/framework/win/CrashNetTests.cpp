@@ -1,0 +1,184 @@
+// The test programs' crash net (tests/common/CrashNetWin.h): each probe
+// below does one kind of damage on purpose; the test runs this program
+// again with only that probe (the probes are disabled in every ordinary run)
+// and reads what the second run reports.  A crash the system swallows inside
+// a window callback and a write into a freed heap block must each fail the
+// probe, naming it; the system's own probing, which it handles itself, must
+// not.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Far below every mapping: reading or writing there faults.  Volatile, so
+// the compiler cannot see the address and put a trap in place of the access.
+volatile ULONG_PTR g_unmappedAddress = 0x10;
+
+LRESULT CALLBACK FaultingOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        return *reinterpret_cast<volatile int*>(g_unmappedAddress);
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MeasuringOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {   // the C runtime's strlen faults, called from here (not as a tail call)
+        const std::size_t length = std::strlen(reinterpret_cast<const char*>(g_unmappedAddress));
+        ::SetWindowTextA(hWnd, length > 0 ? "some" : "");
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+HWND MakeProbeWindow(const char* className, WNDPROC proc)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = proc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    ::RegisterClassA(&windowClass);
+    return ::CreateWindowA(className, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                           ::GetModuleHandleA(nullptr), nullptr);
+}
+
+// What a second run of this program with one probe printed, and how it ended.
+struct ProbeRun {
+    DWORD exitCode = 0;
+    std::string output;
+};
+
+ProbeRun RunProbe(const char* probe)
+{
+    ProbeRun run;
+    char program[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string commandLine = std::string("\"") + program + "\" --gtest_brief=1 --gtest_also_run_disabled_tests " +
+                              "--gtest_filter=CrashNetProbe." + probe;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+        run.exitCode = ~DWORD(0);
+        return run;
+    }
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    // Wine writes its reports of the probe run to this program's own error
+    // output, where this program's watcher would take them for damage of
+    // its own: the probe runs with the heap checks on (so freed blocks are
+    // filled and checked) but Wine's error class off; the probe's own net
+    // reports what it finds.
+    char savedDebug[256] = "";
+    const DWORD savedLength = ::GetEnvironmentVariableA("WINEDEBUG", savedDebug, sizeof savedDebug);
+    ::SetEnvironmentVariableA("WINEDEBUG", "-all,warn+heap");
+    PROCESS_INFORMATION process = {};
+    const BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                          &startup, &process);
+    ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
+    if (!started) {
+        ::CloseHandle(readEnd);
+        ::CloseHandle(writeEnd);
+        run.exitCode = ~DWORD(0);
+        return run;
+    }
+    ::CloseHandle(writeEnd);
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        run.output.append(buffer, got);
+    ::CloseHandle(readEnd);
+    ::WaitForSingleObject(process.hProcess, 60000);
+    ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return run;
+}
+
+// The probe run's output, shown when a check fails: its heap reports are
+// what the probe was made for, so their channel name is changed, lest this
+// program's own watcher take them for damage of its own.
+std::string Shown(const ProbeRun& run)
+{
+    std::string text = run.output;
+    for (std::size_t at = text.find(":heap:"); at != std::string::npos; at = text.find(":heap:", at))
+        text.replace(at, 6, ":heap(probe):");
+    return text;
+}
+
+} // namespace
+
+// The probes: each fails when the net works.
+TEST(CrashNetProbe, DISABLED_AccessViolationInsideWindowCallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeDestroy", FaultingOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);   // WM_DESTROY faults inside the system's callback
+    EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST(CrashNetProbe, DISABLED_AccessViolationInARuntimeCallFromACallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeMeasure", MeasuringOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
+{
+    HANDLE heap = ::GetProcessHeap();
+    auto* block = static_cast<volatile char*>(::HeapAlloc(heap, 0, 256));
+    ASSERT_NE(block, nullptr);
+    ::HeapFree(heap, 0, const_cast<char*>(block));
+    block[64] = 0x55;
+    block[65] = 0x66;
+}
+
+TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
+{
+    // The system reads the bad address itself, catches the fault and answers.
+    EXPECT_TRUE(::IsBadReadPtr(reinterpret_cast<const void*>(g_unmappedAddress), 4));
+    EXPECT_EQ(::lstrlenA(reinterpret_cast<const char*>(g_unmappedAddress)), 0);
+}
+
+struct CrashNetCase {
+    const char* probe;
+    bool fails;
+    const char* saysWhat;   // the failure names the probe and says this
+};
+
+class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
+
+TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
+{
+    const CrashNetCase& c = GetParam();
+    const ProbeRun run = RunProbe(c.probe);
+    ASSERT_NE(run.exitCode, ~DWORD(0)) << "the probe run could not be started";
+    if (!c.fails) {
+        EXPECT_EQ(run.exitCode, 0u) << Shown(run);
+        EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << Shown(run);
+        return;
+    }
+    EXPECT_NE(run.exitCode, 0u) << Shown(run);
+    EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
+    EXPECT_NE(run.output.find(c.saysWhat), std::string::npos) << Shown(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Probes, CrashNetTest,
+    ::testing::Values(CrashNetCase{"DISABLED_AccessViolationInsideWindowCallback", true, "access violation"},
+                      CrashNetCase{"DISABLED_AccessViolationInARuntimeCallFromACallback", true, "called from the program"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
+                      CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
+    [](const ::testing::TestParamInfo<CrashNetCase>& info) {
+        return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);
+    });
