@@ -81,10 +81,22 @@ ProbeRun RunProbe(const char* probe)
     char savedDebug[256] = "";
     const DWORD savedLength = ::GetEnvironmentVariableA("WINEDEBUG", savedDebug, sizeof savedDebug);
     ::SetEnvironmentVariableA("WINEDEBUG", "-all,warn+heap");
+    // The probe runs on the default desktop even when this program runs on
+    // one of its own (TROV_TEST_DESKTOP): started on this thread's desktop,
+    // the probe's first window would start the system's desktop process
+    // there, which inherits the pipe's write end and so keeps the read
+    // below from ever ending.
+    char savedDesktop[64] = "";
+    const DWORD desktopLength = ::GetEnvironmentVariableA("TROV_TEST_DESKTOP", savedDesktop, sizeof savedDesktop);
+    ::SetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr);
+    char defaultDesktop[] = "WinSta0\\Default";
+    startup.lpDesktop = defaultDesktop;
     PROCESS_INFORMATION process = {};
     const BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process);
     ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
+    ::SetEnvironmentVariableA("TROV_TEST_DESKTOP",
+                              desktopLength > 0 && desktopLength < sizeof savedDesktop ? savedDesktop : nullptr);
     if (!started) {
         ::CloseHandle(readEnd);
         ::CloseHandle(writeEnd);
