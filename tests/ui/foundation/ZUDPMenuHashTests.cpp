@@ -3,11 +3,13 @@
 #include "ui/foundation/ZUDPMenuHash.h"
 
 #include "framework/Archive.h"
+#include "tests/common/TempDir.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +48,27 @@ public:
     const CZUDPMenuHash* m_hash = nullptr;
 };
 
+// The temporary-files folder of the process pointed at a folder of the
+// test's own while it lives: other programs of the test run (which share
+// the prefix's temporary folder) make snapshot files there too.
+class OwnTempFolder {
+public:
+    OwnTempFolder()
+    {
+        char szOld[MAX_PATH] = {};
+        const DWORD n = ::GetEnvironmentVariableA("TMP", szOld, sizeof szOld);
+        m_bHadOld = n > 0 && n < sizeof szOld;
+        m_strOld = szOld;
+        ::SetEnvironmentVariableA("TMP", trovtest::Backslashed(m_dir.Path()).c_str());
+    }
+    ~OwnTempFolder() { ::SetEnvironmentVariableA("TMP", m_bHadOld ? m_strOld.c_str() : nullptr); }
+
+private:
+    trovtest::TempDir m_dir;
+    std::string m_strOld;
+    bool m_bHadOld = false;
+};
+
 int CountSnapshotFiles()
 {
     char szTemp[MAX_PATH] = {};
@@ -64,6 +87,7 @@ int CountSnapshotFiles()
 
 TEST(ZUDPMenuHashTest, SavedBarsLoadBackAndEachMenuKeepsOneFile)
 {
+    OwnTempFolder temp;
     const int filesBefore = CountSnapshotFiles();
     HMENU hMenu = ::CreateMenu();
     {
