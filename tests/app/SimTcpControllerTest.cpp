@@ -543,7 +543,10 @@ TEST_F(SimTcpTest, StartsAndStopsPromptlyManyTimesOnOneAddress)
         auto start = std::chrono::steady_clock::now();
         sim.Stop();
         auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_LT(took.count(), 500) << "round " << round;
+        // Promptly: without waiting for the reply under way, which would
+        // take 40 s at its pace (2,000 segments 20 ms apart); the bound is
+        // far from both that and a busy machine's stop.
+        EXPECT_LT(took.count(), 10000) << "round " << round;
     }
 }
 

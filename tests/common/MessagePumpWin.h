@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "tests/common/WaitFor.h"
+
 namespace trovtest {
 
 // Initialises the framework for a test program (once).
@@ -20,7 +22,7 @@ inline void InitFrameworkForTests()
 
 // Dispatches the thread's messages (through PreTranslateMessage) until the
 // condition holds or the time is up; TRUE when the condition held.
-inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000)
+inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = kEventBoundMs)
 {
     DWORD start = ::GetTickCount();
     for (;;) {

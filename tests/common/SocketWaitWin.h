@@ -16,13 +16,13 @@ inline bool IsReadable(SOCKET socket)
     return select(0, &set, nullptr, nullptr, &none) == 1;
 }
 
-inline bool WaitReadable(SOCKET socket, int timeoutMs = 3000)
+inline bool WaitReadable(SOCKET socket, int timeoutMs = kEventBoundMs)
 {
     return WaitUntil([&] { return IsReadable(socket); }, timeoutMs);
 }
 
 // Waits until at least `count` bytes wait on a stream socket.
-inline bool WaitForBytes(SOCKET socket, unsigned long count, int timeoutMs = 3000)
+inline bool WaitForBytes(SOCKET socket, unsigned long count, int timeoutMs = kEventBoundMs)
 {
     return WaitUntil(
         [&] {

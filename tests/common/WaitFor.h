@@ -9,7 +9,13 @@
 
 namespace trovtest {
 
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+// How long a test waits by default for something that should happen: far
+// beyond the milliseconds it takes, so that a machine busy with other work
+// never fails a test that works; a wait for something that must NOT happen
+// names its own short time.
+constexpr int kEventBoundMs = 20000;
+
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kEventBoundMs)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

@@ -94,7 +94,7 @@ ip netns exec "$ns_ctl" "$sim" --netns --outside-netns "$outside" --listen 0.0.0
     --controller "ip=$net.13,if=-,mac=00:50:C2:00:00:13,host=Dryer-3,board=K420,version=3v9r0-a,altera=HW 2.0 SW 1.1" \
     >"$work/sim.log" 2>&1 &
 sim_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     grep -q '^ready' "$work/sim.log" 2>/dev/null && break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
@@ -110,7 +110,7 @@ done)
 rm -f "$work"/prefix/wineserver.log
 
 out="$work/probe.out"
-WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 120 ip netns exec "$ns_prog" wine "$probe" "$prog_ip" 4 identify >"$out" 2>"$work/probe.err" </dev/null
 status=$?
 WINEPREFIX="$work/prefix" ip netns exec "$ns_prog" wineserver -k >/dev/null 2>&1
@@ -123,6 +123,7 @@ cat "$out.txt"
 echo "--- controllers"
 cat "$work/sim.log"
 [ "$status" -eq 0 ] || fail "the probe program ended with $status: $(tail -5 "$work/probe.err")"
+grep -E ':(err|warn):heap' "$work/probe.err" && fail "Wine reported heap errors in the probe program"
 
 expect() { grep -qF -- "$1" "$out.txt" || fail "missing in the program's output: $1"; }
 expect "log: Broadcasting..."
@@ -151,7 +152,7 @@ ip netns exec "$ns_ctl" "$sim" --netns --outside-netns "$outside" --listen 0.0.0
     --burst "$burst" --burst-from "$net.11" --burst-net 198.19 --burst-on "1,$((refreshes + 2))" \
     >"$work/burst-sim.log" 2>&1 &
 sim_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     grep -q '^ready' "$work/burst-sim.log" 2>/dev/null && break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
@@ -159,7 +160,7 @@ done
 grep -q "^ready $regular" "$work/burst-sim.log" || fail "burst controllers did not start: $(cat "$work/burst-sim.log")"
 TROV_BURST_ADAPTER="$prog_ip" TROV_BURST_SIM_LOG="$work/burst-sim.log" TROV_BURST_REGULAR=$regular \
     TROV_BURST_COUNT=$burst TROV_BURST_REFRESHES=$refreshes \
-    WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 600 ip netns exec "$ns_prog" wine "$app_tests" --gtest_filter='DiscoveryBurstNamespaceTest.*' \
     >"$work/burst.out" 2>&1 </dev/null
 status=$?
@@ -171,6 +172,7 @@ echo "--- burst"
 tr -d '\r' <"$work/burst.out" | grep -E "burst|OK|FAILED|PASSED|SKIPPED|Failure|error|rows" | head -40
 grep -E "^burst" "$work/burst-sim.log"
 [ "$status" -eq 0 ] || fail "the burst test ended with $status"
+tr -d '\r' <"$work/burst.out" | grep -E ':(err|warn):heap' && fail "Wine reported heap errors in the burst test"
 tr -d '\r' <"$work/burst.out" | grep -q "\[  PASSED  \] 1 test" || fail "the burst test did not run"
 echo "discovery-netns: PASSED"
 exit 0

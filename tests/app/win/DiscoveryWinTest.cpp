@@ -51,7 +51,7 @@ protected:
         sender.Write(bytes.data(), (int)bytes.size());
     }
 
-    // Timer 1 until `count` machines are known or three seconds pass.
+    // Timer 1 until `count` machines are known or the wait is over.
     void ReceiveUntil(INT_PTR count)
     {
         trovtest::WaitUntil([&] {
@@ -60,7 +60,7 @@ protected:
         });
     }
 
-    // Timer 1 until `count` rows have been shown or three seconds pass.
+    // Timer 1 until `count` rows have been shown or the wait is over.
     bool ReceiveUntilShown(size_t count)
     {
         return trovtest::WaitUntil([&] {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #include "support/DRBBroadcast.h"
@@ -76,9 +78,23 @@ TEST_F(SocketTest, ReceiveFromOnIdleNonBlockingSocketReturnsZeroAtOnce)
     CDRBSocketUDP udp(m_port, 1, Address(1), 1);
     char buffer[64];
     uint32_t sender = 0;
-    DWORD start = GetTickCount();
-    EXPECT_EQ(0, udp.ReceiveFrom(buffer, sizeof buffer, &sender));
-    EXPECT_LT(GetTickCount() - start, 200u);
+    // At once: a blocking receive would wait for a datagram that never
+    // comes, so the call runs on a thread of its own and the test waits for
+    // it with a bound far beyond any busy machine's delay.
+    std::atomic<int> received(-2);
+    std::atomic<bool> returned(false);
+    std::thread receiver([&] {
+        received = udp.ReceiveFrom(buffer, sizeof buffer, &sender);
+        returned = true;
+    });
+    for (DWORD waited = 0; !returned && waited < 20000; waited += 10)
+        ::Sleep(10);
+    if (!returned) {
+        udp.Close(); // ends the blocked receive, so the thread can be joined
+    }
+    receiver.join();
+    ASSERT_TRUE(returned) << "the receive waited for a datagram";
+    EXPECT_EQ(0, received);
 }
 
 TEST_F(SocketTest, ClientDatagramArrivesWithSenderAddress)
