@@ -167,20 +167,114 @@ void FormatCrash(const CaughtCrash& crash, char* text, std::size_t size)
                   callers);
 }
 
+// Appends text, or an address in hexadecimal, to a line being built in a
+// buffer of its own: the stack-overflow stage below has next to no stack
+// left, so it calls no formatting function.
+void AppendText(char* line, std::size_t& used, std::size_t size, const char* text)
+{
+    while (*text != '\0' && used + 1 < size)
+        line[used++] = *text++;
+    line[used] = '\0';
+}
+
+void AppendHex(char* line, std::size_t& used, std::size_t size, ULONG_PTR value)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    AppendText(line, used, size, "0x");
+    bool started = false;
+    for (int shift = int(sizeof value * 8) - 4; shift >= 0; shift -= 4) {
+        const unsigned digit = unsigned(value >> shift) & 0xF;
+        if (digit == 0 && !started && shift > 0)
+            continue;
+        started = true;
+        if (used + 1 < size)
+            line[used++] = kDigits[digit];
+    }
+    line[used] = '\0';
+}
+
+// A stack overflow leaves the handler a few kilobytes of stack: the record
+// is kept and one fixed line written, from static storage, with no call
+// that needs more (the full description is made when the test ends, on a
+// stack that has unwound).
+char g_netOverflowLine[sizeof(CaughtCrash::during) + 128];
+
+__attribute__((noinline)) void RecordStackOverflow(const EXCEPTION_RECORD& record)
+{
+    if (::InterlockedIncrement(&g_netCaughtCount) != 1)
+        return;
+    while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
+        ::SwitchToThread();
+    g_netCaught = CaughtCrash();
+    g_netCaught.code = record.ExceptionCode;
+    g_netCaught.address = record.ExceptionAddress;
+    g_netCaught.fileAddress = LinkedAddress(reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
+    g_netCaught.threadId = ::GetCurrentThreadId();
+    std::memcpy(g_netCaught.during, g_netActivity, sizeof g_netCaught.during);
+    g_netCaught.during[sizeof g_netCaught.during - 1] = '\0';
+    std::size_t used = 0;
+    const std::size_t size = sizeof g_netOverflowLine;
+    AppendText(g_netOverflowLine, used, size, "test net: stack overflow at ");
+    AppendHex(g_netOverflowLine, used, size, reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
+    AppendText(g_netOverflowLine, used, size, " (addr2line ");
+    AppendHex(g_netOverflowLine, used, size, g_netCaught.fileAddress);
+    AppendText(g_netOverflowLine, used, size, "), during ");
+    AppendText(g_netOverflowLine, used, size,
+               g_netCaught.during[0] != '\0' ? g_netCaught.during : "no test (set-up or tear-down)");
+    AppendText(g_netOverflowLine, used, size, "\n");
+    ::InterlockedExchange(&g_netRecordBusy, 0);
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), g_netOverflowLine, DWORD(used), &written, nullptr);
+}
+
+// The program's code that a fault outside it is blamed on, or 0 when the
+// fault is the system's own: a C runtime function the program called
+// (strlen of a bad pointer), or a call from the program to an address that
+// holds no code (a null or freed function pointer), whose return address
+// the call left on top of the stack.
+ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
+{
+    const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
+    if (InRuntime(address)) {
+        const ULONG_PTR caller = ReturnAddressOf(context);
+        return InProgramImage(caller) ? caller : 0;
+    }
+    const bool executing = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2 &&
+                           record.ExceptionInformation[0] == 8;
+    if (!executing)
+        return 0;
+    MEMORY_BASIC_INFORMATION info = {};
+    if (::VirtualQuery(reinterpret_cast<void*>(context.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
+        return 0;
+    const ULONG_PTR returnAddress = *reinterpret_cast<const ULONG_PTR*>(context.Rsp);
+    return InProgramImage(returnAddress) ? returnAddress : 0;
+}
+
+// The full record of a fault: its frame holds the description's buffers,
+// so it is a function of its own that a stack overflow never enters.
+__attribute__((noinline)) LONG RecordFault(EXCEPTION_POINTERS* pInfo);
+
 LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
 {
     if (pInfo == nullptr || pInfo->ExceptionRecord == nullptr || pInfo->ContextRecord == nullptr)
         return EXCEPTION_CONTINUE_SEARCH;
+    if (pInfo->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
+        RecordStackOverflow(*pInfo->ExceptionRecord);
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    return RecordFault(pInfo);
+}
+
+LONG RecordFault(EXCEPTION_POINTERS* pInfo)
+{
     const EXCEPTION_RECORD& record = *pInfo->ExceptionRecord;
     if (CrashKindName(record.ExceptionCode) == nullptr)
         return EXCEPTION_CONTINUE_SEARCH;
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
     ULONG_PTR caller = 0;
     if (!CountsAnywhere(record.ExceptionCode) && !InProgramImage(address)) {
-        if (!InRuntime(address))
-            return EXCEPTION_CONTINUE_SEARCH;   // the system's own, handled by it
-        caller = ReturnAddressOf(*pInfo->ContextRecord);
-        if (!InProgramImage(caller))
+        caller = ProgramCallerOf(record, *pInfo->ContextRecord);
+        if (caller == 0)
             return EXCEPTION_CONTINUE_SEARCH;   // the system's own, handled by it
     }
 
@@ -194,8 +288,7 @@ LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
     crash.caller = reinterpret_cast<const void*>(caller);
     crash.fileAddress = LinkedAddress(address);
     crash.threadId = ::GetCurrentThreadId();
-    if (record.ExceptionCode != EXCEPTION_STACK_OVERFLOW)
-        CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
+    CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
     std::memcpy(crash.during, g_netActivity, sizeof crash.during);
     crash.during[sizeof crash.during - 1] = '\0';
 

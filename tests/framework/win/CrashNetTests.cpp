@@ -35,6 +35,39 @@ LRESULT CALLBACK MeasuringOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, 
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
+// Deeper and deeper until the stack runs out (the buffer and the use of
+// its result keep the compiler from turning the recursion into a loop).
+volatile bool g_descend = true;
+
+int Descend(int depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    return g_descend ? Descend(depth + 1) + frame[0] : frame[0];
+}
+
+using ProbeFunction = void (*)();
+volatile ProbeFunction g_noFunction = nullptr;
+
+// WM_DESTROY of the probe window does what the probe names.
+enum class DestroyFault { StackOverflow, IllegalInstruction, NullFunctionCall, HeapCorruptionStatus };
+
+template <DestroyFault fault>
+LRESULT CALLBACK FaultOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_DESTROY)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    if (fault == DestroyFault::StackOverflow)
+        return Descend(0);
+    if (fault == DestroyFault::IllegalInstruction)
+        __builtin_trap();
+    if (fault == DestroyFault::NullFunctionCall)
+        g_noFunction();
+    if (fault == DestroyFault::HeapCorruptionStatus)
+        ::RaiseException(0xC0000374, 0, 0, nullptr);   // as the system raises it for a damaged heap
+    return 0;
+}
+
 HWND MakeProbeWindow(const char* className, WNDPROC proc)
 {
     WNDCLASSA windowClass = {};
@@ -145,6 +178,34 @@ TEST(CrashNetProbe, DISABLED_AccessViolationInARuntimeCallFromACallback)
     ::DestroyWindow(window);
 }
 
+template <DestroyFault fault>
+void DestroyAProbeWindowThat(const char* className)
+{
+    HWND window = MakeProbeWindow(className, FaultOnDestroyProc<fault>);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_StackOverflowInsideWindowCallback)
+{
+    DestroyAProbeWindowThat<DestroyFault::StackOverflow>("TrovCrashNetProbeStackOverflow");
+}
+
+TEST(CrashNetProbe, DISABLED_IllegalInstructionInsideWindowCallback)
+{
+    DestroyAProbeWindowThat<DestroyFault::IllegalInstruction>("TrovCrashNetProbeIllegalInstruction");
+}
+
+TEST(CrashNetProbe, DISABLED_NullFunctionCallInsideWindowCallback)
+{
+    DestroyAProbeWindowThat<DestroyFault::NullFunctionCall>("TrovCrashNetProbeNullFunctionCall");
+}
+
+TEST(CrashNetProbe, DISABLED_HeapCorruptionStatusInsideWindowCallback)
+{
+    DestroyAProbeWindowThat<DestroyFault::HeapCorruptionStatus>("TrovCrashNetProbeHeapCorruptionStatus");
+}
+
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
 {
     HANDLE heap = ::GetProcessHeap();
@@ -166,6 +227,9 @@ struct CrashNetCase {
     const char* probe;
     bool fails;
     const char* saysWhat;   // the failure names the probe and says this
+    // Wine ends a process whose stack overflowed from inside the fault, and
+    // the exit code its parent reads is then 0: the net's line is the proof.
+    bool exitCodeTells = true;
 };
 
 class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
@@ -180,7 +244,9 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
         EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << Shown(run);
         return;
     }
-    EXPECT_NE(run.exitCode, 0u) << Shown(run);
+    if (c.exitCodeTells) {
+        EXPECT_NE(run.exitCode, 0u) << Shown(run);
+    }
     EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
     EXPECT_NE(run.output.find(c.saysWhat), std::string::npos) << Shown(run);
 }
@@ -189,6 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
     Probes, CrashNetTest,
     ::testing::Values(CrashNetCase{"DISABLED_AccessViolationInsideWindowCallback", true, "access violation"},
                       CrashNetCase{"DISABLED_AccessViolationInARuntimeCallFromACallback", true, "called from the program"},
+                      CrashNetCase{"DISABLED_StackOverflowInsideWindowCallback", true, "test net: stack overflow", false},
+                      CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
+                      CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
+                      CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
                       CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
