@@ -328,7 +328,11 @@ CWnd* CZUDPPopupMenu::GetMessageTarget() const
 
 CWnd* CZUDPPopupMenu::LiveCreator() const
 {
-    return IsLiveWindowOf(m_hWndCreator, m_pWndCreator) ? m_pWndCreator : nullptr;
+    if (!IsLiveWindow(m_hWndCreator))
+        return nullptr;
+    // The object that owns the window now (a creator passed as a temporary
+    // object gets a temporary one again), valid for the message at hand.
+    return CWnd::FromHandle(m_hWndCreator);
 }
 
 CFrameWnd* CZUDPPopupMenu::RegistrationFrame()

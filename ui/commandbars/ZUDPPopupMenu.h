@@ -236,7 +236,7 @@ public:
 protected:
 
     CZUDPPopupMenuBar m_wndMenuBar;
-    CWnd* m_pWndCreator = nullptr;   // the window the popup was opened from: read only through LiveCreator()
+    CWnd* m_pWndCreator = nullptr;   // the window the popup was opened from: found again through LiveCreator()
     HWND m_hWndCreator = nullptr;    // its window, by which it is found again
     HWND m_hWndMessageTarget = nullptr;   // the message target's window
     HMENU m_hMenu = nullptr;

@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CZUDPMainClientAreaWnd, CWnd)
     ON_REGISTERED_MESSAGE(ZUDM_ON_DRAGCOMPLETE, &CZUDPMainClientAreaWnd::OnDragComplete)
     ON_REGISTERED_MESSAGE(ZUDM_ONCHANGE_ACTIVE_TAB, &CZUDPMainClientAreaWnd::OnActiveTabChanged)
     ON_REGISTERED_MESSAGE(ZUDM_ON_CHANGING_ACTIVE_TAB, &CZUDPMainClientAreaWnd::OnActiveTabChanging)
+    ON_MESSAGE(WM_MDIACTIVATE, &CZUDPMainClientAreaWnd::OnMDIActivateChild)
     ON_MESSAGE(WM_MDINEXT, &CZUDPMainClientAreaWnd::OnMDINext)
     ON_MESSAGE(WM_MDIDESTROY, &CZUDPMainClientAreaWnd::OnMDIDestroy)
     ON_MESSAGE(WM_MDISETMENU, &CZUDPMainClientAreaWnd::OnMDISetMenu)
@@ -1250,6 +1251,13 @@ LRESULT CZUDPMainClientAreaWnd::OnActiveTabChanging(WPARAM wParam, LPARAM lParam
 {
     if (m_bClosing)
         return 1;   // refused: the children are going with the area
+    return Default();
+}
+
+LRESULT CZUDPMainClientAreaWnd::OnMDIActivateChild(WPARAM wParam, LPARAM lParam)
+{
+    if (m_bClosing)
+        return 0;   // the system's MDI data of the window is gone (see OnDestroy)
     return Default();
 }
 

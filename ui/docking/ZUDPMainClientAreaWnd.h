@@ -188,6 +188,7 @@ protected:
     LRESULT OnDragComplete(WPARAM wParam, LPARAM lParam);
     LRESULT OnActiveTabChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnActiveTabChanging(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMDIActivateChild(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDINext(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDIDestroy(WPARAM wParam, LPARAM lParam);
     LRESULT OnMDISetMenu(WPARAM wParam, LPARAM lParam);
