@@ -635,7 +635,10 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
 
     if (!m_bMenuMode)
         return FALSE;
-    const UINT nUpper = (nChar >= 'a' && nChar <= 'z') ? nChar - 'a' + 'A' : nChar;
+    // A mnemonic is a letter or a digit; other key codes are no characters.
+    const UINT nUpper = (BYTE)LetterOrDigitOfKey(nChar);
+    if (nUpper == 0)
+        return FALSE;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         if (m_arElements[i]->OnMenuKey(nUpper))
             return TRUE;
