@@ -731,7 +731,8 @@ void CZUDPRibbonButton::FillWindowList()
     if (pFrame == nullptr || !IsLiveWindow(pFrame->m_hWndMDIClient))
         return;
 
-    CWnd* pParentWnd = GetParentWnd();
+    // The items find the frame through the ribbon bar, also when this
+    // button is a copy shown in a popup (its parent is the popup's bar).
     int nListed = 0;
     for (HWND hChild = ::GetWindow(pFrame->m_hWndMDIClient, GW_CHILD); hChild != nullptr && nListed < kMaxListedWindows;
          hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
@@ -752,7 +753,7 @@ void CZUDPRibbonButton::FillWindowList()
         pItem->SetData((DWORD_PTR)hChild);
         pItem->SetMenuItemLayout(TRUE);
         AddSubItem(pItem);
-        pItem->SetParentWnd(pParentWnd);
+        pItem->SetParentWnd(pBar);
         ++m_nWindowsMenuItems;
         ++nListed;
     }
@@ -761,7 +762,7 @@ void CZUDPRibbonButton::FillWindowList()
         CZUDPRibbonButton* pItem = new CZUDPRibbonButton(uiDialogCommand, pFrame->GetWindowsDialogLabel());
         pItem->SetMenuItemLayout(TRUE);
         AddSubItem(pItem);
-        pItem->SetParentWnd(pParentWnd);
+        pItem->SetParentWnd(pBar);
         ++m_nWindowsMenuItems;
     }
 }
