@@ -18,6 +18,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 namespace {
 
@@ -352,6 +353,16 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
         CWnd* pWnd = GetParentWnd();
         if (IsLiveWindow(pWnd))
             pWnd->RedrawWindow(m_rect, nullptr, kPanelRedraw);
+    }
+    // A row of elements in a popup (the floaty) tells its popup when the
+    // mouse comes and goes; what the popup does may close it with the panel.
+    if (bWasHot != bHot && m_bToolbarMode && m_pParentMenuBar != nullptr) {
+        const HWND hMenuBar = m_pParentMenuBar->GetSafeHwnd();
+        if (auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, m_pParentMenuBar->GetPopupMenu())) {
+            pPopup->OnPanelHotChanged(bHot);
+            if (!::IsWindow(hMenuBar))
+                return TRUE;
+        }
     }
     // In a popup the menu bar opens and closes sub-popups by the highlight.
     if (bHighlightChanged && m_pParentMenuBar != nullptr) {
