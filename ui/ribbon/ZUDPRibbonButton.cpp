@@ -19,6 +19,7 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 #include <algorithm>
 
@@ -72,6 +73,9 @@ CZUDPRibbonButton::CZUDPRibbonButton(UINT nID, LPCTSTR lpszText, int nSmallImage
 CZUDPRibbonButton::~CZUDPRibbonButton()
 {
     CZUDPToolTipCtrl::ForgetButton(this);
+    // Quick-access copies share the icons and menu: they go first, while a
+    // repaint that their removal brings still finds live handles.
+    RibbonSourceElementGoing(this);
     // A popup of the button's own closes before its sub-items go.
     CZUDPRibbonButton::ClosePopupMenu();
     RemoveAllSubItems();
