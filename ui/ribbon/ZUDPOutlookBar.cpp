@@ -54,9 +54,9 @@ CZUDPOutlookBar::CZUDPOutlookBar() { LiveOutlookBars().AddTail(this); }
 
 CZUDPOutlookBar::~CZUDPOutlookBar()
 {
-    // Pages another bar shows now are that bar's; the rest go with this
-    // one (their windows, when still there, too).
-    HandOverMovedPages();
+    // Pages another bar shows now are that bar's, pages of other bars that
+    // this one shows go with it, and so do floating ones.
+    ClaimShownPages();
     if (POSITION pos = LiveOutlookBars().Find(this))
         LiveOutlookBars().RemoveAt(pos);
     while (!m_lstCustomPages.IsEmpty())
@@ -374,6 +374,10 @@ void CZUDPOutlookBar::GetRecordedTabIds(CArray<UINT, UINT>& ids) const { ids.Cop
 
 LRESULT CZUDPOutlookBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The pages shown go with the window: they become this bar's while
+    // they are still there to be found.
+    if (message == WM_DESTROY)
+        ClaimShownPages();
     if (message != WM_CREATE)
         return CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam);
     if (CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam) == -1)

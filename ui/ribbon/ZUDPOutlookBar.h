@@ -23,8 +23,9 @@ class CZUDPOutlookBar : public CZUDPBaseTabbedBar {
     DECLARE_SERIAL(CZUDPOutlookBar)
 public:
     CZUDPOutlookBar();
-    // Deletes the custom pages it still shows (or that float); pages that
-    // another bar shows pass to that bar.
+    // Deletes the custom pages it shows (its own and those of other bars
+    // dragged into it) and its own floating ones; its pages that another
+    // bar shows pass to that bar.
     ~CZUDPOutlookBar() override;
 
     // --- overrides, in slot order
