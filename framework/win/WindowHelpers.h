@@ -50,6 +50,19 @@ inline BOOL IsKeyDown(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey
 // seam).
 inline BOOL IsKeyDownNow(int nVirtKey) { return (g_frameworkSeams.asyncKeyState(nVirtKey) & 0x8000) != 0; }
 
+// The character a key code types when it stands for one: the letter and
+// digit keys as themselves, the number pad's digits as digits; 0 for any
+// other code.  Key codes are not characters: the function keys and the
+// number pad's keys share their codes with the lower-case letters.
+inline TCHAR LetterOrDigitOfKey(UINT nVirtKey)
+{
+    if ((nVirtKey >= 'A' && nVirtKey <= 'Z') || (nVirtKey >= '0' && nVirtKey <= '9'))
+        return TCHAR(nVirtKey);
+    if (nVirtKey >= VK_NUMPAD0 && nVirtKey <= VK_NUMPAD9)
+        return TCHAR('0' + (nVirtKey - VK_NUMPAD0));
+    return 0;
+}
+
 // The cursor in screen coordinates, through the seam.
 inline CPoint CursorPos()
 {

@@ -145,7 +145,11 @@ CString CZUDPBaseRibbonElement::GetToolTipText() const
 
 CString CZUDPBaseRibbonElement::GetDescription() const { return m_strDescription; }
 
-void CZUDPBaseRibbonElement::SetToolTipText(LPCTSTR lpszText) { m_strToolTip = lpszText != nullptr ? lpszText : ""; }
+void CZUDPBaseRibbonElement::SetToolTipText(LPCTSTR lpszText)
+{
+    m_strToolTip = lpszText != nullptr ? lpszText : "";
+    m_bToolTipFromStringTable = FALSE;
+}
 
 void CZUDPBaseRibbonElement::SetDescription(LPCTSTR lpszText)
 {
@@ -170,6 +174,7 @@ void CZUDPBaseRibbonElement::UpdateTooltipInfo()
     }
     m_strDescription = strResource.Left(nFeed);
     m_strToolTip = StripMnemonics(strResource.Mid(nFeed + 1));
+    m_bToolTipFromStringTable = TRUE;
 }
 
 // ---- modes and sizes ----
@@ -521,6 +526,7 @@ void CZUDPBaseRibbonElement::CopyFrom(const CZUDPBaseRibbonElement& src)
     m_pParentCategory = src.m_pParentCategory;
     m_pParentGroup = src.m_pParentGroup;
     m_strToolTip = src.m_strToolTip;
+    m_bToolTipFromStringTable = src.m_bToolTipFromStringTable;
     m_strDescription = src.m_strDescription;
     m_bQuickAccessMode = src.m_bQuickAccessMode;
     m_bReservedFlag = src.m_bReservedFlag;
@@ -548,9 +554,11 @@ int CZUDPBaseRibbonElement::AddToListBox(CListBox* pListBox, BOOL)
             return -1;
     }
     UpdateTooltipInfo();
-    // A tooltip is shown as it stands (the string table's has lost its
-    // mnemonics already); the text loses them here.
-    const CString strEntry = m_strToolTip.IsEmpty() ? StripMnemonics(m_strText) : m_strToolTip;
+    // The entry shows no mnemonics; the string table's tooltip has lost
+    // them already (a second pass would eat its literal '&').
+    const CString strEntry = m_strToolTip.IsEmpty()           ? StripMnemonics(m_strText)
+                             : m_bToolTipFromStringTable ? m_strToolTip
+                                                         : StripMnemonics(m_strToolTip);
     const int nIndex = pListBox->AddString(strEntry);
     if (nIndex >= 0)
         pListBox->SetItemData(nIndex, (DWORD_PTR)this);

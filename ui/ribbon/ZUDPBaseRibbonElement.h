@@ -280,6 +280,7 @@ public:
     BOOL m_bIsDroppedDown = FALSE;
     CZUDPBaseRibbonElement* m_pSourceElement = nullptr;  // top of the copy chain
     CString m_strToolTip;
+    BOOL m_bToolTipFromStringTable = FALSE;  // the tooltip lost its mnemonics when loaded
     CString m_strDescription;
     int m_nLayoutIndex = -1;
     BOOL m_bTextSyncGuard = FALSE;        // an edit's text is being copied to its siblings

@@ -40,14 +40,62 @@ BOOL StoredStateHasButtonCount()
     return nVersion > 0x6070F && nVersion != 0x70000;
 }
 
+// The Outlook bars alive in the process: a custom page dragged into
+// another bar passes to that bar.
+CList<CZUDPOutlookBar*, CZUDPOutlookBar*>& LiveOutlookBars()
+{
+    static CList<CZUDPOutlookBar*, CZUDPOutlookBar*> bars;
+    return bars;
+}
+
 } // namespace
 
-CZUDPOutlookBar::CZUDPOutlookBar() = default;
+CZUDPOutlookBar::CZUDPOutlookBar() { LiveOutlookBars().AddTail(this); }
 
 CZUDPOutlookBar::~CZUDPOutlookBar()
 {
+    // Pages another bar shows now are that bar's, pages of other bars that
+    // this one shows go with it, and so do floating ones.
+    ClaimShownPages();
+    if (POSITION pos = LiveOutlookBars().Find(this))
+        LiveOutlookBars().RemoveAt(pos);
     while (!m_lstCustomPages.IsEmpty())
         delete m_lstCustomPages.RemoveHead();
+}
+
+CZUDPOutlookBar* CZUDPOutlookBar::BarShowing(const CWnd* pPage)
+{
+    if (pPage == nullptr || !::IsWindow(pPage->GetSafeHwnd()))
+        return nullptr;
+    for (HWND hWnd = ::GetParent(pPage->m_hWnd); hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPOutlookBar, CWnd::FromHandlePermanent(hWnd));
+        if (pBar != nullptr)
+            return LiveOutlookBars().Find(pBar) != nullptr ? pBar : nullptr;
+    }
+    return nullptr;
+}
+
+void CZUDPOutlookBar::HandOverMovedPages()
+{
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posPage = pos;
+        CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
+        CZUDPOutlookBar* pShowing = BarShowing(pPage);
+        if (pShowing != nullptr && pShowing != this) {
+            m_lstCustomPages.RemoveAt(posPage);
+            pShowing->m_lstCustomPages.AddTail(pPage);
+        }
+    }
+}
+
+void CZUDPOutlookBar::ClaimShownPages()
+{
+    for (POSITION posBar = LiveOutlookBars().GetHeadPosition(); posBar != nullptr;) {
+        CZUDPOutlookBar* pOther = LiveOutlookBars().GetNext(posBar);
+        if (pOther != this)
+            pOther->HandOverMovedPages();
+    }
+    HandOverMovedPages();
 }
 
 BOOL CZUDPOutlookBar::CanAcceptBar(const CZUDPBaseControlBar* pBar) const
@@ -154,10 +202,18 @@ BOOL CZUDPOutlookBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
 BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
     BOOL bSaved = CZUDPBaseTabbedBar::SaveBarState(lpszProfileName, nIndex, uiID);
+    // The bar saves the custom pages it shows; a page whose window went
+    // would come back nameless: it is left out.
+    ClaimShownPages();
+    CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> pages;
     for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
         CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
         if (IsLiveWindow(pPage))
-            bSaved &= pPage->SaveBarState(lpszProfileName, pPage->GetDlgCtrlID(), (UINT)-1);
+            pages.AddTail(pPage);
+    }
+    for (POSITION pos = pages.GetHeadPosition(); pos != nullptr;) {
+        CZUDPOutlookBarPane* pPage = pages.GetNext(pos);
+        bSaved &= pPage->SaveBarState(lpszProfileName, pPage->GetDlgCtrlID(), (UINT)-1);
     }
 
     BYTE* pBytes = nullptr;
@@ -166,22 +222,18 @@ BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         CMemFile file(1024);
         {
             CArchive ar(&file, CArchive::store, 4096);
-            ar << int(m_lstCustomPages.GetCount());
-            for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
-                CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
+            ar << int(pages.GetCount());
+            for (POSITION pos = pages.GetHeadPosition(); pos != nullptr;) {
+                CZUDPOutlookBarPane* pPage = pages.GetNext(pos);
+                // A page in the tab window has its own text; a wrapped one
+                // is named by the window that holds it.
                 CString strName;
-                int nId = 0;
-                if (IsLiveWindow(pPage)) {
-                    nId = pPage->GetDlgCtrlID();
-                    // A page in the tab window has its own text; a wrapped
-                    // one is named by the window that holds it.
-                    CWnd* pHolder = pPage->GetParent();
-                    if (pHolder == nullptr || pHolder == m_pTabWnd)
-                        pPage->GetWindowText(strName);
-                    else
-                        pHolder->GetWindowText(strName);
-                }
-                ar << nId;
+                CWnd* pHolder = pPage->GetParent();
+                if (pHolder == nullptr || pHolder == m_pTabWnd)
+                    pPage->GetWindowText(strName);
+                else
+                    pHolder->GetWindowText(strName);
+                ar << int(pPage->GetDlgCtrlID());
                 ar << strName;
             }
             const CZUDPOutlookWnd* pWnd = GetOutlookWnd();
@@ -322,6 +374,10 @@ void CZUDPOutlookBar::GetRecordedTabIds(CArray<UINT, UINT>& ids) const { ids.Cop
 
 LRESULT CZUDPOutlookBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The pages shown go with the window: they become this bar's while
+    // they are still there to be found.
+    if (message == WM_DESTROY)
+        ClaimShownPages();
     if (message != WM_CREATE)
         return CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam);
     if (CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam) == -1)

@@ -3,7 +3,8 @@
 // whose tab window is the navigation window (CZUDPOutlookWnd): each tab is
 // a page, usually a CZUDPOutlookBarPane of large buttons, and the page
 // buttons stand above and below the active page instead of a tab strip.
-// Pages made at run time (custom pages) belong to the bar and come back
+// Pages made at run time (custom pages) belong to the bar that shows them
+// (a page dragged into another bar passes to that bar) and come back
 // from the registry with their names and the number of page buttons the
 // navigation-pane look shows.
 //
@@ -22,7 +23,9 @@ class CZUDPOutlookBar : public CZUDPBaseTabbedBar {
     DECLARE_SERIAL(CZUDPOutlookBar)
 public:
     CZUDPOutlookBar();
-    // Deletes the custom pages.
+    // Deletes the custom pages it shows (its own and those of other bars
+    // dragged into it) and its own floating ones; its pages that another
+    // bar shows pass to that bar.
     ~CZUDPOutlookBar() override;
 
     // --- overrides, in slot order
@@ -97,6 +100,13 @@ protected:
     void ReadCustomPages(CArchive& ar, LPCTSTR lpszProfileName);
     // Whether a page with the control id is already one of the tabs.
     BOOL HasPageWithId(int nId) const;
+    // The live Outlook bar whose window holds the page (null: none, or the
+    // page's window is gone).
+    static CZUDPOutlookBar* BarShowing(const CWnd* pPage);
+    // Custom pages of this bar that another bar shows now pass to it.
+    void HandOverMovedPages();
+    // Custom pages of other bars that this bar shows now pass to it.
+    void ClaimShownPages();
 
     CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> m_lstCustomPages{10}; // owned
     BOOL m_bNavigationPaneMode = FALSE;

@@ -47,6 +47,63 @@ CZUDPToolBarImages& OutlookPageStrip()
 
 BOOL g_outlookPageStripPrepared = FALSE;
 
+// A bitmap of one image of the strip's size holding the given one: a
+// smaller bitmap at its centre on the transparent colour (nothing, for one
+// with alpha), a larger one shrunk to fit with its proportions kept.
+// Null on failure.
+HBITMAP FitBitmapIntoImage(HBITMAP hBitmap, const BITMAP& bm, CSize sizeImage, COLORREF transparentColour)
+{
+    const BOOL bAlpha = bm.bmBitsPixel == 32;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = sizeImage.cx;
+    bmi.bmiHeader.biHeight = sizeImage.cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = WORD(bAlpha ? 32 : 24);
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hFitted = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hFitted == nullptr)
+        return nullptr;
+    CSize sizeDrawn(bm.bmWidth, bm.bmHeight);
+    if (sizeDrawn.cx > sizeImage.cx || sizeDrawn.cy > sizeImage.cy) {
+        const double dScale = std::min(double(sizeImage.cx) / bm.bmWidth, double(sizeImage.cy) / bm.bmHeight);
+        sizeDrawn = CSize(std::max(1, int(bm.bmWidth * dScale + 0.5)), std::max(1, int(bm.bmHeight * dScale + 0.5)));
+    }
+    const CPoint ptAt((sizeImage.cx - sizeDrawn.cx) / 2, (sizeImage.cy - sizeDrawn.cy) / 2);
+    BOOL bDrawn = FALSE;
+    {
+        ScopedBitmapDC dcImage(hFitted);
+        ScopedBitmapDC dcSource(hBitmap);
+        if (dcImage.IsValid() && dcSource.IsValid()) {
+            if (!bAlpha) {
+                const RECT whole = {0, 0, sizeImage.cx, sizeImage.cy};
+                HBRUSH hBrush = ::CreateSolidBrush(transparentColour != (COLORREF)-1
+                                                       ? transparentColour
+                                                       : g_uiEnvironment.m_colorButtonFace);
+                ::FillRect(dcImage.Dc(), &whole, hBrush);
+                ::DeleteObject(hBrush);
+            }
+            if (sizeDrawn == CSize(bm.bmWidth, bm.bmHeight)) {
+                bDrawn = ::BitBlt(dcImage.Dc(), ptAt.x, ptAt.y, sizeDrawn.cx, sizeDrawn.cy, dcSource.Dc(), 0, 0,
+                                  SRCCOPY);
+            } else {
+                // Halftone mixes the colour channels only: a bitmap with
+                // alpha keeps whole pixels.
+                ::SetStretchBltMode(dcImage.Dc(), bAlpha ? COLORONCOLOR : HALFTONE);
+                ::SetBrushOrgEx(dcImage.Dc(), 0, 0, nullptr);
+                bDrawn = ::StretchBlt(dcImage.Dc(), ptAt.x, ptAt.y, sizeDrawn.cx, sizeDrawn.cy, dcSource.Dc(), 0, 0,
+                                      bm.bmWidth, bm.bmHeight, SRCCOPY);
+            }
+        }
+    }
+    if (!bDrawn) {
+        ::DeleteObject(hFitted);
+        return nullptr;
+    }
+    return hFitted;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -637,6 +694,19 @@ int CZUDPOutlookBarPane::AddBitmapImage(HBITMAP hBitmap)
     if (strip.GetCount() == 0) {
         strip.SetImageSize(CSize(bm.bmWidth, bm.bmHeight));
         s_sizeImage = CSize(bm.bmWidth, bm.bmHeight);
+    }
+    // The strip counts images by its width: a bitmap of another size (not
+    // a row of images of the strip's size) would take the index of another
+    // image, or make one of leftover columns.  It becomes one image.
+    const CSize sizeImage = s_sizeImage;
+    const BOOL bRowOfImages = sizeImage.cx > 0 && bm.bmHeight == sizeImage.cy && bm.bmWidth % sizeImage.cx == 0;
+    if (!bRowOfImages && sizeImage.cx > 0 && sizeImage.cy > 0) {
+        HBITMAP hFitted = FitBitmapIntoImage(hBitmap, bm, sizeImage, strip.GetTransparentColor());
+        if (hFitted == nullptr)
+            return -1;
+        const int iImage = strip.AppendBitmap(hFitted);
+        ::DeleteObject(hFitted);
+        return iImage;
     }
     return strip.AppendBitmap(hBitmap);
 }

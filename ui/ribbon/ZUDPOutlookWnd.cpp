@@ -511,10 +511,12 @@ BOOL CZUDPOutlookWnd::ActivateTab(int iTab)
         return TRUE;
     const int iOldTab = m_iActiveTab;
     CWnd* pOldWnd = GetActiveTabWindow();
-    m_iActiveTab = iTab;
     CWnd* pNewWnd = GetTabWindow(iTab);
+    // A page whose window went is not switched to: the active index stays
+    // on the page shown.
     if (!IsLiveWindow(pNewWnd))
         return FALSE;
+    m_iActiveTab = iTab;
     if (!IsLiveWindow(pOldWnd))
         pOldWnd = nullptr;
 

@@ -135,12 +135,11 @@ CObject* CZUDPRibbonBar::FindKeyTipReturnTarget(CZUDPRibbonPanel* pPanel) const
 
 BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
 {
-    nKey = AdjustKeyTipKey(nKey);
-    if (m_nKeyTipLevel < 0 || nKey == 0 || nKey > 0xFF)
+    // Only a letter or digit key matches a tip (the tips' letters are
+    // compared in upper case, the key codes of the letters are upper case).
+    const TCHAR chKey = LetterOrDigitOfKey(AdjustKeyTipKey(nKey));
+    if (m_nKeyTipLevel < 0 || chKey == 0)
         return FALSE;
-    CString strKey(static_cast<TCHAR>(nKey));
-    strKey.MakeUpper();
-    const TCHAR chKey = strKey[0];
 
     CZUDPRibbonKeyTip* pChosen = nullptr;
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize() && pChosen == nullptr; ++i) {

@@ -19,6 +19,7 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 #include <algorithm>
 
@@ -72,6 +73,9 @@ CZUDPRibbonButton::CZUDPRibbonButton(UINT nID, LPCTSTR lpszText, int nSmallImage
 CZUDPRibbonButton::~CZUDPRibbonButton()
 {
     CZUDPToolTipCtrl::ForgetButton(this);
+    // Quick-access copies share the icons and menu: they go first, while a
+    // repaint that their removal brings still finds live handles.
+    RibbonSourceElementGoing(this);
     // A popup of the button's own closes before its sub-items go.
     CZUDPRibbonButton::ClosePopupMenu();
     RemoveAllSubItems();
@@ -731,7 +735,8 @@ void CZUDPRibbonButton::FillWindowList()
     if (pFrame == nullptr || !IsLiveWindow(pFrame->m_hWndMDIClient))
         return;
 
-    CWnd* pParentWnd = GetParentWnd();
+    // The items find the frame through the ribbon bar, also when this
+    // button is a copy shown in a popup (its parent is the popup's bar).
     int nListed = 0;
     for (HWND hChild = ::GetWindow(pFrame->m_hWndMDIClient, GW_CHILD); hChild != nullptr && nListed < kMaxListedWindows;
          hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
@@ -752,7 +757,7 @@ void CZUDPRibbonButton::FillWindowList()
         pItem->SetData((DWORD_PTR)hChild);
         pItem->SetMenuItemLayout(TRUE);
         AddSubItem(pItem);
-        pItem->SetParentWnd(pParentWnd);
+        pItem->SetParentWnd(pBar);
         ++m_nWindowsMenuItems;
         ++nListed;
     }
@@ -761,7 +766,7 @@ void CZUDPRibbonButton::FillWindowList()
         CZUDPRibbonButton* pItem = new CZUDPRibbonButton(uiDialogCommand, pFrame->GetWindowsDialogLabel());
         pItem->SetMenuItemLayout(TRUE);
         AddSubItem(pItem);
-        pItem->SetParentWnd(pParentWnd);
+        pItem->SetParentWnd(pBar);
         ++m_nWindowsMenuItems;
     }
 }

@@ -405,6 +405,10 @@ LRESULT CZUDPRibbonColorButton::OpenMenu()
     }
 
     UpdateItemSize();
+    // The owner was told above, before the items were built from what it
+    // set; rebuilding them may have cleared the mark, and the gallery's
+    // opening must not tell it a second time.
+    m_bMenuNotified = TRUE;
     const LRESULT result = CZUDPRibbonPaletteButton::OpenMenu();
 
     // The document group is shown for this opening only.  While the

@@ -18,6 +18,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 namespace {
 
@@ -353,6 +354,16 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
         if (IsLiveWindow(pWnd))
             pWnd->RedrawWindow(m_rect, nullptr, kPanelRedraw);
     }
+    // A row of elements in a popup (the floaty) tells its popup when the
+    // mouse comes and goes; what the popup does may close it with the panel.
+    if (bWasHot != bHot && m_bToolbarMode && m_pParentMenuBar != nullptr) {
+        const HWND hMenuBar = m_pParentMenuBar->GetSafeHwnd();
+        if (auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, m_pParentMenuBar->GetPopupMenu())) {
+            pPopup->OnPanelHotChanged(bHot);
+            if (!::IsWindow(hMenuBar))
+                return TRUE;
+        }
+    }
     // In a popup the menu bar opens and closes sub-popups by the highlight.
     if (bHighlightChanged && m_pParentMenuBar != nullptr) {
         m_pParentMenuBar->OnHighlightChanged(m_pHighlighted);
@@ -635,7 +646,10 @@ BOOL CZUDPRibbonPanel::HandleKey(UINT nChar)
 
     if (!m_bMenuMode)
         return FALSE;
-    const UINT nUpper = (nChar >= 'a' && nChar <= 'z') ? nChar - 'a' + 'A' : nChar;
+    // A mnemonic is a letter or a digit; other key codes are no characters.
+    const UINT nUpper = (BYTE)LetterOrDigitOfKey(nChar);
+    if (nUpper == 0)
+        return FALSE;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         if (m_arElements[i]->OnMenuKey(nUpper))
             return TRUE;

@@ -79,7 +79,13 @@ void CZUDPRibbonPanelMenuBar::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pSc
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
+        // The message carries 16 bits of the position; the scroll bar
+        // tracks all 32 of it (a drop-down may be taller than 65,535
+        // pixels).  The tracked position is taken when it is the one the
+        // message names.
         nNewPos = (int)nPos;
+        if (LOWORD(si.nTrackPos) == LOWORD(nPos))
+            nNewPos = si.nTrackPos;
         break;
     default:
         return;

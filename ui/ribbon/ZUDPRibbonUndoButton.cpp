@@ -141,6 +141,8 @@ LRESULT CZUDPRibbonUndoButton::OpenMenu()
     if (m_sizeIcon.cx == 0 && m_sizeIcon.cy == 0)
         MeasureItems();
     m_nActionNumber = -1;
+    // The owner was told above; the gallery's opening does not tell again.
+    m_bMenuNotified = TRUE;
     return CZUDPRibbonPaletteButton::OpenMenu();
 }
 

@@ -492,24 +492,43 @@ void CZUDPTasksPane::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     CZUDPTaskCmdUI state;
     state.m_pTaskPane = this;
-    int nGroup = 0;
-    for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr; ++nGroup) {
-        auto* pGroup = static_cast<CZUDPTasksPaneGroup*>(m_lstTaskGroups.GetNext(pos));
-        state.m_nIndex = UINT(nGroup);
-        for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
-            auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
+    const HWND hWnd = GetSafeHwnd();
+    // An update handler may add or remove tasks and groups: the walk keeps
+    // no list position across it, and re-finds its group and task after it.
+    for (int nGroup = 0; nGroup < GetGroupCount(); ++nGroup) {
+        CZUDPTasksPaneGroup* pGroup = GetGroup(nGroup);
+        for (int nTask = 0; nTask < pGroup->GetTaskCount(); ++nTask) {
+            CZUDPTasksPaneTask* pTask = pGroup->GetTask(nTask);
             const UINT uiCmd = pTask->m_uiCommandID;
             if (uiCmd == 0 || (uiCmd >= 0xF000 && uiCmd < 0xF1F0) || uiCmd >= 0xFF00)
                 continue;
+            if (pTarget == nullptr)
+                continue;
+            state.m_nIndex = UINT(nGroup);
             state.m_nID = uiCmd;
             const BOOL bUserTool = g_userToolsManager != nullptr && uiCmd >= g_userToolsManager->GetToolsFirstCmdId() &&
                                    uiCmd <= g_userToolsManager->GetToolsLastCmdId();
-            if (pTarget != nullptr)
-                state.DoUpdate(pTarget, bUserTool ? FALSE : bDisableIfNoHndler);
-            // The update may have removed the group or the task.
-            if (GetGroupIndex(pGroup) != nGroup)
+            state.DoUpdate(pTarget, bUserTool ? FALSE : bDisableIfNoHndler);
+            if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
                 return;
+            const int nGroupNow = GetGroupIndex(pGroup);
+            if (nGroupNow < 0) {
+                // The group went: the walk goes on with the one now in its
+                // place.
+                pGroup = nullptr;
+                break;
+            }
+            nGroup = nGroupNow;
+            int nTaskNow = -1;
+            for (int i = 0; i < pGroup->GetTaskCount() && nTaskNow < 0; ++i) {
+                if (pGroup->GetTask(i) == pTask)
+                    nTaskNow = i;
+            }
+            // A task that went leaves the next one at its place.
+            nTask = nTaskNow >= 0 ? nTaskNow : nTask - 1;
         }
+        if (pGroup == nullptr)
+            --nGroup;
     }
     CZUDPDockingControlBar::UpdateCmdUI(pTarget, bDisableIfNoHndler);
 }

@@ -523,8 +523,10 @@ TEST_F(BaseRibbonElementListTest, AddToListBoxLeavesOutWhatIsNoCommandBlockedOrL
         const char* text;
         BOOL menu;
         int index;      // expected answer; -1 not listed
+        const char* toolTip = nullptr;  // set in code
+        const char* listed = nullptr;   // the entry's text, when listed
     } cases[] = {
-        {"first", 4600, "&First", FALSE, 0},
+        {"first", 4600, "&First", FALSE, 0, nullptr, "First"},
         {"no command", 0, "Zero", FALSE, -1},
         {"command -1", (UINT)-1, "Minus", FALSE, -1},
         {"recent file, first", 0xE110, "Recent", FALSE, -1},
@@ -534,6 +536,7 @@ TEST_F(BaseRibbonElementListTest, AddToListBoxLeavesOutWhatIsNoCommandBlockedOrL
         {"a second of the first", 4600, "Again", FALSE, -1},
         {"with a menu", 4620, "Menu", TRUE, 2},
         {"a second beside one with a menu", 4620, "Menu again", FALSE, 3},
+        {"a tooltip set in code loses its mnemonics", 4640, "S&ave", FALSE, 4, "Save && &Close", "Save & Close"},
     };
     std::vector<std::unique_ptr<CBaseTestElement>> elements;
     for (const Case& c : cases) {
@@ -541,12 +544,16 @@ TEST_F(BaseRibbonElementListTest, AddToListBoxLeavesOutWhatIsNoCommandBlockedOrL
         CBaseTestElement& element = *elements.back();
         element.m_menu = c.menu;
         element.SetToolTipFromResources(FALSE);
+        if (c.toolTip != nullptr)
+            element.SetToolTipText(c.toolTip);
         EXPECT_EQ(c.index, element.AddToListBox(&m_list, FALSE)) << c.what;
         if (c.index >= 0) {
             EXPECT_EQ((DWORD_PTR)&element, m_list.GetItemData(c.index)) << c.what;
         }
+        if (c.listed != nullptr) {
+            EXPECT_STREQ(c.listed, TextAt(c.index)) << c.what;
+        }
     }
-    EXPECT_STREQ("First", TextAt(0));   // mnemonics removed
 }
 
 TEST_F(BaseRibbonElementListTest, ListEntryPrefersTheTooltipFromTheStringTable)

@@ -300,6 +300,46 @@ TEST_F(OutlookPageTest, TheFirstImageFixesTheImageSizeOfEveryPage)
     other.DestroyWindow();
 }
 
+// Icons of other sizes than the strip's each get an image of their own in
+// the strip's size: a smaller one stands at its centre, a larger one is
+// shrunk into it.  A wider bitmap of the strip's height stays a run of
+// images (see above).
+TEST_F(OutlookPageTest, AnImageOfAnotherSizeFitsIntoOneImageOfTheStrip)
+{
+    page.SetBackColor(RGB(0, 140, 0));
+    struct Icon {
+        int side;
+        COLORREF colour;
+    };
+    const Icon icons[] = {{32, RGB(255, 0, 0)}, {24, RGB(0, 255, 0)}, {16, RGB(0, 0, 255)}, {48, RGB(255, 255, 0)}};
+    for (const Icon& icon : icons) {
+        HBITMAP hColour = MakeSolidBitmap(icon.side, icon.side, icon.colour);
+        HBITMAP hMask = ::CreateBitmap(icon.side, icon.side, 1, 1, nullptr);  // all 0: opaque
+        ICONINFO info = {TRUE, 0, 0, hMask, hColour};
+        HICON hIcon = ::CreateIconIndirect(&info);
+        ::DeleteObject(hColour);
+        ::DeleteObject(hMask);
+        ASSERT_NE(nullptr, hIcon);
+        ASSERT_TRUE(page.AddIconButton(hIcon, "Icon", kFirstCommand, -1, FALSE));
+        ::DestroyIcon(hIcon);
+    }
+    EXPECT_EQ(4, CZUDPOutlookBarPane::SharedImages().GetCount());
+    EXPECT_EQ(CSize(32, 32), CZUDPOutlookBarPane::SharedImageSize());
+    page.PositionButtons();
+    trovtest::DibCanvas canvas(100, 400);
+    page.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i, page.GetButtonAt(i)->imageIndex);
+        const CRect rect = ButtonRect(i);
+        const CRect rectImage(CPoint(rect.CenterPoint().x - 16, rect.top + 5), CSize(32, 32));
+        EXPECT_EQ(icons[i].colour, canvas.Pixel(rectImage.CenterPoint().x, rectImage.CenterPoint().y));
+        // Around a smaller image the page shows; a larger one fills it all.
+        const COLORREF corner = canvas.Pixel(rectImage.left + 1, rectImage.top + 1);
+        EXPECT_EQ(icons[i].side >= 32 ? icons[i].colour : RGB(0, 140, 0), corner);
+    }
+}
+
 TEST_F(OutlookPageTest, AnIconButtonTakesTheIconsSizeWhenTheStripIsEmpty)
 {
     for (BOOL bAlpha : {FALSE, TRUE}) {

@@ -177,6 +177,85 @@ TEST_F(OutlookBarStateTest, CustomPagesComeBackAndAreSavedByteForByte)
     EXPECT_EQ(OutlookPagesValue(0, {}, -1), ReadRaw(BarKey().c_str(), kOutlookPagesValue));
 }
 
+// A custom page moved to another bar belongs to the bar that shows it: the
+// bar it came from, deleted, leaves it alone, and the other bar lays it out
+// and saves it.
+TEST_F(OutlookBarStateTest, ACustomPageMovedToAnotherBarIsThatBarsToKeepAndSave)
+{
+    constexpr UINT kOtherBarId = kOutlookBarId + 1;
+    const std::string otherKey = "ZUDPOutlookBar-" + std::to_string(kOtherBarId);
+    Plant(otherKey.c_str(), OutlookPagesValue(1, {{0x7401, "Inbox"}}, -1));
+    auto pOther = std::make_unique<CZUDPOutlookBar>();
+    ASSERT_TRUE(pOther->CreateOutlookBar("Folders", &site->Frame(), CRect(300, 0, 500, 400), kOtherBarId,
+                                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT, ZUDP_CBRS_FLOAT));
+    CWnd first;
+    ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), "Mail", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                               pOther.get(), 0x7501));
+    pOther->GetOutlookWnd()->AppendTab(&first, "Mail", -1, TRUE);
+    ASSERT_TRUE(pOther->LoadBarState(profile, -1, (UINT)-1));
+    ASSERT_EQ(1, int(pOther->GetCustomPages().GetCount()));
+    CZUDPOutlookBarPane* pPage = pOther->GetCustomPages().GetHead();
+
+    // Its tab (the wrapper pane that holds it) leaves its bar, as a drag
+    // out of it does, and is dropped on the site's bar as a tab.
+    auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pOther->GetOutlookWnd()->GetTabWindow(1));
+    ASSERT_NE(nullptr, pWrapper);
+    ASSERT_EQ(pWrapper->GetSafeHwnd(), ::GetParent(pPage->GetSafeHwnd()));
+    ASSERT_TRUE(pOther->GetOutlookWnd()->RemoveTabAt(1, FALSE));
+    ASSERT_NE(nullptr, pWrapper->DockIntoTabs(&Bar(), ZUDP_DOCK_BY_DRAG_END, TRUE));
+    ASSERT_EQ(CString("Inbox"), Labels().back());
+    const HWND hPage = pPage->GetSafeHwnd();
+
+    pOther->DestroyWindow();
+    pOther.reset();
+    site->Pump();
+    ASSERT_TRUE(::IsWindow(hPage));
+    site->SizeBar(220, 380);
+    site->Pump();
+
+    ASSERT_TRUE(Bar().SaveBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(OutlookPagesValue(1, {{0x7401, "Inbox"}}, -1), ReadRaw(BarKey().c_str(), kOutlookPagesValue));
+}
+
+// A bar that goes takes along the custom pages of other bars it shows:
+// the bar they came from keeps none of them.
+TEST_F(OutlookBarStateTest, ABarThatGoesTakesAlongThePagesDraggedIntoIt)
+{
+    Plant(BarKey().c_str(), OutlookPagesValue(1, {{0x7401, "Inbox"}}, -1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    ASSERT_EQ(1, int(Bar().GetCustomPages().GetCount()));
+    auto pOther = std::make_unique<CZUDPOutlookBar>();
+    ASSERT_TRUE(pOther->CreateOutlookBar("Folders", &site->Frame(), CRect(300, 0, 500, 400), kOutlookBarId + 1,
+                                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT, ZUDP_CBRS_FLOAT));
+    auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, site->Wnd().GetTabWindow(2));
+    ASSERT_NE(nullptr, pWrapper);
+    // Its tab leaves the site's bar (as a drag out of it does) and the pane
+    // is dropped on the other bar.
+    ASSERT_TRUE(site->Wnd().RemoveTabAt(2, FALSE));
+    ASSERT_NE(nullptr, pWrapper->DockIntoTabs(pOther.get(), ZUDP_DOCK_BY_DRAG_END, TRUE));
+    ASSERT_EQ(1, pOther->GetOutlookWnd()->GetTabCount());
+
+    pOther->DestroyWindow();
+    pOther.reset();
+    site->Pump();
+    EXPECT_EQ(0, int(Bar().GetCustomPages().GetCount()));
+    ASSERT_TRUE(Bar().SaveBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(OutlookPagesValue(0, {}, -1), ReadRaw(BarKey().c_str(), kOutlookPagesValue));
+}
+
+// A custom page whose window went is neither saved (as a nameless page of
+// id 0) nor deleted a second time.
+TEST_F(OutlookBarStateTest, ACustomPageWhoseWindowWentIsNotSaved)
+{
+    Plant(BarKey().c_str(), OutlookPagesValue(2, {{0x7401, "Inbox"}, {0x7402, "Archive"}}, -1));
+    ASSERT_TRUE(Bar().LoadBarState(profile, -1, (UINT)-1));
+    ASSERT_EQ(2, int(Bar().GetCustomPages().GetCount()));
+    Bar().GetCustomPages().GetHead()->DestroyWindow();
+    site->Pump();
+    ASSERT_TRUE(Bar().SaveBarState(profile, -1, (UINT)-1));
+    EXPECT_EQ(OutlookPagesValue(1, {{0x7402, "Archive"}}, -1), ReadRaw(BarKey().c_str(), kOutlookPagesValue));
+}
+
 TEST_F(OutlookBarStateTest, ZeroPagesWithACountRestoreOnlyTheCount)
 {
     Plant(BarKey().c_str(), OutlookPagesValue(0, {}, 1));

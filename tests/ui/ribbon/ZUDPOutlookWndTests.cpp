@@ -90,6 +90,29 @@ TEST_F(OutlookWndTest, ActivationAnswersAndShowsOnlyTheNewPage)
     }
 }
 
+// A switch to a page whose window went fails and leaves the page shown the
+// active one: a later switch hides that page.
+TEST_F(OutlookWndTest, ASwitchToAPageWhoseWindowWentKeepsTheShownPageActive)
+{
+    Make(FALSE, 2);
+    CWnd gone;
+    ASSERT_TRUE(gone.CreateEx(0, AfxRegisterWndClass(0), "Gone", WS_CHILD, CRect(0, 0, 10, 10), &site.Bar(),
+                              trovtest::kOutlookFirstPageId + 9));
+    ASSERT_EQ(2, Wnd().AppendTab(&gone, "Gone", -1, FALSE));
+    ASSERT_TRUE(Wnd().ActivateTab(1));
+    gone.DestroyWindow();
+    ASSERT_EQ(3, Wnd().GetTabCount());
+
+    EXPECT_FALSE(Wnd().ActivateTab(2));
+    EXPECT_EQ(1, Wnd().GetActiveTabIndex());
+    EXPECT_TRUE(OutlookBarSite::Shown(Wnd().GetTabWindow(1)));
+
+    ASSERT_TRUE(Wnd().ActivateTab(0));
+    EXPECT_TRUE(OutlookBarSite::Shown(Wnd().GetTabWindow(0)));
+    EXPECT_FALSE(OutlookBarSite::Shown(Wnd().GetTabWindow(1)));
+    Wnd().RemoveTabAt(2, FALSE);
+}
+
 TEST_F(OutlookWndTest, NormalLookStacksEarlierPagesAboveAndLaterBelow)
 {
     Make(FALSE, 4);

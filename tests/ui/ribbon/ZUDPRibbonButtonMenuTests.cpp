@@ -9,6 +9,8 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -528,6 +530,57 @@ TEST_F(RibbonWindowListTest, ChoosingAnItemRestoresAndActivatesItsChild)
     const ribbontest::Received* pCommand = m_frame.Last(WM_COMMAND);
     ASSERT_NE(nullptr, pCommand);
     EXPECT_EQ(WPARAM(kFirstMDIChildCommand), pCommand->wParam);
+}
+
+// The window-list button shown as a copy in a collapsed panel's popup: its
+// list lives in a popup of the popup, and a window chosen there is still
+// activated by the ribbon's frame.
+TEST_F(RibbonWindowListTest, AWindowChosenFromTheCopyInAPanelPopupIsActivated)
+{
+    CZUDPMDIChildWnd* pFirst = Add("First");
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, Add("Second"));
+    ASSERT_NE(pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+
+    auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "View", 0, 0);
+    CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Window");
+    auto* pButton = new CZUDPRibbonButton(0, "Switch");
+    pButton->SetWindowListButton(TRUE);
+    pPanel->Add(pButton);
+    m_ribbon.AddCategory(pCategory);
+    m_ribbon.SetActiveCategory(pCategory);
+
+    // What the collapsed panel's button opens.
+    CZUDPPopupMenu* pPanelPopup = pPanel->ShowPopup();
+    ASSERT_NE(nullptr, pPanelPopup);
+    trovtest::PumpPending();
+    auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPanelPopup);
+    ASSERT_NE(nullptr, pPanelMenu);
+    CZUDPRibbonPanel* pShown = pPanelMenu->GetPanelMenuBar().m_pPanel;
+    ASSERT_NE(nullptr, pShown);
+    auto* pCopy = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pShown->FindByID(0));
+    ASSERT_NE(nullptr, pCopy);
+    ASSERT_NE(pButton, pCopy);
+
+    pCopy->OpenMenu();
+    auto* pList = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pCopy->GetDroppedDownMenu());
+    ASSERT_NE(nullptr, pList);
+    trovtest::PumpPending();
+    CZUDPRibbonPanel* pListPanel = pList->GetPanelMenuBar().m_pPanel;
+    ASSERT_NE(nullptr, pListPanel);
+    CZUDPBaseRibbonElement* pItem = nullptr;
+    for (int i = 0; i < pListPanel->GetElementCount() && pItem == nullptr; ++i)
+        pItem = pListPanel->GetElement(i)->FindByData((DWORD_PTR)pFirst->GetSafeHwnd());
+    ASSERT_NE(nullptr, pItem);
+    EXPECT_EQ(0, pItem->GetText().Find("&2 First")) << pItem->GetText().GetString();
+
+    EXPECT_TRUE(pItem->NotifyCommand(FALSE));
+    trovtest::PumpPending();
+    EXPECT_EQ(pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+    for (HWND hPopup : {pList->GetSafeHwnd(), pPanelPopup->GetSafeHwnd()}) {
+        if (::IsWindow(hPopup))
+            ::DestroyWindow(hPopup);
+    }
 }
 
 TEST_F(RibbonWindowListTest, AnSdiFrameGivesNoList)

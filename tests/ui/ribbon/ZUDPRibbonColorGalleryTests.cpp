@@ -14,6 +14,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonColorButton.h"
+#include "ui/ribbon/ZUDPRibbonUndoButton.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
@@ -426,6 +427,29 @@ TEST_F(RibbonColorGalleryTest, DropDownMakesItsButtonsAfreshAndShowsDocumentColo
     m_pFirst->RemoveAllSubItems();
     EXPECT_EQ(nullptr, m_pFirst->GetAutomaticMenuButton());
     EXPECT_EQ(nullptr, m_pFirst->GetOtherMenuButton());
+}
+
+// The owner hears once of each drop-down of a colour or an undo gallery
+// (it may fill the gallery then): once per opening, again for the next.
+TEST_F(RibbonColorGalleryTest, EachDropDownOfAColourOrUndoGalleryIsAnnouncedOnce)
+{
+    auto* pUndo = new CZUDPRibbonUndoButton(kOtherID + 1, "Undo");
+    pUndo->AddUndoAction("Typing");
+    m_ribbon.GetCategory(0)->GetPanel(0)->Add(pUndo);
+    m_pFirst->EnableAutomaticButton("Automatic", RGB(0, 0, 0));
+    for (CZUDPRibbonPaletteButton* pGallery : {static_cast<CZUDPRibbonPaletteButton*>(m_pFirst),
+                                               static_cast<CZUDPRibbonPaletteButton*>(pUndo)}) {
+        SCOPED_TRACE(pGallery->GetText().GetString());
+        pGallery->SetRect(CRect(10, 10, 60, 80));
+        for (int nOpening = 1; nOpening <= 2; ++nOpening) {
+            m_frame.received.clear();
+            pGallery->OpenMenu();
+            EXPECT_NE(nullptr, pGallery->GetDroppedDownMenu());
+            EXPECT_EQ(1, m_frame.Count(ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU)) << "opening " << nOpening;
+            pGallery->ClosePopupMenu();
+            Pump();
+        }
+    }
 }
 
 TEST_F(RibbonColorGalleryTest, OpenDropDownKeepsTheSwatchesItsCopiesComeFrom)

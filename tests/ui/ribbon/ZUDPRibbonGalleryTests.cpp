@@ -651,6 +651,50 @@ TEST_F(GalleryDropDownTest, ScrollCodesMoveTheItemsWithinTheRange)
     }
 }
 
+// A drop-down whose items run far past what a scroll message's 16-bit
+// position holds: dragging the thumb moves the items to the 32-bit
+// position the scroll bar tracks.
+TEST_F(GalleryDropDownTest, DraggingTheThumbFollowsPositionsBeyondSixteenBits)
+{
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomScrollBars"] = TRUE;
+    m_gallery = std::make_unique<CSizedGallery>(CSize(16, 1000), 1200);
+    m_gallery->SetParentWnd(&m_ribbon);
+    Surface surface(50, 50);
+    m_gallery->GetRegularSize(&surface.Dc());
+    const int cxControl = m_gallery->GetMenuArrowWidth() + 6;
+    m_gallery->SetRect(CRect(20, 10, 20 + 96 + cxControl, 10 + 32));
+    m_gallery->OnAfterChangeRect(&surface.Dc());
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    CZUDPScrollBar& scroll = bar.m_wndGalleryScrollBar;
+    ASSERT_TRUE(::IsWindow(scroll.GetSafeHwnd()));
+    ASSERT_TRUE(scroll.IsCustom());
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(scroll.GetSafeHwnd(), SB_CTL, &si));
+    ASSERT_GT(si.nMax - (int)si.nPage, 3 * 65536);
+
+    CRect rectClient;
+    scroll.GetClientRect(&rectClient);
+    const CRect rectThumb = scroll.ThumbRect(rectClient, FALSE);
+    const CPoint ptGrab = rectThumb.CenterPoint();
+    scroll.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptGrab.x, ptGrab.y));
+    scroll.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptGrab.x, ptGrab.y));
+    ASSERT_TRUE(scroll.IsDraggingThumb());
+    CZUDPRibbonPanel* pPanel = bar.m_pPanel;
+    for (const int dy : {rectClient.Height() / 3, rectClient.Height() / 2}) {
+        scroll.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptGrab.x, ptGrab.y + dy));
+        si.fMask = SIF_TRACKPOS;
+        ASSERT_TRUE(::GetScrollInfo(scroll.GetSafeHwnd(), SB_CTL, &si));
+        ASSERT_GT(si.nTrackPos, 65535) << dy;
+        EXPECT_EQ(si.nTrackPos, pPanel->m_nGalleryOffset) << dy;
+    }
+    scroll.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptGrab.x, ptGrab.y + rectClient.Height() / 2));
+}
+
 TEST_F(GalleryDropDownTest, FewerItemsThanAPageDisableTheArrowsAndIgnoreScrolling)
 {
     MakeInline(12);

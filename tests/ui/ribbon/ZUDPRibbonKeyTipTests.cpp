@@ -372,6 +372,43 @@ TEST_F(RibbonKeyTipTest, TypingSequences)
     }
 }
 
+// A typed key code matches a tip only as a letter or digit key: function
+// keys and the number pad's operators share their codes with lower-case
+// letters and run nothing; the pad's digits are digits.
+TEST_F(RibbonKeyTipTest, OnlyLetterAndDigitKeysMatchATip)
+{
+    struct Case {
+        const char* what;
+        UINT key;
+        int chosen;  // button of the first panel that ran its tip, -1 none
+    };
+    const Case cases[] = {
+        {"the letter key", 'T', 1},
+        {"F1 is not P", VK_F1, -1},
+        {"F5 is not T", VK_F5, -1},
+        {"the pad's minus is not M", VK_SUBTRACT, -1},
+        {"the pad's 2 is the digit 2", VK_NUMPAD2, 3},
+    };
+    const char* keys[] = {"P", "T", "M"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int b = 0; b < 3; ++b) {
+            Button(0, 0, b)->SetKeys(keys[b]);
+            Button(0, 0, b)->m_keyTips.clear();
+            Button(0, 1, b)->SetKeys(b == 0 ? "2" : "");
+            Button(0, 1, b)->m_keyTips.clear();
+        }
+        Category(0)->GetPanel(0)->GetDefaultButton().SetKeys("");
+        Category(0)->GetPanel(1)->GetDefaultButton().SetKeys("");
+        ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+        EXPECT_EQ(c.chosen >= 0, m_ribbon.OnKeyTipKey(c.key) != FALSE);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ(b == c.chosen ? 1u : 0u, Button(0, 0, b)->m_keyTips.size()) << "button " << b;
+        EXPECT_EQ(c.chosen == 3 ? 1u : 0u, Button(0, 1, 0)->m_keyTips.size());
+        m_ribbon.LeaveKeyTipMode(FALSE);
+    }
+}
+
 TEST_F(RibbonKeyTipTest, AChosenElementThatAsksToLeaveEndsKeyTipsWithTheFocusOnTheFrame)
 {
     Button(0, 0, 0)->SetKeys("B");

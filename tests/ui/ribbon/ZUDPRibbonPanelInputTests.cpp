@@ -327,6 +327,39 @@ TEST_F(PanelInputTest, AMnemonicRunsItsElementUnlessItIsDisabled)
     EXPECT_EQ(0, m_items[0]->m_clicks);
 }
 
+// Key codes are not characters: the number pad's keys and the function
+// keys share their codes with the lower-case letters and must not act as
+// the mnemonics of those letters; the pad's digits act as digits.
+TEST_F(PanelInputTest, OnlyLetterAndDigitKeysActAsMnemonics)
+{
+    ScopedSeam<SHORT(int)> noKeys(g_frameworkSeams.asyncKeyState, [](int) { return SHORT(0); });
+    const char* const texts[] = {"&Alpha", "&Paste", "&Move", "Item &1"};
+    MakeMenu(texts, 4);
+    struct Case {
+        const char* what;
+        UINT key;
+        int runs;  // item run, -1 none
+    };
+    const Case cases[] = {
+        {"the letter key runs its item", 'P', 1},
+        {"number pad 1 is the digit 1, not A", VK_NUMPAD1, 3},
+        {"F1 shares its code with p", VK_F1, -1},
+        {"F2 shares its code with q: no item", VK_F2, -1},
+        {"the pad's minus shares its code with m", VK_SUBTRACT, -1},
+        {"the pad's times shares its code with j", VK_MULTIPLY, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_panel.ClearHighlight();
+        for (CPanelTestButton* pItem : m_items)
+            pItem->m_clicks = 0;
+        EXPECT_EQ(c.runs >= 0, m_panel.HandleKey(c.key) != FALSE);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(i == c.runs ? 1 : 0, m_items[i]->m_clicks) << i;
+        EXPECT_EQ(c.runs >= 0 ? m_items[c.runs] : nullptr, m_panel.GetHighlighted());
+    }
+}
+
 TEST_F(PanelInputTest, EnterInKeyTipNavigationLeavesItAndRunsTheButton)
 {
     CPanelTestButton* pGo = Place(40, "Go", CRect(20, 20, 80, 40));

@@ -58,9 +58,9 @@ protected:
     }
 
     // A popup whose panel holds the buttons (the bar as their menu bar).
-    CZUDPRibbonPanelMenu* MakeMenu(const std::vector<CPanelTestButton*>& buttons, BOOL bMenuMode)
+    CZUDPRibbonPanelMenu* MakeMenu(const std::vector<CPanelTestButton*>& buttons, BOOL bMenuMode,
+                                   CZUDPRibbonPanelMenu* pMenu = new CZUDPRibbonPanelMenu)
     {
-        auto* pMenu = new CZUDPRibbonPanelMenu;
         CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
         bar.m_pRibbonBar = &m_ribbon;
         bar.SetMenuMode(bMenuMode);
@@ -289,6 +289,35 @@ TEST_F(PanelMenuTest, MovesOfLessThanTenPixelsAfterOpeningHighlightNothing)
         bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
         EXPECT_EQ(c.highlights, pButton->IsHighlighted() != FALSE) << c.move.cx << "," << c.move.cy;
         EXPECT_EQ(c.highlights, bar.GetOpenCursor() == CPoint(-1, -1)) << c.move.cx << "," << c.move.cy;
+        pMenu->DestroyWindow();
+    }
+}
+
+// A popup that records what its panel reports of its hot state.
+class CHotRecordingPanelMenu : public CZUDPRibbonPanelMenu {
+public:
+    void OnPanelHotChanged(BOOL bHot) override { hotChanges.push_back(bHot != FALSE); }
+    std::vector<bool> hotChanges;
+};
+
+// A toolbar-mode panel (the floaty, element lists) tells its popup when the
+// mouse comes onto it and leaves it, once per change; a menu does not.
+TEST_F(PanelMenuTest, AToolbarPanelReportsItsHotChangesToItsPopup)
+{
+    for (const BOOL bToolbar : {TRUE, FALSE}) {
+        SCOPED_TRACE(bToolbar ? "toolbar mode" : "menu mode");
+        auto* pButton = new CPanelTestButton(811, "Item");
+        auto* pMenu = static_cast<CHotRecordingPanelMenu*>(MakeMenu({pButton}, !bToolbar, new CHotRecordingPanelMenu));
+        pMenu->m_wndPanelBar.m_pPanel->SetToolbarMode(bToolbar);
+        ASSERT_TRUE(Show(pMenu, CPoint(200, 200)));
+        CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+        bar.m_ptOpenCursor = CPoint(-1, -1);
+        Hover(bar, pButton);
+        Hover(bar, pButton);
+        m_cursor = CPoint(0, 0);
+        bar.SendMessage(WM_MOUSELEAVE);
+        const std::vector<bool> expected = bToolbar ? std::vector<bool>{true, false} : std::vector<bool>();
+        EXPECT_EQ(expected, pMenu->hotChanges);
         pMenu->DestroyWindow();
     }
 }

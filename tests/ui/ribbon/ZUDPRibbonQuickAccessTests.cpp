@@ -12,6 +12,32 @@ using namespace ribbontest;
 
 namespace {
 
+// A button that counts how often it (or its copy, made from its class)
+// draws with an icon handle that no longer names an icon.
+class CIconCheckingButton : public CZUDPRibbonButton {
+    DECLARE_DYNCREATE(CIconCheckingButton)
+public:
+    void OnDraw(CDC* pDC) override
+    {
+        ++s_draws;
+        if (HICON hIcon = GetIcon(FALSE)) {
+            ICONINFO info = {};
+            if (::GetIconInfo(hIcon, &info)) {
+                ::DeleteObject(info.hbmColor);
+                ::DeleteObject(info.hbmMask);
+            } else {
+                ++s_deadIconDraws;
+            }
+        }
+        CZUDPRibbonButton::OnDraw(pDC);
+    }
+    static int s_draws;
+    static int s_deadIconDraws;
+};
+IMPLEMENT_DYNCREATE(CIconCheckingButton, CZUDPRibbonButton)
+int CIconCheckingButton::s_draws = 0;
+int CIconCheckingButton::s_deadIconDraws = 0;
+
 class QuickAccessTest : public RibbonTest {
 protected:
     void SetUp() override
@@ -182,6 +208,39 @@ TEST_F(QuickAccessTest, DeletingASourceRemovesItsCopiesFirst)
             m_ribbon.RemoveCategory(0);
         EXPECT_EQ(0, Toolbar().GetCopyCount()) << c.name;
     }
+}
+
+// A source that owns its icons takes its quick-access copies away before
+// the icons go: the repaint that removing a copy brings (leaving key-tip
+// mode repaints the bar at once) never draws a copy with dead icons.
+TEST_F(QuickAccessTest, ASourceRemovesItsCopiesBeforeItDestroysItsIcons)
+{
+    Sources s = MakeSources();
+    auto* pSource = new CIconCheckingButton;
+    pSource->SetID(0x8105);
+    pSource->SetText("Format");
+    const HICON hIcon = ::CopyIcon(::LoadIcon(nullptr, IDI_APPLICATION));
+    ASSERT_NE(nullptr, hIcon);
+    pSource->SetIcons(hIcon, hIcon, TRUE);
+    s.pPanel->Add(pSource);
+    ASSERT_NE(nullptr, Toolbar().AddQuickAccessCopy(pSource));
+    m_ribbon.m_bLayoutNeeded = TRUE;
+    CIconCheckingButton::s_draws = CIconCheckingButton::s_deadIconDraws = 0;
+    m_ribbon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_GT(CIconCheckingButton::s_draws, 0) << "the copy is on the bar";
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(nullptr, TRUE));
+
+    CIconCheckingButton::s_draws = 0;
+    const INT_PTR nAt = s.pPanel->m_arElements.GetSize() - 1;
+    ASSERT_EQ(pSource, s.pPanel->m_arElements[nAt]);
+    s.pPanel->m_arElements.RemoveAt(nAt);
+    delete pSource;
+
+    EXPECT_EQ(0, CIconCheckingButton::s_deadIconDraws);
+    EXPECT_EQ(0, Toolbar().GetCopyCount());
+    EXPECT_EQ(-1, m_ribbon.GetKeyTipLevel());
+    while (m_ribbon.GetCategoryCount() > 0)
+        m_ribbon.RemoveCategory(0);
 }
 
 TEST_F(QuickAccessTest, TheBarGoesWithCopiesOfItsTabRowAndCategories)

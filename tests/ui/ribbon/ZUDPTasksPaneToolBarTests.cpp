@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,3 +305,63 @@ TEST_F(TaskCmdUIFixture, SetTextDropsWhatFollowsATab)
 }
 
 } // namespace
+
+namespace {
+
+// A command target whose update handler for one command changes the pane
+// (once) and records every command it is asked about.
+class CChangingUpdateTarget : public CFrameWnd {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        if (nCode != int(CN_UPDATE_COMMAND_UI) || pHandlerInfo != nullptr)
+            return FALSE;
+        asked.push_back(nID);
+        if (nID == trigger && change) {
+            auto run = std::move(change);
+            change = nullptr;
+            run();
+        }
+        static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+    }
+    UINT trigger = 0;
+    std::function<void()> change;
+    std::vector<UINT> asked;
+};
+
+} // namespace
+
+// An update handler that removes tasks or groups: the walk goes on over
+// what is left, never through a removed node.
+TEST_F(NavigationToolBarFixture, AnUpdateHandlerThatRemovesTasksOrGroupsLeavesTheWalkOnWhatIsLeft)
+{
+    struct Case {
+        const char* what;
+        UINT trigger;
+        std::function<void(CZUDPTasksPane&)> change;
+        std::vector<UINT> asked;
+    };
+    const Case cases[] = {
+        {"the next task goes", 601, [](CZUDPTasksPane& p) { p.RemoveTask(0, 1); }, {601, 611, 612, 621, 622}},
+        {"the next group goes", 602, [](CZUDPTasksPane& p) { p.RemoveGroup(1); }, {601, 602, 621, 622}},
+        {"the task's own group goes", 611, [](CZUDPTasksPane& p) { p.RemoveGroup(1); }, {601, 602, 611, 621, 622}},
+        {"an earlier group goes", 611, [](CZUDPTasksPane& p) { p.RemoveGroup(0); }, {601, 602, 611, 612, 621, 622}},
+        {"the task itself goes", 611, [](CZUDPTasksPane& p) { p.RemoveTask(1, 0); }, {601, 602, 611, 612, 621, 622}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(1, FALSE);
+        for (int g = 0; g < 3; ++g) {
+            pane->AddGroup("Group");
+            pane->AddTask(g, "First", -1, UINT(601 + 10 * g));
+            pane->AddTask(g, "Second", -1, UINT(602 + 10 * g));
+        }
+        CChangingUpdateTarget target;
+        target.trigger = c.trigger;
+        CZUDPTasksPane* pPane = pane;
+        target.change = [&c, pPane] { c.change(*pPane); };
+        pane->UpdateCmdUI(&target, TRUE);
+        EXPECT_EQ(c.asked, target.asked);
+    }
+}

@@ -124,6 +124,34 @@ TEST(ToolBoxPageTest, ButtonsBelowTheBottomAreHiddenAndTheirRowsCounted)
     EXPECT_EQ(2, lone.page->GetHiddenRows());
 }
 
+// A row cut by the bottom edge hides its buttons and counts as hidden, so
+// that a host bar offers to scroll it into view; a full last row adds no
+// empty row after it.
+TEST(ToolBoxPageTest, ARowCutByTheBottomCountsAsHidden)
+{
+    const int nCell = 16 + 12;
+    struct Row {
+        const char* what;
+        int height;
+        int hiddenRows;
+        bool lastShown;
+    } rows[] = {
+        {"the third row starts at the bottom", 2 * nCell + 4, 1, false},
+        {"the third row starts 2 pixels above the bottom and is cut", 2 * nCell + 6, 1, false},
+        {"the third row fits", 3 * nCell + 4, 0, true},
+    };
+    for (const Row& row : rows) {
+        // Two columns, five buttons: rows of 2, 2 and 1.
+        LonePage lone(2 * nCell, row.height, ZUDP_TOOLBOX_MODE_GRID, 5);
+        EXPECT_EQ(row.hiddenRows, lone.page->GetHiddenRows()) << row.what;
+        EXPECT_FALSE(lone.page->GetButton(3)->m_rect.IsRectEmpty()) << row.what;
+        EXPECT_EQ(row.lastShown, !lone.page->GetButton(4)->m_rect.IsRectEmpty()) << row.what;
+    }
+    // Four buttons fill two rows exactly: nothing is hidden below them.
+    LonePage full(2 * nCell, 2 * nCell + 6, ZUDP_TOOLBOX_MODE_GRID, 4);
+    EXPECT_EQ(0, full.page->GetHiddenRows());
+}
+
 // The toolbox tells a page how much of it lies above its tasks area: a row
 // partly above stays (its visible part shows), a row wholly above hides.
 TEST(ToolBoxPageTest, ScrollOffsetKeepsAPartlyHiddenRow)
