@@ -580,18 +580,21 @@ TEST_F(PopupMenusTest, ShowAllForgetsTheLingeringSubmenuAndItsTimers)
 }
 
 // Every way a popup's items go (a customization removing the lingering
-// item or another one, a reload deleting them all) forgets the lingering
-// submenu and kills the submenu timers; a close timer already queued then
-// finds nothing.
-TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
+// item or another one, a reload deleting them all) leaves no pointer to an
+// item that went, and never a submenu open with nothing left to close it:
+// a submenu whose item stays lingers on with its close timer, one whose
+// item goes closes with it.
+TEST_F(PopupMenusTest, ItemsGoingAwayNeitherKeepTheirPointersNorStrandTheLingeringSubmenu)
 {
     struct Case {
         const char* name;
+        int iHover;   // the item the mouse moved to from the submenu item
         std::function<void(CZUDPPopupMenuBar*)> remove;
     } cases[] = {
-        {"the lingering item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(0); }},
-        {"another item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(1); }},
-        {"every item deleted", [](CZUDPPopupMenuBar* pBar) { pBar->DeleteAllButtons(); }},
+        {"the lingering item removed", 2, [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(0); }},
+        {"an item before the hot one removed", 2, [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(1); }},
+        {"an item after the hot one removed", 1, [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(2); }},
+        {"every item deleted", 2, [](CZUDPPopupMenuBar* pBar) { pBar->DeleteAllButtons(); }},
     };
     g_coreCommands.AddTail(9999);
     for (const Case& c : cases) {
@@ -614,14 +617,14 @@ TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
         MoveTo(pBar, ItemCentre(pBar, 0));
         pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
         ASSERT_NE(nullptr, pSub->openPopup);
-        MoveTo(pBar, ItemCentre(pBar, 2));
+        const HWND hSubmenu = pSub->openPopup->m_hWnd;
+        MoveTo(pBar, ItemCentre(pBar, c.iHover));
         ASSERT_EQ(pSub, pBar->GetLingeringItem());
         ASSERT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
 
         c.remove(pBar);
-        // What still lingers or waits is an item of the bar (the hot item's
-        // move may make a submenu still open linger again), else its timer
-        // is gone.
+        // What still lingers or waits is an item of the bar with its timer
+        // running, else its timer is gone.
         auto onBar = [pBar](const CZUDPToolbarButton* pItem) {
             for (int i = 0; i < pBar->GetCount(); i++) {
                 if (pBar->GetButtonAt(i) == pItem)
@@ -629,17 +632,22 @@ TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
             }
             return false;
         };
-        if (pBar->GetLingeringItem() != nullptr)
+        if (pBar->GetLingeringItem() != nullptr) {
             EXPECT_TRUE(onBar(pBar->GetLingeringItem()));
-        else
+            EXPECT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+        } else {
             EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+            EXPECT_FALSE(::IsWindow(hSubmenu)) << "a submenu no timer closes any more is open";
+        }
         if (pBar->GetDelayedOpenItem() != nullptr)
             EXPECT_TRUE(onBar(pBar->GetDelayedOpenItem()));
         else
             EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kOpenSubmenuTimer));
+        // The timers come; the mouse rests away from the submenu's item.
         pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kCloseSubmenuTimer);
         pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
         EXPECT_TRUE(::IsWindow(pPopup->m_hWnd));
+        EXPECT_FALSE(::IsWindow(hSubmenu)) << "the submenu closed";
         frame.DestroyWindow();
     }
 }
