@@ -59,8 +59,14 @@ void CZUDPPlannerManagerCtrl::StopCapture()
             m_pWndLastCapture->SetCapture();
         m_pWndLastCapture = nullptr;
     }
-    if (m_pCurrentView != nullptr)
+    if (m_pCurrentView != nullptr) {
+        // A resize ends with an update the parent hears of; its handler may
+        // take the window (and the view) or the control away.
+        ParentWatch watch(this);
         m_pCurrentView->StopCapture();
+        if (watch.ControlGone())
+            return;
+    }
     m_ptCaptureStart = CPoint(0, 0);
     m_ptCaptureCurrent = CPoint(0, 0);
 }
@@ -89,6 +95,7 @@ BOOL CZUDPPlannerManagerCtrl::CanStartDragDrop() const
 LRESULT CZUDPPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_bCaptured) {
+        ParentWatch watch(this);
         if (message == WM_KEYDOWN && (wParam == VK_CANCEL || wParam == VK_ESCAPE)) {
             // A resize in progress is undone; a drag out only ends.
             if (!m_bDragDrop && m_pCurrentView != nullptr)
@@ -100,6 +107,8 @@ LRESULT CZUDPPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM 
             StopDragDrop();
             StopCapture();
         }
+        if (watch.ControlGone())
+            return 0;
     }
     return CZUDPWnd::WindowProc(message, wParam, lParam);
 }
@@ -185,8 +194,11 @@ void CZUDPPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     const COleDateTime captured = m_pCurrentView->m_dtCaptureCurrent;
     const COleDateTime cursor = m_pCurrentView->m_dtCaptureCursor;
     const BOOL wasCapturing = m_bCaptured;
+    ParentWatch watch(this);
     StopDragDrop();
     StopCapture();
+    if (watch.ControlGone() || m_pCurrentView == nullptr)
+        return;
     if (!m_pCurrentView->OnLButtonUp(nFlags, point))
         Default();
     if (wasCapturing && captured != cursor && m_SelectedApps.IsEmpty()) {
@@ -303,8 +315,11 @@ void CZUDPPlannerManagerCtrl::OnTimeChange()
 
 void CZUDPPlannerManagerCtrl::OnCancelMode()
 {
+    ParentWatch watch(this);
     StopDragDrop();
     StopCapture();
+    if (watch.ControlGone())
+        return;
     CZUDPWnd::OnCancelMode();
 }
 

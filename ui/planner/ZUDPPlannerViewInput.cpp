@@ -371,8 +371,13 @@ void CZUDPPlannerView::StopCapture()
                 pApp->SetRecurrenceException(TRUE);
             const unsigned counter = m_pPlanner != nullptr ? m_pPlanner->GetChangeCounter() : 0;
             const CZUDPPlannerManagerCtrl::QueriedKey key = CZUDPPlannerManagerCtrl::KeyOf(pApp);
+            const HWND hPlanner = m_pPlanner != nullptr ? m_pPlanner->GetSafeHwnd() : nullptr;
             const BOOL updated =
                 m_pPlanner != nullptr && m_pPlanner->UpdateAppointment(pApp, m_dtCapturedStart, FALSE, FALSE);
+            // The parent's handler destroyed the planner's window (or
+            // deleted the planner): this view went with it.
+            if (hPlanner != nullptr && !::IsWindow(hPlanner))
+                return;
             // The parent's handler re-queried or removed: the appointment
             // may be gone, so the resize ends without touching it.  A
             // refused change of a stored appointment that is still queried
