@@ -290,8 +290,15 @@ BOOL CZUDPPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw)
     ++m_nChangeCounter;
     if (m_pPrinter != nullptr)
         m_pPrinter->RemoveAllAppointments();
-    if (!m_pAppsStorage->RemoveAll())
+    if (!m_pAppsStorage->RemoveAll()) {
+        // The storage kept some or all of them: the view and the linked
+        // calendar show what it still holds.
+        RequeryAppointments();
+        if (bRedraw)
+            RefreshAfterChange(TRUE);
+        UpdateCalendarMarks(nullptr);
         return FALSE;
+    }
     if (bRedraw)
         Redraw();
     if (!wasEmpty) {
