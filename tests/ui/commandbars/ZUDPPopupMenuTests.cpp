@@ -6,8 +6,10 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "framework/win/Ole.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
+#include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/MenuGlobals.h"
@@ -20,6 +22,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarDropSource.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -2177,5 +2180,91 @@ TEST_F(PopupMenusTest, AClosingRibbonDropDownKeepsTheFloatyThatHoldsItsElement)
             ::DestroyWindow(hHost);
         ::DestroyMenu(hMenu);
         ::DestroyMenu(hHostMenu);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons dropped on a popup menu while customizing
+
+namespace {
+
+// Drags the data onto the popup's bar and drops it at a point, through
+// the bar's drop target as the system's drag loop drives it.
+DROPEFFECT DropOnBar(CZUDPPopupMenuBar* pBar, COleDataSource& data, CPoint ptScreen)
+{
+    IDropTarget* pTarget = pBar->m_DropTarget.GetDropTarget();
+    const std::vector<trovtest::DragStep> steps = {
+        {pTarget, ptScreen, MK_LBUTTON}, {pTarget, ptScreen, MK_LBUTTON}, {pTarget, ptScreen, 0}};
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_LBUTTON ? SHORT(0x8000) : SHORT(0); });
+    ScopedSeam<BOOL(HWND, const RECT*)> wait(g_frameworkSeams.dragStartLoop, [](HWND, const RECT*) { return TRUE; });
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> loop(
+        g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps);
+        });
+    g_toolbarDropSource.m_bDragBegan = FALSE;
+    const CRect start(0, 0, 1, 1);
+    return data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &start, &g_toolbarDropSource);
+}
+
+} // namespace
+
+// A button dropped on a popup menu becomes a menu item, at the edge of the
+// item nearest the drop point (before it on its upper half, after it on
+// its lower half, last below every item); a button whose command has no
+// text to show is refused and the menu stays as it was.
+TEST_F(PopupMenusTest, AButtonDroppedOnAPopupBecomesAnItemAtTheNearestEdge)
+{
+    ASSERT_TRUE(AfxOleInit());
+    ScopedValue<BOOL> customize(g_customizeMode, TRUE);
+    struct Case {
+        const char* name;
+        int iItem;        // the item the drop point is on
+        double fraction;  // how far down the item (1.5: half an item below it)
+        const char* text; // the dropped button's text
+        int iExpected;    // where the new item lands; -1: refused
+    } cases[] = {
+        {"upper half of the first item", 0, 0.25, "&Paste", 0},
+        {"lower half of the second item", 1, 0.75, "&Paste", 2},
+        {"upper half of the last item", 2, 0.25, "&Paste", 2},
+        {"below the last item", 2, 1.5, "&Paste", 3},
+        {"no text and no command string", 1, 0.25, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU hMenu = MakeMenu({{"&One", 7101}, {"&Two", 7102}, {"&Three", 7103}});
+        CZUDPPopupMenu* pPopup = Open(hMenu);
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        ASSERT_TRUE(pBar->m_DropTarget.IsRegistered()) << "a popup made while customizing takes drops";
+        ASSERT_EQ(3, pBar->GetCount());
+
+        CZUDPToolbarButton button(0, 4, c.text, FALSE, TRUE);
+        button.commandId = 7299;
+        COleDataSource data;
+        ASSERT_TRUE(button.ExportDragData(data));
+        const CRect rectItem = pBar->GetButtonAt(c.iItem)->Rect();
+        CPoint pt(rectItem.CenterPoint().x, rectItem.top + int(rectItem.Height() * c.fraction));
+        CRect rectClient;
+        pBar->GetClientRect(&rectClient);
+        pt.y = std::min(int(pt.y), int(rectClient.bottom) - 1);
+        pBar->ClientToScreen(&pt);
+        const DROPEFFECT effect = DropOnBar(pBar, data, pt);
+
+        ASSERT_TRUE(::IsWindow(pPopup->m_hWnd));
+        if (c.iExpected < 0) {
+            EXPECT_EQ(DROPEFFECT_NONE, effect);
+            EXPECT_EQ("7101 7102 7103", Summary(*pBar));
+        } else {
+            EXPECT_NE(DROPEFFECT_NONE, effect);
+            ASSERT_EQ(4, pBar->GetCount());
+            auto* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(c.iExpected));
+            ASSERT_NE(nullptr, pItem) << "the dropped button became a menu item";
+            EXPECT_EQ(7299u, pItem->commandId);
+            EXPECT_EQ(CString(c.text), pItem->text);
+            EXPECT_TRUE(pItem->showText);
+        }
+        pPopup->SendMessage(WM_CLOSE);
+        ::DestroyMenu(hMenu);
     }
 }
