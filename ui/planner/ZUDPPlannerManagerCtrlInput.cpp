@@ -127,6 +127,9 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         Default();
         return;
     }
+    // The parent hears of captions, icons and selections; its handler may
+    // take the window (with the views) or the control away.
+    ParentWatch watch(this);
     const int code = m_pCurrentView->HitTest(point);
     if (code == 7 || code == 8 || code == 9 || code == 10) {
         LRESULT handled = 0;
@@ -136,7 +139,7 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
             handled = NotifyParent(ZUDP_PLANNER_WEEKCAPTION_CLICK, 0, 0);
         else
             handled = NotifyParent(ZUDP_PLANNER_ICONUPDOWN_CLICK, WPARAM(code), 0);
-        if (handled != 0)
+        if (handled != 0 || watch.ControlGone())
             return;
         if (m_Type == TypeWeek || m_Type == TypeMonth) {
             // One repaint once the new view is settled: the steps below hold
@@ -161,7 +164,10 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
     }
     const COleDateTime date = m_pCurrentView->GetDate();
-    if (m_pCurrentView->OnLButtonDown(nFlags, point))
+    const BOOL taken = m_pCurrentView->OnLButtonDown(nFlags, point);
+    if (watch.ControlGone())
+        return;
+    if (taken)
         StartCapture();
     else
         Default();
@@ -221,7 +227,11 @@ void CZUDPPlannerManagerCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CZUDPPlannerManagerCtrl::OnRButtonDown(UINT nFlags, CPoint point)
 {
     SetFocus();
-    if (m_pCurrentView == nullptr || !m_pCurrentView->OnRButtonDown(nFlags, point))
+    ParentWatch watch(this);
+    const BOOL taken = m_pCurrentView != nullptr && m_pCurrentView->OnRButtonDown(nFlags, point);
+    if (watch.ControlGone())
+        return;
+    if (!taken)
         Default();
 }
 
@@ -262,7 +272,10 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     const COleDateTime date = m_pCurrentView->GetDate();
+    ParentWatch watch(this);
     const BOOL taken = m_pCurrentView->OnKeyDown(nChar, nRepCnt, nFlags);
+    if (watch.ControlGone())
+        return;
     if (!taken) {
         if (nChar == VK_TAB && m_QueryApps.GetSize() > 0) {
             const INT_PTR selected = m_SelectedApps.GetCount();
@@ -270,10 +283,12 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             // select is then looked up again among the queried ones (an
             // occurrence by its series and date), never read through the
             // old pointer.
-            auto selectAfterClearing = [this](CZUDPAppointment* pApp) {
+            auto selectAfterClearing = [this, &watch](CZUDPAppointment* pApp) {
                 const QueriedKey key = KeyOf(pApp);
                 const unsigned counter = m_nChangeCounter;
                 ClearAppointmentSelection(FALSE);
+                if (watch.ControlGone())
+                    return;
                 if (counter != m_nChangeCounter)
                     pApp = FindQueried(key);
                 if (pApp != nullptr)
@@ -299,6 +314,8 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 }
             }
         }
+        if (watch.ControlGone())
+            return;
         Default();
     }
     if (m_pCurrentView != nullptr && m_pCurrentView->GetDate() != date)

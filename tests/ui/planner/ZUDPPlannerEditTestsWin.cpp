@@ -359,6 +359,81 @@ TEST_F(PlannerEditTest, AResizeWhoseControlGoesAwayWhenTheChangeIsReportedEndsTo
     }
 }
 
+// A click, a right click or Tab changes the selection, and the parent
+// hears of each change; a parent whose handler then destroys the control's
+// window (its views go with it) or deletes the control leaves the press
+// and the key nothing to go on with.
+TEST_F(PlannerEditTest, InputThatSelectsTouchesNothingOnceTheParentTookTheControlAway)
+{
+    enum class Gone { Window, Control };
+    enum class Input { Click, RightClick, Tab };
+    struct Case {
+        const char* name;
+        Input input;
+        bool otherSelected;   // the second appointment is selected first
+        UINT message;         // whose handler takes the control away
+    } cases[] = {
+        { "click, before selecting", Input::Click, false, ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT },
+        { "click, after selecting", Input::Click, false, ZUDP_PLANNER_SELECT_APPOINTMENT },
+        { "click, the other deselected", Input::Click, true, ZUDP_PLANNER_SELECT_APPOINTMENT },
+        { "right click, before selecting", Input::RightClick, false, ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT },
+        { "right click, the other deselected", Input::RightClick, true, ZUDP_PLANNER_SELECT_APPOINTMENT },
+        { "Tab, before selecting", Input::Tab, false, ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT },
+        { "Tab, the other deselected", Input::Tab, true, ZUDP_PLANNER_SELECT_APPOINTMENT },
+    };
+    for (const Case& c : cases) {
+        for (Gone gone : { Gone::Window, Gone::Control }) {
+            SCOPED_TRACE(std::string(c.name) + (gone == Gone::Window ? ", window destroyed" : ", control deleted"));
+            CRecordingPlannerParent parent;
+            ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "planner parent", WS_POPUP, 0, 0, 700, 500,
+                                        nullptr, nullptr));
+            auto* ctrl = new CZUDPPlannerManagerCtrl;
+            ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &parent, 100));
+            ctrl->SetDateInterval(kWednesday, kWednesday, FALSE);
+            auto* first = new CZUDPAppointment;
+            first->SetInterval(Date(2024, 5, 8, 10), Date(2024, 5, 8, 11));
+            ASSERT_TRUE(ctrl->AddAppointment(first, TRUE, TRUE));
+            auto* second = new CZUDPAppointment;
+            second->SetInterval(Date(2024, 5, 8, 14), Date(2024, 5, 8, 15));
+            ASSERT_TRUE(ctrl->AddAppointment(second, TRUE, TRUE));
+            if (c.otherSelected)
+                ctrl->SelectAppointment(c.input == Input::Tab ? first : second, TRUE, FALSE);
+            const HWND hCtrl = ctrl->GetSafeHwnd();
+            const CPoint at = first->GetDrawRect(kWednesday).CenterPoint();
+            ASSERT_EQ(ZUDP_PLANNER_HIT_APPOINTMENT, ctrl->GetCurrentView()->HitTest(at));
+
+            bool deleted = false;
+            parent.m_received.clear();
+            parent.m_actions[c.message] = [&] {
+                ctrl->DestroyWindow();
+                if (gone == Gone::Control) {
+                    delete ctrl;
+                    deleted = true;
+                }
+            };
+            switch (c.input) {
+            case Input::Click:
+                ::PostMessage(hCtrl, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                ::PostMessage(hCtrl, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                break;
+            case Input::RightClick:
+                ::PostMessage(hCtrl, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+                break;
+            case Input::Tab:
+                ::PostMessage(hCtrl, WM_KEYDOWN, VK_TAB, 0);
+                break;
+            }
+            trovtest::PumpPending();
+
+            EXPECT_LE(1, parent.Count(c.message)) << "the selection changed";
+            EXPECT_FALSE(::IsWindow(hCtrl));
+            if (!deleted)
+                delete ctrl;
+            parent.DestroyWindow();
+        }
+    }
+}
+
 TEST_F(PlannerEditTest, RefusalsByReplyKeepEverythingAsItWas)
 {
     CZUDPAppointment* a = Add(Date(2024, 5, 6, 9), Date(2024, 5, 6, 10), "A");
