@@ -376,6 +376,42 @@ TEST_F(FloatingGroups, AGroupDraggedByItsCaptionToAFrameEdgeDocksThere)
     CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
 }
 
+// A group's outline drag that ends while the tab preview of a docked
+// pane shows makes the group's panes tabs of that pane, even when the
+// cursor has moved on by the time the release is handled.
+TEST_F(FloatingGroups, AGroupsOutlineDropMakesTheTabsThePreviewShowed)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    CGroupPane* docked = Pane("Docked", 200, FALSE);
+    ASSERT_TRUE(docked->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    site->frame.RecalcLayout();
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    const HWND hGroup = pGroup->m_hWnd;
+    auto post = [&](UINT message, CPoint ptScreen) {
+        cursor = ptScreen;
+        CPoint pt = ptScreen;
+        ::ScreenToClient(hGroup, &pt);
+        ::PostMessageA(hGroup, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        Pump();
+    };
+    const CRect rectGroup = RectOf(pGroup);
+    const CRect rectDocked = RectOf(docked);
+    const CPoint ptCaption(rectDocked.CenterPoint().x, rectDocked.top + 1 + docked->GetCaptionHeight() / 2);
+    post(WM_LBUTTONDOWN, CPoint(rectGroup.left + 10, rectGroup.top + 5));
+    post(WM_MOUSEMOVE, CPoint(450, 500));
+    post(WM_MOUSEMOVE, ptCaption);
+    ASSERT_TRUE(pGroup->GetDragFrame().IsShowingTabPreview()) << "the tab preview shows";
+    post(WM_LBUTTONUP, CPoint(450, 500));   // the cursor moved on over nothing
+    Pump();
+    for (CGroupPane* p : {a, b}) {
+        EXPECT_TRUE(p->IsTabbed());
+        EXPECT_EQ(docked->GetParentTabbedBar(), p->GetParentTabbedBar());
+    }
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
 // A group of three panes, A beside B and B above C, each split 2:1,
 // dropped at the frame's left edge docks whole under one default slider:
 // both splits stay as they were, with their shares.
