@@ -943,9 +943,22 @@ void CZUDPPopupMenuBar::ForgetSubmenuItems()
 
 BOOL CZUDPPopupMenuBar::RemoveButton(int iIndex)
 {
-    if (GetButtonAt(iIndex) == nullptr)
+    const CZUDPToolbarButton* pButton = GetButtonAt(iIndex);
+    if (pButton == nullptr)
         return FALSE;
-    ForgetSubmenuItems();
+    // Only what points to the item that goes is forgotten (the item closes
+    // its own submenu as it goes); a submenu of another item that lingers
+    // keeps its close timer, or nothing would ever close it.
+    if (pButton == m_pLingeringItem) {
+        m_pLingeringItem = nullptr;
+        if (m_hWnd != nullptr && (m_nTimersSet & (1u << kCloseSubmenuTimer)))
+            g_frameworkSeams.killTimer(m_hWnd, kCloseSubmenuTimer);
+    }
+    if (pButton == m_pDelayedOpenItem) {
+        m_pDelayedOpenItem = nullptr;
+        if (m_hWnd != nullptr && (m_nTimersSet & (1u << kOpenSubmenuTimer)))
+            g_frameworkSeams.killTimer(m_hWnd, kOpenSubmenuTimer);
+    }
     return CZUDPToolBar::RemoveButton(iIndex);
 }
 

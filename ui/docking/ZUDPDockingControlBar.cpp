@@ -1170,16 +1170,20 @@ CZUDPBaseControlBar* CZUDPDockingControlBar::DockByDrag(BOOL& bDocked)
         bDocked = HandleMouseDrag(pTarget, nullptr, ZUDP_DOCK_BY_DRAG_END);
         return nullptr;
     }
-    if (c == ZUDP_DROP_TABS && pTarget != nullptr && pTarget->CanAcceptBar(this)) {
-        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget);
-        if (pPane == nullptr)
-            return nullptr;
-        UndockBar(FALSE);
-        CZUDPDockingControlBar* pInto = DockIntoTabs(pPane, ZUDP_DOCK_BY_DRAG_END, TRUE);
-        bDocked = pInto != nullptr;
-        return pInto;
-    }
+    if (c == ZUDP_DROP_TABS)
+        return DockIntoTabsByDrag(DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTarget), bDocked);
     return nullptr;
+}
+
+CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabsByDrag(CZUDPDockingControlBar* pTarget, BOOL& bDocked)
+{
+    bDocked = FALSE;
+    if (pTarget == nullptr || pTarget == this || !pTarget->CanAcceptBar(this))
+        return nullptr;
+    UndockBar(FALSE);
+    CZUDPDockingControlBar* pInto = DockIntoTabs(pTarget, ZUDP_DOCK_BY_DRAG_END, TRUE);
+    bDocked = pInto != nullptr;
+    return pInto;
 }
 
 BOOL CZUDPDockingControlBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect, int nDockMethod)

@@ -85,6 +85,9 @@ public:
     // At the end of a drag: docks where the cursor points (beside or into
     // tabs); answers the pane docked into, or null.
     virtual CZUDPBaseControlBar* DockByDrag(BOOL& bDocked);
+    // The end of a drag that drops the pane into the target's tabs; the
+    // tabbed pane docked into, or null when the target refuses it.
+    CZUDPDockingControlBar* DockIntoTabsByDrag(CZUDPDockingControlBar* pTarget, BOOL& bDocked);
     // What the dock manager makes of the cursor for this pane: a drop
     // class and the pane under it.
     virtual int HitTestDockTarget(int nSensitivity, CZUDPBaseControlBar*& pTarget);

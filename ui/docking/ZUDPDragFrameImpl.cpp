@@ -59,6 +59,13 @@ CZUDPDockingControlBar* CZUDPDragFrameImpl::TabPreviewPane() const
     return DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(m_hWndTabPreviewPane));
 }
 
+CZUDPDockingControlBar* CZUDPDragFrameImpl::GetEndedTabPreviewPane() const
+{
+    if (!m_bEndedOnTabPreview || !IsLiveWindow(m_hWndEndedTabPreviewPane))
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(m_hWndEndedTabPreviewPane));
+}
+
 void CZUDPDragFrameImpl::PauseUpdateLock(BOOL bPause)
 {
     if (m_bHoldsUpdateLock && m_pDockManager != nullptr)
@@ -194,6 +201,7 @@ void CZUDPDragFrameImpl::EndDragFrame(BOOL bClearAll)
             DrawFrameRect(rectShown, CRect(), FALSE, m_nLastWidth, m_nLastWidth);
     } else {
         m_bEndedOnTabPreview = TRUE;
+        m_hWndEndedTabPreviewPane = m_hWndTabPreviewPane;
     }
     if (bClearAll) {
         RemoveTabPreview(nullptr);
@@ -327,6 +335,7 @@ void CZUDPDragFrameImpl::ResetDragState()
     m_rectDock.SetRectEmpty();
     m_pFinalTarget = nullptr;
     m_bEndedOnTabPreview = FALSE;
+    m_hWndEndedTabPreviewPane = nullptr;
     m_bFrameActive = FALSE;
     m_nTabPreviewIndex = -1;
     m_hWndTabPreviewPane = nullptr;

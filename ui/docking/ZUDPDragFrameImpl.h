@@ -66,6 +66,9 @@ public:
     void ReleaseUpdateLock();
     // The outline shows, or a tab preview does.
     BOOL IsShowingFeedback() const { return m_bFrameActive || m_nTabPreviewIndex != -1; }
+    // The pane whose tab preview showed when the drag ended (the drop makes
+    // the dragged window its tab), while it lives; else null.
+    CZUDPDockingControlBar* GetEndedTabPreviewPane() const;
 
     CPoint m_ptLast;                          // the cursor at the last move (screen)
     CRect m_rectFrame;                        // where the window would float (screen)
@@ -81,6 +84,7 @@ public:
     // drag ends (null when none).
     HWND m_hWndLeftBehindFrame = nullptr;
     BOOL m_bEndedOnTabPreview = FALSE;        // the drag ended while a tab preview showed
+    HWND m_hWndEndedTabPreviewPane = nullptr; // the pane that held it then
     BOOL m_bHoldsUpdateLock = FALSE;          // this drag locked the dock manager's updates
     HWND m_hWndTabPreviewPane = nullptr;      // the pane that holds the tab preview
     BOOL m_bTabOutlineDrawn = FALSE;          // the tab outline is on the screen

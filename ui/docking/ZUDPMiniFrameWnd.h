@@ -191,6 +191,11 @@ public:
     // Records a floating bar in the map of floating bars by its control
     // id, or forgets it.
     virtual void UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
+    // At the end of an outline move that ended on a tab preview: the
+    // hosted pane becomes a tab of the pane the preview showed, wherever
+    // the cursor is by the time the release is handled (unless Ctrl is
+    // held).  The pane docked into, or null.
+    virtual CZUDPBaseControlBar* DockPaneIntoPreviewedTabs(CZUDPDockingControlBar* pTarget, BOOL& bDocked);
 
     CZUDPDockManager* GetDockManager() const;
 
@@ -394,6 +399,7 @@ public:
     void DockToRecentPlace() override;
     void SaveRecentFloatRect() override;
     CZUDPBaseControlBar* DockPaneByDrag(BOOL& bDocked) override;
+    CZUDPBaseControlBar* DockPaneIntoPreviewedTabs(CZUDPDockingControlBar* pTarget, BOOL& bDocked) override;
     CWnd* BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly) override;
     // Where a dragged pane or floating frame would go in this tree at a
     // screen point: beside the pane under it near one of its edges (the
@@ -456,6 +462,10 @@ protected:
     BOOL AddPanesAsTabs(CZUDPBarContainerManager& other, CZUDPDockingControlBar* pTarget, int nDockMethod);
     // Moves the frame back to its recent float rectangle.
     void MoveToRecentFloatRect();
+    // The visible panes go where a drag dropped them (beside the target or
+    // at a frame edge, or into the target's tabs): into another group's
+    // tree, or the group docks as one.
+    void DockPanesByDrag(int nClass, CZUDPDockingControlBar* pTarget, BOOL& bDocked);
 
     CZUDPBarContainerManager m_barContainerManager;
     HWND m_hLastFocusedPane = nullptr;

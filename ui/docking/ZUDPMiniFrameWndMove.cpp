@@ -51,6 +51,8 @@ void CZUDPMiniFrameWnd::BeginMove(CWnd* pWnd)
         m_hWndMoveCompanion = AfxSafeHwnd(pWnd);
     m_bMovingWithMouse = TRUE;
     SetHostedBarMoving(TRUE);
+    // Nothing of the drag before (its end, its target) carries over.
+    m_dragFrameImpl.ResetDragState();
     g_frameworkSeams.cursorPos(&m_dragFrameImpl.m_ptLast);
     if (GetDockingMode() & ZUDP_DOCK_IMMEDIATE)
         ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEALL));
@@ -403,7 +405,11 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockOnMoveEnd(BOOL& bDocked)
     const BOOL bShown = m_dragFrameImpl.IsShowingFeedback();
     if (bShown)
         m_dragFrameImpl.EndDragFrame(TRUE);
-    CZUDPBaseControlBar* pResult = DockPaneByDrag(bDocked);
+    // The drop makes the tab the preview showed: the cursor may have moved
+    // on since the last move was tracked.
+    CZUDPDockingControlBar* pPreviewed = bShown ? m_dragFrameImpl.GetEndedTabPreviewPane() : nullptr;
+    CZUDPBaseControlBar* pResult =
+        pPreviewed != nullptr ? DockPaneIntoPreviewedTabs(pPreviewed, bDocked) : DockPaneByDrag(bDocked);
     // The drop is decided: the guides go (the frame itself may be gone).
     if (pGuides != nullptr)
         pGuides->HideGuides();
@@ -501,6 +507,17 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
     if (!pPane->IsWindowVisible() && (pPane->GetDockingMode() & ZUDP_DOCK_OUTLINE))
         pPane->ShowWindow(SW_SHOWNA);
     return pPane->DockByDrag(bDocked);
+}
+
+CZUDPBaseControlBar* CZUDPMiniFrameWnd::DockPaneIntoPreviewedTabs(CZUDPDockingControlBar* pTarget, BOOL& bDocked)
+{
+    bDocked = FALSE;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_pHostedBar);
+    if (!IsLiveWindow(pPane) || IsKeyDown(VK_CONTROL))
+        return nullptr;
+    if (!pPane->IsWindowVisible() && (pPane->GetDockingMode() & ZUDP_DOCK_OUTLINE))
+        pPane->ShowWindow(SW_SHOWNA);
+    return pPane->DockIntoTabsByDrag(pTarget, bDocked);
 }
 
 CWnd* CZUDPMiniFrameWnd::BarAtPoint(CPoint pt, int nSensitivity, BOOL bVisibleOnly)

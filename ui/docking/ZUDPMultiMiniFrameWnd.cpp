@@ -761,9 +761,6 @@ CZUDPBaseControlBar* CZUDPMultiMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
     CZUDPDockingControlBar* pFirst = m_barContainerManager.GetFirstVisiblePane();
     if (pDockManager == nullptr || pFirst == nullptr)
         return nullptr;
-    CObList visible;
-    CollectVisiblePanes(visible);
-    const auto kept = PanesWithHandles(visible);
     CPoint pt;
     g_frameworkSeams.cursorPos(&pt);
     const int nSensitivity = (GetDockingMode() & 0x80) ? -1 : g_dockSensitivity;
@@ -772,7 +769,26 @@ CZUDPBaseControlBar* CZUDPMultiMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
         pDockManager->ClassifyDragPoint(pt, nSensitivity, pFirst->GetDockableSides(), pTargetBar, pFirst, pFirst);
     if (nClass == ZUDP_DROP_NONE)
         return nullptr;
-    auto* pTarget = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTargetBar);
+    DockPanesByDrag(nClass, DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pTargetBar), bDocked);
+    return nullptr;
+}
+
+CZUDPBaseControlBar* CZUDPMultiMiniFrameWnd::DockPaneIntoPreviewedTabs(CZUDPDockingControlBar* pTarget,
+                                                                       BOOL& bDocked)
+{
+    bDocked = FALSE;
+    if (IsKeyDown(VK_CONTROL) || m_barContainerManager.GetFirstVisiblePane() == nullptr)
+        return nullptr;
+    DockPanesByDrag(ZUDP_DROP_TABS, pTarget, bDocked);
+    return nullptr;
+}
+
+void CZUDPMultiMiniFrameWnd::DockPanesByDrag(int nClass, CZUDPDockingControlBar* pTarget, BOOL& bDocked)
+{
+    bDocked = FALSE;
+    CObList visible;
+    CollectVisiblePanes(visible);
+    const auto kept = PanesWithHandles(visible);
     const HWND hFocus = ::GetFocus();
     auto* pOther = pTarget != nullptr ? DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pTarget->GetParentMiniFrame(TRUE))
                                       : nullptr;
@@ -786,7 +802,6 @@ CZUDPBaseControlBar* CZUDPMultiMiniFrameWnd::DockPaneByDrag(BOOL& bDocked)
         for (const auto& [pPane, hPane] : kept)
             if (IsLiveWindowOf(hPane, pPane))
                 pPane->NotifyDocked();
-    return nullptr;
 }
 
 void CZUDPMultiMiniFrameWnd::DockToRecentPlace()

@@ -47,6 +47,11 @@ BOOL Read(CArchive& ar, CZUDPAppointmentArray& apps)
         e->Delete();
         DeleteAll(read);
         return FALSE;
+    } catch (...) {
+        // Anything else an appointment class's loading throws (out of
+        // memory, a standard library error) fails the read the same way.
+        DeleteAll(read);
+        return FALSE;
     }
     apps.Copy(read);
     return apps.GetSize() > 0;

@@ -36,7 +36,8 @@ int Write(CArchive& ar, const CZUDPAppointmentArray& apps, CZUDPAppointmentArray
 // objects stay the caller's) and receives the objects read; FALSE, with
 // apps empty and every object this read made deleted, for a count beyond
 // the bytes left, a truncated or foreign object, a reference to an object
-// read before, or a stream holding no appointment.
+// read before, a stream holding no appointment, or any exception an
+// appointment's loading throws.
 BOOL Read(CArchive& ar, CZUDPAppointmentArray& apps);
 
 // Moves every appointment by span, forwards or backwards; an invalid or

@@ -464,6 +464,15 @@ protected:
         bool m_bDeleted = false;
     };
     DeletionMark* m_pDeletionMarks = nullptr;
+    // Watches a notification to the parent, whose handler may delete the
+    // control or destroy its window: after either the operation touches
+    // nothing of the control (the views went with the window).
+    struct ParentWatch {
+        explicit ParentWatch(CZUDPPlannerManagerCtrl* pCtrl) : m_mark(pCtrl), m_hWnd(pCtrl->GetSafeHwnd()) {}
+        bool ControlGone() const { return m_mark.m_bDeleted || m_mark.m_pCtrl->GetSafeHwnd() != m_hWnd; }
+        DeletionMark m_mark;
+        HWND m_hWnd;
+    };
     // The appointments a drag out of this control wrote (compared by
     // address only): a move removes exactly those still selected.
     CZUDPAppointmentArray m_DragWritten;

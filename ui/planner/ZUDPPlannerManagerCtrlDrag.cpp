@@ -220,6 +220,15 @@ void CZUDPPlannerManagerCtrl::StartDragDrop()
 
     CZUDPPlannerDropSource dropSource;
     StopCapture();
+    // Ending the capture may have told the parent of a change, and its
+    // handler may have taken the control or its window away.
+    if (mark.m_bDeleted)
+        return;
+    if (GetSafeHwnd() != hWnd || m_pCurrentView == nullptr) {
+        m_DragWritten.RemoveAll();
+        SetChangeOperation(0, FALSE);
+        return;
+    }
     m_pCurrentView->StartCapture();   // the view records where the drag began
     m_dragEffect = DROPEFFECT_NONE;
     m_pDropSource = &dropSource;

@@ -155,7 +155,9 @@ BOOL CZUDPPlannerManagerCtrl::UpdateAppointment(CZUDPAppointment* pApp, const CO
         return FALSE;
     const BOOL occurrence = pApp->IsRecurrence() && pApp->IsRecurrenceClone();
     const unsigned counter = m_nChangeCounter;
-    if (NotifyParent(ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, reinterpret_cast<LPARAM>(pApp)) == LRESULT(-1))
+    ParentWatch watch(this);
+    const LRESULT reply = NotifyParent(ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, reinterpret_cast<LPARAM>(pApp));
+    if (watch.ControlGone() || reply == LRESULT(-1))
         return FALSE;
     // The handler re-queried or removed: the appointment may be gone, or
     // its address may now hold another one.  The change is not stored.
@@ -165,6 +167,10 @@ BOOL CZUDPPlannerManagerCtrl::UpdateAppointment(CZUDPAppointment* pApp, const CO
         return FALSE;
     const unsigned afterUpdate = m_nChangeCounter;
     NotifyParent(ZUDP_PLANNER_UPDATE_APPOINTMENT, 0, occurrence && bRequery ? 0 : reinterpret_cast<LPARAM>(pApp));
+    // The change was stored; the caller finds out from the control's
+    // window whether there is anything left to touch.
+    if (watch.ControlGone())
+        return TRUE;
     if (bRequery) {
         RequeryAppointments();
     } else if (afterUpdate == m_nChangeCounter) {
@@ -198,6 +204,7 @@ void CZUDPPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bRequery, BOOL bRe
         keys.push_back(KeyOf(pApp));
     }
     BOOL moved = FALSE;
+    ParentWatch watch(this);
 
     for (INT_PTR i = 0; i < selected.GetSize(); ++i) {
         CZUDPAppointment* pApp = moved ? FindQueried(keys[size_t(i)]) : selected[i];
@@ -212,7 +219,7 @@ void CZUDPPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bRequery, BOOL bRe
         if (ask) {
             const unsigned counter = m_nChangeCounter;
             reply = NotifyParent(ZUDP_PLANNER_REMOVE_APPOINTMENT, 0, reinterpret_cast<LPARAM>(pApp));
-            if (m_pAppsStorage == nullptr)
+            if (watch.ControlGone() || m_pAppsStorage == nullptr)
                 return;
             if (counter != m_nChangeCounter) {
                 moved = TRUE;
@@ -283,12 +290,23 @@ BOOL CZUDPPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw)
     ++m_nChangeCounter;
     if (m_pPrinter != nullptr)
         m_pPrinter->RemoveAllAppointments();
-    if (!m_pAppsStorage->RemoveAll())
+    if (!m_pAppsStorage->RemoveAll()) {
+        // The storage kept some or all of them: the view and the linked
+        // calendar show what it still holds.
+        RequeryAppointments();
+        if (bRedraw)
+            RefreshAfterChange(TRUE);
+        UpdateCalendarMarks(nullptr);
         return FALSE;
+    }
     if (bRedraw)
         Redraw();
-    if (!wasEmpty)
+    if (!wasEmpty) {
+        ParentWatch watch(this);
         NotifyParent(ZUDP_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0);
+        if (watch.ControlGone())
+            return TRUE;
+    }
     UpdateCalendarMarks(nullptr);
     return TRUE;
 }
@@ -300,9 +318,12 @@ void CZUDPPlannerManagerCtrl::SelectAppointment(CZUDPAppointment* pApp, BOOL bSe
     const INT_PTR before = m_SelectedApps.GetCount();
     const BOOL found = m_SelectedApps.Find(pApp) != nullptr;
     BOOL change = (bSelect && !found) || (!bSelect && found);
+    ParentWatch watch(this);
     if (change) {
         const unsigned counter = m_nChangeCounter;
         change = NotifyParent(ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT, WPARAM(bSelect), reinterpret_cast<LPARAM>(pApp)) == 0;
+        if (watch.ControlGone())
+            return;
         // A handler that re-queried or removed may have deleted it: the
         // change is given up without touching it.
         if (counter != m_nChangeCounter)
@@ -317,6 +338,8 @@ void CZUDPPlannerManagerCtrl::SelectAppointment(CZUDPAppointment* pApp, BOOL bSe
             m_SelectedApps.RemoveAt(pos);
         pApp->SetSelected(bSelect);
         NotifyParent(ZUDP_PLANNER_SELECT_APPOINTMENT, WPARAM(bSelect), reinterpret_cast<LPARAM>(pApp));
+        if (watch.ControlGone())
+            return;
     }
     if (m_SelectedApps.GetCount() != before && bRedraw)
         Redraw();
@@ -328,10 +351,13 @@ void CZUDPPlannerManagerCtrl::ClearAppointmentSelection(BOOL bRedraw)
         return;
     // Each entry leaves the list before its parent hears of it, so a
     // handler never finds a half-walked list.
+    ParentWatch watch(this);
     while (!m_SelectedApps.IsEmpty()) {
         CZUDPAppointment* pApp = m_SelectedApps.RemoveHead();
         pApp->SetSelected(FALSE);
         NotifyParent(ZUDP_PLANNER_SELECT_APPOINTMENT, 0, reinterpret_cast<LPARAM>(pApp));
+        if (watch.ControlGone())
+            return;
     }
     if (bRedraw)
         Redraw();
@@ -344,16 +370,20 @@ void CZUDPPlannerManagerCtrl::RestoreAppointmentSelection(CList<CZUDPAppointment
     // may have deleted the list's objects, and a new queried one may have
     // taken the address of one of them: nothing is selected then.
     const unsigned counter = m_nChangeCounter;
+    ParentWatch watch(this);
     ClearAppointmentSelection(FALSE);
-    if (list.IsEmpty() || counter != m_nChangeCounter)
+    if (watch.ControlGone() || list.IsEmpty() || counter != m_nChangeCounter)
         return;
     // The queried array as it is now; a handler that re-queries or
     // removes meanwhile ends the walk (the copy's entries may be gone).
     CZUDPAppointmentArray queried;
     queried.Copy(m_QueryApps);
     for (INT_PTR i = 0; i < queried.GetSize() && counter == m_nChangeCounter; ++i) {
-        if (list.Find(queried[i]) != nullptr)
+        if (list.Find(queried[i]) != nullptr) {
             SelectAppointment(queried[i], TRUE, FALSE);
+            if (watch.ControlGone())
+                return;
+        }
     }
     if (!m_SelectedApps.IsEmpty() && bRedraw)
         Redraw();

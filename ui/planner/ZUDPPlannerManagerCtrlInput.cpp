@@ -59,8 +59,14 @@ void CZUDPPlannerManagerCtrl::StopCapture()
             m_pWndLastCapture->SetCapture();
         m_pWndLastCapture = nullptr;
     }
-    if (m_pCurrentView != nullptr)
+    if (m_pCurrentView != nullptr) {
+        // A resize ends with an update the parent hears of; its handler may
+        // take the window (and the view) or the control away.
+        ParentWatch watch(this);
         m_pCurrentView->StopCapture();
+        if (watch.ControlGone())
+            return;
+    }
     m_ptCaptureStart = CPoint(0, 0);
     m_ptCaptureCurrent = CPoint(0, 0);
 }
@@ -89,6 +95,7 @@ BOOL CZUDPPlannerManagerCtrl::CanStartDragDrop() const
 LRESULT CZUDPPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_bCaptured) {
+        ParentWatch watch(this);
         if (message == WM_KEYDOWN && (wParam == VK_CANCEL || wParam == VK_ESCAPE)) {
             // A resize in progress is undone; a drag out only ends.
             if (!m_bDragDrop && m_pCurrentView != nullptr)
@@ -100,6 +107,8 @@ LRESULT CZUDPPlannerManagerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM 
             StopDragDrop();
             StopCapture();
         }
+        if (watch.ControlGone())
+            return 0;
     }
     return CZUDPWnd::WindowProc(message, wParam, lParam);
 }
@@ -118,6 +127,9 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         Default();
         return;
     }
+    // The parent hears of captions, icons and selections; its handler may
+    // take the window (with the views) or the control away.
+    ParentWatch watch(this);
     const int code = m_pCurrentView->HitTest(point);
     if (code == 7 || code == 8 || code == 9 || code == 10) {
         LRESULT handled = 0;
@@ -127,7 +139,7 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
             handled = NotifyParent(ZUDP_PLANNER_WEEKCAPTION_CLICK, 0, 0);
         else
             handled = NotifyParent(ZUDP_PLANNER_ICONUPDOWN_CLICK, WPARAM(code), 0);
-        if (handled != 0)
+        if (handled != 0 || watch.ControlGone())
             return;
         if (m_Type == TypeWeek || m_Type == TypeMonth) {
             // One repaint once the new view is settled: the steps below hold
@@ -152,7 +164,10 @@ void CZUDPPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
     }
     const COleDateTime date = m_pCurrentView->GetDate();
-    if (m_pCurrentView->OnLButtonDown(nFlags, point))
+    const BOOL taken = m_pCurrentView->OnLButtonDown(nFlags, point);
+    if (watch.ControlGone())
+        return;
+    if (taken)
         StartCapture();
     else
         Default();
@@ -185,8 +200,11 @@ void CZUDPPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     const COleDateTime captured = m_pCurrentView->m_dtCaptureCurrent;
     const COleDateTime cursor = m_pCurrentView->m_dtCaptureCursor;
     const BOOL wasCapturing = m_bCaptured;
+    ParentWatch watch(this);
     StopDragDrop();
     StopCapture();
+    if (watch.ControlGone() || m_pCurrentView == nullptr)
+        return;
     if (!m_pCurrentView->OnLButtonUp(nFlags, point))
         Default();
     if (wasCapturing && captured != cursor && m_SelectedApps.IsEmpty()) {
@@ -209,7 +227,11 @@ void CZUDPPlannerManagerCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CZUDPPlannerManagerCtrl::OnRButtonDown(UINT nFlags, CPoint point)
 {
     SetFocus();
-    if (m_pCurrentView == nullptr || !m_pCurrentView->OnRButtonDown(nFlags, point))
+    ParentWatch watch(this);
+    const BOOL taken = m_pCurrentView != nullptr && m_pCurrentView->OnRButtonDown(nFlags, point);
+    if (watch.ControlGone())
+        return;
+    if (!taken)
         Default();
 }
 
@@ -250,7 +272,10 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     const COleDateTime date = m_pCurrentView->GetDate();
+    ParentWatch watch(this);
     const BOOL taken = m_pCurrentView->OnKeyDown(nChar, nRepCnt, nFlags);
+    if (watch.ControlGone())
+        return;
     if (!taken) {
         if (nChar == VK_TAB && m_QueryApps.GetSize() > 0) {
             const INT_PTR selected = m_SelectedApps.GetCount();
@@ -258,10 +283,12 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             // select is then looked up again among the queried ones (an
             // occurrence by its series and date), never read through the
             // old pointer.
-            auto selectAfterClearing = [this](CZUDPAppointment* pApp) {
+            auto selectAfterClearing = [this, &watch](CZUDPAppointment* pApp) {
                 const QueriedKey key = KeyOf(pApp);
                 const unsigned counter = m_nChangeCounter;
                 ClearAppointmentSelection(FALSE);
+                if (watch.ControlGone())
+                    return;
                 if (counter != m_nChangeCounter)
                     pApp = FindQueried(key);
                 if (pApp != nullptr)
@@ -287,6 +314,8 @@ void CZUDPPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 }
             }
         }
+        if (watch.ControlGone())
+            return;
         Default();
     }
     if (m_pCurrentView != nullptr && m_pCurrentView->GetDate() != date)
@@ -303,8 +332,11 @@ void CZUDPPlannerManagerCtrl::OnTimeChange()
 
 void CZUDPPlannerManagerCtrl::OnCancelMode()
 {
+    ParentWatch watch(this);
     StopDragDrop();
     StopCapture();
+    if (watch.ControlGone())
+        return;
     CZUDPWnd::OnCancelMode();
 }
 

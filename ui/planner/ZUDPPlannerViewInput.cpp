@@ -45,6 +45,10 @@ COleDateTime SavedDate(const CZUDPAppointmentPropertyList& list, DWORD id)
     return date;
 }
 
+// The parent's handler of a notification destroyed the planner's window
+// (or deleted the planner): the views went with it, this one too.
+bool PlannerWindowGone(HWND hPlanner) { return hPlanner != nullptr && !::IsWindow(hPlanner); }
+
 } // namespace
 
 // ---- mouse buttons --------------------------------------------------------------------------
@@ -58,14 +62,20 @@ BOOL CZUDPPlannerView::OnLButtonDown(UINT nFlags, CPoint point)
         return TRUE;   // icons, captions and bars are the control's
 
     BOOL redraw = FALSE;
+    const HWND hPlanner = m_pPlanner != nullptr ? m_pPlanner->GetSafeHwnd() : nullptr;
     if ((nFlags & (MK_SHIFT | MK_CONTROL)) == 0) {
         redraw = GetSelectedAppointments().GetCount() > 0;
         ClearAppointmentSelection(FALSE);
+        if (PlannerWindowGone(hPlanner))
+            return FALSE;
     }
     if (onAppointment) {
         CZUDPAppointment* pApp = GetAppointmentFromPoint(point);
-        if (pApp != nullptr)
+        if (pApp != nullptr) {
             SelectAppointment(pApp, !pApp->IsSelected(), FALSE);
+            if (PlannerWindowGone(hPlanner))
+                return FALSE;
+        }
         redraw = TRUE;
     }
 
@@ -96,12 +106,15 @@ BOOL CZUDPPlannerView::OnRButtonDown(UINT nFlags, CPoint point)
     CZUDPAppointment* pApp = GetAppointmentFromPoint(point);
     if (pApp == nullptr || pApp->IsSelected())
         return TRUE;
+    const HWND hPlanner = m_pPlanner != nullptr ? m_pPlanner->GetSafeHwnd() : nullptr;
     if (m_pPlanner != nullptr) {
         // The deselect notifications may re-query and so delete the
         // appointment: it is then found again among the queried ones.
         const CZUDPPlannerManagerCtrl::QueriedKey key = CZUDPPlannerManagerCtrl::KeyOf(pApp);
         const unsigned counter = m_pPlanner->GetChangeCounter();
         ClearAppointmentSelection(FALSE);
+        if (PlannerWindowGone(hPlanner))
+            return FALSE;
         if (counter != m_pPlanner->GetChangeCounter())
             pApp = m_pPlanner->FindQueried(key);
     }
@@ -110,6 +123,8 @@ BOOL CZUDPPlannerView::OnRButtonDown(UINT nFlags, CPoint point)
         return TRUE;
     }
     SelectAppointment(pApp, TRUE, FALSE);
+    if (PlannerWindowGone(hPlanner))
+        return FALSE;
     const COleDateTime clicked = GetDateFromPoint(point);
     const COleDateTime day = PlannerDates::TruncateToDay(clicked);
     UINT resource = GetResourceFromPoint(point);
@@ -371,8 +386,11 @@ void CZUDPPlannerView::StopCapture()
                 pApp->SetRecurrenceException(TRUE);
             const unsigned counter = m_pPlanner != nullptr ? m_pPlanner->GetChangeCounter() : 0;
             const CZUDPPlannerManagerCtrl::QueriedKey key = CZUDPPlannerManagerCtrl::KeyOf(pApp);
+            const HWND hPlanner = m_pPlanner != nullptr ? m_pPlanner->GetSafeHwnd() : nullptr;
             const BOOL updated =
                 m_pPlanner != nullptr && m_pPlanner->UpdateAppointment(pApp, m_dtCapturedStart, FALSE, FALSE);
+            if (PlannerWindowGone(hPlanner))
+                return;
             // The parent's handler re-queried or removed: the appointment
             // may be gone, so the resize ends without touching it.  A
             // refused change of a stored appointment that is still queried

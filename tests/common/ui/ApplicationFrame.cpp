@@ -20,6 +20,7 @@
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 
 #include <tlhelp32.h>
+#include <winternl.h>
 
 namespace trovtest {
 
@@ -460,6 +461,48 @@ ProcessObjectCounts CountProcessObjects()
     counts.gdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     counts.user = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
     return counts;
+}
+
+int CountLiveGdiObjects()
+{
+    // One 24-byte entry per handle: the object, the owner (process id and
+    // count), the handle's unique part, its type (0: free) and flags, and a
+    // user-side pointer.
+    struct GdiHandleEntry {
+        UINT64 object;
+        USHORT ownerProcessId;
+        USHORT ownerCount;
+        USHORT unique;
+        UCHAR type;
+        UCHAR flags;
+        UINT64 userPointer;
+    };
+    static_assert(sizeof(GdiHandleEntry) == 24, "the table's entry size");
+    constexpr size_t kTableOffsetInPeb = 0xF8;
+    using QueryProcess = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const HMODULE hNtdll = ::GetModuleHandleA("ntdll.dll");
+    const auto query = reinterpret_cast<QueryProcess>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(hNtdll, "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION info = {};
+    if (query == nullptr || query(::GetCurrentProcess(), ProcessBasicInformation, &info, sizeof(info), nullptr) != 0 ||
+        info.PebBaseAddress == nullptr)
+        return -1;
+    const BYTE* pPeb = reinterpret_cast<const BYTE*>(info.PebBaseAddress);
+    const auto* pTable = *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + kTableOffsetInPeb);
+    if (pTable == nullptr)
+        return -1;
+    // Wine's table is the process's own and holds 16384 entries; Windows
+    // shares one of 65536 among processes, each entry naming its owner.
+    const bool bWine = ::GetProcAddress(hNtdll, "wine_get_version") != nullptr;
+    const size_t nEntries = bWine ? 16384 : 65536;
+    const USHORT ownPid = USHORT(::GetCurrentProcessId() & 0xFFFF);
+    int nLive = 0;
+    for (size_t i = 0; i < nEntries; ++i) {
+        const GdiHandleEntry& entry = pTable[i];
+        if ((entry.type & 0x1F) != 0 && (bWine || entry.ownerProcessId == ownPid))
+            ++nLive;
+    }
+    return nLive;
 }
 
 } // namespace trovtest

@@ -135,5 +135,10 @@ struct ProcessObjectCounts {
     DWORD user = 0;
 };
 ProcessObjectCounts CountProcessObjects();
+// The process's live GDI objects, read from the system's GDI handle table,
+// whose address the process environment block holds on 64-bit Windows and
+// under Wine (where GetGuiResources answers 0 for every kind); -1 when
+// there is no table.
+int CountLiveGdiObjects();
 
 } // namespace trovtest

@@ -6,8 +6,10 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "framework/win/Ole.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
+#include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/MenuGlobals.h"
@@ -20,6 +22,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarDropSource.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -580,18 +583,21 @@ TEST_F(PopupMenusTest, ShowAllForgetsTheLingeringSubmenuAndItsTimers)
 }
 
 // Every way a popup's items go (a customization removing the lingering
-// item or another one, a reload deleting them all) forgets the lingering
-// submenu and kills the submenu timers; a close timer already queued then
-// finds nothing.
-TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
+// item or another one, a reload deleting them all) leaves no pointer to an
+// item that went, and never a submenu open with nothing left to close it:
+// a submenu whose item stays lingers on with its close timer, one whose
+// item goes closes with it.
+TEST_F(PopupMenusTest, ItemsGoingAwayNeitherKeepTheirPointersNorStrandTheLingeringSubmenu)
 {
     struct Case {
         const char* name;
+        int iHover;   // the item the mouse moved to from the submenu item
         std::function<void(CZUDPPopupMenuBar*)> remove;
     } cases[] = {
-        {"the lingering item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(0); }},
-        {"another item removed", [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(1); }},
-        {"every item deleted", [](CZUDPPopupMenuBar* pBar) { pBar->DeleteAllButtons(); }},
+        {"the lingering item removed", 2, [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(0); }},
+        {"an item before the hot one removed", 2, [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(1); }},
+        {"an item after the hot one removed", 1, [](CZUDPPopupMenuBar* pBar) { pBar->RemoveButton(2); }},
+        {"every item deleted", 2, [](CZUDPPopupMenuBar* pBar) { pBar->DeleteAllButtons(); }},
     };
     g_coreCommands.AddTail(9999);
     for (const Case& c : cases) {
@@ -614,14 +620,14 @@ TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
         MoveTo(pBar, ItemCentre(pBar, 0));
         pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
         ASSERT_NE(nullptr, pSub->openPopup);
-        MoveTo(pBar, ItemCentre(pBar, 2));
+        const HWND hSubmenu = pSub->openPopup->m_hWnd;
+        MoveTo(pBar, ItemCentre(pBar, c.iHover));
         ASSERT_EQ(pSub, pBar->GetLingeringItem());
         ASSERT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
 
         c.remove(pBar);
-        // What still lingers or waits is an item of the bar (the hot item's
-        // move may make a submenu still open linger again), else its timer
-        // is gone.
+        // What still lingers or waits is an item of the bar with its timer
+        // running, else its timer is gone.
         auto onBar = [pBar](const CZUDPToolbarButton* pItem) {
             for (int i = 0; i < pBar->GetCount(); i++) {
                 if (pBar->GetButtonAt(i) == pItem)
@@ -629,17 +635,22 @@ TEST_F(PopupMenusTest, ItemsGoingAwayForgetTheLingeringSubmenuAndItsTimers)
             }
             return false;
         };
-        if (pBar->GetLingeringItem() != nullptr)
+        if (pBar->GetLingeringItem() != nullptr) {
             EXPECT_TRUE(onBar(pBar->GetLingeringItem()));
-        else
+            EXPECT_NE(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+        } else {
             EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kCloseSubmenuTimer));
+            EXPECT_FALSE(::IsWindow(hSubmenu)) << "a submenu no timer closes any more is open";
+        }
         if (pBar->GetDelayedOpenItem() != nullptr)
             EXPECT_TRUE(onBar(pBar->GetDelayedOpenItem()));
         else
             EXPECT_EQ(UINT(-1), TimerOf(pBar, CZUDPPopupMenuBar::kOpenSubmenuTimer));
+        // The timers come; the mouse rests away from the submenu's item.
         pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kCloseSubmenuTimer);
         pBar->SendMessage(WM_TIMER, CZUDPPopupMenuBar::kOpenSubmenuTimer);
         EXPECT_TRUE(::IsWindow(pPopup->m_hWnd));
+        EXPECT_FALSE(::IsWindow(hSubmenu)) << "the submenu closed";
         frame.DestroyWindow();
     }
 }
@@ -2169,5 +2180,91 @@ TEST_F(PopupMenusTest, AClosingRibbonDropDownKeepsTheFloatyThatHoldsItsElement)
             ::DestroyWindow(hHost);
         ::DestroyMenu(hMenu);
         ::DestroyMenu(hHostMenu);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons dropped on a popup menu while customizing
+
+namespace {
+
+// Drags the data onto the popup's bar and drops it at a point, through
+// the bar's drop target as the system's drag loop drives it.
+DROPEFFECT DropOnBar(CZUDPPopupMenuBar* pBar, COleDataSource& data, CPoint ptScreen)
+{
+    IDropTarget* pTarget = pBar->m_DropTarget.GetDropTarget();
+    const std::vector<trovtest::DragStep> steps = {
+        {pTarget, ptScreen, MK_LBUTTON}, {pTarget, ptScreen, MK_LBUTTON}, {pTarget, ptScreen, 0}};
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_LBUTTON ? SHORT(0x8000) : SHORT(0); });
+    ScopedSeam<BOOL(HWND, const RECT*)> wait(g_frameworkSeams.dragStartLoop, [](HWND, const RECT*) { return TRUE; });
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> loop(
+        g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps);
+        });
+    g_toolbarDropSource.m_bDragBegan = FALSE;
+    const CRect start(0, 0, 1, 1);
+    return data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &start, &g_toolbarDropSource);
+}
+
+} // namespace
+
+// A button dropped on a popup menu becomes a menu item, at the edge of the
+// item nearest the drop point (before it on its upper half, after it on
+// its lower half, last below every item); a button whose command has no
+// text to show is refused and the menu stays as it was.
+TEST_F(PopupMenusTest, AButtonDroppedOnAPopupBecomesAnItemAtTheNearestEdge)
+{
+    ASSERT_TRUE(AfxOleInit());
+    ScopedValue<BOOL> customize(g_customizeMode, TRUE);
+    struct Case {
+        const char* name;
+        int iItem;        // the item the drop point is on
+        double fraction;  // how far down the item (1.5: half an item below it)
+        const char* text; // the dropped button's text
+        int iExpected;    // where the new item lands; -1: refused
+    } cases[] = {
+        {"upper half of the first item", 0, 0.25, "&Paste", 0},
+        {"lower half of the second item", 1, 0.75, "&Paste", 2},
+        {"upper half of the last item", 2, 0.25, "&Paste", 2},
+        {"below the last item", 2, 1.5, "&Paste", 3},
+        {"no text and no command string", 1, 0.25, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU hMenu = MakeMenu({{"&One", 7101}, {"&Two", 7102}, {"&Three", 7103}});
+        CZUDPPopupMenu* pPopup = Open(hMenu);
+        ASSERT_NE(nullptr, pPopup);
+        CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+        ASSERT_TRUE(pBar->m_DropTarget.IsRegistered()) << "a popup made while customizing takes drops";
+        ASSERT_EQ(3, pBar->GetCount());
+
+        CZUDPToolbarButton button(0, 4, c.text, FALSE, TRUE);
+        button.commandId = 7299;
+        COleDataSource data;
+        ASSERT_TRUE(button.ExportDragData(data));
+        const CRect rectItem = pBar->GetButtonAt(c.iItem)->Rect();
+        CPoint pt(rectItem.CenterPoint().x, rectItem.top + int(rectItem.Height() * c.fraction));
+        CRect rectClient;
+        pBar->GetClientRect(&rectClient);
+        pt.y = std::min(int(pt.y), int(rectClient.bottom) - 1);
+        pBar->ClientToScreen(&pt);
+        const DROPEFFECT effect = DropOnBar(pBar, data, pt);
+
+        ASSERT_TRUE(::IsWindow(pPopup->m_hWnd));
+        if (c.iExpected < 0) {
+            EXPECT_EQ(DROPEFFECT_NONE, effect);
+            EXPECT_EQ("7101 7102 7103", Summary(*pBar));
+        } else {
+            EXPECT_NE(DROPEFFECT_NONE, effect);
+            ASSERT_EQ(4, pBar->GetCount());
+            auto* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(c.iExpected));
+            ASSERT_NE(nullptr, pItem) << "the dropped button became a menu item";
+            EXPECT_EQ(7299u, pItem->commandId);
+            EXPECT_EQ(CString(c.text), pItem->text);
+            EXPECT_TRUE(pItem->showText);
+        }
+        pPopup->SendMessage(WM_CLOSE);
+        ::DestroyMenu(hMenu);
     }
 }

@@ -725,7 +725,8 @@ TEST_F(SdiFrameTest, EscapeLeavesFullScreen)
 }
 
 // "Close Full Screen", the full-screen toolbar's button, is enabled only
-// in the mode and leaves it, in the single-document and the MDI frame.
+// in the mode and leaves it, in the single-document, the MDI and the
+// in-place frame.
 namespace {
 struct EnableRecorder : CCmdUI {
     int nEnabled = -1;
@@ -911,6 +912,11 @@ TEST_F(SdiFrameTest, CloseFullScreenLeavesTheMode)
     {
         SCOPED_TRACE("MDI frame");
         CZUDPMDIFrameWnd frame;
+        CheckCloseFullScreen(frame);
+    }
+    {
+        SCOPED_TRACE("in-place frame");
+        CZUDPOleIPFrameWnd frame;
         CheckCloseFullScreen(frame);
     }
 }

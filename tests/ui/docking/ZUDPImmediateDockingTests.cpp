@@ -458,6 +458,51 @@ TEST_F(MouseDocking, AnOutlineDragShowsATabPreviewOverACaption)
     EXPECT_EQ(floating->GetParentTabbedBar(), docked->GetParentTabbedBar());
 }
 
+// The release is handled when the cursor has already moved on from the
+// caption whose tab preview showed (no move was tracked in between): the
+// drop makes the tab the user saw, not whatever lies under the cursor now.
+TEST_F(MouseDocking, AnOutlineDropMakesTheTabThePreviewShowedWhereverTheCursorIsByThen)
+{
+    CZUDPMiniFrameWnd* pFrame = Setup(ZUDP_DOCK_OUTLINE);
+    ASSERT_NE(nullptr, pFrame);
+    const CRect r = RectOf(docked);
+    const CPoint ptCaption(r.CenterPoint().x, r.top + 1 + docked->GetCaptionHeight() / 2);
+    StartMoveTo(pFrame, CPoint(450, 350));
+    MoveTo(pFrame, ptCaption);
+    ASSERT_EQ(1, pFrame->GetDragFrame().m_nTabPreviewIndex) << "the tab preview shows";
+
+    cursor = CPoint(450, 350);   // over nothing: the frame would float here
+    Send(pFrame, WM_LBUTTONUP);
+    ASSERT_TRUE(floating->IsTabbed());
+    EXPECT_EQ(floating->GetParentTabbedBar(), docked->GetParentTabbedBar());
+    EXPECT_FALSE(Floats(floating));
+}
+
+// A drag that ended on a tab preview with Ctrl held leaves the pane
+// floating; the next drag of its frame, released over nothing, floats it
+// there: what the earlier drag's preview showed is not the new drop's.
+TEST_F(MouseDocking, AnOutlineDropUsesOnlyThePreviewOfItsOwnDrag)
+{
+    CZUDPMiniFrameWnd* pFrame = Setup(ZUDP_DOCK_OUTLINE);
+    ASSERT_NE(nullptr, pFrame);
+    const CRect r = RectOf(docked);
+    const CPoint ptCaption(r.CenterPoint().x, r.top + 1 + docked->GetCaptionHeight() / 2);
+    StartMoveTo(pFrame, CPoint(450, 350));
+    MoveTo(pFrame, ptCaption);
+    ASSERT_EQ(1, pFrame->GetDragFrame().m_nTabPreviewIndex) << "the tab preview shows";
+    ctrl = SHORT(0x8000);
+    Send(pFrame, WM_LBUTTONUP);
+    ctrl = 0;
+    ASSERT_FALSE(floating->IsTabbed()) << "Ctrl keeps the pane from docking";
+    ASSERT_EQ(pFrame, floating->GetParentMiniFrame(TRUE));
+
+    StartMoveTo(pFrame, CPoint(420, 330));
+    MoveTo(pFrame, CPoint(450, 350));
+    Send(pFrame, WM_LBUTTONUP);
+    EXPECT_FALSE(floating->IsTabbed());
+    EXPECT_TRUE(Floats(floating));
+}
+
 // A pane put back at its recent place, which another pane took meanwhile,
 // becomes a tab of that pane: one tabbed pane holds the part, and no new
 // group or stray slider is made.

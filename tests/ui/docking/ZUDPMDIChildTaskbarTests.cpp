@@ -5,6 +5,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/DocTemplate.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 
@@ -387,6 +388,47 @@ TEST_F(TaskbarTest, AnIconMadeForATaskbarButtonIsMadeOnceAndDestroyedWithTheChil
             ::DeleteObject(hBitmap);
     pChild->MDIDestroy();
     EXPECT_FALSE(::GetIconInfo(given[0], &info)) << "the made icon outlived its child";
+}
+
+// Children opened and closed in rounds, each with a taskbar button whose
+// small icon is made for it: the process's GDI and USER objects end where
+// they began (an icon is one USER object and two GDI bitmaps).
+TEST_F(TaskbarTest, TaskbarIconsMadeForChildrenLeaveNoGdiOrUserObjectsBehind)
+{
+    frame.EnableMDITabs(TRUE);
+    g_bigFrameIcon = ::LoadIconA(nullptr, IDI_INFORMATION);
+    g_savedFrameProc =
+        (WNDPROC)::SetWindowLongPtrA(frame.m_hWnd, GWLP_WNDPROC, LONG_PTR(&OnlyBigIconProc));
+    auto round = [this](bool expectMade) {
+        std::vector<CZUDPMDIChildWnd*> opened;
+        for (const char* title : {"One", "Two", "Three", "Four"}) {
+            CZUDPMDIChildWnd* pChild = Add(title);
+            ASSERT_NE(nullptr, pChild);
+            ASSERT_TRUE(pChild->HasTaskbarTab());
+            opened.push_back(pChild);
+        }
+        frame.GetClientArea().UpdateMDITabs(FALSE);
+        if (expectMade) {
+            for (CZUDPMDIChildWnd* pChild : opened)
+                ASSERT_NE(nullptr, HICON(pChild->GetTaskbarProxy().SendMessage(WM_GETICON, ICON_SMALL, 0)));
+        }
+        for (CZUDPMDIChildWnd* pChild : opened)
+            pChild->MDIDestroy();
+        trovtest::PumpPending();
+        children.clear();
+    };
+    round(true);   // what is made once per process is made now
+    const int gdiBefore = trovtest::CountLiveGdiObjects();
+    const DWORD userBefore = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+    for (int i = 0; i < 10; ++i)
+        round(false);
+    const int gdiAfter = trovtest::CountLiveGdiObjects();
+    const DWORD userAfter = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+    ::SetWindowLongPtrA(frame.m_hWnd, GWLP_WNDPROC, LONG_PTR(g_savedFrameProc));
+    ASSERT_GT(gdiBefore, 0) << "the GDI handle table was not found";
+    EXPECT_LE(std::abs(gdiAfter - gdiBefore), 2) << gdiBefore << " -> " << gdiAfter;
+    // Wine counts no USER objects (0 before and after); Windows does.
+    EXPECT_LE(std::abs(int(userAfter) - int(userBefore)), 2) << userBefore << " -> " << userAfter;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -549,6 +550,88 @@ TEST_F(MdiFrameCommandsTest, PopupsListTheWindowsWithTheActiveOneChecked)
     EXPECT_TRUE(CZUDPPopupMenu::RegisterWithFrame(&frame, pPopup));
     EXPECT_EQ(5, pPopup->CountItems());
     pPopup->DestroyWindow();
+    ::SetMenu(frame.m_hWnd, nullptr);
+}
+
+// The Window menu of the frame's menu bar, opened by a click, with a
+// submenu the user opens and closes by keys (Escape or Left): the menu
+// registers with the frame again each time its submenu closes, and the
+// windows stay listed once, the active one checked.
+TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed)
+{
+    HMENU hMenu = ::CreateMenu();
+    HMENU hWindow = ::CreatePopupMenu();
+    HMENU hArrange = ::CreatePopupMenu();
+    ::AppendMenuA(hArrange, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
+    ::AppendMenuA(hWindow, MF_POPUP, UINT_PTR(hArrange), "&Arrange");
+    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
+    frame.m_hMenuDefault = hMenu;
+    ::SetMenu(frame.m_hWnd, hMenu);
+    CZUDPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    menuBar.CreateFromMenu(hMenu, TRUE);
+    frame.OnUpdateFrameMenu(hMenu);
+    ASSERT_EQ(hWindow, frame.GetWindowMenu());
+    CZUDPMDIChildWnd* a = Add("Alpha", kClassicStyle);
+    CZUDPMDIChildWnd* b = Add("Beta", kClassicStyle);
+    ASSERT_TRUE(a && b);
+    frame.MDIActivate(b);
+    frame.ShowWindow(SW_SHOW);
+    menuBar.SetWindowPos(nullptr, 0, 0, 300, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBar.RecalcLayoutNow();
+
+    CZUDPToolbarMenuButton* pWindowButton = nullptr;
+    for (int i = 0; i < menuBar.GetCount() && pWindowButton == nullptr; ++i) {
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
+        if (pButton != nullptr && pButton->text == "&Window")
+            pWindowButton = pButton;
+    }
+    ASSERT_NE(nullptr, pWindowButton);
+    const CPoint ptWindow = pWindowButton->Rect().CenterPoint();
+    ::PostMessageA(menuBar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptWindow.x, ptWindow.y));
+    trovtest::PumpPending();
+    CZUDPPopupMenu* pPopup = pWindowButton->openPopup;
+    ASSERT_NE(nullptr, pPopup) << "the Window menu opened";
+    const HWND hPopup = pPopup->m_hWnd;
+    auto items = [pPopup] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < pPopup->CountItems(); ++i) {
+            CZUDPToolbarButton* pItem = pPopup->ItemAt(i);
+            rows.push_back(std::to_string(pItem->commandId) + " " + pItem->text.GetString() +
+                           ((pItem->style & 0x10000) != 0 ? " checked" : ""));
+        }
+        return rows;
+    };
+    const std::vector<std::string> listed = items();
+    ASSERT_EQ(5u, listed.size()) << "Arrange, New Window, a separator and the two windows";
+    EXPECT_NE(std::string::npos, listed[4].find("Beta checked"));
+    auto key = [](HWND hWnd, UINT vk) {
+        ::PostMessageA(hWnd, WM_KEYDOWN, vk, 0);
+        trovtest::PumpPending();
+    };
+    auto* pArrange = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pPopup->ItemAt(0));
+    ASSERT_NE(nullptr, pArrange);
+    struct Case {
+        const char* name;
+        UINT vkClose;
+    } cases[] = {{"Escape", VK_ESCAPE}, {"Left", VK_LEFT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(hPopup, VK_HOME);
+        key(hPopup, VK_RIGHT);
+        ASSERT_NE(nullptr, pArrange->openPopup) << "the submenu opened";
+        const HWND hSubmenu = pArrange->openPopup->m_hWnd;
+        EXPECT_EQ(pArrange->openPopup, g_activePopupMenu);
+        key(hSubmenu, c.vkClose);
+        ASSERT_FALSE(::IsWindow(hSubmenu)) << "the submenu closed";
+        ASSERT_TRUE(::IsWindow(hPopup)) << "the Window menu stays";
+        EXPECT_EQ(pPopup, g_activePopupMenu) << "the Window menu is the frame's popup again";
+        EXPECT_EQ(listed, items());
+    }
+    key(hPopup, VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(hPopup));
+    menuBar.DestroyWindow();
     ::SetMenu(frame.m_hWnd, nullptr);
 }
 

@@ -325,6 +325,93 @@ TEST_F(FloatingGroups, AGroupDocksAtAFrameEdge)
     EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(202));
 }
 
+// The same drop made by the user: the group's caption pressed, the mouse
+// moved to the frame's left edge and released there (in the outline mode;
+// in the immediate mode after resting there for the dock delay).  The
+// group docks there as a whole.
+TEST_F(FloatingGroups, AGroupDraggedByItsCaptionToAFrameEdgeDocksThere)
+{
+    DWORD ticks = 1000;
+    ScopedSeam<DWORD()> clock{g_frameworkSeams.tickCount, [&] { return ticks; }};
+    for (const DWORD dwMode : {DWORD(ZUDP_DOCK_OUTLINE), DWORD(ZUDP_DOCK_IMMEDIATE)}) {
+        SCOPED_TRACE(dwMode == ZUDP_DOCK_OUTLINE ? "outline" : "immediate");
+        TearDown();
+        SetUp();
+        CZUDPDockManager::SetGlobalDockMode(dwMode);
+        CGroupPane* a = Pane("Alpha", 201);
+        CGroupPane* b = Pane("Beta", 202);
+        CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+        const HWND hGroup = pGroup->m_hWnd;
+        auto post = [&](UINT message, CPoint ptScreen) {
+            cursor = ptScreen;
+            if (!::IsWindow(hGroup))
+                return;
+            CPoint pt = ptScreen;
+            ::ScreenToClient(hGroup, &pt);
+            ::PostMessageA(hGroup, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            Pump();
+        };
+        const CRect rectGroup = RectOf(pGroup);
+        post(WM_LBUTTONDOWN, CPoint(rectGroup.left + 10, rectGroup.top + 5));
+        post(WM_MOUSEMOVE, CPoint(200, 300));
+        post(WM_MOUSEMOVE, CPoint(3, 300));
+        ticks += g_dockDelay + 1;
+        post(WM_MOUSEMOVE, CPoint(3, 300));
+        post(WM_LBUTTONUP, CPoint(3, 300));
+        site->frame.RecalcLayout();
+        Pump();
+
+        EXPECT_FALSE(::IsWindow(hGroup) && ::IsWindowVisible(hGroup)) << "no group floats";
+        ASSERT_NE(nullptr, a->GetDefaultSlider());
+        EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider()) << "docked as one";
+        EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), a->GetDefaultSlider()->GetDockedSide());
+        for (CGroupPane* p : {a, b})
+            EXPECT_EQ(&site->frame, p->GetParent());
+        EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(201));
+        EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(202));
+        EXPECT_EQ(nullptr, ::GetCapture());
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+    }
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+}
+
+// A group's outline drag that ends while the tab preview of a docked
+// pane shows makes the group's panes tabs of that pane, even when the
+// cursor has moved on by the time the release is handled.
+TEST_F(FloatingGroups, AGroupsOutlineDropMakesTheTabsThePreviewShowed)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    CGroupPane* docked = Pane("Docked", 200, FALSE);
+    ASSERT_TRUE(docked->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    site->frame.RecalcLayout();
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = GroupOfTwo(a, b);
+    const HWND hGroup = pGroup->m_hWnd;
+    auto post = [&](UINT message, CPoint ptScreen) {
+        cursor = ptScreen;
+        CPoint pt = ptScreen;
+        ::ScreenToClient(hGroup, &pt);
+        ::PostMessageA(hGroup, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        Pump();
+    };
+    const CRect rectGroup = RectOf(pGroup);
+    const CRect rectDocked = RectOf(docked);
+    const CPoint ptCaption(rectDocked.CenterPoint().x, rectDocked.top + 1 + docked->GetCaptionHeight() / 2);
+    post(WM_LBUTTONDOWN, CPoint(rectGroup.left + 10, rectGroup.top + 5));
+    post(WM_MOUSEMOVE, CPoint(450, 500));
+    post(WM_MOUSEMOVE, ptCaption);
+    ASSERT_TRUE(pGroup->GetDragFrame().IsShowingTabPreview()) << "the tab preview shows";
+    post(WM_LBUTTONUP, CPoint(450, 500));   // the cursor moved on over nothing
+    Pump();
+    for (CGroupPane* p : {a, b}) {
+        EXPECT_TRUE(p->IsTabbed());
+        EXPECT_EQ(docked->GetParentTabbedBar(), p->GetParentTabbedBar());
+    }
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
 // A group of three panes, A beside B and B above C, each split 2:1,
 // dropped at the frame's left edge docks whole under one default slider:
 // both splits stay as they were, with their shares.

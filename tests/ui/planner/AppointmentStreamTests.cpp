@@ -2,6 +2,8 @@
 // placement of what is read, and malformed streams from other programs.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,29 @@ public:
 };
 int CStreamCountedAppointment::s_live = 0;
 IMPLEMENT_SERIAL(CStreamCountedAppointment, CZUDPAppointment, 1)
+
+// A counted appointment whose loading throws what the framework does not:
+// the standard library's errors, or memory running out.
+class CThrowingStreamAppointment : public CStreamCountedAppointment {
+    DECLARE_SERIAL(CThrowingStreamAppointment)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CStreamCountedAppointment::Serialize(ar);
+        if (ar.IsLoading() && s_throwOnLoad == ++s_loaded) {
+            if (s_badAlloc)
+                throw std::bad_alloc();
+            throw std::runtime_error("appointment refused");
+        }
+    }
+    static int s_loaded;
+    static int s_throwOnLoad;   // the load that throws (1 the first)
+    static bool s_badAlloc;
+};
+int CThrowingStreamAppointment::s_loaded = 0;
+int CThrowingStreamAppointment::s_throwOnLoad = 0;
+bool CThrowingStreamAppointment::s_badAlloc = false;
+IMPLEMENT_SERIAL(CThrowingStreamAppointment, CStreamCountedAppointment, 1)
 
 namespace {
 
@@ -251,4 +276,37 @@ TEST_F(AppointmentStreamTest, AReadReplacesTheArraysEntriesButLeavesTheirObjects
     EXPECT_STREQ(static_cast<LPCSTR>(m_apps[0]->GetDescription()), "read");
     EXPECT_EQ(CStreamCountedAppointment::s_live, 2);
     delete held;
+}
+
+TEST_F(AppointmentStreamTest, AnyExceptionOfAnAppointmentsLoadingFailsTheReadAndLeavesNothingAlive)
+{
+    CZUDPAppointmentArray three;
+    for (int hour : { 9, 11, 13 }) {
+        auto* app = new CThrowingStreamAppointment;
+        app->SetInterval(Date(2024, 5, 6, hour), Date(2024, 5, 6, hour + 1));
+        three.Add(app);
+    }
+    const Bytes bytes = StreamOf(three);
+    AppointmentStream::DeleteAll(three);
+
+    struct Case {
+        const char* name;
+        int throwOnLoad;
+        bool badAlloc;
+    };
+    const Case cases[] = {
+        { "the first object, a standard error", 1, false },
+        { "the last object, a standard error", 3, false },
+        { "the second object, out of memory", 2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CThrowingStreamAppointment::s_loaded = 0;
+        CThrowingStreamAppointment::s_throwOnLoad = c.throwOnLoad;
+        CThrowingStreamAppointment::s_badAlloc = c.badAlloc;
+        EXPECT_FALSE(ReadStream(bytes, m_apps));
+        EXPECT_EQ(0, m_apps.GetSize());
+        EXPECT_EQ(0, CStreamCountedAppointment::s_live) << "the appointments read before were deleted";
+    }
+    CThrowingStreamAppointment::s_throwOnLoad = 0;
 }

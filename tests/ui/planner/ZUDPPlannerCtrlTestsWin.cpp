@@ -30,6 +30,24 @@
 using plannertest::Date;
 using plannertest::Text;
 
+// A storage whose emptying stops half-way: the appointments before 15 May
+// go, the others stay, and it answers FALSE.
+class CHalfEmptiedStorage : public CZUDPAppointmentStorage {
+    DECLARE_DYNCREATE(CHalfEmptiedStorage)
+public:
+    BOOL RemoveAll() override
+    {
+        CZUDPAppointmentArray all;
+        QueryAll(all);
+        for (INT_PTR i = 0; i < all.GetSize(); ++i) {
+            if (all[i]->GetStart() < Date(2024, 5, 15))
+                Remove(all[i]);
+        }
+        return FALSE;
+    }
+};
+IMPLEMENT_DYNCREATE(CHalfEmptiedStorage, CZUDPAppointmentStorage)
+
 namespace {
 
 // Wednesday 15 May 2024, 10:00.
@@ -1161,6 +1179,34 @@ TEST_F(PlannerCtrlTest, TheLinkedCalendarsBoldDaysFollowEveryEditingOperation)
     ASSERT_TRUE(marked(20));
     EXPECT_TRUE(ctrl.RemoveAllAppointments(FALSE));
     EXPECT_FALSE(marked(20));
+    ctrl.SetCalendar(nullptr);
+    calendar.DestroyWindow();
+}
+
+// A storage that fails to empty itself keeps some appointments: the view
+// and the linked calendar show those, and the parent hears of no emptying.
+TEST_F(PlannerCtrlTest, EmptyingAStorageThatFailsHalfWayShowsWhatItStillHolds)
+{
+    CTestPlannerCtrl& ctrl = MakeWindow("1", RUNTIME_CLASS(CHalfEmptiedStorage));
+    CZUDPCalendar calendar;
+    ASSERT_TRUE(calendar.Create(WS_CHILD, CRect(0, 0, 10, 10), &m_parent, 7));
+    calendar.SetFirstMonth(2024, 5, FALSE);
+    ctrl.SetCalendar(&calendar);
+    ctrl.SetDateInterval(Date(2024, 5, 13), Date(2024, 5, 17), FALSE);
+    auto marked = [&](int day) { return calendar.IsDateMarked(2024, 5, day) != FALSE; };
+    Add(Date(2024, 5, 14, 10, 0, 0), Date(2024, 5, 14, 11, 0, 0), "goes");
+    CZUDPAppointment* stays = Add(Date(2024, 5, 16, 10, 0, 0), Date(2024, 5, 16, 11, 0, 0), "stays");
+    ASSERT_TRUE(marked(14));
+    ASSERT_TRUE(marked(16));
+    m_parent.m_received.clear();
+
+    EXPECT_FALSE(ctrl.RemoveAllAppointments(TRUE));
+    EXPECT_FALSE(marked(14));
+    EXPECT_TRUE(marked(16));
+    const CZUDPAppointmentArray& queried = ctrl.GetQueriedAppointments();
+    ASSERT_EQ(1, queried.GetSize());
+    EXPECT_EQ(stays, queried[0]);
+    EXPECT_EQ(0, m_parent.Count(ZUDP_PLANNER_REMOVE_ALL_APPOINTMENTS));
     ctrl.SetCalendar(nullptr);
     calendar.DestroyWindow();
 }

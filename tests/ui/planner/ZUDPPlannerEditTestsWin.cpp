@@ -5,8 +5,12 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
 #include "tests/ui/planner/PlannerArchiveFixture.h"
 #include "tests/ui/planner/PlannerViewTestSupportWin.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -195,6 +199,238 @@ TEST_F(PlannerEditTest, AnAdditionWhoseControlGoesAwayInTheParentsHandlerFails)
             delete ctrl;
         }
         parent.DestroyWindow();
+    }
+}
+
+// Each editing operation that tells the parent touches nothing of the
+// control once the parent's handler destroyed its window or deleted it (a
+// parent closing its frame on a selection, say).  Deleted memory is
+// overwritten by the test heap, so a control read afterwards crashes.
+TEST_F(PlannerEditTest, EditingOperationsWhoseControlGoesAwayInTheParentsHandlerTouchItNoMore)
+{
+    enum class Gone { Window, Control };
+    using Run = std::function<BOOL(CZUDPPlannerManagerCtrl*, CZUDPAppointment*)>;
+    const Run update = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment* app) {
+        const COleDateTime old = app->GetStart();
+        app->SetInterval(Date(2024, 5, 8, 9), Date(2024, 5, 8, 10));
+        return ctrl->UpdateAppointment(app, old, TRUE, TRUE);
+    };
+    const Run select = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment* app) {
+        ctrl->SelectAppointment(app, TRUE, TRUE);
+        return TRUE;
+    };
+    const Run deselect = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment* app) {
+        ctrl->SelectAppointment(app, FALSE, TRUE);
+        return TRUE;
+    };
+    const Run clear = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment*) {
+        ctrl->ClearAppointmentSelection(TRUE);
+        return TRUE;
+    };
+    const Run restore = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment* app) {
+        CList<CZUDPAppointment*, CZUDPAppointment*> list;
+        list.AddTail(app);
+        ctrl->RestoreAppointmentSelection(list, TRUE);
+        return TRUE;
+    };
+    const Run removeSelected = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment*) {
+        ctrl->RemoveSelectedAppointments(TRUE, TRUE);
+        return TRUE;
+    };
+    const Run removeAll = [](CZUDPPlannerManagerCtrl* ctrl, CZUDPAppointment*) {
+        return ctrl->RemoveAllAppointments(TRUE);
+    };
+    struct Case {
+        const char* name;
+        UINT message;     // whose handler takes the control away
+        bool selected;    // the appointment is selected first
+        Run run;
+        int result;       // what the operation answers; -1: no answer
+    } cases[] = {
+        { "update, before", ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT, false, update, FALSE },
+        { "update, after it was stored", ZUDP_PLANNER_UPDATE_APPOINTMENT, false, update, TRUE },
+        { "select, before", ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT, false, select, -1 },
+        { "select, after", ZUDP_PLANNER_SELECT_APPOINTMENT, false, select, -1 },
+        { "deselect, after", ZUDP_PLANNER_SELECT_APPOINTMENT, true, deselect, -1 },
+        { "clear the selection", ZUDP_PLANNER_SELECT_APPOINTMENT, true, clear, -1 },
+        { "restore the selection", ZUDP_PLANNER_SELECT_APPOINTMENT, true, restore, -1 },
+        { "remove the selected", ZUDP_PLANNER_REMOVE_APPOINTMENT, true, removeSelected, -1 },
+        { "remove all", ZUDP_PLANNER_REMOVE_ALL_APPOINTMENTS, false, removeAll, TRUE },
+    };
+    for (const Case& c : cases) {
+        for (Gone gone : { Gone::Window, Gone::Control }) {
+            SCOPED_TRACE(std::string(c.name) + (gone == Gone::Window ? ", window destroyed" : ", control deleted"));
+            CRecordingPlannerParent parent;
+            ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "planner parent", WS_POPUP, 0, 0, 700, 500,
+                                        nullptr, nullptr));
+            auto* ctrl = new CZUDPPlannerManagerCtrl;
+            ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &parent, 100));
+            ctrl->SetDateInterval(kMonday, kFriday, FALSE);
+            auto* app = new CZUDPAppointment;
+            app->SetInterval(Date(2024, 5, 7, 9), Date(2024, 5, 7, 10));
+            ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, FALSE));
+            ASSERT_EQ(1, ctrl->GetQueriedAppointments().GetSize());
+            if (c.selected) {
+                ctrl->SelectAppointment(app, TRUE, FALSE);
+                ASSERT_EQ(1, ctrl->GetSelectedAppointmentsCount());
+            }
+            const HWND hCtrl = ctrl->GetSafeHwnd();
+            bool deleted = false;
+            parent.m_received.clear();
+            parent.m_actions[c.message] = [&] {
+                ctrl->DestroyWindow();
+                if (gone == Gone::Control) {
+                    delete ctrl;
+                    deleted = true;
+                }
+            };
+            const BOOL result = c.run(ctrl, app);
+            if (c.result >= 0) {
+                EXPECT_EQ(c.result, result);
+            }
+            EXPECT_EQ(1, parent.Count(c.message));
+            EXPECT_FALSE(::IsWindow(hCtrl));
+            if (!deleted) {
+                // The window's end emptied the storage.
+                EXPECT_TRUE(ctrl->GetStorage()->IsEmpty());
+                EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+                delete ctrl;
+            }
+            parent.DestroyWindow();
+        }
+    }
+}
+
+// A resize by the mouse ends with an update the parent hears of; a parent
+// that then destroys the control's window (its views go with it) or
+// deletes the control leaves the view and the control nothing to go on with.
+TEST_F(PlannerEditTest, AResizeWhoseControlGoesAwayWhenTheChangeIsReportedEndsTouchingNothing)
+{
+    enum class Gone { Window, Control };
+    POINT cursor = {};
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&cursor](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    for (UINT message : { ZUDP_PLANNER_BEFORE_UPDATE_APPOINTMENT, ZUDP_PLANNER_UPDATE_APPOINTMENT }) {
+        for (Gone gone : { Gone::Window, Gone::Control }) {
+            SCOPED_TRACE(std::string(message == ZUDP_PLANNER_UPDATE_APPOINTMENT ? "after the update" : "before it") +
+                         (gone == Gone::Window ? ", window destroyed" : ", control deleted"));
+            CRecordingPlannerParent parent;
+            ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "planner parent", WS_POPUP, 0, 0, 700, 500,
+                                        nullptr, nullptr));
+            auto* ctrl = new CZUDPPlannerManagerCtrl;
+            ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &parent, 100));
+            ctrl->SetDateInterval(kWednesday, kWednesday, FALSE);
+            auto* app = new CZUDPAppointment;
+            app->SetInterval(Date(2024, 5, 8, 14), Date(2024, 5, 8, 15));
+            ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, TRUE));
+            const HWND hCtrl = ctrl->GetSafeHwnd();
+            const CRect box = app->GetDrawRect(kWednesday);
+            const CPoint press(box.CenterPoint().x, box.bottom - 1);
+            ASSERT_EQ(ZUDP_PLANNER_HIT_APPOINTMENT_BOTTOM, ctrl->GetCurrentView()->HitTest(press));
+            const CPoint release(press.x, press.y + 3 * box.Height() / 2);
+
+            bool deleted = false;
+            parent.m_received.clear();
+            parent.m_actions[message] = [&] {
+                ctrl->DestroyWindow();
+                if (gone == Gone::Control) {
+                    delete ctrl;
+                    deleted = true;
+                }
+            };
+            auto post = [&](UINT msg, WPARAM flags, CPoint at) {
+                cursor = at;
+                ::ClientToScreen(hCtrl, &cursor);
+                ::PostMessage(hCtrl, msg, flags, MAKELPARAM(at.x, at.y));
+                trovtest::PumpPending();
+            };
+            post(WM_LBUTTONDOWN, MK_LBUTTON, press);
+            post(WM_MOUSEMOVE, MK_LBUTTON, release);
+            post(WM_LBUTTONUP, 0, release);
+
+            EXPECT_EQ(1, parent.Count(message)) << "the resize reported its change";
+            EXPECT_FALSE(::IsWindow(hCtrl));
+            if (!deleted)
+                delete ctrl;
+            parent.DestroyWindow();
+        }
+    }
+}
+
+// A click, a right click or Tab changes the selection, and the parent
+// hears of each change; a parent whose handler then destroys the control's
+// window (its views go with it) or deletes the control leaves the press
+// and the key nothing to go on with.
+TEST_F(PlannerEditTest, InputThatSelectsTouchesNothingOnceTheParentTookTheControlAway)
+{
+    enum class Gone { Window, Control };
+    enum class Input { Click, RightClick, Tab };
+    struct Case {
+        const char* name;
+        Input input;
+        bool otherSelected;   // the second appointment is selected first
+        UINT message;         // whose handler takes the control away
+    } cases[] = {
+        { "click, before selecting", Input::Click, false, ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT },
+        { "click, after selecting", Input::Click, false, ZUDP_PLANNER_SELECT_APPOINTMENT },
+        { "click, the other deselected", Input::Click, true, ZUDP_PLANNER_SELECT_APPOINTMENT },
+        { "right click, before selecting", Input::RightClick, false, ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT },
+        { "right click, the other deselected", Input::RightClick, true, ZUDP_PLANNER_SELECT_APPOINTMENT },
+        { "Tab, before selecting", Input::Tab, false, ZUDP_PLANNER_BEFORE_SELECT_APPOINTMENT },
+        { "Tab, the other deselected", Input::Tab, true, ZUDP_PLANNER_SELECT_APPOINTMENT },
+    };
+    for (const Case& c : cases) {
+        for (Gone gone : { Gone::Window, Gone::Control }) {
+            SCOPED_TRACE(std::string(c.name) + (gone == Gone::Window ? ", window destroyed" : ", control deleted"));
+            CRecordingPlannerParent parent;
+            ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "planner parent", WS_POPUP, 0, 0, 700, 500,
+                                        nullptr, nullptr));
+            auto* ctrl = new CZUDPPlannerManagerCtrl;
+            ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &parent, 100));
+            ctrl->SetDateInterval(kWednesday, kWednesday, FALSE);
+            auto* first = new CZUDPAppointment;
+            first->SetInterval(Date(2024, 5, 8, 10), Date(2024, 5, 8, 11));
+            ASSERT_TRUE(ctrl->AddAppointment(first, TRUE, TRUE));
+            auto* second = new CZUDPAppointment;
+            second->SetInterval(Date(2024, 5, 8, 14), Date(2024, 5, 8, 15));
+            ASSERT_TRUE(ctrl->AddAppointment(second, TRUE, TRUE));
+            if (c.otherSelected)
+                ctrl->SelectAppointment(c.input == Input::Tab ? first : second, TRUE, FALSE);
+            const HWND hCtrl = ctrl->GetSafeHwnd();
+            const CPoint at = first->GetDrawRect(kWednesday).CenterPoint();
+            ASSERT_EQ(ZUDP_PLANNER_HIT_APPOINTMENT, ctrl->GetCurrentView()->HitTest(at));
+
+            bool deleted = false;
+            parent.m_received.clear();
+            parent.m_actions[c.message] = [&] {
+                ctrl->DestroyWindow();
+                if (gone == Gone::Control) {
+                    delete ctrl;
+                    deleted = true;
+                }
+            };
+            switch (c.input) {
+            case Input::Click:
+                ::PostMessage(hCtrl, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                ::PostMessage(hCtrl, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                break;
+            case Input::RightClick:
+                ::PostMessage(hCtrl, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+                break;
+            case Input::Tab:
+                ::PostMessage(hCtrl, WM_KEYDOWN, VK_TAB, 0);
+                break;
+            }
+            trovtest::PumpPending();
+
+            EXPECT_LE(1, parent.Count(c.message)) << "the selection changed";
+            EXPECT_FALSE(::IsWindow(hCtrl));
+            if (!deleted)
+                delete ctrl;
+            parent.DestroyWindow();
+        }
     }
 }
 
