@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -291,15 +292,19 @@ TEST_F(SimTcpTest, TwoRepliesInOneSegmentAreTakenOneAtATime)
     std::string xml;
     ASSERT_TRUE(client.Identify(&xml));
     EXPECT_EQ(trovtest::BuildSimReply(sim.Behaviour().identity), xml);
-    std::string rest;
-    EXPECT_EQ(8u, client.ReadRaw(&rest, 64, 200));
+    // The second reply waits whole, and nothing follows it (a wait for
+    // bytes that must not come, hence short).
+    std::string rest, more;
+    EXPECT_EQ(8u, client.ReadRaw(&rest, 8));
     EXPECT_EQ(stray, rest);
+    EXPECT_EQ(0u, client.ReadRaw(&more, 1, 100));
 
     std::string received;
     ASSERT_TRUE(client.GetFile(CMD_GET_LOG, &received));
     EXPECT_TRUE(log == received);
-    EXPECT_EQ(8u, client.ReadRaw(&rest, 64, 200));
+    EXPECT_EQ(8u, client.ReadRaw(&rest, 8));
     EXPECT_EQ(stray, rest);
+    EXPECT_EQ(0u, client.ReadRaw(&more, 1, 100));
 }
 
 TEST_F(SimTcpTest, XmlCommandsAreRecordedAndAnsweredWithTheirLength)
@@ -357,41 +362,41 @@ TEST_F(SimTcpTest, RefusedConnections)
     SimTcpController& sim = Controller();
     TrovTestClient client;
     int error = 0;
+    // The controller changes its listener on its own thread: each attempt
+    // is repeated, 20 ms apart, until the new state shows.
+    auto eventually = [](const std::function<bool()>& attempt) {
+        return trovtest::WaitUntil([&] {
+            if (attempt())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return false;
+        });
+    };
     // Nothing listens on this address at all.
     EXPECT_FALSE(client.Connect(Address(9), kTrovTcpPort, &error));
     EXPECT_EQ(trovtest::SimConnectionRefusedCode(), error);
 
     sim.Change([](SimTcpBehaviour& b) { b.connectMode = SimConnectMode::kNoListener; });
-    bool refused = false;
-    for (int i = 0; i < 50 && !refused; ++i) {
+    EXPECT_TRUE(eventually([&] {
         // (A connection caught in the listener's closing is reset instead.)
-        refused = !client.Connect(Address(2), kTrovTcpPort, &error) && error == trovtest::SimConnectionRefusedCode();
+        bool refused = !client.Connect(Address(2), kTrovTcpPort, &error) && error == trovtest::SimConnectionRefusedCode();
         client.Close();
-        if (!refused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(refused);
+        return refused;
+    }));
 
     sim.Change([](SimTcpBehaviour& b) { b.connectMode = SimConnectMode::kCloseAtOnce; });
-    bool closed = false;
-    for (int i = 0; i < 50 && !closed; ++i) {
-        if (client.Connect(Address(2)))
-            closed = client.WaitForClose(1000);
+    EXPECT_TRUE(eventually([&] {
+        bool closed = client.Connect(Address(2)) && client.WaitForClose();
         client.Close();
-        if (!closed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(closed);
+        return closed;
+    }));
 
     sim.Change([](SimTcpBehaviour& b) { b.connectMode = SimConnectMode::kAccept; });
-    bool answered = false;
-    for (int i = 0; i < 50 && !answered; ++i) {
-        answered = client.Connect(Address(2)) && client.Identify(nullptr);
+    EXPECT_TRUE(eventually([&] {
+        bool answered = client.Connect(Address(2)) && client.Identify(nullptr);
         client.Close();
-        if (!answered)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(answered);
+        return answered;
+    }));
 }
 
 TEST_F(SimTcpTest, SilenceWrongSequencesAndOverlongReplies)
@@ -401,13 +406,16 @@ TEST_F(SimTcpTest, SilenceWrongSequencesAndOverlongReplies)
     Connect(client);
     TrovReply reply;
 
-    // Silent: the command arrives but nothing comes back.
+    // Silent: the command arrives but nothing comes back (a reply that
+    // must not come is awaited for 300 ms only).
     sim.Change([](SimTcpBehaviour& b) { b.faults[CMD_IDENTIFY].silent = true; });
     client.SetTimeout(300);
     EXPECT_FALSE(client.Identify(nullptr, &reply));
     EXPECT_EQ("timeout", client.LastError());
-    EXPECT_EQ(1u, sim.Messages().size());
     client.SetTimeout(TrovTestClient::kDefaultTimeoutMs);
+    // The controller records the command on its own thread, in its time.
+    EXPECT_TRUE(trovtest::WaitUntil([&] { return !sim.Messages().empty(); }));
+    EXPECT_EQ(1u, sim.Messages().size());
 
     // A stale sequence number with the command echoed is still a reply.
     sim.Change([](SimTcpBehaviour& b) {
@@ -539,7 +547,7 @@ TEST_F(SimTcpTest, StartsAndStopsPromptlyManyTimesOnOneAddress)
         });
         std::vector<unsigned char> request = FrameCommand(9, CMD_GET_LOG, 0, EventLogRequestPayload().data(), 16);
         client.SendRaw(request.data(), request.size());
-        ASSERT_TRUE(sim.WaitForMessages(2, 2000));
+        ASSERT_TRUE(sim.WaitForMessages(2, trovtest::kEventBoundMs));
         auto start = std::chrono::steady_clock::now();
         sim.Stop();
         auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);

@@ -11,6 +11,7 @@
 
 #include "app/TrovProtocol.h"
 #include "tests/common/SimSocket.h"
+#include "tests/common/WaitFor.h"
 
 namespace trovtest {
 
@@ -31,7 +32,9 @@ struct TrovUploadResult {
 
 class TrovTestClient {
 public:
-    enum { kDefaultTimeoutMs = 3000 };
+    // How long connecting, sending and each reply may take unless a test
+    // names a time of its own: the tests' bound for what should happen.
+    enum { kDefaultTimeoutMs = kEventBoundMs };
 
     TrovTestClient();
     ~TrovTestClient();

@@ -15,6 +15,7 @@
 #include "ui/planner/ZUDPPlannerManagerView.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
 #include "ui/planner/ZUDPPlannerViewDay.h"
+#include "tests/common/WaitFor.h"
 
 #include <functional>
 #include <memory>
@@ -295,7 +296,7 @@ void ShootPlannerSheets(const GalleryPhotographer& photograph)
             move.pt = screen;
             planner.PreTranslateMessage(&move);
             const DWORD begun = ::GetTickCount();
-            while (!::IsWindowVisible(tip) && ::GetTickCount() - begun < 3000) {
+            while (!::IsWindowVisible(tip) && ::GetTickCount() - begun < (DWORD)trovtest::kEventBoundMs) {
                 MSG msg;
                 while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                     ::TranslateMessage(&msg);

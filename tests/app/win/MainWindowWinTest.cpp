@@ -162,14 +162,16 @@ protected:
         return sim;
     }
 
-    // Timer 1 until the discovered list has rows rows.  Between ticks the
+    // Timer 1 until the discovered list has rows rows (or the tests' bound
+    // for what should happen is over; the caller checks).  Between ticks the
     // test waits for the next reply, or 20 ms: the reply socket posts its
     // notice to the window when a reply arrives.  The notices are taken off
     // the queue undispatched (timer 1 takes the replies here), so that the
     // wait sees the next one.
     void ReceiveUntil(int rows)
     {
-        for (int tick = 0; tick < 150 && Discovered().GetItemCount() < rows; ++tick) {
+        const DWORD start = ::GetTickCount();
+        while (Discovered().GetItemCount() < rows && ::GetTickCount() - start < (DWORD)trovtest::kEventBoundMs) {
             m_window->SendMessage(WM_TIMER, CtrovconfDlg::kTimerReceive);
             if (Discovered().GetItemCount() >= rows)
                 break;

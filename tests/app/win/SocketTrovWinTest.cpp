@@ -90,7 +90,7 @@ protected:
 
     // Starts the run and pumps messages until it is over (or the time is up),
     // checking the reply timeout on every pass like the progress window.
-    bool Run(const char* password = "secret", DWORD timeoutMs = 15000)
+    bool Run(const char* password = "secret", DWORD timeoutMs = trovtest::kEventBoundMs)
     {
         m_socket->Start(password);
         return trovtest::PumpUntil([&] { return m_socket->IsRunOver(); }, timeoutMs);
@@ -168,7 +168,7 @@ TEST_F(SocketTrovTest, IoFirmwareUploadsInTheBoardsChunkSize)
     EXPECT_EQ((std::vector<size_t>{4000, 1000, 0}), large.Uploads()[0].chunks);
     EXPECT_TRUE(data == small.UploadedFile("IOFIRMWARE"));
     EXPECT_TRUE(data == large.UploadedFile("IOFIRMWARE"));
-    trovtest::PumpUntil([&] { return large.RuntimeParameters().size() == 1; }, 2000);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return large.RuntimeParameters().size() == 1; }));
     EXPECT_EQ((std::vector<uint16_t>{RUNTIME_START_IO_UPGRADE}), small.RuntimeParameters());
     EXPECT_EQ((std::vector<uint16_t>{RUNTIME_START_IO_UPGRADE}), large.RuntimeParameters());
     // The second machine's messages carry on from the first's.
@@ -189,9 +189,8 @@ TEST_F(SocketTrovTest, AChunksReplyIsKnownByItsSequenceNumberNotByEchoingTheChun
     Machine(2);
     m_socket->SetIoFirmwareFile(path.c_str());
     m_socket->Start("secret");
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return sim.Uploads().size() == 1 && sim.Uploads()[0].chunks.size() == 1; },
-                                    5000));
-    trovtest::PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return sim.Uploads().size() == 1 && sim.Uploads()[0].chunks.size() == 1; }));
+    trovtest::PumpUntil([] { return false; }, 200); // a settle: the second chunk must not come
     EXPECT_EQ(1u, sim.Uploads()[0].chunks.size()); // no second chunk
     EXPECT_TRUE(m_socket->IsWaiting());
     g_fakeTick += 30001;
@@ -339,13 +338,15 @@ TEST_F(SocketTrovTest, ADownloadCutOffLeavesNoPartialFileAndTheRowSaysSo)
     stalling.Change([&](SimTcpBehaviour& b) {
         b.backupFile = Pattern(50000, 5);
         b.segmentation.sizes = {20000, 40000};
-        b.segmentation.pauseMs = 2500;
+        // The second half comes only after the test has waited its longest
+        // for the first (the clock of the reply timeout is the test's).
+        b.segmentation.pauseMs = 2 * trovtest::kEventBoundMs;
     });
     Machine(3);
     m_socket->SetOperation(OP_BACKUP);
     m_socket->SetBackupFolder(trovtest::Backslashed(dir.Path()).c_str());
     m_socket->Start("secret");
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return Row(0).find("Got") == 0; }, 5000)) << Row(0);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return Row(0).find("Got") == 0; })) << Row(0);
     // What came so far is in a file of its own beside the backup's name.
     std::string backup = (const char*)m_socket->GetOutputPath();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(backup.c_str()));
@@ -393,7 +394,7 @@ TEST_F(SocketTrovTest, ADownloadOverAnExistingFileReplacesItOnlyWhenComplete)
                 b.faults[CMD_GET_LOG].closeAfterBytes = c.closeAfterBytes;
             if (c.stall) {
                 b.segmentation.sizes = {20000, 40000};
-                b.segmentation.pauseMs = 2500;
+                b.segmentation.pauseMs = 2 * trovtest::kEventBoundMs; // after the test's longest wait
             }
         });
         Machine(last++);
@@ -401,7 +402,7 @@ TEST_F(SocketTrovTest, ADownloadOverAnExistingFileReplacesItOnlyWhenComplete)
         m_socket->SetOutputPath(log.c_str());
         if (c.stall) {
             m_socket->Start("secret");
-            ASSERT_TRUE(trovtest::PumpUntil([&] { return Row(0).find("Got") == 0; }, 5000)) << Row(0);
+            ASSERT_TRUE(trovtest::PumpUntil([&] { return Row(0).find("Got") == 0; })) << Row(0);
             g_fakeTick += 30001;
             EXPECT_EQ(0, m_socket->CheckTimeout());
         } else {
@@ -532,8 +533,8 @@ TEST_F(SocketTrovTest, RepliesThatNeverComeEndTheStepAfterThirtySeconds)
     m_socket->Start("");
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         SCOPED_TRACE(cases[i].name);
-        ASSERT_TRUE(trovtest::PumpUntil([&] { return m_sims[i]->Messages().size() == 1; }, 3000));
-        trovtest::PumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return m_sims[i]->Messages().size() == 1; }));
+        trovtest::PumpUntil([] { return false; }, 100); // a settle: the faulty reply must not end the wait
         EXPECT_TRUE(m_socket->IsWaiting());
         g_fakeTick += 30000;
         EXPECT_EQ(1, m_socket->CheckTimeout()); // exactly 30 s is not yet too long
@@ -542,13 +543,13 @@ TEST_F(SocketTrovTest, RepliesThatNeverComeEndTheStepAfterThirtySeconds)
         EXPECT_EQ("Timeout", Row((int)i));
         EXPECT_EQ((int)i + 1, Position()); // a timeout adds nothing to the connection's step
     }
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return m_sims[4]->Messages().size() == 1; }, 3000));
-    trovtest::PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return m_sims[4]->Messages().size() == 1; }));
+    trovtest::PumpUntil([] { return false; }, 100); // a settle: the foreign text must not end the wait
     EXPECT_TRUE(m_socket->IsWaiting());
     g_fakeTick += 30001;
     EXPECT_EQ(0, m_socket->CheckTimeout());
     EXPECT_EQ("Timeout", Row(4));
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return m_socket->IsRunOver(); }, 3000));
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return m_socket->IsRunOver(); }));
     EXPECT_EQ("Up", Row(5));
     EXPECT_EQ(12, Position());
 }
@@ -602,7 +603,7 @@ TEST_F(SocketTrovTest, SmallBoardFirmwareIsBuiltFromItsHexFileAndSentAsAnImage)
     EXPECT_EQ(1, image[0]);
     EXPECT_EQ((char)0xFF, image[16]);
     EXPECT_EQ((char)0xDD, image[0x1503]);
-    trovtest::PumpUntil([&] { return sim.RuntimeParameters().size() == 1; }, 2000);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return sim.RuntimeParameters().size() == 1; }));
     EXPECT_EQ((std::vector<uint16_t>{RUNTIME_RESTART_FIRMWARE}), sim.RuntimeParameters());
 }
 
@@ -697,7 +698,7 @@ TEST_F(SocketTrovTest, InstallSendsTheFileBuiltForTheMachineAndRestarts)
         EXPECT_EQ(c.text, Row(0));
         std::string sent = sim.UploadedFile("APPLICATION");
         EXPECT_FALSE(sent.empty());
-        ASSERT_TRUE(trovtest::PumpUntil([&] { return sim.RuntimeParameters().size() == 3; }, 2000));
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return sim.RuntimeParameters().size() == 3; }));
         EXPECT_EQ((std::vector<uint16_t>{RUNTIME_INSTALL_APP, RUNTIME_STOP, c.restart}), sim.RuntimeParameters());
     }
 }
@@ -725,11 +726,10 @@ TEST_F(SocketTrovTest, DestroyingTheConnectionDuringAnUploadSendsNoFurtherChunk)
     Machine(2);
     m_socket->SetIoFirmwareFile(path.c_str());
     m_socket->Start("secret");
-    ASSERT_TRUE(trovtest::PumpUntil(
-        [&] { return !sim.Uploads().empty() && sim.Uploads()[0].chunks.size() >= 3; }, 5000));
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return !sim.Uploads().empty() && sim.Uploads()[0].chunks.size() >= 3; }));
     m_socket.reset();
     size_t chunks = sim.Uploads()[0].chunks.size();
-    trovtest::PumpUntil([] { return false; }, 300);
+    trovtest::PumpUntil([] { return false; }, 300); // a settle: further chunks must not come
     EXPECT_LE(sim.Uploads()[0].chunks.size(), chunks + 1); // at most the one already on its way
     EXPECT_FALSE(sim.Uploads()[0].finished);
     EXPECT_TRUE(sim.RuntimeParameters().empty());
@@ -743,9 +743,9 @@ TEST_F(SocketTrovTest, AFileThatShrinksDuringTheUploadIsNeverSentAsComplete)
     Machine(2);
     m_socket->SetIoFirmwareFile(path.c_str());
     m_socket->Start("secret");
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return !sim.Uploads().empty() && !sim.Uploads()[0].chunks.empty(); }, 5000));
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return !sim.Uploads().empty() && !sim.Uploads()[0].chunks.empty(); }));
     dir.Write("io.rbf", Pattern(100, 12));
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return m_socket->IsRunOver(); }, 10000));
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return m_socket->IsRunOver(); }));
     EXPECT_EQ("Data read error", Row(0));
     std::vector<size_t> chunks = sim.Uploads()[0].chunks;
     EXPECT_FALSE(sim.Uploads()[0].finished);

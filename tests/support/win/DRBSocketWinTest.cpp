@@ -87,13 +87,13 @@ TEST_F(SocketTest, ReceiveFromOnIdleNonBlockingSocketReturnsZeroAtOnce)
         received = udp.ReceiveFrom(buffer, sizeof buffer, &sender);
         returned = true;
     });
-    for (DWORD waited = 0; !returned && waited < 20000; waited += 10)
-        ::Sleep(10);
-    if (!returned) {
+    // Taken at the bound: closing the socket below ends a blocked receive,
+    // which then returns too.
+    const bool returnedInTime = trovtest::WaitUntil([&] { return returned.load(); });
+    if (!returnedInTime)
         udp.Close(); // ends the blocked receive, so the thread can be joined
-    }
     receiver.join();
-    ASSERT_TRUE(returned) << "the receive waited for a datagram";
+    ASSERT_TRUE(returnedInTime) << "the receive waited for a datagram";
     EXPECT_EQ(0, received);
 }
 
@@ -236,6 +236,7 @@ TEST_F(SocketTest, ReacceptTakesAWaitingConnectionOnly)
     EXPECT_EQ(Address(2), ntohl(peer.sin_addr.s_addr));
     send(c, "hi", 2, 0);
     char buffer[4];
+    ASSERT_TRUE(trovtest::WaitForBytes((SOCKET)conn.GetHandle(), 2));
     conn.SetTimeout(1, 0);
     EXPECT_EQ(2, conn.Read(buffer, sizeof buffer));
     closesocket(c);

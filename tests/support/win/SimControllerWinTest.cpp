@@ -8,18 +8,17 @@
 #include "support/DRBSocket.h"
 #include "tests/common/Loopback.h"
 #include "tests/common/SimController.h"
+#include "tests/common/WaitFor.h"
 
 namespace {
 
-int ReceiveWithin(CDRBSocketUDP& udp, char* buffer, int size, uint32_t* sender, int ms)
+// The first datagram on the non-blocking socket, or 0 when none came
+// within the tests' bound.
+int ReceiveWithinBound(CDRBSocketUDP& udp, char* buffer, int size, uint32_t* sender)
 {
-    for (int waited = 0; waited < ms; waited += 10) {
-        int n = udp.ReceiveFrom(buffer, size, sender);
-        if (n != 0)
-            return n;
-        Sleep(10);
-    }
-    return 0;
+    int n = 0;
+    trovtest::WaitUntil([&] { return (n = udp.ReceiveFrom(buffer, size, sender)) != 0; });
+    return n;
 }
 
 } // namespace
@@ -46,7 +45,7 @@ TEST(SimController, AnswersTheProbeOnTheReplyPortAndRecordsCommands)
     ASSERT_EQ(15, prober.Write("Trov:KnockKnock", 15));
     char buffer[1024] = {};
     uint32_t sender = 0;
-    int n = ReceiveWithin(replies, buffer, sizeof buffer - 1, &sender, 2000);
+    int n = ReceiveWithinBound(replies, buffer, sizeof buffer - 1, &sender);
     ASSERT_GT(n, 0);
     std::string text(buffer, n);
     EXPECT_EQ(trovtest::BuildSimReply(id), text);
@@ -55,8 +54,7 @@ TEST(SimController, AnswersTheProbeOnTheReplyPortAndRecordsCommands)
 
     const char identify[] = "<TROV>\r\n <COMMAND>Identify</COMMAND>\r\n <MAC>00:0A:0B:0C:0D:01</MAC>\r\n</TROV>";
     prober.Write(identify, (int)sizeof identify - 1);
-    for (int i = 0; i < 200 && sim.Commands().empty(); ++i)
-        Sleep(10);
+    ASSERT_TRUE(trovtest::WaitUntil([&] { return !sim.Commands().empty(); }));
     ASSERT_EQ(1u, sim.Commands().size());
     EXPECT_EQ("Identify", sim.Commands()[0].command);
     EXPECT_EQ("00:0A:0B:0C:0D:01", sim.Commands()[0].mac);

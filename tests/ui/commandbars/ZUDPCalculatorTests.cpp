@@ -166,9 +166,10 @@ protected:
         auto* pPopup = dynamic_cast<CZUDPCalculatorPopup*>(m_edit.m_pCalcPopup);
         return pPopup != nullptr ? &pPopup->GetCalculator() : nullptr;
     }
-    bool Closed()
+    // A popup that must stay is watched for a short settle only.
+    bool Closed(DWORD timeoutMs = trovtest::kEventBoundMs)
     {
-        return trovtest::PumpUntil([this] { return m_edit.m_pCalcPopup == nullptr; }, 2000);
+        return trovtest::PumpUntil([this] { return m_edit.m_pCalcPopup == nullptr; }, timeoutMs);
     }
     CZUDPEdit m_edit;
 };
@@ -219,7 +220,7 @@ TEST_F(CalculatorPopupTest, AnErrorWritesNothingAndKeepsThePopup)
     MSG enter = KeyMessage(pCalc->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN);
     pCalc->PreTranslateMessage(&enter);
     EXPECT_EQ("Error", Shown(*pCalc));
-    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(Closed(300));
     CString strText;
     m_edit.GetWindowText(strText);
     EXPECT_EQ("5", strText);

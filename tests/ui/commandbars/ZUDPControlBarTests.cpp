@@ -413,7 +413,7 @@ TEST(PaneMenuTest, CommandsFloatDockAndHide)
     }
     EXPECT_EQ(&dock.Top(), pane.GetParentDockBar()) << "back at its recent dock bar";
     EXPECT_FALSE(pane.IsFloating());
-    trovtest::PumpUntil([&] { return !::IsWindow(hWndFrame); }, 2000);
+    trovtest::PumpUntil([&] { return !::IsWindow(hWndFrame); });
     EXPECT_FALSE(::IsWindow(hWndFrame)) << "the emptied floating frame closes itself";
 }
 

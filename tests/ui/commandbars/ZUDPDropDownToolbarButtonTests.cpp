@@ -110,7 +110,7 @@ TEST_F(DropDownButtonTest, HoldingOpensTheWindowAndAChoiceBecomesTheCommand)
     EXPECT_FALSE(m_button->IsDropped());
     EXPECT_EQ(kSecond, m_button->commandId);
     EXPECT_EQ(1, m_button->GetCurrentImage());
-    trovtest::PumpUntil([this] { return !m_host.Commands().empty(); }, 1000);
+    trovtest::PumpUntil([this] { return !m_host.Commands().empty(); });
     EXPECT_EQ(std::vector<UINT>{kSecond}, m_host.Commands());
 }
 
@@ -148,7 +148,8 @@ TEST_F(DropDownButtonTest, TheHeldMouseTracksTheWindowsButtonsAndAReleaseChooses
         bar.SendMessage(WM_LBUTTONUP, 0, PointParam(ptRelease));
         EXPECT_FALSE(m_button->IsDropped());
         EXPECT_FALSE(m_source->GetButtonAt(2)->style & TBBS_PRESSED) << "the shared button loses its pressed look";
-        trovtest::PumpUntil([this] { return !m_host.Commands().empty(); }, bReleaseOutside ? 100 : 1000);
+        // Released outside, a settle: no command must come.
+        trovtest::PumpUntil([this] { return !m_host.Commands().empty(); }, bReleaseOutside ? 100 : trovtest::kEventBoundMs);
         if (bReleaseOutside) {
             EXPECT_TRUE(m_host.Commands().empty());
         } else {

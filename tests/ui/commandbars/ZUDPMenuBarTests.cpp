@@ -279,7 +279,7 @@ TEST_F(MenuBarTest, EnterRunsACommandItemAndEnterOrDownOpensAMenu)
     Key(bar, VK_LEFT);   // the command title, last
     EXPECT_TRUE(Key(bar, VK_RETURN));
     EXPECT_EQ(nullptr, bar.FindOpenMenuButton());
-    trovtest::PumpUntil([&] { return !frame.commands.empty(); }, 1000);
+    trovtest::PumpUntil([&] { return !frame.commands.empty(); });
     EXPECT_EQ(std::vector<UINT>{ID_TEST_MENU_ABOUT}, frame.commands);
 
     for (UINT key : {UINT(VK_RETURN), UINT(VK_DOWN)}) {

@@ -483,14 +483,14 @@ TEST_F(DlgImplTest, OnlyFloatingWindowsOfThisThreadKeepTheCaptionActive)
     HANDLE stop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::thread owner([&] {
         hOtherThread = MakeFloatingWindow();
-        while (::MsgWaitForMultipleObjects(1, &stop, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        while (::MsgWaitForMultipleObjects(1, &stop, FALSE, trovtest::kEventBoundMs, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
             MSG msg;
             while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 ::DispatchMessageA(&msg);
         }
         ::DestroyWindow(hOtherThread);
     });
-    trovtest::PumpUntil([&] { return hOtherThread != nullptr; }, 2000);
+    trovtest::PumpUntil([&] { return hOtherThread != nullptr; });
     ASSERT_NE(nullptr, hOtherThread);
     dlg.m_nFlags |= WF_STAYACTIVE;
     impl.OnActivate(WA_INACTIVE, CWnd::FromHandle(hOtherThread));

@@ -105,12 +105,12 @@ TEST(MenuSoundTest, OneBelowNormalThreadPlaysRequestsWithoutDroppingOrRepeating)
         soundThread = ::GetCurrentThreadId();
         ++played;
         ::SetEvent(hPlaying);
-        ::WaitForSingleObject(hRelease, 5000);
+        ::WaitForSingleObject(hRelease, trovtest::kEventBoundMs);
         return TRUE;
     });
 
     PlayMenuSound(kMenuSoundPopup);
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hPlaying, 5000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hPlaying, trovtest::kEventBoundMs));
     const DWORD threadId = GetMenuSoundThreadId();
     EXPECT_NE(0u, threadId);
     EXPECT_NE(::GetCurrentThreadId(), threadId);
@@ -118,8 +118,8 @@ TEST(MenuSoundTest, OneBelowNormalThreadPlaysRequestsWithoutDroppingOrRepeating)
     PlayMenuSound(kMenuSoundPopup);
     PlayMenuSound(kMenuSoundCommand);
     ::SetEvent(hRelease);
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hPlaying, 5000));
-    ::Sleep(50);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hPlaying, trovtest::kEventBoundMs));
+    ::Sleep(50); // a settle: a third sound must not come
     EXPECT_EQ(2, played.load());
     EXPECT_EQ(threadId, GetMenuSoundThreadId());
     EXPECT_EQ(threadId, soundThread.load());

@@ -705,7 +705,7 @@ TEST_F(ToolTipTest, SystemShowReachesTheControlWithTheToolText)
     ASSERT_TRUE(tip.SendMessage(TTM_ADDTOOLA, 0, (LPARAM)&ti));
     tip.SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(100, 120));
     tip.SendMessage(TTM_TRACKACTIVATE, TRUE, (LPARAM)&ti);
-    trovtest::PumpUntil([&] { return tip.shows > 0; }, 2000);
+    trovtest::PumpUntil([&] { return tip.shows > 0; });
     EXPECT_GE(tip.shows, 1);
     EXPECT_STREQ("Discover machines", tip.label);
     const CSize label = Extent(g_uiEnvironment.m_fontStatus, "Discover machines");
