@@ -15,6 +15,7 @@
 #include "framework/win/Wnd.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CZUDPMDIFrameWnd;
@@ -135,5 +136,11 @@ struct ProcessObjectCounts {
     DWORD user = 0;
 };
 ProcessObjectCounts CountProcessObjects();
+
+// Runs the accessible-children probe (trov_accessible_children_probe, beside
+// the test program) on a window of this process, with the further
+// arguments given, while this thread keeps answering its messages (the
+// probe's questions arrive as sent messages); the probe's output lines.
+std::vector<std::string> RunAccessibleProbe(HWND hWnd, const std::string& strArguments = std::string());
 
 } // namespace trovtest
