@@ -81,6 +81,11 @@ public:
     // The fixed width a ribbon tooltip takes (regular, with a large image).
     enum { kToolTipWidthRegular = 210, kToolTipWidthLargeImage = 318 };
 
+    // In key-tip mode a key pressed in the bar is the bar's (Escape steps
+    // back, letters choose boxes) before the frames' accelerators and the
+    // dialog-message step, which would make Escape a cancel command.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

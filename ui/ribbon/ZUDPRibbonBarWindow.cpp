@@ -356,6 +356,16 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::GetFocusedElement() const
 // ---------------------------------------------------------------------------
 // Messages
 
+BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nKeyTipLevel >= 0) {
+        // A key that matches no box does nothing either.
+        HandleKeyTipKeyDown(UINT(pMsg->wParam));
+        return TRUE;
+    }
+    return CZUDPControlBar::PreTranslateMessage(pMsg);
+}
+
 LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == ZUDM_POSTRECALCLAYOUT) {
