@@ -101,6 +101,9 @@ private:
     void OnBarMouseMove(CPoint point);
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    // WM_CONTEXTMENU of the bar (the point (-1, -1) for the keyboard): the
+    // ribbon's context menu of the element there or with the focus.
+    void OnBarContextMenu(CPoint ptScreen);
     void OnAutoCommandTimer();
     void UpdateToolTip(CZUDPBaseRibbonElement* pElement);
     // The focus may go to this window without ending key-tip mode: the

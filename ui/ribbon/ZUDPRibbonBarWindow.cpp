@@ -430,6 +430,12 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CANCELMODE:
         ResetInteractionState();
         return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == m_hWnd) {
+            OnBarContextMenu(point);
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
         if (HandleKeyTipKeyDown(UINT(wParam)))
             return 0;
@@ -468,6 +474,28 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---------------------------------------------------------------------------
 // Mouse
+
+void CZUDPRibbonBar::OnBarContextMenu(CPoint ptScreen)
+{
+    // A popup menu that is up keeps the mouse and the keys.
+    if (IsLiveWindow(g_activePopupMenu))
+        return;
+    PopToolTip();
+    CZUDPBaseRibbonElement* pHit = nullptr;
+    if (ptScreen == CPoint(-1, -1)) {
+        // The keyboard's context-menu key: the element with the focus, at
+        // its top-left corner (the bar's own menu at the bar's corner
+        // when none has it).
+        pHit = FindKeyTipFocusedElement();
+        ptScreen = pHit != nullptr ? pHit->m_rect.TopLeft() : CPoint(0, 0);
+        ClientToScreen(&ptScreen);
+    } else {
+        CPoint ptClient = ptScreen;
+        ScreenToClient(&ptClient);
+        pHit = HitTestElement(ptClient);
+    }
+    ShowElementContextMenu(this, ptScreen, pHit);
+}
 
 BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
 {
