@@ -126,6 +126,7 @@ public:
     DWORD m_dwLaidOutFlags = 0xFFFFFFFF;
     CZUDPRibbonCategory* m_pLaidOutCategory = nullptr;  // compared only, never dereferenced
     BOOL m_bLayoutNeeded = TRUE;
+    BOOL m_bLayoutPosted = FALSE;                      // ZUDM_POSTRECALCLAYOUT waits in the queue
     BOOL m_bMouseTracked = FALSE;                      // WM_MOUSELEAVE is asked for
     CString m_strToolTipText;                          // what the tooltip shows now
 
@@ -313,6 +314,11 @@ public:
     // Lays the bar and its frame out again (the frame's layout places the
     // bar by its height).
     void RecalcLayout();
+    // What the bar shows changed (an item added or removed, a category
+    // shown or hidden) while its size may not have: the bar is laid out
+    // again and redrawn from the message loop, so that nothing is laid out
+    // while the caller may still be taking an element apart.
+    void RequestLayout();
     // The context menu of an element (or of the bar, for null) at a screen
     // point, asked by the bar or one of its popups; FALSE: none shown.
     virtual BOOL ShowElementContextMenu(CWnd* pWnd, CPoint ptScreen, CZUDPBaseRibbonElement* pHit)

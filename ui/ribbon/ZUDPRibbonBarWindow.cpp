@@ -369,6 +369,7 @@ BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
 LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == ZUDM_POSTRECALCLAYOUT) {
+        m_bLayoutPosted = FALSE;
         m_bLayoutNeeded = TRUE;
         LayoutBar();
         RecalcParentLayout(FALSE);
