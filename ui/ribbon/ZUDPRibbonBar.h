@@ -219,6 +219,7 @@ public:
     CObject* m_pKeyTipReturnTarget = nullptr;         // category or panel Escape goes back to
     TCHAR m_chKeyTipFirstKey = 0;                     // first letter of a two-letter key typed
     CZUDPRibbonKeyTipArray m_arKeyTips;               // owned; destroyed before any element goes
+    BOOL m_bKeyTipsHidden = FALSE;                    // HideKeyTips: kept, but off the screen
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
 
     // ==== the bar's services to its frame: keys, size, print preview, MDI

@@ -138,6 +138,10 @@ BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
     nKey = AdjustKeyTipKey(nKey);
     if (m_nKeyTipLevel < 0 || nKey == 0 || nKey > 0xFF)
         return FALSE;
+    // Boxes hidden behind a popup answer no key (nor start a two-letter
+    // one): the popup's own level takes the keys.
+    if (m_bKeyTipsHidden)
+        return FALSE;
     CString strKey(static_cast<TCHAR>(nKey));
     strKey.MakeUpper();
     const TCHAR chKey = strKey[0];
@@ -218,6 +222,7 @@ BOOL CZUDPRibbonBar::TranslateMenuChar(UINT nChar)
 
 void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
 {
+    m_bKeyTipsHidden = FALSE;
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
         CZUDPRibbonKeyTip* pTip = m_arKeyTips[i];
         if (m_chKeyTipFirstKey == 0) {
@@ -237,6 +242,7 @@ void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
 
 void CZUDPRibbonBar::HideKeyTips()
 {
+    m_bKeyTipsHidden = TRUE;
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i)
         m_arKeyTips[i]->Hide();
 }
@@ -248,6 +254,7 @@ void CZUDPRibbonBar::DestroyKeyTips()
     CZUDPRibbonKeyTipArray tips;
     tips.Append(m_arKeyTips);
     m_arKeyTips.RemoveAll();
+    m_bKeyTipsHidden = FALSE;
     for (INT_PTR i = 0; i < tips.GetSize(); ++i)
         delete tips[i];
 }
