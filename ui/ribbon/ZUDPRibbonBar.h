@@ -250,7 +250,8 @@ public:
     // application's; forgotten with SetMainButton(null)).
     void SetMainCategory(CZUDPRibbonCategory* pCategory);
     CZUDPRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
-    void SetMainButton(CZUDPBaseRibbonElement* pButton) { m_pMainButton = pButton; }
+    // A main button without keys gets "F": it has a box at the top level.
+    void SetMainButton(CZUDPBaseRibbonElement* pButton);
     CZUDPBaseRibbonElement* GetMainButton() const { return m_pMainButton; }
     CZUDPRibbonElementGroup& GetTabElements() { return m_TabElements; }
     CZUDPRibbonQuickAccessToolBar& GetQuickAccessToolbar() { return m_QAToolbar; }

@@ -198,6 +198,13 @@ void CZUDPRibbonBar::SetMainCategory(CZUDPRibbonCategory* pCategory)
     delete pOld;
 }
 
+void CZUDPRibbonBar::SetMainButton(CZUDPBaseRibbonElement* pButton)
+{
+    m_pMainButton = pButton;
+    if (pButton != nullptr && pButton->GetKeys().IsEmpty())
+        pButton->SetKeys("F");
+}
+
 void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)
 {
     if (nIndex < 0 || nIndex >= m_arCategoryVisible.GetSize())
