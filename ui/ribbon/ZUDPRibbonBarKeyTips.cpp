@@ -291,7 +291,9 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
     m_pKeyTipReturnTarget = nullptr;
     if (!::IsWindow(GetSafeHwnd()))
         return;
-    if (bFocusToFrame) {
+    // An element that took the keyboard focus for itself (an edit reached
+    // by its key) keeps it: the frame takes it only from the bar.
+    if (bFocusToFrame && (::GetFocus() == m_hWnd || ::GetFocus() == nullptr)) {
         if (CWnd* pFrame = GetTopLevelParent())
             pFrame->SetFocus();
     }
