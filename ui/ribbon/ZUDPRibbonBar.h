@@ -81,6 +81,17 @@ public:
     // The fixed width a ribbon tooltip takes (regular, with a large image).
     enum { kToolTipWidthRegular = 210, kToolTipWidthLargeImage = 318 };
 
+    // Accessibility: the bar's shown elements are its children, in the
+    // order a reader meets them (application button, tabs of the visible
+    // categories, quick-access items, the group beside the tabs, then the
+    // active category's elements, a collapsed panel by its button); each
+    // answers with its own record.
+    long GetAccessibleChildCount() const override;
+    BOOL UpdateAccessibilityData(long nChildId) override;
+    long AccessibleChildFromPoint(CPoint ptScreen) override;
+    HRESULT get_accFocus(VARIANT* pvarChild) override;
+    void CollectAccessibleElements(CZUDPRibbonElementArray& elements) const;
+
     // In key-tip mode a key pressed in the bar is the bar's (Escape steps
     // back, letters choose boxes) before the frames' accelerators and the
     // dialog-message step, which would make Escape a cancel command.

@@ -354,6 +354,93 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::GetFocusedElement() const
 }
 
 // ---------------------------------------------------------------------------
+// Accessibility
+
+void CZUDPRibbonBar::CollectAccessibleElements(CZUDPRibbonElementArray& elements) const
+{
+    elements.RemoveAll();
+    auto add = [&elements](CZUDPBaseRibbonElement* pElement) {
+        if (pElement != nullptr && !pElement->m_rect.IsRectEmpty())
+            elements.Add(pElement);
+    };
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return;
+    add(m_pMainButton);
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (IsCategoryVisible(i))
+            add(&m_arCategories[i]->GetTab());
+    }
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
+        for (int i = 0; i < pGroup->GetCount(); ++i)
+            add(pGroup->GetElement(i));
+    }
+    if (m_pActiveCategory == nullptr || m_rectCategoryArea.IsRectEmpty())
+        return;
+    for (int i = 0; i < m_pActiveCategory->GetPanelCount(); ++i) {
+        CZUDPRibbonPanel* pPanel = m_pActiveCategory->GetPanel(i);
+        if (pPanel->IsCollapsed()) {
+            add(&pPanel->GetDefaultButton());
+            continue;
+        }
+        for (int j = 0; j < pPanel->GetElementCount(); ++j)
+            add(pPanel->GetElement(j));
+    }
+}
+
+long CZUDPRibbonBar::GetAccessibleChildCount() const
+{
+    CZUDPRibbonElementArray elements;
+    CollectAccessibleElements(elements);
+    return long(elements.GetSize());
+}
+
+BOOL CZUDPRibbonBar::UpdateAccessibilityData(long nChildId)
+{
+    m_accessibleInfo.Clear();
+    CZUDPRibbonElementArray elements;
+    CollectAccessibleElements(elements);
+    if (nChildId < 1 || nChildId > elements.GetSize())
+        return FALSE;
+    return elements[nChildId - 1]->FillAccessibilityData(this, m_accessibleInfo);
+}
+
+long CZUDPRibbonBar::AccessibleChildFromPoint(CPoint ptScreen)
+{
+    if (!::IsWindow(GetSafeHwnd()))
+        return 0;
+    CPoint point = ptScreen;
+    ScreenToClient(&point);
+    CZUDPRibbonElementArray elements;
+    CollectAccessibleElements(elements);
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        if (elements[i]->m_rect.PtInRect(point))
+            return long(i) + 1;
+    }
+    return 0;
+}
+
+HRESULT CZUDPRibbonBar::get_accFocus(VARIANT* pvarChild)
+{
+    if (pvarChild == nullptr)
+        return E_INVALIDARG;
+    ::VariantInit(pvarChild);
+    if (!::IsWindow(GetSafeHwnd()) || ::GetFocus() != m_hWnd)
+        return S_FALSE;
+    // The element the keyboard is on (key-tip navigation), else the bar.
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    if (CZUDPBaseRibbonElement* pFocused = FindKeyTipFocusedElement()) {
+        CZUDPRibbonElementArray elements;
+        CollectAccessibleElements(elements);
+        for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+            if (elements[i] == pFocused)
+                pvarChild->lVal = long(i) + 1;
+        }
+    }
+    return S_OK;
+}
+
+// ---------------------------------------------------------------------------
 // Messages
 
 BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)

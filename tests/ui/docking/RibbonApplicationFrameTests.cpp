@@ -19,6 +19,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
@@ -362,6 +363,44 @@ TEST_F(RibbonApplicationFrameUse, ARightClickOnTheBarAsksForTheElementsContextMe
     EXPECT_EQ(pTab, Ribbon().contextMenus[1].pHit);
     EXPECT_EQ(app->ScreenRect(pTab).TopLeft(), Ribbon().contextMenus[1].ptScreen);
     EXPECT_TRUE(Frame().commands.empty());
+}
+
+// ---------------------------------------------------------------------------
+// A screen reader in another process
+
+// The reader finds a button under the mouse by a hit test, with its name
+// and role, and walks the bar's children: the application button, the
+// tabs of the visible categories, the quick-access items and the active
+// category's elements, each a simple element named by its text.
+TEST_F(RibbonApplicationFrameUse, AScreenReaderSeesIntoTheRibbon)
+{
+    const bool bOle = SUCCEEDED(::OleInitialize(nullptr));
+    const BOOL bSwitch = g_uiEnvironment.m_accessibility;
+    g_uiEnvironment.m_accessibility = TRUE;
+
+    CZUDPBaseRibbonElement* pCut = app->Find(trovtest::kRibbonAppCut);
+    ASSERT_NE(nullptr, pCut);
+    const CPoint pt = app->ScreenRect(pCut).CenterPoint();
+    const std::vector<std::string> hit = trovtest::RunAccessibleProbe(
+        Ribbon().m_hWnd, "hit " + std::to_string(pt.x) + " " + std::to_string(pt.y));
+    ASSERT_EQ(1u, hit.size());
+    EXPECT_NE(std::string::npos, hit[0].find(" name=Cut role=43")) << hit[0];
+
+    const std::vector<std::string> lines = trovtest::RunAccessibleProbe(Ribbon().m_hWnd);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE("count=0", lines[0]);
+    for (const char* name : {"name=Application", "name=Home", "name=Insert", "name=View", "name=Data", "name=Save",
+                             "name=Paste", "name=Cut", "name=Copy"})
+        EXPECT_NE(std::string::npos, text.find(std::string(name) + "\n")) << name << " in\n" << text;
+    EXPECT_EQ(std::string::npos, text.find("name=Picture Tools")) << "a hidden category has no tab";
+    EXPECT_EQ(std::string::npos, text.find("object")) << "children are simple elements";
+
+    g_uiEnvironment.m_accessibility = bSwitch;
+    if (bOle)
+        ::OleUninitialize();
 }
 
 } // namespace
