@@ -22,9 +22,60 @@ constexpr UINT kOutlookBarId = 0x7200;
 constexpr UINT kOutlookFirstPageId = 0x7300;
 constexpr UINT kTasksPaneId = 0x7400;
 
+constexpr int kImageCount = 8;
+
+// A strip of kImageCount square images of the side, each a framed square
+// of its own colour (the application's icons).
+HBITMAP MakeImageStrip(int nSide)
+{
+    static const COLORREF colours[kImageCount] = {RGB(214, 69, 65),  RGB(65, 131, 215), RGB(38, 166, 91),
+                                                  RGB(245, 171, 53), RGB(142, 68, 173), RGB(22, 160, 133),
+                                                  RGB(211, 84, 0),   RGB(52, 73, 94)};
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, nSide * kImageCount, nSide);
+    HDC hDC = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+    // The strip's transparent colour around the squares.
+    HBRUSH hBack = ::CreateSolidBrush(RGB(192, 192, 192));
+    RECT all = {0, 0, nSide * kImageCount, nSide};
+    ::FillRect(hDC, &all, hBack);
+    ::DeleteObject(hBack);
+    for (int i = 0; i < kImageCount; ++i) {
+        const int nInset = nSide / 8;
+        RECT rect = {i * nSide + nInset, nInset, (i + 1) * nSide - nInset, nSide - nInset};
+        HBRUSH hFrame = ::CreateSolidBrush(RGB(40, 40, 40));
+        ::FillRect(hDC, &rect, hFrame);
+        ::DeleteObject(hFrame);
+        ::InflateRect(&rect, -1, -1);
+        HBRUSH hFace = ::CreateSolidBrush(colours[i]);
+        ::FillRect(hDC, &rect, hFace);
+        ::DeleteObject(hFace);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteDC(hDC);
+    return hBitmap;
+}
+
+// The category's small (16) and large (32) images.
+void GiveImages(CZUDPRibbonCategory* pCategory)
+{
+    for (BOOL bLarge : {FALSE, TRUE}) {
+        const int nSide = bLarge ? 32 : 16;
+        CZUDPToolBarImages& images = pCategory->GetImages(bLarge);
+        images.SetImageSize(CSize(nSide, nSide));
+        if (HBITMAP hStrip = MakeImageStrip(nSide)) {
+            images.AppendBitmap(hStrip);
+            ::DeleteObject(hStrip);
+        }
+    }
+}
+
+// A button with the next image of its category's strips.
 CZUDPRibbonButton* AddButton(CZUDPRibbonPanel* pPanel, UINT nID, LPCTSTR lpszText, BOOL bLarge)
 {
-    auto* pButton = new CZUDPRibbonButton(nID, lpszText, -1, bLarge ? 0 : -1);
+    const int nImage = int(nID - kRibbonAppFirstCommand) % kImageCount;
+    auto* pButton = new CZUDPRibbonButton(nID, lpszText, nImage, bLarge ? nImage : -1);
     pPanel->Add(pButton);
     return pButton;
 }
@@ -91,6 +142,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect)
     m_pRibbon.reset(new CRibbonApplicationBar);
     CRibbonApplicationBar& ribbon = *m_pRibbon;
     auto* pMainCategory = new CZUDPRibbonCategory(&ribbon, "File", 0, 0);
+    GiveImages(pMainCategory);
     CZUDPRibbonPanel* pFile = pMainCategory->AddPanel("File");
     AddButton(pFile, kRibbonAppNew, "&New", FALSE);
     AddButton(pFile, kRibbonAppOpen, "&Open...", FALSE);
@@ -103,6 +155,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect)
     // Home: clipboard, font (colour and undo galleries), styles (120
     // items), editing (an edit and a drop-down button).
     auto* pHome = new CZUDPRibbonCategory(&ribbon, "Home\nH", 0, 0);
+    GiveImages(pHome);
     CZUDPRibbonPanel* pClipboard = pHome->AddPanel("Clipboard\nZC");
     AddButton(pClipboard, kRibbonAppPaste, "Paste\nV", TRUE);
     AddButton(pClipboard, kRibbonAppCut, "Cut\nX", FALSE);
@@ -146,6 +199,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect)
     };
     for (const auto& def : others) {
         auto* pCategory = new CZUDPRibbonCategory(&ribbon, def.name, 0, 0);
+        GiveImages(pCategory);
         CZUDPRibbonPanel* pPanel = pCategory->AddPanel(def.panel);
         bool bLarge = true;
         for (const auto& button : def.buttons) {
@@ -173,7 +227,7 @@ bool RibbonApplicationFrame::Make(const CRect& rect)
     for (const char* label : {"Machines", "Events", "Settings"}) {
         auto page = std::make_unique<CWnd>();
         const UINT nID = kOutlookFirstPageId + UINT(m_outlookPages.size());
-        if (!page->CreateEx(0, AfxRegisterWndClass(0), label, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+        if (!page->CreateEx(0, AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(COLOR_WINDOW)), label, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
                             m_pOutlook.get(), nID))
             return false;
         if (m_pOutlook->GetOutlookWnd()->AppendTab(page.get(), label, -1, TRUE) < 0)

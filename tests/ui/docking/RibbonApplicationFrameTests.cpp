@@ -366,6 +366,80 @@ TEST_F(RibbonApplicationFrameUse, ARightClickOnTheBarAsksForTheElementsContextMe
 }
 
 // ---------------------------------------------------------------------------
+// Narrowing and widening
+
+namespace {
+
+// Where the ribbon put its tabs and the active category's panels.
+std::vector<CRect> RibbonLayoutOf(CZUDPRibbonBar& ribbon)
+{
+    std::vector<CRect> rects;
+    for (int i = 0; i < ribbon.GetCategoryCount(); ++i)
+        rects.push_back(ribbon.GetCategory(i)->GetTab().m_rect);
+    CZUDPRibbonCategory* pActive = ribbon.GetActiveCategory();
+    for (int i = 0; pActive != nullptr && i < pActive->GetPanelCount(); ++i)
+        rects.push_back(pActive->GetPanel(i)->m_rect);
+    return rects;
+}
+
+} // namespace
+
+// Narrowed step by step to 300 pixels, panels collapse and nothing
+// overlaps; a collapsed panel opens as a popup by a click and its buttons
+// work there; widened again, the ribbon has the layout it had.
+TEST_F(RibbonApplicationFrameUse, NarrowingAndWideningComesBackToTheSameLayout)
+{
+    const std::vector<CRect> before = RibbonLayoutOf(Ribbon());
+    int nCollapsedAtNarrowest = 0;
+    for (int cx : {1000, 800, 600, 500, 400, 300}) {
+        SCOPED_TRACE(cx);
+        app->Resize(cx, 700);
+        CZUDPRibbonCategory* pHome = app->Category(0);
+        const CRect rectArea = Ribbon().GetCategoryArea();
+        ASSERT_FALSE(rectArea.IsRectEmpty());
+        nCollapsedAtNarrowest = 0;
+        for (int i = 0; i < pHome->GetPanelCount(); ++i) {
+            const CRect rect = pHome->GetPanel(i)->m_rect;
+            nCollapsedAtNarrowest += pHome->GetPanel(i)->IsCollapsed() ? 1 : 0;
+            if (rect.IsRectEmpty())
+                continue;
+            EXPECT_GE(rect.left, rectArea.left) << "panel " << i;
+            EXPECT_LE(rect.right, rectArea.right) << "panel " << i;
+            for (int j = i + 1; j < pHome->GetPanelCount(); ++j) {
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(rect, pHome->GetPanel(j)->m_rect)) << "panels " << i << ", " << j;
+            }
+        }
+    }
+    EXPECT_GE(nCollapsedAtNarrowest, 2);
+
+    // The collapsed editing panel, by the mouse.
+    CZUDPRibbonPanel* pEditing = app->Category(0)->GetPanel(3);
+    ASSERT_TRUE(pEditing->IsCollapsed());
+    Click(&pEditing->GetDefaultButton());
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    ASSERT_TRUE(IsLiveWindow(pPopup));
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    ASSERT_NE(nullptr, pMenuBar);
+    ASSERT_NE(nullptr, pMenuBar->m_pPanel);
+    CZUDPBaseRibbonElement* pReplace = nullptr;
+    for (int i = 0; i < pMenuBar->m_pPanel->GetElementCount(); ++i) {
+        if (pMenuBar->m_pPanel->GetElement(i)->GetID() == trovtest::kRibbonAppReplace)
+            pReplace = pMenuBar->m_pPanel->GetElement(i);
+    }
+    ASSERT_NE(nullptr, pReplace);
+    Click(pReplace);
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppReplace));
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+
+    app->Resize(1200, 700);
+    const std::vector<CRect> after = RibbonLayoutOf(Ribbon());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i], after[i]) << "rectangle " << i;
+}
+
+// ---------------------------------------------------------------------------
 // A screen reader in another process
 
 // The reader finds a button under the mouse by a hit test, with its name
