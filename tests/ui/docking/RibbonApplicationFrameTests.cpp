@@ -442,11 +442,18 @@ TEST_F(RibbonApplicationFrameUse, NarrowingAndWideningComesBackToTheSameLayout)
 // ---------------------------------------------------------------------------
 // A screen reader in another process
 
+// The reader runs in the desktop the program was started on: its own
+// suite, outside the suite that runs on a desktop of its own (a process
+// started there brings up that desktop's shell process, which lives, and
+// holds the test runner's output, until the last program of the prefix
+// ends).
+class RibbonApplicationFrameReader : public RibbonApplicationFrameUse {};
+
 // The reader finds a button under the mouse by a hit test, with its name
 // and role, and walks the bar's children: the application button, the
 // tabs of the visible categories, the quick-access items and the active
 // category's elements, each a simple element named by its text.
-TEST_F(RibbonApplicationFrameUse, AScreenReaderSeesIntoTheRibbon)
+TEST_F(RibbonApplicationFrameReader, AScreenReaderSeesIntoTheRibbon)
 {
     const bool bOle = SUCCEEDED(::OleInitialize(nullptr));
     const BOOL bSwitch = g_uiEnvironment.m_accessibility;
