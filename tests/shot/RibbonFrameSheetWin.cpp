@@ -2,17 +2,21 @@
 // maximized document puts its minimize, restore and close buttons at the
 // end of the bar's tab row; a frame switched to print preview by the
 // library's preview view; and a frame whose bar is switched to its
-// print-preview category directly.
+// print-preview category directly.  Last, the ribbon application frame of
+// the whole-frame tests after quick-access items were added while it ran,
+// and with its context category shown and chosen.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/win/PreviewView.h"
 #include "tests/common/FakePrinterWin.h"
+#include "tests/common/ui/RibbonApplicationFrame.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
 #include <memory>
 #include <vector>
@@ -165,6 +169,41 @@ bool ShootPreviewCategory(const GalleryPhotographer& photograph)
     return ok;
 }
 
+// The application frame as it runs: two quick-access items added (they
+// show at once, beside Save), then the context category made visible and
+// chosen.
+bool ShootRibbonApplicationFrame(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    trovtest::RibbonApplicationFrame app;
+    if (!app.Make(CRect(40, 40, 1000, 600)))
+        return false;
+    CZUDPRibbonBar& ribbon = app.Ribbon();
+    for (UINT nID : {UINT(trovtest::kRibbonAppCut), UINT(trovtest::kRibbonAppCopy)}) {
+        CZUDPBaseRibbonElement* pSource = app.Find(nID);
+        if (pSource == nullptr)
+            return false;
+        pSource->AddToQuickAccessToolbar(&ribbon.GetQuickAccessToolbar());
+    }
+    app.Run();
+    pump(150);
+    CZUDPRibbonQuickAccessToolBar& qat = ribbon.GetQuickAccessToolbar();
+    if (qat.GetCopyCount() < 3 || qat.GetElement(qat.GetCopyCount() - 1)->m_rect.IsRectEmpty())
+        return false;
+    photograph("ribbon-app-quick-access-added", app.Frame().m_hWnd);
+
+    const int nContext = app.ContextCategoryIndex();
+    ribbon.SetCategoryVisible(nContext, TRUE);
+    app.Run();
+    if (!ribbon.SetActiveCategory(app.Category(nContext)))
+        return false;
+    app.Run();
+    pump(150);
+    if (app.Category(nContext)->GetTab().m_rect.IsRectEmpty())
+        return false;
+    photograph("ribbon-app-context-category", app.Frame().m_hWnd);
+    return true;
+}
+
 } // namespace
 
 void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -175,4 +214,6 @@ void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::fu
         photograph("ribbon-bar-print-preview", nullptr);
     if (!ShootPreviewCategory(photograph))
         photograph("ribbon-bar-preview-category", nullptr);
+    if (!ShootRibbonApplicationFrame(photograph, pump))
+        photograph("ribbon-app-quick-access-added", nullptr);
 }

@@ -3,12 +3,18 @@
 // AccessibleChildren hands out, and the name of each.  Prints
 // "count=N", then one line per child: "id=<n> name=<text>" for a simple
 // element, "object" for a child that came as an object of its own.
-// Usage: trov_accessible_children_probe <window handle, decimal>
+// With "hit X Y" after the handle it asks instead what lies at the screen
+// point, as a screen reader following the mouse does, and prints
+// "hit id=<n> name=<text> role=<n>" for a simple element, "hit self" for
+// the window's object itself, "hit object" for an object of its own and
+// "hit none" for nothing.
+// Usage: trov_accessible_children_probe <window handle, decimal> [hit X Y]
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -28,6 +34,32 @@ int main(int argc, char** argv)
     if (FAILED(hrObject) || pAcc == nullptr) {
         std::printf("no object hr=%08lx\n", static_cast<unsigned long>(hrObject));
         result = 4;
+    } else if (argc >= 5 && std::strcmp(argv[2], "hit") == 0) {
+        VARIANT hit;
+        ::VariantInit(&hit);
+        const long x = std::strtol(argv[3], nullptr, 10);
+        const long y = std::strtol(argv[4], nullptr, 10);
+        const HRESULT hr = pAcc->accHitTest(x, y, &hit);
+        if (FAILED(hr) || hit.vt == VT_EMPTY) {
+            std::printf("hit none\n");
+        } else if (hit.vt == VT_I4 && hit.lVal == CHILDID_SELF) {
+            std::printf("hit self\n");
+        } else if (hit.vt == VT_I4) {
+            BSTR name = nullptr;
+            pAcc->get_accName(hit, &name);
+            char text[256] = {};
+            if (name != nullptr)
+                ::WideCharToMultiByte(CP_ACP, 0, name, -1, text, int(sizeof(text)) - 1, nullptr, nullptr);
+            VARIANT role;
+            ::VariantInit(&role);
+            pAcc->get_accRole(hit, &role);
+            std::printf("hit id=%ld name=%s role=%ld\n", hit.lVal, text, role.vt == VT_I4 ? role.lVal : -1L);
+            ::SysFreeString(name);
+        } else {
+            std::printf("hit object\n");
+        }
+        ::VariantClear(&hit);
+        pAcc->Release();
     } else {
         long count = -1;
         pAcc->get_accChildCount(&count);

@@ -632,6 +632,13 @@ LRESULT CZUDPPopupMenuBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
         return 0;
     CWnd* pTarget = GetCommandTarget();
     CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pTarget);
+    if (pFrame == nullptr && pTarget != nullptr) {
+        // A window of its own takes the commands (a pane, a dialog): only
+        // its command routing is used, and it greys none of its items for
+        // want of a handler in the frame.
+        UpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), FALSE);
+        return 0;
+    }
     if (pFrame == nullptr)
         pFrame = GetEnclosingFrame(this);
     if (pFrame != nullptr)

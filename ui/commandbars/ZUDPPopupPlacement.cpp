@@ -37,17 +37,9 @@ PopupPlacement PlacePopup(const PopupPlacementInput& in)
         out.rectTearOffCaption = CRect(b, b, size.cx - b, b + kPopupTearOffCaptionHeight);
         size.cy += kPopupTearOffCaptionHeight;
     }
-    if (in.bResizable) {
-        const int nBarHeight = in.bResizeBothWays ? kPopupResizeBarBothHeight : kPopupResizeBarHeight;
-        if (!(in.bResizing || in.bUserSized))
-            size.cy += nBarHeight;
-        // The side the previous placement chose: a bar that moves to the
-        // top below takes its place at the next placement.
-        if (out.bResizeBarAtTop)
-            out.rectResizeBar = CRect(b, b, size.cx - b, b + nBarHeight);
-        else
-            out.rectResizeBar = CRect(b, size.cy - b - nBarHeight, size.cx - b, size.cy - b);
-    }
+    const int nBarHeight = in.bResizeBothWays ? kPopupResizeBarBothHeight : kPopupResizeBarHeight;
+    if (in.bResizable && !(in.bResizing || in.bUserSized))
+        size.cy += nBarHeight;
 
     // A floating menu bar that wraps its titles into rows says where its
     // menus open, so that a menu does not cover the next row of titles.
@@ -175,6 +167,15 @@ PopupPlacement PlacePopup(const PopupPlacementInput& in)
                 out.iDirection = kPopupFree;
             }
         }
+    }
+
+    // The resize bar once the height is known (a menu cut to the work area
+    // keeps it inside), on the side this placement names.
+    if (in.bResizable) {
+        if (out.bResizeBarAtTop)
+            out.rectResizeBar = CRect(b, b, size.cx - b, b + nBarHeight);
+        else
+            out.rectResizeBar = CRect(b, size.cy - b - nBarHeight, size.cx - b, size.cy - b);
     }
 
     out.ptLocation = CPoint(x, y);

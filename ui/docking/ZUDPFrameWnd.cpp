@@ -13,6 +13,8 @@
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CZUDPFrameWnd, CFrameWnd)
 
 namespace {
@@ -137,6 +139,25 @@ void CZUDPFrameDockSite::DestroyFrameContents(CFrameWnd* pFrame, HWND hWndStays)
 LRESULT CZUDPFrameDockSite::SendIdleUpdateToMiniFrames(WPARAM wParam, LPARAM lParam)
 {
     m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);
+    // The open popup menus are top-level windows of their own that the
+    // thread's idle step passes by: the frame they belong to updates them
+    // (their items' states; a ribbon popup opened from a key tip enters its
+    // key-tip level there).  Collected first, by handle: an update may
+    // close popups.
+    const HWND hFrame = m_pSiteFrame != nullptr ? m_pSiteFrame->GetSafeHwnd() : nullptr;
+    if (hFrame == nullptr || ::GetParent(hFrame) != nullptr)
+        return 0;
+    std::vector<HWND> popups;
+    for (CZUDPPopupMenu* pPopup = g_activePopupMenu; IsLiveWindow(pPopup) && popups.size() < 64;
+         pPopup = pPopup->FindParentMenu()) {
+        if (::GetAncestor(pPopup->m_hWnd, GA_ROOTOWNER) == hFrame)
+            popups.push_back(pPopup->m_hWnd);
+    }
+    for (HWND hPopup : popups) {
+        CWnd* pPopup = ::IsWindow(hPopup) ? CWnd::FromHandlePermanent(hPopup) : nullptr;
+        if (pPopup != nullptr && ::IsWindowVisible(hPopup))
+            pPopup->SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, lParam, TRUE, TRUE);
+    }
     return 0;
 }
 

@@ -81,6 +81,22 @@ public:
     // The fixed width a ribbon tooltip takes (regular, with a large image).
     enum { kToolTipWidthRegular = 210, kToolTipWidthLargeImage = 318 };
 
+    // Accessibility: the bar's shown elements are its children, in the
+    // order a reader meets them (application button, tabs of the visible
+    // categories, quick-access items, the group beside the tabs, then the
+    // active category's elements, a collapsed panel by its button); each
+    // answers with its own record.
+    long GetAccessibleChildCount() const override;
+    BOOL UpdateAccessibilityData(long nChildId) override;
+    long AccessibleChildFromPoint(CPoint ptScreen) override;
+    HRESULT get_accFocus(VARIANT* pvarChild) override;
+    void CollectAccessibleElements(CZUDPRibbonElementArray& elements) const;
+
+    // In key-tip mode a key pressed in the bar is the bar's (Escape steps
+    // back, letters choose boxes) before the frames' accelerators and the
+    // dialog-message step, which would make Escape a cancel command.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -96,6 +112,9 @@ private:
     void OnBarMouseMove(CPoint point);
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    // WM_CONTEXTMENU of the bar (the point (-1, -1) for the keyboard): the
+    // ribbon's context menu of the element there or with the focus.
+    void OnBarContextMenu(CPoint ptScreen);
     void OnAutoCommandTimer();
     void UpdateToolTip(CZUDPBaseRibbonElement* pElement);
     // The focus may go to this window without ending key-tip mode: the
@@ -118,6 +137,7 @@ public:
     DWORD m_dwLaidOutFlags = 0xFFFFFFFF;
     CZUDPRibbonCategory* m_pLaidOutCategory = nullptr;  // compared only, never dereferenced
     BOOL m_bLayoutNeeded = TRUE;
+    BOOL m_bLayoutPosted = FALSE;                      // ZUDM_POSTRECALCLAYOUT waits in the queue
     BOOL m_bMouseTracked = FALSE;                      // WM_MOUSELEAVE is asked for
     CString m_strToolTipText;                          // what the tooltip shows now
 
@@ -210,6 +230,7 @@ public:
     CObject* m_pKeyTipReturnTarget = nullptr;         // category or panel Escape goes back to
     TCHAR m_chKeyTipFirstKey = 0;                     // first letter of a two-letter key typed
     CZUDPRibbonKeyTipArray m_arKeyTips;               // owned; destroyed before any element goes
+    BOOL m_bKeyTipsHidden = FALSE;                    // HideKeyTips: kept, but off the screen
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
 
     // ==== the bar's services to its frame: keys, size, print preview, MDI
@@ -240,7 +261,8 @@ public:
     // application's; forgotten with SetMainButton(null)).
     void SetMainCategory(CZUDPRibbonCategory* pCategory);
     CZUDPRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
-    void SetMainButton(CZUDPBaseRibbonElement* pButton) { m_pMainButton = pButton; }
+    // A main button without keys gets "F": it has a box at the top level.
+    void SetMainButton(CZUDPBaseRibbonElement* pButton);
     CZUDPBaseRibbonElement* GetMainButton() const { return m_pMainButton; }
     CZUDPRibbonElementGroup& GetTabElements() { return m_TabElements; }
     CZUDPRibbonQuickAccessToolBar& GetQuickAccessToolbar() { return m_QAToolbar; }
@@ -305,6 +327,11 @@ public:
     // Lays the bar and its frame out again (the frame's layout places the
     // bar by its height).
     void RecalcLayout();
+    // What the bar shows changed (an item added or removed, a category
+    // shown or hidden) while its size may not have: the bar is laid out
+    // again and redrawn from the message loop, so that nothing is laid out
+    // while the caller may still be taking an element apart.
+    void RequestLayout();
     // The context menu of an element (or of the bar, for null) at a screen
     // point, asked by the bar or one of its popups; FALSE: none shown.
     virtual BOOL ShowElementContextMenu(CWnd* pWnd, CPoint ptScreen, CZUDPBaseRibbonElement* pHit)

@@ -140,6 +140,10 @@ BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
     const TCHAR chKey = LetterOrDigitOfKey(AdjustKeyTipKey(nKey));
     if (m_nKeyTipLevel < 0 || chKey == 0)
         return FALSE;
+    // Boxes hidden behind a popup answer no key (nor start a two-letter
+    // one): the popup's own level takes the keys.
+    if (m_bKeyTipsHidden)
+        return FALSE;
 
     CZUDPRibbonKeyTip* pChosen = nullptr;
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize() && pChosen == nullptr; ++i) {
@@ -217,6 +221,7 @@ BOOL CZUDPRibbonBar::TranslateMenuChar(UINT nChar)
 
 void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
 {
+    m_bKeyTipsHidden = FALSE;
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
         CZUDPRibbonKeyTip* pTip = m_arKeyTips[i];
         if (m_chKeyTipFirstKey == 0) {
@@ -236,6 +241,7 @@ void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
 
 void CZUDPRibbonBar::HideKeyTips()
 {
+    m_bKeyTipsHidden = TRUE;
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i)
         m_arKeyTips[i]->Hide();
 }
@@ -247,6 +253,7 @@ void CZUDPRibbonBar::DestroyKeyTips()
     CZUDPRibbonKeyTipArray tips;
     tips.Append(m_arKeyTips);
     m_arKeyTips.RemoveAll();
+    m_bKeyTipsHidden = FALSE;
     for (INT_PTR i = 0; i < tips.GetSize(); ++i)
         delete tips[i];
 }
@@ -283,7 +290,9 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
     m_pKeyTipReturnTarget = nullptr;
     if (!::IsWindow(GetSafeHwnd()))
         return;
-    if (bFocusToFrame) {
+    // An element that took the keyboard focus for itself (an edit reached
+    // by its key) keeps it: the frame takes it only from the bar.
+    if (bFocusToFrame && (::GetFocus() == m_hWnd || ::GetFocus() == nullptr)) {
         if (CWnd* pFrame = GetTopLevelParent())
             pFrame->SetFocus();
     }

@@ -107,6 +107,7 @@ void CZUDPRibbonBar::AddCategory(CZUDPRibbonCategory* pCategory)
     pCategory->SetParentRibbonBar(this);
     m_arCategories.Add(pCategory);
     m_arCategoryVisible.Add(TRUE);
+    RequestLayout();
 }
 
 BOOL CZUDPRibbonBar::RemoveCategory(int nIndex)
@@ -152,6 +153,7 @@ void CZUDPRibbonBar::ForgetCategory(CZUDPRibbonCategory* pCategory)
                                                    static_cast<const CZUDPBaseRibbonElement*>(&pCategory->m_ScrollLeft),
                                                    static_cast<const CZUDPBaseRibbonElement*>(&pCategory->m_ScrollRight)})
         ForgetElement(pElement);
+    RequestLayout();
 }
 
 void CZUDPRibbonBar::ForgetElementsOf(CZUDPRibbonPanel* pPanel)
@@ -196,11 +198,22 @@ void CZUDPRibbonBar::SetMainCategory(CZUDPRibbonCategory* pCategory)
     delete pOld;
 }
 
+void CZUDPRibbonBar::SetMainButton(CZUDPBaseRibbonElement* pButton)
+{
+    m_pMainButton = pButton;
+    if (pButton != nullptr && pButton->GetKeys().IsEmpty())
+        pButton->SetKeys("F");
+}
+
 void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)
 {
     if (nIndex < 0 || nIndex >= m_arCategoryVisible.GetSize())
         return;
-    m_arCategoryVisible[nIndex] = bVisible ? TRUE : FALSE;
+    const BOOL bNew = bVisible ? TRUE : FALSE;
+    if (m_arCategoryVisible[nIndex] == bNew)
+        return;
+    m_arCategoryVisible[nIndex] = bNew;
+    RequestLayout();
 }
 
 void CZUDPRibbonBar::ForgetElement(const CZUDPBaseRibbonElement* pElement)
@@ -220,10 +233,22 @@ void CZUDPRibbonBar::ForgetElement(const CZUDPBaseRibbonElement* pElement)
 
 void CZUDPRibbonBar::RecalcLayout()
 {
+    m_bLayoutNeeded = TRUE;
     if (!::IsWindow(GetSafeHwnd()))
         return;
+    // The bar's own layout first: the frame's sizes the bar only when its
+    // height changes.
+    LayoutBar();
     if (CFrameWnd* pFrame = FrameOfWindow(this))
         pFrame->RecalcLayout();
+}
+
+void CZUDPRibbonBar::RequestLayout()
+{
+    m_bLayoutNeeded = TRUE;
+    if (m_bLayoutPosted || !::IsWindow(GetSafeHwnd()))
+        return;
+    m_bLayoutPosted = PostMessage(ZUDM_POSTRECALCLAYOUT, 0, 0);
 }
 
 void CZUDPRibbonBar::RedrawBar()

@@ -354,11 +354,109 @@ CZUDPBaseRibbonElement* CZUDPRibbonBar::GetFocusedElement() const
 }
 
 // ---------------------------------------------------------------------------
+// Accessibility
+
+void CZUDPRibbonBar::CollectAccessibleElements(CZUDPRibbonElementArray& elements) const
+{
+    elements.RemoveAll();
+    auto add = [&elements](CZUDPBaseRibbonElement* pElement) {
+        if (pElement != nullptr && !pElement->m_rect.IsRectEmpty())
+            elements.Add(pElement);
+    };
+    if ((m_dwHideFlags & kHideAll) != 0)
+        return;
+    add(m_pMainButton);
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        if (IsCategoryVisible(i))
+            add(&m_arCategories[i]->GetTab());
+    }
+    for (const CZUDPRibbonElementGroup* pGroup : {static_cast<const CZUDPRibbonElementGroup*>(&m_QAToolbar), &m_TabElements}) {
+        for (int i = 0; i < pGroup->GetCount(); ++i)
+            add(pGroup->GetElement(i));
+    }
+    if (m_pActiveCategory == nullptr || m_rectCategoryArea.IsRectEmpty())
+        return;
+    for (int i = 0; i < m_pActiveCategory->GetPanelCount(); ++i) {
+        CZUDPRibbonPanel* pPanel = m_pActiveCategory->GetPanel(i);
+        if (pPanel->IsCollapsed()) {
+            add(&pPanel->GetDefaultButton());
+            continue;
+        }
+        for (int j = 0; j < pPanel->GetElementCount(); ++j)
+            add(pPanel->GetElement(j));
+    }
+}
+
+long CZUDPRibbonBar::GetAccessibleChildCount() const
+{
+    CZUDPRibbonElementArray elements;
+    CollectAccessibleElements(elements);
+    return long(elements.GetSize());
+}
+
+BOOL CZUDPRibbonBar::UpdateAccessibilityData(long nChildId)
+{
+    m_accessibleInfo.Clear();
+    CZUDPRibbonElementArray elements;
+    CollectAccessibleElements(elements);
+    if (nChildId < 1 || nChildId > elements.GetSize())
+        return FALSE;
+    return elements[nChildId - 1]->FillAccessibilityData(this, m_accessibleInfo);
+}
+
+long CZUDPRibbonBar::AccessibleChildFromPoint(CPoint ptScreen)
+{
+    if (!::IsWindow(GetSafeHwnd()))
+        return 0;
+    CPoint point = ptScreen;
+    ScreenToClient(&point);
+    CZUDPRibbonElementArray elements;
+    CollectAccessibleElements(elements);
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        if (elements[i]->m_rect.PtInRect(point))
+            return long(i) + 1;
+    }
+    return 0;
+}
+
+HRESULT CZUDPRibbonBar::get_accFocus(VARIANT* pvarChild)
+{
+    if (pvarChild == nullptr)
+        return E_INVALIDARG;
+    ::VariantInit(pvarChild);
+    if (!::IsWindow(GetSafeHwnd()) || ::GetFocus() != m_hWnd)
+        return S_FALSE;
+    // The element the keyboard is on (key-tip navigation), else the bar.
+    pvarChild->vt = VT_I4;
+    pvarChild->lVal = CHILDID_SELF;
+    if (CZUDPBaseRibbonElement* pFocused = FindKeyTipFocusedElement()) {
+        CZUDPRibbonElementArray elements;
+        CollectAccessibleElements(elements);
+        for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+            if (elements[i] == pFocused)
+                pvarChild->lVal = long(i) + 1;
+        }
+    }
+    return S_OK;
+}
+
+// ---------------------------------------------------------------------------
 // Messages
+
+BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nKeyTipLevel >= 0) {
+        // A key that matches no box does nothing either.
+        HandleKeyTipKeyDown(UINT(pMsg->wParam));
+        return TRUE;
+    }
+    return CZUDPControlBar::PreTranslateMessage(pMsg);
+}
 
 LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == ZUDM_POSTRECALCLAYOUT) {
+        m_bLayoutPosted = FALSE;
         m_bLayoutNeeded = TRUE;
         LayoutBar();
         RecalcParentLayout(FALSE);
@@ -420,6 +518,12 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CANCELMODE:
         ResetInteractionState();
         return 0;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == m_hWnd) {
+            OnBarContextMenu(point);
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
         if (HandleKeyTipKeyDown(UINT(wParam)))
             return 0;
@@ -458,6 +562,28 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---------------------------------------------------------------------------
 // Mouse
+
+void CZUDPRibbonBar::OnBarContextMenu(CPoint ptScreen)
+{
+    // A popup menu that is up keeps the mouse and the keys.
+    if (IsLiveWindow(g_activePopupMenu))
+        return;
+    PopToolTip();
+    CZUDPBaseRibbonElement* pHit = nullptr;
+    if (ptScreen == CPoint(-1, -1)) {
+        // The keyboard's context-menu key: the element with the focus, at
+        // its top-left corner (the bar's own menu at the bar's corner
+        // when none has it).
+        pHit = FindKeyTipFocusedElement();
+        ptScreen = pHit != nullptr ? pHit->m_rect.TopLeft() : CPoint(0, 0);
+        ClientToScreen(&ptScreen);
+    } else {
+        CPoint ptClient = ptScreen;
+        ScreenToClient(&ptClient);
+        pHit = HitTestElement(ptClient);
+    }
+    ShowElementContextMenu(this, ptScreen, pHit);
+}
 
 BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
 {

@@ -1051,6 +1051,14 @@ BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
     if (m_rect.IsRectEmpty())
         return CZUDPBaseRibbonElement::OnKeyTip(bIsMenu);
     CZUDPRibbonBar* pBar = GetOwningRibbonBar();
+    if (IsLiveWindow(pBar) && pBar->GetMainButton() == this && pBar->GetMainCategory() != nullptr) {
+        // The application button opens what a click opens; the menu's
+        // items get their boxes as the menu enters its own level.
+        pBar->HideKeyTips();
+        if (GetDroppedDownMenu() == nullptr && ShowRibbonMainMenu(pBar) != nullptr)
+            return FALSE;
+        return TRUE;
+    }
     if (!HasMenu() || (!bIsMenu && !m_strMenuKeys.IsEmpty())) {
         if (IsLiveWindow(pBar)) {
             if (CWnd* pTop = pBar->GetTopLevelParent())

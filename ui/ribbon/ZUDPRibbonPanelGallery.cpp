@@ -252,7 +252,14 @@ void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
         ::SetScrollInfo(m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
         ::SendMessage(m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0);
         ::EnableWindow(m_hwndGalleryScrollBar, TRUE);
-    } else if (!bSizing) {
+    } else {
+        // Everything fits (also after the drop-down was made larger): the
+        // range of a taller layout goes, or the wheel would still move the
+        // items and cut the first row.
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        ::SetScrollInfo(m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
         ::SendMessage(m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0);
     }
 }

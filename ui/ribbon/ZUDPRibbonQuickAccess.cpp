@@ -72,6 +72,8 @@ CZUDPBaseRibbonElement* CZUDPRibbonQuickAccessToolBar::AddQuickAccessCopy(CZUDPB
     const INT_PTR nAt = m_pCustomizeButton != nullptr ? m_arElements.GetSize() - 1 : m_arElements.GetSize();
     m_arElements.InsertAt(nAt, pCopy);
     NumberQuickAccessKeyTips();
+    if (CZUDPRibbonBar* pBar = GetRibbonBar())
+        pBar->RequestLayout();
     return pCopy;
 }
 
@@ -97,6 +99,8 @@ BOOL CZUDPRibbonQuickAccessToolBar::RemoveQuickAccessCopy(int nIndex)
     m_arElements.RemoveAt(nIndex);
     delete pItem;  // closes a popup dropped from it
     NumberQuickAccessKeyTips();
+    if (CZUDPRibbonBar* pBar = GetRibbonBar())
+        pBar->RequestLayout();
     return TRUE;
 }
 
@@ -134,6 +138,8 @@ void CZUDPRibbonQuickAccessToolBar::SetCustomizeButton(CZUDPBaseRibbonElement* p
         m_pCustomizeButton = pButton;
     }
     NumberQuickAccessKeyTips();
+    if (CZUDPRibbonBar* pBar = GetRibbonBar())
+        pBar->RequestLayout();
 }
 
 // ---------------------------------------------------------------------------

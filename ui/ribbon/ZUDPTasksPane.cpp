@@ -1048,6 +1048,9 @@ BOOL CZUDPTasksPane::CreateNavigationToolbar()
         return FALSE;
     m_wndToolBar.ReplaceBarStyle(m_wndToolBar.GetBarStyle() & ~0x00400000u);
     m_wndToolBar.SetOwner(this);
+    // Its commands and their states are the pane's own (the frame has no
+    // handler for them and would grey the buttons).
+    m_wndToolBar.m_bRouteCommandsViaFrame = FALSE;
 
     // 16 x 16 images on a screen of 16 bits or more without high contrast,
     // else 12 x 12; buttons 4 pixels larger, scaled with the screen.
@@ -1086,10 +1089,14 @@ BOOL CZUDPTasksPane::CreateNavigationToolbar()
     pMenuButton->showImage = FALSE;
     m_wndToolBar.InsertButton(pMenuButton);
     m_wndToolBar.InsertButton(new CZUDPTasksPaneNavigateButton(ZUDP_TASKSPANE_CLOSE, 3, strClose));
-    // The drop-down buttons report to the pane and know it.
+    // The drop-down buttons report to the pane and know it: their menus'
+    // lines are the pane's commands too.
     for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
-        if (CZUDPToolbarButton* pButton = m_wndToolBar.GetButtonAt(i))
+        if (CZUDPToolbarButton* pButton = m_wndToolBar.GetButtonAt(i)) {
             pButton->OnParentChanged(this);
+            if (auto* pMenuButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pButton))
+                pMenuButton->commandTarget = this;
+        }
     }
     return TRUE;
 }

@@ -15,6 +15,7 @@
 #include "framework/win/Wnd.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CZUDPMDIFrameWnd;
@@ -140,5 +141,11 @@ ProcessObjectCounts CountProcessObjects();
 // under Wine (where GetGuiResources answers 0 for every kind); -1 when
 // there is no table.
 int CountLiveGdiObjects();
+
+// Runs the accessible-children probe (trov_accessible_children_probe, beside
+// the test program) on a window of this process, with the further
+// arguments given, while this thread keeps answering its messages (the
+// probe's questions arrive as sent messages); the probe's output lines.
+std::vector<std::string> RunAccessibleProbe(HWND hWnd, const std::string& strArguments = std::string());
 
 } // namespace trovtest

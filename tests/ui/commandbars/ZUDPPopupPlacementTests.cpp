@@ -298,6 +298,42 @@ TEST(PopupPlacement, StripsAddToTheMenuAndKeepTheirPlace)
     EXPECT_EQ(PlacePopup(in).sizeMenu.cy, 325);
 }
 
+// A resizable menu taller than the work area is cut to it; its resize bar
+// lies inside the cut menu, on the side the placement names, where a
+// sizing hit test and the drawing find it.
+TEST(PopupPlacement, AResizableMenuCutToTheWorkAreaKeepsItsResizeBarInside)
+{
+    struct Row {
+        const char* name;
+        PopupPlacementInput in;
+    };
+    auto resizable = [](PopupPlacementInput in, BOOL bBothWays) {
+        in.bResizable = TRUE;
+        in.bResizeBothWays = bBothWays;
+        return Tall(in);
+    };
+    const Row rows[] = {
+        {"context menu", resizable(ContextMenu(kTaskbarBottom, CPoint(100, 100)), FALSE)},
+        {"context menu, both ways", resizable(ContextMenu(kTaskbarBottom, CPoint(100, 100)), TRUE)},
+        {"cut below its button", resizable(MenuBarMenu(kTaskbarBottom, CRect(100, 300, 140, 320)), FALSE)},
+        {"cut above its button", resizable(MenuBarMenu(kTaskbarBottom, CRect(100, 800, 140, 820)), TRUE)},
+        {"submenu", resizable(Submenu(kTaskbarTop, CRect(100, 500, 300, 800), 600), FALSE)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PopupPlacement got = PlacePopup(row.in);
+        ASSERT_TRUE(got.bHeightLimited);
+        const int nBar = row.in.bResizeBothWays ? kPopupResizeBarBothHeight : kPopupResizeBarHeight;
+        EXPECT_EQ(got.rectResizeBar.Height(), nBar);
+        EXPECT_EQ(got.rectResizeBar.left, kBorder);
+        EXPECT_EQ(got.rectResizeBar.right, got.sizeMenu.cx - kBorder);
+        if (got.bResizeBarAtTop)
+            EXPECT_EQ(got.rectResizeBar.top, kBorder);
+        else
+            EXPECT_EQ(got.rectResizeBar.bottom, got.sizeMenu.cy - kBorder);
+    }
+}
+
 // While the user resizes, the size follows the user but is cut to the room
 // right of (right to left: left of) the point and below it.
 TEST(PopupPlacement, ResizingCutsTheUserSizeToTheRoom)

@@ -822,6 +822,47 @@ TEST_F(GalleryDropDownTest, TheWheelTheFramePassesOnScrollsTheGalleryAndNothingE
     }
 }
 
+// Made large enough for its items again, a drop-down that scrolled has
+// nothing left to scroll: the range is emptied and the position is 0, and
+// the wheel moves nothing (the first row is not cut).
+TEST_F(GalleryDropDownTest, ADropDownMadeLargeEnoughForItsItemsHasNothingLeftToScroll)
+{
+    MakeInline(60);
+    m_gallery->EnableMenuResize(TRUE, FALSE);
+    CZUDPRibbonPanelMenu* pPopup = Open();
+    ASSERT_NE(nullptr, pPopup);
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    const int nWidth = rectPopup.Width() - pPopup->m_iShadowSize;
+    CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+    const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    auto sizeTo = [&](int cx, int cy) {
+        pPopup->*&PopupUserSize::m_bUserSized = TRUE;
+        pPopup->*&PopupUserSize::m_nUserWidth = cx;
+        pPopup->*&PopupUserSize::m_nUserHeight = cy;
+        pPopup->RecalcLayout();
+        Pump();
+    };
+    sizeTo(nWidth, 60);
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    ASSERT_GT(si.nMax - int(si.nPage), 0) << "short, the items scroll";
+
+    // Wider and taller: every item fits.
+    sizeTo(nWidth * 3, 400);
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    EXPECT_LE(si.nMax - std::max(int(si.nPage), 1) + 1, si.nMin) << "an empty range";
+    EXPECT_EQ(0, si.nPos);
+    const int nTop = CopyOf(*pPopup, 0)->m_rect.top;
+    pPopup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    bar.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), (LPARAM)hScroll);
+    EXPECT_EQ(0, bar.m_pPanel->m_nGalleryOffset);
+    EXPECT_EQ(nTop, CopyOf(*pPopup, 0)->m_rect.top);
+}
+
 // A drop-down shorter than its items (sized by the user or by the screen)
 // lays its items out inside its window: the gallery's scroll bar stands
 // inside the bar's client area, along its right edge (it stood just

@@ -1,0 +1,487 @@
+// The ribbon as an application uses it: a frame with a ribbon (application
+// button, categories, galleries, an edit, quick access, a context
+// category), an Outlook bar and a task pane, driven through the thread's
+// message loop with the application's pre-translation and idle step, by
+// the keys and clicks a person's actions produce.  What it protects: key
+// tips step back with Escape, reach into the popups they open and never
+// run what a popup hides, the application button's key opens the
+// application menu, an edit reached by its key keeps the focus, the task
+// pane's navigation buttons work in a frame that greys commands without a
+// handler, items added or shown at run time are laid out and can be
+// clicked, a right click on the bar asks for the element's context menu,
+// a screen reader in another process sees into the bar, and the layout
+// comes back after the frame was narrowed.
+#include "framework/win/WindowHelpers.h"
+#include "res/ui/ribbon.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/RibbonApplicationFrame.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/ribbon/ZUDPBaseRibbonElement.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonKeyTip.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
+#include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPTasksPaneToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using trovtest::RibbonApplicationFrame;
+using trovtest::UserInput;
+
+class RibbonApplicationFrameUse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.reset(new RibbonApplicationFrame);
+        ASSERT_TRUE(app->Make(CRect(20, 20, 1220, 720)));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    }
+    trovtest::CRibbonApplicationBar& Ribbon() { return app->Ribbon(); }
+    trovtest::CRibbonApplicationFrameWnd& Frame() { return app->Frame(); }
+    // A click at the middle of a screen rectangle, each step through the loop.
+    void Click(const CRect& rectScreen)
+    {
+        // The mouse comes in from the side (a window may let the first
+        // move after it opened go).
+        const CPoint pt = rectScreen.CenterPoint();
+        mouse.MoveTo(CPoint(rectScreen.left + 1, pt.y));
+        app->Run();
+        mouse.MoveTo(pt);
+        app->Run();
+        mouse.Press(pt);
+        app->Run();
+        mouse.Release(pt);
+        app->Run();
+    }
+    void Click(CZUDPBaseRibbonElement* pElement) { Click(app->ScreenRect(pElement)); }
+    // The elements labelled by the boxes on the screen.
+    std::vector<CZUDPBaseRibbonElement*> ShownKeyTipElements()
+    {
+        std::vector<CZUDPBaseRibbonElement*> shown;
+        for (int i = 0; i < Ribbon().GetKeyTipCount(); ++i) {
+            CZUDPRibbonKeyTip* pTip = Ribbon().GetKeyTip(i);
+            if (::IsWindow(pTip->GetSafeHwnd()) && pTip->IsWindowVisible())
+                shown.push_back(pTip->GetElement());
+        }
+        return shown;
+    }
+
+    std::unique_ptr<RibbonApplicationFrame> app;
+    UserInput mouse;
+};
+
+// ---------------------------------------------------------------------------
+// Key tips
+
+// Alt shows the top level, a tab's letter its category's level; Escape
+// goes back one level at a time and then leaves, the focus back on the
+// frame.  The bar has the focus meanwhile, and the frame's pre-translation
+// (the dialog-message step) must leave Escape to it.
+TEST_F(RibbonApplicationFrameUse, EscapeStepsBackAKeyTipLevelThenLeaves)
+{
+    app->Alt();
+    ASSERT_EQ(0, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(Ribbon().m_hWnd, ::GetFocus());
+    app->Key('H');
+    ASSERT_EQ(1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(app->Category(0), Ribbon().GetKeyTipSource());
+
+    app->Key(VK_ESCAPE);
+    EXPECT_EQ(0, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(nullptr, Ribbon().GetKeyTipSource());
+    EXPECT_FALSE(ShownKeyTipElements().empty());
+    app->Key(VK_ESCAPE);
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
+    EXPECT_TRUE(Frame().commands.empty());
+}
+
+// A collapsed panel opened by its key tip shows its popup; at the loop's
+// next idle step the popup's elements get their boxes, and a letter
+// typed runs its element once.
+TEST_F(RibbonApplicationFrameUse, KeyTipsComeUpInACollapsedPanelsPopup)
+{
+    app->Resize(500, 700);
+    CZUDPRibbonPanel* pEditing = app->Category(0)->GetPanel(3);
+    ASSERT_TRUE(pEditing->IsCollapsed()) << "the editing panel collapses in a narrow frame";
+    app->Alt();
+    app->Key('H');
+    app->Type("ZE");
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    ASSERT_TRUE(IsLiveWindow(pPopup)) << "the panel's popup opens";
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    ASSERT_NE(nullptr, pMenuBar);
+    EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(static_cast<CObject*>(pMenuBar->m_pPanel), Ribbon().GetKeyTipSource());
+    const std::vector<CZUDPBaseRibbonElement*> shown = ShownKeyTipElements();
+    ASSERT_EQ(3u, shown.size()) << "Replace, Arrange and Find of the popup have boxes";
+    for (CZUDPBaseRibbonElement* pElement : shown)
+        EXPECT_EQ(pMenuBar->m_pPanel, pElement->GetParentPanel());
+
+    app->Key('R');
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppReplace));
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    EXPECT_EQ(1u, Frame().commands.size());
+}
+
+// A drop-down opened by its key tip hides the boxes of the level behind
+// it: a letter typed before the popup has its own level runs nothing of
+// that level (Replace, behind the drop-down, keeps its "R"); then the
+// drop-down's items get boxes and their letters run them.
+TEST_F(RibbonApplicationFrameUse, KeyTipsComeUpInADropDownAndHiddenBoxesAnswerNothing)
+{
+    app->Alt();
+    app->Key('H');
+    ASSERT_EQ(1, Ribbon().GetKeyTipLevel());
+    // "A" opens Arrange's drop-down; "R" follows at once, before the loop
+    // is idle.
+    for (UINT nKey : {UINT('A'), UINT('R')}) {
+        ::PostMessageA(::GetFocus(), WM_KEYDOWN, nKey, 1);
+        ::PostMessageA(::GetFocus(), WM_KEYUP, nKey, LPARAM(0xC0000001u));
+    }
+    trovtest::PumpPending();
+    ASSERT_TRUE(IsLiveWindow(app->ArrangeButton().GetDroppedDownMenu())) << "Arrange drops down";
+    EXPECT_EQ(0, Frame().CountOf(trovtest::kRibbonAppReplace)) << "a hidden box answers no key";
+
+    app->Run();
+    std::vector<CZUDPBaseRibbonElement*> shown = ShownKeyTipElements();
+    ASSERT_EQ(2u, shown.size()) << "the two items of the drop-down have boxes";
+    app->Key('R');
+    EXPECT_EQ(0, Frame().CountOf(trovtest::kRibbonAppReplace));
+    app->Key('F');
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppBringForward));
+    EXPECT_EQ(1u, Frame().commands.size());
+}
+
+// The application button has a box at the top level; its key opens what a
+// click opens, the application menu, whose items then have boxes.
+TEST_F(RibbonApplicationFrameUse, TheApplicationButtonsKeyTipOpensTheApplicationMenu)
+{
+    app->Alt();
+    const std::vector<CZUDPBaseRibbonElement*> top = ShownKeyTipElements();
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(&app->MainButton(), top.front()) << "the application button's box comes first";
+    const CString strKeys = app->MainButton().GetKeys();
+    ASSERT_FALSE(strKeys.IsEmpty());
+    app->Type(strKeys);
+    CZUDPPopupMenu* pMenu = app->MainButton().GetDroppedDownMenu();
+    ASSERT_TRUE(IsLiveWindow(pMenu)) << "the application menu opens";
+    EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(3u, ShownKeyTipElements().size()) << "New, Open and Save have boxes";
+    app->Key('S');
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppSave));
+    EXPECT_EQ(1u, Frame().commands.size());
+}
+
+// An edit reached by its key tip keeps the keyboard focus: typing goes
+// into it and Enter commits once.
+TEST_F(RibbonApplicationFrameUse, AnEditReachedByItsKeyTipKeepsTheFocus)
+{
+    app->Alt();
+    app->Key('H');
+    app->Type("FD");
+    CZUDPRibbonEditCtrl* pEditWnd = app->FindEdit().GetEditCtrl();
+    ASSERT_NE(nullptr, pEditWnd);
+    EXPECT_EQ(pEditWnd->m_hWnd, ::GetFocus());
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    app->Type("PRESS");
+    app->Key(VK_RETURN);
+    EXPECT_EQ(CString("press"), app->FindEdit().GetEditText());
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppFind));
+    EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
+}
+
+// ---------------------------------------------------------------------------
+// The task pane's navigation toolbar
+
+// The frame greys every command it has no handler for at its idle step;
+// the pane's navigation commands are the pane's own.  Back (a history of
+// two pages) and a line of the pages menu, pressed and released with the
+// mouse, show their pages.
+TEST_F(RibbonApplicationFrameUse, TheTaskPanesBackButtonAndPagesMenuShowTheirPages)
+{
+    CZUDPTasksPane& pane = app->TasksPane();
+    pane.SetActivePage(1);
+    app->Run();
+    ASSERT_EQ(1, pane.GetActivePage());
+    ASSERT_TRUE(pane.IsBackButtonEnabled());
+
+    CZUDPTasksPaneToolBar& bar = *pane.GetNavigationToolbar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    auto screenRectOf = [](CWnd& wnd, const CRect& rect) {
+        CRect r = rect;
+        wnd.ClientToScreen(&r);
+        return r;
+    };
+    CZUDPToolbarButton* pBack = nullptr;
+    CZUDPToolbarButton* pMenu = nullptr;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+        if (pButton->commandId == ZUDP_TASKSPANE_BACK)
+            pBack = pButton;
+        else if (pButton->IsKindOf(RUNTIME_CLASS(CZUDPTasksPaneMenuButton)))
+            pMenu = pButton;
+    }
+    ASSERT_NE(nullptr, pBack);
+    ASSERT_NE(nullptr, pMenu);
+    Click(screenRectOf(bar, pBack->Rect()));
+    EXPECT_EQ(0, pane.GetActivePage()) << "Back shows the page before";
+
+    // The pages menu: its line for the second page.
+    const CRect rectMenu = screenRectOf(bar, pMenu->Rect());
+    mouse.MoveTo(rectMenu.CenterPoint());
+    mouse.Press(rectMenu.CenterPoint());
+    app->Run();
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    ASSERT_TRUE(IsLiveWindow(pPopup)) << "the pages menu opens";
+    mouse.Release(rectMenu.CenterPoint());
+    app->Run();
+    CZUDPPopupMenuBar* pMenuBar = pPopup->GetMenuBar();
+    ASSERT_NE(nullptr, pMenuBar);
+    CRect rectLine;
+    for (int i = 0; i < pMenuBar->GetCount(); ++i) {
+        CZUDPToolbarButton* pItem = pMenuBar->GetButtonAt(i);
+        if (pItem->text.Find("Search Results") >= 0)
+            rectLine = screenRectOf(*pMenuBar, pItem->Rect());
+    }
+    ASSERT_FALSE(rectLine.IsRectEmpty());
+    Click(rectLine);
+    EXPECT_EQ(1, pane.GetActivePage()) << "the line shows its page";
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+}
+
+// ---------------------------------------------------------------------------
+// Items added and shown at run time
+
+// A quick-access item added while the application runs gets its place at
+// once (no resize needed) and a click on it runs its command once; when
+// an item before it goes, it moves into the freed place.
+TEST_F(RibbonApplicationFrameUse, QuickAccessItemsAddedOrRemovedAtRunTimeAreLaidOutAndClickable)
+{
+    CZUDPRibbonQuickAccessToolBar& qat = Ribbon().GetQuickAccessToolbar();
+    const int nBefore = qat.GetCopyCount();
+    for (UINT nID : {UINT(trovtest::kRibbonAppCut), UINT(trovtest::kRibbonAppCopy)}) {
+        CZUDPBaseRibbonElement* pSource = app->Find(nID);
+        ASSERT_NE(nullptr, pSource);
+        pSource->AddToQuickAccessToolbar(&qat);
+    }
+    app->Run();
+    ASSERT_EQ(nBefore + 2, qat.GetCopyCount());
+    CZUDPBaseRibbonElement* pCut = qat.GetElement(nBefore);
+    CZUDPBaseRibbonElement* pCopy = qat.GetElement(nBefore + 1);
+    const CRect rectCut = app->ScreenRect(pCut);
+    ASSERT_FALSE(rectCut.IsRectEmpty()) << "laid out without a resize";
+    ASSERT_FALSE(app->ScreenRect(pCopy).IsRectEmpty());
+    Click(rectCut);
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppCut));
+
+    ASSERT_TRUE(qat.RemoveQuickAccessCopy(nBefore));
+    app->Run();
+    EXPECT_EQ(rectCut.left, app->ScreenRect(pCopy).left) << "the next item takes the place";
+    Click(pCopy);
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppCopy));
+}
+
+// A context category shown while the application runs gets its tab at
+// once; its tab and its buttons work; hidden again, its tab goes.
+TEST_F(RibbonApplicationFrameUse, AContextCategoryShownAtRunTimeIsLaidOutAndUsable)
+{
+    const int nContext = app->ContextCategoryIndex();
+    CZUDPRibbonCategory* pContext = app->Category(nContext);
+    ASSERT_TRUE(app->ScreenRect(&pContext->GetTab()).IsRectEmpty());
+    Ribbon().SetCategoryVisible(nContext, TRUE);
+    app->Run();
+    ASSERT_FALSE(app->ScreenRect(&pContext->GetTab()).IsRectEmpty()) << "the tab is laid out without a resize";
+    Click(&pContext->GetTab());
+    ASSERT_EQ(pContext, Ribbon().GetActiveCategory());
+    Click(app->Find(trovtest::kRibbonAppCrop));
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppCrop));
+
+    Click(&app->Category(0)->GetTab());
+    ASSERT_EQ(app->Category(0), Ribbon().GetActiveCategory());
+    Ribbon().SetCategoryVisible(nContext, FALSE);
+    app->Run();
+    EXPECT_TRUE(app->ScreenRect(&pContext->GetTab()).IsRectEmpty()) << "hidden again, the tab goes";
+}
+
+// ---------------------------------------------------------------------------
+// Context menus
+
+// A right click on an element of the bar asks the ribbon for that
+// element's context menu at the point; so does the context-menu key, for
+// the element that has the keyboard focus.
+TEST_F(RibbonApplicationFrameUse, ARightClickOnTheBarAsksForTheElementsContextMenu)
+{
+    CZUDPBaseRibbonElement* pCut = app->Find(trovtest::kRibbonAppCut);
+    ASSERT_NE(nullptr, pCut);
+    const CRect rect = app->ScreenRect(pCut);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    HWND hUnder = nullptr;
+    mouse.HitTest(rect.CenterPoint(), &hUnder);
+    ASSERT_EQ(Ribbon().m_hWnd, hUnder);
+    CPoint ptClient = rect.CenterPoint();
+    Ribbon().ScreenToClient(&ptClient);
+    mouse.MoveTo(rect.CenterPoint());
+    ::PostMessageA(hUnder, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
+    ::PostMessageA(hUnder, WM_RBUTTONUP, 0, MAKELPARAM(ptClient.x, ptClient.y));
+    app->Run();
+    ASSERT_EQ(1u, Ribbon().contextMenus.size());
+    EXPECT_EQ(pCut, Ribbon().contextMenus[0].pHit);
+    EXPECT_EQ(Ribbon().m_hWnd, Ribbon().contextMenus[0].hWnd);
+    EXPECT_EQ(rect.CenterPoint(), Ribbon().contextMenus[0].ptScreen);
+
+    // The keyboard: Alt puts the focus on the active tab; the context-menu
+    // key (what the system sends the focus window for it) asks for the
+    // tab's menu at its corner.
+    app->Alt();
+    ASSERT_EQ(Ribbon().m_hWnd, ::GetFocus());
+    ::PostMessageA(::GetFocus(), WM_CONTEXTMENU, WPARAM(::GetFocus()), MAKELPARAM(-1, -1));
+    app->Run();
+    ASSERT_EQ(2u, Ribbon().contextMenus.size());
+    CZUDPRibbonTab* pTab = &app->Category(0)->GetTab();
+    EXPECT_EQ(pTab, Ribbon().contextMenus[1].pHit);
+    EXPECT_EQ(app->ScreenRect(pTab).TopLeft(), Ribbon().contextMenus[1].ptScreen);
+    EXPECT_TRUE(Frame().commands.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Narrowing and widening
+
+namespace {
+
+// Where the ribbon put its tabs and the active category's panels.
+std::vector<CRect> RibbonLayoutOf(CZUDPRibbonBar& ribbon)
+{
+    std::vector<CRect> rects;
+    for (int i = 0; i < ribbon.GetCategoryCount(); ++i)
+        rects.push_back(ribbon.GetCategory(i)->GetTab().m_rect);
+    CZUDPRibbonCategory* pActive = ribbon.GetActiveCategory();
+    for (int i = 0; pActive != nullptr && i < pActive->GetPanelCount(); ++i)
+        rects.push_back(pActive->GetPanel(i)->m_rect);
+    return rects;
+}
+
+} // namespace
+
+// Narrowed step by step to 300 pixels, panels collapse and nothing
+// overlaps; a collapsed panel opens as a popup by a click and its buttons
+// work there; widened again, the ribbon has the layout it had.
+TEST_F(RibbonApplicationFrameUse, NarrowingAndWideningComesBackToTheSameLayout)
+{
+    const std::vector<CRect> before = RibbonLayoutOf(Ribbon());
+    int nCollapsedAtNarrowest = 0;
+    for (int cx : {1000, 800, 600, 500, 400, 300}) {
+        SCOPED_TRACE(cx);
+        app->Resize(cx, 700);
+        CZUDPRibbonCategory* pHome = app->Category(0);
+        const CRect rectArea = Ribbon().GetCategoryArea();
+        ASSERT_FALSE(rectArea.IsRectEmpty());
+        nCollapsedAtNarrowest = 0;
+        for (int i = 0; i < pHome->GetPanelCount(); ++i) {
+            const CRect rect = pHome->GetPanel(i)->m_rect;
+            nCollapsedAtNarrowest += pHome->GetPanel(i)->IsCollapsed() ? 1 : 0;
+            if (rect.IsRectEmpty())
+                continue;
+            EXPECT_GE(rect.left, rectArea.left) << "panel " << i;
+            EXPECT_LE(rect.right, rectArea.right) << "panel " << i;
+            for (int j = i + 1; j < pHome->GetPanelCount(); ++j) {
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(rect, pHome->GetPanel(j)->m_rect)) << "panels " << i << ", " << j;
+            }
+        }
+    }
+    EXPECT_GE(nCollapsedAtNarrowest, 2);
+
+    // The collapsed editing panel, by the mouse.
+    CZUDPRibbonPanel* pEditing = app->Category(0)->GetPanel(3);
+    ASSERT_TRUE(pEditing->IsCollapsed());
+    Click(&pEditing->GetDefaultButton());
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    ASSERT_TRUE(IsLiveWindow(pPopup));
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    ASSERT_NE(nullptr, pMenuBar);
+    ASSERT_NE(nullptr, pMenuBar->m_pPanel);
+    CZUDPBaseRibbonElement* pReplace = nullptr;
+    for (int i = 0; i < pMenuBar->m_pPanel->GetElementCount(); ++i) {
+        if (pMenuBar->m_pPanel->GetElement(i)->GetID() == trovtest::kRibbonAppReplace)
+            pReplace = pMenuBar->m_pPanel->GetElement(i);
+    }
+    ASSERT_NE(nullptr, pReplace);
+    Click(pReplace);
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppReplace));
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+
+    app->Resize(1200, 700);
+    const std::vector<CRect> after = RibbonLayoutOf(Ribbon());
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i], after[i]) << "rectangle " << i;
+}
+
+// ---------------------------------------------------------------------------
+// A screen reader in another process
+
+// The reader runs in the desktop the program was started on: its own
+// suite, outside the suite that runs on a desktop of its own (a process
+// started there brings up that desktop's shell process, which lives, and
+// holds the test runner's output, until the last program of the prefix
+// ends).
+class RibbonApplicationFrameReader : public RibbonApplicationFrameUse {};
+
+// The reader finds a button under the mouse by a hit test, with its name
+// and role, and walks the bar's children: the application button, the
+// tabs of the visible categories, the quick-access items and the active
+// category's elements, each a simple element named by its text.
+TEST_F(RibbonApplicationFrameReader, AScreenReaderSeesIntoTheRibbon)
+{
+    const bool bOle = SUCCEEDED(::OleInitialize(nullptr));
+    const BOOL bSwitch = g_uiEnvironment.m_accessibility;
+    g_uiEnvironment.m_accessibility = TRUE;
+
+    CZUDPBaseRibbonElement* pCut = app->Find(trovtest::kRibbonAppCut);
+    ASSERT_NE(nullptr, pCut);
+    const CPoint pt = app->ScreenRect(pCut).CenterPoint();
+    const std::vector<std::string> hit = trovtest::RunAccessibleProbe(
+        Ribbon().m_hWnd, "hit " + std::to_string(pt.x) + " " + std::to_string(pt.y));
+    ASSERT_EQ(1u, hit.size());
+    EXPECT_NE(std::string::npos, hit[0].find(" name=Cut role=43")) << hit[0];
+
+    const std::vector<std::string> lines = trovtest::RunAccessibleProbe(Ribbon().m_hWnd);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE("count=0", lines[0]);
+    for (const char* name : {"name=Application", "name=Home", "name=Insert", "name=View", "name=Data", "name=Save",
+                             "name=Paste", "name=Cut", "name=Copy"})
+        EXPECT_NE(std::string::npos, text.find(std::string(name) + "\n")) << name << " in\n" << text;
+    EXPECT_EQ(std::string::npos, text.find("name=Picture Tools")) << "a hidden category has no tab";
+    EXPECT_EQ(std::string::npos, text.find("object")) << "children are simple elements";
+
+    g_uiEnvironment.m_accessibility = bSwitch;
+    if (bOle)
+        ::OleUninitialize();
+}
+
+} // namespace
