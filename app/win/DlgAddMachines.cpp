@@ -11,6 +11,14 @@
 #include "app/win/AppDialogs.h"
 #include "res/resource.h"
 
+namespace {
+
+// Removing more entries than this from the list box one by one costs more
+// than filling it again.
+constexpr int kEntriesRemovedAlone = 64;
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CDlgAddMachines, CDialog)
     ON_BN_CLICKED(IDC_ADD_SINGLE, &CDlgAddMachines::OnAddSingle)
     ON_BN_CLICKED(IDC_ADD_RANGE, &CDlgAddMachines::OnAddRange)
@@ -136,6 +144,9 @@ void CDlgAddMachines::OnRemoveSelected()
         return;
     std::vector<int> selected((size_t)count);
     count = m_addressList.GetSelItems(count, selected.data());
+    if (count <= 0)
+        return;
+    std::sort(selected.begin(), selected.begin() + count);
     // One walk over the list for all the selected entries (a search of the
     // list for each grows with the square of a long list all selected):
     // each selected entry takes the first entry of its address still there.
@@ -147,14 +158,31 @@ void CDlgAddMachines::OnRemoveSelected()
         if (ParseTypedAddress(text, &value))
             ++leaving[value];
     }
+    int removed = 0;
     for (POSITION position = m_addresses.GetHeadPosition(); position != nullptr && !leaving.empty();) {
         POSITION at = position;
         auto found = leaving.find(m_addresses.GetNext(position).GetValue());
         if (found == leaving.end())
             continue;
         m_addresses.RemoveAt(at);
+        ++removed;
         if (--found->second == 0)
             leaving.erase(found);
     }
-    RefillList();
+    // A few entries, each of which took its address from the list, leave
+    // the list box as a refill would have it; many go faster by a refill.
+    if (removed != count || count > kEntriesRemovedAlone) {
+        RefillList();
+        return;
+    }
+    BOOL shown = m_addressList.IsWindowVisible();
+    if (shown)
+        m_addressList.SetRedraw(FALSE);
+    for (int i = count - 1; i >= 0; --i)
+        m_addressList.DeleteString((UINT)selected[(size_t)i]);
+    m_addressList.SetTopIndex(0);
+    if (shown) {
+        m_addressList.SetRedraw(TRUE);
+        m_addressList.Invalidate();
+    }
 }
