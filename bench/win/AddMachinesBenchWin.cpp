@@ -63,6 +63,13 @@ std::atomic<bool> g_pingWaiting{false};
 std::atomic<double> g_pingedAt{0};
 double g_stalled = 0;
 
+// What the user does: adds the new address in the dialog, removes the
+// first address of the dialog's list, or removes one row of the saved list
+// (its context menu's "Remove", no dialog).
+enum Scenario { kAddInDialog, kRemoveInDialog, kRemoveRow };
+Scenario g_scenario = kAddInDialog;
+const char* const kFirstAddress = "10.0.0.1"; // the dialog's first entry, and a saved row
+
 CDlgAddMachines* g_dialog = nullptr;
 bool g_typed = false;
 
@@ -73,11 +80,22 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-// The new address typed, then "->" and OK clicked.
+// The new address typed and "->" clicked, or the list's first entry
+// clicked and "Remove Selected"; then OK.
 void TypeIntoDialog(CDlgAddMachines& dialog)
 {
-    trovtest::PostAddressTyping(::GetDlgItem(dialog, IDC_SINGLE_ADDRESS), kNewAddress);
-    trovtest::PostClick(::GetDlgItem(dialog, IDC_ADD_SINGLE));
+    if (g_scenario == kAddInDialog) {
+        trovtest::PostAddressTyping(::GetDlgItem(dialog, IDC_SINGLE_ADDRESS), kNewAddress);
+        trovtest::PostClick(::GetDlgItem(dialog, IDC_ADD_SINGLE));
+    } else {
+        HWND list = ::GetDlgItem(dialog, IDC_ADDRESS_LIST);
+        RECT first = {};
+        ::SendMessageA(list, LB_GETITEMRECT, 0, (LPARAM)&first);
+        LPARAM point = MAKELPARAM((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+        ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::PostMessageA(list, WM_LBUTTONUP, 0, point);
+        trovtest::PostClick(::GetDlgItem(dialog, IDC_REMOVE_SELECTED));
+    }
     trovtest::PostClick(::GetDlgItem(dialog, IDOK));
     g_typed = true;
 }
@@ -120,11 +138,12 @@ INT_PTR RunAddDialog(CDialog& dialog)
 struct AddRound {
     double seconds = 0;
     double stalled = 0;
-    bool added = false;
+    bool added = false; // the command did what it was to do
 };
 
-AddRound TimeAdd(const trovtest::TempDir& appData, const std::string& machinesXml, int count)
+AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const std::string& machinesXml, int count)
 {
+    g_scenario = scenario;
     appData.Write("trovconf/machines.xml", machinesXml);
     CSettingsPaths::SetBaseFolderOverride(0, appData.Path().c_str());
     CSettingsPaths::SetBaseFolderOverride(1, appData.Path().c_str());
@@ -137,6 +156,13 @@ AddRound TimeAdd(const trovtest::TempDir& appData, const std::string& machinesXm
     trovtest::PumpUntil([&] { return window.IsStartUpOver(); }, 600000);
     trovtest::PumpPending();
     window.SetActiveList(&window.GetSavedList());
+    CMachinesListCtrl& saved = window.GetSavedList();
+    CIpAddress first;
+    first.Parse(kFirstAddress);
+    if (scenario == kRemoveRow) {
+        saved.SetItemState(-1, 0, LVIS_SELECTED);
+        saved.SetItemState(saved.FindRow(saved.GetMachines().Find(first)), LVIS_SELECTED, LVIS_SELECTED);
+    }
 
     g_typed = false;
     g_stalled = 0;
@@ -155,7 +181,7 @@ AddRound TimeAdd(const trovtest::TempDir& appData, const std::string& machinesXm
         }
     });
     double start = Now();
-    window.SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(scenario == kRemoveRow ? ID_REMOVE_MACHINES : ID_ADD_MACHINES, 0), 0);
     round.seconds = Now() - start;
     trovtest::PumpPending(); // the last ping
     g_pinging = false;
@@ -163,13 +189,18 @@ AddRound TimeAdd(const trovtest::TempDir& appData, const std::string& machinesXm
     g_pinged = nullptr;
     round.stalled = g_stalled;
 
-    CIpAddress added;
-    added.Parse(kNewAddress);
-    CMachinesListCtrl& saved = window.GetSavedList();
-    CMachine* machine = saved.GetMachines().Find(added);
-    round.added = g_typed && machine && saved.FindRow(machine) >= 0 && saved.GetItemCount() == count + 1 &&
-                  trovtest::TempDir::Read(appData.Path() + "\\trovconf\\machines.xml")
-                          .find(std::string("<KEY>") + kNewAddress + "</KEY>") != std::string::npos;
+    std::string file = trovtest::TempDir::Read(appData.Path() + "\\trovconf\\machines.xml");
+    if (scenario == kAddInDialog) {
+        CIpAddress added;
+        added.Parse(kNewAddress);
+        CMachine* machine = saved.GetMachines().Find(added);
+        round.added = g_typed && machine && saved.FindRow(machine) >= 0 && saved.GetItemCount() == count + 1 &&
+                      file.find(std::string("<KEY>") + kNewAddress + "</KEY>") != std::string::npos;
+    } else {
+        round.added = (scenario == kRemoveRow || g_typed) && !saved.GetMachines().Find(first) &&
+                      saved.GetItemCount() == count - 1 &&
+                      file.find(std::string("<KEY>") + kFirstAddress + "</KEY>") == std::string::npos;
+    }
     window.DestroyWindow();
     trovtest::PumpPending();
     return round;
@@ -251,7 +282,7 @@ int main(int argc, char** argv)
     parent.ShowWindow(SW_SHOWNA);
 
     for (int i = 0; i < 2; ++i) {
-        AddRound warm = TimeAdd(appData, machinesXml, count);
+        AddRound warm = TimeCommand(kAddInDialog, appData, machinesXml, count);
         if (!warm.added) {
             std::fprintf(stderr, "trov_add_machines_bench: the address typed into the dialog was not added\n");
             return 1;
@@ -263,11 +294,11 @@ int main(int argc, char** argv)
         AddRound add;
         double load;
         if (round % 2 == 0) {
-            add = TimeAdd(appData, machinesXml, count);
+            add = TimeCommand(kAddInDialog, appData, machinesXml, count);
             load = TimeLoad(appData, machinesXml, parent);
         } else {
             load = TimeLoad(appData, machinesXml, parent);
-            add = TimeAdd(appData, machinesXml, count);
+            add = TimeCommand(kAddInDialog, appData, machinesXml, count);
         }
         if (!add.added) {
             std::fprintf(stderr, "trov_add_machines_bench: the address typed into the dialog was not added\n");
@@ -283,6 +314,36 @@ int main(int argc, char** argv)
     std::printf("%d machines: add one address %.1f ms (goal under 1000 ms) against the list's load %.1f ms: median "
                 "ratio %.2f; longest unanswered during the add %.1f ms\n",
                 count, Median(adds) * 1000, Median(loads) * 1000, Median(ratios), Median(stalls) * 1000);
+
+    // Removing one machine the two ways, against the same load.
+    struct Other {
+        Scenario scenario;
+        const char* what;
+    } others[] = {{kRemoveInDialog, "remove one address in the dialog"},
+                  {kRemoveRow, "remove one saved row"}};
+    for (const Other& other : others) {
+        std::vector<double> times, otherRatios, otherStalls;
+        for (int round = 0; round < rounds; ++round) {
+            AddRound removal;
+            double load;
+            if (round % 2 == 0) {
+                removal = TimeCommand(other.scenario, appData, machinesXml, count);
+                load = TimeLoad(appData, machinesXml, parent);
+            } else {
+                load = TimeLoad(appData, machinesXml, parent);
+                removal = TimeCommand(other.scenario, appData, machinesXml, count);
+            }
+            if (!removal.added) {
+                std::fprintf(stderr, "trov_add_machines_bench: %s did not remove it\n", other.what);
+                return 1;
+            }
+            times.push_back(removal.seconds);
+            otherRatios.push_back(removal.seconds / load);
+            otherStalls.push_back(removal.stalled);
+        }
+        std::printf("%d machines: %s %.1f ms, median ratio to the load %.2f; longest unanswered %.1f ms\n", count,
+                    other.what, Median(times) * 1000, Median(otherRatios), Median(otherStalls) * 1000);
+    }
     parent.DestroyWindow();
     CSettingsPaths::SetBaseFolderOverride(0, nullptr);
     CSettingsPaths::SetBaseFolderOverride(1, nullptr);
