@@ -13,8 +13,9 @@
 
 namespace {
 
-// Removing more entries than this from the list box one by one costs more
-// than filling it again.
+// Entries removed from the list box one by one each shift those below
+// them: beyond this many the list box is filled again instead (a whole long
+// list selected would otherwise cost the square of its length).
 constexpr int kEntriesRemovedAlone = 64;
 
 } // namespace
@@ -170,7 +171,7 @@ void CDlgAddMachines::OnRemoveSelected()
             leaving.erase(found);
     }
     // A few entries, each of which took its address from the list, leave
-    // the list box as a refill would have it; many go faster by a refill.
+    // the list box as a refill would have it.
     if (removed != count || count > kEntriesRemovedAlone) {
         RefillList();
         return;

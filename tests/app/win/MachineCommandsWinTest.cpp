@@ -609,9 +609,10 @@ TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheLis
                 trovtest::PostClick(::GetDlgItem(d, IDOK));
                 done = true;
             }});
+    // "Manage Machine List > Add": the menu's choice comes as a posted
+    // command.  The command, dialog and all, is over within the one
+    // dispatch of that message.
     m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
-    // The command, dialog and all, is over within the one dispatch of its
-    // message.
     ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
     trovtest::PumpPending();
     EXPECT_TRUE(dialogShown);
