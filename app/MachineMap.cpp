@@ -1,8 +1,8 @@
 #include "app/MachineMap.h"
 
-#include <utility>
-
 #include <cstring>
+#include <unordered_set>
+#include <utility>
 
 #include "support/GXml.h"
 #include "support/Utilities.h"
@@ -361,11 +361,17 @@ void CMachineMap::CollectKeys(CListIpAddresses& addresses) const
         addresses.AddTail(p->key);
 }
 
+// Both take their answer from one walk over the list and one over the map:
+// a search of the list per machine grows with the square of the list (most
+// of a second each for a plant's 20,000 machines).
 void CMachineMap::CollectSavedAddresses(CListIpAddresses& addresses) const
 {
+    std::unordered_set<uint32_t> present;
+    for (POSITION pos = addresses.GetHeadPosition(); pos;)
+        present.insert(addresses.GetNext(pos).GetValue());
     for (const CPair* p = PGetFirstAssoc(); p; p = PGetNextAssoc(p))
-        if (p->value->m_inList)
-            addresses.AddUnique(p->key);
+        if (p->value->m_inList && present.insert(p->key.GetValue()).second)
+            addresses.AddTail(p->key);
 }
 
 // A saved machine is known by its key throughout: the key is what
@@ -373,9 +379,11 @@ void CMachineMap::CollectSavedAddresses(CListIpAddresses& addresses) const
 // keeps it while its address follows the reply.
 void CMachineMap::ApplySavedAddresses(const CListIpAddresses& addresses)
 {
+    std::unordered_set<uint32_t> listed;
     POSITION pos = addresses.GetHeadPosition();
     while (pos) {
         const CIpAddress& address = addresses.GetNext(pos);
+        listed.insert(address.GetValue());
         if (CMachine* machine = Find(address))
             machine->m_inList = 1;
         else
@@ -384,7 +392,7 @@ void CMachineMap::ApplySavedAddresses(const CListIpAddresses& addresses)
     // Collect first: removing while walking the map would skip machines.
     CMachineList dropped;
     for (const CPair* p = PGetFirstAssoc(); p; p = PGetNextAssoc(p))
-        if (p->value->m_inList && !addresses.Contains(p->key))
+        if (p->value->m_inList && listed.count(p->key.GetValue()) == 0)
             dropped.AddTail(p->value);
     pos = dropped.GetHeadPosition();
     while (pos) {

@@ -2,11 +2,23 @@
 
 #include "framework/win/Dialog.h"
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "app/AddressCheck.h"
 #include "app/win/AppDialogs.h"
 #include "res/resource.h"
+
+namespace {
+
+// Entries removed from the list box one by one each shift those below
+// them: beyond this many the list box is filled again instead (a whole long
+// list selected would otherwise cost the square of its length).
+constexpr int kEntriesRemovedAlone = 64;
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDlgAddMachines, CDialog)
     ON_BN_CLICKED(IDC_ADD_SINGLE, &CDlgAddMachines::OnAddSingle)
@@ -42,9 +54,39 @@ BOOL CDlgAddMachines::OnInitDialog()
 
 void CDlgAddMachines::RefillList()
 {
-    m_addressList.ResetContent();
+    // A list of a whole plant's machines: a list box shown on the screen
+    // that redraws and lays out its scroll bar after every entry takes
+    // minutes for 20,000 of them, and entries that each go into the middle
+    // of a sorted list box shift all those below.  The texts go in already
+    // in order (the list box still places each by its own comparison) with
+    // drawing suspended, and the list box is drawn once.
+    std::vector<CString> texts;
+    texts.reserve((size_t)m_addresses.GetCount());
     for (POSITION position = m_addresses.GetHeadPosition(); position != nullptr;)
-        m_addressList.AddString(CIpAddressText(m_addresses.GetNext(position)));
+        texts.push_back(CString(CIpAddressText(m_addresses.GetNext(position))));
+    std::sort(texts.begin(), texts.end(),
+              [](const CString& a, const CString& b) { return std::strcmp(a, b) < 0; });
+    BOOL shown = m_addressList.IsWindowVisible();
+    if (shown)
+        m_addressList.SetRedraw(FALSE);
+    m_addressList.ResetContent();
+    m_addressList.InitStorage((int)texts.size(), (UINT)texts.size() * 16);
+    for (const CString& text : texts)
+        m_addressList.AddString(text);
+    if (shown) {
+        m_addressList.SetRedraw(TRUE);
+        m_addressList.Invalidate();
+    }
+}
+
+void CDlgAddMachines::ShowAdded(const CIpAddress& address)
+{
+    // What a refill would show, without going through the whole list: the
+    // list box puts the one new text in its place, and ends as a refilled
+    // one does, nothing selected and its first entry at the top.
+    m_addressList.AddString(CIpAddressText(address));
+    m_addressList.SetSel(-1, FALSE);
+    m_addressList.SetTopIndex(0);
 }
 
 void CDlgAddMachines::OnAddSingle()
@@ -55,8 +97,9 @@ void CDlgAddMachines::OnAddSingle()
         m_singleAddress.SetFocus();
         return;
     }
-    if (m_addresses.AddUnique(CIpAddress((uint32_t)value)))
-        RefillList();
+    CIpAddress address((uint32_t)value);
+    if (m_addresses.AddUnique(address))
+        ShowAdded(address);
 }
 
 void CDlgAddMachines::OnAddRange()
@@ -102,15 +145,45 @@ void CDlgAddMachines::OnRemoveSelected()
         return;
     std::vector<int> selected((size_t)count);
     count = m_addressList.GetSelItems(count, selected.data());
+    if (count <= 0)
+        return;
+    std::sort(selected.begin(), selected.begin() + count);
+    // One walk over the list for all the selected entries (a search of the
+    // list for each grows with the square of a long list all selected):
+    // each selected entry takes the first entry of its address still there.
+    std::unordered_map<uint32_t, int> leaving;
     for (int i = 0; i < count; ++i) {
         CString text;
         m_addressList.GetText(selected[(size_t)i], text);
         uint32_t value = 0;
-        if (!ParseTypedAddress(text, &value))
-            continue;
-        POSITION position = m_addresses.Find(CIpAddress(value));
-        if (position != nullptr)
-            m_addresses.RemoveAt(position);
+        if (ParseTypedAddress(text, &value))
+            ++leaving[value];
     }
-    RefillList();
+    int removed = 0;
+    for (POSITION position = m_addresses.GetHeadPosition(); position != nullptr && !leaving.empty();) {
+        POSITION at = position;
+        auto found = leaving.find(m_addresses.GetNext(position).GetValue());
+        if (found == leaving.end())
+            continue;
+        m_addresses.RemoveAt(at);
+        ++removed;
+        if (--found->second == 0)
+            leaving.erase(found);
+    }
+    // A few entries, each of which took its address from the list, leave
+    // the list box as a refill would have it.
+    if (removed != count || count > kEntriesRemovedAlone) {
+        RefillList();
+        return;
+    }
+    BOOL shown = m_addressList.IsWindowVisible();
+    if (shown)
+        m_addressList.SetRedraw(FALSE);
+    for (int i = count - 1; i >= 0; --i)
+        m_addressList.DeleteString((UINT)selected[(size_t)i]);
+    m_addressList.SetTopIndex(0);
+    if (shown) {
+        m_addressList.SetRedraw(TRUE);
+        m_addressList.Invalidate();
+    }
 }

@@ -29,7 +29,10 @@ protected:
     void OnAddSingle();
     void OnAddRange();
     void OnRemoveSelected();
+    // The list box shows every address of the list, in its text order.
     void RefillList();
+    // The same after the address was appended to the list.
+    void ShowAdded(const CIpAddress& address);
 
     CIPAddressCtrl m_singleAddress;
     CIPAddressCtrl m_rangeStart;

@@ -381,7 +381,10 @@ void CMachinesListCtrl::InsertRowsOnTop(const std::vector<CMachine*>& machines)
     // The order rows inserted one by one at the top would have (the last
     // machine first), placed directly: the list's sorting on insertion is
     // off meanwhile, so that no insertion searches or shifts the rows
-    // inserted before it.
+    // inserted before it.  Turning the sorting off and on again costs the
+    // list a pass over its rows: not for no rows.
+    if (machines.empty())
+        return;
     DWORD sorting = GetStyle() & (LVS_SORTASCENDING | LVS_SORTDESCENDING);
     if (sorting)
         ModifyStyle(sorting, 0);
@@ -584,10 +587,17 @@ void CMachinesListCtrl::Refill()
         if (!machine->m_inList || !PassesFilters(*machine))
             continue;
         auto found = shown.find(machine);
-        if (found != shown.end())
-            SetRow(found->second, machine);
-        else
+        if (found == shown.end()) {
             added.push_back(machine);
+            continue;
+        }
+        // A row that shows its machine already asks it for its texts: only
+        // its colour can be out of date (setting every row of a plant's
+        // list again would cost more than the rest of the refill).
+        int row = found->second;
+        COLORREF colour = MachineRowColour(*machine, false);
+        if (row >= GetColourCapacity() || GetRowColour(row) != colour)
+            SetRowColour(row, colour);
     }
     InsertRowsOnTop(added);
     --m_bulkChange;

@@ -366,14 +366,8 @@ void CtrovconfDlg::OnRefreshCommand()
 
 void CtrovconfDlg::OnAddMachines()
 {
-    CListIpAddresses saved;
-    m_savedList.GetMachines().CollectSavedAddresses(saved);
     CDlgAddMachines dialog(this);
-    for (POSITION p = saved.GetHeadPosition(); p;) {
-        const CIpAddress& address = saved.GetNext(p);
-        if (!dialog.m_addresses.Find(address))
-            dialog.m_addresses.AddTail(address);
-    }
+    m_savedList.GetMachines().CollectSavedAddresses(dialog.m_addresses);
     if (RunAppDialog(dialog) != IDOK)
         return;
     // Rows of saved machines whose address is no longer listed go before

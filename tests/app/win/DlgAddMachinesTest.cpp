@@ -68,9 +68,13 @@ TEST(DlgAddMachinesTest, RangesAndSingleAddressesAreAddedWithoutRepeats)
         SetAddressIn(d, IDC_SINGLE_ADDRESS, 0xC0A8010C);   // present already
         Click(d, IDC_ADD_SINGLE);
         SetAddressIn(d, IDC_SINGLE_ADDRESS, 0x0A000001);
+        d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_SETSEL, TRUE, 2);
         Click(d, IDC_ADD_SINGLE);
         Click(d, IDC_ADD_SINGLE);
-        EXPECT_EQ(4, (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT));
+        // As after a refill: text order, nothing selected.
+        EXPECT_EQ(Entries({"10.0.0.1", "192.168.1.10", "192.168.1.11", "192.168.1.12"}),
+                  ListBoxEntries(d, IDC_ADDRESS_LIST));
+        EXPECT_EQ(0, (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETSELCOUNT));
         Click(d, IDOK);
     }});
     EXPECT_EQ(IDOK, result);
@@ -164,6 +168,31 @@ TEST(DlgAddMachinesTest, RemovingSelectedEntriesRemovesThemAll)
     }});
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(Entries({"10.0.0.3", "10.0.0.1"}), ListOf(dialog.m_addresses));
+}
+
+TEST(DlgAddMachinesTest, RemovingAFewOrManyEntriesLeavesTheOthersInTextOrder)
+{
+    // A few entries leave the list box one by one, many by a refill: the
+    // same list box either way.
+    for (int removing : {3, 70}) {
+        SCOPED_TRACE(removing);
+        CDlgAddMachines dialog;
+        Entries kept;
+        for (int last = 100; last < 200; ++last) {
+            dialog.m_addresses.AddUnique(CIpAddress(0x0A000100u | (uint32_t)last));
+            if (last >= 100 + removing)
+                kept.push_back("10.0.1." + std::to_string(last));
+        }
+        INT_PTR result = RunDialog(dialog, {[&](CDialog& d) {
+            d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_SELITEMRANGEEX, 0, (LPARAM)(removing - 1));
+            Click(d, IDC_REMOVE_SELECTED);
+            EXPECT_EQ(kept, ListBoxEntries(d, IDC_ADDRESS_LIST));
+            EXPECT_EQ(0, (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETSELCOUNT));
+            Click(d, IDOK);
+        }});
+        EXPECT_EQ(IDOK, result);
+        EXPECT_EQ(kept, ListOf(dialog.m_addresses));
+    }
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include "tests/app/win/QuietSeams.h"
 #include "tests/common/AppContainerFile.h"
 #include "tests/common/Loopback.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/SimTcpController.h"
 #include "tests/common/SimTcpFixture.h"
 #include "tests/common/TempDir.h"
@@ -571,6 +572,69 @@ TEST_F(MachineCommandsTest, AddOverAListThatCannotBeWrittenSaysSoOnce)
     EXPECT_GE(RowOf(Saved(), 9), 0);
     EXPECT_TRUE(Saved().Save());
     EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find("<KEY>" + AddressText(9) + "</KEY>"));
+}
+
+TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheListAndTheFile)
+{
+    // A plant's 20,000 saved machines.  The user opens Add, types one
+    // address, presses "->" and OK: the dialog runs for real, on the
+    // screen, and takes the keys and clicks from its own message loop.
+    const int kCount = 20000;
+    const char* const kTyped = "10.250.0.1";
+    std::string xml = "<MACHINES>\n";
+    for (int i = 0; i < kCount; ++i)
+        xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>10.0." + std::to_string(i / 250) +
+               "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
+    xml += "</MACHINES>\n";
+    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, xml));
+    ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    m_window->ShowWindow(SW_SHOWNA);
+    m_window->SetActiveList(&Saved());
+    g_broadcasts.clear();
+
+    bool dialogShown = false, typedShown = false, done = false;
+    int entriesBefore = -1, entriesAfter = -1;
+    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
+            [&](CDialog& d) {
+                dialogShown = d.IsWindowVisible() != FALSE;
+                entriesBefore = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
+                trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
+            },
+            [&](CDialog& d) {
+                entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                typedShown = d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1,
+                                                  (LPARAM)kTyped) >= 0;
+                trovtest::PostClick(::GetDlgItem(d, IDOK));
+                done = true;
+            }});
+    // "Manage Machine List > Add": the menu's choice comes as a posted
+    // command.  The command, dialog and all, is over within the one
+    // dispatch of that message.
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
+    trovtest::PumpPending();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(kCount, entriesBefore);
+    EXPECT_EQ(kCount + 1, entriesAfter);
+    EXPECT_TRUE(typedShown);
+
+    CIpAddress typed;
+    ASSERT_TRUE(typed.Parse(kTyped));
+    CMachine* added = Saved().GetMachines().Find(typed);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(1, added->m_inList);
+    EXPECT_GE(Saved().FindRow(added), 0);
+    EXPECT_EQ(kCount + 1, Saved().GetItemCount());
+    CMachineMap read;
+    CString error;
+    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
+    EXPECT_EQ(kCount + 1, (int)read.GetCount());
+    EXPECT_NE(nullptr, read.Find(typed));
+    EXPECT_NE(nullptr, read.Find(CIpAddress(0x0A004F32))); // the last of the others, 10.0.79.50
+    read.DeleteAll();
+    EXPECT_EQ(1u, g_broadcasts.size()); // the probe
 }
 
 TEST_F(MachineCommandsTest, ACommandBeforeStartUpIsOverActsOnTheWholeSavedList)

@@ -1,0 +1,351 @@
+// trov_add_machines_bench: "Manage Machine List > Add" over a long saved
+// list against the saved list's own load of the same machines, in the same
+// run.  Run under Wine (headless is fine):
+//
+//   trov_add_machines_bench [MACHINES] [ROUNDS]   (default 20000 machines, 5 rounds)
+//
+// Add: the main window is open with MACHINES saved machines (start-up
+// over); the command opens the real dialog, whose message loop then gets
+// a user's input: one new address typed into the single-address control,
+// a click on its "->" and a click on OK.  Timed from the command to its
+// end (the rows updated, machines.xml written).  Also measured: the
+// longest time the main window did not answer during the command (a
+// message posted to it from another thread every few milliseconds, one at
+// a time, measured until its window procedure has it).
+//
+// Load: a saved machine list of its own, made on the same machines.xml,
+// reads the file and gives every machine its row (what the saved list
+// does at start-up, on its thread and in slices, done here at once).
+//
+// Both run twice to warm up, then in alternating rounds; each round's times
+// and the median ratio add / load are printed.  machines.xml is written
+// afresh before every round.  Nothing leaves the machine: the probe
+// broadcast, the network adapters and the message boxes are answered here.
+#include "framework/win/WinApp.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/MachineListFile.h"
+#include "app/MachineMap.h"
+#include "app/SettingsPaths.h"
+#include "app/win/AppSeams.h"
+#include "app/win/DlgAddMachines.h"
+#include "app/win/MachinesListCtrl.h"
+#include "app/win/trovconfDlg.h"
+#include "bench/win/AlternatingRounds.h"
+#include "res/resource.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+using benchrounds::Median;
+using benchrounds::Now;
+
+const UINT kPing = WM_APP + 999;
+const UINT_PTR kTypeTimer = 998;
+const char* const kNewAddress = "10.250.0.1";
+
+// A message posted to the window from another thread every few
+// milliseconds, one at a time, with its time of posting: how long it waits
+// is how long the window does not answer.
+std::atomic<HWND> g_pinged{nullptr};
+std::atomic<bool> g_pinging{false};
+std::atomic<bool> g_pingWaiting{false};
+std::atomic<double> g_pingedAt{0};
+double g_stalled = 0;
+
+// What the user does: adds the new address in the dialog, removes the
+// first address of the dialog's list, or removes one row of the saved list
+// (its context menu's "Remove", no dialog).
+enum Scenario { kAddInDialog, kRemoveInDialog, kRemoveRow };
+Scenario g_scenario = kAddInDialog;
+const char* const kFirstAddress = "10.0.0.1"; // the dialog's first entry, and a saved row
+
+CDlgAddMachines* g_dialog = nullptr;
+bool g_typed = false;
+
+// The main window as the program runs it; its own window procedure sees
+// the pings, and the dialog's loop its timer to type into the dialog.
+class TimedWindow : public CtrovconfDlg {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The new address typed and "->" clicked, or the list's first entry
+// clicked and "Remove Selected"; then OK.
+void TypeIntoDialog(CDlgAddMachines& dialog)
+{
+    if (g_scenario == kAddInDialog) {
+        trovtest::PostAddressTyping(::GetDlgItem(dialog, IDC_SINGLE_ADDRESS), kNewAddress);
+        trovtest::PostClick(::GetDlgItem(dialog, IDC_ADD_SINGLE));
+    } else {
+        HWND list = ::GetDlgItem(dialog, IDC_ADDRESS_LIST);
+        RECT first = {};
+        ::SendMessageA(list, LB_GETITEMRECT, 0, (LPARAM)&first);
+        LPARAM point = MAKELPARAM((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+        ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::PostMessageA(list, WM_LBUTTONUP, 0, point);
+        trovtest::PostClick(::GetDlgItem(dialog, IDC_REMOVE_SELECTED));
+    }
+    trovtest::PostClick(::GetDlgItem(dialog, IDOK));
+    g_typed = true;
+}
+
+LRESULT TimedWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kPing) {
+        g_stalled = std::max(g_stalled, Now() - g_pingedAt.load());
+        g_pingWaiting = false;
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kTypeTimer) {
+        // A person types once the dialog is on the screen.
+        if (g_dialog && g_dialog->GetSafeHwnd() && g_dialog->IsWindowVisible()) {
+            KillTimer(kTypeTimer);
+            TypeIntoDialog(*g_dialog);
+        }
+        return 0;
+    }
+    return CtrovconfDlg::WindowProc(message, wParam, lParam);
+}
+
+int AnswerBox(HWND, const char*, const char*, UINT) { return IDOK; }
+bool NoAdapters(std::vector<IP_ADAPTER_INFO>*) { return false; }
+void NoBroadcast(const char*, bool, CDiscoveryLog*) {}
+
+HWND g_mainWindow = nullptr;
+
+// The dialog as the program runs it; its loop posts the input once the
+// dialog shows.
+INT_PTR RunAddDialog(CDialog& dialog)
+{
+    g_dialog = static_cast<CDlgAddMachines*>(&dialog);
+    ::SetTimer(g_mainWindow, kTypeTimer, 1, nullptr);
+    INT_PTR result = dialog.DoModal();
+    g_dialog = nullptr;
+    return result;
+}
+
+struct AddRound {
+    double seconds = 0;
+    double stalled = 0;
+    bool added = false; // the command did what it was to do
+};
+
+AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const std::string& machinesXml, int count)
+{
+    g_scenario = scenario;
+    appData.Write("trovconf/machines.xml", machinesXml);
+    CSettingsPaths::SetBaseFolderOverride(0, appData.Path().c_str());
+    CSettingsPaths::SetBaseFolderOverride(1, appData.Path().c_str());
+    AddRound round;
+    TimedWindow window;
+    if (!window.Create(IDD_TROVCONF_DIALOG))
+        return round;
+    g_mainWindow = window.m_hWnd;
+    window.SetWindowPos(nullptr, 10, 10, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    trovtest::PumpUntil([&] { return window.IsStartUpOver(); }, 600000);
+    trovtest::PumpPending();
+    window.SetActiveList(&window.GetSavedList());
+    CMachinesListCtrl& saved = window.GetSavedList();
+    CIpAddress first;
+    first.Parse(kFirstAddress);
+    if (scenario == kRemoveRow) {
+        saved.SetItemState(-1, 0, LVIS_SELECTED);
+        saved.SetItemState(saved.FindRow(saved.GetMachines().Find(first)), LVIS_SELECTED, LVIS_SELECTED);
+    }
+
+    g_typed = false;
+    g_stalled = 0;
+    g_pingWaiting = false;
+    g_pinged = window.m_hWnd;
+    g_pinging = true;
+    std::thread pinger([] {
+        while (g_pinging) {
+            HWND target = g_pinged.load();
+            if (target && !g_pingWaiting) {
+                g_pingWaiting = true;
+                g_pingedAt = Now();
+                ::PostMessageA(target, kPing, 0, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    double start = Now();
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(scenario == kRemoveRow ? ID_REMOVE_MACHINES : ID_ADD_MACHINES, 0), 0);
+    round.seconds = Now() - start;
+    trovtest::PumpPending(); // the last ping
+    g_pinging = false;
+    pinger.join();
+    g_pinged = nullptr;
+    round.stalled = g_stalled;
+
+    std::string file = trovtest::TempDir::Read(appData.Path() + "\\trovconf\\machines.xml");
+    if (scenario == kAddInDialog) {
+        CIpAddress added;
+        added.Parse(kNewAddress);
+        CMachine* machine = saved.GetMachines().Find(added);
+        round.added = g_typed && machine && saved.FindRow(machine) >= 0 && saved.GetItemCount() == count + 1 &&
+                      file.find(std::string("<KEY>") + kNewAddress + "</KEY>") != std::string::npos;
+    } else {
+        round.added = (scenario == kRemoveRow || g_typed) && !saved.GetMachines().Find(first) &&
+                      saved.GetItemCount() == count - 1 &&
+                      file.find(std::string("<KEY>") + kFirstAddress + "</KEY>") == std::string::npos;
+    }
+    window.DestroyWindow();
+    trovtest::PumpPending();
+    return round;
+}
+
+// The saved list's own load: read the file, every machine its row.
+double TimeLoad(const trovtest::TempDir& appData, const std::string& machinesXml, CWnd& parent)
+{
+    std::string path = appData.Write("trovconf/machines.xml", machinesXml);
+    CMachinesListCtrl list;
+    double start = Now();
+    list.Create(&parent, 1001, path.c_str(), "", "", "", TRUE, nullptr, 0);
+    list.MoveWindow(0, 0, 880, 300);
+    list.CompleteStartUp();
+    list.UpdateWindow();
+    double seconds = Now() - start;
+    list.DestroyWindow();
+    trovtest::PumpPending();
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int count = argc > 1 ? std::atoi(argv[1]) : 20000;
+    int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    if (count < 1 || count > 60000 || rounds < 1) {
+        std::fprintf(stderr, "usage: trov_add_machines_bench [MACHINES (up to 60000)] [ROUNDS]\n");
+        return 2;
+    }
+    trovtest::InitFrameworkForTests();
+    INITCOMMONCONTROLSEX controls = {sizeof controls, 0xFF};
+    ::InitCommonControlsEx(&controls);
+    AfxSocketInit();
+    ScopedSeams seams;
+    seams.Replace(g_appSeams.messageBox, AnswerBox);
+    seams.Replace(g_appSeams.networkAdapters, NoAdapters);
+    seams.Replace(g_appSeams.broadcast, NoBroadcast);
+    seams.Replace(g_appSeams.runDialog, RunAddDialog);
+
+    // The program reads its name from <module base name>.ini in the working
+    // folder.
+    trovtest::TempDir work, appData;
+    ::SetCurrentDirectoryA(work.Path().c_str());
+    work.Write("trov_add_machines_bench.ini", "[misc]\r\nname=TROVconf\r\n");
+    ::CreateDirectoryA((appData.Path() + "\\trovconf").c_str(), nullptr);
+    std::string machinesXml;
+    {
+        // Addresses of 10.0.0.0/16 upwards, none of them the new one.
+        CMachineMap map;
+        for (int i = 0; i < count; ++i) {
+            uint32_t address = 0x0A000000u + (uint32_t)(i / 250) * 256u + (uint32_t)(i % 250) + 1u;
+            CMachine* m = new CMachine(CIpAddress(address), 1);
+            char text[64];
+            std::snprintf(text, sizeof text, "controller-%05d", i);
+            m->m_hostName = text;
+            std::snprintf(text, sizeof text, "line %d", i % 40);
+            m->m_comment = text;
+            m->m_config = "dosing.lmx";
+            m->m_ifNumber = 1;
+            m->m_ifValues[kIf1Ip] = (const char*)CIpAddressText(address);
+            m->SetVersion("4v2r11-b3");
+            std::snprintf(text, sizeof text, "00:50:C2:%02X:%02X:%02X", (i >> 16) & 255, (i >> 8) & 255, i & 255);
+            m->m_mac = text;
+            map.SetMachine(CIpAddress(address), m);
+        }
+        std::string path = appData.Path() + "\\trovconf\\machines.xml";
+        CString error;
+        if (!CMachineListFile::WriteFile(path.c_str(), map, &error)) {
+            std::fprintf(stderr, "trov_add_machines_bench: %s\n", (const char*)error);
+            return 1;
+        }
+        map.DeleteAll();
+        machinesXml = trovtest::TempDir::Read(path);
+    }
+    CWnd parent;
+    parent.CreateEx(0, "STATIC", "load", WS_OVERLAPPEDWINDOW, CRect(10, 10, 910, 510), nullptr, 0);
+    parent.ShowWindow(SW_SHOWNA);
+
+    for (int i = 0; i < 2; ++i) {
+        AddRound warm = TimeCommand(kAddInDialog, appData, machinesXml, count);
+        if (!warm.added) {
+            std::fprintf(stderr, "trov_add_machines_bench: the address typed into the dialog was not added\n");
+            return 1;
+        }
+        TimeLoad(appData, machinesXml, parent);
+    }
+    std::vector<double> ratios, adds, loads, stalls;
+    for (int round = 0; round < rounds; ++round) {
+        AddRound add;
+        double load;
+        if (round % 2 == 0) {
+            add = TimeCommand(kAddInDialog, appData, machinesXml, count);
+            load = TimeLoad(appData, machinesXml, parent);
+        } else {
+            load = TimeLoad(appData, machinesXml, parent);
+            add = TimeCommand(kAddInDialog, appData, machinesXml, count);
+        }
+        if (!add.added) {
+            std::fprintf(stderr, "trov_add_machines_bench: the address typed into the dialog was not added\n");
+            return 1;
+        }
+        std::printf("round %d: add %.1f ms, load %.1f ms (ratio %.2f); longest unanswered during the add %.1f ms\n",
+                    round + 1, add.seconds * 1000, load * 1000, add.seconds / load, add.stalled * 1000);
+        ratios.push_back(add.seconds / load);
+        adds.push_back(add.seconds);
+        loads.push_back(load);
+        stalls.push_back(add.stalled);
+    }
+    std::printf("%d machines: add one address %.1f ms (goal under 1000 ms) against the list's load %.1f ms: median "
+                "ratio %.2f; longest unanswered during the add %.1f ms\n",
+                count, Median(adds) * 1000, Median(loads) * 1000, Median(ratios), Median(stalls) * 1000);
+
+    // Removing one machine the two ways, against the same load.
+    struct Other {
+        Scenario scenario;
+        const char* what;
+    } others[] = {{kRemoveInDialog, "remove one address in the dialog"},
+                  {kRemoveRow, "remove one saved row"}};
+    for (const Other& other : others) {
+        std::vector<double> times, otherRatios, otherStalls;
+        for (int round = 0; round < rounds; ++round) {
+            AddRound removal;
+            double load;
+            if (round % 2 == 0) {
+                removal = TimeCommand(other.scenario, appData, machinesXml, count);
+                load = TimeLoad(appData, machinesXml, parent);
+            } else {
+                load = TimeLoad(appData, machinesXml, parent);
+                removal = TimeCommand(other.scenario, appData, machinesXml, count);
+            }
+            if (!removal.added) {
+                std::fprintf(stderr, "trov_add_machines_bench: %s did not remove it\n", other.what);
+                return 1;
+            }
+            times.push_back(removal.seconds);
+            otherRatios.push_back(removal.seconds / load);
+            otherStalls.push_back(removal.stalled);
+        }
+        std::printf("%d machines: %s %.1f ms, median ratio to the load %.2f; longest unanswered %.1f ms\n", count,
+                    other.what, Median(times) * 1000, Median(otherRatios), Median(otherStalls) * 1000);
+    }
+    parent.DestroyWindow();
+    CSettingsPaths::SetBaseFolderOverride(0, nullptr);
+    CSettingsPaths::SetBaseFolderOverride(1, nullptr);
+    return 0;
+}

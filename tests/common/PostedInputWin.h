@@ -1,0 +1,56 @@
+#pragma once
+// What a person's keyboard and mouse put into a thread's queue, posted so
+// that the window's message loop (pre-translation and dialog-message
+// processing included) takes it the way it takes real input.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace trovtest {
+
+// The characters a typist produces, as the translated WM_CHAR messages the
+// loop hands the window with the keyboard focus.
+inline void PostTyping(HWND target, const char* text)
+{
+    for (const char* p = text; *p != 0; ++p)
+        ::PostMessageA(target, WM_CHAR, (WPARAM)(BYTE)*p, 1);
+}
+
+// An address typed into an IP address control as a person types it: each
+// number followed by the "." that moves on to the next field (the control
+// has the focus in its first field).
+inline void PostAddressTyping(HWND addressControl, const std::string& address)
+{
+    std::vector<HWND> fields;
+    for (HWND child = ::GetWindow(addressControl, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        fields.push_back(child);
+    std::sort(fields.begin(), fields.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        ::GetWindowRect(a, &ra);
+        ::GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    size_t start = 0;
+    for (HWND field : fields) {
+        if (start > address.size())
+            break;
+        size_t dot = address.find('.', start);
+        std::string part = address.substr(start, dot == std::string::npos ? std::string::npos : dot + 1 - start);
+        PostTyping(field, part.c_str());
+        start = dot == std::string::npos ? address.size() + 1 : dot + 1;
+    }
+}
+
+// A left click in the middle of the window.
+inline void PostClick(HWND target)
+{
+    RECT client = {};
+    ::GetClientRect(target, &client);
+    LPARAM point = MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
+    ::PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::PostMessageA(target, WM_LBUTTONUP, 0, point);
+}
+
+} // namespace trovtest
