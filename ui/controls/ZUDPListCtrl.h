@@ -46,6 +46,19 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    // What the hooks answer for one cell.
+    struct CellLook {
+        COLORREF clrText = 0, clrBack = 0;
+        HFONT hFont = nullptr;
+        bool operator==(const CellLook& other) const
+        {
+            return clrText == other.clrText && clrBack == other.clrBack && hFont == other.hFont;
+        }
+    };
+    CellLook LookOfCell(int nRow, int nColumn, DWORD_PTR dwData);
+    // Puts the look into the notification; answers the notification's
+    // result (a new font is put back after the part is drawn).
+    LRESULT ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnSysColorChange();
@@ -58,6 +71,10 @@ protected:
     BOOL m_bMarkSortedColumn = FALSE;
     COLORREF m_clrSortedColumn = (COLORREF)-1;
     HFONT m_hOldFont = nullptr;
+    // The list's colours during a paint (between its pre- and post-paint
+    // notifications).
+    BOOL m_bPainting = FALSE;
+    COLORREF m_clrPaintText = 0, m_clrPaintBk = 0;
 
     DECLARE_MESSAGE_MAP()
 };
