@@ -4,6 +4,8 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CZUDPListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CZUDPListCtrl, CListCtrl)
@@ -120,20 +122,34 @@ void CZUDPListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
 }
 
+int CZUDPListCtrl::ColumnCount() const
+{
+    return m_wndHeader.GetSafeHwnd() != nullptr ? std::max(1, m_wndHeader.GetItemCount()) : 1;
+}
+
 CZUDPListCtrl::CellLook CZUDPListCtrl::LookOfCell(int nRow, int nColumn, DWORD_PTR dwData)
 {
     CellLook look;
     look.clrBack = CellBackColor(nRow, nColumn);
     look.clrText = CellTextColor(nRow, nColumn);
-    if (nColumn == m_iSortedColumn && m_bMarkSortedColumn && look.clrBack == (m_bPainting ? m_clrPaintBk : GetBkColor()))
+    const COLORREF clrListBack = m_bPainting ? m_clrPaintBk : GetBkColor();
+    look.bListBack = look.clrBack == clrListBack;
+    if (nColumn == m_iSortedColumn && m_bMarkSortedColumn && look.bListBack) {
         look.clrBack = m_clrSortedColumn;
+        look.bListBack = FALSE;
+    }
     look.hFont = CellFont(nRow, nColumn, dwData);
     return look;
 }
 
 LRESULT CZUDPListCtrl::ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look)
 {
-    pDraw->clrTextBk = look.clrBack;
+    // A cell on the list's own background is not filled again behind its
+    // text: the background is there already, and the fill costs more than
+    // the text.  A selected or hot row keeps its fill (the list replaces the
+    // colour with its highlight).
+    const BOOL bPlainRow = (pDraw->nmcd.uItemState & (CDIS_SELECTED | CDIS_HOT)) == 0;
+    pDraw->clrTextBk = look.bListBack && bPlainRow ? CLR_NONE : look.clrBack;
     pDraw->clrText = look.clrText;
     if (look.hFont == nullptr)
         return CDRF_DODEFAULT;
@@ -150,6 +166,7 @@ void CZUDPListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
         // every cell.
         m_clrPaintText = GetTextColor();
         m_clrPaintBk = GetBkColor();
+        m_nPaintColumns = ColumnCount();
         m_bPainting = TRUE;
         *pResult = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         break;
@@ -163,7 +180,7 @@ void CZUDPListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
         // than drawing it.
         const int nRow = (int)pDraw->nmcd.dwItemSpec;
         const DWORD_PTR dwData = (DWORD_PTR)pDraw->nmcd.lItemlParam;
-        const int nColumns = m_wndHeader.GetSafeHwnd() != nullptr ? m_wndHeader.GetItemCount() : 1;
+        const int nColumns = m_bPainting ? m_nPaintColumns : ColumnCount();
         CellLook look = LookOfCell(nRow, 0, dwData);
         BOOL bSame = TRUE;
         for (int nColumn = 1; nColumn < nColumns && bSame; ++nColumn)

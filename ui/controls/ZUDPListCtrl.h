@@ -49,13 +49,17 @@ protected:
     // What the hooks answer for one cell.
     struct CellLook {
         COLORREF clrText = 0, clrBack = 0;
+        BOOL bListBack = FALSE;  // clrBack is the list's background
         HFONT hFont = nullptr;
         bool operator==(const CellLook& other) const
         {
-            return clrText == other.clrText && clrBack == other.clrBack && hFont == other.hFont;
+            return clrText == other.clrText && clrBack == other.clrBack && bListBack == other.bListBack &&
+                   hFont == other.hFont;
         }
     };
     CellLook LookOfCell(int nRow, int nColumn, DWORD_PTR dwData);
+    // The header's columns (at least one).
+    int ColumnCount() const;
     // Puts the look into the notification; answers the notification's
     // result (a new font is put back after the part is drawn).
     LRESULT ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look);
@@ -75,6 +79,7 @@ protected:
     // notifications).
     BOOL m_bPainting = FALSE;
     COLORREF m_clrPaintText = 0, m_clrPaintBk = 0;
+    int m_nPaintColumns = 1;
 
     DECLARE_MESSAGE_MAP()
 };

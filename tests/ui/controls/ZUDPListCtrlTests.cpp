@@ -297,14 +297,20 @@ TEST_F(ZUDPListCtrlTest, CustomDrawSetsUpAUniformRowOnceAndAsksForTheCellsOfAMix
     draw.nmcd.hdr.code = NM_CUSTOMDRAW;
     draw.nmcd.dwDrawStage = CDDS_PREPAINT;
     EXPECT_EQ(CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    // On the list's own background the text is not filled behind again,
+    // unless the row is selected (the list puts its highlight there).
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
     EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
-    EXPECT_EQ(list.GetBkColor(), draw.clrTextBk);
+    EXPECT_EQ(CLR_NONE, draw.clrTextBk);
     EXPECT_EQ(RGB(10, 20, 30), draw.clrText);
+    draw.nmcd.uItemState = CDIS_SELECTED;
+    EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(list.GetBkColor(), draw.clrTextBk);
+    draw.nmcd.uItemState = 0;
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
     draw.iSubItem = 1;
     EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
-    EXPECT_EQ(list.GetBkColor(), draw.clrTextBk);
+    EXPECT_EQ(CLR_NONE, draw.clrTextBk);
     EXPECT_EQ(RGB(10, 20, 30), draw.clrText);
 
     // The sorted column's tint makes the rows mixed.
