@@ -5,8 +5,12 @@
 //
 // On 256x256 and 1024x64 areas of a 32-bit DIB:
 //   - FillLinearGradient against GradientFill (goal 1.2 or less);
-//   - TintRect and GrayRect against a bare GetDIBits/SetDIBits round trip
-//     of the same area (goal 2 or less);
+//   - TintRect against a bare GetDIBits/SetDIBits round trip of the same
+//     area (goal 2 or less);
+//   - GrayRect against the same greying as a straight loop over the DIB's
+//     pixels (the lightness (largest + smallest channel) / 2 of each pixel
+//     made its grey; goal 1.5 or less), and, for information, against the
+//     bare round trip;
 //   - DrawDropShadow of depth 6 without caches against AlphaBlend of a
 //     ready shadow bitmap (goal 3 or less), and with filled caches (goal
 //     1.2 or less);
@@ -15,7 +19,8 @@
 //     that alone, drawing nothing) and with a memory bitmap.
 // The target is a DIB section, whose pixels the effects work on in place;
 // the gradient, tint and grey are measured again on a device-dependent
-// bitmap, where they copy the area out and back.
+// bitmap, where they copy the area out and back (and the straight grey
+// loop runs between GetDIBits and SetDIBits).
 // Both sides are warmed up first and run in alternating rounds; each line
 // gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
@@ -61,6 +66,25 @@ void Report(const char* area, const char* what, const char* baseline, const Resu
                 r.candidate * 1e6, baseline, r.baseline * 1e6, r.ratio, goal, r.ratio <= goal ? "" : "  OVER");
 }
 
+// Information without a goal: what a figure is against a second baseline.
+void Inform(const char* area, const char* what, const char* baseline, const Result& r)
+{
+    std::printf("%-8s %-36s %9.1f us  vs %-28s %9.1f us  ratio %5.2f  (information)\n", area, what,
+                r.candidate * 1e6, baseline, r.baseline * 1e6, r.ratio);
+}
+
+// The grey of every pixel as a plain loop does it: the lightness of the
+// pixel, (largest + smallest channel) / 2, in all three channels.
+void GreyPlainly(DWORD* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD p = pixels[i];
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const int grey = (std::max(r, std::max(g, b)) + std::min(r, std::min(g, b))) / 2;
+        pixels[i] = 0xFF000000u | DWORD(grey) * 0x010101u;
+    }
+}
+
 void RunArea(int w, int h, int rounds, CWnd& window)
 {
     char area[32];
@@ -101,8 +125,12 @@ void RunArea(int w, int h, int rounds, CWnd& window)
     };
     Report(area, "TintRect 80%", "GetDIBits/SetDIBits",
            Compare([&] { dm.TintRect(all, 80); }, roundTrip, repetitions, rounds), 2.0);
-    Report(area, "GrayRect", "GetDIBits/SetDIBits",
-           Compare([&] { dm.GrayRect(all, 100); }, roundTrip, repetitions, rounds), 2.0);
+    Report(area, "GrayRect", "a straight grey loop",
+           Compare([&] { dm.GrayRect(all, 100); }, [&] { GreyPlainly(target.bits, size_t(w) * h); }, repetitions,
+                   rounds),
+           1.5);
+    Inform(area, "GrayRect", "GetDIBits/SetDIBits",
+           Compare([&] { dm.GrayRect(all, 100); }, roundTrip, repetitions, rounds));
     {
         // The same on a device-dependent bitmap: the effects cannot reach
         // its pixels and copy the area out and back.
@@ -129,8 +157,19 @@ void RunArea(int w, int h, int rounds, CWnd& window)
                1.2);
         Report(area, "TintRect 80% (device bitmap)", "GetDIBits/SetDIBits",
                Compare([&] { onDevice.TintRect(all, 80); }, deviceRoundTrip, repetitions, rounds), 2.0);
-        Report(area, "GrayRect (device bitmap)", "GetDIBits/SetDIBits",
-               Compare([&] { onDevice.GrayRect(all, 100); }, deviceRoundTrip, repetitions, rounds), 2.0);
+        auto deviceGreyLoop = [&] {
+            HGDIOBJ selected = ::SelectObject(deviceDC, (HGDIOBJ)old->GetSafeHandle());
+            int got = ::GetDIBits(deviceDC, deviceBitmap, 0, h, buffer.data(), &info, DIB_RGB_COLORS);
+            GreyPlainly(buffer.data(), buffer.size());
+            int put = ::SetDIBits(deviceDC, deviceBitmap, 0, h, buffer.data(), &info, DIB_RGB_COLORS);
+            ::SelectObject(deviceDC, selected);
+            if (got != h || put != h)
+                std::fprintf(stderr, "round trip failed\n");
+        };
+        Report(area, "GrayRect (device bitmap)", "the grey loop between the two",
+               Compare([&] { onDevice.GrayRect(all, 100); }, deviceGreyLoop, repetitions, rounds), 1.5);
+        Inform(area, "GrayRect (device bitmap)", "GetDIBits/SetDIBits",
+               Compare([&] { onDevice.GrayRect(all, 100); }, deviceRoundTrip, repetitions, rounds));
         deviceDC.SelectObject(old);
     }
 

@@ -1,5 +1,5 @@
-// trov_image_bench: image strips against the system's image lists and a
-// bare pixel round trip, in one run.  Run under Wine (headless):
+// trov_image_bench: image strips against the system's image lists and the
+// same pixel work done by straight loops, in one run.  Run under Wine (headless):
 //
 //   trov_image_bench [ROUNDS]      (default 7 rounds)
 //
@@ -9,9 +9,17 @@
 //     less);
 //   - the same with a 24-bit strip keyed on magenta against ImageList_Draw
 //     from an ILC_COLOR24 | ILC_MASK list (goal 2 or less);
-//   - ConvertToGray and the light copy against a bare GetDIBits/SetDIBits
-//     round trip of the strip's bitmap (goal 3 or less);
-//   - RetintByHue against the same round trip (goal 6 or less).
+//   - ConvertToGray, the light copy and RetintByHue against the same
+//     arithmetic as a straight loop over the strip's 32-bit DIB (goal 1.5
+//     or less: the same work, so only the strip's overhead counts):
+//       grey: the lightness (largest + smallest channel) / 2 of the
+//       straight colour, scaled by 130% and multiplied by alpha again;
+//       light copy: the pixels copied to a second DIB and each channel
+//       scaled by 130%;
+//       hue: each pixel's colour to hue, lightness and saturation and back
+//       with the hue moved, as the textbook conversion does it, per pixel;
+//     and, for information, against a bare GetDIBits/SetDIBits round trip
+//     of the strip's bitmap, which does no per-pixel work.
 // Both sides are warmed up first and run in alternating rounds; each line
 // gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
@@ -24,6 +32,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -139,6 +148,149 @@ struct RoundTrip {
     HDC dc;
 };
 
+void Inform(const char* what, const char* baseline, const Result& r)
+{
+    std::printf("%-34s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (information)\n", what, r.candidate * 1e6, baseline,
+                r.baseline * 1e6, r.ratio);
+}
+
+// The pixels of a 32-bit DIB section, or null.
+DWORD* PixelsOf(HBITMAP bitmap, size_t& count)
+{
+    DIBSECTION ds;
+    if (::GetObject(bitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBitsPixel != 32 || ds.dsBm.bmBits == nullptr) {
+        std::fprintf(stderr, "trov_image_bench: the strip is no 32-bit DIB section\n");
+        count = 0;
+        return nullptr;
+    }
+    count = size_t(ds.dsBm.bmWidth) * size_t(ds.dsBm.bmHeight);
+    return static_cast<DWORD*>(ds.dsBm.bmBits);
+}
+
+// A channel scaled by 130%, as the strip's grey and light copies scale it.
+int Scaled(int channel)
+{
+    return std::min(255, (channel * 130 + 50) / 100);
+}
+
+// The grey of a premultiplied pixel in a plain loop.
+void GreyAlphaPlainly(DWORD* pixels, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD p = pixels[i];
+        const int a = int(p >> 24);
+        if (a == 0)
+            continue;
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        int high = std::max(r, std::max(g, b)), low = std::min(r, std::min(g, b));
+        if (a != 255) {
+            high = std::min(255, high * 255 / a);
+            low = std::min(255, low * 255 / a);
+        }
+        const DWORD grey = DWORD(Scaled((high + low) / 2) * a / 255);
+        pixels[i] = (p & 0xFF000000u) | grey * 0x010101u;
+    }
+}
+
+// The grey of the pixels other than the key in a plain loop.
+void GreyKeyedPlainly(DWORD* pixels, size_t count, DWORD key)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD p = pixels[i];
+        if ((p & 0x00FFFFFF) == key)
+            continue;
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const int grey = Scaled((std::max(r, std::max(g, b)) + std::min(r, std::min(g, b))) / 2);
+        pixels[i] = 0xFF000000u | DWORD(grey) * 0x010101u;
+    }
+}
+
+// The light copy in a plain loop: the pixels copied, those other than the
+// key lightened.
+void LightCopyPlainly(const DWORD* from, DWORD* to, size_t count, DWORD key)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD p = from[i];
+        if ((p & 0x00FFFFFF) == key) {
+            to[i] = p;
+            continue;
+        }
+        to[i] = 0xFF000000u | DWORD(Scaled((p >> 16) & 0xFF)) << 16 | DWORD(Scaled((p >> 8) & 0xFF)) << 8 |
+                DWORD(Scaled(p & 0xFF));
+    }
+}
+
+// The textbook conversions between red, green, blue and hue (a fraction
+// of a turn), lightness, saturation.
+void ToHls(int red, int green, int blue, double& h, double& l, double& s)
+{
+    const double r = red / 255.0, g = green / 255.0, b = blue / 255.0;
+    const double mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+    l = (mx + mn) / 2;
+    h = s = 0;
+    if (mx == mn)
+        return;
+    const double d = mx - mn;
+    s = l < 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
+    h = (r == mx ? (g - b) / d : g == mx ? 2 + (b - r) / d : 4 + (r - g) / d) / 6;
+    if (h < 0)
+        h += 1;
+}
+
+double HueChannel(double m1, double m2, double h)
+{
+    h = h < 0 ? h + 1 : h > 1 ? h - 1 : h;
+    if (6 * h < 1)
+        return m1 + (m2 - m1) * h * 6;
+    if (2 * h < 1)
+        return m2;
+    if (3 * h < 2)
+        return m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
+    return m1;
+}
+
+int ToByte(double v)
+{
+    return v > 0 ? (v >= 1 ? 255 : int(v * 255)) : 0;
+}
+
+// The hue retint of a premultiplied strip in a plain loop: every pixel's
+// straight colour through the round trip, the hue moved by the difference
+// of the two colours' hues where it is near the first one.
+void RetintPlainly(DWORD* pixels, size_t count, COLORREF from, COLORREF to)
+{
+    double h1, l1, s1, h2, l2, s2;
+    ToHls(GetRValue(from), GetGValue(from), GetBValue(from), h1, l1, s1);
+    ToHls(GetRValue(to), GetGValue(to), GetBValue(to), h2, l2, s2);
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD p = pixels[i];
+        const int a = int(p >> 24);
+        if (a == 0)
+            continue;
+        const int r = std::min(255, int((p >> 16) & 0xFF) * 255 / a), g = std::min(255, int((p >> 8) & 0xFF) * 255 / a),
+                  b = std::min(255, int(p & 0xFF) * 255 / a);
+        double h, l, s;
+        ToHls(r, g, b, h, l, s);
+        if (std::fabs(h1 - h) >= 0.2)
+            continue;
+        h += h2 - h1;
+        h -= std::floor(h);
+        s = std::min(1.0, std::max(0.0, s + s2 - s1));
+        if (h2 <= 0.5)
+            l = std::min(1.0, std::max(0.0, l + l2 - l1));
+        int nr, ng, nb;
+        if (s == 0) {
+            nr = ng = nb = ToByte(l);
+        } else {
+            const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s, m1 = 2 * l - m2;
+            nr = ToByte(HueChannel(m1, m2, h + 1.0 / 3));
+            ng = ToByte(HueChannel(m1, m2, h));
+            nb = ToByte(HueChannel(m1, m2, h - 1.0 / 3));
+        }
+        pixels[i] = (p & 0xFF000000u) | DWORD(nr * a / 255) << 16 | DWORD(ng * a / 255) << 8 | DWORD(nb * a / 255);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,7 +299,7 @@ int main(int argc, char** argv)
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_HIDE);
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
-    std::printf("image strips of %d images of %dx%d against image lists and a bare round trip, median of %d rounds\n",
+    std::printf("image strips of %d images of %dx%d against image lists and straight loops, median of %d rounds\n",
                 kImages, kSide, kSide, rounds);
     const int repetitions = 200;
     Target target;
@@ -177,41 +329,92 @@ int main(int argc, char** argv)
                    [&] { DrawList(maskedList, target.dc, ILD_TRANSPARENT); }, repetitions, rounds),
            2.0);
 
-    // Transforms against a round trip of the strip's pixels
+    // Transforms against the same arithmetic in straight loops, and for
+    // information against a round trip of the strip's pixels
+    const DWORD magenta = 0x00FF00FF;
+    size_t count = 0;
     RoundTrip alphaTrip(alphaStrip.GetImageBitmap());
-    Report("ConvertToGray, 32-bit strip", "GetDIBits/SetDIBits",
-           Compare([&] { alphaStrip.ConvertToGray(); }, [&] { alphaTrip.bitmap = alphaStrip.GetImageBitmap(); alphaTrip(); },
+    auto greyAlpha = [&] { alphaStrip.ConvertToGray(); };
+    Report("ConvertToGray, 32-bit strip", "a straight grey loop",
+           Compare(greyAlpha, [&] { GreyAlphaPlainly(PixelsOf(alphaStrip.GetImageBitmap(), count), count); },
                    repetitions / 4, rounds),
-           3.0);
+           1.5);
+    Inform("ConvertToGray, 32-bit strip", "GetDIBits/SetDIBits",
+           Compare(greyAlpha, [&] { alphaTrip.bitmap = alphaStrip.GetImageBitmap(); alphaTrip(); },
+                   repetitions / 4, rounds));
     CZUDPToolBarImages greyStrip;
     greyStrip.SetImageSize(CSize(kSide, kSide));
     greyStrip.AppendBitmap(keyed, TRUE);
     greyStrip.SetTransparentColor(RGB(255, 0, 255));
+    // The first greying makes the strip a 32-bit DIB; the rounds grey it
+    // where it is, as the loop does.
+    greyStrip.ConvertToGray();
     RoundTrip keyedTrip(greyStrip.GetImageBitmap());
-    Report("ConvertToGray, 24-bit keyed strip", "GetDIBits/SetDIBits",
-           Compare([&] { greyStrip.ConvertToGray(); }, [&] { keyedTrip.bitmap = greyStrip.GetImageBitmap(); keyedTrip(); },
+    auto greyKeyed = [&] { greyStrip.ConvertToGray(); };
+    Report("ConvertToGray, 24-bit keyed strip", "a straight grey loop",
+           Compare(greyKeyed,
+                   [&] { GreyKeyedPlainly(PixelsOf(greyStrip.GetImageBitmap(), count), count, magenta); },
                    repetitions / 4, rounds),
-           3.0);
+           1.5);
+    Inform("ConvertToGray, 24-bit keyed strip", "GetDIBits/SetDIBits",
+           Compare(greyKeyed, [&] { keyedTrip.bitmap = greyStrip.GetImageBitmap(); keyedTrip(); },
+                   repetitions / 4, rounds));
     keyedStrip.SetLightForAllDepths(TRUE);
     RoundTrip lightTrip(keyedStrip.GetImageBitmap());
-    Report("light copy, 24-bit keyed strip", "GetDIBits/SetDIBits",
-           Compare([&] { keyedStrip.RebuildDerivedImage(FALSE); }, lightTrip, repetitions / 4, rounds), 3.0);
+    auto light = [&] { keyedStrip.RebuildDerivedImage(FALSE); };
+    std::vector<DWORD> lightCopy(size_t(kImages) * kSide * kSide);
+    // The strip's own bitmap may be 24 bits: the loop starts from the same
+    // pixels in 32 bits.
+    HBITMAP keyed32 = MakeStrip(32);
+    {
+        size_t n = 0;
+        DWORD* from = PixelsOf(keyed32, n);
+        HDC screen = ::GetDC(nullptr);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = kImages * kSide;
+        info.bmiHeader.biHeight = kSide;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        if (from != nullptr)
+            ::GetDIBits(screen, keyedStrip.GetImageBitmap(), 0, kSide, from, &info, DIB_RGB_COLORS);
+        ::ReleaseDC(nullptr, screen);
+    }
+    Report("light copy, 24-bit keyed strip", "a straight copy and light loop",
+           Compare(light,
+                   [&] {
+                       const DWORD* from = PixelsOf(keyed32, count);
+                       LightCopyPlainly(from, lightCopy.data(), count, magenta);
+                   },
+                   repetitions / 4, rounds),
+           1.5);
+    Inform("light copy, 24-bit keyed strip", "GetDIBits/SetDIBits", Compare(light, lightTrip, repetitions / 4, rounds));
     CZUDPToolBarImages hueStrip;
     hueStrip.SetImageSize(CSize(kSide, kSide));
     hueStrip.AppendBitmap(alpha, TRUE);
     RoundTrip hueTrip(hueStrip.GetImageBitmap());
-    bool forth = true;
-    Report("RetintByHue, 32-bit strip", "GetDIBits/SetDIBits",
-           Compare(
-               [&] {
-                   // Back and forth, so that every round moves the same pixels.
-                   hueStrip.RetintByHue(forth ? RGB(60, 200, 120) : RGB(60, 120, 200),
-                                        forth ? RGB(60, 120, 200) : RGB(60, 200, 120));
-                   forth = !forth;
-               },
-               hueTrip, repetitions / 4, rounds),
-           6.0);
+    HBITMAP hueCopy = MakeStrip(32);
+    bool forth = true, plainForth = true;
+    // Back and forth, so that every round moves the same pixels.
+    auto retint = [&] {
+        hueStrip.RetintByHue(forth ? RGB(60, 200, 120) : RGB(60, 120, 200),
+                             forth ? RGB(60, 120, 200) : RGB(60, 200, 120));
+        forth = !forth;
+    };
+    Report("RetintByHue, 32-bit strip", "a straight loop of HLS round trips",
+           Compare(retint,
+                   [&] {
+                       RetintPlainly(PixelsOf(hueCopy, count), count,
+                                     plainForth ? RGB(60, 200, 120) : RGB(60, 120, 200),
+                                     plainForth ? RGB(60, 120, 200) : RGB(60, 200, 120));
+                       plainForth = !plainForth;
+                   },
+                   repetitions / 4, rounds),
+           1.5);
+    Inform("RetintByHue, 32-bit strip", "GetDIBits/SetDIBits", Compare(retint, hueTrip, repetitions / 4, rounds));
 
+    ::DeleteObject(keyed32);
+    ::DeleteObject(hueCopy);
     ImageList_Destroy(alphaList);
     ImageList_Destroy(maskedList);
     ::DeleteObject(alpha);

@@ -12,8 +12,9 @@
 //    rectangles.  Goal: 2 or less.
 // 2. 1,000 moves of an inner slider by MoveBy (alternately 3 pixels right
 //    and left) in a tree of 12 panes; the time per move against one
-//    deferred batch of the same panes and sliders.  Goal: under 1 ms a
-//    move.
+//    deferred batch moving the same panes and sliders to the same
+//    rectangles.  Goal: 1.2 or less (a move is that batch and its
+//    arithmetic).
 // Both sides are warmed up and run in alternating rounds; each line gives
 // the medians of the rounds.
 #include "bench/win/AlternatingRounds.h"
@@ -154,8 +155,8 @@ int main(int argc, char** argv)
         const Result r = Compare([&] { bench.Relayout(bWide = !bWide); },
                                  [&] { ApplyBatch((bWide = !bWide) ? wide : narrow); }, 40, rounds);
         std::printf("relayout of 50 panes in 4 trees: %.3f ms, one DeferWindowPos batch %.3f ms, ratio %.2f "
-                    "(goal 2 or less)\n",
-                    r.candidate * 1e3, r.baseline * 1e3, r.ratio);
+                    "(goal 2 or less)%s\n",
+                    r.candidate * 1e3, r.baseline * 1e3, r.ratio, r.ratio <= 2.0 ? "" : "  OVER");
     }
     {
         BenchFrame bench;
@@ -181,9 +182,9 @@ int main(int argc, char** argv)
                 step = -step;
             },
             1000, rounds);
-        std::printf("slider move in a 12-pane tree: %.4f ms a move (goal under 1 ms), one batch of the same "
-                    "windows %.4f ms, ratio %.2f\n",
-                    r.candidate * 1e3, r.baseline * 1e3, r.ratio);
+        std::printf("slider move in a 12-pane tree: %.4f ms a move, one batch of the same windows %.4f ms, "
+                    "ratio %.2f (goal 1.2 or less)%s\n",
+                    r.candidate * 1e3, r.baseline * 1e3, r.ratio, r.ratio <= 1.2 ? "" : "  OVER");
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CZUDPListCtrl, CListCtrl)
 
 BEGIN_MESSAGE_MAP(CZUDPListCtrl, CListCtrl)
@@ -102,9 +104,9 @@ int CALLBACK CZUDPListCtrl::CompareProc(LPARAM lParam1, LPARAM lParam2, LPARAM l
 
 int CZUDPListCtrl::CompareItems(LPARAM, LPARAM, int) { return 0; }
 
-COLORREF CZUDPListCtrl::CellTextColor(int, int) { return GetTextColor(); }
+COLORREF CZUDPListCtrl::CellTextColor(int, int) { return m_bPainting ? m_clrPaintText : GetTextColor(); }
 
-COLORREF CZUDPListCtrl::CellBackColor(int, int) { return GetBkColor(); }
+COLORREF CZUDPListCtrl::CellBackColor(int, int) { return m_bPainting ? m_clrPaintBk : GetBkColor(); }
 
 HFONT CZUDPListCtrl::CellFont(int, int, DWORD_PTR) { return nullptr; }
 
@@ -120,32 +122,81 @@ void CZUDPListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
     *pResult = 0;
 }
 
+int CZUDPListCtrl::ColumnCount() const
+{
+    return m_wndHeader.GetSafeHwnd() != nullptr ? std::max(1, m_wndHeader.GetItemCount()) : 1;
+}
+
+CZUDPListCtrl::CellLook CZUDPListCtrl::LookOfCell(int nRow, int nColumn, DWORD_PTR dwData)
+{
+    CellLook look;
+    look.clrBack = CellBackColor(nRow, nColumn);
+    look.clrText = CellTextColor(nRow, nColumn);
+    const COLORREF clrListBack = m_bPainting ? m_clrPaintBk : GetBkColor();
+    look.bListBack = look.clrBack == clrListBack;
+    if (nColumn == m_iSortedColumn && m_bMarkSortedColumn && look.bListBack) {
+        look.clrBack = m_clrSortedColumn;
+        look.bListBack = FALSE;
+    }
+    look.hFont = CellFont(nRow, nColumn, dwData);
+    return look;
+}
+
+LRESULT CZUDPListCtrl::ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look)
+{
+    // A cell on the list's own background is not filled again behind its
+    // text: the background is there already, and the fill costs more than
+    // the text.  A selected or hot row keeps its fill (the list replaces the
+    // colour with its highlight).
+    const BOOL bPlainRow = (pDraw->nmcd.uItemState & (CDIS_SELECTED | CDIS_HOT)) == 0;
+    pDraw->clrTextBk = look.bListBack && bPlainRow ? CLR_NONE : look.clrBack;
+    pDraw->clrText = look.clrText;
+    if (look.hFont == nullptr)
+        return CDRF_DODEFAULT;
+    m_hOldFont = (HFONT)::SelectObject(pDraw->nmcd.hdc, look.hFont);
+    return CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT;
+}
+
 void CZUDPListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
 {
     NMLVCUSTOMDRAW* pDraw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
     switch (pDraw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        *pResult = CDRF_NOTIFYITEMDRAW;
+        // The list's colours once a paint, not a message to the list for
+        // every cell.
+        m_clrPaintText = GetTextColor();
+        m_clrPaintBk = GetBkColor();
+        m_nPaintColumns = ColumnCount();
+        m_bPainting = TRUE;
+        *pResult = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
         break;
-    case CDDS_ITEMPREPAINT:
-        *pResult = CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_POSTPAINT:
+        m_bPainting = FALSE;
+        *pResult = CDRF_DODEFAULT;
         break;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        int nRow = (int)pDraw->nmcd.dwItemSpec;
-        int nColumn = pDraw->iSubItem;
-        pDraw->clrTextBk = CellBackColor(nRow, nColumn);
-        pDraw->clrText = CellTextColor(nRow, nColumn);
-        if (nColumn == m_iSortedColumn && m_bMarkSortedColumn && pDraw->clrTextBk == GetBkColor())
-            pDraw->clrTextBk = m_clrSortedColumn;
-        HFONT hFont = CellFont(nRow, nColumn, (DWORD_PTR)pDraw->nmcd.lItemlParam);
-        if (hFont != nullptr) {
-            m_hOldFont = (HFONT)::SelectObject(pDraw->nmcd.hdc, hFont);
-            *pResult = CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT;
-        } else {
-            *pResult = CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT: {
+        // A row whose cells all look alike is set up once for the whole
+        // row: the list then asks nothing for each cell, which costs more
+        // than drawing it.
+        const int nRow = (int)pDraw->nmcd.dwItemSpec;
+        const DWORD_PTR dwData = (DWORD_PTR)pDraw->nmcd.lItemlParam;
+        const int nColumns = m_bPainting ? m_nPaintColumns : ColumnCount();
+        CellLook look = LookOfCell(nRow, 0, dwData);
+        BOOL bSame = TRUE;
+        for (int nColumn = 1; nColumn < nColumns && bSame; ++nColumn)
+            bSame = LookOfCell(nRow, nColumn, dwData) == look;
+        if (!bSame) {
+            *pResult = CDRF_NOTIFYSUBITEMDRAW;
+            break;
         }
+        *pResult = ApplyLook(pDraw, look);
         break;
     }
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        *pResult = ApplyLook(pDraw, LookOfCell((int)pDraw->nmcd.dwItemSpec, pDraw->iSubItem,
+                                               (DWORD_PTR)pDraw->nmcd.lItemlParam));
+        break;
+    case CDDS_ITEMPOSTPAINT:
     case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
         if (m_hOldFont != nullptr) {
             ::SelectObject(pDraw->nmcd.hdc, m_hOldFont);

@@ -46,6 +46,23 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    // What the hooks answer for one cell.
+    struct CellLook {
+        COLORREF clrText = 0, clrBack = 0;
+        BOOL bListBack = FALSE;  // clrBack is the list's background
+        HFONT hFont = nullptr;
+        bool operator==(const CellLook& other) const
+        {
+            return clrText == other.clrText && clrBack == other.clrBack && bListBack == other.bListBack &&
+                   hFont == other.hFont;
+        }
+    };
+    CellLook LookOfCell(int nRow, int nColumn, DWORD_PTR dwData);
+    // The header's columns (at least one).
+    int ColumnCount() const;
+    // Puts the look into the notification; answers the notification's
+    // result (a new font is put back after the part is drawn).
+    LRESULT ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnSysColorChange();
@@ -58,6 +75,11 @@ protected:
     BOOL m_bMarkSortedColumn = FALSE;
     COLORREF m_clrSortedColumn = (COLORREF)-1;
     HFONT m_hOldFont = nullptr;
+    // The list's colours during a paint (between its pre- and post-paint
+    // notifications).
+    BOOL m_bPainting = FALSE;
+    COLORREF m_clrPaintText = 0, m_clrPaintBk = 0;
+    int m_nPaintColumns = 1;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -105,7 +105,10 @@ BOOL CZUDPBarContainer::IsPaneVisible(const CZUDPDockingControlBar* pPane) const
     if (m_pManager != nullptr && m_pManager->GetDefaultSlider() != nullptr &&
         m_pManager->GetDefaultSlider()->IsAutoHideMode())
         return TRUE;
-    return IsLiveWindow(pPane) && (pPane->GetStyle() & WS_VISIBLE) != 0;
+    // The framework's map, not the system, says whether the window is
+    // still there: layout passes ask this for every pane of a tree at every
+    // level.
+    return IsMappedWindow(pPane) && (pPane->GetStyle() & WS_VISIBLE) != 0;
 }
 
 BOOL CZUDPBarContainer::IsHorizontal() const
@@ -164,11 +167,11 @@ int CZUDPBarContainer::GetSliderWidth() const
 CRect CZUDPBarContainer::PaneSiteRect(const CZUDPDockingControlBar* pPane) const
 {
     CRect rect;
-    if (!IsLiveWindow(pPane))
+    if (!IsMappedWindow(pPane))
         return rect;
     pPane->GetWindowRect(&rect);
     if (CWnd* pSite = GetDockSite())
-        if (IsLiveWindow(pSite))
+        if (IsMappedWindow(pSite))
             pSite->ScreenToClient(&rect);
     return rect;
 }
@@ -181,6 +184,17 @@ CRect CZUDPBarContainer::PartRect(CZUDPDockingControlBar* pPane, CZUDPBarContain
     if (pNode != nullptr && (bIncludeHidden || pNode->HasVisiblePane()))
         pNode->CalcSiteRect(rect, bIncludeHidden);
     return rect;
+}
+
+CZUDPBarContainer::SideRects CZUDPBarContainer::MeasureSide(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode)
+{
+    SideRects side;
+    side.bPaneVisible = pPane != nullptr && IsPaneVisible(pPane);
+    if (side.bPaneVisible)
+        side.pane = PaneSiteRect(pPane);
+    if (pNode != nullptr && pNode->HasVisiblePane())
+        pNode->CalcSiteRect(side.node);
+    return side;
 }
 
 void CZUDPBarContainer::CalcSiteRect(CRect& rect, BOOL bIncludeHidden)
@@ -341,10 +355,22 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     }
 
     const BOOL bHorz = IsHorizontal();
+    // The two parts and the whole as PartRect and CalcSiteRect find them,
+    // each subtree measured once (a chain of nodes would otherwise measure
+    // every subtree below it twice at each level).
+    const SideRects first = MeasureSide(m_pFirst, m_pFirstNode);
+    const SideRects second = MeasureSide(m_pSecond, m_pSecondNode);
     CRect rectOld;
-    CalcSiteRect(rectOld);
-    const CRect rectFirst = PartRect(m_pFirst, m_pFirstNode);
-    const CRect rectSecond = PartRect(m_pSecond, m_pSecondNode);
+    for (const CRect* pPart : {&first.pane, &second.pane, &first.node, &second.node}) {
+        if (pPart->IsRectNull())
+            continue;
+        if (rectOld.IsRectNull())
+            rectOld = *pPart;
+        else
+            rectOld.UnionRect(&rectOld, pPart);
+    }
+    const CRect rectFirst = first.Part();
+    const CRect rectSecond = second.Part();
     const int nOld = Extent(rectOld, bHorz);
     const int nFirst = Extent(rectFirst, bHorz);
     const int nSecond = Extent(rectSecond, bHorz);
@@ -642,10 +668,22 @@ void CZUDPBarContainer::StorePercentages()
         return;
     }
     const BOOL bHorz = IsHorizontal();
+    // The two parts and the whole as PartRect and CalcSiteRect find them,
+    // each subtree measured once (a chain of nodes would otherwise measure
+    // every subtree below it twice at each level).
+    const SideRects first = MeasureSide(m_pFirst, m_pFirstNode);
+    const SideRects second = MeasureSide(m_pSecond, m_pSecondNode);
     CRect rectOld;
-    CalcSiteRect(rectOld);
-    const CRect rectFirst = PartRect(m_pFirst, m_pFirstNode);
-    const CRect rectSecond = PartRect(m_pSecond, m_pSecondNode);
+    for (const CRect* pPart : {&first.pane, &second.pane, &first.node, &second.node}) {
+        if (pPart->IsRectNull())
+            continue;
+        if (rectOld.IsRectNull())
+            rectOld = *pPart;
+        else
+            rectOld.UnionRect(&rectOld, pPart);
+    }
+    const CRect rectFirst = first.Part();
+    const CRect rectSecond = second.Part();
     const int nOld = Extent(rectOld, bHorz);
     const int nFirst = Extent(rectFirst, bHorz);
     const int nSecond = Extent(rectSecond, bHorz);

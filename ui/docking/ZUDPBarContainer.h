@@ -153,6 +153,14 @@ protected:
     int PartShare(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode) const;
     CWnd* GetDockSite() const;
     CRect PaneSiteRect(const CZUDPDockingControlBar* pPane) const;
+    // One side's visible pane and visible node, each measured once: the
+    // part is the pane when it shows, else the node.
+    struct SideRects {
+        CRect pane, node;
+        BOOL bPaneVisible = FALSE;
+        CRect Part() const { return bPaneVisible ? pane : node; }
+    };
+    SideRects MeasureSide(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode);
     void MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
     void MoveSliderWnd(const CRect& rect, HDWP& hdwp);
     void MarkReleased();

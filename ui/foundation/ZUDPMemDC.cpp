@@ -2,31 +2,43 @@
 
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
+#include <algorithm>
+
 BOOL CZUDPMemDC::m_memoryBitmapAllowed = TRUE;
 
 namespace {
 
-// The memory bitmap of the last paint on this thread, kept for the next one
-// of the same size and depth, and the memory DC that draws into it: a new
-// bitmap costs far more to make and touch than the paint itself, and a new
-// DC has to find its font again before its first text.  Each paint gets
-// the DC with the state it had when it was made (SaveDC/RestoreDC around
-// the paint); between paints the bitmap is out of the DC.  A paint that finds them busy (a paint inside a paint) makes
-// its own.
+// The memory bitmap of the paints on this thread and the memory DC that
+// draws into it, kept for the next paint: a new bitmap costs far more to
+// make and touch than the paint itself, a new DC has to find its font again
+// before its first text, and selecting the bitmap in and out costs as much
+// as copying a small picture.  The bitmap stays selected in the DC.  A
+// paint that fits in it uses it, clipped to its own size; a bigger one
+// makes a new one as big as both where that wastes little (up to
+// kKeptPixels, above which a paint makes and frees its own).  Each paint gets the DC with the state it had
+// when it was made (SaveDC/RestoreDC around the paint).  A paint that finds
+// them busy (a paint inside a paint) makes its own.
 struct CScratchBitmap {
     HBITMAP bitmap = nullptr;
     HDC dc = nullptr;
-    HGDIOBJ original = nullptr;  // the DC's own bitmap, selected between paints
     int width = 0, height = 0, bitsPerPixel = 0;
     bool busy = false;
-    ~CScratchBitmap()
+    ~CScratchBitmap() { Release(); }
+    void Release()
     {
+        // The DC goes first: the bitmap is selected in it.
         if (dc != nullptr)
             ::DeleteDC(dc);
         if (bitmap != nullptr)
             ::DeleteObject(bitmap);
+        dc = nullptr;
+        bitmap = nullptr;
+        width = height = bitsPerPixel = 0;
     }
 };
+
+// The largest bitmap kept between paints (a full-screen window's).
+const long long kKeptPixels = 2560LL * 1600LL;
 
 thread_local CScratchBitmap t_scratchBitmap;
 
@@ -93,12 +105,14 @@ void CZUDPMemDC::BeginMemoryBitmap()
         return;
     CScratchBitmap& scratch = t_scratchBitmap;
     const int depth = CompatibleDepth(dc);
-    if (!scratch.busy && scratch.dc != nullptr && scratch.bitmap != nullptr && scratch.width == m_rect.Width() &&
-        scratch.height == m_rect.Height() && scratch.bitsPerPixel == depth) {
+    const int width = m_rect.Width(), height = m_rect.Height();
+    if (!scratch.busy && scratch.dc != nullptr && scratch.bitsPerPixel == depth && scratch.width >= width &&
+        scratch.height >= height) {
         // The thread's DC and bitmap.
-        ::SelectObject(scratch.dc, scratch.bitmap);
         m_savedState = ::SaveDC(scratch.dc);
         if (m_savedState != 0) {
+            if (scratch.width != width || scratch.height != height)
+                ::IntersectClipRect(scratch.dc, 0, 0, width, height);
             scratch.busy = true;
             m_scratchInUse = TRUE;
             m_memoryDCInUse = TRUE;
@@ -106,30 +120,47 @@ void CZUDPMemDC::BeginMemoryBitmap()
             return;
         }
     }
+    // A new bitmap, kept when it is not too big: as big as the kept one
+    // too, so that paints of a few sizes (a window and its pop-ups) share
+    // it instead of replacing it in turn.
+    int newWidth = width, newHeight = height;
+    if (!scratch.busy && scratch.bitsPerPixel == depth) {
+        // Not when the two sizes cross (a wide strip and a tall one), where
+        // the bitmap of both would be mostly unused.
+        const long long both = (long long)std::max(width, scratch.width) * std::max(height, scratch.height);
+        const long long larger = std::max((long long)width * height, (long long)scratch.width * scratch.height);
+        if (both <= kKeptPixels && both <= 2 * larger) {
+            newWidth = std::max(width, scratch.width);
+            newHeight = std::max(height, scratch.height);
+        }
+    }
+    const bool keep = !scratch.busy && (long long)newWidth * newHeight <= kKeptPixels;
+    if (!keep) {
+        newWidth = width;
+        newHeight = height;
+    }
     if (!m_drawingDC.CreateCompatibleDC(&dc))
         return;
-    if (!m_bitmap.CreateCompatibleBitmap(&dc, m_rect.Width(), m_rect.Height())) {
+    if (!m_bitmap.CreateCompatibleBitmap(&dc, newWidth, newHeight)) {
         m_drawingDC.DeleteDC();
         return;
     }
     m_memoryDCInUse = TRUE;
     m_previousBitmap = m_drawingDC.SelectObject(&m_bitmap);
-    if (!scratch.busy) {
+    if (keep) {
         // This DC and bitmap become the thread's scratch from now on.
         m_savedState = ::SaveDC(m_drawingDC.GetSafeHdc());
         if (m_savedState != 0) {
-            if (scratch.dc != nullptr)
-                ::DeleteDC(scratch.dc);
-            if (scratch.bitmap != nullptr)
-                ::DeleteObject(scratch.bitmap);
+            scratch.Release();
             scratch.dc = m_drawingDC.GetSafeHdc();
-            scratch.original = m_previousBitmap != nullptr ? m_previousBitmap->GetSafeHandle() : nullptr;
             scratch.bitmap = (HBITMAP)m_bitmap.m_hObject;
-            scratch.width = m_rect.Width();
-            scratch.height = m_rect.Height();
+            scratch.width = newWidth;
+            scratch.height = newHeight;
             scratch.bitsPerPixel = depth;
             scratch.busy = true;
             m_scratchInUse = TRUE;
+            if (newWidth != width || newHeight != height)
+                ::IntersectClipRect(scratch.dc, 0, 0, width, height);
         }
     }
 }
@@ -149,6 +180,8 @@ CZUDPMemDC::~CZUDPMemDC()
         case NULLREGION:
             break;
         case SIMPLEREGION:
+            // Only the paint's own area: the kept bitmap may be bigger.
+            clip.IntersectRect(clip, m_rect);
             m_targetDC.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &m_drawingDC, clip.left, clip.top,
                               SRCCOPY);
             break;
@@ -162,9 +195,8 @@ CZUDPMemDC::~CZUDPMemDC()
     }
     if (m_scratchInUse) {
         // The thread's scratch keeps the DC (back in its state from before
-        // the paint) and the bitmap.
+        // the paint) with the bitmap in it.
         ::RestoreDC(m_drawingDC.GetSafeHdc(), m_savedState);
-        ::SelectObject(m_drawingDC.GetSafeHdc(), t_scratchBitmap.original);
         m_drawingDC.Detach();
         m_bitmap.m_hObject = nullptr;
         t_scratchBitmap.busy = false;

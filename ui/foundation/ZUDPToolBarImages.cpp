@@ -198,7 +198,8 @@ HBITMAP CopyTo32Reusing(HBITMAP hSource, HBITMAP hReuse)
         target.dsBm.bmBitsPixel != 32 || target.dsBm.bmWidth != bm.bmWidth || target.dsBm.bmHeight != bm.bmHeight)
         return CopyTo32(hSource);
     ::GdiFlush();
-    if (ReadDibSection(hSource, source) && source.dsBm.bmBitsPixel == 32) {
+    const bool sourceIsDib = ReadDibSection(hSource, source);
+    if (sourceIsDib && source.dsBm.bmBitsPixel == 32) {
         for (int y = 0; y < bm.bmHeight; ++y)
             std::memcpy(DibRow(target, y), DibRow(source, y), size_t(bm.bmWidth) * 4);
         return hReuse;
@@ -210,9 +211,16 @@ HBITMAP CopyTo32Reusing(HBITMAP hSource, HBITMAP hReuse)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = ::GetDC(nullptr);
-    int rows = ::GetDIBits(screen, hSource, 0, UINT(bm.bmHeight), target.dsBm.bmBits, &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    // A DIB section of 16 bits or more needs no palette: a memory DC reads
+    // it as well as the screen's, whose DC costs the window system a round
+    // trip to get and one to release.
+    const bool paletteFree = sourceIsDib && source.dsBm.bmBitsPixel >= 16;
+    HDC dc = paletteFree ? ::CreateCompatibleDC(nullptr) : ::GetDC(nullptr);
+    int rows = ::GetDIBits(dc, hSource, 0, UINT(bm.bmHeight), target.dsBm.bmBits, &info, DIB_RGB_COLORS);
+    if (paletteFree)
+        ::DeleteDC(dc);
+    else
+        ::ReleaseDC(nullptr, dc);
     if (rows != bm.bmHeight)
         return CopyTo32(hSource);
     DWORD* pixels = static_cast<DWORD*>(target.dsBm.bmBits);

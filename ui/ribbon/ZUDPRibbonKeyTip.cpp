@@ -33,14 +33,34 @@ LPCTSTR KeyTipWindowClass()
     return strClass;
 }
 
+// The work area found for the last box placed while boxes are up: the
+// boxes of a level ask the window system for it (several round trips each
+// time) once per monitor, not once each.  Forgotten when the last box goes.
+struct CWorkAreaCache {
+    bool valid = false;
+    CRect work;
+};
+CWorkAreaCache& WorkAreaCache()
+{
+    static CWorkAreaCache cache;
+    return cache;
+}
+
 // Moves the rectangle inside the work area: left when it passes the right
 // edge, else right when it passes the left; up when it passes the bottom,
 // else down when it passes the top.
 void KeepInsideWorkArea(CRect& rect)
 {
-    RECT rcWork = {};
-    if (!g_foundationSeams.monitorWorkArea(rect.TopLeft(), &rcWork) && !g_foundationSeams.primaryWorkArea(&rcWork))
-        return;
+    CWorkAreaCache& cache = WorkAreaCache();
+    // A point inside a known work area is on that work area's monitor.
+    if (!cache.valid || !cache.work.PtInRect(rect.TopLeft())) {
+        RECT rcWork = {};
+        if (!g_foundationSeams.monitorWorkArea(rect.TopLeft(), &rcWork) && !g_foundationSeams.primaryWorkArea(&rcWork))
+            return;
+        cache.work = rcWork;
+        cache.valid = true;
+    }
+    const CRect& rcWork = cache.work;
     if (rect.right > rcWork.right)
         rect.OffsetRect(rcWork.right - rect.right, 0);
     else if (rect.left < rcWork.left)
@@ -68,6 +88,8 @@ CZUDPRibbonKeyTip::~CZUDPRibbonKeyTip()
             break;
         }
     }
+    if (tips.empty())
+        WorkAreaCache().valid = false;
     if (::IsWindow(m_hWnd))
         DestroyWindow();
 }
@@ -104,10 +126,14 @@ BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
 
     CRect rect;
     {
-        CClientDC dcScreen(nullptr);
-        CFont* pOldFont = dcScreen.SelectObject(&g_uiEnvironment.m_fontRegular);
-        rect = m_pElement->GetKeyTipRect(&dcScreen, m_bIsMenu);
-        dcScreen.SelectObject(pOldFont);
+        // Measured on a memory DC like the screen: the screen's own DC
+        // costs the window system a round trip to get and one to release.
+        CDC dcMeasure;
+        if (!dcMeasure.CreateCompatibleDC(nullptr))
+            return FALSE;
+        CFont* pOldFont = dcMeasure.SelectObject(&g_uiEnvironment.m_fontRegular);
+        rect = m_pElement->GetKeyTipRect(&dcMeasure, m_bIsMenu);
+        dcMeasure.SelectObject(pOldFont);
     }
     if (rect.IsRectEmpty())
         return FALSE;

@@ -283,24 +283,48 @@ TEST_F(ZUDPListCtrlTest, AShiftClickAddsTheColumnToAMultiColumnSort)
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), Rows(list));
 }
 
-TEST_F(ZUDPListCtrlTest, CustomDrawAsksForSubItemsAndLeavesDefaultCellsAlone)
+// A row whose cells all look alike is set up once, at the row's
+// notification; the list asks for the cells of a row that mixes looks.
+TEST_F(ZUDPListCtrlTest, CustomDrawSetsUpAUniformRowOnceAndAsksForTheCellsOfAMixedOne)
 {
     CNumberList list;
     ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &m_host, 1));
     Fill(list);
+    list.SetTextColor(RGB(10, 20, 30));
     NMLVCUSTOMDRAW draw = {};
     draw.nmcd.hdr.hwndFrom = list.m_hWnd;
     draw.nmcd.hdr.idFrom = 1;
     draw.nmcd.hdr.code = NM_CUSTOMDRAW;
     draw.nmcd.dwDrawStage = CDDS_PREPAINT;
-    EXPECT_EQ(CDRF_NOTIFYITEMDRAW, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    // On the list's own background the text is not filled behind again,
+    // unless the row is selected (the list puts its highlight there).
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-    EXPECT_EQ(CDRF_NOTIFYSUBITEMDRAW, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(CLR_NONE, draw.clrTextBk);
+    EXPECT_EQ(RGB(10, 20, 30), draw.clrText);
+    draw.nmcd.uItemState = CDIS_SELECTED;
+    EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(list.GetBkColor(), draw.clrTextBk);
+    draw.nmcd.uItemState = 0;
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
     draw.iSubItem = 1;
     EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
-    EXPECT_EQ(list.GetBkColor(), draw.clrTextBk);
-    EXPECT_EQ(list.GetTextColor(), draw.clrText);
+    EXPECT_EQ(CLR_NONE, draw.clrTextBk);
+    EXPECT_EQ(RGB(10, 20, 30), draw.clrText);
+
+    // The sorted column's tint makes the rows mixed.
+    list.EnableMarkSortedColumn(TRUE, FALSE);
+    list.Sort(1);
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    EXPECT_EQ(CDRF_NOTIFYSUBITEMDRAW, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+    EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(list.GetSortedColumnColor(), draw.clrTextBk);
+    draw.nmcd.dwDrawStage = CDDS_POSTPAINT;
+    m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw);
 }
 
 // A list whose second column is drawn in its own font.
@@ -337,6 +361,50 @@ TEST_F(ZUDPListCtrlTest, ACellFontIsPutBackAfterTheCell)
     // The next cell starts from the list's font.
     draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
     draw.iSubItem = 2;
+    EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(hListFont, ::GetCurrentObject(dc, OBJ_FONT));
+
+    // One column in its own font: the row asks for its cells.
+    list.InsertColumn(0, "First", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Second", LVCFMT_LEFT, 80);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    EXPECT_EQ(CDRF_NOTIFYSUBITEMDRAW, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(hListFont, ::GetCurrentObject(dc, OBJ_FONT));
+}
+
+// Every cell of a row in one font: the row takes it once and puts it back
+// after the row.
+class CBoldRowList : public CZUDPListCtrl {
+public:
+    CFont font;
+
+protected:
+    HFONT CellFont(int nRow, int, DWORD_PTR) override { return nRow == 0 ? (HFONT)font : nullptr; }
+};
+
+TEST_F(ZUDPListCtrlTest, ARowFontIsPutBackAfterTheRow)
+{
+    CBoldRowList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &m_host, 1));
+    ASSERT_TRUE(list.font.CreatePointFont(120, "Arial"));
+    list.InsertColumn(0, "First", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Second", LVCFMT_LEFT, 80);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HGDIOBJ hListFont = ::GetCurrentObject(dc, OBJ_FONT);
+    NMLVCUSTOMDRAW draw = {};
+    draw.nmcd.hdr.hwndFrom = list.m_hWnd;
+    draw.nmcd.hdr.idFrom = 1;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.hdc = dc;
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    EXPECT_EQ(CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(list.font.m_hObject, ::GetCurrentObject(dc, OBJ_FONT));
+    draw.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+    EXPECT_EQ(0, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
+    EXPECT_EQ(hListFont, ::GetCurrentObject(dc, OBJ_FONT));
+    draw.nmcd.dwItemSpec = 1;
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
     EXPECT_EQ(CDRF_DODEFAULT, m_host.SendMessage(WM_NOTIFY, 1, (LPARAM)&draw));
     EXPECT_EQ(hListFont, ::GetCurrentObject(dc, OBJ_FONT));
 }

@@ -129,13 +129,7 @@ TEST_F(MemDCTest, EmptyClipBoxCopiesNothing)
     }
     target.Dc().SelectClipRgn((HRGN) nullptr);
     EXPECT_EQ(RGB(255, 255, 255), target.Pixel(5, 5));
-    // The surface's bitmap was taken out of its DC again: another DC can
-    // select it.
-    CDC other;
-    other.CreateCompatibleDC(&target.Dc());
-    HGDIOBJ before = ::SelectObject(other, drawnInto);
-    EXPECT_NE(nullptr, before);
-    ::SelectObject(other, before);
+    EXPECT_NE(nullptr, drawnInto);
 
     // A clip box smaller than the surface: only it is copied.
     CRgn part;
@@ -287,3 +281,72 @@ TEST_F(MemDCTest, NextPaintStartsWithAFreshDcState)
 }
 
 } // namespace
+
+// The kept bitmap serves paints of other sizes: a smaller one draws into it
+// clipped to its own size, a bigger one gets a bitmap as big as both (so
+// that a window and its pop-ups do not replace it in turn), and one beyond
+// the bound, or crossing the kept size (a wide strip after a tall one),
+// does not make it grow past what is used.
+TEST_F(MemDCTest, KeptBitmapServesOtherSizesWithinItsBound)
+{
+    ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
+    Canvas target(300, 300);
+    struct Paint {
+        HBITMAP bitmap;
+        CSize bitmapSize;
+        CRect clip;
+    };
+    auto paint = [&](int cx, int cy, COLORREF colour) {
+        m_wnd.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        CRect client;
+        m_wnd.GetClientRect(&client);
+        CZUDPMemDC memDC(target.Dc(), &m_wnd);
+        EXPECT_TRUE(memDC.IsMemDC());
+        Paint p = {(HBITMAP)::GetCurrentObject(memDC.GetDC(), OBJ_BITMAP), CSize(), CRect()};
+        BITMAP bm = {};
+        ::GetObject(p.bitmap, sizeof(bm), &bm);
+        p.bitmapSize = CSize(bm.bmWidth, bm.bmHeight);
+        memDC.GetDC().GetClipBox(&p.clip);
+        // The whole surface and beyond: only the window's area reaches the
+        // target.
+        memDC.GetDC().FillSolidRect(CRect(0, 0, 300, 300), colour);
+        EXPECT_EQ(client.Size(), memDC.GetRect().Size());
+        return p;
+    };
+    const Paint big = paint(120, 100, RGB(255, 0, 0));
+    CRect bigClient;
+    m_wnd.GetClientRect(&bigClient);
+    target.Fill(RGB(255, 255, 255));
+
+    const Paint small = paint(60, 40, RGB(0, 0, 255));
+    CRect smallClient;
+    m_wnd.GetClientRect(&smallClient);
+    EXPECT_EQ(big.bitmap, small.bitmap);
+    EXPECT_EQ(smallClient, small.clip);
+    EXPECT_EQ(RGB(0, 0, 255), target.Pixel(smallClient.right - 1, smallClient.bottom - 1));
+    EXPECT_EQ(RGB(255, 255, 255), target.Pixel(smallClient.right, smallClient.bottom));
+    EXPECT_EQ(RGB(255, 255, 255), target.Pixel(bigClient.right - 1, bigClient.bottom - 1));
+
+    // Wider but lower: one bitmap as big as both.
+    const Paint wider = paint(160, 80, RGB(0, 255, 0));
+    CRect widerClient;
+    m_wnd.GetClientRect(&widerClient);
+    EXPECT_EQ(CSize(widerClient.Width(), bigClient.Height()), wider.bitmapSize);
+    EXPECT_EQ(RGB(0, 255, 0), target.Pixel(widerClient.right - 1, widerClient.bottom - 1));
+    EXPECT_EQ(wider.bitmap, paint(120, 100, RGB(0, 255, 0)).bitmap);
+
+    // A tall narrow paint after the wide one: a bitmap of its own size
+    // replaces the kept one instead of one covering both.
+    const Paint tall = paint(30, 290, RGB(255, 0, 255));
+    CRect tallClient;
+    m_wnd.GetClientRect(&tallClient);
+    EXPECT_EQ(tallClient.Size(), tall.bitmapSize);
+    EXPECT_EQ(RGB(255, 0, 255), target.Pixel(tallClient.right - 1, tallClient.bottom - 1));
+
+    // Beyond the bound: a bitmap for that paint alone; the kept one stays.
+    const Paint huge = paint(2700, 1700, RGB(0, 255, 255));
+    EXPECT_NE(tall.bitmap, huge.bitmap);
+    EXPECT_EQ(RGB(0, 255, 255), target.Pixel(299, 299));
+    EXPECT_EQ(tall.bitmap, paint(30, 290, RGB(255, 0, 255)).bitmap);
+}
+
