@@ -27,6 +27,7 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPCalendarBar.h"
 
@@ -267,7 +268,8 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
         trovtest::PumpPending();
     }
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
-    ASSERT_NE(nullptr, pFrame) << "the pane floats";
+    ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
+                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
     const HWND hFrame = pFrame->m_hWnd;
     EXPECT_EQ(hFrame, ::GetCapture()) << "the floating frame holds the capture for its move";
     const CRect rectFloat = AppWindowRect(hFrame);
@@ -284,6 +286,81 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     input.Release(pt);
     trovtest::PumpPending();
     EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// A pane floated by its caption and let go is dragged again by the caption
+// of its floating frame: the frame follows, the docking guides show, and a
+// release on the centre guide over a docked pane makes it a tab of that
+// pane.  (The press activates the floating frame; on a display the
+// activation changes are answered by focus events that must not end the
+// move.)
+TEST_F(ApplicationFrameTest, AFloatedPaneIsDraggedAgainByItsFloatingFrameCaption)
+{
+    CZUDPDockingControlBar& pane = app->Machines();
+    CZUDPDockingControlBar& target = app->Output();
+    trovtest::PumpPending();
+    ::SetForegroundWindow(app->Frame().m_hWnd);
+    trovtest::PumpPending();
+    ASSERT_EQ(app->Frame().m_hWnd, ::GetActiveWindow());
+    const CRect rectPane = AppWindowRect(pane.m_hWnd);
+    CPoint pt(rectPane.left + 40, rectPane.top + pane.GetCaptionHeight() / 2 + 1);
+    UserInput input;
+    input.Press(pt);
+    for (int i = 0; i < 8; ++i) {
+        pt.Offset(30, 15);
+        input.MoveTo(pt);
+        trovtest::PumpPending();
+    }
+    input.Release(pt);
+    trovtest::PumpPending();
+    CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
+                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
+    const HWND hFrame = pFrame->m_hWnd;
+    ASSERT_EQ(nullptr, ::GetCapture());
+    // Let the display answer whatever the first drag changed.
+    trovtest::PumpUntil([] { return false; }, 200);
+
+    // The floating frame's caption, pressed and moved.
+    CRect rectCaption;
+    pFrame->GetCaptionRect(rectCaption);
+    const CRect rectFloat = AppWindowRect(hFrame);
+    pt = rectFloat.TopLeft() + rectCaption.CenterPoint() - CSize(20, 0);
+    input.Press(pt);
+    ASSERT_EQ(hFrame, input.PressedWindow());
+    EXPECT_EQ(app->Frame().m_hWnd, ::GetActiveWindow()) << "the caption's press leaves the activation alone";
+    trovtest::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(hFrame, ::GetCapture()) << "the press starts the frame's move";
+    for (int i = 0; i < 4; ++i) {
+        pt.Offset(-10, 10);
+        input.MoveTo(pt);
+        trovtest::PumpUntil([] { return false; }, 50);
+    }
+    EXPECT_EQ(hFrame, ::GetCapture()) << "the move goes on";
+    EXPECT_EQ(CSize(-40, 40), AppWindowRect(hFrame).TopLeft() - rectFloat.TopLeft()) << "the frame follows";
+    EXPECT_NE(nullptr, ::GetActiveWindow()) << "a window of the program stays active";
+
+    // Over the docked pane, the guides stand on it; the centre guide.
+    input.MoveTo(AppWindowRect(target.m_hWnd).CenterPoint());
+    trovtest::PumpUntil([] { return false; }, 50);
+    CZUDPSmartDockingManager* pGuides = app->Dock().GetSmartDockingManager();
+    ASSERT_NE(nullptr, pGuides);
+    EXPECT_TRUE(pGuides->IsShown()) << "the guides show";
+    ASSERT_TRUE(pGuides->IsCentralGroupVisible());
+    auto* pCentre = static_cast<CZUDPSDCentralGroupMarker*>(pGuides->GetMarker(kGuideCentre));
+    ASSERT_NE(nullptr, pCentre);
+    const CSize sizeCentre = pCentre->GetSize();
+    const CPoint ptCentre = pGuides->GetCentralGroup()->GetScreenPos() + pCentre->GetOffset() +
+                            CPoint(sizeCentre.cx / 2, sizeCentre.cy / 2);
+    input.MoveTo(ptCentre);
+    trovtest::PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(kGuideCentre, pGuides->m_nMarker);
+    input.Release(ptCentre);
+    trovtest::PumpPending();
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(nullptr, pane.GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pane.GetParentTabbedBar()) << "dropped on the centre guide, the pane is a tab";
+    EXPECT_EQ(target.GetParentTabbedBar(), pane.GetParentTabbedBar());
 }
 
 // ---------------------------------------------------------------------------
