@@ -2,6 +2,7 @@
 
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -308,6 +309,14 @@ void CZUDPDockBarRow::RemoveBar(CZUDPBaseControlBar* pBar)
     m_lstBars.RemoveAt(pos);
     pBar->SetDockBarRow(nullptr);
     if (m_lstBars.IsEmpty()) {
+        // While a saved layout is applied the bars leave their rows and
+        // come back at their saved row indices: an emptied row keeps its
+        // place (hidden), so that the rows after it keep their indices,
+        // until the layout is in (CZUDPDockBar::RemoveEmptyRows).
+        if (g_restoringDockLayout) {
+            UpdateVisibility(TRUE);
+            return;
+        }
         m_pDockBar->RemoveRow(this);   // deletes this row
         return;
     }

@@ -412,13 +412,29 @@ std::map<std::string, AppBarPlace> AppPlaces(ApplicationFrame& app)
 // from the row's start.
 TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
 {
+    using Row = ApplicationFrame::ToolbarRow;
     struct Case {
         const char* what;
+        Row row;
         bool bMoveView;
-    } cases[] = {{"as made", false}, {"a toolbar away from its row's start", true}};
+        bool bFloatEdit;
+    } cases[] = {
+        {"as made", Row::kInserted, false, false},
+        {"a toolbar away from its row's start", Row::kInserted, true, false},
+        {"a row docked at a recorded rectangle", Row::kAtRecordedRectangle, false, false},
+        {"a row docked at a recorded rectangle, its second toolbar floated", Row::kAtRecordedRectangle, false, true},
+        {"a row inserted, its second toolbar floated", Row::kInserted, false, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600), c.row));
+        ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
+            << "two toolbars share a row";
+        ASSERT_LT(AppWindowRect(app->Standard().m_hWnd).left, AppWindowRect(app->Edit().m_hWnd).left);
+        if (c.bFloatEdit) {
+            ASSERT_TRUE(app->Edit().FloatBar(CRect(300, 250, 420, 280), ZUDP_DM_MENU, TRUE));
+            ASSERT_NE(nullptr, app->Edit().GetParentMiniFrame(TRUE));
+        }
         if (c.bMoveView) {
             CZUDPToolBar& view = app->View();
             const CRect rectView = AppWindowRect(view.m_hWnd);
@@ -437,11 +453,9 @@ TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
         trovtest::PumpPending();
         const std::map<std::string, AppBarPlace> before = AppPlaces(*app);
         ASSERT_TRUE(app->Properties().GetParentTabbedBar() != nullptr) << "the right side's root is a tabbed pane";
-        ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
-            << "two toolbars share a row";
         ASSERT_TRUE(app->SaveState());
         app->Destroy();
-        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600), c.row));
         ASSERT_TRUE(app->LoadState());
         const std::map<std::string, AppBarPlace> after = AppPlaces(*app);
         for (const auto& entry : before) {
