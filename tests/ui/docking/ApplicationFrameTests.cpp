@@ -159,6 +159,121 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
     }
 }
 
+namespace {
+
+// What a window repainted (the update regions its WM_PAINT messages found)
+// while the watch lasts, and what is still to be repainted.
+class RepaintWatch {
+public:
+    explicit RepaintWatch(const std::vector<HWND>& windows)
+    {
+        for (HWND h : windows)
+            m_painted[h] = ::CreateRectRgn(0, 0, 0, 0);
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &RepaintWatch::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~RepaintWatch()
+    {
+        if (m_hHook != nullptr)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = nullptr;
+        for (auto& entry : m_painted)
+            ::DeleteObject(entry.second);
+    }
+    RepaintWatch(const RepaintWatch&) = delete;
+    RepaintWatch& operator=(const RepaintWatch&) = delete;
+    // The part of the window's client area neither repainted nor waiting
+    // to be; its bounding box.
+    CRect LeftStale(HWND h) const
+    {
+        CRect rectClient;
+        ::GetClientRect(h, &rectClient);
+        HRGN hLeft = ::CreateRectRgnIndirect(&rectClient);
+        HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(h, hUpdate, FALSE);
+        ::CombineRgn(hLeft, hLeft, hUpdate, RGN_DIFF);
+        auto it = m_painted.find(h);
+        if (it != m_painted.end())
+            ::CombineRgn(hLeft, hLeft, it->second, RGN_DIFF);
+        CRect rect;
+        if (::GetRgnBox(hLeft, &rect) == NULLREGION)
+            rect.SetRectEmpty();
+        ::DeleteObject(hLeft);
+        ::DeleteObject(hUpdate);
+        return rect;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && s_pActive != nullptr && pMsg->message == WM_PAINT) {
+            auto it = s_pActive->m_painted.find(pMsg->hwnd);
+            if (it != s_pActive->m_painted.end()) {
+                HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+                ::GetUpdateRgn(pMsg->hwnd, hUpdate, FALSE);
+                ::CombineRgn(it->second, it->second, hUpdate, RGN_OR);
+                ::DeleteObject(hUpdate);
+            }
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static RepaintWatch* s_pActive;
+    std::map<HWND, HRGN> m_painted;
+    HHOOK m_hHook = nullptr;
+};
+RepaintWatch* RepaintWatch::s_pActive = nullptr;
+
+} // namespace
+
+// On the way back from a very small frame, every bar that the layout
+// moved or resized (the menu bar and toolbars grow back along their rows,
+// the dock bars and panes take their places again) is repainted whole:
+// once the layout ran, each part of its client area was repainted or waits
+// to be.
+TEST_F(ApplicationFrameTest, BarsTheLayoutMovesBackFromASmallFrameAreRepaintedWhole)
+{
+    auto paintAll = [this] {
+        trovtest::PumpPending();
+        app->Frame().RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        trovtest::PumpPending();
+    };
+    std::vector<HWND> bars = {app->MenuBar().m_hWnd, app->Calendar().m_hWnd};
+    for (CZUDPToolBar* pBar : app->ToolBars())
+        bars.push_back(pBar->m_hWnd);
+    for (CZUDPDockingControlBar* pPane : app->Panes())
+        bars.push_back(pPane->m_hWnd);
+    for (CZUDPDockBar* pDockBar : AppDockBars(app->Dock()))
+        bars.push_back(pDockBar->m_hWnd);
+    paintAll();
+    for (CSize size : {CSize(100, 80), CSize(232, 200)}) {
+        Resize(size.cx, size.cy);
+        paintAll();
+    }
+    std::map<HWND, CRect> small;
+    for (HWND h : bars)
+        small[h] = AppWindowRect(h);
+    RepaintWatch watch(bars);
+    app->Frame().SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    // The layout and what it posts run; no painting yet.
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+        ::DispatchMessageA(&msg);
+    int nChanged = 0;
+    for (HWND h : bars) {
+        if (!::IsWindowVisible(h) || AppWindowRect(h) == small[h])
+            continue;
+        ++nChanged;
+        char name[64] = {};
+        ::GetWindowTextA(h, name, sizeof(name));
+        const CRect rectStale = watch.LeftStale(h);
+        EXPECT_TRUE(rectStale.IsRectEmpty()) << "\"" << name << "\" at " << AppRectText(AppWindowRect(h)) << " (was "
+                                             << AppRectText(small[h]) << ") keeps " << AppRectText(rectStale)
+                                             << " of its client area as it was";
+    }
+    EXPECT_GT(nChanged, 5);
+}
+
 // ---------------------------------------------------------------------------
 // The gripper
 
