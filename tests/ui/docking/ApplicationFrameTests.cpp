@@ -159,6 +159,43 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
     }
 }
 
+// A menu bar that wraps to more lines while the frame grows makes its row
+// thicker, and the rows after it move down: at every width on the way
+// down and on the way back up, the toolbar row starts at the menu bar's
+// bottom, and the next row at the toolbar row's bottom.
+TEST_F(ApplicationFrameTest, ARowThatWrapsThickerMovesTheRowsAfterIt)
+{
+    // A menu with more titles: one line at 800, two at 328, more below.
+    HMENU hMenu = ::CreateMenu();
+    for (const char* title : {"&File", "&Edit", "&View", "&Machines", "&Tools", "&Window", "&Help"}) {
+        HMENU hPopup = ::CreatePopupMenu();
+        ::AppendMenuA(hPopup, MF_STRING, 0xE100, "&New");
+        ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hPopup), title);
+    }
+    app->MenuBar().CreateFromMenu(hMenu, FALSE, TRUE);
+    ::DestroyMenu(hMenu);
+    app->Frame().RecalcLayout();
+    trovtest::PumpPending();
+    struct Step {
+        const char* way;
+        CSize size;
+    } steps[] = {{"down", CSize(328, 237)}, {"down", CSize(232, 237)}, {"down", CSize(100, 80)},
+                 {"up", CSize(232, 237)},   {"up", CSize(328, 237)},   {"up", CSize(420, 300)},
+                 {"up", CSize(800, 600)}};
+    for (const Step& step : steps) {
+        Resize(step.size.cx, step.size.cy);
+        SCOPED_TRACE(std::string(step.way) + " at " + std::to_string(step.size.cx) + " x " +
+                     std::to_string(step.size.cy));
+        const CRect rectMenu = AppWindowRect(app->MenuBar().m_hWnd);
+        const CRect rectStandard = AppWindowRect(app->Standard().m_hWnd);
+        const CRect rectView = AppWindowRect(app->View().m_hWnd);
+        EXPECT_EQ(rectMenu.bottom, rectStandard.top)
+            << "Standard " << AppRectText(rectStandard) << ", menu bar " << AppRectText(rectMenu);
+        EXPECT_GE(rectView.top, rectStandard.bottom)
+            << "View " << AppRectText(rectView) << ", Standard " << AppRectText(rectStandard);
+    }
+}
+
 namespace {
 
 // What a window repainted (the update regions its WM_PAINT messages found)
