@@ -10,6 +10,7 @@
 // pane, and long use does not pile up windows.
 #include "framework/Seam.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -617,6 +618,79 @@ TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
                                                 << AppPlaceText(it->second);
         }
     }
+}
+
+namespace {
+
+// The registry key (below HKEY_CURRENT_USER) holding a value of that name,
+// searched below a key; empty when none does.
+std::string AppFindValueKey(const std::string& key, const char* value)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return std::string();
+    std::string found;
+    if (::RegQueryValueExA(hKey, value, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        found = key;
+    char name[256];
+    for (DWORD i = 0; found.empty(); ++i) {
+        DWORD cch = sizeof(name);
+        if (::RegEnumKeyExA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        found = AppFindValueKey(key + "\\" + name, value);
+    }
+    ::RegCloseKey(hKey);
+    return found;
+}
+
+} // namespace
+
+// A docking layout the frame refuses (damaged anywhere: a large number
+// over each 32-bit value in turn) leaves the frame as it was: every pane
+// where it was, with the rectangle it keeps of its docked place.
+TEST_F(ApplicationFrameTest, ARefusedDockLayoutLeavesThePanesWhereTheyWere)
+{
+    ASSERT_TRUE(app->SaveState());
+    ASSERT_TRUE(app->LoadState());
+    const std::string key = AppFindValueKey("Software\\" + std::string(CompanyKey()), "DockingCBAndSliders");
+    ASSERT_FALSE(key.empty());
+    const std::string profile = key.substr(0, key.rfind("ZUDPDockManager-"));
+    const UINT nIndex = UINT(std::atoi(key.c_str() + key.rfind('-') + 1));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &hKey));
+    DWORD cb = 0;
+    ::RegQueryValueExA(hKey, "DockingCBAndSliders", nullptr, nullptr, nullptr, &cb);
+    std::vector<BYTE> good(cb);
+    ::RegQueryValueExA(hKey, "DockingCBAndSliders", nullptr, nullptr, good.data(), &cb);
+    auto places = [this] {
+        std::vector<std::string> out;
+        for (CZUDPDockingControlBar* pPane : app->Panes()) {
+            CString title;
+            pPane->GetWindowText(title);
+            out.push_back(std::string(title) + " " + AppRectText(AppWindowRect(pPane->m_hWnd)) + " recent " +
+                          AppRectText(pPane->GetRecentDockedRect()) + " in tree " +
+                          AppRectText(pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect));
+        }
+        return out;
+    };
+    int nRefused = 0;
+    for (size_t offset = 0; offset + 4 <= good.size(); offset += 4) {
+        SCOPED_TRACE("0x80000000 at byte " + std::to_string(offset) + " of " + std::to_string(good.size()));
+        const std::vector<std::string> before = places();
+        const std::vector<BYTE> bytes = trovtest::WithInt32At(good, offset, int32_t(0x80000000u));
+        ::RegSetValueExA(hKey, "DockingCBAndSliders", 0, REG_BINARY, bytes.data(), DWORD(bytes.size()));
+        // A value read whole (the number landed where any number may
+        // stand) is not applied: the frame stays as it is for the next.
+        if (app->Dock().LoadState(profile.c_str(), nIndex))
+            continue;
+        ++nRefused;
+        app->Dock().ApplyLoadedState();
+        app->Frame().RecalcLayout();
+        trovtest::PumpPending();
+        EXPECT_EQ(before, places());
+    }
+    ::RegCloseKey(hKey);
+    EXPECT_GT(nRefused, 10);
 }
 
 // ---------------------------------------------------------------------------
