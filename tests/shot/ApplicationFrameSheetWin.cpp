@@ -17,6 +17,16 @@ void RedrawApplication(trovtest::ApplicationFrame& app, const std::function<void
     pump(150);
 }
 
+// Paints only what the frame's windows left to be painted: the picture
+// shows what a user sees after the change (a part no window invalidated
+// keeps its old picture).
+void PaintWhatIsPending(trovtest::ApplicationFrame& app, const std::function<void(DWORD)>& pump)
+{
+    pump(150);
+    app.Frame().RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump(50);
+}
+
 } // namespace
 
 bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -34,12 +44,12 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
             pump(100);
             app.Frame().SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
                                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-            RedrawApplication(app, pump);
+            PaintWhatIsPending(app, pump);
             photograph("application-frame-small-and-back", app.Frame().m_hWnd);
             if (app.SaveState()) {
                 app.Destroy();
                 if (app.Make(rect) && app.LoadState()) {
-                    RedrawApplication(app, pump);
+                    PaintWhatIsPending(app, pump);
                     photograph("application-frame-reloaded", app.Frame().m_hWnd);
                     ok = true;
                 }

@@ -302,6 +302,18 @@ BOOL CZUDPBaseControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT
     return TRUE;
 }
 
+void CZUDPBaseControlBar::TakeLoadedValues(LoadedValues& values) const
+{
+    values.bRestoredFromRegistry = m_bRestoredFromRegistry;
+    values.bSavedVisibility = m_bSavedVisibility;
+}
+
+void CZUDPBaseControlBar::PutBackLoadedValues(const LoadedValues& values)
+{
+    m_bRestoredFromRegistry = values.bRestoredFromRegistry;
+    m_bSavedVisibility = values.bSavedVisibility;
+}
+
 BOOL CZUDPBaseControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
     const CString strKey = PaneStateKey(lpszProfileName, nIndex, uiID, FALSE);

@@ -149,6 +149,23 @@ public:
     // cannot be made or the value is not written.
     virtual BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1);
     virtual BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1);
+    // The values LoadBarState reads into the bar: a layout load that the
+    // bars' own states were read for, and that is then refused, puts them
+    // back as they were.
+    struct LoadedValues {
+        BOOL bRestoredFromRegistry = FALSE;
+        BOOL bSavedVisibility = FALSE;
+        CRect rectRecentFloating;
+        CRect rectRecentDocked;
+        CRect rectDockedInPlace;
+        DWORD dwRecentAlignment = 0;
+        int nRecentRowIndex = 0;
+        BOOL bRecentFloating = FALSE;
+        int nMRUWidth = 0;
+        int nPinState = 0;
+    };
+    virtual void TakeLoadedValues(LoadedValues& values) const;
+    virtual void PutBackLoadedValues(const LoadedValues& values);
     // Moves the pane to a rectangle in its parent's client coordinates:
     // nothing (and the batch handle back) when it is there; deferred in
     // the batch when a handle is given (the handle to go on with is

@@ -112,6 +112,9 @@ int FindCommandImage(UINT uiCmd, BOOL bUserImage) { return g_commandManager.Look
 
 int CZUDPCommandManager::LookupCommandImage(UINT uiCmd, BOOL bUserImage) const
 {
+    for (auto it = m_heldImages.rbegin(); it != m_heldImages.rend(); ++it)
+        if (it->uiCmd == uiCmd && it->bUserImage == bUserImage)
+            return it->iImage;
     int iImage = -1;
     if (!(bUserImage ? m_mapUserCommandImages : m_mapCommandImages).Lookup(uiCmd, iImage))
         return -1;
@@ -122,6 +125,10 @@ void CZUDPCommandManager::AssignCommandImage(UINT uiCmd, int iImage, BOOL bUserI
 {
     if (uiCmd == 0 || uiCmd == (UINT)-1)
         return;
+    if (m_nHoldDepth > 0) {
+        m_heldImages.push_back({uiCmd, iImage, bUserImage});
+        return;
+    }
     int iOther = -1;
     if (bUserImage) {
         if (!m_mapCommandImages.Lookup(uiCmd, iOther))
@@ -133,6 +140,48 @@ void CZUDPCommandManager::AssignCommandImage(UINT uiCmd, int iImage, BOOL bUserI
 }
 
 void CZUDPCommandManager::ClearUserCommandImage(UINT uiCmd) { m_mapUserCommandImages.RemoveKey(uiCmd); }
+
+void CZUDPCommandManager::HoldAssignedImages() { ++m_nHoldDepth; }
+
+void CZUDPCommandManager::CommitHeldImages()
+{
+    if (m_nHoldDepth <= 0)
+        return;
+    if (--m_nHoldDepth > 0)
+        return;
+    std::vector<HeldImage> held;
+    held.swap(m_heldImages);
+    for (const HeldImage& image : held)
+        AssignCommandImage(image.uiCmd, image.iImage, image.bUserImage);
+}
+
+void CZUDPCommandManager::DropHeldImages()
+{
+    if (m_nHoldDepth <= 0)
+        return;
+    if (--m_nHoldDepth == 0)
+        m_heldImages.clear();
+}
+
+CZUDPCommandImageHold::CZUDPCommandImageHold()
+{
+    m_bOutermost = !g_commandManager.IsHoldingImages();
+    if (m_bOutermost)
+        g_commandManager.HoldAssignedImages();
+}
+
+CZUDPCommandImageHold::~CZUDPCommandImageHold()
+{
+    if (m_bOutermost && !m_bDone)
+        g_commandManager.DropHeldImages();
+}
+
+void CZUDPCommandImageHold::Commit()
+{
+    if (m_bOutermost && !m_bDone)
+        g_commandManager.CommitHeldImages();
+    m_bDone = TRUE;
+}
 
 void CZUDPCommandManager::SetMenuItemImage(UINT uiCmd, BOOL bShowImage, int iUserImage)
 {

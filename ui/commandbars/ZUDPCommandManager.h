@@ -58,6 +58,15 @@ public:
     // In the order they were set (and saved).
     const std::vector<UINT>& GetCommandsWithoutImages() const { return m_commandsWithoutImages; }
 
+    // While a reader of saved buttons holds the images (CZUDPCommandImageHold),
+    // the images its buttons assign are kept aside (and answered by the
+    // lookups) until it commits them; a value that could not be read whole
+    // changes no command's image.
+    void HoldAssignedImages();
+    void CommitHeldImages();
+    void DropHeldImages();
+    BOOL IsHoldingImages() const { return m_nHoldDepth > 0; }
+
 protected:
     // (command, image index) pairs sorted by command, one per command.
     using ImagePairs = std::vector<std::pair<UINT, int>>;
@@ -66,6 +75,30 @@ protected:
     CMap<UINT, UINT, int, int> m_mapUserCommandImages;  // user images
     std::vector<UINT> m_commandsWithoutImages;          // no command twice
     ImagePairs m_menuUserImages;
+
+    struct HeldImage {
+        UINT uiCmd;
+        int iImage;
+        BOOL bUserImage;
+    };
+    std::vector<HeldImage> m_heldImages;  // in the order assigned
+    int m_nHoldDepth = 0;
+};
+
+// Holds the images assigned to commands while a saved value is read: the
+// outermost hold commits them (Commit) or, when it ends without, drops
+// them.  Inner holds leave the decision to the outermost.
+class CZUDPCommandImageHold {
+public:
+    CZUDPCommandImageHold();
+    ~CZUDPCommandImageHold();
+    CZUDPCommandImageHold(const CZUDPCommandImageHold&) = delete;
+    CZUDPCommandImageHold& operator=(const CZUDPCommandImageHold&) = delete;
+    void Commit();
+
+private:
+    BOOL m_bOutermost = FALSE;
+    BOOL m_bDone = FALSE;
 };
 
 extern CZUDPCommandManager g_commandManager;

@@ -1267,6 +1267,32 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
     return bWritten && bBase;
 }
 
+void CZUDPControlBar::TakeLoadedValues(LoadedValues& values) const
+{
+    CZUDPBaseControlBar::TakeLoadedValues(values);
+    values.rectRecentFloating = m_recentDockInfo.m_rectRecentFloatingRect;
+    values.rectRecentDocked = m_rectRecentDocked;
+    values.rectDockedInPlace = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+    values.dwRecentAlignment = m_recentDockInfo.m_dwRecentAlignment;
+    values.nRecentRowIndex = m_recentDockInfo.m_nRecentRowIndex;
+    values.bRecentFloating = m_bRecentFloating;
+    values.nMRUWidth = m_nMRUWidth;
+    values.nPinState = m_nPinState;
+}
+
+void CZUDPControlBar::PutBackLoadedValues(const LoadedValues& values)
+{
+    CZUDPBaseControlBar::PutBackLoadedValues(values);
+    m_recentDockInfo.m_rectRecentFloatingRect = values.rectRecentFloating;
+    m_rectRecentDocked = values.rectRecentDocked;
+    m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = values.rectDockedInPlace;
+    m_recentDockInfo.m_dwRecentAlignment = values.dwRecentAlignment;
+    m_recentDockInfo.m_nRecentRowIndex = values.nRecentRowIndex;
+    m_bRecentFloating = values.bRecentFloating;
+    m_nMRUWidth = values.nMRUWidth;
+    m_nPinState = values.nPinState;
+}
+
 BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
     const CString strKey =

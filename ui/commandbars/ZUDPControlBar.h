@@ -159,6 +159,8 @@ public:
     // inverted nor off every screen; a value that fails is ignored.
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    void TakeLoadedValues(LoadedValues& values) const override;
+    void PutBackLoadedValues(const LoadedValues& values) override;
     void OnHideBar(BOOL bNoRecalc) override;
 
     // --- geometry

@@ -29,6 +29,7 @@
 #include "framework/win/WinApp.h"
 #include "res/ui/commandbars.h"
 #include "ui/commandbars/CmdUsageCount.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -137,6 +138,9 @@ void CZUDPToolBar::Serialize(CArchive& ar)
     CString strText;
     int nMRUWidth = m_nMRUWidth;
     BOOL bEmptyEntry = FALSE;
+    // The buttons give their commands their images only once the whole
+    // value was read.
+    CZUDPCommandImageHold imageHold;
     try {
         const DWORD_PTR nCount = ar.ReadCount();
         ar.CheckCount(ULONGLONG(nCount), sizeof(WORD));
@@ -171,6 +175,7 @@ void CZUDPToolBar::Serialize(CArchive& ar)
         return;
     }
 
+    imageHold.Commit();
     CZUDPToolbarButton* pOverflowCopy = m_pCustomizeBtn != nullptr ? CopyOfStoredButton(*m_pCustomizeBtn) : nullptr;
     DeleteAllButtons();
     while (!loaded.IsEmpty()) {

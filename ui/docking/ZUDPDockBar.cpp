@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CZUDPDockBar, CZUDPBaseControlBar)
 
@@ -165,6 +166,18 @@ void CZUDPDockBar::RemoveRow(CZUDPDockBarRow* pRow)
     delete pRow;
     if (bVisible)
         GrowBy(-nHeight, TRUE);
+}
+
+void CZUDPDockBar::RemoveEmptyRows()
+{
+    std::vector<CZUDPDockBarRow*> empty;
+    for (POSITION pos = m_lstRows.GetHeadPosition(); pos != nullptr;) {
+        auto* pRow = static_cast<CZUDPDockBarRow*>(m_lstRows.GetNext(pos));
+        if (pRow->IsEmpty())
+            empty.push_back(pRow);
+    }
+    for (CZUDPDockBarRow* pRow : empty)
+        RemoveRow(pRow);
 }
 
 int CZUDPDockBar::ResizeRowBy(CZUDPDockBarRow* pRow, int nDelta)

@@ -83,6 +83,8 @@ public:
     // A new row right after one of ours (null when it is not ours).
     CZUDPDockBarRow* InsertRowAfter(CZUDPDockBarRow* pRow, int nHeight);
     void RemoveRow(CZUDPDockBarRow* pRow);
+    // Removes the rows without bars (kept while a saved layout is applied).
+    void RemoveEmptyRows();
     // Gives a row a new thickness (not below what its bars need) and
     // grows the dock bar by the change, which is answered.
     int ResizeRow(CZUDPDockBarRow* pRow, int nNewHeight, BOOL bRecalcLayout = TRUE);

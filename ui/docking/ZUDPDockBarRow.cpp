@@ -2,6 +2,7 @@
 
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -308,6 +309,14 @@ void CZUDPDockBarRow::RemoveBar(CZUDPBaseControlBar* pBar)
     m_lstBars.RemoveAt(pos);
     pBar->SetDockBarRow(nullptr);
     if (m_lstBars.IsEmpty()) {
+        // While a saved layout is applied the bars leave their rows and
+        // come back at their saved row indices: an emptied row keeps its
+        // place (hidden), so that the rows after it keep their indices,
+        // until the layout is in (CZUDPDockBar::RemoveEmptyRows).
+        if (g_restoringDockLayout) {
+            UpdateVisibility(TRUE);
+            return;
+        }
         m_pDockBar->RemoveRow(this);   // deletes this row
         return;
     }
@@ -333,9 +342,21 @@ BOOL CZUDPDockBarRow::ReplaceBar(CZUDPBaseControlBar* pOld, CZUDPBaseControlBar*
 int CZUDPDockBarRow::ResizeHeight(int nDelta)
 {
     m_nHeight += nDelta;
+    const BOOL bHorz = IsHorizontal();
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
-        if (CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos)))
-            pBar->RefreshPlacement();
+        CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
+        if (pBar == nullptr)
+            continue;
+        // A bar that takes the row to itself (a menu bar wrapping to the
+        // row's length) is as thick as the row: when its wrapping makes
+        // the row thicker or thinner, the bar follows.
+        if (nDelta != 0 && IsCounted(pBar) && !pBar->AllowsSiblingBarsInRow() && pBar->m_hWnd != nullptr) {
+            CRect rect;
+            pBar->GetWindowRect(&rect);
+            pBar->SetWindowPos(nullptr, 0, 0, bHorz ? rect.Width() : m_nHeight, bHorz ? m_nHeight : rect.Height(),
+                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        pBar->RefreshPlacement();
     }
     return nDelta;
 }

@@ -986,11 +986,15 @@ HDWP CZUDPDockManager::LayoutDockedBars(HDWP hdwpIn)
             continue;
         }
         const BOOL bHorz = pBar->IsHorizontal();
+        // Where the bar was before this layout touched it: a dock bar that
+        // takes its new length first (without painting) counts as moved,
+        // and is repainted whole with its bars below.
+        CRect rectBeforeLayout;
+        pBar->GetWindowRect(&rectBeforeLayout);
         if (CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pBar))
             TakeLengthBeforeMeasuring(pDockBar, bHorz ? rectRemaining.Width() : rectRemaining.Height());
         CRect rectBar;
         pBar->GetWindowRect(&rectBar);
-        const CRect rectBeforeLayout = rectBar;
         const DWORD dwSide = pBar->GetDockedSide();
         const BOOL bResizable = pBar->IsResizable();
         const CSize size = pBar->CalcStretchSize(FALSE, bHorz);

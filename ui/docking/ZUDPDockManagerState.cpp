@@ -57,22 +57,25 @@ const ULONGLONG kMinBarEntryBytes = 8;              // kind and id
 const ULONGLONG kMinFrameBytes = 2 + 36;            // an object tag and the frame's nine values
 const ULONGLONG kMinAutoHideRecordBytes = 4 * 4 + 16 + 3 * 4;
 
-// Every bar below the windows given, by handle, with its restored-from-
-// the-registry mark: a layout that fails to load puts the marks back.
-std::vector<std::pair<HWND, BOOL>> RestoredMarksBelow(const std::vector<HWND>& roots)
+// Every bar below the windows given, by handle, with the values its own
+// state load reads into it: a layout that fails to load puts them back.
+using LoadedValuesOfBars = std::vector<std::pair<HWND, CZUDPBaseControlBar::LoadedValues>>;
+LoadedValuesOfBars LoadedValuesBelow(const std::vector<HWND>& roots)
 {
-    std::vector<std::pair<HWND, BOOL>> marks;
+    LoadedValuesOfBars values;
     for (HWND hRoot : roots)
         ::EnumChildWindows(
             hRoot,
             [](HWND hWnd, LPARAM lParam) -> BOOL {
-                if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd)))
-                    reinterpret_cast<std::vector<std::pair<HWND, BOOL>>*>(lParam)->emplace_back(
-                        hWnd, pBar->IsRestoredFromRegistry());
+                if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd))) {
+                    auto& out = *reinterpret_cast<LoadedValuesOfBars*>(lParam);
+                    out.emplace_back(hWnd, CZUDPBaseControlBar::LoadedValues());
+                    pBar->TakeLoadedValues(out.back().second);
+                }
                 return TRUE;
             },
-            reinterpret_cast<LPARAM>(&marks));
-    return marks;
+            reinterpret_cast<LPARAM>(&values));
+    return values;
 }
 
 // A count read from an archive, checked against its bound and the bytes
@@ -646,7 +649,7 @@ BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;)
         if (CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, m_lstMiniFrames.GetNext(pos)); HasHandle(pFrame))
             roots.push_back(pFrame->GetSafeHwnd());
-    const std::vector<std::pair<HWND, BOOL>> marksBefore = RestoredMarksBelow(roots);
+    const LoadedValuesOfBars valuesBefore = LoadedValuesBelow(roots);
 
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_lstBars.GetNext(pos));
@@ -685,13 +688,14 @@ BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
         e->Delete();
     } catch (...) {
     }
-    // A layout that was not read whole is not applied, and the bars are
-    // not taken for restored ones.
+    // A layout that was not read whole is not applied, and the bars keep
+    // what they had before their own states were read: they are not taken
+    // for restored ones, and their recent places stay.
     m_bRestoreDisabled = !bRead;
     if (!bRead)
-        for (const auto& [hWnd, bMarked] : marksBefore)
+        for (const auto& [hWnd, values] : valuesBefore)
             if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd)))
-                pBar->SetRestoredFromRegistry(bMarked);
+                pBar->PutBackLoadedValues(values);
     return bRead;
 }
 

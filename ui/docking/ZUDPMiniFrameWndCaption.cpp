@@ -896,7 +896,13 @@ int CZUDPMiniFrameWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT me
     (void)pDesktopWnd;
     (void)nHitTest;
     (void)message;
-    if (m_pHostedBar != nullptr && m_pHostedBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar))) {
+    // A press on the caption, a caption button or a border (of a toolbar's
+    // frame and of a pane's frame alike) raises the frame but leaves the
+    // activation where it is: the press starts a move, and a display
+    // whose window system answers the activation of the floating frame
+    // late (by taking the focus away while it re-maps the window) would
+    // otherwise end that move with a cancel right after it began.
+    if (m_pHostedBar != nullptr) {
         CPoint pt;
         g_frameworkSeams.cursorPos(&pt);
         if (HitTestNonClient(pt, TRUE) != HTCLIENT) {

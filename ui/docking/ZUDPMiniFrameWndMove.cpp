@@ -160,8 +160,11 @@ void CZUDPMiniFrameWnd::OnLButtonDown(UINT, CPoint)
     m_bMoveStarted = FALSE;
     BeginMove(nullptr);
     SaveRecentFloatRect();
+    // Raised, not activated: the press answered the activation already
+    // (see OnMouseActivate), and an activation now would come while the
+    // move holds the mouse.
     if (m_pHostedBar == nullptr || !m_pHostedBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
-        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
     Default();
 }
 

@@ -104,7 +104,7 @@ ApplicationFrame::~ApplicationFrame()
 
 CZUDPDockManager& ApplicationFrame::Dock() { return *m_pFrame->GetDockManager(); }
 
-bool ApplicationFrame::Make(const CRect& rect)
+bool ApplicationFrame::Make(const CRect& rect, ToolbarRow row)
 {
     Destroy();
     // Panes and floating frames follow the mouse, with the docking guides.
@@ -165,13 +165,19 @@ bool ApplicationFrame::Make(const CRect& rect)
     }
     for (auto& bar : m_toolBars)
         bar->RecalcLayoutNow();
-    // Standard and Edit share the second row (Standard put in before
-    // Edit, as a program docks one toolbar beside another), View has the
-    // third.
-    frame.DockBarAtSite(&Edit(), AFX_IDW_DOCKBAR_TOP, nullptr);
-    CZUDPDockBar* pTop = dock.FindDockBarOfBar(&Edit());
-    if (pTop == nullptr || !pTop->InsertControlBar(&Standard(), &Edit()))
-        return false;
+    // Standard and Edit share the second row, View has the third.
+    if (row == ToolbarRow::kInserted) {
+        frame.DockBarAtSite(&Edit(), AFX_IDW_DOCKBAR_TOP, nullptr);
+        CZUDPDockBar* pTop = dock.FindDockBarOfBar(&Edit());
+        if (pTop == nullptr || !pTop->InsertControlBar(&Standard(), &Edit()))
+            return false;
+    } else {
+        frame.DockBarAtSite(&Standard(), AFX_IDW_DOCKBAR_TOP, nullptr);
+        CRect rectStandard;
+        Standard().GetWindowRect(&rectStandard);
+        CRect rectEdit(rectStandard.right + 4, rectStandard.top, rectStandard.right + 104, rectStandard.bottom);
+        frame.DockBarAtSite(&Edit(), AFX_IDW_DOCKBAR_TOP, &rectEdit);
+    }
     frame.DockBarAtSite(&View(), AFX_IDW_DOCKBAR_TOP, nullptr);
 
     m_pCalendar.reset(new CZUDPCalendarBar(COleDateTime(2026, 12, 12, 0, 0, 0), 0x8500));

@@ -54,9 +54,13 @@ public:
     ApplicationFrame(const ApplicationFrame&) = delete;
     ApplicationFrame& operator=(const ApplicationFrame&) = delete;
 
+    // How the frame puts Standard and Edit into one row: Standard inserted
+    // before Edit (InsertControlBar), or Standard docked first and Edit at
+    // a recorded rectangle right of it (DockBarAtSite).
+    enum class ToolbarRow { kInserted, kAtRecordedRectangle };
     // Builds every window at the screen rectangle; false when one could
     // not be made.
-    bool Make(const CRect& rect);
+    bool Make(const CRect& rect, ToolbarRow row = ToolbarRow::kInserted);
     // Destroys every window (the frame last) and pumps what that posts.
     void Destroy();
     // Saves the workspace state (toolbars, docking layout, MDI state)

@@ -5,9 +5,11 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -972,6 +974,45 @@ TEST_F(MenuBarDocumentsTest, AnEmptyEntryInOneStoredMenuResetsOnlyThatMenu)
     EXPECT_TRUE(g_menuHash.GetSnapshot(hShared, bytes)) << "filed under the live handle";
     m_bar.CreateFromMenu(hDefault);
     EXPECT_EQ(defaultEdited, Summary(m_bar)) << "the default menu keeps its edits";
+}
+
+// A stored menu that is read only in part changes no command's image: its
+// first button carries a user image for a command, and whatever cut of
+// the default menu's value the load refuses, the command keeps the image
+// it has now (the images are assigned once the whole value was read).
+TEST_F(MenuBarDocumentsTest, ARefusedMenuLoadChangesNoCommandsImage)
+{
+    MenuStateKeys keys;
+    const UINT kCommand = 0x8123;
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    auto* pButton = new CZUDPToolbarButton(kCommand, 5, "Command", TRUE, FALSE);
+    ASSERT_EQ(0, m_bar.InsertButton(pButton, 0));
+    m_bar.CreateFromMenu(m_template->m_hMenuShared);
+    ASSERT_TRUE(m_bar.SaveBarState(MenuStateKeys::kProfile));
+    const std::vector<BYTE> good = MenuStateKeys::Read(keys.defaultKey, "Buttons");
+    ASSERT_GT(good.size(), 40u);
+    // Since the save, the button left the menu, and the command shows
+    // another image (on a toolbar, say).
+    m_bar.CreateFromMenu(m_bar.GetDefaultMenu());
+    ASSERT_EQ(kCommand, m_bar.GetButtonAt(0)->commandId);
+    ASSERT_TRUE(m_bar.RemoveButton(0));
+    m_bar.CreateFromMenu(m_template->m_hMenuShared);
+    int nRefused = 0;
+    for (const trovtest::DamagedValue& damaged : trovtest::CutsOf(good, 120)) {
+        SCOPED_TRACE(damaged.what);
+        GetCommandManager()->AssignCommandImage(kCommand, 7, TRUE);
+        ASSERT_TRUE(MenuStateKeys::Write(keys.defaultKey, "Buttons", &damaged.bytes));
+        if (m_bar.LoadBarState(MenuStateKeys::kProfile))
+            continue;
+        ++nRefused;
+        EXPECT_EQ(7, GetCommandManager()->LookupCommandImage(kCommand, TRUE));
+    }
+    EXPECT_GT(nRefused, 20);
+    // The whole value gives the command the stored image.
+    ASSERT_TRUE(MenuStateKeys::Write(keys.defaultKey, "Buttons", &good));
+    EXPECT_TRUE(m_bar.LoadBarState(MenuStateKeys::kProfile));
+    EXPECT_EQ(5, GetCommandManager()->LookupCommandImage(kCommand, TRUE));
+    GetCommandManager()->ClearUserCommandImage(kCommand);
 }
 
 // Whether a menu's resource changed is a property of that menu: a changed

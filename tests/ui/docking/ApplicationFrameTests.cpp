@@ -10,6 +10,7 @@
 // pane, and long use does not pile up windows.
 #include "framework/Seam.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -27,6 +28,7 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPCalendarBar.h"
 
@@ -158,6 +160,158 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
     }
 }
 
+// A menu bar that wraps to more lines while the frame grows makes its row
+// thicker, and the rows after it move down: at every width on the way
+// down and on the way back up, the toolbar row starts at the menu bar's
+// bottom, and the next row at the toolbar row's bottom.
+TEST_F(ApplicationFrameTest, ARowThatWrapsThickerMovesTheRowsAfterIt)
+{
+    // A menu with more titles: one line at 800, two at 328, more below.
+    HMENU hMenu = ::CreateMenu();
+    for (const char* title : {"&File", "&Edit", "&View", "&Machines", "&Tools", "&Window", "&Help"}) {
+        HMENU hPopup = ::CreatePopupMenu();
+        ::AppendMenuA(hPopup, MF_STRING, 0xE100, "&New");
+        ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hPopup), title);
+    }
+    app->MenuBar().CreateFromMenu(hMenu, FALSE, TRUE);
+    ::DestroyMenu(hMenu);
+    app->Frame().RecalcLayout();
+    trovtest::PumpPending();
+    struct Step {
+        const char* way;
+        CSize size;
+    } steps[] = {{"down", CSize(328, 237)}, {"down", CSize(232, 237)}, {"down", CSize(100, 80)},
+                 {"up", CSize(232, 237)},   {"up", CSize(328, 237)},   {"up", CSize(420, 300)},
+                 {"up", CSize(800, 600)}};
+    for (const Step& step : steps) {
+        Resize(step.size.cx, step.size.cy);
+        SCOPED_TRACE(std::string(step.way) + " at " + std::to_string(step.size.cx) + " x " +
+                     std::to_string(step.size.cy));
+        const CRect rectMenu = AppWindowRect(app->MenuBar().m_hWnd);
+        const CRect rectStandard = AppWindowRect(app->Standard().m_hWnd);
+        const CRect rectView = AppWindowRect(app->View().m_hWnd);
+        EXPECT_EQ(rectMenu.bottom, rectStandard.top)
+            << "Standard " << AppRectText(rectStandard) << ", menu bar " << AppRectText(rectMenu);
+        EXPECT_GE(rectView.top, rectStandard.bottom)
+            << "View " << AppRectText(rectView) << ", Standard " << AppRectText(rectStandard);
+    }
+}
+
+namespace {
+
+// What a window repainted (the update regions its WM_PAINT messages found)
+// while the watch lasts, and what is still to be repainted.
+class RepaintWatch {
+public:
+    explicit RepaintWatch(const std::vector<HWND>& windows)
+    {
+        for (HWND h : windows)
+            m_painted[h] = ::CreateRectRgn(0, 0, 0, 0);
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &RepaintWatch::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~RepaintWatch()
+    {
+        if (m_hHook != nullptr)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = nullptr;
+        for (auto& entry : m_painted)
+            ::DeleteObject(entry.second);
+    }
+    RepaintWatch(const RepaintWatch&) = delete;
+    RepaintWatch& operator=(const RepaintWatch&) = delete;
+    // The part of the window's client area neither repainted nor waiting
+    // to be; its bounding box.
+    CRect LeftStale(HWND h) const
+    {
+        CRect rectClient;
+        ::GetClientRect(h, &rectClient);
+        HRGN hLeft = ::CreateRectRgnIndirect(&rectClient);
+        HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(h, hUpdate, FALSE);
+        ::CombineRgn(hLeft, hLeft, hUpdate, RGN_DIFF);
+        auto it = m_painted.find(h);
+        if (it != m_painted.end())
+            ::CombineRgn(hLeft, hLeft, it->second, RGN_DIFF);
+        CRect rect;
+        if (::GetRgnBox(hLeft, &rect) == NULLREGION)
+            rect.SetRectEmpty();
+        ::DeleteObject(hLeft);
+        ::DeleteObject(hUpdate);
+        return rect;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && s_pActive != nullptr && pMsg->message == WM_PAINT) {
+            auto it = s_pActive->m_painted.find(pMsg->hwnd);
+            if (it != s_pActive->m_painted.end()) {
+                HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+                ::GetUpdateRgn(pMsg->hwnd, hUpdate, FALSE);
+                ::CombineRgn(it->second, it->second, hUpdate, RGN_OR);
+                ::DeleteObject(hUpdate);
+            }
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static RepaintWatch* s_pActive;
+    std::map<HWND, HRGN> m_painted;
+    HHOOK m_hHook = nullptr;
+};
+RepaintWatch* RepaintWatch::s_pActive = nullptr;
+
+} // namespace
+
+// On the way back from a very small frame, every bar that the layout
+// moved or resized (the menu bar and toolbars grow back along their rows,
+// the dock bars and panes take their places again) is repainted whole:
+// once the layout ran, each part of its client area was repainted or waits
+// to be.
+TEST_F(ApplicationFrameTest, BarsTheLayoutMovesBackFromASmallFrameAreRepaintedWhole)
+{
+    auto paintAll = [this] {
+        trovtest::PumpPending();
+        app->Frame().RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        trovtest::PumpPending();
+    };
+    std::vector<HWND> bars = {app->MenuBar().m_hWnd, app->Calendar().m_hWnd};
+    for (CZUDPToolBar* pBar : app->ToolBars())
+        bars.push_back(pBar->m_hWnd);
+    for (CZUDPDockingControlBar* pPane : app->Panes())
+        bars.push_back(pPane->m_hWnd);
+    for (CZUDPDockBar* pDockBar : AppDockBars(app->Dock()))
+        bars.push_back(pDockBar->m_hWnd);
+    paintAll();
+    for (CSize size : {CSize(100, 80), CSize(232, 200)}) {
+        Resize(size.cx, size.cy);
+        paintAll();
+    }
+    std::map<HWND, CRect> small;
+    for (HWND h : bars)
+        small[h] = AppWindowRect(h);
+    RepaintWatch watch(bars);
+    app->Frame().SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    // The layout and what it posts run; no painting yet.
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+        ::DispatchMessageA(&msg);
+    int nChanged = 0;
+    for (HWND h : bars) {
+        if (!::IsWindowVisible(h) || AppWindowRect(h) == small[h])
+            continue;
+        ++nChanged;
+        char name[64] = {};
+        ::GetWindowTextA(h, name, sizeof(name));
+        const CRect rectStale = watch.LeftStale(h);
+        EXPECT_TRUE(rectStale.IsRectEmpty()) << "\"" << name << "\" at " << AppRectText(AppWindowRect(h)) << " (was "
+                                             << AppRectText(small[h]) << ") keeps " << AppRectText(rectStale)
+                                             << " of its client area as it was";
+    }
+    EXPECT_GT(nChanged, 5);
+}
+
 // ---------------------------------------------------------------------------
 // The gripper
 
@@ -267,7 +421,8 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
         trovtest::PumpPending();
     }
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
-    ASSERT_NE(nullptr, pFrame) << "the pane floats";
+    ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
+                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
     const HWND hFrame = pFrame->m_hWnd;
     EXPECT_EQ(hFrame, ::GetCapture()) << "the floating frame holds the capture for its move";
     const CRect rectFloat = AppWindowRect(hFrame);
@@ -284,6 +439,81 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     input.Release(pt);
     trovtest::PumpPending();
     EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+// A pane floated by its caption and let go is dragged again by the caption
+// of its floating frame: the frame follows, the docking guides show, and a
+// release on the centre guide over a docked pane makes it a tab of that
+// pane.  (The press activates the floating frame; on a display the
+// activation changes are answered by focus events that must not end the
+// move.)
+TEST_F(ApplicationFrameTest, AFloatedPaneIsDraggedAgainByItsFloatingFrameCaption)
+{
+    CZUDPDockingControlBar& pane = app->Machines();
+    CZUDPDockingControlBar& target = app->Output();
+    trovtest::PumpPending();
+    ::SetForegroundWindow(app->Frame().m_hWnd);
+    trovtest::PumpPending();
+    ASSERT_EQ(app->Frame().m_hWnd, ::GetActiveWindow());
+    const CRect rectPane = AppWindowRect(pane.m_hWnd);
+    CPoint pt(rectPane.left + 40, rectPane.top + pane.GetCaptionHeight() / 2 + 1);
+    UserInput input;
+    input.Press(pt);
+    for (int i = 0; i < 8; ++i) {
+        pt.Offset(30, 15);
+        input.MoveTo(pt);
+        trovtest::PumpPending();
+    }
+    input.Release(pt);
+    trovtest::PumpPending();
+    CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
+                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
+    const HWND hFrame = pFrame->m_hWnd;
+    ASSERT_EQ(nullptr, ::GetCapture());
+    // Let the display answer whatever the first drag changed.
+    trovtest::PumpUntil([] { return false; }, 200);
+
+    // The floating frame's caption, pressed and moved.
+    CRect rectCaption;
+    pFrame->GetCaptionRect(rectCaption);
+    const CRect rectFloat = AppWindowRect(hFrame);
+    pt = rectFloat.TopLeft() + rectCaption.CenterPoint() - CSize(20, 0);
+    input.Press(pt);
+    ASSERT_EQ(hFrame, input.PressedWindow());
+    EXPECT_EQ(app->Frame().m_hWnd, ::GetActiveWindow()) << "the caption's press leaves the activation alone";
+    trovtest::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(hFrame, ::GetCapture()) << "the press starts the frame's move";
+    for (int i = 0; i < 4; ++i) {
+        pt.Offset(-10, 10);
+        input.MoveTo(pt);
+        trovtest::PumpUntil([] { return false; }, 50);
+    }
+    EXPECT_EQ(hFrame, ::GetCapture()) << "the move goes on";
+    EXPECT_EQ(CSize(-40, 40), AppWindowRect(hFrame).TopLeft() - rectFloat.TopLeft()) << "the frame follows";
+    EXPECT_NE(nullptr, ::GetActiveWindow()) << "a window of the program stays active";
+
+    // Over the docked pane, the guides stand on it; the centre guide.
+    input.MoveTo(AppWindowRect(target.m_hWnd).CenterPoint());
+    trovtest::PumpUntil([] { return false; }, 50);
+    CZUDPSmartDockingManager* pGuides = app->Dock().GetSmartDockingManager();
+    ASSERT_NE(nullptr, pGuides);
+    EXPECT_TRUE(pGuides->IsShown()) << "the guides show";
+    ASSERT_TRUE(pGuides->IsCentralGroupVisible());
+    auto* pCentre = static_cast<CZUDPSDCentralGroupMarker*>(pGuides->GetMarker(kGuideCentre));
+    ASSERT_NE(nullptr, pCentre);
+    const CSize sizeCentre = pCentre->GetSize();
+    const CPoint ptCentre = pGuides->GetCentralGroup()->GetScreenPos() + pCentre->GetOffset() +
+                            CPoint(sizeCentre.cx / 2, sizeCentre.cy / 2);
+    input.MoveTo(ptCentre);
+    trovtest::PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(kGuideCentre, pGuides->m_nMarker);
+    input.Release(ptCentre);
+    trovtest::PumpPending();
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(nullptr, pane.GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, pane.GetParentTabbedBar()) << "dropped on the centre guide, the pane is a tab";
+    EXPECT_EQ(target.GetParentTabbedBar(), pane.GetParentTabbedBar());
 }
 
 // ---------------------------------------------------------------------------
@@ -335,13 +565,29 @@ std::map<std::string, AppBarPlace> AppPlaces(ApplicationFrame& app)
 // from the row's start.
 TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
 {
+    using Row = ApplicationFrame::ToolbarRow;
     struct Case {
         const char* what;
+        Row row;
         bool bMoveView;
-    } cases[] = {{"as made", false}, {"a toolbar away from its row's start", true}};
+        bool bFloatEdit;
+    } cases[] = {
+        {"as made", Row::kInserted, false, false},
+        {"a toolbar away from its row's start", Row::kInserted, true, false},
+        {"a row docked at a recorded rectangle", Row::kAtRecordedRectangle, false, false},
+        {"a row docked at a recorded rectangle, its second toolbar floated", Row::kAtRecordedRectangle, false, true},
+        {"a row inserted, its second toolbar floated", Row::kInserted, false, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600), c.row));
+        ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
+            << "two toolbars share a row";
+        ASSERT_LT(AppWindowRect(app->Standard().m_hWnd).left, AppWindowRect(app->Edit().m_hWnd).left);
+        if (c.bFloatEdit) {
+            ASSERT_TRUE(app->Edit().FloatBar(CRect(300, 250, 420, 280), ZUDP_DM_MENU, TRUE));
+            ASSERT_NE(nullptr, app->Edit().GetParentMiniFrame(TRUE));
+        }
         if (c.bMoveView) {
             CZUDPToolBar& view = app->View();
             const CRect rectView = AppWindowRect(view.m_hWnd);
@@ -360,11 +606,9 @@ TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
         trovtest::PumpPending();
         const std::map<std::string, AppBarPlace> before = AppPlaces(*app);
         ASSERT_TRUE(app->Properties().GetParentTabbedBar() != nullptr) << "the right side's root is a tabbed pane";
-        ASSERT_EQ(AppWindowRect(app->Standard().m_hWnd).top, AppWindowRect(app->Edit().m_hWnd).top)
-            << "two toolbars share a row";
         ASSERT_TRUE(app->SaveState());
         app->Destroy();
-        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
+        ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600), c.row));
         ASSERT_TRUE(app->LoadState());
         const std::map<std::string, AppBarPlace> after = AppPlaces(*app);
         for (const auto& entry : before) {
@@ -374,6 +618,79 @@ TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
                                                 << AppPlaceText(it->second);
         }
     }
+}
+
+namespace {
+
+// The registry key (below HKEY_CURRENT_USER) holding a value of that name,
+// searched below a key; empty when none does.
+std::string AppFindValueKey(const std::string& key, const char* value)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return std::string();
+    std::string found;
+    if (::RegQueryValueExA(hKey, value, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        found = key;
+    char name[256];
+    for (DWORD i = 0; found.empty(); ++i) {
+        DWORD cch = sizeof(name);
+        if (::RegEnumKeyExA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        found = AppFindValueKey(key + "\\" + name, value);
+    }
+    ::RegCloseKey(hKey);
+    return found;
+}
+
+} // namespace
+
+// A docking layout the frame refuses (damaged anywhere: a large number
+// over each 32-bit value in turn) leaves the frame as it was: every pane
+// where it was, with the rectangle it keeps of its docked place.
+TEST_F(ApplicationFrameTest, ARefusedDockLayoutLeavesThePanesWhereTheyWere)
+{
+    ASSERT_TRUE(app->SaveState());
+    ASSERT_TRUE(app->LoadState());
+    const std::string key = AppFindValueKey("Software\\" + std::string(CompanyKey()), "DockingCBAndSliders");
+    ASSERT_FALSE(key.empty());
+    const std::string profile = key.substr(0, key.rfind("ZUDPDockManager-"));
+    const UINT nIndex = UINT(std::atoi(key.c_str() + key.rfind('-') + 1));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &hKey));
+    DWORD cb = 0;
+    ::RegQueryValueExA(hKey, "DockingCBAndSliders", nullptr, nullptr, nullptr, &cb);
+    std::vector<BYTE> good(cb);
+    ::RegQueryValueExA(hKey, "DockingCBAndSliders", nullptr, nullptr, good.data(), &cb);
+    auto places = [this] {
+        std::vector<std::string> out;
+        for (CZUDPDockingControlBar* pPane : app->Panes()) {
+            CString title;
+            pPane->GetWindowText(title);
+            out.push_back(std::string(title) + " " + AppRectText(AppWindowRect(pPane->m_hWnd)) + " recent " +
+                          AppRectText(pPane->GetRecentDockedRect()) + " in tree " +
+                          AppRectText(pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect));
+        }
+        return out;
+    };
+    int nRefused = 0;
+    for (size_t offset = 0; offset + 4 <= good.size(); offset += 4) {
+        SCOPED_TRACE("0x80000000 at byte " + std::to_string(offset) + " of " + std::to_string(good.size()));
+        const std::vector<std::string> before = places();
+        const std::vector<BYTE> bytes = trovtest::WithInt32At(good, offset, int32_t(0x80000000u));
+        ::RegSetValueExA(hKey, "DockingCBAndSliders", 0, REG_BINARY, bytes.data(), DWORD(bytes.size()));
+        // A value read whole (the number landed where any number may
+        // stand) is not applied: the frame stays as it is for the next.
+        if (app->Dock().LoadState(profile.c_str(), nIndex))
+            continue;
+        ++nRefused;
+        app->Dock().ApplyLoadedState();
+        app->Frame().RecalcLayout();
+        trovtest::PumpPending();
+        EXPECT_EQ(before, places());
+    }
+    ::RegCloseKey(hKey);
+    EXPECT_GT(nRefused, 10);
 }
 
 // ---------------------------------------------------------------------------
