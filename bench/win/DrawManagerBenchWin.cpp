@@ -15,8 +15,11 @@
 //     ready shadow bitmap (goal 3 or less), and with filled caches (goal
 //     1.2 or less);
 //   - a paint through CZUDPMemDC against the same paint straight on the
-//     target (goal 1.3 or less), with the system's buffered painting (and
-//     that alone, drawing nothing) and with a memory bitmap.
+//     target (goal 1.3 or less): with the system's buffered painting (and
+//     that alone, drawing nothing); without it on the memory DC (which is
+//     painted straight); and without it on a shown window's DC, where the
+//     paint goes through the kept memory bitmap (and, for information, the
+//     floor of that: the paint into a bare bitmap and one BitBlt back).
 // The target is a DIB section, whose pixels the effects work on in place;
 // the gradient, tint and grey are measured again on a device-dependent
 // bitmap, where they copy the area out and back (and the straight grey
@@ -85,7 +88,7 @@ void GreyPlainly(DWORD* pixels, size_t count)
     }
 }
 
-void RunArea(int w, int h, int rounds, CWnd& window)
+void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
 {
     char area[32];
     std::snprintf(area, sizeof(area), "%dx%d", w, h);
@@ -234,11 +237,12 @@ void RunArea(int w, int h, int rounds, CWnd& window)
                1.3);
     }
     {
-        // The same with the system's buffered painting left out: the
-        // compatible-bitmap path.
+        // The same with the system's buffered painting left out.  A memory
+        // DC as the target is painted straight; the compatible-bitmap path
+        // is measured on a shown window's DC, against the same paint on it.
         auto begin = g_uiEnvironment.m_beginBufferedPaint;
         g_uiEnvironment.m_beginBufferedPaint = nullptr;
-        Report(area, "paint through CZUDPMemDC (bitmap)", "paint on the target",
+        Report(area, "CZUDPMemDC, memory DC (straight)", "paint on the target",
                Compare(
                    [&] {
                        CZUDPMemDC memDC(target.dc, &window);
@@ -246,6 +250,31 @@ void RunArea(int w, int h, int rounds, CWnd& window)
                    },
                    [&] { paint(target.dc); }, std::max(10, repetitions / 4), rounds),
                1.3);
+        shown.SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        CClientDC onScreen(&shown);
+        Report(area, "CZUDPMemDC, window DC (bitmap)", "paint on the window DC",
+               Compare(
+                   [&] {
+                       CZUDPMemDC memDC(onScreen, &shown);
+                       paint(memDC.GetDC());
+                   },
+                   [&] { paint(onScreen); }, std::max(10, repetitions / 4), rounds),
+               1.3);
+        // The floor of the line above: the same paint into a bitmap kept
+        // selected in its DC and one BitBlt back, with nothing else.
+        CDC bareDC;
+        bareDC.CreateCompatibleDC(&onScreen);
+        CBitmap bare;
+        bare.CreateCompatibleBitmap(&onScreen, w, h);
+        CBitmap* bareBefore = bareDC.SelectObject(&bare);
+        Inform(area, "bare bitmap + BitBlt, window DC", "paint on the window DC",
+               Compare(
+                   [&] {
+                       paint(bareDC);
+                       onScreen.BitBlt(0, 0, w, h, &bareDC, 0, 0, SRCCOPY);
+                   },
+                   [&] { paint(onScreen); }, std::max(10, repetitions / 4), rounds));
+        bareDC.SelectObject(bareBefore);
         g_uiEnvironment.m_beginBufferedPaint = begin;
     }
 }
@@ -261,9 +290,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "trov_draw_bench: no window\n");
         return 1;
     }
+    // A window on the screen, for the paints whose target is a window's DC.
+    CWnd shown;
+    if (!shown.CreateEx(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 256, 256), nullptr, 0)) {
+        std::fprintf(stderr, "trov_draw_bench: no window\n");
+        return 1;
+    }
     std::printf("draw manager and off-screen surface against plain GDI, median of %d rounds\n", rounds);
-    RunArea(256, 256, rounds, window);
-    RunArea(1024, 64, rounds, window);
+    RunArea(256, 256, rounds, window, shown);
+    RunArea(1024, 64, rounds, window, shown);
+    shown.DestroyWindow();
     window.DestroyWindow();
     return 0;
 }

@@ -103,6 +103,17 @@ void CZUDPMemDC::BeginMemoryBitmap()
     CDC& dc = m_targetDC;
     if (!m_memoryBitmapAllowed || m_rect.IsRectEmpty())
         return;
+    if (::GetObjectType(dc.GetSafeHdc()) == OBJ_MEMDC) {
+        // A target that is itself off-screen cannot flicker: a second
+        // bitmap would only add its copy (as much as a quarter of a simple
+        // paint of a wide strip).  The paint goes straight to it, kept
+        // inside the paint's area, and leaves the target's state as it was.
+        m_targetSavedState = ::SaveDC(dc.GetSafeHdc());
+        if (m_targetSavedState != 0) {
+            ::IntersectClipRect(dc.GetSafeHdc(), m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+            return;
+        }
+    }
     CScratchBitmap& scratch = t_scratchBitmap;
     const int depth = CompatibleDepth(dc);
     const int width = m_rect.Width(), height = m_rect.Height();
@@ -167,6 +178,8 @@ void CZUDPMemDC::BeginMemoryBitmap()
 
 CZUDPMemDC::~CZUDPMemDC()
 {
+    if (m_targetSavedState != 0)
+        ::RestoreDC(m_targetDC.GetSafeHdc(), m_targetSavedState);
     if (m_paintBuffer != nullptr) {
         // The DC belongs to the paint buffer.
         m_drawingDC.Detach();

@@ -5,8 +5,10 @@
 // scope the picture reaches the target in one step.  It prefers the
 // system's buffered painting (which can also make every pixel opaque for
 // windows on glass) and otherwise draws into a compatible bitmap copied to
-// the target's visible part at the end.  When neither can be had, GetDC()
-// answers the target itself and painting goes straight to it.
+// the target's visible part at the end; a target that is a memory DC
+// already needs no second bitmap, and painting goes straight to it, clipped
+// to the surface's rectangle.  When neither can be had, GetDC() answers the
+// target itself and painting goes straight to it.
 #include "framework/win/Wnd.h"
 #include "framework/win/DC.h"
 
@@ -46,6 +48,7 @@ protected:
     CBitmap* m_previousBitmap = nullptr;
     BOOL m_scratchInUse = FALSE;  // m_drawingDC and m_bitmap are the thread's scratch
     int m_savedState = 0;         // SaveDC of the scratch DC for this paint
+    int m_targetSavedState = 0;   // SaveDC of a memory-DC target painted straight
     CRect m_rect;
     BYTE m_alpha = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using foundationtest::Canvas;
 
 namespace {
@@ -72,6 +74,39 @@ HRESULT WINAPI FakeEnd(HPAINTBUFFER, BOOL update)
     return S_OK;
 }
 
+// A shown window's DC as the target: the memory bitmap is for targets on
+// the screen (a memory DC as the target is painted straight).
+class WindowTarget {
+public:
+    WindowTarget(int width, int height)
+    {
+        m_wnd.CreateEx(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, CRect(0, 0, width, height), nullptr, 0);
+        m_wnd.ShowWindow(SW_SHOWNOACTIVATE);
+        m_dc.Attach(::GetDC(m_wnd));
+        Fill(RGB(255, 255, 255));
+    }
+    ~WindowTarget()
+    {
+        ::ReleaseDC(m_wnd, m_dc.Detach());
+        m_wnd.DestroyWindow();
+    }
+    WindowTarget(const WindowTarget&) = delete;
+    WindowTarget& operator=(const WindowTarget&) = delete;
+
+    CDC& Dc() { return m_dc; }
+    void Fill(COLORREF colour)
+    {
+        CRect client;
+        m_wnd.GetClientRect(&client);
+        m_dc.FillSolidRect(client, colour);
+    }
+    COLORREF Pixel(int x, int y) { return ::GetPixel(m_dc, x, y); }
+
+private:
+    CWnd m_wnd;
+    CDC m_dc;
+};
+
 class MemDCTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,7 +136,7 @@ TEST_F(MemDCTest, ScrolledSurfaceIsLargerByTheScrollPositions)
 TEST_F(MemDCTest, WithoutBufferedPaintDrawingReachesTheTargetAtTheEnd)
 {
     ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
-    Canvas target(100, 100);
+    WindowTarget target(100, 100);
     {
         CZUDPMemDC memDC(target.Dc(), &m_wnd);
         ASSERT_TRUE(memDC.IsMemDC());
@@ -116,7 +151,7 @@ TEST_F(MemDCTest, WithoutBufferedPaintDrawingReachesTheTargetAtTheEnd)
 TEST_F(MemDCTest, EmptyClipBoxCopiesNothing)
 {
     ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
-    Canvas target(100, 100);
+    WindowTarget target(100, 100);
     HBITMAP drawnInto = nullptr;
     CRgn empty;
     empty.CreateRectRgn(0, 0, 0, 0);
@@ -179,7 +214,7 @@ TEST_F(MemDCTest, FailedBufferedPaintFallsBackToAMemoryBitmap)
     g_buffer.buffer = &buffer;
     g_buffer.failBegin = true;
     ScopedBufferedPaint fake(&FakeBegin, &FakeSetAlpha, &FakeEnd);
-    Canvas target(100, 100);
+    WindowTarget target(100, 100);
     {
         CZUDPMemDC memDC(target.Dc(), &m_wnd);
         EXPECT_EQ(1, g_buffer.begins);
@@ -195,7 +230,7 @@ TEST_F(MemDCTest, FailedBufferedPaintFallsBackToAMemoryBitmap)
 TEST_F(MemDCTest, ConsecutivePaintsReuseOneBitmapAndNestedPaintsGetTheirOwn)
 {
     ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
-    Canvas target(100, 100);
+    WindowTarget target(100, 100);
     HBITMAP first = nullptr, again = nullptr, nested = nullptr;
     {
         CZUDPMemDC outer(target.Dc(), &m_wnd);
@@ -231,6 +266,39 @@ TEST_F(MemDCTest, WithoutAnySurfaceDrawingGoesStraightToTheTarget)
     }
 }
 
+// A memory DC cannot flicker: both surfaces without the system's buffered
+// painting draw straight into it, inside the surface's rectangle only, and
+// give it back in the state it had.
+TEST_F(MemDCTest, MemoryDcTargetIsPaintedStraightInsideTheSurface)
+{
+    ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
+    Canvas target(200, 200);
+    ::SetTextColor(target.Dc(), RGB(1, 2, 3));
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept surface" : "ordinary surface");
+        target.Fill(RGB(255, 255, 255));
+        {
+            std::unique_ptr<CZUDPMemDC> memDC =
+                kept ? std::make_unique<CZUDPMemDC>(target.Dc(), &m_wnd, CZUDPMemDC::keptSurface)
+                     : std::make_unique<CZUDPMemDC>(target.Dc(), &m_wnd);
+            EXPECT_FALSE(memDC->IsMemDC());
+            CDC& dc = memDC->GetDC();
+            EXPECT_EQ(target.Dc().GetSafeHdc(), dc.GetSafeHdc());
+            ::SetTextColor(dc, RGB(200, 0, 0));
+            dc.FillSolidRect(CRect(0, 0, 200, 200), RGB(0, 0, 255));
+            EXPECT_EQ(RGB(0, 0, 255), target.Pixel(5, 5));
+        }
+        const CRect& area = m_client;
+        EXPECT_EQ(RGB(0, 0, 255), target.Pixel(area.right - 1, area.bottom - 1));
+        EXPECT_EQ(RGB(255, 255, 255), target.Pixel(area.right, area.bottom - 1));
+        EXPECT_EQ(RGB(255, 255, 255), target.Pixel(area.right - 1, area.bottom));
+        EXPECT_EQ(RGB(1, 2, 3), ::GetTextColor(target.Dc()));
+        CRect clip;
+        EXPECT_EQ(SIMPLEREGION, target.Dc().GetClipBox(&clip));
+        EXPECT_EQ(CRect(0, 0, 200, 200), clip);
+    }
+}
+
 TEST_F(MemDCTest, SystemBufferedPaintReachesTheTarget)
 {
     Canvas target(100, 100);
@@ -247,7 +315,7 @@ TEST_F(MemDCTest, SystemBufferedPaintReachesTheTarget)
 TEST_F(MemDCTest, NextPaintStartsWithAFreshDcState)
 {
     ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
-    Canvas target(100, 100);
+    WindowTarget target(100, 100);
     HGDIOBJ defaultFont = nullptr;
     {
         CZUDPMemDC memDC(target.Dc(), &m_wnd);
@@ -290,7 +358,7 @@ TEST_F(MemDCTest, NextPaintStartsWithAFreshDcState)
 TEST_F(MemDCTest, KeptBitmapServesOtherSizesWithinItsBound)
 {
     ScopedBufferedPaint absent(nullptr, nullptr, nullptr);
-    Canvas target(300, 300);
+    WindowTarget target(300, 300);
     struct Paint {
         HBITMAP bitmap;
         CSize bitmapSize;
