@@ -37,8 +37,11 @@ struct CScratchBitmap {
     }
 };
 
-// The largest bitmap kept between paints (a full-screen window's).
-const long long kKeptPixels = 2560LL * 1600LL;
+// The largest bitmap kept between paints: a full-screen window's on a
+// 3840 x 2160 display (about 33 MB at 32 bits, one per painting thread), so
+// that the windows that paint whole and often through the kept surface do
+// not make and free a bitmap per paint on such a display.
+const long long kKeptPixels = 3840LL * 2160LL;
 
 thread_local CScratchBitmap t_scratchBitmap;
 
