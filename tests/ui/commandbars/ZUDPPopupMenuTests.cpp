@@ -1194,6 +1194,26 @@ TEST_F(PopupMenusTest, ArrowKeysCloseAnOpenSubmenuAtOnce)
     EXPECT_EQ(1, pBar->GetHotIndex());
 }
 
+// Right suspends the setting while the submenu opens and puts back the
+// setting itself: "follow the system" stays so, rather than becoming what
+// the system says now (toolbars resolve it: their Part says so).
+TEST_F(PopupMenusTest, RightOpensTheSubmenuUnanimatedAndKeepsFollowTheSystem)
+{
+    ScopedValue<BOOL> systemAnimates(g_uiEnvironment.m_menuAnimation, TRUE);
+    ScopedValue<BOOL> systemFades(g_uiEnvironment.m_menuFade, FALSE);
+    HMENU hMenu = MakeMenu({{"&File", 0, 0, MakeMenu({{"New", 201}})}, {"E&xit", 103}});
+    g_menuAnimation = 0;
+    CZUDPPopupMenu* pPopup = Open(hMenu);
+    ASSERT_NE(nullptr, pPopup);
+    g_menuAnimation = 999;
+    pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+    auto* pFile = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pPopup->GetMenuBar()->GetButtonAt(0));
+    pPopup->SendMessage(WM_KEYDOWN, VK_RIGHT);
+    ASSERT_NE(nullptr, pFile->openPopup);
+    EXPECT_TRUE(pFile->openPopup->IsIdle()) << "opened without animation";
+    EXPECT_EQ(999, g_menuAnimation);
+}
+
 TEST(MenuShowDelayTest, TheUsersValueIsReadWithinItsRange)
 {
     struct Case {
