@@ -1565,17 +1565,13 @@ TEST_F(PopupMenusTest, ShadowWindowRendersItsSizeWithAlphaAndFollowsNewAlpha)
     // What the window system is handed: the size and the constant alpha.
     static std::vector<std::pair<CSize, BYTE>> s_applied;
     s_applied.clear();
-    const auto savedUpdate = g_uiEnvironment.m_updateLayeredWindow;
+    ScopedValue<decltype(g_uiEnvironment.m_updateLayeredWindow)> layeredUpdate(g_uiEnvironment.m_updateLayeredWindow);
     g_uiEnvironment.m_updateLayeredWindow = [](HWND, HDC, POINT*, SIZE* pSize, HDC, POINT*, COLORREF,
                                                BLENDFUNCTION* pBlend, DWORD dwFlags) -> BOOL {
         if (pSize != nullptr && pBlend != nullptr && dwFlags == ULW_ALPHA)
             s_applied.emplace_back(CSize(pSize->cx, pSize->cy), pBlend->SourceConstantAlpha);
         return TRUE;
     };
-    struct Restore {
-        decltype(savedUpdate) saved;
-        ~Restore() { g_uiEnvironment.m_updateLayeredWindow = saved; }
-    } restore{savedUpdate};
     CZUDPPopupMenu* pPopup = Open(MakeMenu({{"A", 101}}));
     ASSERT_NE(nullptr, pPopup);
     auto* pShadow = new CZUDPShadowWnd(pPopup, 6);
