@@ -903,14 +903,161 @@ void ShootRibbonSheets()
         Fail("ribbon-floaty", "the floaty could not be shown");
 }
 
+// One row of the gallery: the group that TROV_GALLERY_ONLY names, what
+// photographs the group's windows (false: a window could not be made or did
+// not reach its state), and the name and reason a false is reported under.
+// A new window is one row; the full run goes down the table in its order.
+struct GalleryRow {
+    const char* group;
+    std::function<bool()> shoot;
+    const char* failure;
+    const char* why;
+};
+
+// Rows whose sheets report their own failures.
+template <typename Shoot>
+std::function<bool()> Always(Shoot shoot)
+{
+    return [shoot] {
+        shoot();
+        return true;
+    };
+}
+
+std::vector<GalleryRow> GalleryTable(const std::string& work)
+{
+    return {
+        {"app", Always([work] {
+             // No probe leaves the machine and no adapter is listed; the
+             // program's own boxes are answered while its windows are
+             // photographed, and shown for real for their own pictures.
+             ScopedSeam probe(g_appSeams.broadcast, NoProbe);
+             ScopedSeam adapters(g_appSeams.networkAdapters, NoAdapters);
+             {
+                 ScopedSeam boxes(g_appSeams.messageBox, NoBox);
+                 ShootMainWindow(work);
+                 ShootProgressWindow();
+                 ShootDialogs(work);
+             }
+             ShootMessageBoxes();
+             ShootPropertySheets();
+             ShootColorDialogs();
+             ShootToolTips();
+             ShootPaneElements();
+             ShootImageStrips();
+         }),
+         nullptr, nullptr},
+        {"drawings", [] { return ShootLibraryDrawings(Photograph, Pump); }, "library-glyphs-and-renderers",
+         "the window could not be made"},
+        {"families", Always([] { ShootControlFamiliesSheet(Photograph); }), nullptr, nullptr},
+        {"bars", Always([] { ShootBarAndCaptionSheets(Photograph); }), nullptr, nullptr},
+        {"menus", Always([] { ShootMenuButtonSheet(Photograph); }), nullptr, nullptr},
+        {"ribbon", Always(ShootRibbonSheets), nullptr, nullptr},
+        {"visual-managers", Always([] { ShootVisualManagerSheets(Photograph); }), nullptr, nullptr},
+        {"tabs", Always([] { ShootTabWindowSheets(Photograph); }), nullptr, nullptr},
+        {"library-controls", Always([] { ShootControlSheets(Photograph); }), nullptr, nullptr},
+        {"dialog-controls", Always([] { ShootDialogControlsSheets(Photograph); }), nullptr, nullptr},
+        {"planner", Always([] { ShootPlannerSheets(Photograph); }), nullptr, nullptr},
+        {"planner", Always([] { ShootPlannerInputSheets(Photograph); }), nullptr, nullptr},
+        {"planner", Always([] { ShootPlannerViewSheets(Photograph); }), nullptr, nullptr},
+        {"planner", Always([] { ShootCalendarSheets(Photograph); }), nullptr, nullptr},
+        {"planner", Always([] { ShootPlannerPrintSheets(Photograph); }), nullptr, nullptr},
+        {"colour-pickers", [] { return ShootColorPickerSheet(Photograph, Pump); }, "colour-pickers",
+         "the window could not be made"},
+        {"pane-frame", [] { return ShootPaneSheets(Photograph, Pump); }, "pane-frame-docked",
+         "the frame could not be made or its pane menu did not open"},
+        {"docking", [] { return ShootDockingSheets(Photograph, Pump); }, "docking-frame",
+         "the frame could not be made or its bars menu did not open"},
+        {"toolbars", [] { return ShootToolBarSheets(Photograph, Pump); }, "toolbar-floating-wrapped",
+         "a toolbar could not be made or did not float"},
+        {"popups", [] { return ShootPopupMenuSheets(Photograph, Pump); }, "popup-menus", "a popup menu did not open"},
+        {"colour", [] { return ShootColorBarSheets(Photograph, Pump); }, "colour-bars", "a window could not be made"},
+        {"frames", [] { return ShootFrameSheets(Photograph, Pump); }, "library-frames",
+         "a frame or application bar could not be made"},
+        {"menubar", [] { return ShootMenuBarSheets(Photograph, Pump); }, "menubar",
+         "a window could not be made or the menu bar's menu or MDI buttons did not appear"},
+        {"controls", [] { return ShootToolbarControlSheets(Photograph, Pump); }, "toolbar-controls",
+         "the calculator or the drop-down window did not open"},
+        {"customize", [] { return ShootCustomizeSheets(Photograph, Pump); }, "customize",
+         "the customization sheet or the toolbar-name dialog could not be made"},
+        {"customize", [] { return ShootCustomizePageSheets(Photograph, Pump); }, "customize-pages",
+         "the frame or the sheet of the customization pages could not be made"},
+        {"floating", [] { return ShootFloatingFrameSheets(Photograph, Pump); }, "floating-frames",
+         "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no "
+         "outline or no menu could be torn off"},
+        {"panes", [] { return ShootDockingPaneSheets(Photograph, Pump); }, "docking-panes",
+         "a docking pane could not be made"},
+        {"layout", [] { return ShootLayoutTreeSheets(Photograph, Pump); }, "layout-tree",
+         "the frame or a pane could not be made"},
+        {"docking-guides", [] { return ShootSmartDockingSheets(Photograph, Pump); }, "docking-guides",
+         "the frame or its guides could not be made"},
+        {"groups", [] { return ShootAutoHideSheets(Photograph, Pump); }, "autohide-strips",
+         "a frame, a pane, a strip or the dialog bar could not be made"},
+        {"mdi", [] { return ShootMdiSheets(Photograph, Pump); }, "mdi",
+         "the frame, a document, a tab group or the tab menu could not be made"},
+        {"groups", [] { return ShootFloatingGroupSheets(Photograph, Pump); }, "floating-groups",
+         "a frame or a pane could not be made, or a pane did not join its group"},
+        {"tabbed", [] { return ShootTabbedPaneSheets(Photograph, Pump); }, "tabbed-pane",
+         "the frame or a pane could not be made, or a pane did not tab or float out"},
+        {"mdi", [] { return ShootPaneDocumentSheets(Photograph, Pump); }, "mdi-pane-document",
+         "the frame or the pane could not be made, or the pane did not become a document"},
+        {"application", [] { return ShootApplicationFrameSheets(Photograph, Pump); }, "application-frame",
+         "a window could not be made, or the state not saved or loaded"},
+        {"toolbox", [] { return ShootToolBoxSheets(Photograph, Pump); }, "toolbox",
+         "a window could not be made, the task pane did not float in its own frame or its pages menu did not open"},
+        {"taskspane", [] { return ShootTasksPaneSheets(Photograph, Pump); }, "task-pane",
+         "a window could not be made, the pane did not scroll or no task became hot"},
+        {"outlook", [] { return ShootOutlookBarSheets(Photograph, Pump); }, "outlook-bar",
+         "a bar or a page could not be made, or the chevron's menu did not open"},
+        {"outlook", [] { return ShootOutlookPageSheets(Photograph, Pump); }, "outlook-page",
+         "the frame, the Outlook bar, a page or the options dialog could not be made"},
+    };
+}
+
+// The groups of a comma list; empty for none.
+std::set<std::string> GroupsOf(const char* list)
+{
+    std::set<std::string> groups;
+    std::string rest = list != nullptr ? list : "";
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string group = rest.substr(0, comma);
+        if (!group.empty())
+            groups.insert(group);
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+    }
+    return groups;
+}
+
 int main(int argc, char** argv)
 {
+    // TROV_GALLERY_ONLY=<group>[,<group>...] photographs those groups
+    // alone, to look at them again quickly while working on them;
+    // TROV_GALLERY_ONLY=list prints the groups.
+    const std::set<std::string> only = GroupsOf(getenv("TROV_GALLERY_ONLY"));
+    if (only.count("list") != 0) {
+        std::set<std::string> printed;
+        for (const GalleryRow& row : GalleryTable(std::string()))
+            if (printed.insert(row.group).second)
+                printf("%s\n", row.group);
+        return 0;
+    }
     if (argc < 3) {
         fprintf(stderr, "usage: trov_window_gallery <work folder> <output folder>\n");
         return 2;
     }
     std::string work = argv[1];
     g_out = argv[2];
+    const std::vector<GalleryRow> table = GalleryTable(work);
+    for (const std::string& group : only) {
+        bool known = false;
+        for (const GalleryRow& row : table)
+            known = known || group == row.group;
+        if (!known) {
+            fprintf(stderr, "no gallery group %s (TROV_GALLERY_ONLY=list prints them)\n", group.c_str());
+            return 2;
+        }
+    }
     trovtest::InstallCrashNet();
     trovtest::SetCrashNetActivity("the first windows");
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOW);
@@ -922,207 +1069,11 @@ int main(int argc, char** argv)
         fputs("[misc]\r\nname=TROVconf\r\n", ini);
         fclose(ini);
     }
-    // TROV_GALLERY_ONLY=planner (or toolbars) photographs the planner's (or
-    // the toolbars') sheets alone, to look at them again quickly while
-    // working on them; =menus the menu buttons' sheet.
-    const char* only = getenv("TROV_GALLERY_ONLY");
-    if (only != nullptr && strcmp(only, "planner") == 0) {
-        ShootPlannerSheets(Photograph);
-        ShootPlannerInputSheets(Photograph);
-        ShootPlannerViewSheets(Photograph);
-        ShootCalendarSheets(Photograph);
-        ShootPlannerPrintSheets(Photograph);
-        return GalleryResult();
+    for (const GalleryRow& row : table) {
+        if (!only.empty() && only.count(row.group) == 0)
+            continue;
+        if (!row.shoot() && row.failure != nullptr)
+            Fail(row.failure, row.why);
     }
-    // TROV_GALLERY_ONLY=taskspane: the docked task pane's sheet alone.
-    if (only != nullptr && strcmp(only, "taskspane") == 0) {
-        if (!ShootTasksPaneSheets(Photograph, Pump))
-            Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=toolbox: the toolbox's and the floating task pane's
-    // sheet alone.
-    if (only != nullptr && strcmp(only, "toolbox") == 0) {
-        if (!ShootToolBoxSheets(Photograph, Pump))
-            Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=menus: the menu buttons' sheet alone.
-    if (only != nullptr && strcmp(only, "floating") == 0) {
-        if (!ShootFloatingFrameSheets(Photograph, Pump))
-            Fail("floating-frames", "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no outline or no menu could be torn off");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=groups: the floating groups and the dialog bars.
-    if (only != nullptr && strcmp(only, "groups") == 0) {
-        if (!ShootFloatingGroupSheets(Photograph, Pump))
-            Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
-        if (!ShootAutoHideSheets(Photograph, Pump))
-            Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
-        return GalleryResult();
-    }
-    if (only != nullptr && strcmp(only, "panes") == 0) {
-        if (!ShootDockingPaneSheets(Photograph, Pump))
-            Fail("docking-panes", "a docking pane could not be made");
-        return GalleryResult();
-    }
-    if (only != nullptr && strcmp(only, "layout") == 0) {
-        if (!ShootLayoutTreeSheets(Photograph, Pump))
-            Fail("layout-tree", "the frame or a pane could not be made");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=ribbon: the ribbon buttons', categories', bar's and frames' sheets alone.
-    if (only != nullptr && strcmp(only, "ribbon") == 0) {
-        ShootRibbonSheets();
-        return GalleryResult();
-    }
-    if (only != nullptr && strcmp(only, "menus") == 0) {
-        ShootMenuButtonSheet(Photograph);
-        return GalleryResult();
-    }
-    if (only != nullptr && strcmp(only, "toolbars") == 0) {
-        if (!ShootToolBarSheets(Photograph, Pump))
-            Fail("toolbar-floating-wrapped", "a toolbar could not be made or did not float");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=controls: the toolbar controls alone.
-    if (only != nullptr && strcmp(only, "controls") == 0) {
-        if (!ShootToolbarControlSheets(Photograph, Pump))
-            Fail("toolbar-controls", "the calculator or the drop-down window did not open");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=popups: the popup menus' sheet alone.
-    if (only != nullptr && strcmp(only, "popups") == 0) {
-        if (!ShootPopupMenuSheets(Photograph, Pump))
-            Fail("popup-menus", "a popup menu did not open");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=customize: the customization sheet and its pages alone.
-    if (only != nullptr && strcmp(only, "customize") == 0) {
-        if (!ShootCustomizeSheets(Photograph, Pump))
-            Fail("customize", "the customization sheet or the toolbar-name dialog could not be made");
-        if (!ShootCustomizePageSheets(Photograph, Pump))
-            Fail("customize-pages", "the frame or the sheet of the customization pages could not be made");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=menubar: the menu bar's sheet alone.
-    if (only != nullptr && strcmp(only, "menubar") == 0) {
-        if (!ShootMenuBarSheets(Photograph, Pump))
-            Fail("menubar", "a window could not be made or the menu bar's menu or MDI buttons did not appear");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=outlook: the Outlook bars alone.
-    if (only != nullptr && strcmp(only, "outlook") == 0) {
-        if (!ShootOutlookBarSheets(Photograph, Pump))
-            Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
-        if (!ShootOutlookPageSheets(Photograph, Pump))
-            Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=application: the application frame alone.
-    if (only != nullptr && strcmp(only, "application") == 0) {
-        if (!ShootApplicationFrameSheets(Photograph, Pump))
-            Fail("application-frame", "a window could not be made, or the state not saved or loaded");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=mdi: the MDI frame's sheet alone.
-    if (only != nullptr && strcmp(only, "mdi") == 0) {
-        if (!ShootMdiSheets(Photograph, Pump))
-            Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
-        if (!ShootPaneDocumentSheets(Photograph, Pump))
-            Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
-        return GalleryResult();
-    }
-    // TROV_GALLERY_ONLY=colour: the colour bar and the button dialogs alone.
-    if (only != nullptr && strcmp(only, "colour") == 0) {
-        if (!ShootColorBarSheets(Photograph, Pump))
-            Fail("colour-bars", "a window could not be made");
-        return GalleryResult();
-    }
-    {
-        // No probe leaves the machine and no adapter is listed; the program's
-        // own boxes are answered while its windows are photographed, and
-        // shown for real for their own pictures.
-        ScopedSeam probe(g_appSeams.broadcast, NoProbe);
-        ScopedSeam adapters(g_appSeams.networkAdapters, NoAdapters);
-        {
-            ScopedSeam boxes(g_appSeams.messageBox, NoBox);
-            ShootMainWindow(work);
-            ShootProgressWindow();
-            ShootDialogs(work);
-        }
-        ShootMessageBoxes();
-        ShootPropertySheets();
-        ShootColorDialogs();
-        ShootToolTips();
-        ShootPaneElements();
-        ShootImageStrips();
-    }
-    if (!ShootLibraryDrawings(Photograph, Pump))
-        Fail("library-glyphs-and-renderers", "the window could not be made");
-    ShootControlFamiliesSheet(Photograph);
-    ShootBarAndCaptionSheets(Photograph);
-    ShootMenuButtonSheet(Photograph);
-    ShootRibbonSheets();
-    ShootVisualManagerSheets(Photograph);
-    ShootTabWindowSheets(Photograph);
-    ShootControlSheets(Photograph);
-    ShootDialogControlsSheets(Photograph);
-    ShootPlannerSheets(Photograph);
-    ShootPlannerInputSheets(Photograph);
-    ShootPlannerViewSheets(Photograph);
-    ShootCalendarSheets(Photograph);
-    ShootPlannerPrintSheets(Photograph);
-    if (!ShootColorPickerSheet(Photograph, Pump))
-        Fail("colour-pickers", "the window could not be made");
-    if (!ShootPaneSheets(Photograph, Pump))
-        Fail("pane-frame-docked", "the frame could not be made or its pane menu did not open");
-    if (!ShootDockingSheets(Photograph, Pump))
-        Fail("docking-frame", "the frame could not be made or its bars menu did not open");
-    if (!ShootToolBarSheets(Photograph, Pump))
-        Fail("toolbar-floating-wrapped", "a toolbar could not be made or did not float");
-    if (!ShootPopupMenuSheets(Photograph, Pump))
-        Fail("popup-menus", "a popup menu did not open");
-    if (!ShootColorBarSheets(Photograph, Pump))
-        Fail("colour-bars", "a window could not be made");
-    if (!ShootFrameSheets(Photograph, Pump))
-        Fail("library-frames", "a frame or application bar could not be made");
-    if (!ShootMenuBarSheets(Photograph, Pump))
-        Fail("menubar", "a window could not be made or the menu bar's menu or MDI buttons did not appear");
-    if (!ShootToolbarControlSheets(Photograph, Pump))
-        Fail("toolbar-controls", "the calculator or the drop-down window did not open");
-    if (!ShootCustomizeSheets(Photograph, Pump))
-        Fail("customize", "the customization sheet or the toolbar-name dialog could not be made");
-    if (!ShootCustomizePageSheets(Photograph, Pump))
-        Fail("customize-pages", "the frame or the sheet of the customization pages could not be made");
-    if (!ShootFloatingFrameSheets(Photograph, Pump))
-        Fail("floating-frames", "a frame could not be made, its options menu did not open, it did not roll up, its outline move drew no outline or no menu could be torn off");
-    if (!ShootDockingPaneSheets(Photograph, Pump))
-        Fail("docking-panes", "a docking pane could not be made");
-    if (!ShootLayoutTreeSheets(Photograph, Pump))
-        Fail("layout-tree", "the frame or a pane could not be made");
-    if (!ShootSmartDockingSheets(Photograph, Pump))
-        Fail("docking-guides", "the frame or its guides could not be made");
-    if (!ShootAutoHideSheets(Photograph, Pump))
-        Fail("autohide-strips", "a frame, a pane, a strip or the dialog bar could not be made");
-    if (!ShootMdiSheets(Photograph, Pump))
-        Fail("mdi", "the frame, a document, a tab group or the tab menu could not be made");
-    if (!ShootFloatingGroupSheets(Photograph, Pump))
-        Fail("floating-groups", "a frame or a pane could not be made, or a pane did not join its group");
-    if (!ShootTabbedPaneSheets(Photograph, Pump))
-        Fail("tabbed-pane", "the frame or a pane could not be made, or a pane did not tab or float out");
-    if (!ShootPaneDocumentSheets(Photograph, Pump))
-        Fail("mdi-pane-document", "the frame or the pane could not be made, or the pane did not become a document");
-    if (!ShootApplicationFrameSheets(Photograph, Pump))
-        Fail("application-frame", "a window could not be made, or the state not saved or loaded");
-    if (!ShootToolBoxSheets(Photograph, Pump))
-        Fail("toolbox", "a window could not be made, the task pane did not float in its own frame or its pages menu did not open");
-    if (!ShootTasksPaneSheets(Photograph, Pump))
-        Fail("task-pane", "a window could not be made, the pane did not scroll or no task became hot");
-    if (!ShootOutlookBarSheets(Photograph, Pump))
-        Fail("outlook-bar", "a bar or a page could not be made, or the chevron's menu did not open");
-    if (!ShootOutlookPageSheets(Photograph, Pump))
-        Fail("outlook-page", "the frame, the Outlook bar, a page or the options dialog could not be made");
-
     return GalleryResult();
 }

@@ -5,6 +5,7 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/docking/ZUDPAppBarWnd.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -41,18 +42,6 @@ namespace {
 
 const char kPaneStateSection[] = "ZUDPBaseControlBars";
 const char kPaneStateKey[] = "ZUDPBaseControlBar";
-
-// The nearest ancestor of a window that is a frame window, or null.
-CFrameWnd* ParentFrameOf(HWND hWnd)
-{
-    for (HWND hParent = hWnd != nullptr ? ::GetParent(hWnd) : nullptr; hParent != nullptr;
-         hParent = ::GetParent(hParent)) {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hParent);
-        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-            return static_cast<CFrameWnd*>(pWnd);
-    }
-    return nullptr;
-}
 
 // The outermost frame window of a window, or null.
 CFrameWnd* TopLevelFrameOf(HWND hWnd)

@@ -643,7 +643,7 @@ BOOL CZUDPColorBar::HandleButtonClick(CZUDPToolbarButton* pButton)
         pOwner = GetParent();
     if (pOwner != nullptr)
         pOwner->SendMessage(WM_COMMAND, commandId, 0);
-    if (::IsWindow(hWndBar) && CWnd::FromHandlePermanent(hWndBar) == this)
+    if (IsLiveWindowOf(hWndBar, this))
         FocusCommandFrame(this);
     return TRUE;
 }

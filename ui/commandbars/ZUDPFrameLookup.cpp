@@ -4,6 +4,17 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 
+CFrameWnd* ParentFrameOf(HWND hWnd)
+{
+    for (HWND hParent = hWnd != nullptr ? ::GetParent(hWnd) : nullptr; hParent != nullptr;
+         hParent = ::GetParent(hParent)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hParent);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(pWnd);
+    }
+    return nullptr;
+}
+
 CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd)
 {
     if (IsLiveWindow(g_activeInPlaceFrame))

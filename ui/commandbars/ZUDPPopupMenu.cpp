@@ -7,6 +7,7 @@
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPDisableMenuAnimation.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -779,3 +780,14 @@ BOOL CZUDPPopupMenu::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerI
         return pTarget->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     return FALSE;
 }
+
+// ===========================================================================
+// CZUDPDisableMenuAnimation
+
+// "Follow the system" is saved as what the system says now.
+CZUDPDisableMenuAnimation::CZUDPDisableMenuAnimation() : m_nSaved(ResolvedMenuAnimation())
+{
+    g_menuAnimation = CZUDPPopupMenu::kNoAnimation;
+}
+
+CZUDPDisableMenuAnimation::~CZUDPDisableMenuAnimation() { g_menuAnimation = m_nSaved; }

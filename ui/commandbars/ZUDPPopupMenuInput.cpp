@@ -3,6 +3,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 
 #include "framework/Archive.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/RecentFileList.h"
@@ -102,8 +103,8 @@ void CZUDPPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     case VK_RIGHT: {
-        const int nSavedAnimation = g_menuAnimation;
-        g_menuAnimation = kNoAnimation;
+        // The setting itself comes back: "follow the system" stays so.
+        ScopedValue<int> animationOff(g_menuAnimation, kNoAnimation);
         CZUDPToolbarMenuButton* pHot = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pBar->GetButtonAt(pBar->GetHotIndex()));
         if (pHot != nullptr && (pHot->commandId == (UINT)-1 || pHot->commandId == 0 || pHot->IsEmptyMenuAllowed())) {
             const int iHot = pBar->GetHotIndex();
@@ -117,7 +118,6 @@ void CZUDPPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 pParent->SendMessage(WM_KEYDOWN, m_bRightToLeft ? VK_LEFT : VK_RIGHT);
             }
         }
-        g_menuAnimation = nSavedAnimation;
         return;
     }
     case VK_DOWN:

@@ -14,6 +14,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/ZUDPDisableMenuAnimation.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -616,7 +617,10 @@ void CZUDPToolBar::SetHotButton(int iButton)
         return;
     }
     if (pButton != pOpen) {
-        const int nSavedAnimation = ResolvedMenuAnimation();
+        // The button's menu animates as set unless another menu just
+        // closed; either way the resolved setting comes back.
+        CZUDPDisableMenuAnimation animationOff;
+        g_menuAnimation = animationOff.GetSavedAnimation();
         BOOL bClosedOther = FALSE;
         if (pOpen != nullptr) {
             const int iSavedHot = m_iHot;
@@ -632,7 +636,6 @@ void CZUDPToolBar::SetHotButton(int iButton)
                 g_menuAnimation = 0;
             pMenuButton->OnClick(this, TRUE);
         }
-        g_menuAnimation = nSavedAnimation;
     } else if (g_customizeMode) {
         pOpen->CancelMode();
     }
@@ -703,13 +706,11 @@ static BOOL ActivateNeighbourMenu(CZUDPToolBar& bar, int nStep)
     const int iFound = FindNeighbourMenuButton(bar, iOpen, nStep);
     if (iFound < 0)
         return TRUE;
-    const int nSavedAnimation = ResolvedMenuAnimation();
-    g_menuAnimation = 0;
+    CZUDPDisableMenuAnimation animationOff;
     bar.SetHotButton(iFound);
     CZUDPToolbarMenuButton* pTracked = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, bar.GetButtonAt(bar.GetTrackedIndex()));
     if (CWnd* pPopup = OpenPopupOf(pTracked))
         pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
-    g_menuAnimation = nSavedAnimation;
     return TRUE;
 }
 
@@ -750,10 +751,11 @@ BOOL CZUDPToolBar::TranslateShortcut(UINT nKey)
     CZUDPToolbarButton* pButton = FindMnemonic(CZUDPKeyboardManager::VirtualKeyToUpperChar(nKey));
     if (pButton == nullptr)
         return FALSE;
-    const int nSavedAnimation = ResolvedMenuAnimation();
-    g_menuAnimation = 0;
-    const BOOL bOpened = OpenMenuButton(pButton);
-    g_menuAnimation = nSavedAnimation;
+    BOOL bOpened = FALSE;
+    {
+        CZUDPDisableMenuAnimation animationOff;
+        bOpened = OpenMenuButton(pButton);
+    }
     return bOpened || RunButtonCommand(pButton);
 }
 

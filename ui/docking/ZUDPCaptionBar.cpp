@@ -805,7 +805,7 @@ BOOL CZUDPCaptionBar::NotifyOwner(UINT message, WPARAM wParam)
     if (IsLiveWindow(pOwner))
         pOwner->SendMessage(message, wParam, 0);
     // The owner may have destroyed the bar in its handler.
-    return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this;
+    return IsLiveWindowOf(hWnd, this);
 }
 
 void CZUDPCaptionBar::OnMouseMove(UINT nFlags, CPoint point)

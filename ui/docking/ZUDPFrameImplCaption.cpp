@@ -5,6 +5,7 @@
 // commands.
 #include "ui/docking/ZUDPFrameImpl.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
@@ -263,11 +264,10 @@ void CZUDPFrameImpl::UpdateWindowRegion(UINT nFlags, int cx, int cy)
     // The docked bars are not laid out while the region changes (a
     // region change may size the frame again).
     m_bChangingStyle = TRUE;
-    const BOOL bWasHeld = g_suspendDockLayout;
-    if (m_pDockManager != nullptr)
-        g_suspendDockLayout = TRUE;
-    m_bHasRegion = CZUDPVisualManager::GetActiveManager()->UpdateFrameWindowRegion(m_pFrame, cx, cy);
-    g_suspendDockLayout = bWasHeld;
+    {
+        ScopedValue<BOOL> layoutHeld(g_suspendDockLayout, m_pDockManager != nullptr ? TRUE : g_suspendDockLayout);
+        m_bHasRegion = CZUDPVisualManager::GetActiveManager()->UpdateFrameWindowRegion(m_pFrame, cx, cy);
+    }
     m_bChangingStyle = FALSE;
 }
 

@@ -641,7 +641,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
     const HWND hOther = pOther->m_hWnd;
     pOther->m_pHostedBar = pOther->m_barContainerManager.GetFirstPane();
     ::SendMessageA(hOther, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
-    if (::IsWindow(hOther) && CWnd::FromHandlePermanent(hOther) == pOther) {
+    if (IsLiveWindowOf(hOther, pOther)) {
         pOther->MoveToRecentFloatRect();
         pOther->OnBarSetChanged();
     }
@@ -738,7 +738,7 @@ BOOL CZUDPMultiMiniFrameWnd::DockToTarget(int nKind, CZUDPDockingControlBar* pTa
 
     const HWND hWnd = m_hWnd;
     ::SendMessageA(hWnd, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
-    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this) {
+    if (IsLiveWindowOf(hWnd, this)) {
         MoveToRecentFloatRect();
         StartRollUpIfWanted();
     }
@@ -822,7 +822,7 @@ void CZUDPMultiMiniFrameWnd::DockToRecentPlace()
         pPane->HandleMouseDrag(nullptr, nullptr, ZUDP_DM_DBLCLICK);
     }
     g_globalUtils.ForceFrameRelayout(pDockManager, FALSE);
-    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+    if (IsLiveWindowOf(hWnd, this))
         ::SendMessageA(hWnd, ZUDPMSG_CHECKEMPTYMINIFRAME, 0, 0);
 }
 
@@ -852,7 +852,7 @@ void CZUDPMultiMiniFrameWnd::OnLButtonDblClk(UINT, CPoint point)
     }
     const HWND hWnd = m_hWnd;
     DockToRecentPlace();
-    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+    if (IsLiveWindowOf(hWnd, this))
         Default();
 }
 

@@ -198,8 +198,7 @@ void CZUDPPrintPreviewView::OnDestroy()
     m_pWndStatusBar = nullptr;
     // The ribbon, while it is still the same window, shows its categories
     // again.
-    if (m_pWndRibbonBar != nullptr && ::IsWindow(m_hWndRibbonBar) &&
-        CWnd::FromHandlePermanent(m_hWndRibbonBar) == m_pWndRibbonBar)
+    if (m_pWndRibbonBar != nullptr && IsLiveWindowOf(m_hWndRibbonBar, m_pWndRibbonBar))
         m_pWndRibbonBar->SetPrintPreviewMode(FALSE);
     m_pWndRibbonBar = nullptr;
     m_hWndRibbonBar = nullptr;

@@ -317,7 +317,7 @@ void CZUDPTabWnd::ShowTabListMenu(int x, int y)
     const HWND hWndSelf = m_hWnd;
     const UINT uiChosen = g_contextMenuManager->TrackPopupMenu(hMenu, x, y, this, FALSE);
     // The chosen command may have closed this window.
-    if (::IsWindow(hWndSelf) && CWnd::FromHandlePermanent(hWndSelf) == this) {
+    if (IsLiveWindowOf(hWndSelf, this)) {
         const int iTab = uiChosen != 0 ? TabOfListCommand(uiChosen, m_iTabsNum) : -1;
         if (iTab >= 0) {
             m_bUserSelectedTab = TRUE;

@@ -6,6 +6,7 @@
 
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -44,18 +45,6 @@ BOOL IsCloseDisabled(HMENU hSysMenu)
     if (!::GetMenuItemInfoA(hSysMenu, SC_CLOSE, FALSE, &info))
         return TRUE;
     return (info.fState & (MFS_GRAYED | MFS_DISABLED)) != 0;
-}
-
-// The frame that holds the window: its nearest frame ancestor.
-CFrameWnd* FrameOfWindow(const CWnd* pWnd)
-{
-    HWND hWnd = pWnd != nullptr ? ::GetParent(pWnd->GetSafeHwnd()) : nullptr;
-    for (; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
-        CWnd* pParent = CWnd::FromHandlePermanent(hWnd);
-        if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-            return static_cast<CFrameWnd*>(pParent);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -239,7 +228,7 @@ void CZUDPRibbonBar::RecalcLayout()
     // The bar's own layout first: the frame's sizes the bar only when its
     // height changes.
     LayoutBar();
-    if (CFrameWnd* pFrame = FrameOfWindow(this))
+    if (CFrameWnd* pFrame = ParentFrameOf(m_hWnd))
         pFrame->RecalcLayout();
 }
 
@@ -537,7 +526,7 @@ void CZUDPRibbonCaptionButton::OnLButtonUp(CPoint point)
     HWND hTarget = m_hWndTarget;
     if (hTarget == nullptr) {
         CZUDPRibbonBar* pBar = GetOwningRibbonBar();
-        CFrameWnd* pFrame = pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) ? FrameOfWindow(pBar) : nullptr;
+        CFrameWnd* pFrame = pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) ? ParentFrameOf(pBar->GetSafeHwnd()) : nullptr;
         hTarget = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
     }
     // A child that went meanwhile gets nothing (its close must not reach

@@ -1255,14 +1255,3 @@ void CZUDPRibbonPanelMenu::OnDestroy()
             pRibbon->GetTopLevelParent()->SetFocus();
     }
 }
-
-// ===========================================================================
-// CZUDPDisableMenuAnimation
-
-// "Follow the system" is saved as what the system says now.
-CZUDPDisableMenuAnimation::CZUDPDisableMenuAnimation() : m_nSaved(ResolvedMenuAnimation())
-{
-    g_menuAnimation = CZUDPPopupMenu::kNoAnimation;
-}
-
-CZUDPDisableMenuAnimation::~CZUDPDisableMenuAnimation() { g_menuAnimation = m_nSaved; }

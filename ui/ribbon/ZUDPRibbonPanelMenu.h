@@ -19,6 +19,7 @@
 //   its timer.  Refilling the bar, its destruction and the window's
 //   destruction clear them; ForgetElement lets an owner that deletes an
 //   element drop them at once.
+#include "ui/commandbars/ZUDPDisableMenuAnimation.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/controls/ZUDPScrollBar.h"
@@ -233,20 +234,4 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
-};
-
-// Switches the popup-menu animation off for its scope: saves
-// g_menuAnimation (the system's setting in place of "follow the system"),
-// sets it to none and puts the saved value back when it goes.
-class CZUDPDisableMenuAnimation {
-public:
-    CZUDPDisableMenuAnimation();
-    ~CZUDPDisableMenuAnimation();
-    CZUDPDisableMenuAnimation(const CZUDPDisableMenuAnimation&) = delete;
-    CZUDPDisableMenuAnimation& operator=(const CZUDPDisableMenuAnimation&) = delete;
-
-    int GetSavedAnimation() const { return m_nSaved; }
-
-private:
-    int m_nSaved;
 };

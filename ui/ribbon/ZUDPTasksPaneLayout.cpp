@@ -22,6 +22,224 @@ int TasksPaneTextHeight(CDC& dc, CFont* pFont)
     return tm.tmHeight;
 }
 
+// ---------------------------------------------------------------------------
+// The steps of one layout pass (CZUDPTasksPane::RecalcTasksLayout)
+
+// What the steps of one layout pass share: the pane's metrics, taken once,
+// and the running top of the next row.
+struct TasksLayoutPass {
+    TasksLayoutPass(CZUDPTasksPane& paneToLay, BOOL bCalcOnlyPass) : pane(paneToLay), bCalcOnly(bCalcOnlyPass) {}
+
+    // Taken at the first wrapped text, released when the layout ends.
+    CDC& MeasureDC()
+    {
+        if (!measure)
+            measure.emplace(pane.GetSafeHwnd(), (HFONT)g_uiEnvironment.m_fontUnderline.GetSafeHandle());
+        return *measure->Get();
+    }
+
+    CZUDPTasksPane& pane;
+    const BOOL bCalcOnly;                // only the height is wanted: no rectangle is stored
+    BOOL bToolBox = FALSE;
+    CRect rectTasks;                     // the tasks area
+    CRect rect;                          // the tasks area less the margins
+    int nTaskIndent = 0;
+    int nIconGap = 0;
+    int nTaskSpace = 0;
+    CSize sizeMargins;                   // window tasks' margins when they do not use the metrics
+    BOOL bOffsetCustomControls = TRUE;
+    BOOL bWrapTasks = FALSE;
+    BOOL bWrapLabels = FALSE;
+    CSize sizeIcon;
+    int nTaskTextHeight = 0;
+    int y = 0;                           // top of the next row
+    int nClippedExtra = 0;               // what the animated group's clip took off
+    std::optional<ScopedMeasureDC> measure;
+};
+
+// A named group's caption height: the metric, at least the caption text
+// with its offset; a toolbox keeps an offset of 5 at least and, without a
+// height of its own, 18 as the metric.
+int GroupCaptionHeightOf(BOOL bToolBox, int nVertOffset, int nMetric, BOOL bNoOwnHeight, int nCaptionTextHeight)
+{
+    if (bToolBox) {
+        nVertOffset = std::max(nVertOffset, 5);
+        if (bNoOwnHeight)
+            nMetric = 18;
+    }
+    return std::max<int>(nMetric, nCaptionTextHeight + nVertOffset);
+}
+
+// A window task's rectangle: indented, clipped to the tasks area, with no
+// height when the task is hidden.
+CRect WindowTaskRect(const CRect& rect, const CRect& rectTasks, int nIndent, int y, int nWindowHeight, BOOL bVisible)
+{
+    CRect rectWnd(rect.left + nIndent, std::max<int>(y, rectTasks.top + 1), rect.right - nIndent,
+                  std::min<int>(y + nWindowHeight, rectTasks.bottom));
+    if (!bVisible)
+        rectWnd.bottom = rectWnd.top;
+    return rectWnd;
+}
+
+// How far a window task's top lies above the tasks area.
+int WindowTaskScrollOffset(const CRect& rectWnd, const CRect& rectTasks, int y)
+{
+    return rectWnd.IsRectEmpty() ? 0 : std::max<int>(0, rectTasks.top + 1 - y);
+}
+
+int WindowTaskIndent(const TasksLayoutPass& pass)
+{
+    return pass.bOffsetCustomControls ? pass.nTaskIndent : pass.sizeMargins.cx;
+}
+
+// The caption (with room for a group icon taller than it); the top of the
+// group's tasks.
+int PlaceGroupCaption(TasksLayoutPass& pass, CZUDPTasksPaneGroup& group, int nCaptionHeight)
+{
+    if (group.m_hIcon != nullptr && group.m_sizeIcon.cx < pass.rect.Width() - nCaptionHeight &&
+        group.m_sizeIcon.cy > nCaptionHeight)
+        pass.y += group.m_sizeIcon.cy - nCaptionHeight;
+    if (!pass.bCalcOnly)
+        group.m_rectCaption = CRect(pass.rect.left, pass.y, pass.rect.right, pass.y + nCaptionHeight);
+    pass.y += nCaptionHeight;
+    return pass.y;
+}
+
+// A collapsed group has no height; its text tasks no rectangle, a toolbox's
+// window tasks theirs.
+void LayOutCollapsedGroup(TasksLayoutPass& pass, CZUDPTasksPaneGroup& group)
+{
+    group.m_rect = CRect(pass.rect.left, pass.y - 1, pass.rect.right, pass.y - 1);
+    for (POSITION posTask = group.m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
+        auto* pTask = static_cast<CZUDPTasksPaneTask*>(group.m_lstTasks.GetNext(posTask));
+        if (pTask->m_hwndTask == nullptr) {
+            pTask->m_rect.SetRectEmpty();
+        } else if (pass.bToolBox) {
+            const CRect rectWnd = WindowTaskRect(pass.rect, pass.rectTasks, WindowTaskIndent(pass), pass.y,
+                                                 pTask->m_nWindowHeight, pTask->m_bVisible);
+            pTask->m_rect = rectWnd;
+            pass.pane.SetWindowTaskScrollOffset(pTask->m_hwndTask,
+                                                WindowTaskScrollOffset(rectWnd, pass.rectTasks, pass.y));
+        }
+    }
+}
+
+// A visible text task: a row as high as its (wrapped) text, its icon, and 10 for a
+// separator.
+void LayOutTextTask(TasksLayoutPass& pass, CZUDPTasksPaneTask& task, BOOL& bGapPending)
+{
+    if (bGapPending)
+        pass.y += pass.nTaskSpace;
+    const BOOL bWrap = task.m_uiCommandID != 0 ? pass.bWrapTasks : pass.bWrapLabels;
+    int nHeight = 0;
+    CRect rectTask(pass.rect.left + pass.nTaskIndent, pass.y, pass.rect.right - pass.nTaskIndent, pass.y);
+    rectTask.right = std::max(rectTask.right, rectTask.left);
+    if (bWrap) {
+        CRect rectText = rectTask;
+        rectText.left += pass.sizeIcon.cx + pass.nIconGap;
+        rectText.right = std::max(rectText.right, rectText.left);
+        nHeight = pass.MeasureDC().DrawText(task.m_strName, rectText, DT_CALCRECT | DT_WORDBREAK);
+    } else {
+        // A line of text is as high as the font, whatever its characters.
+        nHeight = task.m_strName.IsEmpty() ? pass.MeasureDC().GetTextExtent(task.m_strName).cy : pass.nTaskTextHeight;
+    }
+    nHeight = std::max<int>(nHeight, pass.sizeIcon.cy);
+    if (task.m_bIsSeparator)
+        nHeight = std::max(nHeight, 10);
+    rectTask.bottom = pass.y + nHeight;
+    if (!pass.bCalcOnly)
+        task.m_rect = rectTask;
+    pass.y += nHeight + pass.nTaskSpace;
+    bGapPending = FALSE;
+}
+
+// A window task: its window's height, clipped to the tasks area.
+void LayOutWindowTask(TasksLayoutPass& pass, CZUDPTasksPaneTask& task, BOOL& bGapPending)
+{
+    const int nSpace = pass.bOffsetCustomControls ? pass.nTaskSpace : pass.sizeMargins.cy;
+    if (bGapPending && task.m_bVisible)
+        pass.y += nSpace;
+    const CRect rectWnd = WindowTaskRect(pass.rect, pass.rectTasks, WindowTaskIndent(pass), pass.y,
+                                         task.m_nWindowHeight, task.m_bVisible);
+    if (!pass.bCalcOnly) {
+        task.m_rect = rectWnd;
+        if (pass.bToolBox)
+            pass.pane.SetWindowTaskScrollOffset(task.m_hwndTask,
+                                                WindowTaskScrollOffset(rectWnd, pass.rectTasks, pass.y));
+    }
+    if (task.m_bVisible) {
+        pass.y += task.m_nWindowHeight + nSpace;
+        bGapPending = TRUE;
+    }
+}
+
+// The tasks of an open group one below the other; the group that animates
+// ends at its limit, the rest counted as clipped.
+void LayOutExpandedGroup(TasksLayoutPass& pass, CZUDPTasksPaneGroup& group, BOOL bAnimated, int nAnimLimit)
+{
+    BOOL bGapPending = TRUE;
+    for (POSITION posTask = group.m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
+        auto* pTask = static_cast<CZUDPTasksPaneTask*>(group.m_lstTasks.GetNext(posTask));
+        if (pTask->m_hwndTask == nullptr) {
+            if (!pTask->m_bVisible) {
+                // A hidden text task takes no room.
+                if (!pass.bCalcOnly)
+                    pTask->m_rect.SetRectEmpty();
+                continue;
+            }
+            LayOutTextTask(pass, *pTask, bGapPending);
+        } else {
+            LayOutWindowTask(pass, *pTask, bGapPending);
+        }
+        if (bAnimated && pass.y > nAnimLimit) {
+            pass.nClippedExtra += pass.y - nAnimLimit;
+            pass.y = nAnimLimit;
+            pTask->m_rect.bottom = std::max<int>(pTask->m_rect.top, pass.y - 1);
+        }
+    }
+}
+
+// The group moves down to the bottom of the area when it has a visible task
+// and room below it.
+void MoveGroupToBottom(CZUDPTasksPaneGroup& group, int nBottom)
+{
+    BOOL bAnyVisible = FALSE;
+    for (POSITION pos = group.m_lstTasks.GetHeadPosition(); pos != nullptr;)
+        bAnyVisible |= static_cast<CZUDPTasksPaneTask*>(group.m_lstTasks.GetNext(pos))->m_bVisible;
+    const int dy = nBottom - group.m_rect.bottom;
+    if (!bAnyVisible || dy < 1)
+        return;
+    for (POSITION pos = group.m_lstTasks.GetHeadPosition(); pos != nullptr;) {
+        auto* pTask = static_cast<CZUDPTasksPaneTask*>(group.m_lstTasks.GetNext(pos));
+        if (pTask->m_bVisible)
+            pTask->m_rect.OffsetRect(0, dy);
+    }
+    group.m_rectCaption.OffsetRect(0, dy);
+    group.m_rect.OffsetRect(0, dy);
+}
+
+// The windows of a group's window tasks take their rectangles: shown in an
+// open group, hidden otherwise (a toolbox still moves them).
+void PlaceWindowTasks(CZUDPTasksPaneGroup& group, BOOL bExpanded, BOOL bToolBox)
+{
+    for (POSITION posTask = group.m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
+        auto* pTask = static_cast<CZUDPTasksPaneTask*>(group.m_lstTasks.GetNext(posTask));
+        if (pTask->m_hwndTask == nullptr || !::IsWindow(pTask->m_hwndTask))
+            continue;
+        const CRect& r = pTask->m_rect;
+        if (bExpanded && pTask->m_bVisible && !r.IsRectEmpty()) {
+            ::SetWindowPos(pTask->m_hwndTask, nullptr, r.left, r.top, r.Width(), r.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+            ::ShowWindow(pTask->m_hwndTask, SW_SHOWNOACTIVATE);
+        } else {
+            if (bToolBox)
+                ::SetWindowPos(pTask->m_hwndTask, nullptr, r.left, r.top, r.Width(), r.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+            ::ShowWindow(pTask->m_hwndTask, SW_HIDE);
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -272,16 +490,20 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
         return 0;
 
     const int nVertMargin = VertMargin();
-    const int nHorzMargin = HorzMargin();
     const int nGroupSpace = GroupVertOffset();
-    const int nTaskIndent = TasksHorzOffset();
-    const int nIconGap = TasksIconHorzOffset();
-    const int nTaskSpace = TasksIconVertOffset();
-    CSize sizeMargins;
-    GetWindowTaskMargins(sizeMargins);
-
-    CRect rect = m_rectTasks;
-    rect.DeflateRect(nHorzMargin, nVertMargin);
+    TasksLayoutPass pass(*this, bCalcOnly);
+    pass.bToolBox = IsToolBox();
+    pass.rectTasks = m_rectTasks;
+    pass.rect = m_rectTasks;
+    pass.rect.DeflateRect(HorzMargin(), nVertMargin);
+    pass.nTaskIndent = TasksHorzOffset();
+    pass.nIconGap = TasksIconHorzOffset();
+    pass.nTaskSpace = TasksIconVertOffset();
+    GetWindowTaskMargins(pass.sizeMargins);
+    pass.bOffsetCustomControls = m_bOffsetCustomControls;
+    pass.bWrapTasks = m_bWrapTasks;
+    pass.bWrapLabels = m_bWrapLabels;
+    pass.sizeIcon = m_sizeIcon;
 
     // The fonts' heights are measured once per font change; a device
     // context is needed only to measure wrapped texts.
@@ -291,132 +513,33 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
         m_nCaptionTextHeight = TasksPaneTextHeight(dcMeasure, &g_uiEnvironment.m_fontBold);
         m_nTaskTextHeight = TasksPaneTextHeight(dcMeasure, &g_uiEnvironment.m_fontUnderline);
     }
-    m_nRowHeight = std::max<int>(m_sizeIcon.cy, m_nBoldTextHeight);
+    pass.nTaskTextHeight = m_nTaskTextHeight;
     m_nClippedExtra = 0;
-    int y = rect.top - m_nVertScrollOffset * m_nRowHeight;
-
-    // Taken at the first wrapped text, released when the layout ends.
-    std::optional<ScopedMeasureDC> measure;
-    auto measureDC = [&]() -> CDC& {
-        if (!measure)
-            measure.emplace(m_hWnd, (HFONT)g_uiEnvironment.m_fontUnderline.GetSafeHandle());
-        return *measure->Get();
-    };
+    m_nRowHeight = std::max<int>(m_sizeIcon.cy, m_nBoldTextHeight);
+    pass.y = pass.rect.top - m_nVertScrollOffset * m_nRowHeight;
 
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr;) {
         auto* pGroup = static_cast<CZUDPTasksPaneGroup*>(m_lstTaskGroups.GetNext(pos));
         if (!IsGroupShown(pGroup))
             continue;
-
         int nCaptionHeight = 0;
-        if (!pGroup->m_strName.IsEmpty()) {
-            int nVertOffset = GroupCaptionVertOffset();
-            int nMetric = GroupCaptionHeight();
-            if (IsToolBox()) {
-                nVertOffset = std::max(nVertOffset, 5);
-                if (m_nGroupCaptionHeight == -1)
-                    nMetric = 18;
-            }
-            nCaptionHeight = std::max<int>(nMetric, m_nCaptionTextHeight + nVertOffset);
-        }
-        if (pGroup->m_hIcon != nullptr && pGroup->m_sizeIcon.cx < rect.Width() - nCaptionHeight &&
-            pGroup->m_sizeIcon.cy > nCaptionHeight)
-            y += pGroup->m_sizeIcon.cy - nCaptionHeight;
-
-        if (!bCalcOnly)
-            pGroup->m_rectCaption = CRect(rect.left, y, rect.right, y + nCaptionHeight);
-        y += nCaptionHeight;
-        const int nGroupTop = y;
-
+        if (!pGroup->m_strName.IsEmpty())
+            nCaptionHeight = GroupCaptionHeightOf(pass.bToolBox, GroupCaptionVertOffset(), GroupCaptionHeight(),
+                                                  m_nGroupCaptionHeight == -1, m_nCaptionTextHeight);
+        const int nGroupTop = PlaceGroupCaption(pass, *pGroup, nCaptionHeight);
         if (IsGroupCollapsedNow(pGroup)) {
-            if (!bCalcOnly) {
-                pGroup->m_rect = CRect(rect.left, y - 1, rect.right, y - 1);
-                for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
-                    auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
-                    if (pTask->m_hwndTask == nullptr) {
-                        pTask->m_rect.SetRectEmpty();
-                    } else if (IsToolBox()) {
-                        CRect rectWnd(rect.left + (m_bOffsetCustomControls ? nTaskIndent : sizeMargins.cx),
-                                      std::max<int>(y, m_rectTasks.top + 1),
-                                      rect.right - (m_bOffsetCustomControls ? nTaskIndent : sizeMargins.cx),
-                                      std::min<int>(y + pTask->m_nWindowHeight, m_rectTasks.bottom));
-                        if (!pTask->m_bVisible)
-                            rectWnd.bottom = rectWnd.top;
-                        pTask->m_rect = rectWnd;
-                        SetWindowTaskScrollOffset(pTask->m_hwndTask,
-                                                  rectWnd.IsRectEmpty() ? 0 : std::max<int>(0, m_rectTasks.top + 1 - y));
-                    }
-                }
-            }
+            if (!bCalcOnly)
+                LayOutCollapsedGroup(pass, *pGroup);
         } else {
-            BOOL bGapPending = TRUE;
-            const int nAnimLimit = nGroupTop + std::max<int>(m_sizeAnim.cy, 0);
             const BOOL bAnimated = !bCalcOnly && pGroup == m_pAnimatedGroup;
-            for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
-                auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
-                if (pTask->m_hwndTask == nullptr) {
-                    if (!pTask->m_bVisible) {
-                        if (!bCalcOnly)
-                            pTask->m_rect.SetRectEmpty();
-                        continue;
-                    }
-                    if (bGapPending)
-                        y += nTaskSpace;
-                    const BOOL bWrap = pTask->m_uiCommandID != 0 ? m_bWrapTasks : m_bWrapLabels;
-                    int nHeight = 0;
-                    CRect rectTask(rect.left + nTaskIndent, y, rect.right - nTaskIndent, y);
-                    rectTask.right = std::max(rectTask.right, rectTask.left);
-                    if (bWrap) {
-                        CRect rectText = rectTask;
-                        rectText.left += m_sizeIcon.cx + nIconGap;
-                        rectText.right = std::max(rectText.right, rectText.left);
-                        nHeight = measureDC().DrawText(pTask->m_strName, rectText, DT_CALCRECT | DT_WORDBREAK);
-                    } else {
-                        // A line of text is as high as the font, whatever
-                        // its characters.
-                        nHeight = pTask->m_strName.IsEmpty() ? measureDC().GetTextExtent(pTask->m_strName).cy
-                                                             : m_nTaskTextHeight;
-                    }
-                    nHeight = std::max<int>(nHeight, m_sizeIcon.cy);
-                    if (pTask->m_bIsSeparator)
-                        nHeight = std::max(nHeight, 10);
-                    rectTask.bottom = y + nHeight;
-                    if (!bCalcOnly)
-                        pTask->m_rect = rectTask;
-                    y += nHeight + nTaskSpace;
-                    bGapPending = FALSE;
-                } else {
-                    if (bGapPending && pTask->m_bVisible)
-                        y += m_bOffsetCustomControls ? nTaskSpace : sizeMargins.cy;
-                    const int nIndent = m_bOffsetCustomControls ? nTaskIndent : sizeMargins.cx;
-                    CRect rectWnd(rect.left + nIndent, std::max<int>(y, m_rectTasks.top + 1), rect.right - nIndent,
-                                  std::min<int>(y + pTask->m_nWindowHeight, m_rectTasks.bottom));
-                    if (!pTask->m_bVisible)
-                        rectWnd.bottom = rectWnd.top;
-                    if (!bCalcOnly) {
-                        pTask->m_rect = rectWnd;
-                        if (IsToolBox())
-                            SetWindowTaskScrollOffset(pTask->m_hwndTask, rectWnd.IsRectEmpty()
-                                                                             ? 0
-                                                                             : std::max<int>(0, m_rectTasks.top + 1 - y));
-                    }
-                    if (pTask->m_bVisible) {
-                        y += pTask->m_nWindowHeight + (m_bOffsetCustomControls ? nTaskSpace : sizeMargins.cy);
-                        bGapPending = TRUE;
-                    }
-                }
-                if (bAnimated && y > nAnimLimit) {
-                    m_nClippedExtra += y - nAnimLimit;
-                    y = nAnimLimit;
-                    pTask->m_rect.bottom = std::max<int>(pTask->m_rect.top, y - 1);
-                }
-            }
+            LayOutExpandedGroup(pass, *pGroup, bAnimated, nGroupTop + std::max<int>(m_sizeAnim.cy, 0));
         }
         if (!bCalcOnly)
-            pGroup->m_rect = CRect(rect.left, nGroupTop, rect.right, y);
-        y += nGroupSpace;
+            pGroup->m_rect = CRect(pass.rect.left, nGroupTop, pass.rect.right, pass.y);
+        pass.y += nGroupSpace;
     }
-    measure.reset();
+    pass.measure.reset();
+    m_nClippedExtra = pass.nClippedExtra;
 
     if (!bCalcOnly) {
         // The last group of the page may stick to the bottom while nothing
@@ -427,48 +550,18 @@ int CZUDPTasksPane::RecalcTasksLayout(BOOL bCalcOnly)
             if (IsGroupShown(pGroup))
                 pLast = pGroup;
         }
-        if (pLast != nullptr && pLast->m_bIsBottom && !pLast->m_lstTasks.IsEmpty() && m_nVertScrollTotal == 0) {
-            BOOL bAnyVisible = FALSE;
-            for (POSITION pos = pLast->m_lstTasks.GetHeadPosition(); pos != nullptr;)
-                bAnyVisible |= static_cast<CZUDPTasksPaneTask*>(pLast->m_lstTasks.GetNext(pos))->m_bVisible;
-            const int dy = rect.bottom - pLast->m_rect.bottom;
-            if (bAnyVisible && dy >= 1) {
-                for (POSITION pos = pLast->m_lstTasks.GetHeadPosition(); pos != nullptr;) {
-                    auto* pTask = static_cast<CZUDPTasksPaneTask*>(pLast->m_lstTasks.GetNext(pos));
-                    if (pTask->m_bVisible)
-                        pTask->m_rect.OffsetRect(0, dy);
-                }
-                pLast->m_rectCaption.OffsetRect(0, dy);
-                pLast->m_rect.OffsetRect(0, dy);
-            }
-        }
+        if (pLast != nullptr && pLast->m_bIsBottom && !pLast->m_lstTasks.IsEmpty() && m_nVertScrollTotal == 0)
+            MoveGroupToBottom(*pLast, pass.rect.bottom);
 
         // The window tasks follow their rectangles.
         for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != nullptr;) {
             auto* pGroup = static_cast<CZUDPTasksPaneGroup*>(m_lstTaskGroups.GetNext(pos));
-            if (!IsGroupShown(pGroup))
-                continue;
-            const BOOL bExpanded = !IsGroupCollapsedNow(pGroup);
-            for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
-                auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
-                if (pTask->m_hwndTask == nullptr || !::IsWindow(pTask->m_hwndTask))
-                    continue;
-                const CRect& r = pTask->m_rect;
-                if (bExpanded && pTask->m_bVisible && !r.IsRectEmpty()) {
-                    ::SetWindowPos(pTask->m_hwndTask, nullptr, r.left, r.top, r.Width(), r.Height(),
-                                   SWP_NOZORDER | SWP_NOACTIVATE);
-                    ::ShowWindow(pTask->m_hwndTask, SW_SHOWNOACTIVATE);
-                } else {
-                    if (IsToolBox())
-                        ::SetWindowPos(pTask->m_hwndTask, nullptr, r.left, r.top, r.Width(), r.Height(),
-                                       SWP_NOZORDER | SWP_NOACTIVATE);
-                    ::ShowWindow(pTask->m_hwndTask, SW_HIDE);
-                }
-            }
+            if (IsGroupShown(pGroup))
+                PlaceWindowTasks(*pGroup, !IsGroupCollapsedNow(pGroup), pass.bToolBox);
         }
     }
 
-    return y + m_nVertScrollOffset * m_nRowHeight - nGroupSpace + nVertMargin;
+    return pass.y + m_nVertScrollOffset * m_nRowHeight - nGroupSpace + nVertMargin;
 }
 
 // ---------------------------------------------------------------------------

@@ -917,10 +917,10 @@ TEST_F(ColorBarTest, TornOffPopupLeavesAColourBarOfTheCommand)
     pButton->SetColumnsNumber(4);
     pButton->SetTearOffId(4712);
     toolbar.InsertButton(pButton);
-    const int nSavedAnimation = g_menuAnimation;
-    g_menuAnimation = 0;
-    ASSERT_TRUE(pButton->OpenPopupMenu(&toolbar));
-    g_menuAnimation = nSavedAnimation;
+    {
+        ScopedValue<int> animationOff(g_menuAnimation, 0);
+        ASSERT_TRUE(pButton->OpenPopupMenu(&toolbar));
+    }
     CZUDPPopupMenu* pPopup = pButton->openPopup;
     ASSERT_NE(nullptr, pPopup);
     const HWND hWndPopup = pPopup->m_hWnd;

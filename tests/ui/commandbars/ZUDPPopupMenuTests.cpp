@@ -1194,6 +1194,26 @@ TEST_F(PopupMenusTest, ArrowKeysCloseAnOpenSubmenuAtOnce)
     EXPECT_EQ(1, pBar->GetHotIndex());
 }
 
+// Right suspends the setting while the submenu opens and puts back the
+// setting itself: "follow the system" stays so, rather than becoming what
+// the system says now (toolbars resolve it: their Part says so).
+TEST_F(PopupMenusTest, RightOpensTheSubmenuUnanimatedAndKeepsFollowTheSystem)
+{
+    ScopedValue<BOOL> systemAnimates(g_uiEnvironment.m_menuAnimation, TRUE);
+    ScopedValue<BOOL> systemFades(g_uiEnvironment.m_menuFade, FALSE);
+    HMENU hMenu = MakeMenu({{"&File", 0, 0, MakeMenu({{"New", 201}})}, {"E&xit", 103}});
+    g_menuAnimation = 0;
+    CZUDPPopupMenu* pPopup = Open(hMenu);
+    ASSERT_NE(nullptr, pPopup);
+    g_menuAnimation = 999;
+    pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+    auto* pFile = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pPopup->GetMenuBar()->GetButtonAt(0));
+    pPopup->SendMessage(WM_KEYDOWN, VK_RIGHT);
+    ASSERT_NE(nullptr, pFile->openPopup);
+    EXPECT_TRUE(pFile->openPopup->IsIdle()) << "opened without animation";
+    EXPECT_EQ(999, g_menuAnimation);
+}
+
 TEST(MenuShowDelayTest, TheUsersValueIsReadWithinItsRange)
 {
     struct Case {
@@ -1545,17 +1565,13 @@ TEST_F(PopupMenusTest, ShadowWindowRendersItsSizeWithAlphaAndFollowsNewAlpha)
     // What the window system is handed: the size and the constant alpha.
     static std::vector<std::pair<CSize, BYTE>> s_applied;
     s_applied.clear();
-    const auto savedUpdate = g_uiEnvironment.m_updateLayeredWindow;
+    ScopedValue<decltype(g_uiEnvironment.m_updateLayeredWindow)> layeredUpdate(g_uiEnvironment.m_updateLayeredWindow);
     g_uiEnvironment.m_updateLayeredWindow = [](HWND, HDC, POINT*, SIZE* pSize, HDC, POINT*, COLORREF,
                                                BLENDFUNCTION* pBlend, DWORD dwFlags) -> BOOL {
         if (pSize != nullptr && pBlend != nullptr && dwFlags == ULW_ALPHA)
             s_applied.emplace_back(CSize(pSize->cx, pSize->cy), pBlend->SourceConstantAlpha);
         return TRUE;
     };
-    struct Restore {
-        decltype(savedUpdate) saved;
-        ~Restore() { g_uiEnvironment.m_updateLayeredWindow = saved; }
-    } restore{savedUpdate};
     CZUDPPopupMenu* pPopup = Open(MakeMenu({{"A", 101}}));
     ASSERT_NE(nullptr, pPopup);
     auto* pShadow = new CZUDPShadowWnd(pPopup, 6);

@@ -2,6 +2,7 @@
 // the bottom that owns no toolbar), its tabs (label, image, gripper, owner,
 // hidden and active tabs), its size round the widest toolbar in a docked
 // row, and what its destruction leaves.
+#include "framework/ScopedValue.h"
 #include "tests/ui/commandbars/PaneTestSupport.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -252,7 +253,7 @@ TEST_F(TabbedToolbarTest, AButtonDraggedOverTheStripShowsTheTabUnderIt)
     }
     plain.ActivateTab(0);
 
-    const BOOL savedCustomize = g_customizeMode;
+    ScopedValue<BOOL> customizing(g_customizeMode);
     struct Case {
         const char* name;
         bool plainWindow;
@@ -300,7 +301,6 @@ TEST_F(TabbedToolbarTest, AButtonDraggedOverTheStripShowsTheTabUnderIt)
         pTarget->Drop(pData, 0, POINTL{ptSecond.x, ptSecond.y}, &effect);
         EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
     }
-    g_customizeMode = savedCustomize;
     plain.DestroyWindow();
 }
 

@@ -569,16 +569,16 @@ TEST(ShowAllButtonTest, ClicksAndHoveringOnlyActOnAMenu)
 
     SchedulingMenuBar menuBar;
     CZUDPShowAllButton item;
-    const BOOL bSaved = g_showAllMenusAfterDelay;
-    g_showAllMenusAfterDelay = FALSE;
-    EXPECT_TRUE(item.OnClick(&menuBar, TRUE));
-    EXPECT_TRUE(menuBar.scheduled.empty());
-    g_showAllMenusAfterDelay = TRUE;
-    EXPECT_TRUE(item.OnClick(&menuBar, TRUE));
-    ASSERT_EQ(1u, menuBar.scheduled.size());
-    EXPECT_EQ(&item, menuBar.scheduled[0].first);
-    EXPECT_EQ(2, menuBar.scheduled[0].second);
-    g_showAllMenusAfterDelay = bSaved;
+    {
+        ScopedValue<BOOL> afterDelay(g_showAllMenusAfterDelay, FALSE);
+        EXPECT_TRUE(item.OnClick(&menuBar, TRUE));
+        EXPECT_TRUE(menuBar.scheduled.empty());
+        g_showAllMenusAfterDelay = TRUE;
+        EXPECT_TRUE(item.OnClick(&menuBar, TRUE));
+        ASSERT_EQ(1u, menuBar.scheduled.size());
+        EXPECT_EQ(&item, menuBar.scheduled[0].first);
+        EXPECT_EQ(2, menuBar.scheduled[0].second);
+    }
     // A click without a popup around the bar has nothing to expand.
     EXPECT_FALSE(item.OnClick(&menuBar, FALSE));
 }

@@ -315,14 +315,15 @@ TEST_F(ColorMenuButtonTest, PopupOfTheButton)
 
     // The button opens its popup without a menu of its own; in
     // customization it does not open.
-    const int nSavedAnimation = g_menuAnimation;
-    g_menuAnimation = 0;
-    g_customizeMode = TRUE;
-    EXPECT_FALSE(pButton->OpenPopupMenu(&toolbar)) << "no colour popup while toolbars are customized";
-    EXPECT_EQ(nullptr, pButton->openPopup);
-    g_customizeMode = FALSE;
-    ASSERT_TRUE(pButton->OpenPopupMenu(&toolbar));
-    g_menuAnimation = nSavedAnimation;
+    {
+        ScopedValue<int> animationOff(g_menuAnimation, 0);
+        {
+            ScopedValue<BOOL> customizing(g_customizeMode, TRUE);
+            EXPECT_FALSE(pButton->OpenPopupMenu(&toolbar)) << "no colour popup while toolbars are customized";
+            EXPECT_EQ(nullptr, pButton->openPopup);
+        }
+        ASSERT_TRUE(pButton->OpenPopupMenu(&toolbar));
+    }
     pPopup = dynamic_cast<CColorPopup*>(pButton->openPopup);
     ASSERT_NE(nullptr, pPopup);
     const HWND hWndPopup = pPopup->GetSafeHwnd();

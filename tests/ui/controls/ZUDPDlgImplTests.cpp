@@ -517,26 +517,26 @@ TEST_F(DlgImplTest, ABorderlessDialogMaximizesWithinTheWorkAreaLeavingAnAutoHide
     CRect rectWindow;
     dlg.GetWindowRect(&rectWindow);
     ASSERT_TRUE(AfxGetMonitorRects(rectWindow.CenterPoint(), &monitor, &work));
-    const DWORD savedEdges = g_uiEnvironment.m_autoHideEdges;
-    const BOOL savedComputed = g_uiEnvironment.m_autoHideEdgesComputed;
-    struct Case {
-        DWORD edges;
-        int left, top, rightInset, bottomInset;
-    };
-    const Case cases[] = {{0, 0, 0, 0, 0}, {8, 0, 0, 0, 2}, {1 | 4, 2, 2, 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.edges);
-        g_uiEnvironment.m_autoHideEdges = c.edges;
-        g_uiEnvironment.m_autoHideEdgesComputed = TRUE;
-        MINMAXINFO info = {};
-        dlg.GetImpl().OnGetMinMaxInfo(&info);
-        EXPECT_EQ(work.left - monitor.left + c.left, info.ptMaxPosition.x);
-        EXPECT_EQ(work.top - monitor.top + c.top, info.ptMaxPosition.y);
-        EXPECT_EQ(work.right - work.left - c.left - c.rightInset, info.ptMaxSize.x);
-        EXPECT_EQ(work.bottom - work.top - c.top - c.bottomInset, info.ptMaxSize.y);
+    {
+        ScopedValue<DWORD> edges(g_uiEnvironment.m_autoHideEdges);
+        ScopedValue<BOOL> edgesComputed(g_uiEnvironment.m_autoHideEdgesComputed);
+        struct Case {
+            DWORD edges;
+            int left, top, rightInset, bottomInset;
+        };
+        const Case cases[] = {{0, 0, 0, 0, 0}, {8, 0, 0, 0, 2}, {1 | 4, 2, 2, 0, 0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.edges);
+            g_uiEnvironment.m_autoHideEdges = c.edges;
+            g_uiEnvironment.m_autoHideEdgesComputed = TRUE;
+            MINMAXINFO info = {};
+            dlg.GetImpl().OnGetMinMaxInfo(&info);
+            EXPECT_EQ(work.left - monitor.left + c.left, info.ptMaxPosition.x);
+            EXPECT_EQ(work.top - monitor.top + c.top, info.ptMaxPosition.y);
+            EXPECT_EQ(work.right - work.left - c.left - c.rightInset, info.ptMaxSize.x);
+            EXPECT_EQ(work.bottom - work.top - c.top - c.bottomInset, info.ptMaxSize.y);
+        }
     }
-    g_uiEnvironment.m_autoHideEdges = savedEdges;
-    g_uiEnvironment.m_autoHideEdgesComputed = savedComputed;
     // A dialog with a border keeps the system's maximized size.
     CFixtureDialog bordered;
     ASSERT_TRUE(bordered.Make());

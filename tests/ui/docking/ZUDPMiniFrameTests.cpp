@@ -5,6 +5,7 @@
 // seam) and the drag outline.
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -392,8 +393,7 @@ TEST_F(FloatingFixture, ClickWithoutMotionDoesNothing)
 // threshold) and, docking nothing, leaves the frame at the rectangle.
 TEST_F(FloatingFixture, OutlineMoveLeavesTheFrameAtTheOutline)
 {
-    const DWORD dwMode = g_globalDockMode;
-    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    ScopedValue<DWORD> dockMode(g_globalDockMode, ZUDP_DOCK_OUTLINE);
     Host(FALSE);  // toolbars always move themselves
     struct Drawn {
         BOOL hasNew;
@@ -417,15 +417,13 @@ TEST_F(FloatingFixture, OutlineMoveLeavesTheFrameAtTheOutline)
     frame->SendMessage(WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(before + CPoint(61, 40), WindowRect());
     EXPECT_FALSE(drawn.back().hasNew) << "the outline is erased";
-    g_globalDockMode = dwMode;
 }
 
 // A cancelled move always lets the mouse go, even when the bar cannot go
 // back to a recent place; the drag's update lock goes with it.
 TEST_F(FloatingFixture, CancelAlwaysEndsTheMove)
 {
-    const DWORD dwMode = g_globalDockMode;
-    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    ScopedValue<DWORD> dockMode(g_globalDockMode, ZUDP_DOCK_OUTLINE);
     Host(FALSE);  // toolbars always move themselves
     // The last call decides: a handle locks, null lets go.
     bool locked = false;
@@ -453,7 +451,6 @@ TEST_F(FloatingFixture, CancelAlwaysEndsTheMove)
     frame->DestroyWindow();
     frame = nullptr;
     EXPECT_FALSE(locked);
-    g_globalDockMode = dwMode;
 }
 
 // Each caption button has a tooltip: "Auto Hide" on the pin and the menu,
@@ -505,8 +502,7 @@ TEST_F(FloatingFixture, CaptionButtonTooltips)
 // once for the whole drag.
 TEST_F(FloatingFixture, OutlineDocksUnlessTheMoveHoldsCtrl)
 {
-    const DWORD dwMode = g_globalDockMode;
-    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    ScopedValue<DWORD> dockMode(g_globalDockMode, ZUDP_DOCK_OUTLINE);
     site.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
     site.RecalcLayout();
     Host(FALSE);
@@ -539,7 +535,6 @@ TEST_F(FloatingFixture, OutlineDocksUnlessTheMoveHoldsCtrl)
     EXPECT_EQ(g_uiEnvironment.m_narrowDragFrameWidth, nWidth);
     EXPECT_EQ(nLocksOfTheDrag, nLocks) << "the lock is not taken again on each step";
     frame->SendMessage(WM_CANCELMODE);
-    g_globalDockMode = dwMode;
 }
 
 // A floating menu bar whose menu is empty holds only its overflow button,
@@ -808,8 +803,7 @@ struct FloatingPaneSite {
 // held, it keeps floating and its frame goes where the outline was.
 TEST(MiniFramePaneDockingTest, OutlineMoveDocksAFloatingPaneNearAnEdge)
 {
-    const DWORD dwMode = g_globalDockMode;
-    g_globalDockMode = ZUDP_DOCK_OUTLINE;
+    ScopedValue<DWORD> dockMode(g_globalDockMode, ZUDP_DOCK_OUTLINE);
     CPoint cursor(0, 0);
     SHORT ctrl = 0;
     ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
@@ -865,7 +859,6 @@ TEST(MiniFramePaneDockingTest, OutlineMoveDocksAFloatingPaneNearAnEdge)
             EXPECT_EQ(start + CPoint(moved.cx, moved.cy), now) << "at the outline";
         }
     }
-    g_globalDockMode = dwMode;
 }
 
 TEST(MiniFrameTest, EveryFloatingFrameIsListedAndRedrawn)

@@ -9,6 +9,7 @@
 // origin, so its client coordinates are screen coordinates.
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -587,7 +588,7 @@ TEST_F(PaneTabbing, TheMinimumSizeIsTheActivePanesWhenPanesKeepTheirs)
     CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
     ASSERT_NE(nullptr, pTabbed);
     pTabbed->SetMinSize(CSize(40, 50));
-    const BOOL bKeep = g_keepPaneMinSize;
+    ScopedValue<BOOL> keepMinSize(g_keepPaneMinSize);
     struct Row {
         BOOL keep;
         int activeTab;
@@ -601,7 +602,6 @@ TEST_F(PaneTabbing, TheMinimumSizeIsTheActivePanesWhenPanesKeepTheirs)
         EXPECT_EQ(row.expected.cx, size.cx) << row.keep << " " << row.activeTab;
         EXPECT_EQ(row.expected.cy, size.cy) << row.keep << " " << row.activeTab;
     }
-    g_keepPaneMinSize = bKeep;
 }
 
 // In a floating group, a pane dropped on another's caption makes a tabbed

@@ -4,6 +4,7 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/File.h"
+#include "framework/ScopedValue.h"
 #include "res/ui/foundation.h"
 #include "tests/common/ui/DamagedState.h"
 #include "tests/ui/docking/TabWndTestSupport.h"
@@ -198,26 +199,27 @@ TEST_F(TabStateTest, ASavedListWithoutVisibleTabsHidesTheTabbedPane)
 
 TEST_F(TabStateTest, AutomaticColoursFollowThePlaceAndStayWithTheTab)
 {
-    const int savedDepth = g_uiEnvironment.m_bitsPerPixel;
-    for (int depth : {32, 8}) {
-        g_uiEnvironment.m_bitsPerPixel = depth;
-        Create(CZUDPTabWnd::TabStyle3D);
-        for (int i = 0; i < 18; ++i)
-            AddTabs({"tab"});
-        m_tabs->EnableAutoColor(TRUE);
-        CArray<COLORREF, COLORREF> defaults;
-        CZUDPBaseTabWnd::GetDefaultAutoColors(depth, defaults);
-        ASSERT_EQ(depth > 8 ? 16 : 5, defaults.GetSize());
-        EXPECT_EQ(depth > 8 ? RGB(197, 212, 242) : RGB(0, 255, 0), defaults[0]);
-        EXPECT_TRUE(m_tabs->HasTabColors());
-        for (int i = 0; i < 18; ++i)
-            EXPECT_EQ(defaults[i % defaults.GetSize()], m_tabs->GetTabBackColor(i)) << depth << " tab " << i;
-        // A moved tab keeps its colour.
-        const COLORREF first = m_tabs->GetTabBackColor(0);
-        ASSERT_TRUE(m_tabs->MoveTab(0, 5));
-        EXPECT_EQ(first, m_tabs->GetTabBackColor(5)) << depth;
+    {
+        ScopedValue<int> screenDepth(g_uiEnvironment.m_bitsPerPixel);
+        for (int depth : {32, 8}) {
+            g_uiEnvironment.m_bitsPerPixel = depth;
+            Create(CZUDPTabWnd::TabStyle3D);
+            for (int i = 0; i < 18; ++i)
+                AddTabs({"tab"});
+            m_tabs->EnableAutoColor(TRUE);
+            CArray<COLORREF, COLORREF> defaults;
+            CZUDPBaseTabWnd::GetDefaultAutoColors(depth, defaults);
+            ASSERT_EQ(depth > 8 ? 16 : 5, defaults.GetSize());
+            EXPECT_EQ(depth > 8 ? RGB(197, 212, 242) : RGB(0, 255, 0), defaults[0]);
+            EXPECT_TRUE(m_tabs->HasTabColors());
+            for (int i = 0; i < 18; ++i)
+                EXPECT_EQ(defaults[i % defaults.GetSize()], m_tabs->GetTabBackColor(i)) << depth << " tab " << i;
+            // A moved tab keeps its colour.
+            const COLORREF first = m_tabs->GetTabBackColor(0);
+            ASSERT_TRUE(m_tabs->MoveTab(0, 5));
+            EXPECT_EQ(first, m_tabs->GetTabBackColor(5)) << depth;
+        }
     }
-    g_uiEnvironment.m_bitsPerPixel = savedDepth;
 
     // Switching them off clears every background colour, an explicit one
     // too; a list of the application's own replaces the default one.

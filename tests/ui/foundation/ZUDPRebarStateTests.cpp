@@ -1,5 +1,6 @@
 // The saved band layout of a frame's rebars: the stored table, bands
 // matched by their child's id, and slots that are damaged.
+#include "framework/ScopedValue.h"
 #include "ui/foundation/ZUDPRebarState.h"
 
 #include "tests/common/MessagePumpWin.h"
@@ -140,11 +141,11 @@ TEST_F(ZUDPRebarStateTest, SlotRecordSizeFollowsTheCommonControlsVersion)
         DWORD version;
         UINT recordSize;
     } cases[] = {{0x50051, 80}, {0x60000, 80}, {0x60001, 100}, {0x6000A, 100}, {0x70000, 100}};
-    const int savedVersion = g_uiEnvironment.m_comCtlVersion;
     for (const Case& c : cases) {
-        g_uiEnvironment.m_comCtlVersion = int(c.version);
-        SaveRebarStates(Profile(), &m_frame);
-        g_uiEnvironment.m_comCtlVersion = savedVersion;
+        {
+            ScopedValue<int> version(g_uiEnvironment.m_comCtlVersion, int(c.version));
+            SaveRebarStates(Profile(), &m_frame);
+        }
 
         const Bytes slots = ReadRaw(kKey, "RBI");
         ASSERT_EQ(200u, slots.size()) << std::hex << c.version;

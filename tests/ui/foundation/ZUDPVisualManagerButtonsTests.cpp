@@ -1,6 +1,7 @@
 // The visual manager's toolbar buttons, menu buttons, customization
 // selection and the combo and edit boxes on bars, drawn into DIB sections
 // in a palette where every global colour is distinct.
+#include "framework/ScopedValue.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/ThemeDrawing.h"
 #include "tests/ui/foundation/VisualManagerPalette.h"
@@ -80,12 +81,11 @@ TEST_F(VisualManagerButtonsTest, CheckedButtonsGetADitheredInterior)
                                                              : &showAll;
         button->style |= c.style;
         m_manager.m_ditheredCheckedButtons = c.dithered;
-        const BOOL previousMode = g_customizeMode;
-        g_customizeMode = c.customizing;
-
         Canvas canvas(20, 20);
-        m_manager.FillButtonInterior(&canvas.Dc(), button, CRect(0, 0, 20, 20), c.state);
-        g_customizeMode = previousMode;
+        {
+            ScopedValue<BOOL> customizing(g_customizeMode, c.customizing);
+            m_manager.FillButtonInterior(&canvas.Dc(), button, CRect(0, 0, 20, 20), c.state);
+        }
 
         if (c.filled) {
             // Inside the frame: inset by twice the border width.
@@ -283,8 +283,6 @@ public:
 
 TEST_F(VisualManagerButtonsTest, TextColoursOfOutlookButtonsAndInCustomizationMode)
 {
-    const BOOL previousMode = g_customizeMode;
-    const BOOL previousContrast = g_uiEnvironment.m_whiteOnBlack;
     enum Kind { Plain, Fixed, Outlook };
     const struct {
         const char* name;
@@ -310,11 +308,12 @@ TEST_F(VisualManagerButtonsTest, TextColoursOfOutlookButtonsAndInCustomizationMo
                                      : c.kind == Fixed ? static_cast<CZUDPToolbarButton*>(&fixed)
                                                        : &outlook;
         button->style |= c.style;
-        g_customizeMode = c.customizing;
-        g_uiEnvironment.m_whiteOnBlack = c.contrast;
-        const COLORREF colour = m_manager.GetToolbarButtonTextColor(button, 0);
-        g_customizeMode = previousMode;
-        g_uiEnvironment.m_whiteOnBlack = previousContrast;
+        COLORREF colour = 0;
+        {
+            ScopedValue<BOOL> customizing(g_customizeMode, c.customizing);
+            ScopedValue<BOOL> contrast(g_uiEnvironment.m_whiteOnBlack, c.contrast);
+            colour = m_manager.GetToolbarButtonTextColor(button, 0);
+        }
         EXPECT_EQ(g_uiEnvironment.*c.expected, colour) << c.name;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A ribbon bar made inside a library frame the way an application makes
-// it: a child window with the ribbon's control id, registered with the
-// frame; three categories of one panel and one button each (commands
-// kFirstCommand..+2, the second category active) and a print-preview
-// category with a given number of panels.
+// it: with Create, which registers it with the frame; three categories of
+// one panel and one button each (commands kFirstCommand..+2, the second
+// category active) and a print-preview category with a given number of
+// panels.
 #include "framework/win/FrameWnd.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -31,15 +31,11 @@ inline void FillRibbon(CZUDPRibbonBar& ribbon, int nPreviewPanels = 3)
     ribbon.SetActiveCategory(ribbon.GetCategory(1));
 }
 
-// The ribbon's window inside the frame, registered with it.
-template <class TFrame>
-BOOL MakeRibbon(TFrame& frame, CZUDPRibbonBar& ribbon, UINT nID = kRibbonId)
+// The ribbon's window inside the frame, made as an application makes it
+// (Create registers it with the frame).
+inline BOOL MakeRibbon(CWnd& frame, CZUDPRibbonBar& ribbon, UINT nID = kRibbonId)
 {
-    if (!ribbon.CreateEx(0, AfxRegisterWndClass(0), "ribbon", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 120), &frame,
-                         nID))
-        return FALSE;
-    frame.RegisterBar(&ribbon);
-    return TRUE;
+    return ribbon.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, nID);
 }
 
 // How many ZUDM_POSTRECALCLAYOUT messages wait for the window (taken off
