@@ -234,7 +234,7 @@ void CZUDPRibbonBar::ForgetElement(const CZUDPBaseRibbonElement* pElement)
 void CZUDPRibbonBar::RecalcLayout()
 {
     m_bLayoutNeeded = TRUE;
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return;
     // The bar's own layout first: the frame's sizes the bar only when its
     // height changes.
@@ -246,14 +246,14 @@ void CZUDPRibbonBar::RecalcLayout()
 void CZUDPRibbonBar::RequestLayout()
 {
     m_bLayoutNeeded = TRUE;
-    if (m_bLayoutPosted || !::IsWindow(GetSafeHwnd()))
+    if (m_bLayoutPosted || !IsLiveWindow(this))
         return;
     m_bLayoutPosted = PostMessage(ZUDM_POSTRECALCLAYOUT, 0, 0);
 }
 
 void CZUDPRibbonBar::RedrawBar()
 {
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         RedrawWindow(nullptr, nullptr, kRedrawNow);
 }
 
@@ -262,7 +262,7 @@ void CZUDPRibbonBar::RedrawBar()
 
 void CZUDPRibbonBar::ResetInteractionState()
 {
-    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    const BOOL bWindow = IsLiveWindow(this);
     if (bWindow)
         CZUDPControlBar::OnCancelMode();
     LeaveKeyTipMode(FALSE);
@@ -300,7 +300,7 @@ BOOL CZUDPRibbonBar::HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARA
     const BOOL bMenuKey = wParam == VK_MENU || wParam == VK_F10;
     if (!m_bKeyTipsEnabled)
         return bMenuKey;
-    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    const BOOL bWindow = IsLiveWindow(this);
     if (!bMenuKey) {
         // Alt followed by another key is a shortcut, not a request for key
         // tips.
@@ -316,7 +316,7 @@ BOOL CZUDPRibbonBar::HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARA
         return FALSE;
     const BOOL bRepeat = (lParam & (1 << 30)) != 0;
     CWnd* pTarget = ::GetFocus() == m_hWnd && !bRepeat ? static_cast<CWnd*>(pFrameWnd) : this;
-    if (wParam == VK_F10 && pTarget != nullptr && ::IsWindow(pTarget->GetSafeHwnd()))
+    if (wParam == VK_F10 && IsLiveWindow(pTarget))
         pTarget->SetFocus();
     if (wParam == VK_MENU && m_nKeyTipLevel < 0)
         SetTimer(kShowKeyTipsTimer, kShowKeyTipsDelay, nullptr);
@@ -329,7 +329,7 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
     const BOOL bMenuKey = wParam == VK_MENU || wParam == VK_F10;
     if (!m_bKeyTipsEnabled)
         return bMenuKey;
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return FALSE;
     KillTimer(kShowKeyTipsTimer);
     if (wParam != VK_MENU)
@@ -343,15 +343,15 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
         SetFocus();
         // Alt pressed and released alone shows the top level's key tips
         // (held down, timer 2 has shown them already).
-        if (m_nKeyTipLevel < 0 && ::IsWindow(GetSafeHwnd()))
+        if (m_nKeyTipLevel < 0 && IsLiveWindow(this))
             EnterKeyTipMode(nullptr);
-    } else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd())) {
+    } else if (!IsLiveWindow(g_activePopupMenu) && IsLiveWindow(pFrameWnd)) {
         // The keyboard goes back to the frame: the boxes go with it.
         if (m_nKeyTipLevel >= 0)
             LeaveKeyTipMode(FALSE);
         pFrameWnd->SetFocus();
     }
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         RedrawBar();
     return TRUE;
 }
@@ -371,7 +371,7 @@ void CZUDPRibbonBar::UpdateVisibilityForFrameSize(int cx, int cy)
     } else {
         m_dwHideFlags &= ~DWORD(kHideAll);
     }
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         PostMessage(ZUDM_POSTRECALCLAYOUT, 0, 0);
 }
 
@@ -537,12 +537,12 @@ void CZUDPRibbonCaptionButton::OnLButtonUp(CPoint point)
     HWND hTarget = m_hWndTarget;
     if (hTarget == nullptr) {
         CZUDPRibbonBar* pBar = GetOwningRibbonBar();
-        CFrameWnd* pFrame = pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) ? FrameOfWindow(pBar) : nullptr;
+        CFrameWnd* pFrame = IsLiveWindow(pBar) ? FrameOfWindow(pBar) : nullptr;
         hTarget = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
     }
     // A child that went meanwhile gets nothing (its close must not reach
     // the main frame instead).
-    if (hTarget != nullptr && ::IsWindow(hTarget))
+    if (IsLiveWindow(hTarget))
         ::PostMessageA(hTarget, WM_SYSCOMMAND, WPARAM(m_nID), 0);
     m_bIsHighlighted = FALSE;
 }

@@ -6,6 +6,7 @@
 
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
 #include "ui/foundation/ZUDPMemDC.h"
@@ -74,7 +75,7 @@ void SetHighlight(CZUDPBaseRibbonElement* pElement, BOOL bOn)
 
 BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
-    if (pParentWnd == nullptr || !::IsWindow(pParentWnd->GetSafeHwnd()))
+    if (!IsLiveWindow(pParentWnd))
         return FALSE;
     // Always across the top, never floating, never tabbed.
     dwStyle = (dwStyle & ~DWORD(CBRS_ALIGN_ANY)) | CBRS_TOP | WS_CHILD;
@@ -116,7 +117,7 @@ BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 CZUDPToolTipCtrl* CZUDPRibbonBar::GetToolTip() const
 {
-    if (m_hWndToolTip == nullptr || !::IsWindow(m_hWndToolTip))
+    if (!IsLiveWindow(m_hWndToolTip))
         return nullptr;
     return DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, CWnd::FromHandlePermanent(m_hWndToolTip));
 }
@@ -161,7 +162,7 @@ CSize CZUDPRibbonBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 void CZUDPRibbonBar::LayoutBar()
 {
     CRect rectClient(0, 0, 0, 0);
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         GetClientRect(&rectClient);
     BarMeasureDC dc(this);
     CDC* pDC = dc.Get();
@@ -280,7 +281,7 @@ void CZUDPRibbonBar::LayoutBar()
 
 void CZUDPRibbonBar::PaintBar(CDC* pDC)
 {
-    if (pDC == nullptr || !::IsWindow(GetSafeHwnd()))
+    if (pDC == nullptr || !IsLiveWindow(this))
         return;
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -406,7 +407,7 @@ BOOL CZUDPRibbonBar::UpdateAccessibilityData(long nChildId)
 
 long CZUDPRibbonBar::AccessibleChildFromPoint(CPoint ptScreen)
 {
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return 0;
     CPoint point = ptScreen;
     ScreenToClient(&point);
@@ -424,7 +425,7 @@ HRESULT CZUDPRibbonBar::get_accFocus(VARIANT* pvarChild)
     if (pvarChild == nullptr)
         return E_INVALIDARG;
     ::VariantInit(pvarChild);
-    if (!::IsWindow(GetSafeHwnd()) || ::GetFocus() != m_hWnd)
+    if (!IsLiveWindow(this) || ::GetFocus() != m_hWnd)
         return S_FALSE;
     // The element the keyboard is on (key-tip navigation), else the bar.
     pvarChild->vt = VT_I4;
@@ -587,7 +588,7 @@ void CZUDPRibbonBar::OnBarContextMenu(CPoint ptScreen)
 
 BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
 {
-    if (hWnd == nullptr || !::IsWindow(hWnd))
+    if (!IsLiveWindow(hWnd))
         return FALSE;
     if (hWnd == m_hWnd || ::IsChild(m_hWnd, hWnd))
         return TRUE;
@@ -597,7 +598,7 @@ BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
 
 void CZUDPRibbonBar::RedrawElementRect(const CRect& rect)
 {
-    if (!rect.IsRectEmpty() && ::IsWindow(GetSafeHwnd()))
+    if (!rect.IsRectEmpty() && IsLiveWindow(this))
         RedrawWindow(rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

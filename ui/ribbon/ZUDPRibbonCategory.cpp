@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -31,7 +32,7 @@ const int kStackedGap = 8;          // stacked layout: between panels
 class CategoryLayoutDC {
 public:
     explicit CategoryLayoutDC(CWnd* pWnd)
-        : m_hWnd(pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) ? pWnd->GetSafeHwnd() : nullptr)
+        : m_hWnd(IsLiveWindow(pWnd) ? pWnd->GetSafeHwnd() : nullptr)
     {
         m_hDC = ::GetDC(m_hWnd);
         m_dc.Attach(m_hDC);
@@ -266,7 +267,7 @@ void CZUDPRibbonCategory::SetRibbonExpanded(BOOL bExpand)
         m_pParentRibbonBar->SetMinimizedMode(!bExpand);
     for (int i = 0; i < GetPanelCount(); ++i)
         m_arPanels[i]->ShowElementControls(bExpand);
-    if (m_pParentRibbonBar != nullptr && ::IsWindow(m_pParentRibbonBar->GetSafeHwnd())) {
+    if (IsLiveWindow(m_pParentRibbonBar)) {
         if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentRibbonBar->GetParent()))
             pFrame->RecalcLayout();
     }
@@ -589,7 +590,7 @@ BOOL CZUDPRibbonCategory::Scroll(BOOL bLeft, int nAmount)
     CategoryLayoutDC dc(GetLayoutWnd());
     PositionPanels(dc.Get());
     UpdateScrollButtons();
-    if (m_pParentMenuBar != nullptr && ::IsWindow(m_pParentMenuBar->GetSafeHwnd()))
+    if (IsLiveWindow(m_pParentMenuBar))
         m_pParentMenuBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     else
         RedrawRect(m_rect);
@@ -711,7 +712,7 @@ CWnd* CZUDPRibbonCategory::GetLayoutWnd() const
 void CZUDPRibbonCategory::RedrawRect(const CRect& rect) const
 {
     CWnd* pWnd = m_pParentMenuBar != nullptr ? (CWnd*)m_pParentMenuBar : (CWnd*)m_pParentRibbonBar;
-    if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()))
+    if (IsLiveWindow(pWnd))
         pWnd->RedrawWindow(rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -798,7 +799,7 @@ CZUDPRibbonPanel* CZUDPRibbonCategory::HighlightPanel(CZUDPRibbonPanel* pPanel, 
     if (pPanel != nullptr)
         pPanel->OnMouseMove(TRUE, point);
     CWnd* pWnd = GetLayoutWnd();
-    if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()))
+    if (IsLiveWindow(pWnd))
         pWnd->UpdateWindow();
     return pLeft;
 }
@@ -1069,7 +1070,7 @@ void CZUDPRibbonTab::Redraw()
     if (m_rect.IsRectEmpty())
         return;
     CWnd* pWnd = GetParentWnd();
-    if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd()))
+    if (!IsLiveWindow(pWnd))
         return;
     CRect rect = m_rect;
     rect.InflateRect(10, 10);
@@ -1120,7 +1121,7 @@ void CZUDPRibbonTab::OnLButtonDown(CPoint point)
         return;
     // A minimized ribbon shows the category in a popup; a second press on
     // the tab closes it.
-    if (pBar->IsMinimizedMode() && ::IsWindow(pBar->GetSafeHwnd())) {
+    if (pBar->IsMinimizedMode() && IsLiveWindow(pBar)) {
         if (GetDroppedDownMenu() != nullptr) {
             ClosePopupMenu();
             return;
@@ -1153,7 +1154,7 @@ void CZUDPRibbonTab::OnLButtonDblClk(CPoint point)
     } else {
         m_pCategory->SetRibbonExpanded(FALSE);
     }
-    if (::IsWindow(pBar->GetSafeHwnd()))
+    if (IsLiveWindow(pBar))
         pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

@@ -68,7 +68,7 @@ CZUDPRibbonKeyTip::~CZUDPRibbonKeyTip()
             break;
         }
     }
-    if (::IsWindow(m_hWnd))
+    if (IsLiveWindow(this))
         DestroyWindow();
 }
 
@@ -80,7 +80,7 @@ void CZUDPRibbonKeyTip::ForgetElement(const CZUDPBaseRibbonElement* pElement)
         if (pTip->m_pElement != pElement)
             continue;
         pTip->m_pElement = nullptr;
-        if (::IsWindow(pTip->m_hWnd))
+        if (IsLiveWindow(pTip))
             pTip->ShowWindow(SW_HIDE);
     }
 }
@@ -89,7 +89,7 @@ int CZUDPRibbonKeyTip::GetLiveCount() { return int(LiveKeyTips().size()); }
 
 BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
 {
-    const BOOL bWindow = ::IsWindow(m_hWnd);
+    const BOOL bWindow = IsLiveWindow(this);
     if (bWindow && !bRepositionOnly) {
         if (m_pElement == nullptr)
             return FALSE;
@@ -132,7 +132,7 @@ BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
 
 void CZUDPRibbonKeyTip::Hide()
 {
-    if (!::IsWindow(m_hWnd) || !IsWindowVisible())
+    if (!IsLiveWindow(this) || !IsWindowVisible())
         return;
     ShowWindow(SW_HIDE);
     RefreshShadows();
@@ -146,7 +146,7 @@ void CZUDPRibbonKeyTip::RefreshShadows()
 
 void CZUDPRibbonKeyTip::PaintTo(CDC* pDC)
 {
-    if (pDC == nullptr || m_pElement == nullptr || !::IsWindow(m_hWnd))
+    if (pDC == nullptr || m_pElement == nullptr || !IsLiveWindow(this))
         return;
     CRect rectClient;
     GetClientRect(&rectClient);
