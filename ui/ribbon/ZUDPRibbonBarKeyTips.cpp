@@ -357,6 +357,6 @@ void CZUDPRibbonBar::OnShowKeyTipsTimer()
 {
     if (IsLiveWindow(this))
         KillTimer(kShowKeyTipsTimer);
-    if (m_nKeyTipLevel < 0 && (g_frameworkSeams.asyncKeyState(VK_MENU) & 0x8000) != 0)
+    if (m_nKeyTipLevel < 0 && IsKeyDownNow(VK_MENU))
         EnterKeyTipMode(nullptr);
 }

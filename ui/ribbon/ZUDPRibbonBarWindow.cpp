@@ -765,11 +765,10 @@ void CZUDPRibbonBar::OnAutoCommandTimer()
         m_bAutoCommandTimer = FALSE;
         return;
     }
-    POINT pt = {};
-    g_frameworkSeams.cursorPos(&pt);
+    CPoint pt = CursorPos();
     ScreenToClient(&pt);
     // Only while the held button is still under the mouse.
-    if (!m_pPressed->m_rect.PtInRect(CPoint(pt)))
+    if (!m_pPressed->m_rect.PtInRect(pt))
         return;
     if (!m_pPressed->OnAutoRepeat() || m_pPressed == nullptr || m_pPressed->m_rect.IsRectEmpty()) {
         KillTimer(kAutoCommandTimer);

@@ -50,8 +50,6 @@ BOOL LoadRichEditModule()
     return g_richEditModule != nullptr;
 }
 
-BOOL IsEditKeyHeld(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey) & 0x8000) != 0; }
-
 BOOL IsVisibleWindow(const CWnd* pWnd) { return IsLiveWindow(pWnd) && pWnd->IsWindowVisible(); }
 
 // Destroys and deletes one owned child window after it forgot the element.
@@ -789,8 +787,7 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
                 // The ribbon highlights the element under the cursor.
                 CWnd* pWnd = pOwner->GetParentWnd();
                 if (IsLiveWindow(pWnd)) {
-                    POINT pt = {0, 0};
-                    g_frameworkSeams.cursorPos(&pt);
+                    CPoint pt = CursorPos();
                     pWnd->ScreenToClient(&pt);
                     pWnd->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
                 }
@@ -809,8 +806,8 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
 
 BOOL CZUDPRibbonEditCtrl::ProcessClipboardKey(UINT nChar)
 {
-    const BOOL bCtrl = IsEditKeyHeld(VK_CONTROL);
-    const BOOL bShift = IsEditKeyHeld(VK_SHIFT);
+    const BOOL bCtrl = IsKeyDown(VK_CONTROL);
+    const BOOL bShift = IsKeyDown(VK_SHIFT);
     BOOL bChanged = FALSE;
     if (bCtrl && (nChar == 'C' || nChar == VK_INSERT)) {
         Copy();

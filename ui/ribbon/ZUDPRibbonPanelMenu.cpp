@@ -24,15 +24,6 @@ IMPLEMENT_DYNCREATE(CZUDPRibbonPanelMenu, CZUDPPopupMenu)
 
 namespace {
 
-CPoint PanelMenuCursor()
-{
-    POINT pt = {0, 0};
-    g_frameworkSeams.cursorPos(&pt);
-    return CPoint(pt);
-}
-
-BOOL PanelMenuLeftButtonDown() { return (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
-
 // Selects the ribbon's font into a DC for the scope.
 class PanelMenuFontScope {
 public:
@@ -546,7 +537,7 @@ void CZUDPRibbonPanelMenuBar::HandleMouseMove(CPoint point)
     if (m_ptOpenCursor != CPoint(-1, -1) && point != CPoint(-1, -1)) {
         // A popup opens under the cursor: the hand's small shake is not a
         // choice of the element under it.
-        const CPoint ptScreen = PanelMenuCursor();
+        const CPoint ptScreen = CursorPos();
         if (std::abs(ptScreen.x - m_ptOpenCursor.x) < kOpenMoveThreshold &&
             std::abs(ptScreen.y - m_ptOpenCursor.y) < kOpenMoveThreshold)
             return;
@@ -562,7 +553,7 @@ void CZUDPRibbonPanelMenuBar::HandleMouseMove(CPoint point)
             tme.hwndTrack = m_hWnd;
             m_bTracking = ::TrackMouseEvent(&tme);
         }
-        if (m_pPanel != nullptr && m_pCategory == nullptr && !PanelMenuLeftButtonDown()) {
+        if (m_pPanel != nullptr && m_pCategory == nullptr && !IsKeyDownNow(VK_LBUTTON)) {
             if (CZUDPBaseRibbonElement* pPressed = m_pPanel->GetPressed()) {
                 pPressed->m_bIsPressed = FALSE;
                 m_pPanel->RedrawElement(pPressed);
@@ -586,7 +577,7 @@ void CZUDPRibbonPanelMenuBar::HandleMouseMove(CPoint point)
 
 void CZUDPRibbonPanelMenuBar::OnMouseLeave()
 {
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -652,7 +643,7 @@ void CZUDPRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point)
         m_pPanel->OnMouseUp(point);
     if (!::IsWindow(hWnd))
         return;
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     HandleMouseMove(ptCursor);
 }
@@ -735,7 +726,7 @@ void CZUDPRibbonPanelMenuBar::OnHighlightChanged(CZUDPBaseRibbonElement* pElemen
         return;
     }
 
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     if (m_hWnd != nullptr)
         ScreenToClient(&ptCursor);
 
@@ -792,7 +783,7 @@ void CZUDPRibbonPanelMenuBar::OnHighlightChanged(CZUDPBaseRibbonElement* pElemen
 void CZUDPRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent)
 {
     DropStaleElements();
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     const HWND hWnd = m_hWnd;
     switch (nIDEvent) {
@@ -907,7 +898,7 @@ void CZUDPRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point)
     }
     StopAutoRepeat();
     if (!AllowsContextMenu() || !m_bAllowContextMenu || (m_bFloatyMode && !m_bSingleRowMode) ||
-        PanelMenuLeftButtonDown())
+        IsKeyDownNow(VK_LBUTTON))
         return;
     const HWND hWnd = m_hWnd;
     CloseDroppedDown();
@@ -952,7 +943,7 @@ void CZUDPRibbonPanelMenuBar::ShowElementContextMenu(CZUDPBaseRibbonElement* pEl
 
 BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
 {
-    const BOOL bShift = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0;
+    const BOOL bShift = IsKeyDown(VK_SHIFT);
     if ((nChar == VK_F10 && bShift) || nChar == VK_APPS) {
         OnContextMenu(this, CPoint(-1, -1));
         return TRUE;
@@ -979,7 +970,7 @@ BOOL CZUDPRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg)
         // (it may give the focus up).
         auto* pEditCtrl = DYNAMIC_DOWNCAST(CZUDPRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
         if (pEditCtrl != nullptr && pEditCtrl->GetOwnerEdit() != nullptr) {
-            CPoint pt = PanelMenuCursor();
+            CPoint pt = CursorPos();
             ScreenToClient(&pt);
             const HWND hWnd = m_hWnd;
             pEditCtrl->GetOwnerEdit()->OnClickOutside(pt);
@@ -1017,7 +1008,7 @@ int CZUDPRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_bKeyboardOpened = TRUE;
         m_bSelectFirstOnUpdate = TRUE;
     }
-    m_ptOpenCursor = PanelMenuCursor();
+    m_ptOpenCursor = CursorPos();
     return 0;
 }
 
@@ -1064,7 +1055,7 @@ BOOL CZUDPRibbonPanelMenuBar::OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResu
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
     if (!IsLiveWindow(pRibbon))
         pRibbon = nullptr;
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     CZUDPBaseRibbonElement* pElement = HitTestElement(ptCursor);
     const BOOL bSpecial = m_pPanel != nullptr && m_pPanel->IsSpecialPanel();
