@@ -15,6 +15,7 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
@@ -23,36 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A device context with the library's regular font for measuring: the
-// bar's own when it has a window, the screen's otherwise.
-class BarMeasureDC {
-public:
-    explicit BarMeasureDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr)
-    {
-        if (m_hWnd != nullptr && !::IsWindow(m_hWnd))
-            m_hWnd = nullptr;
-        m_hDC = ::GetDC(m_hWnd);
-        m_dc.Attach(m_hDC);
-        m_pOldFont = m_dc.SelectObject(&g_uiEnvironment.m_fontRegular);
-    }
-    ~BarMeasureDC()
-    {
-        if (m_pOldFont != nullptr)
-            m_dc.SelectObject(m_pOldFont);
-        m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    BarMeasureDC(const BarMeasureDC&) = delete;
-    BarMeasureDC& operator=(const BarMeasureDC&) = delete;
-    CDC* Get() { return &m_dc; }
-
-private:
-    HWND m_hWnd = nullptr;
-    HDC m_hDC = nullptr;
-    CDC m_dc;
-    CFont* m_pOldFont = nullptr;
-};
 
 // A size an element or the owner reports, kept to what a window can show.
 int BoundedExtent(int n)
@@ -137,7 +108,7 @@ CSize CZUDPRibbonBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     if ((m_dwHideFlags & kHideAll) != 0)
         return CSize(kMaxBarExtent, 0);
 
-    BarMeasureDC dc(this);
+    WindowMeasureDC dc(this);
     TEXTMETRICA tm = {};
     dc.Get()->GetTextMetrics(&tm);
     int nTabs = tm.tmHeight + 2 * kTabVertPadding;
@@ -164,7 +135,7 @@ void CZUDPRibbonBar::LayoutBar()
     CRect rectClient(0, 0, 0, 0);
     if (IsLiveWindow(this))
         GetClientRect(&rectClient);
-    BarMeasureDC dc(this);
+    WindowMeasureDC dc(this);
     CDC* pDC = dc.Get();
 
     CalcFixedLayout(TRUE, TRUE);  // the tab row's height

@@ -8,6 +8,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
 
@@ -25,35 +26,6 @@ const int kHiddenEdge = 8;          // a panel within this of an edge is not sho
 const int kStackedTop = 6;          // stacked layout: above the first panel
 const int kStackedCaptionRoom = 16; // stacked layout: added to each panel's height
 const int kStackedGap = 8;          // stacked layout: between panels
-
-// The device context of the window the category lays itself out in, with
-// that window's font (the library's regular font when it has none); a
-// screen DC when the window does not exist.
-class CategoryLayoutDC {
-public:
-    explicit CategoryLayoutDC(CWnd* pWnd)
-        : m_hWnd(IsLiveWindow(pWnd) ? pWnd->GetSafeHwnd() : nullptr)
-    {
-        m_hDC = ::GetDC(m_hWnd);
-        m_dc.Attach(m_hDC);
-        CFont* pFont = m_hWnd != nullptr ? pWnd->GetFont() : nullptr;
-        m_pOldFont = m_dc.SelectObject(pFont != nullptr ? pFont : &g_uiEnvironment.m_fontRegular);
-    }
-    ~CategoryLayoutDC()
-    {
-        if (m_pOldFont != nullptr)
-            m_dc.SelectObject(m_pOldFont);
-        m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    CDC* Get() { return &m_dc; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-    CDC m_dc;
-    CFont* m_pOldFont = nullptr;
-};
 
 int PanelSpacing(CZUDPRibbonCategory* pCategory)
 {
@@ -587,7 +559,7 @@ BOOL CZUDPRibbonCategory::Scroll(BOOL bLeft, int nAmount)
         return FALSE;
     m_nScrollOffset = nOffset;
 
-    CategoryLayoutDC dc(GetLayoutWnd());
+    WindowMeasureDC dc(GetLayoutWnd());
     PositionPanels(dc.Get());
     UpdateScrollButtons();
     if (IsLiveWindow(m_pParentMenuBar))
