@@ -24,24 +24,6 @@ IMPLEMENT_DYNCREATE(CZUDPRibbonPanelMenu, CZUDPPopupMenu)
 
 namespace {
 
-// Selects the ribbon's font into a DC for the scope.
-class PanelMenuFontScope {
-public:
-    PanelMenuFontScope(CDC& dc, CFont* pFont) : m_dc(dc), m_pOld(pFont != nullptr ? dc.SelectObject(pFont) : nullptr) {}
-    ~PanelMenuFontScope()
-    {
-        if (m_pOld != nullptr)
-            m_dc.SelectObject(m_pOld);
-    }
-    PanelMenuFontScope(const PanelMenuFontScope&) = delete;
-    PanelMenuFontScope& operator=(const PanelMenuFontScope&) = delete;
-
-private:
-    CDC& m_dc;
-    CFont* m_pOld;
-};
-
-
 // The ribbon's key-tip navigation takes a key typed in one of its popups:
 // Escape steps back out of the popup, a letter chooses a tip.  After TRUE
 // the popup may be gone.
@@ -372,7 +354,7 @@ CSize CZUDPRibbonPanelMenuBar::CalcSize(BOOL bVertDock)
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
     CWnd* pDCWnd = IsLiveWindow(pRibbon) ? static_cast<CWnd*>(pRibbon) : (m_hWnd != nullptr ? this : nullptr);
     CClientDC dc(pDCWnd);
-    PanelMenuFontScope font(dc, RibbonFont());
+    ScopedSelectObject font(dc.GetSafeHdc(), RibbonFont()->GetSafeHandle());
 
     if (m_bMenuMode) {
         panel.SetMenuMode(TRUE);
@@ -446,7 +428,7 @@ void CZUDPRibbonPanelMenuBar::PositionButtons()
     if (m_bNoLayoutOnSize || m_hWnd == nullptr)
         return;
     CClientDC dc(this);
-    PanelMenuFontScope font(dc, RibbonFont());
+    ScopedSelectObject font(dc.GetSafeHdc(), RibbonFont()->GetSafeHandle());
     CRect rectClient;
     GetClientRect(&rectClient);
     if (m_pCategory != nullptr) {
@@ -482,7 +464,7 @@ void CZUDPRibbonPanelMenuBar::PaintBar(CDC* pDC)
     dc.GetClipBox(&rectClip);
     CRect rectClient;
     GetClientRect(&rectClient);
-    PanelMenuFontScope font(dc, RibbonFont());
+    ScopedSelectObject font(dc.GetSafeHdc(), RibbonFont()->GetSafeHandle());
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
 
