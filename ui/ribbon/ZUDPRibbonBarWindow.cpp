@@ -269,7 +269,7 @@ void CZUDPRibbonBar::PaintBar(CDC* pDC)
     if ((m_dwHideFlags & kHideAll) != 0)
         return;
 
-    const int nSaved = dc.SaveDC();
+    ScopedSaveDC savedDC(dc.GetSafeHdc());
     dc.SelectObject(&g_uiEnvironment.m_fontRegular);
     dc.SetBkMode(TRANSPARENT);
 
@@ -286,7 +286,6 @@ void CZUDPRibbonBar::PaintBar(CDC* pDC)
         m_QAToolbar.OnDraw(&dc);
     if (!m_TabElements.m_rect.IsRectEmpty())
         m_TabElements.OnDraw(&dc);
-    dc.RestoreDC(nSaved);
 }
 
 // ---------------------------------------------------------------------------

@@ -623,13 +623,13 @@ void CZUDPRibbonCategory::Draw(CDC* pDC)
         pManager->DrawRibbonCategoryBorder(pDC, this, m_rect);
 
     const BOOL bClip = !m_ScrollLeft.m_rect.IsRectEmpty() || !m_ScrollRight.m_rect.IsRectEmpty();
-    const int nSaved = bClip ? pDC->SaveDC() : 0;
-    if (bClip)
-        pDC->IntersectClipRect(m_rect.left + 2, m_rect.top + 3, m_rect.right - 2, m_rect.bottom - 4);
-    for (int i = 0; i < GetPanelCount(); ++i)
-        m_arPanels[i]->Draw(pDC);
-    if (bClip)
-        pDC->RestoreDC(nSaved);
+    {
+        ScopedSaveDC savedDC(bClip ? pDC->GetSafeHdc() : nullptr);
+        if (bClip)
+            pDC->IntersectClipRect(m_rect.left + 2, m_rect.top + 3, m_rect.right - 2, m_rect.bottom - 4);
+        for (int i = 0; i < GetPanelCount(); ++i)
+            m_arPanels[i]->Draw(pDC);
+    }
 
     m_ScrollLeft.OnDraw(pDC);
     m_ScrollRight.OnDraw(pDC);

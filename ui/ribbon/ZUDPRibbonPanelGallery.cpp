@@ -390,21 +390,22 @@ void CZUDPRibbonPanel::DrawGallery(CDC* pDC, COLORREF clrText)
         bDrawing = images.BeginDrawing(ds, sizeIcon.cx, sizeIcon.cy);
     }
 
-    const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(rectClip);
-    CRect rectBox;
-    pDC->GetClipBox(rectBox);
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
-        if (RoleOf(pElement) == kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
-            continue;
-        CRect rectMeet;
-        if (!rectMeet.IntersectRect(pElement->m_rect, rectBox))
-            continue;
-        pDC->SetTextColor(clrText);
-        pElement->OnDraw(pDC);
+    {
+        ScopedSaveDC savedDC(pDC->GetSafeHdc());
+        pDC->IntersectClipRect(rectClip);
+        CRect rectBox;
+        pDC->GetClipBox(rectBox);
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CZUDPBaseRibbonElement* pElement = m_arElements[i];
+            if (RoleOf(pElement) == kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
+                continue;
+            CRect rectMeet;
+            if (!rectMeet.IntersectRect(pElement->m_rect, rectBox))
+                continue;
+            pDC->SetTextColor(clrText);
+            pElement->OnDraw(pDC);
+        }
     }
-    pDC->RestoreDC(nSaved);
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CZUDPBaseRibbonElement* pElement = m_arElements[i];
         if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
