@@ -4,6 +4,7 @@
 // menu items and finding elements by command.
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -559,11 +560,7 @@ BOOL CZUDPRibbonBar::DrawMenuImageForCommand(CDC* pDC, const CZUDPToolbarMenuBut
         return FALSE;
 
     // Menu images keep their own size: no DPI scaling while drawing.
-    struct DpiScalingOff {
-        BOOL saved = g_uiEnvironment.m_dpiScaling;
-        DpiScalingOff() { g_uiEnvironment.m_dpiScaling = FALSE; }
-        ~DpiScalingOff() { g_uiEnvironment.m_dpiScaling = saved; }
-    } dpiOff;
+    ScopedValue<BOOL> dpiOff(g_uiEnvironment.m_dpiScaling, FALSE);
 
     const CSize size = pElement->GetImageSize(CZUDPBaseRibbonElement::kSmallImage);
     if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height())
