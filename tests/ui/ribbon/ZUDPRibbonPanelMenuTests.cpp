@@ -780,7 +780,7 @@ TEST_F(TallPanelMenuTest, ASelectedLineIsAnnouncedWithThePopupRecordFilledForIt)
     std::vector<Announced> announced;
     s_announced = &announced;
     s_bar = &bar;
-    auto saved = g_uiEnvironment.m_notifyWinEvent;
+    ScopedValue<CZUDPUIEnvironment::NotifyWinEventFn> notifyWinEvent(g_uiEnvironment.m_notifyWinEvent);
     // What a client reads from the popup when the event arrives.
     g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND hWnd, LONG, LONG child) {
         if (event == EVENT_OBJECT_FOCUS)
@@ -788,7 +788,6 @@ TEST_F(TallPanelMenuTest, ASelectedLineIsAnnouncedWithThePopupRecordFilledForIt)
     };
     pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-    g_uiEnvironment.m_notifyWinEvent = saved;
     s_announced = nullptr;
     s_bar = nullptr;
 
