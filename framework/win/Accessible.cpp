@@ -5,6 +5,7 @@
 // freed object.  The window's virtual operations answer; their base forms
 // ask the system's standard accessible object of the window.
 #include "framework/win/Wnd.h"
+#include "framework/win/WindowHelpers.h"
 
 #include <new>
 
@@ -163,7 +164,7 @@ private:
     HRESULT Call(F&& f)
     {
         CWnd* pWnd = CWnd::FromHandlePermanent(m_hWnd);
-        if (pWnd == nullptr || !::IsWindow(m_hWnd))
+        if (pWnd == nullptr || !IsLiveWindow(m_hWnd))
             return CO_E_OBJNOTCONNECTED;
         return GuardedCall([&] { return f(pWnd); });
     }

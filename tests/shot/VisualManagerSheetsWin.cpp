@@ -18,6 +18,7 @@
 #include "ui/planner/ZUDPPlannerViewMonth.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 
 namespace {

@@ -1,9 +1,7 @@
 #pragma once
 // The library's dock bars and the bars docked in frames that the visual
 // manager tells apart: the dock bar along a frame edge, the caption bar,
-// the dialog bar and the slider between docked panes.  The caption bar,
-// dialog bar and slider hold their classes and the fields the drawing
-// reads so far; the docking subsystem completes them.
+// the dialog bar and the slider between docked panes.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "framework/List.h"
 #include "framework/win/WinSdk.h"

@@ -5,15 +5,6 @@
 // docking operations to it; its layout places the dock bars along its
 // edges and gives the rest of the client area to the view (the MDI client
 // of an MDI frame).  Each frame is in g_frameList while its object lives.
-//
-// This version has what the visual manager, the workspace and the panes
-// ask of them: their classes (the manager tells every frame when it is
-// replaced and shapes a frame whose ribbon replaces the caption), the
-// ribbon bar attached to the SDI and MDI frames, their frame
-// implementation object (through which the workspace loads the frame's
-// state; it knows the frame's dock manager), the dock manager with its
-// forwarders, and the MDI frame's queries about tabbed documents.  The
-// docking subsystem completes them.
 #include "framework/win/FrameWnd.h"
 #include "framework/win/OleFrames.h"
 #include "framework/List.h"

@@ -1,7 +1,6 @@
 #pragma once
-// The library's rebar of a frame.  This version holds what the saved rebar
-// layout needs: the bar's runtime class (the workspace finds rebars among
-// a frame's windows by it) and its locked flag.
+// The library's rebar of a frame: the saved rebar layout finds rebars
+// among a frame's windows by their runtime class and keeps the locked flag.
 #include "framework/Object.h"
 #include "framework/win/ReBar.h"
 

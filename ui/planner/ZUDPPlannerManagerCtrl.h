@@ -323,7 +323,7 @@ public:
     static int GetImageCount();
     static void DrawImageIcon(CDC* pDC, const CPoint& point, int nIndex);
 
-    // ---- state the views read (public while the control is completed) ----
+    // ---- state the views read ----
     BOOL m_bReadOnly = FALSE;
     CZUDPScrollBar m_wndScrollVert;
     BOOL m_bShowScrollBar = TRUE;

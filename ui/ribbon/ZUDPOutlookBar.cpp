@@ -65,7 +65,7 @@ CZUDPOutlookBar::~CZUDPOutlookBar()
 
 CZUDPOutlookBar* CZUDPOutlookBar::BarShowing(const CWnd* pPage)
 {
-    if (pPage == nullptr || !::IsWindow(pPage->GetSafeHwnd()))
+    if (!IsLiveWindow(pPage))
         return nullptr;
     for (HWND hWnd = ::GetParent(pPage->m_hWnd); hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
         auto* pBar = DYNAMIC_DOWNCAST(CZUDPOutlookBar, CWnd::FromHandlePermanent(hWnd));

@@ -1,7 +1,5 @@
 #pragma once
-// The ribbon bar, its categories (tabs) and panels.  This version holds the
-// fields the visual manager's ribbon and frame drawing read; the ribbon
-// subsystem completes them.
+// The ribbon bar, its categories (tabs) and panels.
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/foundation/ZUDPToolBarImages.h"

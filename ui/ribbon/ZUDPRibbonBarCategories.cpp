@@ -1,5 +1,6 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 // What categories and their tabs ask of the bar: the active category, the
@@ -35,14 +36,14 @@ BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
         m_pActiveCategory->SetActive(FALSE);
     m_pActiveCategory = pCategory;
     pCategory->SetActive(TRUE);
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return TRUE;
 }
 
 void CZUDPRibbonBar::PopToolTip()
 {
-    if (m_hWndToolTip != nullptr && ::IsWindow(m_hWndToolTip))
+    if (IsLiveWindow(m_hWndToolTip))
         ::SendMessage(m_hWndToolTip, TTM_POP, 0, 0);
 }
 
@@ -75,7 +76,7 @@ void CZUDPRibbonBar::OnPanelRemoved(CZUDPRibbonPanel* pPanel)
         if (pElement != nullptr && (pPanel->Contains(pElement) || pElement == &pPanel->m_btnDefault ||
                                     pElement == &pPanel->m_btnLaunch)) {
             if (pElement == m_pPressed && m_bAutoCommandTimer) {
-                if (::IsWindow(GetSafeHwnd()))
+                if (IsLiveWindow(this))
                     KillTimer(kAutoCommandTimer);
                 m_bAutoCommandTimer = FALSE;
             }

@@ -46,7 +46,7 @@ BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
 {
     if (!m_bKeyTipsEnabled || (m_dwHideFlags & kHideAll) != 0)
         return FALSE;
-    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    const BOOL bWindow = IsLiveWindow(this);
     if (bTakeFocus && bWindow)
         SetFocus();
     DestroyKeyTips();
@@ -99,7 +99,7 @@ BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
     }
 
     UpdateKeyTips(FALSE);
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         RedrawWindow(nullptr, nullptr, kKeyTipRedraw);
     return TRUE;
 }
@@ -185,14 +185,14 @@ BOOL CZUDPRibbonBar::OnKeyTipKey(UINT nKey)
         CZUDPDisableMenuAnimation animationOff;
         bLeave = pElement->OnKeyTip(bIsMenu);
     }
-    if (bLeave && ::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this)
+    if (bLeave && IsLiveWindowOf(hBar, this))
         LeaveKeyTipMode(TRUE);
     return TRUE;
 }
 
 BOOL CZUDPRibbonBar::TranslateMenuChar(UINT nChar)
 {
-    if (nChar == 0 || nChar > 0xFF || !::IsWindow(GetSafeHwnd()))
+    if (nChar == 0 || nChar > 0xFF || !IsLiveWindow(this))
         return FALSE;
     CString strKey(static_cast<TCHAR>(nChar));
     strKey.MakeUpper();
@@ -209,12 +209,12 @@ BOOL CZUDPRibbonBar::TranslateMenuChar(UINT nChar)
     const HWND hBar = GetSafeHwnd();
     if (OnKeyTipKey(nKey)) {
         // The first of two letters: the second one must reach the bar.
-        if (::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this && m_nKeyTipLevel >= 0 &&
+        if (IsLiveWindowOf(hBar, this) && m_nKeyTipLevel >= 0 &&
             m_chKeyTipFirstKey != 0 && ::GetFocus() != hBar)
             SetFocus();
         return TRUE;
     }
-    if (::IsWindow(hBar) && CWnd::FromHandlePermanent(hBar) == this)
+    if (IsLiveWindowOf(hBar, this))
         LeaveKeyTipMode(FALSE);
     return FALSE;
 }
@@ -235,7 +235,7 @@ void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
             pTip->Hide();
     }
     // The bar's tooltip stays above the boxes.
-    if (m_hWndToolTip != nullptr && ::IsWindow(m_hWndToolTip) && ::IsWindowVisible(m_hWndToolTip))
+    if (IsLiveWindow(m_hWndToolTip) && ::IsWindowVisible(m_hWndToolTip))
         ::SetWindowPos(m_hWndToolTip, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
@@ -274,7 +274,7 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
 {
     DestroyKeyTips();
     m_chKeyTipFirstKey = 0;
-    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    const BOOL bWindow = IsLiveWindow(this);
     if (CZUDPBaseRibbonElement* pFocused = FindKeyTipFocusedElement()) {
         pFocused->m_bIsFocused = FALSE;
         pFocused->OnSetFocus(FALSE);
@@ -288,7 +288,7 @@ void CZUDPRibbonBar::LeaveKeyTipMode(BOOL bFocusToFrame)
     m_nKeyTipLevel = -1;
     m_pKeyTipSource = nullptr;
     m_pKeyTipReturnTarget = nullptr;
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return;
     // An element that took the keyboard focus for itself (an edit reached
     // by its key) keeps it: the frame takes it only from the bar.
@@ -336,7 +336,7 @@ BOOL CZUDPRibbonBar::EscapeKeyTipPopup(CZUDPPopupMenu* pPopup)
     // the mouse is over, and becomes the active popup again.
     if (IsLiveWindow(pPopup))
         pPopup->DismissMenu(FALSE);
-    if (!::IsWindow(hBar) || CWnd::FromHandlePermanent(hBar) != this)
+    if (!IsLiveWindowOf(hBar, this))
         return TRUE;
     EnterKeyTipMode(IsLiveKeyTipTarget(pTarget) ? pTarget : nullptr, TRUE);
     return TRUE;
@@ -355,8 +355,8 @@ BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
 
 void CZUDPRibbonBar::OnShowKeyTipsTimer()
 {
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         KillTimer(kShowKeyTipsTimer);
-    if (m_nKeyTipLevel < 0 && (g_frameworkSeams.asyncKeyState(VK_MENU) & 0x8000) != 0)
+    if (m_nKeyTipLevel < 0 && IsKeyDownNow(VK_MENU))
         EnterKeyTipMode(nullptr);
 }

@@ -4,6 +4,7 @@
 // menu items and finding elements by command.
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
@@ -223,7 +224,7 @@ void CZUDPRibbonBar::ForgetElement(const CZUDPBaseRibbonElement* pElement)
 void CZUDPRibbonBar::RecalcLayout()
 {
     m_bLayoutNeeded = TRUE;
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return;
     // The bar's own layout first: the frame's sizes the bar only when its
     // height changes.
@@ -235,14 +236,14 @@ void CZUDPRibbonBar::RecalcLayout()
 void CZUDPRibbonBar::RequestLayout()
 {
     m_bLayoutNeeded = TRUE;
-    if (m_bLayoutPosted || !::IsWindow(GetSafeHwnd()))
+    if (m_bLayoutPosted || !IsLiveWindow(this))
         return;
     m_bLayoutPosted = PostMessage(ZUDM_POSTRECALCLAYOUT, 0, 0);
 }
 
 void CZUDPRibbonBar::RedrawBar()
 {
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         RedrawWindow(nullptr, nullptr, kRedrawNow);
 }
 
@@ -251,7 +252,7 @@ void CZUDPRibbonBar::RedrawBar()
 
 void CZUDPRibbonBar::ResetInteractionState()
 {
-    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    const BOOL bWindow = IsLiveWindow(this);
     if (bWindow)
         CZUDPControlBar::OnCancelMode();
     LeaveKeyTipMode(FALSE);
@@ -289,7 +290,7 @@ BOOL CZUDPRibbonBar::HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARA
     const BOOL bMenuKey = wParam == VK_MENU || wParam == VK_F10;
     if (!m_bKeyTipsEnabled)
         return bMenuKey;
-    const BOOL bWindow = ::IsWindow(GetSafeHwnd());
+    const BOOL bWindow = IsLiveWindow(this);
     if (!bMenuKey) {
         // Alt followed by another key is a shortcut, not a request for key
         // tips.
@@ -305,7 +306,7 @@ BOOL CZUDPRibbonBar::HandleSysKeyDown(CFrameWnd* pFrameWnd, WPARAM wParam, LPARA
         return FALSE;
     const BOOL bRepeat = (lParam & (1 << 30)) != 0;
     CWnd* pTarget = ::GetFocus() == m_hWnd && !bRepeat ? static_cast<CWnd*>(pFrameWnd) : this;
-    if (wParam == VK_F10 && pTarget != nullptr && ::IsWindow(pTarget->GetSafeHwnd()))
+    if (wParam == VK_F10 && IsLiveWindow(pTarget))
         pTarget->SetFocus();
     if (wParam == VK_MENU && m_nKeyTipLevel < 0)
         SetTimer(kShowKeyTipsTimer, kShowKeyTipsDelay, nullptr);
@@ -318,7 +319,7 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
     const BOOL bMenuKey = wParam == VK_MENU || wParam == VK_F10;
     if (!m_bKeyTipsEnabled)
         return bMenuKey;
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return FALSE;
     KillTimer(kShowKeyTipsTimer);
     if (wParam != VK_MENU)
@@ -332,15 +333,15 @@ BOOL CZUDPRibbonBar::HandleSysKeyUp(CFrameWnd* pFrameWnd, WPARAM wParam, LPARAM 
         SetFocus();
         // Alt pressed and released alone shows the top level's key tips
         // (held down, timer 2 has shown them already).
-        if (m_nKeyTipLevel < 0 && ::IsWindow(GetSafeHwnd()))
+        if (m_nKeyTipLevel < 0 && IsLiveWindow(this))
             EnterKeyTipMode(nullptr);
-    } else if (!IsLiveWindow(g_activePopupMenu) && pFrameWnd != nullptr && ::IsWindow(pFrameWnd->GetSafeHwnd())) {
+    } else if (!IsLiveWindow(g_activePopupMenu) && IsLiveWindow(pFrameWnd)) {
         // The keyboard goes back to the frame: the boxes go with it.
         if (m_nKeyTipLevel >= 0)
             LeaveKeyTipMode(FALSE);
         pFrameWnd->SetFocus();
     }
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         RedrawBar();
     return TRUE;
 }
@@ -360,7 +361,7 @@ void CZUDPRibbonBar::UpdateVisibilityForFrameSize(int cx, int cy)
     } else {
         m_dwHideFlags &= ~DWORD(kHideAll);
     }
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         PostMessage(ZUDM_POSTRECALCLAYOUT, 0, 0);
 }
 
@@ -526,12 +527,12 @@ void CZUDPRibbonCaptionButton::OnLButtonUp(CPoint point)
     HWND hTarget = m_hWndTarget;
     if (hTarget == nullptr) {
         CZUDPRibbonBar* pBar = GetOwningRibbonBar();
-        CFrameWnd* pFrame = pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd()) ? ParentFrameOf(pBar->GetSafeHwnd()) : nullptr;
+        CFrameWnd* pFrame = IsLiveWindow(pBar) ? ParentFrameOf(pBar->GetSafeHwnd()) : nullptr;
         hTarget = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
     }
     // A child that went meanwhile gets nothing (its close must not reach
     // the main frame instead).
-    if (hTarget != nullptr && ::IsWindow(hTarget))
+    if (IsLiveWindow(hTarget))
         ::PostMessageA(hTarget, WM_SYSCOMMAND, WPARAM(m_nID), 0);
     m_bIsHighlighted = FALSE;
 }
@@ -548,11 +549,7 @@ BOOL CZUDPRibbonBar::DrawMenuImageForCommand(CDC* pDC, const CZUDPToolbarMenuBut
         return FALSE;
 
     // Menu images keep their own size: no DPI scaling while drawing.
-    struct DpiScalingOff {
-        BOOL saved = g_uiEnvironment.m_dpiScaling;
-        DpiScalingOff() { g_uiEnvironment.m_dpiScaling = FALSE; }
-        ~DpiScalingOff() { g_uiEnvironment.m_dpiScaling = saved; }
-    } dpiOff;
+    ScopedValue<BOOL> dpiOff(g_uiEnvironment.m_dpiScaling, FALSE);
 
     const CSize size = pElement->GetImageSize(CZUDPBaseRibbonElement::kSmallImage);
     if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height())

@@ -6,6 +6,7 @@
 
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
 #include "ui/foundation/ZUDPMemDC.h"
@@ -14,6 +15,7 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
@@ -22,36 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A device context with the library's regular font for measuring: the
-// bar's own when it has a window, the screen's otherwise.
-class BarMeasureDC {
-public:
-    explicit BarMeasureDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr)
-    {
-        if (m_hWnd != nullptr && !::IsWindow(m_hWnd))
-            m_hWnd = nullptr;
-        m_hDC = ::GetDC(m_hWnd);
-        m_dc.Attach(m_hDC);
-        m_pOldFont = m_dc.SelectObject(&g_uiEnvironment.m_fontRegular);
-    }
-    ~BarMeasureDC()
-    {
-        if (m_pOldFont != nullptr)
-            m_dc.SelectObject(m_pOldFont);
-        m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    BarMeasureDC(const BarMeasureDC&) = delete;
-    BarMeasureDC& operator=(const BarMeasureDC&) = delete;
-    CDC* Get() { return &m_dc; }
-
-private:
-    HWND m_hWnd = nullptr;
-    HDC m_hDC = nullptr;
-    CDC m_dc;
-    CFont* m_pOldFont = nullptr;
-};
 
 // A size an element or the owner reports, kept to what a window can show.
 int BoundedExtent(int n)
@@ -74,7 +46,7 @@ void SetHighlight(CZUDPBaseRibbonElement* pElement, BOOL bOn)
 
 BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
-    if (pParentWnd == nullptr || !::IsWindow(pParentWnd->GetSafeHwnd()))
+    if (!IsLiveWindow(pParentWnd))
         return FALSE;
     // Always across the top, never floating, never tabbed.
     dwStyle = (dwStyle & ~DWORD(CBRS_ALIGN_ANY)) | CBRS_TOP | WS_CHILD;
@@ -116,7 +88,7 @@ BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 CZUDPToolTipCtrl* CZUDPRibbonBar::GetToolTip() const
 {
-    if (m_hWndToolTip == nullptr || !::IsWindow(m_hWndToolTip))
+    if (!IsLiveWindow(m_hWndToolTip))
         return nullptr;
     return DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, CWnd::FromHandlePermanent(m_hWndToolTip));
 }
@@ -136,7 +108,7 @@ CSize CZUDPRibbonBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     if ((m_dwHideFlags & kHideAll) != 0)
         return CSize(kMaxBarExtent, 0);
 
-    BarMeasureDC dc(this);
+    WindowMeasureDC dc(this);
     TEXTMETRICA tm = {};
     dc.Get()->GetTextMetrics(&tm);
     int nTabs = tm.tmHeight + 2 * kTabVertPadding;
@@ -161,9 +133,9 @@ CSize CZUDPRibbonBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 void CZUDPRibbonBar::LayoutBar()
 {
     CRect rectClient(0, 0, 0, 0);
-    if (::IsWindow(GetSafeHwnd()))
+    if (IsLiveWindow(this))
         GetClientRect(&rectClient);
-    BarMeasureDC dc(this);
+    WindowMeasureDC dc(this);
     CDC* pDC = dc.Get();
 
     CalcFixedLayout(TRUE, TRUE);  // the tab row's height
@@ -280,7 +252,7 @@ void CZUDPRibbonBar::LayoutBar()
 
 void CZUDPRibbonBar::PaintBar(CDC* pDC)
 {
-    if (pDC == nullptr || !::IsWindow(GetSafeHwnd()))
+    if (pDC == nullptr || !IsLiveWindow(this))
         return;
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -297,7 +269,7 @@ void CZUDPRibbonBar::PaintBar(CDC* pDC)
     if ((m_dwHideFlags & kHideAll) != 0)
         return;
 
-    const int nSaved = dc.SaveDC();
+    ScopedSaveDC savedDC(dc.GetSafeHdc());
     dc.SelectObject(&g_uiEnvironment.m_fontRegular);
     dc.SetBkMode(TRANSPARENT);
 
@@ -314,7 +286,6 @@ void CZUDPRibbonBar::PaintBar(CDC* pDC)
         m_QAToolbar.OnDraw(&dc);
     if (!m_TabElements.m_rect.IsRectEmpty())
         m_TabElements.OnDraw(&dc);
-    dc.RestoreDC(nSaved);
 }
 
 // ---------------------------------------------------------------------------
@@ -406,7 +377,7 @@ BOOL CZUDPRibbonBar::UpdateAccessibilityData(long nChildId)
 
 long CZUDPRibbonBar::AccessibleChildFromPoint(CPoint ptScreen)
 {
-    if (!::IsWindow(GetSafeHwnd()))
+    if (!IsLiveWindow(this))
         return 0;
     CPoint point = ptScreen;
     ScreenToClient(&point);
@@ -424,7 +395,7 @@ HRESULT CZUDPRibbonBar::get_accFocus(VARIANT* pvarChild)
     if (pvarChild == nullptr)
         return E_INVALIDARG;
     ::VariantInit(pvarChild);
-    if (!::IsWindow(GetSafeHwnd()) || ::GetFocus() != m_hWnd)
+    if (!IsLiveWindow(this) || ::GetFocus() != m_hWnd)
         return S_FALSE;
     // The element the keyboard is on (key-tip navigation), else the bar.
     pvarChild->vt = VT_I4;
@@ -587,7 +558,7 @@ void CZUDPRibbonBar::OnBarContextMenu(CPoint ptScreen)
 
 BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
 {
-    if (hWnd == nullptr || !::IsWindow(hWnd))
+    if (!IsLiveWindow(hWnd))
         return FALSE;
     if (hWnd == m_hWnd || ::IsChild(m_hWnd, hWnd))
         return TRUE;
@@ -597,7 +568,7 @@ BOOL CZUDPRibbonBar::IsKeyTipFocusWindow(HWND hWnd) const
 
 void CZUDPRibbonBar::RedrawElementRect(const CRect& rect)
 {
-    if (!rect.IsRectEmpty() && ::IsWindow(GetSafeHwnd()))
+    if (!rect.IsRectEmpty() && IsLiveWindow(this))
         RedrawWindow(rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -764,11 +735,10 @@ void CZUDPRibbonBar::OnAutoCommandTimer()
         m_bAutoCommandTimer = FALSE;
         return;
     }
-    POINT pt = {};
-    g_frameworkSeams.cursorPos(&pt);
+    CPoint pt = CursorPos();
     ScreenToClient(&pt);
     // Only while the held button is still under the mouse.
-    if (!m_pPressed->m_rect.PtInRect(CPoint(pt)))
+    if (!m_pPressed->m_rect.PtInRect(pt))
         return;
     if (!m_pPressed->OnAutoRepeat() || m_pPressed == nullptr || m_pPressed->m_rect.IsRectEmpty()) {
         KillTimer(kAutoCommandTimer);

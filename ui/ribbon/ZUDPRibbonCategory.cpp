@@ -3,10 +3,12 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
 
@@ -24,35 +26,6 @@ const int kHiddenEdge = 8;          // a panel within this of an edge is not sho
 const int kStackedTop = 6;          // stacked layout: above the first panel
 const int kStackedCaptionRoom = 16; // stacked layout: added to each panel's height
 const int kStackedGap = 8;          // stacked layout: between panels
-
-// The device context of the window the category lays itself out in, with
-// that window's font (the library's regular font when it has none); a
-// screen DC when the window does not exist.
-class CategoryLayoutDC {
-public:
-    explicit CategoryLayoutDC(CWnd* pWnd)
-        : m_hWnd(pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) ? pWnd->GetSafeHwnd() : nullptr)
-    {
-        m_hDC = ::GetDC(m_hWnd);
-        m_dc.Attach(m_hDC);
-        CFont* pFont = m_hWnd != nullptr ? pWnd->GetFont() : nullptr;
-        m_pOldFont = m_dc.SelectObject(pFont != nullptr ? pFont : &g_uiEnvironment.m_fontRegular);
-    }
-    ~CategoryLayoutDC()
-    {
-        if (m_pOldFont != nullptr)
-            m_dc.SelectObject(m_pOldFont);
-        m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    CDC* Get() { return &m_dc; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-    CDC m_dc;
-    CFont* m_pOldFont = nullptr;
-};
 
 int PanelSpacing(CZUDPRibbonCategory* pCategory)
 {
@@ -266,7 +239,7 @@ void CZUDPRibbonCategory::SetRibbonExpanded(BOOL bExpand)
         m_pParentRibbonBar->SetMinimizedMode(!bExpand);
     for (int i = 0; i < GetPanelCount(); ++i)
         m_arPanels[i]->ShowElementControls(bExpand);
-    if (m_pParentRibbonBar != nullptr && ::IsWindow(m_pParentRibbonBar->GetSafeHwnd())) {
+    if (IsLiveWindow(m_pParentRibbonBar)) {
         if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentRibbonBar->GetParent()))
             pFrame->RecalcLayout();
     }
@@ -586,10 +559,10 @@ BOOL CZUDPRibbonCategory::Scroll(BOOL bLeft, int nAmount)
         return FALSE;
     m_nScrollOffset = nOffset;
 
-    CategoryLayoutDC dc(GetLayoutWnd());
+    WindowMeasureDC dc(GetLayoutWnd());
     PositionPanels(dc.Get());
     UpdateScrollButtons();
-    if (m_pParentMenuBar != nullptr && ::IsWindow(m_pParentMenuBar->GetSafeHwnd()))
+    if (IsLiveWindow(m_pParentMenuBar))
         m_pParentMenuBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     else
         RedrawRect(m_rect);
@@ -650,13 +623,13 @@ void CZUDPRibbonCategory::Draw(CDC* pDC)
         pManager->DrawRibbonCategoryBorder(pDC, this, m_rect);
 
     const BOOL bClip = !m_ScrollLeft.m_rect.IsRectEmpty() || !m_ScrollRight.m_rect.IsRectEmpty();
-    const int nSaved = bClip ? pDC->SaveDC() : 0;
-    if (bClip)
-        pDC->IntersectClipRect(m_rect.left + 2, m_rect.top + 3, m_rect.right - 2, m_rect.bottom - 4);
-    for (int i = 0; i < GetPanelCount(); ++i)
-        m_arPanels[i]->Draw(pDC);
-    if (bClip)
-        pDC->RestoreDC(nSaved);
+    {
+        ScopedSaveDC savedDC(bClip ? pDC->GetSafeHdc() : nullptr);
+        if (bClip)
+            pDC->IntersectClipRect(m_rect.left + 2, m_rect.top + 3, m_rect.right - 2, m_rect.bottom - 4);
+        for (int i = 0; i < GetPanelCount(); ++i)
+            m_arPanels[i]->Draw(pDC);
+    }
 
     m_ScrollLeft.OnDraw(pDC);
     m_ScrollRight.OnDraw(pDC);
@@ -711,7 +684,7 @@ CWnd* CZUDPRibbonCategory::GetLayoutWnd() const
 void CZUDPRibbonCategory::RedrawRect(const CRect& rect) const
 {
     CWnd* pWnd = m_pParentMenuBar != nullptr ? (CWnd*)m_pParentMenuBar : (CWnd*)m_pParentRibbonBar;
-    if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()))
+    if (IsLiveWindow(pWnd))
         pWnd->RedrawWindow(rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -798,7 +771,7 @@ CZUDPRibbonPanel* CZUDPRibbonCategory::HighlightPanel(CZUDPRibbonPanel* pPanel, 
     if (pPanel != nullptr)
         pPanel->OnMouseMove(TRUE, point);
     CWnd* pWnd = GetLayoutWnd();
-    if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()))
+    if (IsLiveWindow(pWnd))
         pWnd->UpdateWindow();
     return pLeft;
 }
@@ -1069,7 +1042,7 @@ void CZUDPRibbonTab::Redraw()
     if (m_rect.IsRectEmpty())
         return;
     CWnd* pWnd = GetParentWnd();
-    if (pWnd == nullptr || !::IsWindow(pWnd->GetSafeHwnd()))
+    if (!IsLiveWindow(pWnd))
         return;
     CRect rect = m_rect;
     rect.InflateRect(10, 10);
@@ -1120,7 +1093,7 @@ void CZUDPRibbonTab::OnLButtonDown(CPoint point)
         return;
     // A minimized ribbon shows the category in a popup; a second press on
     // the tab closes it.
-    if (pBar->IsMinimizedMode() && ::IsWindow(pBar->GetSafeHwnd())) {
+    if (pBar->IsMinimizedMode() && IsLiveWindow(pBar)) {
         if (GetDroppedDownMenu() != nullptr) {
             ClosePopupMenu();
             return;
@@ -1153,7 +1126,7 @@ void CZUDPRibbonTab::OnLButtonDblClk(CPoint point)
     } else {
         m_pCategory->SetRibbonExpanded(FALSE);
     }
-    if (::IsWindow(pBar->GetSafeHwnd()))
+    if (IsLiveWindow(pBar))
         pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/win/DC.h"
 #include "framework/win/Wnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -539,7 +540,7 @@ void CZUDPRibbonColorButton::RunOtherColorsDialog(CZUDPRibbonPanelMenuBar*)
 
     CZUDPRibbonColorButton* pTarget = nullptr;
     CZUDPRibbonBar* pBarAfter =
-        hWndBar != nullptr && ::IsWindow(hWndBar) ? DYNAMIC_DOWNCAST(CZUDPRibbonBar, CWnd::FromHandlePermanent(hWndBar))
+        IsLiveWindow(hWndBar) ? DYNAMIC_DOWNCAST(CZUDPRibbonBar, CWnd::FromHandlePermanent(hWndBar))
                                                   : nullptr;
     if (pBarAfter != nullptr) {
         CZUDPRibbonElementArray sameID;

@@ -50,9 +50,7 @@ BOOL LoadRichEditModule()
     return g_richEditModule != nullptr;
 }
 
-BOOL IsEditKeyHeld(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey) & 0x8000) != 0; }
-
-BOOL IsVisibleWindow(const CWnd* pWnd) { return pWnd != nullptr && ::IsWindow(pWnd->m_hWnd) && pWnd->IsWindowVisible(); }
+BOOL IsVisibleWindow(const CWnd* pWnd) { return IsLiveWindow(pWnd) && pWnd->IsWindowVisible(); }
 
 // Destroys and deletes one owned child window after it forgot the element.
 template <class TWnd>
@@ -63,7 +61,7 @@ void DestroyOwnedWindow(TWnd*& pWnd)
     TWnd* pGoing = pWnd;
     pWnd = nullptr;
     pGoing->ForgetOwner();
-    if (::IsWindow(pGoing->m_hWnd))
+    if (IsLiveWindow(pGoing))
         pGoing->DestroyWindow();
     delete pGoing;
 }
@@ -169,7 +167,7 @@ void CZUDPRibbonEdit::SetEditText(CString strText)
 {
     if (strText != m_strEdit) {
         m_strEdit = strText;
-        if (m_pWndEdit != nullptr && ::IsWindow(m_pWndEdit->m_hWnd))
+        if (IsLiveWindow(m_pWndEdit))
             m_pWndEdit->SetWindowText(strText);
         Redraw();
     }
@@ -283,7 +281,7 @@ void CZUDPRibbonEdit::OnAfterChangeRect(CDC* pDC)
     if (m_rect.IsRectEmpty()) {
         for (CWnd* pWnd : {static_cast<CWnd*>(m_pWndEdit), static_cast<CWnd*>(m_pWndSpin),
                            static_cast<CWnd*>(m_pBtnClear)}) {
-            if (pWnd != nullptr && ::IsWindow(pWnd->m_hWnd))
+            if (IsLiveWindow(pWnd))
                 pWnd->ShowWindow(SW_HIDE);
         }
         m_rectEdit.SetRectEmpty();
@@ -312,7 +310,7 @@ void CZUDPRibbonEdit::OnAfterChangeRect(CDC* pDC)
 
 void CZUDPRibbonEdit::PlaceWindows()
 {
-    if (m_pWndEdit == nullptr || !::IsWindow(m_pWndEdit->m_hWnd))
+    if (!IsLiveWindow(m_pWndEdit))
         return;
     CRect rectBox = CalcBoxRect();
     m_rectEdit = rectBox;
@@ -330,12 +328,12 @@ void CZUDPRibbonEdit::PlaceWindows()
                              SWP_NOZORDER | SWP_NOACTIVATE);
     m_pWndEdit->ShowWindow(SW_SHOWNOACTIVATE);
 
-    if (m_pWndSpin != nullptr && ::IsWindow(m_pWndSpin->m_hWnd)) {
+    if (IsLiveWindow(m_pWndSpin)) {
         m_pWndSpin->m_bQuickAccessMode = m_bQuickAccessMode;
         m_pWndSpin->SetBuddy(m_pWndEdit);
         m_pWndSpin->ShowWindow(SW_SHOWNOACTIVATE);
     }
-    if (m_pBtnClear != nullptr && ::IsWindow(m_pBtnClear->m_hWnd)) {
+    if (IsLiveWindow(m_pBtnClear)) {
         const int nSide = std::max(0, m_rect.Height() - 2);
         const CRect rectClear(m_rect.right - 1 - nSide, m_rect.top + 1, m_rect.right - 1, m_rect.top + 1 + nSide);
         m_pBtnClear->SetWindowPos(nullptr, rectClear.left, rectClear.top, rectClear.Width(), rectClear.Height(),
@@ -346,7 +344,7 @@ void CZUDPRibbonEdit::PlaceWindows()
 
 void CZUDPRibbonEdit::UpdateClearButton()
 {
-    if (m_pBtnClear == nullptr || !::IsWindow(m_pBtnClear->m_hWnd))
+    if (!IsLiveWindow(m_pBtnClear))
         return;
     const BOOL bShow = !m_strEdit.IsEmpty() && IsVisibleWindow(m_pWndEdit);
     m_pBtnClear->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
@@ -355,10 +353,10 @@ void CZUDPRibbonEdit::UpdateClearButton()
 void CZUDPRibbonEdit::OnShow(BOOL bShow)
 {
     for (CWnd* pWnd : {static_cast<CWnd*>(m_pWndEdit), static_cast<CWnd*>(m_pWndSpin)}) {
-        if (pWnd != nullptr && ::IsWindow(pWnd->m_hWnd))
+        if (IsLiveWindow(pWnd))
             pWnd->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     }
-    if (m_pBtnClear != nullptr && ::IsWindow(m_pBtnClear->m_hWnd))
+    if (IsLiveWindow(m_pBtnClear))
         m_pBtnClear->ShowWindow(bShow && !m_strEdit.IsEmpty() ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
@@ -366,7 +364,7 @@ void CZUDPRibbonEdit::OnEnable(BOOL bEnable)
 {
     for (CWnd* pWnd : {static_cast<CWnd*>(m_pWndEdit), static_cast<CWnd*>(m_pWndSpin),
                        static_cast<CWnd*>(m_pBtnClear)}) {
-        if (pWnd != nullptr && ::IsWindow(pWnd->m_hWnd))
+        if (IsLiveWindow(pWnd))
             pWnd->EnableWindow(bEnable);
     }
 }
@@ -564,7 +562,7 @@ void CZUDPRibbonEdit::OnSetFocus(BOOL bOn)
             CZUDPRibbonButton::Redraw();
         }
     }
-    if (m_pWndEdit != nullptr && ::IsWindow(m_pWndEdit->m_hWnd))
+    if (IsLiveWindow(m_pWndEdit))
         m_pWndEdit->RedrawWindow();
 }
 
@@ -741,7 +739,7 @@ void CZUDPRibbonEditCtrl::OnContextMenu(CWnd*, CPoint point)
     const HWND hWnd = m_hWnd;
     m_bIsContextMenu = TRUE;
     pBar->ShowElementContextMenu(this, point, m_pOwner);
-    if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+    if (IsLiveWindowOf(hWnd, this))
         m_bIsContextMenu = FALSE;
 }
 
@@ -789,8 +787,7 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
                 // The ribbon highlights the element under the cursor.
                 CWnd* pWnd = pOwner->GetParentWnd();
                 if (IsLiveWindow(pWnd)) {
-                    POINT pt = {0, 0};
-                    g_frameworkSeams.cursorPos(&pt);
+                    CPoint pt = CursorPos();
                     pWnd->ScreenToClient(&pt);
                     pWnd->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
                 }
@@ -809,8 +806,8 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
 
 BOOL CZUDPRibbonEditCtrl::ProcessClipboardKey(UINT nChar)
 {
-    const BOOL bCtrl = IsEditKeyHeld(VK_CONTROL);
-    const BOOL bShift = IsEditKeyHeld(VK_SHIFT);
+    const BOOL bCtrl = IsKeyDown(VK_CONTROL);
+    const BOOL bShift = IsKeyDown(VK_SHIFT);
     BOOL bChanged = FALSE;
     if (bCtrl && (nChar == 'C' || nChar == VK_INSERT)) {
         Copy();

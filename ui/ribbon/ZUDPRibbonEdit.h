@@ -1,15 +1,152 @@
 #pragma once
-// The child windows of a ribbon edit (CZUDPRibbonEdit, declared with the
-// other elements): the plain-text rich edit box, its spin button and the
-// search box's clear button.  Each keeps a pointer to the element that owns
-// it; the element clears it before the window is destroyed, so a window
-// going away with the focus (its WM_KILLFOCUS) never reaches an element
-// that is being deleted.
+// The ribbon's text box element and its child windows: the plain-text
+// rich edit box, its spin button and the search box's clear button.  Each
+// child window keeps a pointer to the element that owns it; the element
+// clears it before the window is destroyed, so a window going away with the
+// focus (its WM_KILLFOCUS) never reaches an element that is being deleted.
 #include "framework/String.h"
 #include "framework/win/Controls.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/controls/ZUDPSpinButtonCtrl.h"
-#include "ui/ribbon/ZUDPBaseRibbonElement.h"
+#include "ui/ribbon/ZUDPRibbonButton.h"
+
+// The ribbon's text box: an optional image and label at the left, an edit
+// box of fixed width at the right.  While laid out the box is a real child
+// window (CZUDPRibbonEditCtrl, a plain-text rich edit) of the window that
+// draws the element, kept over the element's box; a spin button and, in
+// search mode, a clear button, a grey prompt and a search image go with
+// it.  The text is committed as the element's command on Enter, on the
+// loss of the focus after a focus entry and when the spin moves; edits
+// with the same command id show the same text.  The child windows are
+// owned; each forgets the element before it is destroyed.
+class CZUDPRibbonEdit : public CZUDPRibbonButton {
+    DECLARE_DYNCREATE(CZUDPRibbonEdit)
+public:
+    CZUDPRibbonEdit();
+    // nWidth: the edit box in pixels (before DPI scaling).
+    CZUDPRibbonEdit(UINT nID, int nWidth, LPCTSTR lpszLabel = nullptr, int nImage = -1);
+    // DestroyCtrl, then the image strip and strings.
+    ~CZUDPRibbonEdit() override;
+
+    // ---- overridden operations, in the element's slot order ----
+    BOOL IsHighlighted() const override { return m_bIsHighlighted || m_bIsEditFocused; }
+    // The label left out: the image and the box.
+    CSize GetCompactSize(CDC* pDC) override;
+    // Image, label and box; the height from the font and the category's
+    // small images.
+    CSize GetIntermediateSize(CDC* pDC) override;
+    BOOL HasLargeMode() const override { return FALSE; }
+    BOOL HasCompactMode() const override { return TRUE; }
+    // Creates the edit window on the first placement and keeps it (with
+    // the spin and clear buttons) over the box.
+    void OnAfterChangeRect(CDC* pDC) override;
+    void OnShow(BOOL bShow) override;
+    // The child windows are destroyed (recreated on the next placement).
+    void CopyFrom(const CZUDPBaseRibbonElement& src) override;
+    void DrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL bIsHighlighted,
+                    BOOL bIsSelected) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL CanBeStretched() override { return FALSE; }
+    void Redraw() override;
+    void DestroyCtrl() override;
+    BOOL OnKeyTip(BOOL bIsMenu) override;
+    void RefreshAfterLayoutChange(BOOL bFlag) override;
+    // Only the element's step: a press never opens a menu here.
+    void OnLButtonDown(CPoint point) override;
+    void OnHighlight(BOOL bOn) override;
+    void OnSetFocus(BOOL bOn) override;
+    void OnEnable(BOOL bEnable) override;
+    BOOL IsEditing() const override { return m_bIsEditFocused; }
+    // Value = the text; role 43 while the menu area is hot, else 42.
+    BOOL FillAccessibilityData(CWnd* pWnd, CZUDPAccessibleInfo& info) override;
+
+    // ---- operations the edit adds, in slot order ----
+    // A left press elsewhere (in the coordinates of the element's window)
+    // while the box has the focus that the ribbon did not give: the box
+    // gives the focus up; TRUE then.
+    virtual BOOL OnClickOutside(CPoint point);
+    virtual BOOL HasSpinButtons() const { return m_bHasSpinButtons; }
+    virtual void DrawLabelAndImage(CDC* pDC);
+    // The edit window, or null when it cannot be made; the spin and clear
+    // buttons come with it.
+    virtual CZUDPRibbonEditCtrl* CreateEdit(CWnd* pWndParent, DWORD dwEditStyle);
+    virtual void OnDropDown() {}
+    // After each change of the text in the box; the answer goes back to
+    // the control (TRUE: the notification was taken).
+    virtual BOOL OnEditChange() { return FALSE; }
+
+    // ---- plain operations ----
+    // Stores and shows the text; the other edits with the command on the
+    // owning ribbon bar (and its floaty) get it as well.
+    void SetEditText(CString strText);
+    const CString& GetEditText() const { return m_strEdit; }
+    // The box width (bounded to 0..kMaxBoxWidth), in a floaty row with
+    // bInFloaty.
+    void SetWidth(int nWidth, BOOL bInFloaty = FALSE);
+    int GetWidth(BOOL bInFloaty = FALSE) const { return bInFloaty ? m_nWidthFloaty : m_nWidth; }
+    // The box width as laid out: floaty or normal, DPI scaled.
+    int GetBoxWidth() const;
+    // Spin buttons with their range; nMin > nMax is swapped.
+    void EnableSpinButtons(int nMin, int nMax);
+    // 0 left, 1 centre, 2 right; others are left.
+    void SetTextAlign(int nAlign);
+    int GetTextAlign() const { return m_nAlign; }
+    void SetDropDown(BOOL bSet = TRUE) { m_bHasDropDown = bSet; }
+    BOOL HasDropDown() const { return m_bHasDropDown; }
+    // Search mode: the clear button, the prompt shown in an empty box and
+    // the search image (the first image of the strip).
+    void EnableSearchMode(BOOL bEnable, LPCTSTR lpszPrompt = nullptr);
+    BOOL IsSearchMode() const { return m_bSearchMode; }
+    const CString& GetSearchPrompt() const { return m_strSearchPrompt; }
+    CZUDPToolBarImages& GetSearchImage() { return *m_pImagesSearch; }
+    int GetLabelWidth() const { return m_nLabelImageWidth; }
+    BOOL IsNotifyOnFocusLoss() const { return m_bNotifyCommand; }
+    CZUDPRibbonEditCtrl* GetEditCtrl() const { return m_pWndEdit; }
+    CZUDPRibbonSpinButtonCtrl* GetSpinCtrl() const { return m_pWndSpin; }
+    CZUDPClearButton* GetClearButton() const { return m_pBtnClear; }
+    // The box rectangle's colour under the visual manager now.
+    COLORREF GetEditBackColor() const;
+    // Bound of box widths.
+    enum { kMaxBoxWidth = 4096 };
+
+    // ---- fields, in order ----
+    BOOL m_bIsEditFocused = FALSE;        // the edit window has the focus
+    CString m_strEdit;                    // the committed text
+    CZUDPRibbonEditCtrl* m_pWndEdit = nullptr;        // owned child window
+    CZUDPRibbonSpinButtonCtrl* m_pWndSpin = nullptr;  // owned child window
+    CZUDPClearButton* m_pBtnClear = nullptr;          // owned child window
+    int m_nWidth = 0;                     // box width before DPI scaling
+    int m_nWidthFloaty = 0;               // the same in a floaty row
+    BOOL m_bHasDropDown = FALSE;          // Down opens OnDropDown
+    BOOL m_bHasSpinButtons = FALSE;
+    int m_nMin = 0x7FFFFFFF;              // spin range
+    int m_nMax = 0x7FFFFFFF;
+    int m_nAlign = 0;                     // 0 left, 1 centre, 2 right
+    int m_nLabelImageWidth = 0;           // image and label, from the size code
+    BOOL m_bNotifyCommand = TRUE;         // the focus loss commits the text
+    BOOL m_bSearchMode = FALSE;
+    CString m_strSearchPrompt;
+    CZUDPToolBarImages* m_pImagesSearch = nullptr;  // owned strip (made with the element)
+
+    CRect m_rectEdit;                     // the box within the element (the visual manager reads it)
+
+protected:
+    friend class CZUDPRibbonEditCtrl;
+    friend class CZUDPRibbonSpinButtonCtrl;
+    friend class CZUDPClearButton;
+    // The box rectangle within the element's rectangle.
+    CRect CalcBoxRect() const;
+    // Image, label (with bWithLabel) and box; sets the label width.
+    CSize CalcSize(CDC* pDC, BOOL bWithLabel);
+    // Moves the box window over the box and places spin and clear button.
+    void PlaceWindows();
+    // The clear button is shown while the text is not empty.
+    void UpdateClearButton();
+    // The window of the element is a ribbon bar whose quick-access row is
+    // drawn on glass and the element is on that row.
+    BOOL IsOnGlassCaption() const;
+    CRect m_rectCommandLast;              // command area at the last placement
+};
 
 class CZUDPRibbonEditCtrl : public CRichEditCtrl {
     DECLARE_DYNAMIC(CZUDPRibbonEditCtrl)

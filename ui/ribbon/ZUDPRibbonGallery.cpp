@@ -284,7 +284,7 @@ void CZUDPRibbonPaletteButton::SetHostControl(CWnd* pWnd) { m_hWndHost = pWnd !=
 
 CWnd* CZUDPRibbonPaletteButton::GetHostControl() const
 {
-    return m_hWndHost != nullptr && ::IsWindow(m_hWndHost) ? CWnd::FromHandlePermanent(m_hWndHost) : nullptr;
+    return IsLiveWindow(m_hWndHost) ? CWnd::FromHandlePermanent(m_hWndHost) : nullptr;
 }
 
 CSize CZUDPRibbonPaletteButton::GetIconSize() const { return m_imagesPalette.GetImageSize(); }

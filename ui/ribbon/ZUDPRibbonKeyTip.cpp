@@ -90,7 +90,7 @@ CZUDPRibbonKeyTip::~CZUDPRibbonKeyTip()
     }
     if (tips.empty())
         WorkAreaCache().valid = false;
-    if (::IsWindow(m_hWnd))
+    if (IsLiveWindow(this))
         DestroyWindow();
 }
 
@@ -102,7 +102,7 @@ void CZUDPRibbonKeyTip::ForgetElement(const CZUDPBaseRibbonElement* pElement)
         if (pTip->m_pElement != pElement)
             continue;
         pTip->m_pElement = nullptr;
-        if (::IsWindow(pTip->m_hWnd))
+        if (IsLiveWindow(pTip))
             pTip->ShowWindow(SW_HIDE);
     }
 }
@@ -111,7 +111,7 @@ int CZUDPRibbonKeyTip::GetLiveCount() { return int(LiveKeyTips().size()); }
 
 BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
 {
-    const BOOL bWindow = ::IsWindow(m_hWnd);
+    const BOOL bWindow = IsLiveWindow(this);
     if (bWindow && !bRepositionOnly) {
         if (m_pElement == nullptr)
             return FALSE;
@@ -158,7 +158,7 @@ BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
 
 void CZUDPRibbonKeyTip::Hide()
 {
-    if (!::IsWindow(m_hWnd) || !IsWindowVisible())
+    if (!IsLiveWindow(this) || !IsWindowVisible())
         return;
     ShowWindow(SW_HIDE);
     RefreshShadows();
@@ -172,7 +172,7 @@ void CZUDPRibbonKeyTip::RefreshShadows()
 
 void CZUDPRibbonKeyTip::PaintTo(CDC* pDC)
 {
-    if (pDC == nullptr || m_pElement == nullptr || !::IsWindow(m_hWnd))
+    if (pDC == nullptr || m_pElement == nullptr || !IsLiveWindow(this))
         return;
     CRect rectClient;
     GetClientRect(&rectClient);

@@ -661,175 +661,227 @@ BOOL CZUDPRibbonPanel::ShrinkColumns(CDC* pDC, ColumnCounts& columnCounts, int* 
     return bChanged;
 }
 
-void CZUDPRibbonPanel::LayOutRows(CDC* pDC, const CSize& sizeCaption, int nAvailWidth, int nAvailHeight,
-                                  int nCollapsedWidth)
-{
-    const int nLeft = m_rect.left + m_nXMargin;
-    const int nTop = m_rect.top + m_nYMargin;
-    const BOOL bUnbounded = m_rect.bottom == kUnboundedBottom;
-    const INT_PTR nCount = m_arElements.GetSize();
+namespace {
 
+// What the steps of a row layout share.
+struct RowLayout {
+    CZUDPRibbonPanel& panel;
+    CDC* pDC;
+    int nLeft;                   // the panel's content starts here
+    int nTop;
+    BOOL bUnbounded;             // a sizing pass: the panel's height is not set
+    INT_PTR nCount;              // the panel's elements
+    int nAvailHeight;
+    int nWrapWidth;              // a row wraps past this width
+    int nStripX = 0;             // the rows start right of the strip of large elements
+    CArray<int, int> rowWidths;  // the right end of each row
+    int nRowHeight = 0;          // the last row's height
+};
+
+// The width rows wrap at: the one a caller stored for the available width
+// (not while the size steps are being measured), else the available one.
+int RowWrapWidth(CZUDPRibbonPanel& panel, int nAvailWidth)
+{
     int nWrapWidth = nAvailWidth;
-    if (!m_bComputingSizeSteps) {
+    if (!panel.m_bComputingSizeSteps) {
         int nStored = 0;
-        if (m_mapWrapWidths.Lookup(nAvailWidth, nStored))
+        if (panel.m_mapWrapWidths.Lookup(nAvailWidth, nStored))
             nWrapWidth = nStored;
     }
+    return nWrapWidth;
+}
 
-    // The large elements at the left, side by side, with the separators
-    // that follow them.
-    int nStripX = 0;
-    if (!m_bToolbarMode) {
-        BOOL bAfterLarge = FALSE;
-        int nLargeHeight = 0;
-        for (INT_PTR i = 0; i < nCount; ++i) {
-            CZUDPBaseRibbonElement* pElement = m_arElements[i];
-            const CSize size = pElement->GetSize(pDC);
-            int h = 0;
-            if (pElement->IsSeparator()) {
-                if (!bAfterLarge)
-                    continue;
-                bAfterLarge = FALSE;
-                h = nLargeHeight;
-            } else if (size != CSize(0, 0) && IsShownLarge(pElement) && pElement->HasLargeMode()) {
-                h = bUnbounded ? size.cy : nAvailHeight;
-                bAfterLarge = TRUE;
-                nLargeHeight = h;
-            } else {
-                bAfterLarge = FALSE;
+// The large elements at the left, side by side, with the separators
+// that follow them.
+void PlaceLargeStrip(RowLayout& rows)
+{
+    CZUDPRibbonPanel& panel = rows.panel;
+    BOOL bAfterLarge = FALSE;
+    int nLargeHeight = 0;
+    for (INT_PTR i = 0; i < rows.nCount; ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
+        const CSize size = pElement->GetSize(rows.pDC);
+        int h = 0;
+        if (pElement->IsSeparator()) {
+            if (!bAfterLarge)
                 continue;
-            }
-            pElement->m_rect = CRect(nLeft + nStripX, nTop, nLeft + nStripX + size.cx, nTop + h);
-            pElement->SetLayoutIndex(999);
-            nStripX += m_nXMargin + size.cx;
+            bAfterLarge = FALSE;
+            h = nLargeHeight;
+        } else if (size != CSize(0, 0) && IsShownLarge(pElement) && pElement->HasLargeMode()) {
+            h = rows.bUnbounded ? size.cy : rows.nAvailHeight;
+            bAfterLarge = TRUE;
+            nLargeHeight = h;
+        } else {
+            bAfterLarge = FALSE;
+            continue;
         }
-        // The strip alone is content too.
-        if (nStripX > 0)
-            m_nUsedWidth = std::max(m_nUsedWidth, nStripX - m_nXMargin);
+        pElement->m_rect = CRect(rows.nLeft + rows.nStripX, rows.nTop, rows.nLeft + rows.nStripX + size.cx, rows.nTop + h);
+        pElement->SetLayoutIndex(999);
+        rows.nStripX += panel.m_nXMargin + size.cx;
     }
+    // The strip alone is content too.
+    if (rows.nStripX > 0)
+        panel.m_nUsedWidth = std::max(panel.m_nUsedWidth, rows.nStripX - panel.m_nXMargin);
+}
 
-    // The others flow in rows to the right of the strip.
-    CArray<int, int> rowWidths;
-    int x = nStripX;
+// The others flow in rows to the right of the strip.
+void FlowRows(RowLayout& rows)
+{
+    CZUDPRibbonPanel& panel = rows.panel;
+    int x = rows.nStripX;
     int nRowY = 0;
-    int nRowHeight = 0;
-    for (INT_PTR i = 0; i < nCount; ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+    for (INT_PTR i = 0; i < rows.nCount; ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
         if (pElement->GetLayoutIndex() == 999)
             continue;
-        const CSize size = pElement->GetSize(pDC);
+        const CSize size = pElement->GetSize(rows.pDC);
         if (size == CSize(0, 0) || pElement->IsSeparator()) {
             pElement->m_rect.SetRectEmpty();
             continue;
         }
-        if (nWrapWidth < m_nXMargin + size.cx + x - 1) {
-            if (x == nStripX)
+        if (rows.nWrapWidth < panel.m_nXMargin + size.cx + x - 1) {
+            if (x == rows.nStripX)
                 break;
-            rowWidths.Add(x);
-            ++m_nRowCount;
-            nRowY += nRowHeight + (m_bToolbarMode ? m_nYMargin : 0);
-            x = nStripX;
-            nRowHeight = 0;
+            rows.rowWidths.Add(x);
+            ++panel.m_nRowCount;
+            nRowY += rows.nRowHeight + (panel.m_bToolbarMode ? panel.m_nYMargin : 0);
+            x = rows.nStripX;
+            rows.nRowHeight = 0;
         }
-        if (nRowY + size.cy > nAvailHeight)
+        if (nRowY + size.cy > rows.nAvailHeight)
             break;
-        pElement->m_rect = CRect(nLeft + x, nTop + nRowY, nLeft + x + size.cx, nTop + nRowY + size.cy);
-        pElement->SetLayoutIndex(m_nRowCount);
-        nRowHeight = std::max<int>(nRowHeight, size.cy);
-        x += m_nXMargin + size.cx - 1;
-        m_nUsedWidth = std::max(m_nUsedWidth, x - 1);
+        pElement->m_rect = CRect(rows.nLeft + x, rows.nTop + nRowY, rows.nLeft + x + size.cx, rows.nTop + nRowY + size.cy);
+        pElement->SetLayoutIndex(panel.m_nRowCount);
+        rows.nRowHeight = std::max<int>(rows.nRowHeight, size.cy);
+        x += panel.m_nXMargin + size.cx - 1;
+        panel.m_nUsedWidth = std::max(panel.m_nUsedWidth, x - 1);
     }
-    rowWidths.Add(x);
-    ++m_nRowCount;
+    rows.rowWidths.Add(x);
+    ++panel.m_nRowCount;
+}
 
-    if (bUnbounded) {
-        int nBottom = m_rect.top;
-        for (INT_PTR i = 0; i < nCount; ++i) {
-            if (!m_arElements[i]->m_rect.IsRectEmpty())
-                nBottom = std::max<int>(nBottom, m_arElements[i]->m_rect.bottom);
+// A sizing pass: the panel ends below its lowest element and its caption.
+void FitUnboundedHeight(RowLayout& rows, const CSize& sizeCaption)
+{
+    CZUDPRibbonPanel& panel = rows.panel;
+    int nBottom = panel.m_rect.top;
+    for (INT_PTR i = 0; i < rows.nCount; ++i) {
+        if (!panel.m_arElements[i]->m_rect.IsRectEmpty())
+            nBottom = std::max<int>(nBottom, panel.m_arElements[i]->m_rect.bottom);
+    }
+    panel.m_rect.bottom = nBottom + panel.m_nYMargin + sizeCaption.cy;
+}
+
+// Balancing: the narrowest element of the widest row moves to the end
+// of a later row that stays narrower.  Elements only move to later
+// rows, so this ends.
+void BalanceRows(RowLayout& rows)
+{
+    CZUDPRibbonPanel& panel = rows.panel;
+    CArray<int, int>& rowWidths = rows.rowWidths;
+    for (int nGuard = 0; nGuard < rows.nCount * panel.m_nRowCount + 1; ++nGuard) {
+        int nWidest = 0;
+        for (int r = 1; r < rowWidths.GetSize(); ++r) {
+            if (rowWidths[r] > rowWidths[nWidest])
+                nWidest = r;
         }
-        m_rect.bottom = nBottom + m_nYMargin + sizeCaption.cy;
-    }
-
-    // Balancing: the narrowest element of the widest row moves to the end
-    // of a later row that stays narrower.  Elements only move to later
-    // rows, so this ends.
-    if (!m_bSingleRow && !m_bKeepRowOrder && m_nRowCount >= 2) {
-        for (int nGuard = 0; nGuard < nCount * m_nRowCount + 1; ++nGuard) {
-            int nWidest = 0;
-            for (int r = 1; r < rowWidths.GetSize(); ++r) {
-                if (rowWidths[r] > rowWidths[nWidest])
-                    nWidest = r;
-            }
-            CZUDPBaseRibbonElement* pNarrowest = nullptr;
-            for (INT_PTR i = 0; i < nCount; ++i) {
-                CZUDPBaseRibbonElement* pElement = m_arElements[i];
-                if (pElement->GetLayoutIndex() != nWidest || pElement->m_rect.IsRectEmpty())
-                    continue;
-                if (pNarrowest == nullptr || pElement->m_rect.Width() < pNarrowest->m_rect.Width())
-                    pNarrowest = pElement;
-            }
-            if (pNarrowest == nullptr)
-                break;
-            const int nMoveWidth = pNarrowest->m_rect.Width();
-            int nTarget = -1;
-            for (int r = nWidest + 1; r < rowWidths.GetSize(); ++r) {
-                if (rowWidths[r] + nMoveWidth < rowWidths[nWidest]) {
-                    nTarget = r;
-                    break;
-                }
-            }
-            if (nTarget == -1)
-                break;
-            int nTargetRight = INT_MIN;
-            int nTargetTop = 0;
-            for (INT_PTR i = 0; i < nCount; ++i) {
-                CZUDPBaseRibbonElement* pElement = m_arElements[i];
-                if (pElement->GetLayoutIndex() == nTarget && !pElement->m_rect.IsRectEmpty()) {
-                    nTargetRight = std::max<int>(nTargetRight, pElement->m_rect.right);
-                    nTargetTop = pElement->m_rect.top;
-                }
-            }
-            if (nTargetRight == INT_MIN)
-                break;
-            const int nOldLeft = pNarrowest->m_rect.left;
-            for (INT_PTR i = 0; i < nCount; ++i) {
-                CZUDPBaseRibbonElement* pElement = m_arElements[i];
-                if (pElement != pNarrowest && pElement->GetLayoutIndex() == nWidest &&
-                    !pElement->m_rect.IsRectEmpty() && pElement->m_rect.left > nOldLeft)
-                    pElement->m_rect.OffsetRect(-(nMoveWidth + m_nXMargin), 0);
-            }
-            pNarrowest->m_rect.OffsetRect(nTargetRight + m_nXMargin - nOldLeft, nTargetTop - pNarrowest->m_rect.top);
-            pNarrowest->SetLayoutIndex(nTarget);
-            rowWidths[nWidest] -= nMoveWidth + m_nXMargin;
-            rowWidths[nTarget] += nMoveWidth + m_nXMargin;
-
-            int nRight = nLeft;
-            for (INT_PTR i = 0; i < nCount; ++i) {
-                if (!m_arElements[i]->m_rect.IsRectEmpty())
-                    nRight = std::max<int>(nRight, m_arElements[i]->m_rect.right);
-            }
-            m_nUsedWidth = nRight - nLeft;
+        CZUDPBaseRibbonElement* pNarrowest = nullptr;
+        for (INT_PTR i = 0; i < rows.nCount; ++i) {
+            CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
+            if (pElement->GetLayoutIndex() != nWidest || pElement->m_rect.IsRectEmpty())
+                continue;
+            if (pNarrowest == nullptr || pElement->m_rect.Width() < pNarrowest->m_rect.Width())
+                pNarrowest = pElement;
         }
-    }
-
-    // Rows spread over the height with equal gaps.
-    if (!bUnbounded && !m_bToolbarMode && m_nRowCount >= 2) {
-        const int nGap = (nAvailHeight - m_nRowCount * nRowHeight) / (m_nRowCount + 1);
-        if (nGap >= 1) {
-            for (INT_PTR i = 0; i < nCount; ++i) {
-                CZUDPBaseRibbonElement* pElement = m_arElements[i];
-                const int r = pElement->GetLayoutIndex();
-                if (r >= 0 && r != 999 && !pElement->m_rect.IsRectEmpty())
-                    pElement->m_rect.OffsetRect(0, (r + 1) * nGap - r);
+        if (pNarrowest == nullptr)
+            break;
+        const int nMoveWidth = pNarrowest->m_rect.Width();
+        int nTarget = -1;
+        for (int r = nWidest + 1; r < rowWidths.GetSize(); ++r) {
+            if (rowWidths[r] + nMoveWidth < rowWidths[nWidest]) {
+                nTarget = r;
+                break;
             }
         }
-    }
+        if (nTarget == -1)
+            break;
+        int nTargetRight = INT_MIN;
+        int nTargetTop = 0;
+        for (INT_PTR i = 0; i < rows.nCount; ++i) {
+            CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
+            if (pElement->GetLayoutIndex() == nTarget && !pElement->m_rect.IsRectEmpty()) {
+                nTargetRight = std::max<int>(nTargetRight, pElement->m_rect.right);
+                nTargetTop = pElement->m_rect.top;
+            }
+        }
+        if (nTargetRight == INT_MIN)
+            break;
+        const int nOldLeft = pNarrowest->m_rect.left;
+        for (INT_PTR i = 0; i < rows.nCount; ++i) {
+            CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
+            if (pElement != pNarrowest && pElement->GetLayoutIndex() == nWidest && !pElement->m_rect.IsRectEmpty() &&
+                pElement->m_rect.left > nOldLeft)
+                pElement->m_rect.OffsetRect(-(nMoveWidth + panel.m_nXMargin), 0);
+        }
+        pNarrowest->m_rect.OffsetRect(nTargetRight + panel.m_nXMargin - nOldLeft, nTargetTop - pNarrowest->m_rect.top);
+        pNarrowest->SetLayoutIndex(nTarget);
+        rowWidths[nWidest] -= nMoveWidth + panel.m_nXMargin;
+        rowWidths[nTarget] += nMoveWidth + panel.m_nXMargin;
 
-    if (m_bSingleRow && nCount > 0) {
-        CZUDPBaseRibbonElement* pLast = m_arElements[nCount - 1];
+        int nRight = rows.nLeft;
+        for (INT_PTR i = 0; i < rows.nCount; ++i) {
+            if (!panel.m_arElements[i]->m_rect.IsRectEmpty())
+                nRight = std::max<int>(nRight, panel.m_arElements[i]->m_rect.right);
+        }
+        panel.m_nUsedWidth = nRight - rows.nLeft;
+    }
+}
+
+// The gap above, between and below nRows rows of nRowHeight in a height.
+int RowGap(int nAvailHeight, int nRows, int nRowHeight) { return (nAvailHeight - nRows * nRowHeight) / (nRows + 1); }
+
+// Rows spread over the height with equal gaps.
+void SpreadRows(RowLayout& rows)
+{
+    CZUDPRibbonPanel& panel = rows.panel;
+    const int nGap = RowGap(rows.nAvailHeight, panel.m_nRowCount, rows.nRowHeight);
+    if (nGap < 1)
+        return;
+    for (INT_PTR i = 0; i < rows.nCount; ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
+        const int r = pElement->GetLayoutIndex();
+        if (r >= 0 && r != 999 && !pElement->m_rect.IsRectEmpty())
+            pElement->m_rect.OffsetRect(0, (r + 1) * nGap - r);
+    }
+}
+
+} // namespace
+
+void CZUDPRibbonPanel::LayOutRows(CDC* pDC, const CSize& sizeCaption, int nAvailWidth, int nAvailHeight,
+                                  int nCollapsedWidth)
+{
+    RowLayout rows{*this,
+                   pDC,
+                   m_rect.left + m_nXMargin,
+                   m_rect.top + m_nYMargin,
+                   m_rect.bottom == kUnboundedBottom,
+                   m_arElements.GetSize(),
+                   nAvailHeight,
+                   RowWrapWidth(*this, nAvailWidth)};
+    if (!m_bToolbarMode)
+        PlaceLargeStrip(rows);
+    FlowRows(rows);
+    if (rows.bUnbounded)
+        FitUnboundedHeight(rows, sizeCaption);
+    if (!m_bSingleRow && !m_bKeepRowOrder && m_nRowCount >= 2)
+        BalanceRows(rows);
+    if (!rows.bUnbounded && !m_bToolbarMode && m_nRowCount >= 2)
+        SpreadRows(rows);
+
+    if (m_bSingleRow && rows.nCount > 0) {
+        CZUDPBaseRibbonElement* pLast = m_arElements[rows.nCount - 1];
         if (!pLast->m_rect.IsRectEmpty())
-            pLast->m_rect.bottom = pLast->m_rect.top + nRowHeight;
+            pLast->m_rect.bottom = pLast->m_rect.top + rows.nRowHeight;
     }
 
     if (!m_bToolbarMode)

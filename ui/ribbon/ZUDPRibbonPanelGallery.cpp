@@ -52,105 +52,143 @@ BOOL IsEmptyCaption(const CZUDPBaseRibbonElement* pElement)
 
 enum { kSizingHeight = 32676 };
 
-} // namespace
+// What the steps of a gallery layout share.
+struct GalleryLayout {
+    CZUDPRibbonPanel& panel;
+    CDC* pDC;
+    BOOL bUndo;              // the undo list: no image column
+    BOOL bNoScrollBar;       // a sizing pass of a drop-down that cannot be resized
+    int cxScroll;            // the scroll bar's width (0 without one)
+    CRect rectIn;            // the rectangle given (a sizing pass: a tall one)
+    CRect rect;              // the panel's rectangle, the scroll bar included
+    int nRightLimit;         // the right edge of the gallery items
+    int cyMenuItem = 0;      // the height of every menu item
+    int cxImageColumn = 0;   // the menu items' image column
+    int y = 0;               // the top of what comes next
+    int nBelow = 0;          // menu items below the gallery
+    int nGalleryTop = 0;     // the gallery items between these two
+    int nGalleryBottom = 0;
+    int nLastBottom = 0;     // the bottom of the last gallery row
+};
 
-void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
+// The rectangles a gallery lays out in, from the one it is given.
+struct GalleryBounds {
+    CRect rectIn;      // the given one; a sizing pass (no bottom) is made tall
+    CRect rect;        // the panel's: a fitted one holds the scroll bar, another grows by it
+    int nRightLimit;   // the right edge of the gallery items
+};
+
+GalleryBounds GalleryBoundsFor(const CRect& rectGiven, BOOL bFitToRect, int cxScroll)
 {
-    if (rectGiven == CRect(0, 0, 0, 0) || m_pPaletteButton == nullptr)
-        return;
-    m_nGalleryOffset = 0;
-    m_nXMargin = 0;
-    m_nYMargin = 0;
-    CRect rectIn = rectGiven;
-    const BOOL bSizing = rectIn.bottom <= 0;
-    if (bSizing)
-        rectIn.bottom = rectIn.top + kSizingHeight;
-    const BOOL bUndo = IsUndoList(m_pPaletteButton);
-    const BOOL bNoScrollBar = bSizing && !m_pPaletteButton->IsMenuResizeEnabled();
-    const int cxScroll = bNoScrollBar ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
-
-    CRect rect = rectIn;
-    int nRightLimit = rectIn.right;
-    if (m_bGalleryFitToRect)
-        nRightLimit = rect.right - cxScroll;
+    GalleryBounds bounds;
+    bounds.rectIn = rectGiven;
+    if (bounds.rectIn.bottom <= 0)
+        bounds.rectIn.bottom = bounds.rectIn.top + kSizingHeight;
+    bounds.rect = bounds.rectIn;
+    bounds.nRightLimit = bounds.rectIn.right;
+    if (bFitToRect)
+        bounds.nRightLimit = bounds.rect.right - cxScroll;
     else
-        rect.right += cxScroll;
+        bounds.rect.right += cxScroll;
+    return bounds;
+}
 
-    m_rectGalleryTop.SetRectEmpty();
-    m_rectGalleryBottom.SetRectEmpty();
-
-    // Menu items: measured, as wide as the panel, as high as the tallest.
-    int cyMenuItem = 0;
-    int cxImageColumn = 0;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+// Menu items: measured, as wide as the panel, as high as the tallest.
+void MeasureGalleryMenuItems(GalleryLayout& g)
+{
+    CZUDPRibbonPanel& panel = g.panel;
+    for (INT_PTR i = 0; i < panel.m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
         if (RoleOf(pElement) != kGalleryMenuItem)
             continue;
-        pElement->OnCalcTextSize(pDC);
+        pElement->OnCalcTextSize(g.pDC);
         CZUDPRibbonButton* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pElement);
         if (pButton == nullptr || !pButton->HasImage(FALSE)) {
             pElement->ReduceSize(TRUE);
             pElement->ReduceSize(FALSE);
         }
         pElement->SetTextAlwaysOnRight(TRUE);
-        const CSize size = pElement->GetSize(pDC);
-        cyMenuItem = std::max<int>(cyMenuItem, size.cy);
-        cxImageColumn = std::max<int>(cxImageColumn, pElement->GetImageSize(CZUDPBaseRibbonElement::kSmallImage).cx);
+        const CSize size = pElement->GetSize(g.pDC);
+        g.cyMenuItem = std::max<int>(g.cyMenuItem, size.cy);
+        g.cxImageColumn = std::max<int>(g.cxImageColumn, pElement->GetImageSize(CZUDPBaseRibbonElement::kSmallImage).cx);
     }
-    if (cxImageColumn == 0 && !bUndo) {
-        if (m_pParentCategory != nullptr)
-            cxImageColumn = m_pParentCategory->GetImageSize(FALSE).cx;
+    if (g.cxImageColumn == 0 && !g.bUndo) {
+        if (panel.m_pParentCategory != nullptr)
+            g.cxImageColumn = panel.m_pParentCategory->GetImageSize(FALSE).cx;
         else
-            cxImageColumn = 2 * CZUDPVisualManager::GetActiveManager()->GetMenuImageMargin() +
-                            CZUDPToolBar::GetMenuItemImageSize().cx;
+            g.cxImageColumn = 2 * CZUDPVisualManager::GetActiveManager()->GetMenuImageMargin() +
+                              CZUDPToolBar::GetMenuItemImageSize().cx;
     }
+}
 
-    // Items above the gallery from the top.
-    int y = rect.top;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+// Items above the gallery from the top.
+void PlaceMenuItemsAbove(GalleryLayout& g)
+{
+    CZUDPRibbonPanel& panel = g.panel;
+    const CRect& rect = g.rect;
+    g.y = rect.top;
+    for (INT_PTR i = 0; i < panel.m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
         if (RoleOf(pElement) != kGalleryMenuItem || !pElement->m_bGalleryFlag)
             continue;
-        pElement->SetTextIndent(cxImageColumn);
-        pElement->m_rect = CRect(rect.left, y, rect.right, y + cyMenuItem);
-        y += cyMenuItem;
+        pElement->SetTextIndent(g.cxImageColumn);
+        pElement->m_rect = CRect(rect.left, g.y, rect.right, g.y + g.cyMenuItem);
+        g.y += g.cyMenuItem;
     }
-    if (y > rect.top)
-        m_rectGalleryTop = CRect(rect.left, rect.top, rect.right, y);
+    if (g.y > rect.top)
+        panel.m_rectGalleryTop = CRect(rect.left, rect.top, rect.right, g.y);
+}
 
-    // Items below the gallery: with a fitted rectangle they sit at its
-    // bottom now.
-    int nBelow = 0;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+// The menu items below the gallery go one under the other from yBelow.
+void StackMenuItemsBelow(GalleryLayout& g, int& yBelow)
+{
+    CZUDPRibbonPanel& panel = g.panel;
+    for (INT_PTR i = 0; i < panel.m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
+        if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_bGalleryFlag)
+            continue;
+        pElement->SetTextIndent(g.cxImageColumn);
+        pElement->m_rect = CRect(g.rect.left, yBelow, g.rect.right, yBelow + g.cyMenuItem);
+        yBelow += g.cyMenuItem;
+    }
+}
+
+// Items below the gallery: with a fitted rectangle they sit at its
+// bottom now.
+void PlaceMenuItemsBelowFitted(GalleryLayout& g)
+{
+    CZUDPRibbonPanel& panel = g.panel;
+    const CRect& rect = g.rect;
+    g.nBelow = 0;
+    for (INT_PTR i = 0; i < panel.m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
         if (RoleOf(pElement) == kGalleryMenuItem && !pElement->m_bGalleryFlag)
-            ++nBelow;
+            ++g.nBelow;
     }
-    int nGalleryBottom = rect.bottom;
-    if (m_bGalleryFitToRect && nBelow > 0) {
-        int yBelow = rect.bottom - nBelow * cyMenuItem;
-        m_rectGalleryBottom = CRect(rect.left, yBelow, rect.right, rect.bottom);
-        nGalleryBottom = yBelow - 4;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CZUDPBaseRibbonElement* pElement = m_arElements[i];
-            if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_bGalleryFlag)
-                continue;
-            pElement->SetTextIndent(cxImageColumn);
-            pElement->m_rect = CRect(rect.left, yBelow, rect.right, yBelow + cyMenuItem);
-            yBelow += cyMenuItem;
-        }
+    g.nGalleryBottom = rect.bottom;
+    if (panel.m_bGalleryFitToRect && g.nBelow > 0) {
+        int yBelow = rect.bottom - g.nBelow * g.cyMenuItem;
+        panel.m_rectGalleryBottom = CRect(rect.left, yBelow, rect.right, rect.bottom);
+        g.nGalleryBottom = yBelow - 4;
+        StackMenuItemsBelow(g, yBelow);
     }
+}
 
-    // Gallery items flow in rows; a caption ends a row and spans the width.
-    const int nGalleryTop = y;
-    const int nGap = m_pPaletteButton->GetGroupCaptionGap();
+// Gallery items flow in rows; a caption ends a row and spans the width.
+void FlowGalleryItems(GalleryLayout& g)
+{
+    CZUDPRibbonPanel& panel = g.panel;
+    const CRect& rect = g.rect;
+    g.nGalleryTop = g.y;
+    const int nGap = panel.m_pPaletteButton->GetGroupCaptionGap();
+    int& y = g.y;
     int x = rect.left;
     int cyRow = 0;
-    int nLastBottom = nGalleryTop;
+    g.nLastBottom = g.nGalleryTop;
     BOOL bFirst = TRUE;
     BOOL bItemSeen = FALSE;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
+    for (INT_PTR i = 0; i < panel.m_arElements.GetSize(); ++i) {
+        CZUDPBaseRibbonElement* pElement = panel.m_arElements[i];
         const GalleryRole role = RoleOf(pElement);
         if (role == kGalleryMenuItem)
             continue;
@@ -163,22 +201,22 @@ void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
             if (!bFirst)
                 y += 1;
             if (IsEmptyCaption(pElement)) {
-                pElement->m_rect = CRect(rect.left, y, nRightLimit, y);
+                pElement->m_rect = CRect(rect.left, y, g.nRightLimit, y);
                 if (bItemSeen)
                     y += nGap;
             } else {
-                pElement->OnCalcTextSize(pDC);
-                const CSize size = pElement->GetSize(pDC);
-                pElement->m_rect = CRect(rect.left, y, nRightLimit, y + size.cy);
+                pElement->OnCalcTextSize(g.pDC);
+                const CSize size = pElement->GetSize(g.pDC);
+                pElement->m_rect = CRect(rect.left, y, g.nRightLimit, y + size.cy);
                 y += size.cy + nGap;
             }
-            nLastBottom = y;
+            g.nLastBottom = y;
             bFirst = FALSE;
             continue;
         }
         pElement->ReduceSize(FALSE);
-        const CSize size = pElement->GetSize(pDC);
-        if (x > rect.left && x + size.cx > nRightLimit) {
+        const CSize size = pElement->GetSize(g.pDC);
+        if (x > rect.left && x + size.cx > g.nRightLimit) {
             y += cyRow;
             x = rect.left;
             cyRow = 0;
@@ -186,43 +224,41 @@ void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
         pElement->m_rect = CRect(x, y, x + size.cx, y + size.cy);
         x += size.cx;
         cyRow = std::max<int>(cyRow, size.cy);
-        nLastBottom = std::max<int>(nLastBottom, pElement->m_rect.bottom);
+        g.nLastBottom = std::max<int>(g.nLastBottom, pElement->m_rect.bottom);
         bFirst = FALSE;
         bItemSeen = TRUE;
     }
-    const int cyContent = nLastBottom - nGalleryTop;
+}
 
-    if (!m_bGalleryFitToRect) {
-        rect.bottom = std::min<int>(nLastBottom, rectIn.bottom);
-        int yBelow = rect.bottom + 4;
-        const int nBelowTop = yBelow;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CZUDPBaseRibbonElement* pElement = m_arElements[i];
-            if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_bGalleryFlag)
-                continue;
-            pElement->SetTextIndent(cxImageColumn);
-            pElement->m_rect = CRect(rect.left, yBelow, rect.right, yBelow + cyMenuItem);
-            yBelow += cyMenuItem;
-        }
-        if (nBelow > 0) {
-            m_rectGalleryBottom = CRect(rect.left, nBelowTop, rect.right, yBelow);
-            rect.bottom = yBelow;
-        }
-        nGalleryBottom = m_rectGalleryBottom.IsRectEmpty() ? rect.bottom : m_rectGalleryBottom.top;
+// Without a fitted rectangle the panel ends with the gallery's content (at
+// most the given height) and the items below the gallery go under it.
+void PlaceMenuItemsBelowContent(GalleryLayout& g)
+{
+    CZUDPRibbonPanel& panel = g.panel;
+    CRect& rect = g.rect;
+    rect.bottom = std::min<int>(g.nLastBottom, g.rectIn.bottom);
+    int yBelow = rect.bottom + 4;
+    const int nBelowTop = yBelow;
+    StackMenuItemsBelow(g, yBelow);
+    if (g.nBelow > 0) {
+        panel.m_rectGalleryBottom = CRect(rect.left, nBelowTop, rect.right, yBelow);
+        rect.bottom = yBelow;
     }
-    m_rect = rect;
-    m_nUsedWidth = rect.Width();
+    g.nGalleryBottom = panel.m_rectGalleryBottom.IsRectEmpty() ? rect.bottom : panel.m_rectGalleryBottom.top;
+}
 
-    // Border flags: a side is drawn where no element lies just beyond it.
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPRibbonPaletteIcon* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, m_arElements[i]);
+// Border flags: a side is drawn where no element lies just beyond it.
+void SetGalleryIconBorders(CZUDPRibbonPanel& panel)
+{
+    for (INT_PTR i = 0; i < panel.m_arElements.GetSize(); ++i) {
+        CZUDPRibbonPaletteIcon* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, panel.m_arElements[i]);
         if (pIcon == nullptr || pIcon->m_rect.IsRectEmpty())
             continue;
         const CRect& r = pIcon->m_rect;
         const CPoint ptMid = r.CenterPoint();
-        auto freeAt = [this](CPoint pt) {
-            for (INT_PTR j = 0; j < m_arElements.GetSize(); ++j) {
-                if (m_arElements[j]->m_rect.PtInRect(pt))
+        auto freeAt = [&panel](CPoint pt) {
+            for (INT_PTR j = 0; j < panel.m_arElements.GetSize(); ++j) {
+                if (panel.m_arElements[j]->m_rect.PtInRect(pt))
                     return FALSE;
             }
             return TRUE;
@@ -232,15 +268,30 @@ void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
         pIcon->m_bIsFirstInColumn = freeAt(CPoint(ptMid.x, r.top - 2));
         pIcon->m_bIsLastInColumn = freeAt(CPoint(ptMid.x, r.bottom + 1));
     }
+}
 
-    // The scroll bar along the right edge of the items.
-    if (bNoScrollBar || !::IsWindow(m_hwndGalleryScrollBar))
-        return;
-    const int nTop = !m_rectGalleryTop.IsRectEmpty() ? m_rectGalleryTop.bottom + 1 : nGalleryTop;
-    const int nBottom = (!m_rectGalleryBottom.IsRectEmpty() ? m_rectGalleryBottom.top - 1 : nGalleryBottom) - 1;
-    ::SetWindowPos(m_hwndGalleryScrollBar, nullptr, rect.right - cxScroll, nTop, cxScroll,
-                   std::max(0, nBottom - nTop), SWP_NOZORDER | SWP_NOACTIVATE);
-    const int cyVisible = nGalleryBottom - nGalleryTop;
+// The scroll bar's place: along the right edge of the panel, between the
+// menu items above and below the gallery (the gallery's own top and
+// bottom where there are none).
+CRect GalleryScrollBarRect(const CRect& rectPanel, const CRect& rectTop, const CRect& rectBottom, int nGalleryTop,
+                           int nGalleryBottom, int cxScroll)
+{
+    const int nTop = !rectTop.IsRectEmpty() ? rectTop.bottom + 1 : nGalleryTop;
+    const int nBottom = (!rectBottom.IsRectEmpty() ? rectBottom.top - 1 : nGalleryBottom) - 1;
+    return CRect(rectPanel.right - cxScroll, nTop, rectPanel.right, nTop + std::max(0, nBottom - nTop));
+}
+
+// The scroll bar along the right edge of the items, with a range when the
+// content is taller than the gallery shows.
+void UpdateGalleryScrollBar(const GalleryLayout& g)
+{
+    const CZUDPRibbonPanel& panel = g.panel;
+    const CRect rectBar = GalleryScrollBarRect(g.rect, panel.m_rectGalleryTop, panel.m_rectGalleryBottom, g.nGalleryTop,
+                                               g.nGalleryBottom, g.cxScroll);
+    ::SetWindowPos(panel.m_hwndGalleryScrollBar, nullptr, rectBar.left, rectBar.top, rectBar.Width(), rectBar.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    const int cyContent = g.nLastBottom - g.nGalleryTop;
+    const int cyVisible = g.nGalleryBottom - g.nGalleryTop;
     if (cyVisible < cyContent) {
         SCROLLINFO si = {};
         si.cbSize = sizeof(si);
@@ -249,9 +300,9 @@ void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
         si.nMax = cyContent;
         si.nPage = (UINT)std::max(0, cyVisible);
         si.nPos = 0;
-        ::SetScrollInfo(m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
-        ::SendMessage(m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0);
-        ::EnableWindow(m_hwndGalleryScrollBar, TRUE);
+        ::SetScrollInfo(panel.m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
+        ::SendMessage(panel.m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0);
+        ::EnableWindow(panel.m_hwndGalleryScrollBar, TRUE);
     } else {
         // Everything fits (also after the drop-down was made larger): the
         // range of a taller layout goes, or the wheel would still move the
@@ -259,9 +310,40 @@ void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
         SCROLLINFO si = {};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        ::SetScrollInfo(m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
-        ::SendMessage(m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0);
+        ::SetScrollInfo(panel.m_hwndGalleryScrollBar, SB_CTL, &si, TRUE);
+        ::SendMessage(panel.m_hwndGalleryScrollBar, SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0);
     }
+}
+
+} // namespace
+
+void CZUDPRibbonPanel::LayOutAsGallery(CDC* pDC, const CRect& rectGiven)
+{
+    if (rectGiven == CRect(0, 0, 0, 0) || m_pPaletteButton == nullptr)
+        return;
+    m_nGalleryOffset = 0;
+    m_nXMargin = 0;
+    m_nYMargin = 0;
+    const BOOL bSizing = rectGiven.bottom <= 0;
+    const BOOL bNoScrollBar = bSizing && !m_pPaletteButton->IsMenuResizeEnabled();
+    const int cxScroll = bNoScrollBar ? 0 : ::GetSystemMetrics(SM_CXVSCROLL);
+    const GalleryBounds bounds = GalleryBoundsFor(rectGiven, m_bGalleryFitToRect, cxScroll);
+    GalleryLayout g{*this, pDC, IsUndoList(m_pPaletteButton), bNoScrollBar, cxScroll, bounds.rectIn, bounds.rect,
+                    bounds.nRightLimit};
+    m_rectGalleryTop.SetRectEmpty();
+    m_rectGalleryBottom.SetRectEmpty();
+
+    MeasureGalleryMenuItems(g);
+    PlaceMenuItemsAbove(g);
+    PlaceMenuItemsBelowFitted(g);
+    FlowGalleryItems(g);
+    if (!m_bGalleryFitToRect)
+        PlaceMenuItemsBelowContent(g);
+    m_rect = g.rect;
+    m_nUsedWidth = g.rect.Width();
+    SetGalleryIconBorders(*this);
+    if (!g.bNoScrollBar && ::IsWindow(m_hwndGalleryScrollBar))
+        UpdateGalleryScrollBar(g);
 }
 
 CSize CZUDPRibbonPanel::CalcGalleryMenuSize()
@@ -390,21 +472,22 @@ void CZUDPRibbonPanel::DrawGallery(CDC* pDC, COLORREF clrText)
         bDrawing = images.BeginDrawing(ds, sizeIcon.cx, sizeIcon.cy);
     }
 
-    const int nSaved = pDC->SaveDC();
-    pDC->IntersectClipRect(rectClip);
-    CRect rectBox;
-    pDC->GetClipBox(rectBox);
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CZUDPBaseRibbonElement* pElement = m_arElements[i];
-        if (RoleOf(pElement) == kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
-            continue;
-        CRect rectMeet;
-        if (!rectMeet.IntersectRect(pElement->m_rect, rectBox))
-            continue;
-        pDC->SetTextColor(clrText);
-        pElement->OnDraw(pDC);
+    {
+        ScopedSaveDC savedDC(pDC->GetSafeHdc());
+        pDC->IntersectClipRect(rectClip);
+        CRect rectBox;
+        pDC->GetClipBox(rectBox);
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+            CZUDPBaseRibbonElement* pElement = m_arElements[i];
+            if (RoleOf(pElement) == kGalleryMenuItem || pElement->m_rect.IsRectEmpty())
+                continue;
+            CRect rectMeet;
+            if (!rectMeet.IntersectRect(pElement->m_rect, rectBox))
+                continue;
+            pDC->SetTextColor(clrText);
+            pElement->OnDraw(pDC);
+        }
     }
-    pDC->RestoreDC(nSaved);
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CZUDPBaseRibbonElement* pElement = m_arElements[i];
         if (RoleOf(pElement) != kGalleryMenuItem || pElement->m_rect.IsRectEmpty())

@@ -250,7 +250,7 @@ BOOL ActivateElement(CZUDPRibbonPanel& panel, CZUDPBaseRibbonElement* pElement)
     if (pBar != nullptr && IsKeyTipSource(pBar, &panel))
         pBar->LeaveKeyTipMode(TRUE);
     pButton->OnClick(pButton->GetRect().TopLeft());
-    if (hFrame != nullptr && ::IsWindow(hFrame))
+    if (IsLiveWindow(hFrame))
         ::SetFocus(hFrame);
     return TRUE;
 }
@@ -404,7 +404,7 @@ void CZUDPRibbonPanel::OnMouseUp(CPoint point)
     const HWND hWnd = HandleOf(GetParentWnd());
     DeletionWatch watch(*this);
     pElement->OnLButtonUp(point);
-    if (watch.IsDeleted() || hWnd == nullptr || !::IsWindow(hWnd))
+    if (watch.IsDeleted() || !IsLiveWindow(hWnd))
         return;
     // The command may have emptied and refilled the panel: only an element
     // still found among the panel's own is touched.

@@ -24,33 +24,6 @@ IMPLEMENT_DYNCREATE(CZUDPRibbonPanelMenu, CZUDPPopupMenu)
 
 namespace {
 
-CPoint PanelMenuCursor()
-{
-    POINT pt = {0, 0};
-    g_frameworkSeams.cursorPos(&pt);
-    return CPoint(pt);
-}
-
-BOOL PanelMenuLeftButtonDown() { return (g_frameworkSeams.asyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
-
-// Selects the ribbon's font into a DC for the scope.
-class PanelMenuFontScope {
-public:
-    PanelMenuFontScope(CDC& dc, CFont* pFont) : m_dc(dc), m_pOld(pFont != nullptr ? dc.SelectObject(pFont) : nullptr) {}
-    ~PanelMenuFontScope()
-    {
-        if (m_pOld != nullptr)
-            m_dc.SelectObject(m_pOld);
-    }
-    PanelMenuFontScope(const PanelMenuFontScope&) = delete;
-    PanelMenuFontScope& operator=(const PanelMenuFontScope&) = delete;
-
-private:
-    CDC& m_dc;
-    CFont* m_pOld;
-};
-
-
 // The ribbon's key-tip navigation takes a key typed in one of its popups:
 // Escape steps back out of the popup, a letter chooses a tip.  After TRUE
 // the popup may be gone.
@@ -381,7 +354,7 @@ CSize CZUDPRibbonPanelMenuBar::CalcSize(BOOL bVertDock)
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
     CWnd* pDCWnd = IsLiveWindow(pRibbon) ? static_cast<CWnd*>(pRibbon) : (m_hWnd != nullptr ? this : nullptr);
     CClientDC dc(pDCWnd);
-    PanelMenuFontScope font(dc, RibbonFont());
+    ScopedSelectObject font(dc.GetSafeHdc(), RibbonFont()->GetSafeHandle());
 
     if (m_bMenuMode) {
         panel.SetMenuMode(TRUE);
@@ -455,7 +428,7 @@ void CZUDPRibbonPanelMenuBar::PositionButtons()
     if (m_bNoLayoutOnSize || m_hWnd == nullptr)
         return;
     CClientDC dc(this);
-    PanelMenuFontScope font(dc, RibbonFont());
+    ScopedSelectObject font(dc.GetSafeHdc(), RibbonFont()->GetSafeHandle());
     CRect rectClient;
     GetClientRect(&rectClient);
     if (m_pCategory != nullptr) {
@@ -491,7 +464,7 @@ void CZUDPRibbonPanelMenuBar::PaintBar(CDC* pDC)
     dc.GetClipBox(&rectClip);
     CRect rectClient;
     GetClientRect(&rectClient);
-    PanelMenuFontScope font(dc, RibbonFont());
+    ScopedSelectObject font(dc.GetSafeHdc(), RibbonFont()->GetSafeHandle());
     const int nOldMode = dc.SetBkMode(TRANSPARENT);
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
 
@@ -546,7 +519,7 @@ void CZUDPRibbonPanelMenuBar::HandleMouseMove(CPoint point)
     if (m_ptOpenCursor != CPoint(-1, -1) && point != CPoint(-1, -1)) {
         // A popup opens under the cursor: the hand's small shake is not a
         // choice of the element under it.
-        const CPoint ptScreen = PanelMenuCursor();
+        const CPoint ptScreen = CursorPos();
         if (std::abs(ptScreen.x - m_ptOpenCursor.x) < kOpenMoveThreshold &&
             std::abs(ptScreen.y - m_ptOpenCursor.y) < kOpenMoveThreshold)
             return;
@@ -562,7 +535,7 @@ void CZUDPRibbonPanelMenuBar::HandleMouseMove(CPoint point)
             tme.hwndTrack = m_hWnd;
             m_bTracking = ::TrackMouseEvent(&tme);
         }
-        if (m_pPanel != nullptr && m_pCategory == nullptr && !PanelMenuLeftButtonDown()) {
+        if (m_pPanel != nullptr && m_pCategory == nullptr && !IsKeyDownNow(VK_LBUTTON)) {
             if (CZUDPBaseRibbonElement* pPressed = m_pPanel->GetPressed()) {
                 pPressed->m_bIsPressed = FALSE;
                 m_pPanel->RedrawElement(pPressed);
@@ -586,7 +559,7 @@ void CZUDPRibbonPanelMenuBar::HandleMouseMove(CPoint point)
 
 void CZUDPRibbonPanelMenuBar::OnMouseLeave()
 {
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     CRect rectClient;
     GetClientRect(&rectClient);
@@ -652,7 +625,7 @@ void CZUDPRibbonPanelMenuBar::OnLButtonUp(UINT nFlags, CPoint point)
         m_pPanel->OnMouseUp(point);
     if (!::IsWindow(hWnd))
         return;
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     HandleMouseMove(ptCursor);
 }
@@ -735,7 +708,7 @@ void CZUDPRibbonPanelMenuBar::OnHighlightChanged(CZUDPBaseRibbonElement* pElemen
         return;
     }
 
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     if (m_hWnd != nullptr)
         ScreenToClient(&ptCursor);
 
@@ -792,7 +765,7 @@ void CZUDPRibbonPanelMenuBar::OnHighlightChanged(CZUDPBaseRibbonElement* pElemen
 void CZUDPRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent)
 {
     DropStaleElements();
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     const HWND hWnd = m_hWnd;
     switch (nIDEvent) {
@@ -907,7 +880,7 @@ void CZUDPRibbonPanelMenuBar::OnContextMenu(CWnd* pWnd, CPoint point)
     }
     StopAutoRepeat();
     if (!AllowsContextMenu() || !m_bAllowContextMenu || (m_bFloatyMode && !m_bSingleRowMode) ||
-        PanelMenuLeftButtonDown())
+        IsKeyDownNow(VK_LBUTTON))
         return;
     const HWND hWnd = m_hWnd;
     CloseDroppedDown();
@@ -952,7 +925,7 @@ void CZUDPRibbonPanelMenuBar::ShowElementContextMenu(CZUDPBaseRibbonElement* pEl
 
 BOOL CZUDPRibbonPanelMenuBar::HandleKey(UINT nChar)
 {
-    const BOOL bShift = (g_frameworkSeams.keyState(VK_SHIFT) & 0x8000) != 0;
+    const BOOL bShift = IsKeyDown(VK_SHIFT);
     if ((nChar == VK_F10 && bShift) || nChar == VK_APPS) {
         OnContextMenu(this, CPoint(-1, -1));
         return TRUE;
@@ -979,7 +952,7 @@ BOOL CZUDPRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg)
         // (it may give the focus up).
         auto* pEditCtrl = DYNAMIC_DOWNCAST(CZUDPRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
         if (pEditCtrl != nullptr && pEditCtrl->GetOwnerEdit() != nullptr) {
-            CPoint pt = PanelMenuCursor();
+            CPoint pt = CursorPos();
             ScreenToClient(&pt);
             const HWND hWnd = m_hWnd;
             pEditCtrl->GetOwnerEdit()->OnClickOutside(pt);
@@ -1017,7 +990,7 @@ int CZUDPRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_bKeyboardOpened = TRUE;
         m_bSelectFirstOnUpdate = TRUE;
     }
-    m_ptOpenCursor = PanelMenuCursor();
+    m_ptOpenCursor = CursorPos();
     return 0;
 }
 
@@ -1064,7 +1037,7 @@ BOOL CZUDPRibbonPanelMenuBar::OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResu
     CZUDPRibbonBar* pRibbon = GetRibbonBar();
     if (!IsLiveWindow(pRibbon))
         pRibbon = nullptr;
-    CPoint ptCursor = PanelMenuCursor();
+    CPoint ptCursor = CursorPos();
     ScreenToClient(&ptCursor);
     CZUDPBaseRibbonElement* pElement = HitTestElement(ptCursor);
     const BOOL bSpecial = m_pPanel != nullptr && m_pPanel->IsSpecialPanel();

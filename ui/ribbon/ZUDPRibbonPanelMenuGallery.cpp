@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
@@ -43,7 +44,7 @@ void CZUDPRibbonPanelMenuBar::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pSc
 {
     CZUDPRibbonPaletteButton* pGallery = m_pPanel != nullptr ? m_pPanel->GetPaletteButton() : nullptr;
     if (pGallery == nullptr || pScrollBar == nullptr || pScrollBar->GetSafeHwnd() != m_wndGalleryScrollBar.GetSafeHwnd() ||
-        !::IsWindow(m_wndGalleryScrollBar.GetSafeHwnd())) {
+        !IsLiveWindow(&m_wndGalleryScrollBar)) {
         CZUDPPopupMenuBar::OnVScroll(nSBCode, nPos, pScrollBar);
         return;
     }

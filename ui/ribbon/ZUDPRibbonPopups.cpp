@@ -7,41 +7,13 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 #include <algorithm>
 
 namespace {
-
-// A client DC of the ribbon's window with the window's font (the library's
-// regular font when it has none); a screen DC without a window.
-class PopupMeasureDC {
-public:
-    explicit PopupMeasureDC(CWnd* pWnd) : m_hWnd(IsLiveWindow(pWnd) ? pWnd->GetSafeHwnd() : nullptr)
-    {
-        m_hDC = ::GetDC(m_hWnd);
-        m_dc.Attach(m_hDC);
-        CFont* pFont = m_hWnd != nullptr ? pWnd->GetFont() : nullptr;
-        m_pOldFont = m_dc.SelectObject(pFont != nullptr ? pFont : &g_uiEnvironment.m_fontRegular);
-    }
-    ~PopupMeasureDC()
-    {
-        if (m_pOldFont != nullptr)
-            m_dc.SelectObject(m_pOldFont);
-        m_dc.Detach();
-        ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    PopupMeasureDC(const PopupMeasureDC&) = delete;
-    PopupMeasureDC& operator=(const PopupMeasureDC&) = delete;
-    CDC* Get() { return &m_dc; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
-    CDC m_dc;
-    CFont* m_pOldFont = nullptr;
-};
 
 // The window that owns a popup opened from pWnd.
 CWnd* PopupOwnerOf(CWnd* pWnd)
@@ -108,7 +80,7 @@ CZUDPPopupMenu* CZUDPRibbonPanel::ShowPopup(CZUDPRibbonDefaultPanelButton* pButt
     // steps now, for the height the category gives its panels.
     if (m_arSizeSteps.GetSize() == 0) {
         CZUDPRibbonBar* pBar = m_pParentCategory != nullptr ? m_pParentCategory->GetParentRibbonBar() : nullptr;
-        PopupMeasureDC dc(pBar != nullptr ? static_cast<CWnd*>(pBar) : pParentWnd);
+        WindowMeasureDC dc(pBar != nullptr ? static_cast<CWnd*>(pBar) : pParentWnd);
         const int nHeight = m_pParentCategory != nullptr ? m_pParentCategory->CalcPanelHeight(dc.Get())
                                                           : CalcHeight(dc.Get());
         // The trial layouts move the default button; the panel as shown
@@ -189,7 +161,7 @@ CZUDPPopupMenu* ShowRibbonCategoryPopup(CZUDPRibbonBar* pBar, CZUDPRibbonCategor
     pBar->GetClientRect(&rectClient);
     int nHeight = 0;
     {
-        PopupMeasureDC dc(pBar);
+        WindowMeasureDC dc(pBar);
         pBar->CalcFixedLayout(TRUE, TRUE);
         nHeight = pCategory->CalcPanelHeight(dc.Get()) + CZUDPRibbonBar::kCategoryGaps;
     }
@@ -223,7 +195,7 @@ CZUDPPopupMenu* ShowRibbonMainMenu(CZUDPRibbonBar* pBar)
     int nHeight = 0;
     int nWidth = 0;
     {
-        PopupMeasureDC dc(pBar);
+        WindowMeasureDC dc(pBar);
         nHeight = pCategory->CalcPanelHeight(dc.Get()) + CZUDPRibbonBar::kCategoryGaps;
         // As wide as the main category's panels side by side at their
         // widest.

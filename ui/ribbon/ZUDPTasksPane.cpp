@@ -199,7 +199,7 @@ void CZUDPTasksPane::ForgetMouseState()
 void CZUDPTasksPane::DeleteTask(CZUDPTasksPaneTask* pTask)
 {
     ForgetTask(pTask);
-    if (pTask->m_hwndTask != nullptr && ::IsWindow(pTask->m_hwndTask))
+    if (IsLiveWindow(pTask->m_hwndTask))
         ::ShowWindow(pTask->m_hwndTask, SW_HIDE);
     delete pTask;
 }
@@ -490,7 +490,7 @@ BOOL CZUDPTasksPane::EnableTask(int nGroup, int nTask, BOOL bEnable)
         return FALSE;
     pTask->m_bEnabled = bEnable;
     pTask->m_bIsClickable = bEnable;
-    if (pTask->m_hwndTask != nullptr && ::IsWindow(pTask->m_hwndTask))
+    if (IsLiveWindow(pTask->m_hwndTask))
         ::EnableWindow(pTask->m_hwndTask, bEnable);
     if (!bEnable && m_pHotTask == pTask) {
         m_pHotTask = nullptr;
@@ -669,7 +669,7 @@ void CZUDPTasksPane::HideWindowTasksOfPage(const CZUDPTasksPanePage* pPage)
             continue;
         for (POSITION posTask = pGroup->m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
             auto* pTask = static_cast<CZUDPTasksPaneTask*>(pGroup->m_lstTasks.GetNext(posTask));
-            if (pTask->m_hwndTask != nullptr && ::IsWindow(pTask->m_hwndTask))
+            if (IsLiveWindow(pTask->m_hwndTask))
                 ::ShowWindow(pTask->m_hwndTask, SW_HIDE);
         }
     }

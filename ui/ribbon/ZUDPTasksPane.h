@@ -231,7 +231,7 @@ public:
     CZUDPTasksPaneToolBar* GetNavigationToolbar() { return &m_wndToolBar; }
     const CRect& GetToolbarRect() const { return m_rectToolbar; }
 
-    // --- groups (the first version's AddGroup and AddTask stay)
+    // --- groups
     // Adds a group to page 0; answers its position among all groups.
     int AddGroup(LPCTSTR lpszName, BOOL bIsSpecial = FALSE);
     // Adds a group to a page; -1 when the page does not exist.

@@ -290,7 +290,7 @@ void CZUDPToolBoxPage::SetHostBar(CZUDPToolBoxBar* pBar) { m_hwndHostBar = pBar 
 
 CZUDPToolBoxBar* CZUDPToolBoxPage::GetHostBar() const
 {
-    if (m_hwndHostBar == nullptr || !::IsWindow(m_hwndHostBar))
+    if (!IsLiveWindow(m_hwndHostBar))
         return nullptr;
     return DYNAMIC_DOWNCAST(CZUDPToolBoxBar, CWnd::FromHandlePermanent(m_hwndHostBar));
 }

@@ -8,6 +8,7 @@
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonColorButton.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonQuickAccess.h"

@@ -2,7 +2,6 @@
 
 #include "tests/common/MessagePumpWin.h"
 #include "ui/commandbars/ZUDPToolBar.h"
-#include "ui/foundation/MenuSound.h"
 #include "ui/foundation/ZUDPMessages.h"
 
 namespace ribbontest {
@@ -29,9 +28,6 @@ template class CRecordingFrameOf<CZUDPMDIFrameWnd>;
 void RibbonTest::SetUp()
 {
     trovtest::InitFrameworkForTests();
-    g_menuSoundsEnabled = FALSE;
-    g_menuAnimation = 0;
-    g_menuShadows = FALSE;
     ASSERT_TRUE(m_frame.CreateEx(0, AfxRegisterWndClass(0), "ribbon frame", WS_POPUP | WS_VISIBLE, 50, 50, 700,
                                  400, nullptr, nullptr));
     ASSERT_TRUE(m_ribbon.CreateEx(0, AfxRegisterWndClass(0), "ribbon", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 140),
@@ -53,8 +49,6 @@ void RibbonTest::TearDown()
         m_ribbon.DestroyWindow();
     if (m_frame.m_hWnd != nullptr)
         m_frame.DestroyWindow();
-    g_activePopupMenu = nullptr;
-    g_menuShadows = TRUE;
 }
 
 CPanelPopup* RibbonTest::OpenPanelPopup(BOOL bMenuMode, CPoint pt)

@@ -6,6 +6,7 @@
 // framework seam; accessibility events are recorded.
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -85,6 +86,9 @@ protected:
     // Runs the posted messages of the thread.
     static void Pump();
 
+    // Quiet menus (no sounds, animation or shadows) for every test; each
+    // menu global comes back as the test found it.
+    trovtest::MenuGlobalsScope m_menuGlobals;
     CRecordingFrame m_frame;
     CZUDPRibbonBar m_ribbon;
     CZUDPRibbonCategory m_category;

@@ -1144,7 +1144,7 @@ TEST_F(RibbonTest, TextOnGlassGlowsAndTurnsWhiteOverAMaximizedOldFrame)
         {"on the bar, maximized, older system", TRUE, TRUE, FALSE, RGB(255, 255, 255)},
         {"on the bar, maximized, newer system", TRUE, TRUE, TRUE, RGB(10, 20, 30)},
     };
-    const BOOL bSavedWindows7 = g_uiEnvironment.m_isWindows7OrLater;
+    ScopedValue<BOOL> windows7(g_uiEnvironment.m_isWindows7OrLater);
     for (const Case& c : cases) {
         uitest::RecordingManagerScope manager;
         manager->draws = false;
@@ -1165,7 +1165,6 @@ TEST_F(RibbonTest, TextOnGlassGlowsAndTurnsWhiteOverAMaximizedOldFrame)
         EXPECT_EQ(10, calls[0].flags.at(1)) << c.what;   // glow size
         EXPECT_EQ((int)c.expected, calls[0].flags.at(2)) << c.what;
     }
-    g_uiEnvironment.m_isWindows7OrLater = bSavedWindows7;
     m_frame.ShowWindow(SW_SHOWNORMAL);
 
     // Off glass the manager is not asked.

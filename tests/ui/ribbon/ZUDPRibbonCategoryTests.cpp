@@ -272,7 +272,7 @@ TEST_F(RibbonCategoryTest, AllPanelsCollapseWhenEvenCollapsedTheyDoNotFitAndTheR
         int buttonWidth;   // 13 pixels at 96 DPI
     } cases[] = {{96, 1.0, 13}, {120, 1.25, 16}};
     AddEqualPanels(4);
-    const double dSavedScale = g_uiEnvironment.m_dpiScale;
+    ScopedValue<double> dpiScale(g_uiEnvironment.m_dpiScale);
     for (const Case& c : cases) {
         g_uiEnvironment.m_dpiScale = c.scale;
         ScopedSeam<int()> dpi(g_frameworkSeams.screenDpi, [&] { return c.dpi; });
@@ -287,7 +287,6 @@ TEST_F(RibbonCategoryTest, AllPanelsCollapseWhenEvenCollapsedTheyDoNotFitAndTheR
         EXPECT_EQ(CRect(nWidth - c.buttonWidth, 30, nWidth, 140), rectRight) << c.dpi;
         EXPECT_TRUE(m_category.m_ScrollLeft.m_rect.IsRectEmpty()) << c.dpi;
     }
-    g_uiEnvironment.m_dpiScale = dSavedScale;
 }
 
 TEST_F(RibbonCategoryTest, ReductionIsRedoneOnlyWhenWidthOrTopChanged)

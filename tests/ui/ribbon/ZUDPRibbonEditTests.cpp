@@ -103,8 +103,8 @@ TEST_F(RibbonEditTest, BoxWidthIsScaledByTheDpiFactorOnlyAboveOne)
         {1.25, FALSE, 100, 100},   // scaling switched off
         {0.75, TRUE, 100, 100},    // below one: never shrunk
     };
-    const double savedScale = g_uiEnvironment.m_dpiScale;
-    const BOOL savedScaling = g_uiEnvironment.m_dpiScaling;
+    ScopedValue<double> dpiScale(g_uiEnvironment.m_dpiScale);
+    ScopedValue<BOOL> dpiScaling(g_uiEnvironment.m_dpiScaling);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         g_uiEnvironment.m_dpiScale = c.scale;
@@ -114,8 +114,6 @@ TEST_F(RibbonEditTest, BoxWidthIsScaledByTheDpiFactorOnlyAboveOne)
         EXPECT_EQ(c.expected, edit.GetBoxWidth());
         EXPECT_EQ(c.expected, edit.GetIntermediateSize(&dc).cx);  // no label, no image
     }
-    g_uiEnvironment.m_dpiScale = savedScale;
-    g_uiEnvironment.m_dpiScaling = savedScaling;
 }
 
 TEST_F(RibbonEditTest, LabelAddsItsWidthWithMarginsAndCompactLeavesItOut)

@@ -1,6 +1,7 @@
 // The ribbon's floating mini toolbar: opacity from the cursor distance,
 // closing beyond it, staying opaque while an element is busy, one floaty
 // on screen at a time, and the context-menu mode.
+#include "framework/ScopedValue.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 #include "ui/docking/ZUDPFrameImpl.h"
@@ -124,9 +125,11 @@ protected:
 
 TEST_F(RibbonFloatyTest, AShownFloatyIsALayeredOpaqueToolbarRowOfCopiesWithItsTimer)
 {
-    g_menuAnimation = CZUDPPopupMenu::kUnfold;
-    CZUDPRibbonFloaty* pFloaty = ShowFloaty();
-    g_menuAnimation = 0;
+    CZUDPRibbonFloaty* pFloaty = nullptr;
+    {
+        ScopedValue<int> unfolding(g_menuAnimation, CZUDPPopupMenu::kUnfold);
+        pFloaty = ShowFloaty();
+    }
     ASSERT_NE(nullptr, pFloaty);
     EXPECT_EQ(pFloaty, g_activeFloaty);
     EXPECT_TRUE(pFloaty->GetPanelMenuBar().IsFloatyMode());

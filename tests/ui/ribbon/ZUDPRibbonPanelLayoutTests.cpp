@@ -165,14 +165,12 @@ TEST_F(PanelLayoutTest, ElementsTakeThePanelsCategoryAndStretchOption)
 
 TEST_F(PanelLayoutTest, DefaultButtonIdsSkipTheReservedRange)
 {
-    const int nSaved = CZUDPRibbonPanel::s_nNextDefaultButtonID;
-    CZUDPRibbonPanel::s_nNextDefaultButtonID = -100;
+    ScopedValue<int> nextId(CZUDPRibbonPanel::s_nNextDefaultButtonID, -100);
     std::vector<int> ids;
     for (int i = 0; i < 4; ++i) {
         CZUDPRibbonPanel panel("P");
         ids.push_back((int)panel.GetDefaultButton().GetID());
     }
-    CZUDPRibbonPanel::s_nNextDefaultButtonID = nSaved;
     EXPECT_EQ((std::vector<int>{-100, -101, -109, -110}), ids);
 }
 

@@ -47,14 +47,7 @@ protected:
     void SetUp() override
     {
         RibbonTest::SetUp();
-        m_savedDelay = g_menuShowDelay;
         g_menuShowDelay = 400;
-    }
-    void TearDown() override
-    {
-        g_customizeMode = FALSE;
-        RibbonTest::TearDown();
-        g_menuShowDelay = m_savedDelay;
     }
 
     // A popup whose panel holds the buttons (the bar as their menu bar).
@@ -92,7 +85,6 @@ protected:
         bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     }
 
-    int m_savedDelay = 0;
     std::map<UINT_PTR, UINT> m_timers;  // armed timers of the bars: id -> period
     ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> m_setTimer{
         g_frameworkSeams.setTimer, [this](HWND, UINT_PTR id, UINT period, TIMERPROC) {
@@ -107,9 +99,9 @@ protected:
 
 TEST(DisableMenuAnimation, SwitchesAnimationOffForItsScopeAndPutsTheResolvedValueBack)
 {
-    const int nSaved = g_menuAnimation;
-    const BOOL bSystem = g_uiEnvironment.m_menuAnimation;
-    const BOOL bFade = g_uiEnvironment.m_menuFade;
+    ScopedValue<int> animation(g_menuAnimation);
+    ScopedValue<BOOL> systemAnimation(g_uiEnvironment.m_menuAnimation);
+    ScopedValue<BOOL> systemFade(g_uiEnvironment.m_menuFade);
     struct Case {
         int before;
         BOOL systemAnimation;
@@ -132,9 +124,6 @@ TEST(DisableMenuAnimation, SwitchesAnimationOffForItsScopeAndPutsTheResolvedValu
         }
         EXPECT_EQ(c.after, g_menuAnimation) << c.before << " " << c.systemAnimation << c.systemFade;
     }
-    g_menuAnimation = nSaved;
-    g_uiEnvironment.m_menuAnimation = bSystem;
-    g_uiEnvironment.m_menuFade = bFade;
 }
 
 TEST_F(PanelMenuTest, ThePopupReportsItsBarAndFrameQueries)
@@ -392,7 +381,7 @@ TEST_F(SubPopupTest, ComingBackToTheItemFirstKeepsItsSubPopup)
 
 TEST_F(SubPopupTest, InCustomizationTheOldSubPopupClosesAtOnce)
 {
-    g_customizeMode = TRUE;
+    ScopedValue<BOOL> customizing(g_customizeMode, TRUE);
     Hover(*m_pBar, m_pSecond);
     EXPECT_FALSE(::IsWindow(m_hSub));
     EXPECT_EQ(nullptr, m_pBar->GetPendingClose());
@@ -566,8 +555,8 @@ TEST_F(PanelMenuTest, TooltipTextComesOnlyFromTheBarsOwnControl)
         {"another popup is active", bar.GetToolTip()->m_hWnd, true, false},
     };
     for (const Case& c : cases) {
-        CZUDPPopupMenu* pSaved = g_activePopupMenu;
         CZUDPPopupMenu other;
+        ScopedValue<CZUDPPopupMenu*> activePopup(g_activePopupMenu);
         if (c.otherPopupActive)
             g_activePopupMenu = &other;
         NMTTDISPINFOA info = {};
@@ -575,7 +564,6 @@ TEST_F(PanelMenuTest, TooltipTextComesOnlyFromTheBarsOwnControl)
         info.hdr.idFrom = 1;
         info.hdr.code = TTN_GETDISPINFOA;
         bar.SendMessage(WM_NOTIFY, 1, LPARAM(&info));
-        g_activePopupMenu = pSaved;
         EXPECT_EQ(c.text, info.lpszText != nullptr && strcmp(info.lpszText, "Make the text bold") == 0) << c.what;
     }
     pMenu->DestroyWindow();
@@ -632,12 +620,12 @@ TEST_F(PanelMenuTest, HoveringAnnouncesTheElementToAccessibilityAfterTheDelay)
 {
     ScopedValue<BOOL> accessibility(g_uiEnvironment.m_accessibility, TRUE);
     std::vector<FocusEvent> events;
-    g_focusEvents = &events;
-    auto saved = g_uiEnvironment.m_notifyWinEvent;
-    g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND hWnd, LONG, LONG child) {
-        if (event == EVENT_OBJECT_FOCUS)
-            g_focusEvents->push_back({hWnd, child});
-    };
+    ScopedValue<std::vector<FocusEvent>*> focusEvents(g_focusEvents, &events);
+    ScopedValue<CZUDPUIEnvironment::NotifyWinEventFn> notifyWinEvent(g_uiEnvironment.m_notifyWinEvent,
+                                                                     [](DWORD event, HWND hWnd, LONG, LONG child) {
+                                                                         if (event == EVENT_OBJECT_FOCUS)
+                                                                             g_focusEvents->push_back({hWnd, child});
+                                                                     });
 
     auto* pFirst = new CPanelTestButton(1701, "First");
     auto* pSecond = new CPanelTestButton(1702, "Second");
@@ -666,8 +654,6 @@ TEST_F(PanelMenuTest, HoveringAnnouncesTheElementToAccessibilityAfterTheDelay)
     bar.SendMessage(WM_TIMER, CZUDPRibbonPanelMenuBar::kAccessibilityTimer);
     EXPECT_TRUE(events.empty());
 
-    g_uiEnvironment.m_notifyWinEvent = saved;
-    g_focusEvents = nullptr;
     pMenu->DestroyWindow();
 }
 
@@ -794,7 +780,7 @@ TEST_F(TallPanelMenuTest, ASelectedLineIsAnnouncedWithThePopupRecordFilledForIt)
     std::vector<Announced> announced;
     s_announced = &announced;
     s_bar = &bar;
-    auto saved = g_uiEnvironment.m_notifyWinEvent;
+    ScopedValue<CZUDPUIEnvironment::NotifyWinEventFn> notifyWinEvent(g_uiEnvironment.m_notifyWinEvent);
     // What a client reads from the popup when the event arrives.
     g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND hWnd, LONG, LONG child) {
         if (event == EVENT_OBJECT_FOCUS)
@@ -802,7 +788,6 @@ TEST_F(TallPanelMenuTest, ASelectedLineIsAnnouncedWithThePopupRecordFilledForIt)
     };
     pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     pMenu->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-    g_uiEnvironment.m_notifyWinEvent = saved;
     s_announced = nullptr;
     s_bar = nullptr;
 

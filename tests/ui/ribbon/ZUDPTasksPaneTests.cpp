@@ -598,7 +598,7 @@ TEST_F(TasksPaneTest, PressedTaskAnnouncesItsChildIndex)
 {
     ScopedValue<BOOL> accessibility(g_uiEnvironment.m_accessibility, TRUE);
     std::vector<LONG> children;
-    auto saved = g_uiEnvironment.m_notifyWinEvent;
+    ScopedValue<CZUDPUIEnvironment::NotifyWinEventFn> notifyWinEvent(g_uiEnvironment.m_notifyWinEvent);
     static std::vector<LONG>* s_children = nullptr;
     s_children = &children;
     g_uiEnvironment.m_notifyWinEvent = [](DWORD event, HWND, LONG, LONG child) {
@@ -614,7 +614,6 @@ TEST_F(TasksPaneTest, PressedTaskAnnouncesItsChildIndex)
     pane->RecalcLayout(FALSE);
     Press(pane->GetTask(g, 1)->m_rect.CenterPoint());
     Release(pane->GetTask(g, 1)->m_rect.CenterPoint());
-    g_uiEnvironment.m_notifyWinEvent = saved;
     ASSERT_FALSE(children.empty());
     EXPECT_EQ(3, children.front());
     ASSERT_TRUE(pane->UpdateAccessibilityData(3));

@@ -4,6 +4,7 @@
 // selection), the context menu hook, tooltips only over a grid, and the
 // toolbox as a pane (its docking mode, its pages' group heights, removing
 // a page).
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
@@ -327,7 +328,7 @@ TEST_F(ToolBoxFixture, ScrollingTellsThePageItsHiddenPart)
 TEST_F(ToolBoxFixture, DockingModeIsThePanesNotTheTaskPanesFixedOne)
 {
     CZUDPTasksPane pane;
-    const DWORD dwSaved = g_globalDockMode;
+    ScopedValue<DWORD> dockMode(g_globalDockMode);
     for (DWORD dwMode : {DWORD(ZUDP_DOCK_OUTLINE), DWORD(ZUDP_DOCK_IMMEDIATE)}) {
         toolBox->SetDockingMode(dwMode);
         pane.SetDockingMode(dwMode == ZUDP_DOCK_OUTLINE ? ZUDP_DOCK_OUTLINE : 0);
@@ -337,7 +338,6 @@ TEST_F(ToolBoxFixture, DockingModeIsThePanesNotTheTaskPanesFixedOne)
     toolBox->SetDockingMode(0);
     g_globalDockMode = ZUDP_DOCK_OUTLINE;
     EXPECT_EQ(DWORD(ZUDP_DOCK_OUTLINE), toolBox->GetDockingMode());
-    g_globalDockMode = dwSaved;
 }
 
 TEST_F(ToolBoxFixture, RemovingAPageForgetsItsChosenTool)
