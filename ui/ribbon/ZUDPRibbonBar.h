@@ -110,6 +110,7 @@ private:
     // popup.
     BOOL IsLiveKeyTipTarget(CObject* pTarget) const;
     void OnBarMouseMove(CPoint point);
+    void RehighlightAfterLayout();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
     // WM_CONTEXTMENU of the bar (the point (-1, -1) for the keyboard): the

@@ -6,6 +6,7 @@
 
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
 #include "ui/foundation/ZUDPMemDC.h"
@@ -460,6 +461,7 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_bLayoutNeeded = TRUE;
         LayoutBar();
         RecalcParentLayout(FALSE);
+        RehighlightAfterLayout();
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return 0;
     }
@@ -657,6 +659,29 @@ void CZUDPRibbonBar::UpdateToolTip(CZUDPBaseRibbonElement* pElement)
     ClientToScreen(&ptLeft);
     pToolTip->SetFixedPosition(ptLeft.x, rectBar.bottom);
     pToolTip->SetFixedWidth(kToolTipWidthRegular, kToolTipWidthLargeImage);
+}
+
+void CZUDPRibbonBar::RehighlightAfterLayout()
+{
+    // Elements moved under a resting mouse: the highlight it gave is taken
+    // again from the element now under it, so that the next press finds an
+    // element whose hot state and its panel's agree.  A held element keeps
+    // the mouse.
+    if (m_pPressed != nullptr || m_bTracking || ::GetCapture() == m_hWnd)
+        return;
+    if (m_pActiveCategory != nullptr)
+        m_pActiveCategory->CancelMouseState();
+    if (CZUDPBaseRibbonElement* pHighlighted = m_pHighlighted) {
+        m_pHighlighted = nullptr;
+        if (!IsInActiveCategory(pHighlighted))
+            SetHighlight(pHighlighted, FALSE);
+    }
+    CPoint point = CursorPos();
+    ScreenToClient(&point);
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    if (rectClient.PtInRect(point))
+        OnBarMouseMove(point);
 }
 
 void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)
