@@ -203,10 +203,12 @@ BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
 {
     BOOL bSaved = CZUDPBaseTabbedBar::SaveBarState(lpszProfileName, nIndex, uiID);
     // The bar saves the custom pages it shows; a page whose window went
-    // would come back nameless: it is left out.
+    // would come back nameless: it is left out.  Loading refuses a value
+    // with more pages than kMaxCustomPages (and then loads none), so pages
+    // claimed from other bars past that number are not saved.
     ClaimShownPages();
     CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> pages;
-    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr && pages.GetCount() < kMaxCustomPages;) {
         CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
         if (IsLiveWindow(pPage))
             pages.AddTail(pPage);
