@@ -188,6 +188,9 @@ public:
     // Shows the boxes that match what was typed (all without a first
     // letter) and hides the others; bReposition places them again.
     void UpdateKeyTips(BOOL bReposition);
+    // The boxes hidden for a popup that did not open come back, the whole
+    // level's, so that its keys work again.
+    void ShowHiddenKeyTips();
     void DestroyKeyTips();
     // One navigation level back: from a category or panel to the tabs,
     // from the tabs out of key-tip mode.

@@ -239,6 +239,14 @@ void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
         ::SetWindowPos(m_hWndToolTip, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+void CZUDPRibbonBar::ShowHiddenKeyTips()
+{
+    if (m_nKeyTipLevel < 0 || !m_bKeyTipsHidden)
+        return;
+    m_chKeyTipFirstKey = 0;
+    UpdateKeyTips(FALSE);
+}
+
 void CZUDPRibbonBar::HideKeyTips()
 {
     m_bKeyTipsHidden = TRUE;
