@@ -203,6 +203,10 @@ public:
     // Key-down while the bar has the focus: TRUE when key-tip navigation
     // took the key.
     BOOL HandleKeyTipKeyDown(UINT nKey);
+    // Escape, or a letter or digit typed without Ctrl or Alt: the keys of
+    // key-tip mode.  Any other key (a shortcut, a function key, Tab, the
+    // arrows) goes on to the frame's keyboard handling.
+    BOOL IsKeyTipKey(UINT nKey) const;
     // Timer 2 ran out: Alt still held down shows the top level.
     void OnShowKeyTipsTimer();
     int GetKeyTipLevel() const { return m_nKeyTipLevel; }

@@ -40,7 +40,20 @@ UINT AdjustKeyTipKey(UINT nKey)
     return nKey;
 }
 
+// Ctrl or Alt held with a key makes a shortcut, not a key-tip letter.
+BOOL ShortcutModifierHeld()
+{
+    return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0 || (g_frameworkSeams.keyState(VK_MENU) & 0x8000) != 0;
+}
+
 }  // namespace
+
+BOOL CZUDPRibbonBar::IsKeyTipKey(UINT nKey) const
+{
+    if (nKey == VK_ESCAPE)
+        return TRUE;
+    return LetterOrDigitOfKey(AdjustKeyTipKey(nKey)) != 0 && !ShortcutModifierHeld();
+}
 
 BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
 {
@@ -358,6 +371,8 @@ BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
         StepBackKeyTip();
         return TRUE;
     }
+    if (!IsKeyTipKey(nKey))
+        return FALSE;
     return OnKeyTipKey(nKey);
 }
 

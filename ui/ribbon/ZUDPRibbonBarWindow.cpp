@@ -446,8 +446,11 @@ HRESULT CZUDPRibbonBar::get_accFocus(VARIANT* pvarChild)
 
 BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nKeyTipLevel >= 0) {
-        // A key that matches no box does nothing either.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nKeyTipLevel >= 0 &&
+        IsKeyTipKey(UINT(pMsg->wParam))) {
+        // Escape and the letters are the bar's before the frame's dialog
+        // step can turn them into commands; a letter that matches no box
+        // does nothing either.
         HandleKeyTipKeyDown(UINT(pMsg->wParam));
         return TRUE;
     }

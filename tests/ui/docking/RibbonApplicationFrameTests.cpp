@@ -116,6 +116,35 @@ TEST_F(RibbonApplicationFrameUse, EscapeStepsBackAKeyTipLevelThenLeaves)
     EXPECT_TRUE(Frame().commands.empty());
 }
 
+// A shortcut typed while the boxes are up is the frame's, as it is without
+// them: Ctrl+N runs the frame's accelerator and does not choose the tab
+// whose key is N.
+TEST_F(RibbonApplicationFrameUse, AShortcutInKeyTipModeReachesTheFramesAccelerator)
+{
+    ACCEL accel = {FCONTROL | FVIRTKEY, 'N', WORD(trovtest::kRibbonAppNew)};
+    HACCEL hAccel = ::CreateAcceleratorTableA(&accel, 1);
+    ASSERT_NE(nullptr, hAccel);
+    Frame().m_hAccelTable = hAccel;
+
+    app->Alt();
+    ASSERT_EQ(0, Ribbon().GetKeyTipLevel());
+    // Ctrl held, as the system's key state shows it while N is typed.
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    app->Key('N');
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    ::SetKeyboardState(keys);
+
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppNew));
+    EXPECT_EQ(0, Ribbon().GetKeyTipLevel()) << "the Insert tab's key N did not act";
+    app->Key(VK_ESCAPE);
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    Frame().m_hAccelTable = nullptr;
+    ::DestroyAcceleratorTable(hAccel);
+}
+
 // A collapsed panel opened by its key tip shows its popup; at the loop's
 // next idle step the popup's elements get their boxes, and a letter
 // typed runs its element once.
