@@ -4,6 +4,7 @@
 #include "framework/File.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingCBWrapper.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPTextConstants.h"
@@ -55,12 +56,29 @@ CZUDPOutlookBar::CZUDPOutlookBar() { LiveOutlookBars().AddTail(this); }
 CZUDPOutlookBar::~CZUDPOutlookBar()
 {
     // Pages another bar shows now are that bar's, pages of other bars that
-    // this one shows go with it, and so do floating ones.
+    // this one shows go with it; a page that floats on its own is its
+    // wrapper's from now on.
     ClaimShownPages();
+    HandOverFloatingPages();
     if (POSITION pos = LiveOutlookBars().Find(this))
         LiveOutlookBars().RemoveAt(pos);
     while (!m_lstCustomPages.IsEmpty())
         delete m_lstCustomPages.RemoveHead();
+}
+
+void CZUDPOutlookBar::HandOverFloatingPages()
+{
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posPage = pos;
+        CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
+        if (!IsLiveWindow(pPage) || (m_hWnd != nullptr && ::IsChild(m_hWnd, pPage->m_hWnd)))
+            continue;
+        auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, CWnd::FromHandlePermanent(::GetParent(pPage->m_hWnd)));
+        if (pWrapper == nullptr || pWrapper->GetWrappedWindow() != pPage)
+            continue;
+        m_lstCustomPages.RemoveAt(posPage);
+        pWrapper->TakeOwnershipOfWrappedWindow();
+    }
 }
 
 CZUDPOutlookBar* CZUDPOutlookBar::BarShowing(const CWnd* pPage)
