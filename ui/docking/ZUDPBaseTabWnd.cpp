@@ -320,7 +320,9 @@ CWnd* CZUDPBaseTabWnd::WrapWindowForTab(CWnd* pWnd, LPCTSTR lpszLabel, BOOL bDet
     DWORD dwControlBarStyle = 0x0F;
     if (auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pWnd)) {
         dwStyle |= pBar->GetBarStyle();
-        dwControlBarStyle = pBar->GetControlBarStyle();
+        // The tab is detachable: out of it the wrapper floats (a bar made
+        // only to live in a tab, such as a navigation page, asks nothing).
+        dwControlBarStyle = pBar->GetControlBarStyle() | ZUDP_CBRS_FLOAT;
     }
     const CRect rectCreate = CZUDPDockingCBWrapper::m_rectWrapperCreate;
     if (!pWrapper->CreateBar(lpszLabel, this, rectCreate, TRUE, UINT(pWnd->GetDlgCtrlID()), dwStyle, 0x20,

@@ -68,9 +68,16 @@ BOOL CZUDPDockingCBWrapper::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UI
     return CZUDPDockingControlBar::SaveBarState(lpszProfileName, nIndex, uiID);
 }
 
+CWnd* CZUDPDockingCBWrapper::GetWrappedWindow() const
+{
+    return IsLiveWindowOf(m_hWrappedWnd, m_pWrappedWnd) ? m_pWrappedWnd : nullptr;
+}
+
 BOOL CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
 {
     m_pWrappedWnd = pWnd;
+    m_hWrappedWnd = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    m_bOwnsWrappedWnd = FALSE;
     if (pWnd == nullptr)
         return TRUE;
     if (m_hWnd != nullptr && pWnd->m_hWnd != nullptr)
@@ -96,14 +103,24 @@ BOOL CZUDPDockingCBWrapper::SetWrappedWindow(CWnd* pWnd)
 LRESULT CZUDPDockingCBWrapper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT lResult = CZUDPDockingControlBar::WindowProc(message, wParam, lParam);
-    if (message == WM_SIZE && IsLiveWindow(m_pWrappedWnd))
-        m_pWrappedWnd->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (message == WM_SIZE) {
+        if (CWnd* pWrapped = GetWrappedWindow())
+            pWrapped->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return lResult;
 }
 
 void CZUDPDockingCBWrapper::PostNcDestroy()
 {
+    // The child window went with the wrapper's; an object handed over to
+    // the wrapper goes now (only while its handle was still its own).
+    CWnd* pOwned = m_bOwnsWrappedWnd ? m_pWrappedWnd : nullptr;
+    if (pOwned != nullptr && pOwned->m_hWnd != nullptr && CWnd::FromHandlePermanent(pOwned->m_hWnd) != pOwned)
+        pOwned = nullptr;
+    m_bOwnsWrappedWnd = FALSE;
     m_pWrappedWnd = nullptr;
+    m_hWrappedWnd = nullptr;
+    delete pOwned;
     CZUDPDockingControlBar::PostNcDestroy();
     if (m_bDeleteWithWindow)
         delete this;

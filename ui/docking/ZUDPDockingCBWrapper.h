@@ -27,7 +27,8 @@ public:
     // wrapper its dockable sides, saved visibility and restored state (and
     // a control bar its recent docked rectangle); TRUE.
     virtual BOOL SetWrappedWindow(CWnd* pWnd);
-    virtual CWnd* GetWrappedWindow() const { return m_pWrappedWnd; }
+    // The wrapped window's object while its window lives, else null.
+    virtual CWnd* GetWrappedWindow() const;
 
     // The registry key of the wrapper's state: "<path>ZUDPDockingCBWrapper-
     // <control id>", and "-<index in hex>" after it when an index is given
@@ -36,12 +37,20 @@ public:
 
     // A wrapper a tab window made deletes itself once its window is gone.
     void SetDeleteWithWindow(BOOL bDelete) { m_bDeleteWithWindow = bDelete; }
+    // The wrapper takes over the wrapped window's object (its owner went
+    // while it floats here) and deletes it when the wrapper's window goes.
+    void TakeOwnershipOfWrappedWindow() { m_bOwnsWrappedWnd = m_pWrappedWnd != nullptr; }
+    BOOL OwnsWrappedWindow() const { return m_bOwnsWrappedWnd; }
 
 protected:
     void PostNcDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CString WrapperKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID) const;
 
+    // The object is kept with its handle: it is used only while the handle
+    // still maps to it (another object may own and delete it meanwhile).
     CWnd* m_pWrappedWnd = nullptr;
+    HWND m_hWrappedWnd = nullptr;
+    BOOL m_bOwnsWrappedWnd = FALSE;
     BOOL m_bDeleteWithWindow = FALSE;
 };

@@ -733,8 +733,12 @@ BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
         if (pBar != nullptr)
             pBar->HideKeyTips();
         CZUDPPopupMenu* pPopup = pPanel->ShowPopup();
-        if (pPopup == nullptr)
+        if (pPopup == nullptr) {
+            // Nothing opened: the level's boxes come back.
+            if (IsLiveWindow(pBar))
+                pBar->ShowHiddenKeyTips();
             return FALSE;
+        }
         auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
         CZUDPBaseRibbonElement* pCopy = pMenuBar != nullptr ? pMenuBar->FindCopyOf(this) : nullptr;
         if (pCopy != nullptr)

@@ -4,6 +4,7 @@
 #include "framework/File.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingCBWrapper.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPTextConstants.h"
@@ -55,12 +56,29 @@ CZUDPOutlookBar::CZUDPOutlookBar() { LiveOutlookBars().AddTail(this); }
 CZUDPOutlookBar::~CZUDPOutlookBar()
 {
     // Pages another bar shows now are that bar's, pages of other bars that
-    // this one shows go with it, and so do floating ones.
+    // this one shows go with it; a page that floats on its own is its
+    // wrapper's from now on.
     ClaimShownPages();
+    HandOverFloatingPages();
     if (POSITION pos = LiveOutlookBars().Find(this))
         LiveOutlookBars().RemoveAt(pos);
     while (!m_lstCustomPages.IsEmpty())
         delete m_lstCustomPages.RemoveHead();
+}
+
+void CZUDPOutlookBar::HandOverFloatingPages()
+{
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posPage = pos;
+        CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
+        if (!IsLiveWindow(pPage) || (m_hWnd != nullptr && ::IsChild(m_hWnd, pPage->m_hWnd)))
+            continue;
+        auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingCBWrapper, CWnd::FromHandlePermanent(::GetParent(pPage->m_hWnd)));
+        if (pWrapper == nullptr || pWrapper->GetWrappedWindow() != pPage)
+            continue;
+        m_lstCustomPages.RemoveAt(posPage);
+        pWrapper->TakeOwnershipOfWrappedWindow();
+    }
 }
 
 CZUDPOutlookBar* CZUDPOutlookBar::BarShowing(const CWnd* pPage)
@@ -203,10 +221,12 @@ BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
 {
     BOOL bSaved = CZUDPBaseTabbedBar::SaveBarState(lpszProfileName, nIndex, uiID);
     // The bar saves the custom pages it shows; a page whose window went
-    // would come back nameless: it is left out.
+    // would come back nameless: it is left out.  Loading refuses a value
+    // with more pages than kMaxCustomPages (and then loads none), so pages
+    // claimed from other bars past that number are not saved.
     ClaimShownPages();
     CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> pages;
-    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr && pages.GetCount() < kMaxCustomPages;) {
         CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
         if (IsLiveWindow(pPage))
             pages.AddTail(pPage);

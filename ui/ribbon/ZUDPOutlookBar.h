@@ -107,6 +107,9 @@ protected:
     void HandOverMovedPages();
     // Custom pages of other bars that this bar shows now pass to it.
     void ClaimShownPages();
+    // Custom pages that float outside every bar pass to the wrapper pane
+    // that holds them (the bar is going).
+    void HandOverFloatingPages();
 
     CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> m_lstCustomPages{10}; // owned
     BOOL m_bNavigationPaneMode = FALSE;

@@ -108,6 +108,7 @@ private:
     // popup.
     BOOL IsLiveKeyTipTarget(CObject* pTarget) const;
     void OnBarMouseMove(CPoint point);
+    void RehighlightAfterLayout();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
     // WM_CONTEXTMENU of the bar (the point (-1, -1) for the keyboard): the
@@ -185,6 +186,9 @@ public:
     // Shows the boxes that match what was typed (all without a first
     // letter) and hides the others; bReposition places them again.
     void UpdateKeyTips(BOOL bReposition);
+    // The boxes hidden for a popup that did not open come back, the whole
+    // level's, so that its keys work again.
+    void ShowHiddenKeyTips();
     void DestroyKeyTips();
     // One navigation level back: from a category or panel to the tabs,
     // from the tabs out of key-tip mode.
@@ -197,6 +201,10 @@ public:
     // Key-down while the bar has the focus: TRUE when key-tip navigation
     // took the key.
     BOOL HandleKeyTipKeyDown(UINT nKey);
+    // Escape, or a letter or digit typed without Ctrl or Alt: the keys of
+    // key-tip mode.  Any other key (a shortcut, a function key, Tab, the
+    // arrows) goes on to the frame's keyboard handling.
+    BOOL IsKeyTipKey(UINT nKey) const;
     // Timer 2 ran out: Alt still held down shows the top level.
     void OnShowKeyTipsTimer();
     int GetKeyTipLevel() const { return m_nKeyTipLevel; }

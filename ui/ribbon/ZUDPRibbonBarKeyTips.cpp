@@ -40,7 +40,20 @@ UINT AdjustKeyTipKey(UINT nKey)
     return nKey;
 }
 
+// Ctrl or Alt held with a key makes a shortcut, not a key-tip letter.
+BOOL ShortcutModifierHeld()
+{
+    return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0 || (g_frameworkSeams.keyState(VK_MENU) & 0x8000) != 0;
+}
+
 }  // namespace
+
+BOOL CZUDPRibbonBar::IsKeyTipKey(UINT nKey) const
+{
+    if (nKey == VK_ESCAPE)
+        return TRUE;
+    return LetterOrDigitOfKey(AdjustKeyTipKey(nKey)) != 0 && !ShortcutModifierHeld();
+}
 
 BOOL CZUDPRibbonBar::EnterKeyTipMode(CObject* pSource, BOOL bTakeFocus)
 {
@@ -239,6 +252,14 @@ void CZUDPRibbonBar::UpdateKeyTips(BOOL bReposition)
         ::SetWindowPos(m_hWndToolTip, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+void CZUDPRibbonBar::ShowHiddenKeyTips()
+{
+    if (m_nKeyTipLevel < 0 || !m_bKeyTipsHidden)
+        return;
+    m_chKeyTipFirstKey = 0;
+    UpdateKeyTips(FALSE);
+}
+
 void CZUDPRibbonBar::HideKeyTips()
 {
     m_bKeyTipsHidden = TRUE;
@@ -350,6 +371,8 @@ BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
         StepBackKeyTip();
         return TRUE;
     }
+    if (!IsKeyTipKey(nKey))
+        return FALSE;
     return OnKeyTipKey(nKey);
 }
 

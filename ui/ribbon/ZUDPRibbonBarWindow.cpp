@@ -416,8 +416,11 @@ HRESULT CZUDPRibbonBar::get_accFocus(VARIANT* pvarChild)
 
 BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nKeyTipLevel >= 0) {
-        // A key that matches no box does nothing either.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && m_nKeyTipLevel >= 0 &&
+        IsKeyTipKey(UINT(pMsg->wParam))) {
+        // Escape and the letters are the bar's before the frame's dialog
+        // step can turn them into commands; a letter that matches no box
+        // does nothing either.
         HandleKeyTipKeyDown(UINT(pMsg->wParam));
         return TRUE;
     }
@@ -431,6 +434,7 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_bLayoutNeeded = TRUE;
         LayoutBar();
         RecalcParentLayout(FALSE);
+        RehighlightAfterLayout();
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return 0;
     }
@@ -628,6 +632,29 @@ void CZUDPRibbonBar::UpdateToolTip(CZUDPBaseRibbonElement* pElement)
     ClientToScreen(&ptLeft);
     pToolTip->SetFixedPosition(ptLeft.x, rectBar.bottom);
     pToolTip->SetFixedWidth(kToolTipWidthRegular, kToolTipWidthLargeImage);
+}
+
+void CZUDPRibbonBar::RehighlightAfterLayout()
+{
+    // Elements moved under a resting mouse: the highlight it gave is taken
+    // again from the element now under it, so that the next press finds an
+    // element whose hot state and its panel's agree.  A held element keeps
+    // the mouse.
+    if (m_pPressed != nullptr || m_bTracking || ::GetCapture() == m_hWnd)
+        return;
+    if (m_pActiveCategory != nullptr)
+        m_pActiveCategory->CancelMouseState();
+    if (CZUDPBaseRibbonElement* pHighlighted = m_pHighlighted) {
+        m_pHighlighted = nullptr;
+        if (!IsInActiveCategory(pHighlighted))
+            SetHighlight(pHighlighted, FALSE);
+    }
+    CPoint point = CursorPos();
+    ScreenToClient(&point);
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    if (rectClient.PtInRect(point))
+        OnBarMouseMove(point);
 }
 
 void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)

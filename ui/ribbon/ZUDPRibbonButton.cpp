@@ -1080,6 +1080,8 @@ BOOL CZUDPRibbonButton::OnKeyTip(BOOL bIsMenu)
     CZUDPPopupMenu* pPopup = GetDroppedDownMenu();
     if (pPopup != nullptr && IsLiveWindow(pPopup))
         pPopup->SendMessage(WM_KEYDOWN, VK_HOME);
+    else if (IsLiveWindow(pBar))
+        pBar->ShowHiddenKeyTips();  // no menu is open: the level's boxes come back
     return bHandleMenu && pPopup != nullptr;
 }
 

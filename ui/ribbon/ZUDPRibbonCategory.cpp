@@ -160,8 +160,7 @@ void CZUDPRibbonCategory::AddPanel(CZUDPRibbonPanel* pPanel)
         return;
     pPanel->SetParentCategory(this);
     m_arPanels.Add(pPanel);
-    m_nLastCategoryWidth = -1;
-    m_nTotalCollapsedWidth = -1;
+    OnContentsChanged();
 }
 
 CZUDPRibbonPanel* CZUDPRibbonCategory::GetPanel(int nIndex) const
@@ -187,8 +186,7 @@ BOOL CZUDPRibbonCategory::RemovePanel(int nIndex)
     if (m_pParentRibbonBar != nullptr)
         m_pParentRibbonBar->OnPanelRemoved(pPanel);
     delete pPanel;
-    m_nLastCategoryWidth = -1;
-    m_nTotalCollapsedWidth = -1;
+    OnContentsChanged();
     return TRUE;
 }
 
@@ -204,6 +202,7 @@ void CZUDPRibbonCategory::AddElement(CZUDPBaseRibbonElement* pElement)
         return;
     pElement->SetParentCategory(this);
     m_arElements.Add(pElement);
+    OnContentsChanged();
 }
 
 void CZUDPRibbonCategory::SetCollapseOrder(const CArray<int, int>& order)
@@ -305,6 +304,13 @@ void CZUDPRibbonCategory::ResetPanelSizes()
         m_arPanels[i]->ResetSizes();
     m_nLastCategoryWidth = -1;
     m_nTotalCollapsedWidth = -1;
+}
+
+void CZUDPRibbonCategory::OnContentsChanged()
+{
+    ResetPanelSizes();
+    if (m_pParentRibbonBar != nullptr)
+        m_pParentRibbonBar->RequestLayout();
 }
 
 void CZUDPRibbonCategory::ResetReduction()

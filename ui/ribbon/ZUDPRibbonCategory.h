@@ -129,6 +129,9 @@ public:
 
     int CalcPanelHeight(CDC* pDC);
     void ResetPanelSizes();
+    // A panel or element came or went: the sizes are measured again and the
+    // bar lays itself out and redraws from the message loop.
+    void OnContentsChanged();
 
     // The ribbon bar that shows the category.
     CZUDPRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }

@@ -192,6 +192,7 @@ BOOL CZUDPRibbonPanel::Insert(CZUDPBaseRibbonElement* pElement, int nIndex)
     m_arElements.InsertAt(nIndex, pElement);
     // A gallery inserted while the option is set fills the panel height.
     pElement->SetPanelColumn(m_bStretchElements);
+    OnElementsChanged();
     return TRUE;
 }
 
@@ -205,16 +206,36 @@ BOOL CZUDPRibbonPanel::InsertSeparator(int nIndex)
     CZUDPRibbonSeparator* pSeparator = new CZUDPRibbonSeparator;
     pSeparator->SetParentCategory(m_pParentCategory);
     m_arElements.InsertAt(nIndex, pSeparator);
+    OnElementsChanged();
     return TRUE;
 }
 
 void CZUDPRibbonPanel::RemoveAll()
 {
     m_pHighlighted = nullptr;
+    CZUDPRibbonBar* pBar = ShownByCategory() ? m_pParentCategory->GetParentRibbonBar() : nullptr;
+    // The bar lets go of the elements (pressed, highlighted, key tips) before
+    // they are deleted.
+    if (pBar != nullptr && !m_arElements.IsEmpty())
+        pBar->OnPanelRemoved(this);
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
         delete m_arElements[i];
     m_arElements.RemoveAll();
     m_bAlignByColumns = TRUE;
+    OnElementsChanged();
+}
+
+BOOL CZUDPRibbonPanel::ShownByCategory() const
+{
+    return m_pParentCategory != nullptr && m_pParentCategory->GetPanelIndex(this) >= 0;
+}
+
+void CZUDPRibbonPanel::OnElementsChanged()
+{
+    // A copy in a popup names the category of its source but is not one of
+    // its panels: the bar's layout is not its concern.
+    if (ShownByCategory())
+        m_pParentCategory->OnContentsChanged();
 }
 
 void CZUDPRibbonPanel::SetParentCategory(CZUDPRibbonCategory* pCategory)

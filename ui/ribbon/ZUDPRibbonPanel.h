@@ -248,6 +248,10 @@ public:
 
 protected:
     void CommonInit(LPCTSTR lpszName);
+    // The panel is one of its category's panels (a popup's copy is not).
+    BOOL ShownByCategory() const;
+    // Elements came or went: the category and its bar lay out again.
+    void OnElementsChanged();
     // The two ribbon layouts; both end in FinishLayout or a collapse.
     void LayOutColumns(CDC* pDC, const CSize& sizeCaption, int nAvailWidth, int nAvailHeight, int nCollapsedWidth);
     void LayOutRows(CDC* pDC, const CSize& sizeCaption, int nAvailWidth, int nAvailHeight, int nCollapsedWidth);

@@ -116,6 +116,35 @@ TEST_F(RibbonApplicationFrameUse, EscapeStepsBackAKeyTipLevelThenLeaves)
     EXPECT_TRUE(Frame().commands.empty());
 }
 
+// A shortcut typed while the boxes are up is the frame's, as it is without
+// them: Ctrl+N runs the frame's accelerator and does not choose the tab
+// whose key is N.
+TEST_F(RibbonApplicationFrameUse, AShortcutInKeyTipModeReachesTheFramesAccelerator)
+{
+    ACCEL accel = {FCONTROL | FVIRTKEY, 'N', WORD(trovtest::kRibbonAppNew)};
+    HACCEL hAccel = ::CreateAcceleratorTableA(&accel, 1);
+    ASSERT_NE(nullptr, hAccel);
+    Frame().m_hAccelTable = hAccel;
+
+    app->Alt();
+    ASSERT_EQ(0, Ribbon().GetKeyTipLevel());
+    // Ctrl held, as the system's key state shows it while N is typed.
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    app->Key('N');
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    ::SetKeyboardState(keys);
+
+    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppNew));
+    EXPECT_EQ(0, Ribbon().GetKeyTipLevel()) << "the Insert tab's key N did not act";
+    app->Key(VK_ESCAPE);
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    Frame().m_hAccelTable = nullptr;
+    ::DestroyAcceleratorTable(hAccel);
+}
+
 // A collapsed panel opened by its key tip shows its popup; at the loop's
 // next idle step the popup's elements get their boxes, and a letter
 // typed runs its element once.
@@ -323,6 +352,52 @@ TEST_F(RibbonApplicationFrameUse, AContextCategoryShownAtRunTimeIsLaidOutAndUsab
     Ribbon().SetCategoryVisible(nContext, FALSE);
     app->Run();
     EXPECT_TRUE(app->ScreenRect(&pContext->GetTab()).IsRectEmpty()) << "hidden again, the tab goes";
+}
+
+// A panel and a button added to the shown category while the application
+// runs are laid out at once and run their commands; a panel removed, or a
+// panel emptied, gives its room back without a resize.
+TEST_F(RibbonApplicationFrameUse, PanelsAndElementsAddedOrRemovedAtRunTimeAreLaidOut)
+{
+    const UINT kAddedToPanel = trovtest::kRibbonAppRotate + 1;
+    const UINT kInAddedPanel = trovtest::kRibbonAppRotate + 2;
+    CZUDPRibbonCategory* pView = app->Category(2);
+    Click(&pView->GetTab());
+    ASSERT_EQ(pView, Ribbon().GetActiveCategory());
+
+    CZUDPRibbonPanel* pShow = pView->GetPanel(0);
+    auto* pAddedToPanel = new CZUDPRibbonButton(kAddedToPanel, "Outline\nO", 0);
+    pShow->Add(pAddedToPanel);
+    CZUDPRibbonPanel* pAddedPanel = pView->AddPanel("Layout");
+    auto* pInAddedPanel = new CZUDPRibbonButton(kInAddedPanel, "Page width and height\nP", 1);
+    pAddedPanel->Add(pInAddedPanel);
+    app->Run();
+    ASSERT_FALSE(app->ScreenRect(pAddedToPanel).IsRectEmpty()) << "laid out without a resize";
+    ASSERT_FALSE(app->ScreenRect(pInAddedPanel).IsRectEmpty());
+    EXPECT_GE(pAddedPanel->GetRect().left, pShow->GetRect().right) << "the panels do not overlap";
+    Click(pAddedToPanel);
+    Click(pInAddedPanel);
+    EXPECT_EQ(1, Frame().CountOf(kAddedToPanel));
+    EXPECT_EQ(1, Frame().CountOf(kInAddedPanel));
+
+    // The panel before it goes: the added panel takes its place.
+    const int nShowLeft = pShow->GetRect().left;
+    ASSERT_TRUE(pView->RemovePanel(0));
+    app->Run();
+    ASSERT_EQ(pAddedPanel, pView->GetPanel(0));
+    EXPECT_EQ(nShowLeft, pAddedPanel->GetRect().left);
+    const CRect rectInAdded = app->ScreenRect(pInAddedPanel);
+    Click(rectInAdded);
+    EXPECT_EQ(2, Frame().CountOf(kInAddedPanel));
+
+    // Emptied, the panel narrows to its caption and nothing answers where
+    // its button was.
+    const int nFullWidth = pAddedPanel->GetRect().Width();
+    pAddedPanel->RemoveAll();
+    app->Run();
+    EXPECT_LT(pAddedPanel->GetRect().Width(), nFullWidth);
+    Click(rectInAdded);
+    EXPECT_EQ(2, Frame().CountOf(kInAddedPanel));
 }
 
 // ---------------------------------------------------------------------------

@@ -217,6 +217,56 @@ TEST_F(OutlookBarStateTest, ACustomPageMovedToAnotherBarIsThatBarsToKeepAndSave)
     EXPECT_EQ(OutlookPagesValue(1, {{0x7401, "Inbox"}}, -1), ReadRaw(BarKey().c_str(), kOutlookPagesValue));
 }
 
+// A custom page whose tab is dragged out of its bar floats in its wrapper
+// pane; the bar that loaded it, deleted, leaves it to the wrapper: the
+// floating frame still shows it and lays it out when it is resized.
+TEST_F(OutlookBarStateTest, ACustomPageFloatedOutOfItsBarOutlivesTheBar)
+{
+    constexpr UINT kOtherBarId = kOutlookBarId + 1;
+    const std::string otherKey = "ZUDPOutlookBar-" + std::to_string(kOtherBarId);
+    Plant(otherKey.c_str(), OutlookPagesValue(1, {{0x7401, "Inbox"}}, -1));
+    auto pOther = std::make_unique<CZUDPOutlookBar>();
+    ASSERT_TRUE(pOther->CreateOutlookBar("Folders", &site->Frame(), CRect(300, 0, 500, 400), kOtherBarId,
+                                         WS_CHILD | WS_VISIBLE | CBRS_RIGHT, ZUDP_CBRS_FLOAT));
+    CWnd first;
+    ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), "Mail", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                               pOther.get(), 0x7501));
+    pOther->GetOutlookWnd()->AppendTab(&first, "Mail", -1, TRUE);
+    ASSERT_TRUE(pOther->LoadBarState(profile, -1, (UINT)-1));
+    ASSERT_EQ(1, int(pOther->GetCustomPages().GetCount()));
+    CZUDPOutlookBarPane* pPage = pOther->GetCustomPages().GetHead();
+    const HWND hPage = pPage->GetSafeHwnd();
+    auto* pWrapper = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pOther->GetOutlookWnd()->GetTabWindow(1));
+    ASSERT_NE(nullptr, pWrapper);
+    const HWND hWrapper = pWrapper->GetSafeHwnd();
+
+    // The tab dragged out: the step a drag out of the tab strip takes.
+    ASSERT_TRUE(pOther->DetachTabToFloat(pWrapper, 1, CZUDPBaseTabWnd::DetachByDrag, TRUE));
+    site->Pump();
+    CZUDPMiniFrameWnd* pFloating = pWrapper->GetParentMiniFrame();
+    ASSERT_NE(nullptr, pFloating) << "the page floats";
+    const HWND hFloating = pFloating->GetSafeHwnd();
+    ASSERT_EQ(hWrapper, ::GetParent(hPage));
+
+    pOther->DestroyWindow();
+    pOther.reset();
+    site->Pump();
+    ASSERT_TRUE(::IsWindow(hPage)) << "the floating page outlives the bar it came from";
+    ASSERT_TRUE(::IsWindow(hFloating));
+
+    ::SetWindowPos(hFloating, nullptr, 0, 0, 260, 320, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    site->Pump();
+    RECT rectWrapper = {}, rectPage = {};
+    ::GetClientRect(hWrapper, &rectWrapper);
+    ::GetWindowRect(hPage, &rectPage);
+    EXPECT_EQ(rectWrapper.right, rectPage.right - rectPage.left) << "the wrapper lays out its page";
+
+    // The floating frame closed: the wrapper takes the page along.
+    ::DestroyWindow(hFloating);
+    site->Pump();
+    EXPECT_FALSE(::IsWindow(hPage));
+}
+
 // A bar that goes takes along the custom pages of other bars it shows:
 // the bar they came from keeps none of them.
 TEST_F(OutlookBarStateTest, ABarThatGoesTakesAlongThePagesDraggedIntoIt)

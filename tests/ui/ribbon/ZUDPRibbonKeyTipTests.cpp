@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -772,6 +773,39 @@ TEST_F(RibbonKeyTipTest, AMenuHandleDropDownLeavesKeyTipModeASubItemPopupKeepsIt
         m_ribbon.LeaveKeyTipMode(FALSE);
     }
     ::DestroyMenu(hMenu);
+}
+
+// A collapsed panel whose popup cannot open (here: it never does).
+class CPanelWithoutPopup : public CZUDPRibbonPanel {
+public:
+    CPanelWithoutPopup() : CZUDPRibbonPanel("Arrange\nZA") {}
+    BOOL IsCollapsed() const override { return TRUE; }
+    CZUDPPopupMenu* ShowPopup(CZUDPRibbonDefaultPanelButton*) override { return nullptr; }
+};
+
+// The key of an element hidden in a collapsed panel hides the boxes to open
+// the panel's popup; when none opens the level's boxes come back and their
+// letters work again.
+TEST_F(RibbonKeyTipTest, ABoxHiddenForAPopupThatDidNotOpenComesBack)
+{
+    auto* pPanel = new CPanelWithoutPopup;
+    auto* pHidden = new CZUDPRibbonButton(kKeyTipFirstCommand + 970, "Align");
+    pHidden->AddSubItem(new CZUDPRibbonButton(kKeyTipFirstCommand + 971, "&Left"));
+    pHidden->SetKeys("Q");
+    pPanel->Add(pHidden);
+    Category(0)->AddPanel(pPanel);
+    Button(0, 0, 0)->SetKeys("K");
+    ASSERT_TRUE(m_ribbon.EnterKeyTipMode(Category(0), TRUE));
+    pHidden->SetRect(CRect());  // in the collapsed panel: no place on the bar
+    ASSERT_FALSE(ShownElements().empty());
+
+    EXPECT_TRUE(m_ribbon.OnKeyTipKey('Q'));
+    EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());
+    const std::vector<CZUDPBaseRibbonElement*> shown = ShownElements();
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), Button(0, 0, 0))) << "the boxes are back";
+    EXPECT_TRUE(m_ribbon.OnKeyTipKey('K'));
+    EXPECT_EQ(1u, Button(0, 0, 0)->m_keyTips.size()) << "and answer their keys";
+    m_ribbon.LeaveKeyTipMode(FALSE);
 }
 
 TEST_F(RibbonKeyTipTest, ANonClientClickInsideTheBarLeavesWithTheFocusOnTheFrame)
