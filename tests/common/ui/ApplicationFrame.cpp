@@ -102,6 +102,12 @@ ApplicationFrame::~ApplicationFrame()
         CZUDPDockManager::SetGlobalDockMode(m_dwSavedDockMode);
 }
 
+void ApplicationFrame::Idle()
+{
+    for (LONG lCount = 0; m_pApp->OnIdle(lCount); ++lCount) {
+    }
+}
+
 CZUDPDockManager& ApplicationFrame::Dock() { return *m_pFrame->GetDockManager(); }
 
 bool ApplicationFrame::Make(const CRect& rect, ToolbarRow row)

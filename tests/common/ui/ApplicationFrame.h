@@ -67,6 +67,10 @@ public:
     // and loads it into the frame; true when both answered TRUE.
     bool SaveState();
     bool LoadState();
+    // The application loop's idle step, as when its queue runs empty:
+    // command states brought up to date and the temporary window, menu
+    // and GDI wrappers made meanwhile released.
+    void Idle();
 
     CZUDPMDIFrameWnd& Frame() { return *m_pFrame; }
     CZUDPDockManager& Dock();

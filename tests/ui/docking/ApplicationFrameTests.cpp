@@ -939,6 +939,7 @@ void AppOneRound(ApplicationFrame& app, UserInput& input, BOOL bSaveAndLoad)
         app.SaveState();
         app.LoadState();
     }
+    app.Idle();
 }
 
 struct AppRoundsCase {
@@ -952,17 +953,21 @@ class ApplicationFrameRounds : public ApplicationFrameTest, public ::testing::Wi
 
 // Fifty rounds of toolbar float and dock, pane float, tab and auto-hide,
 // MDI group split and join and every menu by keyboard (and, in the second
-// case, a save and a load of the workspace each round): the process's
-// windows and its GDI and USER objects end within a few of where they
-// began.
+// case, a save and a load of the workspace each round), each ended by the
+// loop's idle step: the process's windows, its GDI and USER objects and
+// its heap blocks end within a few of where they began (a record kept
+// per round would add fifty or more blocks).
 TEST_P(ApplicationFrameRounds, FiftyRoundsLeaveNothingBehind)
 {
     UserInput input;
     AppOneRound(*app, input, GetParam().bSaveAndLoad);   // everything made once
     const trovtest::ProcessObjectCounts before = trovtest::CountProcessObjects();
+    const long nBlocksBefore = trovtest::LiveHeapBlocks();
     for (int round = 0; round < 50; ++round)
         AppOneRound(*app, input, GetParam().bSaveAndLoad);
+    const long nBlocksAfter = trovtest::LiveHeapBlocks();
     const trovtest::ProcessObjectCounts after = trovtest::CountProcessObjects();
+    EXPECT_LE(nBlocksAfter - nBlocksBefore, 10) << nBlocksBefore << " -> " << nBlocksAfter;
     EXPECT_LE(std::abs(after.windows - before.windows), 3) << before.windows << " -> " << after.windows;
     EXPECT_LE(std::abs(int(after.gdi) - int(before.gdi)), 5) << before.gdi << " -> " << after.gdi;
     EXPECT_LE(std::abs(int(after.user) - int(before.user)), 5) << before.user << " -> " << after.user;

@@ -15,6 +15,7 @@
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/RibbonApplicationFrame.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -512,6 +513,58 @@ TEST_F(RibbonApplicationFrameUse, NarrowingAndWideningComesBackToTheSameLayout)
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i], after[i]) << "rectangle " << i;
+}
+
+// ---------------------------------------------------------------------------
+// Long use
+
+// Twenty rounds of key tips into a tab and back, the application menu and
+// a drop-down opened by their keys and closed by Escape, every category
+// shown, the frame narrowed and widened and the task pane's pages turned,
+// each through the loop with its idle step: the heap's blocks end within a
+// few of where they began (a record kept per round would add twenty or
+// more), no key tip is left and no popup stays open.
+TEST_F(RibbonApplicationFrameUse, TwentyRoundsOfUseLeaveNoHeapBlocksBehind)
+{
+    auto oneRound = [this] {
+        app->Alt();
+        app->Key('H');
+        EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+        app->Key(VK_ESCAPE);
+        app->Key(VK_ESCAPE);
+        app->Alt();
+        app->Type(app->MainButton().GetKeys());
+        EXPECT_TRUE(IsLiveWindow(app->MainButton().GetDroppedDownMenu())) << "the application menu opens";
+        for (int i = 0; i < 3; ++i)
+            app->Key(VK_ESCAPE);
+        app->Alt();
+        app->Key('H');
+        app->Key('A');
+        EXPECT_TRUE(IsLiveWindow(app->ArrangeButton().GetDroppedDownMenu())) << "Arrange drops down";
+        for (int i = 0; i < 3; ++i)
+            app->Key(VK_ESCAPE);
+        for (int i = Ribbon().GetCategoryCount() - 1; i >= 0; --i) {
+            if (i != app->ContextCategoryIndex()) {
+                Ribbon().SetActiveCategory(Ribbon().GetCategory(i));
+                app->Run();
+            }
+        }
+        app->Resize(500, 700);
+        app->Resize(1200, 700);
+        for (int nPage : {1, 0}) {
+            app->TasksPane().SetActivePage(nPage);
+            app->Run();
+        }
+    };
+    oneRound();   // everything made once
+    const long nBlocksBefore = trovtest::LiveHeapBlocks();
+    for (int round = 0; round < 20; ++round)
+        oneRound();
+    const long nBlocksAfter = trovtest::LiveHeapBlocks();
+    EXPECT_LE(nBlocksAfter - nBlocksBefore, 10) << nBlocksBefore << " -> " << nBlocksAfter;
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
 }
 
 // ---------------------------------------------------------------------------
