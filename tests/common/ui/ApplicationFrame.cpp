@@ -536,6 +536,13 @@ ProcessObjectCounts CountProcessObjects()
     // Message-only windows are not enumerated by thread; the hidden groups
     // and sliders this counts for are ordinary children.
     counts.gdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    // Wine answers 0 for every kind: the GDI objects are counted from the
+    // system's handle table there, so that a bound on them checks something.
+    if (counts.gdi == 0) {
+        const int live = CountLiveGdiObjects();
+        if (live >= 0)
+            counts.gdi = DWORD(live);
+    }
     counts.user = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
     return counts;
 }
