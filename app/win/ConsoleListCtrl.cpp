@@ -1,5 +1,6 @@
 #include "app/win/ConsoleListCtrl.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "app/MachineColumns.h"
@@ -106,6 +107,34 @@ BOOL CConsoleListCtrl::DeleteRow(int row)
         m_rowColours.push_back(0);
     }
     return TRUE;
+}
+
+int CConsoleListCtrl::DeleteRows(const std::vector<int>& rows)
+{
+    if (rows.empty())
+        return 0;
+    int count = GetItemCount();
+    if ((int)rows.size() == count && rows.front() == 0 && rows.back() == count - 1) {
+        if (!DeleteAllItems())
+            return 0;
+        ClearRowColours();
+        return count;
+    }
+    // From the last row up, so that the indexes still to come hold.
+    std::vector<char> gone((size_t)count, 0);
+    int deleted = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it < 0 || *it >= count || !DeleteItem(*it))
+            continue;
+        gone[(size_t)*it] = 1;
+        ++deleted;
+    }
+    size_t kept = 0;
+    for (size_t row = 0; row < m_rowColours.size(); ++row)
+        if (row >= gone.size() || !gone[row])
+            m_rowColours[kept++] = m_rowColours[row];
+    std::fill(m_rowColours.begin() + (std::ptrdiff_t)kept, m_rowColours.end(), 0);
+    return deleted;
 }
 
 void CConsoleListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)

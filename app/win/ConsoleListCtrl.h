@@ -35,6 +35,10 @@ public:
     void ClearRowColours();
     // Deletes a row and its colour.
     BOOL DeleteRow(int row);
+    // Deletes the rows (ascending indexes, each once) and their colours:
+    // the colours move up once for all of them instead of once per row.
+    // Returns how many rows went.
+    int DeleteRows(const std::vector<int>& rows);
 
     void SetCompareProc(ConsoleCompareProc compare) { m_compare = compare; }
 

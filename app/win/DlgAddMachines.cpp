@@ -82,10 +82,19 @@ void CDlgAddMachines::RefillList()
 void CDlgAddMachines::ShowAdded(const CIpAddress& address)
 {
     // What a refill would show, without going through the whole list: the
-    // list box puts the one new text in its place, and ends as a refilled
-    // one does, nothing selected and its first entry at the top.
+    // list box puts the one new text in its place.
     m_addressList.AddString(CIpAddressText(address));
+    EndAsRefilled();
+}
+
+void CDlgAddMachines::EndAsRefilled()
+{
+    // An emptied and refilled list box: nothing selected, the caret on its
+    // first entry, no anchor for a shift-click or shift-arrow to extend
+    // from (the next one starts at the caret), the first entry at the top.
     m_addressList.SetSel(-1, FALSE);
+    m_addressList.SendMessage(LB_SETCARETINDEX, 0, FALSE);
+    m_addressList.SendMessage(LB_SETANCHORINDEX, (WPARAM)-1);
     m_addressList.SetTopIndex(0);
 }
 
@@ -181,7 +190,7 @@ void CDlgAddMachines::OnRemoveSelected()
         m_addressList.SetRedraw(FALSE);
     for (int i = count - 1; i >= 0; --i)
         m_addressList.DeleteString((UINT)selected[(size_t)i]);
-    m_addressList.SetTopIndex(0);
+    EndAsRefilled();
     if (shown) {
         m_addressList.SetRedraw(TRUE);
         m_addressList.Invalidate();

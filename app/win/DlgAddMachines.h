@@ -33,6 +33,9 @@ protected:
     void RefillList();
     // The same after the address was appended to the list.
     void ShowAdded(const CIpAddress& address);
+    // The list box's selection, caret, anchor and scroll place as a refill
+    // leaves them.
+    void EndAsRefilled();
 
     CIPAddressCtrl m_singleAddress;
     CIPAddressCtrl m_rangeStart;

@@ -234,6 +234,32 @@ void CMachinesListCtrl::DeleteMachineRow(int row)
     }
 }
 
+void CMachinesListCtrl::DeleteMachineRows(std::vector<int> rows)
+{
+    // Each row deleted from a list that draws lays out its scroll bars and
+    // repaints: seconds for a few thousand rows of a plant's list.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty())
+        return;
+    std::vector<CMachine*> kept;
+    for (int row : rows) {
+        CMachine* machine = GetRowMachine(row);
+        if (m_displaced.erase(machine))
+            kept.push_back(machine);
+    }
+    BOOL suspend = rows.size() > 1 && m_bulkChange == 0 && IsWindowVisible();
+    if (suspend)
+        SetRedraw(FALSE);
+    DeleteRows(rows);
+    if (suspend) {
+        SetRedraw(TRUE);
+        Invalidate();
+    }
+    for (CMachine* machine : kept)
+        delete machine;
+}
+
 void CMachinesListCtrl::KeepDisplaced(CMachine* machine)
 {
     if (!machine)
@@ -514,24 +540,21 @@ void CMachinesListCtrl::RemoveUnlisted()
     BOOL visible = IsWindowVisible();
     if (visible)
         SetRedraw(FALSE);
-    bool all = (int)leaving.size() == count;
-    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
-        int row = *it;
+    std::vector<CMachine*> machines;
+    machines.reserve(leaving.size());
+    for (int row : leaving) {
         CMachine* machine = GetRowMachine(row);
         if (m_displaced.erase(machine) == 0) {
             CIpAddress key;
             if (m_machines.FindKeyOf(machine, &key))
                 m_machines.RemoveKey(key);
         }
-        if (!all)
-            DeleteRow(row);
-        delete machine;
+        machines.push_back(machine);
     }
     m_machines.IdentityChanged();
-    if (all) {
-        DeleteAllItems();
-        ClearRowColours();
-    }
+    DeleteRows(leaving);
+    for (CMachine* machine : machines)
+        delete machine;
     if (visible) {
         SetRedraw(TRUE);
         Invalidate();
@@ -615,9 +638,7 @@ void CMachinesListCtrl::Refill()
         if (m_displaced.count(const_cast<CMachine*>(machine)) == 0 && !m_machines.FindKeyOf(machine, &key))
             leaving.push_back(row.second + (int)added.size());
     }
-    std::sort(leaving.begin(), leaving.end());
-    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
-        DeleteMachineRow(*it);
+    DeleteMachineRows(std::move(leaving));
     if (visible) {
         SetRedraw(TRUE);
         Invalidate();

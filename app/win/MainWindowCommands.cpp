@@ -12,6 +12,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/MachineCommands.h"
 #include "app/SafeFile.h"
@@ -376,12 +377,14 @@ void CtrovconfDlg::OnAddMachines()
     for (POSITION p = dialog.m_addresses.GetHeadPosition(); p;)
         listed.insert(dialog.m_addresses.GetNext(p).GetValue());
     CMachineMap& map = m_savedList.GetMachines();
-    for (int row = m_savedList.GetItemCount() - 1; row >= 0; --row) {
+    std::vector<int> unlisted;
+    for (int row = 0, rows = m_savedList.GetItemCount(); row < rows; ++row) {
         CMachine* machine = m_savedList.GetRowMachine(row);
         CIpAddress key;
         if (machine && machine->m_inList && map.FindKeyOf(machine, &key) && !listed.count(key.GetValue()))
-            m_savedList.DeleteMachineRow(row);
+            unlisted.push_back(row);
     }
+    m_savedList.DeleteMachineRows(std::move(unlisted));
     map.ApplySavedAddresses(dialog.m_addresses);
     m_savedList.Refill();
     m_savedList.Save();
@@ -397,18 +400,21 @@ void CtrovconfDlg::OnRemoveMachines()
     if (m_activeList != &m_savedList)
         return;
     CMachineMap& map = m_savedList.GetMachines();
-    for (int row = m_savedList.GetItemCount() - 1; row >= 0; --row) {
-        if (!(m_savedList.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED))
-            continue;
+    std::vector<int> selected;
+    std::vector<CMachine*> owned; // deleted once their rows are gone
+    for (int row = m_savedList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = m_savedList.GetNextItem(row, LVNI_SELECTED)) {
+        selected.push_back(row);
         CMachine* machine = m_savedList.GetRowMachine(row);
         CIpAddress key;
-        bool owned = machine && map.FindKeyOf(machine, &key);
-        if (owned)
+        if (machine && map.FindKeyOf(machine, &key)) {
             map.RemoveKey(key);
-        m_savedList.DeleteMachineRow(row);
-        if (owned)
-            delete machine;
+            owned.push_back(machine);
+        }
     }
+    m_savedList.DeleteMachineRows(std::move(selected));
+    for (CMachine* machine : owned)
+        delete machine;
     map.IdentityChanged();
     m_savedList.Save();
 }

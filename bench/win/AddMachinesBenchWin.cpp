@@ -2,7 +2,9 @@
 // list against the saved list's own load of the same machines, in the same
 // run.  Run under Wine (headless is fine):
 //
-//   trov_add_machines_bench [MACHINES] [ROUNDS]   (default 20000 machines, 5 rounds)
+//   trov_add_machines_bench [MACHINES] [ROUNDS] [REMOVED] [SCENARIO]
+//   (default 20000 machines, 5 rounds (at least 5), 2000 removed, every scenario;
+//   SCENARIO one of add, remove-one, remove-row, remove-many, remove-many-rows)
 //
 // Add: the main window is open with MACHINES saved machines (start-up
 // over); the command opens the real dialog, whose message loop then gets
@@ -13,11 +15,16 @@
 // message posted to it from another thread every few milliseconds, one at
 // a time, measured until its window procedure has it).
 //
+// Removals, against the same load: one address removed in the dialog
+// ("Remove Selected", OK); one saved row removed (context menu "Remove");
+// REMOVED addresses selected in the dialog and removed, then OK; REMOVED
+// saved rows selected and removed with "Remove".
+//
 // Load: a saved machine list of its own, made on the same machines.xml,
 // reads the file and gives every machine its row (what the saved list
 // does at start-up, on its thread and in slices, done here at once).
 //
-// Both run twice to warm up, then in alternating rounds; each round's times
+// Each scenario and the load run twice to warm up, then in alternating rounds; each round's times
 // and the median ratio add / load are printed.  machines.xml is written
 // afresh before every round.  Nothing leaves the machine: the probe
 // broadcast, the network adapters and the message boxes are answered here.
@@ -28,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,9 +74,11 @@ double g_stalled = 0;
 // What the user does: adds the new address in the dialog, removes the
 // first address of the dialog's list, or removes one row of the saved list
 // (its context menu's "Remove", no dialog).
-enum Scenario { kAddInDialog, kRemoveInDialog, kRemoveRow };
+enum Scenario { kAddInDialog, kRemoveInDialog, kRemoveRow, kRemoveManyInDialog, kRemoveManyRows };
 Scenario g_scenario = kAddInDialog;
 const char* const kFirstAddress = "10.0.0.1"; // the dialog's first entry, and a saved row
+int g_removing = 2000;                        // entries or rows selected in the "many" scenarios
+std::vector<uint32_t> g_removed;              // the addresses they showed
 
 CDlgAddMachines* g_dialog = nullptr;
 bool g_typed = false;
@@ -87,6 +97,21 @@ void TypeIntoDialog(CDlgAddMachines& dialog)
     if (g_scenario == kAddInDialog) {
         trovtest::PostAddressTyping(::GetDlgItem(dialog, IDC_SINGLE_ADDRESS), kNewAddress);
         trovtest::PostClick(::GetDlgItem(dialog, IDC_ADD_SINGLE));
+    } else if (g_scenario == kRemoveManyInDialog) {
+        // The first entries selected (as a shift-click down the list
+        // would), then "Remove Selected".
+        HWND list = ::GetDlgItem(dialog, IDC_ADDRESS_LIST);
+        ::SendMessageA(list, LB_SELITEMRANGEEX, 0, (LPARAM)(g_removing - 1));
+        g_removed.clear();
+        for (int i = 0; i < g_removing; ++i) {
+            char text[32] = {};
+            if (::SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0) < (LRESULT)sizeof text)
+                ::SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+            CIpAddress address;
+            if (address.Parse(text))
+                g_removed.push_back(address.GetValue());
+        }
+        trovtest::PostClick(::GetDlgItem(dialog, IDC_REMOVE_SELECTED));
     } else {
         HWND list = ::GetDlgItem(dialog, IDC_ADDRESS_LIST);
         RECT first = {};
@@ -162,7 +187,16 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
     if (scenario == kRemoveRow) {
         saved.SetItemState(-1, 0, LVIS_SELECTED);
         saved.SetItemState(saved.FindRow(saved.GetMachines().Find(first)), LVIS_SELECTED, LVIS_SELECTED);
+    } else if (scenario == kRemoveManyRows) {
+        // The first rows selected, as a shift-click down the list would.
+        saved.SetItemState(-1, 0, LVIS_SELECTED);
+        g_removed.clear();
+        for (int row = 0; row < g_removing; ++row) {
+            saved.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            g_removed.push_back(saved.GetRowMachine(row)->m_address.GetValue());
+        }
     }
+    bool byMenu = scenario == kRemoveRow || scenario == kRemoveManyRows;
 
     g_typed = false;
     g_stalled = 0;
@@ -181,7 +215,7 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
         }
     });
     double start = Now();
-    window.SendMessage(WM_COMMAND, MAKEWPARAM(scenario == kRemoveRow ? ID_REMOVE_MACHINES : ID_ADD_MACHINES, 0), 0);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(byMenu ? ID_REMOVE_MACHINES : ID_ADD_MACHINES, 0), 0);
     round.seconds = Now() - start;
     trovtest::PumpPending(); // the last ping
     g_pinging = false;
@@ -196,8 +230,17 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
         CMachine* machine = saved.GetMachines().Find(added);
         round.added = g_typed && machine && saved.FindRow(machine) >= 0 && saved.GetItemCount() == count + 1 &&
                       file.find(std::string("<KEY>") + kNewAddress + "</KEY>") != std::string::npos;
+    } else if (scenario == kRemoveManyInDialog || scenario == kRemoveManyRows) {
+        bool gone = (int)g_removed.size() == g_removing;
+        for (uint32_t address : g_removed)
+            gone = gone && !saved.GetMachines().Find(CIpAddress(address));
+        round.added = (byMenu || g_typed) && gone && saved.GetItemCount() == count - g_removing &&
+                      file.find("<KEY>" + std::string(CIpAddressText(g_removed.front())) + "</KEY>") ==
+                          std::string::npos &&
+                      file.find("<KEY>" + std::string(CIpAddressText(g_removed.back())) + "</KEY>") ==
+                          std::string::npos;
     } else {
-        round.added = (scenario == kRemoveRow || g_typed) && !saved.GetMachines().Find(first) &&
+        round.added = (byMenu || g_typed) && !saved.GetMachines().Find(first) &&
                       saved.GetItemCount() == count - 1 &&
                       file.find(std::string("<KEY>") + kFirstAddress + "</KEY>") == std::string::npos;
     }
@@ -228,8 +271,12 @@ int main(int argc, char** argv)
 {
     int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    if (count < 1 || count > 60000 || rounds < 1) {
-        std::fprintf(stderr, "usage: trov_add_machines_bench [MACHINES (up to 60000)] [ROUNDS]\n");
+    g_removing = argc > 3 ? std::atoi(argv[3]) : 2000;
+    const char* only = argc > 4 ? argv[4] : nullptr;
+    // A median of fewer rounds says little on a machine others share.
+    if (count < 1 || count > 60000 || rounds < 5 || g_removing < 1 || g_removing >= count) {
+        std::fprintf(stderr, "usage: trov_add_machines_bench [MACHINES (up to 60000)] [ROUNDS (5 or more)] "
+                             "[REMOVED (fewer than MACHINES)] [add|remove-one|remove-row|remove-many|remove-many-rows]\n");
         return 2;
     }
     trovtest::InitFrameworkForTests();
@@ -281,68 +328,63 @@ int main(int argc, char** argv)
     parent.CreateEx(0, "STATIC", "load", WS_OVERLAPPEDWINDOW, CRect(10, 10, 910, 510), nullptr, 0);
     parent.ShowWindow(SW_SHOWNA);
 
-    for (int i = 0; i < 2; ++i) {
-        AddRound warm = TimeCommand(kAddInDialog, appData, machinesXml, count);
-        if (!warm.added) {
-            std::fprintf(stderr, "trov_add_machines_bench: the address typed into the dialog was not added\n");
-            return 1;
-        }
-        TimeLoad(appData, machinesXml, parent);
-    }
-    std::vector<double> ratios, adds, loads, stalls;
-    for (int round = 0; round < rounds; ++round) {
-        AddRound add;
-        double load;
-        if (round % 2 == 0) {
-            add = TimeCommand(kAddInDialog, appData, machinesXml, count);
-            load = TimeLoad(appData, machinesXml, parent);
-        } else {
-            load = TimeLoad(appData, machinesXml, parent);
-            add = TimeCommand(kAddInDialog, appData, machinesXml, count);
-        }
-        if (!add.added) {
-            std::fprintf(stderr, "trov_add_machines_bench: the address typed into the dialog was not added\n");
-            return 1;
-        }
-        std::printf("round %d: add %.1f ms, load %.1f ms (ratio %.2f); longest unanswered during the add %.1f ms\n",
-                    round + 1, add.seconds * 1000, load * 1000, add.seconds / load, add.stalled * 1000);
-        ratios.push_back(add.seconds / load);
-        adds.push_back(add.seconds);
-        loads.push_back(load);
-        stalls.push_back(add.stalled);
-    }
-    std::printf("%d machines: add one address %.1f ms (goal under 1000 ms) against the list's load %.1f ms: median "
-                "ratio %.2f; longest unanswered during the add %.1f ms\n",
-                count, Median(adds) * 1000, Median(loads) * 1000, Median(ratios), Median(stalls) * 1000);
-
-    // Removing one machine the two ways, against the same load.
-    struct Other {
+    struct Case {
         Scenario scenario;
-        const char* what;
-    } others[] = {{kRemoveInDialog, "remove one address in the dialog"},
-                  {kRemoveRow, "remove one saved row"}};
-    for (const Other& other : others) {
-        std::vector<double> times, otherRatios, otherStalls;
+        const char* name;
+        std::string what;
+    } cases[] = {
+        {kAddInDialog, "add", "add one address"},
+        {kRemoveInDialog, "remove-one", "remove one address in the dialog"},
+        {kRemoveRow, "remove-row", "remove one saved row"},
+        {kRemoveManyInDialog, "remove-many", "remove " + std::to_string(g_removing) + " addresses in the dialog"},
+        {kRemoveManyRows, "remove-many-rows", "remove " + std::to_string(g_removing) + " saved rows"},
+    };
+    bool any = false;
+    for (const Case& c : cases) {
+        if (only && std::strcmp(only, c.name) != 0)
+            continue;
+        any = true;
+        for (int i = 0; i < 2; ++i) {
+            AddRound warm = TimeCommand(c.scenario, appData, machinesXml, count);
+            if (!warm.added) {
+                std::fprintf(stderr, "trov_add_machines_bench: %s did not do it\n", c.what.c_str());
+                return 1;
+            }
+            TimeLoad(appData, machinesXml, parent);
+        }
+        std::vector<double> ratios, times, loads, stalls;
         for (int round = 0; round < rounds; ++round) {
-            AddRound removal;
+            AddRound command;
             double load;
             if (round % 2 == 0) {
-                removal = TimeCommand(other.scenario, appData, machinesXml, count);
+                command = TimeCommand(c.scenario, appData, machinesXml, count);
                 load = TimeLoad(appData, machinesXml, parent);
             } else {
                 load = TimeLoad(appData, machinesXml, parent);
-                removal = TimeCommand(other.scenario, appData, machinesXml, count);
+                command = TimeCommand(c.scenario, appData, machinesXml, count);
             }
-            if (!removal.added) {
-                std::fprintf(stderr, "trov_add_machines_bench: %s did not remove it\n", other.what);
+            if (!command.added) {
+                std::fprintf(stderr, "trov_add_machines_bench: %s did not do it\n", c.what.c_str());
                 return 1;
             }
-            times.push_back(removal.seconds);
-            otherRatios.push_back(removal.seconds / load);
-            otherStalls.push_back(removal.stalled);
+            std::printf("%s, round %d: %.1f ms, load %.1f ms (ratio %.2f); longest unanswered %.1f ms\n",
+                        c.name, round + 1, command.seconds * 1000, load * 1000, command.seconds / load,
+                        command.stalled * 1000);
+            std::fflush(stdout);
+            ratios.push_back(command.seconds / load);
+            times.push_back(command.seconds);
+            loads.push_back(load);
+            stalls.push_back(command.stalled);
         }
-        std::printf("%d machines: %s %.1f ms, median ratio to the load %.2f; longest unanswered %.1f ms\n", count,
-                    other.what, Median(times) * 1000, Median(otherRatios), Median(otherStalls) * 1000);
+        std::printf("%d machines: %s %.1f ms (goal under 1000 ms) against the list's load %.1f ms: median ratio "
+                    "%.2f; longest unanswered %.1f ms\n",
+                    count, c.what.c_str(), Median(times) * 1000, Median(loads) * 1000, Median(ratios),
+                    Median(stalls) * 1000);
+        std::fflush(stdout);
+    }
+    if (!any) {
+        std::fprintf(stderr, "trov_add_machines_bench: no scenario named %s\n", only);
+        return 2;
     }
     parent.DestroyWindow();
     CSettingsPaths::SetBaseFolderOverride(0, nullptr);

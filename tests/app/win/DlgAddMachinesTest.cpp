@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 using namespace trovtest;
 
 namespace {
@@ -192,6 +198,96 @@ TEST(DlgAddMachinesTest, RemovingAFewOrManyEntriesLeavesTheOthersInTextOrder)
         }});
         EXPECT_EQ(IDOK, result);
         EXPECT_EQ(kept, ListOf(dialog.m_addresses));
+    }
+}
+
+// What a user sees of the list box and what a shift-click or shift-arrow
+// extends from.
+struct ListBoxPlace {
+    Entries entries;
+    int selected, caret, anchor, top;
+    bool operator==(const ListBoxPlace& o) const
+    {
+        return entries == o.entries && selected == o.selected && caret == o.caret && anchor == o.anchor &&
+               top == o.top;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const ListBoxPlace& p)
+{
+    return out << p.entries.size() << " entries, " << p.selected << " selected, caret " << p.caret << ", anchor "
+               << p.anchor << ", top " << p.top;
+}
+
+ListBoxPlace PlaceOf(CDialog& d)
+{
+    auto ask = [&](UINT message) { return (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, message); };
+    return {ListBoxEntries(d, IDC_ADDRESS_LIST), ask(LB_GETSELCOUNT), ask(LB_GETCARETINDEX), ask(LB_GETANCHORINDEX),
+            ask(LB_GETTOPINDEX)};
+}
+
+// A user who scrolled down, clicked and shift-clicked entries.
+void ScrollAndSelect(CDialog& d)
+{
+    d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_SETTOPINDEX, 40);
+    d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_SETANCHORINDEX, 45);
+    d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_SELITEMRANGEEX, 45, 47);
+    d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_SETCARETINDEX, 47, FALSE);
+}
+
+TEST(DlgAddMachinesTest, OneAddedOrAFewRemovedLeaveTheListBoxAsARefillDoes)
+{
+    // A range over addresses already there changes no entry but fills the
+    // list box again: what the shortcuts for one added and a few removed
+    // entries must leave too.
+    struct Case {
+        const char* what;
+        std::function<void(CDialog&)> act;
+        int entries; // after the act
+    };
+    const Case cases[] = {
+        {"range over present entries (a refill)",
+         [](CDialog& d) {
+             SetAddressIn(d, IDC_RANGE_START, 0x0A000164);
+             d.SetDlgItemText(IDC_RANGE_END, "101");
+             Click(d, IDC_ADD_RANGE);
+         },
+         100},
+        {"one address added",
+         [](CDialog& d) {
+             SetAddressIn(d, IDC_SINGLE_ADDRESS, 0x0A0001C8);
+             Click(d, IDC_ADD_SINGLE);
+         },
+         101},
+        {"the selected entries removed", [](CDialog& d) { Click(d, IDC_REMOVE_SELECTED); }, 97},
+    };
+    ListBoxPlace refilled{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDlgAddMachines dialog;
+        for (int last = 100; last < 200; ++last)
+            dialog.m_addresses.AddUnique(CIpAddress(0x0A000100u | (uint32_t)last));
+        ListBoxPlace place{};
+        INT_PTR result = RunDialog(dialog, {[&](CDialog& d) {
+            ScrollAndSelect(d);
+            ASSERT_EQ(40, (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETTOPINDEX));
+            c.act(d);
+            place = PlaceOf(d);
+            Click(d, IDOK);
+        }});
+        EXPECT_EQ(IDOK, result);
+        EXPECT_EQ((size_t)c.entries, place.entries.size());
+        EXPECT_TRUE(std::is_sorted(place.entries.begin(), place.entries.end()));
+        if (&c == &cases[0]) {
+            refilled = place;
+            EXPECT_EQ(0, refilled.selected);
+            EXPECT_EQ(0, refilled.top);
+            continue;
+        }
+        EXPECT_EQ(refilled.selected, place.selected) << place;
+        EXPECT_EQ(refilled.caret, place.caret) << place;
+        EXPECT_EQ(refilled.anchor, place.anchor) << place;
+        EXPECT_EQ(refilled.top, place.top) << place;
     }
 }
 

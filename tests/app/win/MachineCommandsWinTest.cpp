@@ -48,6 +48,7 @@
 #include "tests/common/SimTcpFixture.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestBytes.h"
+#include "tests/common/WaitFor.h"
 
 namespace {
 
@@ -574,6 +575,16 @@ TEST_F(MachineCommandsTest, AddOverAListThatCannotBeWrittenSaysSoOnce)
     EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find("<KEY>" + AddressText(9) + "</KEY>"));
 }
 
+// A plant's saved list: 10.0.0.1 upwards, 250 machines to each third number.
+std::string PlantMachinesXml(int count)
+{
+    std::string xml = "<MACHINES>\n";
+    for (int i = 0; i < count; ++i)
+        xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>10.0." + std::to_string(i / 250) +
+               "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
+    return xml + "</MACHINES>\n";
+}
+
 TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheListAndTheFile)
 {
     // A plant's 20,000 saved machines.  The user opens Add, types one
@@ -581,12 +592,7 @@ TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheLis
     // screen, and takes the keys and clicks from its own message loop.
     const int kCount = 20000;
     const char* const kTyped = "10.250.0.1";
-    std::string xml = "<MACHINES>\n";
-    for (int i = 0; i < kCount; ++i)
-        xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>10.0." + std::to_string(i / 250) +
-               "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
-    xml += "</MACHINES>\n";
-    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, xml));
+    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
     ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
     ASSERT_EQ(kCount, Saved().GetItemCount());
     m_window->ShowWindow(SW_SHOWNA);
@@ -595,14 +601,20 @@ TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheLis
 
     bool dialogShown = false, typedShown = false, done = false;
     int entriesBefore = -1, entriesAfter = -1;
+    // From the typing to the next step of the script, which runs once the
+    // dialog's loop has taken all of it: the window does not answer
+    // meanwhile.  A moment is expected; the bound is far from it.
+    DWORD typedAt = 0, addingTook = 0;
     Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
             [&](CDialog& d) {
                 dialogShown = d.IsWindowVisible() != FALSE;
                 entriesBefore = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                typedAt = ::GetTickCount();
                 trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
                 trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
             },
             [&](CDialog& d) {
+                addingTook = ::GetTickCount() - typedAt;
                 entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
                 typedShown = d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1,
                                                   (LPARAM)kTyped) >= 0;
@@ -619,6 +631,8 @@ TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheLis
     EXPECT_EQ(kCount, entriesBefore);
     EXPECT_EQ(kCount + 1, entriesAfter);
     EXPECT_TRUE(typedShown);
+    EXPECT_LT(addingTook, (DWORD)trovtest::kEventBoundMs) << "typing the address and \"->\" took " << addingTook
+                                                          << " ms";
 
     CIpAddress typed;
     ASSERT_TRUE(typed.Parse(kTyped));
@@ -635,6 +649,74 @@ TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheLis
     EXPECT_NE(nullptr, read.Find(CIpAddress(0x0A004F32))); // the last of the others, 10.0.79.50
     read.DeleteAll();
     EXPECT_EQ(1u, g_broadcasts.size()); // the probe
+}
+
+TEST_F(MachineCommandsTest, ManyAddressesRemovedInAddOverAPlantsSavedListLeaveTheListAndTheFile)
+{
+    // Of a plant's 20,000 saved machines the user selects thousands in the
+    // Add dialog, presses "Remove Selected" and OK: their rows, machines
+    // and entries in machines.xml go, the others stay.
+    const int kCount = 20000, kRemoved = 5000;
+    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
+    ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    m_window->ShowWindow(SW_SHOWNA);
+    m_window->SetActiveList(&Saved());
+    g_broadcasts.clear();
+
+    bool done = false;
+    int entriesAfter = -1;
+    std::vector<CIpAddress> removed;
+    // From OK to the command's end (rows, machines and file): the window
+    // does not answer meanwhile.  A moment is expected; the bound is far
+    // from it.
+    DWORD okAt = 0;
+    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
+            [&](CDialog& d) {
+                // The first entries selected, as a shift-click down the list
+                // leaves them.
+                HWND list = ::GetDlgItem(d, IDC_ADDRESS_LIST);
+                ::SendMessageA(list, LB_SELITEMRANGEEX, 0, kRemoved - 1);
+                for (int i = 0; i < kRemoved; ++i) {
+                    char text[32] = {};
+                    if (::SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0) < (LRESULT)sizeof text)
+                        ::SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+                    CIpAddress address;
+                    if (address.Parse(text))
+                        removed.push_back(address);
+                }
+                trovtest::PostClick(::GetDlgItem(d, IDC_REMOVE_SELECTED));
+            },
+            [&](CDialog& d) {
+                entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                okAt = ::GetTickCount();
+                trovtest::PostClick(::GetDlgItem(d, IDOK));
+                done = true;
+            }});
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    // The command, dialog and all, is over within the one dispatch of the
+    // posted command: the pump looks again only after it.
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
+    DWORD okTook = ::GetTickCount() - okAt;
+    trovtest::PumpPending();
+    ASSERT_EQ((size_t)kRemoved, removed.size());
+    EXPECT_EQ(kCount - kRemoved, entriesAfter);
+    EXPECT_LT(okTook, (DWORD)trovtest::kEventBoundMs) << "OK took " << okTook << " ms";
+
+    EXPECT_EQ(kCount - kRemoved, Saved().GetItemCount());
+    int left = 0;
+    for (const CIpAddress& address : removed)
+        left += Saved().GetMachines().Find(address) != nullptr;
+    EXPECT_EQ(0, left);
+    for (int row = 0; row < Saved().GetItemCount(); row += 997)
+        EXPECT_NE(nullptr, Saved().GetRowMachine(row));
+    CMachineMap read;
+    CString error;
+    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
+    EXPECT_EQ(kCount - kRemoved, (int)read.GetCount());
+    EXPECT_EQ(nullptr, read.Find(removed.front()));
+    EXPECT_EQ(nullptr, read.Find(removed.back()));
+    read.DeleteAll();
 }
 
 TEST_F(MachineCommandsTest, ACommandBeforeStartUpIsOverActsOnTheWholeSavedList)
