@@ -23,6 +23,7 @@ struct DialogScriptState {
     std::vector<DialogStep> steps;
     size_t next = 0;
     int idleTicks = 0;
+    int hiddenTicks = 0;
 };
 
 inline DialogScriptState& CurrentDialogScript()
@@ -36,6 +37,13 @@ inline VOID CALLBACK RunDialogStep(HWND, UINT, UINT_PTR, DWORD)
     DialogScriptState& state = CurrentDialogScript();
     if (state.dialog == nullptr || state.dialog->GetSafeHwnd() == nullptr)
         return;
+    // A user acts on a dialog once it shows: on a busy machine the timer can
+    // come before the dialog's loop has shown it (20 s at most, for a dialog
+    // that never shows).
+    if (!state.dialog->IsWindowVisible() && state.hiddenTicks < 2000) {
+        ++state.hiddenTicks;
+        return;
+    }
     if (state.next < state.steps.size()) {
         DialogStep step = state.steps[state.next++];
         step(*state.dialog);
@@ -55,6 +63,7 @@ inline INT_PTR RunDialog(CDialog& dialog, std::vector<DialogStep> steps)
     state.steps = std::move(steps);
     state.next = 0;
     state.idleTicks = 0;
+    state.hiddenTicks = 0;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &RunDialogStep);
     INT_PTR result = dialog.DoModal();
     ::KillTimer(nullptr, timer);
