@@ -17,6 +17,7 @@ build=$(cd "$build" 2>/dev/null && pwd) || { echo "real display: no build folder
 tests=(
   "ui_docking_tests:ApplicationFrameTest.APaneFloatedByItsCaptionFollowsTheMouse"
   "ui_docking_tests:ApplicationFrameTest.AFloatedPaneIsDraggedAgainByItsFloatingFrameCaption"
+  "ui_docking_tests:MiniFramePaneClickTest.AClickOnTheCaptionActivatesTheFrameAndFocusesThePane"
 )
 
 command -v Xvfb >/dev/null || { echo "real display: skipped (no Xvfb)"; exit 77; }

@@ -19,6 +19,8 @@
 #include "ui/commandbars/ZUDPWnd.h"
 #include "framework/win/BarStyles.h"
 
+#include <any>
+
 class CDC;
 class CFrameWnd;
 class CZUDPDockBar;
@@ -163,6 +165,9 @@ public:
         BOOL bRecentFloating = FALSE;
         int nMRUWidth = 0;
         int nPinState = 0;
+        // What the bar's own part of the state load changes (a caption,
+        // pages, settings), as the bar's class records it.
+        std::any ownState;
     };
     virtual void TakeLoadedValues(LoadedValues& values) const;
     virtual void PutBackLoadedValues(const LoadedValues& values);

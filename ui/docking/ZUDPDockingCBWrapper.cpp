@@ -52,6 +52,27 @@ BOOL CZUDPDockingCBWrapper::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UI
     return CZUDPDockingControlBar::LoadBarState(lpszProfileName, nIndex, uiID);
 }
 
+void CZUDPDockingCBWrapper::TakeLoadedValues(LoadedValues& values) const
+{
+    CZUDPDockingControlBar::TakeLoadedValues(values);
+    CString strCaption;
+    if (m_hWnd != nullptr)
+        GetWindowText(strCaption);
+    values.ownState = strCaption;
+}
+
+void CZUDPDockingCBWrapper::PutBackLoadedValues(const LoadedValues& values)
+{
+    CZUDPDockingControlBar::PutBackLoadedValues(values);
+    const auto* pCaption = std::any_cast<CString>(&values.ownState);
+    if (pCaption == nullptr || m_hWnd == nullptr)
+        return;
+    CString strNow;
+    GetWindowText(strNow);
+    if (strNow != *pCaption)
+        SetWindowText(*pCaption);
+}
+
 BOOL CZUDPDockingCBWrapper::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
     const CString strKey = WrapperKey(lpszProfileName, nIndex, uiID);

@@ -20,6 +20,8 @@ public:
     // own state); else the caption from "BarName" when one was saved,
     // then the pane's state.
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    void TakeLoadedValues(LoadedValues& values) const override;
+    void PutBackLoadedValues(const LoadedValues& values) override;
     // "BarName" = the caption (skipped when the section cannot be made),
     // then always the pane's state, whose answer is the answer.
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;

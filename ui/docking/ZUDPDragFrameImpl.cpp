@@ -104,7 +104,6 @@ void CZUDPDragFrameImpl::DrawFrameRect(const CRect& rectOld, const CRect& rectNe
 
 void CZUDPDragFrameImpl::TrackDragFrame(BOOL bForce, int nCtrlHeld)
 {
-    m_pFinalTarget = nullptr;
     if (m_pDraggedWnd == nullptr || m_pDraggedWnd->GetSafeHwnd() == nullptr || m_pDockManager == nullptr)
         return;
     CPoint ptCursor;
@@ -207,7 +206,6 @@ void CZUDPDragFrameImpl::EndDragFrame(BOOL bClearAll)
         RemoveTabPreview(nullptr);
         m_rectFrame.SetRectEmpty();
         m_rectDock.SetRectEmpty();
-        m_pFinalTarget = m_pCurrentTarget;
         m_pCurrentTarget = nullptr;
     }
     m_bFrameActive = FALSE;
@@ -333,7 +331,6 @@ void CZUDPDragFrameImpl::ResetDragState()
     m_ptLast = CPoint(-1, -1);
     m_rectFrame.SetRectEmpty();
     m_rectDock.SetRectEmpty();
-    m_pFinalTarget = nullptr;
     m_bEndedOnTabPreview = FALSE;
     m_hWndEndedTabPreviewPane = nullptr;
     m_bFrameActive = FALSE;

@@ -73,7 +73,6 @@ public:
     CPoint m_ptLast;                          // the cursor at the last move (screen)
     CRect m_rectFrame;                        // where the window would float (screen)
     CRect m_rectDock;                         // where it would dock (empty: it would float)
-    CZUDPBaseControlBar* m_pFinalTarget = nullptr;
     CZUDPBaseControlBar* m_pCurrentTarget = nullptr;
     BOOL m_bFrameActive = FALSE;              // the outline is on the screen
     int m_nTabPreviewIndex = -1;              // -1: no tab preview

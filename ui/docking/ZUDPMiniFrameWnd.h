@@ -265,6 +265,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void ActivateAfterCaptionClick();
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnCancelMode();
     void OnCaptureChanged(CWnd* pWnd);

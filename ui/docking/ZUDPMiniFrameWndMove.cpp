@@ -348,6 +348,7 @@ void CZUDPMiniFrameWnd::ShowTabbedPreview(CZUDPSmartDockingManager* pGuides, con
 void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
 {
     if (m_bMovingWithMouse) {
+        const BOOL bMoved = m_bMoveStarted;
         EndMove();
         BOOL bDocked = FALSE;
         CZUDPBaseControlBar* pResult = DockOnMoveEnd(bDocked);
@@ -358,6 +359,8 @@ void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
             m_dragFrameImpl.m_rectFrame.SetRectEmpty();
             m_dragFrameImpl.m_rectDock.SetRectEmpty();
             Default();
+            if (!bMoved)
+                ActivateAfterCaptionClick();
             return;
         }
         g_globalUtils.ForceFrameRelayout(GetDockManager(), FALSE);
@@ -381,6 +384,22 @@ void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
     }
     if (m_hWnd != nullptr)
         Default();
+}
+
+// The press on a pane frame's caption left the activation where it was
+// (see OnMouseActivate); a click that moved nothing activates the frame
+// now that the mouse is free, and the activation gives the pane the
+// keyboard focus (OnSetFocus). A toolbar's frame never takes it.
+void CZUDPMiniFrameWnd::ActivateAfterCaptionClick()
+{
+    if (!IsLiveWindow(this) || !IsWindowVisible())
+        return;
+    if (m_pHostedBar == nullptr || m_pHostedBar->IsKindOf(RUNTIME_CLASS(CZUDPToolBar)))
+        return;
+    if (::GetActiveWindow() != m_hWnd)
+        ::SetActiveWindow(m_hWnd);
+    else if (::GetFocus() != m_hWnd && !::IsChild(m_hWnd, ::GetFocus()))
+        ::SetFocus(m_hWnd);
 }
 
 void CZUDPMiniFrameWnd::OnLButtonDblClk(UINT, CPoint point)

@@ -12,8 +12,10 @@
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 #include "ui/ribbon/ZUDPOutlookWnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_SERIAL(CZUDPOutlookBar, CZUDPBaseTabbedBar, 1)
 IMPLEMENT_SERIAL(CZUDPOutlookBarDockingPane, CZUDPDockingCBWrapper, VERSIONABLE_SCHEMA | 2)
@@ -215,6 +217,53 @@ BOOL CZUDPOutlookBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         e->Delete();
     }
     return TRUE;
+}
+
+namespace {
+struct OutlookOwnState {
+    std::vector<HWND> customPages;
+    int nShownButtons = -1;
+};
+} // namespace
+
+void CZUDPOutlookBar::TakeLoadedValues(LoadedValues& values) const
+{
+    CZUDPBaseTabbedBar::TakeLoadedValues(values);
+    OutlookOwnState own;
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;)
+        own.customPages.push_back(m_lstCustomPages.GetNext(pos)->GetSafeHwnd());
+    if (CZUDPOutlookWnd* pWnd = GetOutlookWnd())
+        own.nShownButtons = pWnd->GetShownButtonCount();
+    values.ownState = own;
+}
+
+void CZUDPOutlookBar::PutBackLoadedValues(const LoadedValues& values)
+{
+    CZUDPBaseTabbedBar::PutBackLoadedValues(values);
+    const auto* pOwn = std::any_cast<OutlookOwnState>(&values.ownState);
+    if (pOwn == nullptr)
+        return;
+    // The custom pages the load made go again, tab and window.
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posPage = pos;
+        CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
+        const HWND hPage = pPage->GetSafeHwnd();
+        if (hPage != nullptr &&
+            std::find(pOwn->customPages.begin(), pOwn->customPages.end(), hPage) != pOwn->customPages.end())
+            continue;
+        m_lstCustomPages.RemoveAt(posPage);
+        if (m_pTabWnd != nullptr && hPage != nullptr) {
+            const int iTab = m_pTabWnd->FindTabByWindow(hPage);
+            if (iTab >= 0)
+                m_pTabWnd->RemoveTabAt(iTab);
+        }
+        if (::IsWindow(hPage))
+            pPage->DestroyWindow();
+        delete pPage;
+    }
+    if (pOwn->nShownButtons >= 0)
+        if (CZUDPOutlookWnd* pWnd = GetOutlookWnd(); pWnd != nullptr && pWnd->GetShownButtonCount() != pOwn->nShownButtons)
+            pWnd->SetShownButtonCount(pOwn->nShownButtons);
 }
 
 BOOL CZUDPOutlookBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)

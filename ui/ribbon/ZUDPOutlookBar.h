@@ -39,6 +39,8 @@ public:
     // button count from "ZUDPOutlookCustomPages".  TRUE when the value was
     // read.
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    void TakeLoadedValues(LoadedValues& values) const override;
+    void PutBackLoadedValues(const LoadedValues& values) override;
     // The tabbed bar's state, every custom page's, then the custom pages'
     // value.  FALSE when a part could not be written.
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;

@@ -43,7 +43,7 @@ UINT AdjustKeyTipKey(UINT nKey)
 // Ctrl or Alt held with a key makes a shortcut, not a key-tip letter.
 BOOL ShortcutModifierHeld()
 {
-    return (g_frameworkSeams.keyState(VK_CONTROL) & 0x8000) != 0 || (g_frameworkSeams.keyState(VK_MENU) & 0x8000) != 0;
+    return IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU);
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ public:
     DWORD GetDockingMode() const override { return ZUDP_DOCK_IMMEDIATE; }
     CZUDPMiniFrameWnd* CreateFloatingFrame(CRect rect) override;
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
+    void TakeLoadedValues(LoadedValues& values) const override;
+    void PutBackLoadedValues(const LoadedValues& values) override;
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     void UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void PaintBar(CDC* pDC) override;

@@ -8,6 +8,8 @@
 #include "ui/foundation/ZUDPTextConstants.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
+#include <vector>
+
 namespace {
 
 const char kTasksPaneStateKey[] = "ZUDPTasksPane";
@@ -111,6 +113,63 @@ BOOL CZUDPTasksPane::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID
     }
     const BOOL bBase = CZUDPDockingControlBar::SaveBarState(lpszProfileName, nIndex, uiID);
     return bWritten && bBase;
+}
+
+namespace {
+struct TasksPaneOwnState {
+    DWORD dwSide = 0;
+    int metrics[9] = {};
+    int nActivePage = 0;
+    std::vector<CString> pageNames;
+    CString strCaption;
+};
+} // namespace
+
+void CZUDPTasksPane::TakeLoadedValues(LoadedValues& values) const
+{
+    CZUDPDockingControlBar::TakeLoadedValues(values);
+    TasksPaneOwnState own;
+    own.dwSide = GetBarStyle() & CBRS_ALIGN_ANY;
+    const int* fields[9] = {&m_nVertMargin,        &m_nHorzMargin,          &m_nGroupVertOffset,
+                            &m_nGroupCaptionHeight, &m_nGroupCaptionHorzOffset, &m_nGroupCaptionVertOffset,
+                            &m_nTasksHorzOffset,   &m_nTasksIconHorzOffset, &m_nTasksIconVertOffset};
+    for (int i = 0; i < 9; ++i)
+        own.metrics[i] = *fields[i];
+    own.nActivePage = GetActivePage();
+    for (POSITION pos = m_lstTasksPanes.GetHeadPosition(); pos != nullptr;)
+        own.pageNames.push_back(static_cast<CZUDPTasksPanePage*>(m_lstTasksPanes.GetNext(pos))->m_strName);
+    own.strCaption = m_strCaption;
+    values.ownState = own;
+}
+
+void CZUDPTasksPane::PutBackLoadedValues(const LoadedValues& values)
+{
+    const auto* pOwn = std::any_cast<TasksPaneOwnState>(&values.ownState);
+    if (pOwn != nullptr && pOwn->dwSide != 0 && pOwn->dwSide != (GetBarStyle() & CBRS_ALIGN_ANY))
+        SetDockedSide(pOwn->dwSide);
+    // The side first: setting it may touch the recent places put back here.
+    CZUDPDockingControlBar::PutBackLoadedValues(values);
+    if (pOwn == nullptr)
+        return;
+    int* fields[9] = {&m_nVertMargin,        &m_nHorzMargin,          &m_nGroupVertOffset,
+                      &m_nGroupCaptionHeight, &m_nGroupCaptionHorzOffset, &m_nGroupCaptionVertOffset,
+                      &m_nTasksHorzOffset,   &m_nTasksIconHorzOffset, &m_nTasksIconVertOffset};
+    for (int i = 0; i < 9; ++i)
+        *fields[i] = pOwn->metrics[i];
+    if (pOwn->pageNames.size() == size_t(GetPageCount())) {
+        size_t i = 0;
+        for (POSITION pos = m_lstTasksPanes.GetHeadPosition(); pos != nullptr; ++i)
+            static_cast<CZUDPTasksPanePage*>(m_lstTasksPanes.GetNext(pos))->m_strName = pOwn->pageNames[i];
+        RebuildPagesMenu();
+    }
+    if (pOwn->nActivePage >= 0 && pOwn->nActivePage < GetPageCount() && pOwn->nActivePage != GetActivePage())
+        SetActivePage(pOwn->nActivePage);
+    if (m_strCaption != pOwn->strCaption) {
+        m_strCaption = pOwn->strCaption;
+        UpdateCaption();
+    }
+    if (m_hWnd != nullptr)
+        AdjustLayout();
 }
 
 BOOL CZUDPTasksPane::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)

@@ -21,6 +21,10 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPWorkspace.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "framework/Archive.h"
+#include "framework/File.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
@@ -30,6 +34,7 @@
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 #include "ui/ribbon/ZUDPRibbonQuickAccess.h"
+#include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
@@ -565,6 +570,93 @@ TEST_F(RibbonApplicationFrameUse, TwentyRoundsOfUseLeaveNoHeapBlocksBehind)
     EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
     EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
     EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+
+// ---------------------------------------------------------------------------
+// A refused docking layout
+
+// A docking layout the frame refuses (a large number over each 32-bit
+// value in turn) leaves what the bars' own state loads read before it as it
+// was: the Outlook bar keeps its pages (no saved custom page comes), the
+// task pane its caption and active page.
+TEST_F(RibbonApplicationFrameUse, ARefusedDockLayoutLeavesTheOutlookBarAndTheTaskPaneAsTheyWere)
+{
+    struct CStateWorkspace : public CZUDPWorkspace {
+        CStateWorkspace()
+        {
+            m_iSavedVersionMajor = 11;
+            m_iSavedVersionMinor = 0;
+        }
+    } workspace;
+    const CString strTestKey = "Software\\TROVconf Tests\\RibbonApplicationFrameRefusedLayout";
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, strTestKey);
+    const CString profile = strTestKey + "\\";
+    CZUDPDockManager* pDock = app->Frame().GetDockManager();
+    ASSERT_NE(nullptr, pDock);
+    CZUDPTasksPane& tasks = app->TasksPane();
+    CZUDPOutlookBar& outlook = app->Outlook();
+    ASSERT_GE(tasks.GetPageCount(), 2);
+
+    // The saved state differs from what the frame shows: another caption,
+    // the second page active, and one custom page of the Outlook bar.
+    const CString strCaption = tasks.GetCaption();
+    tasks.SetCaption("Saved caption");
+    tasks.SetActivePage(1);
+    ASSERT_TRUE(pDock->SaveState(profile, 0));
+    tasks.SetCaption(strCaption);
+    tasks.SetActivePage(0);
+    app->Run();
+    {
+        CMemFile file(256);
+        {
+            CArchive ar(&file, CArchive::store);
+            ar << int(1) << int(0x7401) << CString("Saved page") << int(-1);
+            ar.Close();
+        }
+        const UINT nBytes = UINT(file.GetLength());
+        std::unique_ptr<BYTE[]> bytes(file.Detach());
+        const CString strKey =
+            CZUDPOutlookBar::FormatCustomPagesKey(profile, -1, (UINT)-1, UINT(outlook.GetDlgCtrlID()));
+        HKEY hPages = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, strKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &hPages, nullptr));
+        ::RegSetValueExA(hPages, "ZUDPOutlookCustomPages", 0, REG_BINARY, bytes.get(), nBytes);
+        ::RegCloseKey(hPages);
+    }
+
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExA(HKEY_CURRENT_USER, profile + "ZUDPDockManager-0", 0, KEY_ALL_ACCESS, &hKey));
+    DWORD cb = 0;
+    ::RegQueryValueExA(hKey, "DockingCBAndSliders", nullptr, nullptr, nullptr, &cb);
+    std::vector<BYTE> good(cb);
+    ::RegQueryValueExA(hKey, "DockingCBAndSliders", nullptr, nullptr, good.data(), &cb);
+    auto shown = [&] {
+        std::vector<std::string> out;
+        out.push_back("task pane caption " + std::string(tasks.GetCaption()));
+        out.push_back("active page " + std::to_string(tasks.GetActivePage()));
+        out.push_back("task pane side " + std::to_string(tasks.GetBarStyle() & CBRS_ALIGN_ANY));
+        out.push_back("custom pages " + std::to_string(outlook.GetCustomPages().GetCount()));
+        out.push_back("outlook tabs " + std::to_string(outlook.GetTabCount()));
+        return out;
+    };
+    const std::vector<std::string> before = shown();
+    int nRefused = 0;
+    for (size_t offset = 0; offset + 4 <= good.size(); offset += 4) {
+        SCOPED_TRACE("0x80000000 at byte " + std::to_string(offset) + " of " + std::to_string(good.size()));
+        const std::vector<BYTE> bytes = trovtest::WithInt32At(good, offset, int32_t(0x80000000u));
+        ::RegSetValueExA(hKey, "DockingCBAndSliders", 0, REG_BINARY, bytes.data(), DWORD(bytes.size()));
+        if (pDock->LoadState(profile, 0))
+            break;  // a value read whole would be applied: what follows compares nothing
+        ++nRefused;
+        pDock->ApplyLoadedState();
+        app->Frame().RecalcLayout();
+        app->Run();
+        ASSERT_EQ(before, shown());
+    }
+    ::RegCloseKey(hKey);
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, strTestKey);
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TROVconf Tests");
+    EXPECT_GT(nRefused, 0);
 }
 
 // ---------------------------------------------------------------------------

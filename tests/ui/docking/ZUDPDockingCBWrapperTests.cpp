@@ -2,7 +2,9 @@
 // window it wraps.
 #include "framework/win/BarStyles.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
+#include "ui/docking/ZUDPFrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,37 @@ TEST_F(WrapperRegistryTest, SavedCaptionComesBackAndAnEmptyOneChangesNothing)
         EXPECT_EQ(CString(row.expected), Caption()) << row.saved;
         EXPECT_TRUE(m_wrapper.IsRestoredFromRegistry());
     }
+}
+
+// A docking layout the frame refuses leaves the wrapper's caption as it
+// was, although the wrapper's own state (read before the layout) holds
+// another.
+TEST_F(WrapperRegistryTest, ARefusedDockLayoutLeavesTheCaption)
+{
+    CZUDPFrameWnd site;
+    ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+    site.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    site.RecalcLayout();
+    CZUDPDockingCBWrapper docked;
+    ASSERT_TRUE(docked.CreateBar("Log", &site, CRect(0, 0, 150, 200), TRUE, 0x43, WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    docked.SetDockableSides(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(docked.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    docked.SetWindowText("Saved");
+    ASSERT_TRUE(site.GetDockManager()->SaveState(m_profile, 0));
+    docked.SetWindowText("Current");
+    // The layout value itself cannot be read.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExA(HKEY_CURRENT_USER, m_profile + "ZUDPDockManager-0", 0, KEY_ALL_ACCESS, &hKey));
+    const BYTE damaged[4] = {0x00, 0x00, 0x00, 0x80};
+    ::RegSetValueExA(hKey, "DockingCBAndSliders", 0, REG_BINARY, damaged, sizeof(damaged));
+    ::RegCloseKey(hKey);
+    EXPECT_FALSE(site.GetDockManager()->LoadState(m_profile, 0));
+    CString caption;
+    docked.GetWindowText(caption);
+    EXPECT_EQ(CString("Current"), caption);
+    docked.DestroyWindow();
+    site.DestroyWindow();
 }
 
 TEST(WrapperTest, WrappedWindowFillsTheWrapperAndLendsItsSides)

@@ -877,3 +877,56 @@ TEST(MiniFrameTest, EveryFloatingFrameIsListedAndRedrawn)
     a.DestroyWindow();
     EXPECT_EQ(nullptr, g_miniFrameList.Find(hWndA)) << "its window went";
 }
+
+// A plain click (press and release, no move) on the caption of a floating
+// pane's frame activates the frame and gives the pane the keyboard focus,
+// as it did before the press stopped activating (a press that starts a
+// move must not activate: under some window systems the activation ends
+// the move). The click comes through the message loop; the activation the
+// system makes on a press follows the frame's WM_MOUSEACTIVATE answer.
+TEST(MiniFramePaneClickTest, AClickOnTheCaptionActivatesTheFrameAndFocusesThePane)
+{
+    CPoint cursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> timers(g_frameworkSeams.setTimer,
+                                                                 [](HWND, UINT_PTR id, UINT, TIMERPROC) { return id; });
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimers(g_frameworkSeams.killTimer, [](HWND, UINT_PTR) { return TRUE; });
+    FloatingPaneSite s;
+    ASSERT_TRUE(s.ok);
+    CZUDPMiniFrameWnd* pFrame = s.dragged.GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    const HWND hFrame = pFrame->m_hWnd;
+    auto pump = [] {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    };
+    ::SetActiveWindow(s.site.m_hWnd);
+    ::SetFocus(s.site.m_hWnd);
+    pump();
+    ASSERT_EQ(s.site.m_hWnd, ::GetActiveWindow());
+
+    CRect rectFrame;
+    pFrame->GetWindowRect(&rectFrame);
+    cursor = rectFrame.TopLeft() + CSize(30, 6);  // on the caption, clear of its buttons
+    const LRESULT answer = ::SendMessageA(hFrame, WM_MOUSEACTIVATE, (WPARAM)s.site.m_hWnd,
+                                          MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN));
+    EXPECT_EQ(MA_NOACTIVATE, answer) << "the press itself leaves the activation";
+    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT)
+        ::SetActiveWindow(hFrame);
+    ::PostMessageA(hFrame, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    pump();
+    EXPECT_TRUE(pFrame->IsMovingWithMouse());
+    ::PostMessageA(hFrame, WM_LBUTTONUP, 0, 0);
+    pump();
+    EXPECT_EQ(hFrame, ::GetActiveWindow()) << "the click activated the frame";
+    EXPECT_EQ(s.dragged.m_hWnd, ::GetFocus()) << "the pane has the keyboard";
+    CRect rectAfter;
+    pFrame->GetWindowRect(&rectAfter);
+    EXPECT_EQ(rectFrame, rectAfter) << "a click moves nothing";
+}
