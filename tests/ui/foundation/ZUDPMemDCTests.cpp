@@ -412,7 +412,7 @@ TEST_F(MemDCTest, KeptBitmapServesOtherSizesWithinItsBound)
     EXPECT_EQ(RGB(255, 0, 255), target.Pixel(tallClient.right - 1, tallClient.bottom - 1));
 
     // Beyond the bound: a bitmap for that paint alone; the kept one stays.
-    const Paint huge = paint(2700, 1700, RGB(0, 255, 255));
+    const Paint huge = paint(4000, 2300, RGB(0, 255, 255));
     EXPECT_NE(tall.bitmap, huge.bitmap);
     EXPECT_EQ(RGB(0, 255, 255), target.Pixel(299, 299));
     EXPECT_EQ(tall.bitmap, paint(30, 290, RGB(255, 0, 255)).bitmap);
