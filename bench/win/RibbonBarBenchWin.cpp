@@ -10,6 +10,7 @@
 // rounds; the line gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/RibbonBenchStrip.h"
+#include "tests/common/ui/RibbonBarFill.h"
 #include "framework/win/WinApp.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -38,6 +39,8 @@ const int kWidths = 50;
 
 const char* const kTexts[] = {"Paste", "Copy Format", "Machines", "Connect", "Upload Firmware", "Settings"};
 
+std::vector<std::string> TextList() { return {std::begin(kTexts), std::end(kTexts)}; }
+
 int WidthOf(int i) { return 300 + i * (1600 - 300) / (kWidths - 1); }
 
 }  // namespace
@@ -56,26 +59,13 @@ int main(int argc, char** argv)
     pFrame->CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1600, 600, nullptr,
                      nullptr);
     CZUDPRibbonBar ribbon;
+    ribbonfill::RibbonDesc desc;
     const char* names[] = {"Home", "Machines", "View"};
-    for (int c = 0; c < kCategories; ++c) {
-        auto* pCategory = new CZUDPRibbonCategory(&ribbon, names[c], 0, 0);
-        pCategory->m_smallImages.SetImageSize(CSize(16, 16));
-        pCategory->m_smallImages.SetTransparentColor(RGB(192, 192, 192));
-        pCategory->m_smallImages.AppendBitmap(hSmall);
-        pCategory->m_largeImages.SetImageSize(CSize(32, 32));
-        pCategory->m_largeImages.SetTransparentColor(RGB(192, 192, 192));
-        pCategory->m_largeImages.AppendBitmap(hLarge);
-        for (int p = 0; p < kPanels; ++p) {
-            CString strName;
-            strName.Format("Panel %d", p + 1);
-            CZUDPRibbonPanel* pPanel = pCategory->AddPanel(strName);
-            for (int b = 0; b < kButtonsPerPanel; ++b) {
-                const int i = (c * kPanels + p) * kButtonsPerPanel + b;
-                pPanel->Add(new CZUDPRibbonButton(UINT(1000 + i), kTexts[i % 6], i % kImages, i % kImages));
-            }
-        }
-        ribbon.AddCategory(pCategory);
-    }
+    for (int c = 0; c < kCategories; ++c)
+        desc.categories.push_back({names[c], ribbonfill::ButtonGridPanels(kPanels, kButtonsPerPanel,
+                                                                          c * kPanels * kButtonsPerPanel, TextList(), kImages)});
+    desc.setUpImages = [&](CZUDPRibbonCategory& category) { GiveRibbonBenchImages(category, hSmall, hLarge); };
+    ribbonfill::FillRibbon(ribbon, desc);
     ribbon.Create(pFrame);
     ribbon.SetActiveCategory(ribbon.GetCategory(0));
     const int nHeight = ribbon.CalcFixedLayout(FALSE, TRUE).cy;

@@ -2,6 +2,8 @@
 // The image strip the ribbon benchmarks give their buttons and the common
 // toolbar they compare with: nCount square images of a side, each a
 // coloured square on light grey, the transparent colour.
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+
 #include <windows.h>
 
 inline HBITMAP MakeRibbonBenchStrip(int nSide, int nCount)
@@ -29,4 +31,16 @@ inline HBITMAP MakeRibbonBenchStrip(int nSide, int nCount)
     ::SelectObject(hDC, hOld);
     ::DeleteDC(hDC);
     return hStrip;
+}
+
+// A category's small and large images from the two strips (light grey
+// transparent).
+inline void GiveRibbonBenchImages(CZUDPRibbonCategory& category, HBITMAP hSmall, HBITMAP hLarge)
+{
+    category.m_smallImages.SetImageSize(CSize(16, 16));
+    category.m_smallImages.SetTransparentColor(RGB(192, 192, 192));
+    category.m_smallImages.AppendBitmap(hSmall);
+    category.m_largeImages.SetImageSize(CSize(32, 32));
+    category.m_largeImages.SetTransparentColor(RGB(192, 192, 192));
+    category.m_largeImages.AppendBitmap(hLarge);
 }

@@ -61,12 +61,7 @@ int main(int argc, char** argv)
     HBITMAP hSmall = MakeRibbonBenchStrip(16, kImages);
     HBITMAP hLarge = MakeRibbonBenchStrip(32, kImages);
     CZUDPRibbonCategory category;
-    category.m_smallImages.SetImageSize(CSize(16, 16));
-    category.m_smallImages.SetTransparentColor(RGB(192, 192, 192));
-    category.m_smallImages.AppendBitmap(hSmall);
-    category.m_largeImages.SetImageSize(CSize(32, 32));
-    category.m_largeImages.SetTransparentColor(RGB(192, 192, 192));
-    category.m_largeImages.AppendBitmap(hLarge);
+    GiveRibbonBenchImages(category, hSmall, hLarge);
 
     std::vector<std::unique_ptr<CZUDPRibbonButton>> buttons;
     for (int i = 0; i < kButtons; ++i) {

@@ -15,6 +15,7 @@
 // the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/RibbonBenchStrip.h"
+#include "tests/common/ui/RibbonBarFill.h"
 #include "bench/win/DibSurface.h"
 #include "framework/win/DC.h"
 #include "framework/win/WinApp.h"
@@ -44,6 +45,8 @@ const int kHeight = 120;
 
 const char* const kTexts[] = {"Paste", "Copy Format", "Machines", "Connect", "Upload Firmware", "Settings"};
 
+std::vector<std::string> TextList() { return {std::begin(kTexts), std::end(kTexts)}; }
+
 int WidthOf(int i) { return 200 + i * (1600 - 200) / (kWidths - 1); }
 
 }  // namespace
@@ -58,21 +61,8 @@ int main(int argc, char** argv)
     HBITMAP hSmall = MakeRibbonBenchStrip(16, kImages);
     HBITMAP hLarge = MakeRibbonBenchStrip(32, kImages);
     CZUDPRibbonCategory category;
-    category.m_smallImages.SetImageSize(CSize(16, 16));
-    category.m_smallImages.SetTransparentColor(RGB(192, 192, 192));
-    category.m_smallImages.AppendBitmap(hSmall);
-    category.m_largeImages.SetImageSize(CSize(32, 32));
-    category.m_largeImages.SetTransparentColor(RGB(192, 192, 192));
-    category.m_largeImages.AppendBitmap(hLarge);
-    for (int p = 0; p < kPanels; ++p) {
-        CString strName;
-        strName.Format("Panel %d", p + 1);
-        CZUDPRibbonPanel* pPanel = category.AddPanel(strName);
-        for (int b = 0; b < kButtonsPerPanel; ++b) {
-            const int i = p * kButtonsPerPanel + b;
-            pPanel->Add(new CZUDPRibbonButton(UINT(1000 + i), kTexts[i % 6], i % kImages, i % kImages));
-        }
-    }
+    GiveRibbonBenchImages(category, hSmall, hLarge);
+    ribbonfill::FillCategory(category, ribbonfill::ButtonGridPanels(kPanels, kButtonsPerPanel, 0, TextList(), kImages));
 
     Surface surface(1700, 200);
     CDC& dc = surface.dc;

@@ -5,6 +5,7 @@
 // and progress bars, laid out and drawn by the bar itself.
 #include "tests/shot/GalleryPaint.h"
 #include "tests/shot/GallerySheets.h"
+#include "tests/common/ui/RibbonBarFill.h"
 
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -38,19 +39,24 @@ void FillRibbonBarForGallery(CZUDPRibbonBar& ribbon)
         {"Help", {"Manuals", "About"}},
     };
     const char* const texts[] = {"Paste", "Connect", "Restart", "Settings", "Backup", "Grid"};
+    ribbonfill::RibbonDesc desc;
     UINT nID = 0x9100;
     for (const CategoryDef& def : categories) {
-        auto* pCategory = new CZUDPRibbonCategory(&ribbon, def.name, 0, 0);
-        FillRibbonBarStrip(pCategory->GetImages(FALSE), 16);
-        FillRibbonBarStrip(pCategory->GetImages(TRUE), 32);
+        ribbonfill::CategoryDesc category{def.name, {}};
         int i = 0;
         for (const char* lpszPanel : def.panels) {
-            CZUDPRibbonPanel* pPanel = pCategory->AddPanel(lpszPanel, ::LoadIcon(nullptr, IDI_APPLICATION));
+            ribbonfill::PanelDesc panel{lpszPanel, ::LoadIcon(nullptr, IDI_APPLICATION), {}};
             for (int b = 0; b < 3; ++b, ++i)
-                pPanel->Add(new CZUDPRibbonButton(nID++, texts[i % 6], i % 4, i % 4));
+                panel.buttons.push_back({nID++, texts[i % 6], i % 4, i % 4});
+            category.panels.push_back(panel);
         }
-        ribbon.AddCategory(pCategory);
+        desc.categories.push_back(category);
     }
+    desc.setUpImages = [](CZUDPRibbonCategory& category) {
+        FillRibbonBarStrip(category.GetImages(FALSE), 16);
+        FillRibbonBarStrip(category.GetImages(TRUE), 32);
+    };
+    ribbonfill::FillRibbon(ribbon, desc);
 }
 
 CZUDPRibbonProgressBar* NewProgress(UINT nID, int nPos, int nWidth)

@@ -10,6 +10,7 @@
 #include "framework/win/PreviewView.h"
 #include "tests/common/FakePrinterWin.h"
 #include "tests/common/ui/RibbonApplicationFrame.h"
+#include "tests/common/ui/RibbonBarFill.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
@@ -27,18 +28,17 @@ namespace {
 // of three panels.
 void FillFrameRibbon(CZUDPRibbonBar& ribbon)
 {
-    const char* names[] = {"Home", "Network", "Help"};
+    const HICON hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
+    ribbonfill::RibbonDesc desc;
     UINT nID = 0x9300;
-    for (const char* lpszName : names) {
-        auto* pCategory = new CZUDPRibbonCategory(&ribbon, lpszName, 0, 0);
+    for (const char* lpszName : {"Home", "Network", "Help"}) {
+        ribbonfill::CategoryDesc category{lpszName, {}};
         for (const char* lpszPanel : {"Machines", "Upload"}) {
-            CZUDPRibbonPanel* pPanel = pCategory->AddPanel(lpszPanel, ::LoadIcon(nullptr, IDI_APPLICATION));
-            pPanel->Add(new CZUDPRibbonButton(nID++, "Connect"));
-            pPanel->Add(new CZUDPRibbonButton(nID++, "Restart"));
+            category.panels.push_back({lpszPanel, hIcon, {{nID, "Connect"}, {nID + 1, "Restart"}}});
+            nID += 2;
         }
-        ribbon.AddCategory(pCategory);
+        desc.categories.push_back(category);
     }
-    auto* pPreview = new CZUDPRibbonCategory(&ribbon, "Print Preview", 0, 0);
     const struct {
         const char* panel;
         const char* buttons[2];
@@ -47,12 +47,12 @@ void FillFrameRibbon(CZUDPRibbonBar& ribbon)
         {"Zoom", {"Zoom In", "Zoom Out"}},
         {"Preview", {"Next Page", "Close"}},
     };
+    desc.hasPrintPreview = true;
     for (const auto& def : previewPanels) {
-        CZUDPRibbonPanel* pPanel = pPreview->AddPanel(def.panel, ::LoadIcon(nullptr, IDI_APPLICATION));
-        for (const char* lpszButton : def.buttons)
-            pPanel->Add(new CZUDPRibbonButton(nID++, lpszButton));
+        desc.printPreviewPanels.push_back({def.panel, hIcon, {{nID, def.buttons[0]}, {nID + 1, def.buttons[1]}}});
+        nID += 2;
     }
-    ribbon.AddPrintPreviewCategory(pPreview);
+    ribbonfill::FillRibbon(ribbon, desc);
 }
 
 // A document that prints two pages of a few lines each.

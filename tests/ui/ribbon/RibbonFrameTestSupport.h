@@ -6,6 +6,7 @@
 // panels.
 #include "framework/win/FrameWnd.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/RibbonBarFill.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
@@ -17,17 +18,13 @@ constexpr UINT kFirstCommand = 0x8101;
 
 inline void FillRibbon(CZUDPRibbonBar& ribbon, int nPreviewPanels = 3)
 {
+    ribbonfill::RibbonDesc desc;
     const char* names[] = {"Home", "Insert", "View"};
-    for (int i = 0; i < 3; ++i) {
-        auto* pCategory = new CZUDPRibbonCategory(&ribbon, names[i], 0, 0);
-        CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Panel");
-        pPanel->Add(new CZUDPRibbonButton(kFirstCommand + UINT(i), "Button"));
-        ribbon.AddCategory(pCategory);
-    }
-    auto* pPreview = new CZUDPRibbonCategory(&ribbon, "Print Preview", 0, 0);
-    for (int i = 0; i < nPreviewPanels; ++i)
-        pPreview->AddPanel("Preview");
-    ribbon.AddPrintPreviewCategory(pPreview);
+    for (int i = 0; i < 3; ++i)
+        desc.categories.push_back({names[i], {{"Panel", nullptr, {{kFirstCommand + UINT(i), "Button"}}}}});
+    desc.hasPrintPreview = true;
+    desc.printPreviewPanels.assign(size_t(nPreviewPanels), ribbonfill::PanelDesc{"Preview", nullptr, {}});
+    ribbonfill::FillRibbon(ribbon, desc);
     ribbon.SetActiveCategory(ribbon.GetCategory(1));
 }
 
