@@ -570,6 +570,7 @@ TEST_F(RibbonApplicationFrameUse, TwentyRoundsOfUseLeaveNoHeapBlocksBehind)
     EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
     EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
     EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+}
 
 // ---------------------------------------------------------------------------
 // A refused docking layout
