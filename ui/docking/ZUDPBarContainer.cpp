@@ -197,6 +197,20 @@ CZUDPBarContainer::SideRects CZUDPBarContainer::MeasureSide(CZUDPDockingControlB
     return side;
 }
 
+CRect CZUDPBarContainer::WholeOfSides(const SideRects& first, const SideRects& second)
+{
+    CRect rectWhole;
+    for (const CRect* pPart : {&first.pane, &second.pane, &first.node, &second.node}) {
+        if (pPart->IsRectNull())
+            continue;
+        if (rectWhole.IsRectNull())
+            rectWhole = *pPart;
+        else
+            rectWhole.UnionRect(&rectWhole, pPart);
+    }
+    return rectWhole;
+}
+
 void CZUDPBarContainer::CalcSiteRect(CRect& rect, BOOL bIncludeHidden)
 {
     rect.SetRectEmpty();
@@ -360,15 +374,7 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     // every subtree below it twice at each level).
     const SideRects first = MeasureSide(m_pFirst, m_pFirstNode);
     const SideRects second = MeasureSide(m_pSecond, m_pSecondNode);
-    CRect rectOld;
-    for (const CRect* pPart : {&first.pane, &second.pane, &first.node, &second.node}) {
-        if (pPart->IsRectNull())
-            continue;
-        if (rectOld.IsRectNull())
-            rectOld = *pPart;
-        else
-            rectOld.UnionRect(&rectOld, pPart);
-    }
+    const CRect rectOld = WholeOfSides(first, second);
     const CRect rectFirst = first.Part();
     const CRect rectSecond = second.Part();
     const int nOld = Extent(rectOld, bHorz);
@@ -673,15 +679,7 @@ void CZUDPBarContainer::StorePercentages()
     // every subtree below it twice at each level).
     const SideRects first = MeasureSide(m_pFirst, m_pFirstNode);
     const SideRects second = MeasureSide(m_pSecond, m_pSecondNode);
-    CRect rectOld;
-    for (const CRect* pPart : {&first.pane, &second.pane, &first.node, &second.node}) {
-        if (pPart->IsRectNull())
-            continue;
-        if (rectOld.IsRectNull())
-            rectOld = *pPart;
-        else
-            rectOld.UnionRect(&rectOld, pPart);
-    }
+    const CRect rectOld = WholeOfSides(first, second);
     const CRect rectFirst = first.Part();
     const CRect rectSecond = second.Part();
     const int nOld = Extent(rectOld, bHorz);

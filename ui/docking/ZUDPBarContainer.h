@@ -161,6 +161,8 @@ protected:
         CRect Part() const { return bPaneVisible ? pane : node; }
     };
     SideRects MeasureSide(CZUDPDockingControlBar* pPane, CZUDPBarContainer* pNode);
+    // The union of both sides' shown rectangles (what CalcSiteRect gives).
+    static CRect WholeOfSides(const SideRects& first, const SideRects& second);
     void MovePane(CZUDPDockingControlBar* pPane, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
     void MoveSliderWnd(const CRect& rect, HDWP& hdwp);
     void MarkReleased();
