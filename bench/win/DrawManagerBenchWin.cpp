@@ -14,12 +14,18 @@
 //   - DrawDropShadow of depth 6 without caches against AlphaBlend of a
 //     ready shadow bitmap (goal 3 or less), and with filled caches (goal
 //     1.2 or less);
-//   - a paint through CZUDPMemDC against the same paint straight on the
-//     target (goal 1.3 or less): with the system's buffered painting (and
-//     that alone, drawing nothing); without it on the memory DC (which is
-//     painted straight); and without it on a shown window's DC, where the
-//     paint goes through the kept memory bitmap (and, for information, the
-//     floor of that: the paint into a bare bitmap and one BitBlt back).
+//   - a paint through CZUDPMemDC against the plainest good way of doing the
+//     same off-screen work by hand (goal 1.2 or less: the same work, so
+//     only our overhead counts), and, for information, against the same
+//     paint straight on the target: with the system's buffered painting
+//     (against BeginBufferedPaint, the paint into its DC and
+//     EndBufferedPaint, and the system's calls alone, drawing nothing);
+//     without it on the memory DC, which is painted straight (against the
+//     paint on it, goal 1.3 or less); and without it on a shown window's
+//     DC, where the paint goes through the kept memory bitmap (against the
+//     paint into a bitmap kept selected in its DC and one BitBlt back).  A
+//     copy back costs what copying the pixels costs: on a wide, cheaply
+//     painted strip that alone is about 0.3 of the paint.
 // The target is a DIB section, whose pixels the effects work on in place;
 // the gradient, tint and grey are measured again on a device-dependent
 // bitmap, where they copy the area out and back (and the straight grey
@@ -212,34 +218,40 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
             dc.TextOut(4, y, "Item text", 9);
         }
     };
-    Report(area, "paint through CZUDPMemDC", "paint on the target",
-           Compare(
-               [&] {
-                   CZUDPMemDC memDC(target.dc, &window);
-                   paint(memDC.GetDC());
-               },
-               [&] { paint(target.dc); }, std::max(10, repetitions / 4), rounds),
-           1.3);
+    const int paintRepetitions = std::max(10, repetitions / 4);
     if (g_uiEnvironment.m_beginBufferedPaint != nullptr && g_uiEnvironment.m_endBufferedPaint != nullptr) {
-        // What the system's buffered painting costs by itself, with nothing
-        // drawn: the floor of the line above.
-        Report(area, "BeginBufferedPaint/End, no drawing", "paint on the target",
-               Compare(
-                   [&] {
-                       HDC buffered = nullptr;
-                       CRect whole(0, 0, w, h);
-                       HPAINTBUFFER paintBuffer = g_uiEnvironment.m_beginBufferedPaint(
-                           target.dc.GetSafeHdc(), &whole, BPBF_TOPDOWNDIB, nullptr, &buffered);
-                       if (paintBuffer != nullptr)
-                           g_uiEnvironment.m_endBufferedPaint(paintBuffer, TRUE);
-                   },
-                   [&] { paint(target.dc); }, std::max(10, repetitions / 4), rounds),
-               1.3);
+        auto throughMemDC = [&] {
+            CZUDPMemDC memDC(target.dc, &window);
+            paint(memDC.GetDC());
+        };
+        // The system's buffered painting by hand: the same buffer, the same
+        // paint, the same presenting.
+        auto bufferedByHand = [&](bool draw) {
+            HDC buffered = nullptr;
+            CRect whole(0, 0, w, h);
+            HPAINTBUFFER paintBuffer = g_uiEnvironment.m_beginBufferedPaint(target.dc.GetSafeHdc(), &whole,
+                                                                            BPBF_TOPDOWNDIB, nullptr, &buffered);
+            if (paintBuffer == nullptr)
+                return;
+            if (draw) {
+                CDC bufferDC;
+                bufferDC.Attach(buffered);
+                paint(bufferDC);
+                bufferDC.Detach();
+            }
+            g_uiEnvironment.m_endBufferedPaint(paintBuffer, TRUE);
+        };
+        Report(area, "CZUDPMemDC, buffered paint", "the buffered paint by hand",
+               Compare(throughMemDC, [&] { bufferedByHand(true); }, paintRepetitions, rounds), 1.2);
+        Inform(area, "CZUDPMemDC, buffered paint", "paint on the target",
+               Compare(throughMemDC, [&] { paint(target.dc); }, paintRepetitions, rounds));
+        Inform(area, "BeginBufferedPaint/End, no drawing", "paint on the target",
+               Compare([&] { bufferedByHand(false); }, [&] { paint(target.dc); }, paintRepetitions, rounds));
     }
     {
         // The same with the system's buffered painting left out.  A memory
         // DC as the target is painted straight; the compatible-bitmap path
-        // is measured on a shown window's DC, against the same paint on it.
+        // is measured on a shown window's DC.
         auto begin = g_uiEnvironment.m_beginBufferedPaint;
         g_uiEnvironment.m_beginBufferedPaint = nullptr;
         Report(area, "CZUDPMemDC, memory DC (straight)", "paint on the target",
@@ -248,32 +260,31 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
                        CZUDPMemDC memDC(target.dc, &window);
                        paint(memDC.GetDC());
                    },
-                   [&] { paint(target.dc); }, std::max(10, repetitions / 4), rounds),
+                   [&] { paint(target.dc); }, paintRepetitions, rounds),
                1.3);
         shown.SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
         CClientDC onScreen(&shown);
-        Report(area, "CZUDPMemDC, window DC (bitmap)", "paint on the window DC",
-               Compare(
-                   [&] {
-                       CZUDPMemDC memDC(onScreen, &shown);
-                       paint(memDC.GetDC());
-                   },
-                   [&] { paint(onScreen); }, std::max(10, repetitions / 4), rounds),
-               1.3);
-        // The floor of the line above: the same paint into a bitmap kept
+        auto throughKeptBitmap = [&] {
+            CZUDPMemDC memDC(onScreen, &shown);
+            paint(memDC.GetDC());
+        };
+        // The kept-bitmap path by hand: the paint into a bitmap kept
         // selected in its DC and one BitBlt back, with nothing else.
         CDC bareDC;
         bareDC.CreateCompatibleDC(&onScreen);
         CBitmap bare;
         bare.CreateCompatibleBitmap(&onScreen, w, h);
         CBitmap* bareBefore = bareDC.SelectObject(&bare);
+        auto bareBitmapAndCopy = [&] {
+            paint(bareDC);
+            onScreen.BitBlt(0, 0, w, h, &bareDC, 0, 0, SRCCOPY);
+        };
+        Report(area, "CZUDPMemDC, window DC (bitmap)", "bare bitmap + BitBlt",
+               Compare(throughKeptBitmap, bareBitmapAndCopy, paintRepetitions, rounds), 1.2);
+        Inform(area, "CZUDPMemDC, window DC (bitmap)", "paint on the window DC",
+               Compare(throughKeptBitmap, [&] { paint(onScreen); }, paintRepetitions, rounds));
         Inform(area, "bare bitmap + BitBlt, window DC", "paint on the window DC",
-               Compare(
-                   [&] {
-                       paint(bareDC);
-                       onScreen.BitBlt(0, 0, w, h, &bareDC, 0, 0, SRCCOPY);
-                   },
-                   [&] { paint(onScreen); }, std::max(10, repetitions / 4), rounds));
+               Compare(bareBitmapAndCopy, [&] { paint(onScreen); }, paintRepetitions, rounds));
         bareDC.SelectObject(bareBefore);
         g_uiEnvironment.m_beginBufferedPaint = begin;
     }
