@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CZUDPListCtrl, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, &CZUDPListCtrl::OnColumnClick)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CZUDPListCtrl::OnCustomDraw)
     ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_PAINT, &CZUDPListCtrl::OnPaintMessage)
     ON_WM_SIZE()
     ON_WM_SYSCOLORCHANGE()
     ON_WM_STYLECHANGED()
@@ -207,6 +208,22 @@ void CZUDPListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     default:
         break;
     }
+}
+
+LRESULT CZUDPListCtrl::OnPaintMessage(WPARAM wParam, LPARAM)
+{
+    // Cells on the list's own background leave their fill to the erase
+    // (see ApplyLook), so the paint's whole update region is erased, also
+    // where it was invalidated without erasing: a cell whose hook dropped
+    // its tint would otherwise keep it.  A paint into a given DC paints no
+    // update region.
+    if (wParam == 0) {
+        CRgn update;
+        if (update.CreateRectRgn(0, 0, 0, 0) &&
+            ::GetUpdateRgn(m_hWnd, (HRGN)update.GetSafeHandle(), FALSE) > NULLREGION)
+            InvalidateRgn(&update, TRUE);
+    }
+    return Default();
 }
 
 BOOL CZUDPListCtrl::OnEraseBkgnd(CDC* pDC)

@@ -64,6 +64,7 @@ protected:
     // result (a new font is put back after the part is drawn).
     LRESULT ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look);
     BOOL OnEraseBkgnd(CDC* pDC);
+    LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
     void OnSysColorChange();
     void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);

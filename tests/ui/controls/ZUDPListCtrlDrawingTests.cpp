@@ -134,6 +134,60 @@ TEST_F(ZUDPListCtrlDrawingTest, WithoutMarkingTheSortedColumnLooksLikeTheOthers)
     EXPECT_TRUE(ColorAt(canvas, cell.x, cell.y, m_list.GetBkColor()));
 }
 
+// A list whose second row a cell hook tints, until told not to.
+class TintedRowList : public CZUDPListCtrl {
+public:
+    bool m_tinted = true;
+    static constexpr COLORREF kTint = RGB(255, 200, 0);
+
+protected:
+    COLORREF CellBackColor(int nRow, int nColumn) override
+    {
+        return m_tinted && nRow == 1 ? kTint : CZUDPListCtrl::CellBackColor(nRow, nColumn);
+    }
+};
+
+// Cells on the list's own background leave their fill to the erase: a
+// repaint asked for without erasing (as a window that wants no flicker
+// asks for it) still loses the tint a hook took away.
+TEST_F(ZUDPListCtrlDrawingTest, ARowNoLongerTintedLosesItsTintOnARepaintWithoutErase)
+{
+    m_list.ShowWindow(SW_HIDE);
+    TintedRowList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 360, 220), &m_host, 2));
+    list.InsertColumn(0, "Number", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Name", LVCFMT_LEFT, 120);
+    for (int i = 0; i < 3; i++) {
+        list.InsertItem(i, std::to_string(i).c_str());
+        list.SetItemText(i, 1, kNames[i]);
+    }
+    CRect client;
+    list.GetClientRect(&client);
+    CRect cell;
+    list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
+    const CPoint inCell(cell.right - 3, cell.CenterPoint().y);
+    // What the screen shows now, without asking for another paint.
+    auto onScreen = [&](DibCanvas& canvas) {
+        HDC dc = ::GetDC(list.m_hWnd);
+        ::BitBlt(canvas.Dc(), 0, 0, client.Width(), client.Height(), dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(list.m_hWnd, dc);
+        ::GdiFlush();
+    };
+
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    DibCanvas tinted(client.Width(), client.Height());
+    onScreen(tinted);
+    ASSERT_TRUE(ColorAt(tinted, inCell.x, inCell.y, TintedRowList::kTint));
+
+    list.m_tinted = false;
+    list.Invalidate(FALSE);
+    trovtest::PumpPending();
+    DibCanvas plain(client.Width(), client.Height());
+    onScreen(plain);
+    EXPECT_TRUE(ColorAt(plain, inCell.x, inCell.y, list.GetBkColor()));
+    list.DestroyWindow();
+}
+
 // The arrow is what sorting adds to the header: the pixels that differ
 // from the same header unsorted.  It sits in the sorted column's item only
 // and points up when ascending (its rows widen downwards), down when
