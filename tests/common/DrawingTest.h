@@ -103,6 +103,10 @@ bool RenderWindow(HWND window, DibCanvas& canvas);
 // surfaces are memory, so this works without a display as well.  False
 // when the window is hidden or nothing could be copied.
 bool CaptureWindow(HWND window, DibCanvas& canvas);
+// The same without the repaint: what the window shows now, for what a
+// control draws straight into its window outside a paint (a hot item), or
+// what a paint that was not asked to erase left.
+bool CopyWindowAsShown(HWND window, DibCanvas& canvas);
 
 // A rectangle of a window's client area in the client coordinates of one
 // of its ancestors (where RenderWindow puts it on the canvas).

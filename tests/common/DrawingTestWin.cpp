@@ -328,6 +328,13 @@ bool CaptureWindow(HWND window, DibCanvas& canvas)
     if (window == nullptr || !::IsWindowVisible(window) || !canvas.IsValid())
         return false;
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return CopyWindowAsShown(window, canvas);
+}
+
+bool CopyWindowAsShown(HWND window, DibCanvas& canvas)
+{
+    if (window == nullptr || !::IsWindowVisible(window) || !canvas.IsValid())
+        return false;
     RECT client = {};
     ::GetClientRect(window, &client);
     HDC dc = ::GetDC(window);

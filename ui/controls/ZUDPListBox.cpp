@@ -87,39 +87,45 @@ void CZUDPListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
         lpMIS->itemHeight = (UINT)(g_uiEnvironment.m_textHeight * 9 / 5);
 }
 
-// The item is painted again at once, straight into the window: only the
+// The items are painted again at once, straight into the window: only the
 // hot look changed, and a full paint pass of the list box for two items
-// would cost many times the move itself.  The list box's own answers are
+// would cost many times the move itself.  Both share one window DC (getting
+// one costs more than painting an item).  The list box's own answers are
 // asked of its procedure directly, since this runs on mouse moves.  A list
 // box that is not owner-drawn shows no hot look: nothing to paint.
-void CZUDPListBox::RedrawItemNow(int nItem)
+void CZUDPListBox::RedrawItemsNow(int nFirst, int nSecond)
 {
-    if (nItem < 0 || (GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || !IsWindowVisible())
-        return;
-    CRect rect;
-    if (DefWindowProc(LB_GETITEMRECT, (WPARAM)nItem, (LPARAM)&rect) == LB_ERR)
+    if ((nFirst < 0 && nSecond < 0) || (GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 ||
+        !IsWindowVisible())
         return;
     CRect rectClient;
     GetClientRect(&rectClient);
-    if (!CRect().IntersectRect(rect, rectClient))
-        return;
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_LISTBOX;
-    dis.CtlID = (UINT)GetDlgCtrlID();
-    dis.itemID = (UINT)nItem;
-    dis.itemAction = ODA_DRAWENTIRE;
-    if (DefWindowProc(LB_GETSEL, (WPARAM)nItem, 0) > 0)
-        dis.itemState |= ODS_SELECTED;
-    if (::GetFocus() == m_hWnd && DefWindowProc(LB_GETCARETINDEX, 0, 0) == nItem)
-        dis.itemState |= ODS_FOCUS;
-    if (!IsWindowEnabled())
-        dis.itemState |= ODS_DISABLED;
-    dis.hwndItem = m_hWnd;
-    dis.rcItem = rect;
-    dis.itemData = (ULONG_PTR)DefWindowProc(LB_GETITEMDATA, (WPARAM)nItem, 0);
+    const BOOL bFocused = ::GetFocus() == m_hWnd;
+    const int nCaret = bFocused ? (int)DefWindowProc(LB_GETCARETINDEX, 0, 0) : -1;
+    const BOOL bEnabled = IsWindowEnabled();
     CClientDC dc(this);
-    dis.hDC = dc.GetSafeHdc();
-    DrawItem(&dis);
+    for (int nItem : {nFirst, nSecond}) {
+        CRect rect;
+        if (nItem < 0 || DefWindowProc(LB_GETITEMRECT, (WPARAM)nItem, (LPARAM)&rect) == LB_ERR ||
+            !CRect().IntersectRect(rect, rectClient))
+            continue;
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_LISTBOX;
+        dis.CtlID = (UINT)GetDlgCtrlID();
+        dis.itemID = (UINT)nItem;
+        dis.itemAction = ODA_DRAWENTIRE;
+        if (DefWindowProc(LB_GETSEL, (WPARAM)nItem, 0) > 0)
+            dis.itemState |= ODS_SELECTED;
+        if (nItem == nCaret)
+            dis.itemState |= ODS_FOCUS;
+        if (!bEnabled)
+            dis.itemState |= ODS_DISABLED;
+        dis.hwndItem = m_hWnd;
+        dis.rcItem = rect;
+        dis.itemData = (ULONG_PTR)DefWindowProc(LB_GETITEMDATA, (WPARAM)nItem, 0);
+        dis.hDC = dc.GetSafeHdc();
+        DrawItem(&dis);
+    }
 }
 
 // The hot item is the one the point lies on, asked of the list box once
@@ -136,8 +142,7 @@ void CZUDPListBox::OnMouseMove(UINT nFlags, CPoint point)
     if (nHot != m_nHotItem) {
         const int nOld = m_nHotItem;
         m_nHotItem = nHot;
-        RedrawItemNow(nOld);
-        RedrawItemNow(nHot);
+        RedrawItemsNow(nOld, nHot);
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     void PreSubclassWindow() override;
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnMouseLeave();
-    void RedrawItemNow(int nItem);
+    void RedrawItemsNow(int nFirst, int nSecond);
 
     int m_nHotItem = -1;
     BOOL m_bTracked = FALSE;

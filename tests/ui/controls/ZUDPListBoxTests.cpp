@@ -118,6 +118,27 @@ TEST_F(ZUDPListBoxTest, TheHotHighlightGoesWithTheMouseAndTheSelectionStays)
     EXPECT_EQ(g_uiEnvironment.m_colorHighlight, ItemColor(canvas, 2));
 }
 
+// A move repaints the items whose hot look changed at once, straight into
+// the window, without a paint of the list box.
+TEST_F(ZUDPListBoxTest, AMovePaintsTheNewAndTheOldHotItemOnTheScreenAtOnce)
+{
+    m_list.UpdateWindow();
+    CRect client;
+    m_list.GetClientRect(&client);
+    DibCanvas shown(client.Width(), client.Height());
+    const CPoint first = ItemCenter(0), second = ItemCenter(1);
+    m_list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(first.x, first.y));
+    trovtest::PumpPending();
+    ASSERT_TRUE(trovtest::CopyWindowAsShown(m_list.m_hWnd, shown));
+    EXPECT_EQ(g_uiEnvironment.m_colorHighlight, ItemColor(shown, 0));
+
+    m_list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, second.y));
+    trovtest::PumpPending();
+    ASSERT_TRUE(trovtest::CopyWindowAsShown(m_list.m_hWnd, shown));
+    EXPECT_EQ(g_uiEnvironment.m_colorWindow, ItemColor(shown, 0));
+    EXPECT_EQ(g_uiEnvironment.m_colorHighlight, ItemColor(shown, 1));
+}
+
 TEST_F(ZUDPListBoxTest, InTheLookTheManagerFillsTheHotAndSelectedItems)
 {
     uitest::RecordingManagerScope manager;

@@ -166,24 +166,16 @@ TEST_F(ZUDPListCtrlDrawingTest, ARowNoLongerTintedLosesItsTintOnARepaintWithoutE
     CRect cell;
     list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
     const CPoint inCell(cell.right - 3, cell.CenterPoint().y);
-    // What the screen shows now, without asking for another paint.
-    auto onScreen = [&](DibCanvas& canvas) {
-        HDC dc = ::GetDC(list.m_hWnd);
-        ::BitBlt(canvas.Dc(), 0, 0, client.Width(), client.Height(), dc, 0, 0, SRCCOPY);
-        ::ReleaseDC(list.m_hWnd, dc);
-        ::GdiFlush();
-    };
-
     list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     DibCanvas tinted(client.Width(), client.Height());
-    onScreen(tinted);
+    ASSERT_TRUE(trovtest::CopyWindowAsShown(list.m_hWnd, tinted));
     ASSERT_TRUE(ColorAt(tinted, inCell.x, inCell.y, TintedRowList::kTint));
 
     list.m_tinted = false;
     list.Invalidate(FALSE);
     trovtest::PumpPending();
     DibCanvas plain(client.Width(), client.Height());
-    onScreen(plain);
+    ASSERT_TRUE(trovtest::CopyWindowAsShown(list.m_hWnd, plain));
     EXPECT_TRUE(ColorAt(plain, inCell.x, inCell.y, list.GetBkColor()));
     list.DestroyWindow();
 }
