@@ -1468,6 +1468,16 @@ CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabs(CZUDPDockingControl
         pTabbed = pTarget->GetParentTabbedBar();
     if (pTabbed == this)
         return nullptr;
+    // A tab of another tabbed pane leaves it once it is in the new one (its
+    // tab there would name a pane that is elsewhere); a tab of this one is
+    // where it is asked to be.
+    CZUDPBaseTabbedBar* pOldTabbed = IsTabbed() ? GetParentTabbedBar() : nullptr;
+    if (pOldTabbed != nullptr && pOldTabbed == pTabbed) {
+        if (ppTabbedPane != nullptr)
+            *ppTabbedPane = pTabbed;
+        return this;
+    }
+    const HWND hOldTabbed = pOldTabbed != nullptr ? pOldTabbed->GetSafeHwnd() : nullptr;
     BOOL bConverted = FALSE;
     CRect rectTarget;
     if (pTabbed == nullptr) {
@@ -1507,6 +1517,10 @@ CZUDPDockingControlBar* CZUDPDockingControlBar::DockIntoTabs(CZUDPDockingControl
     if (bAdded) {
         RefreshDockBarLink(pOldParent);
         OnDocked();
+        // Last: the tabbed pane left may go, with the old parent in it.
+        if (IsLiveWindow(hOldTabbed))
+            if (auto* pLeft = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, CWnd::FromHandlePermanent(hOldTabbed)))
+                pLeft->RemovePane(this);
     }
     if (bConverted) {
         pTabbed->SetWindowPos(nullptr, rectTarget.left, rectTarget.top, rectTarget.Width(), rectTarget.Height(),

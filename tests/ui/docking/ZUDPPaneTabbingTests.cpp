@@ -213,6 +213,52 @@ TEST_F(PaneTabbing, APaneDroppedOnATabOrATabbedPaneJoinsIt)
     }
 }
 
+// A tab of one tabbed pane docked into another leaves the first, tab and
+// all (a tab left listed would name a pane that is no longer there,
+// and a freed one once the pane goes), and a tabbed pane left with no tab
+// goes too.  Docked into the tabbed pane that holds it already, it stays.
+TEST_F(PaneTabbing, ATabDockedIntoAnotherTabbedPaneLeavesTheFirst)
+{
+    for (int nOthers : {1, 0}) {
+        SCOPED_TRACE(nOthers);
+        Fresh();
+        CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+        CZUDPDockingControlBar* b = site->Pane("Log", 102);
+        ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabbedBar* pFirst = HolderOf(a);
+        ASSERT_NE(nullptr, pFirst);
+        if (nOthers == 0) {
+            // b alone in the first tabbed pane.
+            ASSERT_TRUE(pFirst->RemovePane(a));
+            a->SetParent(&site->frame);
+            ASSERT_EQ(pFirst, HolderOf(b));
+            ASSERT_EQ(1, pFirst->GetTabCount());
+        }
+        const HWND hFirst = pFirst->m_hWnd;
+        CZUDPDockingControlBar* c = site->Pane("Output", 103);
+        ASSERT_TRUE(c->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE));
+
+        // Into the tabbed pane that holds it already: nothing moves.
+        EXPECT_EQ(b, b->DockIntoTabs(pFirst, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        EXPECT_EQ(pFirst, HolderOf(b));
+        EXPECT_EQ(nOthers + 1, pFirst->GetTabCount());
+
+        EXPECT_EQ(b, b->DockIntoTabs(c, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        TabbingPump();
+        CZUDPBaseTabbedBar* pSecond = HolderOf(c);
+        ASSERT_NE(nullptr, pSecond);
+        EXPECT_EQ(pSecond, HolderOf(b));
+        EXPECT_EQ(2, pSecond->GetTabCount());
+        if (nOthers == 0) {
+            EXPECT_FALSE(::IsWindow(hFirst)) << "the emptied tabbed pane goes";
+            continue;
+        }
+        ASSERT_TRUE(::IsWindow(hFirst));
+        ASSERT_EQ(1, pFirst->GetTabCount());
+        EXPECT_EQ(a, pFirst->GetTabPane(0));
+    }
+}
+
 // What cannot be tabbed is left as it was: the pane itself, a target that
 // holds no place a tabbed pane could take (the made tabbed pane goes again).
 TEST_F(PaneTabbing, RefusedTargetsChangeNothing)
