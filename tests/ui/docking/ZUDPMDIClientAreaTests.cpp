@@ -581,23 +581,33 @@ TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed
     menuBar.SetWindowPos(nullptr, 0, 0, 300, 24, SWP_NOZORDER | SWP_NOACTIVATE);
     menuBar.RecalcLayoutNow();
 
-    CZUDPToolbarMenuButton* pWindowButton = nullptr;
-    for (int i = 0; i < menuBar.GetCount() && pWindowButton == nullptr; ++i) {
-        auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
-        if (pButton != nullptr && pButton->text == "&Window")
-            pWindowButton = pButton;
-    }
-    ASSERT_NE(nullptr, pWindowButton);
-    const CPoint ptWindow = pWindowButton->Rect().CenterPoint();
+    // The bar's buttons are found again after a pump, as the popup is.
+    auto windowButton = [&menuBar]() -> CZUDPToolbarMenuButton* {
+        for (int i = 0; i < menuBar.GetCount(); ++i) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
+            if (pButton != nullptr && pButton->text == "&Window")
+                return pButton;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(nullptr, windowButton());
+    const CPoint ptWindow = windowButton()->Rect().CenterPoint();
     ::PostMessageA(menuBar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptWindow.x, ptWindow.y));
     trovtest::PumpPending();
-    CZUDPPopupMenu* pPopup = pWindowButton->openPopup;
+    ASSERT_NE(nullptr, windowButton());
+    CZUDPPopupMenu* pPopup = windowButton()->openPopup;
     ASSERT_NE(nullptr, pPopup) << "the Window menu opened";
+    // The popup and its items are found again after each pump: the menu
+    // rebuilds its items when it registers with the frame again.
     const HWND hPopup = pPopup->m_hWnd;
-    auto items = [pPopup] {
+    auto popup = [hPopup] { return DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hPopup)); };
+    auto items = [&popup] {
+        CZUDPPopupMenu* pShown = popup();
         std::vector<std::string> rows;
-        for (int i = 0; i < pPopup->CountItems(); ++i) {
-            CZUDPToolbarButton* pItem = pPopup->ItemAt(i);
+        if (pShown == nullptr)
+            return rows;
+        for (int i = 0; i < pShown->CountItems(); ++i) {
+            CZUDPToolbarButton* pItem = pShown->ItemAt(i);
             rows.push_back(std::to_string(pItem->commandId) + " " + pItem->text.GetString() +
                            ((pItem->style & 0x10000) != 0 ? " checked" : ""));
         }
@@ -610,8 +620,6 @@ TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed
         ::PostMessageA(hWnd, WM_KEYDOWN, vk, 0);
         trovtest::PumpPending();
     };
-    auto* pArrange = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pPopup->ItemAt(0));
-    ASSERT_NE(nullptr, pArrange);
     struct Case {
         const char* name;
         UINT vkClose;
@@ -620,13 +628,16 @@ TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed
         SCOPED_TRACE(c.name);
         key(hPopup, VK_HOME);
         key(hPopup, VK_RIGHT);
+        ASSERT_NE(nullptr, popup());
+        auto* pArrange = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, popup()->ItemAt(0));
+        ASSERT_NE(nullptr, pArrange);
         ASSERT_NE(nullptr, pArrange->openPopup) << "the submenu opened";
         const HWND hSubmenu = pArrange->openPopup->m_hWnd;
         EXPECT_EQ(pArrange->openPopup, g_activePopupMenu);
         key(hSubmenu, c.vkClose);
         ASSERT_FALSE(::IsWindow(hSubmenu)) << "the submenu closed";
         ASSERT_TRUE(::IsWindow(hPopup)) << "the Window menu stays";
-        EXPECT_EQ(pPopup, g_activePopupMenu) << "the Window menu is the frame's popup again";
+        EXPECT_EQ(popup(), g_activePopupMenu) << "the Window menu is the frame's popup again";
         EXPECT_EQ(listed, items());
     }
     key(hPopup, VK_ESCAPE);
