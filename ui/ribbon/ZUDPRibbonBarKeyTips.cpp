@@ -40,6 +40,13 @@ UINT AdjustKeyTipKey(UINT nKey)
     return nKey;
 }
 
+// The popup shows the panel or category whose elements have the boxes.
+BOOL PopupShowsKeyTipSource(CZUDPPopupMenu* pPopup, const CObject* pSource)
+{
+    auto* pBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    return pSource != nullptr && pBar != nullptr && (pBar->m_pPanel == pSource || pBar->m_pCategory == pSource);
+}
+
 // Ctrl or Alt held with a key makes a shortcut, not a key-tip letter.
 BOOL ShortcutModifierHeld()
 {
@@ -368,6 +375,11 @@ BOOL CZUDPRibbonBar::HandleKeyTipKeyDown(UINT nKey)
     if (m_nKeyTipLevel < 0)
         return FALSE;
     if (nKey == VK_ESCAPE) {
+        // The bar keeps the focus while a popup's elements have the boxes:
+        // Escape closes that popup and goes back to where it was opened.
+        CZUDPPopupMenu* pPopup = g_activePopupMenu;
+        if (IsLiveWindow(pPopup) && PopupShowsKeyTipSource(pPopup, m_pKeyTipSource))
+            return EscapeKeyTipPopup(pPopup);
         StepBackKeyTip();
         return TRUE;
     }

@@ -9,6 +9,8 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 namespace {
 
@@ -18,6 +20,16 @@ int PanelIconSide()
 {
     const double scale = g_uiEnvironment.GetDpiScale();
     return scale != 1.0 ? int(scale * kPanelIconSide + 0.5) : kPanelIconSide;
+}
+
+// Whether selecting the first element of a panel's popup gives the keyboard
+// focus to a window of the popup: an edit selected takes it for its box.
+BOOL FirstSelectionTakesFocus(CZUDPPopupMenu* pPopup)
+{
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    CZUDPRibbonPanel* pPanel = pMenuBar != nullptr ? pMenuBar->m_pPanel : nullptr;
+    CZUDPBaseRibbonElement* pFirst = pPanel != nullptr ? pPanel->FirstFocusable() : nullptr;
+    return pFirst != nullptr && pFirst->IsKindOf(RUNTIME_CLASS(CZUDPRibbonEdit));
 }
 
 } // namespace
@@ -204,7 +216,13 @@ BOOL CZUDPRibbonDefaultPanelButton::OnKeyTip(BOOL bIsMenu)
     if (m_pPanel != nullptr && !m_pPanel->m_rect.IsRectEmpty() && !m_pPanel->IsCollapsed() && !m_bQuickAccessMode)
         return FALSE;
     CZUDPPopupMenu* pPopup = m_pPanel != nullptr ? m_pPanel->ShowPopup(this) : nullptr;
-    if (pPopup != nullptr && IsLiveWindow(pPopup))
+    if (pPopup == nullptr || !IsLiveWindow(pPopup))
+        return FALSE;
+    // Down selects the first element.  An edit is not selected so: its box
+    // would take the focus, the popup would become the active window and
+    // the frame's deactivation would end key-tip navigation before the
+    // popup's own boxes come up.  The edit waits for its own key.
+    if (!FirstSelectionTakesFocus(pPopup))
         pPopup->SendMessage(WM_KEYDOWN, VK_DOWN);
     return FALSE;
 }

@@ -3,9 +3,10 @@
 // category), an Outlook bar and a task pane, driven through the thread's
 // message loop with the application's pre-translation and idle step, by
 // the keys and clicks a person's actions produce.  What it protects: key
-// tips step back with Escape, reach into the popups they open and never
-// run what a popup hides, the application button's key opens the
-// application menu, an edit reached by its key keeps the focus, the task
+// tips step back with Escape (out of a popup too), reach into the popups
+// they open and never run what a popup hides, the application button's
+// key opens the application menu, an edit reached by its key keeps the
+// focus and no edit takes it before its key is typed, the task
 // pane's navigation buttons work in a frame that greys commands without a
 // handler, items added or shown at run time are laid out and can be
 // clicked, a right click on the bar asks for the element's context menu,
@@ -177,6 +178,110 @@ TEST_F(RibbonApplicationFrameUse, KeyTipsComeUpInACollapsedPanelsPopup)
     EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppReplace));
     EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
     EXPECT_EQ(1u, Frame().commands.size());
+}
+
+// A popup opened by a key tip in a narrow frame (the Editing panel with
+// its buttons first, an added Search panel with its edit first, Arrange's
+// drop-down inside the collapsed Editing panel) goes on in key-tip mode
+// at its own level: its elements have boxes, the bar keeps the keyboard
+// focus (no edit takes it for itself), and Escape closes the popup and
+// goes back to the level it was opened from, one level at a time.
+TEST_F(RibbonApplicationFrameUse, KeyTipsGoOnInACollapsedPanelsPopupAndEscapeStepsBack)
+{
+    CZUDPRibbonPanel* pSearch = app->Category(0)->AddPanel("Search\nZQ");
+    pSearch->Add(new CZUDPRibbonEdit(trovtest::kRibbonAppRotate + 1, 90, "Look up\nK"));
+    pSearch->Add(new CZUDPRibbonButton(trovtest::kRibbonAppRotate + 2, "Go\nG", 0));
+    app->Resize(500, 700);
+    ASSERT_TRUE(app->Category(0)->GetPanel(3)->IsCollapsed());
+    ASSERT_TRUE(pSearch->IsCollapsed());
+
+    const struct {
+        const char* what;
+        const char* keys;
+        size_t nBoxes;
+        int nPopups;  // open after the keys: the drop-down opens inside the panel's popup
+    } cases[] = {
+        {"Editing panel, buttons first", "ZE", 3, 1},
+        {"Search panel, edit first", "ZQ", 2, 1},
+        {"Arrange's drop-down in the collapsed Editing panel", "A", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->Alt();
+        app->Key('H');
+        app->Type(c.keys);
+        // The popups open, innermost first.
+        std::vector<HWND> popups;
+        for (CZUDPPopupMenu* p = g_activePopupMenu; IsLiveWindow(p); p = p->FindParentMenu())
+            popups.push_back(p->m_hWnd);
+        ASSERT_EQ(size_t(c.nPopups), popups.size());
+        auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
+        ASSERT_NE(nullptr, pMenuBar);
+        EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+        EXPECT_EQ(static_cast<CObject*>(pMenuBar->m_pPanel), Ribbon().GetKeyTipSource());
+        EXPECT_EQ(c.nBoxes, ShownKeyTipElements().size());
+        EXPECT_EQ(Ribbon().m_hWnd, ::GetFocus()) << "the bar keeps the focus";
+
+        // Escape: one popup less each time, then the tab's level.
+        for (size_t i = 0; i < popups.size(); ++i) {
+            app->Key(VK_ESCAPE);
+            EXPECT_FALSE(::IsWindow(popups[i]));
+            EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+            const bool bOuterPopup = i + 1 < popups.size();
+            if (bOuterPopup) {
+                ASSERT_TRUE(IsLiveWindow(g_activePopupMenu));
+                pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
+                ASSERT_NE(nullptr, pMenuBar);
+                EXPECT_EQ(static_cast<CObject*>(pMenuBar->m_pPanel), Ribbon().GetKeyTipSource());
+            } else {
+                EXPECT_EQ(static_cast<CObject*>(app->Category(0)), Ribbon().GetKeyTipSource());
+            }
+            EXPECT_FALSE(ShownKeyTipElements().empty());
+        }
+        app->Key(VK_ESCAPE);
+        EXPECT_EQ(0, Ribbon().GetKeyTipLevel());
+        app->Key(VK_ESCAPE);
+        EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+        EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    }
+    EXPECT_TRUE(Frame().commands.empty());
+}
+
+// The edit first in a collapsed panel's popup takes the focus when its own
+// key is typed, and only then: key-tip mode ends, what is typed goes into
+// it and Enter commits once.
+TEST_F(RibbonApplicationFrameUse, AnEditFirstInACollapsedPanelsPopupTakesTheFocusByItsKey)
+{
+    const UINT kLookUp = trovtest::kRibbonAppRotate + 1;
+    CZUDPRibbonPanel* pSearch = app->Category(0)->AddPanel("Search\nZQ");
+    pSearch->Add(new CZUDPRibbonEdit(kLookUp, 90, "Look up\nK"));
+    pSearch->Add(new CZUDPRibbonButton(trovtest::kRibbonAppRotate + 2, "Go\nG", 0));
+    app->Resize(500, 700);
+    ASSERT_TRUE(pSearch->IsCollapsed());
+
+    app->Alt();
+    app->Key('H');
+    app->Type("ZQ");
+    ASSERT_TRUE(IsLiveWindow(g_activePopupMenu));
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
+    ASSERT_NE(nullptr, pMenuBar);
+    auto* pEdit = DYNAMIC_DOWNCAST(CZUDPRibbonEdit, pMenuBar->m_pPanel->GetElement(0));
+    ASSERT_NE(nullptr, pEdit) << "the popup's copy of the edit";
+    EXPECT_FALSE(pEdit->IsEditing());
+    ASSERT_EQ(1, Ribbon().GetKeyTipLevel());
+
+    app->Key('K');
+    CZUDPRibbonEditCtrl* pEditWnd = pEdit->GetEditCtrl();
+    ASSERT_NE(nullptr, pEditWnd);
+    EXPECT_EQ(pEditWnd->m_hWnd, ::GetFocus());
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    app->Type("PRESS");
+    app->Key(VK_RETURN);
+    EXPECT_EQ(1, Frame().CountOf(kLookUp));
+    EXPECT_EQ(1u, Frame().commands.size());
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
 }
 
 // A drop-down opened by its key tip hides the boxes of the level behind
