@@ -708,59 +708,72 @@ void CZUDPDockManager::TakePaneOutOfPlace(CZUDPDockingControlBar* pPane, CWnd* p
         TakeOutOfPlace(pPane, pNewParent, bDestroyEmptyFrame);
 }
 
-void CZUDPDockManager::ApplyLoadedState()
-{
-    if (m_bRestoreDisabled)
-        return;
-    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
-        m_lstLoadedAutoHideInfo.IsEmpty() && m_lstBars.IsEmpty())
-        return;
-    // Nothing paints while the panes move; the frame and its windows
-    // paint once, afterwards.
-    CPaintHoldScope paintHold;
-    ScopedValue<BOOL> restoring(g_restoringDockLayout, TRUE);
-    // Bars move one by one below: the frame is laid out once, after (the
-    // suspension ends before the last steps, or on any exit).
-    std::optional<ScopedValue<BOOL>> managerSuspended(std::in_place, m_bLayoutSuspended, TRUE);
-    std::optional<ScopedValue<BOOL>> layoutSuspended(std::in_place, g_suspendDockLayout, TRUE);
+namespace {
 
-    // 1. Auto-hidden panes leave their strips; the layout's records put
-    // them back.
+// What the steps of applying a loaded layout share: the manager, its frame
+// and the manager's lists they read and change.
+struct LoadedLayout {
+    CZUDPDockManager& manager;
+    CFrameWnd* pFrame;
+    CObList& bars;          // the bar list, in layout order
+    CObList& autoHideBars;  // the sliders of auto-hidden panes
+    CObList& miniFrames;
+    // What the load read.
+    CObList& loadedBars;
+    CObList& loadedMiniFrames;
+    CObList& loadedTabbedBars;
+    CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&>& loadedAutoHideInfo;
+    CMap<CZUDPDockingControlBar*, CZUDPDockingControlBar*, HWND, HWND>& loadedSliders;
+};
+
+// 1. Auto-hidden panes leave their strips; the layout's records put
+// them back.
+void LeaveAutoHideStrips(LoadedLayout& layout)
+{
     std::vector<CZUDPDockingControlBar*> autoHidden;
-    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPDockingControlBar* pPane = LayoutCarriedPane(m_lstAutoHideBars.GetNext(pos));
+    for (POSITION pos = layout.autoHideBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = LayoutCarriedPane(layout.autoHideBars.GetNext(pos));
         if (HasHandle(pPane) && pPane->IsAutoHideMode() && pPane->GetAutoHideStrip() != nullptr &&
             pPane->GetAutoHideStrip()->IsGroupStart())
             autoHidden.push_back(pPane);
     }
     for (CZUDPDockingControlBar* pPane : autoHidden)
         LeaveAutoHideForLayout(pPane);
+}
 
-    // 2. Loaded panes leave the sliders they sit in for their loaded ones.
-    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, m_lstLoadedBars.GetNext(pos));
+// 2. Loaded panes leave the sliders they sit in for their loaded ones.
+void BindLoadedSliders(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.loadedBars.GetNext(pos));
         HWND hSlider = nullptr;
-        if (!HasHandle(pPane) || !m_mapLoadedSliders.Lookup(pPane, hSlider))
+        if (!HasHandle(pPane) || !layout.loadedSliders.Lookup(pPane, hSlider))
             continue;
         CZUDPSlider* pLoaded = DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(hSlider));
         if (pLoaded != nullptr && pPane->GetDefaultSlider() != pLoaded)
             pPane->SetDefaultSlider(pLoaded);
     }
+}
 
-    // 3. Floating frames take their bars back.
-    for (POSITION pos = m_lstLoadedMiniFrames.GetHeadPosition(); pos != nullptr;) {
-        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstLoadedMiniFrames.GetNext(pos));
+// 3. Floating frames take their bars back.
+void ReattachLoadedFrames(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, layout.loadedMiniFrames.GetNext(pos));
         if (!HasHandle(pFrame))
             continue;
         pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, 0x37 | SWP_FRAMECHANGED);
-        pFrame->ReattachSavedBar(this);
+        pFrame->ReattachSavedBar(&layout.manager);
     }
+}
 
-    // 4-5. Other bars that kept a registry state go back to their recent
-    // places: floating ones float, docked ones dock.
+// 4-5. Other bars that kept a registry state go back to their recent
+// places: floating ones float, docked ones dock.
+void ReturnBarsToRecentPlaces(LoadedLayout& layout)
+{
     std::vector<CZUDPControlBar*> work;
-    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
-        CObject* pObject = m_lstBars.GetNext(pos);
+    for (POSITION pos = layout.bars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = layout.bars.GetNext(pos);
         if (CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pObject)) {
             const CObList& docked = pDockBar->GetControlBars();
             for (POSITION p = docked.GetHeadPosition(); p != nullptr;)
@@ -779,8 +792,8 @@ void CZUDPDockManager::ApplyLoadedState()
             pBar->ShowBar(pBar->GetSavedVisibility(), TRUE, FALSE);
         }
     }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
-        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, m_lstMiniFrames.GetNext(pos));
+    for (POSITION pos = layout.miniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, layout.miniFrames.GetNext(pos));
         CZUDPBaseToolBar* pBar = pFrame != nullptr ? DYNAMIC_DOWNCAST(CZUDPBaseToolBar, pFrame->GetHostedBar()) : nullptr;
         if (HasHandle(pBar))
             work.push_back(pBar);
@@ -792,101 +805,125 @@ void CZUDPDockManager::ApplyLoadedState()
             if (!pBar->IsFloating())
                 pBar->FloatBar(pBar->GetRecentDockInfo().m_rectRecentFloatingRect, ZUDP_DM_RESTORE, FALSE);
         } else {
-            pBar->DockToRecentPosition(this);
+            pBar->DockToRecentPosition(&layout.manager);
             pBar->UpdateVirtualRect();
         }
     }
+}
 
-    // 6. The loaded panes take their places in the loaded sliders.
-    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_lstLoadedBars.GetNext(pos));
-        if (!HasHandle(pBar))
+// A tabbed pane the load made takes its tabs back.
+void TakeBackLoadedTabs(LoadedLayout& layout, CZUDPDockingControlBar* pPane)
+{
+    CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
+    CZUDPSlider* pSlider = pPane->GetDefaultSlider();
+    const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
+                                      ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
+                                      : nullptr;
+    if (pIds == nullptr)
+        return;
+    std::vector<int> ids;
+    for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
+        ids.push_back(pIds->GetNext(p));
+    // The tab strip is laid out once, after the last tab came in.
+    CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
+    if (pTabWnd != nullptr)
+        pTabWnd->BeginTabBatch();
+    for (int nID : ids) {
+        CZUDPDockingControlBar* pTab =
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
+        if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
+            pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
             continue;
-        CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
-        if (pPane != nullptr && pPane->GetParentTabbedBar() != nullptr) {
-            TakeOutOfTabbedPane(pPane, m_pFrame);
-            pPane->ShowWindow(SW_SHOW);
-        }
-        if (CZUDPMiniFrameWnd* pFrame = pBar->GetParentMiniFrame(TRUE))
-            pFrame->RemoveHostedBar(pBar, TRUE, FALSE);
-        if (pBar->GetParent() != m_pFrame)
-            pBar->SetParent(m_pFrame);
-        if (pPane == nullptr)
-            continue;
-        pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
-        const CRect rect = pPane->GetRecentDockedRect();
-        if (!rect.IsRectEmpty())
-            pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
-        const BOOL bVisible = pPane->GetSavedVisibility();
-        pPane->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
-        if (CZUDPSlider* pSlider = pPane->GetDefaultSlider()) {
-            pPane->SetDockedSide(pSlider->GetDockedSide());
-            pSlider->AddPane(pPane);
-            pSlider->ShowPane(pPane, bVisible);
-        }
-        // A tabbed pane the load made takes its tabs back.
-        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane);
-        CZUDPSlider* pSlider = pPane->GetDefaultSlider();
-        const CList<int, int>* pIds = pTabbed != nullptr && pSlider != nullptr && pSlider->GetManager() != nullptr
-                                          ? pSlider->GetManager()->GetLoadedTabIds(pTabbed)
-                                          : nullptr;
-        if (pIds == nullptr)
-            continue;
-        std::vector<int> ids;
-        for (POSITION p = pIds->GetHeadPosition(); p != nullptr;)
-            ids.push_back(pIds->GetNext(p));
-        // The tab strip is laid out once, after the last tab came in.
-        CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
-        if (pTabWnd != nullptr)
-            pTabWnd->BeginTabBatch();
-        for (int nID : ids) {
-            CZUDPDockingControlBar* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE));
-            if (!HasHandle(pTab) || pTab == pTabbed || pTab->GetParentTabbedBar() == pTabbed ||
-                pTab->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
-                continue;
-            TakeOutOfPlace(pTab, m_pFrame, TRUE);
-            pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
-        }
-        if (pTabWnd != nullptr)
-            pTabWnd->EndTabBatch();
-        if (pTabbed->GetTabCount() > 0) {
-            pTabbed->ApplyRestoredTabs(FALSE);
-            pTabbed->RefreshPlacement();
-        }
+        TakeOutOfPlace(pTab, layout.pFrame, TRUE);
+        pTabbed->AddPaneAsTab(pTab, TRUE, FALSE, TRUE);
     }
+    if (pTabWnd != nullptr)
+        pTabWnd->EndTabBatch();
+    if (pTabbed->GetTabCount() > 0) {
+        pTabbed->ApplyRestoredTabs(FALSE);
+        pTabbed->RefreshPlacement();
+    }
+}
 
-    // The trees take their shares from the panes' saved rectangles, so
-    // that the splits come back where they were.
-    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstLoadedBars.GetNext(pos));
+// One loaded bar comes to the frame; a pane takes its place in its loaded
+// slider.
+void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
+{
+    CZUDPDockingControlBar* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pBar);
+    if (pPane != nullptr && pPane->GetParentTabbedBar() != nullptr) {
+        TakeOutOfTabbedPane(pPane, layout.pFrame);
+        pPane->ShowWindow(SW_SHOW);
+    }
+    if (CZUDPMiniFrameWnd* pFrame = pBar->GetParentMiniFrame(TRUE))
+        pFrame->RemoveHostedBar(pBar, TRUE, FALSE);
+    if (pBar->GetParent() != layout.pFrame)
+        pBar->SetParent(layout.pFrame);
+    if (pPane == nullptr)
+        return;
+    pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
+    const CRect rect = pPane->GetRecentDockedRect();
+    if (!rect.IsRectEmpty())
+        pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
+    const BOOL bVisible = pPane->GetSavedVisibility();
+    pPane->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
+    if (CZUDPSlider* pSlider = pPane->GetDefaultSlider()) {
+        pPane->SetDockedSide(pSlider->GetDockedSide());
+        pSlider->AddPane(pPane);
+        pSlider->ShowPane(pPane, bVisible);
+    }
+    TakeBackLoadedTabs(layout, pPane);
+}
+
+// 6. The loaded panes take their places in the loaded sliders.
+void PlaceLoadedBars(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, layout.loadedBars.GetNext(pos));
+        if (HasHandle(pBar))
+            PlaceLoadedBar(layout, pBar);
+    }
+}
+
+// The trees take their shares from the panes' saved rectangles, so
+// that the splits come back where they were.
+void StoreLoadedSplits(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, layout.loadedBars.GetNext(pos));
         if (HasHandle(pSlider) && pSlider->GetManager() != nullptr && pSlider->GetManager()->GetRoot() != nullptr)
             pSlider->GetManager()->GetRoot()->StorePercentages();
     }
+}
 
-    // 7. The loaded bars join the list; the frame is laid out.
-    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != nullptr;) {
-        CObject* pObject = m_lstLoadedBars.GetNext(pos);
+// 7. The loaded bars join the list.
+void RegisterLoadedBars(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = layout.loadedBars.GetNext(pos);
         CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pObject);
-        if (HasHandle(pBar) && m_lstBars.Find(pBar) == nullptr)
-            RegisterBar(pBar, TRUE);
+        if (HasHandle(pBar) && layout.bars.Find(pBar) == nullptr)
+            layout.manager.RegisterBar(pBar, TRUE);
     }
+}
 
-    // 8-9. Auto-hidden panes go back on their strips, the layout still
-    // held: each pane docking at its side and leaving it for its strip
-    // would lay the whole frame out twice, and the docked panes would take
-    // their sizes from a frame without its strips.
-    for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
-        ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
+// 8-9. Auto-hidden panes go back on their strips, the layout still
+// held: each pane docking at its side and leaving it for its strip
+// would lay the whole frame out twice, and the docked panes would take
+// their sizes from a frame without its strips.
+void PutPanesOnStrips(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
+        ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
         info.m_pSavedBar = nullptr;
         CZUDPDockingControlBar* pPane =
-            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(info.m_nBarID, TRUE));
+            DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(info.m_nBarID, TRUE));
         if (!HasHandle(pPane))
             continue;
         if (pPane->IsAutoHideMode()) {
             LeaveAutoHideForLayout(pPane);
         } else {
             if (pPane->GetParentTabbedBar() != nullptr)
-                TakeOutOfTabbedPane(pPane, m_pFrame);
+                TakeOutOfTabbedPane(pPane, layout.pFrame);
             pPane->DockToFrameSide(info.m_dwBarAlignment, nullptr, FALSE);
         }
         pPane->SetWindowPos(nullptr, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
@@ -899,32 +936,37 @@ void CZUDPDockManager::ApplyLoadedState()
             info.m_pSavedBar = pPane;
         }
     }
-    // The frame is laid out once, now that every pane is in its place.
-    layoutSuspended.reset();
-    managerSuspended.reset();
-    LayoutDockedBars(nullptr);
+}
 
-    if (g_autoHiddenFollowStrip) {
-        for (POSITION pos = m_lstLoadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
-            const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideInfo.GetNext(pos);
-            if (HasHandle(info.m_pSavedBar))
-                info.m_pSavedBar->ShowBar(info.m_bIsVisible, FALSE, FALSE);
-        }
+// Panes put back on their strips show as they were saved, when
+// auto-hidden panes follow their strips.
+void ShowPanesOnStrips(const LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
+        const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
+        if (HasHandle(info.m_pSavedBar))
+            info.m_pSavedBar->ShowBar(info.m_bIsVisible, FALSE, FALSE);
     }
+}
 
-    // 10. Tabbed panes show their saved tabs.
-    for (POSITION pos = m_lstLoadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstLoadedTabbedBars.GetNext(pos));
+// 10. Tabbed panes show their saved tabs.
+void ShowSavedTabs(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedTabbedBars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, layout.loadedTabbedBars.GetNext(pos));
         if (HasHandle(pTabbed))
             pTabbed->ApplyRestoredTabs(TRUE);
     }
+}
 
-    // 11. Sliders left empty and tabbed panes left without tabs go.
+// 11. Sliders left empty and tabbed panes left without tabs go.
+void RemoveEmptyHolders(LoadedLayout& layout)
+{
     std::vector<CObject*> listed;
-    for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;)
-        listed.push_back(m_lstBars.GetPrev(pos));
+    for (POSITION pos = layout.bars.GetTailPosition(); pos != nullptr;)
+        listed.push_back(layout.bars.GetPrev(pos));
     for (CObject* pObject : listed) {
-        if (m_lstBars.Find(pObject) == nullptr)
+        if (layout.bars.Find(pObject) == nullptr)
             continue;
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
             if (HasHandle(pSlider))
@@ -936,20 +978,68 @@ void CZUDPDockManager::ApplyLoadedState()
             }
         }
     }
+}
 
-    // Tabbed panes the load made that got no tab go as well.
-    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, m_lstBars.GetNext(pos));
+// Tabbed panes the load made that got no tab go as well.
+void DestroyUntabbedLoadedPanes(LoadedLayout& layout)
+{
+    for (POSITION pos = layout.bars.GetHeadPosition(); pos != nullptr;) {
+        CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, layout.bars.GetNext(pos));
         if (HasHandle(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
             pSlider->GetManager()->DestroyLoadedTabbedPanes();
     }
+}
 
-    // 12.
-    RecalcAllBarLayouts();
-    m_lstLoadedBars.RemoveAll();
-    m_lstLoadedMiniFrames.RemoveAll();
-    m_lstLoadedTabbedBars.RemoveAll();
-    m_mapLoadedSliders.RemoveAll();
-    if (HasHandle(m_pFrame))
-        m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+// 12. Every bar recomputes itself, the loaded lists are done with (the
+// auto-hide records stay), and the frame paints once.
+void FinishLoadedLayout(LoadedLayout& layout)
+{
+    layout.manager.RecalcAllBarLayouts();
+    layout.loadedBars.RemoveAll();
+    layout.loadedMiniFrames.RemoveAll();
+    layout.loadedTabbedBars.RemoveAll();
+    layout.loadedSliders.RemoveAll();
+    if (HasHandle(layout.pFrame))
+        layout.pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+} // namespace
+
+void CZUDPDockManager::ApplyLoadedState()
+{
+    // A refused load leaves the layout as it was.
+    if (m_bRestoreDisabled)
+        return;
+    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
+        m_lstLoadedAutoHideInfo.IsEmpty() && m_lstBars.IsEmpty())
+        return;
+    // Nothing paints while the panes move; the frame and its windows
+    // paint once, afterwards.
+    CPaintHoldScope paintHold;
+    ScopedValue<BOOL> restoring(g_restoringDockLayout, TRUE);
+    // Bars move one by one below: the frame is laid out once, after (the
+    // suspension ends before the last steps, or on any exit).
+    std::optional<ScopedValue<BOOL>> managerSuspended(std::in_place, m_bLayoutSuspended, TRUE);
+    std::optional<ScopedValue<BOOL>> layoutSuspended(std::in_place, g_suspendDockLayout, TRUE);
+
+    LoadedLayout layout{*this, m_pFrame, m_lstBars, m_lstAutoHideBars, m_lstMiniFrames, m_lstLoadedBars,
+                        m_lstLoadedMiniFrames, m_lstLoadedTabbedBars, m_lstLoadedAutoHideInfo, m_mapLoadedSliders};
+    LeaveAutoHideStrips(layout);
+    BindLoadedSliders(layout);
+    ReattachLoadedFrames(layout);
+    ReturnBarsToRecentPlaces(layout);
+    PlaceLoadedBars(layout);
+    StoreLoadedSplits(layout);
+    RegisterLoadedBars(layout);
+    PutPanesOnStrips(layout);
+    // The frame is laid out once, now that every pane is in its place.
+    layoutSuspended.reset();
+    managerSuspended.reset();
+    LayoutDockedBars(nullptr);
+    if (g_autoHiddenFollowStrip)
+        ShowPanesOnStrips(layout);
+    ShowSavedTabs(layout);
+    RemoveEmptyHolders(layout);
+    DestroyUntabbedLoadedPanes(layout);
+    FinishLoadedLayout(layout);
 }
