@@ -127,6 +127,9 @@ TEST_F(ZUDPListBoxTest, AMovePaintsTheNewAndTheOldHotItemOnTheScreenAtOnce)
     m_list.GetClientRect(&client);
     DibCanvas shown(client.Width(), client.Height());
     const CPoint first = ItemCenter(0), second = ItemCenter(1);
+    // The leave tracking's timer is recorded, not run: a tick while the
+    // test pumps would find the real cursor elsewhere and end the hot look.
+    controltest::TimerRecorder timers;
     m_list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(first.x, first.y));
     trovtest::PumpPending();
     ASSERT_TRUE(trovtest::CopyWindowAsShown(m_list.m_hWnd, shown));
