@@ -11,7 +11,7 @@
 //
 // Exit code 0 when every window appeared and its picture shows something
 // (not blank, not all one colour), 1 otherwise (each failure is printed),
-// 2 on bad arguments.
+// 2 on bad arguments or a group TROV_GALLERY_ONLY names that does not exist.
 #include <winsock2.h>
 #include <windows.h>
 

@@ -1,6 +1,7 @@
 #include "ui/controls/ZUDPMenuButton.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -63,7 +64,7 @@ void CZUDPMenuButton::ShowMenu()
 
     // While the menu ran the parent may have destroyed the button (and its
     // object with it): nothing of it is touched then.
-    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this)
+    if (!IsLiveWindowOf(hWnd, this))
         return;
     m_nChosenCommand = nChosen;
     m_bDown = m_bHot = m_bMenuOpen = FALSE;

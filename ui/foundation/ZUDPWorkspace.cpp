@@ -1,6 +1,7 @@
 #include "ui/foundation/ZUDPWorkspace.h"
 #include "ui/foundation/ZUDPTextConstants.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/CommandLineInfo.h"
 #include "framework/win/FrameworkSeams.h"
@@ -236,18 +237,19 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
         if (pFrameImpl != nullptr) {
             LoadRebarStates(path, pFrame);
             const BOOL bSuspended = g_suspendDockLayout;
-            g_suspendDockLayout = TRUE;
-            for (CZUDPToolBar* pBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-                if (pBar->IsFloating())
-                    continue;
-                pBar->LoadBarState(path, -1, UINT(-1));
-                if (pBar->IsResourceChanged())
-                    bResourceChanged = TRUE;
+            {
+                ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
+                for (CZUDPToolBar* pBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
+                    if (pBar->IsFloating())
+                        continue;
+                    pBar->LoadBarState(path, -1, UINT(-1));
+                    if (pBar->IsResourceChanged())
+                        bResourceChanged = TRUE;
+                }
+                if (m_bLoadUserToolbars)
+                    pFrameImpl->LoadUserToolbars();
+                pFrameImpl->LoadTearOffBars();
             }
-            if (m_bLoadUserToolbars)
-                pFrameImpl->LoadUserToolbars();
-            pFrameImpl->LoadTearOffBars();
-            g_suspendDockLayout = bSuspended;
             // The bars' sizes changed with layout suspended: lay the frame
             // out once for all of them.
             if (!bSuspended && CZUDPToolBar::TakeDeferredFrameLayout() && pFrame != nullptr &&

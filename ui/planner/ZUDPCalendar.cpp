@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/planner.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -268,8 +269,7 @@ void CZUDPCalendar::PostNcDestroy()
 
 CZUDPDateTimeCtrl* CZUDPCalendar::GetOwnerDateCtrl() const
 {
-    if (m_pOwnerDateCtrl == nullptr || m_hOwnerDateCtrl == nullptr || !::IsWindow(m_hOwnerDateCtrl) ||
-        CWnd::FromHandlePermanent(m_hOwnerDateCtrl) != m_pOwnerDateCtrl)
+    if (m_pOwnerDateCtrl == nullptr || !IsLiveWindowOf(m_hOwnerDateCtrl, m_pOwnerDateCtrl))
         return nullptr;
     return m_pOwnerDateCtrl;
 }

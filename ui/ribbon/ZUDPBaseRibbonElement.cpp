@@ -400,8 +400,7 @@ void CZUDPBaseRibbonElement::AddCommandToList(CList<UINT, UINT>& commands)
 
 CZUDPPopupMenu* CZUDPBaseRibbonElement::GetDroppedDownMenu() const
 {
-    if (m_pPopupMenu == nullptr || !::IsWindow(m_hPopupMenu) ||
-        CWnd::FromHandlePermanent(m_hPopupMenu) != m_pPopupMenu)
+    if (m_pPopupMenu == nullptr || !IsLiveWindowOf(m_hPopupMenu, m_pPopupMenu))
         return nullptr;
     return m_pPopupMenu;
 }

@@ -6,6 +6,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 IMPLEMENT_DYNCREATE(CZUDPRibbonUndoLabel, CZUDPRibbonButton)
@@ -100,12 +101,7 @@ CString CZUDPRibbonUndoButton::GetLabelText(int nCount) const
 
 void CZUDPRibbonUndoButton::MeasureItems()
 {
-    CZUDPRibbonBar* pBar = GetOwningRibbonBar();
-    HFONT hFont = nullptr;
-    if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr)
-        hFont = (HFONT)pBar->SendMessage(WM_GETFONT);
-    if (hFont == nullptr)
-        hFont = (HFONT)g_uiEnvironment.m_fontRegular.GetSafeHandle();
+    HFONT hFont = WindowFontOrRegular(GetOwningRibbonBar());
 
     HDC hDC = ::CreateCompatibleDC(nullptr);
     if (hDC == nullptr)

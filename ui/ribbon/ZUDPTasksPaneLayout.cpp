@@ -224,7 +224,7 @@ void PlaceWindowTasks(CZUDPTasksPaneGroup& group, BOOL bExpanded, BOOL bToolBox)
 {
     for (POSITION posTask = group.m_lstTasks.GetHeadPosition(); posTask != nullptr;) {
         auto* pTask = static_cast<CZUDPTasksPaneTask*>(group.m_lstTasks.GetNext(posTask));
-        if (pTask->m_hwndTask == nullptr || !::IsWindow(pTask->m_hwndTask))
+        if (!IsLiveWindow(pTask->m_hwndTask))
             continue;
         const CRect& r = pTask->m_rect;
         if (bExpanded && pTask->m_bVisible && !r.IsRectEmpty()) {

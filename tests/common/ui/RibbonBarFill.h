@@ -35,8 +35,8 @@ struct CategoryDesc {
 
 struct RibbonDesc {
     std::vector<CategoryDesc> categories;
-    // The print-preview category's panels; no such category when empty
-    // and hasPrintPreview is false.
+    // Whether the bar has a print-preview category, and that category's
+    // panels (read only when it has).
     bool hasPrintPreview = false;
     std::vector<PanelDesc> printPreviewPanels;
     // Gives a new category its image strips before its panels are added.

@@ -2,6 +2,7 @@
 // by pixel.
 #include "ui/foundation/ZUDPDrawManager.h"
 
+#include "framework/ScopedValue.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -305,12 +306,12 @@ TEST(DrawManagerTest, TintKeepsTheTransparentColour)
 
 TEST(DrawManagerTest, TintAndGreyOnPaletteScreensPaintTheLightBrush)
 {
-    int saved = g_uiEnvironment.m_bitsPerPixel;
-    g_uiEnvironment.m_bitsPerPixel = 8;
     Canvas tinted(8, 8, RGB(1, 2, 3)), greyed(8, 8, RGB(1, 2, 3)), light(8, 8, RGB(1, 2, 3));
-    EXPECT_TRUE(CZUDPDrawManager(tinted.Dc()).TintRect(CRect(0, 0, 8, 8), 100 + 1));
-    EXPECT_TRUE(CZUDPDrawManager(greyed.Dc()).GrayRect(CRect(0, 0, 8, 8), 50));
-    g_uiEnvironment.m_bitsPerPixel = saved;
+    {
+        ScopedValue<int> palette(g_uiEnvironment.m_bitsPerPixel, 8);
+        EXPECT_TRUE(CZUDPDrawManager(tinted.Dc()).TintRect(CRect(0, 0, 8, 8), 100 + 1));
+        EXPECT_TRUE(CZUDPDrawManager(greyed.Dc()).GrayRect(CRect(0, 0, 8, 8), 50));
+    }
     ::FillRect(light.Dc(), CRect(0, 0, 8, 8), (HBRUSH)g_uiEnvironment.m_brushLight.GetSafeHandle());
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {

@@ -37,11 +37,29 @@ RECT FrameBounds(const Canvas& canvas)
     return bounds;
 }
 
-// Every test starts from strips loaded for the display as it is.
+// Every test starts from strips loaded for the display as it is, and
+// leaves the display settings it changed as they were (also after a failed
+// assertion), with the colours and fonts made again from them.
 class MenuGlyphTest : public ::testing::Test {
 protected:
-    void SetUp() override { ReleaseMenuGlyphs(); }
-    void TearDown() override { ReleaseMenuGlyphs(); }
+    void SetUp() override
+    {
+        m_savedHighColour = g_uiEnvironment.m_highColorImages;
+        m_savedMirror = CZUDPToolBarImages::IsMirrorImages();
+        ReleaseMenuGlyphs();
+    }
+    void TearDown() override
+    {
+        g_uiEnvironment.m_highColorImages = m_savedHighColour;
+        CZUDPToolBarImages::SetMirrorImages(m_savedMirror);
+        g_uiEnvironment.UpdateSysColors();
+        g_uiEnvironment.UpdateFonts();
+        ReleaseMenuGlyphs();
+    }
+
+private:
+    BOOL m_savedHighColour = TRUE;
+    BOOL m_savedMirror = FALSE;
 };
 
 TEST_F(MenuGlyphTest, CentredWithOddRemaindersToTheRightAndDown)
@@ -154,7 +172,6 @@ TEST_F(MenuGlyphTest, TheDisplayChoosesTheStrip)
         {"high contrast", 32, TRUE, TRUE, 4},
         {"high-colour images off", 32, FALSE, FALSE, 4},
     };
-    const BOOL savedHighColour = g_uiEnvironment.m_highColorImages;
     for (const Case& c : cases) {
         {
             ScopedSeam depth(g_frameworkSeams.colorDepth, [&] { return c.depth; });
@@ -168,8 +185,6 @@ TEST_F(MenuGlyphTest, TheDisplayChoosesTheStrip)
         EXPECT_EQ(CSize(9, 9), GetMenuGlyphSize()) << c.what;
         EXPECT_EQ(MenuGlyphCount, g_menuGlyphStrips.m_strips[0].GetCount()) << c.what;
     }
-    g_uiEnvironment.m_highColorImages = savedHighColour;
-    g_uiEnvironment.UpdateSysColors();
 }
 
 // Whether two canvases hold the same pixels.
@@ -191,7 +206,6 @@ TEST_F(MenuGlyphTest, CellsFollowTheDpiInWholePixels)
     // Both strips scale: the 24-bit one and the 4-bit one of 256-colour and
     // high-contrast displays, whose loaded strip the resampler takes only
     // once it is true colour.
-    const BOOL savedHighColour = g_uiEnvironment.m_highColorImages;
     for (BOOL highColour : {TRUE, FALSE}) {
         g_uiEnvironment.m_highColorImages = highColour;
         for (const Case& c : cases) {
@@ -222,8 +236,6 @@ TEST_F(MenuGlyphTest, CellsFollowTheDpiInWholePixels)
             EXPECT_TRUE(SamePixels(canvas, copy)) << at;
         }
     }
-    g_uiEnvironment.m_highColorImages = savedHighColour;
-    g_uiEnvironment.UpdateFonts();
 }
 
 TEST_F(MenuGlyphTest, MirroredLayoutsMirrorEveryStripOnce)
@@ -231,7 +243,6 @@ TEST_F(MenuGlyphTest, MirroredLayoutsMirrorEveryStripOnce)
     // Under a right-to-left layout the loaded strip is mirrored once, and
     // its coloured copies show the same marks, for both strips and also
     // when the cells are rescaled.
-    const BOOL savedHighColour = g_uiEnvironment.m_highColorImages;
     CZUDPToolBarImages::SetMirrorImages(TRUE);
     for (BOOL highColour : {TRUE, FALSE}) {
         g_uiEnvironment.m_highColorImages = highColour;
@@ -249,10 +260,6 @@ TEST_F(MenuGlyphTest, MirroredLayoutsMirrorEveryStripOnce)
             EXPECT_GT(FrameBounds(loaded).right, 0) << at;
         }
     }
-    CZUDPToolBarImages::SetMirrorImages(FALSE);
-    g_uiEnvironment.m_highColorImages = savedHighColour;
-    g_uiEnvironment.UpdateFonts();
-    ReleaseMenuGlyphs();
 }
 
 TEST_F(MenuGlyphTest, DroppedStripsReloadOnTheNextDraw)

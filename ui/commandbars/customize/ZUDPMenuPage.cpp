@@ -3,6 +3,7 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/customize-pages.h"
 #include "ui/commandbars/customize/ZUDPCustomizePages.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -103,9 +104,7 @@ CZUDPMenuBar* CZUDPMenuPage::GetMenuBar()
 {
     // A bar destroyed while the page is open is forgotten, with the menus
     // it was showing: nothing of it may be touched any more.
-    if (m_pMenuBar != nullptr &&
-        (m_hWndMenuBar == nullptr || !::IsWindow(m_hWndMenuBar) ||
-         CWnd::FromHandlePermanent(m_hWndMenuBar) != m_pMenuBar)) {
+    if (m_pMenuBar != nullptr && !IsLiveWindowOf(m_hWndMenuBar, m_pMenuBar)) {
         m_pMenuBar = nullptr;
         m_hWndMenuBar = nullptr;
         m_hmenuCurr = nullptr;
