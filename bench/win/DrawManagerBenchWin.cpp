@@ -241,6 +241,18 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
             }
             g_uiEnvironment.m_endBufferedPaint(paintBuffer, TRUE);
         };
+        {
+            // Both sides must take the path they are named after.
+            CZUDPMemDC probe(target.dc, &window);
+            HDC buffered = nullptr;
+            CRect whole(0, 0, w, h);
+            HPAINTBUFFER byHand = g_uiEnvironment.m_beginBufferedPaint(target.dc.GetSafeHdc(), &whole,
+                                                                       BPBF_TOPDOWNDIB, nullptr, &buffered);
+            if (!probe.IsBufferedPaint() || byHand == nullptr)
+                std::fprintf(stderr, "%s: the buffered paint could not be had\n", area);
+            if (byHand != nullptr)
+                g_uiEnvironment.m_endBufferedPaint(byHand, FALSE);
+        }
         Report(area, "CZUDPMemDC, buffered paint", "the buffered paint by hand",
                Compare(throughMemDC, [&] { bufferedByHand(true); }, paintRepetitions, rounds), 1.2);
         Inform(area, "CZUDPMemDC, buffered paint", "paint on the target",
@@ -279,6 +291,11 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
             paint(bareDC);
             onScreen.BitBlt(0, 0, w, h, &bareDC, 0, 0, SRCCOPY);
         };
+        {
+            CZUDPMemDC probe(onScreen, &shown);
+            if (!probe.IsMemDC() || probe.IsBufferedPaint())
+                std::fprintf(stderr, "%s: the kept bitmap was not used\n", area);
+        }
         Report(area, "CZUDPMemDC, window DC (bitmap)", "bare bitmap + BitBlt",
                Compare(throughKeptBitmap, bareBitmapAndCopy, paintRepetitions, rounds), 1.2);
         Inform(area, "CZUDPMemDC, window DC (bitmap)", "paint on the window DC",

@@ -1,5 +1,6 @@
 #include "ui/controls/ZUDPListCtrl.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
@@ -14,6 +15,7 @@ BEGIN_MESSAGE_MAP(CZUDPListCtrl, CListCtrl)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CZUDPListCtrl::OnCustomDraw)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_PAINT, &CZUDPListCtrl::OnPaintMessage)
+    ON_MESSAGE(WM_PRINTCLIENT, &CZUDPListCtrl::OnPrintClient)
     ON_WM_SIZE()
     ON_WM_SYSCOLORCHANGE()
     ON_WM_STYLECHANGED()
@@ -146,11 +148,12 @@ CZUDPListCtrl::CellLook CZUDPListCtrl::LookOfCell(int nRow, int nColumn, DWORD_P
 LRESULT CZUDPListCtrl::ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look)
 {
     // A cell on the list's own background is not filled again behind its
-    // text: the background is there already, and the fill costs more than
-    // the text.  A selected or hot row keeps its fill (the list replaces the
-    // colour with its highlight).
+    // text: the erase put the background there already, and the fill costs
+    // more than the text.  A selected or hot row keeps its fill (the list
+    // replaces the colour with its highlight), and so does every cell of a
+    // paint into a DC that was not erased.
     const BOOL bPlainRow = (pDraw->nmcd.uItemState & (CDIS_SELECTED | CDIS_HOT)) == 0;
-    pDraw->clrTextBk = look.bListBack && bPlainRow ? CLR_NONE : look.clrBack;
+    pDraw->clrTextBk = look.bListBack && bPlainRow && !m_bFillPlainCells ? CLR_NONE : look.clrBack;
     pDraw->clrText = look.clrText;
     if (look.hFont == nullptr)
         return CDRF_DODEFAULT;
@@ -176,6 +179,7 @@ void CZUDPListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
         *pResult = CDRF_DODEFAULT;
         break;
     case CDDS_ITEMPREPAINT: {
+        m_bCellsLeftToErase = TRUE;
         // A row whose cells all look alike is set up once for the whole
         // row: the list then asks nothing for each cell, which costs more
         // than drawing it.
@@ -215,14 +219,28 @@ LRESULT CZUDPListCtrl::OnPaintMessage(WPARAM wParam, LPARAM)
     // Cells on the list's own background leave their fill to the erase
     // (see ApplyLook), so the paint's whole update region is erased, also
     // where it was invalidated without erasing: a cell whose hook dropped
-    // its tint would otherwise keep it.  A paint into a given DC paints no
-    // update region.
-    if (wParam == 0) {
+    // its tint would otherwise keep it.  Not for the header, nor for a list
+    // whose rows are drawn otherwise.  A paint into a given DC has no update
+    // region and no erase: it fills its plain cells.
+    if (wParam != 0) {
+        ScopedValue<BOOL> fill(m_bFillPlainCells, TRUE);
+        return Default();
+    }
+    if (m_bCellsLeftToErase) {
         CRgn update;
         if (update.CreateRectRgn(0, 0, 0, 0) &&
             ::GetUpdateRgn(m_hWnd, (HRGN)update.GetSafeHandle(), FALSE) > NULLREGION)
-            InvalidateRgn(&update, TRUE);
+            ::RedrawWindow(m_hWnd, nullptr, (HRGN)update.GetSafeHandle(),
+                           RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
     }
+    return Default();
+}
+
+LRESULT CZUDPListCtrl::OnPrintClient(WPARAM, LPARAM lParam)
+{
+    // Printed without an erase, the plain cells are filled: the DC holds
+    // whatever it held.
+    ScopedValue<BOOL> fill(m_bFillPlainCells, (lParam & PRF_ERASEBKGND) == 0);
     return Default();
 }
 

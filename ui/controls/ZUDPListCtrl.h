@@ -65,6 +65,7 @@ protected:
     LRESULT ApplyLook(NMLVCUSTOMDRAW* pDraw, const CellLook& look);
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
     void OnSysColorChange();
     void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
@@ -81,6 +82,11 @@ protected:
     BOOL m_bPainting = FALSE;
     COLORREF m_clrPaintText = 0, m_clrPaintBk = 0;
     int m_nPaintColumns = 1;
+    // Whether this list draws its rows through the cell hooks (not owner
+    // drawn), leaving plain cells to the erase; and whether the paint under
+    // way goes into a DC that was not erased, where plain cells are filled.
+    BOOL m_bCellsLeftToErase = FALSE;
+    BOOL m_bFillPlainCells = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -127,16 +127,22 @@ TEST_F(ZUDPListBoxTest, AMovePaintsTheNewAndTheOldHotItemOnTheScreenAtOnce)
     m_list.GetClientRect(&client);
     DibCanvas shown(client.Width(), client.Height());
     const CPoint first = ItemCenter(0), second = ItemCenter(1);
-    // The leave tracking's timer is recorded, not run: a tick while the
-    // test pumps would find the real cursor elsewhere and end the hot look.
+    // The leave tracking's timer is recorded, not run.  Only the posted move
+    // is dispatched, through the thread's queue: a move the system makes
+    // for the real cursor (which may lie over the list) would follow it.
     controltest::TimerRecorder timers;
-    m_list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(first.x, first.y));
-    trovtest::PumpPending();
+    auto moveTo = [&](CPoint point) {
+        m_list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        MSG msg;
+        ASSERT_TRUE(::PeekMessageA(&msg, m_list.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+        ASSERT_EQ(MAKELPARAM(point.x, point.y), msg.lParam) << "the posted move comes first";
+        ::DispatchMessageA(&msg);
+    };
+    moveTo(first);
     ASSERT_TRUE(trovtest::CopyWindowAsShown(m_list.m_hWnd, shown));
     EXPECT_EQ(g_uiEnvironment.m_colorHighlight, ItemColor(shown, 0));
 
-    m_list.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(second.x, second.y));
-    trovtest::PumpPending();
+    moveTo(second);
     ASSERT_TRUE(trovtest::CopyWindowAsShown(m_list.m_hWnd, shown));
     EXPECT_EQ(g_uiEnvironment.m_colorWindow, ItemColor(shown, 0));
     EXPECT_EQ(g_uiEnvironment.m_colorHighlight, ItemColor(shown, 1));

@@ -180,6 +180,24 @@ TEST_F(ZUDPListCtrlDrawingTest, ARowNoLongerTintedLosesItsTintOnARepaintWithoutE
     list.DestroyWindow();
 }
 
+// Printed into a DC without an erase, plain cells are filled as the list's
+// background, not left showing what the DC held; with the erase asked for,
+// the erase paints them.
+TEST_F(ZUDPListCtrlDrawingTest, PrintedWithOrWithoutAnEraseAPlainCellShowsTheListsBackground)
+{
+    CRect client;
+    m_list.GetClientRect(&client);
+    const COLORREF held = RGB(0, 200, 255);
+    for (LPARAM flags : {LPARAM(PRF_CLIENT), LPARAM(PRF_CLIENT | PRF_ERASEBKGND)}) {
+        SCOPED_TRACE(flags);
+        DibCanvas canvas(client.Width(), client.Height());
+        canvas.Fill(held);
+        m_list.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.Dc(), flags);
+        const CPoint cell = CellBackground(0, 1);
+        EXPECT_TRUE(ColorAt(canvas, cell.x, cell.y, m_list.GetBkColor()));
+    }
+}
+
 // The arrow is what sorting adds to the header: the pixels that differ
 // from the same header unsorted.  It sits in the sorted column's item only
 // and points up when ascending (its rows widen downwards), down when
