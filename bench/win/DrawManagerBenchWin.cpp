@@ -5,8 +5,10 @@
 //
 // On 256x256 and 1024x64 areas of a 32-bit DIB:
 //   - FillLinearGradient against GradientFill (goal 1.2 or less);
-//   - TintRect against a bare GetDIBits/SetDIBits round trip of the same
-//     area (goal 2 or less);
+//   - TintRect against the same darkening as a straight loop over the
+//     DIB's pixels (each channel through a table of v * percent / 100; goal
+//     1.5 or less), and, for information, against a bare GetDIBits/SetDIBits
+//     round trip of the same area;
 //   - GrayRect against the same greying as a straight loop over the DIB's
 //     pixels (the lightness (largest + smallest channel) / 2 of each pixel
 //     made its grey; goal 1.5 or less), and, for information, against the
@@ -94,6 +96,20 @@ void GreyPlainly(DWORD* pixels, size_t count)
     }
 }
 
+// The same darkening as TintRect's as a straight loop over the pixels:
+// each channel through one table of v * percent / 100.
+void TintPlainly(DWORD* pixels, size_t count, int percent)
+{
+    BYTE table[256];
+    for (int v = 0; v < 256; ++v)
+        table[v] = BYTE(std::min(255, v * percent / 100));
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD p = pixels[i];
+        pixels[i] = (p & 0xFF000000u) | DWORD(table[(p >> 16) & 0xFF]) << 16 | DWORD(table[(p >> 8) & 0xFF]) << 8 |
+                    table[p & 0xFF];
+    }
+}
+
 void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
 {
     char area[32];
@@ -132,8 +148,12 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
         if (got != h || put != h)
             std::fprintf(stderr, "round trip failed\n");
     };
-    Report(area, "TintRect 80%", "GetDIBits/SetDIBits",
-           Compare([&] { dm.TintRect(all, 80); }, roundTrip, repetitions, rounds), 2.0);
+    Report(area, "TintRect 80%", "a straight tint loop",
+           Compare([&] { dm.TintRect(all, 80); }, [&] { TintPlainly(target.bits, size_t(w) * h, 80); },
+                   repetitions, rounds),
+           1.5);
+    Inform(area, "TintRect 80%", "GetDIBits/SetDIBits",
+           Compare([&] { dm.TintRect(all, 80); }, roundTrip, repetitions, rounds));
     Report(area, "GrayRect", "a straight grey loop",
            Compare([&] { dm.GrayRect(all, 100); }, [&] { GreyPlainly(target.bits, size_t(w) * h); }, repetitions,
                    rounds),
@@ -164,8 +184,19 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
                        [&] { ::GdiGradientFill(deviceDC, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_V); }, repetitions,
                        rounds),
                1.2);
-        Report(area, "TintRect 80% (device bitmap)", "GetDIBits/SetDIBits",
-               Compare([&] { onDevice.TintRect(all, 80); }, deviceRoundTrip, repetitions, rounds), 2.0);
+        auto deviceTintLoop = [&] {
+            HGDIOBJ selected = ::SelectObject(deviceDC, (HGDIOBJ)old->GetSafeHandle());
+            int got = ::GetDIBits(deviceDC, deviceBitmap, 0, h, buffer.data(), &info, DIB_RGB_COLORS);
+            TintPlainly(buffer.data(), buffer.size(), 80);
+            int put = ::SetDIBits(deviceDC, deviceBitmap, 0, h, buffer.data(), &info, DIB_RGB_COLORS);
+            ::SelectObject(deviceDC, selected);
+            if (got != h || put != h)
+                std::fprintf(stderr, "round trip failed\n");
+        };
+        Report(area, "TintRect 80% (device bitmap)", "the tint loop between the two",
+               Compare([&] { onDevice.TintRect(all, 80); }, deviceTintLoop, repetitions, rounds), 1.5);
+        Inform(area, "TintRect 80% (device bitmap)", "GetDIBits/SetDIBits",
+               Compare([&] { onDevice.TintRect(all, 80); }, deviceRoundTrip, repetitions, rounds));
         auto deviceGreyLoop = [&] {
             HGDIOBJ selected = ::SelectObject(deviceDC, (HGDIOBJ)old->GetSafeHandle());
             int got = ::GetDIBits(deviceDC, deviceBitmap, 0, h, buffer.data(), &info, DIB_RGB_COLORS);
