@@ -82,9 +82,10 @@ protected:
     BOOL m_bPainting = FALSE;
     COLORREF m_clrPaintText = 0, m_clrPaintBk = 0;
     int m_nPaintColumns = 1;
-    // Whether this list draws its rows through the cell hooks (not owner
-    // drawn), leaving plain cells to the erase; and whether the paint under
-    // way goes into a DC that was not erased, where plain cells are filled.
+    // Whether this list draws its rows through the cell hooks (not through
+    // a custom-draw handler of its own), leaving plain cells to the erase;
+    // and whether the paint under way goes into a DC that was not erased,
+    // where plain cells are filled.
     BOOL m_bCellsLeftToErase = FALSE;
     BOOL m_bFillPlainCells = FALSE;
 
