@@ -729,19 +729,7 @@ BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
         return FALSE;
     CZUDPRibbonBar* pBar = GetOwningRibbonBar();
     if (HasMenu()) {
-        if (pBar != nullptr)
-            pBar->HideKeyTips();
-        CZUDPPopupMenu* pPopup = pPanel->ShowPopup();
-        if (pPopup == nullptr) {
-            // Nothing opened: the level's boxes come back.
-            if (IsLiveWindow(pBar))
-                pBar->ShowHiddenKeyTips();
-            return FALSE;
-        }
-        auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
-        CZUDPBaseRibbonElement* pCopy = pMenuBar != nullptr ? pMenuBar->FindCopyOf(this) : nullptr;
-        if (pCopy != nullptr)
-            pCopy->OnKeyTip(bIsMenu);
+        PassKeyTipToPanelPopup(pPanel, bIsMenu);
         return FALSE;
     }
     NotifyCommand(TRUE);
@@ -754,6 +742,25 @@ BOOL CZUDPBaseRibbonElement::OnKeyTip(BOOL bIsMenu)
         if (IsLiveWindow(hTop))
             ::SetFocus(hTop);
     }
+    return TRUE;
+}
+
+BOOL CZUDPBaseRibbonElement::PassKeyTipToPanelPopup(CZUDPRibbonPanel* pPanel, BOOL bIsMenu)
+{
+    CZUDPRibbonBar* pBar = GetOwningRibbonBar();
+    if (pBar != nullptr)
+        pBar->HideKeyTips();
+    CZUDPPopupMenu* pPopup = pPanel->ShowPopup();
+    if (pPopup == nullptr) {
+        // Nothing opened: the level's boxes come back.
+        if (IsLiveWindow(pBar))
+            pBar->ShowHiddenKeyTips();
+        return FALSE;
+    }
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, pPopup->GetMenuBar());
+    CZUDPBaseRibbonElement* pCopy = pMenuBar != nullptr ? pMenuBar->FindCopyOf(this) : nullptr;
+    if (pCopy != nullptr)
+        pCopy->OnKeyTip(bIsMenu);
     return TRUE;
 }
 

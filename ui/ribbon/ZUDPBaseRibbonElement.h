@@ -307,6 +307,11 @@ public:
     DWORD m_dwStyle = 0;                  // slider elements: 0x2 vertical, 0x4 and 0x8 tick placement
 
 protected:
+    // For a key tip of an element hidden in a collapsed panel: the panel
+    // opens as a popup and the key tip goes on to the element's copy there.
+    // FALSE when nothing opened (the level's boxes come back).
+    BOOL PassKeyTipToPanelPopup(CZUDPRibbonPanel* pPanel, BOOL bIsMenu);
+
     // The window of the recorded popup, checked before the pointer is used.
     HWND m_hPopupMenu = nullptr;
 };

@@ -578,8 +578,17 @@ BOOL CZUDPRibbonEdit::OnKeyTip(BOOL bIsMenu)
 {
     if (IsDisabled())
         return FALSE;
-    if (m_rect.IsRectEmpty())
+    if (m_rect.IsRectEmpty()) {
+        // Hidden in a collapsed panel, an edit is opened to be typed into
+        // (its copy in the panel's popup takes the focus), not run with the
+        // text it has.
+        CZUDPRibbonPanel* pPanel = GetParentPanel();
+        if (pPanel != nullptr && pPanel->IsCollapsed() && !HasMenu()) {
+            PassKeyTipToPanelPopup(pPanel, bIsMenu);
+            return FALSE;
+        }
         return CZUDPRibbonButton::OnKeyTip(bIsMenu);
+    }
     if (CZUDPRibbonBar* pBar = GetOwningRibbonBar())
         pBar->HideKeyTips();
     if (!bIsMenu && IsVisibleWindow(m_pWndEdit)) {

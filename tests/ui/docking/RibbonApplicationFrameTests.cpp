@@ -284,6 +284,39 @@ TEST_F(RibbonApplicationFrameUse, AnEditFirstInACollapsedPanelsPopupTakesTheFocu
     EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
 }
 
+// The edit's own key typed at the category's level, its panel not opened:
+// the panel opens and the edit's copy in it takes the focus, to be typed
+// into (its command runs once, on Enter, with what was typed), rather than
+// running with the text it had.
+TEST_F(RibbonApplicationFrameUse, AnEditInACollapsedPanelTypedByItsKeyOpensThePanelToBeTypedInto)
+{
+    const UINT kLookUp = trovtest::kRibbonAppRotate + 1;
+    CZUDPRibbonPanel* pSearch = app->Category(0)->AddPanel("Search\nZQ");
+    pSearch->Add(new CZUDPRibbonEdit(kLookUp, 90, "Look up\nK"));
+    app->Resize(500, 700);
+    ASSERT_TRUE(pSearch->IsCollapsed());
+
+    app->Alt();
+    app->Key('H');
+    app->Key('K');
+    EXPECT_EQ(0, Frame().CountOf(kLookUp)) << "nothing runs before the user types";
+    ASSERT_TRUE(IsLiveWindow(g_activePopupMenu)) << "the panel opens";
+    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
+    ASSERT_NE(nullptr, pMenuBar);
+    auto* pEdit = DYNAMIC_DOWNCAST(CZUDPRibbonEdit, pMenuBar->m_pPanel->GetElement(0));
+    ASSERT_NE(nullptr, pEdit) << "the popup's copy of the edit";
+    CZUDPRibbonEditCtrl* pEditWnd = pEdit->GetEditCtrl();
+    ASSERT_NE(nullptr, pEditWnd);
+    EXPECT_EQ(pEditWnd->m_hWnd, ::GetFocus());
+    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    app->Type("PRESS");
+    app->Key(VK_RETURN);
+    EXPECT_EQ(1, Frame().CountOf(kLookUp));
+    EXPECT_EQ(1u, Frame().commands.size());
+    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+}
+
 // A drop-down opened by its key tip hides the boxes of the level behind
 // it: a letter typed before the popup has its own level runs nothing of
 // that level (Replace, behind the drop-down, keeps its "R"); then the
