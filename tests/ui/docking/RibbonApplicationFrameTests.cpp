@@ -80,6 +80,43 @@ protected:
         app->Run();
     }
     void Click(CZUDPBaseRibbonElement* pElement) { Click(app->ScreenRect(pElement)); }
+    // A Search panel whose first element is an edit ("Look up", key K),
+    // with a Go button when asked, in a frame narrow enough that the panel
+    // collapses.
+    static constexpr UINT kLookUp = trovtest::kRibbonAppRotate + 1;
+    CZUDPRibbonPanel* AddCollapsedSearchPanel(bool bWithGo)
+    {
+        CZUDPRibbonPanel* pSearch = app->Category(0)->AddPanel("Search\nZQ");
+        pSearch->Add(new CZUDPRibbonEdit(kLookUp, 90, "Look up\nK"));
+        if (bWithGo)
+            pSearch->Add(new CZUDPRibbonButton(trovtest::kRibbonAppRotate + 2, "Go\nG", 0));
+        app->Resize(500, 700);
+        return pSearch;
+    }
+    // The copy of the Search panel's edit in the open popup, or none.
+    CZUDPRibbonEdit* PopupCopyOfTheEdit()
+    {
+        if (!IsLiveWindow(g_activePopupMenu))
+            return nullptr;
+        auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
+        return pMenuBar != nullptr ? DYNAMIC_DOWNCAST(CZUDPRibbonEdit, pMenuBar->m_pPanel->GetElement(0)) : nullptr;
+    }
+    // The edit's window has the focus and key-tip mode is over; what is
+    // typed goes into it, and Enter runs its command once and closes the
+    // popup.
+    void ExpectTheEditTakesTheTyping(CZUDPRibbonEdit* pEdit)
+    {
+        CZUDPRibbonEditCtrl* pEditWnd = pEdit->GetEditCtrl();
+        ASSERT_NE(nullptr, pEditWnd);
+        EXPECT_EQ(pEditWnd->m_hWnd, ::GetFocus());
+        EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
+        EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+        app->Type("PRESS");
+        app->Key(VK_RETURN);
+        EXPECT_EQ(1, Frame().CountOf(kLookUp));
+        EXPECT_EQ(1u, Frame().commands.size());
+        EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    }
     // The elements labelled by the boxes on the screen.
     std::vector<CZUDPBaseRibbonElement*> ShownKeyTipElements()
     {
@@ -252,35 +289,18 @@ TEST_F(RibbonApplicationFrameUse, KeyTipsGoOnInACollapsedPanelsPopupAndEscapeSte
 // it and Enter commits once.
 TEST_F(RibbonApplicationFrameUse, AnEditFirstInACollapsedPanelsPopupTakesTheFocusByItsKey)
 {
-    const UINT kLookUp = trovtest::kRibbonAppRotate + 1;
-    CZUDPRibbonPanel* pSearch = app->Category(0)->AddPanel("Search\nZQ");
-    pSearch->Add(new CZUDPRibbonEdit(kLookUp, 90, "Look up\nK"));
-    pSearch->Add(new CZUDPRibbonButton(trovtest::kRibbonAppRotate + 2, "Go\nG", 0));
-    app->Resize(500, 700);
-    ASSERT_TRUE(pSearch->IsCollapsed());
+    ASSERT_TRUE(AddCollapsedSearchPanel(true)->IsCollapsed());
 
     app->Alt();
     app->Key('H');
     app->Type("ZQ");
-    ASSERT_TRUE(IsLiveWindow(g_activePopupMenu));
-    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
-    ASSERT_NE(nullptr, pMenuBar);
-    auto* pEdit = DYNAMIC_DOWNCAST(CZUDPRibbonEdit, pMenuBar->m_pPanel->GetElement(0));
+    CZUDPRibbonEdit* pEdit = PopupCopyOfTheEdit();
     ASSERT_NE(nullptr, pEdit) << "the popup's copy of the edit";
     EXPECT_FALSE(pEdit->IsEditing());
     ASSERT_EQ(1, Ribbon().GetKeyTipLevel());
 
     app->Key('K');
-    CZUDPRibbonEditCtrl* pEditWnd = pEdit->GetEditCtrl();
-    ASSERT_NE(nullptr, pEditWnd);
-    EXPECT_EQ(pEditWnd->m_hWnd, ::GetFocus());
-    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
-    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
-    app->Type("PRESS");
-    app->Key(VK_RETURN);
-    EXPECT_EQ(1, Frame().CountOf(kLookUp));
-    EXPECT_EQ(1u, Frame().commands.size());
-    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    ExpectTheEditTakesTheTyping(pEdit);
     EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
 }
 
@@ -290,31 +310,15 @@ TEST_F(RibbonApplicationFrameUse, AnEditFirstInACollapsedPanelsPopupTakesTheFocu
 // running with the text it had.
 TEST_F(RibbonApplicationFrameUse, AnEditInACollapsedPanelTypedByItsKeyOpensThePanelToBeTypedInto)
 {
-    const UINT kLookUp = trovtest::kRibbonAppRotate + 1;
-    CZUDPRibbonPanel* pSearch = app->Category(0)->AddPanel("Search\nZQ");
-    pSearch->Add(new CZUDPRibbonEdit(kLookUp, 90, "Look up\nK"));
-    app->Resize(500, 700);
-    ASSERT_TRUE(pSearch->IsCollapsed());
+    ASSERT_TRUE(AddCollapsedSearchPanel(false)->IsCollapsed());
 
     app->Alt();
     app->Key('H');
     app->Key('K');
     EXPECT_EQ(0, Frame().CountOf(kLookUp)) << "nothing runs before the user types";
-    ASSERT_TRUE(IsLiveWindow(g_activePopupMenu)) << "the panel opens";
-    auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenuBar, g_activePopupMenu->GetMenuBar());
-    ASSERT_NE(nullptr, pMenuBar);
-    auto* pEdit = DYNAMIC_DOWNCAST(CZUDPRibbonEdit, pMenuBar->m_pPanel->GetElement(0));
-    ASSERT_NE(nullptr, pEdit) << "the popup's copy of the edit";
-    CZUDPRibbonEditCtrl* pEditWnd = pEdit->GetEditCtrl();
-    ASSERT_NE(nullptr, pEditWnd);
-    EXPECT_EQ(pEditWnd->m_hWnd, ::GetFocus());
-    EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
-    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
-    app->Type("PRESS");
-    app->Key(VK_RETURN);
-    EXPECT_EQ(1, Frame().CountOf(kLookUp));
-    EXPECT_EQ(1u, Frame().commands.size());
-    EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    CZUDPRibbonEdit* pEdit = PopupCopyOfTheEdit();
+    ASSERT_NE(nullptr, pEdit) << "the panel opens with the edit's copy";
+    ExpectTheEditTakesTheTyping(pEdit);
 }
 
 // A drop-down opened by its key tip hides the boxes of the level behind
