@@ -436,8 +436,12 @@ void CWnd::OnNcDestroy() { NcDestroyCleanup(TRUE); }
 void CWnd::NcDestroyCleanup(BOOL bCallDefault)
 {
     CWinThread* pThread = AfxGetThread();
-    if (pThread != nullptr && pThread->m_pMainWnd == this)
+    if (pThread != nullptr && pThread->m_pMainWnd == this) {
+        // The thread's main window is gone: its message loop ends (Run
+        // returns ExitInstance's code), as every program expects.
+        ::PostQuitMessage(0);
         pThread->m_pMainWnd = nullptr;
+    }
     HWND hWnd = m_hWnd;
     WNDPROC ourProc = GetWndProc(hWnd);
     if (bCallDefault)

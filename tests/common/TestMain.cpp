@@ -101,6 +101,20 @@ private:
     bool m_heapDamageReported = false;
 };
 
+// Fails a test that leaves a quit message in the thread's queue (a main
+// window destroyed while it was still the application's main window): the
+// next test's message loop or modal dialog would end at once.
+class LeftQuitListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        MSG msg;
+        if (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            ADD_FAILURE() << "the test left a quit message (code " << int(msg.wParam)
+                          << ") for a later loop: was a main window destroyed before it stopped being the main window?";
+    }
+};
+
 // A crash caught outside every test (a suite's set-up or tear-down, static
 // destruction before the end of main) fails the program.
 bool CrashOutsideTests()
@@ -126,6 +140,7 @@ int main(int argc, char** argv)
 #endif
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef _WIN32
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LeftQuitListener);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CrashNetListener);
     const int result = RUN_ALL_TESTS();
     return CrashOutsideTests() ? 1 : result;

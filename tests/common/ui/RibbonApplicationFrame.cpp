@@ -262,6 +262,10 @@ bool RibbonApplicationFrame::Make(const CRect& rect)
 
 void RibbonApplicationFrame::Destroy()
 {
+    // The frame stops being the main window first: destroying the main
+    // window would end the thread's loop, and a later test's loop with it.
+    if (m_pApp != nullptr)
+        m_pApp->m_pMainWnd = nullptr;
     if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd())) {
         if (m_pTasksPane != nullptr && ::IsWindow(m_pTasksPane->GetSafeHwnd()))
             m_pTasksPane->DestroyWindow();
@@ -270,8 +274,6 @@ void RibbonApplicationFrame::Destroy()
         m_pFrame->DestroyWindow();  // deletes the frame object
     }
     m_pFrame = nullptr;
-    if (m_pApp != nullptr)
-        m_pApp->m_pMainWnd = nullptr;
     PumpPending();
     m_pTasksPane.reset();
     m_outlookPages.clear();

@@ -742,9 +742,9 @@ protected:
             m_view.DestroyWindow();
         if (m_child.m_hWnd != nullptr)
             m_child.DestroyWindow();
+        m_app.m_pMainWnd = nullptr;  // destroying the main window would end the thread's loop
         m_bar.DestroyWindow();
         m_frame.DestroyWindow();
-        m_app.m_pMainWnd = nullptr;
         MenuBarTest::TearDown();
     }
 

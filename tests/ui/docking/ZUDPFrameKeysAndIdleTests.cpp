@@ -3,7 +3,8 @@
 // after the frame had its say, the keyboard customization's new table
 // takes over at once, the idle update reaches the buttons of toolbars
 // that float in their own windows, and news of system colours, settings
-// and display modes reaches every bar once.
+// and display modes reaches every bar once; a program whose main window is
+// a frame ends when the frame is closed.
 #include "framework/ScopedValue.h"
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameworkSeams.h"
@@ -277,6 +278,88 @@ TEST(FrameNewsTest, SystemColourSettingAndDisplayChangesReachEveryBarOnce)
         pFrame->DestroyWindow();
     }
     g_uiEnvironment.UpdateSysColors();
+}
+
+// An application whose main window is a library frame, as an adopting
+// program makes it in InitInstance.
+class CFrameProgram : public CWinApp {
+public:
+    CFrameProgram() : CWinApp("Frame program") {}
+    int exitCalls = 0;
+    int ExitInstance() override
+    {
+        ++exitCalls;
+        CWinApp::ExitInstance();
+        return 7;
+    }
+};
+
+// Ends a loop that the closing frame failed to end, so that the test fails
+// instead of hanging.
+constexpr int kLoopStillRunning = -99;
+void CALLBACK EndStuckLoop(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(kLoopStillRunning); }
+
+HWND g_frameToDestroy = nullptr;
+void CALLBACK DestroyFrameFromLoop(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    ::KillTimer(nullptr, nTimer);
+    ::DestroyWindow(g_frameToDestroy);
+}
+
+// A program whose main window is a library frame ends when the frame goes,
+// whether the user closes it (Alt+F4 through the loop, or the close the
+// caption button sends) or the program destroys it from within the loop:
+// Run returns ExitInstance's code, and no quit is left for a later loop.
+TEST(FrameProgramTest, ClosingTheMainFrameEndsTheProgramsLoop)
+{
+    trovtest::InitFrameworkForTests();
+    enum class Close { altF4, wmClose, destroyWindow };
+    const struct {
+        Close how;
+        const char* name;
+    } closes[] = {{Close::altF4, "Alt+F4"}, {Close::wmClose, "WM_CLOSE"}, {Close::destroyWindow, "DestroyWindow"}};
+    for (bool bMdi : {false, true}) {
+        for (const auto& close : closes) {
+            SCOPED_TRACE(testing::Message() << (bMdi ? "MDI frame, " : "frame, ") << close.name);
+            CFrameProgram app;
+            CZUDPFrameWnd sdi;
+            CZUDPMDIFrameWnd mdi;
+            CFrameWnd* pFrame = bMdi ? static_cast<CFrameWnd*>(&mdi) : &sdi;
+            ASSERT_TRUE(pFrame->Create(nullptr, "program", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+            pFrame->ShowWindow(SW_SHOW);
+            app.m_pMainWnd = pFrame;
+            const HWND hWndFrame = pFrame->GetSafeHwnd();
+            switch (close.how) {
+            case Close::altF4: {
+                const LPARAM altDown = LPARAM(1) | (LPARAM(KF_ALTDOWN) << 16);
+                ::PostMessageA(hWndFrame, WM_SYSKEYDOWN, VK_MENU, altDown);
+                ::PostMessageA(hWndFrame, WM_SYSKEYDOWN, VK_F4, altDown | (LPARAM(::MapVirtualKeyA(VK_F4, 0)) << 16));
+                break;
+            }
+            case Close::wmClose:
+                ::PostMessageA(hWndFrame, WM_CLOSE, 0, 0);
+                break;
+            case Close::destroyWindow:
+                g_frameToDestroy = hWndFrame;
+                ::SetTimer(nullptr, 0, 1, DestroyFrameFromLoop);
+                break;
+            }
+            const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndStuckLoop);
+            const int nCode = app.Run();
+            ::KillTimer(nullptr, nGuard);
+            EXPECT_EQ(7, nCode) << "Run returns ExitInstance's code";
+            EXPECT_EQ(1, app.exitCalls);
+            EXPECT_NE(kLoopStillRunning, int(AfxGetThreadState()->m_msgCur.wParam)) << "the loop ended only by the guard";
+            EXPECT_FALSE(::IsWindow(hWndFrame));
+            EXPECT_EQ(nullptr, app.m_pMainWnd);
+            MSG msg;
+            EXPECT_FALSE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a quit left for a later loop";
+            if (::IsWindow(hWndFrame)) {
+                app.m_pMainWnd = nullptr;
+                pFrame->DestroyWindow();
+            }
+        }
+    }
 }
 
 } // namespace

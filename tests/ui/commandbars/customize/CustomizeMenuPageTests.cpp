@@ -59,12 +59,12 @@ protected:
     }
     void TearDown() override
     {
+        m_app.m_pMainWnd = nullptr;  // destroying the main window would end the thread's loop
         m_sheet.DestroyWindow();
         m_page.reset();
         if (m_bar)
             m_bar->DestroyWindow();
         m_frame.DestroyWindow();
-        m_app.m_pMainWnd = nullptr;
     }
     void Open(BOOL bAutoSet = TRUE)
     {
