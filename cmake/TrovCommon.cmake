@@ -1,6 +1,8 @@
 # Compiler settings and helpers shared by every folder.
 
-set(TROV_ROOT "${CMAKE_SOURCE_DIR}")
+# The tree's root, also when an outside project includes the tree with
+# add_subdirectory().
+get_filename_component(TROV_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # Debug information: line tables only (-g1) where a configuration asks for
 # debug information.  That is what a backtrace under Wine and a sanitizer
@@ -437,4 +439,16 @@ function(trov_add_windows_executable name)
     trov_precompile(${name})
   endif()
   trov_unity(${name})
+endfunction()
+
+# A Windows program on the window-and-control library: the framework and
+# the whole library with its resources and the system libraries they use,
+# the manifest, the static runtime, GUI subsystem.  An outside project calls
+# it the same way after add_subdirectory() of this tree (set TROV_TESTS OFF
+# there to skip the tests); examples/ribbon-frame/ is made with it.
+#   trov_add_ui_program(<name> SOURCES <.cpp ...> [RESOURCES <object library ...>] [LIBS <library ...>])
+function(trov_add_ui_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  trov_add_windows_executable(${name} GUI SOURCES ${ARG_SOURCES} LIBS trov_ui ${ARG_LIBS}
+    RESOURCES ${ARG_RESOURCES})
 endfunction()
