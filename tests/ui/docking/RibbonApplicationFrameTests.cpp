@@ -5,7 +5,8 @@
 // the keys and clicks a person's actions produce.  What it protects: key
 // tips step back with Escape (out of a popup too), reach into the popups
 // they open and never run what a popup hides, the application button's
-// key opens the application menu, an edit reached by its key keeps the
+// key opens the application menu (whatever its class, also when installed
+// on the made bar), an edit reached by its key keeps the
 // focus and no edit takes it before its key is typed, the task
 // pane's navigation buttons work in a frame that greys commands without a
 // handler, items added or shown at run time are laid out and can be
@@ -350,24 +351,60 @@ TEST_F(RibbonApplicationFrameUse, KeyTipsComeUpInADropDownAndHiddenBoxesAnswerNo
     EXPECT_EQ(1u, Frame().commands.size());
 }
 
+// An application button of the application's own class: a button derived
+// from the library's that answers as the main button.
+class CApplicationsOwnButton : public CZUDPRibbonButton {
+public:
+    CApplicationsOwnButton() : CZUDPRibbonButton(0, "Application") {}
+    BOOL IsMainButton() const override { return TRUE; }
+};
+
 // The application button has a box at the top level; its key opens what a
-// click opens, the application menu, whose items then have boxes.
+// click opens, the application menu, whose items then have boxes: the
+// library's button and one of the application's own class, installed
+// before the bar is made or on the made bar.
 TEST_F(RibbonApplicationFrameUse, TheApplicationButtonsKeyTipOpensTheApplicationMenu)
 {
-    app->Alt();
-    const std::vector<CZUDPBaseRibbonElement*> top = ShownKeyTipElements();
-    ASSERT_FALSE(top.empty());
-    EXPECT_EQ(&app->MainButton(), top.front()) << "the application button's box comes first";
-    const CString strKeys = app->MainButton().GetKeys();
-    ASSERT_FALSE(strKeys.IsEmpty());
-    app->Type(strKeys);
-    CZUDPPopupMenu* pMenu = app->MainButton().GetDroppedDownMenu();
-    ASSERT_TRUE(IsLiveWindow(pMenu)) << "the application menu opens";
-    EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
-    EXPECT_EQ(3u, ShownKeyTipElements().size()) << "New, Open and Save have boxes";
-    app->Key('S');
-    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppSave));
-    EXPECT_EQ(1u, Frame().commands.size());
+    struct Case {
+        const char* what;
+        bool bOwnClass;
+        bool bOnTheMadeBar;
+    };
+    const Case cases[] = {
+        {"the library's button", false, false},
+        {"the application's own class", true, false},
+        {"the library's button, installed on the made bar", false, true},
+        {"the application's own class, installed on the made bar", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto make = [&c]() -> std::unique_ptr<CZUDPRibbonButton> {
+            if (c.bOwnClass)
+                return std::make_unique<CApplicationsOwnButton>();
+            return std::make_unique<CZUDPRibbonButton>(0, "Application");
+        };
+        app.reset();
+        app.reset(new RibbonApplicationFrame);
+        ASSERT_TRUE(app->Make(CRect(20, 20, 1220, 720), c.bOnTheMadeBar ? nullptr : make()));
+        if (c.bOnTheMadeBar)
+            app->InstallMainButton(make());
+        ASSERT_EQ(c.bOwnClass, bool(app->MainButton().IsMainButton()));
+
+        app->Alt();
+        const std::vector<CZUDPBaseRibbonElement*> top = ShownKeyTipElements();
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(&app->MainButton(), top.front()) << "the application button's box comes first";
+        const CString strKeys = app->MainButton().GetKeys();
+        ASSERT_FALSE(strKeys.IsEmpty());
+        app->Type(strKeys);
+        CZUDPPopupMenu* pMenu = app->MainButton().GetDroppedDownMenu();
+        ASSERT_TRUE(IsLiveWindow(pMenu)) << "the application menu opens";
+        EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+        EXPECT_EQ(3u, ShownKeyTipElements().size()) << "New, Open and Save have boxes";
+        app->Key('S');
+        EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppSave));
+        EXPECT_EQ(1u, Frame().commands.size());
+    }
 }
 
 // An edit reached by its key tip keeps the keyboard focus: typing goes
