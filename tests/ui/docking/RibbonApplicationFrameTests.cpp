@@ -6,13 +6,15 @@
 // tips step back with Escape (out of a popup too), reach into the popups
 // they open and never run what a popup hides, the application button's
 // key opens the application menu (whatever its class, also when installed
-// on the made bar), an edit reached by its key keeps the
+// on the made bar), a gallery dropped down taller than the screen scrolls
+// by its bar's arrows, an edit reached by its key keeps the
 // focus and no edit takes it before its key is typed, the task
 // pane's navigation buttons work in a frame that greys commands without a
 // handler, items added or shown at run time are laid out and can be
 // clicked, a right click on the bar asks for the element's context menu,
 // a screen reader in another process sees into the bar, and the layout
 // comes back after the frame was narrowed.
+#include "framework/Seam.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
@@ -22,6 +24,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -30,6 +33,7 @@
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
@@ -81,6 +85,24 @@ protected:
         app->Run();
     }
     void Click(CZUDPBaseRibbonElement* pElement) { Click(app->ScreenRect(pElement)); }
+    // A click as the system queues it: the mouse comes to the point, then
+    // the button's down and up are posted to the window found there and
+    // the loop runs them through the thread's pre-translation (a platform
+    // scroll bar tracks a press in a loop of its own until the up comes).
+    void PostClick(CPoint ptScreen)
+    {
+        mouse.MoveTo(CPoint(ptScreen.x - 1, ptScreen.y));
+        app->Run();
+        mouse.MoveTo(ptScreen);
+        app->Run();
+        HWND hWnd = nullptr;
+        ASSERT_EQ(HTCLIENT, mouse.HitTest(ptScreen, &hWnd));
+        CPoint pt = ptScreen;
+        ::ScreenToClient(hWnd, &pt);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        app->Run();
+    }
     // A Search panel whose first element is an edit ("Look up", key K),
     // with a Go button when asked, in a frame narrow enough that the panel
     // collapses.
@@ -424,6 +446,48 @@ TEST_F(RibbonApplicationFrameUse, AnEditReachedByItsKeyTipKeepsTheFocus)
     EXPECT_EQ(CString("press"), app->FindEdit().GetEditText());
     EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppFind));
     EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
+}
+
+// ---------------------------------------------------------------------------
+// The style gallery's drop-down
+
+// The 120 styles, four a row, dropped down by a click on a screen 900
+// pixels high: the rows do not all fit, so the gallery's scroll bar is
+// enabled with the rows' range, and a click on its lower arrow scrolls the
+// items down one line.
+TEST_F(RibbonApplicationFrameUse, AGalleryDropDownTallerThanTheScreenScrollsByItsArrows)
+{
+    ScopedSeam<BOOL(POINT, RECT*)> screen(g_foundationSeams.monitorWorkArea, [](POINT, RECT* pRect) {
+        ::SetRect(pRect, 0, 0, 1440, 900);
+        return TRUE;
+    });
+    CZUDPRibbonPaletteButton& gallery = app->StyleGallery();
+    CZUDPBaseRibbonElement* pOpener =
+        gallery.IsButtonMode() ? static_cast<CZUDPBaseRibbonElement*>(&gallery)
+                               : gallery.FindIcon(CZUDPRibbonPaletteIcon::kMenu);
+    ASSERT_NE(nullptr, pOpener);
+    PostClick(app->ScreenRect(pOpener).CenterPoint());
+    auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pOpener->GetDroppedDownMenu());
+    ASSERT_TRUE(IsLiveWindow(pPopup)) << "the click drops the gallery down";
+    const HWND hScroll = pPopup->GetPanelMenuBar().m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    EXPECT_LE(rectPopup.bottom, 900) << "the drop-down stays on the screen";
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    ASSERT_GT(si.nMax - int(si.nPage), 0) << "the rows do not fit";
+    EXPECT_TRUE(::IsWindowEnabled(hScroll)) << "the scroll bar answers the mouse";
+
+    CRect rectScroll;
+    ::GetWindowRect(hScroll, &rectScroll);
+    PostClick(CPoint(rectScroll.CenterPoint().x, rectScroll.bottom - ::GetSystemMetrics(SM_CYVSCROLL) / 2));
+    pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pOpener->GetDroppedDownMenu());
+    ASSERT_TRUE(IsLiveWindow(pPopup)) << "the drop-down stays open";
+    EXPECT_EQ(gallery.GetScrollLineHeight(), ::GetScrollPos(hScroll, SB_CTL));
+    EXPECT_EQ(gallery.GetScrollLineHeight(), pPopup->GetPanelMenuBar().m_pPanel->m_nGalleryOffset);
 }
 
 // ---------------------------------------------------------------------------
