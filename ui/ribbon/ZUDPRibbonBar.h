@@ -268,6 +268,7 @@ public:
     void SetMainCategory(CZUDPRibbonCategory* pCategory);
     CZUDPRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
     // A main button without keys gets "F": it has a box at the top level.
+    // One installed on a bar whose window exists is placed on it at once.
     void SetMainButton(CZUDPBaseRibbonElement* pButton);
     CZUDPBaseRibbonElement* GetMainButton() const { return m_pMainButton; }
     CZUDPRibbonElementGroup& GetTabElements() { return m_TabElements; }

@@ -190,9 +190,20 @@ void CZUDPRibbonBar::SetMainCategory(CZUDPRibbonCategory* pCategory)
 
 void CZUDPRibbonBar::SetMainButton(CZUDPBaseRibbonElement* pButton)
 {
+    if (m_pMainButton != nullptr && m_pMainButton != pButton)
+        ForgetElement(m_pMainButton);
     m_pMainButton = pButton;
-    if (pButton != nullptr && pButton->GetKeys().IsEmpty())
+    if (pButton == nullptr)
+        return;
+    if (pButton->GetKeys().IsEmpty())
         pButton->SetKeys("F");
+    // A button installed once the bar's window exists gets the bar as its
+    // window now, as one installed before gets it when the window is made:
+    // its key tip finds the bar through it, and the bar lays it out.
+    if (IsLiveWindow(this)) {
+        pButton->SetParentWnd(this);
+        RequestLayout();
+    }
 }
 
 void CZUDPRibbonBar::SetCategoryVisible(int nIndex, BOOL bVisible)

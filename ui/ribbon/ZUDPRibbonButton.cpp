@@ -900,8 +900,11 @@ void CZUDPRibbonButton::OnDraw(CDC* pDC)
     CRect rectArrow = layout.rectArrow;
     if (layout.bDrawText && (!m_bIsLargeImage || m_bTextAlwaysOnRight)) {
         CRect rectText = m_rect;
-        rectText.left = m_nTextIndent > 0 ? m_rect.left + m_nTextIndent + 3 * m_szMargin.cx
-                                          : layout.rectImage.right + GetImageToTextSpacing();
+        // A menu's texts line up after its image column; an image wider
+        // than the column (a large one) takes the text past it.
+        rectText.left = m_nTextIndent > 0
+                            ? m_rect.left + std::max<int>(m_nTextIndent, layout.sizeImage.cx) + 3 * m_szMargin.cx
+                            : layout.rectImage.right + GetImageToTextSpacing();
         rectText.right = HasMenu() ? rectArrow.left : m_rect.right - m_szMargin.cx;
         if (m_bTextLowered)
             rectText.OffsetRect(0, 2);

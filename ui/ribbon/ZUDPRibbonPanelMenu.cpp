@@ -1079,7 +1079,11 @@ void CZUDPRibbonPanelMenuBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoH
         m_pCategory->FillCommandStates(&cmdUI, pTarget, bDisableIfNoHndler);
     else if (m_pPanel != nullptr)
         m_pPanel->FillCommandStates(&cmdUI, pTarget, bDisableIfNoHndler);
-    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+    // The element controls took their states with their elements above
+    // (greyed without a handler); the bar's other child windows are the
+    // popup's own, the gallery's scroll bar, which no command greys: only
+    // handlers update them.
+    UpdateDialogControls(pTarget, FALSE);
 
     if (bDisableIfNoHndler && m_bSelectFirstOnUpdate) {
         if (m_pPanel == nullptr || m_pPanel->GetDroppedDown() == nullptr) {

@@ -126,7 +126,7 @@ RibbonApplicationFrame::~RibbonApplicationFrame()
     m_pApp.reset();
 }
 
-bool RibbonApplicationFrame::Make(const CRect& rect)
+bool RibbonApplicationFrame::Make(const CRect& rect, std::unique_ptr<CZUDPRibbonButton> pMainButton)
 {
     Destroy();
     m_pFrame = new CRibbonApplicationFrameWnd;
@@ -149,7 +149,8 @@ bool RibbonApplicationFrame::Make(const CRect& rect)
     AddButton(pFile, kRibbonAppOpen, "&Open...", FALSE);
     AddButton(pFile, kRibbonAppSave, "&Save", FALSE);
     ribbon.SetMainCategory(pMainCategory);
-    m_pMainButtonOwned.reset(new CZUDPRibbonButton(0, "Application"));
+    m_pMainButtonOwned = pMainButton != nullptr ? std::move(pMainButton)
+                                                : std::make_unique<CZUDPRibbonButton>(0, "Application");
     m_pMainButton = m_pMainButtonOwned.get();
     ribbon.SetMainButton(m_pMainButton);
 
@@ -286,6 +287,14 @@ void RibbonApplicationFrame::Destroy()
     m_pColourGallery = nullptr;
     m_pUndoGallery = nullptr;
     m_pArrange = nullptr;
+}
+
+void RibbonApplicationFrame::InstallMainButton(std::unique_ptr<CZUDPRibbonButton> pMainButton)
+{
+    m_pRibbon->SetMainButton(pMainButton.get());
+    m_pMainButton = pMainButton.get();
+    m_pMainButtonOwned = std::move(pMainButton);
+    Run();
 }
 
 void RibbonApplicationFrame::Run()

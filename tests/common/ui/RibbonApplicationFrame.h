@@ -95,9 +95,15 @@ public:
     RibbonApplicationFrame& operator=(const RibbonApplicationFrame&) = delete;
 
     // Builds every window at the screen rectangle, shows the frame active
-    // with the focus; false when one could not be made.
-    bool Make(const CRect& rect);
+    // with the focus; false when one could not be made.  The application
+    // button is the library's own, or the one given (an application's
+    // button of its own class).
+    bool Make(const CRect& rect, std::unique_ptr<CZUDPRibbonButton> pMainButton = nullptr);
     void Destroy();
+    // Installs another application button on the made bar, as an
+    // application that sets its button once its windows exist; the frame
+    // keeps it, the one before goes.
+    void InstallMainButton(std::unique_ptr<CZUDPRibbonButton> pMainButton);
 
     // What the application's message loop does with what is queued now:
     // each message through the thread's pre-translation, then the idle

@@ -5,13 +5,16 @@
 // the keys and clicks a person's actions produce.  What it protects: key
 // tips step back with Escape (out of a popup too), reach into the popups
 // they open and never run what a popup hides, the application button's
-// key opens the application menu, an edit reached by its key keeps the
+// key opens the application menu (whatever its class, also when installed
+// on the made bar), a gallery dropped down taller than the screen scrolls
+// by its bar's arrows, an edit reached by its key keeps the
 // focus and no edit takes it before its key is typed, the task
 // pane's navigation buttons work in a frame that greys commands without a
 // handler, items added or shown at run time are laid out and can be
 // clicked, a right click on the bar asks for the element's context menu,
 // a screen reader in another process sees into the bar, and the layout
 // comes back after the frame was narrowed.
+#include "framework/Seam.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
@@ -21,6 +24,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -29,6 +33,7 @@
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
@@ -80,6 +85,24 @@ protected:
         app->Run();
     }
     void Click(CZUDPBaseRibbonElement* pElement) { Click(app->ScreenRect(pElement)); }
+    // A click as the system queues it: the mouse comes to the point, then
+    // the button's down and up are posted to the window found there and
+    // the loop runs them through the thread's pre-translation (a platform
+    // scroll bar tracks a press in a loop of its own until the up comes).
+    void PostClick(CPoint ptScreen)
+    {
+        mouse.MoveTo(CPoint(ptScreen.x - 1, ptScreen.y));
+        app->Run();
+        mouse.MoveTo(ptScreen);
+        app->Run();
+        HWND hWnd = nullptr;
+        ASSERT_EQ(HTCLIENT, mouse.HitTest(ptScreen, &hWnd));
+        CPoint pt = ptScreen;
+        ::ScreenToClient(hWnd, &pt);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        app->Run();
+    }
     // A Search panel whose first element is an edit ("Look up", key K),
     // with a Go button when asked, in a frame narrow enough that the panel
     // collapses.
@@ -350,24 +373,60 @@ TEST_F(RibbonApplicationFrameUse, KeyTipsComeUpInADropDownAndHiddenBoxesAnswerNo
     EXPECT_EQ(1u, Frame().commands.size());
 }
 
+// An application button of the application's own class: a button derived
+// from the library's that answers as the main button.
+class CApplicationsOwnButton : public CZUDPRibbonButton {
+public:
+    CApplicationsOwnButton() : CZUDPRibbonButton(0, "Application") {}
+    BOOL IsMainButton() const override { return TRUE; }
+};
+
 // The application button has a box at the top level; its key opens what a
-// click opens, the application menu, whose items then have boxes.
+// click opens, the application menu, whose items then have boxes: the
+// library's button and one of the application's own class, installed
+// before the bar is made or on the made bar.
 TEST_F(RibbonApplicationFrameUse, TheApplicationButtonsKeyTipOpensTheApplicationMenu)
 {
-    app->Alt();
-    const std::vector<CZUDPBaseRibbonElement*> top = ShownKeyTipElements();
-    ASSERT_FALSE(top.empty());
-    EXPECT_EQ(&app->MainButton(), top.front()) << "the application button's box comes first";
-    const CString strKeys = app->MainButton().GetKeys();
-    ASSERT_FALSE(strKeys.IsEmpty());
-    app->Type(strKeys);
-    CZUDPPopupMenu* pMenu = app->MainButton().GetDroppedDownMenu();
-    ASSERT_TRUE(IsLiveWindow(pMenu)) << "the application menu opens";
-    EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
-    EXPECT_EQ(3u, ShownKeyTipElements().size()) << "New, Open and Save have boxes";
-    app->Key('S');
-    EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppSave));
-    EXPECT_EQ(1u, Frame().commands.size());
+    struct Case {
+        const char* what;
+        bool bOwnClass;
+        bool bOnTheMadeBar;
+    };
+    const Case cases[] = {
+        {"the library's button", false, false},
+        {"the application's own class", true, false},
+        {"the library's button, installed on the made bar", false, true},
+        {"the application's own class, installed on the made bar", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto make = [&c]() -> std::unique_ptr<CZUDPRibbonButton> {
+            if (c.bOwnClass)
+                return std::make_unique<CApplicationsOwnButton>();
+            return std::make_unique<CZUDPRibbonButton>(0, "Application");
+        };
+        app.reset();
+        app.reset(new RibbonApplicationFrame);
+        ASSERT_TRUE(app->Make(CRect(20, 20, 1220, 720), c.bOnTheMadeBar ? nullptr : make()));
+        if (c.bOnTheMadeBar)
+            app->InstallMainButton(make());
+        ASSERT_EQ(c.bOwnClass, bool(app->MainButton().IsMainButton()));
+
+        app->Alt();
+        const std::vector<CZUDPBaseRibbonElement*> top = ShownKeyTipElements();
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(&app->MainButton(), top.front()) << "the application button's box comes first";
+        const CString strKeys = app->MainButton().GetKeys();
+        ASSERT_FALSE(strKeys.IsEmpty());
+        app->Type(strKeys);
+        CZUDPPopupMenu* pMenu = app->MainButton().GetDroppedDownMenu();
+        ASSERT_TRUE(IsLiveWindow(pMenu)) << "the application menu opens";
+        EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+        EXPECT_EQ(3u, ShownKeyTipElements().size()) << "New, Open and Save have boxes";
+        app->Key('S');
+        EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppSave));
+        EXPECT_EQ(1u, Frame().commands.size());
+    }
 }
 
 // An edit reached by its key tip keeps the keyboard focus: typing goes
@@ -387,6 +446,48 @@ TEST_F(RibbonApplicationFrameUse, AnEditReachedByItsKeyTipKeepsTheFocus)
     EXPECT_EQ(CString("press"), app->FindEdit().GetEditText());
     EXPECT_EQ(1, Frame().CountOf(trovtest::kRibbonAppFind));
     EXPECT_EQ(Frame().m_hWnd, ::GetFocus());
+}
+
+// ---------------------------------------------------------------------------
+// The style gallery's drop-down
+
+// The 120 styles, four a row, dropped down by a click on a screen 900
+// pixels high: the rows do not all fit, so the gallery's scroll bar is
+// enabled with the rows' range, and a click on its lower arrow scrolls the
+// items down one line.
+TEST_F(RibbonApplicationFrameUse, AGalleryDropDownTallerThanTheScreenScrollsByItsArrows)
+{
+    ScopedSeam<BOOL(POINT, RECT*)> screen(g_foundationSeams.monitorWorkArea, [](POINT, RECT* pRect) {
+        ::SetRect(pRect, 0, 0, 1440, 900);
+        return TRUE;
+    });
+    CZUDPRibbonPaletteButton& gallery = app->StyleGallery();
+    CZUDPBaseRibbonElement* pOpener =
+        gallery.IsButtonMode() ? static_cast<CZUDPBaseRibbonElement*>(&gallery)
+                               : gallery.FindIcon(CZUDPRibbonPaletteIcon::kMenu);
+    ASSERT_NE(nullptr, pOpener);
+    PostClick(app->ScreenRect(pOpener).CenterPoint());
+    auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pOpener->GetDroppedDownMenu());
+    ASSERT_TRUE(IsLiveWindow(pPopup)) << "the click drops the gallery down";
+    const HWND hScroll = pPopup->GetPanelMenuBar().m_wndGalleryScrollBar.GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hScroll));
+    CRect rectPopup;
+    pPopup->GetWindowRect(&rectPopup);
+    EXPECT_LE(rectPopup.bottom, 900) << "the drop-down stays on the screen";
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hScroll, SB_CTL, &si));
+    ASSERT_GT(si.nMax - int(si.nPage), 0) << "the rows do not fit";
+    EXPECT_TRUE(::IsWindowEnabled(hScroll)) << "the scroll bar answers the mouse";
+
+    CRect rectScroll;
+    ::GetWindowRect(hScroll, &rectScroll);
+    PostClick(CPoint(rectScroll.CenterPoint().x, rectScroll.bottom - ::GetSystemMetrics(SM_CYVSCROLL) / 2));
+    pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pOpener->GetDroppedDownMenu());
+    ASSERT_TRUE(IsLiveWindow(pPopup)) << "the drop-down stays open";
+    EXPECT_EQ(gallery.GetScrollLineHeight(), ::GetScrollPos(hScroll, SB_CTL));
+    EXPECT_EQ(gallery.GetScrollLineHeight(), pPopup->GetPanelMenuBar().m_pPanel->m_nGalleryOffset);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // Ribbon content in a popup: the panel menu and its bar.  Sizes in each
-// mode, the first moves after opening, the hover timers of sub-popups, an
-// element click closing the popup chain, the context menu's gates,
-// tooltips, wheel scrolling, and elements or popups that go while the bar
-// still has timers or handlers running.
+// mode, an item's text beside a large image, the first moves after
+// opening, the hover timers of sub-popups, an element click closing the
+// popup chain, the context menu's gates, tooltips, wheel scrolling, and
+// elements or popups that go while the bar still has timers or handlers
+// running.
+#include "tests/ui/ribbon/RibbonButtonTestSupport.h"
 #include "tests/ui/ribbon/RibbonPanelTestSupport.h"
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 
@@ -19,6 +21,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 using ribbontest::CPanelTestButton;
@@ -254,6 +257,78 @@ TEST_F(PanelMenuTest, TheSizeFollowsTheModeAndTheOwnersMinimum)
         box.UnionRect(box.IsRectEmpty() ? r : box, r);
     }
     EXPECT_EQ(CSize(box.Width() + 4, box.Height() + 4), size);
+}
+
+// A list of buttons shown as a menu with an image column: an item shows
+// its large image when it has one, wider than the column; its text starts
+// right of that image, at least as far after it as an item's text after a
+// small image in the column.
+TEST_F(PanelMenuTest, AMenuItemsTextStartsRightOfItsImageAlsoWhenTheImageIsLarge)
+{
+    // Text is dark; the images (green squares on the strip's transparent
+    // border) and the menu's backgrounds are light.
+    auto isText = [](COLORREF c) { return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128; };
+    struct Case {
+        const char* what;
+        int nLargeSide;  // 0: no large images
+    };
+    const Case cases[] = {{"small images", 0}, {"large images of 28 pixels", 28}};
+    int nSmallImageGap = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZUDPRibbonCategory category;
+        category.SetParentRibbonBar(&m_ribbon);
+        ribbontest::FillStrip(category.GetImages(FALSE), 16, 3);
+        if (c.nLargeSide > 0)
+            ribbontest::FillStrip(category.GetImages(TRUE), c.nLargeSide, 3);
+        std::vector<std::unique_ptr<CZUDPRibbonButton>> sources;
+        CZUDPRibbonElementArray list;
+        for (int i = 0; i < 3; ++i) {
+            sources.push_back(std::make_unique<CZUDPRibbonButton>(1300 + UINT(i), "Connect", i, i));
+            sources.back()->SetParentCategory(&category);
+            list.Add(sources.back().get());
+        }
+        auto* pMenu = new CZUDPRibbonPanelMenu(&m_ribbon, list, FALSE);
+        pMenu->m_wndPanelBar.SetMenuMode(TRUE);
+        pMenu->m_wndPanelBar.SetMenuImageBar(TRUE);
+        ASSERT_TRUE(Show(pMenu));
+        const HWND hMenu = pMenu->m_hWnd;
+        CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
+        CRect rectClient;
+        bar.GetClientRect(&rectClient);
+        ribbontest::Surface surface(rectClient.Width(), rectClient.Height());
+        bar.SendMessage(WM_PRINTCLIENT, WPARAM(surface.Dc().GetSafeHdc()), PRF_CLIENT);
+
+        ASSERT_EQ(3, bar.m_pPanel->GetElementCount());
+        for (int i = 0; i < 3; ++i) {
+            const CRect rect = bar.m_pPanel->GetElement(i)->GetRect();
+            ASSERT_FALSE(rect.IsRectEmpty());
+            int nImageLeft = -1;
+            int nImageRight = -1;  // the last column of the image
+            int nTextLeft = -1;    // the first column of the text
+            for (int x = rect.left; x < rect.right; ++x) {
+                for (int y = rect.top; y < rect.bottom; ++y) {
+                    const COLORREF colour = surface.Pixel(x, y);
+                    if (colour == ribbontest::StripColor(i)) {
+                        nImageLeft = nImageLeft < 0 ? x : nImageLeft;
+                        nImageRight = x;
+                    }
+                    if (nTextLeft < 0 && isText(colour))
+                        nTextLeft = x;
+                }
+            }
+            ASSERT_GE(nImageRight, rect.left) << i << ": the image is drawn";
+            ASSERT_GE(nTextLeft, rect.left) << i << ": the text is drawn";
+            // The strip's images fill all but a 2-pixel border.
+            EXPECT_EQ((c.nLargeSide > 0 ? c.nLargeSide : 16) - 4, nImageRight - nImageLeft + 1) << i;
+            EXPECT_GT(nTextLeft, nImageRight + 2) << i << ": the text starts right of the image";
+            if (c.nLargeSide == 0)
+                nSmallImageGap = i == 0 ? nTextLeft - nImageRight : nSmallImageGap;
+            else
+                EXPECT_GE(nTextLeft - nImageRight, nSmallImageGap) << i;
+        }
+        ::DestroyWindow(hMenu);
+    }
 }
 
 TEST_F(PanelMenuTest, MovesOfLessThanTenPixelsAfterOpeningHighlightNothing)
