@@ -9,6 +9,9 @@
 //
 //   trov_window_gallery.exe <work folder> <output folder>
 //
+// Before the pictures of each group of the table it prints "group NAME",
+// and each picture as "NAME: W x H, N colours".
+//
 // Exit code 0 when every window appeared and its picture shows something
 // (not blank, not all one colour), 1 otherwise (each failure is printed),
 // 2 on bad arguments or a group TROV_GALLERY_ONLY names that does not exist.
@@ -1031,6 +1034,10 @@ std::set<std::string> GroupsOf(const char* list)
 
 int main(int argc, char** argv)
 {
+    // Each line leaves at once: the script learns from them which group
+    // made which picture, also when the program ends early, and the
+    // failures on the error output stand beside the picture they concern.
+    setvbuf(stdout, nullptr, _IONBF, 0);
     // TROV_GALLERY_ONLY=<group>[,<group>...] photographs those groups
     // alone, to look at them again quickly while working on them;
     // TROV_GALLERY_ONLY=list prints the groups.
@@ -1069,9 +1076,16 @@ int main(int argc, char** argv)
         fputs("[misc]\r\nname=TROVconf\r\n", ini);
         fclose(ini);
     }
+    std::string group;
     for (const GalleryRow& row : table) {
         if (!only.empty() && only.count(row.group) == 0)
             continue;
+        // The group of the pictures that follow: a run of some groups
+        // replaces only the pictures of those.
+        if (group != row.group) {
+            group = row.group;
+            printf("group %s\n", row.group);
+        }
         if (!row.shoot() && row.failure != nullptr)
             Fail(row.failure, row.why);
     }

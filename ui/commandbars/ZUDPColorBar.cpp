@@ -605,7 +605,7 @@ BOOL CZUDPColorBar::HandleButtonClick(CZUDPToolbarButton* pButton)
         const COLORREF colorInitial = selectedColor == (COLORREF)-1 ? automaticColor : selectedColor;
         COLORREF colorChosen = colorInitial;
         const BOOL bConfirmed = OpenColorDialog(colorInitial, colorChosen);
-        if (!::IsWindow(hWndBar) || CWnd::FromHandlePermanent(hWndBar) != this)
+        if (!IsLiveWindowOf(hWndBar, this))
             return TRUE;
         SetSendingCommand(FALSE);
         if (!bConfirmed) {

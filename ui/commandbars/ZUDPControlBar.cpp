@@ -1056,7 +1056,7 @@ BOOL CZUDPControlBar::ShowDockingMenu(CPoint pt)
 
     const HWND hWnd = m_hWnd;
     const UINT nCommand = g_contextMenuManager->TrackPopupMenu(menu.m_hMenu, pt.x, pt.y, this);
-    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this || !OnDockingMenuCommand(nCommand))
+    if (!IsLiveWindowOf(hWnd, this) || !OnDockingMenuCommand(nCommand))
         return TRUE;
 
     switch (nCommand) {

@@ -256,7 +256,7 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point)
     ClientToScreen(&rectStart);
     const DROPEFFECT dropEffect =
         data.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStart, &g_toolbarDropSource);
-    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) {
+    if (!IsLiveWindowOf(hWnd, this)) {
         if (bQuick) {
             g_customizeMode = FALSE;
             g_quickCustomize = FALSE;

@@ -356,7 +356,7 @@ void CZUDPToolBar::OnLButtonDown(UINT nFlags, CPoint point)
     const HWND hWnd = m_hWnd;
     if (pButton->OnClick(this, FALSE)) {
         // The button handled the click (a menu or a drop-down opened).
-        if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this)
+        if (!IsLiveWindowOf(hWnd, this))
             return;
         const int iNow = IndexOfButton(pButton);
         if (iNow >= 0)
@@ -434,7 +434,7 @@ void CZUDPToolBar::OnLButtonUp(UINT nFlags, CPoint point)
                 pOwner->SendMessage(WM_COMMAND, uiCmd, 0);
         }
     }
-    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this)
+    if (!IsLiveWindowOf(hWnd, this))
         return;
     // The command's handler may have removed or moved buttons: the pressed
     // button is looked up again, never taken from its old index.

@@ -425,7 +425,7 @@ BOOL CZUDPBarContainerManager::AddManagerAsTabs(CZUDPDockingControlBar* pTarget,
     for (POSITION pos = handles.GetHeadPosition(); pos != nullptr;) {
         const HWND hPane = handles.GetNext(pos);
         auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hPane));
-        if (pPane == nullptr || !::IsWindow(hPane) || !::IsWindow(hInto) || CWnd::FromHandlePermanent(hInto) != pInto)
+        if (pPane == nullptr || !::IsWindow(hPane) || !IsLiveWindowOf(hInto, pInto))
             continue;
         // The first drop makes the target a tabbed pane (unless it is one
         // or a tab of one); the others join that tabbed pane.

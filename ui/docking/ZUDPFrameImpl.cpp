@@ -297,7 +297,7 @@ void CZUDPFrameImpl::RunContextHelp(BOOL& bInContextHelp)
         CZUDPToolBar::EnableHelpModeTracking(TRUE);
     m_pFrame->OnContextHelp();
     // A frame closed from inside the mode takes this object with it.
-    if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != m_pFrame) {
+    if (!IsLiveWindowOf(hWnd, m_pFrame)) {
         CZUDPToolBar::EnableHelpModeTracking(FALSE);
         return;
     }

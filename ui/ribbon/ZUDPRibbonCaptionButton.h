@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonBarServices.cpp, its runtime class in ZUDPRibbonElements.cpp.
 #include "ui/ribbon/ZUDPRibbonButton.h"
 
 // Minimize, restore or close of a maximized MDI child shown at the end of

@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonCategory.cpp, its runtime class in ZUDPRibbonElements.cpp.
 #include "ui/ribbon/ZUDPRibbonButton.h"
 
 class CZUDPRibbonCategory;

@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonPanelButtons.cpp, its runtime class in ZUDPRibbonElements.cpp.
 #include "ui/ribbon/ZUDPRibbonButton.h"
 
 // The button shown in place of a panel that has no room: the panel's icon

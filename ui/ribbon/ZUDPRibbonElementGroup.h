@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonElements.cpp.
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 

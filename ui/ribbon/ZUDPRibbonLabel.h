@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonLabels.cpp.
 #include "ui/ribbon/ZUDPRibbonButton.h"
 
 // A caption inside a panel, or a section heading inside a popup menu.  It

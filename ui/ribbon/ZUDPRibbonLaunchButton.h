@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonPanelButtons.cpp, its runtime class in ZUDPRibbonElements.cpp.
 #include "ui/ribbon/ZUDPRibbonButton.h"
 
 // The small button in a panel's caption that opens the panel's dialog.

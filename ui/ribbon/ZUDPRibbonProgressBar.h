@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonLabels.cpp, its runtime class in ZUDPBaseRibbonElement.cpp.
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 
 // The ribbon's progress bar, sized like a small element; made without

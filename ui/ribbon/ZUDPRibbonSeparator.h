@@ -1,4 +1,5 @@
 #pragma once
+// Its code is in ZUDPRibbonLabels.cpp.
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 
 // The line between groups of elements: a vertical line between the columns
