@@ -455,29 +455,49 @@ bool CMachinesListCtrl::Save()
 
 void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
 {
+    // One walk over the rows finds every row the merge touches (a search of
+    // the rows for each machine grows with the list times the merge), and
+    // the rows change together with drawing suspended: a list that draws
+    // lays out its scroll bars and repaints after each deleted row, minutes
+    // for a few thousand rows another copy removed from a plant's list.
+    std::unordered_map<const CMachine*, int> shown;
+    int count = GetItemCount();
+    shown.reserve((size_t)count);
+    for (int row = 0; row < count; ++row)
+        shown.emplace(GetRowMachine(row), row);
+    std::vector<std::pair<int, CMachine*>> changed;
+    for (CMachine* machine : merge.updated) {
+        auto found = shown.find(machine);
+        if (found != shown.end())
+            changed.emplace_back(found->second, machine);
+    }
+    // Machines the other copy removed leave their rows here too.
+    std::vector<int> leaving;
+    for (CMachine* machine : merge.removed) {
+        auto found = shown.find(machine);
+        if (found != shown.end())
+            leaving.push_back(found->second);
+    }
     std::vector<CMachine*> added;
     for (CMachine* machine : merge.added)
-        if (PassesFilters(*machine) && FindRow(machine) < 0)
+        if (PassesFilters(*machine) && shown.find(machine) == shown.end())
             added.push_back(machine);
-    BOOL suspend = added.size() > 1 && IsWindowVisible();
+    BOOL suspend = changed.size() + leaving.size() + added.size() > 1 && IsWindowVisible();
     if (suspend) {
         SetRedraw(FALSE);
         ++m_bulkChange;
     }
-    for (CMachine* machine : merge.updated) {
-        int row = FindRow(machine);
-        if (row >= 0)
-            SetRow(row, machine);
-    }
-    // Machines the other copy removed leave their rows here too.
+    // Rows set in place before any row moves: their indexes still hold.
+    for (const auto& row : changed)
+        SetRow(row.first, row.second);
     if (!merge.removed.empty()) {
-        std::unordered_set<const CMachine*> gone(merge.removed.begin(), merge.removed.end());
-        for (int row = GetItemCount() - 1; row >= 0; --row)
-            if (gone.count(GetRowMachine(row)))
-                DeleteRow(row);
-        m_fillQueue.erase(std::remove_if(m_fillQueue.begin() + (std::ptrdiff_t)m_fillNext, m_fillQueue.end(),
-                                         [&gone](CMachine* machine) { return gone.count(machine) != 0; }),
-                          m_fillQueue.end());
+        DeleteMachineRows(std::move(leaving));
+        if (m_fillNext < m_fillQueue.size()) {
+            std::unordered_set<const CMachine*> gone(merge.removed.begin(), merge.removed.end());
+            m_fillQueue.erase(std::remove_if(m_fillQueue.begin() + (std::ptrdiff_t)m_fillNext, m_fillQueue.end(),
+                                             [&gone](CMachine* machine) { return gone.count(machine) != 0; }),
+                              m_fillQueue.end());
+        }
         m_retired.insert(merge.removed.begin(), merge.removed.end());
     }
     InsertRowsOnTop(added);
