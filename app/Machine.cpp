@@ -25,6 +25,23 @@ void CopyCut(char* out, size_t size, const char* text)
     out[n] = 0;
 }
 
+// The number as "%d" puts it down, at out; returns the end (no terminator).
+char* AppendDecimal(char* out, int value)
+{
+    unsigned magnitude = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+    if (value < 0)
+        *out++ = '-';
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
 // Where a machine's children go: into a document (element by element) or
 // straight to a writer.  Both give the same text.
 class MachineXmlOut {
@@ -134,12 +151,20 @@ void WriteMachineXml(const CMachine& m, MachineXmlOut& out, const CIpAddress& ke
     out.Close();
     if (m.m_ifNumber != 0) {
         char number[16];
-        FormatBounded(number, sizeof number, "%d", m.m_ifNumber);
+        *AppendDecimal(number, m.m_ifNumber) = '\0';
         out.Leaf("IF", number);
     }
     if (m.m_fwMajor != -1) {
+        // "%dv%dr%d-%s", put down by hand: this runs for every saved machine
+        // at each save of a plant's list and each look at whether it changed.
         char version[320];
-        FormatBounded(version, sizeof version, "%dv%dr%d-%s", m.m_fwMajor, m.m_fwMinor, m.m_fwRelease, m.m_fwSuffix);
+        char* p = AppendDecimal(version, m.m_fwMajor);
+        *p++ = 'v';
+        p = AppendDecimal(p, m.m_fwMinor);
+        *p++ = 'r';
+        p = AppendDecimal(p, m.m_fwRelease);
+        *p++ = '-';
+        CopyCut(p, sizeof version - (size_t)(p - version), m.m_fwSuffix);
         out.Leaf("VERSION", version);
     }
     if (!m.m_ioFirmware.IsEmpty())
