@@ -16,11 +16,11 @@
 namespace {
 
 // The list's document as the writer makes it, with the final line break.
-std::string ListText(const CMachineMap& map)
+// It stays in the store's pieces: a plant's list is megabytes, and joining
+// them into one copy (and that into another) costs more than writing them.
+void ListText(const CMachineMap& map, CGTextStore& out)
 {
     // The machines go straight to the writer, without a document of them.
-    CGTextStore store;
-    CGTextStore out;
     bool any = false;
     {
         CGXmlWriter writer(&out, false);
@@ -38,30 +38,29 @@ std::string ListText(const CMachineMap& map)
             writer.EndAll();
     }
     if (!any) {
+        CGTextStore store;
         CGXml document(&store, "MACHINES", nullptr);
         CGXmlWriter writer(&out, false);
         document.Write(writer);
         writer.EndAll();
     }
     out.Append("\n");
-    size_t length = 0;
-    char* joined = out.GetText(&length);
-    std::string text;
-    if (joined) {
-        text.assign(joined, length > 0 ? length - 1 : 0);
-        free(joined);
-    }
-    return text;
+}
+
+bool WritePiece(const char* bytes, size_t length, void* file)
+{
+    return fwrite(bytes, 1, length, static_cast<FILE*>(file)) == length;
 }
 
 bool WriteText(FILE* file, const void* context)
 {
-    const std::string* text = static_cast<const std::string*>(context);
-    return fwrite(text->data(), 1, text->size(), file) == text->size();
+    return static_cast<const CGTextStore*>(context)->WritePieces(WritePiece, file);
 }
 
-bool WriteListText(const char* path, const std::string& text, CString* error)
+bool WriteListText(const char* path, const CMachineMap& map, CString* error)
 {
+    CGTextStore text;
+    ListText(map, text);
     CString reason;
     if (!WriteFileSafely(path, WriteText, &text, &reason)) {
         if (error)
@@ -137,7 +136,7 @@ CString CMachineListMerge::Describe(const char* path) const
 
 bool CMachineListFile::WriteFile(const char* path, const CMachineMap& map, CString* error)
 {
-    return WriteListText(path, ListText(map), error);
+    return WriteListText(path, map, error);
 }
 
 void CMachineListFile::Remember(const CMachineMap* map)
@@ -396,7 +395,7 @@ bool CMachineListFile::Save(CMachineMap& map, CString* error, CMachineListMerge*
         }
         // A file removed behind the list's back is simply written again.
     }
-    if (!WriteListText(m_path, ListText(map), error))
+    if (!WriteListText(m_path, map, error))
         return false;
     ++m_writes;
     Remember(&map);
