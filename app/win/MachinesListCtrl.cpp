@@ -546,6 +546,16 @@ std::vector<CMachinesListCtrl::CReport> CMachinesListCtrl::TakeReports()
 void CMachinesListCtrl::RemoveUnlisted()
 {
     CompleteStartUp();
+    // Rows show machines of the map or displaced ones: when all of those
+    // are saved, no row is to go, and a plant's saved list need not ask
+    // each of its rows for its machine to find that out.
+    bool unsaved = false;
+    for (const CMachineMap::CPair* p = m_machines.PGetFirstAssoc(); p && !unsaved; p = m_machines.PGetNextAssoc(p))
+        unsaved = !p->value->m_inList;
+    for (CMachine* machine : m_displaced)
+        unsaved = unsaved || !machine->m_inList;
+    if (!unsaved)
+        return;
     // The rows go in one go with drawing suspended: a list that repaints
     // after each deleted row takes seconds for a network's machines.
     int count = GetItemCount();
@@ -607,9 +617,6 @@ void CMachinesListCtrl::Refill()
     CompleteStartUp();
     // One save at the end instead of one per row, and one repaint.
     ++m_saveSuspended;
-    BOOL visible = IsWindowVisible();
-    if (visible)
-        SetRedraw(FALSE);
     std::unordered_map<const CMachine*, int> shown;
     std::vector<int> leaving; // rows without a machine
     int rows = GetItemCount();
@@ -620,10 +627,6 @@ void CMachinesListCtrl::Refill()
         else
             leaving.push_back(row);
     }
-    // The list makes room for every row at once; each row's colour is
-    // painted with the list at the end.
-    SetItemCount(rows + (int)m_machines.GetCount());
-    ++m_bulkChange;
     std::vector<CMachine*> added;
     for (const CMachineMap::CPair* pair = m_machines.PGetFirstAssoc(); pair; pair = m_machines.PGetNextAssoc(pair)) {
         CMachine* machine = pair->value;
@@ -636,33 +639,49 @@ void CMachinesListCtrl::Refill()
         }
         // A row that shows its machine already asks it for its texts: only
         // its colour can be out of date (setting every row of a plant's
-        // list again would cost more than the rest of the refill).
+        // list again would cost more than the rest of the refill).  The
+        // colour is painted with the list at the end.
         int row = found->second;
         COLORREF colour = MachineRowColour(*machine, false);
         if (row >= GetColourCapacity() || GetRowColour(row) != colour)
             SetRowColour(row, colour);
     }
-    InsertRowsOnTop(added);
-    --m_bulkChange;
-    if (!m_acceptsDroppedFiles)
-        MarkDuplicates();
     // Rows of machines that left the map go (a saved machine that took a
     // reply's address is still in the map under its old key: it stays).
-    // Only rows shown before can be such rows; the rows added above moved
+    // Only rows shown before can be such rows; the rows added below move
     // them down by as many.
-    for (int& row : leaving)
-        row += (int)added.size();
     for (const auto& row : shown) {
         CIpAddress key;
         const CMachine* machine = row.first;
         if (m_displaced.count(const_cast<CMachine*>(machine)) == 0 && !m_machines.FindKeyOf(machine, &key))
-            leaving.push_back(row.second + (int)added.size());
+            leaving.push_back(row.second);
     }
+    for (int& row : leaving)
+        row += (int)added.size();
+    // Drawing is suspended only when rows come or go by more than one: a
+    // list that draws lays out its scroll bars after each, but resuming
+    // drawing lays out a plant's list too, which a refill that only
+    // recolours (the second of an Add) need not pay for.
+    BOOL visible = IsWindowVisible();
+    BOOL suspend = visible && added.size() + leaving.size() > 1;
+    if (suspend)
+        SetRedraw(FALSE);
+    if (!added.empty()) {
+        // The list makes room for every new row at once.
+        SetItemCount(GetItemCount() + (int)added.size());
+        ++m_bulkChange;
+        InsertRowsOnTop(added);
+        --m_bulkChange;
+    }
+    if (!m_acceptsDroppedFiles)
+        MarkDuplicates();
+    ++m_bulkChange;
     DeleteMachineRows(std::move(leaving));
-    if (visible) {
+    --m_bulkChange;
+    if (suspend)
         SetRedraw(TRUE);
+    if (visible)
         Invalidate();
-    }
     --m_saveSuspended;
     m_savePending = false;
     Save();
