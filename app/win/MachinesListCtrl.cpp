@@ -658,12 +658,13 @@ void CMachinesListCtrl::Refill()
     }
     for (int& row : leaving)
         row += (int)added.size();
-    // Drawing is suspended only when rows come or go by more than one: a
-    // list that draws lays out its scroll bars after each, but resuming
-    // drawing lays out a plant's list too, which a refill that only
-    // recolours (the second of an Add) need not pay for.
+    // Drawing is suspended only when rows come, or go by more than one: a
+    // list that draws lays out its scroll bars after each row, and again
+    // each time its sorting on insertion is turned off and on around new
+    // rows; but resuming drawing lays out a plant's list too, which a
+    // refill that only recolours (the second of an Add) need not pay for.
     BOOL visible = IsWindowVisible();
-    BOOL suspend = visible && added.size() + leaving.size() > 1;
+    BOOL suspend = visible && (!added.empty() || leaving.size() > 1);
     if (suspend)
         SetRedraw(FALSE);
     if (!added.empty()) {
