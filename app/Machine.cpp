@@ -67,17 +67,6 @@ private:
     std::vector<CGXmlNode*> m_open;
 };
 
-class MachineXmlToWriter : public MachineXmlOut {
-public:
-    explicit MachineXmlToWriter(CGXmlWriter& writer) : m_writer(writer) {}
-    void Leaf(const char* name, const char* text) override { m_writer.Leaf(name, text); }
-    void Open(const char* name) override { m_writer.BeginElement(name); }
-    void Close() override { m_writer.EndElement(); }
-
-private:
-    CGXmlWriter& m_writer;
-};
-
 // FNV-1a over what would be written: 'L' name 0 text 0 per leaf, 'O' name 0
 // per element holding elements, 'C' at its end (texts hold no 0 byte, so
 // different outputs give different byte sequences).
@@ -114,6 +103,33 @@ private:
         Byte(0);
     }
     uint64_t m_hash = 0xCBF29CE484222325ull;
+};
+
+// The writer's text and its fingerprint in one pass: a save remembers the
+// fingerprint of each machine it wrote.
+class MachineXmlToWriter : public MachineXmlOut {
+public:
+    explicit MachineXmlToWriter(CGXmlWriter& writer) : m_writer(writer) {}
+    void Leaf(const char* name, const char* text) override
+    {
+        m_writer.Leaf(name, text);
+        m_fingerprint.Leaf(name, text);
+    }
+    void Open(const char* name) override
+    {
+        m_writer.BeginElement(name);
+        m_fingerprint.Open(name);
+    }
+    void Close() override
+    {
+        m_writer.EndElement();
+        m_fingerprint.Close();
+    }
+    uint64_t Fingerprint() const { return m_fingerprint.Value(); }
+
+private:
+    CGXmlWriter& m_writer;
+    MachineXmlToFingerprint m_fingerprint;
 };
 
 // The MACHINE children of a machine, KEY being keyAddress.
@@ -335,10 +351,11 @@ void CMachine::WriteXml(CGTextStore* store, CGXmlNode* e, const CIpAddress& keyA
     WriteMachineXml(*this, out, keyAddress);
 }
 
-void CMachine::WriteXml(CGXmlWriter& writer, const CIpAddress& keyAddress) const
+uint64_t CMachine::WriteXml(CGXmlWriter& writer, const CIpAddress& keyAddress) const
 {
     MachineXmlToWriter out(writer);
     WriteMachineXml(*this, out, keyAddress);
+    return out.Fingerprint();
 }
 
 uint64_t CMachine::XmlFingerprint(const CIpAddress& keyAddress) const

@@ -18,7 +18,8 @@ namespace {
 // The list's document as the writer makes it, with the final line break.
 // It stays in the store's pieces: a plant's list is megabytes, and joining
 // them into one copy (and that into another) costs more than writing them.
-void ListText(const CMachineMap& map, CGTextStore& out)
+// Each saved machine's key and fingerprint, made on the way, go to written.
+void ListText(const CMachineMap& map, CGTextStore& out, CSavedFingerprints* written)
 {
     // The machines go straight to the writer, without a document of them.
     bool any = false;
@@ -31,8 +32,10 @@ void ListText(const CMachineMap& map, CGTextStore& out)
                 writer.BeginElement("MACHINES");
             any = true;
             writer.BeginElement("MACHINE");
-            p->value->WriteXml(writer, p->key);
+            uint64_t fingerprint = p->value->WriteXml(writer, p->key);
             writer.EndElement();
+            if (written)
+                written->emplace_back(p->key.GetValue(), fingerprint);
         }
         if (any)
             writer.EndAll();
@@ -57,10 +60,10 @@ bool WriteText(FILE* file, const void* context)
     return static_cast<const CGTextStore*>(context)->WritePieces(WritePiece, file);
 }
 
-bool WriteListText(const char* path, const CMachineMap& map, CString* error)
+bool WriteListText(const char* path, const CMachineMap& map, CString* error, CSavedFingerprints* written = nullptr)
 {
     CGTextStore text;
-    ListText(map, text);
+    ListText(map, text, written);
     CString reason;
     if (!WriteFileSafely(path, WriteText, &text, &reason)) {
         if (error)
@@ -141,19 +144,26 @@ bool CMachineListFile::WriteFile(const char* path, const CMachineMap& map, CStri
 
 void CMachineListFile::Remember(const CMachineMap* map)
 {
+    CSavedFingerprints saved;
+    if (map) {
+        saved.reserve((size_t)map->GetCount());
+        for (const CMachineMap::CPair* p = map->PGetFirstAssoc(); p; p = map->PGetNextAssoc(p))
+            if (p->value->m_inList)
+                saved.emplace_back(p->key.GetValue(), p->value->XmlFingerprint(p->key));
+    }
+    Remember(saved);
+}
+
+void CMachineListFile::Remember(const CSavedFingerprints& saved)
+{
     m_known = true;
     m_base.clear();
+    m_base.reserve(saved.size());
     uint64_t sum = 0, count = 0;
-    if (map) {
-        m_base.reserve((size_t)map->GetCount());
-        for (const CMachineMap::CPair* p = map->PGetFirstAssoc(); p; p = map->PGetNextAssoc(p)) {
-            if (!p->value->m_inList)
-                continue;
-            uint64_t fingerprint = p->value->XmlFingerprint(p->key);
-            m_base[p->key.GetValue()] = fingerprint;
-            sum += fingerprint;
-            ++count;
-        }
+    for (const auto& machine : saved) {
+        m_base[machine.first] = machine.second;
+        sum += machine.second;
+        ++count;
     }
     // As ListFingerprint adds them up.
     m_fingerprint = sum ^ (count * 0x9E3779B97F4A7C15ull);
@@ -395,9 +405,13 @@ bool CMachineListFile::Save(CMachineMap& map, CString* error, CMachineListMerge*
         }
         // A file removed behind the list's back is simply written again.
     }
-    if (!WriteListText(m_path, map, error))
+    // What is written is remembered from the writing itself, not from
+    // another walk over a plant's machines.
+    CSavedFingerprints written;
+    written.reserve((size_t)map.GetCount());
+    if (!WriteListText(m_path, map, error, &written))
         return false;
     ++m_writes;
-    Remember(&map);
+    Remember(written);
     return true;
 }
