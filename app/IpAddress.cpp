@@ -25,8 +25,27 @@ bool CIpAddress::Parse(const char* text)
 
 const char* CIpAddress::Format(char* buffer, size_t size) const
 {
-    FormatBounded(buffer, size, "%d.%d.%d.%d", int(m_value >> 24), int((m_value >> 16) & 0xFF),
-                  int((m_value >> 8) & 0xFF), int(m_value & 0xFF));
+    // Every saved machine's key is formatted at each save of a plant's
+    // list, and again for each look at whether the list changed: the four
+    // numbers are put down by hand rather than through the C library's
+    // formatting, with the same text.
+    if (!buffer || size < 16) {
+        FormatBounded(buffer, size, "%d.%d.%d.%d", int(m_value >> 24), int((m_value >> 16) & 0xFF),
+                      int((m_value >> 8) & 0xFF), int(m_value & 0xFF));
+        return buffer;
+    }
+    char* out = buffer;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        unsigned part = (m_value >> shift) & 0xFF;
+        if (part >= 100)
+            *out++ = char('0' + part / 100);
+        if (part >= 10)
+            *out++ = char('0' + part / 10 % 10);
+        *out++ = char('0' + part % 10);
+        if (shift > 0)
+            *out++ = '.';
+    }
+    *out = '\0';
     return buffer;
 }
 

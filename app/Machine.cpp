@@ -25,6 +25,23 @@ void CopyCut(char* out, size_t size, const char* text)
     out[n] = 0;
 }
 
+// The number as "%d" puts it down, at out; returns the end (no terminator).
+char* AppendDecimal(char* out, int value)
+{
+    unsigned magnitude = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+    if (value < 0)
+        *out++ = '-';
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
 // Where a machine's children go: into a document (element by element) or
 // straight to a writer.  Both give the same text.
 class MachineXmlOut {
@@ -48,17 +65,6 @@ public:
 private:
     CGTextStore* m_store;
     std::vector<CGXmlNode*> m_open;
-};
-
-class MachineXmlToWriter : public MachineXmlOut {
-public:
-    explicit MachineXmlToWriter(CGXmlWriter& writer) : m_writer(writer) {}
-    void Leaf(const char* name, const char* text) override { m_writer.Leaf(name, text); }
-    void Open(const char* name) override { m_writer.BeginElement(name); }
-    void Close() override { m_writer.EndElement(); }
-
-private:
-    CGXmlWriter& m_writer;
 };
 
 // FNV-1a over what would be written: 'L' name 0 text 0 per leaf, 'O' name 0
@@ -99,6 +105,33 @@ private:
     uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
+// The writer's text and its fingerprint in one pass: a save remembers the
+// fingerprint of each machine it wrote.
+class MachineXmlToWriter : public MachineXmlOut {
+public:
+    explicit MachineXmlToWriter(CGXmlWriter& writer) : m_writer(writer) {}
+    void Leaf(const char* name, const char* text) override
+    {
+        m_writer.Leaf(name, text);
+        m_fingerprint.Leaf(name, text);
+    }
+    void Open(const char* name) override
+    {
+        m_writer.BeginElement(name);
+        m_fingerprint.Open(name);
+    }
+    void Close() override
+    {
+        m_writer.EndElement();
+        m_fingerprint.Close();
+    }
+    uint64_t Fingerprint() const { return m_fingerprint.Value(); }
+
+private:
+    CGXmlWriter& m_writer;
+    MachineXmlToFingerprint m_fingerprint;
+};
+
 // The MACHINE children of a machine, KEY being keyAddress.
 void WriteMachineXml(const CMachine& m, MachineXmlOut& out, const CIpAddress& keyAddress)
 {
@@ -134,12 +167,20 @@ void WriteMachineXml(const CMachine& m, MachineXmlOut& out, const CIpAddress& ke
     out.Close();
     if (m.m_ifNumber != 0) {
         char number[16];
-        FormatBounded(number, sizeof number, "%d", m.m_ifNumber);
+        *AppendDecimal(number, m.m_ifNumber) = '\0';
         out.Leaf("IF", number);
     }
     if (m.m_fwMajor != -1) {
+        // "%dv%dr%d-%s", put down by hand: this runs for every saved machine
+        // at each save of a plant's list and each look at whether it changed.
         char version[320];
-        FormatBounded(version, sizeof version, "%dv%dr%d-%s", m.m_fwMajor, m.m_fwMinor, m.m_fwRelease, m.m_fwSuffix);
+        char* p = AppendDecimal(version, m.m_fwMajor);
+        *p++ = 'v';
+        p = AppendDecimal(p, m.m_fwMinor);
+        *p++ = 'r';
+        p = AppendDecimal(p, m.m_fwRelease);
+        *p++ = '-';
+        CopyCut(p, sizeof version - (size_t)(p - version), m.m_fwSuffix);
         out.Leaf("VERSION", version);
     }
     if (!m.m_ioFirmware.IsEmpty())
@@ -310,10 +351,11 @@ void CMachine::WriteXml(CGTextStore* store, CGXmlNode* e, const CIpAddress& keyA
     WriteMachineXml(*this, out, keyAddress);
 }
 
-void CMachine::WriteXml(CGXmlWriter& writer, const CIpAddress& keyAddress) const
+uint64_t CMachine::WriteXml(CGXmlWriter& writer, const CIpAddress& keyAddress) const
 {
     MachineXmlToWriter out(writer);
     WriteMachineXml(*this, out, keyAddress);
+    return out.Fingerprint();
 }
 
 uint64_t CMachine::XmlFingerprint(const CIpAddress& keyAddress) const

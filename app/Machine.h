@@ -66,8 +66,9 @@ public:
     void WriteXml(CGTextStore* store, CGXmlNode* element, const CIpAddress& keyAddress) const;
     // Writes the same children straight to a writer whose MACHINE element is
     // open (the text is the one the element above would write): a whole
-    // list is written without building a document first.
-    void WriteXml(CGXmlWriter& writer, const CIpAddress& keyAddress) const;
+    // list is written without building a document first.  Returns the
+    // XmlFingerprint of what it wrote, made on the way.
+    uint64_t WriteXml(CGXmlWriter& writer, const CIpAddress& keyAddress) const;
     // A 64-bit fingerprint of exactly what WriteXml writes (names, texts and
     // nesting), without writing it: two machines that would be written the
     // same have the same fingerprint.

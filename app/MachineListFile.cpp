@@ -16,11 +16,12 @@
 namespace {
 
 // The list's document as the writer makes it, with the final line break.
-std::string ListText(const CMachineMap& map)
+// It stays in the store's pieces: a plant's list is megabytes, and joining
+// them into one copy (and that into another) costs more than writing them.
+// Each saved machine's key and fingerprint, made on the way, go to written.
+void ListText(const CMachineMap& map, CGTextStore& out, CSavedFingerprints* written)
 {
     // The machines go straight to the writer, without a document of them.
-    CGTextStore store;
-    CGTextStore out;
     bool any = false;
     {
         CGXmlWriter writer(&out, false);
@@ -31,37 +32,38 @@ std::string ListText(const CMachineMap& map)
                 writer.BeginElement("MACHINES");
             any = true;
             writer.BeginElement("MACHINE");
-            p->value->WriteXml(writer, p->key);
+            uint64_t fingerprint = p->value->WriteXml(writer, p->key);
             writer.EndElement();
+            if (written)
+                written->emplace_back(p->key.GetValue(), fingerprint);
         }
         if (any)
             writer.EndAll();
     }
     if (!any) {
+        CGTextStore store;
         CGXml document(&store, "MACHINES", nullptr);
         CGXmlWriter writer(&out, false);
         document.Write(writer);
         writer.EndAll();
     }
     out.Append("\n");
-    size_t length = 0;
-    char* joined = out.GetText(&length);
-    std::string text;
-    if (joined) {
-        text.assign(joined, length > 0 ? length - 1 : 0);
-        free(joined);
-    }
-    return text;
+}
+
+bool WritePiece(const char* bytes, size_t length, void* file)
+{
+    return fwrite(bytes, 1, length, static_cast<FILE*>(file)) == length;
 }
 
 bool WriteText(FILE* file, const void* context)
 {
-    const std::string* text = static_cast<const std::string*>(context);
-    return fwrite(text->data(), 1, text->size(), file) == text->size();
+    return static_cast<const CGTextStore*>(context)->WritePieces(WritePiece, file);
 }
 
-bool WriteListText(const char* path, const std::string& text, CString* error)
+bool WriteListText(const char* path, const CMachineMap& map, CString* error, CSavedFingerprints* written = nullptr)
 {
+    CGTextStore text;
+    ListText(map, text, written);
     CString reason;
     if (!WriteFileSafely(path, WriteText, &text, &reason)) {
         if (error)
@@ -137,24 +139,31 @@ CString CMachineListMerge::Describe(const char* path) const
 
 bool CMachineListFile::WriteFile(const char* path, const CMachineMap& map, CString* error)
 {
-    return WriteListText(path, ListText(map), error);
+    return WriteListText(path, map, error);
 }
 
 void CMachineListFile::Remember(const CMachineMap* map)
 {
+    CSavedFingerprints saved;
+    if (map) {
+        saved.reserve((size_t)map->GetCount());
+        for (const CMachineMap::CPair* p = map->PGetFirstAssoc(); p; p = map->PGetNextAssoc(p))
+            if (p->value->m_inList)
+                saved.emplace_back(p->key.GetValue(), p->value->XmlFingerprint(p->key));
+    }
+    Remember(saved);
+}
+
+void CMachineListFile::Remember(const CSavedFingerprints& saved)
+{
     m_known = true;
     m_base.clear();
+    m_base.reserve(saved.size());
     uint64_t sum = 0, count = 0;
-    if (map) {
-        m_base.reserve((size_t)map->GetCount());
-        for (const CMachineMap::CPair* p = map->PGetFirstAssoc(); p; p = map->PGetNextAssoc(p)) {
-            if (!p->value->m_inList)
-                continue;
-            uint64_t fingerprint = p->value->XmlFingerprint(p->key);
-            m_base[p->key.GetValue()] = fingerprint;
-            sum += fingerprint;
-            ++count;
-        }
+    for (const auto& machine : saved) {
+        m_base[machine.first] = machine.second;
+        sum += machine.second;
+        ++count;
     }
     // As ListFingerprint adds them up.
     m_fingerprint = sum ^ (count * 0x9E3779B97F4A7C15ull);
@@ -396,9 +405,13 @@ bool CMachineListFile::Save(CMachineMap& map, CString* error, CMachineListMerge*
         }
         // A file removed behind the list's back is simply written again.
     }
-    if (!WriteListText(m_path, ListText(map), error))
+    // What is written is remembered from the writing itself, not from
+    // another walk over a plant's machines.
+    CSavedFingerprints written;
+    written.reserve((size_t)map.GetCount());
+    if (!WriteListText(m_path, map, error, &written))
         return false;
     ++m_writes;
-    Remember(&map);
+    Remember(written);
     return true;
 }

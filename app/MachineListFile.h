@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/AppPlatform.h"
@@ -25,6 +26,10 @@
 
 class CMachine;
 class CMachineMap;
+
+// Each saved machine's key (its address value) and the fingerprint of its
+// element, as a list file holds them.
+typedef std::vector<std::pair<uint32_t, uint64_t>> CSavedFingerprints;
 
 // What a save took from a file that another program had changed since this
 // list read or wrote it.
@@ -113,6 +118,8 @@ private:
     // Remembers the saved machines of the map (none: no machines) as what
     // the file holds now, after reading or writing it, with its stamp.
     void Remember(const CMachineMap* map);
+    // The same from each saved machine's key and fingerprint.
+    void Remember(const CSavedFingerprints& saved);
     // Takes the version another program wrote into the map; false, with
     // the reason in error, when the file cannot be read now.
     bool MergeChangedFile(CMachineMap& map, CMachineListMerge& merge, CString* error);

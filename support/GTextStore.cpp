@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 CGTextStore::Block* CGTextStore::NewBlock(size_t capacity)
 {
@@ -72,6 +73,26 @@ void CGTextStore::Append(const char* text, size_t length)
         text += part;
         length -= part;
     }
+}
+
+bool CGTextStore::WritePieces(PieceWriter write, void* context) const
+{
+    // Blocks are chained newest first: they are taken in the other order.
+    std::vector<const Block*> blocks;
+    for (const Block* b = m_newest; b; b = b->m_older)
+        blocks.push_back(b);
+    for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+        const char* text = (*b)->Text();
+        size_t used = (*b)->m_used;
+        for (size_t i = 0; i < used;) {
+            const char* zero = (const char*)memchr(text + i, '\0', used - i);
+            size_t run = zero ? (size_t)(zero - (text + i)) : used - i;
+            if (run > 0 && !write(text + i, run, context))
+                return false;
+            i += run + 1;
+        }
+    }
+    return true;
 }
 
 char* CGTextStore::GetText(size_t* lengthOut) const

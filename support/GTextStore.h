@@ -29,6 +29,13 @@ public:
     // *lengthOut, when given, counts the terminator; an empty store gives
     // "" with length 1.  nullptr when memory runs out.
     char* GetText(size_t* lengthOut) const;
+    // The same text handed piece by piece to write (bytes, length, context),
+    // oldest first and without the terminators, instead of joined into a
+    // copy: a long text (a plant's machine list) goes to its file without
+    // two more copies of it.  Stops at the first piece write refuses;
+    // false then.
+    typedef bool (*PieceWriter)(const char* bytes, size_t length, void* context);
+    bool WritePieces(PieceWriter write, void* context) const;
     void FreeAll();
 
 private:

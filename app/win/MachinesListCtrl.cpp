@@ -455,29 +455,49 @@ bool CMachinesListCtrl::Save()
 
 void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
 {
+    // One walk over the rows finds every row the merge touches (a search of
+    // the rows for each machine grows with the list times the merge), and
+    // the rows change together with drawing suspended: a list that draws
+    // lays out its scroll bars and repaints after each deleted row, minutes
+    // for a few thousand rows another copy removed from a plant's list.
+    std::unordered_map<const CMachine*, int> shown;
+    int count = GetItemCount();
+    shown.reserve((size_t)count);
+    for (int row = 0; row < count; ++row)
+        shown.emplace(GetRowMachine(row), row);
+    std::vector<std::pair<int, CMachine*>> changed;
+    for (CMachine* machine : merge.updated) {
+        auto found = shown.find(machine);
+        if (found != shown.end())
+            changed.emplace_back(found->second, machine);
+    }
+    // Machines the other copy removed leave their rows here too.
+    std::vector<int> leaving;
+    for (CMachine* machine : merge.removed) {
+        auto found = shown.find(machine);
+        if (found != shown.end())
+            leaving.push_back(found->second);
+    }
     std::vector<CMachine*> added;
     for (CMachine* machine : merge.added)
-        if (PassesFilters(*machine) && FindRow(machine) < 0)
+        if (PassesFilters(*machine) && shown.find(machine) == shown.end())
             added.push_back(machine);
-    BOOL suspend = added.size() > 1 && IsWindowVisible();
+    BOOL suspend = changed.size() + leaving.size() + added.size() > 1 && IsWindowVisible();
     if (suspend) {
         SetRedraw(FALSE);
         ++m_bulkChange;
     }
-    for (CMachine* machine : merge.updated) {
-        int row = FindRow(machine);
-        if (row >= 0)
-            SetRow(row, machine);
-    }
-    // Machines the other copy removed leave their rows here too.
+    // Rows set in place before any row moves: their indexes still hold.
+    for (const auto& row : changed)
+        SetRow(row.first, row.second);
     if (!merge.removed.empty()) {
-        std::unordered_set<const CMachine*> gone(merge.removed.begin(), merge.removed.end());
-        for (int row = GetItemCount() - 1; row >= 0; --row)
-            if (gone.count(GetRowMachine(row)))
-                DeleteRow(row);
-        m_fillQueue.erase(std::remove_if(m_fillQueue.begin() + (std::ptrdiff_t)m_fillNext, m_fillQueue.end(),
-                                         [&gone](CMachine* machine) { return gone.count(machine) != 0; }),
-                          m_fillQueue.end());
+        DeleteMachineRows(std::move(leaving));
+        if (m_fillNext < m_fillQueue.size()) {
+            std::unordered_set<const CMachine*> gone(merge.removed.begin(), merge.removed.end());
+            m_fillQueue.erase(std::remove_if(m_fillQueue.begin() + (std::ptrdiff_t)m_fillNext, m_fillQueue.end(),
+                                             [&gone](CMachine* machine) { return gone.count(machine) != 0; }),
+                              m_fillQueue.end());
+        }
         m_retired.insert(merge.removed.begin(), merge.removed.end());
     }
     InsertRowsOnTop(added);
@@ -526,6 +546,16 @@ std::vector<CMachinesListCtrl::CReport> CMachinesListCtrl::TakeReports()
 void CMachinesListCtrl::RemoveUnlisted()
 {
     CompleteStartUp();
+    // Rows show machines of the map or displaced ones: when all of those
+    // are saved, no row is to go, and a plant's saved list need not ask
+    // each of its rows for its machine to find that out.
+    bool unsaved = false;
+    for (const CMachineMap::CPair* p = m_machines.PGetFirstAssoc(); p && !unsaved; p = m_machines.PGetNextAssoc(p))
+        unsaved = !p->value->m_inList;
+    for (CMachine* machine : m_displaced)
+        unsaved = unsaved || !machine->m_inList;
+    if (!unsaved)
+        return;
     // The rows go in one go with drawing suspended: a list that repaints
     // after each deleted row takes seconds for a network's machines.
     int count = GetItemCount();
@@ -587,9 +617,6 @@ void CMachinesListCtrl::Refill()
     CompleteStartUp();
     // One save at the end instead of one per row, and one repaint.
     ++m_saveSuspended;
-    BOOL visible = IsWindowVisible();
-    if (visible)
-        SetRedraw(FALSE);
     std::unordered_map<const CMachine*, int> shown;
     std::vector<int> leaving; // rows without a machine
     int rows = GetItemCount();
@@ -600,10 +627,6 @@ void CMachinesListCtrl::Refill()
         else
             leaving.push_back(row);
     }
-    // The list makes room for every row at once; each row's colour is
-    // painted with the list at the end.
-    SetItemCount(rows + (int)m_machines.GetCount());
-    ++m_bulkChange;
     std::vector<CMachine*> added;
     for (const CMachineMap::CPair* pair = m_machines.PGetFirstAssoc(); pair; pair = m_machines.PGetNextAssoc(pair)) {
         CMachine* machine = pair->value;
@@ -616,33 +639,50 @@ void CMachinesListCtrl::Refill()
         }
         // A row that shows its machine already asks it for its texts: only
         // its colour can be out of date (setting every row of a plant's
-        // list again would cost more than the rest of the refill).
+        // list again would cost more than the rest of the refill).  The
+        // colour is painted with the list at the end.
         int row = found->second;
         COLORREF colour = MachineRowColour(*machine, false);
         if (row >= GetColourCapacity() || GetRowColour(row) != colour)
             SetRowColour(row, colour);
     }
-    InsertRowsOnTop(added);
-    --m_bulkChange;
-    if (!m_acceptsDroppedFiles)
-        MarkDuplicates();
     // Rows of machines that left the map go (a saved machine that took a
     // reply's address is still in the map under its old key: it stays).
-    // Only rows shown before can be such rows; the rows added above moved
+    // Only rows shown before can be such rows; the rows added below move
     // them down by as many.
-    for (int& row : leaving)
-        row += (int)added.size();
     for (const auto& row : shown) {
         CIpAddress key;
         const CMachine* machine = row.first;
         if (m_displaced.count(const_cast<CMachine*>(machine)) == 0 && !m_machines.FindKeyOf(machine, &key))
-            leaving.push_back(row.second + (int)added.size());
+            leaving.push_back(row.second);
     }
+    for (int& row : leaving)
+        row += (int)added.size();
+    // Drawing is suspended only when rows come, or go by more than one: a
+    // list that draws lays out its scroll bars after each row, and again
+    // each time its sorting on insertion is turned off and on around new
+    // rows; but resuming drawing lays out a plant's list too, which a
+    // refill that only recolours (the second of an Add) need not pay for.
+    BOOL visible = IsWindowVisible();
+    BOOL suspend = visible && (!added.empty() || leaving.size() > 1);
+    if (suspend)
+        SetRedraw(FALSE);
+    if (!added.empty()) {
+        // The list makes room for every new row at once.
+        SetItemCount(GetItemCount() + (int)added.size());
+        ++m_bulkChange;
+        InsertRowsOnTop(added);
+        --m_bulkChange;
+    }
+    if (!m_acceptsDroppedFiles)
+        MarkDuplicates();
+    ++m_bulkChange;
     DeleteMachineRows(std::move(leaving));
-    if (visible) {
+    --m_bulkChange;
+    if (suspend)
         SetRedraw(TRUE);
+    if (visible)
         Invalidate();
-    }
     --m_saveSuspended;
     m_savePending = false;
     Save();

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/MachineCommands.h"
@@ -372,13 +372,19 @@ void CtrovconfDlg::OnAddMachines()
     if (RunAppDialog(dialog) != IDOK)
         return;
     // Rows of saved machines whose address is no longer listed go before
-    // their machines are deleted.
-    std::set<uint32_t> listed;
+    // their machines are deleted.  The map tells whether there are any:
+    // asking each of a plant's rows for its machine takes a while, for
+    // nothing when addresses were only added.
+    std::unordered_set<uint32_t> listed;
+    listed.reserve((size_t)dialog.m_addresses.GetCount());
     for (POSITION p = dialog.m_addresses.GetHeadPosition(); p;)
         listed.insert(dialog.m_addresses.GetNext(p).GetValue());
     CMachineMap& map = m_savedList.GetMachines();
+    bool dropping = false;
+    for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p && !dropping; p = map.PGetNextAssoc(p))
+        dropping = p->value->m_inList && !listed.count(p->key.GetValue());
     std::vector<int> unlisted;
-    for (int row = 0, rows = m_savedList.GetItemCount(); row < rows; ++row) {
+    for (int row = 0, rows = dropping ? m_savedList.GetItemCount() : 0; row < rows; ++row) {
         CMachine* machine = m_savedList.GetRowMachine(row);
         CIpAddress key;
         if (machine && machine->m_inList && map.FindKeyOf(machine, &key) && !listed.count(key.GetValue()))

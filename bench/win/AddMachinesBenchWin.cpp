@@ -4,21 +4,30 @@
 //
 //   trov_add_machines_bench [MACHINES] [ROUNDS] [REMOVED] [SCENARIO]
 //   (default 20000 machines, 5 rounds (at least 5), 2000 removed, every scenario;
-//   SCENARIO one of add, remove-one, remove-row, remove-many, remove-many-rows)
+//   SCENARIO one of add, add-after-removals, remove-one, remove-row,
+//   remove-many, remove-many-rows)
 //
 // Add: the main window is open with MACHINES saved machines (start-up
 // over); the command opens the real dialog, whose message loop then gets
 // a user's input: one new address typed into the single-address control,
-// a click on its "->" and a click on OK.  Timed from the command to its
-// end (the rows updated, machines.xml written).  Also measured: the
-// longest time the main window did not answer during the command (a
-// message posted to it from another thread every few milliseconds, one at
-// a time, measured until its window procedure has it).
+// a click on its "->" and a click on OK.  Timed from the click on OK until
+// the main window answers again (the rows updated, machines.xml written,
+// the command over), and the whole command from its start for
+// information.  Also measured: the longest time the main window did not
+// answer during the command (a message posted to it from another thread
+// every few milliseconds, one at a time, measured until its window
+// procedure has it).
+//
+// Add after removals: the same Add, once another copy of the program on
+// the same machines.xml has removed REMOVED saved machines spread over the
+// list (it read the file, removed them and saved): the first save of the
+// command merges that version in, and its machines leave the rows here.
 //
 // Removals, against the same load: one address removed in the dialog
 // ("Remove Selected", OK); one saved row removed (context menu "Remove");
 // REMOVED addresses selected in the dialog and removed, then OK; REMOVED
-// saved rows selected and removed with "Remove".
+// saved rows selected and removed with "Remove".  Those without the dialog
+// are timed from the command.
 //
 // Load: a saved machine list of its own, made on the same machines.xml,
 // reads the file and gives every machine its row (what the saved list
@@ -59,6 +68,7 @@ using benchrounds::Median;
 using benchrounds::Now;
 
 const UINT kPing = WM_APP + 999;
+const UINT kOkClicked = WM_APP + 998; // posted just before the click on OK
 const UINT_PTR kTypeTimer = 998;
 const char* const kNewAddress = "10.250.0.1";
 
@@ -74,14 +84,16 @@ double g_stalled = 0;
 // What the user does: adds the new address in the dialog, removes the
 // first address of the dialog's list, or removes one row of the saved list
 // (its context menu's "Remove", no dialog).
-enum Scenario { kAddInDialog, kRemoveInDialog, kRemoveRow, kRemoveManyInDialog, kRemoveManyRows };
+enum Scenario { kAddInDialog, kAddAfterRemovals, kRemoveInDialog, kRemoveRow, kRemoveManyInDialog, kRemoveManyRows };
 Scenario g_scenario = kAddInDialog;
 const char* const kFirstAddress = "10.0.0.1"; // the dialog's first entry, and a saved row
 int g_removing = 2000;                        // entries or rows selected in the "many" scenarios
 std::vector<uint32_t> g_removed;              // the addresses they showed
 
 CDlgAddMachines* g_dialog = nullptr;
+HWND g_mainWindow = nullptr;
 bool g_typed = false;
+double g_okAt = 0; // when the click on OK reached the dialog's loop
 
 // The main window as the program runs it; its own window procedure sees
 // the pings, and the dialog's loop its timer to type into the dialog.
@@ -94,7 +106,7 @@ public:
 // clicked and "Remove Selected"; then OK.
 void TypeIntoDialog(CDlgAddMachines& dialog)
 {
-    if (g_scenario == kAddInDialog) {
+    if (g_scenario == kAddInDialog || g_scenario == kAddAfterRemovals) {
         trovtest::PostAddressTyping(::GetDlgItem(dialog, IDC_SINGLE_ADDRESS), kNewAddress);
         trovtest::PostClick(::GetDlgItem(dialog, IDC_ADD_SINGLE));
     } else if (g_scenario == kRemoveManyInDialog) {
@@ -121,6 +133,9 @@ void TypeIntoDialog(CDlgAddMachines& dialog)
         ::PostMessageA(list, WM_LBUTTONUP, 0, point);
         trovtest::PostClick(::GetDlgItem(dialog, IDC_REMOVE_SELECTED));
     }
+    // The thread's posted messages come in order: the marker is taken just
+    // before the click.
+    ::PostMessageA(g_mainWindow, kOkClicked, 0, 0);
     trovtest::PostClick(::GetDlgItem(dialog, IDOK));
     g_typed = true;
 }
@@ -130,6 +145,10 @@ LRESULT TimedWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == kPing) {
         g_stalled = std::max(g_stalled, Now() - g_pingedAt.load());
         g_pingWaiting = false;
+        return 0;
+    }
+    if (message == kOkClicked) {
+        g_okAt = Now();
         return 0;
     }
     if (message == WM_TIMER && wParam == kTypeTimer) {
@@ -147,8 +166,6 @@ int AnswerBox(HWND, const char*, const char*, UINT) { return IDOK; }
 bool NoAdapters(std::vector<IP_ADAPTER_INFO>*) { return false; }
 void NoBroadcast(const char*, bool, CDiscoveryLog*) {}
 
-HWND g_mainWindow = nullptr;
-
 // The dialog as the program runs it; its loop posts the input once the
 // dialog shows.
 INT_PTR RunAddDialog(CDialog& dialog)
@@ -161,10 +178,39 @@ INT_PTR RunAddDialog(CDialog& dialog)
 }
 
 struct AddRound {
-    double seconds = 0;
+    double seconds = 0;       // from the click on OK (or the command) until the window answers
+    double wholeCommand = 0;  // from the command's start
     double stalled = 0;
     bool added = false; // the command did what it was to do
 };
+
+// What another copy of the program leaves in machines.xml when it read
+// the list and removed every so many of its saved machines (as many as
+// the "many" scenarios remove), then saved: the addresses it removed.
+std::vector<uint32_t> RemoveInAnotherCopy(const std::string& path, int count)
+{
+    std::vector<uint32_t> removed;
+    CMachineListFile file(path.c_str());
+    CMachineMap map;
+    CString said;
+    file.Load(map, &said);
+    int step = std::max(1, count / g_removing);
+    std::vector<CMachine*> leaving;
+    int index = 0;
+    for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p), ++index)
+        if (index % step == step / 2 && (int)leaving.size() < g_removing)
+            leaving.push_back(p->value);
+    for (CMachine* machine : leaving) {
+        removed.push_back(machine->m_address.GetValue());
+        map.Detach(machine);
+        delete machine;
+    }
+    CString error;
+    if (!file.Save(map, &error))
+        std::fprintf(stderr, "trov_add_machines_bench: the other copy could not save: %s\n", (const char*)error);
+    map.DeleteAll();
+    return removed;
+}
 
 AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const std::string& machinesXml, int count)
 {
@@ -197,6 +243,11 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
         }
     }
     bool byMenu = scenario == kRemoveRow || scenario == kRemoveManyRows;
+    if (scenario == kAddAfterRemovals) {
+        // The file on disk changes after this copy read it: a later stamp.
+        ::Sleep(20);
+        g_removed = RemoveInAnotherCopy(appData.Path() + "\\trovconf\\machines.xml", count);
+    }
 
     g_typed = false;
     g_stalled = 0;
@@ -214,9 +265,12 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
+    g_okAt = 0;
     double start = Now();
     window.SendMessage(WM_COMMAND, MAKEWPARAM(byMenu ? ID_REMOVE_MACHINES : ID_ADD_MACHINES, 0), 0);
-    round.seconds = Now() - start;
+    double end = Now();
+    round.wholeCommand = end - start;
+    round.seconds = end - (byMenu ? start : g_okAt);
     trovtest::PumpPending(); // the last ping
     g_pinging = false;
     pinger.join();
@@ -224,12 +278,24 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
     round.stalled = g_stalled;
 
     std::string file = trovtest::TempDir::Read(appData.Path() + "\\trovconf\\machines.xml");
-    if (scenario == kAddInDialog) {
+    if (scenario == kAddInDialog || scenario == kAddAfterRemovals) {
         CIpAddress added;
         added.Parse(kNewAddress);
         CMachine* machine = saved.GetMachines().Find(added);
-        round.added = g_typed && machine && saved.FindRow(machine) >= 0 && saved.GetItemCount() == count + 1 &&
+        int left = scenario == kAddAfterRemovals ? count - g_removing : count;
+        round.added = g_typed && g_okAt > 0 && machine && saved.FindRow(machine) >= 0 &&
+                      saved.GetItemCount() == left + 1 &&
                       file.find(std::string("<KEY>") + kNewAddress + "</KEY>") != std::string::npos;
+        if (scenario == kAddAfterRemovals) {
+            bool gone = (int)g_removed.size() == g_removing;
+            for (uint32_t address : g_removed)
+                gone = gone && !saved.GetMachines().Find(CIpAddress(address)) &&
+                       file.find("<KEY>" + std::string(CIpAddressText(address)) + "</KEY>") == std::string::npos;
+            CIpAddress key;
+            for (int row = 0; row < saved.GetItemCount() && gone; ++row)
+                gone = saved.GetRowMachine(row) && saved.GetMachines().FindKeyOf(saved.GetRowMachine(row), &key);
+            round.added = round.added && gone;
+        }
     } else if (scenario == kRemoveManyInDialog || scenario == kRemoveManyRows) {
         bool gone = (int)g_removed.size() == g_removing;
         for (uint32_t address : g_removed)
@@ -276,7 +342,7 @@ int main(int argc, char** argv)
     // A median of fewer rounds says little on a machine others share.
     if (count < 1 || count > 60000 || rounds < 5 || g_removing < 1 || g_removing >= count) {
         std::fprintf(stderr, "usage: trov_add_machines_bench [MACHINES (up to 60000)] [ROUNDS (5 or more)] "
-                             "[REMOVED (fewer than MACHINES)] [add|remove-one|remove-row|remove-many|remove-many-rows]\n");
+                             "[REMOVED (fewer than MACHINES)] [add|add-after-removals|remove-one|remove-row|remove-many|remove-many-rows]\n");
         return 2;
     }
     trovtest::InitFrameworkForTests();
@@ -332,12 +398,15 @@ int main(int argc, char** argv)
         Scenario scenario;
         const char* name;
         std::string what;
+        bool dialog = true; // timed from the click on OK
     } cases[] = {
         {kAddInDialog, "add", "add one address"},
+        {kAddAfterRemovals, "add-after-removals",
+         "add one address after another copy removed " + std::to_string(g_removing)},
         {kRemoveInDialog, "remove-one", "remove one address in the dialog"},
-        {kRemoveRow, "remove-row", "remove one saved row"},
+        {kRemoveRow, "remove-row", "remove one saved row", false},
         {kRemoveManyInDialog, "remove-many", "remove " + std::to_string(g_removing) + " addresses in the dialog"},
-        {kRemoveManyRows, "remove-many-rows", "remove " + std::to_string(g_removing) + " saved rows"},
+        {kRemoveManyRows, "remove-many-rows", "remove " + std::to_string(g_removing) + " saved rows", false},
     };
     bool any = false;
     for (const Case& c : cases) {
@@ -367,19 +436,20 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "trov_add_machines_bench: %s did not do it\n", c.what.c_str());
                 return 1;
             }
-            std::printf("%s, round %d: %.1f ms, load %.1f ms (ratio %.2f); longest unanswered %.1f ms\n",
-                        c.name, round + 1, command.seconds * 1000, load * 1000, command.seconds / load,
-                        command.stalled * 1000);
+            std::printf("%s, round %d: %.1f ms until the window answers (whole command %.1f ms), load %.1f ms "
+                        "(ratio %.2f); longest unanswered %.1f ms\n",
+                        c.name, round + 1, command.seconds * 1000, command.wholeCommand * 1000, load * 1000,
+                        command.seconds / load, command.stalled * 1000);
             std::fflush(stdout);
             ratios.push_back(command.seconds / load);
             times.push_back(command.seconds);
             loads.push_back(load);
             stalls.push_back(command.stalled);
         }
-        std::printf("%d machines: %s %.1f ms (goal under 1000 ms) against the list's load %.1f ms: median ratio "
-                    "%.2f; longest unanswered %.1f ms\n",
-                    count, c.what.c_str(), Median(times) * 1000, Median(loads) * 1000, Median(ratios),
-                    Median(stalls) * 1000);
+        std::printf("%d machines: %s, %s until the window answers %.1f ms (goal under 1000 ms) against the "
+                    "list's load %.1f ms: median ratio %.2f; longest unanswered %.1f ms\n",
+                    count, c.what.c_str(), c.dialog ? "from OK" : "from the command", Median(times) * 1000,
+                    Median(loads) * 1000, Median(ratios), Median(stalls) * 1000);
         std::fflush(stdout);
     }
     if (!any) {

@@ -1,6 +1,7 @@
 // Addresses and one machine: text forms, the MACHINE element, versions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,19 @@ TEST(IpAddress, ParseNeedsFourNumbersAndKeepsLowBytes)
     }
     CIpAddress a(0x01020304);
     EXPECT_FALSE(a.Parse(nullptr));
+}
+
+TEST(IpAddress, FormatsEachByteAsTheCLibraryWould)
+{
+    for (uint32_t value : {0x00000000u, 0xFFFFFFFFu, 0x010A64C7u, 0x0A000001u, 0xC0A80102u, 0x09630A00u}) {
+        char expected[16];
+        snprintf(expected, sizeof expected, "%d.%d.%d.%d", int(value >> 24), int((value >> 16) & 0xFF),
+                 int((value >> 8) & 0xFF), int(value & 0xFF));
+        EXPECT_EQ(expected, Text(CIpAddress(value))) << expected;
+    }
+    // A buffer too short for the text keeps what fits, terminated.
+    char shorter[8];
+    EXPECT_STREQ("255.255", CIpAddress(0xFFFFFFFFu).Format(shorter, sizeof shorter));
 }
 
 TEST(IpAddress, TextsDiffer)
@@ -247,6 +261,49 @@ TEST(Machine, EmptyFieldsAreLeftOutButInterfacesAndKeyAreAlwaysWritten)
     for (const CGXmlNode* c = document.GetRoot()->GetFirstChild(); c; c = c->GetNext())
         names += std::string(c->GetName()) + " ";
     EXPECT_EQ("IF1 IF2 KEY ", names);
+}
+
+TEST(Machine, VersionAndInterfaceNumbersAreWrittenAsTheCLibraryWould)
+{
+    struct Case {
+        int major, minor, release, ifNumber;
+        const char* suffix;
+    } cases[] = {
+        {4, 2, 11, 1, "b3"},
+        {0, 0, 0, 2, "x"},
+        {12345, -7, 2147483647, -1, "long-suffix"},
+        {-2147483647 - 1, 10, 100, 2147483647, ""},
+    };
+    for (const Case& c : cases) {
+        CMachine m(CIpAddress(0x0A000001), 1);
+        m.m_fwMajor = c.major;
+        m.m_fwMinor = c.minor;
+        m.m_fwRelease = c.release;
+        std::strcpy(m.m_fwSuffix, c.suffix);
+        m.m_ifNumber = c.ifNumber;
+        CGTextStore store;
+        CGXml document(&store, "MACHINE", nullptr);
+        m.WriteXml(&store, document.GetRoot(), m.m_address);
+        char version[320], number[16];
+        snprintf(version, sizeof version, "%dv%dr%d-%s", c.major, c.minor, c.release, c.suffix);
+        snprintf(number, sizeof number, "%d", c.ifNumber);
+        ASSERT_NE(nullptr, document.GetRoot()->FindChild("VERSION")) << version;
+        EXPECT_STREQ(version, document.GetRoot()->FindChild("VERSION")->GetText());
+        ASSERT_NE(nullptr, document.GetRoot()->FindChild("IF")) << number;
+        EXPECT_STREQ(number, document.GetRoot()->FindChild("IF")->GetText());
+    }
+    // The longest suffix the field holds is written whole.
+    CMachine m(CIpAddress(0x0A000001), 1);
+    m.m_fwMajor = -1000000000;
+    m.m_fwMinor = -1000000000;
+    m.m_fwRelease = -1000000000;
+    std::string suffix(sizeof m.m_fwSuffix - 1, 's');
+    std::strcpy(m.m_fwSuffix, suffix.c_str());
+    CGTextStore store;
+    CGXml document(&store, "MACHINE", nullptr);
+    m.WriteXml(&store, document.GetRoot(), m.m_address);
+    EXPECT_EQ("-1000000000v-1000000000r-1000000000-" + suffix,
+              std::string(document.GetRoot()->FindChild("VERSION")->GetText()));
 }
 
 TEST(Machine, CopyTakesEverything)

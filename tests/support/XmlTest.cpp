@@ -1021,4 +1021,37 @@ TEST(XmlTextStore, InternsAppendsAndJoins)
     free(text);
 }
 
+TEST(XmlTextStore, PiecesGoOutInTheOrderGetTextJoinsThemAndAWriterCanStopThem)
+{
+    CGTextStore store;
+    auto collect = [](const char* bytes, size_t length, void* context) {
+        static_cast<std::string*>(context)->append(bytes, length);
+        return true;
+    };
+    std::string written;
+    EXPECT_TRUE(store.WritePieces(collect, &written)); // an empty store: nothing
+    EXPECT_EQ(written, "");
+
+    // Interned strings between appended text, text across blocks, a string
+    // with a block of its own.
+    store.Append("<A>");
+    store.Intern("name");
+    std::string across(2 * CGTextStore::kBlockSize + 5, 'x');
+    store.Append(across.c_str());
+    store.Intern(std::string(CGTextStore::kBlockSize + 3, 'y').c_str());
+    store.Append("</A>\n");
+    size_t length = 0;
+    char* joined = store.GetText(&length);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_TRUE(store.WritePieces(collect, &written));
+    EXPECT_EQ(written, std::string(joined, length - 1));
+    free(joined);
+
+    // A writer that fails (a full disk) stops the pieces at once.
+    int calls = 0;
+    EXPECT_FALSE(store.WritePieces([](const char*, size_t, void* context) { return ++*static_cast<int*>(context) < 2; },
+                                   &calls));
+    EXPECT_EQ(calls, 2);
+}
+
 } // namespace

@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppInstall.h"
@@ -649,6 +652,183 @@ TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheLis
     EXPECT_NE(nullptr, read.Find(CIpAddress(0x0A004F32))); // the last of the others, 10.0.79.50
     read.DeleteAll();
     EXPECT_EQ(1u, g_broadcasts.size()); // the probe
+}
+
+// The main window with a watch on how long it leaves a posted message
+// waiting: another thread posts one at a time, a few milliseconds apart,
+// and the window procedure notes how long each waited.
+class WatchedMainWindow : public CtrovconfDlg {
+public:
+    static const UINT kPing = WM_APP + 777;
+
+    ~WatchedMainWindow() override { StopWatching(); }
+
+    void StartWatching()
+    {
+        m_watching = true;
+        HWND window = m_hWnd;
+        m_pinger = std::thread([this, window] {
+            while (m_watching) {
+                if (!m_waiting) {
+                    m_waiting = true;
+                    m_postedAt = ::GetTickCount();
+                    ::PostMessageA(window, kPing, 0, 0);
+                }
+                ::Sleep(2);
+            }
+        });
+    }
+    // The longest a posted message waited while watched (one still waiting
+    // counts as long as it has waited).
+    DWORD StopWatching()
+    {
+        if (m_pinger.joinable()) {
+            m_watching = false;
+            m_pinger.join();
+        }
+        if (m_waiting)
+            m_longest = std::max<DWORD>(m_longest, ::GetTickCount() - m_postedAt);
+        return m_longest;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kPing) {
+            m_longest = std::max<DWORD>(m_longest, ::GetTickCount() - m_postedAt);
+            m_waiting = false;
+            return 0;
+        }
+        return CtrovconfDlg::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::thread m_pinger;
+    std::atomic<bool> m_watching{false}, m_waiting{false};
+    std::atomic<DWORD> m_postedAt{0};
+    DWORD m_longest = 0;
+};
+
+TEST_F(MachineCommandsTest, AnAddAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
+{
+    // Two copies on one list of 5,000 machines: the other copy removes 500
+    // of them and saves; this one then adds an address through the dialog.
+    // Its first save merges the other version: the 500 leave its map, rows
+    // and file, every other row stays where it was with its colour and
+    // selection, and the window answers throughout.
+    const int kCount = 5000, kRemoved = 500;
+    const char* const kTyped = "10.250.0.1";
+    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
+    auto* window = new WatchedMainWindow;
+    m_window.reset(window);
+    ASSERT_TRUE(window->Create(IDD_TROVCONF_DIALOG));
+    window->SetWindowPos(nullptr, 10, 10, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return window->IsStartUpOver(); }));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    window->SetActiveList(&Saved());
+    std::vector<const CMachine*> rowsBefore;
+    for (int row = 0; row < kCount; ++row)
+        rowsBefore.push_back(Saved().GetRowMachine(row));
+    // Every tenth machine of the list goes in the other copy.
+    std::string file = trovtest::MachinesFile(m_appData);
+    std::set<uint32_t> removed;
+    {
+        CMachineListFile other(file.c_str());
+        CMachineMap map;
+        CString said;
+        ASSERT_EQ(CMachineListFile::kLoaded, other.Load(map, &said));
+        std::vector<CMachine*> leaving;
+        int index = 0;
+        for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p), ++index)
+            if (index % 10 == 5)
+                leaving.push_back(p->value);
+        for (CMachine* machine : leaving) {
+            removed.insert(machine->m_address.GetValue());
+            map.Detach(machine);
+            delete machine;
+        }
+        CString error;
+        ASSERT_TRUE(other.Save(map, &error)) << (const char*)error;
+        map.DeleteAll();
+    }
+    ASSERT_EQ((size_t)kRemoved, removed.size());
+    // Three rows the user selected: one whose machine goes, two that stay.
+    std::vector<int> selected;
+    for (int row = 0; row < kCount && selected.size() < 3; ++row) {
+        bool goes = removed.count(rowsBefore[(size_t)row]->m_address.GetValue()) != 0;
+        if (goes == selected.empty())
+            selected.push_back(row);
+    }
+    ASSERT_EQ(3u, selected.size());
+    for (int row : selected)
+        Saved().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+
+    window->StartWatching();
+    bool done = false;
+    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
+            [&](CDialog& d) {
+                trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
+                trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
+            },
+            [&](CDialog& d) {
+                trovtest::PostClick(::GetDlgItem(d, IDOK));
+                done = true;
+            }});
+    window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    // The command, dialog and all, is over within the one dispatch of the
+    // posted command.
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }));
+    trovtest::PumpPending();
+    DWORD longest = window->StopWatching();
+    EXPECT_LT(longest, (DWORD)trovtest::kEventBoundMs) << "the window left a posted message waiting " << longest
+                                                        << " ms";
+
+    // The rows: the new machine on top, then those that stayed, in their
+    // order, each with its colour; the selection stays on the rows kept.
+    CIpAddress typed;
+    ASSERT_TRUE(typed.Parse(kTyped));
+    CMachinesListCtrl& saved = Saved();
+    ASSERT_EQ(kCount - kRemoved + 1, saved.GetItemCount());
+    const CMachine* added = saved.GetMachines().Find(typed);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(added, saved.GetRowMachine(0));
+    std::vector<const CMachine*> expected{added};
+    for (const CMachine* machine : rowsBefore)
+        if (!removed.count(machine->m_address.GetValue()))
+            expected.push_back(machine);
+    int misplaced = 0, miscoloured = 0, selectedRows = 0;
+    for (int row = 0; row < saved.GetItemCount(); ++row) {
+        const CMachine* machine = saved.GetRowMachine(row);
+        misplaced += machine != expected[(size_t)row];
+        if (machine)
+            miscoloured += saved.GetRowColour(row) != (COLORREF)MachineRowColour(*machine, false);
+        if (saved.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
+            ++selectedRows;
+            EXPECT_TRUE(machine == rowsBefore[(size_t)selected[1]] || machine == rowsBefore[(size_t)selected[2]])
+                << "row " << row;
+        }
+    }
+    EXPECT_EQ(0, misplaced);
+    EXPECT_EQ(0, miscoloured);
+    EXPECT_EQ(2, selectedRows);
+    // The map and the file: the others' machines and the new one.
+    int left = 0;
+    for (uint32_t address : removed)
+        left += saved.GetMachines().Find(CIpAddress(address)) != nullptr;
+    EXPECT_EQ(0, left);
+    EXPECT_EQ(kCount - kRemoved + 1, (int)saved.GetMachines().GetCount());
+    CMachineMap read;
+    CString error;
+    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(file.c_str(), read, &error, nullptr));
+    EXPECT_EQ(kCount - kRemoved + 1, (int)read.GetCount());
+    EXPECT_NE(nullptr, read.Find(typed));
+    int inFile = 0;
+    for (uint32_t address : removed)
+        inFile += read.Find(CIpAddress(address)) != nullptr;
+    EXPECT_EQ(0, inFile);
+    read.DeleteAll();
+    // The merge was said.
+    std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
+    EXPECT_NE(std::string::npos, log.find(std::to_string(kRemoved) + " machine(s) removed")) << log;
 }
 
 TEST_F(MachineCommandsTest, ManyAddressesRemovedInAddOverAPlantsSavedListLeaveTheListAndTheFile)
