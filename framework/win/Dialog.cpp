@@ -3,6 +3,7 @@
 
 #include "framework/win/GdiObject.h"
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -88,7 +89,7 @@ CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
 
 CDialog::~CDialog()
 {
-    if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) {
+    if (IsMappedWindow(this)) {
         // A modeless dialog still open when its object goes.
         DestroyWindow();
     }
@@ -211,7 +212,7 @@ BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, 
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxSafeHwnd(pParentWnd), &AfxDlgProc, 0);
     UnhookWindowCreate();
     if (hWnd == nullptr) {
-        if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this)
+        if (IsMappedWindow(this))
             Detach();
         return FALSE;
     }

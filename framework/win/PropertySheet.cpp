@@ -2,6 +2,7 @@
 #include "framework/win/PropertySheet.h"
 
 #include "framework/win/WinApp.h"
+#include "framework/win/WindowHelpers.h"
 
 #include <vector>
 
@@ -270,7 +271,7 @@ void CPropertySheet::Construct(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelec
 
 CPropertySheet::~CPropertySheet()
 {
-    if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this)
+    if (IsMappedWindow(this))
         DestroyWindow();
 }
 
@@ -451,7 +452,7 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
 
     if (hWnd == nullptr || hWnd == (HWND)(INT_PTR)-1) {
         // The sheet destroyed the pages it was given.
-        if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this)
+        if (IsMappedWindow(this))
             Detach();
         return FALSE;
     }

@@ -165,7 +165,7 @@ void CZUDPToolBar::SetLargeIcons(BOOL bLargeIcons)
     s_sizeLargeImage = bLargeIcons ? Doubled(s_sizeImage) : s_sizeImage;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (pBar == nullptr || CWnd::FromHandlePermanent(pBar->m_hWnd) != pBar)
+        if (!IsMappedWindow(pBar))
             continue;
         if (pBar->m_bLocked) {
             const CSize sizeButton = bLargeIcons ? Doubled(pBar->m_sizeButtonLocked) : pBar->m_sizeButtonLocked;

@@ -5,6 +5,7 @@
 
 #include "framework/ScopedValue.h"
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPMemDC.h"
@@ -377,7 +378,7 @@ void CZUDPToolBar::RedrawMnemonicButtons()
 {
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (pBar == nullptr || CWnd::FromHandlePermanent(pBar->m_hWnd) != pBar)
+        if (!IsMappedWindow(pBar))
             continue;
         BOOL bAny = FALSE;
         int iIndex = 0;

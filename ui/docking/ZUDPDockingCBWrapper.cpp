@@ -136,7 +136,7 @@ void CZUDPDockingCBWrapper::PostNcDestroy()
     // The child window went with the wrapper's; an object handed over to
     // the wrapper goes now (only while its handle was still its own).
     CWnd* pOwned = m_bOwnsWrappedWnd ? m_pWrappedWnd : nullptr;
-    if (pOwned != nullptr && pOwned->m_hWnd != nullptr && CWnd::FromHandlePermanent(pOwned->m_hWnd) != pOwned)
+    if (pOwned != nullptr && pOwned->m_hWnd != nullptr && !IsMappedWindow(pOwned))
         pOwned = nullptr;
     m_bOwnsWrappedWnd = FALSE;
     m_pWrappedWnd = nullptr;

@@ -243,7 +243,7 @@ void CZUDPOleCntrFrameWnd::OnDestroy()
     for (POSITION pos = toolbars.GetHeadPosition(); pos != nullptr;) {
         POSITION posCur = pos;
         CWnd* pBar = static_cast<CWnd*>(toolbars.GetNext(pos));
-        if (pBar->GetSafeHwnd() != nullptr && CWnd::FromHandlePermanent(pBar->m_hWnd) != pBar)
+        if (pBar->GetSafeHwnd() != nullptr && !IsMappedWindow(pBar))
             toolbars.RemoveAt(posCur);
     }
     Default();

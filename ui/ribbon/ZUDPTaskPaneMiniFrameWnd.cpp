@@ -104,7 +104,7 @@ int CZUDPTaskPaneMiniFrameWnd::ShowCustomizeMenu(int nHit)
             break;
         }
     }
-    if (CWnd::FromHandlePermanent(hWnd) != this)
+    if (!IsLiveWindowOf(hWnd, this))
         return nHit;
     return CZUDPMiniFrameWnd::ShowCustomizeMenu(nHit);
 }
