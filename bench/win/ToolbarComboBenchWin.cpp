@@ -9,12 +9,15 @@
 // same size and content printing themselves (WM_PRINT, client and frame)
 // into the same DIB at the same places.  Goal: 2 or less.
 //
-// Sorted adding: 5,000 distinct texts in a fixed random order go into an
-// empty combo button with AddSortedItem (its model, no window), against
-// CB_ADDSTRING into an empty CBS_SORT platform combo box.  Goal: 1.5 or
-// less.  Both sides are warmed up first and run in alternating rounds; the
-// lines give the median of the rounds' ratios.
+// Sorted adding: 5,000 distinct texts in a fixed random order go into a
+// combo button on a toolbar of its own with AddSortedItem (the model and
+// the combo window the button made on the bar), against CB_ADDSTRING into
+// a CBS_SORT platform combo box; both controls are emptied first.  Goal:
+// 1.5 or less.  The same adding into a button without a window (its model
+// alone) is shown for information.  Both sides are warmed up first and run
+// in alternating rounds; the lines give the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
+#include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -113,10 +116,23 @@ int main(int argc, char** argv)
     std::shuffle(texts.begin(), texts.end(), random);
     HWND hSorted = ::CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 50, 200,
                                    150, host.m_hWnd, (HMENU)(INT_PTR)999, nullptr, nullptr);
+    CZUDPToolBar sortedBar;
+    if (!sortedBar.CreateEx(0, AfxRegisterWndClass(0), "Sorted", WS_CHILD | WS_VISIBLE, CRect(0, 50, 300, 80), &host,
+                            101)) {
+        std::fprintf(stderr, "trov_combo_bench: no toolbar\n");
+        return 1;
+    }
+    sortedBar.ReplaceBarStyle(CBRS_ALIGN_TOP);
+    auto* pSortedButton = new CZUDPToolbarComboBoxButton(0x7600, -1, CBS_DROPDOWNLIST, 200);
+    sortedBar.InsertButton(pSortedButton);
+    if (pSortedButton->GetComboBox() == nullptr) {
+        std::fprintf(stderr, "trov_combo_bench: the button made no combo window\n");
+        return 1;
+    }
     auto addSorted = [&] {
-        CZUDPToolbarComboBoxButton button(0x7600, -1, CBS_DROPDOWNLIST, 0);
+        pSortedButton->RemoveAllItems();
         for (const std::string& text : texts)
-            button.AddSortedItem(text.c_str());
+            pSortedButton->AddSortedItem(text.c_str());
     };
     auto addString = [&] {
         ::SendMessageA(hSorted, CB_RESETCONTENT, 0, 0);
@@ -127,10 +143,27 @@ int main(int argc, char** argv)
     std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 1.5)%s\n", "AddSortedItem x 5000",
                 sorted.candidate * 1e6, "CB_ADDSTRING into CBS_SORT", sorted.baseline * 1e6, sorted.ratio,
                 sorted.ratio <= 1.5 ? "" : "  OVER");
+    if (pSortedButton->GetCount() != kItems || pSortedButton->GetComboBox()->GetCount() != kItems) {
+        std::fprintf(stderr, "trov_combo_bench: the button holds %d items, its window %d\n",
+                     pSortedButton->GetCount(), pSortedButton->GetComboBox()->GetCount());
+        return 1;
+    }
+
+    // For information: the model alone, in a button without a window.
+    auto addSortedModel = [&] {
+        CZUDPToolbarComboBoxButton button(0x7601, -1, CBS_DROPDOWNLIST, 0);
+        for (const std::string& text : texts)
+            button.AddSortedItem(text.c_str());
+    };
+    const Result model = Compare(addSortedModel, addString, 1, rounds);
+    std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (information)\n",
+                "AddSortedItem x 5000, no window", model.candidate * 1e6, "CB_ADDSTRING into CBS_SORT",
+                model.baseline * 1e6, model.ratio);
 
     ::SelectObject(dc, previous);
     ::DeleteDC(dc);
     ::DeleteObject(dib);
+    sortedBar.DestroyWindow();
     bar.DestroyWindow();
     host.DestroyWindow();
     return 0;
