@@ -6,6 +6,8 @@
 // (headless):
 //
 //   trov_ribbon_keytip_bench [ROUNDS]      (default 7 rounds)
+//   trov_ribbon_keytip_bench trace         (one round of each side between
+//                                           marks on the debug output)
 //
 // Goal: 1.5 or less.  Both sides are warmed up first and run in alternating
 // rounds; the line gives the median of the rounds' ratios.
@@ -66,7 +68,8 @@ LRESULT CALLBACK PlainBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    const bool trace = argc > 1 && std::string(argv[1]) == "trace";
+    const int rounds = argc > 1 && !trace ? std::max(5, std::atoi(argv[1])) : 7;
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_HIDE);
 
     auto* pFrame = new CZUDPFrameWnd;
@@ -147,6 +150,24 @@ int main(int argc, char** argv)
         for (HWND hWnd : windows)
             ::DestroyWindow(hWnd);
     };
+
+    if (trace) {
+        // One round of each side between marks on the debug output, after a
+        // warm-up: WINEDEBUG=+server,+debugstr (or +relay) shows the system
+        // calls of each.
+        for (int i = 0; i < 3; ++i) {
+            library();
+            bare();
+        }
+        ::OutputDebugStringA("keytip-bench: library begins\n");
+        library();
+        ::OutputDebugStringA("keytip-bench: library ends\n");
+        ::OutputDebugStringA("keytip-bench: baseline begins\n");
+        bare();
+        ::OutputDebugStringA("keytip-bench: baseline ends\n");
+        pFrame->DestroyWindow();
+        return 0;
+    }
 
     std::printf("key tips: %d boxes at the top level, median of %d rounds\n", int(boxes.size()), rounds);
     const Result result = Compare(library, bare, 10, rounds);
