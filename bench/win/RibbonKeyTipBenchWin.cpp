@@ -130,10 +130,17 @@ int main(int argc, char** argv)
     ::RegisterClassA(&wc);
 
     int nSink = 0;
+    // Rounds in which the boxes were not up after the pump (the frame lost
+    // the activation to another program's window, say): such a run measures
+    // less than the library's work and is reported as such.
+    int nMissed = 0;
     auto library = [&] {
-        ribbon.EnterKeyTipMode(nullptr, TRUE);
+        const BOOL bEntered = ribbon.EnterKeyTipMode(nullptr, TRUE);
         PumpMessages();
-        nSink += ribbon.GetKeyTipCount();
+        const int nTips = ribbon.GetKeyTipCount();
+        if (!bEntered || nTips == 0 || !::IsWindowVisible(ribbon.GetKeyTip(nTips - 1)->GetSafeHwnd()))
+            ++nMissed;
+        nSink += nTips;
         ribbon.LeaveKeyTipMode(FALSE);
     };
     auto bare = [&] {
@@ -175,6 +182,11 @@ int main(int argc, char** argv)
                 "ratio %5.2f  (goal <= 1.5)%s\n",
                 result.candidate * 1e6, result.baseline * 1e6, result.ratio, result.ratio <= 1.5 ? "" : "  OVER");
     std::printf("(%d)\n", nSink & 1);
+    if (nMissed != 0) {
+        std::printf("in %d rounds the boxes were not up: the figure does not count\n", nMissed);
+        pFrame->DestroyWindow();
+        return 1;
+    }
 
     pFrame->DestroyWindow();
     return 0;
