@@ -10,12 +10,14 @@
 // into the same DIB at the same places.  Goal: 2 or less.
 //
 // Sorted adding: 5,000 distinct texts in a fixed random order go into a
-// combo button on a toolbar of its own with AddSortedItem (the model and
-// the combo window the button made on the bar), against CB_ADDSTRING into
-// a CBS_SORT platform combo box; both controls are emptied first.  Goal:
-// 1.5 or less.  The same adding into a button without a window (its model
-// alone) is shown for information.  Both sides are warmed up first and run
-// in alternating rounds; the lines give the median of the rounds' ratios.
+// combo button on a toolbar of its own with AddSortedItem, which puts each
+// into the model and into the combo window the button made on the bar and
+// selects it there, against the same done to a CBS_SORT platform combo box
+// (CB_ADDSTRING, then CB_SETCURSEL on the item); both controls are emptied
+// first.  Goal: 1.5 or less.  For information: the same against
+// CB_ADDSTRING alone, and the adding into a button without a window (its
+// model alone).  Both sides are warmed up first and run in alternating
+// rounds; the lines give the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
@@ -134,15 +136,25 @@ int main(int argc, char** argv)
         for (const std::string& text : texts)
             pSortedButton->AddSortedItem(text.c_str());
     };
+    auto addAndSelect = [&] {
+        ::SendMessageA(hSorted, CB_RESETCONTENT, 0, 0);
+        for (const std::string& text : texts) {
+            const LRESULT index = ::SendMessageA(hSorted, CB_ADDSTRING, 0, (LPARAM)text.c_str());
+            ::SendMessageA(hSorted, CB_SETCURSEL, WPARAM(index), 0);
+        }
+    };
     auto addString = [&] {
         ::SendMessageA(hSorted, CB_RESETCONTENT, 0, 0);
         for (const std::string& text : texts)
             ::SendMessageA(hSorted, CB_ADDSTRING, 0, (LPARAM)text.c_str());
     };
-    const Result sorted = Compare(addSorted, addString, 1, rounds);
+    const Result sorted = Compare(addSorted, addAndSelect, 1, rounds);
     std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 1.5)%s\n", "AddSortedItem x 5000",
-                sorted.candidate * 1e6, "CB_ADDSTRING into CBS_SORT", sorted.baseline * 1e6, sorted.ratio,
+                sorted.candidate * 1e6, "CB_ADDSTRING, CB_SETCURSEL", sorted.baseline * 1e6, sorted.ratio,
                 sorted.ratio <= 1.5 ? "" : "  OVER");
+    const Result addOnly = Compare(addSorted, addString, 1, rounds);
+    std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (information)\n", "AddSortedItem x 5000",
+                addOnly.candidate * 1e6, "CB_ADDSTRING alone", addOnly.baseline * 1e6, addOnly.ratio);
     if (pSortedButton->GetCount() != kItems || pSortedButton->GetComboBox()->GetCount() != kItems) {
         std::fprintf(stderr, "trov_combo_bench: the button holds %d items, its window %d\n",
                      pSortedButton->GetCount(), pSortedButton->GetComboBox()->GetCount());
@@ -157,7 +169,7 @@ int main(int argc, char** argv)
     };
     const Result model = Compare(addSortedModel, addString, 1, rounds);
     std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (information)\n",
-                "AddSortedItem x 5000, no window", model.candidate * 1e6, "CB_ADDSTRING into CBS_SORT",
+                "AddSortedItem x 5000, no window", model.candidate * 1e6, "CB_ADDSTRING alone",
                 model.baseline * 1e6, model.ratio);
 
     ::SelectObject(dc, previous);
