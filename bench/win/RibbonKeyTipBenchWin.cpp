@@ -6,6 +6,8 @@
 // (headless):
 //
 //   trov_ribbon_keytip_bench [ROUNDS]      (default 7 rounds)
+//   trov_ribbon_keytip_bench trace         (one round of each side between
+//                                           marks on the debug output)
 //
 // Goal: 1.5 or less.  Both sides are warmed up first and run in alternating
 // rounds; the line gives the median of the rounds' ratios.
@@ -66,7 +68,8 @@ LRESULT CALLBACK PlainBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    const bool trace = argc > 1 && std::string(argv[1]) == "trace";
+    const int rounds = argc > 1 && !trace ? std::max(5, std::atoi(argv[1])) : 7;
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_HIDE);
 
     auto* pFrame = new CZUDPFrameWnd;
@@ -127,10 +130,17 @@ int main(int argc, char** argv)
     ::RegisterClassA(&wc);
 
     int nSink = 0;
+    // Rounds in which the boxes were not up after the pump (the frame lost
+    // the activation to another program's window, say): such a run measures
+    // less than the library's work and is reported as such.
+    int nMissed = 0;
     auto library = [&] {
-        ribbon.EnterKeyTipMode(nullptr, TRUE);
+        const BOOL bEntered = ribbon.EnterKeyTipMode(nullptr, TRUE);
         PumpMessages();
-        nSink += ribbon.GetKeyTipCount();
+        const int nTips = ribbon.GetKeyTipCount();
+        if (!bEntered || nTips == 0 || !::IsWindowVisible(ribbon.GetKeyTip(nTips - 1)->GetSafeHwnd()))
+            ++nMissed;
+        nSink += nTips;
         ribbon.LeaveKeyTipMode(FALSE);
     };
     auto bare = [&] {
@@ -148,12 +158,35 @@ int main(int argc, char** argv)
             ::DestroyWindow(hWnd);
     };
 
+    if (trace) {
+        // One round of each side between marks on the debug output, after a
+        // warm-up: WINEDEBUG=+server,+debugstr (or +relay) shows the system
+        // calls of each.
+        for (int i = 0; i < 3; ++i) {
+            library();
+            bare();
+        }
+        ::OutputDebugStringA("keytip-bench: library begins\n");
+        library();
+        ::OutputDebugStringA("keytip-bench: library ends\n");
+        ::OutputDebugStringA("keytip-bench: baseline begins\n");
+        bare();
+        ::OutputDebugStringA("keytip-bench: baseline ends\n");
+        pFrame->DestroyWindow();
+        return 0;
+    }
+
     std::printf("key tips: %d boxes at the top level, median of %d rounds\n", int(boxes.size()), rounds);
     const Result result = Compare(library, bare, 10, rounds);
     std::printf("enter and leave key-tip mode %9.1f us  vs 24 plain pop-ups made, shown, painted, destroyed %9.1f us  "
                 "ratio %5.2f  (goal <= 1.5)%s\n",
                 result.candidate * 1e6, result.baseline * 1e6, result.ratio, result.ratio <= 1.5 ? "" : "  OVER");
     std::printf("(%d)\n", nSink & 1);
+    if (nMissed != 0) {
+        std::printf("in %d rounds the boxes were not up: the figure does not count\n", nMissed);
+        pFrame->DestroyWindow();
+        return 1;
+    }
 
     pFrame->DestroyWindow();
     return 0;

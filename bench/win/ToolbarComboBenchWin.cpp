@@ -9,12 +9,17 @@
 // same size and content printing themselves (WM_PRINT, client and frame)
 // into the same DIB at the same places.  Goal: 2 or less.
 //
-// Sorted adding: 5,000 distinct texts in a fixed random order go into an
-// empty combo button with AddSortedItem (its model, no window), against
-// CB_ADDSTRING into an empty CBS_SORT platform combo box.  Goal: 1.5 or
-// less.  Both sides are warmed up first and run in alternating rounds; the
-// lines give the median of the rounds' ratios.
+// Sorted adding: 5,000 distinct texts in a fixed random order go into a
+// combo button on a toolbar of its own with AddSortedItem, which puts each
+// into the model and into the combo window the button made on the bar and
+// selects it there, against the same done to a CBS_SORT platform combo box
+// (CB_ADDSTRING, then CB_SETCURSEL on the item); both controls are emptied
+// first.  Goal: 1.5 or less.  For information: the same against
+// CB_ADDSTRING alone, and the adding into a button without a window (its
+// model alone).  Both sides are warmed up first and run in alternating
+// rounds; the lines give the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
+#include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -113,24 +118,64 @@ int main(int argc, char** argv)
     std::shuffle(texts.begin(), texts.end(), random);
     HWND hSorted = ::CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 50, 200,
                                    150, host.m_hWnd, (HMENU)(INT_PTR)999, nullptr, nullptr);
+    CZUDPToolBar sortedBar;
+    if (!sortedBar.CreateEx(0, AfxRegisterWndClass(0), "Sorted", WS_CHILD | WS_VISIBLE, CRect(0, 50, 300, 80), &host,
+                            101)) {
+        std::fprintf(stderr, "trov_combo_bench: no toolbar\n");
+        return 1;
+    }
+    sortedBar.ReplaceBarStyle(CBRS_ALIGN_TOP);
+    auto* pSortedButton = new CZUDPToolbarComboBoxButton(0x7600, -1, CBS_DROPDOWNLIST, 200);
+    sortedBar.InsertButton(pSortedButton);
+    if (pSortedButton->GetComboBox() == nullptr) {
+        std::fprintf(stderr, "trov_combo_bench: the button made no combo window\n");
+        return 1;
+    }
     auto addSorted = [&] {
-        CZUDPToolbarComboBoxButton button(0x7600, -1, CBS_DROPDOWNLIST, 0);
+        pSortedButton->RemoveAllItems();
         for (const std::string& text : texts)
-            button.AddSortedItem(text.c_str());
+            pSortedButton->AddSortedItem(text.c_str());
+    };
+    auto addAndSelect = [&] {
+        ::SendMessageA(hSorted, CB_RESETCONTENT, 0, 0);
+        for (const std::string& text : texts) {
+            const LRESULT index = ::SendMessageA(hSorted, CB_ADDSTRING, 0, (LPARAM)text.c_str());
+            ::SendMessageA(hSorted, CB_SETCURSEL, WPARAM(index), 0);
+        }
     };
     auto addString = [&] {
         ::SendMessageA(hSorted, CB_RESETCONTENT, 0, 0);
         for (const std::string& text : texts)
             ::SendMessageA(hSorted, CB_ADDSTRING, 0, (LPARAM)text.c_str());
     };
-    const Result sorted = Compare(addSorted, addString, 1, rounds);
+    const Result sorted = Compare(addSorted, addAndSelect, 1, rounds);
     std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 1.5)%s\n", "AddSortedItem x 5000",
-                sorted.candidate * 1e6, "CB_ADDSTRING into CBS_SORT", sorted.baseline * 1e6, sorted.ratio,
+                sorted.candidate * 1e6, "CB_ADDSTRING, CB_SETCURSEL", sorted.baseline * 1e6, sorted.ratio,
                 sorted.ratio <= 1.5 ? "" : "  OVER");
+    const Result addOnly = Compare(addSorted, addString, 1, rounds);
+    std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (information)\n", "AddSortedItem x 5000",
+                addOnly.candidate * 1e6, "CB_ADDSTRING alone", addOnly.baseline * 1e6, addOnly.ratio);
+    if (pSortedButton->GetCount() != kItems || pSortedButton->GetComboBox()->GetCount() != kItems) {
+        std::fprintf(stderr, "trov_combo_bench: the button holds %d items, its window %d\n",
+                     pSortedButton->GetCount(), pSortedButton->GetComboBox()->GetCount());
+        return 1;
+    }
+
+    // For information: the model alone, in a button without a window.
+    auto addSortedModel = [&] {
+        CZUDPToolbarComboBoxButton button(0x7601, -1, CBS_DROPDOWNLIST, 0);
+        for (const std::string& text : texts)
+            button.AddSortedItem(text.c_str());
+    };
+    const Result model = Compare(addSortedModel, addString, 1, rounds);
+    std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (information)\n",
+                "AddSortedItem x 5000, no window", model.candidate * 1e6, "CB_ADDSTRING alone",
+                model.baseline * 1e6, model.ratio);
 
     ::SelectObject(dc, previous);
     ::DeleteDC(dc);
     ::DeleteObject(dib);
+    sortedBar.DestroyWindow();
     bar.DestroyWindow();
     host.DestroyWindow();
     return 0;

@@ -193,7 +193,8 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
                                              return _mbsicmp(text(pos), psz) < 0;
                                          });
     int iInserted = -1;
-    if (folded == lookupFolded.end() || _mbsicmp(text(*folded), pszItem) != 0) {
+    const BOOL bNew = folded == lookupFolded.end() || _mbsicmp(text(*folded), pszItem) != 0;
+    if (bNew) {
         const CString strItem(lpszItem);
         // Before the first item that sorts after the new one.  In a list
         // kept in order that is a binary search; a list with unsorted items
@@ -228,12 +229,26 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
         lookupFolded.insert(folded, posText);
     }
     if (IsLiveWindow(comboWnd)) {
-        int iIndex = comboWnd->FindStringExact(-1, lpszItem);
-        if (iIndex == CB_ERR)
+        // A window with as many items as the model had holds the model's
+        // items: a text new to the model is new to it too, and goes in at
+        // the model's index without a search of the whole list per item
+        // (which made filling a long list one sorted item at a time cost
+        // the square of its length).  Any other window is searched.
+        int iIndex = CB_ERR;
+        if (!bNew || comboWnd->GetCount() != GetCount() - 1)
+            iIndex = comboWnd->FindStringExact(-1, lpszItem);
+        BOOL bFresh = FALSE;
+        if (iIndex == CB_ERR) {
             iIndex = iInserted >= 0 ? comboWnd->InsertString(iInserted, lpszItem) : comboWnd->AddString(lpszItem);
+            bFresh = TRUE;
+        }
         comboWnd->SetCurSel(iIndex);
-        comboWnd->SetItemData(iIndex, dwData);
-        comboWnd->SetEditSel(-1, 0);
+        // A fresh item's data is 0 already, and a drop-down list has no
+        // edit field to select in.
+        if (!bFresh || dwData != 0)
+            comboWnd->SetItemData(iIndex, dwData);
+        if (ComboKind(comboWnd->GetStyle()) != CBS_DROPDOWNLIST)
+            comboWnd->SetEditSel(-1, 0);
     }
     return iInserted >= 0 ? iInserted : GetCount() - 1;
 }

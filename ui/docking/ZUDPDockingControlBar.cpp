@@ -480,7 +480,10 @@ void CZUDPDockingControlBar::OnPaint()
     // BeginPaint and EndPaint end the paint cycle as for every window; the
     // client area the children leave free gets the bar background.
     CPaintDC dc(this);
-    CZUDPMemDC memDC(dc, this);
+    // The pane repaints whole (a slide out of its strip ends with a paint
+    // at once): the thread's kept surface, not a paint buffer made and
+    // filled for every paint, which costs more than the pane's drawing.
+    CZUDPMemDC memDC(dc, this, CZUDPMemDC::keptSurface);
     PaintBar(&memDC.GetDC());
 }
 

@@ -7,10 +7,9 @@
 
 namespace {
 
-// Whole days from the first day to the day of the date (both at 00:00).
-bool DayOffset(const COleDateTime& firstDay, const COleDateTime& date, long& offset)
+// Whole days from the first day to a day (both at 00:00).
+bool DayOffsetOfDay(const COleDateTime& firstDay, const COleDateTime& day, long& offset)
 {
-    const COleDateTime day = PlannerDates::TruncateToDay(date);
     if (!day.IsValid())
         return false;
     const double days = (day - firstDay).GetTotalDays();
@@ -18,6 +17,12 @@ bool DayOffset(const COleDateTime& firstDay, const COleDateTime& date, long& off
         return false;
     offset = std::lround(days);
     return true;
+}
+
+// Whole days from the first day to the day of the date.
+bool DayOffset(const COleDateTime& firstDay, const COleDateTime& date, long& offset)
+{
+    return DayOffsetOfDay(firstDay, PlannerDates::TruncateToDay(date), offset);
 }
 
 } // namespace
@@ -29,6 +34,11 @@ void CPlannerDayIndex::Build(const COleDateTime& firstDay, int days, CZUDPAppoin
     if (!m_firstDay.IsValid() || days <= 0)
         return;
     m_days.resize(size_t(days));
+    // The indexed days and each appointment's start and finish days are
+    // worked out once, not for every day an appointment is tried on.
+    std::vector<COleDateTime> dayDates(static_cast<size_t>(days));
+    for (int d = 0; d < days; ++d)
+        dayDates[size_t(d)] = PlannerDates::TruncateToDay(m_firstDay + COleDateTimeSpan(double(d)));
     for (int l = 0; l < count; ++l) {
         if (lists[l] == nullptr)
             continue;
@@ -37,15 +47,16 @@ void CPlannerDayIndex::Build(const COleDateTime& firstDay, int days, CZUDPAppoin
             CZUDPAppointment* pApp = list[i];
             if (pApp == nullptr)
                 continue;
+            const COleDateTime startDay = PlannerDates::TruncateToDay(pApp->GetStart());
+            const COleDateTime finishDay = PlannerDates::TruncateToDay(pApp->GetFinish());
             long first = 0, last = 0;
-            if (!DayOffset(m_firstDay, pApp->GetStart(), first) || !DayOffset(m_firstDay, pApp->GetFinish(), last))
+            if (!DayOffsetOfDay(m_firstDay, startDay, first) || !DayOffsetOfDay(m_firstDay, finishDay, last))
                 continue;
             // One day of slack on each side: the day rule decides.
             first = std::max(first - 1, 0L);
             last = std::min(last + 1, long(days) - 1);
             for (long d = first; d <= last; ++d) {
-                const COleDateTime date = m_firstDay + COleDateTimeSpan(double(d));
-                if (PlannerDates::IsOnDate(pApp->GetStart(), pApp->GetFinish(), pApp->IsAllDay(), date))
+                if (PlannerDates::IsOnDay(startDay, pApp->GetFinish(), finishDay, pApp->IsAllDay(), dayDates[size_t(d)]))
                     m_days[size_t(d)].push_back(Entry{pApp, l});
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "framework/Archive.h"
 #include "ui/planner/ZUDPAppointmentProperty.h"
@@ -582,58 +583,109 @@ void CZUDPAppointment::Serialize(CArchive& ar)
 
 // ---- display order ----------------------------------------------------------------------
 
-int CompareAppointments(const CZUDPAppointment* pApp1, const CZUDPAppointment* pApp2)
-{
-    if (pApp1 == pApp2)
-        return 0;
-    if (pApp1->GetResourceID() != pApp2->GetResourceID())
-        return pApp1->GetResourceID() < pApp2->GetResourceID() ? -1 : 1;
+namespace {
 
-    const COleDateTime& start1 = pApp1->GetStart();
-    const COleDateTime& start2 = pApp2->GetStart();
-    if (PlannerDates::IsSameDay(start1, start2)) {
-        bool long1 = pApp1->IsLong() || pApp1->IsAllDay();
-        bool long2 = pApp2->IsLong() || pApp2->IsAllDay();
-        if (long1 != long2)
-            return long1 ? -1 : 1;
+// What the display order reads of an appointment, worked out once for it:
+// a sort compares each appointment many times, and the start day, the
+// length and the duration cost more to work out than to compare.
+struct DisplayOrderKey {
+    const CZUDPAppointment* pApp = nullptr;
+    LONGLONG startDay = 0;
+    double start = 0.0;            // continuous value of a valid start
+    COleDateTimeSpan duration;
+    DWORD resource = 0;
+    int startRank = 0;
+    int durationRank = 0;
+    int firstUpper = -1;           // the description's first character upper-cased, -1 when empty
+    bool bHasStartDay = false;     // the start has calendar fields
+    bool bLong = false;            // long or all-day
+};
+
+DisplayOrderKey DisplayOrderKeyOf(const CZUDPAppointment* pApp)
+{
+    DisplayOrderKey key;
+    key.pApp = pApp;
+    key.resource = pApp->GetResourceID();
+    int second = 0;
+    key.bHasStartDay = PlannerDates::DayAndSecond(pApp->GetStart(), key.startDay, second) != FALSE;
+    key.bLong = pApp->IsLong() || pApp->IsAllDay();
+    key.startRank = StatusRank(pApp->GetStart().GetStatus());
+    key.start = pApp->GetStart().GetContinuousValue();
+    key.duration = pApp->GetDuration();
+    key.durationRank = StatusRank(key.duration.GetStatus());
+    const CString& text = pApp->GetDescription();
+    if (!text.IsEmpty())
+        key.firstUpper = std::toupper(static_cast<unsigned char>(text[0]));
+    return key;
+}
+
+int CompareDisplayOrder(const DisplayOrderKey& key1, const DisplayOrderKey& key2)
+{
+    if (key1.pApp == key2.pApp)
+        return 0;
+    if (key1.resource != key2.resource)
+        return key1.resource < key2.resource ? -1 : 1;
+
+    // The same start day (PlannerDates::IsSameDay: two starts without
+    // fields count as one day).
+    const bool sameDay = key1.bHasStartDay && key2.bHasStartDay ? key1.startDay == key2.startDay
+                                                                : key1.bHasStartDay == key2.bHasStartDay;
+    if (sameDay && key1.bLong != key2.bLong)
+        return key1.bLong ? -1 : 1;
+
+    if (key1.startRank != key2.startRank)
+        return key1.startRank < key2.startRank ? -1 : 1;
+    // Two valid starts in time order (as COleDateTime's operator< has it:
+    // it orders no start that is not valid).
+    if (key1.startRank == 0) {
+        if (key1.start < key2.start)
+            return -1;
+        if (key2.start < key1.start)
+            return 1;
     }
 
-    int rank1 = StatusRank(start1.GetStatus());
-    int rank2 = StatusRank(start2.GetStatus());
-    if (rank1 != rank2)
-        return rank1 < rank2 ? -1 : 1;
-    if (start1 < start2)
+    if (key1.durationRank != key2.durationRank)
+        return key1.durationRank < key2.durationRank ? -1 : 1;
+    if (key1.duration > key2.duration)
         return -1;
-    if (start2 < start1)
+    if (key2.duration > key1.duration)
         return 1;
 
-    COleDateTimeSpan duration1 = pApp1->GetDuration();
-    COleDateTimeSpan duration2 = pApp2->GetDuration();
-    rank1 = StatusRank(duration1.GetStatus());
-    rank2 = StatusRank(duration2.GetStatus());
-    if (rank1 != rank2)
-        return rank1 < rank2 ? -1 : 1;
-    if (duration1 > duration2)
-        return -1;
-    if (duration2 > duration1)
-        return 1;
-
-    const CString& text1 = pApp1->GetDescription();
-    const CString& text2 = pApp2->GetDescription();
+    const CString& text1 = key1.pApp->GetDescription();
+    const CString& text2 = key2.pApp->GetDescription();
     int result;
-    if (!text1.IsEmpty() && !text2.IsEmpty() &&
-        std::toupper(static_cast<unsigned char>(text1[0])) == std::toupper(static_cast<unsigned char>(text2[0])))
+    if (key1.firstUpper >= 0 && key1.firstUpper == key2.firstUpper)
         result = text1.Compare(text2);
     else
         result = text1.CompareNoCase(text2);
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
+} // namespace
+
+int CompareAppointments(const CZUDPAppointment* pApp1, const CZUDPAppointment* pApp2)
+{
+    if (pApp1 == pApp2)
+        return 0;
+    return CompareDisplayOrder(DisplayOrderKeyOf(pApp1), DisplayOrderKeyOf(pApp2));
+}
+
 void SortAppointments(CZUDPAppointment** ppApps, INT_PTR nCount)
 {
     if (ppApps == nullptr || nCount < 2)
         return;
-    std::sort(ppApps, ppApps + nCount, [](const CZUDPAppointment* a, const CZUDPAppointment* b) {
-        return CompareAppointments(a, b) < 0;
+    // The keys of the thread's last sort keep their room: a list of a few
+    // thousand appointments is sorted on every query, and a buffer that
+    // size made and freed each time costs the memory manager more than
+    // the sort.
+    static thread_local std::vector<DisplayOrderKey> t_keys;
+    std::vector<DisplayOrderKey>& keys = t_keys;
+    keys.clear();
+    for (INT_PTR i = 0; i < nCount; ++i)
+        keys.push_back(DisplayOrderKeyOf(ppApps[i]));
+    std::sort(keys.begin(), keys.end(), [](const DisplayOrderKey& a, const DisplayOrderKey& b) {
+        return CompareDisplayOrder(a, b) < 0;
     });
+    for (INT_PTR i = 0; i < nCount; ++i)
+        ppApps[i] = const_cast<CZUDPAppointment*>(keys[size_t(i)].pApp);
 }

@@ -35,7 +35,10 @@ void CZUDPCalendar::OnPrintClient(CDC* pDC, UINT nFlags)
 void CZUDPCalendar::OnDraw(CDC* pDC)
 {
     CZUDPVisualManager::GetActiveManager()->GetCalendarColors(this, m_colors);
-    CZUDPMemDC memDC(*pDC, this);
+    // The calendar repaints whole: the thread's kept surface (or a memory
+    // DC target itself) instead of a paint buffer made and filled for
+    // every paint, which costs several times the calendar's own drawing.
+    CZUDPMemDC memDC(*pDC, this, CZUDPMemDC::keptSurface);
     CDC& dc = memDC.GetDC();
     CRect clip;
     dc.GetClipBox(clip);

@@ -90,14 +90,17 @@ LONG WholeDays(const COleDateTimeSpan& span)
 
 BOOL IsOnDate(const COleDateTime& start, const COleDateTime& finish, BOOL bAllDay, const COleDateTime& date)
 {
-    COleDateTime day = TruncateToDay(date);
-    COleDateTime startDay = TruncateToDay(start);
+    return IsOnDay(TruncateToDay(start), finish, bAllDay ? TruncateToDay(finish) : COleDateTime(), bAllDay,
+                   TruncateToDay(date));
+}
+
+BOOL IsOnDay(const COleDateTime& startDay, const COleDateTime& finish, const COleDateTime& finishDay, BOOL bAllDay,
+             const COleDateTime& day)
+{
     if (!day.IsValid() || !startDay.IsValid() || !finish.IsValid())
         return FALSE;
-    if (bAllDay) {
-        COleDateTime finishDay = TruncateToDay(finish);
+    if (bAllDay)
         return finishDay.IsValid() && startDay <= day && day <= finishDay;
-    }
     if (startDay < day)
         return day < finish;
     if (startDay == day)

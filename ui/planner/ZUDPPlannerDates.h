@@ -75,6 +75,12 @@ inline BOOL HasTimeOfDay(const COleDateTime& date)
 // the day that midnight begins) and on its start day; a zero-length entry
 // at midnight is on its day.  Invalid or null dates never match.
 BOOL IsOnDate(const COleDateTime& start, const COleDateTime& finish, BOOL bAllDay, const COleDateTime& date);
+// The same rule with the days already worked out, for a caller that asks
+// about one entry on many days: startDay and day are TruncateToDay of the
+// start and of the date, finishDay that of the finish (read for an all-day
+// entry only).
+BOOL IsOnDay(const COleDateTime& startDay, const COleDateTime& finish, const COleDateTime& finishDay, BOOL bAllDay,
+             const COleDateTime& day);
 
 // The first day of the week holding the date: the date minus ((weekday +
 // 1 - first day + 7) mod 7) days, with weekdays and the first day counted

@@ -489,8 +489,14 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
     const COLORREF oldColor = ::SetTextColor(hDC, fore);
 
     if (isLong) {
-        CPen pen(PS_SOLID, 0, m_clrLine);
-        const HGDIOBJ oldPen = ::SelectObject(hDC, pen.GetSafeHandle());
+        // The line colour is black unless a derived printer changed it: the
+        // black pen then, rather than a pen made (and recorded into the
+        // job) for every bar.
+        CPen pen;
+        if (m_clrLine != RGB(0, 0, 0))
+            pen.CreatePen(PS_SOLID, 0, m_clrLine);
+        const HGDIOBJ oldPen =
+            ::SelectObject(hDC, m_clrLine != RGB(0, 0, 0) ? pen.GetSafeHandle() : m_penBlack.GetSafeHandle());
         if (edges == (CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge)) {
             const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
             ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);

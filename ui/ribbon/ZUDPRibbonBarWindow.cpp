@@ -260,7 +260,10 @@ void CZUDPRibbonBar::PaintBar(CDC* pDC)
         m_pLaidOutCategory != m_pActiveCategory)
         LayoutBar();
 
-    CZUDPMemDC memDC(*pDC, this);
+    // The bar repaints whole (entering and leaving key-tip mode redraws it
+    // at once): the thread's kept surface, not a paint buffer made and
+    // filled for every paint, which costs more than the bar's drawing.
+    CZUDPMemDC memDC(*pDC, this, CZUDPMemDC::keptSurface);
     CDC& dc = memDC.GetDC();
     CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
     CRect rectClip;

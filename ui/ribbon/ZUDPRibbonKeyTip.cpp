@@ -33,16 +33,26 @@ LPCTSTR KeyTipWindowClass()
     return strClass;
 }
 
-// The work area found for the last box placed while boxes are up: the
-// boxes of a level ask the window system for it (several round trips each
-// time) once per monitor, not once each.  Forgotten when the last box goes.
-struct CWorkAreaCache {
+// What the boxes placed while boxes are up share, forgotten when the last
+// box goes: the work area found for the last box placed (the boxes of a
+// level ask the window system for it, several round trips each time, once
+// per monitor, not once each), and the memory DC like the screen that they
+// are measured on (one for the level, not one made and freed per box).
+struct CKeyTipPlacementCache {
     bool valid = false;
     CRect work;
+    HDC hMeasureDC = nullptr;
+    void Forget()
+    {
+        valid = false;
+        if (hMeasureDC != nullptr)
+            ::DeleteDC(hMeasureDC);
+        hMeasureDC = nullptr;
+    }
 };
-CWorkAreaCache& WorkAreaCache()
+CKeyTipPlacementCache& PlacementCache()
 {
-    static CWorkAreaCache cache;
+    static CKeyTipPlacementCache cache;
     return cache;
 }
 
@@ -51,7 +61,7 @@ CWorkAreaCache& WorkAreaCache()
 // else down when it passes the top.
 void KeepInsideWorkArea(CRect& rect)
 {
-    CWorkAreaCache& cache = WorkAreaCache();
+    CKeyTipPlacementCache& cache = PlacementCache();
     // A point inside a known work area is on that work area's monitor.
     if (!cache.valid || !cache.work.PtInRect(rect.TopLeft())) {
         RECT rcWork = {};
@@ -89,7 +99,7 @@ CZUDPRibbonKeyTip::~CZUDPRibbonKeyTip()
         }
     }
     if (tips.empty())
-        WorkAreaCache().valid = false;
+        PlacementCache().Forget();
     if (IsLiveWindow(this))
         DestroyWindow();
 }
@@ -128,16 +138,25 @@ BOOL CZUDPRibbonKeyTip::Show(BOOL bRepositionOnly)
     {
         // Measured on a memory DC like the screen: the screen's own DC
         // costs the window system a round trip to get and one to release.
-        CDC dcMeasure;
-        if (!dcMeasure.CreateCompatibleDC(nullptr))
+        // The font goes back out after each box, so the DC holds none of
+        // the library's between boxes.
+        CKeyTipPlacementCache& cache = PlacementCache();
+        if (cache.hMeasureDC == nullptr)
+            cache.hMeasureDC = ::CreateCompatibleDC(nullptr);
+        if (cache.hMeasureDC == nullptr)
             return FALSE;
+        CDC dcMeasure;
+        dcMeasure.Attach(cache.hMeasureDC);
         CFont* pOldFont = dcMeasure.SelectObject(&g_uiEnvironment.m_fontRegular);
         rect = m_pElement->GetKeyTipRect(&dcMeasure, m_bIsMenu);
         dcMeasure.SelectObject(pOldFont);
+        dcMeasure.Detach();
     }
     if (rect.IsRectEmpty())
         return FALSE;
-    pParent->ClientToScreen(&rect);
+    // One mapping of both corners (a mirrored parent's rectangle comes back
+    // with its sides in order), not a call per corner and a style query.
+    ::MapWindowPoints(pParent->GetSafeHwnd(), nullptr, reinterpret_cast<LPPOINT>(&rect), 2);
     KeepInsideWorkArea(rect);
 
     if (m_pElement->IsOutOfView()) {

@@ -188,6 +188,51 @@ TEST_F(ComboButtonTest, TheWindowTakesTheModelAndAnswersForIt)
     EXPECT_TRUE(pCombo->GetText().IsEmpty());
 }
 
+// Sorted adding into a button with a window: the window takes each new
+// item at the model's index and selects it; a duplicate selects the item
+// the window has; a window given items behind the button's back is searched
+// before it gets a text again.
+TEST_F(ComboButtonTest, SortedAddingKeepsTheWindowInStepWithTheModel)
+{
+    auto* pCombo = AddCombo(m_bar, CBS_DROPDOWNLIST, {});
+    ASSERT_NE(nullptr, pCombo->comboWnd);
+    CComboBox& window = *pCombo->comboWnd;
+    auto windowText = [&window](int i) {
+        CString text;
+        window.GetLBText(i, text);
+        return std::string(text);
+    };
+
+    // k000 .. k059 in scrambled order, every third one with data 0.
+    auto dataOf = [](int value) { return DWORD_PTR((value * 13) % 60 % 3 == 0 ? 0 : 500 + value); };
+    for (int i = 0; i < 60; i++) {
+        const int value = (i * 37) % 60;
+        char text[16];
+        std::snprintf(text, sizeof text, "k%03d", value);
+        const int index = pCombo->AddSortedItem(text, dataOf(value));
+        ASSERT_EQ(pCombo->GetCount(), window.GetCount()) << text;
+        EXPECT_EQ(index, window.GetCurSel()) << text;
+        EXPECT_EQ(text, windowText(index));
+    }
+    for (int i = 0; i < 60; i++) {
+        EXPECT_EQ(pCombo->GetItemText(i), windowText(i)) << i;
+        EXPECT_EQ(dataOf(i), window.GetItemData(i)) << i;
+    }
+
+    EXPECT_EQ(59, pCombo->AddSortedItem("K010", 7)) << "a duplicate ignoring case answers count - 1";
+    EXPECT_EQ(60, window.GetCount());
+    EXPECT_EQ(10, window.GetCurSel());
+    EXPECT_EQ(DWORD_PTR(7), window.GetItemData(10));
+
+    // An item the window was given directly is found there, not added twice.
+    window.AddString("zz");
+    pCombo->AddSortedItem("ZZ", 9);
+    EXPECT_EQ(61, pCombo->GetCount());
+    EXPECT_EQ(61, window.GetCount());
+    EXPECT_EQ(60, window.GetCurSel());
+    EXPECT_EQ(DWORD_PTR(9), window.GetItemData(60));
+}
+
 // In customization the right edge of a combo or an edit box drags to a new
 // width; the button's window follows on the next layout.
 TEST_F(ComboButtonTest, CustomizationDragsTheWidthOfComboAndEditButtons)
