@@ -534,52 +534,163 @@ TEST_F(RibbonWindowListTest, ChoosingAnItemRestoresAndActivatesItsChild)
 
 // The window-list button shown as a copy in a collapsed panel's popup: its
 // list lives in a popup of the popup, and a window chosen there is still
-// activated by the ribbon's frame.
-TEST_F(RibbonWindowListTest, AWindowChosenFromTheCopyInAPanelPopupIsActivated)
+// activated by the ribbon's frame.  The popups close whenever the program
+// loses the activation (another program's window may take it at any time),
+// so only their handles are kept across the message loop and the objects
+// are found again through them.
+class RibbonWindowListPopupTest : public RibbonWindowListTest {
+protected:
+    void SetUp() override
+    {
+        RibbonWindowListTest::SetUp();
+        m_pFirst = Add("First");
+        ASSERT_NE(nullptr, m_pFirst);
+        ASSERT_NE(nullptr, Add("Second"));
+        ASSERT_NE(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+        auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "View", 0, 0);
+        m_pPanel = pCategory->AddPanel("Window");
+        m_pButton = new CZUDPRibbonButton(0, "Switch");
+        m_pButton->SetWindowListButton(TRUE);
+        m_pPanel->Add(m_pButton);
+        m_ribbon.AddCategory(pCategory);
+        m_ribbon.SetActiveCategory(pCategory);
+    }
+    void TearDown() override
+    {
+        CloseLeftPopups();
+        RibbonWindowListTest::TearDown();
+    }
+
+    static CZUDPRibbonPanelMenu* PanelMenu(HWND hPopup)
+    {
+        return IsLiveWindow(hPopup) ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, CWnd::FromHandlePermanent(hPopup))
+                                    : nullptr;
+    }
+    // The copy of the window-list button in the collapsed panel's popup.
+    CZUDPRibbonButton* Copy() const
+    {
+        CZUDPRibbonPanelMenu* pMenu = PanelMenu(m_hPanelPopup);
+        CZUDPRibbonPanel* pShown = pMenu != nullptr ? pMenu->GetPanelMenuBar().m_pPanel : nullptr;
+        return pShown != nullptr ? DYNAMIC_DOWNCAST(CZUDPRibbonButton, pShown->FindByID(0)) : nullptr;
+    }
+    // The list's item for the first window, null while the list is closed.
+    CZUDPBaseRibbonElement* FirstWindowItem() const
+    {
+        CZUDPRibbonPanelMenu* pList = PanelMenu(m_hList);
+        CZUDPRibbonPanel* pPanel = pList != nullptr ? pList->GetPanelMenuBar().m_pPanel : nullptr;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i) {
+            if (CZUDPBaseRibbonElement* pItem = pPanel->GetElement(i)->FindByData((DWORD_PTR)m_pFirst->GetSafeHwnd()))
+                return pItem;
+        }
+        return nullptr;
+    }
+    // What the collapsed panel's button opens, then the copy's list of the
+    // frame's windows, each followed by a pass of the message loop as a
+    // user's clicks would be; the list's item for the first window, or null
+    // when the popups closed meanwhile.  With a step the program loses the
+    // activation right after that popup opened.
+    enum { kNever = -1, kWithThePanelPopupOpen, kWithTheListOpen };
+    CZUDPBaseRibbonElement* OpenListOfWindows(int nLoseActivation = kNever)
+    {
+        CZUDPPopupMenu* pPopup = m_pPanel->ShowPopup();
+        m_hPanelPopup = pPopup != nullptr ? pPopup->GetSafeHwnd() : nullptr;
+        EXPECT_NE(nullptr, PanelMenu(m_hPanelPopup));
+        if (nLoseActivation == kWithThePanelPopupOpen)
+            LoseActivation();
+        trovtest::PumpPending();
+        CZUDPRibbonButton* pCopy = Copy();
+        if (pCopy == nullptr)
+            return nullptr;
+        EXPECT_NE(m_pButton, pCopy);
+        pCopy->OpenMenu();
+        CZUDPPopupMenu* pList = pCopy->GetDroppedDownMenu();
+        m_hList = pList != nullptr ? pList->GetSafeHwnd() : nullptr;
+        EXPECT_NE(nullptr, PanelMenu(m_hList));
+        if (nLoseActivation == kWithTheListOpen)
+            LoseActivation();
+        trovtest::PumpPending();
+        CZUDPBaseRibbonElement* pItem = FirstWindowItem();
+        if (pItem != nullptr) {
+            EXPECT_EQ(0, pItem->GetText().Find("&2 First")) << pItem->GetText().GetString();
+        }
+        return pItem;
+    }
+    // The same while another program may take the activation at any pass of
+    // the loop: the popups are opened again until the list stays up.
+    CZUDPBaseRibbonElement* OpenListOfWindowsUntilItStays()
+    {
+        const DWORD start = ::GetTickCount();
+        CZUDPBaseRibbonElement* pItem = nullptr;
+        while (pItem == nullptr && ::GetTickCount() - start <= DWORD(trovtest::kEventBoundMs)) {
+            CloseLeftPopups();
+            pItem = OpenListOfWindows();
+        }
+        return pItem;
+    }
+    void CloseLeftPopups()
+    {
+        for (HWND hPopup : {m_hList, m_hPanelPopup}) {
+            if (IsLiveWindow(hPopup))
+                ::DestroyWindow(hPopup);
+        }
+        m_hList = m_hPanelPopup = nullptr;
+    }
+    // What the system sends every top-level window of the program when a
+    // window of another program takes the activation.
+    static void LoseActivation()
+    {
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM) {
+                ::SendMessageA(hWnd, WM_ACTIVATEAPP, FALSE, 0);
+                return TRUE;
+            },
+            0);
+    }
+
+    CZUDPMDIChildWnd* m_pFirst = nullptr;
+    CZUDPRibbonPanel* m_pPanel = nullptr;
+    CZUDPRibbonButton* m_pButton = nullptr;
+    HWND m_hPanelPopup = nullptr;
+    HWND m_hList = nullptr;
+};
+
+TEST_F(RibbonWindowListPopupTest, AWindowChosenFromTheCopyInAPanelPopupIsActivated)
 {
-    CZUDPMDIChildWnd* pFirst = Add("First");
-    ASSERT_NE(nullptr, pFirst);
-    ASSERT_NE(nullptr, Add("Second"));
-    ASSERT_NE(pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
-
-    auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "View", 0, 0);
-    CZUDPRibbonPanel* pPanel = pCategory->AddPanel("Window");
-    auto* pButton = new CZUDPRibbonButton(0, "Switch");
-    pButton->SetWindowListButton(TRUE);
-    pPanel->Add(pButton);
-    m_ribbon.AddCategory(pCategory);
-    m_ribbon.SetActiveCategory(pCategory);
-
-    // What the collapsed panel's button opens.
-    CZUDPPopupMenu* pPanelPopup = pPanel->ShowPopup();
-    ASSERT_NE(nullptr, pPanelPopup);
-    trovtest::PumpPending();
-    auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPanelPopup);
-    ASSERT_NE(nullptr, pPanelMenu);
-    CZUDPRibbonPanel* pShown = pPanelMenu->GetPanelMenuBar().m_pPanel;
-    ASSERT_NE(nullptr, pShown);
-    auto* pCopy = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pShown->FindByID(0));
-    ASSERT_NE(nullptr, pCopy);
-    ASSERT_NE(pButton, pCopy);
-
-    pCopy->OpenMenu();
-    auto* pList = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pCopy->GetDroppedDownMenu());
-    ASSERT_NE(nullptr, pList);
-    trovtest::PumpPending();
-    CZUDPRibbonPanel* pListPanel = pList->GetPanelMenuBar().m_pPanel;
-    ASSERT_NE(nullptr, pListPanel);
-    CZUDPBaseRibbonElement* pItem = nullptr;
-    for (int i = 0; i < pListPanel->GetElementCount() && pItem == nullptr; ++i)
-        pItem = pListPanel->GetElement(i)->FindByData((DWORD_PTR)pFirst->GetSafeHwnd());
+    CZUDPBaseRibbonElement* pItem = OpenListOfWindowsUntilItStays();
     ASSERT_NE(nullptr, pItem);
-    EXPECT_EQ(0, pItem->GetText().Find("&2 First")) << pItem->GetText().GetString();
-
     EXPECT_TRUE(pItem->NotifyCommand(FALSE));
     trovtest::PumpPending();
-    EXPECT_EQ(pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
-    for (HWND hPopup : {pList->GetSafeHwnd(), pPanelPopup->GetSafeHwnd()}) {
-        if (::IsWindow(hPopup))
-            ::DestroyWindow(hPopup);
+    EXPECT_EQ(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+}
+
+// Losing the activation closes both popups, whichever is open, and leaves
+// the button and its list as good as before.
+TEST_F(RibbonWindowListPopupTest, LosingTheActivationClosesThePopupsAndTheListStillWorksAfter)
+{
+    const struct {
+        const char* what;
+        int step;
+    } cases[] = {
+        {"with the panel popup open", kWithThePanelPopupOpen},
+        {"with the list open", kWithTheListOpen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_frame.MDIActivate(m_children.back().get());
+        ASSERT_NE(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+        EXPECT_EQ(nullptr, OpenListOfWindows(c.step));
+        EXPECT_FALSE(IsLiveWindow(m_hPanelPopup));
+        EXPECT_FALSE(IsLiveWindow(m_hList));
+        EXPECT_EQ(nullptr, m_pPanel->GetDefaultButton().GetDroppedDownMenu());
+        EXPECT_NE(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+
+        CZUDPBaseRibbonElement* pItem = OpenListOfWindowsUntilItStays();
+        ASSERT_NE(nullptr, pItem);
+        EXPECT_TRUE(pItem->NotifyCommand(FALSE));
+        trovtest::PumpPending();
+        EXPECT_EQ(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
+        CloseLeftPopups();
     }
 }
 
