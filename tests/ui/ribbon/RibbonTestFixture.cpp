@@ -28,8 +28,13 @@ template class CRecordingFrameOf<CZUDPMDIFrameWnd>;
 void RibbonTest::SetUp()
 {
     trovtest::InitFrameworkForTests();
-    ASSERT_TRUE(m_frame.CreateEx(0, AfxRegisterWndClass(0), "ribbon frame", WS_POPUP | WS_VISIBLE, 50, 50, 700,
-                                 400, nullptr, nullptr));
+    // Shown without taking the activation: a program that holds it loses it
+    // to whatever other program's window takes it next, and its popups
+    // close then.  A test that needs the keyboard focus takes it
+    // (TakeActivation).
+    ASSERT_TRUE(m_frame.CreateEx(0, AfxRegisterWndClass(0), "ribbon frame", WS_POPUP, 50, 50, 700, 400, nullptr,
+                                 nullptr));
+    m_frame.ShowWindow(SW_SHOWNA);
     ASSERT_TRUE(m_ribbon.CreateEx(0, AfxRegisterWndClass(0), "ribbon", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 140),
                                   &m_frame, 0));
     m_category.SetParentRibbonBar(&m_ribbon);
@@ -77,6 +82,12 @@ CZUDPPopupMenu* RibbonTest::OpenPlainPopup(CPoint pt)
         return nullptr;
     m_opened.push_back(pPopup->m_hWnd);
     return pPopup;
+}
+
+void RibbonTest::TakeActivation()
+{
+    ::SetForegroundWindow(m_frame.m_hWnd);
+    m_frame.SetFocus();
 }
 
 void RibbonTest::Pump()

@@ -83,6 +83,9 @@ protected:
     CPanelPopup* OpenPanelPopup(BOOL bMenuMode, CPoint pt = CPoint(200, 200));
     // An empty plain popup (one item, command 9001) opened from the frame.
     CZUDPPopupMenu* OpenPlainPopup(CPoint pt = CPoint(300, 200));
+    // The frame becomes the active window and takes the keyboard focus, as
+    // a click on it would (key tips belong to the frame with the focus).
+    void TakeActivation();
     // Runs the posted messages of the thread.
     static void Pump();
 

@@ -500,6 +500,7 @@ TEST_F(RibbonCategoryTest, DoubleClickOnTheActiveTabMinimizesExceptRightAfterAct
 TEST_F(RibbonCategoryTest, TabKeyTipActivatesTheCategoryAndEntersItsLevel)
 {
     m_category.SetName("&Home");
+    TakeActivation();
     EXPECT_FALSE(m_category.m_Tab.OnKeyTip(FALSE));
     EXPECT_EQ(&m_category, m_ribbon.GetActiveCategory());
     EXPECT_EQ(1, m_ribbon.GetKeyTipLevel());

@@ -363,6 +363,7 @@ TEST_F(PanelInputTest, OnlyLetterAndDigitKeysActAsMnemonics)
 TEST_F(PanelInputTest, EnterInKeyTipNavigationLeavesItAndRunsTheButton)
 {
     CPanelTestButton* pGo = Place(40, "Go", CRect(20, 20, 80, 40));
+    TakeActivation();
     ASSERT_TRUE(m_ribbon.EnterKeyTipMode(&m_panel));
     m_panel.SetFocused(pGo);
     EXPECT_TRUE(m_panel.HandleKey(VK_RETURN));
