@@ -152,13 +152,14 @@ BOOL CZUDPToolBarImages::ResampleByScale(double dScale)
     }
     const ZUDPPixelView destination =
         ZUDPPixelView::OfDib(destinationBits, int(outWidth), int(outHeight), 4, !topDown);
-    for (int i = 0; i < images; ++i) {
-        if (column)
+    if (column) {
+        for (int i = 0; i < images; ++i)
             ResampleImage(source.Sub(0, i * height, width, height), destination.Sub(0, i * newHeight, newWidth, newHeight),
                           across, down, keyPixel);
-        else
-            ResampleImage(source.Sub(i * width, 0, width, height), destination.Sub(i * newWidth, 0, newWidth, newHeight),
-                          across, down, keyPixel);
+    } else {
+        // Images side by side share their rows: the whole row of images is
+        // resampled at once, each image from its own cell.
+        ResampleImages(source.Sub(0, 0, width * images, height), destination, images, across, down, keyPixel);
     }
     dropSource();
 

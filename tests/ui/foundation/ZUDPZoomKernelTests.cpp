@@ -290,9 +290,9 @@ TEST(ResampleImageTest, ThreeBytePixelsAreOpaqueExceptTheKey)
 
 TEST(ResampleImageTest, StripsKeepTheirFirstPicturesWithinOneStep)
 {
-    // Each image of the reference strips resampled with the tables a strip
-    // builds for the factor: every channel of every pixel within one step
-    // of the picture the resampler first made.
+    // The reference strips resampled with the tables a strip builds for the
+    // factor, as a whole row of images and image by image: every channel of
+    // every pixel within one step of the picture the resampler first made.
     using namespace rescalereference;
     for (const Case& c : kCases) {
         const int height = ImageHeight(c.bits), newWidth = c.width / kImages, newHeight = c.height;
@@ -302,16 +302,18 @@ TEST(ResampleImageTest, StripsKeepTheirFirstPicturesWithinOneStep)
         CZUDPZoomKernel across, down;
         ASSERT_TRUE(across.BuildContributions(kImageWidth, newWidth, 0, kImageWidth, filter)) << c.name;
         ASSERT_TRUE(down.BuildContributions(height, newHeight, 0, height, filter)) << c.name;
-        Image out(c.width, c.height, 0xDEADBEEF);
         const uint32_t key = c.bits == 24 ? kKeyPixel : ZUDPNoKeyPixel;
+        Image whole(c.width, c.height, 0xDEADBEEF), single(c.width, c.height, 0xDEADBEEF);
+        ResampleImages(source, whole.View(), kImages, across, down, key);
         for (int i = 0; i < kImages; ++i)
             ResampleImage(source.Sub(i * kImageWidth, 0, kImageWidth, height),
-                          out.View().Sub(i * newWidth, 0, newWidth, newHeight), across, down, key);
+                          single.View().Sub(i * newWidth, 0, newWidth, newHeight), across, down, key);
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 const uint32_t expected = c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
-                ASSERT_LE(ChannelDistance(expected, out.At(x, y)), 1)
-                    << c.name << " at " << x << "," << y << ": " << std::hex << out.At(x, y) << " for " << expected;
+                ASSERT_LE(ChannelDistance(expected, whole.At(x, y)), 1)
+                    << c.name << " at " << x << "," << y << ": " << std::hex << whole.At(x, y) << " for " << expected;
+                ASSERT_EQ(whole.At(x, y), single.At(x, y)) << c.name << " image by image, at " << x << "," << y;
             }
     }
 }
