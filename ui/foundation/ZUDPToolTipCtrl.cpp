@@ -324,7 +324,7 @@ void CZUDPToolTipCtrl::OnPaint()
     }
     ScopedValue<BOOL> painting(m_painting, TRUE);
     CPaintDC dcPaint(this);
-    CZUDPMemDC memDC(dcPaint, this);
+    CZUDPMemDC memDC(dcPaint, this, CZUDPMemDC::keptSurface);
     DrawTip(&memDC.GetDC());
 }
 
