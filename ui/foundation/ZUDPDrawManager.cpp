@@ -764,6 +764,35 @@ BOOL CZUDPDrawManager::AlphaBlendRect(CDC* pDstDC, CRect rectDst, CDC* pSrcDC, C
                               rectSrc.top, rectSrc.Width(), rectSrc.Height(), SRCCOPY);
 }
 
+void CZUDPDrawManager::FillBevels(CDC& dc, CRect rect, std::initializer_list<std::pair<COLORREF, COLORREF>> bevels,
+                                  COLORREF clrInside)
+{
+    const int nested = int(bevels.size());
+    const int innerWidth = rect.Width() - 2 * (nested - 1), innerHeight = rect.Height() - 2 * (nested - 1);
+    const bool fills = nested > 0 && innerWidth >= 2 && innerHeight >= 2 &&
+                       (clrInside != (COLORREF)-1 || innerWidth == 2 || innerHeight == 2);
+    if (!fills) {
+        if (clrInside != (COLORREF)-1)
+            dc.FillSolidRect(rect, clrInside);
+        for (const auto& bevel : bevels) {
+            dc.Draw3dRect(rect, bevel.first, bevel.second);
+            rect.DeflateRect(1, 1);
+        }
+        return;
+    }
+    // Each bevel: the whole rectangle in the bottom-right colour, then all
+    // of it but the last row and column in the top-left colour, which
+    // leaves the top-right and bottom-left pixels bottom-right as
+    // Draw3dRect does; the next bevel or the inside covers the rest.
+    for (const auto& bevel : bevels) {
+        dc.FillSolidRect(rect, bevel.second);
+        dc.FillSolidRect(CRect(rect.left, rect.top, rect.right - 1, rect.bottom - 1), bevel.first);
+        rect.DeflateRect(1, 1);
+    }
+    if (clrInside != (COLORREF)-1 && !rect.IsRectEmpty())
+        dc.FillSolidRect(rect, clrInside);
+}
+
 HBITMAP CZUDPDrawManager::CreateShadowSpot(int nDepth, COLORREF clrBase, int nMinPercent, int nMaxPercent)
 {
     if (nDepth == 0)
