@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/common/CrashNetWin.h"
+#include "tests/common/HandlerFailuresWin.h"
 
 namespace {
 
@@ -63,9 +64,11 @@ void UseOwnDesktopIfAsked()
 
 // Fails each test during which the crash net caught an exception (one the
 // system swallowed inside a window callback, where the test would otherwise
-// go on and pass) or after which a heap of the process is damaged.  Test
-// end events reach the listeners last added first, so the failure is the
-// test's before the result printer reports it.
+// go on and pass) or a framework window's handler let an exception escape
+// that no scope of the test expected; and each test after which a heap of
+// the process is damaged.  Test end events reach the
+// listeners last added first, so the failure is the test's before the
+// result printer reports it.
 class CrashNetListener : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo& test) override
@@ -74,6 +77,7 @@ public:
         trovtest::SetCrashNetActivity(name.c_str());
         if (m_marks)
             trovtest::WriteTestMark(name.c_str());
+        m_handlerFailures.Begin();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
@@ -85,6 +89,11 @@ public:
             ADD_FAILURE() << "the program crashed (the system may have swallowed it inside a window callback): "
                           << text;
         }
+        const std::string failures = m_handlerFailures.Unexpected();
+        if (!failures.empty())
+            ADD_FAILURE() << "an exception escaped a handler and the framework swallowed it: " << failures
+                          << " (a test that makes a handler throw on purpose says so with "
+                          << "trovtest::ExpectHandlerFailures)";
         // Once damaged, a heap stays so: the first test after which it is
         // found fails, and the ones after it are not blamed as well.
         HANDLE heap = nullptr;
@@ -99,6 +108,7 @@ public:
 private:
     const bool m_marks = trovtest::TestMarksWanted();
     bool m_heapDamageReported = false;
+    trovtest::HandlerFailureWatch m_handlerFailures;
 };
 
 // A crash caught outside every test (a suite's set-up or tear-down, static

@@ -2,15 +2,22 @@
 // below does one kind of damage on purpose; the test runs this program
 // again with only that probe (the probes are disabled in every ordinary run)
 // and reads what the second run reports.  A crash the system swallows inside
-// a window callback and a write into a freed heap block must each fail the
-// probe, naming it; the system's own probing, which it handles itself, must
-// not.
+// a window callback, a write into a freed heap block and an exception that
+// a framework window's handler lets escape must each fail the probe, naming
+// it; the system's own probing, which it handles itself, and a handler
+// failure the test expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "framework/win/Wnd.h"
+#include "tests/common/HandlerFailuresWin.h"
+#include "tests/common/MessagePumpWin.h"
 
 namespace {
 
@@ -77,6 +84,42 @@ HWND MakeProbeWindow(const char* className, WNDPROC proc)
     ::RegisterClassA(&windowClass);
     return ::CreateWindowA(className, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                            ::GetModuleHandleA(nullptr), nullptr);
+}
+
+// A framework window whose handlers throw what the probes name.
+const UINT WM_PROBE_OUT_OF_RANGE = WM_APP + 40;
+const UINT WM_PROBE_NOT_SUPPORTED = WM_APP + 41;
+
+class CThrowingProbeWnd : public CWnd {
+public:
+    BOOL CreateHidden()
+    {
+        return CreateEx(0, nullptr, "throwing probe", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr);
+    }
+
+protected:
+    LRESULT OnOutOfRange(WPARAM row, LPARAM)
+    {
+        const std::vector<int> rows(3);
+        return rows.at(row);
+    }
+    LRESULT OnNotSupported(WPARAM, LPARAM) { AfxThrowNotSupportedException(); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingProbeWnd, CWnd)
+    ON_MESSAGE(WM_PROBE_OUT_OF_RANGE, &CThrowingProbeWnd::OnOutOfRange)
+    ON_MESSAGE(WM_PROBE_NOT_SUPPORTED, &CThrowingProbeWnd::OnNotSupported)
+END_MESSAGE_MAP()
+
+void SendToAThrowingWindow(UINT message)
+{
+    trovtest::InitFrameworkForTests();
+    CThrowingProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateHidden());
+    wnd.SendMessage(message, 7);
+    wnd.DestroyWindow();
 }
 
 // What a second run of this program with one probe printed, and how it ended.
@@ -216,6 +259,23 @@ TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
     block[65] = 0x66;
 }
 
+TEST(CrashNetProbe, DISABLED_StdExceptionOutOfAFrameworkHandler)
+{
+    SendToAThrowingWindow(WM_PROBE_OUT_OF_RANGE);
+}
+
+TEST(CrashNetProbe, DISABLED_FrameworkExceptionOutOfAFrameworkHandler)
+{
+    SendToAThrowingWindow(WM_PROBE_NOT_SUPPORTED);
+}
+
+TEST(CrashNetProbe, DISABLED_AHandlerFailureTheTestExpectsIsAllowed)
+{
+    trovtest::ExpectHandlerFailures expected;
+    SendToAThrowingWindow(WM_PROBE_OUT_OF_RANGE);
+    EXPECT_EQ(1, expected.Count());
+}
+
 TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
 {
     // The system reads the bad address itself, catches the fault and answers.
@@ -260,6 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
+                      CrashNetCase{"DISABLED_StdExceptionOutOfAFrameworkHandler", true,
+                                   "handler of WM_APP+40 (0x8028) in a window of "
+                                   "(anonymous namespace)::CThrowingProbeWnd let std::out_of_range"},
+                      CrashNetCase{"DISABLED_FrameworkExceptionOutOfAFrameworkHandler", true,
+                                   "handler of WM_APP+41 (0x8029) in a window of "
+                                   "(anonymous namespace)::CThrowingProbeWnd let CNotSupportedException"},
+                      CrashNetCase{"DISABLED_AHandlerFailureTheTestExpectsIsAllowed", false, ""},
                       CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
         return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);
