@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/common/CrashNetWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 
 namespace {
@@ -64,9 +65,10 @@ void UseOwnDesktopIfAsked()
 
 // Fails each test during which the crash net caught an exception (one the
 // system swallowed inside a window callback, where the test would otherwise
-// go on and pass) or a framework window's handler let an exception escape
-// that no scope of the test expected; and each test after which a heap of
-// the process is damaged.  Test end events reach the
+// go on and pass), the guarded allocator found a block written past its
+// end or after it was freed, or a framework window's handler let an
+// exception escape that no scope of the test expected; and each test after
+// which a heap of the process is damaged.  Test end events reach the
 // listeners last added first, so the failure is the test's before the
 // result printer reports it.
 class CrashNetListener : public ::testing::EmptyTestEventListener {
@@ -82,12 +84,16 @@ public:
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        trovtest::SweepGuardedHeap();
         trovtest::CaughtCrash crash;
         if (trovtest::TakeCaughtCrash(crash)) {
             char text[768];
             trovtest::DescribeCaughtCrash(crash, text, sizeof text);
-            ADD_FAILURE() << "the program crashed (the system may have swallowed it inside a window callback): "
-                          << text;
+            if (crash.finding[0] != '\0')
+                ADD_FAILURE() << "the program damaged a block of the heap: " << text;
+            else
+                ADD_FAILURE() << "the program crashed (the system may have swallowed it inside a window callback): "
+                              << text;
         }
         const std::string failures = m_handlerFailures.Unexpected();
         if (!failures.empty())
@@ -115,6 +121,7 @@ private:
 // destruction before the end of main) fails the program.
 bool CrashOutsideTests()
 {
+    trovtest::SweepGuardedHeap();
     trovtest::CaughtCrash crash;
     if (!trovtest::TakeCaughtCrash(crash))
         return false;

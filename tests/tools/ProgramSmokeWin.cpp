@@ -7,6 +7,7 @@
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
 #include "tests/common/CrashNetWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/foundation/ZUDPShellManager.h"
@@ -77,9 +78,11 @@ public:
     int ExitInstance() override
     {
         CWinApp::ExitInstance();
-        // A crash the system swallowed inside a window callback, an
-        // exception that escaped a handler, or a damaged heap fails the
-        // program like any other check.
+        // A crash the system swallowed inside a window callback, a block
+        // written past its end or after it was freed, an exception that
+        // escaped a handler, or a damaged heap fails the program like any
+        // other check.
+        trovtest::SweepGuardedHeap();
         trovtest::CaughtCrash crash;
         if (trovtest::TakeCaughtCrash(crash)) {
             char text[768];

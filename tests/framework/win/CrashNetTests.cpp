@@ -2,14 +2,16 @@
 // below does one kind of damage on purpose; the test runs this program
 // again with only that probe (the probes are disabled in every ordinary run)
 // and reads what the second run reports.  A crash the system swallows inside
-// a window callback, a write into a freed heap block and an exception that
-// a framework window's handler lets escape must each fail the probe, naming
+// a window callback, a write into a freed heap block, a block written past
+// its end or after it was freed (new and malloc alike), an exception that a
+// framework window's handler lets escape must each fail the probe, naming
 // it; the system's own probing, which it handles itself, and a handler
 // failure the test expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -120,6 +122,17 @@ void SendToAThrowingWindow(UINT message)
     ASSERT_TRUE(wnd.CreateHidden());
     wnd.SendMessage(message, 7);
     wnd.DestroyWindow();
+}
+
+// Writes bytes where the compiler cannot see (the pointer is read back
+// from a volatile variable, and the function is not inlined): the probes'
+// damage happens as written.
+char* volatile g_damagedBlock = nullptr;
+
+__attribute__((noinline)) void WriteBytes(std::size_t from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        g_damagedBlock[from + i] = char(0x55 + i);
 }
 
 // What a second run of this program with one probe printed, and how it ended.
@@ -276,6 +289,46 @@ TEST(CrashNetProbe, DISABLED_AHandlerFailureTheTestExpectsIsAllowed)
     EXPECT_EQ(1, expected.Count());
 }
 
+TEST(CrashNetProbe, DISABLED_OverrunOfAFreedNewBlock)
+{
+    g_damagedBlock = new char[24];
+    WriteBytes(24, 8);
+    delete[] g_damagedBlock;
+}
+
+TEST(CrashNetProbe, DISABLED_OverrunOfAFreedMallocBlock)
+{
+    g_damagedBlock = static_cast<char*>(std::malloc(24));
+    WriteBytes(24, 8);
+    std::free(g_damagedBlock);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedNewBlock)
+{
+    g_damagedBlock = new char[256];
+    delete[] g_damagedBlock;
+    WriteBytes(64, 2);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedMallocBlock)
+{
+    g_damagedBlock = static_cast<char*>(std::malloc(256));
+    std::free(g_damagedBlock);
+    WriteBytes(64, 2);
+}
+
+TEST(CrashNetProbe, DISABLED_BlocksUsedWithinTheirBoundsAreAllowed)
+{
+    g_damagedBlock = new char[24];
+    WriteBytes(0, 24);
+    delete[] g_damagedBlock;
+    g_damagedBlock = static_cast<char*>(std::malloc(256));
+    WriteBytes(0, 256);
+    g_damagedBlock = static_cast<char*>(std::realloc(g_damagedBlock, 300));
+    WriteBytes(256, 44);
+    std::free(g_damagedBlock);
+}
+
 TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
 {
     // The system reads the bad address itself, catches the fault and answers.
@@ -327,6 +380,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    "handler of WM_APP+41 (0x8029) in a window of "
                                    "(anonymous namespace)::CThrowingProbeWnd let CNotSupportedException"},
                       CrashNetCase{"DISABLED_AHandlerFailureTheTestExpectsIsAllowed", false, ""},
+                      CrashNetCase{"DISABLED_OverrunOfAFreedNewBlock", true,
+                                   "written past its end (byte 24 changed), found when it was freed"},
+                      CrashNetCase{"DISABLED_OverrunOfAFreedMallocBlock", true,
+                                   "written past its end (byte 24 changed), found when it was freed"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedNewBlock", true, "written after it was freed (byte 64"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedMallocBlock", true, "written after it was freed (byte 64"},
+                      CrashNetCase{"DISABLED_BlocksUsedWithinTheirBoundsAreAllowed", false, ""},
                       CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
         return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);
