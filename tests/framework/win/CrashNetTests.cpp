@@ -4,9 +4,10 @@
 // and reads what the second run reports.  A crash the system swallows inside
 // a window callback, a write into a freed heap block, a block written past
 // its end or after it was freed (new and malloc alike), an exception that a
-// framework window's handler lets escape must each fail the probe, naming
-// it; the system's own probing, which it handles itself, and a handler
-// failure the test expects must not.
+// framework window's handler lets escape, and a fault inside a helper
+// program a test starts must each fail the probe, naming it; the system's
+// own probing, which it handles itself, and a handler failure the test
+// expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 
 #include "framework/win/Wnd.h"
 #include "tests/common/HandlerFailuresWin.h"
+#include "tests/common/HelperProgramWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 namespace {
@@ -134,6 +136,22 @@ __attribute__((noinline)) void WriteBytes(std::size_t from, std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         g_damagedBlock[from + i] = char(0x55 + i);
 }
+
+// Sets a variable of this process's environment (which the programs it
+// starts inherit) for the length of a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        ::SetEnvironmentVariableA(name, value);
+    }
+    ~ScopedEnvironment() { ::SetEnvironmentVariableA(m_name, nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+};
 
 // What a second run of this program with one probe printed, and how it ended.
 struct ProbeRun {
@@ -329,6 +347,33 @@ TEST(CrashNetProbe, DISABLED_BlocksUsedWithinTheirBoundsAreAllowed)
     std::free(g_damagedBlock);
 }
 
+// The helpers' own damage (tests/common/HelperNetWin.h), each started the
+// way the tests that need it start it.
+TEST(CrashNetProbe, DISABLED_AccessViolationInTheMessageProbe)
+{
+    ScopedEnvironment fault("TROV_HELPER_FAULT", "access-violation");
+    trovtest::RunHelperProgram("trov_ui_message_probe.exe", "", false);
+}
+
+TEST(CrashNetProbe, DISABLED_AccessViolationInTheAccessibleChildrenProbe)
+{
+    ScopedEnvironment fault("TROV_HELPER_FAULT", "access-violation");
+    trovtest::RunHelperProgram("trov_accessible_children_probe.exe", "0", true);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedBlockInTheDiscoveryProbe)
+{
+    ScopedEnvironment fault("TROV_HELPER_FAULT", "write-after-free");
+    // Without an adapter address it stops before it touches the network.
+    trovtest::RunHelperProgram("trov_discovery_probe.exe", "no-address", false);
+}
+
+TEST(CrashNetProbe, DISABLED_TheMessageProbeWithoutDamageIsAllowed)
+{
+    const trovtest::HelperRun run = trovtest::RunHelperProgram("trov_ui_message_probe.exe", "", false);
+    EXPECT_EQ(0u, run.exitCode);
+}
+
 TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
 {
     // The system reads the bad address itself, catches the fault and answers.
@@ -387,6 +432,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_WriteIntoAFreedNewBlock", true, "written after it was freed (byte 64"},
                       CrashNetCase{"DISABLED_WriteIntoAFreedMallocBlock", true, "written after it was freed (byte 64"},
                       CrashNetCase{"DISABLED_BlocksUsedWithinTheirBoundsAreAllowed", false, ""},
+                      CrashNetCase{"DISABLED_AccessViolationInTheMessageProbe", true,
+                                   "trov_ui_message_probe caught: access violation"},
+                      CrashNetCase{"DISABLED_AccessViolationInTheAccessibleChildrenProbe", true,
+                                   "trov_accessible_children_probe caught: access violation"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedBlockInTheDiscoveryProbe", true,
+                                   "trov_discovery_probe caught: heap damage: a block of 256 bytes"},
+                      CrashNetCase{"DISABLED_TheMessageProbeWithoutDamageIsAllowed", false, ""},
                       CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
         return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);
