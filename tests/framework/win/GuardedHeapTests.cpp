@@ -19,6 +19,14 @@
 
 namespace {
 
+// TROV_GUARDED_HEAP=off measures the programs without the guards.
+bool GuardsTurnedOff()
+{
+    char value[8] = "";
+    const DWORD length = ::GetEnvironmentVariableA("TROV_GUARDED_HEAP", value, sizeof value);
+    return length > 0 && length < sizeof value && std::strcmp(value, "off") == 0;
+}
+
 struct alignas(64) WideAligned {
     char bytes[64];
 };
@@ -32,6 +40,8 @@ struct AllocationCase {
 
 TEST(GuardedHeapTest, EveryWayTheProgramAllocatesGivesAGuardedBlock)
 {
+    if (GuardsTurnedOff())
+        GTEST_SKIP() << "the guards are off (TROV_GUARDED_HEAP=off)";
     const AllocationCase cases[] = {
         {"malloc", [] { return std::malloc(24); }, [](void* p) { std::free(p); }, 16},
         {"calloc", [] { return std::calloc(3, 8); }, [](void* p) { std::free(p); }, 16},
