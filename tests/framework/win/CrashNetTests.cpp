@@ -198,12 +198,19 @@ ProbeRun RunProbe(const char* probe)
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr);
     char defaultDesktop[] = "WinSta0\\Default";
     startup.lpDesktop = defaultDesktop;
+    // The guards are part of the net the probes try, also in a run that
+    // turned them off to measure what they cost.
+    char savedGuards[8] = "";
+    const DWORD guardsLength = ::GetEnvironmentVariableA("TROV_GUARDED_HEAP", savedGuards, sizeof savedGuards);
+    ::SetEnvironmentVariableA("TROV_GUARDED_HEAP", nullptr);
     PROCESS_INFORMATION process = {};
     const BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process);
     ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP",
                               desktopLength > 0 && desktopLength < sizeof savedDesktop ? savedDesktop : nullptr);
+    ::SetEnvironmentVariableA("TROV_GUARDED_HEAP",
+                              guardsLength > 0 && guardsLength < sizeof savedGuards ? savedGuards : nullptr);
     if (!started) {
         ::CloseHandle(readEnd);
         ::CloseHandle(writeEnd);
