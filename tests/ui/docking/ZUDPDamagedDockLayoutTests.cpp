@@ -1,5 +1,6 @@
 // Damaged copies of a six-pane frame's saved docking layout, loaded as a
-// frame's start-up loads its layout: a refused one changes nothing.
+// frame's start-up loads its layout: a refused one changes nothing, and one
+// read whole makes no window larger than a frame could have saved.
 #include "bench/win/RegistryBaseline.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
@@ -179,4 +180,57 @@ TEST_F(DamagedDockLayoutTest, ARefusedValueLeavesEveryPaneAndTheNextSaveAsTheyWe
     RecordProperty("rows", int(rows.size()));
     RecordProperty("refused", nRefused);
     EXPECT_GT(nRefused, 0);
+}
+
+// The damaged copy read whole (its floating frame's entry shifted, naming
+// no pane and a frame of millions of pixels each way) brings every docked
+// pane back where the good value brings it; the frame it names goes, and
+// the floating pane stays in the one frame it floats in.
+TEST_F(DamagedDockLayoutTest, AValueReadWholeWhoseFrameNamesNoPaneLeavesTheFloatingPaneAsItWas)
+{
+    // Each frame is made afresh and saves its panes' own states first.
+    auto placesAfterLoading = [this](const std::vector<BYTE>& value) {
+        Rebuild();
+        EXPECT_TRUE(Save());
+        Plant(value);
+        EXPECT_TRUE(Load());
+        // Parents by kind: the frame, a floating frame, a tabbed pane.
+        Places places = PanePlaces();
+        for (Place& place : places)
+            place.hParent = place.hParent == site->frame.GetSafeHwnd() ? HWND(1)
+                            : DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, CWnd::FromHandlePermanent(place.hParent)) != nullptr
+                                ? HWND(2)
+                                : HWND(3);
+        return places;
+    };
+    const Places afterGood = placesAfterLoading(trovtest::kSixPaneLayoutGood);
+    EXPECT_EQ(afterGood, placesAfterLoading(trovtest::kSixPaneLayoutSlow));
+    ASSERT_EQ(1, site->Dock().GetMiniFrames().GetCount());
+    auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, site->Dock().GetMiniFrames().GetHead());
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ(site->Pane(104)->GetSafeHwnd(), AfxSafeHwnd(pFrame->GetHostedBar()));
+}
+
+// A floating frame stored far larger than any window this desktop can
+// size comes back no larger than that, with its pane in it.
+TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackNoLarger)
+{
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+    const size_t at = trovtest::FindIn(bytes, "CZUDPMiniFrameWnd");
+    ASSERT_NE(std::string::npos, at);
+    const size_t rectAt = at + 17 + 4;  // after the class name and the frame's style
+    bytes = trovtest::WithInt32At(bytes, rectAt + 8, 0x10000000);
+    bytes = trovtest::WithInt32At(bytes, rectAt + 12, 0x10000000);
+    Plant(bytes);
+    ASSERT_TRUE(Load());
+
+    CZUDPMiniFrameWnd* pFrame = site->Pane(104)->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    CRect rect;
+    pFrame->GetWindowRect(&rect);
+    EXPECT_GT(rect.Width(), 0);
+    EXPECT_GT(rect.Height(), 0);
+    EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
+    EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
 }
