@@ -12,17 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
-
-const char kLayoutValueName[] = "DockingCBAndSliders";
 
 class DamagedDockLayoutTest : public trovtest::RegistryTestKey {
 protected:
@@ -52,8 +49,12 @@ protected:
         ASSERT_TRUE(site->Build());
     }
     CString Profile() const { return Path() + "\\"; }
-    std::vector<BYTE> Stored() { return ReadRaw("ZUDPDockManager-0", kLayoutValueName); }
-    void Plant(const std::vector<BYTE>& bytes) { WriteRaw("ZUDPDockManager-0", kLayoutValueName, REG_BINARY, bytes); }
+    // The layout value, below the dock manager's key.
+    std::vector<BYTE> Stored() { return ReadRaw("ZUDPDockManager-0", "DockingCBAndSliders"); }
+    void Plant(const std::vector<BYTE>& bytes)
+    {
+        WriteRaw("ZUDPDockManager-0", "DockingCBAndSliders", REG_BINARY, bytes);
+    }
     BOOL Load() { return site->Load(Profile(), [] { trovtest::PumpPending(); }); }
     BOOL Save() { return site->Dock().SaveState(Profile(), 0); }
 
