@@ -4,7 +4,8 @@
 
 namespace {
 
-// Window positions are kept in 16 bits by the system's own window moves.
+// Window positions beyond 16 bits do not survive the system's own
+// messages (WM_MOVE and WM_SIZE carry them in 16-bit words).
 const LONG kMinCoordinate = -32768;
 const LONG kMaxCoordinate = 32767;
 
