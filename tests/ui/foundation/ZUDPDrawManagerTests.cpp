@@ -27,6 +27,43 @@ COLORREF BandColor(COLORREF start, COLORREF end, int r)
                (GetBValue(start) * (64 - r) + GetBValue(end) * r) >> 6);
 }
 
+TEST(DrawManagerTest, BevelsDrawWhatTheirFillAndThreeDimensionalFramesDraw)
+{
+    // Every size from empty to a few pixels, one bevel or two, with an
+    // inside colour or none: the same pixels as FillSolidRect of the inside
+    // colour and Draw3dRect of each bevel, over a ground of varied pixels.
+    const COLORREF outer[2] = {RGB(10, 20, 30), RGB(240, 230, 220)}, inner[2] = {RGB(90, 0, 0), RGB(0, 90, 0)};
+    const COLORREF inside = RGB(0, 0, 200);
+    for (int width = 0; width <= 7; ++width)
+        for (int height = 0; height <= 7; ++height)
+            for (int nested = 1; nested <= 2; ++nested)
+                for (COLORREF fill : {inside, (COLORREF)-1}) {
+                    Canvas plain(12, 12), bevelled(12, 12);
+                    for (int i = 0; i < 144; ++i)
+                        plain.Bits()[i] = bevelled.Bits()[i] = 0x00010101u * DWORD(i);
+                    CRect rect(2, 3, 2 + width, 3 + height);
+                    if (fill != (COLORREF)-1)
+                        plain.Dc().FillSolidRect(rect, fill);
+                    plain.Dc().Draw3dRect(rect, outer[0], outer[1]);
+                    if (nested == 2) {
+                        CRect second = rect;
+                        second.DeflateRect(1, 1);
+                        plain.Dc().Draw3dRect(second, inner[0], inner[1]);
+                    }
+                    if (nested == 1)
+                        CZUDPDrawManager::FillBevels(bevelled.Dc(), rect, {{outer[0], outer[1]}}, fill);
+                    else
+                        CZUDPDrawManager::FillBevels(bevelled.Dc(), rect, {{outer[0], outer[1]}, {inner[0], inner[1]}},
+                                                     fill);
+                    ::GdiFlush();
+                    for (int y = 0; y < 12; ++y)
+                        for (int x = 0; x < 12; ++x)
+                            ASSERT_EQ(plain.Raw(x, y), bevelled.Raw(x, y))
+                                << width << "x" << height << ", " << nested << " bevels, inside "
+                                << (fill == (COLORREF)-1 ? "kept" : "filled") << ", at " << x << "," << y;
+                }
+}
+
 TEST(DrawManagerTest, VerticalGradientWithFlatBands)
 {
     Canvas canvas(10, 100);
