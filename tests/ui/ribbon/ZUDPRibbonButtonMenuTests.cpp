@@ -588,8 +588,10 @@ protected:
     // frame's windows, each followed by a pass of the message loop as a
     // user's clicks would be; the list's item for the first window, or null
     // when the popups closed meanwhile.  With a step the program loses the
-    // activation right after that popup opened.
-    enum { kNever = -1, kWithThePanelPopupOpen, kWithTheListOpen };
+    // activation right after that popup opened; the system tells the
+    // program's windows in no promised order, so the panel's popup may hear
+    // it before the list it holds.
+    enum { kNever = -1, kWithThePanelPopupOpen, kWithTheListOpen, kWithTheListOpenPanelPopupToldFirst };
     CZUDPBaseRibbonElement* OpenListOfWindows(int nLoseActivation = kNever)
     {
         CZUDPPopupMenu* pPopup = m_pPanel->ShowPopup();
@@ -608,6 +610,8 @@ protected:
         EXPECT_NE(nullptr, PanelMenu(m_hList));
         if (nLoseActivation == kWithTheListOpen)
             LoseActivation();
+        if (nLoseActivation == kWithTheListOpenPanelPopupToldFirst)
+            LoseActivation(m_hPanelPopup);
         trovtest::PumpPending();
         CZUDPBaseRibbonElement* pItem = FirstWindowItem();
         if (pItem != nullptr) {
@@ -636,9 +640,12 @@ protected:
         m_hList = m_hPanelPopup = nullptr;
     }
     // What the system sends every top-level window of the program when a
-    // window of another program takes the activation.
-    static void LoseActivation()
+    // window of another program takes the activation, to hFirst before the
+    // others when one is named.
+    static void LoseActivation(HWND hFirst = nullptr)
     {
+        if (hFirst != nullptr)
+            ::SendMessageA(hFirst, WM_ACTIVATEAPP, FALSE, 0);
         ::EnumThreadWindows(
             ::GetCurrentThreadId(),
             [](HWND hWnd, LPARAM) {
@@ -674,6 +681,7 @@ TEST_F(RibbonWindowListPopupTest, LosingTheActivationClosesThePopupsAndTheListSt
     } cases[] = {
         {"with the panel popup open", kWithThePanelPopupOpen},
         {"with the list open", kWithTheListOpen},
+        {"with the list open, told to the panel's popup first", kWithTheListOpenPanelPopupToldFirst},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
