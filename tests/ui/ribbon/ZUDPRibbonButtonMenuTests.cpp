@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ribbontest::CPanelPopup;
@@ -591,7 +593,15 @@ protected:
     // activation right after that popup opened; the system tells the
     // program's windows in no promised order, so the panel's popup may hear
     // it before the list it holds.
-    enum { kNever = -1, kWithThePanelPopupOpen, kWithTheListOpen, kWithTheListOpenPanelPopupToldFirst };
+    // kWithTheListOpenToAnotherThread goes through the window system: the
+    // frame holds the activation, then a window of another thread takes it.
+    enum {
+        kNever = -1,
+        kWithThePanelPopupOpen,
+        kWithTheListOpen,
+        kWithTheListOpenPanelPopupToldFirst,
+        kWithTheListOpenToAnotherThread
+    };
     CZUDPBaseRibbonElement* OpenListOfWindows(int nLoseActivation = kNever)
     {
         CZUDPPopupMenu* pPopup = m_pPanel->ShowPopup();
@@ -612,6 +622,8 @@ protected:
             LoseActivation();
         if (nLoseActivation == kWithTheListOpenPanelPopupToldFirst)
             LoseActivation(m_hPanelPopup);
+        if (nLoseActivation == kWithTheListOpenToAnotherThread)
+            EXPECT_TRUE(AnotherThreadTakesTheActivation());
         trovtest::PumpPending();
         CZUDPBaseRibbonElement* pItem = FirstWindowItem();
         if (pItem != nullptr) {
@@ -655,6 +667,37 @@ protected:
             0);
     }
 
+    // A window of another thread, standing for another program's, is made
+    // and activated; the sent messages of the change are taken (the popups
+    // post their closing) and the window goes again.
+    bool AnotherThreadTakesTheActivation()
+    {
+        std::atomic<HWND> hOther{nullptr};
+        HANDLE hStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::thread other([&] {
+            HWND hWnd = ::CreateWindowExA(0, "STATIC", "another program", WS_POPUP, 600, 500, 80, 40, nullptr,
+                                          nullptr, nullptr, nullptr);
+            hOther = hWnd;
+            while (::MsgWaitForMultipleObjects(1, &hStop, FALSE, trovtest::kEventBoundMs, QS_ALLINPUT) ==
+                   WAIT_OBJECT_0 + 1) {
+                MSG msg;
+                while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                    ::DispatchMessageA(&msg);
+            }
+            ::DestroyWindow(hWnd);
+        });
+        bool bTaken = trovtest::PumpUntil([&] { return hOther != nullptr; });
+        if (bTaken) {
+            ::SetForegroundWindow(hOther.load());
+            bTaken = trovtest::PumpUntil(
+                [&] { return ::GetForegroundWindow() == hOther.load() && ::GetActiveWindow() == nullptr; });
+        }
+        ::SetEvent(hStop);
+        other.join();
+        ::CloseHandle(hStop);
+        return bTaken;
+    }
+
     CZUDPMDIChildWnd* m_pFirst = nullptr;
     CZUDPRibbonPanel* m_pPanel = nullptr;
     CZUDPRibbonButton* m_pButton = nullptr;
@@ -682,9 +725,14 @@ TEST_F(RibbonWindowListPopupTest, LosingTheActivationClosesThePopupsAndTheListSt
         {"with the panel popup open", kWithThePanelPopupOpen},
         {"with the list open", kWithTheListOpen},
         {"with the list open, told to the panel's popup first", kWithTheListOpenPanelPopupToldFirst},
+        {"with the list open, to another thread's window", kWithTheListOpenToAnotherThread},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.step == kWithTheListOpenToAnotherThread) {
+            ::SetForegroundWindow(m_frame.GetSafeHwnd());
+            ASSERT_TRUE(trovtest::PumpUntil([&] { return ::GetActiveWindow() == m_frame.GetSafeHwnd(); }));
+        }
         m_frame.MDIActivate(m_children.back().get());
         ASSERT_NE(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
         EXPECT_EQ(nullptr, OpenListOfWindows(c.step));
