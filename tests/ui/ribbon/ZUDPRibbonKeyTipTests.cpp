@@ -688,6 +688,8 @@ TEST_F(RibbonKeyTipTest, APanelPopupInsideAPanelPopupReturnsToTheOuterPanel)
     ASSERT_NE(nullptr, pOuter);
     const HWND hOuter = pOuter->m_hWnd;
     trovtest::PumpPending();
+    // Closed and deleted when the program lost the activation meanwhile.
+    ASSERT_TRUE(::IsWindow(hOuter));
     CZUDPRibbonPanel* pOuterPanel = pOuter->GetPanelMenuBar().m_pPanel;
     ASSERT_NE(nullptr, pOuterPanel);
     auto* pMoreCopy = DYNAMIC_DOWNCAST(CZUDPRibbonButton, pOuterPanel->GetElement(1));

@@ -73,9 +73,13 @@ protected:
         m_cursor = pt;
         if (!pMenu->CreatePopup(&m_frame, pt.x, pt.y, nullptr, FALSE, TRUE))
             return false;
-        m_opened.push_back(pMenu->m_hWnd);
+        const HWND hMenu = pMenu->m_hWnd;
+        m_opened.push_back(hMenu);
         Pump();
-        return true;
+        // A popup closes, and deletes itself, when the program loses the
+        // activation (another program's window took it) during the pump:
+        // it counts as not shown, and the test stops before using it.
+        return ::IsWindow(hMenu) != FALSE;
     }
     // Moves the cursor to an element's centre and tells the bar, after the
     // first-move rule has been passed.
@@ -784,10 +788,11 @@ TEST_F(TallPanelMenuTest, AMenuGivenAHeightBelowItsLinesScrollsToo)
     CZUDPRibbonPanelMenu* pMenu = MakeMenu(buttons, TRUE);
     pMenu->m_wndPanelBar.SetMinSize(0, 120);
     ASSERT_TRUE(Show(pMenu, CPoint(100, 20)));
+    const HWND hMenu = pMenu->m_hWnd;
     CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
     EXPECT_TRUE(pMenu->m_bScrollable);
     pMenu->SendMessage(WM_KEYDOWN, VK_END, 0);
-    ASSERT_TRUE(::IsWindow(pMenu->m_hWnd));
+    ASSERT_TRUE(::IsWindow(hMenu));
     CZUDPBaseRibbonElement* pSelected = bar.m_pPanel->GetHighlighted();
     ASSERT_EQ(bar.m_pPanel->GetElement(bar.m_pPanel->GetElementCount() - 1), pSelected);
     EXPECT_TRUE(ShowsWhole(bar, pSelected));
@@ -798,6 +803,7 @@ TEST_F(TallPanelMenuTest, KeysScrollAMenuTallerThanTheScreenUntilTheSelectedLine
 {
     CZUDPRibbonPanelMenu* pMenu = OpenTallMenu();
     ASSERT_NE(nullptr, pMenu);
+    const HWND hMenu = pMenu->m_hWnd;
     CZUDPRibbonPanelMenuBar& bar = pMenu->m_wndPanelBar;
     CZUDPRibbonPanel& panel = *bar.m_pPanel;
     ASSERT_TRUE(pMenu->m_bScrollable);
@@ -818,7 +824,7 @@ TEST_F(TallPanelMenuTest, KeysScrollAMenuTallerThanTheScreenUntilTheSelectedLine
     };
     for (const Step& step : steps) {
         pMenu->SendMessage(WM_KEYDOWN, step.key, 0);
-        ASSERT_TRUE(::IsWindow(pMenu->m_hWnd));
+        ASSERT_TRUE(::IsWindow(hMenu));
         CZUDPBaseRibbonElement* pSelected = panel.GetHighlighted();
         ASSERT_EQ(panel.GetElement(step.selected), pSelected) << step.key;
         EXPECT_TRUE(ShowsWhole(bar, pSelected)) << step.key;
