@@ -791,7 +791,9 @@ TEST_F(GalleryDropDownTest, TheWheelTheFramePassesOnScrollsTheGalleryAndNothingE
     pPopup->*&PopupUserSize::m_nUserWidth = rectPopup.Width() - pPopup->m_iShadowSize;
     pPopup->*&PopupUserSize::m_nUserHeight = 160;
     pPopup->RecalcLayout();
+    const HWND hPopup = pPopup->m_hWnd;
     Pump();
+    ASSERT_TRUE(::IsWindow(hPopup));   // closed if the program lost the activation
     EXPECT_FALSE(pPopup->IsHeightLimited());
     EXPECT_TRUE(pPopup->m_bScrollable);
     CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
@@ -879,7 +881,9 @@ TEST_F(GalleryDropDownTest, AShortenedDropDownKeepsItsScrollBarInsideTheWindow)
     pPopup->*&PopupUserSize::m_nUserWidth = rectPopup.Width() - pPopup->m_iShadowSize;
     pPopup->*&PopupUserSize::m_nUserHeight = 160;
     pPopup->RecalcLayout();
+    const HWND hPopup = pPopup->m_hWnd;
     Pump();
+    ASSERT_TRUE(::IsWindow(hPopup));   // closed if the program lost the activation
     CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
     const HWND hScroll = bar.m_wndGalleryScrollBar.GetSafeHwnd();
     ASSERT_TRUE(::IsWindow(hScroll));

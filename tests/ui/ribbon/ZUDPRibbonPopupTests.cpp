@@ -186,7 +186,9 @@ TEST_F(PopupTest, AnItemOfAMenuOpensItsOwnItemsBesideItself)
     pButton->OpenMenu();
     CZUDPRibbonPanelMenu* pPopup = Track(pButton->GetDroppedDownMenu());
     ASSERT_NE(nullptr, pPopup);
+    const HWND hPopup = pPopup->m_hWnd;
     Pump();
+    ASSERT_TRUE(::IsWindow(hPopup));   // closed if the program lost the activation
     CZUDPRibbonPanelMenuBar& menuBar = pPopup->GetPanelMenuBar();
     ASSERT_TRUE(menuBar.IsMenuMode());
     auto* pMoreCopy = DYNAMIC_DOWNCAST(CZUDPRibbonButton, menuBar.m_pPanel->GetElement(3));
@@ -201,7 +203,7 @@ TEST_F(PopupTest, AnItemOfAMenuOpensItsOwnItemsBesideItself)
     const CRect rectSub = WindowRectOf(pSubPopup);
     EXPECT_EQ(rectScreen.right, rectSub.left);
     EXPECT_EQ(rectScreen.top, rectSub.top);
-    EXPECT_TRUE(::IsWindow(pPopup->m_hWnd)) << "the parent menu stays open";
+    EXPECT_TRUE(::IsWindow(hPopup)) << "the parent menu stays open";
     ASSERT_EQ(1, pSubPopup->GetPanelMenuBar().m_pPanel->GetElementCount());
     EXPECT_EQ(pButton->GetSubItem(3), pMoreCopy->GetSourceElement());
 }
