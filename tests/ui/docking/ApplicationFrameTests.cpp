@@ -12,6 +12,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -46,13 +47,8 @@
 namespace {
 
 using trovtest::ApplicationFrame;
+using trovtest::RectText;
 using trovtest::UserInput;
-
-std::string AppRectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
 
 CRect AppWindowRect(HWND hWnd)
 {
@@ -141,7 +137,7 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
             continue;
         const CRect rect = AppWindowRect(pDockBar->m_hWnd);
         EXPECT_EQ(AppVisibleRowsThickness(pDockBar), pDockBar->IsHorizontal() ? rect.Height() : rect.Width())
-            << "dock bar " << pDockBar->GetDockBarID() << " at " << AppRectText(rect);
+            << "dock bar " << pDockBar->GetDockBarID() << " at " << RectText(rect);
     }
     for (const auto& entry : before) {
         const CSize now = AppWindowRect(entry.first).Size();
@@ -157,8 +153,8 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
         CSize sizeMin;
         pPane->GetMinSize(sizeMin);
         const CRect rect = AppWindowRect(pPane->m_hWnd);
-        EXPECT_GE(rect.Width(), std::max<int>(sizeMin.cx, 20)) << title.GetString() << " " << AppRectText(rect);
-        EXPECT_GE(rect.Height(), std::max<int>(sizeMin.cy, 20)) << title.GetString() << " " << AppRectText(rect);
+        EXPECT_GE(rect.Width(), std::max<int>(sizeMin.cx, 20)) << title.GetString() << " " << RectText(rect);
+        EXPECT_GE(rect.Height(), std::max<int>(sizeMin.cy, 20)) << title.GetString() << " " << RectText(rect);
     }
 }
 
@@ -193,9 +189,9 @@ TEST_F(ApplicationFrameTest, ARowThatWrapsThickerMovesTheRowsAfterIt)
         const CRect rectStandard = AppWindowRect(app->Standard().m_hWnd);
         const CRect rectView = AppWindowRect(app->View().m_hWnd);
         EXPECT_EQ(rectMenu.bottom, rectStandard.top)
-            << "Standard " << AppRectText(rectStandard) << ", menu bar " << AppRectText(rectMenu);
+            << "Standard " << RectText(rectStandard) << ", menu bar " << RectText(rectMenu);
         EXPECT_GE(rectView.top, rectStandard.bottom)
-            << "View " << AppRectText(rectView) << ", Standard " << AppRectText(rectStandard);
+            << "View " << RectText(rectView) << ", Standard " << RectText(rectStandard);
     }
 }
 
@@ -307,8 +303,8 @@ TEST_F(ApplicationFrameTest, BarsTheLayoutMovesBackFromASmallFrameAreRepaintedWh
         char name[64] = {};
         ::GetWindowTextA(h, name, sizeof(name));
         const CRect rectStale = watch.LeftStale(h);
-        EXPECT_TRUE(rectStale.IsRectEmpty()) << "\"" << name << "\" at " << AppRectText(AppWindowRect(h)) << " (was "
-                                             << AppRectText(small[h]) << ") keeps " << AppRectText(rectStale)
+        EXPECT_TRUE(rectStale.IsRectEmpty()) << "\"" << name << "\" at " << RectText(AppWindowRect(h)) << " (was "
+                                             << RectText(small[h]) << ") keeps " << RectText(rectStale)
                                              << " of its client area as it was";
     }
     EXPECT_GT(nChanged, 5);
@@ -348,7 +344,7 @@ TEST_F(ApplicationFrameTest, AutoHideStripsKeepTheirPlaceAfterAVerySmallFrame)
             }
             CString title;
             pPane->GetWindowText(title);
-            text += std::string(title.GetString()) + " " + (pStrip != nullptr ? AppRectText(rect) : "none") + "; ";
+            text += std::string(title.GetString()) + " " + (pStrip != nullptr ? RectText(rect) : "none") + "; ";
         }
         return text;
     };
@@ -480,7 +476,7 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     }
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
     ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
-                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
+                               << pane.GetDockedSide() << " " << RectText(AppWindowRect(pane.m_hWnd));
     const HWND hFrame = pFrame->m_hWnd;
     EXPECT_EQ(hFrame, ::GetCapture()) << "the floating frame holds the capture for its move";
     const CRect rectFloat = AppWindowRect(hFrame);
@@ -493,7 +489,7 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     }
     const CRect rectMoved = AppWindowRect(hFrame);
     EXPECT_EQ(CSize(100, 40), rectMoved.TopLeft() - rectFloat.TopLeft())
-        << "from " << AppRectText(rectFloat) << " to " << AppRectText(rectMoved);
+        << "from " << RectText(rectFloat) << " to " << RectText(rectMoved);
     input.Release(pt);
     trovtest::PumpPending();
     EXPECT_EQ(nullptr, ::GetCapture());
@@ -526,7 +522,7 @@ TEST_F(ApplicationFrameTest, AFloatedPaneIsDraggedAgainByItsFloatingFrameCaption
     trovtest::PumpPending();
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
     ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
-                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
+                               << pane.GetDockedSide() << " " << RectText(AppWindowRect(pane.m_hWnd));
     const HWND hFrame = pFrame->m_hWnd;
     ASSERT_EQ(nullptr, ::GetCapture());
     // Let the display answer whatever the first drag changed.
@@ -591,7 +587,7 @@ struct AppBarPlace {
 std::string AppPlaceText(const AppBarPlace& p)
 {
     return std::string(p.visible ? "visible" : "hidden") + " side " + std::to_string(p.side) +
-           (p.floating ? " floating " : " docked ") + AppRectText(p.rect);
+           (p.floating ? " floating " : " docked ") + RectText(p.rect);
 }
 
 std::map<std::string, AppBarPlace> AppPlaces(ApplicationFrame& app)
@@ -725,9 +721,9 @@ TEST_F(ApplicationFrameTest, ARefusedDockLayoutLeavesThePanesWhereTheyWere)
         for (CZUDPDockingControlBar* pPane : app->Panes()) {
             CString title;
             pPane->GetWindowText(title);
-            out.push_back(std::string(title) + " " + AppRectText(AppWindowRect(pPane->m_hWnd)) + " recent " +
-                          AppRectText(pPane->GetRecentDockedRect()) + " in tree " +
-                          AppRectText(pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect));
+            out.push_back(std::string(title) + " " + RectText(AppWindowRect(pPane->m_hWnd)) + " recent " +
+                          RectText(pPane->GetRecentDockedRect()) + " in tree " +
+                          RectText(pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect));
         }
         return out;
     };
