@@ -455,6 +455,9 @@ TEST_F(ApplicationFrameTest, DockedPanesTakeTheirSizesBackAfterAVerySmallFrame)
         {"by the corner", WMSZ_BOTTOMRIGHT, CSize(100, 80), 8},
         {"by the right edge", WMSZ_RIGHT, CSize(100, sizeStart.cy), 8},
         {"by the bottom edge", WMSZ_BOTTOM, CSize(sizeStart.cx, 80), 8},
+        // Dragged by its top-left corner the frame moves as it shrinks:
+        // its panes' places on the screen change at every step.
+        {"by the top-left corner", WMSZ_TOPLEFT, CSize(100, 80), 8},
     };
     for (const Drag& drag : drags) {
         SCOPED_TRACE(drag.how);
@@ -477,22 +480,25 @@ TEST_F(ApplicationFrameTest, DockedPanesTakeTheirSizesBackAfterAVerySmallFrame)
         std::map<std::pair<LONG, LONG>, std::map<std::string, std::string>> onTheWayDown;
         bool bSqueezed = false;
         for (size_t i = 0; i < sizes.size(); ++i) {
+            // The edges the mouse holds move; the others stay.
             const CRect rectFrame = AppWindowRect(app->Frame().m_hWnd);
-            CRect rect(rectFrame.TopLeft(), CSize(std::max(sizes[i].cx, mmi.ptMinTrackSize.x),
-                                                  std::max(sizes[i].cy, mmi.ptMinTrackSize.y)));
+            const CSize size(std::max(sizes[i].cx, mmi.ptMinTrackSize.x), std::max(sizes[i].cy, mmi.ptMinTrackSize.y));
+            CRect rect(rectFrame.TopLeft(), size);
+            if (drag.nEdge == WMSZ_TOPLEFT)
+                rect = CRect(rectFrame.BottomRight() - size, rectFrame.BottomRight());
             app->Frame().SendMessage(WM_SIZING, drag.nEdge, reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect)));
-            app->Frame().SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
-                                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+            app->Frame().SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
             trovtest::PumpPending();
-            const CSize size = AppWindowRect(app->Frame().m_hWnd).Size();
+            const CSize sizeNow = AppWindowRect(app->Frame().m_hWnd).Size();
             const auto layout = AppDockedPaneLayout(app->Frame());
             bSqueezed = bSqueezed || layout != start;
-            const auto key = std::make_pair(size.cx, size.cy);
+            const auto key = std::make_pair(sizeNow.cx, sizeNow.cy);
             if (i < size_t(drag.nSteps)) {
                 onTheWayDown.emplace(key, layout);
             } else if (onTheWayDown.count(key) != 0) {
                 EXPECT_EQ(AppLayoutText(onTheWayDown[key]), AppLayoutText(layout))
-                    << "back up at " << size.cx << " x " << size.cy;
+                    << "back up at " << sizeNow.cx << " x " << sizeNow.cy;
             }
         }
         app->Frame().SendMessage(WM_EXITSIZEMOVE);
