@@ -366,6 +366,145 @@ TEST_F(ApplicationFrameTest, AutoHideStripsKeepTheirPlaceAfterAVerySmallFrame)
     EXPECT_EQ(before, strips()) << "back at 800 x 600";
 }
 
+namespace {
+
+// The docked panes' layout: every default slider not in auto-hide mode
+// and every pane of its tree (a tabbed pane and each of its tabs), each
+// with its rectangle in the frame's client area and whether it shows.
+std::map<std::string, std::string> AppDockedPaneLayout(CZUDPMDIFrameWnd& frame)
+{
+    std::map<std::string, std::string> layout;
+    auto note = [&](CWnd* pWnd, const std::string& what) {
+        CRect rect = AppWindowRect(pWnd->m_hWnd);
+        frame.ScreenToClient(&rect);
+        layout[what] = AppRectText(rect) + (pWnd->IsWindowVisible() ? " shown" : " hidden");
+    };
+    auto title = [](CWnd* pWnd) {
+        CString text;
+        pWnd->GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    for (HWND h = ::GetWindow(frame.m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(h));
+        if (pSlider == nullptr || !pSlider->IsDefault() || pSlider->IsAutoHideMode() ||
+            pSlider->GetManager() == nullptr)
+            continue;
+        std::string group;
+        const CObList& panes = pSlider->GetManager()->GetPanes();
+        for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
+            if (pPane == nullptr)
+                continue;
+            std::string name = title(pPane);
+            if (auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane)) {
+                name = "tabbed pane of";
+                for (int i = 0; i < pTabbed->GetTabCount(); ++i)
+                    if (CWnd* pTab = pTabbed->GetTabPane(i)) {
+                        name += " " + title(pTab);
+                        note(pTab, title(pTab));
+                    }
+            }
+            note(pPane, name);
+            group += " " + name;
+        }
+        note(pSlider, "slider of" + group);
+    }
+    return layout;
+}
+
+std::string AppLayoutText(const std::map<std::string, std::string>& layout)
+{
+    std::string text;
+    for (const auto& entry : layout)
+        text += "\n  " + entry.first + " " + entry.second;
+    return text;
+}
+
+} // namespace
+
+// The docked panes' layout at a size of the frame does not depend on the
+// sizes the frame had before: dragged by its corner (or by one edge) down
+// to its smallest size and back, the frame shows every docked pane and
+// its slider at each size where they were at that size on the way down,
+// and back at the start where they started, not squeezed to their
+// captions.  The gallery's trip (one step down, one back) is one of the
+// drags.
+TEST_F(ApplicationFrameTest, DockedPanesTakeTheirSizesBackAfterAVerySmallFrame)
+{
+    // The smallest size the system lets a drag give the frame.
+    MINMAXINFO mmi = {};
+    mmi.ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
+    mmi.ptMaxTrackSize = CPoint(::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK));
+    app->Frame().SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    const CSize sizeStart = AppWindowRect(app->Frame().m_hWnd).Size();
+    const auto start = AppDockedPaneLayout(app->Frame());
+    ASSERT_EQ(8u, start.size()) << "Machines, Output, the tabbed pane with its two tabs and three sliders:"
+                                << AppLayoutText(start);
+
+    struct Drag {
+        const char* how;
+        UINT nEdge;
+        CSize sizeSmallest;
+        int nSteps;
+    } drags[] = {
+        {"the gallery's trip", WMSZ_BOTTOMRIGHT, CSize(140, 100), 1},
+        {"by the corner", WMSZ_BOTTOMRIGHT, CSize(100, 80), 8},
+        {"by the right edge", WMSZ_RIGHT, CSize(100, sizeStart.cy), 8},
+        {"by the bottom edge", WMSZ_BOTTOM, CSize(sizeStart.cx, 80), 8},
+        // Dragged by its top-left corner the frame moves as it shrinks:
+        // its panes' places on the screen change at every step.
+        {"by the top-left corner", WMSZ_TOPLEFT, CSize(100, 80), 8},
+    };
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.how);
+        // The sizes the drag gives the frame: from the start to the
+        // smallest size in even steps (held at the smallest the system
+        // allows), and back the same way.
+        auto sizeAtStep = [&](int i) {
+            return CSize(sizeStart.cx + (drag.sizeSmallest.cx - sizeStart.cx) * i / drag.nSteps,
+                         sizeStart.cy + (drag.sizeSmallest.cy - sizeStart.cy) * i / drag.nSteps);
+        };
+        std::vector<CSize> sizes;
+        for (int i = 1; i <= drag.nSteps; ++i)
+            sizes.push_back(sizeAtStep(i));
+        for (int i = drag.nSteps - 1; i >= 0; --i)
+            sizes.push_back(sizeAtStep(i));
+        // The system's sizing loop: each move of the mouse is offered to
+        // the frame (WM_SIZING) and the frame then takes the rectangle;
+        // the end of the drag is told to it.
+        app->Frame().SendMessage(WM_ENTERSIZEMOVE);
+        std::map<std::pair<LONG, LONG>, std::map<std::string, std::string>> onTheWayDown;
+        bool bSqueezed = false;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            // The edges the mouse holds move; the others stay.
+            const CRect rectFrame = AppWindowRect(app->Frame().m_hWnd);
+            const CSize size(std::max(sizes[i].cx, mmi.ptMinTrackSize.x), std::max(sizes[i].cy, mmi.ptMinTrackSize.y));
+            CRect rect(rectFrame.TopLeft(), size);
+            if (drag.nEdge == WMSZ_TOPLEFT)
+                rect = CRect(rectFrame.BottomRight() - size, rectFrame.BottomRight());
+            app->Frame().SendMessage(WM_SIZING, drag.nEdge, reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect)));
+            app->Frame().SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+            trovtest::PumpPending();
+            const CSize sizeNow = AppWindowRect(app->Frame().m_hWnd).Size();
+            const auto layout = AppDockedPaneLayout(app->Frame());
+            bSqueezed = bSqueezed || layout != start;
+            const auto key = std::make_pair(sizeNow.cx, sizeNow.cy);
+            if (i < size_t(drag.nSteps)) {
+                onTheWayDown.emplace(key, layout);
+            } else if (onTheWayDown.count(key) != 0) {
+                EXPECT_EQ(AppLayoutText(onTheWayDown[key]), AppLayoutText(layout))
+                    << "back up at " << sizeNow.cx << " x " << sizeNow.cy;
+            }
+        }
+        app->Frame().SendMessage(WM_EXITSIZEMOVE);
+        trovtest::PumpPending();
+        EXPECT_TRUE(bSqueezed) << "the smallest frame leaves the panes less room";
+        EXPECT_EQ(AppLayoutText(start), AppLayoutText(AppDockedPaneLayout(app->Frame())))
+            << "back at " << sizeStart.cx << " x " << sizeStart.cy;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The gripper
 
