@@ -19,6 +19,7 @@
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -310,6 +312,62 @@ TEST_F(ApplicationFrameTest, BarsTheLayoutMovesBackFromASmallFrameAreRepaintedWh
                                              << " of its client area as it was";
     }
     EXPECT_GT(nChanged, 5);
+}
+
+// The auto-hide strips lie where their dock bar's layout puts them
+// whatever sizes the frame had before: on the way down to a very small
+// frame and back up, each strip is at each size where it was at that size
+// before, and back at the first size where it started.  (A strip squeezed
+// at a small size used to keep the place it was squeezed to.)  One pane
+// is auto-hidden by the program, one by the user's click on its pin.
+TEST_F(ApplicationFrameTest, AutoHideStripsKeepTheirPlaceAfterAVerySmallFrame)
+{
+    CZUDPDockingControlBar& output = app->Output();
+    CZUDPCaptionButton* pPin = output.FindCaptionButton(ZUDP_PANE_HIT_PIN);
+    ASSERT_NE(nullptr, pPin);
+    ASSERT_FALSE(pPin->m_bHidden);
+    const CPoint ptPin = AppWindowRect(output.m_hWnd).TopLeft() + pPin->GetRect().CenterPoint();
+    {
+        UserInput input;
+        input.MoveTo(ptPin);
+        input.Press(ptPin);
+        input.Release(ptPin);
+    }
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return output.IsAutoHideMode() && !output.IsWindowVisible(); }))
+        << "the pin sends the pane away";
+
+    CZUDPDockingControlBar* autoHidden[] = {&app->Tasks(), &output};
+    auto strips = [&] {
+        std::string text;
+        for (CZUDPDockingControlBar* pPane : autoHidden) {
+            CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip();
+            CRect rect;
+            if (pStrip != nullptr) {
+                rect = AppWindowRect(pStrip->m_hWnd);
+                app->Frame().ScreenToClient(&rect);
+            }
+            CString title;
+            pPane->GetWindowText(title);
+            text += std::string(title.GetString()) + " " + (pStrip != nullptr ? AppRectText(rect) : "none") + "; ";
+        }
+        return text;
+    };
+    const std::string before = strips();
+    // Twenty sizes: down past 136 x 99 to 100 x 80 and back up.
+    const CSize down[] = {{700, 520}, {600, 450}, {500, 380}, {400, 300}, {300, 230},
+                          {220, 170}, {180, 130}, {160, 115}, {136, 99},  {100, 80}};
+    std::map<std::pair<int, int>, std::string> atSize;
+    for (CSize size : down) {
+        Resize(size.cx, size.cy);
+        atSize[std::make_pair(size.cx, size.cy)] = strips();
+    }
+    for (int i = int(std::size(down)) - 2; i >= 0; --i) {
+        const CSize size = down[i];
+        Resize(size.cx, size.cy);
+        EXPECT_EQ(atSize[std::make_pair(size.cx, size.cy)], strips()) << "back up at " << size.cx << " x " << size.cy;
+    }
+    Resize(800, 600);
+    EXPECT_EQ(before, strips()) << "back at 800 x 600";
 }
 
 // ---------------------------------------------------------------------------
