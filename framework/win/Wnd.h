@@ -549,20 +549,23 @@ LONG AfxGetWndProcExceptionCount();
 // Records an exception that a C callback (a sort comparison, an enumeration,
 // a hook, a timer procedure) let escape, the way the window procedure
 // records a handler's: counted and reported, the callback abandoned.
+// Called inside the catch block, it also keeps what was thrown.
 void AfxCallbackFailed();
 
 // Runs the framework code of a C callback; an exception stops here (the
-// system's code between must never be unwound) and the callback answers
-// failed.
+// system's code between must never be unwound, and the system drops what
+// a timer procedure or a hook lets escape without a word) and the callback
+// answers failed.
 template <typename R, typename F>
 R AfxCallbackGuard(R failed, F&& body) noexcept
 {
     try {
         return body();
     } catch (CException* e) {
+        AfxCallbackFailed();
         e->Delete();
     } catch (...) {
+        AfxCallbackFailed();
     }
-    AfxCallbackFailed();
     return failed;
 }
