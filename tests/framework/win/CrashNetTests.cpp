@@ -4,10 +4,10 @@
 // and reads what the second run reports.  A crash the system swallows inside
 // a window callback, a write into a freed heap block, a block written past
 // its end or after it was freed (new and malloc alike), an exception that a
-// framework window's handler lets escape, and a fault inside a helper
-// program a test starts must each fail the probe, naming it; the system's
-// own probing, which it handles itself, and a handler failure the test
-// expects must not.
+// framework window's handler lets escape or a modal loop swallows, and a
+// fault inside a helper program a test starts must each fail the probe,
+// naming it; the system's own probing, which it handles itself, and a
+// handler failure the test expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/win/Dialog.h"
 #include "framework/win/Wnd.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/HelperProgramWin.h"
@@ -125,6 +126,40 @@ void SendToAThrowingWindow(UINT message)
     wnd.SendMessage(message, 7);
     wnd.DestroyWindow();
 }
+
+// A modal dialog whose PreTranslateMessage throws on a message its loop
+// pumps: the modal call swallows the exception and answers -1.
+const UINT WM_PROBE_STOP_THE_LOOP = WM_APP + 42;
+
+class CLoopStoppingProbeDialog : public CDialog {
+public:
+    CLoopStoppingProbeDialog()
+    {
+        m_template.assign(64, 0);
+        DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(m_template.data());
+        pTemplate->style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+        pTemplate->cx = 100;
+        pTemplate->cy = 50;
+        InitModalIndirect(pTemplate);
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_PROBE_STOP_THE_LOOP)
+            AfxThrowNotSupportedException();
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_PROBE_STOP_THE_LOOP);
+        return TRUE;
+    }
+
+private:
+    std::vector<WORD> m_template;
+};
 
 // Writes bytes where the compiler cannot see (the pointer is read back
 // from a volatile variable, and the function is not inlined): the probes'
@@ -307,6 +342,13 @@ TEST(CrashNetProbe, DISABLED_FrameworkExceptionOutOfAFrameworkHandler)
     SendToAThrowingWindow(WM_PROBE_NOT_SUPPORTED);
 }
 
+TEST(CrashNetProbe, DISABLED_FrameworkExceptionThatStopsAModalLoop)
+{
+    trovtest::InitFrameworkForTests();
+    CLoopStoppingProbeDialog dlg;
+    dlg.DoModal();
+}
+
 TEST(CrashNetProbe, DISABLED_AHandlerFailureTheTestExpectsIsAllowed)
 {
     trovtest::ExpectHandlerFailures expected;
@@ -431,6 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_FrameworkExceptionOutOfAFrameworkHandler", true,
                                    "handler of WM_APP+41 (0x8029) in a window of "
                                    "(anonymous namespace)::CThrowingProbeWnd let CNotSupportedException"},
+                      CrashNetCase{"DISABLED_FrameworkExceptionThatStopsAModalLoop", true,
+                                   "handler of WM_APP+42 (0x802A) in a window of "
+                                   "(anonymous namespace)::CLoopStoppingProbeDialog let CNotSupportedException"},
                       CrashNetCase{"DISABLED_AHandlerFailureTheTestExpectsIsAllowed", false, ""},
                       CrashNetCase{"DISABLED_OverrunOfAFreedNewBlock", true,
                                    "written past its end (byte 24 changed), found when it was freed"},
