@@ -307,6 +307,16 @@ TEST(CrashNetProbe, DISABLED_StackOverflowInsideWindowCallback)
     DestroyAProbeWindowThat<DestroyFault::StackOverflow>("TrovCrashNetProbeStackOverflow");
 }
 
+// A crash the system swallowed first, then the stack overflow: left to
+// Wine, this process ended with the exit code 0.
+TEST(CrashNetProbe, DISABLED_StackOverflowAfterASwallowedCrash)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeDestroyFirst", FaultingOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+    DestroyAProbeWindowThat<DestroyFault::StackOverflow>("TrovCrashNetProbeStackOverflowLater");
+}
+
 TEST(CrashNetProbe, DISABLED_IllegalInstructionInsideWindowCallback)
 {
     DestroyAProbeWindowThat<DestroyFault::IllegalInstruction>("TrovCrashNetProbeIllegalInstruction");
@@ -434,9 +444,6 @@ struct CrashNetCase {
     const char* probe;
     bool fails;
     const char* saysWhat;   // the failure names the probe and says this
-    // Wine ends a process whose stack overflowed from inside the fault, and
-    // the exit code its parent reads is then 0: the net's line is the proof.
-    bool exitCodeTells = true;
 };
 
 class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
@@ -451,9 +458,7 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
         EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << Shown(run);
         return;
     }
-    if (c.exitCodeTells) {
-        EXPECT_NE(run.exitCode, 0u) << Shown(run);
-    }
+    EXPECT_NE(run.exitCode, 0u) << Shown(run);
     EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
     EXPECT_NE(run.output.find(c.saysWhat), std::string::npos) << Shown(run);
 }
@@ -462,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
     Probes, CrashNetTest,
     ::testing::Values(CrashNetCase{"DISABLED_AccessViolationInsideWindowCallback", true, "access violation"},
                       CrashNetCase{"DISABLED_AccessViolationInARuntimeCallFromACallback", true, "called from the program"},
-                      CrashNetCase{"DISABLED_StackOverflowInsideWindowCallback", true, "test net: stack overflow", false},
+                      CrashNetCase{"DISABLED_StackOverflowInsideWindowCallback", true, "test net: stack overflow"},
+                      CrashNetCase{"DISABLED_StackOverflowAfterASwallowedCrash", true, "test net: stack overflow"},
                       CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
