@@ -207,26 +207,31 @@ char g_netOverflowLine[sizeof(CaughtCrash::during) + 128];
 
 __attribute__((noinline)) void RecordStackOverflow(const EXCEPTION_RECORD& record)
 {
-    if (::InterlockedIncrement(&g_netCaughtCount) != 1)
-        return;
+    // The line is written even when an earlier fault of the test holds the
+    // record: the process ends with this one.
+    const ULONG_PTR fileAddress = LinkedAddress(reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
     while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
         ::SwitchToThread();
-    g_netCaught = CaughtCrash();
-    g_netCaught.code = record.ExceptionCode;
-    g_netCaught.address = record.ExceptionAddress;
-    g_netCaught.fileAddress = LinkedAddress(reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
-    g_netCaught.threadId = ::GetCurrentThreadId();
-    std::memcpy(g_netCaught.during, g_netActivity, sizeof g_netCaught.during);
-    g_netCaught.during[sizeof g_netCaught.during - 1] = '\0';
+    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
+        g_netCaught = CaughtCrash();
+        g_netCaught.code = record.ExceptionCode;
+        g_netCaught.address = record.ExceptionAddress;
+        g_netCaught.fileAddress = fileAddress;
+        g_netCaught.threadId = ::GetCurrentThreadId();
+        std::memcpy(g_netCaught.during, g_netActivity, sizeof g_netCaught.during);
+        g_netCaught.during[sizeof g_netCaught.during - 1] = '\0';
+    }
+    static char during[sizeof g_netActivity];
+    std::memcpy(during, g_netActivity, sizeof during);
+    during[sizeof during - 1] = '\0';
     std::size_t used = 0;
     const std::size_t size = sizeof g_netOverflowLine;
     AppendText(g_netOverflowLine, used, size, "test net: stack overflow at ");
     AppendHex(g_netOverflowLine, used, size, reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
     AppendText(g_netOverflowLine, used, size, " (addr2line ");
-    AppendHex(g_netOverflowLine, used, size, g_netCaught.fileAddress);
+    AppendHex(g_netOverflowLine, used, size, fileAddress);
     AppendText(g_netOverflowLine, used, size, "), during ");
-    AppendText(g_netOverflowLine, used, size,
-               g_netCaught.during[0] != '\0' ? g_netCaught.during : "no test (set-up or tear-down)");
+    AppendText(g_netOverflowLine, used, size, during[0] != '\0' ? during : "no test (set-up or tear-down)");
     AppendText(g_netOverflowLine, used, size, "\n");
     ::InterlockedExchange(&g_netRecordBusy, 0);
     DWORD written = 0;
@@ -256,8 +261,28 @@ ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context
     return InProgramImage(returnAddress) ? returnAddress : 0;
 }
 
-// The full record of a fault: its frame holds the description's buffers,
-// so it is a function of its own that a stack overflow never enters.
+// A catch made known: the unit of work that was running goes into its
+// record, its "test net:" line to the error output, and the record is kept
+// when it is the first since the last take.
+void PublishCatch(CaughtCrash& crash)
+{
+    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
+    crash.during[sizeof crash.during - 1] = '\0';
+    char line[768];
+    FormatCrash(crash, line, sizeof line);
+    char full[800];
+    std::snprintf(full, sizeof full, "test net: %s", line);
+    WriteErrorLine(full);
+    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
+        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
+            ::SwitchToThread();
+        g_netCaught = crash;
+        ::InterlockedExchange(&g_netRecordBusy, 0);
+    }
+}
+
+// The full record of a fault: it and the description's buffers take
+// stack, so it is a function of its own that a stack overflow never enters.
 __attribute__((noinline)) LONG RecordFault(EXCEPTION_POINTERS* pInfo);
 
 LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
@@ -266,6 +291,11 @@ LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
         return EXCEPTION_CONTINUE_SEARCH;
     if (pInfo->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
         RecordStackOverflow(*pInfo->ExceptionRecord);
+        // The thread has no stack left to go on with, and Wine, left to end
+        // the process itself, may give its parent the exit code 0 (after a
+        // crash an earlier test caught, for one): the process ends here,
+        // failed, whoever runs it.
+        ::TerminateProcess(::GetCurrentProcess(), EXCEPTION_STACK_OVERFLOW);
         return EXCEPTION_CONTINUE_SEARCH;
     }
     return RecordFault(pInfo);
@@ -295,21 +325,7 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
     crash.fileAddress = LinkedAddress(address);
     crash.threadId = ::GetCurrentThreadId();
     CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
-    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
-    crash.during[sizeof crash.during - 1] = '\0';
-
-    char line[768];
-    FormatCrash(crash, line, sizeof line);
-    char full[800];
-    std::snprintf(full, sizeof full, "test net: %s", line);
-    WriteErrorLine(full);
-
-    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
-        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
-            ::SwitchToThread();
-        g_netCaught = crash;
-        ::InterlockedExchange(&g_netRecordBusy, 0);
-    }
+    PublishCatch(crash);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -373,19 +389,7 @@ void RecordHeapFinding(const char* what)
     CaughtCrash crash;
     std::snprintf(crash.finding, sizeof crash.finding, "%s", what);
     crash.threadId = ::GetCurrentThreadId();
-    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
-    crash.during[sizeof crash.during - 1] = '\0';
-    char line[sizeof crash.finding + sizeof crash.during + 64];
-    FormatCrash(crash, line, sizeof line);
-    char full[sizeof line + 16];
-    std::snprintf(full, sizeof full, "test net: %s", line);
-    WriteErrorLine(full);
-    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
-        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
-            ::SwitchToThread();
-        g_netCaught = crash;
-        ::InterlockedExchange(&g_netRecordBusy, 0);
-    }
+    PublishCatch(crash);
 }
 
 ULONG_PTR ProgramFileAddress(const void* address)
