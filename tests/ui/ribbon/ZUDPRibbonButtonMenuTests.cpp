@@ -674,7 +674,11 @@ protected:
     {
         std::atomic<HWND> hOther{nullptr};
         HANDLE hStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        // On this thread's desktop, which may be one of the test program's
+        // own: activation moves only between windows of one desktop.
+        const HDESK hDesktop = ::GetThreadDesktop(::GetCurrentThreadId());
         std::thread other([&] {
+            ::SetThreadDesktop(hDesktop);
             HWND hWnd = ::CreateWindowExA(0, "STATIC", "another program", WS_POPUP, 600, 500, 80, 40, nullptr,
                                           nullptr, nullptr, nullptr);
             hOther = hWnd;
