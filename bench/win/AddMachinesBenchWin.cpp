@@ -494,9 +494,11 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "trov_add_machines_bench: %s did not do it\n", c.what.c_str());
                 return 1;
             }
-            std::printf("%s, round %d: %.1f ms until the window answers (whole command %.1f ms), load %.1f ms "
+            std::printf("%s, round %d: %.1f ms until %s (whole command %.1f ms), load %.1f ms "
                         "(ratio %.2f); longest unanswered %.1f ms\n",
-                        c.name, round + 1, command.seconds * 1000, command.wholeCommand * 1000, load * 1000,
+                        c.name, round + 1, command.seconds * 1000,
+                        c.scenario == kStartUp ? "start-up is over" : "the window answers",
+                        command.wholeCommand * 1000, load * 1000,
                         command.seconds / load, command.stalled * 1000);
             std::fflush(stdout);
             ratios.push_back(command.seconds / load);
