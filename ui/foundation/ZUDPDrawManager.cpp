@@ -128,8 +128,10 @@ thread_local CShadowCache t_shadows;
 // The row order of the last few DIB sections found on this thread.  A
 // section's rows keep their order for its whole life, and finding it out
 // takes a pixel drawn through GDI and read back; an entry is taken only
-// for a bitmap of the same handle, bits, sizes and section, so that a
-// handle given again to another bitmap is not taken for the old one.
+// for a bitmap of the same handle, bits, sizes and section.  That is not
+// enough on its own: a deleted bitmap's handle and bits come back together
+// for a later bitmap of the same size, so the user checks an entry against
+// a pixel GDI reads before relying on it.
 class CRowOrderCache {
 public:
     bool Find(HGDIOBJ bitmap, const DIBSECTION& section, bool& topDown) const
@@ -143,6 +145,12 @@ public:
     }
     void Remember(HGDIOBJ bitmap, const DIBSECTION& section, bool topDown)
     {
+        // A later bitmap on an earlier one's handle takes over its entry.
+        for (Entry& entry : m_entries)
+            if (entry.bitmap == bitmap && Same(entry.section, section)) {
+                entry.topDown = topDown;
+                return;
+            }
         m_entries[m_next] = {bitmap, section, topDown};
         m_next = (m_next + 1) % kEntries;
     }
@@ -225,7 +233,22 @@ bool OpenInPlace(CDC& target, const CRect& rect, BYTE*& origin, ptrdiff_t& strid
     DWORD* fromTop = reinterpret_cast<DWORD*>(bits + rowBytes * probeY) + corner.x;
     DWORD* fromBottom = reinterpret_cast<DWORD*>(bits + rowBytes * (height - 1 - probeY)) + corner.x;
     bool topDown = true;
-    if (fromTop != fromBottom && !t_rowOrders.Find(selected, section, topDown)) {
+    bool known = fromTop == fromBottom;
+    if (!known && t_rowOrders.Find(selected, section, topDown)) {
+        // A deleted bitmap's handle and bits come back together for a later
+        // bitmap of the same size, whose rows may run the other way: the
+        // remembered order holds only while GDI reads at the probe point
+        // the pixel that order puts there.  Where the two rows agree there,
+        // the pixel cannot tell, and the probe below decides.
+        const DWORD atTop = *fromTop & 0x00FFFFFF, atBottom = *fromBottom & 0x00FFFFFF;
+        if (atTop != atBottom) {
+            const COLORREF read = ::GetPixel(hdc, rect.left, rect.top + (probeY - corner.y));
+            const DWORD expected = topDown ? atTop : atBottom;
+            known = read != CLR_INVALID &&
+                    RGB((expected >> 16) & 0xFF, (expected >> 8) & 0xFF, expected & 0xFF) == read;
+        }
+    }
+    if (!known) {
         const DWORD oldTop = *fromTop, oldBottom = *fromBottom;
         DWORD probe = 0x00010203;
         while (probe == (oldTop & 0x00FFFFFF) || probe == (oldBottom & 0x00FFFFFF))

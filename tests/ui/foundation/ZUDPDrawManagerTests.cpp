@@ -724,4 +724,56 @@ TEST(DrawManagerTest, InPlaceEffectsEqualTheCopiedOnes)
     }
 }
 
+// A deleted bitmap's handle and bits can come back together for a later
+// bitmap of the same size (once enough other objects came and went in the
+// handle's slot) whose rows run the other way: an effect on it lands in its
+// own top rows, not in those of the bitmap that held the handle before.
+TEST(DrawManagerTest, InPlaceEffectsFollowTheRowsOfABitmapMadeOnAnEarlierOnesHandle)
+{
+    const int w = 40, h = 30;
+    const CRect top(0, 0, w, 5);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    auto make = [&](bool bottomUp, DWORD*& bits) {
+        return CZUDPDrawManager::Create32BitDibSection(CSize(w, bottomUp ? h : -h), reinterpret_cast<LPVOID*>(&bits));
+    };
+    int reused = 0;
+    for (const bool firstBottomUp : {true, false}) {
+        SCOPED_TRACE(firstBottomUp ? "bottom-up, then top-down" : "top-down, then bottom-up");
+        DWORD* firstBits = nullptr;
+        HBITMAP first = make(firstBottomUp, firstBits);
+        ASSERT_NE(nullptr, first);
+        HGDIOBJ previous = ::SelectObject(dc, first);
+        CZUDPDrawManager(dc).FillLinearGradient(top, kStart, kEnd, TRUE);
+        ::SelectObject(dc, previous);
+        ::DeleteObject(first);
+
+        HBITMAP second = nullptr;
+        DWORD* bits = nullptr;
+        for (int i = 0; i < 4096 && second == nullptr; ++i) {
+            HBITMAP made = make(!firstBottomUp, bits);
+            ASSERT_NE(nullptr, made);
+            if (made == first && bits == firstBits)
+                second = made;
+            else
+                ::DeleteObject(made);
+        }
+        if (second == nullptr)
+            continue; // this system did not give the handle again
+        ++reused;
+        std::fill(bits, bits + w * h, DWORD(0));
+        previous = ::SelectObject(dc, second);
+        CZUDPDrawManager(dc).FillLinearGradient(top, kStart, kEnd, TRUE);
+        ::GdiFlush();
+        const bool secondBottomUp = !firstBottomUp;
+        auto rowStart = [&](int y) { return bits[size_t(secondBottomUp ? h - 1 - y : y) * w]; };
+        EXPECT_NE(DWORD(0), rowStart(0) & 0x00FFFFFF) << "the top row is drawn";
+        EXPECT_EQ(DWORD(0), rowStart(h - 1)) << "the bottom row is left";
+        ::SelectObject(dc, previous);
+        ::DeleteObject(second);
+    }
+    if (reused == 0)
+        GTEST_SKIP() << "no handle was given again with its bits";
+}
+
 } // namespace
