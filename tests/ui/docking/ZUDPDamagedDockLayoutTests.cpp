@@ -235,3 +235,60 @@ TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackN
     EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
     EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
 }
+
+// A pane's stored floating place far larger than any window this desktop
+// can size, in the pane's own saved state or in its record in the layout:
+// the pane, floated by a double-click on it after the load, floats in a
+// frame no larger than that.
+TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLarger)
+{
+    const int32_t kHuge[4] = {100, 100, 0x10000000, 0x10000000};
+    struct Case {
+        const char* what;
+        bool bInLayout;
+    } cases[] = {{"pane 103's own saved state", false}, {"the tabbed pane's record in the layout", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        ASSERT_TRUE(Save());
+        if (c.bInLayout) {
+            // The record holds the floating place, then the docked one.
+            auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(site->hTabbed));
+            ASSERT_NE(nullptr, pTabbed);
+            const CRect f = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
+            const int32_t stored[4] = {int32_t(f.left), int32_t(f.top), int32_t(f.right), int32_t(f.bottom)};
+            std::vector<BYTE> bytes = Stored();
+            const std::string text(bytes.begin(), bytes.end());
+            const size_t at = text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)));
+            ASSERT_NE(std::string::npos, at);
+            ASSERT_EQ(std::string::npos, text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)), at + 1));
+            for (int k = 0; k < 4; ++k)
+                bytes = trovtest::WithInt32At(bytes, at + 4 * size_t(k), kHuge[k]);
+            Plant(bytes);
+        } else {
+            int nPatched = 0;
+            for (const trovbench::StoredValue& sv : SavedValues()) {
+                if (sv.name != "RectRecentFloat" || sv.key.size() < 4 || sv.key.compare(sv.key.size() - 4, 4, "-103") != 0)
+                    continue;
+                ::RegSetKeyValueA(HKEY_CURRENT_USER, sv.key.c_str(), sv.name.c_str(), sv.type, kHuge, sizeof(kHuge));
+                ++nPatched;
+            }
+            ASSERT_EQ(1, nPatched);
+        }
+        ASSERT_TRUE(Load());
+        CZUDPDockingControlBar* pPane = c.bInLayout ? static_cast<CZUDPDockingControlBar*>(site->Pane(121)->GetParentTabbedBar())
+                                                     : site->Pane(103);
+        ASSERT_NE(nullptr, pPane);
+        ASSERT_EQ(nullptr, pPane->GetParentMiniFrame(TRUE));
+        pPane->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5));
+        trovtest::PumpPending();
+        CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        CRect rect;
+        pFrame->GetWindowRect(&rect);
+        EXPECT_GT(rect.Width(), 0);
+        EXPECT_GT(rect.Height(), 0);
+        EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
+        EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+    }
+}
