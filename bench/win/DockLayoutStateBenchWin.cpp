@@ -19,7 +19,7 @@
 // the end.
 //
 // Then damaged layout values against the good one: a frame of six panes
-// (tests/ui/docking/SixPaneLayoutFrame.h) loads the value it saves and two
+// (tests/common/ui/SixPaneLayoutFrame.h) loads the value it saves and two
 // damaged copies of it (one read whole, one refused), as a frame's
 // start-up loads a layout: LoadState, ApplyLoadedState when the value was
 // read, the posted messages dispatched and the frame laid out.  Each load
@@ -31,8 +31,8 @@
 #include "framework/String.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
-#include "tests/ui/docking/SixPaneLayoutFrame.h"
-#include "tests/ui/docking/SixPaneLayoutValues.h"
+#include "tests/common/ui/SixPaneLayoutFrame.h"
+#include "tests/common/ui/SixPaneLayoutValues.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -168,7 +168,7 @@ double LibrarySaveLoad(CZUDPDockManager& dock, const CString& profile)
     return elapsed;
 }
 
-double BareSaveLoad(const std::vector<trovbench::StoredValue>& values)
+double BareSaveLoad(const std::vector<trovtest::RegistryValue>& values)
 {
     return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
@@ -270,8 +270,8 @@ int main(int argc, char** argv)
         CZUDPDockManager& dock = *layout.frame.GetDockManager();
         if (!dock.SaveState(profile, 0))
             return 1;
-        std::vector<trovbench::StoredValue> values;
-        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
         const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
         // Every round saves what the previous one applied: once the frame's

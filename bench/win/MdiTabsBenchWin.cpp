@@ -179,14 +179,14 @@ int CompareDamagedLoads(int rounds, int nCopies)
         std::fprintf(stderr, "trov_mdi_tabs_bench: no frame of tab groups\n");
         return 1;
     }
-    const trovtest::SavedBytes good = trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsGoodHex());
+    const trovtest::SavedBytes good = trovtest::MdiTabGroupsGood();
     const auto loadGood = loads.Load(PlantState("good", good));
     const struct {
         const char* name;
         CString profile;
     } damaged[] = {
-        {"wide group", PlantState("wide", trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsWideGroupHex()))},
-        {"tall group", PlantState("tall", trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsTallGroupHex()))},
+        {"wide group", PlantState("wide", trovtest::MdiTabGroupsWideGroup())},
+        {"tall group", PlantState("tall", trovtest::MdiTabGroupsTallGroup())},
     };
     std::printf("Saved tab groups, damaged against good, median of %d rounds\n", rounds);
     int nFailed = 0;

@@ -256,8 +256,28 @@ ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context
     return InProgramImage(returnAddress) ? returnAddress : 0;
 }
 
-// The full record of a fault: its frame holds the description's buffers,
-// so it is a function of its own that a stack overflow never enters.
+// A catch made known: the unit of work that was running goes into its
+// record, its "test net:" line to the error output, and the record is kept
+// when it is the first since the last take.
+void PublishCatch(CaughtCrash& crash)
+{
+    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
+    crash.during[sizeof crash.during - 1] = '\0';
+    char line[768];
+    FormatCrash(crash, line, sizeof line);
+    char full[800];
+    std::snprintf(full, sizeof full, "test net: %s", line);
+    WriteErrorLine(full);
+    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
+        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
+            ::SwitchToThread();
+        g_netCaught = crash;
+        ::InterlockedExchange(&g_netRecordBusy, 0);
+    }
+}
+
+// The full record of a fault: it and the description's buffers take
+// stack, so it is a function of its own that a stack overflow never enters.
 __attribute__((noinline)) LONG RecordFault(EXCEPTION_POINTERS* pInfo);
 
 LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
@@ -295,21 +315,7 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
     crash.fileAddress = LinkedAddress(address);
     crash.threadId = ::GetCurrentThreadId();
     CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
-    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
-    crash.during[sizeof crash.during - 1] = '\0';
-
-    char line[768];
-    FormatCrash(crash, line, sizeof line);
-    char full[800];
-    std::snprintf(full, sizeof full, "test net: %s", line);
-    WriteErrorLine(full);
-
-    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
-        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
-            ::SwitchToThread();
-        g_netCaught = crash;
-        ::InterlockedExchange(&g_netRecordBusy, 0);
-    }
+    PublishCatch(crash);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -373,19 +379,7 @@ void RecordHeapFinding(const char* what)
     CaughtCrash crash;
     std::snprintf(crash.finding, sizeof crash.finding, "%s", what);
     crash.threadId = ::GetCurrentThreadId();
-    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
-    crash.during[sizeof crash.during - 1] = '\0';
-    char line[sizeof crash.finding + sizeof crash.during + 64];
-    FormatCrash(crash, line, sizeof line);
-    char full[sizeof line + 16];
-    std::snprintf(full, sizeof full, "test net: %s", line);
-    WriteErrorLine(full);
-    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
-        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
-            ::SwitchToThread();
-        g_netCaught = crash;
-        ::InterlockedExchange(&g_netRecordBusy, 0);
-    }
+    PublishCatch(crash);
 }
 
 ULONG_PTR ProgramFileAddress(const void* address)

@@ -1038,23 +1038,7 @@ void DrawMenuRowSystemGlyph(MenuRowPaint& r)
     const UINT commandId = r.item.commandId;
     if (r.bImageDrawn || !IsMenuSystemCommand(commandId))
         return;
-    int nGlyph = -1;
-    switch (commandId & 0xFFF0) {
-    case SC_MINIMIZE:
-        nGlyph = MenuGlyphMinimize;
-        break;
-    case SC_MAXIMIZE:
-        nGlyph = MenuGlyphMaximize;
-        break;
-    case SC_CLOSE:
-        nGlyph = MenuGlyphClose;
-        break;
-    case SC_RESTORE:
-        nGlyph = MenuGlyphRestore;
-        break;
-    default:
-        break;
-    }
+    const int nGlyph = MenuGlyphOfSystemCommand(commandId & 0xFFF0);
     if (nGlyph >= 0) {
         CRect rectGlyph = r.rectImageColumn;
         rectGlyph.DeflateRect(r.nMargin, r.nMargin);

@@ -1,12 +1,12 @@
 // Damaged copies of a six-pane frame's saved docking layout, loaded as a
 // frame's start-up loads its layout: a refused one changes nothing, and one
 // read whole makes no window larger than a frame could have saved.
-#include "bench/win/RegistryBaseline.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ui/DamagedState.h"
-#include "tests/ui/docking/SixPaneLayoutFrame.h"
-#include "tests/ui/docking/SixPaneLayoutValues.h"
+#include "tests/common/ui/SixPaneLayoutFrame.h"
+#include "tests/common/ui/SixPaneLayoutValues.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 
@@ -90,16 +90,16 @@ protected:
     }
     // What the saves wrote below the test's key: the layout and the panes'
     // own states.
-    std::vector<trovbench::StoredValue> SavedValues()
+    std::vector<trovtest::RegistryValue> SavedValues()
     {
-        std::vector<trovbench::StoredValue> values;
-        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), values);
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), values);
         return values;
     }
     // The first value that differs between two sets of saved values, by
     // its key and name; empty when they are the same.
-    static std::string ValueDifference(const std::vector<trovbench::StoredValue>& a,
-                                       const std::vector<trovbench::StoredValue>& b)
+    static std::string ValueDifference(const std::vector<trovtest::RegistryValue>& a,
+                                       const std::vector<trovtest::RegistryValue>& b)
     {
         for (size_t i = 0; i < a.size() && i < b.size(); ++i)
             if (a[i].key != b[i].key || a[i].name != b[i].name || a[i].type != b[i].type || a[i].bytes != b[i].bytes)
@@ -117,7 +117,7 @@ protected:
     {
         int nRefused = 0;
         Places before;
-        std::vector<trovbench::StoredValue> savedBefore;
+        std::vector<trovtest::RegistryValue> savedBefore;
         auto startAgain = [&](BOOL bRebuild) {
             if (bRebuild)
                 Rebuild();

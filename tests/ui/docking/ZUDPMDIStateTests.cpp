@@ -545,7 +545,7 @@ protected:
 // and a save writes it again byte for byte.
 TEST_F(MdiTabGroupValueTest, TheSavedGroupsComeBack)
 {
-    const trovtest::SavedBytes good = trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsGoodHex());
+    const trovtest::SavedBytes good = trovtest::MdiTabGroupsGood();
     BOOL bLoaded = FALSE;
     const CSize sizeLargest = LoadValue(good, &bLoaded);
     ASSERT_TRUE(bLoaded);
@@ -563,7 +563,7 @@ TEST_F(MdiTabGroupValueTest, TheSavedGroupsComeBack)
 // hundreds of millions of pixels long made the load take minutes).
 TEST_F(MdiTabGroupValueTest, StoredGroupRectanglesAreFittedToTheClientArea)
 {
-    const trovtest::SavedBytes good = trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsGoodHex());
+    const trovtest::SavedBytes good = trovtest::MdiTabGroupsGood();
     auto withRect = [](trovtest::SavedBytes bytes, size_t nOffset, int left, int top, int right, int bottom) {
         const int values[] = {left, top, right, bottom};
         for (int i = 0; i < 4; ++i)
@@ -577,8 +577,8 @@ TEST_F(MdiTabGroupValueTest, StoredGroupRectanglesAreFittedToTheClientArea)
         trovtest::SavedBytes bytes;
     } cases[] = {
         {"the second group 671 million pixels wide and tall, a copy of the start trailing",
-         trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsWideGroupHex())},
-        {"the first group 268 million pixels tall", trovtest::SavedBytesFromHex(trovtest::MdiTabGroupsTallGroupHex())},
+         trovtest::MdiTabGroupsWideGroup()},
+        {"the first group 268 million pixels tall", trovtest::MdiTabGroupsTallGroup()},
         {"the first group over the whole integer range", withRect(good, first, INT_MIN, INT_MIN, INT_MAX, INT_MAX)},
         {"the second group inverted and a billion pixels wide", withRect(good, second, 1 << 30, 476, 320, 23)},
         {"both groups far away", withRect(withRect(good, first, -50000, -90000, -49684, -89547), second, 90000, 70000,
