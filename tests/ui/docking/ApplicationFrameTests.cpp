@@ -377,7 +377,7 @@ std::map<std::string, std::string> AppDockedPaneLayout(CZUDPMDIFrameWnd& frame)
     auto note = [&](CWnd* pWnd, const std::string& what) {
         CRect rect = AppWindowRect(pWnd->m_hWnd);
         frame.ScreenToClient(&rect);
-        layout[what] = AppRectText(rect) + (pWnd->IsWindowVisible() ? " shown" : " hidden");
+        layout[what] = RectText(rect) + (pWnd->IsWindowVisible() ? " shown" : " hidden");
     };
     auto title = [](CWnd* pWnd) {
         CString text;

@@ -267,7 +267,7 @@ TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLar
             Plant(bytes);
         } else {
             int nPatched = 0;
-            for (const trovbench::StoredValue& sv : SavedValues()) {
+            for (const trovtest::RegistryValue& sv : SavedValues()) {
                 if (sv.name != "RectRecentFloat" || sv.key.size() < 4 || sv.key.compare(sv.key.size() - 4, 4, "-103") != 0)
                     continue;
                 ::RegSetKeyValueA(HKEY_CURRENT_USER, sv.key.c_str(), sv.name.c_str(), sv.type, kHuge, sizeof(kHuge));
