@@ -50,6 +50,14 @@ void CZUDPPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame)
     ::SelectObject(hDC, oldBrush);
 }
 
+HGDIOBJ CZUDPPlannerPrint::LinePen(CPen& made) const
+{
+    if (m_clrLine == RGB(0, 0, 0))
+        return m_penBlack.GetSafeHandle();
+    made.CreatePen(PS_SOLID, 0, m_clrLine);
+    return made.GetSafeHandle();
+}
+
 void CZUDPPlannerPrint::ReleaseAppointments()
 {
     for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {
@@ -489,14 +497,8 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
     const COLORREF oldColor = ::SetTextColor(hDC, fore);
 
     if (isLong) {
-        // The line colour is black unless a derived printer changed it: the
-        // black pen then, rather than a pen made (and recorded into the
-        // job) for every bar.
         CPen pen;
-        if (m_clrLine != RGB(0, 0, 0))
-            pen.CreatePen(PS_SOLID, 0, m_clrLine);
-        const HGDIOBJ oldPen =
-            ::SelectObject(hDC, m_clrLine != RGB(0, 0, 0) ? pen.GetSafeHandle() : m_penBlack.GetSafeHandle());
+        const HGDIOBJ oldPen = ::SelectObject(hDC, LinePen(pen));
         if (edges == (CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge)) {
             const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
             ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);

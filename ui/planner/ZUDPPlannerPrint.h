@@ -113,6 +113,10 @@ protected:
     // The page's frame around the rectangle (grown by one screen pixel),
     // in the black pen.
     void DrawPageFrame(CDC* pDC, CRect frame);
+    // The pen of the line colour: the kept black pen while the line colour
+    // is black, otherwise one made into `made`, so that a page of black
+    // outlines makes, records into the job and deletes no pen per box.
+    HGDIOBJ LinePen(CPen& made) const;
     // The appointments of each printed day, in query order, built for the
     // length of a layout that visits every day (not every appointment
     // against every day); CheckVisibleAppointments reads the day's list

@@ -572,8 +572,8 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
             c1 = 24.0;
         }
         showTimes = p0 != std::trunc(p0) || p1 != c1;
-        CPen pen(PS_SOLID, 0, m_clrLine);
-        const HGDIOBJ oldPen = ::SelectObject(hDC, pen.GetSafeHandle());
+        CPen pen;
+        const HGDIOBJ oldPen = ::SelectObject(hDC, LinePen(pen));
         Line(hDC, strip.right, strip.top, strip.right, strip.bottom);
         ::SelectObject(hDC, oldPen);
         r.left = strip.right + ux;
@@ -619,8 +619,8 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
 
     if (!isLong)
         r.left = record.left;
-    CPen pen(PS_SOLID, 0, m_clrLine);
-    const HGDIOBJ oldPen = ::SelectObject(hDC, pen.GetSafeHandle());
+    CPen pen;
+    const HGDIOBJ oldPen = ::SelectObject(hDC, LinePen(pen));
     const DWORD both = CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge;
     if (isLong && edges != both) {
         Line(hDC, r.left, r.top, r.right, r.top);
