@@ -6,6 +6,7 @@
 
 #include "framework/win/DC.h"
 #include "framework/win/PrintInfo.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPAppointmentDrawStruct.h"
 #include "ui/planner/ZUDPPlannerDates.h"
@@ -333,7 +334,14 @@ void CZUDPPlannerPrintDay::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         DrawAllDayArea(pDC, r);
         frame.top = r.top;
     }
-    DrawAppointments(pDC, m_rectPage, COleDateTime(0.0));
+    {
+        // The boxes' outline pen and hollow brush, selected once for all
+        // of them.
+        CPen madePen;
+        const ScopedSelectUnlessCurrent pen(hDC, LinePen(madePen));
+        const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
+        DrawAppointments(pDC, m_rectPage, COleDateTime(0.0));
+    }
     if (!m_rectTimeScale.IsRectEmpty()) {
         DrawTimeScale(pDC, m_rectTimeScale);
         frame.left = m_rectTimeScale.left;
@@ -530,12 +538,33 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
     const CString& finishText = pApp->GetFinishTimeText();
     BOOL showTimes = FALSE;
 
+    // A page holds hundreds of boxes and each call is recorded into the
+    // job: the outline pen, the hollow brush, the colours and the mode are
+    // set only where the DC holds others (the page selects the pen and
+    // brush once for all its boxes), and the areas are filled with the
+    // background colour rather than a brush selected for each.
+    CPen madePen;
+    const ScopedSelectUnlessCurrent pen(hDC, LinePen(madePen));
+    const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
+    auto fill = [hDC](const CRect& area, COLORREF colour) {
+        if (area.right < area.left || area.bottom < area.top) {
+            // A reversed rectangle (an appointment that finishes before it
+            // starts) is filled as the system's rectangle fill fills one.
+            CBrush brush(colour);
+            ::FillRect(hDC, &area, static_cast<HBRUSH>(brush.GetSafeHandle()));
+            return;
+        }
+        if (::GetBkColor(hDC) != colour)
+            ::SetBkColor(hDC, colour);
+        ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+    };
+
     if (isLong) {
         r.DeflateRect(4 * ux, 0);
     } else {
         CRect strip = r;
         strip.right = r.left + 6 * ux;
-        ::FillRect(hDC, &strip, static_cast<HBRUSH>(m_brushWhite.GetSafeHandle()));
+        fill(strip, RGB(255, 255, 255));
         COleDateTime start = pApp->GetStart();
         COleDateTime finish = pApp->GetFinish();
         const BOOL sameDay = CZUDPPlannerView::IsSameDay(start, finish);
@@ -549,19 +578,19 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         double p1 = CZUDPPlannerView::IsSameDay(start, finish) ? MinutesOf(finish) / 60.0 : 24.0;
         double c1 = std::ceil(p1);
         const COLORREF colour = pApp->GetDurationColor() != 0xFF000000 ? pApp->GetDurationColor() : m_clrLine;
-        CBrush brush(colour);
         if (!noFinish) {
             // An appointment shorter than a minute on the hour covers one
             // row: its rows never count as none.
             const double rows = std::max(1.0, c1 - std::trunc(p0));
             const double unit = strip.Height() / rows;
-            const RECT part = { strip.left, strip.top + int(std::trunc((p0 - std::trunc(p0)) * unit)), strip.right,
-                                strip.bottom - int(std::trunc(std::max(0.0, c1 - p1) * unit)) };
-            ::FillRect(hDC, &part, static_cast<HBRUSH>(brush.GetSafeHandle()));
+            fill(CRect(strip.left, strip.top + int(std::trunc((p0 - std::trunc(p0)) * unit)), strip.right,
+                       strip.bottom - int(std::trunc(std::max(0.0, c1 - p1) * unit))),
+                 colour);
         } else {
             const POINT corners[3] = { { strip.left, strip.top },
                                        { strip.right, strip.top },
                                        { strip.right, strip.top + strip.Width() } };
+            CBrush brush(colour);
             HRGN triangle = ::CreatePolygonRgn(corners, 3, WINDING);
             ::FillRgn(hDC, triangle, static_cast<HBRUSH>(brush.GetSafeHandle()));
             ::DeleteObject(triangle);
@@ -572,19 +601,18 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
             c1 = 24.0;
         }
         showTimes = p0 != std::trunc(p0) || p1 != c1;
-        CPen pen;
-        const HGDIOBJ oldPen = ::SelectObject(hDC, LinePen(pen));
         Line(hDC, strip.right, strip.top, strip.right, strip.bottom);
-        ::SelectObject(hDC, oldPen);
         r.left = strip.right + ux;
     }
 
-    const COLORREF back = pApp->GetBackgroundColor() != 0xFF000000 ? pApp->GetBackgroundColor() : RGB(255, 255, 255);
-    ::SetBkColor(hDC, back);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    fill(r, pApp->GetBackgroundColor() != 0xFF000000 ? pApp->GetBackgroundColor() : RGB(255, 255, 255));
     const COLORREF fore = pApp->GetForegroundColor() != 0xFF000000 ? pApp->GetForegroundColor() : m_clrText;
-    const COLORREF oldColor = ::SetTextColor(hDC, fore);
-    const int oldMode = ::SetBkMode(hDC, TRANSPARENT);
+    const COLORREF oldColor = ::GetTextColor(hDC);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, fore);
+    const int oldMode = ::GetBkMode(hDC);
+    if (oldMode != TRANSPARENT)
+        ::SetBkMode(hDC, TRANSPARENT);
 
     if (showTimes && !startText.IsEmpty()) {
         SIZE space = {};
@@ -615,12 +643,11 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         t.left = left + 4 * ux;
         ::DrawTextA(hDC, description, description.GetLength(), &t, DT_NOPREFIX);
     }
-    ::SetBkMode(hDC, oldMode);
+    if (oldMode != TRANSPARENT)
+        ::SetBkMode(hDC, oldMode);
 
     if (!isLong)
         r.left = record.left;
-    CPen pen;
-    const HGDIOBJ oldPen = ::SelectObject(hDC, LinePen(pen));
     const DWORD both = CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge;
     if (isLong && edges != both) {
         Line(hDC, r.left, r.top, r.right, r.top);
@@ -630,10 +657,8 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         if ((edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0)
             Line(hDC, r.right - ux, r.top, r.right - ux, r.bottom);
     } else {
-        const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
         ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
-        ::SelectObject(hDC, oldBrush);
     }
-    ::SelectObject(hDC, oldPen);
-    ::SetTextColor(hDC, oldColor);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, oldColor);
 }

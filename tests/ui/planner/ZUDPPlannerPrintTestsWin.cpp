@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Seam.h"
 #include "framework/win/DC.h"
@@ -50,6 +51,17 @@ public:
         COleDateTime invalid;
         invalid.SetStatus(COleDateTime::invalid);
         CZUDPPlannerPrintMonth::AdjustDateRange(invalid);
+    }
+};
+
+// A day page that answers the pen its boxes are outlined with.
+class CBoxPenPrintDay : public CZUDPPlannerPrintDay {
+public:
+    HGDIOBJ BoxPen()
+    {
+        CPen made;
+        const HGDIOBJ pen = LinePen(made);
+        return made.GetSafeHandle() == nullptr ? pen : nullptr;
     }
 };
 
@@ -369,6 +381,79 @@ TEST_F(PlannerPrintTest, ABoxShowsMidnightOnTheSideOfAPartThatCrossesItAndAZeroL
         }
         EXPECT_EQ(0, differing);
     }
+}
+
+TEST_F(PlannerPrintTest, ADayBoxDrawsTheSameAndLeavesTheDcAsFoundWhateverTheDcHeld)
+{
+    // A page's boxes find the outline pen and the hollow brush selected for
+    // them; a box drawn on its own finds whatever the caller left.
+    struct Held {
+        const char* name;
+        bool boxesOwn;
+    };
+    const Held helds[] = { { "the box's pen, a hollow brush, black text, transparent", true },
+                           { "another pen and brush, red text, opaque", false } };
+    struct Box {
+        const char* name;
+        COleDateTime start, finish;
+        BOOL allDay;
+        COLORREF duration;
+    };
+    const Box boxes[] = {
+        { "times off the hour", Date(2024, 5, 15, 10, 15, 0), Date(2024, 5, 15, 11, 40, 0), FALSE, RGB(200, 40, 40) },
+        { "on the hour", Date(2024, 5, 15, 9, 0, 0), Date(2024, 5, 15, 10, 0, 0), FALSE, 0xFF000000 },
+        { "zero length", Date(2024, 5, 15, 9, 0, 0), Date(2024, 5, 15, 9, 0, 0), FALSE, RGB(32, 80, 176) },
+        { "all day", Date(2024, 5, 15), Date(2024, 5, 15), TRUE, 0xFF000000 },
+    };
+    const CRect area(100, 100, 700, 200);
+    const HPEN otherPen = ::CreatePen(PS_SOLID, 3, RGB(0, 200, 0));
+    const HBRUSH otherBrush = ::CreateSolidBrush(RGB(0, 0, 200));
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        auto app = plannertest::Appointment(box.start, box.finish, "Review of the plant");
+        app->SetAllDay(box.allDay);
+        app->SetDurationColor(box.duration);
+        std::vector<DWORD> drawn[2];
+        for (int h = 0; h < 2; ++h) {
+            SCOPED_TRACE(helds[h].name);
+            PrintPage page(150);
+            CBoxPenPrintDay printer;
+            printer.OnBeginPrinting(page.DC(), page.Info(), &m_ctrl);
+            const HDC dc = page.DC()->m_hDC;
+            ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
+            ASSERT_NE(nullptr, printer.BoxPen());
+            ::SelectObject(dc, helds[h].boxesOwn ? printer.BoxPen() : otherPen);
+            ::SelectObject(dc, helds[h].boxesOwn ? ::GetStockObject(NULL_BRUSH) : otherBrush);
+            ::SetTextColor(dc, helds[h].boxesOwn ? RGB(0, 0, 0) : RGB(255, 0, 0));
+            ::SetBkMode(dc, helds[h].boxesOwn ? TRANSPARENT : OPAQUE);
+            const HGDIOBJ pen = ::GetCurrentObject(dc, OBJ_PEN);
+            const HGDIOBJ brush = ::GetCurrentObject(dc, OBJ_BRUSH);
+            const COLORREF text = ::GetTextColor(dc);
+            const int mode = ::GetBkMode(dc);
+            CZUDPAppointmentDrawStruct record;
+            record.SetRect(area);
+            record.SetBorder(CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge);
+            printer.DrawAppointment(page.DC(), app.get(), &record);
+            EXPECT_EQ(pen, ::GetCurrentObject(dc, OBJ_PEN));
+            EXPECT_EQ(brush, ::GetCurrentObject(dc, OBJ_BRUSH));
+            EXPECT_EQ(text, ::GetTextColor(dc));
+            EXPECT_EQ(mode, ::GetBkMode(dc));
+            for (int y = area.top; y < area.bottom; ++y) {
+                for (int x = area.left; x < area.right; ++x)
+                    drawn[h].push_back(page.Pixel(x, y));
+            }
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        int differing = 0, inked = 0;
+        for (size_t i = 0; i < drawn[0].size(); ++i) {
+            differing += drawn[0][i] != drawn[1][i] ? 1 : 0;
+            inked += drawn[0][i] != 0xFFFFFF ? 1 : 0;
+        }
+        EXPECT_EQ(0, differing);
+        EXPECT_GT(inked, 0);
+    }
+    ::DeleteObject(otherPen);
+    ::DeleteObject(otherBrush);
 }
 
 TEST_F(PlannerPrintTest, APrinterBegunAgainOrToldOfRemovalsHoldsNothingStale)
