@@ -21,9 +21,11 @@ COleDateTime DayOf(const COleDateTime& date)
     return COleDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
 }
 
+// Hour x 60 + minute, from one reading of the date (each field read on its
+// own works the whole calendar date out again).
 int MinutesOf(const COleDateTime& date)
 {
-    return 60 * date.GetHour() + date.GetMinute();
+    return PlannerDates::MinuteOfDay(date);
 }
 
 BOOL IsLongAppointment(const CZUDPAppointment* pApp)
@@ -617,9 +619,13 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
     if (showTimes && !startText.IsEmpty()) {
         SIZE space = {};
         ::GetTextExtentPoint32A(hDC, " ", 1, &space);
-        CString text = startText;
-        if (!finishText.IsEmpty() && !noFinish)
-            text += "-" + finishText;
+        CString text;
+        text.Preallocate(startText.GetLength() + 1 + finishText.GetLength());
+        text += startText;
+        if (!finishText.IsEmpty() && !noFinish) {
+            text += '-';
+            text += finishText;
+        }
         CRect t(r.left + 4 * ux, r.top + uy, r.right - ux, r.bottom);
         ::DrawTextA(hDC, text, text.GetLength(), &t, DT_NOPREFIX);
         SIZE size = {};
@@ -628,8 +634,10 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
     }
     const CString& description = pApp->GetDescription();
     if (!description.IsEmpty()) {
+        // Its width places it only beside times or in a bar.
         SIZE size = {};
-        ::GetTextExtentPoint32A(hDC, description, description.GetLength(), &size);
+        if (isLong || showTimes)
+            ::GetTextExtentPoint32A(hDC, description, description.GetLength(), &size);
         CRect t = r;
         if (isLong && size.cx < r.Width()) {
             t.left = r.left + (r.Width() - size.cx) / 2;
