@@ -7,7 +7,8 @@
 //
 // Run under Wine:
 //
-//   trov_dock_layout_bench [ROUNDS]      (default 7 rounds)
+//   trov_dock_layout_bench [ROUNDS] [damaged]   (default 7 rounds; "damaged":
+//                                               the damaged values alone)
 //
 // The library side is SaveState then LoadState (which reads the archive and
 // makes the sliders and floating frames it names); the loaded layout is
@@ -16,13 +17,27 @@
 // round's ratio library / bare is printed with the median.  Everything is
 // written below HKCU\Software\TROVconf Tests\DockLayoutBench and removed at
 // the end.
+//
+// Then damaged layout values against the good one: a frame of six panes
+// (tests/common/ui/SixPaneLayoutFrame.h) loads the value it saves and two
+// damaged copies of it (one read whole, one refused), as a frame's
+// start-up loads a layout: LoadState, ApplyLoadedState when the value was
+// read, the posted messages dispatched and the frame laid out.  Each load
+// starts from the frame made afresh (outside the timing); the good value
+// and each damaged one alternate, warmed up, three loads a side a round,
+// and the median ratio damaged / good is printed.  Goal: 3 or less.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/RegistryBaseline.h"
 #include "framework/String.h"
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/SixPaneLayoutFrame.h"
+#include "tests/common/ui/SixPaneLayoutValues.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
@@ -153,9 +168,84 @@ double LibrarySaveLoad(CZUDPDockManager& dock, const CString& profile)
     return elapsed;
 }
 
-double BareSaveLoad(const std::vector<trovbench::StoredValue>& values)
+double BareSaveLoad(const std::vector<trovtest::RegistryValue>& values)
 {
     return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
+}
+
+// --- damaged values of the six-pane frame ------------------------------------
+
+const char* const kSixPaneRoot = "Software\\TROVconf Tests\\DockLayoutBench\\SixPanes";
+
+// The seconds of one load of the value by the six-pane frame, made afresh;
+// read answers whether the value was read whole.
+double TimeSixPaneLoad(const std::vector<unsigned char>& value, BOOL* pRead = nullptr)
+{
+    const CString profile = CString(kSixPaneRoot) + "\\";
+    trovtest::SixPaneLayoutFrame site;
+    // The panes' own states are the frame's; the layout value is the one
+    // given.
+    if (!site.Build() || !site.Dock().SaveState(profile, 0))
+        std::abort();
+    const std::string key = std::string(kSixPaneRoot) + "\\ZUDPDockManager-0";
+    if (::RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "DockingCBAndSliders", REG_BINARY, value.data(),
+                          DWORD(value.size())) != ERROR_SUCCESS)
+        std::abort();
+    trovtest::PumpPending();
+    const double start = Now();
+    const BOOL bRead = site.Load(profile, [] { trovtest::PumpPending(); });
+    const double elapsed = Now() - start;
+    if (pRead != nullptr)
+        *pRead = bRead;
+    return elapsed;
+}
+
+double TimeSixPaneLoads(const std::vector<unsigned char>& value)
+{
+    double total = 0;
+    for (int i = 0; i < 3; ++i)
+        total += TimeSixPaneLoad(value);
+    return total;
+}
+
+// Damaged / good, median of the rounds; prints each round.
+void CompareDamagedLoads(int rounds)
+{
+    // What the loads saw when the values were recorded: the cursor away
+    // from every window, no key held, the window-update lock granted.
+    ScopedSeam<BOOL(HWND)> lockSeam(g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; });
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [](POINT* p) {
+        p->x = -1000;
+        p->y = -1000;
+        return TRUE;
+    });
+    ScopedSeam<SHORT(int)> keySeam(g_frameworkSeams.keyState, [](int) { return SHORT(0); });
+    const struct {
+        const char* name;
+        const std::vector<unsigned char>& value;
+    } damaged[] = {{"read whole", trovtest::kSixPaneLayoutSlow}, {"refused", trovtest::kSixPaneLayoutRefused}};
+    for (const auto& row : damaged) {
+        BOOL bGood = FALSE, bDamaged = FALSE;
+        TimeSixPaneLoad(trovtest::kSixPaneLayoutGood, &bGood);
+        TimeSixPaneLoad(row.value, &bDamaged);
+        if (!bGood)
+            std::abort();
+        std::printf("six-pane frame, damaged value %s (%zu bytes, %s) against the good one (%zu bytes)\n", row.name,
+                    row.value.size(), bDamaged ? "read" : "refused", trovtest::kSixPaneLayoutGood.size());
+        TimeSixPaneLoads(trovtest::kSixPaneLayoutGood);
+        TimeSixPaneLoads(row.value);
+        std::vector<double> ratios;
+        TimeAlternately(
+            rounds, [&] { return TimeSixPaneLoads(row.value); },
+            [&] { return TimeSixPaneLoads(trovtest::kSixPaneLayoutGood); },
+            [&](int round, double damagedTime, double goodTime) {
+                ratios.push_back(damagedTime / goodTime);
+                std::printf("round %d: damaged %.1f ms, good %.1f ms (3 loads each), ratio %.2f\n", round + 1,
+                            damagedTime * 1000, goodTime * 1000, damagedTime / goodTime);
+            });
+        std::printf("median ratio, damaged value %s / good value: %.2f (goal <= 3)\n", row.name, Median(ratios));
+    }
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, kSixPaneRoot);
 }
 
 } // namespace
@@ -163,6 +253,12 @@ double BareSaveLoad(const std::vector<trovbench::StoredValue>& values)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    if (argc > 2 && std::string(argv[2]) == "damaged") {
+        CompareDamagedLoads(rounds);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);
+        ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TROVconf Tests");
+        return 0;
+    }
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kBareRoot);
     const CString profile = CString(kRoot) + "\\";
@@ -174,8 +270,8 @@ int main(int argc, char** argv)
         CZUDPDockManager& dock = *layout.frame.GetDockManager();
         if (!dock.SaveState(profile, 0))
             return 1;
-        std::vector<trovbench::StoredValue> values;
-        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
         const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("docking layout: %zu panes, %zu values, %zu bytes\n", layout.panes.size(), values.size(), nBytes);
         // Every round saves what the previous one applied: once the frame's
@@ -204,6 +300,7 @@ int main(int argc, char** argv)
                     Median(applied) * 1000, nSame, rounds);
     }
     std::printf("median ratio, docking layout saved and loaded / bare registry: %.2f (goal <= 2)\n", Median(ratios));
+    CompareDamagedLoads(rounds);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kRoot);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, kBareRoot);
     ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\TROVconf Tests");

@@ -56,9 +56,9 @@ public:
     CBenchApp() : CWinApp("FrameBench") { SetRegistryKey(kCompany); }
 };
 
-using trovbench::StoredValue;
+using trovtest::RegistryValue;
 
-double BareSaveLoad(const std::vector<StoredValue>& values)
+double BareSaveLoad(const std::vector<RegistryValue>& values)
 {
     return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
@@ -166,8 +166,8 @@ int main(int argc, char** argv)
         frame.RecalcLayout();
 
         app.SaveState(nullptr, &impl);
-        std::vector<StoredValue> values;
-        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        std::vector<RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
         const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("state: %zu values, %zu bytes\n", values.size(), nBytes);
         for (int i = 0; i < 3; ++i) {

@@ -9,13 +9,19 @@
 // same 1600 x 16 bitmap into a 2400 x 24 DIB in HALFTONE mode (goal 4 or
 // less), and against the same stretch into a new DIB that replaces the
 // previous one (the allocation a rescaled strip cannot avoid: first touches
-// of fresh memory are slow under Wine, more so on a loaded machine).  The strips to rescale are made before each timed run, so only the
-// rescaling is timed.  Both sides are warmed up first and run in
-// alternating rounds; each line gives the median of the rounds' ratios.
+// of fresh memory are slow under Wine, more so on a loaded machine), and,
+// for information, the resampling alone (the per-axis tables built and
+// the whole row of images resampled into a kept DIB) against the stretch
+// into the kept DIB: the resampler's own work, without the new bitmap and
+// the old one's release that a rescaled strip cannot avoid.  The strips to
+// rescale are made before each timed run, so only the rescaling is timed.
+// Both sides are warmed up first and run in alternating rounds; each line
+// gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
 #include "framework/win/WinApp.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
+#include "ui/foundation/ZUDPZoomKernel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -159,16 +165,40 @@ public:
         return seconds;
     }
 
-    Result Compare(int rounds, bool newBitmaps)
+    // Seconds per resampling of the whole strip into the kept target, with
+    // the tables a strip builds for the factor.
+    double TimeResampleOnly()
     {
-        auto baseline = [&] { return newBitmaps ? TimeStretchIntoNewBitmap() : TimeStretch(); };
+        DIBSECTION source = {}, target = {};
+        ::GetObjectA(m_source, sizeof(source), &source);
+        ::GetObjectA(m_target, sizeof(target), &target);
+        const int newSide = int(kSide * kFactor + 0.5);
+        const ZUDPPixelView from =
+            ZUDPPixelView::OfDib(source.dsBm.bmBits, kImages * kSide, kSide, m_bits / 8, source.dsBmih.biHeight > 0);
+        const ZUDPPixelView to = ZUDPPixelView::OfDib(target.dsBm.bmBits, kImages * newSide, newSide, 4, true);
+        ::GdiFlush();
+        const double start = Now();
+        for (int i = 0; i < m_repetitions; ++i) {
+            CZUDPZoomKernel across, down;
+            across.BuildContributions(kSide, newSide, 0, kSide, ZUDPZoomMitchell);
+            down.BuildContributions(kSide, newSide, 0, kSide, ZUDPZoomMitchell);
+            ResampleImages(from, to, kImages, across, down, m_bits == 24 ? 0x00FF00FFu : ZUDPNoKeyPixel);
+        }
+        return (Now() - start) / m_repetitions;
+    }
+
+    enum Kind { Strip, StripIntoNewBitmaps, ResamplingAlone };
+    Result Compare(int rounds, Kind kind)
+    {
+        auto candidate = [&] { return kind == ResamplingAlone ? TimeResampleOnly() : TimeRescale(); };
+        auto baseline = [&] { return kind == StripIntoNewBitmaps ? TimeStretchIntoNewBitmap() : TimeStretch(); };
         for (int i = 0; i < 3; ++i) {
-            TimeRescale();
+            candidate();
             baseline();
         }
         std::vector<double> ratios, candidates, baselines;
         TimeAlternately(
-            rounds, [&] { return TimeRescale(); }, [&] { return baseline(); },
+            rounds, [&] { return candidate(); }, [&] { return baseline(); },
             [&](int, double c, double b) {
                 candidates.push_back(c);
                 baselines.push_back(b);
@@ -201,13 +231,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "trov_rescale_bench: no bitmaps\n");
             return 1;
         }
-        const Result r = bench.Compare(rounds, false);
+        const Result r = bench.Compare(rounds, Bench::Strip);
         std::printf("%2d-bit strip  ResampleByScale %9.1f us  vs StretchBlt HALFTONE %9.1f us  ratio %5.2f  (goal <= "
                     "4.0)%s\n",
                     bits, r.candidate * 1e6, r.baseline * 1e6, r.ratio, r.ratio <= 4.0 ? "" : "  OVER");
-        const Result n = bench.Compare(rounds, true);
+        const Result n = bench.Compare(rounds, Bench::StripIntoNewBitmaps);
         std::printf("%2d-bit strip  ResampleByScale %9.1f us  vs the same into a new bitmap %9.1f us  ratio %5.2f\n",
                     bits, n.candidate * 1e6, n.baseline * 1e6, n.ratio);
+        const Result a = bench.Compare(rounds, Bench::ResamplingAlone);
+        std::printf("%2d-bit strip  resampling alone %8.1f us  vs StretchBlt HALFTONE    %9.1f us  ratio %5.2f  "
+                    "(information)\n",
+                    bits, a.candidate * 1e6, a.baseline * 1e6, a.ratio);
         if (bench.Failures() != 0) {
             std::fprintf(stderr, "trov_rescale_bench: %d rescales failed\n", bench.Failures());
             status = 1;

@@ -5,8 +5,10 @@
 //
 // On a strip of 100 images of 16 by 16:
 //   - a drawing pass of all 100 images of a 32-bit strip (RenderImage)
-//     against ImageList_Draw of each from an ILC_COLOR32 list (goal 1.5 or
-//     less);
+//     against AlphaBlend of each image's pixels from the same 32-bit DIB
+//     section, kept selected in a memory DC (goal 1.5 or less), and, for
+//     information, against ImageList_Draw of each from an ILC_COLOR32 list
+//     (which mostly measures the system's image lists);
 //   - the same with a 24-bit strip keyed on magenta against ImageList_Draw
 //     from an ILC_COLOR24 | ILC_MASK list (goal 2 or less);
 //   - ConvertToGray, the light copy and RetintByHue against the same
@@ -311,10 +313,21 @@ int main(int argc, char** argv)
     alphaStrip.AppendBitmap(alpha, TRUE);
     HIMAGELIST alphaList = ImageList_Create(kSide, kSide, ILC_COLOR32, kImages, 0);
     ImageList_Add(alphaList, alpha, nullptr);
-    Report("RenderImage, 32-bit strip", "ImageList_Draw ILC_COLOR32",
+    CDC alphaDC;
+    alphaDC.CreateCompatibleDC(nullptr);
+    HGDIOBJ alphaBefore = ::SelectObject(alphaDC, alpha);
+    auto blendEach = [&] {
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        for (int i = 0; i < kImages; ++i)
+            ::GdiAlphaBlend(target.dc, (i % 10) * kSide, (i / 10) * kSide, kSide, kSide, alphaDC, i * kSide, 0, kSide,
+                            kSide, blend);
+    };
+    Report("RenderImage, 32-bit strip", "AlphaBlend from the DIB section",
+           Compare([&] { DrawPass(alphaStrip, target.dc); }, blendEach, repetitions, rounds), 1.5);
+    Inform("RenderImage, 32-bit strip", "ImageList_Draw ILC_COLOR32",
            Compare([&] { DrawPass(alphaStrip, target.dc); }, [&] { DrawList(alphaList, target.dc, ILD_NORMAL); },
-                   repetitions, rounds),
-           1.5);
+                   repetitions, rounds));
+    ::SelectObject(alphaDC, alphaBefore);
 
     // Drawing, 24 bits keyed
     HBITMAP keyed = MakeStrip(24);

@@ -46,9 +46,9 @@ public:
     CBenchApp() : CWinApp("ToolBarStateBench") { SetRegistryKey(kCompany); }
 };
 
-using trovbench::StoredValue;
+using trovtest::RegistryValue;
 
-double BareSaveLoad(const std::vector<StoredValue>& values)
+double BareSaveLoad(const std::vector<RegistryValue>& values)
 {
     return trovbench::TimeBareRegistrySaveLoad(values, kRoot, kBareRoot);
 }
@@ -109,8 +109,8 @@ int main(int argc, char** argv)
         frame.RecalcLayout();
 
         app.SaveState(nullptr, &frame.GetFrameImpl());
-        std::vector<StoredValue> values;
-        trovbench::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
+        std::vector<RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, kRoot, values);
         const size_t nBytes = trovbench::StoredBytes(values);
         std::printf("toolbar state: %u bars of %d buttons, %zu values, %zu bytes\n", kBars, kButtons, values.size(),
                     nBytes);

@@ -8,10 +8,13 @@
 // bar separators and glyph arrows.  The manager paints them with
 // FillBarBackground, DrawButtonBorder, DrawCheckBoxEx, DrawSeparator and
 // DrawShowAllButtonArrow; the baseline paints the same rectangles with
-// FillRect, DrawEdge and ImageList_Draw (a bar-face fill; a raised inner
-// edge; a window-colour fill in a sunken edge with a check image; an
-// etched edge; an arrow image).  Goal: 1.5 or less.
-// Both sides are warmed up first and run in alternating rounds; the line
+// FillRect, DrawEdge and AlphaBlend (a bar-face fill; a raised inner edge;
+// a window-colour fill in a sunken edge with a check mark; an etched edge;
+// an arrow mark), the marks blended from 9 x 9 32-bit DIB sections kept
+// selected in memory DCs.  Goal: 1.5 or less.  For information, the same
+// with the marks drawn by ImageList_Draw from image lists, which mostly
+// measures the system's image lists.
+// Both sides are warmed up first and run in alternating rounds; each line
 // gives the median of the rounds' ratios.
 #include "bench/win/AlternatingRounds.h"
 #include "framework/win/DC.h"
@@ -55,6 +58,38 @@ HIMAGELIST MakeGlyphList(const char* rows[9])
     return list;
 }
 
+// The same mark as a 9 x 9 top-down 32-bit DIB section, black and opaque
+// on a transparent ground (premultiplied), selected into a memory DC.
+struct GlyphDib {
+    explicit GlyphDib(const char* rows[9])
+    {
+        void* bits = nullptr;
+        bitmap = CZUDPDrawManager::Create32BitDibSection(CSize(9, -9), &bits);
+        DWORD* pixels = static_cast<DWORD*>(bits);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                pixels[y * 9 + x] = rows[y][x] == '#' ? 0xFF000000u : 0u;
+        dc = ::CreateCompatibleDC(nullptr);
+        previous = ::SelectObject(dc, bitmap);
+    }
+    ~GlyphDib()
+    {
+        ::SelectObject(dc, previous);
+        ::DeleteDC(dc);
+        ::DeleteObject(bitmap);
+    }
+    GlyphDib(const GlyphDib&) = delete;
+    GlyphDib& operator=(const GlyphDib&) = delete;
+    void Blend(HDC target, int x, int y) const
+    {
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::GdiAlphaBlend(target, x, y, 9, 9, dc, 0, 0, 9, 9, blend);
+    }
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +120,8 @@ int main(int argc, char** argv)
                                    "#..###..#", "##..#..##", ".##...##.", "..##.##.."};
     HIMAGELIST checkList = MakeGlyphList(check);
     HIMAGELIST arrowList = MakeGlyphList(arrow);
+    const GlyphDib checkDib(check), arrowDib(arrow);
+    bool imageLists = false;  // the marks from the image lists instead
 
     // 1,000 cells of 32 x 24 pixels in rows of 20, the kinds interleaved.
     std::vector<CRect> cells;
@@ -136,8 +173,11 @@ int main(int argc, char** argv)
                 CRect box(rect.left + 4, rect.top + 4, rect.left + 19, rect.top + 19);
                 ::DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
                 ::FillRect(dc, &box, (HBRUSH)g_uiEnvironment.m_brushWindow.GetSafeHandle());
-                ::ImageList_Draw(checkList, 0, dc, box.left + (box.Width() - 9) / 2, box.top + (box.Height() - 9) / 2,
-                                 ILD_TRANSPARENT);
+                const int x = box.left + (box.Width() - 9) / 2, y = box.top + (box.Height() - 9) / 2;
+                if (imageLists)
+                    ::ImageList_Draw(checkList, 0, dc, x, y, ILD_TRANSPARENT);
+                else
+                    checkDib.Blend(dc, x, y);
                 break;
             }
             case 3: {
@@ -145,10 +185,14 @@ int main(int argc, char** argv)
                 ::DrawEdge(dc, &strip, EDGE_ETCHED, BF_LEFT);
                 break;
             }
-            case 4:
-                ::ImageList_Draw(arrowList, 0, dc, rect.left + (rect.Width() - 9) / 2,
-                                 rect.top + (rect.Height() - 9) / 2, ILD_TRANSPARENT);
+            case 4: {
+                const int x = rect.left + (rect.Width() - 9) / 2, y = rect.top + (rect.Height() - 9) / 2;
+                if (imageLists)
+                    ::ImageList_Draw(arrowList, 0, dc, x, y, ILD_TRANSPARENT);
+                else
+                    arrowDib.Blend(dc, x, y);
                 break;
+            }
             }
         }
     };
@@ -156,15 +200,28 @@ int main(int argc, char** argv)
     std::printf("visual manager against plain GDI, 1,000 mixed elements per paint, median of %d rounds\n", rounds);
     Result r = Compare(throughManager, plain, 20, rounds);
     std::printf("%-40s %9.1f us  vs %-32s %9.1f us  ratio %5.2f  (goal <= 1.5)%s\n", "1,000 elements through the manager",
-                r.candidate * 1e6, "FillRect/DrawEdge/ImageList_Draw", r.baseline * 1e6, r.ratio,
+                r.candidate * 1e6, "FillRect/DrawEdge/AlphaBlend", r.baseline * 1e6, r.ratio,
                 r.ratio <= 1.5 ? "" : "  OVER");
-    // Each kind alone, to show where the time goes.
+    imageLists = true;
+    Result l = Compare(throughManager, plain, 20, rounds);
+    std::printf("%-40s %9.1f us  vs %-32s %9.1f us  ratio %5.2f  (information)\n", "1,000 elements through the manager",
+                l.candidate * 1e6, "FillRect/DrawEdge/ImageList_Draw", l.baseline * 1e6, l.ratio);
+    imageLists = false;
+    // Each kind alone, to show where the time goes; the marks also against
+    // the image lists.
     static const char* const kinds[5] = {"200 bar backgrounds", "200 button borders", "200 check boxes",
                                          "200 separators", "200 glyph arrows"};
     for (only = 0; only < 5; ++only) {
         Result k = Compare(throughManager, plain, 20, rounds);
         std::printf("  %-38s %9.1f us  vs %9.1f us  ratio %5.2f\n", kinds[only], k.candidate * 1e6,
                     k.baseline * 1e6, k.ratio);
+        if (only == 2 || only == 4) {
+            imageLists = true;
+            Result li = Compare(throughManager, plain, 20, rounds);
+            std::printf("  %-38s %9.1f us  vs %9.1f us  ratio %5.2f  (image lists, information)\n", kinds[only],
+                        li.candidate * 1e6, li.baseline * 1e6, li.ratio);
+            imageLists = false;
+        }
     }
 
     ::ImageList_Destroy(checkList);

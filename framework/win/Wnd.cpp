@@ -2,6 +2,7 @@
 // CWnd wrappers that need more than one call.
 #include "framework/win/Wnd.h"
 
+#include "framework/win/HandlerFailure.h"
 #include "framework/win/PaintHold.h"
 #include "framework/win/FrameworkSeams.h"
 
@@ -12,12 +13,72 @@
 #include "framework/Exceptions.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <typeinfo>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
 std::atomic<LONG> g_wndProcExceptions{0};
+AFX_HANDLER_FAILURE g_lastHandlerFailure;
+std::atomic_flag g_lastHandlerFailureBusy = ATOMIC_FLAG_INIT;
+
+// A type's name as the source spells it.
+void NameType(const std::type_info& type, char* text, size_t size)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::snprintf(text, size, "%s", status == 0 && readable != nullptr ? readable : type.name());
+    std::free(readable);
+}
+
+// What the exception being handled is: its type and its text (it rethrows
+// the exception inside to look at it).
+void DescribeCurrentException(char* text, size_t size)
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) {
+        text[0] = '\0';   // called after the catch block: no longer known
+        return;
+    }
+    char typeName[96];
+    NameType(*type, typeName, sizeof typeName);
+    try {
+        throw;
+    } catch (CException* e) {
+        char message[128] = "";
+        if (e != nullptr)
+            NameType(typeid(*e), typeName, sizeof typeName);
+        if (e == nullptr || !e->GetErrorMessage(message, sizeof message))
+            message[0] = '\0';
+        std::snprintf(text, size, "%s%s%s", typeName, message[0] != '\0' ? ": " : "", message);
+    } catch (const std::exception& e) {
+        std::snprintf(text, size, "%s: %s", typeName, e.what());
+    } catch (...) {
+        std::snprintf(text, size, "%s", typeName);
+    }
+}
+
+// Keeps what failed and counts it (the record first, so that a reader who
+// sees the count rise finds the failure behind it).
+void RecordHandlerFailure(UINT nMsg, BOOL bCallback, CWnd* pWnd)
+{
+    AFX_HANDLER_FAILURE failure;
+    failure.nMsg = nMsg;
+    failure.bCallback = bCallback;
+    if (pWnd != nullptr)
+        NameType(typeid(*pWnd), failure.szClass, sizeof failure.szClass);
+    DescribeCurrentException(failure.szWhat, sizeof failure.szWhat);
+    while (g_lastHandlerFailureBusy.test_and_set(std::memory_order_acquire))
+        ::SwitchToThread();
+    g_lastHandlerFailure = failure;
+    g_lastHandlerFailureBusy.clear(std::memory_order_release);
+    ++g_wndProcExceptions;
+}
 
 void SetWndHandle(CWnd* pWnd, HWND hWnd) { pWnd->m_hWnd = hWnd; }
 
@@ -75,9 +136,18 @@ CWnd* AfxLookupTempWnd(HWND hWnd) { return WndMap().LookupTemporary(hWnd); }
 
 LONG AfxGetWndProcExceptionCount() { return g_wndProcExceptions.load(); }
 
+AFX_HANDLER_FAILURE AfxGetLastWndProcException()
+{
+    while (g_lastHandlerFailureBusy.test_and_set(std::memory_order_acquire))
+        ::SwitchToThread();
+    AFX_HANDLER_FAILURE failure = g_lastHandlerFailure;
+    g_lastHandlerFailureBusy.clear(std::memory_order_release);
+    return failure;
+}
+
 void AfxCallbackFailed()
 {
-    ++g_wndProcExceptions;
+    RecordHandlerFailure(0, TRUE, nullptr);
     ::OutputDebugStringA("trovconf: a callback raised an exception; it was abandoned\n");
 }
 
@@ -91,11 +161,13 @@ CScrollBar* AfxScrollBarFromHandle(HWND hWnd) { return hWnd == nullptr ? nullptr
 
 namespace {
 
-// Records a handler's escaped exception: the window procedure goes on as
-// if the handler had returned the safe answer for its message.
-LRESULT HandlerFailed(HWND hWnd, UINT nMsg)
+// Records a handler's escaped exception (called inside the catch block):
+// the window procedure goes on as if the handler had returned the safe
+// answer for its message.
+LRESULT HandlerFailed(CWnd* pWnd, HWND hWnd, UINT nMsg)
 {
-    ++g_wndProcExceptions;
+    // The handler may have ended the window and deleted its object.
+    RecordHandlerFailure(nMsg, FALSE, CWnd::FromHandlePermanent(hWnd) == pWnd ? pWnd : nullptr);
     ::OutputDebugStringA("trovconf: a message handler raised an exception; the message was abandoned\n");
     switch (nMsg) {
     case WM_CREATE:
@@ -117,10 +189,10 @@ LRESULT CallWindowObject(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     } catch (CException* e) {
+        lResult = HandlerFailed(pWnd, hWnd, nMsg);
         e->Delete();
-        lResult = HandlerFailed(hWnd, nMsg);
     } catch (...) {
-        lResult = HandlerFailed(hWnd, nMsg);
+        lResult = HandlerFailed(pWnd, hWnd, nMsg);
     }
     if (nMsg == WM_NCDESTROY) {
         // A handler of WM_NCDESTROY that did not pass it on to CWnd still

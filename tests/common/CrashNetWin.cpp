@@ -135,6 +135,12 @@ void CollectProgramFrames(const CONTEXT& context, ULONG_PTR* frames, std::size_t
 
 void FormatCrash(const CaughtCrash& crash, char* text, std::size_t size)
 {
+    if (crash.finding[0] != '\0') {
+        std::snprintf(text, size, "heap damage: %s, during %s%s", crash.finding,
+                      crash.during[0] != '\0' ? crash.during : "no test (set-up or tear-down)",
+                      crash.count > 1 ? " (and more after it)" : "");
+        return;
+    }
     char access[80] = "";
     if (crash.code == EXCEPTION_ACCESS_VIOLATION && crash.accessKind != ~ULONG_PTR(0))
         std::snprintf(access, sizeof access, " (%s %p)",
@@ -250,8 +256,28 @@ ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context
     return InProgramImage(returnAddress) ? returnAddress : 0;
 }
 
-// The full record of a fault: its frame holds the description's buffers,
-// so it is a function of its own that a stack overflow never enters.
+// A catch made known: the unit of work that was running goes into its
+// record, its "test net:" line to the error output, and the record is kept
+// when it is the first since the last take.
+void PublishCatch(CaughtCrash& crash)
+{
+    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
+    crash.during[sizeof crash.during - 1] = '\0';
+    char line[768];
+    FormatCrash(crash, line, sizeof line);
+    char full[800];
+    std::snprintf(full, sizeof full, "test net: %s", line);
+    WriteErrorLine(full);
+    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
+        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
+            ::SwitchToThread();
+        g_netCaught = crash;
+        ::InterlockedExchange(&g_netRecordBusy, 0);
+    }
+}
+
+// The full record of a fault: it and the description's buffers take
+// stack, so it is a function of its own that a stack overflow never enters.
 __attribute__((noinline)) LONG RecordFault(EXCEPTION_POINTERS* pInfo);
 
 LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
@@ -289,21 +315,7 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
     crash.fileAddress = LinkedAddress(address);
     crash.threadId = ::GetCurrentThreadId();
     CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
-    std::memcpy(crash.during, g_netActivity, sizeof crash.during);
-    crash.during[sizeof crash.during - 1] = '\0';
-
-    char line[768];
-    FormatCrash(crash, line, sizeof line);
-    char full[800];
-    std::snprintf(full, sizeof full, "test net: %s", line);
-    WriteErrorLine(full);
-
-    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
-        while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
-            ::SwitchToThread();
-        g_netCaught = crash;
-        ::InterlockedExchange(&g_netRecordBusy, 0);
-    }
+    PublishCatch(crash);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -362,6 +374,21 @@ bool TakeCaughtCrash(CaughtCrash& crash)
 
 void DescribeCaughtCrash(const CaughtCrash& crash, char* text, std::size_t size) { FormatCrash(crash, text, size); }
 
+void RecordHeapFinding(const char* what)
+{
+    CaughtCrash crash;
+    std::snprintf(crash.finding, sizeof crash.finding, "%s", what);
+    crash.threadId = ::GetCurrentThreadId();
+    PublishCatch(crash);
+}
+
+ULONG_PTR ProgramFileAddress(const void* address)
+{
+    if (g_netImage.begin == 0)
+        g_netImage = ImageOf(::GetModuleHandleA(nullptr));
+    return LinkedAddress(reinterpret_cast<ULONG_PTR>(address));
+}
+
 bool ProcessHeapsValid(HANDLE* damagedHeap)
 {
     HANDLE heaps[128];
@@ -378,7 +405,7 @@ bool ProcessHeapsValid(HANDLE* damagedHeap)
 
 void WriteErrorLine(const char* text)
 {
-    char line[1024];
+    char line[1280];
     const int n = std::snprintf(line, sizeof line, "%s\n", text);
     if (n <= 0)
         return;

@@ -35,6 +35,7 @@ struct CaughtCrash {
     DWORD threadId = 0;
     unsigned count = 0;             // how many were caught (the first is described)
     char during[160] = "";          // the unit of work that was running
+    char finding[400] = "";         // damage the program's own checks found (no exception: code 0)
 };
 
 // Installs the net once per process (later calls do nothing).
@@ -50,6 +51,15 @@ bool TakeCaughtCrash(CaughtCrash& crash);
 
 // One line describing a caught crash, for a failure message.
 void DescribeCaughtCrash(const CaughtCrash& crash, char* text, std::size_t size);
+
+// Records damage that the program's own checks found (the guarded
+// allocator's: tests/common/GuardedHeapWin.h) as caught in the unit of work
+// now running, and writes its "test net:" line at once.  Allocates nothing.
+void RecordHeapFinding(const char* what);
+
+// The program's address as the linker placed it (what addr2line takes), or
+// 0 for an address outside the program.
+ULONG_PTR ProgramFileAddress(const void* address);
 
 // Validates every heap of the process; false (with the heap's handle) when
 // one is damaged.

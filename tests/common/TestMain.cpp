@@ -8,6 +8,8 @@
 #include <string>
 
 #include "tests/common/CrashNetWin.h"
+#include "tests/common/GuardedHeapWin.h"
+#include "tests/common/HandlerFailuresWin.h"
 
 namespace {
 
@@ -63,9 +65,12 @@ void UseOwnDesktopIfAsked()
 
 // Fails each test during which the crash net caught an exception (one the
 // system swallowed inside a window callback, where the test would otherwise
-// go on and pass) or after which a heap of the process is damaged.  Test
-// end events reach the listeners last added first, so the failure is the
-// test's before the result printer reports it.
+// go on and pass), the guarded allocator found a block written past its
+// end or after it was freed, or a framework window's handler let an
+// exception escape that no scope of the test expected; and each test after
+// which a heap of the process is damaged.  Test end events reach the
+// listeners last added first, so the failure is the test's before the
+// result printer reports it.
 class CrashNetListener : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo& test) override
@@ -74,17 +79,27 @@ public:
         trovtest::SetCrashNetActivity(name.c_str());
         if (m_marks)
             trovtest::WriteTestMark(name.c_str());
+        m_handlerFailures.Begin();
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        trovtest::SweepGuardedHeap();
         trovtest::CaughtCrash crash;
         if (trovtest::TakeCaughtCrash(crash)) {
             char text[768];
             trovtest::DescribeCaughtCrash(crash, text, sizeof text);
-            ADD_FAILURE() << "the program crashed (the system may have swallowed it inside a window callback): "
-                          << text;
+            if (crash.finding[0] != '\0')
+                ADD_FAILURE() << "the program damaged a block of the heap: " << text;
+            else
+                ADD_FAILURE() << "the program crashed (the system may have swallowed it inside a window callback): "
+                              << text;
         }
+        const std::string failures = m_handlerFailures.Unexpected();
+        if (!failures.empty())
+            ADD_FAILURE() << "an exception escaped a handler and the framework swallowed it: " << failures
+                          << " (a test that makes a handler throw on purpose says so with "
+                          << "trovtest::ExpectHandlerFailures)";
         // Once damaged, a heap stays so: the first test after which it is
         // found fails, and the ones after it are not blamed as well.
         HANDLE heap = nullptr;
@@ -99,6 +114,7 @@ public:
 private:
     const bool m_marks = trovtest::TestMarksWanted();
     bool m_heapDamageReported = false;
+    trovtest::HandlerFailureWatch m_handlerFailures;
 };
 
 // Fails a test that leaves a quit message in the thread's queue (a main
@@ -119,6 +135,7 @@ public:
 // destruction before the end of main) fails the program.
 bool CrashOutsideTests()
 {
+    trovtest::SweepGuardedHeap();
     trovtest::CaughtCrash crash;
     if (!trovtest::TakeCaughtCrash(crash))
         return false;

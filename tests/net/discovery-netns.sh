@@ -122,6 +122,11 @@ echo "--- program"
 cat "$out.txt"
 echo "--- controllers"
 cat "$work/sim.log"
+# The probe's crash net (tests/common/HelperNetWin.h) writes what it caught
+# as "test net:" lines on its error output.
+net_lines=$(tr -d '\r' <"$work/probe.err" | grep '^test net:')
+[ -z "$net_lines" ] || fail "the net of trov_discovery_probe caught a fault:
+$net_lines"
 [ "$status" -eq 0 ] || fail "the probe program ended with $status: $(tail -5 "$work/probe.err")"
 grep -E ':(err|warn):heap' "$work/probe.err" && fail "Wine reported heap errors in the probe program"
 

@@ -7,6 +7,10 @@
 #include "tests/common/ui/ApplicationFrame.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 
+#include <commctrl.h>
+
+#include <initializer_list>
+
 namespace {
 
 const char kGalleryCompany[] = "TROVconf Tests\\Gallery application frame";
@@ -27,6 +31,42 @@ void PaintWhatIsPending(trovtest::ApplicationFrame& app, const std::function<voi
     pump(50);
 }
 
+// The frame's Machines and Output panes hold no window, and an empty pane
+// shows the same face colour as the frame around it: in a picture only its
+// caption stands out, as if the pane were shrunk to it.  Here each is
+// filled with a list that follows the pane's size, so that the pictures
+// show where the panes end (and a pane that did shrink shows it).
+LRESULT CALLBACK FollowPaneSize(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR dwList)
+{
+    if (message == WM_SIZE)
+        ::MoveWindow(HWND(dwList), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    else if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, FollowPaneSize, 0);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+bool FillPane(CWnd& pane, std::initializer_list<const char*> lines)
+{
+    CRect rect;
+    pane.GetClientRect(&rect);
+    HWND hList = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0, 0, rect.Width(),
+                                   rect.Height(), pane.m_hWnd, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (hList == nullptr)
+        return false;
+    ::SendMessageA(hList, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    for (const char* line : lines)
+        ::SendMessageA(hList, LB_ADDSTRING, 0, LPARAM(line));
+    return ::SetWindowSubclass(pane.m_hWnd, FollowPaneSize, 0, DWORD_PTR(hList)) != FALSE;
+}
+
+bool MakeApplication(trovtest::ApplicationFrame& app, const CRect& rect)
+{
+    return app.Make(rect) &&
+           FillPane(app.Machines(), {"192.168.1.20   Press line 1", "192.168.1.21   Press line 2",
+                                     "192.168.1.30   Packing"}) &&
+           FillPane(app.Output(), {"Connected to 192.168.1.20", "Firmware 4.2 read"});
+}
+
 } // namespace
 
 bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -37,7 +77,7 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
     {
         trovtest::ApplicationFrame app(kGalleryCompany);
         const CRect rect(40, 40, 840, 640);
-        if (app.Make(rect)) {
+        if (MakeApplication(app, rect)) {
             RedrawApplication(app, pump);
             photograph("application-frame", app.Frame().m_hWnd);
             app.Frame().SetWindowPos(nullptr, 0, 0, 140, 100, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -48,7 +88,7 @@ bool ShootApplicationFrameSheets(const GalleryPhotographer& photograph, const st
             photograph("application-frame-small-and-back", app.Frame().m_hWnd);
             if (app.SaveState()) {
                 app.Destroy();
-                if (app.Make(rect) && app.LoadState()) {
+                if (MakeApplication(app, rect) && app.LoadState()) {
                     PaintWhatIsPending(app, pump);
                     photograph("application-frame-reloaded", app.Frame().m_hWnd);
                     ok = true;

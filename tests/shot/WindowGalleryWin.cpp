@@ -49,6 +49,8 @@
 #include "support/DRBSocket.h"
 #include "tests/common/AppContainerFile.h"
 #include "tests/common/CrashNetWin.h"
+#include "tests/common/GuardedHeapWin.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/Loopback.h"
 #include "tests/common/SimController.h"
@@ -81,17 +83,25 @@ void Fail(const std::string& name, const std::string& why)
 }
 
 // A crash the net caught (one the system swallowed inside a window callback
-// included) or a damaged heap fails the picture being made; the crash net
-// is asked before each picture and at the end.
+// included), a block written past its end or after it was freed, an
+// exception that escaped a handler, or a damaged heap fails the picture
+// being made; the crash net is asked before each picture and at the end.
 bool g_heapDamageReported = false;
+trovtest::HandlerFailureWatch g_handlerFailures;
 void CheckCrashNet(const std::string& name)
 {
+    trovtest::SweepGuardedHeap();
     trovtest::CaughtCrash crash;
     if (trovtest::TakeCaughtCrash(crash)) {
         char text[768];
         trovtest::DescribeCaughtCrash(crash, text, sizeof text);
-        Fail(name, std::string("the program crashed while making it: ") + text);
+        Fail(name, std::string(crash.finding[0] != '\0' ? "the program damaged a block of the heap while making it: "
+                                                        : "the program crashed while making it: ") +
+                       text);
     }
+    const std::string failures = g_handlerFailures.Unexpected();
+    if (!failures.empty())
+        Fail(name, "an exception escaped a handler while making it: " + failures);
     if (!g_heapDamageReported && !trovtest::ProcessHeapsValid()) {
         g_heapDamageReported = true;
         Fail(name, "a heap of the process is damaged (Wine's err:heap lines above tell where)");
@@ -1067,6 +1077,7 @@ int main(int argc, char** argv)
     }
     trovtest::InstallCrashNet();
     trovtest::SetCrashNetActivity("the first windows");
+    g_handlerFailures.Begin();
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOW);
     StartSocketLayer();
     INITCOMMONCONTROLSEX controls = {sizeof controls, 0xFF};

@@ -9,15 +9,21 @@
 // the window's object itself, "hit object" for an object of its own and
 // "hit none" for nothing.
 // Usage: trov_accessible_children_probe <window handle, decimal> [hit X Y]
+// Its crash net's findings go to the error output
+// (tests/common/HelperNetWin.h).
 #include <windows.h>
 #include <oleacc.h>
+
+#include "tests/common/HelperNetWin.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int WalkChildren(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
@@ -90,4 +96,12 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     ::CoUninitialize();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    trovtest::HelperNet net("trov_accessible_children_probe");
+    return net.Finish(WalkChildren(argc, argv));
 }

@@ -8,6 +8,8 @@
 //
 // With "identify", the Identify command of every machine found is then
 // broadcast as well (the command of a machine that answered a broadcast).
+// Its crash net's findings go to the error output
+// (tests/common/HelperNetWin.h).
 #include <winsock2.h>
 #include <windows.h>
 
@@ -21,6 +23,7 @@
 #include "support/DRBSocket.h"
 #include "support/GXml.h"
 #include "support/Utilities.h"
+#include "tests/common/HelperNetWin.h"
 
 namespace {
 
@@ -42,9 +45,7 @@ public:
     std::vector<CMachine*> m_displaced;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int Discover(int argc, char** argv)
 {
     if (argc < 2) {
         fprintf(stderr, "usage: trov_discovery_probe ADAPTER-ADDRESS [SECONDS]\n");
@@ -111,4 +112,12 @@ int main(int argc, char** argv)
         printf("identify sent\n");
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    trovtest::HelperNet net("trov_discovery_probe");
+    return net.Finish(Discover(argc, argv));
 }

@@ -7,6 +7,8 @@
 #include "framework/win/WinApp.h"
 #include "res/resource.h"
 #include "tests/common/CrashNetWin.h"
+#include "tests/common/GuardedHeapWin.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/foundation/ZUDPShellManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -50,6 +52,7 @@ public:
     {
         trovtest::InstallCrashNet();
         trovtest::SetCrashNetActivity("the program smoke test");
+        m_handlerFailures.Begin();
         CWinApp::InitInstance();
         int failures = 0;
         if (!AfxSocketInit())
@@ -75,8 +78,11 @@ public:
     int ExitInstance() override
     {
         CWinApp::ExitInstance();
-        // A crash the system swallowed inside a window callback, or a
-        // damaged heap, fails the program like any other check.
+        // A crash the system swallowed inside a window callback, a block
+        // written past its end or after it was freed, an exception that
+        // escaped a handler, or a damaged heap fails the program like any
+        // other check.
+        trovtest::SweepGuardedHeap();
         trovtest::CaughtCrash crash;
         if (trovtest::TakeCaughtCrash(crash)) {
             char text[768];
@@ -86,8 +92,16 @@ public:
         }
         if (!trovtest::ProcessHeapsValid())
             m_result |= 128;
+        const std::string failures = m_handlerFailures.Unexpected();
+        if (!failures.empty()) {
+            trovtest::WriteErrorLine(("program smoke test: an exception escaped a handler: " + failures).c_str());
+            m_result |= 256;
+        }
         return m_result;
     }
+
+private:
+    trovtest::HandlerFailureWatch m_handlerFailures;
 };
 
 CSmokeApp theApp;

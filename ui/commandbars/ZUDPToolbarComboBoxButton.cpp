@@ -243,11 +243,15 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
             bFresh = TRUE;
         }
         comboWnd->SetCurSel(iIndex);
-        // A fresh item's data is 0 already, and a drop-down list has no
-        // edit field to select in.
-        if (!bFresh || dwData != 0)
+        // A fresh item's data is 0 already, except in an owner-drawn window
+        // without strings, which keeps what it was given for the text as
+        // the item's data; a drop-down list has no edit field to select in.
+        const DWORD dwWindowStyle = comboWnd->GetStyle();
+        const BOOL bTextIsData = (dwWindowStyle & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0 &&
+                                 (dwWindowStyle & CBS_HASSTRINGS) == 0;
+        if (!bFresh || dwData != 0 || bTextIsData)
             comboWnd->SetItemData(iIndex, dwData);
-        if (ComboKind(comboWnd->GetStyle()) != CBS_DROPDOWNLIST)
+        if (ComboKind(dwWindowStyle) != CBS_DROPDOWNLIST)
             comboWnd->SetEditSel(-1, 0);
     }
     return iInserted >= 0 ? iInserted : GetCount() - 1;

@@ -790,248 +790,363 @@ BOOL CZUDPToolbarMenuButton::FrameDrawsImage(CDC* pDC, const CRect& rectImage) c
     return pSite != nullptr && pSite->OnDrawMenuImage(pDC, this, rectImage);
 }
 
-void CZUDPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rectRow, CZUDPToolBarImages* pImages,
-                                          BOOL bCustomizeMode, BOOL bHighlight, BOOL bGrayDisabledButtons,
-                                          BOOL bContentOnly)
-{
-    if (pDC == nullptr)
-        return;
-    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
-    CFont* pOldFont = nullptr;
-    const int nOldBkMode = pDC->SetBkMode(TRANSPARENT);
+namespace {
 
-    // A label row: a band with bold text.
-    if (commandId == (UINT)-2) {
-        const COLORREF clrText = pManager->FillMenuLabel(pDC, rectRow);
-        pOldFont = pDC->SelectObject(&g_uiEnvironment.m_fontBold);
-        const COLORREF clrOld = pDC->SetTextColor(clrText);
-        CRect rectText = rectRow;
-        rectText.DeflateRect(3, 0);
-        rectText.bottom -= 2;
-        pDC->DrawText(text, rectText, DT_SINGLELINE | DT_VCENTER);
-        pDC->SetTextColor(clrOld);
-        pDC->SelectObject(pOldFont);
-        pDC->SetBkMode(nOldBkMode);
-        return;
+// What the steps of drawing one menu row share: the row and its item, the
+// caller's terms, the look the visual manager gives the row, the image
+// column and the frame round it, and what a step leaves for the next ones
+// (whether an image was drawn, the font and text colour to put back).
+struct MenuRowPaint {
+    MenuRowPaint(CZUDPToolbarMenuButton& button, CDC* pDrawDC, const CRect& rect, CZUDPToolBarImages* pBarImages,
+                 BOOL bCustomize, BOOL bHighlighted, BOOL bGrayDisabled, BOOL bContent)
+        : item(button), pDC(pDrawDC), pManager(CZUDPVisualManager::GetActiveManager()), rectRow(rect),
+          pImages(pBarImages), bCustomizeMode(bCustomize), bHighlight(bHighlighted),
+          bGrayDisabledButtons(bGrayDisabled), bContentOnly(bContent)
+    {
     }
 
-    const BOOL bDisabledLook = bCustomizeMode ? !IsCustomizable() : (style & TBBS_DISABLED) != 0;
-    CZUDPPopupMenuBar* pBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, parentWnd);
+    CZUDPToolbarMenuButton& item;
+    CDC* const pDC;
+    CZUDPVisualManager* const pManager;
+    const CRect& rectRow;
+    CZUDPToolBarImages* const pImages; // the bar's images
+    const BOOL bCustomizeMode;
+    const BOOL bHighlight;
+    const BOOL bGrayDisabledButtons;
+    const BOOL bContentOnly; // no highlight, background or image frame
 
-    CZUDPToolBarImages* pRowImages = pImages;
+    BOOL bDisabledLook = FALSE;
+    CZUDPPopupMenuBar* pBar = nullptr;
+    CZUDPToolBarImages* pRowImages = nullptr; // the list the row's image comes from
+    BOOL bNoImage = FALSE;
+    BOOL bRowHighlighted = FALSE;
+    COLORREF clrText = 0;
+    BOOL bFullRow = FALSE; // the highlight takes the whole row
+    int nMargin = 0;       // round the menu images
+    CSize sizeMenuImage;
+    int nColumnRight = 0; // the image column's right edge
+    BOOL bChecked = FALSE;
+    BOOL bCheckFrame = FALSE;
+    CRect rectImageColumn;
+    CRect rectFrame; // the image's frame (and background)
+    BOOL bImageDrawn = FALSE;
+    CFont* pOldFont = nullptr;
+    COLORREF clrTextBefore = 0;
+};
+
+// A label row: a band with bold text.
+void DrawMenuLabelRow(MenuRowPaint& r)
+{
+    CDC* pDC = r.pDC;
+    const COLORREF clrText = r.pManager->FillMenuLabel(pDC, r.rectRow);
+    CFont* pOldFont = pDC->SelectObject(&g_uiEnvironment.m_fontBold);
+    const COLORREF clrOld = pDC->SetTextColor(clrText);
+    CRect rectText = r.rectRow;
+    rectText.DeflateRect(3, 0);
+    rectText.bottom -= 2;
+    pDC->DrawText(r.item.text, rectText, DT_SINGLELINE | DT_VCENTER);
+    pDC->SetTextColor(clrOld);
+    pDC->SelectObject(pOldFont);
+}
+
+// The row's look as the visual manager gives it: disabled or highlighted,
+// its text colour, how far the highlight reaches, and the image column.
+void SettleMenuRowLook(MenuRowPaint& r)
+{
+    CZUDPToolbarMenuButton& item = r.item;
+    r.bDisabledLook = r.bCustomizeMode ? !item.IsCustomizable() : (item.style & TBBS_DISABLED) != 0;
+    r.pBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, item.parentWnd);
+    r.pRowImages = r.pImages;
 
     // Commands that never show an image in a menu.
-    BOOL bNoImage = commandId == 17020 || commandId == 17021;
-    if (!bNoImage && GetCommandManager()->IsMenuItemWithoutImage(commandId))
-        bNoImage = TRUE;
+    r.bNoImage = item.commandId == 17020 || item.commandId == 17021;
+    if (!r.bNoImage && GetCommandManager()->IsMenuItemWithoutImage(item.commandId))
+        r.bNoImage = TRUE;
 
-    const BOOL bRowHighlighted = bHighlight || (openPopup != nullptr && !submenuPending);
-    COLORREF clrText = pManager->GetMenuItemTextColor(this, bRowHighlighted, bDisabledLook);
-    const BOOL bFullRow = pManager->HighlightsFullMenuRow();
-    const int m = pManager->GetMenuImageMargin();
-    const CSize sizeMenuImage = CZUDPToolBar::GetMenuItemImageSize();
-    const int nColumnLeft = rectRow.left + m;
-    const int nColumnRight = rectRow.left + 2 * m + sizeMenuImage.cx;
-    if (bRowHighlighted && !bContentOnly) {
-        // The highlight lies under the caption in the highlight text colour:
-        // the whole row, or the row right of the image column whose cell
-        // gets a frame of its own.
-        CRect rectHighlight = rectRow;
-        if (!bFullRow)
-            rectHighlight.left = nColumnRight + 1;
-        pManager->FillHighlightedMenuItem(pDC, this, rectHighlight, pBar);
-        clrText = pManager->GetHighlightedMenuItemTextColor(this);
-    }
-    const BOOL bChecked = (style & TBBS_CHECKED) != 0;
-    const BOOL bCheckFrame = bChecked && !pManager->SuppressCheckedItemFrame();
-    // The menu's default item: the popup bar measured it with the bold
-    // font, so it is drawn with it (the bar's default command, or the flag
-    // a menu handle gave the item).
-    const BOOL bDefaultRow = isDefaultItem || (pBar != nullptr && pBar->GetDefaultCommand() != 0 &&
-                                               pBar->GetDefaultCommand() == commandId);
-    if (bDefaultRow && MenuItemHasCommand(commandId) && !menuOnly)
-        pOldFont = pDC->SelectObject(&g_uiEnvironment.m_fontBold);
+    r.bRowHighlighted = r.bHighlight || (item.openPopup != nullptr && !item.submenuPending);
+    r.clrText = r.pManager->GetMenuItemTextColor(&item, r.bRowHighlighted, r.bDisabledLook);
+    r.bFullRow = r.pManager->HighlightsFullMenuRow();
+    r.nMargin = r.pManager->GetMenuImageMargin();
+    r.sizeMenuImage = CZUDPToolBar::GetMenuItemImageSize();
+    r.nColumnRight = r.rectRow.left + 2 * r.nMargin + r.sizeMenuImage.cx;
+}
 
-    // Geometry.
-    CRect rectImageColumn(nColumnLeft, rectRow.top, nColumnRight, rectRow.bottom);
-    CRect rectFrame(rectRow.left - 1, rectRow.top + 1, nColumnRight + 1, rectRow.bottom - 1);
-    if (bFullRow) {
+// The highlight lies under the caption in the highlight text colour: the
+// whole row, or the row right of the image column whose cell gets a frame
+// of its own.
+void FillMenuRowHighlight(MenuRowPaint& r)
+{
+    if (!r.bRowHighlighted || r.bContentOnly)
+        return;
+    CRect rectHighlight = r.rectRow;
+    if (!r.bFullRow)
+        rectHighlight.left = r.nColumnRight + 1;
+    r.pManager->FillHighlightedMenuItem(r.pDC, &r.item, rectHighlight, r.pBar);
+    r.clrText = r.pManager->GetHighlightedMenuItemTextColor(&r.item);
+}
+
+// Whether a checked row frames its check, and the menu's default item's
+// font: the popup bar measured it with the bold font, so it is drawn with
+// it (the bar's default command, or the flag a menu handle gave the item).
+void SettleMenuRowCheckAndFont(MenuRowPaint& r)
+{
+    CZUDPToolbarMenuButton& item = r.item;
+    r.bChecked = (item.style & TBBS_CHECKED) != 0;
+    r.bCheckFrame = r.bChecked && !r.pManager->SuppressCheckedItemFrame();
+    const BOOL bDefaultRow = item.isDefaultItem || (r.pBar != nullptr && r.pBar->GetDefaultCommand() != 0 &&
+                                                    r.pBar->GetDefaultCommand() == item.commandId);
+    if (bDefaultRow && MenuItemHasCommand(item.commandId) && !item.menuOnly)
+        r.pOldFont = r.pDC->SelectObject(&g_uiEnvironment.m_fontBold);
+}
+
+// The image column and the frame round the image: the column's cell, or
+// the row inside the manager's text margins up to the column's right edge
+// where the highlight takes the whole row.
+void PlaceMenuRowImageColumn(MenuRowPaint& r)
+{
+    const CRect& rectRow = r.rectRow;
+    r.rectImageColumn.SetRect(rectRow.left + r.nMargin, rectRow.top, r.nColumnRight, rectRow.bottom);
+    r.rectFrame.SetRect(rectRow.left - 1, rectRow.top + 1, r.nColumnRight + 1, rectRow.bottom - 1);
+    if (r.bFullRow) {
         CRect rectMargins;
-        pManager->GetMenuTextMargins(rectMargins);
-        rectFrame = rectRow;
-        rectFrame.DeflateRect(rectMargins.left, rectMargins.top, rectMargins.right, rectMargins.bottom);
-        rectFrame.right = nColumnRight;
+        r.pManager->GetMenuTextMargins(rectMargins);
+        r.rectFrame = rectRow;
+        r.rectFrame.DeflateRect(rectMargins.left, rectMargins.top, rectMargins.right, rectMargins.bottom);
+        r.rectFrame.right = r.nColumnRight;
     }
+}
 
-    // A row without an image of its own looks for one.
-    if (!bNoImage && GetActiveImage() < 0 && MenuItemHasCommand(commandId)) {
-        const int iUser = GetCommandManager()->LookupCommandImage(commandId, TRUE);
-        if (iUser >= 0 && g_sharedUserImages != nullptr) {
-            userImageIndex = iUser;
-            usesUserImage = TRUE;
-            showImage = TRUE;
-            pRowImages = g_sharedUserImages;
-        } else {
-            const int iStandard = GetCommandManager()->LookupCommandImage(commandId, FALSE);
-            if (iStandard >= 0) {
-                imageIndex = iStandard;
-                showImage = TRUE;
-            }
+// A row without an image of its own looks for its command's: a user image
+// first, then a standard one.
+void FindMenuRowImage(MenuRowPaint& r)
+{
+    CZUDPToolbarMenuButton& item = r.item;
+    if (r.bNoImage || item.GetActiveImage() >= 0 || !MenuItemHasCommand(item.commandId))
+        return;
+    const int iUser = GetCommandManager()->LookupCommandImage(item.commandId, TRUE);
+    if (iUser >= 0 && g_sharedUserImages != nullptr) {
+        item.userImageIndex = iUser;
+        item.usesUserImage = TRUE;
+        item.showImage = TRUE;
+        r.pRowImages = g_sharedUserImages;
+    } else {
+        const int iStandard = GetCommandManager()->LookupCommandImage(item.commandId, FALSE);
+        if (iStandard >= 0) {
+            item.imageIndex = iStandard;
+            item.showImage = TRUE;
         }
     }
+}
 
-    if (!bContentOnly && !bFullRow)
-        PaintBackground(pDC, rectFrame, bRowHighlighted, TRUE);
+// The row's image from its image list, centred in the image column and
+// clipped to it: shadowed when highlighted, faded when not, greyed when
+// disabled, as the visual manager asks.
+void DrawMenuRowListImage(MenuRowPaint& r)
+{
+    CDC* pDC = r.pDC;
+    CZUDPToolbarMenuButton& item = r.item;
+    CZUDPToolBarImages* pRowImages = r.pRowImages;
+    const int iImage = item.GetActiveImage();
+    // A list other than the bar's gets a drawing pass of its own.
+    CZUDPImageDrawState ds;
+    const BOOL bOwnPass =
+        pRowImages != r.pImages && pRowImages->BeginDrawing(ds, r.sizeMenuImage.cx, r.sizeMenuImage.cy);
+    const CSize sizeImage = pRowImages->GetDestinationSize().cx > 0 ? pRowImages->GetDestinationSize()
+                                                                    : pRowImages->GetImageSize();
+    const CRect& rectColumn = r.rectImageColumn;
+    const int x = rectColumn.left + (rectColumn.Width() - sizeImage.cx) / 2;
+    const int y = rectColumn.top + (rectColumn.Height() - sizeImage.cy) / 2;
+    CRgn rgnClip;
+    rgnClip.CreateRectRgnIndirect(&rectColumn);
+    pDC->SelectClipRgn(&rgnClip);
+    const BOOL bShadow = r.bRowHighlighted && !r.bCustomizeMode && r.pManager->m_shadowHighlightedImage &&
+                         !g_uiEnvironment.IsContrastColorScheme() &&
+                         (item.style & (TBBS_CHECKED | TBBS_DISABLED)) == 0;
+    const BOOL bFaded = !r.bRowHighlighted && r.pManager->m_fadeInactiveImage;
+    const BOOL bDisabledImage = r.bDisabledLook && r.bGrayDisabledButtons;
+    if (bShadow) {
+        pRowImages->RenderImage(pDC, x + 1, y + 1, iImage, FALSE, FALSE, FALSE, TRUE);
+        pRowImages->RenderImage(pDC, x - 1, y - 1, iImage, r.bRowHighlighted, FALSE, FALSE, FALSE, bFaded);
+    } else {
+        pRowImages->RenderImage(pDC, x, y, iImage, r.bRowHighlighted, bDisabledImage, FALSE, FALSE, bFaded);
+    }
+    pDC->SelectClipRgn(HRGN(nullptr));
+    if (bOwnPass)
+        pRowImages->FinishDrawing(ds);
+}
 
-    // The image.  A row still without one may get its command's image from
-    // the frame the popup belongs to (its ribbon).
-    BOOL bImageDrawn = !bNoImage && GetActiveImage() < 0 && commandId != 0 && FrameDrawsImage(pDC, rectImageColumn);
-    CZUDPUserTool* pTool = g_userToolsManager != nullptr && !usesUserImage
+// The image: a row still without one may get its command's image from the
+// frame the popup belongs to (its ribbon); else a user tool's icon, a tab's
+// icon, or the image from the row's list.
+void DrawMenuRowImage(MenuRowPaint& r)
+{
+    CZUDPToolbarMenuButton& item = r.item;
+    const UINT commandId = item.commandId;
+    const CRect& rectColumn = r.rectImageColumn;
+    r.bImageDrawn = !r.bNoImage && item.GetActiveImage() < 0 && commandId != 0 &&
+                    item.FrameDrawsImage(r.pDC, rectColumn);
+    CZUDPUserTool* pTool = g_userToolsManager != nullptr && !item.usesUserImage
                                ? g_userToolsManager->FindToolByCommand(commandId)
                                : nullptr;
     HICON hTabIcon = nullptr;
-    if (bImageDrawn) {
+    if (r.bImageDrawn) {
         // drawn by the frame
-    } else if (!bNoImage && pTool != nullptr) {
-        const CSize sizeIcon(std::min(g_uiEnvironment.m_smallIconWidth, int(sizeMenuImage.cx)),
-                             std::min(g_uiEnvironment.m_smallIconHeight, int(sizeMenuImage.cy)));
-        CRect rectIcon(CPoint(rectImageColumn.left + (rectImageColumn.Width() - sizeIcon.cx) / 2,
-                              rectImageColumn.top + (rectImageColumn.Height() - sizeIcon.cy) / 2),
+    } else if (!r.bNoImage && pTool != nullptr) {
+        const CSize sizeIcon(std::min(g_uiEnvironment.m_smallIconWidth, int(r.sizeMenuImage.cx)),
+                             std::min(g_uiEnvironment.m_smallIconHeight, int(r.sizeMenuImage.cy)));
+        CRect rectIcon(CPoint(rectColumn.left + (rectColumn.Width() - sizeIcon.cx) / 2,
+                              rectColumn.top + (rectColumn.Height() - sizeIcon.cy) / 2),
                        sizeIcon);
-        pTool->DrawToolIcon(pDC, rectIcon);
-        bImageDrawn = TRUE;
-    } else if (!bNoImage && (hTabIcon = CZUDPTabWnd::LookupTabMenuIcon(commandId)) != nullptr) {
-        const int cx = std::min(g_uiEnvironment.m_smallIconWidth, int(sizeMenuImage.cx));
-        const int cy = std::min(g_uiEnvironment.m_smallIconHeight, int(sizeMenuImage.cy));
-        ::DrawIconEx(pDC->GetSafeHdc(), rectImageColumn.left + (rectImageColumn.Width() - cx) / 2,
-                     rectImageColumn.top + (rectImageColumn.Height() - cy) / 2, hTabIcon, cx, cy, 0, nullptr,
-                     DI_NORMAL);
-        bImageDrawn = TRUE;
-    } else if (!bNoImage && showImage && GetActiveImage() >= 0 && pRowImages != nullptr &&
-               GetActiveImage() < pRowImages->GetCount()) {
-        // A list other than the bar's gets a drawing pass of its own.
-        CZUDPImageDrawState ds;
-        const BOOL bOwnPass = pRowImages != pImages && pRowImages->BeginDrawing(ds, sizeMenuImage.cx, sizeMenuImage.cy);
-        const CSize sizeImage = pRowImages->GetDestinationSize().cx > 0 ? pRowImages->GetDestinationSize()
-                                                                        : pRowImages->GetImageSize();
-        const int x = rectImageColumn.left + (rectImageColumn.Width() - sizeImage.cx) / 2;
-        const int y = rectImageColumn.top + (rectImageColumn.Height() - sizeImage.cy) / 2;
-        CRgn rgnClip;
-        rgnClip.CreateRectRgnIndirect(&rectImageColumn);
-        pDC->SelectClipRgn(&rgnClip);
-        const BOOL bShadow = bRowHighlighted && !bCustomizeMode && pManager->m_shadowHighlightedImage &&
-                             !g_uiEnvironment.IsContrastColorScheme() && (style & (TBBS_CHECKED | TBBS_DISABLED)) == 0;
-        const BOOL bFaded = !bRowHighlighted && pManager->m_fadeInactiveImage;
-        const BOOL bDisabledImage = bDisabledLook && bGrayDisabledButtons;
-        if (bShadow) {
-            pRowImages->RenderImage(pDC, x + 1, y + 1, GetActiveImage(), FALSE, FALSE, FALSE, TRUE);
-            pRowImages->RenderImage(pDC, x - 1, y - 1, GetActiveImage(), bRowHighlighted, FALSE, FALSE, FALSE,
-                                    bFaded);
-        } else {
-            pRowImages->RenderImage(pDC, x, y, GetActiveImage(), bRowHighlighted, bDisabledImage, FALSE, FALSE,
-                                    bFaded);
-        }
-        pDC->SelectClipRgn(HRGN(nullptr));
-        if (bOwnPass)
-            pRowImages->FinishDrawing(ds);
-        bImageDrawn = TRUE;
+        pTool->DrawToolIcon(r.pDC, rectIcon);
+        r.bImageDrawn = TRUE;
+    } else if (!r.bNoImage && (hTabIcon = CZUDPTabWnd::LookupTabMenuIcon(commandId)) != nullptr) {
+        const int cx = std::min(g_uiEnvironment.m_smallIconWidth, int(r.sizeMenuImage.cx));
+        const int cy = std::min(g_uiEnvironment.m_smallIconHeight, int(r.sizeMenuImage.cy));
+        ::DrawIconEx(r.pDC->GetSafeHdc(), rectColumn.left + (rectColumn.Width() - cx) / 2,
+                     rectColumn.top + (rectColumn.Height() - cy) / 2, hTabIcon, cx, cy, 0, nullptr, DI_NORMAL);
+        r.bImageDrawn = TRUE;
+    } else if (!r.bNoImage && item.showImage && item.GetActiveImage() >= 0 && r.pRowImages != nullptr &&
+               item.GetActiveImage() < r.pRowImages->GetCount()) {
+        DrawMenuRowListImage(r);
+        r.bImageDrawn = TRUE;
     }
+}
 
-    // The check mark or radio bullet, and the image frame.
-    if (bChecked) {
-        if (bCheckFrame) {
-            const UINT uiStyleBefore = style;
-            if (bRowHighlighted && pManager->m_highlightedCheckFrame)
-                style |= TBBS_MARKED;
-            pManager->DrawMenuItemButtonBorder(pDC, this, rectFrame, ZUDP_BUTTON_PUSHED);
-            style = uiStyleBefore;
+// The check mark or radio bullet, and the image frame: a checked row's
+// frame looks pushed, a highlighted row's image gets a highlighted one.
+void DrawMenuRowCheck(MenuRowPaint& r)
+{
+    CZUDPToolbarMenuButton& item = r.item;
+    if (r.bChecked) {
+        if (r.bCheckFrame) {
+            const UINT uiStyleBefore = item.style;
+            if (r.bRowHighlighted && r.pManager->m_highlightedCheckFrame)
+                item.style |= TBBS_MARKED;
+            r.pManager->DrawMenuItemButtonBorder(r.pDC, &item, r.rectFrame, ZUDP_BUTTON_PUSHED);
+            item.style = uiStyleBefore;
         }
-        if (!bImageDrawn)
-            pManager->DrawSubmenuArrow(pDC, this, rectFrame, bRowHighlighted, radioCheck);
-    } else if (bRowHighlighted && bImageDrawn && !bFullRow && !bContentOnly) {
-        pManager->DrawMenuItemButtonBorder(pDC, this, rectFrame, ZUDP_BUTTON_HIGHLIGHTED);
+        if (!r.bImageDrawn)
+            r.pManager->DrawSubmenuArrow(r.pDC, &item, r.rectFrame, r.bRowHighlighted, item.radioCheck);
+    } else if (r.bRowHighlighted && r.bImageDrawn && !r.bFullRow && !r.bContentOnly) {
+        r.pManager->DrawMenuItemButtonBorder(r.pDC, &item, r.rectFrame, ZUDP_BUTTON_HIGHLIGHTED);
     }
+}
 
-    // The system commands' glyphs.
-    if (!bImageDrawn && IsMenuSystemCommand(commandId)) {
-        int nGlyph = -1;
-        switch (commandId & 0xFFF0) {
-        case SC_MINIMIZE:
-            nGlyph = MenuGlyphMinimize;
-            break;
-        case SC_MAXIMIZE:
-            nGlyph = MenuGlyphMaximize;
-            break;
-        case SC_CLOSE:
-            nGlyph = MenuGlyphClose;
-            break;
-        case SC_RESTORE:
-            nGlyph = MenuGlyphRestore;
-            break;
-        default:
-            break;
-        }
-        if (nGlyph >= 0) {
-            CRect rectGlyph = rectImageColumn;
-            rectGlyph.DeflateRect(m, m);
-            DrawMenuGlyphCentered(pDC, nGlyph, rectGlyph, bDisabledLook ? MenuGlyphColorGray : MenuGlyphColorBlack);
-        }
+// The system commands' glyphs, for a row that shows no image.
+void DrawMenuRowSystemGlyph(MenuRowPaint& r)
+{
+    const UINT commandId = r.item.commandId;
+    if (r.bImageDrawn || !IsMenuSystemCommand(commandId))
+        return;
+    const int nGlyph = MenuGlyphOfSystemCommand(commandId & 0xFFF0);
+    if (nGlyph >= 0) {
+        CRect rectGlyph = r.rectImageColumn;
+        rectGlyph.DeflateRect(r.nMargin, r.nMargin);
+        DrawMenuGlyphCentered(r.pDC, nGlyph, rectGlyph, r.bDisabledLook ? MenuGlyphColorGray : MenuGlyphColorBlack);
     }
+}
 
-    // The caption: text left, shortcut right.
-    CRect rectText(nColumnRight + m + 5, rectRow.top, rectRow.right, rectRow.bottom);
-    CString strText = text;
+// The caption: text left (access keys underlined only while the keyboard
+// cues show, shortened with "..." where the item asks), shortcut right,
+// embossed where the manager embosses disabled text.  The text colour
+// stays selected for the submenu arrow.
+void DrawMenuRowCaption(MenuRowPaint& r)
+{
+    CDC* pDC = r.pDC;
+    const CRect& rectRow = r.rectRow;
+    CRect rectText(r.nColumnRight + r.nMargin + 5, rectRow.top, rectRow.right, rectRow.bottom);
+    CString strText = r.item.text;
     CString strShortcut;
     const int nTab = strText.Find('\t');
     if (nTab >= 0) {
         strShortcut = strText.Mid(nTab + 1);
         strText = strText.Left(nTab);
     }
-    const BOOL bCues = g_uiEnvironment.m_keyboardCuesNow || bCustomizeMode;
+    const BOOL bCues = g_uiEnvironment.m_keyboardCuesNow || r.bCustomizeMode;
     if (!bCues)
-        strText = StripMnemonics(strText);
-    if (!fullCaption) {
+        strText = CZUDPToolbarButton::StripMnemonics(strText);
+    if (!r.item.fullCaption) {
         const int nWidth = rectText.Width();
         while (!strText.IsEmpty() && TextSize(pDC, strText + "...").cx > nWidth)
             strText = strText.Left(strText.GetLength() - 1);
         strText += "...";
     }
     const UINT uiPrefix = bCues ? 0 : DT_NOPREFIX;
-    if (bDisabledLook && !bRowHighlighted && pManager->EmbossesDisabledButtonText()) {
+    if (r.bDisabledLook && !r.bRowHighlighted && r.pManager->EmbossesDisabledButtonText()) {
         const COLORREF clrOld = pDC->SetTextColor(g_uiEnvironment.m_colorButtonHighlight);
         CRect rectEmboss = rectText;
         rectEmboss.OffsetRect(1, 1);
         pDC->DrawText(strText, rectEmboss, DT_SINGLELINE | DT_VCENTER | uiPrefix);
         pDC->SetTextColor(clrOld);
     }
-    const COLORREF clrOld = pDC->SetTextColor(clrText);
+    r.clrTextBefore = pDC->SetTextColor(r.clrText);
     pDC->DrawText(strText, rectText, DT_SINGLELINE | DT_VCENTER | uiPrefix);
     if (!strShortcut.IsEmpty()) {
         CRect rectShortcut = rectText;
         rectShortcut.right -= GetMenuGlyphSize().cx + 3;
         pDC->DrawText(strShortcut, rectShortcut, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     }
+}
 
-    // The submenu arrow, a character of the symbol font.
-    if (commandId == (UINT)-1 || showMenuArrow || menuOnly) {
-        if (commandId == (UINT)-1 || !subItems.IsEmpty() || menuOnly || IsSplitMenuItem()) {
-            const BOOL bRtl = pBar != nullptr && (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-            const char* pszArrow = arrowDown ? "6" : bRtl ? "3" : "4";
-            CFont* pFontBefore = pDC->SelectObject(&g_uiEnvironment.m_fontSymbol);
-            CRect rectArrow = rectRow;
-            pDC->DrawText(pszArrow, rectArrow, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-            if (IsSplitMenuItem()) {
-                splitRect = rectRow;
-                splitRect.left = rectRow.right - TextSize(pDC, pszArrow).cx;
-                pManager->DrawSplitMenuDivider(pDC, this, splitRect, bRowHighlighted);
-            }
-            pDC->SelectObject(pFontBefore);
-        }
+// The submenu arrow, a character of the symbol font; a split row's arrow
+// part is divided from its command part.
+void DrawMenuRowSubmenuArrow(MenuRowPaint& r)
+{
+    CZUDPToolbarMenuButton& item = r.item;
+    const BOOL bOpensMenu = item.commandId == (UINT)-1 || item.showMenuArrow || item.menuOnly;
+    if (!bOpensMenu ||
+        !(item.commandId == (UINT)-1 || !item.subItems.IsEmpty() || item.menuOnly || item.IsSplitMenuItem()))
+        return;
+    CDC* pDC = r.pDC;
+    const BOOL bRtl = r.pBar != nullptr && (r.pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    const char* pszArrow = item.arrowDown ? "6" : bRtl ? "3" : "4";
+    CFont* pFontBefore = pDC->SelectObject(&g_uiEnvironment.m_fontSymbol);
+    CRect rectArrow = r.rectRow;
+    pDC->DrawText(pszArrow, rectArrow, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    if (item.IsSplitMenuItem()) {
+        item.splitRect = r.rectRow;
+        item.splitRect.left = r.rectRow.right - TextSize(pDC, pszArrow).cx;
+        r.pManager->DrawSplitMenuDivider(pDC, &item, item.splitRect, r.bRowHighlighted);
+    }
+    pDC->SelectObject(pFontBefore);
+}
+
+} // namespace
+
+// A menu row is drawn in steps over what they share: a label row is a
+// band with bold text; a command row gets its look and highlight, its
+// font, its image column and image, the check and image frame, a system
+// command's glyph, the caption and the submenu arrow.
+void CZUDPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rectRow, CZUDPToolBarImages* pImages,
+                                          BOOL bCustomizeMode, BOOL bHighlight, BOOL bGrayDisabledButtons,
+                                          BOOL bContentOnly)
+{
+    if (pDC == nullptr)
+        return;
+    MenuRowPaint row(*this, pDC, rectRow, pImages, bCustomizeMode, bHighlight, bGrayDisabledButtons, bContentOnly);
+    const int nOldBkMode = pDC->SetBkMode(TRANSPARENT);
+    if (commandId == (UINT)-2) {
+        DrawMenuLabelRow(row);
+        pDC->SetBkMode(nOldBkMode);
+        return;
     }
 
-    pDC->SetTextColor(clrOld);
-    if (pOldFont != nullptr)
-        pDC->SelectObject(pOldFont);
+    SettleMenuRowLook(row);
+    FillMenuRowHighlight(row);
+    SettleMenuRowCheckAndFont(row);
+    PlaceMenuRowImageColumn(row);
+    FindMenuRowImage(row);
+    if (!bContentOnly && !row.bFullRow)
+        PaintBackground(pDC, row.rectFrame, row.bRowHighlighted, TRUE);
+    DrawMenuRowImage(row);
+    DrawMenuRowCheck(row);
+    DrawMenuRowSystemGlyph(row);
+    DrawMenuRowCaption(row);
+    DrawMenuRowSubmenuArrow(row);
+
+    pDC->SetTextColor(row.clrTextBefore);
+    if (row.pOldFont != nullptr)
+        pDC->SelectObject(row.pOldFont);
     pDC->SetBkMode(nOldBkMode);
 }
 

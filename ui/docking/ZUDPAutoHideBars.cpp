@@ -556,6 +556,12 @@ void CZUDPAutoHideDockBar::LayoutRows()
         pRow->RedrawBars();
 }
 
+void CZUDPAutoHideDockBar::ResizeRowsToRect(const CRect& rectClient)
+{
+    (void)rectClient;
+    LayoutRows();
+}
+
 void CZUDPAutoHideDockBar::RestoreGroup(CZUDPAutoHideToolBar* pStrip)
 {
     if (pStrip == nullptr) {

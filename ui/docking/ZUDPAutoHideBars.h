@@ -160,6 +160,11 @@ public:
     void DockControlBar(CZUDPControlBar* pBar, int nDockMethod, LPCRECT lpRect) override;
     // Lays the strips out one after another in the row.
     void LayoutRows();
+    // A new size of the dock bar lays the strips out as LayoutRows does,
+    // whatever the size: the strips never move along the row to fit it
+    // (a short dock bar cuts them off), so that their places at a size do
+    // not depend on the sizes before.
+    void ResizeRowsToRect(const CRect& rectClient) override;
     // The panes of a strip's group come back: the first strip's panes to
     // their docked places, those of the later strips as its tabs.  With no
     // strip, every group and lone strip of the side comes back.

@@ -1336,6 +1336,15 @@ void CZUDPBarContainer::CollectLoadedTabbedPanes(CObList& list) const
         m_pSecondNode->CollectLoadedTabbedPanes(list);
 }
 
+void CZUDPBarContainer::ForgetPanes()
+{
+    m_pFirst = m_pSecond = nullptr;
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->ForgetPanes();
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->ForgetPanes();
+}
+
 void CZUDPBarContainer::Serialize(CArchive& ar) { LoadSubtree(ar, 0); }
 
 namespace {

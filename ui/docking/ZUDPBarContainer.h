@@ -93,6 +93,10 @@ public:
     const CList<int, int>* GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const;
     // Appends the tabbed panes a load made in this subtree.
     void CollectLoadedTabbedPanes(CObList& list) const;
+    // Every part of the subtree lets go of its pane, and nothing is laid
+    // out: a tree that was read but never applied names panes that still
+    // sit in the frame's own layout.
+    void ForgetPanes();
     // Kinds: 0 the node whose first pane is the object, 1 second pane,
     // 2 slider, 3 the node itself.
     CZUDPBarContainer* FindNode(const CObject* pObject, int nKind);

@@ -1007,7 +1007,7 @@ void CZUDPBarContainerManager::Serialize(CArchive& ar)
             m_pRoot->SetPaneById(nID, pPane);
         }
     } catch (...) {
-        DestroyLoadedTabbedPanes();
+        DiscardLoadedTree();
         throw;
     }
 }
@@ -1020,6 +1020,22 @@ CZUDPDockingControlBar* CZUDPBarContainerManager::FindPaneByTabId(UINT nID) cons
 const CList<int, int>* CZUDPBarContainerManager::GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const
 {
     return m_pRoot != nullptr ? m_pRoot->GetLoadedTabIds(pPane) : nullptr;
+}
+
+void CZUDPBarContainerManager::DiscardLoadedTree()
+{
+    if (m_pRoot == nullptr)
+        return;
+    CObList panes;
+    m_pRoot->CollectLoadedTabbedPanes(panes);
+    m_pRoot->ForgetPanes();
+    m_lstPanes.RemoveAll();
+    for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, panes.GetNext(pos));
+        // Only a pane the load made: no id of its own and no tabs yet.
+        if (IsLiveWindow(pTabbed) && pTabbed->GetDlgCtrlID() == -1 && pTabbed->GetTabCount() == 0)
+            pTabbed->DestroyWindow();
+    }
 }
 
 void CZUDPBarContainerManager::DestroyLoadedTabbedPanes()

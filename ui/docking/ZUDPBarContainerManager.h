@@ -118,9 +118,13 @@ public:
     CZUDPDockingControlBar* FindPaneByTabId(UINT nID) const;
     // The tab ids a load recorded for a tabbed pane of the tree, or null.
     const CList<int, int>* GetLoadedTabIds(const CZUDPDockingControlBar* pPane) const;
-    // The tabbed panes a load made and that never got their tabs go
-    // (a damaged layout, or one not applied).
+    // The tabbed panes a load made and that never got their tabs go, their
+    // space going back to their neighbours (a layout applied).
     void DestroyLoadedTabbedPanes();
+    // A tree that was read but is not applied (a damaged layout) lets go of
+    // the panes it names, which stay where the frame's layout has them, and
+    // the tabbed panes the load made go; no window is moved.
+    void DiscardLoadedTree();
     CZUDPBarContainer* GetRoot() const { return m_pRoot; }
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
     CRuntimeClass* GetNodeClass() const { return m_pNodeClass; }

@@ -229,7 +229,7 @@ struct DockLayoutDescription {
         frames.clear();
         for (CZUDPSlider* pSlider : sliders)
             if (pSlider->GetManager() != nullptr)
-                pSlider->GetManager()->DestroyLoadedTabbedPanes();
+                pSlider->GetManager()->DiscardLoadedTree();
         for (CZUDPSlider* pSlider : sliders)
             if (HasHandle(pSlider))
                 pSlider->DestroyWindow();  // deletes itself

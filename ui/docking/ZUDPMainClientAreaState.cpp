@@ -6,6 +6,8 @@
 // (counts checked against the bytes left, objects of serializable classes
 // only, modes and sizes brought into their ranges) and only a complete
 // description closes the open children and reopens the stored documents.
+// The stored window rectangles are fitted into the client area as they are
+// applied.
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 
 #include "framework/Archive.h"
@@ -108,6 +110,21 @@ BOOL SameColors(const CArray<COLORREF, COLORREF>& a, const CArray<COLORREF, COLO
         if (a[i] != b[i])
             return FALSE;
     return TRUE;
+}
+
+// A stored rectangle (normalized) moved and cut to lie inside the area, or
+// inside the screens when the area is empty: stored coordinates may be
+// anywhere and of any size, and a window is laid out and painted at the
+// size it is given.
+CRect FittedInto(const CRect& rect, CRect area)
+{
+    if (area.IsRectEmpty())
+        area.SetRect(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    const long long cx = std::min<long long>((long long)rect.right - rect.left, area.Width());
+    const long long cy = std::min<long long>((long long)rect.bottom - rect.top, area.Height());
+    const int x = int(std::clamp<long long>(rect.left, area.left, area.right - cx));
+    const int y = int(std::clamp<long long>(rect.top, area.top, area.bottom - cy));
+    return CRect(x, y, x + int(cx), y + int(cy));
 }
 
 int PaneIdOf(CWnd* pWnd)
@@ -588,8 +605,14 @@ void CZUDPMainClientAreaWnd::ApplyTabWindow(CZUDPTabWnd* pTabWnd, SavedTabWindow
 
     CWnd* pParent = pTabWnd->GetParent();
     if (pParent != nullptr) {
+        // Only the size matters to the layout that follows (a group keeps
+        // its share of the area), and none is bigger than the area.
         CRect rect = record.rectWindow;
         pParent->ScreenToClient(&rect);
+        rect.NormalizeRect();
+        CRect rectArea;
+        pParent->GetClientRect(&rectArea);
+        rect = FittedInto(rect, rectArea);
         pTabWnd->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                               SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -616,18 +639,10 @@ void CZUDPMainClientAreaWnd::ApplyMDIChildren(CArray<SavedChild*, SavedChild*>& 
         saved.pObject.reset();
         if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
             continue;
-        // The normal rectangle is brought into the client area: a stored
-        // one may be anywhere, of any size.
+        // The normal rectangle is brought into the client area.
         CRect rect(saved.placement.rcNormalPosition);
         rect.NormalizeRect();
-        if (!rectWork.IsRectEmpty()) {
-            const int cx = std::min(rect.Width(), rectWork.Width());
-            const int cy = std::min(rect.Height(), rectWork.Height());
-            const int x = ClampInt(rect.left, rectWork.left, rectWork.right - cx);
-            const int y = ClampInt(rect.top, rectWork.top, rectWork.bottom - cy);
-            rect.SetRect(x, y, x + cx, y + cy);
-        }
-        saved.placement.rcNormalPosition = rect;
+        saved.placement.rcNormalPosition = FittedInto(rect, rectWork);
         pWnd->SetWindowPlacement(&saved.placement);
         if (saved.placement.showCmd == SW_MAXIMIZE)
             bMaximize = TRUE;

@@ -14,6 +14,7 @@
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/PanePlace.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -471,13 +472,16 @@ void CZUDPMiniFrameWnd::Serialize(CArchive& ar)
     ar >> nStyle >> left >> top >> right >> bottom >> nVisible >> nBarID >> nButtons >> nPinned;
     (void)nVisible;
     // A stored value is outside input: the window stays a popup with only
-    // its own bits, of a sane size, on a work area.
+    // its own bits, of a sane size (no larger than a window can be sized on
+    // this desktop: a larger one costs its size in every paint), on a work
+    // area.
     const DWORD dwStyle = ((DWORD)nStyle & kLoadableFrameStyle) | WS_POPUP;
-    CRect rect(left, top, right, bottom);
+    CRect rect = BoundedLayoutRect(CRect(left, top, right, bottom),
+                                   LargestLayoutWindowSize(AfxSafeHwnd(g_miniFrameLoadParent)));
     rect.NormalizeRect();
     const int nMinSide = m_nCaptionHeight + 15;
-    rect.right = rect.left + std::clamp<int>(rect.Width(), nMinSide, 0x4000);
-    rect.bottom = rect.top + std::clamp<int>(rect.Height(), nMinSide, 0x4000);
+    rect.right = rect.left + std::max<int>(rect.Width(), nMinSide);
+    rect.bottom = rect.top + std::max<int>(rect.Height(), nMinSide);
     const CRect margins(m_nCaptionHeight, m_nCaptionHeight, m_nCaptionHeight, m_nCaptionHeight);
     g_globalUtils.FitRectToWorkArea(rect, &margins);
     m_nSavedBarID = nBarID;

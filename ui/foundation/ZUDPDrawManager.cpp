@@ -125,6 +125,56 @@ private:
 
 thread_local CShadowCache t_shadows;
 
+// The row order of the last few DIB sections found on this thread.  A
+// section's rows keep their order for its whole life, and finding it out
+// takes a pixel drawn through GDI and read back; an entry is taken only
+// for a bitmap of the same handle, bits, sizes and section.  That is not
+// enough on its own: a deleted bitmap's handle and bits come back together
+// for a later bitmap of the same size, so the user checks an entry against
+// a pixel GDI reads before relying on it.
+class CRowOrderCache {
+public:
+    bool Find(HGDIOBJ bitmap, const DIBSECTION& section, bool& topDown) const
+    {
+        for (const Entry& entry : m_entries)
+            if (entry.bitmap == bitmap && Same(entry.section, section)) {
+                topDown = entry.topDown;
+                return true;
+            }
+        return false;
+    }
+    void Remember(HGDIOBJ bitmap, const DIBSECTION& section, bool topDown)
+    {
+        // A later bitmap on an earlier one's handle takes over its entry.
+        for (Entry& entry : m_entries)
+            if (entry.bitmap == bitmap && Same(entry.section, section)) {
+                entry.topDown = topDown;
+                return;
+            }
+        m_entries[m_next] = {bitmap, section, topDown};
+        m_next = (m_next + 1) % kEntries;
+    }
+
+private:
+    static bool Same(const DIBSECTION& a, const DIBSECTION& b)
+    {
+        return a.dsBm.bmBits == b.dsBm.bmBits && a.dsBm.bmWidth == b.dsBm.bmWidth &&
+               a.dsBm.bmHeight == b.dsBm.bmHeight && a.dsBm.bmWidthBytes == b.dsBm.bmWidthBytes &&
+               a.dsBmih.biHeight == b.dsBmih.biHeight && a.dsBmih.biSizeImage == b.dsBmih.biSizeImage &&
+               a.dshSection == b.dshSection && a.dsOffset == b.dsOffset;
+    }
+    static const int kEntries = 4;
+    struct Entry {
+        HGDIOBJ bitmap = nullptr;
+        DIBSECTION section{};
+        bool topDown = true;
+    };
+    Entry m_entries[kEntries];
+    int m_next = 0;
+};
+
+thread_local CRowOrderCache t_rowOrders;
+
 // Where the target is a memory DC holding a 32-bit DIB section and nothing
 // stands between its logical and device pixels over the rectangle (text
 // mapping, no mirroring, a clip box of one rectangle containing it), the
@@ -183,7 +233,22 @@ bool OpenInPlace(CDC& target, const CRect& rect, BYTE*& origin, ptrdiff_t& strid
     DWORD* fromTop = reinterpret_cast<DWORD*>(bits + rowBytes * probeY) + corner.x;
     DWORD* fromBottom = reinterpret_cast<DWORD*>(bits + rowBytes * (height - 1 - probeY)) + corner.x;
     bool topDown = true;
-    if (fromTop != fromBottom) {
+    bool known = fromTop == fromBottom;
+    if (!known && t_rowOrders.Find(selected, section, topDown)) {
+        // A deleted bitmap's handle and bits come back together for a later
+        // bitmap of the same size, whose rows may run the other way: the
+        // remembered order holds only while GDI reads at the probe point
+        // the pixel that order puts there.  Where the two rows agree there,
+        // the pixel cannot tell, and the probe below decides.
+        const DWORD atTop = *fromTop & 0x00FFFFFF, atBottom = *fromBottom & 0x00FFFFFF;
+        if (atTop != atBottom) {
+            const COLORREF read = ::GetPixel(hdc, rect.left, rect.top + (probeY - corner.y));
+            const DWORD expected = topDown ? atTop : atBottom;
+            known = read != CLR_INVALID &&
+                    RGB((expected >> 16) & 0xFF, (expected >> 8) & 0xFF, expected & 0xFF) == read;
+        }
+    }
+    if (!known) {
         const DWORD oldTop = *fromTop, oldBottom = *fromBottom;
         DWORD probe = 0x00010203;
         while (probe == (oldTop & 0x00FFFFFF) || probe == (oldBottom & 0x00FFFFFF))
@@ -198,6 +263,7 @@ bool OpenInPlace(CDC& target, const CRect& rect, BYTE*& origin, ptrdiff_t& strid
         if (hitTop == hitBottom)
             return false;
         topDown = hitTop;
+        t_rowOrders.Remember(selected, section, topDown);
     }
     if (topDown) {
         origin = bits + rowBytes * corner.y + 4 * ptrdiff_t(corner.x);
@@ -719,6 +785,35 @@ BOOL CZUDPDrawManager::AlphaBlendRect(CDC* pDstDC, CRect rectDst, CDC* pSrcDC, C
                               rectSrc.top, SRCCOPY);
     return pDstDC->StretchBlt(rectDst.left, rectDst.top, rectDst.Width(), rectDst.Height(), pSrcDC, rectSrc.left,
                               rectSrc.top, rectSrc.Width(), rectSrc.Height(), SRCCOPY);
+}
+
+void CZUDPDrawManager::FillBevels(CDC& dc, CRect rect, std::initializer_list<std::pair<COLORREF, COLORREF>> bevels,
+                                  COLORREF clrInside)
+{
+    const int nested = int(bevels.size());
+    const int innerWidth = rect.Width() - 2 * (nested - 1), innerHeight = rect.Height() - 2 * (nested - 1);
+    const bool fills = nested > 0 && innerWidth >= 2 && innerHeight >= 2 &&
+                       (clrInside != (COLORREF)-1 || innerWidth == 2 || innerHeight == 2);
+    if (!fills) {
+        if (clrInside != (COLORREF)-1)
+            dc.FillSolidRect(rect, clrInside);
+        for (const auto& bevel : bevels) {
+            dc.Draw3dRect(rect, bevel.first, bevel.second);
+            rect.DeflateRect(1, 1);
+        }
+        return;
+    }
+    // Each bevel: the whole rectangle in the bottom-right colour, then all
+    // of it but the last row and column in the top-left colour, which
+    // leaves the top-right and bottom-left pixels bottom-right as
+    // Draw3dRect does; the next bevel or the inside covers the rest.
+    for (const auto& bevel : bevels) {
+        dc.FillSolidRect(rect, bevel.second);
+        dc.FillSolidRect(CRect(rect.left, rect.top, rect.right - 1, rect.bottom - 1), bevel.first);
+        rect.DeflateRect(1, 1);
+    }
+    if (clrInside != (COLORREF)-1 && !rect.IsRectEmpty())
+        dc.FillSolidRect(rect, clrInside);
 }
 
 HBITMAP CZUDPDrawManager::CreateShadowSpot(int nDepth, COLORREF clrBase, int nMinPercent, int nMaxPercent)

@@ -16,6 +16,9 @@
 #include "framework/win/DC.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
 
+#include <initializer_list>
+#include <utility>
+
 class CZUDPDrawManager : public CObject, public CZUDPColorArithmetic {
     DECLARE_DYNAMIC(CZUDPDrawManager)
 public:
@@ -37,6 +40,15 @@ public:
     // left alone.
     static void ShadePixel(DWORD* pBits, CSize size, int x, int y, int nPercent, int nDepth,
                            COLORREF clrBase = (COLORREF)-1, BOOL bMirrored = FALSE);
+    // One-pixel bevels nested inside the rectangle, outermost first (each a
+    // top-left and a bottom-right colour), over an inside of clrInside:
+    // what filling the rectangle with clrInside and drawing Draw3dRect of
+    // each bevel, one pixel inside the last, draws, in two solid fills per
+    // bevel and one for the inside.  With clrInside -1 the inside is left as
+    // it was, which only bevels without an inside (2 pixels wide or high)
+    // allow; those and bevels under 2 pixels take the plain calls.
+    static void FillBevels(CDC& dc, CRect rect, std::initializer_list<std::pair<COLORREF, COLORREF>> bevels,
+                           COLORREF clrInside);
 
     void FillLinearGradient(CRect rect, COLORREF clrStart, COLORREF clrEnd, BOOL bVertical = TRUE,
                             int nStartFlatPercent = 0, int nEndFlatPercent = 0);

@@ -429,6 +429,22 @@ BOOL DrawMenuGlyphCentered(CDC* pDC, int nGlyph, CRect rect, int nColor, CSize s
     return DrawMenuGlyph(pDC, nGlyph, point, nColor, size);
 }
 
+int MenuGlyphOfSystemCommand(UINT nCommand)
+{
+    switch (nCommand) {
+    case SC_MINIMIZE:
+        return MenuGlyphMinimize;
+    case SC_MAXIMIZE:
+        return MenuGlyphMaximize;
+    case SC_CLOSE:
+        return MenuGlyphClose;
+    case SC_RESTORE:
+        return MenuGlyphRestore;
+    default:
+        return -1;
+    }
+}
+
 void ReleaseMenuGlyphs()
 {
     if (!CZUDPMenuGlyphStrips::Exist())

@@ -74,6 +74,9 @@ BOOL DrawMenuGlyph(CDC* pDC, int nGlyph, CPoint point, int nColor = MenuGlyphCol
 // right or down.
 BOOL DrawMenuGlyphCentered(CDC* pDC, int nGlyph, CRect rect, int nColor = MenuGlyphColorBlack,
                            CSize size = CSize(0, 0));
+// The glyph of a window's system command (SC_MINIMIZE, SC_MAXIMIZE,
+// SC_CLOSE, SC_RESTORE); -1 for any other command.
+int MenuGlyphOfSystemCommand(UINT nCommand);
 // Empties all six strips so that the next use loads them again (with the
 // colours and DPI of that moment).  Nothing while a load runs.
 void ReleaseMenuGlyphs();

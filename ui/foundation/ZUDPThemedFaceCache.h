@@ -25,6 +25,16 @@ public:
     // FALSE or the rectangle is empty or larger than kMaxSide.
     BOOL Draw(CDC* pDC, const CRect& rect, HANDLE hTheme, COLORREF clrGround,
               const std::function<BOOL(CDC* pFaceDC, const CRect& rectFace)>& paint);
+    // The same for a face drawn straight over what lies under it (a tooltip's
+    // background): the kept picture is copied only where the face covers
+    // every pixel of its rectangle, so that it looks the same whatever lies
+    // under it.  The first time at a theme handle and size the face is
+    // painted over black and over white and kept when both pictures agree;
+    // a face that lets its ground show is remembered as such and FALSE
+    // answered, and the caller draws it where it goes.  FALSE too where
+    // Draw answers FALSE.
+    BOOL DrawOpaque(CDC* pDC, const CRect& rect, HANDLE hTheme,
+                    const std::function<BOOL(CDC* pFaceDC, const CRect& rectFace)>& paint);
     void Clear();
     int GetCount() const { return int(m_faces.size()); }
 
@@ -34,8 +44,19 @@ private:
     struct Face {
         HANDLE hTheme;
         CSize size;
-        COLORREF clrGround;
-        HBITMAP hBitmap;
+        COLORREF clrGround;  // kOverAnyGround for the faces of DrawOpaque
+        HBITMAP hBitmap;     // null for a face of DrawOpaque that lets its ground show
     };
+    static const COLORREF kOverAnyGround = 0xFFFFFFFF;
+
+    const Face* Find(HANDLE hTheme, CSize size, COLORREF clrGround) const;
+    void Keep(const Face& face);
+    static BOOL Fits(CDC* pDC, const CRect& rect);
+    // A 32-bit picture of the face over the ground, or null; pBits gets its
+    // pixels (rows from the top).
+    static HBITMAP Paint(CSize size, COLORREF clrGround,
+                         const std::function<BOOL(CDC* pFaceDC, const CRect& rectFace)>& paint, void** pBits);
+    static void Copy(CDC* pDC, const CRect& rect, HBITMAP hBitmap);
+
     std::vector<Face> m_faces;  // most recently made last
 };

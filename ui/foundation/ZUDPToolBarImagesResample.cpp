@@ -60,6 +60,18 @@ HBITMAP CopyAs32Bit(HBITMAP hBitmap, COLORREF clrTransparent, LPVOID* pBits)
     return hCopy;
 }
 
+// The pages of a new bitmap that is about to be written whole, brought in
+// with one call: fresh memory otherwise comes in page by page on the first
+// writes, each a round trip through the system (on a virtual machine,
+// through its host as well), which costs more than the rescaling itself.
+// Locking the range commits every page at once and unlocking keeps them;
+// where locking is refused, the writes bring the pages in as before.
+void BringInPages(LPVOID pBits, size_t size)
+{
+    if (pBits != nullptr && ::VirtualLock(pBits, size))
+        ::VirtualUnlock(pBits, size);
+}
+
 // A new size of one side: the old one times the factor, rounded; -1 when
 // it is larger than any bitmap the strip could hold.
 int ScaledLength(int length, double factor)
@@ -141,6 +153,7 @@ BOOL CZUDPToolBarImages::ResampleByScale(double dScale)
         dropSource();
         return FALSE;
     }
+    BringInPages(destinationBits, size_t(outWidth) * size_t(outHeight) * 4);
 
     const int filter = dScale < 1.0 ? ZUDPZoomLanczos3 : ZUDPZoomMitchell;
     CZUDPZoomKernel across, down;
@@ -152,13 +165,14 @@ BOOL CZUDPToolBarImages::ResampleByScale(double dScale)
     }
     const ZUDPPixelView destination =
         ZUDPPixelView::OfDib(destinationBits, int(outWidth), int(outHeight), 4, !topDown);
-    for (int i = 0; i < images; ++i) {
-        if (column)
+    if (column) {
+        for (int i = 0; i < images; ++i)
             ResampleImage(source.Sub(0, i * height, width, height), destination.Sub(0, i * newHeight, newWidth, newHeight),
                           across, down, keyPixel);
-        else
-            ResampleImage(source.Sub(i * width, 0, width, height), destination.Sub(i * newWidth, 0, newWidth, newHeight),
-                          across, down, keyPixel);
+    } else {
+        // Images side by side share their rows: the whole row of images is
+        // resampled at once, each image from its own cell.
+        ResampleImages(source.Sub(0, 0, width * images, height), destination, images, across, down, keyPixel);
     }
     dropSource();
 

@@ -1,5 +1,6 @@
 #include "ui/foundation/ZUDPToolTipCtrl.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/GdiObject.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -321,8 +322,9 @@ void CZUDPToolTipCtrl::OnPaint()
         CToolTipCtrl::OnPaint();
         return;
     }
+    ScopedValue<BOOL> painting(m_painting, TRUE);
     CPaintDC dcPaint(this);
-    CZUDPMemDC memDC(dcPaint, this);
+    CZUDPMemDC memDC(dcPaint, this, CZUDPMemDC::keptSurface);
     DrawTip(&memDC.GetDC());
 }
 
@@ -342,10 +344,27 @@ BOOL CZUDPToolTipCtrl::OnEraseBkgnd(CDC* pDC)
         return CToolTipCtrl::OnEraseBkgnd(pDC);
     CRect rect;
     GetClientRect(rect);
+    // The paint draws the whole tip, background first, off screen: an erase
+    // that comes with that paint (from its BeginPaint, or on a show that
+    // left the whole client to be painted) would only fill what the paint
+    // covers at once, and a themed fill is the dearest part of a show.
+    if (m_painting || UpdateCoversClient(rect))
+        return TRUE;
     COLORREF clrText = 0;
     COLORREF clrLine = 0;
     OnFillBackground(pDC, rect, clrText, clrLine);
     return TRUE;
+}
+
+BOOL CZUDPToolTipCtrl::UpdateCoversClient(const CRect& rectClient)
+{
+    CRgn update;
+    if (rectClient.IsRectEmpty() || !update.CreateRectRgn(0, 0, 0, 0) || ::GetUpdateRgn(GetSafeHwnd(), (HRGN)update.GetSafeHandle(), FALSE) != SIMPLEREGION)
+        return FALSE;
+    CRect box;
+    update.GetRgnBox(box);
+    return box.left <= rectClient.left && box.top <= rectClient.top && box.right >= rectClient.right &&
+           box.bottom >= rectClient.bottom;
 }
 
 void CZUDPToolTipCtrl::DrawTip(CDC* pDC)

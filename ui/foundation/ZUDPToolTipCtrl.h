@@ -99,6 +99,9 @@ protected:
     void OnPop(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
+    // Whether the window's pending paint covers the whole client rectangle.
+    BOOL UpdateCoversClient(const CRect& rectClient);
+
     // Members, in order.
     CZUDPToolBar* m_owningToolBar = nullptr;      // borrowed; the parent when it is a toolbar
     CZUDPToolBarImages* m_iconImages = nullptr;   // borrowed; holds the hot button's image
@@ -112,6 +115,7 @@ protected:
     int m_fixedWidthRegular = 0;
     int m_fixedWidthLargeImage = 0;
     ZUDP_TOOLTIP_PARAMS m_params;
+    BOOL m_painting = FALSE;                      // inside OnPaint, whose buffer covers the client
 
 private:
     // The window rectangle this show measured, kept while the tip is up so

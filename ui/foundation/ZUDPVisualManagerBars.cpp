@@ -206,7 +206,7 @@ void CZUDPVisualManager::DrawSeparator(CDC* pDC, CZUDPBaseControlBar* pBar, CRec
         return;
     }
     const COLORREF clrOldBk = pDC->GetBkColor();
-    pDC->Draw3dRect(&rectStrip, clrDark, clrLight);
+    CZUDPDrawManager::FillBevels(*pDC, rectStrip, {{clrDark, clrLight}}, (COLORREF)-1);
     pDC->SetBkColor(clrOldBk);
 }
 

@@ -170,10 +170,11 @@ void CZUDPVisualManager::DrawCheckBoxEx(CDC* pDC, CRect rect, int nState, BOOL b
     if (bFocused)
         pDC->DrawFocusRect(rect);
     rect.DeflateRect(1, 1);
-    pDC->FillSolidRect(rect, fill);
-    pDC->Draw3dRect(rect, g_uiEnvironment.m_colorBarDarkShadow, g_uiEnvironment.m_colorBarHighlight);
+    CZUDPDrawManager::FillBevels(*pDC, rect,
+                                 {{g_uiEnvironment.m_colorBarDarkShadow, g_uiEnvironment.m_colorBarHighlight},
+                                  {g_uiEnvironment.m_colorBarShadow, g_uiEnvironment.m_colorBarLight}},
+                                 fill);
     rect.DeflateRect(1, 1);
-    pDC->Draw3dRect(rect, g_uiEnvironment.m_colorBarShadow, g_uiEnvironment.m_colorBarLight);
     if (nState == 1) {
         DrawMenuGlyphCentered(pDC, MenuGlyphCheckMark, rect, MenuGlyphColorBlack);
     } else if (nState == 2) {

@@ -502,8 +502,13 @@ BOOL CZUDPVisualManager::DrawTextOnGlass(CDC* pDC, CString strText, CRect rect, 
 
 void CZUDPVisualManager::FillToolTip(CDC* pDC, CZUDPToolTipCtrl*, CRect rect, COLORREF& clrText, COLORREF& clrLine)
 {
+    // A tip draws its face on every show and paint, at the same few sizes: a
+    // face that covers its whole rectangle is drawn once per size and copied.
+    auto paint = [&](CDC* pFaceDC, const CRect& rectFace) {
+        return DrawThemePart(m_hThemeToolTip, pFaceDC, 1, 0, rectFace);
+    };
     if (m_hThemeToolTip != nullptr && m_pfnDrawThemeBackground != nullptr &&
-        DrawThemePart(m_hThemeToolTip, pDC, 1, 0, rect)) {
+        (m_toolTipFaces.DrawOpaque(pDC, rect, m_hThemeToolTip, paint) || paint(pDC, rect))) {
         if (m_pfnGetThemeColor != nullptr) {
             GetThemeColorValue(m_hThemeToolTip, 1, 0, kThemeTextColor, clrText);
             GetThemeColorValue(m_hThemeToolTip, 1, 0, kThemeEdgeDarkShadowColor, clrLine);

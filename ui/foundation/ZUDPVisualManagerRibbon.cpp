@@ -438,23 +438,7 @@ void CZUDPVisualManager::DrawRibbonCaptionButton(CDC* pDC, CZUDPRibbonCaptionBut
     if (pDC == nullptr || pButton == nullptr)
         return;
     FillRibbonButton(pDC, pButton);
-    int nGlyph = -1;
-    switch (pButton->m_nID) {
-    case SC_MINIMIZE:
-        nGlyph = MenuGlyphMinimize;
-        break;
-    case SC_MAXIMIZE:
-        nGlyph = MenuGlyphMaximize;
-        break;
-    case SC_CLOSE:
-        nGlyph = MenuGlyphClose;
-        break;
-    case SC_RESTORE:
-        nGlyph = MenuGlyphRestore;
-        break;
-    default:
-        break;
-    }
+    const int nGlyph = MenuGlyphOfSystemCommand(pButton->m_nID);
     if (nGlyph >= 0)
         DrawMenuGlyphCentered(pDC, nGlyph, pButton->m_rect,
                               pButton->IsDisabled() ? MenuGlyphColorGray : MenuGlyphColorBlack);

@@ -245,262 +245,372 @@ void CZUDPVisualManager::FillTabsAreaBackground(CDC* pDC, CRect rect, CZUDPBaseT
     pDC->FillRect(rect, &g_uiEnvironment.m_brushBarFace);
 }
 
-void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActive, CZUDPBaseTabWnd* pTabWnd)
-{
-    if (pDC == nullptr || pTabWnd == nullptr)
-        return;
+namespace {
 
-    const int L = rectTab.left, T = rectTab.top, R = rectTab.right, B = rectTab.bottom;
-    const int H = B - T;
-    const COLORREF clrTab = pTabWnd->GetTabBackColor(iTab);
-    const BOOL bOnTop = pTabWnd->GetTabLocation() == TabLocationTop;
-    const BOOL bStyle4 = pTabWnd->IsStyleCode4();
-    const BOOL bStyle5 = pTabWnd->IsStyleCode5();
-    const BOOL bSlanted = bStyle4 || bStyle5;
+// What the steps of drawing one tab share: the tab, its window and strip,
+// the caller's clip box, the outline pens, and what a step leaves for the
+// next ones (the slanted outline's points and the label's rectangle).
+struct TabShape {
+    TabShape(CZUDPVisualManager& visualManager, CDC* pDrawDC, const CRect& rect, int nTab, BOOL bActive,
+             CZUDPBaseTabWnd* pWnd)
+        : manager(visualManager), pDC(pDrawDC), pTabWnd(pWnd), rectTab(rect), iTab(nTab), bIsActive(bActive),
+          L(rect.left), T(rect.top), R(rect.right), B(rect.bottom), H(rect.bottom - rect.top),
+          clrTab(pWnd->GetTabBackColor(nTab)), bOnTop(pWnd->GetTabLocation() == TabLocationTop),
+          bStyle4(pWnd->IsStyleCode4()), bStyle5(pWnd->IsStyleCode5()), bSlanted(bStyle4 || bStyle5)
+    {
+        pTabWnd->GetTabStripRect(rectStrip);
+        pDC->GetClipBox(rectClip);
+    }
+
+    CZUDPVisualManager& manager;
+    CDC* const pDC;
+    CZUDPBaseTabWnd* const pTabWnd;
+    const CRect rectTab;
+    const int iTab;
+    const BOOL bIsActive;
+    const int L, T, R, B, H;
+    const COLORREF clrTab;
+    const BOOL bOnTop;
+    const BOOL bStyle4;
+    const BOOL bStyle5;
+    const BOOL bSlanted;
     CRect rectStrip;
-    pTabWnd->GetTabStripRect(rectStrip);
-
     CRect rectClip;
-    pDC->GetClipBox(rectClip);
-    // Everything the outline changes (clip, pen, brush) is undone before the
-    // content is drawn.
+    // Everything the outline changes (clip, pen, brush) is undone before
+    // the label is drawn in this rectangle.
     CRect rectContent = rectTab;
-
     CPen& penHighlight = TabPen(0, g_uiEnvironment.m_colorBarHighlight);
     CPen& penShadow = TabPen(1, g_uiEnvironment.m_colorBarShadow);
     CPen& penDark = TabPen(2, g_uiEnvironment.m_colorBarDarkShadow);
 
-    if (pTabWnd->IsFlatStyle()) {
-        POINT points[4];
-        GetFlatTabOutline(rectTab, pTabWnd->GetTabHeight(), bOnTop, points, rectContent);
-        CBrush brTab;
-        // Saved after the brush is made: the DC lets it go before it is
-        // deleted.
-        ScopedSaveDC savedForShape(pDC->GetSafeHdc());
-        if (!bIsActive && clrTab != kTabNoColor && brTab.CreateSolidBrush(clrTab))
-            pDC->SelectObject(&brTab);
-        pDC->Polygon(points, 4);
-    } else if (pTabWnd->IsStyleCode6Or7()) {
-        ScopedSaveDC savedForShape(pDC->GetSafeHdc());
-        std::vector<CPoint> points;
-        int contentLeft = 0, contentRight = 0;
-        GetRoundedTabOutline(rectTab, bOnTop, points, contentLeft, contentRight);
-        rectContent.left = contentLeft;
-        rectContent.right = contentRight;
+    // A slanted tab's outline, whether the strip's end cuts it, and the
+    // pixels of its slant left out over the previous tab.
+    POINT slant[8];
+    BOOL bSlantClipped = FALSE;
+    int nGapFrom = 0, nGapTo = 0;
+    // Far enough outside anything a tab row draws.
+    int farLeft = 0, farTop = 0, farRight = 0, farBottom = 0;
+};
 
-        {
-            ScopedSaveDC clipState(pDC->GetSafeHdc());
-            ClipToPolygon(pDC, points.data(), int(points.size()));
-            CBrush& brFill = TabBrush(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
-            FillTab(pDC, rectTab, &brFill, iTab, bIsActive, pTabWnd);
-        }
-
-        // The outline: each pair of points is one stroke, drawn downwards so
-        // that the lower end stays open; strokes on the right half sit one
-        // pixel further in, inside the tab.
-        pDC->SelectObject(&penShadow);
-        const int middle = (L + R) / 2;
-        for (size_t i = 0; i + 1 < points.size(); i += 2) {
-            CPoint p1 = points[i], p2 = points[i + 1];
-            if (p1.x > middle && p2.x > middle) {
-                --p1.x;
-                --p2.x;
-            }
-            if (p2.y < p1.y)
-                std::swap(p1, p2);
-            Line(pDC, p1.x, p1.y, p2.x, p2.y);
-        }
-    } else {
-        const int overlap = (bStyle4 && !bIsActive && iTab != 0) ? H : 0;
-        if (rectStrip.right < L + overlap + 10 || rectStrip.left >= R - 10) {
-            // Scrolled out of the strip: nothing of the tab shows.
-            return;
-        }
-        CallerClip clip(pDC);
-        // Pens go in and out by handle: the DC's wrapper would look each
-        // old pen up in the handle map.
-        const HDC hDC = pDC->GetSafeHdc();
-        HGDIOBJ hOldPen = nullptr;
-        auto selectPen = [&](CPen& pen) {
-            HGDIOBJ hOld = ::SelectObject(hDC, pen.GetSafeHandle());
-            if (hOldPen == nullptr)
-                hOldPen = hOld;
-        };
-
-        POINT points[8];
-        BOOL bClipped = FALSE;
-        if (bSlanted)
-            bClipped = GetSlantedTabOutline(rectTab, bOnTop, rectStrip.right, points);
-
-        if (clrTab != kTabNoColor || bSlanted || m_coloredInactiveTabs) {
-            CBrush& brFill = TabBrush(clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : clrTab);
-            if (bSlanted) {
-                clip.NarrowToPolygon(pDC, points, 8);
-                FillTab(pDC, rectTab, &brFill, iTab, bIsActive, pTabWnd);
-                clip.Restore();
-            } else {
-                CRect rectFill = rectTab;
-                rectFill.DeflateRect(1, 0);
-                if (bOnTop)
-                    rectFill.top += 1;
-                else
-                    rectFill.bottom -= 1;
-                rectFill.right = std::min<int>(rectFill.right, rectStrip.right);
-                FillTab(pDC, rectFill, &brFill, iTab, bIsActive, pTabWnd);
-            }
-        }
-
-        // Far enough outside anything a tab row draws.
-        const int farTop = std::min<int>(rectClip.top, T) - 2, farBottom = std::max<int>(rectClip.bottom, B) + 2;
-        const int farLeft = std::min<int>(rectClip.left, L) - H - 2;
-        const int farRight = std::max<int>(rectClip.right, R) + 2;
-
-        if (bSlanted) {
-            // Nothing of the outline reaches left of x = L or right of
-            // x = R - 1, so the two outer cuts matter only where the strip
-            // cuts the tab.
-            if (L < rectStrip.left - 1) {
-                clip.WillChange();
-                pDC->ExcludeClipRect(farLeft, farTop, rectStrip.left - 1, farBottom);
-            }
-            // The slant lies over the right end of the previous tab: that
-            // tab's outline is left alone in the box from x = L to
-            // L + H - 10, short of the row (or two) next to the page.
-            int nGapFrom = 0, nGapTo = 0;
-            if (!bIsActive && iTab != 0 && iTab != pTabWnd->GetFirstScrolledTab() && H > 10) {
-                const int edge = bStyle5 ? 2 : 1;
-                if (bClipped) {
-                    // A slant cut by the strip's end: the box as a clip.
-                    clip.WillChange();
-                    if (bOnTop)
-                        pDC->ExcludeClipRect(L, T, L + H - 10, B - edge);
-                    else
-                        pDC->ExcludeClipRect(L, T + edge, L + H - 10, B);
-                } else {
-                    // The slant's pixels in the box, in place of the clip.
-                    nGapFrom = edge + 1;
-                    nGapTo = H - 12;
-                }
-            }
-            PolylineWithSlantGap(pDC, points, nGapFrom, nGapTo);
-            if (bClipped)
-                Line(pDC, rectStrip.right, T, rectStrip.right, B);
-            // Nothing more right of the tab, nor past the strip's end where
-            // the strip cuts the tab (the inner lines would run on there).
-            if (R > rectStrip.right + 1) {
-                clip.WillChange();
-                pDC->ExcludeClipRect(rectStrip.right + 1, farTop, farRight, farBottom);
-            }
-
-            if (bOnTop) {
-                // The inner slant, one pixel right of the outline's, with
-                // its pixels in the box left out as well, the inner top
-                // and the right side; the top's last pixel is shadow on a
-                // highlighted inactive tab, and so is the right side then.
-                Strokes highlight;
-                const int nInnerGapTo = nGapTo - 1;
-                if (nGapFrom < nInnerGapTo) {
-                    highlight.Line(L + 3, B, L + 3 + nGapFrom, B - nGapFrom);
-                    highlight.Line(L + 3 + nInnerGapTo, B - nInnerGapTo, L + H + 1, T + 2);
-                } else {
-                    highlight.Line(L + 3, B, L + H + 1, T + 2);
-                }
-                highlight.LineTo(L + H + 3, T + 2);
-                highlight.Line(L + H + 3, T + 1, R - 1, T + 1);
-                const BOOL bShadowEnd = !bIsActive && !bClipped && m_3dTabHighlight;
-                if (!bShadowEnd)
-                    highlight.Line(R - 1, T + 2, R - 1, B);
-                selectPen(penHighlight);
-                highlight.Draw(pDC);
-                if (bShadowEnd) {
-                    Strokes shadow;
-                    shadow.Line(R - 2, T + 1, R - 1, T + 1);
-                    shadow.Line(R - 1, T + 2, R - 1, B);
-                    selectPen(penShadow);
-                    shadow.Draw(pDC);
-                }
-            } else if (!bClipped) {
-                selectPen(penHighlight);
-                Line(pDC, R - 1, B - 3, R - 1, bIsActive ? T - 2 : T - 1);
-            }
-        } else {
-            if (rectStrip.right < R) {
-                clip.WillChange();
-                pDC->ExcludeClipRect(rectStrip.right, farTop, farRight, farBottom);
-            }
-            CPen& penLight = m_3dTabHighlight ? penHighlight : penShadow;
-            CPen& penDarkSide = m_3dTabHighlight ? penDark : penShadow;
-            const int bottomRight = bIsActive ? B : B - 1;
-            if (bOnTop) {
-                selectPen(penDarkSide);
-                Line(pDC, R, bottomRight, R, T + 2);
-                pDC->LineTo(R - 2, T);
-                selectPen(penLight);
-                pDC->LineTo(L + 2, T);
-                pDC->LineTo(L, T + 2);
-                pDC->LineTo(L, B);
-                if (m_3dTabHighlight) {
-                    selectPen(penShadow);
-                    Line(pDC, R - 1, bottomRight, R - 1, T + 1);
-                }
-            } else {
-                selectPen(penLight);
-                Line(pDC, L, T, L, B - 2);
-                selectPen(penDarkSide);
-                pDC->LineTo(L + 2, B);
-                pDC->LineTo(R - 2, B);
-                pDC->LineTo(R, B - 2);
-                pDC->LineTo(R, T - 1);
-                if (m_3dTabHighlight) {
-                    selectPen(penShadow);
-                    Line(pDC, L + 3, B - 1, R - 2, B - 1);
-                    pDC->LineTo(R - 1, B - 2);
-                    pDC->LineTo(R - 1, T - 1);
-                }
-            }
-        }
-        if (hOldPen != nullptr)
-            ::SelectObject(hDC, hOldPen);
-        clip.Restore();
-
-        if (bIsActive) {
-            // The band that joins the active tab to its page.
-            CRect rectBand(L, bOnTop ? B : T - 2, R, bOnTop ? B + 2 : T);
-            if (bStyle5) {
-                rectBand.left += 3;
-            } else if (bStyle4) {
-                rectBand.OffsetRect(1, 0);
-                rectBand.left += 1;
-            }
-            if (clrTab != kTabNoColor)
-                pDC->FillSolidRect(rectBand, clrTab);
-            else if (bSlanted)
-                pDC->FillSolidRect(rectBand, g_uiEnvironment.m_colorWindow);
-            else
-                pDC->FillRect(rectBand, &g_uiEnvironment.m_brushBarFace);
-        }
-
-        if (bSlanted) {
-            const BOOL bShortSlant = bStyle5 && bIsActive;
-            rectContent.left += bShortSlant ? 3 * H / 4 : H;
-            rectContent.right -= bShortSlant ? 3 * g_tabImageMargin / 4 : g_tabImageMargin;
-            if (bShortSlant && pTabWnd->TabHasImage(iTab))
-                rectContent.OffsetRect(g_tabImageMargin, 0);
-        }
+// The outline pens of a box or slanted tab go in and out by handle: the
+// DC's wrapper would look each old pen up in the handle map.
+class OutlinePen {
+public:
+    explicit OutlinePen(CDC* pDC) : m_hDC(pDC->GetSafeHdc()) {}
+    void Select(CPen& pen)
+    {
+        HGDIOBJ hOld = ::SelectObject(m_hDC, pen.GetSafeHandle());
+        if (m_hOldPen == nullptr)
+            m_hOldPen = hOld;
+    }
+    // Puts the pen back that the DC had before the first Select.
+    void Restore()
+    {
+        if (m_hOldPen != nullptr)
+            ::SelectObject(m_hDC, m_hOldPen);
     }
 
-    // The content, clipped as the caller had it (every shape above has
-    // restored the caller's clipping).
+private:
+    HDC m_hDC;
+    HGDIOBJ m_hOldPen = nullptr;
+};
+
+// A flat tab: a trapezoid in the DC's pen, filled with the tab's colour
+// when it is inactive and has one.
+void DrawFlatTabShape(TabShape& t)
+{
+    POINT points[4];
+    GetFlatTabOutline(t.rectTab, t.pTabWnd->GetTabHeight(), t.bOnTop, points, t.rectContent);
+    CBrush brTab;
+    // Saved after the brush is made: the DC lets it go before it is
+    // deleted.
+    ScopedSaveDC savedForShape(t.pDC->GetSafeHdc());
+    if (!t.bIsActive && t.clrTab != kTabNoColor && brTab.CreateSolidBrush(t.clrTab))
+        t.pDC->SelectObject(&brTab);
+    t.pDC->Polygon(points, 4);
+}
+
+// A rounded tab: the fill inside its outline, then the outline; the label
+// lies between the rounded sides.
+void DrawRoundedTabShape(TabShape& t)
+{
+    CDC* pDC = t.pDC;
+    ScopedSaveDC savedForShape(pDC->GetSafeHdc());
+    std::vector<CPoint> points;
+    int contentLeft = 0, contentRight = 0;
+    GetRoundedTabOutline(t.rectTab, t.bOnTop, points, contentLeft, contentRight);
+    t.rectContent.left = contentLeft;
+    t.rectContent.right = contentRight;
+
+    {
+        ScopedSaveDC clipState(pDC->GetSafeHdc());
+        ClipToPolygon(pDC, points.data(), int(points.size()));
+        CBrush& brFill = TabBrush(t.clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : t.clrTab);
+        t.manager.FillTab(pDC, t.rectTab, &brFill, t.iTab, t.bIsActive, t.pTabWnd);
+    }
+
+    // The outline: each pair of points is one stroke, drawn downwards so
+    // that the lower end stays open; strokes on the right half sit one
+    // pixel further in, inside the tab.
+    pDC->SelectObject(&t.penShadow);
+    const int middle = (t.L + t.R) / 2;
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        CPoint p1 = points[i], p2 = points[i + 1];
+        if (p1.x > middle && p2.x > middle) {
+            --p1.x;
+            --p2.x;
+        }
+        if (p2.y < p1.y)
+            std::swap(p1, p2);
+        Line(pDC, p1.x, p1.y, p2.x, p2.y);
+    }
+}
+
+// The fill of a box or slanted tab: a slanted one inside its outline, a
+// box one short of its outline and of the strip's end.
+void FillBoxOrSlantedTab(TabShape& t, CallerClip& clip)
+{
+    if (t.clrTab == kTabNoColor && !t.bSlanted && !t.manager.m_coloredInactiveTabs)
+        return;
+    CBrush& brFill = TabBrush(t.clrTab == kTabNoColor ? g_uiEnvironment.m_colorButtonFace : t.clrTab);
+    if (t.bSlanted) {
+        clip.NarrowToPolygon(t.pDC, t.slant, 8);
+        t.manager.FillTab(t.pDC, t.rectTab, &brFill, t.iTab, t.bIsActive, t.pTabWnd);
+        clip.Restore();
+    } else {
+        CRect rectFill = t.rectTab;
+        rectFill.DeflateRect(1, 0);
+        if (t.bOnTop)
+            rectFill.top += 1;
+        else
+            rectFill.bottom -= 1;
+        rectFill.right = std::min<int>(rectFill.right, t.rectStrip.right);
+        t.manager.FillTab(t.pDC, rectFill, &brFill, t.iTab, t.bIsActive, t.pTabWnd);
+    }
+}
+
+// A slanted tab's outline, with the pixels of its slant over the previous
+// tab left out, cut where the strip cuts the tab; the clip then keeps the
+// inner lines inside the tab and the strip.
+void DrawSlantedTabOutline(TabShape& t, CallerClip& clip)
+{
+    CDC* pDC = t.pDC;
+    const int L = t.L, T = t.T, B = t.B, H = t.H;
+    // Nothing of the outline reaches left of x = L or right of x = R - 1,
+    // so the two outer cuts matter only where the strip cuts the tab.
+    if (L < t.rectStrip.left - 1) {
+        clip.WillChange();
+        pDC->ExcludeClipRect(t.farLeft, t.farTop, t.rectStrip.left - 1, t.farBottom);
+    }
+    // The slant lies over the right end of the previous tab: that tab's
+    // outline is left alone in the box from x = L to L + H - 10, short of
+    // the row (or two) next to the page.
+    if (!t.bIsActive && t.iTab != 0 && t.iTab != t.pTabWnd->GetFirstScrolledTab() && H > 10) {
+        const int edge = t.bStyle5 ? 2 : 1;
+        if (t.bSlantClipped) {
+            // A slant cut by the strip's end: the box as a clip.
+            clip.WillChange();
+            if (t.bOnTop)
+                pDC->ExcludeClipRect(L, T, L + H - 10, B - edge);
+            else
+                pDC->ExcludeClipRect(L, T + edge, L + H - 10, B);
+        } else {
+            // The slant's pixels in the box, in place of the clip.
+            t.nGapFrom = edge + 1;
+            t.nGapTo = H - 12;
+        }
+    }
+    PolylineWithSlantGap(pDC, t.slant, t.nGapFrom, t.nGapTo);
+    if (t.bSlantClipped)
+        Line(pDC, t.rectStrip.right, T, t.rectStrip.right, B);
+    // Nothing more right of the tab, nor past the strip's end where the
+    // strip cuts the tab (the inner lines would run on there).
+    if (t.R > t.rectStrip.right + 1) {
+        clip.WillChange();
+        pDC->ExcludeClipRect(t.rectStrip.right + 1, t.farTop, t.farRight, t.farBottom);
+    }
+}
+
+// The inner lines of a slanted tab in its highlight (and shadow) pens.
+void DrawSlantedTabInnerLines(TabShape& t, OutlinePen& pen)
+{
+    const int L = t.L, T = t.T, R = t.R, B = t.B, H = t.H;
+    if (!t.bOnTop) {
+        if (!t.bSlantClipped) {
+            pen.Select(t.penHighlight);
+            Line(t.pDC, R - 1, B - 3, R - 1, t.bIsActive ? T - 2 : T - 1);
+        }
+        return;
+    }
+    // The inner slant, one pixel right of the outline's, with its pixels
+    // in the box left out as well, the inner top and the right side; the
+    // top's last pixel is shadow on a highlighted inactive tab, and so is
+    // the right side then.
+    Strokes highlight;
+    const int nInnerGapTo = t.nGapTo - 1;
+    if (t.nGapFrom < nInnerGapTo) {
+        highlight.Line(L + 3, B, L + 3 + t.nGapFrom, B - t.nGapFrom);
+        highlight.Line(L + 3 + nInnerGapTo, B - nInnerGapTo, L + H + 1, T + 2);
+    } else {
+        highlight.Line(L + 3, B, L + H + 1, T + 2);
+    }
+    highlight.LineTo(L + H + 3, T + 2);
+    highlight.Line(L + H + 3, T + 1, R - 1, T + 1);
+    const BOOL bShadowEnd = !t.bIsActive && !t.bSlantClipped && t.manager.m_3dTabHighlight;
+    if (!bShadowEnd)
+        highlight.Line(R - 1, T + 2, R - 1, B);
+    pen.Select(t.penHighlight);
+    highlight.Draw(t.pDC);
+    if (bShadowEnd) {
+        Strokes shadow;
+        shadow.Line(R - 2, T + 1, R - 1, T + 1);
+        shadow.Line(R - 1, T + 2, R - 1, B);
+        pen.Select(t.penShadow);
+        shadow.Draw(t.pDC);
+    }
+}
+
+// A box tab's outline, cut at the strip's end: light left and top, dark
+// right (and bottom for tabs at the bottom), with an inner shadow line in
+// the 3D look.
+void DrawBoxTabOutline(TabShape& t, CallerClip& clip, OutlinePen& pen)
+{
+    CDC* pDC = t.pDC;
+    const int L = t.L, T = t.T, R = t.R, B = t.B;
+    if (t.rectStrip.right < R) {
+        clip.WillChange();
+        pDC->ExcludeClipRect(t.rectStrip.right, t.farTop, t.farRight, t.farBottom);
+    }
+    const BOOL b3d = t.manager.m_3dTabHighlight;
+    CPen& penLight = b3d ? t.penHighlight : t.penShadow;
+    CPen& penDarkSide = b3d ? t.penDark : t.penShadow;
+    const int bottomRight = t.bIsActive ? B : B - 1;
+    if (t.bOnTop) {
+        pen.Select(penDarkSide);
+        Line(pDC, R, bottomRight, R, T + 2);
+        pDC->LineTo(R - 2, T);
+        pen.Select(penLight);
+        pDC->LineTo(L + 2, T);
+        pDC->LineTo(L, T + 2);
+        pDC->LineTo(L, B);
+        if (b3d) {
+            pen.Select(t.penShadow);
+            Line(pDC, R - 1, bottomRight, R - 1, T + 1);
+        }
+    } else {
+        pen.Select(penLight);
+        Line(pDC, L, T, L, B - 2);
+        pen.Select(penDarkSide);
+        pDC->LineTo(L + 2, B);
+        pDC->LineTo(R - 2, B);
+        pDC->LineTo(R, B - 2);
+        pDC->LineTo(R, T - 1);
+        if (b3d) {
+            pen.Select(t.penShadow);
+            Line(pDC, L + 3, B - 1, R - 2, B - 1);
+            pDC->LineTo(R - 1, B - 2);
+            pDC->LineTo(R - 1, T - 1);
+        }
+    }
+}
+
+// The band that joins the active tab to its page.
+void JoinActiveTabToPage(TabShape& t)
+{
+    CRect rectBand(t.L, t.bOnTop ? t.B : t.T - 2, t.R, t.bOnTop ? t.B + 2 : t.T);
+    if (t.bStyle5) {
+        rectBand.left += 3;
+    } else if (t.bStyle4) {
+        rectBand.OffsetRect(1, 0);
+        rectBand.left += 1;
+    }
+    if (t.clrTab != kTabNoColor)
+        t.pDC->FillSolidRect(rectBand, t.clrTab);
+    else if (t.bSlanted)
+        t.pDC->FillSolidRect(rectBand, g_uiEnvironment.m_colorWindow);
+    else
+        t.pDC->FillRect(rectBand, &g_uiEnvironment.m_brushBarFace);
+}
+
+// A slanted tab's label starts right of the slant (an active tab of the
+// short slant's look, with an image, a little further) and keeps a margin
+// on the right.
+void NarrowLabelBesideSlant(TabShape& t)
+{
+    const BOOL bShortSlant = t.bStyle5 && t.bIsActive;
+    t.rectContent.left += bShortSlant ? 3 * t.H / 4 : t.H;
+    t.rectContent.right -= bShortSlant ? 3 * g_tabImageMargin / 4 : g_tabImageMargin;
+    if (bShortSlant && t.pTabWnd->TabHasImage(t.iTab))
+        t.rectContent.OffsetRect(g_tabImageMargin, 0);
+}
+
+// A box or slanted tab: the fill, the outline, the band that joins the
+// active tab to its page, and the label's room beside a slant.  FALSE when
+// the tab is scrolled out of the strip and nothing of it shows.
+BOOL DrawBoxOrSlantedTabShape(TabShape& t)
+{
+    const int overlap = (t.bStyle4 && !t.bIsActive && t.iTab != 0) ? t.H : 0;
+    if (t.rectStrip.right < t.L + overlap + 10 || t.rectStrip.left >= t.R - 10)
+        return FALSE;
+    CallerClip clip(t.pDC);
+    OutlinePen pen(t.pDC);
+    if (t.bSlanted)
+        t.bSlantClipped = GetSlantedTabOutline(t.rectTab, t.bOnTop, t.rectStrip.right, t.slant);
+    FillBoxOrSlantedTab(t, clip);
+
+    t.farTop = std::min<int>(t.rectClip.top, t.T) - 2;
+    t.farBottom = std::max<int>(t.rectClip.bottom, t.B) + 2;
+    t.farLeft = std::min<int>(t.rectClip.left, t.L) - t.H - 2;
+    t.farRight = std::max<int>(t.rectClip.right, t.R) + 2;
+    if (t.bSlanted) {
+        DrawSlantedTabOutline(t, clip);
+        DrawSlantedTabInnerLines(t, pen);
+    } else {
+        DrawBoxTabOutline(t, clip, pen);
+    }
+    pen.Restore();
+    clip.Restore();
+
+    if (t.bIsActive)
+        JoinActiveTabToPage(t);
+    if (t.bSlanted)
+        NarrowLabelBesideSlant(t);
+    return TRUE;
+}
+
+// The label, clipped as the caller had it (every shape has restored the
+// caller's clipping), an inactive tab's in its own text colour.
+void DrawTabLabel(TabShape& t)
+{
+    CDC* pDC = t.pDC;
     COLORREF clrOldText = pDC->GetTextColor();
-    if (!bIsActive) {
-        const COLORREF clrOwnText = pTabWnd->GetTabTextColor(iTab);
+    if (!t.bIsActive) {
+        const COLORREF clrOwnText = t.pTabWnd->GetTabTextColor(t.iTab);
         if (clrOwnText != kTabNoColor)
             pDC->SetTextColor(clrOwnText);
     }
-    if (bSlanted)
-        rectContent.right = std::min<int>(rectContent.right, rectStrip.right - 2);
-    DrawTabContent(pDC, rectContent, iTab, bIsActive, pTabWnd, kTabNoColor);
+    if (t.bSlanted)
+        t.rectContent.right = std::min<int>(t.rectContent.right, t.rectStrip.right - 2);
+    t.manager.DrawTabContent(pDC, t.rectContent, t.iTab, t.bIsActive, t.pTabWnd, kTabNoColor);
     pDC->SetTextColor(clrOldText);
+}
+
+} // namespace
+
+// A tab is drawn in steps over what they share: its shape by the tab
+// window's look (flat, rounded, box or slanted), then its label.
+void CZUDPVisualManager::DrawTab(CDC* pDC, CRect rectTab, int iTab, BOOL bIsActive, CZUDPBaseTabWnd* pTabWnd)
+{
+    if (pDC == nullptr || pTabWnd == nullptr)
+        return;
+    TabShape tab(*this, pDC, rectTab, iTab, bIsActive, pTabWnd);
+    if (pTabWnd->IsFlatStyle())
+        DrawFlatTabShape(tab);
+    else if (pTabWnd->IsStyleCode6Or7())
+        DrawRoundedTabShape(tab);
+    else if (!DrawBoxOrSlantedTabShape(tab))
+        return;
+    DrawTabLabel(tab);
 }
 
 void CZUDPVisualManager::FillTab(CDC* pDC, CRect rect, CBrush* pbrFill, int iTab, BOOL bIsActive,

@@ -149,6 +149,7 @@ void CZUDPWinXPThemeManager::OpenThemeHandles()
 void CZUDPWinXPThemeManager::CloseThemeHandles()
 {
     m_keyTipFaces.Clear();
+    m_toolTipFaces.Clear();
     if (m_pfnCloseThemeData == nullptr)
         return;
     for (int i = 0; i < kThemeClassCount; ++i) {

@@ -96,9 +96,11 @@ public:
     UxGetThemeSysColorFn m_pfnGetThemeSysColor = nullptr;
     UxGetCurrentThemeNameFn m_pfnGetCurrentThemeName = nullptr;
     UxGetWindowThemeFn m_pfnGetWindowTheme = nullptr;
-    // 4. Faces drawn many times at a few sizes (key-tip boxes), kept per
-    // theme handle; emptied whenever the handles are closed.
+    // 4. Faces drawn many times at a few sizes (key-tip boxes, and
+    // tooltips' backgrounds on every show), kept per theme handle; emptied
+    // whenever the handles are closed.
     CZUDPThemedFaceCache m_keyTipFaces;
+    CZUDPThemedFaceCache m_toolTipFaces;
 
 private:
     HTHEME* ThemeHandle(int nIndex);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,44 +38,202 @@ int32_t KeepInside(long long index, int count)
     return int32_t(index);
 }
 
-// A computed channel as a byte: limited to 0..255 and truncated.  The weights
-// of a list add up to 1 only within rounding, so a plain colour would come
-// out a hair below its value and truncate one step down; the small allowance
-// keeps plain areas exactly as they were.
-inline BYTE ChannelByte(double value)
+// The resampler works in fixed point.  A list's weights become 16-bit
+// fractions of 1 << kWeightBits, rounded so that their sum is kept exactly
+// (a plain area stays exactly its colour); the sums across a row are kept
+// in 1/64ths of a step as 16-bit values, and the sums down in 32 bits.
+// Against the same sums in doubles a channel is at most one step off.
+const int kWeightBits = 14;
+const int kAcrossFractionBits = 6;
+const int kAcrossShift = kWeightBits - kAcrossFractionBits;
+const int kDownBits = kWeightBits + kAcrossFractionBits;
+
+// Two contributions of one list, the unit the processor multiplies and
+// adds in one step: two source indexes and their weights as the low and
+// high halves of one 32-bit value.  A list of odd length ends with a pair
+// whose second weight is 0.
+struct WeightPair {
+    int32_t first;
+    int32_t second;
+    int32_t weights;
+};
+
+// A contribution table in fixed point: the pairs of destination pixel i
+// are pairs[starts[i]] up to pairs[starts[i + 1]].
+struct FixedTable {
+    std::vector<WeightPair> pairs;
+    std::vector<int32_t> starts;
+};
+
+int32_t PackWeights(int32_t first, int32_t second)
 {
-    value += 1e-6;
-    if (value <= 0.0)
-        return 0;
-    if (value >= 255.0)
-        return 255;
-    return BYTE(value);
+    return int32_t(uint32_t(uint16_t(int16_t(first))) | uint32_t(uint16_t(int16_t(second))) << 16);
 }
 
-// sum[0..3] += weight x pixel[0..3]: the four channels of one pixel, in two
-// pairs of doubles where the processor has them.
-inline void AddWeighted(double* sum, double weight, const double* pixel)
+// The table's first `length` lists in fixed point, leaving out entries
+// whose index is outside 0..limit-1 (with their weight).  Each weight is
+// the difference of the rounded running sums, so the rounded weights add
+// up to the rounded sum of the list: 1 << kWeightBits for a whole list.
+void BuildFixedTable(const CZUDPZoomKernel& kernel, int length, int limit, FixedTable& table)
+{
+    const long long kMaxWeight = 32767; // below 2: filters give at most a little over 1
+    table.pairs.clear();
+    table.starts.assign(1, 0);
+    for (int i = 0; i < length; ++i) {
+        const ZUDPZoomContribution* entries = kernel.GetEntries(i);
+        const int count = kernel.GetCount(i);
+        double running = 0.0;
+        long long previous = 0;
+        bool pending = false;
+        WeightPair pair = {0, 0, 0};
+        int32_t pendingWeight = 0;
+        for (int k = 0; k < count; ++k) {
+            const int32_t index = entries[k].sourceIndex;
+            if (index < 0 || index >= limit)
+                continue;
+            running += entries[k].weight;
+            const long long now = std::llround(running * double(1 << kWeightBits));
+            const int32_t weight = int32_t(std::max(-kMaxWeight, std::min(kMaxWeight, now - previous)));
+            previous = now;
+            if (weight == 0)
+                continue;
+            if (!pending) {
+                pair.first = index;
+                pendingWeight = weight;
+                pending = true;
+            } else {
+                pair.second = index;
+                pair.weights = PackWeights(pendingWeight, weight);
+                table.pairs.push_back(pair);
+                pending = false;
+            }
+        }
+        if (pending) {
+            pair.second = pair.first;
+            pair.weights = PackWeights(pendingWeight, 0);
+            table.pairs.push_back(pair);
+        }
+        table.starts.push_back(int32_t(table.pairs.size()));
+    }
+}
+
+inline int16_t SaturatedShort(int32_t value)
+{
+    return int16_t(std::max(-32768, std::min(32767, value)));
+}
+
+// One source row (32-bit pixels) filtered across into `count` destination
+// pixels of four 16-bit sums each.
+void FilterAcross(const uint32_t* row, const FixedTable& table, int count, int16_t* out)
 {
 #if defined(__SSE2__)
-    const __m128d w = _mm_set1_pd(weight);
-    _mm_storeu_pd(sum, _mm_add_pd(_mm_loadu_pd(sum), _mm_mul_pd(w, _mm_loadu_pd(pixel))));
-    _mm_storeu_pd(sum + 2, _mm_add_pd(_mm_loadu_pd(sum + 2), _mm_mul_pd(w, _mm_loadu_pd(pixel + 2))));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi32(1 << (kAcrossShift - 1));
+    for (int x = 0; x < count; ++x, out += 4) {
+        __m128i sum = zero;
+        for (int32_t k = table.starts[size_t(x)]; k < table.starts[size_t(x) + 1]; ++k) {
+            const WeightPair& pair = table.pairs[size_t(k)];
+            const __m128i first = _mm_cvtsi32_si128(int(row[pair.first]));
+            const __m128i second = _mm_cvtsi32_si128(int(row[pair.second]));
+            // b0 b1 g0 g1 r0 r1 a0 a1 as 16-bit values, weighted in pairs.
+            const __m128i both = _mm_unpacklo_epi8(_mm_unpacklo_epi8(first, second), zero);
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(both, _mm_set1_epi32(pair.weights)));
+        }
+        sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kAcrossShift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(sum, sum));
+    }
 #else
-    for (int c = 0; c < 4; ++c)
-        sum[c] += weight * pixel[c];
+    for (int x = 0; x < count; ++x, out += 4) {
+        int32_t sum[4] = {0, 0, 0, 0};
+        for (int32_t k = table.starts[size_t(x)]; k < table.starts[size_t(x) + 1]; ++k) {
+            const WeightPair& pair = table.pairs[size_t(k)];
+            const uint32_t first = row[pair.first], second = row[pair.second];
+            const int32_t w0 = int16_t(uint32_t(pair.weights) & 0xFFFF), w1 = int16_t(uint32_t(pair.weights) >> 16);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += int32_t((first >> (8 * c)) & 0xFF) * w0 + int32_t((second >> (8 * c)) & 0xFF) * w1;
+        }
+        for (int c = 0; c < 4; ++c)
+            out[c] = SaturatedShort((sum[c] + (1 << (kAcrossShift - 1))) >> kAcrossShift);
+    }
 #endif
 }
 
-// out[0..n) += weight x in[0..n), n even.
-inline void AddWeightedRow(double* out, double weight, const double* in, size_t n)
-{
+// The two filtered rows and their weights of one pair of a destination
+// row's vertical contributions.
+struct RowPair {
+    const int16_t* first;
+    const int16_t* second;
+    int32_t weights;
+};
+
 #if defined(__SSE2__)
-    const __m128d w = _mm_set1_pd(weight);
-    for (size_t i = 0; i < n; i += 2)
-        _mm_storeu_pd(out + i, _mm_add_pd(_mm_loadu_pd(out + i), _mm_mul_pd(w, _mm_loadu_pd(in + i))));
+// Two pixels' sums down (four 32-bit sums each) as eight 16-bit channels,
+// colour limited to alpha: premultiplied colour never exceeds its alpha
+// (the negative lobes of the filters can push it past).
+inline __m128i FinishTwo(__m128i low, __m128i high)
+{
+    const __m128i two = _mm_packs_epi32(_mm_srai_epi32(low, kDownBits), _mm_srai_epi32(high, kDownBits));
+    return _mm_min_epi16(two, _mm_shufflehi_epi16(_mm_shufflelo_epi16(two, 0xFF), 0xFF));
+}
+#endif
+
+// One destination row: `pixels` pixels of the filtered rows weighted down
+// through `count` pairs, every channel limited to 0..255.  The filtered rows
+// hold an even number of pixels.
+void FilterDown(const RowPair* pairs, int count, int pixels, BYTE* out)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= pixels; x += 4, out += 16) {
+        __m128i s0 = zero, s1 = zero, s2 = zero, s3 = zero;
+        for (int k = 0; k < count; ++k) {
+            const __m128i weights = _mm_set1_epi32(pairs[k].weights);
+            const __m128i* first = reinterpret_cast<const __m128i*>(pairs[k].first + size_t(x) * 4);
+            const __m128i* second = reinterpret_cast<const __m128i*>(pairs[k].second + size_t(x) * 4);
+            const __m128i a0 = _mm_loadu_si128(first), a1 = _mm_loadu_si128(first + 1);
+            const __m128i b0 = _mm_loadu_si128(second), b1 = _mm_loadu_si128(second + 1);
+            s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(a0, b0), weights));
+            s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(a0, b0), weights));
+            s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpacklo_epi16(a1, b1), weights));
+            s3 = _mm_add_epi32(s3, _mm_madd_epi16(_mm_unpackhi_epi16(a1, b1), weights));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(FinishTwo(s0, s1), FinishTwo(s2, s3)));
+    }
+    for (; x < pixels; x += 2, out += 8) {
+        __m128i low = zero, high = zero;
+        for (int k = 0; k < count; ++k) {
+            const __m128i weights = _mm_set1_epi32(pairs[k].weights);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[k].first + size_t(x) * 4));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[k].second + size_t(x) * 4));
+            low = _mm_add_epi32(low, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
+            high = _mm_add_epi32(high, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
+        }
+        const __m128i two = _mm_packus_epi16(FinishTwo(low, high), zero);
+        if (x + 1 < pixels) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), two);
+        } else {
+            const uint32_t last = uint32_t(_mm_cvtsi128_si32(two));
+            std::memcpy(out, &last, 4);
+        }
+    }
 #else
-    for (size_t i = 0; i < n; ++i)
-        out[i] += weight * in[i];
+    for (; x < pixels; ++x, out += 4) {
+        int32_t sum[4] = {0, 0, 0, 0};
+        for (int k = 0; k < count; ++k) {
+            const int16_t* first = pairs[k].first + size_t(x) * 4;
+            const int16_t* second = pairs[k].second + size_t(x) * 4;
+            const int32_t w0 = int16_t(uint32_t(pairs[k].weights) & 0xFFFF);
+            const int32_t w1 = int16_t(uint32_t(pairs[k].weights) >> 16);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += first[c] * w0 + second[c] * w1;
+        }
+        int32_t value[4];
+        for (int c = 0; c < 4; ++c)
+            value[c] = SaturatedShort(sum[c] >> kDownBits);
+        for (int c = 0; c < 4; ++c)
+            out[c] = BYTE(std::max(0, std::min(255, std::min(value[c], value[3]))));
+    }
 #endif
 }
 
@@ -251,77 +410,63 @@ ZUDPPixelView ZUDPPixelView::Sub(int x, int y, int w, int h) const
     return view;
 }
 
-void ResampleImage(const ZUDPPixelView& source, const ZUDPPixelView& destination, const CZUDPZoomKernel& horizontal,
-                   const CZUDPZoomKernel& vertical, uint32_t keyPixel)
+void ResampleImages(const ZUDPPixelView& source, const ZUDPPixelView& destination, int images,
+                    const CZUDPZoomKernel& horizontal, const CZUDPZoomKernel& vertical, uint32_t keyPixel)
 {
-    if (source.firstRow == nullptr || destination.firstRow == nullptr || destination.bytesPerPixel != 4)
+    if (source.firstRow == nullptr || destination.firstRow == nullptr || destination.bytesPerPixel != 4 ||
+        images < 1 || (source.bytesPerPixel != 3 && source.bytesPerPixel != 4))
         return;
-    const int outWidth = std::min(destination.width, horizontal.GetLength());
+    const int cellIn = source.width / images;
+    const int cellOut = horizontal.GetLength();
+    const int rowPixels = images * cellOut;
+    const int outWidth = std::min(destination.width, rowPixels);
     const int outHeight = std::min(destination.height, vertical.GetLength());
-    if (outWidth < 1 || outHeight < 1)
+    if (cellIn < 1 || cellOut < 1 || outWidth < 1 || outHeight < 1)
         return;
     const int inBytes = source.bytesPerPixel;
     const bool keyed = inBytes == 3 && keyPixel != ZUDPNoKeyPixel;
 
-    // One source row as four doubles a pixel (blue, green, red, alpha):
-    // 3-byte pixels are opaque, or fully transparent when they are the key.
-    // The working rows are kept from one call to the next (a strip calls
-    // this once per image, with the same sizes).
-    thread_local std::vector<double> row, across, down;
-    row.resize(size_t(source.width) * 4);
-    // The filter is separable: every source row is first filtered across
-    // into outWidth pixels, then the columns of those rows are filtered
-    // down.  The sum is the same as weighting each source pixel by u x v,
-    // with far fewer multiplications.
-    across.resize(size_t(source.height) * size_t(outWidth) * 4);
+    // The working memory is kept from one call to the next (a strip calls
+    // this once, or once per image, with the same sizes).
+    thread_local FixedTable across, down;
+    thread_local std::vector<uint32_t> row;
+    thread_local std::vector<int16_t> filtered;
+    BuildFixedTable(horizontal, cellOut, cellIn, across);
+    BuildFixedTable(vertical, outHeight, source.height, down);
+
+    // The filter is separable: every source row is first filtered across,
+    // each image from its own pixels, then the columns of those rows are
+    // filtered down.  The filtered rows hold an even number of pixels, so
+    // that the last one can be weighted down two at a time like the rest.
+    const size_t rowShorts = (size_t(rowPixels) + 1) / 2 * 2 * 4;
+    filtered.resize(size_t(source.height) * rowShorts);
+    row.resize(size_t(images) * size_t(cellIn));
     for (int y = 0; y < source.height; ++y) {
         const BYTE* in = source.Row(y);
-        for (int x = 0; x < source.width; ++x, in += inBytes) {
-            double* px = &row[size_t(x) * 4];
-            if (inBytes == 4) {
-                px[0] = in[0], px[1] = in[1], px[2] = in[2], px[3] = in[3];
-            } else if (keyed && (uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16) == keyPixel) {
-                px[0] = px[1] = px[2] = px[3] = 0.0;
-            } else {
-                px[0] = in[0], px[1] = in[1], px[2] = in[2], px[3] = 255.0;
+        // One pass over the row as 32-bit pixels: 3-byte pixels are opaque,
+        // or fully transparent when they are the key.
+        if (inBytes == 4) {
+            std::memcpy(row.data(), in, row.size() * 4);
+        } else {
+            for (size_t x = 0; x < row.size(); ++x, in += 3) {
+                const uint32_t rgb = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16;
+                row[x] = keyed && rgb == keyPixel ? 0 : rgb | 0xFF000000u;
             }
         }
-        double* out = &across[size_t(y) * size_t(outWidth) * 4];
-        for (int x = 0; x < outWidth; ++x, out += 4) {
-            double sum[4] = {0.0, 0.0, 0.0, 0.0};
-            const ZUDPZoomContribution* entries = horizontal.GetEntries(x);
-            const int count = horizontal.GetCount(x);
-            for (int k = 0; k < count; ++k) {
-                const int column = entries[k].sourceIndex;
-                if (column < 0 || column >= source.width)
-                    continue;
-                AddWeighted(sum, entries[k].weight, &row[size_t(column) * 4]);
-            }
-            for (int c = 0; c < 4; ++c)
-                out[c] = sum[c];
-        }
+        int16_t* out = &filtered[size_t(y) * rowShorts];
+        for (int i = 0; i < images; ++i)
+            FilterAcross(row.data() + size_t(i) * size_t(cellIn), across, cellOut, out + size_t(i) * size_t(cellOut) * 4);
+        std::fill(out + size_t(rowPixels) * 4, out + rowShorts, int16_t(0));
     }
 
-    // Each destination row is a weighted sum of whole filtered rows.
-    const size_t rowDoubles = size_t(outWidth) * 4;
-    down.resize(rowDoubles);
+    thread_local std::vector<RowPair> rowPairs;
     for (int y = 0; y < outHeight; ++y) {
-        std::fill(down.begin(), down.end(), 0.0);
-        const ZUDPZoomContribution* entries = vertical.GetEntries(y);
-        const int count = vertical.GetCount(y);
-        for (int k = 0; k < count; ++k) {
-            const int sourceRow = entries[k].sourceIndex;
-            if (sourceRow >= 0 && sourceRow < source.height)
-                AddWeightedRow(down.data(), entries[k].weight, &across[size_t(sourceRow) * rowDoubles], rowDoubles);
+        rowPairs.clear();
+        for (int32_t k = down.starts[size_t(y)]; k < down.starts[size_t(y) + 1]; ++k) {
+            const WeightPair& pair = down.pairs[size_t(k)];
+            rowPairs.push_back({&filtered[size_t(pair.first) * rowShorts], &filtered[size_t(pair.second) * rowShorts],
+                                pair.weights});
         }
-        BYTE* out = destination.Row(y);
-        const double* sum = down.data();
-        for (int x = 0; x < outWidth; ++x, out += 4, sum += 4) {
-            // Premultiplied colour never exceeds its alpha (the negative
-            // lobes of the filters can push it past).
-            for (int c = 0; c < 3; ++c)
-                out[c] = ChannelByte(std::min(sum[c], sum[3]));
-            out[3] = ChannelByte(sum[3]);
-        }
+        FilterDown(rowPairs.data(), int(rowPairs.size()), outWidth, destination.Row(y));
     }
 }

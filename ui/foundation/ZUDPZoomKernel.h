@@ -1,6 +1,6 @@
 #pragma once
 // Smooth rescaling of images: the seven reconstruction filters, the per-axis
-// table of filter contributions, and the resampling of one 32-bit image
+// table of filter contributions, and the resampling of 32-bit images
 // through two such tables.  Plain pixel buffers only (no windows), so the
 // Windows library and the native sanitizer tests build the same code; the
 // image strips hand their DIB sections in as pixel views.
@@ -85,14 +85,28 @@ struct ZUDPPixelView {
 const uint32_t ZUDPNoKeyPixel = 0xFFFFFFFF;
 
 // Fills the destination view (32-bit premultiplied BGRA) from the source
-// view: destination pixel (x, y) is the sum over the vertical contributions
-// of row y and the horizontal contributions of column x.  A 32-bit source
-// is premultiplied BGRA; a 24-bit source is opaque except for pixels equal
-// to keyPixel (0x00RRGGBB, as the bytes lie in memory), which are fully
-// transparent.  The kernels must have been built for these views
-// (horizontal: destination width entries indexing source columns;
-// vertical: destination height entries indexing source rows).  Colour
-// never exceeds alpha and every channel stays in 0..255.
-void ResampleImage(const ZUDPPixelView& source, const ZUDPPixelView& destination,
-                   const CZUDPZoomKernel& horizontal, const CZUDPZoomKernel& vertical,
-                   uint32_t keyPixel = ZUDPNoKeyPixel);
+// view, which hold `images` equally wide images side by side (each source
+// image source.width / images pixels wide, each destination image
+// horizontal.GetLength() pixels wide); every image is made from its own
+// pixels only.  Destination pixel (x, y) of an image is the sum over the
+// vertical contributions of row y and the horizontal contributions of
+// column x.  A 32-bit source is premultiplied BGRA; a 24-bit source is
+// opaque except for pixels equal to keyPixel (0x00RRGGBB, as the bytes lie
+// in memory), which are fully transparent.  The kernels must have been
+// built for one image (horizontal: destination width entries indexing the
+// image's source columns; vertical: destination height entries indexing
+// source rows); contributions outside the image are left out.  Colour
+// never exceeds alpha and every channel stays in 0..255.  The sums are
+// taken in fixed point: a plain area keeps exactly its colour, and any
+// channel is at most one step off the same sums taken in doubles.
+void ResampleImages(const ZUDPPixelView& source, const ZUDPPixelView& destination, int images,
+                    const CZUDPZoomKernel& horizontal, const CZUDPZoomKernel& vertical,
+                    uint32_t keyPixel = ZUDPNoKeyPixel);
+
+// The same for views of one image.
+inline void ResampleImage(const ZUDPPixelView& source, const ZUDPPixelView& destination,
+                          const CZUDPZoomKernel& horizontal, const CZUDPZoomKernel& vertical,
+                          uint32_t keyPixel = ZUDPNoKeyPixel)
+{
+    ResampleImages(source, destination, 1, horizontal, vertical, keyPixel);
+}

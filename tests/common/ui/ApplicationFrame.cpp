@@ -4,6 +4,7 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "tests/common/HelperProgramWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
@@ -445,58 +446,22 @@ void UserInput::Drag(CPoint ptFrom, CPoint ptTo, int nSteps)
 // as sent messages); the probe's output lines.
 std::vector<std::string> RunAccessibleProbe(HWND hWnd, const std::string& strArguments)
 {
-    char self[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string folder(self);
-    folder.erase(folder.find_last_of("\\/") + 1);
-    char tempFolder[MAX_PATH] = {};
-    char tempFile[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, tempFolder);
-    ::GetTempFileNameA(tempFolder, "acc", 0, tempFile);
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE hOut = ::CreateFileA(tempFile, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    std::vector<std::string> lines;
-    if (hOut == INVALID_HANDLE_VALUE)
-        return lines;
-    std::string command = "\"" + folder + "trov_accessible_children_probe.exe\" " +
-                          std::to_string(static_cast<long long>(reinterpret_cast<INT_PTR>(hWnd)));
+    std::string arguments = std::to_string(static_cast<long long>(reinterpret_cast<INT_PTR>(hWnd)));
     if (!strArguments.empty())
-        command += " " + strArguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = hOut;
-    startup.hStdError = hOut;
-    PROCESS_INFORMATION process = {};
-    std::vector<char> commandLine(command.begin(), command.end());
-    commandLine.push_back('\0');
-    if (::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                         &process)) {
-        const DWORD start = ::GetTickCount();
-        for (;;) {
-            const DWORD wait = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 200, QS_ALLINPUT);
-            if (wait == WAIT_OBJECT_0 || ::GetTickCount() - start > 30000)
-                break;
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                ::DispatchMessageA(&msg);
-        }
-        ::TerminateProcess(process.hProcess, 1);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
+        arguments += " " + strArguments;
+    const HelperRun run = RunHelperProgram("trov_accessible_children_probe.exe", arguments, true);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < run.output.size()) {
+        std::size_t end = run.output.find('\n', at);
+        if (end == std::string::npos)
+            end = run.output.size();
+        std::string text = run.output.substr(at, end - at);
+        at = end + 1;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        lines.push_back(text);
     }
-    ::CloseHandle(hOut);
-    if (FILE* pFile = std::fopen(tempFile, "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof(line), pFile)) {
-            std::string text(line);
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-                text.pop_back();
-            lines.push_back(text);
-        }
-        std::fclose(pFile);
-    }
-    ::DeleteFileA(tempFile);
     return lines;
 }
 

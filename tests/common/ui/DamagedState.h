@@ -26,6 +26,23 @@ struct DamagedValue {
     SavedBytes bytes;
 };
 
+// Bytes written as hexadecimal digits, two a byte (a saved value kept as
+// text); anything that is not a digit pair ends the bytes.
+inline SavedBytes SavedBytesFromHex(const std::string& hex)
+{
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    SavedBytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            break;
+        bytes.push_back((unsigned char)(hi * 16 + lo));
+    }
+    return bytes;
+}
+
 // The value cut short: every length from 0 to one short of the whole when
 // the value is small (under nMax or 64 bytes); else every length near both ends and nMax lengths
 // spread evenly between them.

@@ -2,15 +2,26 @@
 // below does one kind of damage on purpose; the test runs this program
 // again with only that probe (the probes are disabled in every ordinary run)
 // and reads what the second run reports.  A crash the system swallows inside
-// a window callback and a write into a freed heap block must each fail the
-// probe, naming it; the system's own probing, which it handles itself, must
-// not.
+// a window callback, a write into a freed heap block, a block written past
+// its end or after it was freed (new and malloc alike), an exception that a
+// framework window's handler lets escape, and a fault inside a helper
+// program a test starts must each fail the probe, naming it; the system's
+// own probing, which it handles itself, and a handler failure the test
+// expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "framework/win/Wnd.h"
+#include "tests/common/HandlerFailuresWin.h"
+#include "tests/common/HelperProgramWin.h"
+#include "tests/common/MessagePumpWin.h"
 
 namespace {
 
@@ -79,6 +90,69 @@ HWND MakeProbeWindow(const char* className, WNDPROC proc)
                            ::GetModuleHandleA(nullptr), nullptr);
 }
 
+// A framework window whose handlers throw what the probes name.
+const UINT WM_PROBE_OUT_OF_RANGE = WM_APP + 40;
+const UINT WM_PROBE_NOT_SUPPORTED = WM_APP + 41;
+
+class CThrowingProbeWnd : public CWnd {
+public:
+    BOOL CreateHidden()
+    {
+        return CreateEx(0, nullptr, "throwing probe", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr);
+    }
+
+protected:
+    LRESULT OnOutOfRange(WPARAM row, LPARAM)
+    {
+        const std::vector<int> rows(3);
+        return rows.at(row);
+    }
+    LRESULT OnNotSupported(WPARAM, LPARAM) { AfxThrowNotSupportedException(); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingProbeWnd, CWnd)
+    ON_MESSAGE(WM_PROBE_OUT_OF_RANGE, &CThrowingProbeWnd::OnOutOfRange)
+    ON_MESSAGE(WM_PROBE_NOT_SUPPORTED, &CThrowingProbeWnd::OnNotSupported)
+END_MESSAGE_MAP()
+
+void SendToAThrowingWindow(UINT message)
+{
+    trovtest::InitFrameworkForTests();
+    CThrowingProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateHidden());
+    wnd.SendMessage(message, 7);
+    wnd.DestroyWindow();
+}
+
+// Writes bytes where the compiler cannot see (the pointer is read back
+// from a volatile variable, and the function is not inlined): the probes'
+// damage happens as written.
+char* volatile g_damagedBlock = nullptr;
+
+__attribute__((noinline)) void WriteBytes(std::size_t from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        g_damagedBlock[from + i] = char(0x55 + i);
+}
+
+// Sets a variable of this process's environment (which the programs it
+// starts inherit) for the length of a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        ::SetEnvironmentVariableA(name, value);
+    }
+    ~ScopedEnvironment() { ::SetEnvironmentVariableA(m_name, nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+};
+
 // What a second run of this program with one probe printed, and how it ended.
 struct ProbeRun {
     DWORD exitCode = 0;
@@ -124,12 +198,19 @@ ProbeRun RunProbe(const char* probe)
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP", nullptr);
     char defaultDesktop[] = "WinSta0\\Default";
     startup.lpDesktop = defaultDesktop;
+    // The guards are part of the net the probes try, also in a run that
+    // turned them off to measure what they cost.
+    char savedGuards[8] = "";
+    const DWORD guardsLength = ::GetEnvironmentVariableA("TROV_GUARDED_HEAP", savedGuards, sizeof savedGuards);
+    ::SetEnvironmentVariableA("TROV_GUARDED_HEAP", nullptr);
     PROCESS_INFORMATION process = {};
     const BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process);
     ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP",
                               desktopLength > 0 && desktopLength < sizeof savedDesktop ? savedDesktop : nullptr);
+    ::SetEnvironmentVariableA("TROV_GUARDED_HEAP",
+                              guardsLength > 0 && guardsLength < sizeof savedGuards ? savedGuards : nullptr);
     if (!started) {
         ::CloseHandle(readEnd);
         ::CloseHandle(writeEnd);
@@ -216,6 +297,90 @@ TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
     block[65] = 0x66;
 }
 
+TEST(CrashNetProbe, DISABLED_StdExceptionOutOfAFrameworkHandler)
+{
+    SendToAThrowingWindow(WM_PROBE_OUT_OF_RANGE);
+}
+
+TEST(CrashNetProbe, DISABLED_FrameworkExceptionOutOfAFrameworkHandler)
+{
+    SendToAThrowingWindow(WM_PROBE_NOT_SUPPORTED);
+}
+
+TEST(CrashNetProbe, DISABLED_AHandlerFailureTheTestExpectsIsAllowed)
+{
+    trovtest::ExpectHandlerFailures expected;
+    SendToAThrowingWindow(WM_PROBE_OUT_OF_RANGE);
+    EXPECT_EQ(1, expected.Count());
+}
+
+TEST(CrashNetProbe, DISABLED_OverrunOfAFreedNewBlock)
+{
+    g_damagedBlock = new char[24];
+    WriteBytes(24, 8);
+    delete[] g_damagedBlock;
+}
+
+TEST(CrashNetProbe, DISABLED_OverrunOfAFreedMallocBlock)
+{
+    g_damagedBlock = static_cast<char*>(std::malloc(24));
+    WriteBytes(24, 8);
+    std::free(g_damagedBlock);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedNewBlock)
+{
+    g_damagedBlock = new char[256];
+    delete[] g_damagedBlock;
+    WriteBytes(64, 2);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedMallocBlock)
+{
+    g_damagedBlock = static_cast<char*>(std::malloc(256));
+    std::free(g_damagedBlock);
+    WriteBytes(64, 2);
+}
+
+TEST(CrashNetProbe, DISABLED_BlocksUsedWithinTheirBoundsAreAllowed)
+{
+    g_damagedBlock = new char[24];
+    WriteBytes(0, 24);
+    delete[] g_damagedBlock;
+    g_damagedBlock = static_cast<char*>(std::malloc(256));
+    WriteBytes(0, 256);
+    g_damagedBlock = static_cast<char*>(std::realloc(g_damagedBlock, 300));
+    WriteBytes(256, 44);
+    std::free(g_damagedBlock);
+}
+
+// The helpers' own damage (tests/common/HelperNetWin.h), each started the
+// way the tests that need it start it.
+TEST(CrashNetProbe, DISABLED_AccessViolationInTheMessageProbe)
+{
+    ScopedEnvironment fault("TROV_HELPER_FAULT", "access-violation");
+    trovtest::RunHelperProgram("trov_ui_message_probe.exe", "", false);
+}
+
+TEST(CrashNetProbe, DISABLED_AccessViolationInTheAccessibleChildrenProbe)
+{
+    ScopedEnvironment fault("TROV_HELPER_FAULT", "access-violation");
+    trovtest::RunHelperProgram("trov_accessible_children_probe.exe", "0", true);
+}
+
+TEST(CrashNetProbe, DISABLED_WriteIntoAFreedBlockInTheDiscoveryProbe)
+{
+    ScopedEnvironment fault("TROV_HELPER_FAULT", "write-after-free");
+    // Without an adapter address it stops before it touches the network.
+    trovtest::RunHelperProgram("trov_discovery_probe.exe", "no-address", false);
+}
+
+TEST(CrashNetProbe, DISABLED_TheMessageProbeWithoutDamageIsAllowed)
+{
+    const trovtest::HelperRun run = trovtest::RunHelperProgram("trov_ui_message_probe.exe", "", false);
+    EXPECT_EQ(0u, run.exitCode);
+}
+
 TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
 {
     // The system reads the bad address itself, catches the fault and answers.
@@ -260,6 +425,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
+                      CrashNetCase{"DISABLED_StdExceptionOutOfAFrameworkHandler", true,
+                                   "handler of WM_APP+40 (0x8028) in a window of "
+                                   "(anonymous namespace)::CThrowingProbeWnd let std::out_of_range"},
+                      CrashNetCase{"DISABLED_FrameworkExceptionOutOfAFrameworkHandler", true,
+                                   "handler of WM_APP+41 (0x8029) in a window of "
+                                   "(anonymous namespace)::CThrowingProbeWnd let CNotSupportedException"},
+                      CrashNetCase{"DISABLED_AHandlerFailureTheTestExpectsIsAllowed", false, ""},
+                      CrashNetCase{"DISABLED_OverrunOfAFreedNewBlock", true,
+                                   "written past its end (byte 24 changed), found when it was freed"},
+                      CrashNetCase{"DISABLED_OverrunOfAFreedMallocBlock", true,
+                                   "written past its end (byte 24 changed), found when it was freed"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedNewBlock", true, "written after it was freed (byte 64"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedMallocBlock", true, "written after it was freed (byte 64"},
+                      CrashNetCase{"DISABLED_BlocksUsedWithinTheirBoundsAreAllowed", false, ""},
+                      CrashNetCase{"DISABLED_AccessViolationInTheMessageProbe", true,
+                                   "trov_ui_message_probe caught: access violation"},
+                      CrashNetCase{"DISABLED_AccessViolationInTheAccessibleChildrenProbe", true,
+                                   "trov_accessible_children_probe caught: access violation"},
+                      CrashNetCase{"DISABLED_WriteIntoAFreedBlockInTheDiscoveryProbe", true,
+                                   "trov_discovery_probe caught: heap damage: a block of 256 bytes"},
+                      CrashNetCase{"DISABLED_TheMessageProbeWithoutDamageIsAllowed", false, ""},
                       CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
         return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);

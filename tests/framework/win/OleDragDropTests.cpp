@@ -6,6 +6,7 @@
 #include "framework/win/Wnd.h"
 
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
@@ -240,8 +241,10 @@ TEST(OleDropSourceTest, AFailingSourceCancelsTheDrag)
         SCODE QueryContinueDrag(BOOL, DWORD) override { throw std::runtime_error("broken"); }
         SCODE GiveFeedback(DROPEFFECT) override { throw std::runtime_error("broken"); }
     } source;
+    trovtest::ExpectHandlerFailures failures;
     EXPECT_EQ(DRAGDROP_S_CANCEL, source.GetDropSource()->QueryContinueDrag(FALSE, MK_LBUTTON));
     EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GetDropSource()->GiveFeedback(DROPEFFECT_COPY));
+    EXPECT_EQ(2, failures.Count());
 }
 
 } // namespace

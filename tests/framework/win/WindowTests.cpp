@@ -8,10 +8,13 @@
 #include "framework/win/ImageList.h"
 #include "framework/win/ThreadState.h"
 #include "framework/Exceptions.h"
+#include "framework/win/HandlerFailure.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -255,10 +258,15 @@ TEST_F(WindowTest, AnExceptionFromAHandlerStaysInsideTheWindowProcedure)
 {
     CRecordingWnd wnd;
     ASSERT_TRUE(wnd.CreateHidden());
-    LONG before = AfxGetWndProcExceptionCount();
+    trovtest::ExpectHandlerFailures expected;
     EXPECT_EQ(0, wnd.SendMessage(WM_TEST_THROW));
     EXPECT_EQ("throw", wnd.log.back());
-    EXPECT_EQ(before + 1, AfxGetWndProcExceptionCount());
+    EXPECT_EQ(1, expected.Count());
+    const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+    EXPECT_EQ(WM_TEST_THROW, failure.nMsg);
+    EXPECT_FALSE(failure.bCallback);
+    EXPECT_NE(nullptr, std::strstr(failure.szClass, "CRecordingWnd")) << failure.szClass;
+    EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
     // The window still works afterwards.
     EXPECT_EQ(1234, wnd.SendMessage(WM_TEST_PLAIN));
     wnd.DestroyWindow();

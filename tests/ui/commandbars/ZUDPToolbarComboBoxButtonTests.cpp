@@ -233,6 +233,23 @@ TEST_F(ComboButtonTest, SortedAddingKeepsTheWindowInStepWithTheModel)
     EXPECT_EQ(DWORD_PTR(9), window.GetItemData(60));
 }
 
+// An owner-drawn window without strings keeps what it is given for an
+// item's text as the item's data: a sorted item gets the caller's data
+// there too, also when that is 0.
+TEST_F(ComboButtonTest, SortedItemsOfAnOwnerDrawnWindowWithoutStringsHoldTheCallersData)
+{
+    auto* pCombo = AddCombo(m_bar, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, {});
+    ASSERT_NE(nullptr, pCombo->comboWnd);
+    CComboBox& window = *pCombo->comboWnd;
+    const int first = pCombo->AddSortedItem("k", 0);
+    const int second = pCombo->AddSortedItem("b", 7);
+    ASSERT_EQ(2, window.GetCount());
+    EXPECT_EQ(0, first);
+    EXPECT_EQ(0, second) << "before k";
+    EXPECT_EQ(DWORD_PTR(7), window.GetItemData(0));
+    EXPECT_EQ(DWORD_PTR(0), window.GetItemData(1));
+}
+
 // In customization the right edge of a combo or an edit box drags to a new
 // width; the button's window follows on the next layout.
 TEST_F(ComboButtonTest, CustomizationDragsTheWidthOfComboAndEditButtons)

@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Test doubles with runtime classes of their own (archives create them by
@@ -524,6 +526,71 @@ TEST(MenuButtonRowTest, CheckMarksAndShortcuts)
     EXPECT_LE(drawn.right, nEnd);
     EXPECT_GE(drawn.right, nEnd - 2);
     EXPECT_GT(canvas.CountColor(rightPart, clrText, 60), 0);
+}
+
+// The pixels in which two drawings differ, as offsets from the top-left
+// corner of all of them: the shape of what one drew over the other.
+std::vector<std::pair<int, int>> ShapeOfDifference(const trovtest::DibCanvas& a, const trovtest::DibCanvas& b)
+{
+    std::vector<std::pair<int, int>> points;
+    const uint32_t* pA = a.Bits();
+    const uint32_t* pB = b.Bits();
+    int left = a.Width(), top = a.Height();
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if ((pA[y * a.Width() + x] & 0xFFFFFF) != (pB[y * b.Width() + x] & 0xFFFFFF)) {
+                points.emplace_back(x, y);
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    for (auto& point : points) {
+        point.first -= left;
+        point.second -= top;
+    }
+    return points;
+}
+
+// A row of a window's system command without an image shows the glyph of
+// its command (whatever its low four bits) where an image would be; any
+// other system command's row shows none, as an ordinary command's row.
+TEST(MenuButtonRowTest, SystemCommandRowsShowTheirWindowGlyph)
+{
+    uitest::RecordingManagerScope manager;
+    const CRect rectRow(0, 0, 300, 24);
+    auto drawRow = [&rectRow](UINT nCommand, trovtest::DibCanvas& canvas) {
+        CDC* pDC = CDC::FromHandle(canvas.Dc());
+        CZUDPToolbarMenuButton row(nCommand, nullptr, -1, "Window");
+        row.inPopupMenu = TRUE;
+        row.SetRect(rectRow);
+        CFont* pOld = pDC->SelectObject(&g_uiEnvironment.m_fontRegular);
+        row.DrawMenuItem(pDC, rectRow, nullptr, FALSE, FALSE, FALSE, FALSE);
+        pDC->SelectObject(pOld);
+    };
+    trovtest::DibCanvas ordinary(300, 24);
+    drawRow(500, ordinary);
+    ASSERT_GT(ordinary.CountOther(ordinary.Rect(), trovtest::kWhite), 0) << "the row draws its caption";
+
+    const struct {
+        UINT command;
+        int glyph;  // -1: none
+    } cases[] = {
+        {SC_MINIMIZE, MenuGlyphMinimize}, {SC_MAXIMIZE, MenuGlyphMaximize}, {SC_CLOSE, MenuGlyphClose},
+        {SC_RESTORE, MenuGlyphRestore},   {SC_CLOSE | 0x2, MenuGlyphClose},  {SC_MOVE, -1},
+        {0xF1EF, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.command);
+        trovtest::DibCanvas row(300, 24);
+        drawRow(c.command, row);
+        std::vector<std::pair<int, int>> expected;
+        if (c.glyph >= 0) {
+            trovtest::DibCanvas glyph(30, 30), blank(30, 30);
+            ASSERT_TRUE(DrawMenuGlyph(CDC::FromHandle(glyph.Dc()), c.glyph, CPoint(5, 5)));
+            expected = ShapeOfDifference(glyph, blank);
+            ASSERT_FALSE(expected.empty());
+        }
+        EXPECT_EQ(expected, ShapeOfDifference(row, ordinary));
+    }
 }
 
 // ---------------------------------------------------------------------------

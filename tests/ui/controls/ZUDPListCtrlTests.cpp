@@ -2,7 +2,9 @@
 // its header.
 #include "ui/controls/ZUDPListCtrl.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/HandlerFailure.h"
 #include "ui/foundation/ZUDPColorArithmetic.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
@@ -239,9 +241,10 @@ TEST_F(ZUDPListCtrlTest, AComparisonThatThrowsStopsAtTheSortCallback)
     list.InsertColumn(0, "Number", LVCFMT_LEFT, 80);
     for (int i = 0; i < 3; i++)
         list.SetItemData(list.InsertItem(i, std::to_string(i).c_str()), (DWORD_PTR)i);
-    LONG failures = AfxGetWndProcExceptionCount();
+    trovtest::ExpectHandlerFailures failures;
     EXPECT_NO_THROW(list.Sort(0, TRUE));
-    EXPECT_GT(AfxGetWndProcExceptionCount(), failures);
+    EXPECT_GT(failures.Count(), 0);
+    EXPECT_TRUE(AfxGetLastWndProcException().bCallback);
     EXPECT_EQ(1, list.HeaderControl().GetColumnState(0));
     EXPECT_EQ((std::vector<int>{0, 1, 2}), Rows(list));
 }

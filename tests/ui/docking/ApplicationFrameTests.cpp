@@ -12,6 +12,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -19,6 +20,7 @@
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,13 +47,8 @@
 namespace {
 
 using trovtest::ApplicationFrame;
+using trovtest::RectText;
 using trovtest::UserInput;
-
-std::string AppRectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
 
 CRect AppWindowRect(HWND hWnd)
 {
@@ -139,7 +137,7 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
             continue;
         const CRect rect = AppWindowRect(pDockBar->m_hWnd);
         EXPECT_EQ(AppVisibleRowsThickness(pDockBar), pDockBar->IsHorizontal() ? rect.Height() : rect.Width())
-            << "dock bar " << pDockBar->GetDockBarID() << " at " << AppRectText(rect);
+            << "dock bar " << pDockBar->GetDockBarID() << " at " << RectText(rect);
     }
     for (const auto& entry : before) {
         const CSize now = AppWindowRect(entry.first).Size();
@@ -155,8 +153,8 @@ TEST_F(ApplicationFrameTest, BarsAndPanesComeBackAfterAVerySmallFrame)
         CSize sizeMin;
         pPane->GetMinSize(sizeMin);
         const CRect rect = AppWindowRect(pPane->m_hWnd);
-        EXPECT_GE(rect.Width(), std::max<int>(sizeMin.cx, 20)) << title.GetString() << " " << AppRectText(rect);
-        EXPECT_GE(rect.Height(), std::max<int>(sizeMin.cy, 20)) << title.GetString() << " " << AppRectText(rect);
+        EXPECT_GE(rect.Width(), std::max<int>(sizeMin.cx, 20)) << title.GetString() << " " << RectText(rect);
+        EXPECT_GE(rect.Height(), std::max<int>(sizeMin.cy, 20)) << title.GetString() << " " << RectText(rect);
     }
 }
 
@@ -191,9 +189,9 @@ TEST_F(ApplicationFrameTest, ARowThatWrapsThickerMovesTheRowsAfterIt)
         const CRect rectStandard = AppWindowRect(app->Standard().m_hWnd);
         const CRect rectView = AppWindowRect(app->View().m_hWnd);
         EXPECT_EQ(rectMenu.bottom, rectStandard.top)
-            << "Standard " << AppRectText(rectStandard) << ", menu bar " << AppRectText(rectMenu);
+            << "Standard " << RectText(rectStandard) << ", menu bar " << RectText(rectMenu);
         EXPECT_GE(rectView.top, rectStandard.bottom)
-            << "View " << AppRectText(rectView) << ", Standard " << AppRectText(rectStandard);
+            << "View " << RectText(rectView) << ", Standard " << RectText(rectStandard);
     }
 }
 
@@ -305,11 +303,206 @@ TEST_F(ApplicationFrameTest, BarsTheLayoutMovesBackFromASmallFrameAreRepaintedWh
         char name[64] = {};
         ::GetWindowTextA(h, name, sizeof(name));
         const CRect rectStale = watch.LeftStale(h);
-        EXPECT_TRUE(rectStale.IsRectEmpty()) << "\"" << name << "\" at " << AppRectText(AppWindowRect(h)) << " (was "
-                                             << AppRectText(small[h]) << ") keeps " << AppRectText(rectStale)
+        EXPECT_TRUE(rectStale.IsRectEmpty()) << "\"" << name << "\" at " << RectText(AppWindowRect(h)) << " (was "
+                                             << RectText(small[h]) << ") keeps " << RectText(rectStale)
                                              << " of its client area as it was";
     }
     EXPECT_GT(nChanged, 5);
+}
+
+// The auto-hide strips lie where their dock bar's layout puts them
+// whatever sizes the frame had before: on the way down to a very small
+// frame and back up, each strip is at each size where it was at that size
+// before, and back at the first size where it started.  (A strip squeezed
+// at a small size used to keep the place it was squeezed to.)  One pane
+// is auto-hidden by the program, one by the user's click on its pin.
+TEST_F(ApplicationFrameTest, AutoHideStripsKeepTheirPlaceAfterAVerySmallFrame)
+{
+    CZUDPDockingControlBar& output = app->Output();
+    CZUDPCaptionButton* pPin = output.FindCaptionButton(ZUDP_PANE_HIT_PIN);
+    ASSERT_NE(nullptr, pPin);
+    ASSERT_FALSE(pPin->m_bHidden);
+    const CPoint ptPin = AppWindowRect(output.m_hWnd).TopLeft() + pPin->GetRect().CenterPoint();
+    {
+        UserInput input;
+        input.MoveTo(ptPin);
+        input.Press(ptPin);
+        input.Release(ptPin);
+    }
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return output.IsAutoHideMode() && !output.IsWindowVisible(); }))
+        << "the pin sends the pane away";
+
+    CZUDPDockingControlBar* autoHidden[] = {&app->Tasks(), &output};
+    auto strips = [&] {
+        std::string text;
+        for (CZUDPDockingControlBar* pPane : autoHidden) {
+            CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip();
+            CRect rect;
+            if (pStrip != nullptr) {
+                rect = AppWindowRect(pStrip->m_hWnd);
+                app->Frame().ScreenToClient(&rect);
+            }
+            CString title;
+            pPane->GetWindowText(title);
+            text += std::string(title.GetString()) + " " + (pStrip != nullptr ? RectText(rect) : "none") + "; ";
+        }
+        return text;
+    };
+    const std::string before = strips();
+    // Twenty sizes: down past 136 x 99 to 100 x 80 and back up.
+    const CSize down[] = {{700, 520}, {600, 450}, {500, 380}, {400, 300}, {300, 230},
+                          {220, 170}, {180, 130}, {160, 115}, {136, 99},  {100, 80}};
+    std::map<std::pair<int, int>, std::string> atSize;
+    for (CSize size : down) {
+        Resize(size.cx, size.cy);
+        atSize[std::make_pair(size.cx, size.cy)] = strips();
+    }
+    for (int i = int(std::size(down)) - 2; i >= 0; --i) {
+        const CSize size = down[i];
+        Resize(size.cx, size.cy);
+        EXPECT_EQ(atSize[std::make_pair(size.cx, size.cy)], strips()) << "back up at " << size.cx << " x " << size.cy;
+    }
+    Resize(800, 600);
+    EXPECT_EQ(before, strips()) << "back at 800 x 600";
+}
+
+namespace {
+
+// The docked panes' layout: every default slider not in auto-hide mode
+// and every pane of its tree (a tabbed pane and each of its tabs), each
+// with its rectangle in the frame's client area and whether it shows.
+std::map<std::string, std::string> AppDockedPaneLayout(CZUDPMDIFrameWnd& frame)
+{
+    std::map<std::string, std::string> layout;
+    auto note = [&](CWnd* pWnd, const std::string& what) {
+        CRect rect = AppWindowRect(pWnd->m_hWnd);
+        frame.ScreenToClient(&rect);
+        layout[what] = RectText(rect) + (pWnd->IsWindowVisible() ? " shown" : " hidden");
+    };
+    auto title = [](CWnd* pWnd) {
+        CString text;
+        pWnd->GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    for (HWND h = ::GetWindow(frame.m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(h));
+        if (pSlider == nullptr || !pSlider->IsDefault() || pSlider->IsAutoHideMode() ||
+            pSlider->GetManager() == nullptr)
+            continue;
+        std::string group;
+        const CObList& panes = pSlider->GetManager()->GetPanes();
+        for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, panes.GetNext(pos));
+            if (pPane == nullptr)
+                continue;
+            std::string name = title(pPane);
+            if (auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pPane)) {
+                name = "tabbed pane of";
+                for (int i = 0; i < pTabbed->GetTabCount(); ++i)
+                    if (CWnd* pTab = pTabbed->GetTabPane(i)) {
+                        name += " " + title(pTab);
+                        note(pTab, title(pTab));
+                    }
+            }
+            note(pPane, name);
+            group += " " + name;
+        }
+        note(pSlider, "slider of" + group);
+    }
+    return layout;
+}
+
+std::string AppLayoutText(const std::map<std::string, std::string>& layout)
+{
+    std::string text;
+    for (const auto& entry : layout)
+        text += "\n  " + entry.first + " " + entry.second;
+    return text;
+}
+
+} // namespace
+
+// The docked panes' layout at a size of the frame does not depend on the
+// sizes the frame had before: dragged by its corner (or by one edge) down
+// to its smallest size and back, the frame shows every docked pane and
+// its slider at each size where they were at that size on the way down,
+// and back at the start where they started, not squeezed to their
+// captions.  The gallery's trip (one step down, one back) is one of the
+// drags.
+TEST_F(ApplicationFrameTest, DockedPanesTakeTheirSizesBackAfterAVerySmallFrame)
+{
+    // The smallest size the system lets a drag give the frame.
+    MINMAXINFO mmi = {};
+    mmi.ptMinTrackSize = CPoint(::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK));
+    mmi.ptMaxTrackSize = CPoint(::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK));
+    app->Frame().SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    const CSize sizeStart = AppWindowRect(app->Frame().m_hWnd).Size();
+    const auto start = AppDockedPaneLayout(app->Frame());
+    ASSERT_EQ(8u, start.size()) << "Machines, Output, the tabbed pane with its two tabs and three sliders:"
+                                << AppLayoutText(start);
+
+    struct Drag {
+        const char* how;
+        UINT nEdge;
+        CSize sizeSmallest;
+        int nSteps;
+    } drags[] = {
+        {"the gallery's trip", WMSZ_BOTTOMRIGHT, CSize(140, 100), 1},
+        {"by the corner", WMSZ_BOTTOMRIGHT, CSize(100, 80), 8},
+        {"by the right edge", WMSZ_RIGHT, CSize(100, sizeStart.cy), 8},
+        {"by the bottom edge", WMSZ_BOTTOM, CSize(sizeStart.cx, 80), 8},
+        // Dragged by its top-left corner the frame moves as it shrinks:
+        // its panes' places on the screen change at every step.
+        {"by the top-left corner", WMSZ_TOPLEFT, CSize(100, 80), 8},
+    };
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.how);
+        // The sizes the drag gives the frame: from the start to the
+        // smallest size in even steps (held at the smallest the system
+        // allows), and back the same way.
+        auto sizeAtStep = [&](int i) {
+            return CSize(sizeStart.cx + (drag.sizeSmallest.cx - sizeStart.cx) * i / drag.nSteps,
+                         sizeStart.cy + (drag.sizeSmallest.cy - sizeStart.cy) * i / drag.nSteps);
+        };
+        std::vector<CSize> sizes;
+        for (int i = 1; i <= drag.nSteps; ++i)
+            sizes.push_back(sizeAtStep(i));
+        for (int i = drag.nSteps - 1; i >= 0; --i)
+            sizes.push_back(sizeAtStep(i));
+        // The system's sizing loop: each move of the mouse is offered to
+        // the frame (WM_SIZING) and the frame then takes the rectangle;
+        // the end of the drag is told to it.
+        app->Frame().SendMessage(WM_ENTERSIZEMOVE);
+        std::map<std::pair<LONG, LONG>, std::map<std::string, std::string>> onTheWayDown;
+        bool bSqueezed = false;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            // The edges the mouse holds move; the others stay.
+            const CRect rectFrame = AppWindowRect(app->Frame().m_hWnd);
+            const CSize size(std::max(sizes[i].cx, mmi.ptMinTrackSize.x), std::max(sizes[i].cy, mmi.ptMinTrackSize.y));
+            CRect rect(rectFrame.TopLeft(), size);
+            if (drag.nEdge == WMSZ_TOPLEFT)
+                rect = CRect(rectFrame.BottomRight() - size, rectFrame.BottomRight());
+            app->Frame().SendMessage(WM_SIZING, drag.nEdge, reinterpret_cast<LPARAM>(static_cast<RECT*>(&rect)));
+            app->Frame().SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+            trovtest::PumpPending();
+            const CSize sizeNow = AppWindowRect(app->Frame().m_hWnd).Size();
+            const auto layout = AppDockedPaneLayout(app->Frame());
+            bSqueezed = bSqueezed || layout != start;
+            const auto key = std::make_pair(sizeNow.cx, sizeNow.cy);
+            if (i < size_t(drag.nSteps)) {
+                onTheWayDown.emplace(key, layout);
+            } else if (onTheWayDown.count(key) != 0) {
+                EXPECT_EQ(AppLayoutText(onTheWayDown[key]), AppLayoutText(layout))
+                    << "back up at " << sizeNow.cx << " x " << sizeNow.cy;
+            }
+        }
+        app->Frame().SendMessage(WM_EXITSIZEMOVE);
+        trovtest::PumpPending();
+        EXPECT_TRUE(bSqueezed) << "the smallest frame leaves the panes less room";
+        EXPECT_EQ(AppLayoutText(start), AppLayoutText(AppDockedPaneLayout(app->Frame())))
+            << "back at " << sizeStart.cx << " x " << sizeStart.cy;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -422,7 +615,7 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     }
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
     ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
-                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
+                               << pane.GetDockedSide() << " " << RectText(AppWindowRect(pane.m_hWnd));
     const HWND hFrame = pFrame->m_hWnd;
     EXPECT_EQ(hFrame, ::GetCapture()) << "the floating frame holds the capture for its move";
     const CRect rectFloat = AppWindowRect(hFrame);
@@ -435,7 +628,7 @@ TEST_F(ApplicationFrameTest, APaneFloatedByItsCaptionFollowsTheMouse)
     }
     const CRect rectMoved = AppWindowRect(hFrame);
     EXPECT_EQ(CSize(100, 40), rectMoved.TopLeft() - rectFloat.TopLeft())
-        << "from " << AppRectText(rectFloat) << " to " << AppRectText(rectMoved);
+        << "from " << RectText(rectFloat) << " to " << RectText(rectMoved);
     input.Release(pt);
     trovtest::PumpPending();
     EXPECT_EQ(nullptr, ::GetCapture());
@@ -468,7 +661,7 @@ TEST_F(ApplicationFrameTest, AFloatedPaneIsDraggedAgainByItsFloatingFrameCaption
     trovtest::PumpPending();
     CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
     ASSERT_NE(nullptr, pFrame) << "the pane floats, released at " << pt.x << "," << pt.y << " docked at "
-                               << pane.GetDockedSide() << " " << AppRectText(AppWindowRect(pane.m_hWnd));
+                               << pane.GetDockedSide() << " " << RectText(AppWindowRect(pane.m_hWnd));
     const HWND hFrame = pFrame->m_hWnd;
     ASSERT_EQ(nullptr, ::GetCapture());
     // Let the display answer whatever the first drag changed.
@@ -533,7 +726,7 @@ struct AppBarPlace {
 std::string AppPlaceText(const AppBarPlace& p)
 {
     return std::string(p.visible ? "visible" : "hidden") + " side " + std::to_string(p.side) +
-           (p.floating ? " floating " : " docked ") + AppRectText(p.rect);
+           (p.floating ? " floating " : " docked ") + RectText(p.rect);
 }
 
 std::map<std::string, AppBarPlace> AppPlaces(ApplicationFrame& app)
@@ -667,9 +860,9 @@ TEST_F(ApplicationFrameTest, ARefusedDockLayoutLeavesThePanesWhereTheyWere)
         for (CZUDPDockingControlBar* pPane : app->Panes()) {
             CString title;
             pPane->GetWindowText(title);
-            out.push_back(std::string(title) + " " + AppRectText(AppWindowRect(pPane->m_hWnd)) + " recent " +
-                          AppRectText(pPane->GetRecentDockedRect()) + " in tree " +
-                          AppRectText(pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect));
+            out.push_back(std::string(title) + " " + RectText(AppWindowRect(pPane->m_hWnd)) + " recent " +
+                          RectText(pPane->GetRecentDockedRect()) + " in tree " +
+                          RectText(pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect));
         }
         return out;
     };

@@ -857,7 +857,7 @@ TEST_F(RibbonApplicationFrameUse, ARefusedDockLayoutLeavesTheOutlookBarAndTheTas
             ar.Close();
         }
         const UINT nBytes = UINT(file.GetLength());
-        std::unique_ptr<BYTE[]> bytes(file.Detach());
+        std::unique_ptr<BYTE, decltype(&std::free)> bytes(file.Detach(), &std::free);
         const CString strKey =
             CZUDPOutlookBar::FormatCustomPagesKey(profile, -1, (UINT)-1, UINT(outlook.GetDlgCtrlID()));
         HKEY hPages = nullptr;

@@ -7,6 +7,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
+#include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -22,16 +23,9 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
-
-std::string PinRectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
 
 CRect PinRectOf(const CWnd* pWnd)
 {
@@ -196,7 +190,7 @@ TEST_F(PinFrame, PinningAwayAndBackKeepsThePanesPlace)
     EXPECT_FALSE(pane->GetDefaultSlider()->IsAutoHideMode());
     EXPECT_NE(nullptr, Dock().GetBarList().Find(pane));
     frame->RecalcLayout();
-    EXPECT_EQ(PinRectText(rectDocked), PinRectText(PinRectOf(pane)));
+    EXPECT_EQ(trovtest::RectText(rectDocked), trovtest::RectText(PinRectOf(pane)));
 }
 
 // Only a docked pane with the auto-hide style at a side that allows it
@@ -263,7 +257,7 @@ TEST_F(PinFrame, APaneThatCannotAutoHideStaysDocked)
         EXPECT_FALSE(pane->GetDefaultSlider()->IsAutoHideMode());
         EXPECT_NE(nullptr, Dock().GetBarList().Find(pane));
         frame->RecalcLayout();
-        EXPECT_EQ(PinRectText(rectDocked), PinRectText(PinRectOf(pane)));
+        EXPECT_EQ(trovtest::RectText(rectDocked), trovtest::RectText(PinRectOf(pane)));
     }
 }
 

@@ -4,6 +4,8 @@
 // shown as tabbed documents.
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DamagedState.h"
+#include "tests/common/ui/MdiTabGroupValues.h"
+#include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -428,6 +431,196 @@ TEST_F(MdiStateTest, GroupWhoseDocumentsFailIsDropped)
     EXPECT_EQ(CZUDPTabWnd::ResizeBarNone, Group(0)->GetResizeBarMode());
     EXPECT_EQ(0, Group(0)->GetActiveTabIndex());
     EXPECT_EQ(1u, Children().size());
+}
+
+// ---------------------------------------------------------------------------
+// Saved tab groups whose window rectangles are damaged
+
+// The largest width and height that any window below a parent (or one
+// window) was given while the watch lasts (the sizes its
+// WM_WINDOWPOSCHANGED messages carry).
+class CMdiLoadSizeWatch {
+public:
+    explicit CMdiLoadSizeWatch(HWND hParent, HWND hOnly = nullptr) : m_hParent(hParent), m_hOnly(hOnly)
+    {
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CMdiLoadSizeWatch::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~CMdiLoadSizeWatch()
+    {
+        if (m_hHook != nullptr)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = nullptr;
+    }
+    CMdiLoadSizeWatch(const CMdiLoadSizeWatch&) = delete;
+    CMdiLoadSizeWatch& operator=(const CMdiLoadSizeWatch&) = delete;
+    CSize Largest() const { return m_sizeLargest; }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        CMdiLoadSizeWatch* pWatch = s_pActive;
+        if (nCode == HC_ACTION && pWatch != nullptr && pMsg->message == WM_WINDOWPOSCHANGED &&
+            ::IsChild(pWatch->m_hParent, pMsg->hwnd) && (pWatch->m_hOnly == nullptr || pWatch->m_hOnly == pMsg->hwnd)) {
+            const auto* pPos = reinterpret_cast<const WINDOWPOS*>(pMsg->lParam);
+            pWatch->m_sizeLargest.cx = std::max<long>(pWatch->m_sizeLargest.cx, pPos->cx);
+            pWatch->m_sizeLargest.cy = std::max<long>(pWatch->m_sizeLargest.cy, pPos->cy);
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static CMdiLoadSizeWatch* s_pActive;
+    HWND m_hParent;
+    HWND m_hOnly;
+    HHOOK m_hHook = nullptr;
+    CSize m_sizeLargest{0, 0};
+};
+CMdiLoadSizeWatch* CMdiLoadSizeWatch::s_pActive = nullptr;
+
+// The frame of the shared tab-group values (an MDI frame of 640 x 480 with
+// tab groups on, documents opened by path) loading them.
+class MdiTabGroupValueTest : public MdiStateTest {
+protected:
+    void SetUp() override
+    {
+        MdiStateTest::SetUp();
+        frame.EnableMDITabGroups(TRUE);
+        trovtest::PumpPending();
+    }
+    // Loads the value; the largest size a window of the client area got
+    // on the way.
+    CSize LoadValue(const trovtest::SavedBytes& bytes, BOOL* pbLoaded)
+    {
+        WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+        CMdiLoadSizeWatch watch(frame.m_hWndMDIClient);
+        *pbLoaded = Load();
+        return watch.Largest();
+    }
+    // What the value holds: two groups side by side, a.lmx and b.lmx, then
+    // c.lmx and a second window on a.lmx; the second group and c.lmx
+    // active.  Every group lies in the client area and shows its
+    // documents over its window area.
+    void ExpectTheSavedGroups(const std::string& what)
+    {
+        ASSERT_EQ(2, int(Area().GetTabGroups().GetCount())) << what;
+        EXPECT_EQ((std::vector<std::string>{"open a.lmx", "open b.lmx", "open c.lmx", "new a.lmx"}), frame.calls)
+            << what;
+        EXPECT_EQ((std::vector<std::string>{"a.lmx", "b.lmx"}), Paths(Group(0))) << what;
+        EXPECT_EQ((std::vector<std::string>{"c.lmx", "a.lmx"}), Paths(Group(1))) << what;
+        EXPECT_TRUE(Group(1)->IsActiveInGroup()) << what;
+        EXPECT_EQ(Group(1)->GetTabWindow(0)->GetSafeHwnd(), frame.MDIGetActiveHwnd()) << what;
+        CRect rectArea;
+        Area().GetClientRect(&rectArea);
+        for (int i = 0; i < 2; ++i) {
+            CZUDPTabWnd* pGroup = Group(i);
+            CRect rectGroup;
+            pGroup->GetWindowRect(&rectGroup);
+            Area().ScreenToClient(&rectGroup);
+            CRect rectInside;
+            rectInside.IntersectRect(rectGroup, rectArea);
+            EXPECT_EQ(trovtest::RectText(rectGroup), trovtest::RectText(rectInside))
+                << what << ": group " << i << " inside the client area";
+            EXPECT_GT(rectGroup.Width(), 40) << what << ": group " << i;
+            CRect rectShown;
+            pGroup->GetWndArea(rectShown);
+            pGroup->MapWindowPoints(&Area(), &rectShown);
+            for (int iTab = 0; iTab < pGroup->GetTabCount(); ++iTab) {
+                CRect rectChild;
+                pGroup->GetTabWindow(iTab)->GetWindowRect(&rectChild);
+                Area().ScreenToClient(&rectChild);
+                EXPECT_EQ(trovtest::RectText(rectShown), trovtest::RectText(rectChild))
+                    << what << ": group " << i << ", tab " << iTab;
+            }
+        }
+    }
+    CSize AreaSize()
+    {
+        CRect rect;
+        Area().GetClientRect(&rect);
+        return rect.Size();
+    }
+};
+
+// The saved value of two groups opens its four documents in their groups,
+// and a save writes it again byte for byte.
+TEST_F(MdiTabGroupValueTest, TheSavedGroupsComeBack)
+{
+    const trovtest::SavedBytes good = trovtest::MdiTabGroupsGood();
+    BOOL bLoaded = FALSE;
+    const CSize sizeLargest = LoadValue(good, &bLoaded);
+    ASSERT_TRUE(bLoaded);
+    ExpectTheSavedGroups("the saved value");
+    EXPECT_LE(sizeLargest.cx, AreaSize().cx);
+    EXPECT_LE(sizeLargest.cy, AreaSize().cy);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ("same", FirstDifference(good, Stored()));
+}
+
+// A group's stored window rectangle is outside input: one far away, huge,
+// inverted or reaching the ends of the integer range is still accepted,
+// and every window of the load gets a size within the client area (the
+// windows are laid out and painted at the size they are given: a group
+// hundreds of millions of pixels long made the load take minutes).
+TEST_F(MdiTabGroupValueTest, StoredGroupRectanglesAreFittedToTheClientArea)
+{
+    const trovtest::SavedBytes good = trovtest::MdiTabGroupsGood();
+    auto withRect = [](trovtest::SavedBytes bytes, size_t nOffset, int left, int top, int right, int bottom) {
+        const int values[] = {left, top, right, bottom};
+        for (int i = 0; i < 4; ++i)
+            bytes = trovtest::WithInt32At(bytes, nOffset + 4 * size_t(i), values[i]);
+        return bytes;
+    };
+    const size_t first = trovtest::kMdiFirstGroupRectOffset;
+    const size_t second = trovtest::kMdiSecondGroupRectOffset;
+    const struct Case {
+        const char* what;
+        trovtest::SavedBytes bytes;
+    } cases[] = {
+        {"the second group 671 million pixels wide and tall, a copy of the start trailing",
+         trovtest::MdiTabGroupsWideGroup()},
+        {"the first group 268 million pixels tall", trovtest::MdiTabGroupsTallGroup()},
+        {"the first group over the whole integer range", withRect(good, first, INT_MIN, INT_MIN, INT_MAX, INT_MAX)},
+        {"the second group inverted and a billion pixels wide", withRect(good, second, 1 << 30, 476, 320, 23)},
+        {"both groups far away", withRect(withRect(good, first, -50000, -90000, -49684, -89547), second, 90000, 70000,
+                                          90316, 70453)},
+    };
+    for (const Case& c : cases) {
+        BOOL bLoaded = FALSE;
+        const CSize sizeLargest = LoadValue(c.bytes, &bLoaded);
+        ASSERT_TRUE(bLoaded) << c.what;
+        ExpectTheSavedGroups(c.what);
+        EXPECT_LE(sizeLargest.cx, AreaSize().cx) << c.what << ": the widest window of the load";
+        EXPECT_LE(sizeLargest.cy, AreaSize().cy) << c.what << ": the tallest window of the load";
+    }
+}
+
+// The strip of MDI tabs, too, is never made bigger than the frame's
+// client area by its stored rectangle.
+TEST_F(MdiStateTest, StoredStripRectangleIsFittedToTheFrame)
+{
+    frame.EnableMDITabs(TRUE);
+    Open("one.lmx");
+    Open("two.lmx");
+    ASSERT_TRUE(Save());
+    trovtest::SavedBytes bytes = Stored();
+    // The strip's record ends with its window rectangle.
+    const size_t nRect = bytes.size() - 16;
+    for (int i = 0; i < 4; ++i)
+        bytes = trovtest::WithInt32At(bytes, nRect + 4 * size_t(i), i < 2 ? 0 : 0x30000000);
+    WriteRaw("MDIClientArea-0", "MDITabsState", REG_BINARY, bytes);
+    CSize sizeLargest;
+    BOOL bLoaded = FALSE;
+    {
+        CMdiLoadSizeWatch watch(frame.m_hWnd, Area().GetMDITabs().GetSafeHwnd());
+        bLoaded = Load();
+        sizeLargest = watch.Largest();
+    }
+    ASSERT_TRUE(bLoaded);
+    EXPECT_EQ((std::vector<std::string>{"one.lmx", "two.lmx"}), Paths(&Area().GetMDITabs()));
+    CRect rectFrame;
+    frame.GetClientRect(&rectFrame);
+    EXPECT_LE(sizeLargest.cx, rectFrame.Width());
+    EXPECT_LE(sizeLargest.cy, rectFrame.Height());
 }
 
 // ---------------------------------------------------------------------------

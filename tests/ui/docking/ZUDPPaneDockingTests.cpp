@@ -4,6 +4,7 @@
 // back at their recent places.  The frame is a borderless popup at the
 // screen's origin, so its client coordinates are screen coordinates.
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -16,18 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
 // Rectangles compared as text, so that a failure shows them.
-std::string RectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-#define EXPECT_RECT(expected, actual) EXPECT_EQ(RectText(expected), RectText(actual))
+#define EXPECT_RECT(expected, actual) EXPECT_EQ(trovtest::RectText(expected), trovtest::RectText(actual))
 
 class CDockPane : public CZUDPDockingControlBar {
 public:

@@ -11,6 +11,7 @@
 #include "framework/File.h"
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
@@ -26,16 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
-
-std::string TabbingRectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
 
 CRect TabbingRectOf(const CWnd* pWnd)
 {
@@ -174,7 +168,7 @@ TEST_F(PaneTabbing, ADropOnACaptionMakesATabbedPaneInTheTargetsPlace)
     EXPECT_GT(pTabbed->GetCaptionHeight(), 0) << "a docked tabbed pane shows its caption";
     EXPECT_EQ(0, target->GetCaptionHeight());
     EXPECT_EQ(0, dropped->GetCaptionHeight());
-    EXPECT_EQ(TabbingRectText(rectTarget), TabbingRectText(TabbingRectOf(pTabbed)));
+    EXPECT_EQ(trovtest::RectText(rectTarget), trovtest::RectText(TabbingRectOf(pTabbed)));
     EXPECT_EQ(pSlider, pTabbed->GetDefaultSlider());
     EXPECT_EQ(nullptr, target->GetDefaultSlider());
     EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), pTabbed->GetDockedSide());
@@ -338,7 +332,7 @@ TEST_F(PaneTabbing, TabsFloatOutAndTheLastOneTakesThePlaceBack)
     c->GetRecentDockInfo().m_rectRecentFloatingRect = rectFloat;
     ASSERT_TRUE(pTabs->DetachTabPane(CZUDPBaseTabWnd::DetachByDoubleClick, -1, FALSE));
     ASSERT_NE(nullptr, c->GetParentMiniFrame(TRUE));
-    EXPECT_EQ(TabbingRectText(rectFloat), TabbingRectText(TabbingRectOf(c->GetParentMiniFrame(TRUE))));
+    EXPECT_EQ(trovtest::RectText(rectFloat), trovtest::RectText(TabbingRectOf(c->GetParentMiniFrame(TRUE))));
     EXPECT_FALSE(c->IsTabbed());
     ASSERT_EQ(2, pTabbed->GetTabCount());
     EXPECT_TRUE(::IsWindow(hTabbed));
@@ -352,7 +346,7 @@ TEST_F(PaneTabbing, TabsFloatOutAndTheLastOneTakesThePlaceBack)
     BOOL bFirst = FALSE;
     EXPECT_NE(nullptr, pSlider->FindNodeOf(a, bFirst));
     EXPECT_TRUE(TabbingBarListed(Dock(), a));
-    EXPECT_EQ(TabbingRectText(rectTabbed), TabbingRectText(TabbingRectOf(a)));
+    EXPECT_EQ(trovtest::RectText(rectTabbed), trovtest::RectText(TabbingRectOf(a)));
     EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), a->GetDockedSide());
     EXPECT_GT(a->GetCaptionHeight(), 0);
     EXPECT_TRUE(a->IsWindowVisible());
@@ -741,7 +735,7 @@ TEST_F(PaneTabbing, ATabWhosePaneCannotFloatStaysInItsPlace)
         for (int i = 0; i < 3; ++i) {
             CRect rect;
             ASSERT_TRUE(pTabs->GetTabRectAt(i, rect));
-            EXPECT_EQ(TabbingRectText(rects[i]), TabbingRectText(rect)) << "tab " << i;
+            EXPECT_EQ(trovtest::RectText(rects[i]), trovtest::RectText(rect)) << "tab " << i;
         }
     }
 }

@@ -27,6 +27,43 @@ COLORREF BandColor(COLORREF start, COLORREF end, int r)
                (GetBValue(start) * (64 - r) + GetBValue(end) * r) >> 6);
 }
 
+TEST(DrawManagerTest, BevelsDrawWhatTheirFillAndThreeDimensionalFramesDraw)
+{
+    // Every size from empty to a few pixels, one bevel or two, with an
+    // inside colour or none: the same pixels as FillSolidRect of the inside
+    // colour and Draw3dRect of each bevel, over a ground of varied pixels.
+    const COLORREF outer[2] = {RGB(10, 20, 30), RGB(240, 230, 220)}, inner[2] = {RGB(90, 0, 0), RGB(0, 90, 0)};
+    const COLORREF inside = RGB(0, 0, 200);
+    for (int width = 0; width <= 7; ++width)
+        for (int height = 0; height <= 7; ++height)
+            for (int nested = 1; nested <= 2; ++nested)
+                for (COLORREF fill : {inside, (COLORREF)-1}) {
+                    Canvas plain(12, 12), bevelled(12, 12);
+                    for (int i = 0; i < 144; ++i)
+                        plain.Bits()[i] = bevelled.Bits()[i] = 0x00010101u * DWORD(i);
+                    CRect rect(2, 3, 2 + width, 3 + height);
+                    if (fill != (COLORREF)-1)
+                        plain.Dc().FillSolidRect(rect, fill);
+                    plain.Dc().Draw3dRect(rect, outer[0], outer[1]);
+                    if (nested == 2) {
+                        CRect second = rect;
+                        second.DeflateRect(1, 1);
+                        plain.Dc().Draw3dRect(second, inner[0], inner[1]);
+                    }
+                    if (nested == 1)
+                        CZUDPDrawManager::FillBevels(bevelled.Dc(), rect, {{outer[0], outer[1]}}, fill);
+                    else
+                        CZUDPDrawManager::FillBevels(bevelled.Dc(), rect, {{outer[0], outer[1]}, {inner[0], inner[1]}},
+                                                     fill);
+                    ::GdiFlush();
+                    for (int y = 0; y < 12; ++y)
+                        for (int x = 0; x < 12; ++x)
+                            ASSERT_EQ(plain.Raw(x, y), bevelled.Raw(x, y))
+                                << width << "x" << height << ", " << nested << " bevels, inside "
+                                << (fill == (COLORREF)-1 ? "kept" : "filled") << ", at " << x << "," << y;
+                }
+}
+
 TEST(DrawManagerTest, VerticalGradientWithFlatBands)
 {
     Canvas canvas(10, 100);
@@ -685,6 +722,58 @@ TEST(DrawManagerTest, InPlaceEffectsEqualTheCopiedOnes)
                 ASSERT_EQ(expected, moved.Raw(x, y)) << "moved origin at " << x << "," << y;
             }
     }
+}
+
+// A deleted bitmap's handle and bits can come back together for a later
+// bitmap of the same size (once enough other objects came and went in the
+// handle's slot) whose rows run the other way: an effect on it lands in its
+// own top rows, not in those of the bitmap that held the handle before.
+TEST(DrawManagerTest, InPlaceEffectsFollowTheRowsOfABitmapMadeOnAnEarlierOnesHandle)
+{
+    const int w = 40, h = 30;
+    const CRect top(0, 0, w, 5);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    auto make = [&](bool bottomUp, DWORD*& bits) {
+        return CZUDPDrawManager::Create32BitDibSection(CSize(w, bottomUp ? h : -h), reinterpret_cast<LPVOID*>(&bits));
+    };
+    int reused = 0;
+    for (const bool firstBottomUp : {true, false}) {
+        SCOPED_TRACE(firstBottomUp ? "bottom-up, then top-down" : "top-down, then bottom-up");
+        DWORD* firstBits = nullptr;
+        HBITMAP first = make(firstBottomUp, firstBits);
+        ASSERT_NE(nullptr, first);
+        HGDIOBJ previous = ::SelectObject(dc, first);
+        CZUDPDrawManager(dc).FillLinearGradient(top, kStart, kEnd, TRUE);
+        ::SelectObject(dc, previous);
+        ::DeleteObject(first);
+
+        HBITMAP second = nullptr;
+        DWORD* bits = nullptr;
+        for (int i = 0; i < 4096 && second == nullptr; ++i) {
+            HBITMAP made = make(!firstBottomUp, bits);
+            ASSERT_NE(nullptr, made);
+            if (made == first && bits == firstBits)
+                second = made;
+            else
+                ::DeleteObject(made);
+        }
+        if (second == nullptr)
+            continue; // this system did not give the handle again
+        ++reused;
+        std::fill(bits, bits + w * h, DWORD(0));
+        previous = ::SelectObject(dc, second);
+        CZUDPDrawManager(dc).FillLinearGradient(top, kStart, kEnd, TRUE);
+        ::GdiFlush();
+        const bool secondBottomUp = !firstBottomUp;
+        auto rowStart = [&](int y) { return bits[size_t(secondBottomUp ? h - 1 - y : y) * w]; };
+        EXPECT_NE(DWORD(0), rowStart(0) & 0x00FFFFFF) << "the top row is drawn";
+        EXPECT_EQ(DWORD(0), rowStart(h - 1)) << "the bottom row is left";
+        ::SelectObject(dc, previous);
+        ::DeleteObject(second);
+    }
+    if (reused == 0)
+        GTEST_SKIP() << "no handle was given again with its bits";
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "framework/File.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "tests/common/HelperProgramWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -51,22 +53,18 @@ TEST(StartupTest, EveryMessageIsRegisteredUnderItsOwnName)
 TEST(StartupTest, AnotherProcessGetsTheSameMessageValues)
 {
     // The probe program is built next to this test program.
-    char self[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string folder(self);
-    folder.erase(folder.find_last_of("\\/") + 1);
-    std::string command = "\"" + folder + "trov_ui_message_probe.exe\"";
-    FILE* pipe = _popen(command.c_str(), "r");
-    ASSERT_NE(nullptr, pipe);
+    const trovtest::HelperRun run = trovtest::RunHelperProgram("trov_ui_message_probe.exe", "", false);
+    ASSERT_TRUE(run.started);
     std::map<std::string, UINT> other;
-    char line[256];
-    while (std::fgets(line, sizeof(line), pipe)) {
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
         char name[128];
         unsigned value = 0;
-        if (std::sscanf(line, "%127[^=]=%u", name, &value) == 2)
+        if (std::sscanf(line.c_str(), "%127[^=]=%u", name, &value) == 2)
             other[name] = value;
     }
-    EXPECT_EQ(0, _pclose(pipe));
+    EXPECT_EQ(0u, run.exitCode);
     ASSERT_EQ(84u, other.size());
     for (int i = 0; i < g_registeredMessageCount; ++i)
         EXPECT_EQ(*g_registeredMessages[i].value, other[g_registeredMessages[i].name]) << g_registeredMessages[i].name;

@@ -85,3 +85,41 @@ TEST(ThemedFaceCacheTest, RefusedEmptyAndOversizedFacesKeepNothingAndTheCountIsB
     }
     EXPECT_EQ(int(CZUDPThemedFaceCache::kMaxFaces), cache.GetCount());
 }
+
+// A face drawn straight over what lies under it is kept only when it covers
+// every pixel: painted over two grounds the first time, copied after; one
+// that lets its ground show is left to the caller, without painting it
+// again to find that out.
+TEST(ThemedFaceCacheTest, OnlyFacesThatCoverTheirWholeRectangleAreKeptForDrawingOverAnything)
+{
+    Canvas canvas(100, 60);
+    CZUDPThemedFaceCache cache;
+    FacePainter painter;
+    auto opaque = [&](CDC* pDC, const CRect& rect) { return painter(pDC, rect); };
+    ASSERT_TRUE(cache.DrawOpaque(&canvas.Dc(), CRect(2, 2, 22, 20), Theme(1), opaque));
+    EXPECT_EQ(2, painter.calls) << "over black and over white";
+    ASSERT_TRUE(cache.DrawOpaque(&canvas.Dc(), CRect(40, 30, 60, 48), Theme(1), opaque));
+    EXPECT_EQ(2, painter.calls) << "copied";
+    EXPECT_EQ(RGB(200, 0, 0), canvas.Pixel(40, 30));
+    EXPECT_EQ(RGB(0, 0, 200), canvas.Pixel(50, 39));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(60, 48)) << "nothing outside";
+
+    // A frame without a middle: the ground shows through.
+    int frameCalls = 0;
+    auto frame = [&](CDC* pDC, const CRect& rect) {
+        ++frameCalls;
+        pDC->FrameRect(rect, CBrush::FromHandle((HBRUSH)::GetStockObject(GRAY_BRUSH)));
+        return TRUE;
+    };
+    EXPECT_FALSE(cache.DrawOpaque(&canvas.Dc(), CRect(70, 2, 90, 20), Theme(2), frame));
+    EXPECT_EQ(2, frameCalls);
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(70, 2)) << "nothing drawn: the caller draws it";
+    EXPECT_FALSE(cache.DrawOpaque(&canvas.Dc(), CRect(70, 30, 90, 48), Theme(2), frame));
+    EXPECT_EQ(2, frameCalls) << "known to let its ground show";
+
+    painter.answer = FALSE;
+    EXPECT_FALSE(cache.DrawOpaque(&canvas.Dc(), CRect(2, 30, 30, 48), Theme(1), opaque));
+    EXPECT_EQ(2, cache.GetCount()) << "a face that could not be painted is not kept";
+    cache.Clear();
+    EXPECT_EQ(0, cache.GetCount());
+}

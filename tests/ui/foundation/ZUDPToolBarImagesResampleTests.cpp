@@ -3,11 +3,13 @@
 // strip that stays as it was when the new bitmap cannot be made.
 #include "res/ui/foundation.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
+#include "tests/ui/foundation/RescaleReference.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -173,6 +175,37 @@ TEST(ResampleByScaleTest, CellsKeepToThemselvesAndTheKeyBecomesAlpha)
                 ASSERT_LE((p >> 16) & 0xFF, a) << x << "," << y;
                 ASSERT_LE((p >> 8) & 0xFF, a) << x << "," << y;
                 ASSERT_LE(p & 0xFF, a) << x << "," << y;
+            }
+    }
+}
+
+TEST(ResampleByScaleTest, StripsKeepTheirFirstPicturesWithinOneStep)
+{
+    // The reference strips rescaled through the strip itself: every channel
+    // of every pixel within one step of the picture first made.
+    using namespace rescalereference;
+    for (const Case& c : kCases) {
+        const int height = ImageHeight(c.bits);
+        const std::vector<BYTE> pixels = StripBits(c.bits);
+        HBITMAP bitmap = MakeResampleDib(kImages * kImageWidth, height, c.bits, [](int, int) { return RGB(0, 0, 0); });
+        ASSERT_NE(nullptr, bitmap) << c.name;
+        DIBSECTION section = {};
+        ASSERT_EQ(int(sizeof(section)), ::GetObjectA(bitmap, sizeof(section), &section)) << c.name;
+        std::memcpy(section.dsBm.bmBits, pixels.data(), pixels.size());
+        CZUDPToolBarImages strip;
+        strip.SetImageSize(CSize(kImageWidth, height));
+        ASSERT_GE(strip.AppendBitmap(bitmap, TRUE), 0) << c.name;
+        ::DeleteObject(bitmap);
+        if (c.bits == 24)
+            strip.SetTransparentColor(kResampleKey);
+        ASSERT_TRUE(strip.ResampleByScale(c.factor)) << c.name;
+        ASSERT_EQ(CSize(c.width, c.height), BitmapSize(strip.GetImageBitmap())) << c.name;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t expected = c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
+                const DWORD got = RawPixelOf(strip.GetImageBitmap(), x, y);
+                ASSERT_LE(ChannelDistance(expected, got), 1)
+                    << c.name << " at " << x << "," << y << ": " << std::hex << got << " for " << expected;
             }
     }
 }

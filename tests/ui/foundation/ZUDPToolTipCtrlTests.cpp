@@ -345,6 +345,54 @@ TEST_F(ToolTipTest, CallerColoursFillAndFrameTheTip)
     EXPECT_GT(textPixels, 5);
 }
 
+TEST_F(ToolTipTest, EraseFillsOnlyWhatNoPaintIsAboutToCover)
+{
+    // The paint draws the whole tip off screen, background first; an erase
+    // that a paint of the whole client follows leaves the filling to it.
+    class FillCountingTip : public TestTip {
+    public:
+        using TestTip::TestTip;
+        int fills = 0;
+        void OnFillBackground(CDC* pDC, CRect rect, COLORREF& clrText, COLORREF& clrLine) override
+        {
+            ++fills;
+            TestTip::OnFillBackground(pDC, rect, clrText, clrLine);
+        }
+    };
+    ZUDP_TOOLTIP_PARAMS params;
+    params.values[TTPARAM_FILL_COLOR] = RGB(200, 230, 255);
+    FillCountingTip tip(&params);
+    ASSERT_TRUE(tip.Create(&m_owner, TTS_ALWAYSTIP | TTS_NOPREFIX));
+    tip.SetWindowPos(nullptr, 100, 100, 60, 20, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    trovtest::PumpUntil([&] { return !::GetUpdateRect(tip.GetSafeHwnd(), nullptr, FALSE); });
+    Canvas canvas(60, 20, RGB(255, 255, 255));
+
+    // Nothing to paint: the erase fills.
+    tip.fills = 0;
+    tip.SendMessage(WM_ERASEBKGND, (WPARAM)canvas.Dc().GetSafeHdc());
+    EXPECT_EQ(1, tip.fills);
+    EXPECT_EQ(RGB(200, 230, 255), canvas.Pixel(30, 10));
+
+    // The whole client waiting for its paint: the erase leaves it, and the
+    // paint with its own erase fills once.
+    canvas.Dc().FillSolidRect(CRect(0, 0, 60, 20), RGB(255, 255, 255));
+    tip.fills = 0;
+    tip.Invalidate(TRUE);
+    tip.SendMessage(WM_ERASEBKGND, (WPARAM)canvas.Dc().GetSafeHdc());
+    EXPECT_EQ(0, tip.fills);
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(30, 10));
+    tip.UpdateWindow();
+    EXPECT_EQ(1, tip.fills) << "the paint fills, its erase does not";
+
+    // Part of the client waiting: the erase fills.
+    tip.fills = 0;
+    tip.InvalidateRect(CRect(0, 0, 10, 10), TRUE);
+    tip.SendMessage(WM_ERASEBKGND, (WPARAM)canvas.Dc().GetSafeHdc());
+    EXPECT_EQ(1, tip.fills);
+    tip.ValidateRect(nullptr);
+    tip.DestroyWindow();
+}
+
 TEST_F(ToolTipTest, GradientRunsBetweenTheTwoColours)
 {
     ZUDP_TOOLTIP_PARAMS params;

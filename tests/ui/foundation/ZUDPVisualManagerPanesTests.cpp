@@ -479,14 +479,47 @@ TEST_F(VisualManagerPanesTest, ToolTipWithVisualStylesTakesTheThemeColours)
     COLORREF text = RGB(1, 2, 3), line = RGB(4, 5, 6);
     m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
     m_manager->m_hThemeToolTip = saved;
-    ASSERT_EQ(1u, drawn.size());
-    EXPECT_EQ(std::make_pair(1, 0), drawn[0]);
+    // This theme paints nothing, so the face lets its ground show: besides
+    // the draw on the tip, it was drawn over two grounds to find that out.
+    ASSERT_FALSE(drawn.empty());
+    for (const auto& partAndState : drawn)
+        EXPECT_EQ(std::make_pair(1, 0), partAndState);
     if (m_manager->m_pfnGetThemeColor != nullptr) {
         EXPECT_EQ((std::vector<int>{3803, 3807}), properties);
         EXPECT_EQ(RGB(10, 20, 30), text);
         EXPECT_EQ(RGB(40, 50, 60), line);
     }
     EXPECT_EQ(kWhite, canvas.Pixel(30, 20)) << "the theme paints, not the info brush";
+}
+
+TEST_F(VisualManagerPanesTest, ToolTipFaceThatCoversItsRectangleIsDrawnOncePerSize)
+{
+    // A theme whose tooltip face is one solid colour: drawn (over two
+    // grounds) the first time at a size, copied at every later fill.
+    HTHEME saved = m_manager->m_hThemeToolTip;
+    m_manager->m_hThemeToolTip = reinterpret_cast<HTHEME>(0x7171);
+    int draws = 0;
+    ScopedSeam draw(g_foundationSeams.drawThemeBackground,
+                    [&](UxDrawThemeBackgroundFn, HTHEME, HDC hdc, int, int, const RECT* pRect, const RECT*) {
+                        ++draws;
+                        HBRUSH brush = ::CreateSolidBrush(RGB(90, 140, 210));
+                        ::FillRect(hdc, pRect, brush);
+                        ::DeleteObject(brush);
+                        return S_OK;
+                    });
+    Canvas canvas(60, 40, kWhite);
+    COLORREF text = 0, line = 0;
+    m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
+    const int first = draws;
+    canvas.Dc().FillSolidRect(CRect(0, 0, 60, 40), kWhite);
+    m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
+    m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
+    m_manager->m_hThemeToolTip = saved;
+    EXPECT_EQ(2, first);
+    EXPECT_EQ(first, draws) << "copied";
+    EXPECT_EQ(RGB(90, 140, 210), canvas.Pixel(kRect.left, kRect.top));
+    EXPECT_EQ(RGB(90, 140, 210), canvas.Pixel(kRect.right - 1, kRect.bottom - 1));
+    EXPECT_EQ(kWhite, canvas.Pixel(kRect.right, kRect.bottom)) << "nothing outside";
 }
 
 // What the glass text drawing was asked for.

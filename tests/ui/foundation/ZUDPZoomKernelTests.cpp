@@ -2,6 +2,7 @@
 // source and sums to 1 (also when the filter is wider than the image), the
 // filters are continuous where their pieces meet, and resampled pixels keep
 // plain colours and premultiplied alpha intact.
+#include "tests/ui/foundation/RescaleReference.h"
 #include "ui/foundation/ZUDPZoomKernel.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,36 @@ TEST(ResampleImageTest, ThreeBytePixelsAreOpaqueExceptTheKey)
     EXPECT_EQ(0xFF306090u, keyed.At(9, 5)) << "other pixels opaque";
     EXPECT_EQ(0xFFFF00FFu, plain.At(0, 5)) << "without a key, every pixel is opaque";
     EXPECT_EQ(0xFF306090u, plain.At(9, 5));
+}
+
+TEST(ResampleImageTest, StripsKeepTheirFirstPicturesWithinOneStep)
+{
+    // The reference strips resampled with the tables a strip builds for the
+    // factor, as a whole row of images and image by image: every channel of
+    // every pixel within one step of the picture the resampler first made.
+    using namespace rescalereference;
+    for (const Case& c : kCases) {
+        const int height = ImageHeight(c.bits), newWidth = c.width / kImages, newHeight = c.height;
+        std::vector<BYTE> bits = StripBits(c.bits);
+        const ZUDPPixelView source = ZUDPPixelView::OfDib(bits.data(), kImages * kImageWidth, height, c.bits / 8, false);
+        const int filter = c.factor < 1.0 ? ZUDPZoomLanczos3 : ZUDPZoomMitchell;
+        CZUDPZoomKernel across, down;
+        ASSERT_TRUE(across.BuildContributions(kImageWidth, newWidth, 0, kImageWidth, filter)) << c.name;
+        ASSERT_TRUE(down.BuildContributions(height, newHeight, 0, height, filter)) << c.name;
+        const uint32_t key = c.bits == 24 ? kKeyPixel : ZUDPNoKeyPixel;
+        Image whole(c.width, c.height, 0xDEADBEEF), single(c.width, c.height, 0xDEADBEEF);
+        ResampleImages(source, whole.View(), kImages, across, down, key);
+        for (int i = 0; i < kImages; ++i)
+            ResampleImage(source.Sub(i * kImageWidth, 0, kImageWidth, height),
+                          single.View().Sub(i * newWidth, 0, newWidth, newHeight), across, down, key);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t expected = c.pixels[size_t(y) * size_t(c.width) + size_t(x)];
+                ASSERT_LE(ChannelDistance(expected, whole.At(x, y)), 1)
+                    << c.name << " at " << x << "," << y << ": " << std::hex << whole.At(x, y) << " for " << expected;
+                ASSERT_EQ(whole.At(x, y), single.At(x, y)) << c.name << " image by image, at " << x << "," << y;
+            }
+    }
 }
 
 TEST(PixelViewTest, StrideIsRoundedToFourBytesAndSubViewsAreClipped)

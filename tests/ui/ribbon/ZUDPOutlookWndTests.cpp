@@ -6,6 +6,7 @@
 
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
+#include "tests/common/ui/RectText.h"
 
 #include "framework/win/DC.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 
 using trovtest::OutlookBarSite;
 
@@ -41,12 +41,6 @@ CRect OutlookInner(CZUDPOutlookWnd& wnd)
     wnd.GetClientRect(&rect);
     rect.DeflateRect(wnd.GetBorderSize() + 1, wnd.GetBorderSize() + 1);
     return rect;
-}
-
-std::string OutlookRectText(const CRect& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
 }
 
 class OutlookWndTest : public ::testing::Test {
@@ -142,7 +136,7 @@ TEST_F(OutlookWndTest, NormalLookStacksEarlierPagesAboveAndLaterBelow)
     // With the last page active no button follows the page area.
     const CRect area = PageArea();
     for (int i = 0; i < 4; ++i)
-        EXPECT_LE(site.TabRect(i).bottom, area.top) << OutlookRectText(site.TabRect(i));
+        EXPECT_LE(site.TabRect(i).bottom, area.top) << trovtest::RectText(site.TabRect(i));
 }
 
 TEST_F(OutlookWndTest, HiddenTabsTakeNoButtonAndASingleHiddenTabShowsNone)

@@ -1,0 +1,583 @@
+#include "tests/common/GuardedHeapWin.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "tests/common/CrashNetWin.h"
+
+// The C runtime's own functions, which the link's --wrap options leave
+// reachable under these names.
+extern "C" {
+void* __real_malloc(std::size_t size);
+void __real_free(void* block);
+void* __real_realloc(void* block, std::size_t size);
+}
+
+namespace trovtest {
+namespace {
+
+enum class Family : std::uint8_t { Malloc, New, NewArray };
+enum class State : std::uint8_t { Live = 0x4C, Freed = 0x46, Returned = 0x52 };
+
+const char* FamilyName(Family family)
+{
+    switch (family) {
+    case Family::Malloc: return "malloc";
+    case Family::New: return "new";
+    case Family::NewArray: return "new[]";
+    }
+    return "?";
+}
+
+const char* ReleaseName(Family family)
+{
+    switch (family) {
+    case Family::Malloc: return "free";
+    case Family::New: return "delete";
+    case Family::NewArray: return "delete[]";
+    }
+    return "?";
+}
+
+constexpr unsigned char kFrontFill = 0xF1;
+constexpr unsigned char kTailFill = 0xFB;
+constexpr unsigned char kFreedFill = 0xDF;
+constexpr std::size_t kTailGuard = 16;   // at least this many guard bytes follow a block
+// Freed blocks kept aside before their memory goes back to the system: the
+// newest ones, up to this many bytes; a larger block is checked and goes
+// back at once.
+constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
+constexpr std::size_t kKeptBlockLimit = std::size_t(1) << 20;
+// Tells this allocator's blocks from the C runtime's: a header holds its
+// own address sealed with this key.
+constexpr ULONG_PTR kSealKey = 0x6B1A5E0FD00DF00DULL;
+
+// In front of every block (64 bytes, so that the block stays 16-aligned).
+struct alignas(16) BlockHeader {
+    BlockHeader* prev;
+    BlockHeader* next;
+    std::size_t size;
+    const void* allocatedAt;   // return addresses in the program
+    const void* freedAt;
+    std::uint32_t rawOffset;   // from the system's block to this header (aligned blocks)
+    std::uint8_t tailBytes;    // guard bytes after the block
+    Family family;
+    State state;
+    std::uint8_t spare;
+    ULONG_PTR seal;
+    unsigned char front[8];
+};
+static_assert(sizeof(BlockHeader) == 64, "a block's header keeps the block 16-aligned");
+
+unsigned char* BodyOf(BlockHeader* header) { return reinterpret_cast<unsigned char*>(header + 1); }
+ULONG_PTR SealOf(const BlockHeader* header) { return reinterpret_cast<ULONG_PTR>(header) ^ kSealKey; }
+
+SRWLOCK g_heapLock = SRWLOCK_INIT;
+HANDLE g_heap = nullptr;
+// TROV_GUARDED_HEAP=off hands every block to the C runtime unguarded: the
+// same programs then measure what the guards cost.
+enum class Mode { Unknown, Guarded, Plain };
+volatile Mode g_mode = Mode::Unknown;
+BlockHeader g_live;   // list heads (sentinels): the live blocks, and the freed ones kept aside, oldest first
+BlockHeader g_kept;
+std::size_t g_keptBytes = 0;
+
+class HeapLock {
+public:
+    HeapLock() { ::AcquireSRWLockExclusive(&g_heapLock); }
+    ~HeapLock() { ::ReleaseSRWLockExclusive(&g_heapLock); }
+    HeapLock(const HeapLock&) = delete;
+    HeapLock& operator=(const HeapLock&) = delete;
+};
+
+Mode CurrentMode()
+{
+    if (g_mode == Mode::Unknown) {
+        char value[8] = "";
+        const DWORD length = ::GetEnvironmentVariableA("TROV_GUARDED_HEAP", value, sizeof value);
+        g_mode = length > 0 && length < sizeof value && std::strcmp(value, "off") == 0 ? Mode::Plain : Mode::Guarded;
+    }
+    return g_mode;
+}
+
+// Under the lock: the first use makes the heap and the lists.
+bool Started()
+{
+    if (g_heap == nullptr) {
+        g_heap = ::HeapCreate(0, 0, 0);
+        g_live.prev = g_live.next = &g_live;
+        g_kept.prev = g_kept.next = &g_kept;
+    }
+    return g_heap != nullptr;
+}
+
+void Append(BlockHeader& list, BlockHeader* header)
+{
+    header->prev = list.prev;
+    header->next = &list;
+    list.prev->next = header;
+    list.prev = header;
+}
+
+void Unlink(BlockHeader* header)
+{
+    header->prev->next = header->next;
+    header->next->prev = header->prev;
+    header->prev = header->next = nullptr;
+}
+
+// The offset of the first byte in [begin, begin + count) that is not
+// fill, or -1 (a word at a time where it can).
+std::ptrdiff_t FirstChanged(const unsigned char* begin, std::size_t count, unsigned char fill)
+{
+    std::size_t i = 0;
+    while (i < count && (reinterpret_cast<ULONG_PTR>(begin + i) & 7) != 0) {
+        if (begin[i] != fill)
+            return std::ptrdiff_t(i);
+        ++i;
+    }
+    const std::uint64_t word = 0x0101010101010101ULL * fill;
+    for (; i + 8 <= count; i += 8)
+        if (*reinterpret_cast<const std::uint64_t*>(begin + i) != word)
+            break;
+    for (; i < count; ++i)
+        if (begin[i] != fill)
+            return std::ptrdiff_t(i);
+    return -1;
+}
+
+enum class Damage { None, PastTheEnd, BeforeTheStart, AfterFree, FreedTwice, WrongFamily, WrongSize };
+
+// What was found about one block, copied out under the lock and described
+// after it (describing may allocate).
+struct Finding {
+    Damage damage = Damage::None;
+    const void* block = nullptr;
+    std::size_t size = 0;
+    Family family = Family::Malloc;
+    const void* allocatedAt = nullptr;
+    const void* freedAt = nullptr;
+    std::ptrdiff_t offset = 0;         // the changed byte, from the block's start
+    Family releasedAs = Family::Malloc;
+    std::size_t releasedSize = 0;
+    const void* releasedAt = nullptr;  // the call that found it (free, delete), if one did
+    const char* when = "";
+};
+
+struct Findings {
+    Finding found[4];
+    unsigned count = 0;
+    unsigned more = 0;
+    void Add(const Finding& finding)
+    {
+        if (count < sizeof found / sizeof found[0])
+            found[count++] = finding;
+        else
+            ++more;
+    }
+};
+
+Finding About(BlockHeader* header, Damage damage, const char* when)
+{
+    Finding finding;
+    finding.damage = damage;
+    finding.block = BodyOf(header);
+    finding.size = header->size;
+    finding.family = header->family;
+    finding.allocatedAt = header->allocatedAt;
+    finding.freedAt = header->state == State::Live ? nullptr : header->freedAt;
+    finding.when = when;
+    return finding;
+}
+
+// Checks a block's guards (and, once freed, its fill); the first damage
+// found, mended afterwards when asked.
+Damage CheckBlock(BlockHeader* header, std::ptrdiff_t& offset, bool mend)
+{
+    unsigned char* body = BodyOf(header);
+    Damage damage = Damage::None;
+    std::ptrdiff_t at = FirstChanged(header->front, sizeof header->front, kFrontFill);
+    if (at >= 0) {
+        damage = Damage::BeforeTheStart;
+        offset = at - std::ptrdiff_t(sizeof header->front);
+    } else if ((at = FirstChanged(body + header->size, header->tailBytes, kTailFill)) >= 0) {
+        damage = Damage::PastTheEnd;
+        offset = std::ptrdiff_t(header->size) + at;
+    } else if (header->state != State::Live && (at = FirstChanged(body, header->size, kFreedFill)) >= 0) {
+        damage = Damage::AfterFree;
+        offset = at;
+    }
+    if (damage != Damage::None && mend) {
+        std::memset(header->front, kFrontFill, sizeof header->front);
+        std::memset(body + header->size, kTailFill, header->tailBytes);
+        if (header->state != State::Live)
+            std::memset(body, kFreedFill, header->size);
+    }
+    return damage;
+}
+
+void ReturnToSystem(BlockHeader* header)
+{
+    header->state = State::Returned;
+    ::HeapFree(g_heap, 0, reinterpret_cast<unsigned char*>(header) - header->rawOffset);
+}
+
+// Under the lock: the oldest blocks kept aside go back to the system until
+// the rest fit, each checked first.
+void TrimKept(Findings& findings)
+{
+    while (g_keptBytes > kKeptBytes && g_kept.next != &g_kept) {
+        BlockHeader* oldest = g_kept.next;
+        std::ptrdiff_t offset = 0;
+        const Damage damage = CheckBlock(oldest, offset, false);
+        if (damage != Damage::None) {
+            Finding finding = About(oldest, damage, "when its memory went back to the system");
+            finding.offset = offset;
+            findings.Add(finding);
+        }
+        Unlink(oldest);
+        g_keptBytes -= oldest->size;
+        ReturnToSystem(oldest);
+    }
+}
+
+void* Allocate(std::size_t size, std::size_t alignment, Family family, const void* site)
+{
+    if (alignment <= 16 && CurrentMode() == Mode::Plain)
+        return __real_malloc(size);
+    if (alignment < 16)
+        alignment = 16;
+    const std::size_t tail = kTailGuard + (16 - size % 16) % 16;
+    const std::size_t extra = sizeof(BlockHeader) + tail + (alignment - 16);
+    if (size > ~std::size_t(0) - extra || alignment > (std::size_t(1) << 30))
+        return nullptr;
+    HeapLock lock;
+    if (!Started())
+        return nullptr;
+    auto* raw = static_cast<unsigned char*>(::HeapAlloc(g_heap, 0, size + extra));
+    if (raw == nullptr)
+        return nullptr;
+    const ULONG_PTR body = (reinterpret_cast<ULONG_PTR>(raw) + sizeof(BlockHeader) + alignment - 1) & ~ULONG_PTR(alignment - 1);
+    auto* header = reinterpret_cast<BlockHeader*>(body - sizeof(BlockHeader));
+    header->size = size;
+    header->allocatedAt = site;
+    header->freedAt = nullptr;
+    header->rawOffset = std::uint32_t(reinterpret_cast<unsigned char*>(header) - raw);
+    header->tailBytes = std::uint8_t(tail);
+    header->family = family;
+    header->state = State::Live;
+    header->spare = 0;
+    header->seal = SealOf(header);
+    std::memset(header->front, kFrontFill, sizeof header->front);
+    std::memset(BodyOf(header) + size, kTailFill, tail);
+    Append(g_live, header);
+    return BodyOf(header);
+}
+
+// This allocator's header of a block, or nullptr for a block of the C
+// runtime (one it allocated itself).
+BlockHeader* HeaderOf(const void* block)
+{
+    const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(block);
+    if (address % 16 != 0 || address < 4096)
+        return nullptr;
+    const ULONG_PTR at = address - sizeof(BlockHeader);
+    if ((at & ~ULONG_PTR(4095)) != (address & ~ULONG_PTR(4095))) {
+        // The header would start on the page before: the runtime's block
+        // may be the first thing on its page.
+        MEMORY_BASIC_INFORMATION info = {};
+        if (::VirtualQuery(reinterpret_cast<void*>(at), &info, sizeof info) == 0 || info.State != MEM_COMMIT ||
+            (info.Protect & (PAGE_READWRITE | PAGE_READONLY | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE)) == 0 ||
+            (info.Protect & PAGE_GUARD) != 0)
+            return nullptr;
+    }
+    auto* header = reinterpret_cast<BlockHeader*>(at);
+    return header->seal == SealOf(header) ? header : nullptr;
+}
+
+void Describe(const Finding& finding, char* text, std::size_t size)
+{
+    char block[160];
+    char freed[48] = "";
+    if (finding.freedAt != nullptr)
+        std::snprintf(freed, sizeof freed, ", freed at addr2line 0x%llx",
+                      static_cast<unsigned long long>(ProgramFileAddress(finding.freedAt)));
+    std::snprintf(block, sizeof block, "a block of %llu bytes at %p (%s at addr2line 0x%llx%s)",
+                  static_cast<unsigned long long>(finding.size), finding.block, FamilyName(finding.family),
+                  static_cast<unsigned long long>(ProgramFileAddress(finding.allocatedAt)), freed);
+    char released[64] = "";
+    if (finding.releasedAt != nullptr)
+        std::snprintf(released, sizeof released, " at addr2line 0x%llx",
+                      static_cast<unsigned long long>(ProgramFileAddress(finding.releasedAt)));
+    switch (finding.damage) {
+    case Damage::PastTheEnd:
+        std::snprintf(text, size, "%s was written past its end (byte %lld changed), found %s%s", block,
+                      static_cast<long long>(finding.offset), finding.when, released);
+        break;
+    case Damage::BeforeTheStart:
+        std::snprintf(text, size, "%s was written before its start (byte %lld changed), found %s%s", block,
+                      static_cast<long long>(finding.offset), finding.when, released);
+        break;
+    case Damage::AfterFree:
+        std::snprintf(text, size, "%s was written after it was freed (byte %lld changed), found %s%s", block,
+                      static_cast<long long>(finding.offset), finding.when, released);
+        break;
+    case Damage::FreedTwice:
+        std::snprintf(text, size, "%s was freed again%s", block, released);
+        break;
+    case Damage::WrongFamily:
+        std::snprintf(text, size, "%s was freed with %s%s", block, ReleaseName(finding.releasedAs), released);
+        break;
+    case Damage::WrongSize:
+        std::snprintf(text, size, "%s was freed by a delete of %llu bytes%s", block,
+                      static_cast<unsigned long long>(finding.releasedSize), released);
+        break;
+    case Damage::None:
+        text[0] = '\0';
+        break;
+    }
+}
+
+void Report(const Findings& findings)
+{
+    for (unsigned i = 0; i < findings.count; ++i) {
+        char text[400];
+        Describe(findings.found[i], text, sizeof text);
+        RecordHeapFinding(text);
+    }
+    if (findings.more > 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%u more damaged blocks", findings.more);
+        RecordHeapFinding(text);
+    }
+}
+
+// Frees a block: checked, filled and kept aside for a while (sizedAs: the
+// size a sized delete gave, 0 for none).
+void Release(void* block, Family family, std::size_t sizedAs, const void* site)
+{
+    if (block == nullptr)
+        return;
+    BlockHeader* header = HeaderOf(block);
+    if (header == nullptr) {
+        __real_free(block);   // the runtime's own
+        return;
+    }
+    Findings findings;
+    {
+        HeapLock lock;
+        if (header->state != State::Live) {
+            Finding finding = About(header, Damage::FreedTwice, "");
+            finding.releasedAt = site;
+            findings.Add(finding);
+        } else {
+            Finding finding = About(header, Damage::None, "when it was freed");
+            finding.releasedAs = family;
+            finding.releasedSize = sizedAs;
+            finding.releasedAt = site;
+            if (header->family != family) {
+                finding.damage = Damage::WrongFamily;
+                findings.Add(finding);
+            } else if (sizedAs != 0 && sizedAs != header->size) {
+                finding.damage = Damage::WrongSize;
+                findings.Add(finding);
+            }
+            finding.damage = CheckBlock(header, finding.offset, true);
+            if (finding.damage != Damage::None)
+                findings.Add(finding);
+            Unlink(header);
+            header->freedAt = site;
+            if (header->size > kKeptBlockLimit) {
+                ReturnToSystem(header);
+            } else {
+                header->state = State::Freed;
+                std::memset(BodyOf(header), kFreedFill, header->size);
+                Append(g_kept, header);
+                g_keptBytes += header->size;
+                TrimKept(findings);
+            }
+        }
+    }
+    Report(findings);
+}
+
+void* NewBlock(std::size_t size, std::size_t alignment, Family family, const void* site)
+{
+    for (;;) {
+        if (void* block = Allocate(size, alignment, family, site))
+            return block;
+        std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr)
+            throw std::bad_alloc();
+        handler();
+    }
+}
+
+void* NewBlockOrNull(std::size_t size, std::size_t alignment, Family family, const void* site) noexcept
+{
+    try {
+        return NewBlock(size, alignment, family, site);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+char* Duplicate(const char* text, const void* site)
+{
+    const std::size_t length = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(Allocate(length, 16, Family::Malloc, site));
+    if (copy != nullptr)
+        std::memcpy(copy, text, length);
+    return copy;
+}
+
+} // namespace
+
+void SweepGuardedHeap()
+{
+    Findings findings;
+    {
+        HeapLock lock;
+        if (g_heap == nullptr)
+            return;
+        for (BlockHeader* header = g_live.next; header != &g_live; header = header->next) {
+            Finding finding = About(header, Damage::None, "after the unit of work");
+            finding.damage = CheckBlock(header, finding.offset, true);
+            if (finding.damage != Damage::None)
+                findings.Add(finding);
+        }
+        for (BlockHeader* header = g_kept.next; header != &g_kept; header = header->next) {
+            Finding finding = About(header, Damage::None, "after the unit of work");
+            finding.damage = CheckBlock(header, finding.offset, true);
+            if (finding.damage != Damage::None)
+                findings.Add(finding);
+        }
+    }
+    Report(findings);
+}
+
+bool IsGuardedBlock(const void* block) { return block != nullptr && HeaderOf(block) != nullptr; }
+
+} // namespace trovtest
+
+using trovtest::Family;
+
+#define TROV_CALLER __builtin_return_address(0)
+
+extern "C" {
+
+void* __wrap_malloc(std::size_t size) { return trovtest::Allocate(size, 16, Family::Malloc, TROV_CALLER); }
+
+void* __wrap_calloc(std::size_t count, std::size_t size)
+{
+    if (size != 0 && count > ~std::size_t(0) / size)
+        return nullptr;
+    void* block = trovtest::Allocate(count * size, 16, Family::Malloc, TROV_CALLER);
+    if (block != nullptr)
+        std::memset(block, 0, count * size);
+    return block;
+}
+
+void __wrap_free(void* block) { trovtest::Release(block, Family::Malloc, 0, TROV_CALLER); }
+
+void* __wrap_realloc(void* block, std::size_t size)
+{
+    if (block == nullptr)
+        return trovtest::Allocate(size, 16, Family::Malloc, TROV_CALLER);
+    trovtest::BlockHeader* header = trovtest::HeaderOf(block);
+    if (header == nullptr)
+        return __real_realloc(block, size);   // the runtime's own
+    if (size == 0) {
+        trovtest::Release(block, Family::Malloc, 0, TROV_CALLER);
+        return nullptr;
+    }
+    void* moved = trovtest::Allocate(size, 16, Family::Malloc, TROV_CALLER);
+    if (moved == nullptr)
+        return nullptr;   // the old block stays as it was
+    std::memcpy(moved, block, header->size < size ? header->size : size);
+    trovtest::Release(block, Family::Malloc, 0, TROV_CALLER);
+    return moved;
+}
+
+char* __wrap_strdup(const char* text) { return trovtest::Duplicate(text, TROV_CALLER); }
+
+// The runtime's _strdup is declared for import: code calls it through this
+// pointer, which the program's own definition takes over.
+char* GuardedHeapStrdup(const char* text) { return trovtest::Duplicate(text, TROV_CALLER); }
+char* (*__imp__strdup)(const char*) = &GuardedHeapStrdup;
+
+} // extern "C"
+
+// The global operators new and delete, in every form.
+void* operator new(std::size_t size) { return trovtest::NewBlock(size, 16, Family::New, TROV_CALLER); }
+void* operator new[](std::size_t size) { return trovtest::NewBlock(size, 16, Family::NewArray, TROV_CALLER); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return trovtest::NewBlockOrNull(size, 16, Family::New, TROV_CALLER);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return trovtest::NewBlockOrNull(size, 16, Family::NewArray, TROV_CALLER);
+}
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return trovtest::NewBlock(size, std::size_t(alignment), Family::New, TROV_CALLER);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return trovtest::NewBlock(size, std::size_t(alignment), Family::NewArray, TROV_CALLER);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return trovtest::NewBlockOrNull(size, std::size_t(alignment), Family::New, TROV_CALLER);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return trovtest::NewBlockOrNull(size, std::size_t(alignment), Family::NewArray, TROV_CALLER);
+}
+
+void operator delete(void* block) noexcept { trovtest::Release(block, Family::New, 0, TROV_CALLER); }
+void operator delete[](void* block) noexcept { trovtest::Release(block, Family::NewArray, 0, TROV_CALLER); }
+void operator delete(void* block, std::size_t size) noexcept
+{
+    trovtest::Release(block, Family::New, size, TROV_CALLER);
+}
+void operator delete[](void* block, std::size_t size) noexcept
+{
+    trovtest::Release(block, Family::NewArray, size, TROV_CALLER);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    trovtest::Release(block, Family::New, 0, TROV_CALLER);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    trovtest::Release(block, Family::NewArray, 0, TROV_CALLER);
+}
+void operator delete(void* block, std::align_val_t) noexcept { trovtest::Release(block, Family::New, 0, TROV_CALLER); }
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    trovtest::Release(block, Family::NewArray, 0, TROV_CALLER);
+}
+void operator delete(void* block, std::size_t size, std::align_val_t) noexcept
+{
+    trovtest::Release(block, Family::New, size, TROV_CALLER);
+}
+void operator delete[](void* block, std::size_t size, std::align_val_t) noexcept
+{
+    trovtest::Release(block, Family::NewArray, size, TROV_CALLER);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    trovtest::Release(block, Family::New, 0, TROV_CALLER);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    trovtest::Release(block, Family::NewArray, 0, TROV_CALLER);
+}
+
+#undef TROV_CALLER

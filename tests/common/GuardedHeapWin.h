@@ -1,0 +1,35 @@
+#pragma once
+// The test programs' guarded allocator (never in the program itself).  The
+// programs that link it take every block of malloc, calloc, realloc,
+// strdup and _strdup and of the global operator new and delete in all
+// their forms from it (the link routes the C functions here: see
+// trov_guarded_heap in tests/CMakeLists.txt):
+//  - each block is followed (and preceded) by guard bytes, checked when the
+//    block is freed: a write past its end fails the unit of work running;
+//  - a freed block is filled with a pattern and kept aside for a while
+//    before its memory goes back to the system; the pattern is checked
+//    when it leaves and after every unit of work: a write into a freed
+//    block fails that unit;
+//  - a block freed twice, freed by the wrong family (new[] by delete, new
+//    by free) or by a sized delete of another size fails it too.
+// What it finds goes to the crash net (tests/common/CrashNetWin.h), named
+// with the unit of work that was running, with the places the block was
+// allocated and freed as addr2line addresses.  Blocks the C runtime
+// allocated itself (getcwd, a duplicate made inside the runtime) are
+// recognised and handed back to it.  TROV_GUARDED_HEAP=off in the
+// environment hands every block to the C runtime unguarded (to measure what
+// the guards cost).
+#include <cstddef>
+
+namespace trovtest {
+
+// Checks every live block's guards and every block kept aside since it was
+// freed; what is damaged is reported to the crash net (and then mended, so
+// that the next unit of work is not blamed for it as well).
+void SweepGuardedHeap();
+
+// True for a block of the guarded allocator (false for one the C runtime
+// allocated itself).
+bool IsGuardedBlock(const void* block);
+
+} // namespace trovtest

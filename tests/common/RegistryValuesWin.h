@@ -1,0 +1,48 @@
+#pragma once
+// The values a save left below one registry key, sub-keys included: what
+// a test compares between two saves, and what a benchmark writes again
+// with the bare registry calls.
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trovtest {
+
+// One stored value: its full key path, name, type and bytes.
+struct RegistryValue {
+    std::string key;
+    std::string name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+};
+
+// Every value below hParent\path, sub-keys included, in registry order.
+inline void CollectRegistryValues(HKEY hParent, const std::string& path, std::vector<RegistryValue>& out)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hParent, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD nName = sizeof(name);
+        DWORD type = 0;
+        std::vector<BYTE> data(65536);
+        DWORD nData = DWORD(data.size());
+        if (::RegEnumValueA(hKey, i, name, &nName, nullptr, &type, data.data(), &nData) != ERROR_SUCCESS)
+            break;
+        data.resize(nData);
+        out.push_back({path, name, type, std::move(data)});
+    }
+    for (DWORD i = 0;; ++i) {
+        char sub[256];
+        DWORD nSub = sizeof(sub);
+        if (::RegEnumKeyExA(hKey, i, sub, &nSub, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        CollectRegistryValues(hParent, path + "\\" + sub, out);
+    }
+    ::RegCloseKey(hKey);
+}
+
+} // namespace trovtest

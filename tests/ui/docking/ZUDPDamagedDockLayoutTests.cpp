@@ -1,0 +1,237 @@
+// Damaged copies of a six-pane frame's saved docking layout, loaded as a
+// frame's start-up loads its layout: a refused one changes nothing, and one
+// read whole makes no window larger than a frame could have saved.
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/RegistryValuesWin.h"
+#include "tests/common/ui/DamagedState.h"
+#include "tests/common/ui/SixPaneLayoutFrame.h"
+#include "tests/common/ui/SixPaneLayoutValues.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DamagedDockLayoutTest : public trovtest::RegistryTestKey {
+protected:
+    std::unique_ptr<trovtest::SixPaneLayoutFrame> site;
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [](POINT* p) {
+                                            p->x = -1000;
+                                            p->y = -1000;
+                                            return TRUE;
+                                        }};
+    ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState, [](int) { return SHORT(0); }};
+
+    void SetUp() override
+    {
+        trovtest::RegistryTestKey::SetUp();
+        Rebuild();
+    }
+    void TearDown() override
+    {
+        site.reset();
+        trovtest::RegistryTestKey::TearDown();
+    }
+    void Rebuild()
+    {
+        site.reset();
+        site = std::make_unique<trovtest::SixPaneLayoutFrame>();
+        ASSERT_TRUE(site->Build());
+    }
+    CString Profile() const { return Path() + "\\"; }
+    // The layout value, below the dock manager's key.
+    std::vector<BYTE> Stored() { return ReadRaw("ZUDPDockManager-0", "DockingCBAndSliders"); }
+    void Plant(const std::vector<BYTE>& bytes)
+    {
+        WriteRaw("ZUDPDockManager-0", "DockingCBAndSliders", REG_BINARY, bytes);
+    }
+    BOOL Load() { return site->Load(Profile(), [] { trovtest::PumpPending(); }); }
+    BOOL Save() { return site->Dock().SaveState(Profile(), 0); }
+
+    // Every pane's window: its rectangle on the screen, shown or not, and
+    // its parent.
+    struct Place {
+        CRect rect;
+        BOOL bVisible;
+        HWND hParent;
+        bool operator==(const Place& o) const
+        {
+            return rect == o.rect && bVisible == o.bVisible && hParent == o.hParent;
+        }
+        friend void PrintTo(const Place& place, std::ostream* os)
+        {
+            *os << "(" << place.rect.left << "," << place.rect.top << "," << place.rect.right << ","
+                << place.rect.bottom << (place.bVisible ? " shown" : " hidden") << " in " << place.hParent << ")";
+        }
+    };
+    using Places = std::vector<Place>;
+    Places PanePlaces()
+    {
+        Places places;
+        for (UINT nID : trovtest::SixPaneLayoutFrame::kPaneIds) {
+            const HWND hPane = site->Pane(nID)->GetSafeHwnd();
+            Place place{};
+            ::GetWindowRect(hPane, &place.rect);
+            place.bVisible = ::IsWindowVisible(hPane);
+            place.hParent = ::GetParent(hPane);
+            places.push_back(place);
+        }
+        return places;
+    }
+    // What the saves wrote below the test's key: the layout and the panes'
+    // own states.
+    std::vector<trovtest::RegistryValue> SavedValues()
+    {
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), values);
+        return values;
+    }
+    // The first value that differs between two sets of saved values, by
+    // its key and name; empty when they are the same.
+    static std::string ValueDifference(const std::vector<trovtest::RegistryValue>& a,
+                                       const std::vector<trovtest::RegistryValue>& b)
+    {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i].key != b[i].key || a[i].name != b[i].name || a[i].type != b[i].type || a[i].bytes != b[i].bytes)
+                return a[i].key + "\\" + a[i].name;
+        return a.size() == b.size() ? std::string() : "the number of values";
+    }
+
+    // Plants and loads each row on the frame as built.  Every refused one
+    // must leave each pane's window where it was and make the next save
+    // write what the frame saved before: the layout value and the panes'
+    // own states with their recent dock places.  A row read whole was
+    // applied: the frame is made again when it no longer saves what it
+    // did.  Answers how many rows were refused.
+    int LoadEachExpectingRefusedOnesChangeNothing(const std::vector<trovtest::DamagedValue>& rows)
+    {
+        int nRefused = 0;
+        Places before;
+        std::vector<trovtest::RegistryValue> savedBefore;
+        auto startAgain = [&](BOOL bRebuild) {
+            if (bRebuild)
+                Rebuild();
+            EXPECT_TRUE(Save());
+            before = PanePlaces();
+            savedBefore = SavedValues();
+        };
+        startAgain(FALSE);
+        for (const trovtest::DamagedValue& row : rows) {
+            SCOPED_TRACE(row.what);
+            Plant(row.bytes);
+            const BOOL bRead = Load();
+            const Places after = PanePlaces();
+            if (bRead && after != before) {
+                startAgain(TRUE);
+                continue;
+            }
+            const BOOL bSaved = Save();
+            const std::string difference = ValueDifference(savedBefore, SavedValues());
+            if (bRead) {
+                if (!bSaved || !difference.empty())
+                    startAgain(TRUE);
+                continue;
+            }
+            ++nRefused;
+            EXPECT_TRUE(bSaved);
+            EXPECT_EQ(before, after) << "a pane moved";
+            EXPECT_EQ("", difference) << "the next save wrote another state";
+            if (after != before || !bSaved || !difference.empty())
+                startAgain(TRUE);
+        }
+        return nRefused;
+    }
+};
+
+} // namespace
+
+// A refused value changes nothing: each damaged copy of the frame's saved
+// layout (the copy met in the field, every 4-byte position overwritten
+// with 0x80000000, 0xFFFFFFFF and 0x10000000, and the value cut short) is
+// planted and loaded as a frame's start-up loads it.
+TEST_F(DamagedDockLayoutTest, ARefusedValueLeavesEveryPaneAndTheNextSaveAsTheyWere)
+{
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> good = Stored();
+    ASSERT_EQ(trovtest::kSixPaneLayoutGood.size(), good.size());
+
+    std::vector<trovtest::DamagedValue> rows;
+    rows.push_back({"the refused copy met in the field", trovtest::kSixPaneLayoutRefused});
+    for (size_t offset = 0; offset + 4 <= good.size(); offset += 4)
+        for (uint32_t value : {0x80000000u, 0xFFFFFFFFu, 0x10000000u}) {
+            char what[64];
+            std::snprintf(what, sizeof(what), "0x%08X at %u", unsigned(value), unsigned(offset));
+            rows.push_back({what, trovtest::WithInt32At(good, offset, int32_t(value))});
+        }
+    for (size_t length : {size_t(0), size_t(4), size_t(60), size_t(123), size_t(305), size_t(400), size_t(532),
+                          good.size() - 8, good.size() - 1})
+        rows.push_back({"cut to " + std::to_string(length), std::vector<BYTE>(good.begin(), good.begin() + length)});
+
+    const int nRefused = LoadEachExpectingRefusedOnesChangeNothing(rows);
+    RecordProperty("rows", int(rows.size()));
+    RecordProperty("refused", nRefused);
+    EXPECT_GT(nRefused, 0);
+}
+
+// The damaged copy read whole (its floating frame's entry shifted, naming
+// no pane and a frame of millions of pixels each way) brings every docked
+// pane back where the good value brings it; the frame it names goes, and
+// the floating pane stays in the one frame it floats in.
+TEST_F(DamagedDockLayoutTest, AValueReadWholeWhoseFrameNamesNoPaneLeavesTheFloatingPaneAsItWas)
+{
+    // Each frame is made afresh and saves its panes' own states first.
+    auto placesAfterLoading = [this](const std::vector<BYTE>& value) {
+        Rebuild();
+        EXPECT_TRUE(Save());
+        Plant(value);
+        EXPECT_TRUE(Load());
+        // Parents by kind: the frame, a floating frame, a tabbed pane.
+        Places places = PanePlaces();
+        for (Place& place : places)
+            place.hParent = place.hParent == site->frame.GetSafeHwnd() ? HWND(1)
+                            : DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, CWnd::FromHandlePermanent(place.hParent)) != nullptr
+                                ? HWND(2)
+                                : HWND(3);
+        return places;
+    };
+    const Places afterGood = placesAfterLoading(trovtest::kSixPaneLayoutGood);
+    EXPECT_EQ(afterGood, placesAfterLoading(trovtest::kSixPaneLayoutSlow));
+    ASSERT_EQ(1, site->Dock().GetMiniFrames().GetCount());
+    auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, site->Dock().GetMiniFrames().GetHead());
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ(site->Pane(104)->GetSafeHwnd(), AfxSafeHwnd(pFrame->GetHostedBar()));
+}
+
+// A floating frame stored far larger than any window this desktop can
+// size comes back no larger than that, with its pane in it.
+TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackNoLarger)
+{
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = Stored();
+    const size_t at = trovtest::FindIn(bytes, "CZUDPMiniFrameWnd");
+    ASSERT_NE(std::string::npos, at);
+    const size_t rectAt = at + 17 + 4;  // after the class name and the frame's style
+    bytes = trovtest::WithInt32At(bytes, rectAt + 8, 0x10000000);
+    bytes = trovtest::WithInt32At(bytes, rectAt + 12, 0x10000000);
+    Plant(bytes);
+    ASSERT_TRUE(Load());
+
+    CZUDPMiniFrameWnd* pFrame = site->Pane(104)->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    CRect rect;
+    pFrame->GetWindowRect(&rect);
+    EXPECT_GT(rect.Width(), 0);
+    EXPECT_GT(rect.Height(), 0);
+    EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
+    EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+}
