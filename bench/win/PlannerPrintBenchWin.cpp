@@ -2,8 +2,10 @@
 // in one run.  Run under Wine (headless):
 //
 //   trov_planner_print_bench [ROUNDS]      (default 7 rounds)
-//   trov_planner_print_bench steps         (the day page's job timed step
-//                                           by step, beside the baseline)
+//   trov_planner_print_bench steps         (the day page's and the month
+//                                           page's jobs timed step by step,
+//                                           beside the baseline; then the
+//                                           storage's query alone)
 //   trov_planner_print_bench trace         (one day page of each side
 //                                           between marks on the debug
 //                                           output)
@@ -64,16 +66,18 @@ class CBenchMonthPrint : public CZUDPPlannerPrintMonth {
 public:
 };
 
-// The time spent in each step of a day page's job, summed over the jobs
-// of a steps run (seconds).
+// The time spent in each step of a page's job, summed over the jobs of a
+// steps run (seconds).
 enum Step {
     kBegin,
     kLayout,
     kHeaderRect,
     kFooterRect,
     kPageAreas,
+    kDayRects,
     kCaptionFormat,
     kPlacement,
+    kVisible,
     kHeader,
     kFooter,
     kGrid,
@@ -91,9 +95,11 @@ const char* const kStepNames[kStepCount] = { "job's beginning (query, fonts, uni
                                              "layout (AdjustLayout), of which:",
                                              "  header rectangle",
                                              "  footer rectangle",
-                                             "  page areas (all-day rows)",
+                                             "  page areas (all-day rows, weekday row)",
+                                             "  day rectangles",
                                              "  caption format",
-                                             "  appointments placed",
+                                             "  appointments placed, of which:",
+                                             "    visibility checked",
                                              "page header",
                                              "page footer",
                                              "hour grid (OnDrawClient)",
@@ -101,7 +107,7 @@ const char* const kStepNames[kStepCount] = { "job's beginning (query, fonts, uni
                                              "all-day area",
                                              "appointments",
                                              "time scale",
-                                             "day captions",
+                                             "day captions (weekday row)",
                                              "metafile made",
                                              "printer freed",
                                              "metafile closed and deleted" };
@@ -198,6 +204,81 @@ public:
     {
         StepTimer timer(kDayCaptions);
         CThreeDayPrint::DrawDayCaptions(pDC, rect);
+    }
+};
+
+// The month page with every step of its job timed.
+class CTimedMonthPrint : public CBenchMonthPrint {
+public:
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlannerManagerCtrl* pPlanner) override
+    {
+        StepTimer timer(kBegin);
+        CBenchMonthPrint::OnBeginPrinting(pDC, pInfo, pPlanner);
+    }
+    void AdjustLayout(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        StepTimer timer(kLayout);
+        CBenchMonthPrint::AdjustLayout(pDC, pInfo);
+    }
+    void CalcPageHeaderRect(CDC* pDC) override
+    {
+        StepTimer timer(kHeaderRect);
+        CBenchMonthPrint::CalcPageHeaderRect(pDC);
+    }
+    void CalcPageFooterRect(CDC* pDC) override
+    {
+        StepTimer timer(kFooterRect);
+        CBenchMonthPrint::CalcPageFooterRect(pDC);
+    }
+    void AdjustPageAreas(CDC* pDC, RECT& page) override
+    {
+        StepTimer timer(kPageAreas);
+        CBenchMonthPrint::AdjustPageAreas(pDC, page);
+    }
+    void AdjustRects() override
+    {
+        StepTimer timer(kDayRects);
+        CBenchMonthPrint::AdjustRects();
+    }
+    void AdjustCaptionFormat(CDC* pDC) override
+    {
+        StepTimer timer(kCaptionFormat);
+        CBenchMonthPrint::AdjustCaptionFormat(pDC);
+    }
+    void AdjustAppointments() override
+    {
+        StepTimer timer(kPlacement);
+        CBenchMonthPrint::AdjustAppointments();
+    }
+    void CheckVisibleAppointments(const COleDateTime& date, const RECT& rect, BOOL bFull) override
+    {
+        StepTimer timer(kVisible);
+        CBenchMonthPrint::CheckVisibleAppointments(date, rect, bFull);
+    }
+    void DrawPageHeader(CDC* pDC) override
+    {
+        StepTimer timer(kHeader);
+        CBenchMonthPrint::DrawPageHeader(pDC);
+    }
+    void DrawPageFooter(CDC* pDC) override
+    {
+        StepTimer timer(kFooter);
+        CBenchMonthPrint::DrawPageFooter(pDC);
+    }
+    void OnDrawClient(CDC* pDC) override
+    {
+        StepTimer timer(kGrid);
+        CBenchMonthPrint::OnDrawClient(pDC);
+    }
+    BYTE DrawAppointments(CDC* pDC, const RECT& rect, const COleDateTime& date) override
+    {
+        StepTimer timer(kAppointments);
+        return CBenchMonthPrint::DrawAppointments(pDC, rect, date);
+    }
+    void DrawWeekdayCaptions(CDC* pDC, const RECT& rect) override
+    {
+        StepTimer timer(kDayCaptions);
+        CBenchMonthPrint::DrawWeekdayCaptions(pDC, rect);
     }
 };
 
@@ -382,7 +463,8 @@ void Job(CZUDPPlannerManagerCtrl& planner, bool draw, bool beginOnly = false)
         printer.AdjustLayout(&page.dc, &info);
 }
 
-// The day page's job with the metafile and the printer's end timed too.
+// A page's job with the metafile and the printer's end timed too.
+template <class TimedPrinter>
 void TimedJob(CZUDPPlannerManagerCtrl& planner)
 {
     MetafilePage* page;
@@ -393,7 +475,7 @@ void TimedJob(CZUDPPlannerManagerCtrl& planner)
     {
         CPrintInfo info;
         info.m_rectDraw = CRect(0, 0, kPageWidth, kPageHeight);
-        auto* printer = new CTimedThreeDayPrint;
+        auto* printer = new TimedPrinter;
         printer->OnPreparePrinting(&info);
         printer->OnBeginPrinting(&page->dc, &info, &planner);
         printer->OnPrint(&page->dc, &info);
@@ -424,16 +506,17 @@ void Report(const char* what, const Result& page, const Result& layout, size_t b
                 layout.ratio);
 }
 
-// The day page's job step by step: the median over the rounds of each
-// step's time per job, what is left, the whole job, and the baseline's
-// page made, drawn and closed; then one page of each side, records by
-// kind.
-void ReportSteps(CZUDPPlannerManagerCtrl& planner, const PageShape& shape, HFONT font, HFONT bold, int rounds)
+// A page's job step by step: the median over the rounds of each step's
+// time per job, what is left, the whole job, and the baseline's page
+// made, drawn and closed; then one page of each side, records by kind.
+template <class TimedPrinter>
+void ReportSteps(const char* what, CZUDPPlannerManagerCtrl& planner, const PageShape& shape, HFONT font, HFONT bold,
+                 int rounds)
 {
     const int jobs = 20;
     enum { kMade, kDrawn, kClosed, kPlainSteps };
     double plainSeconds[kPlainSteps] = {};
-    auto job = [&] { TimedJob(planner); };
+    auto job = [&] { TimedJob<TimedPrinter>(planner); };
     auto plain = [&] {
         double t = Now();
         auto* page = new MetafilePage;
@@ -461,7 +544,7 @@ void ReportSteps(CZUDPPlannerManagerCtrl& planner, const PageShape& shape, HFONT
         for (int k = 0; k < kStepCount; ++k) {
             steps[size_t(k)].push_back(g_stepSeconds[k] / jobs);
             // The layout's parts are within its time.
-            if (k < kHeaderRect || k > kPlacement)
+            if (k < kHeaderRect || k > kVisible)
                 stepped += g_stepSeconds[k] / jobs;
         }
         rest.push_back(whole - stepped);
@@ -471,7 +554,7 @@ void ReportSteps(CZUDPPlannerManagerCtrl& planner, const PageShape& shape, HFONT
         for (int k = 0; k < kPlainSteps; ++k)
             plainSteps[size_t(k)].push_back(plainSeconds[k] / jobs);
     }
-    std::printf("day page step by step, ms per job (median of %d rounds of %d jobs)\n", rounds, jobs);
+    std::printf("%s step by step, ms per job (median of %d rounds of %d jobs)\n", what, rounds, jobs);
     for (int k = 0; k < kStepCount; ++k)
         std::printf("  %-40s %8.3f\n", kStepNames[k], Median(steps[size_t(k)]) * 1e3);
     std::printf("  %-40s %8.3f\n", "the rest", Median(rest) * 1e3);
@@ -553,33 +636,32 @@ int main(int argc, char** argv)
             MetafilePage page;
             PrintPlain(page.hdc, shape, font, bold);
         };
-        if (steps || trace) {
-            if (steps) {
-                ReportSteps(planner, shape, font, bold, rounds);
-            } else {
-                // One page of each side between marks, after a warm-up:
-                // WINEDEBUG=+relay,+debugstr shows the system calls of each.
-                for (int i = 0; i < 3; ++i) {
-                    printer();
-                    plain();
-                }
-                ::OutputDebugStringA("print-bench: library begins\n");
+        if (steps) {
+            ReportSteps<CTimedThreeDayPrint>("day page", planner, shape, font, bold, rounds);
+        } else if (trace) {
+            // One page of each side between marks, after a warm-up:
+            // WINEDEBUG=+relay,+debugstr shows the system calls of each.
+            for (int i = 0; i < 3; ++i) {
                 printer();
-                ::OutputDebugStringA("print-bench: library ends\n");
-                ::OutputDebugStringA("print-bench: baseline begins\n");
                 plain();
-                ::OutputDebugStringA("print-bench: baseline ends\n");
             }
+            ::OutputDebugStringA("print-bench: library begins\n");
+            printer();
+            ::OutputDebugStringA("print-bench: library ends\n");
+            ::OutputDebugStringA("print-bench: baseline begins\n");
+            plain();
+            ::OutputDebugStringA("print-bench: baseline ends\n");
             ::DeleteObject(font);
             ::DeleteObject(bold);
             planner.RemoveAllAppointments(FALSE);
             planner.DestroyWindow();
             host.DestroyWindow();
             return 0;
+        } else {
+            const Result whole = Compare(printer, plain, 5, rounds);
+            const Result alone = Compare(layout, plain, 5, rounds);
+            Report("day page", whole, alone, shape.boxes.size());
         }
-        const Result whole = Compare(printer, plain, 5, rounds);
-        const Result alone = Compare(layout, plain, 5, rounds);
-        Report("day page", whole, alone, shape.boxes.size());
     }
 
     // Month page: 2,000 appointments over the five weeks of May 2024.
@@ -601,6 +683,23 @@ int main(int argc, char** argv)
             MetafilePage page;
             PrintPlain(page.hdc, shape, font, bold);
         };
+        if (steps) {
+            ReportSteps<CTimedMonthPrint>("month page", planner, shape, font, bold, rounds);
+            // The storage's query alone, as the job's beginning makes it.
+            CZUDPAppointmentArray apps;
+            const COleDateTime to(first.m_dt + 34.999988425925926);
+            auto query = [&] { planner.QueryAppointments(apps, first, to); };
+            const Result queried = Compare(query, plain, 3, rounds);
+            std::printf("  the storage's query alone (%d appointments) %8.3f ms\n", int(apps.GetSize()),
+                        queried.candidate * 1e3);
+            apps.RemoveAll();
+            ::DeleteObject(font);
+            ::DeleteObject(bold);
+            planner.RemoveAllAppointments(FALSE);
+            planner.DestroyWindow();
+            host.DestroyWindow();
+            return 0;
+        }
         const Result whole = Compare(printer, plain, 3, rounds);
         const Result alone = Compare(layout, plain, 3, rounds);
         Report("month page", whole, alone, shape.boxes.size());
