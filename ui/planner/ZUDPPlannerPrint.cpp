@@ -7,6 +7,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PrintInfo.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/planner/ZUDPAppointmentDrawStruct.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerDates.h"
@@ -56,6 +57,25 @@ HGDIOBJ CZUDPPlannerPrint::LinePen(CPen& made) const
         return m_penBlack.GetSafeHandle();
     made.CreatePen(PS_SOLID, 0, m_clrLine);
     return made.GetSafeHandle();
+}
+
+const CZUDPPlannerPrint::TimeColumn& CZUDPPlannerPrint::TimeColumnOf(HDC hDC)
+{
+    const HGDIOBJ font = ::GetCurrentObject(hDC, OBJ_FONT);
+    if (m_timeColumn.hDC == hDC && m_timeColumn.hFont == font)
+        return m_timeColumn;
+    const BOOL clock24 = CZUDPPlannerView::Is24HourClock();
+    SIZE space = {};
+    ::GetTextExtentPoint32A(hDC, " ", 1, &space);
+    CString sample = COleDateTime(2005, 1, 1, 23, 59, 0).Format(clock24 ? "%H:%M" : "%H:%M%p");
+    sample.MakeLower();
+    SIZE sampleSize = {};
+    ::GetTextExtentPoint32A(hDC, sample, sample.GetLength(), &sampleSize);
+    m_timeColumn.hDC = hDC;
+    m_timeColumn.hFont = font;
+    m_timeColumn.nTime = sampleSize.cx;
+    m_timeColumn.nSpace = space.cx;
+    return m_timeColumn;
 }
 
 void CZUDPPlannerPrint::ReleaseAppointments()
@@ -195,6 +215,8 @@ void CZUDPPlannerPrint::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlanne
     m_OnePoint.cx = screenX > 0 ? RoundToInt(double(printerX) / screenX) : 1;
     m_OnePoint.cy = screenY > 0 ? RoundToInt(double(printerY) / screenY) : 1;
 
+    // A new job's fonts may come back under the handles of the last one's.
+    m_timeColumn = TimeColumn();
     m_Font.DeleteObject();
     m_Font.CreateFontIndirect(&lf);
     LOGFONTA bold = lf;
@@ -488,21 +510,27 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
     } else {
         r.DeflateRect(3 * m_OnePoint.cx, 0);
     }
+    // A page holds hundreds of boxes and each call is recorded into the
+    // job: a colour, the pen and the hollow brush are set only where the DC
+    // holds others (the month page selects the pen and brush once for all
+    // its boxes).
     if (pApp->GetBackgroundColor() != 0xFF000000 || isLong) {
         const COLORREF back = pApp->GetBackgroundColor() != 0xFF000000 ? pApp->GetBackgroundColor() : RGB(255, 255, 255);
-        ::SetBkColor(hDC, back);
+        if (::GetBkColor(hDC) != back)
+            ::SetBkColor(hDC, back);
         ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     }
     const COLORREF fore = pApp->GetForegroundColor() != 0xFF000000 ? pApp->GetForegroundColor() : m_clrText;
-    const COLORREF oldColor = ::SetTextColor(hDC, fore);
+    const COLORREF oldColor = ::GetTextColor(hDC);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, fore);
 
     if (isLong) {
-        CPen pen;
-        const HGDIOBJ oldPen = ::SelectObject(hDC, LinePen(pen));
+        CPen made;
+        const ScopedSelectUnlessCurrent pen(hDC, LinePen(made));
         if (edges == (CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge)) {
-            const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+            const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
             ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
-            ::SelectObject(hDC, oldBrush);
         } else {
             ::MoveToEx(hDC, r.left, r.top, nullptr);
             ::LineTo(hDC, r.right, r.top);
@@ -517,25 +545,19 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
                 ::LineTo(hDC, r.right - m_OnePoint.cx, r.bottom);
             }
         }
-        ::SelectObject(hDC, oldPen);
     } else if (!startText.IsEmpty()) {
-        SIZE space = {};
-        ::GetTextExtentPoint32A(hDC, " ", 1, &space);
-        CString sample = COleDateTime(2005, 1, 1, 23, 59, 0).Format(CZUDPPlannerView::Is24HourClock() ? "%H:%M" : "%H:%M%p");
-        sample.MakeLower();
-        SIZE sampleSize = {};
-        ::GetTextExtentPoint32A(hDC, sample, sample.GetLength(), &sampleSize);
-        const int w = sampleSize.cx;
+        const TimeColumn& column = TimeColumnOf(hDC);
+        const int w = column.nTime;
         if (r.Width() >= 2 * w) {
             CRect t(r.left, r.top + m_OnePoint.cy, r.left + w, r.bottom);
             ::DrawTextA(hDC, startText, startText.GetLength(), &t, DT_NOPREFIX | DT_RIGHT);
-            r.left += w + space.cx;
+            r.left += w + column.nSpace;
             if (r.Width() >= 3 * w) {
                 if (!noFinish) {
                     CRect t2(r.left, r.top + m_OnePoint.cy, r.left + w, r.bottom);
                     ::DrawTextA(hDC, finishText, finishText.GetLength(), &t2, DT_NOPREFIX | DT_RIGHT);
                 }
-                r.left += w + space.cx;
+                r.left += w + column.nSpace;
             }
         }
     }
@@ -550,5 +572,6 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
         }
         ::DrawTextA(hDC, description, description.GetLength(), &t, DT_NOPREFIX);
     }
-    ::SetTextColor(hDC, oldColor);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, oldColor);
 }

@@ -4,6 +4,7 @@
 
 #include "framework/win/DC.h"
 #include "framework/win/PrintInfo.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/planner/ZUDPPlannerDates.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/planner/ZUDPPlannerView.h"
@@ -385,7 +386,13 @@ void CZUDPPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         DrawWeekdayCaptions(pDC, r);
         frame.top = r.top;
     }
-    DrawAppointments(pDC, CRect(), COleDateTime(0.0));
+    {
+        // The bars' outline pen and hollow brush, once for all the boxes.
+        CPen made;
+        const ScopedSelectUnlessCurrent pen(hDC, LinePen(made));
+        const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
+        DrawAppointments(pDC, CRect(), COleDateTime(0.0));
+    }
     ::SelectObject(hDC, oldFont);
     ::SetBkMode(hDC, oldMode);
     DrawPageFrame(pDC, frame);
