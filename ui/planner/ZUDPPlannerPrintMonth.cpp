@@ -154,13 +154,13 @@ void CZUDPPlannerPrintMonth::AdjustAppointments()
         area.DeflateRect(ux, 0);
         const BOOL sameRow = i == 0 || c.top == m_arDayRects[i - 1].top;
         const BOOL sameBottom = i == 0 || c.bottom == m_arDayRects[i - 1].bottom;
-        // Rows taken on this day; the next free one is the lowest unset.
+        // Rows taken on this day; the next free one is the lowest unset,
+        // kept as rows are taken (a day of a month page may hold hundreds).
         std::vector<bool> used;
+        size_t lowestFree = 0;
         for (const CPlannerDayIndex::Entry& entry : m_DayIndex.On(i)) {
             CZUDPAppointment* pApp = entry.pApp;
-            int row = 0;
-            while (size_t(row) < used.size() && used[size_t(row)])
-                ++row;
+            const int row = int(lowestFree);
             CRect r = area;
             r.top = area.top + row * pitch;
             r.bottom = r.top + m_nRowHeight;
@@ -192,6 +192,8 @@ void CZUDPPlannerPrintMonth::AdjustAppointments()
                 if (size_t(taken) >= used.size())
                     used.resize(size_t(taken) + 1, false);
                 used[size_t(taken)] = true;
+                while (lowestFree < used.size() && used[lowestFree])
+                    ++lowestFree;
             }
         }
         CheckVisibleAppointments(d, area, TRUE);
