@@ -459,7 +459,11 @@ void CZUDPPlannerPrint::DrawCaptionText(CDC* pDC, const RECT& rect, const CStrin
         ::FillRect(hDC, &rect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
     CRect r(rect);
     r.DeflateRect(2 * m_OnePoint.cx, 0);
-    const COLORREF oldColor = ::SetTextColor(hDC, m_clrText);
+    // A page has a caption for each day: the text colour and the pen are
+    // set only where the DC holds others (each is a record of the job).
+    const COLORREF oldColor = ::GetTextColor(hDC);
+    if (oldColor != m_clrText)
+        ::SetTextColor(hDC, m_clrText);
     if ((m_dwDrawFlags & 0x0800) == 0) {
         ::DrawTextA(hDC, text, text.GetLength(), &r, DT_SINGLELINE | DT_VCENTER | (bCenter ? DT_CENTER : DT_RIGHT));
     } else {
@@ -473,12 +477,12 @@ void CZUDPPlannerPrint::DrawCaptionText(CDC* pDC, const RECT& rect, const CStrin
             ::DrawTextA(hDC, text, text.GetLength(), &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         }
     }
-    ::SetTextColor(hDC, oldColor);
+    if (oldColor != m_clrText)
+        ::SetTextColor(hDC, oldColor);
     if (bUnderline) {
-        const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
+        const ScopedSelectUnlessCurrent pen(hDC, m_penBlack.GetSafeHandle());
         ::MoveToEx(hDC, rect.left, rect.bottom, nullptr);
         ::LineTo(hDC, rect.right, rect.bottom);
-        ::SelectObject(hDC, oldPen);
     }
 }
 

@@ -209,7 +209,8 @@ void CZUDPPlannerPrintMonth::OnDrawClient(CDC* pDC)
     const HDC hDC = pDC->m_hDC;
     const int ux = m_OnePoint.cx;
     const int uy = m_OnePoint.cy;
-    const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
+    // The grid's and the captions' underlines' pen.
+    const ScopedSelectUnlessCurrent black(hDC, m_penBlack.GetSafeHandle());
     for (int j = 1; j < 7; ++j) {
         const int x = m_arDayRects[j].left - ux;
         if (j > 0 && m_arDayRects[j].left == m_arDayRects[j - 1].left)
@@ -231,7 +232,6 @@ void CZUDPPlannerPrintMonth::OnDrawClient(CDC* pDC)
             MonthLine(hDC, s.left, s.bottom, s.right, s.bottom);
         }
     }
-    ::SelectObject(hDC, oldPen);
 
     HGDIOBJ oldFont = nullptr;
     if ((m_dwDrawFlags & 0x0400) != 0)
@@ -293,6 +293,7 @@ void CZUDPPlannerPrintMonth::DrawWeekdayCaptions(CDC* pDC, const RECT& rect)
     r.right = r.left + w;
     COleDateTime d = GetWeekStart(m_Date, CZUDPPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
     const int n = m_bCompressWeekend ? 6 : 7;
+    const ScopedSelectUnlessCurrent underline(pDC->m_hDC, m_penBlack.GetSafeHandle());
     for (int i = 0; i < n; ++i) {
         CString name;
         if (m_bCompressWeekend && WeekdayOf(d) == 6) {
@@ -381,6 +382,9 @@ void CZUDPPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         DrawWeekBar(pDC, r);
     }
     const HGDIOBJ oldFont = ::SelectObject(hDC, m_Font.GetSafeHandle());
+    // The black pen of the grid, the captions' underlines and the bars,
+    // selected once for the page (each selection is a record of the job).
+    const ScopedSelectUnlessCurrent black(hDC, m_penBlack.GetSafeHandle());
     OnDrawClient(pDC);
     CRect frame = m_rectPage;
     if (m_nWeekdayCaptionHeight != 0) {
