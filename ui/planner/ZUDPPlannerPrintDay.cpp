@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "framework/win/DC.h"
@@ -617,8 +618,6 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         ::SetBkMode(hDC, TRANSPARENT);
 
     if (showTimes && !startText.IsEmpty()) {
-        SIZE space = {};
-        ::GetTextExtentPoint32A(hDC, " ", 1, &space);
         CString text;
         text.Preallocate(startText.GetLength() + 1 + finishText.GetLength());
         text += startText;
@@ -626,11 +625,22 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
             text += '-';
             text += finishText;
         }
+        // One line without prefixes or tabs, at the top left of its
+        // rectangle and clipped to it: written as the system's text drawing
+        // writes it, with the width measured once for the writing and for
+        // the description's place.
+        WCHAR wide[64];
+        const int length = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, int(std::size(wide)));
         CRect t(r.left + 4 * ux, r.top + uy, r.right - ux, r.bottom);
-        ::DrawTextA(hDC, text, text.GetLength(), &t, DT_NOPREFIX);
         SIZE size = {};
-        ::GetTextExtentPoint32A(hDC, text, text.GetLength(), &size);
-        r.left += size.cx + space.cx;
+        if (length > 0) {
+            ::GetTextExtentPoint32W(hDC, wide, length, &size);
+            ::ExtTextOutW(hDC, t.left, t.top, ETO_CLIPPED, &t, wide, UINT(length), nullptr);
+        } else {
+            ::DrawTextA(hDC, text, text.GetLength(), &t, DT_NOPREFIX);
+            ::GetTextExtentPoint32A(hDC, text, text.GetLength(), &size);
+        }
+        r.left += size.cx + TimeColumnOf(hDC).nSpace;
     }
     const CString& description = pApp->GetDescription();
     if (!description.IsEmpty()) {
