@@ -18,10 +18,11 @@ HRESULT GuardedCall(F&& body) noexcept
     try {
         return body();
     } catch (CException* e) {
+        AfxCallbackFailed();
         e->Delete();
     } catch (...) {
+        AfxCallbackFailed();
     }
-    AfxCallbackFailed();
     return E_FAIL;
 }
 

@@ -394,6 +394,7 @@ INT_PTR CDialog::DoModal()
                 SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         }
     } catch (CException* e) {
+        AfxModalLoopFailed(this);
         e->Delete();
         m_nModalResult = -1;
     }

@@ -494,6 +494,7 @@ INT_PTR CPropertySheet::DoModal()
             }
         }
     } catch (CException* e) {
+        AfxModalLoopFailed(this);
         e->Delete();
         nResult = -1;
     }

@@ -151,6 +151,12 @@ void AfxCallbackFailed()
     ::OutputDebugStringA("trovconf: a callback raised an exception; it was abandoned\n");
 }
 
+void AfxModalLoopFailed(CWnd* pWnd)
+{
+    RecordHandlerFailure(AfxGetThreadState()->m_msgCur.message, FALSE, pWnd);
+    ::OutputDebugStringA("trovconf: an exception stopped a modal loop; the loop was ended\n");
+}
+
 CWnd* AfxWndFromHandle(HWND hWnd) { return CWnd::FromHandle(hWnd); }
 CDC* AfxDCFromHandle(HDC hDC) { return CDC::FromHandle(hDC); }
 CMenu* AfxMenuFromHandle(HMENU hMenu) { return CMenu::FromHandle(hMenu); }

@@ -549,20 +549,29 @@ LONG AfxGetWndProcExceptionCount();
 // Records an exception that a C callback (a sort comparison, an enumeration,
 // a hook, a timer procedure) let escape, the way the window procedure
 // records a handler's: counted and reported, the callback abandoned.
+// Called inside the catch block, it also keeps what was thrown.
 void AfxCallbackFailed();
 
+// Records an exception that stopped a window's modal loop (its
+// PreTranslateMessage, an idle update, a timer procedure or hook run from
+// the loop) and that the modal call swallows: counted like a handler's,
+// with the message the loop was on.  Called inside the catch block.
+void AfxModalLoopFailed(CWnd* pWnd);
+
 // Runs the framework code of a C callback; an exception stops here (the
-// system's code between must never be unwound) and the callback answers
-// failed.
+// system's code between must never be unwound, and the system drops what
+// a timer procedure or a hook lets escape without a word) and the callback
+// answers failed.
 template <typename R, typename F>
 R AfxCallbackGuard(R failed, F&& body) noexcept
 {
     try {
         return body();
     } catch (CException* e) {
+        AfxCallbackFailed();
         e->Delete();
     } catch (...) {
+        AfxCallbackFailed();
     }
-    AfxCallbackFailed();
     return failed;
 }

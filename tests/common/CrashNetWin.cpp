@@ -207,26 +207,31 @@ char g_netOverflowLine[sizeof(CaughtCrash::during) + 128];
 
 __attribute__((noinline)) void RecordStackOverflow(const EXCEPTION_RECORD& record)
 {
-    if (::InterlockedIncrement(&g_netCaughtCount) != 1)
-        return;
+    // The line is written even when an earlier fault of the test holds the
+    // record: the process ends with this one.
+    const ULONG_PTR fileAddress = LinkedAddress(reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
     while (::InterlockedCompareExchange(&g_netRecordBusy, 1, 0) != 0)
         ::SwitchToThread();
-    g_netCaught = CaughtCrash();
-    g_netCaught.code = record.ExceptionCode;
-    g_netCaught.address = record.ExceptionAddress;
-    g_netCaught.fileAddress = LinkedAddress(reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
-    g_netCaught.threadId = ::GetCurrentThreadId();
-    std::memcpy(g_netCaught.during, g_netActivity, sizeof g_netCaught.during);
-    g_netCaught.during[sizeof g_netCaught.during - 1] = '\0';
+    if (::InterlockedIncrement(&g_netCaughtCount) == 1) {
+        g_netCaught = CaughtCrash();
+        g_netCaught.code = record.ExceptionCode;
+        g_netCaught.address = record.ExceptionAddress;
+        g_netCaught.fileAddress = fileAddress;
+        g_netCaught.threadId = ::GetCurrentThreadId();
+        std::memcpy(g_netCaught.during, g_netActivity, sizeof g_netCaught.during);
+        g_netCaught.during[sizeof g_netCaught.during - 1] = '\0';
+    }
+    static char during[sizeof g_netActivity];
+    std::memcpy(during, g_netActivity, sizeof during);
+    during[sizeof during - 1] = '\0';
     std::size_t used = 0;
     const std::size_t size = sizeof g_netOverflowLine;
     AppendText(g_netOverflowLine, used, size, "test net: stack overflow at ");
     AppendHex(g_netOverflowLine, used, size, reinterpret_cast<ULONG_PTR>(record.ExceptionAddress));
     AppendText(g_netOverflowLine, used, size, " (addr2line ");
-    AppendHex(g_netOverflowLine, used, size, g_netCaught.fileAddress);
+    AppendHex(g_netOverflowLine, used, size, fileAddress);
     AppendText(g_netOverflowLine, used, size, "), during ");
-    AppendText(g_netOverflowLine, used, size,
-               g_netCaught.during[0] != '\0' ? g_netCaught.during : "no test (set-up or tear-down)");
+    AppendText(g_netOverflowLine, used, size, during[0] != '\0' ? during : "no test (set-up or tear-down)");
     AppendText(g_netOverflowLine, used, size, "\n");
     ::InterlockedExchange(&g_netRecordBusy, 0);
     DWORD written = 0;
@@ -286,6 +291,11 @@ LONG CALLBACK RecordCrash(EXCEPTION_POINTERS* pInfo)
         return EXCEPTION_CONTINUE_SEARCH;
     if (pInfo->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
         RecordStackOverflow(*pInfo->ExceptionRecord);
+        // The thread has no stack left to go on with, and Wine, left to end
+        // the process itself, may give its parent the exit code 0 (after a
+        // crash an earlier test caught, for one): the process ends here,
+        // failed, whoever runs it.
+        ::TerminateProcess(::GetCurrentProcess(), EXCEPTION_STACK_OVERFLOW);
         return EXCEPTION_CONTINUE_SEARCH;
     }
     return RecordFault(pInfo);

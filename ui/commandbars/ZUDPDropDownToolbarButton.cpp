@@ -261,12 +261,17 @@ BOOL CZUDPDropDownToolbarButton::DropDownToolbar(CWnd* pWnd)
 
 void CALLBACK CZUDPDropDownToolbarButton::HoldTimerProc(HWND hWnd, UINT, UINT_PTR idEvent, DWORD)
 {
-    CZUDPDropDownToolbarButton* pButton = s_timingButton;
-    if (pButton == nullptr || idEvent != kHoldTimerId || pButton->holdTimerWnd != hWnd) {
-        g_frameworkSeams.killTimer(hWnd, idEvent);
-        return;
-    }
-    pButton->OnClick(CWnd::FromHandlePermanent(hWnd), FALSE);
+    // The system drops what a timer procedure lets escape without a word:
+    // the guard counts it as a failed handler.
+    AfxCallbackGuard(0, [&] {
+        CZUDPDropDownToolbarButton* pButton = s_timingButton;
+        if (pButton == nullptr || idEvent != kHoldTimerId || pButton->holdTimerWnd != hWnd) {
+            g_frameworkSeams.killTimer(hWnd, idEvent);
+            return 0;
+        }
+        pButton->OnClick(CWnd::FromHandlePermanent(hWnd), FALSE);
+        return 0;
+    });
 }
 
 BOOL CZUDPDropDownToolbarButton::OnClick(CWnd* pWnd, BOOL bDelay)

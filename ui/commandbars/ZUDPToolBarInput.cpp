@@ -1007,40 +1007,45 @@ BOOL CZUDPToolBar::EnableHelpModeTracking(BOOL bOn)
 
 LRESULT CALLBACK CZUDPToolBar::HelpModeMouseProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
-    if (nCode != HC_ACTION)
-        return ::CallNextHookEx(s_hHelpHook, nCode, wParam, lParam);
-    const MOUSEHOOKSTRUCT* pInfo = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-    if (wParam != WM_MOUSEMOVE || pInfo == nullptr)
-        return 0;
-    CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(::WindowFromPoint(pInfo->pt)));
-    if (pBar != nullptr) {
-        CPoint point = pInfo->pt;
-        pBar->ScreenToClient(&point);
-        pBar->OnMouseMove(0, point);
-    }
-    if (pBar != s_pHelpToolbar) {
-        CZUDPToolBar* pPrevious = s_pHelpToolbar;
-        if (IsMappedWindow(pPrevious)) {
-            pPrevious->m_bTracked = FALSE;
-            pPrevious->m_ptLastMouse = CPoint(-1, -1);
-            // A popup menu opened from the previous toolbar keeps its hot
-            // button lit.
-            const CZUDPPopupMenu* pPopup =
-                pBar != nullptr ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(::GetParent(pBar->m_hWnd)))
-                                : nullptr;
-            const BOOL bOwnPopup =
-                pPopup != nullptr && pPopup->m_pParentBtn != nullptr && pPopup->m_pParentBtn->parentWnd == pPrevious;
-            if (pPrevious->m_iHot >= 0 && !bOwnPopup) {
-                const int iOldHot = pPrevious->m_iHot;
-                pPrevious->m_iHot = -1;
-                pPrevious->SetHotButton(-1);
-                pPrevious->InvalidateButton(iOldHot);
-                pPrevious->UpdateWindow();
-            }
+    // The system drops what a hook lets escape without a word: the guard
+    // counts it as a failed handler (the move passes on unchanged).
+    return AfxCallbackGuard<LRESULT>(0, [&]() -> LRESULT {
+        if (nCode != HC_ACTION)
+            return ::CallNextHookEx(s_hHelpHook, nCode, wParam, lParam);
+        const MOUSEHOOKSTRUCT* pInfo = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+        if (wParam != WM_MOUSEMOVE || pInfo == nullptr)
+            return 0;
+        CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(::WindowFromPoint(pInfo->pt)));
+        if (pBar != nullptr) {
+            CPoint point = pInfo->pt;
+            pBar->ScreenToClient(&point);
+            pBar->OnMouseMove(0, point);
         }
-        s_pHelpToolbar = pBar;
-    }
-    return 0;
+        if (pBar != s_pHelpToolbar) {
+            CZUDPToolBar* pPrevious = s_pHelpToolbar;
+            if (IsMappedWindow(pPrevious)) {
+                pPrevious->m_bTracked = FALSE;
+                pPrevious->m_ptLastMouse = CPoint(-1, -1);
+                // A popup menu opened from the previous toolbar keeps its hot
+                // button lit.
+                const CZUDPPopupMenu* pPopup =
+                    pBar != nullptr
+                        ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(::GetParent(pBar->m_hWnd)))
+                        : nullptr;
+                const BOOL bOwnPopup = pPopup != nullptr && pPopup->m_pParentBtn != nullptr &&
+                                       pPopup->m_pParentBtn->parentWnd == pPrevious;
+                if (pPrevious->m_iHot >= 0 && !bOwnPopup) {
+                    const int iOldHot = pPrevious->m_iHot;
+                    pPrevious->m_iHot = -1;
+                    pPrevious->SetHotButton(-1);
+                    pPrevious->InvalidateButton(iOldHot);
+                    pPrevious->UpdateWindow();
+                }
+            }
+            s_pHelpToolbar = pBar;
+        }
+        return 0;
+    });
 }
 
 LRESULT CZUDPToolBar::OnHelpHitTest(WPARAM wParam, LPARAM lParam)

@@ -4,10 +4,10 @@
 // and reads what the second run reports.  A crash the system swallows inside
 // a window callback, a write into a freed heap block, a block written past
 // its end or after it was freed (new and malloc alike), an exception that a
-// framework window's handler lets escape, and a fault inside a helper
-// program a test starts must each fail the probe, naming it; the system's
-// own probing, which it handles itself, and a handler failure the test
-// expects must not.
+// framework window's handler lets escape or a modal loop swallows, and a
+// fault inside a helper program a test starts must each fail the probe,
+// naming it; the system's own probing, which it handles itself, and a
+// handler failure the test expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/win/Dialog.h"
 #include "framework/win/Wnd.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/HelperProgramWin.h"
@@ -125,6 +126,40 @@ void SendToAThrowingWindow(UINT message)
     wnd.SendMessage(message, 7);
     wnd.DestroyWindow();
 }
+
+// A modal dialog whose PreTranslateMessage throws on a message its loop
+// pumps: the modal call swallows the exception and answers -1.
+const UINT WM_PROBE_STOP_THE_LOOP = WM_APP + 42;
+
+class CLoopStoppingProbeDialog : public CDialog {
+public:
+    CLoopStoppingProbeDialog()
+    {
+        m_template.assign(64, 0);
+        DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(m_template.data());
+        pTemplate->style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+        pTemplate->cx = 100;
+        pTemplate->cy = 50;
+        InitModalIndirect(pTemplate);
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_PROBE_STOP_THE_LOOP)
+            AfxThrowNotSupportedException();
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_PROBE_STOP_THE_LOOP);
+        return TRUE;
+    }
+
+private:
+    std::vector<WORD> m_template;
+};
 
 // Writes bytes where the compiler cannot see (the pointer is read back
 // from a volatile variable, and the function is not inlined): the probes'
@@ -272,6 +307,16 @@ TEST(CrashNetProbe, DISABLED_StackOverflowInsideWindowCallback)
     DestroyAProbeWindowThat<DestroyFault::StackOverflow>("TrovCrashNetProbeStackOverflow");
 }
 
+// A crash the system swallowed first, then the stack overflow: left to
+// Wine, this process ended with the exit code 0.
+TEST(CrashNetProbe, DISABLED_StackOverflowAfterASwallowedCrash)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeDestroyFirst", FaultingOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+    DestroyAProbeWindowThat<DestroyFault::StackOverflow>("TrovCrashNetProbeStackOverflowLater");
+}
+
 TEST(CrashNetProbe, DISABLED_IllegalInstructionInsideWindowCallback)
 {
     DestroyAProbeWindowThat<DestroyFault::IllegalInstruction>("TrovCrashNetProbeIllegalInstruction");
@@ -305,6 +350,13 @@ TEST(CrashNetProbe, DISABLED_StdExceptionOutOfAFrameworkHandler)
 TEST(CrashNetProbe, DISABLED_FrameworkExceptionOutOfAFrameworkHandler)
 {
     SendToAThrowingWindow(WM_PROBE_NOT_SUPPORTED);
+}
+
+TEST(CrashNetProbe, DISABLED_FrameworkExceptionThatStopsAModalLoop)
+{
+    trovtest::InitFrameworkForTests();
+    CLoopStoppingProbeDialog dlg;
+    dlg.DoModal();
 }
 
 TEST(CrashNetProbe, DISABLED_AHandlerFailureTheTestExpectsIsAllowed)
@@ -392,9 +444,6 @@ struct CrashNetCase {
     const char* probe;
     bool fails;
     const char* saysWhat;   // the failure names the probe and says this
-    // Wine ends a process whose stack overflowed from inside the fault, and
-    // the exit code its parent reads is then 0: the net's line is the proof.
-    bool exitCodeTells = true;
 };
 
 class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
@@ -409,9 +458,7 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
         EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << Shown(run);
         return;
     }
-    if (c.exitCodeTells) {
-        EXPECT_NE(run.exitCode, 0u) << Shown(run);
-    }
+    EXPECT_NE(run.exitCode, 0u) << Shown(run);
     EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
     EXPECT_NE(run.output.find(c.saysWhat), std::string::npos) << Shown(run);
 }
@@ -420,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
     Probes, CrashNetTest,
     ::testing::Values(CrashNetCase{"DISABLED_AccessViolationInsideWindowCallback", true, "access violation"},
                       CrashNetCase{"DISABLED_AccessViolationInARuntimeCallFromACallback", true, "called from the program"},
-                      CrashNetCase{"DISABLED_StackOverflowInsideWindowCallback", true, "test net: stack overflow", false},
+                      CrashNetCase{"DISABLED_StackOverflowInsideWindowCallback", true, "test net: stack overflow"},
+                      CrashNetCase{"DISABLED_StackOverflowAfterASwallowedCrash", true, "test net: stack overflow"},
                       CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
@@ -431,6 +479,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_FrameworkExceptionOutOfAFrameworkHandler", true,
                                    "handler of WM_APP+41 (0x8029) in a window of "
                                    "(anonymous namespace)::CThrowingProbeWnd let CNotSupportedException"},
+                      CrashNetCase{"DISABLED_FrameworkExceptionThatStopsAModalLoop", true,
+                                   "handler of WM_APP+42 (0x802A) in a window of "
+                                   "(anonymous namespace)::CLoopStoppingProbeDialog let CNotSupportedException"},
                       CrashNetCase{"DISABLED_AHandlerFailureTheTestExpectsIsAllowed", false, ""},
                       CrashNetCase{"DISABLED_OverrunOfAFreedNewBlock", true,
                                    "written past its end (byte 24 changed), found when it was freed"},

@@ -3,11 +3,14 @@
 // window chain, modeless dialogs and templates built in memory.
 #include "framework/win/Dialog.h"
 #include "framework/win/Controls.h"
+#include "framework/win/HandlerFailure.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/framework/win/TestResources.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using trovtest::InitFrameworkForTests;
@@ -349,6 +352,42 @@ TEST_F(DialogTest, TemplatesInMemoryRunModally)
     CMemoryTemplateDialog dlg;
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(1, dlg.initCount);
+}
+
+// A dialog whose PreTranslateMessage fails on a message its loop pumps.
+const UINT WM_TEST_FAIL_IN_LOOP = WM_APP + 61;
+
+class CFailingLoopDialog : public CMemoryTemplateDialog {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_TEST_FAIL_IN_LOOP)
+            AfxThrowNotSupportedException();
+        return CMemoryTemplateDialog::PreTranslateMessage(pMsg);
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_TEST_FAIL_IN_LOOP);
+        return TRUE;
+    }
+};
+
+// The modal call ends a loop that an exception stopped and answers -1; the
+// exception is counted as a failed handler, with the message the loop was
+// on, so that it does not vanish.
+TEST_F(DialogTest, AnExceptionThatStopsTheModalLoopIsCountedWithItsMessage)
+{
+    CFailingLoopDialog dlg;
+    trovtest::ExpectHandlerFailures failures;
+    EXPECT_EQ(-1, dlg.DoModal());
+    EXPECT_EQ(1, failures.Count());
+    const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+    EXPECT_EQ(WM_TEST_FAIL_IN_LOOP, failure.nMsg);
+    EXPECT_NE(nullptr, std::strstr(failure.szClass, "CFailingLoopDialog")) << failure.szClass;
+    EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
 }
 
 TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)

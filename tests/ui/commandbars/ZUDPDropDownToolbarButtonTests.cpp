@@ -5,6 +5,8 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/HandlerFailure.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -179,6 +182,26 @@ TEST_F(DropDownButtonTest, TheTimerDiesWithTheButtonAndWithCancelMode)
     EXPECT_EQ(std::vector<UINT_PTR>{CZUDPDropDownToolbarButton::kHoldTimerId}, m_killed);
     // A late tick finds no button to call.
     FireTimer();
+}
+
+// The system drops what a timer procedure lets escape without a word: a
+// failure while the held button opens its window stops in the procedure
+// and counts as a failed handler, with what was thrown.
+TEST_F(DropDownButtonTest, AFailureInsideTheHoldTimerStopsThereAndIsCounted)
+{
+    Press();
+    ASSERT_TRUE(m_button->IsHoldTimerRunning());
+    trovtest::ExpectHandlerFailures failures;
+    {
+        ScopedSeam<BOOL(HWND, UINT_PTR)> failingKill(g_frameworkSeams.killTimer,
+                                                      [](HWND, UINT_PTR) -> BOOL { AfxThrowNotSupportedException(); });
+        EXPECT_NO_THROW(FireTimer());
+    }
+    EXPECT_EQ(1, failures.Count());
+    const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+    EXPECT_TRUE(failure.bCallback);
+    EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
+    EXPECT_FALSE(m_button->IsDropped());
 }
 
 TEST_F(DropDownButtonTest, AGoneSourceToolbarIsNeverUsed)

@@ -6,6 +6,9 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/Controls.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/HandlerFailure.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -418,6 +421,36 @@ TEST_F(ToolBarInputTest, HelpIdsThroughTheHookSeam)
     EXPECT_EQ(LRESULT(0x50000 + 100), m_bar.SendMessage(WM_HELPHITTEST, 0, PointParam(At(0))))
         << "without tooltips: the bar's own id";
     EXPECT_FALSE(CZUDPToolBar::IsHelpModeTracking());
+}
+
+// The system drops what a hook lets escape without a word: a failure while
+// help mode follows the mouse over a bar stops in the hook, which lets the
+// move pass, and counts as a failed handler.
+TEST_F(ToolBarInputTest, AFailureInsideTheHelpModeHookStopsThereAndIsCounted)
+{
+    Fill({ID_TEST_OPEN});
+    HOOKPROC pfnInstalled = nullptr;
+    ScopedSeam<HHOOK(HOOKPROC)> setHook(g_commandBarsSeams.setMouseHook, [&](HOOKPROC pfn) {
+        pfnInstalled = pfn;
+        return reinterpret_cast<HHOOK>(static_cast<INT_PTR>(0x1234));
+    });
+    ScopedSeam<void(HHOOK)> removeHook(g_commandBarsSeams.removeMouseHook, [](HHOOK) {});
+    ASSERT_TRUE(CZUDPToolBar::EnableHelpModeTracking(TRUE));
+    ASSERT_NE(nullptr, pfnInstalled);
+    m_host.ShowWindow(SW_SHOWNOACTIVATE);
+    CPoint point = At(0);
+    m_bar.ClientToScreen(&point);
+    ASSERT_EQ(m_bar.m_hWnd, ::WindowFromPoint(point));
+    // Following the mouse starts the bar's leave tracking: its timer fails.
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> failingTimer(
+        g_frameworkSeams.setTimer, [](HWND, UINT_PTR, UINT, TIMERPROC) -> UINT_PTR { AfxThrowNotSupportedException(); });
+    MOUSEHOOKSTRUCT info = {};
+    info.pt = point;
+    trovtest::ExpectHandlerFailures failures;
+    EXPECT_EQ(0, pfnInstalled(HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(1, failures.Count());
+    EXPECT_NE(nullptr, std::strstr(AfxGetLastWndProcException().szWhat, "CNotSupportedException"));
+    CZUDPToolBar::EnableHelpModeTracking(FALSE);
 }
 
 // A button that takes the focus is announced by its index: its child id

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,7 +245,9 @@ TEST_F(ZUDPListCtrlTest, AComparisonThatThrowsStopsAtTheSortCallback)
     trovtest::ExpectHandlerFailures failures;
     EXPECT_NO_THROW(list.Sort(0, TRUE));
     EXPECT_GT(failures.Count(), 0);
-    EXPECT_TRUE(AfxGetLastWndProcException().bCallback);
+    const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+    EXPECT_TRUE(failure.bCallback);
+    EXPECT_NE(nullptr, std::strstr(failure.szWhat, "comparison failed")) << failure.szWhat;
     EXPECT_EQ(1, list.HeaderControl().GetColumnState(0));
     EXPECT_EQ((std::vector<int>{0, 1, 2}), Rows(list));
 }
