@@ -1,8 +1,11 @@
 # Compiler settings and helpers shared by every folder.
 
 # The tree's root, also when an outside project includes the tree with
-# add_subdirectory().
-get_filename_component(TROV_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+# add_subdirectory(): the helpers below read it when that project calls them
+# from its own folder, where a variable of this tree's folders is not seen,
+# so it is kept in the cache.
+get_filename_component(trov_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(TROV_ROOT "${trov_root}" CACHE INTERNAL "The trovconf tree's root")
 
 # Debug information: line tables only (-g1) where a configuration asks for
 # debug information.  That is what a backtrace under Wine and a sanitizer

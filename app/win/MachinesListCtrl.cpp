@@ -155,7 +155,7 @@ bool CMachinesListCtrl::FillSome(DWORD milliseconds)
         // bars again and cost as much as a slice.
         SetItemCount(GetItemCount() + (int)m_fillQueue.size());
         m_startUp = kStartFilling;
-        m_fillRedraw = IsWindowVisible() != FALSE;
+        m_fillRedraw = DrawsAsItChanges();
         if (m_fillRedraw)
             SetRedraw(FALSE);
     }
@@ -248,7 +248,7 @@ void CMachinesListCtrl::DeleteMachineRows(std::vector<int> rows)
         if (m_displaced.erase(machine))
             kept.push_back(machine);
     }
-    BOOL suspend = rows.size() > 1 && m_bulkChange == 0 && IsWindowVisible();
+    BOOL suspend = rows.size() > 1 && m_bulkChange == 0 && DrawsAsItChanges();
     if (suspend)
         SetRedraw(FALSE);
     DeleteRows(rows);
@@ -378,7 +378,7 @@ void CMachinesListCtrl::UpdateRows(const std::vector<CMachine*>& machines)
     // inserted one by one with drawing on would each make the list lay out
     // its scroll bars again: several go in with drawing suspended, which
     // costs one such layout and one repaint.
-    BOOL suspend = added.size() > 1 && IsWindowVisible();
+    BOOL suspend = added.size() > 1 && DrawsAsItChanges();
     if (suspend) {
         SetRedraw(FALSE);
         ++m_bulkChange;
@@ -482,7 +482,7 @@ void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
     for (CMachine* machine : merge.added)
         if (PassesFilters(*machine) && shown.find(machine) == shown.end())
             added.push_back(machine);
-    BOOL suspend = changed.size() + leaving.size() + added.size() > 1 && IsWindowVisible();
+    BOOL suspend = changed.size() + leaving.size() + added.size() > 1 && DrawsAsItChanges();
     if (suspend) {
         SetRedraw(FALSE);
         ++m_bulkChange;
@@ -567,7 +567,7 @@ void CMachinesListCtrl::RemoveUnlisted()
     }
     if (leaving.empty())
         return;
-    BOOL visible = IsWindowVisible();
+    BOOL visible = DrawsAsItChanges();
     if (visible)
         SetRedraw(FALSE);
     std::vector<CMachine*> machines;
@@ -663,7 +663,7 @@ void CMachinesListCtrl::Refill()
     // each time its sorting on insertion is turned off and on around new
     // rows; but resuming drawing lays out a plant's list too, which a
     // refill that only recolours (the second of an Add) need not pay for.
-    BOOL visible = IsWindowVisible();
+    BOOL visible = DrawsAsItChanges();
     BOOL suspend = visible && (!added.empty() || leaving.size() > 1);
     if (suspend)
         SetRedraw(FALSE);

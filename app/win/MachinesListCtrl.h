@@ -165,6 +165,12 @@ public:
 
 protected:
     static int CompareColumn(LPARAM item1, LPARAM item2, int column);
+    // Whether the list draws as it changes: its own visible style, which
+    // suspending drawing clears.  A list in a window not yet shown still
+    // lays out its scroll bars after every row it gains or loses, so it is
+    // what decides whether a bulk change suspends drawing, not whether the
+    // list is on the screen.
+    bool DrawsAsItChanges() const { return (GetStyle() & WS_VISIBLE) != 0; }
     void SetMachineInMap(const CIpAddress& address, CMachine* machine);
     // New rows for the machines at the top, as if each had been inserted
     // there in turn.

@@ -5,7 +5,7 @@
 //   trov_add_machines_bench [MACHINES] [ROUNDS] [REMOVED] [SCENARIO]
 //   (default 20000 machines, 5 rounds (at least 5), 2000 removed, every scenario;
 //   SCENARIO one of add, add-after-removals, remove-one, remove-row,
-//   remove-many, remove-many-rows)
+//   remove-many, remove-many-rows, startup)
 //
 // Add: the main window is open with MACHINES saved machines (start-up
 // over); the command opens the real dialog, whose message loop then gets
@@ -28,6 +28,11 @@
 // REMOVED addresses selected in the dialog and removed, then OK; REMOVED
 // saved rows selected and removed with "Remove".  Those without the dialog
 // are timed from the command.
+//
+// Start-up, against the same load: the main window made as the tests and
+// a program started hidden make it (not shown), timed from its creation
+// until its start-up is over (machines.xml read on its thread, every row
+// given in slices on the window's timer, the probe sent).
 //
 // Load: a saved machine list of its own, made on the same machines.xml,
 // reads the file and gives every machine its row (what the saved list
@@ -84,7 +89,15 @@ double g_stalled = 0;
 // What the user does: adds the new address in the dialog, removes the
 // first address of the dialog's list, or removes one row of the saved list
 // (its context menu's "Remove", no dialog).
-enum Scenario { kAddInDialog, kAddAfterRemovals, kRemoveInDialog, kRemoveRow, kRemoveManyInDialog, kRemoveManyRows };
+enum Scenario {
+    kAddInDialog,
+    kAddAfterRemovals,
+    kRemoveInDialog,
+    kRemoveRow,
+    kRemoveManyInDialog,
+    kRemoveManyRows,
+    kStartUp
+};
 Scenario g_scenario = kAddInDialog;
 const char* const kFirstAddress = "10.0.0.1"; // the dialog's first entry, and a saved row
 int g_removing = 2000;                        // entries or rows selected in the "many" scenarios
@@ -212,8 +225,55 @@ std::vector<uint32_t> RemoveInAnotherCopy(const std::string& path, int count)
     return removed;
 }
 
+void StartPinging(HWND window)
+{
+    g_stalled = 0;
+    g_pingWaiting = false;
+    g_pinged = window;
+    g_pinging = true;
+}
+
+// The main window's start-up over the saved list, the window not shown.
+AddRound TimeStartUp(const trovtest::TempDir& appData, const std::string& machinesXml, int count)
+{
+    appData.Write("trovconf/machines.xml", machinesXml);
+    CSettingsPaths::SetBaseFolderOverride(0, appData.Path().c_str());
+    CSettingsPaths::SetBaseFolderOverride(1, appData.Path().c_str());
+    AddRound round;
+    TimedWindow window;
+    double start = Now();
+    if (!window.Create(IDD_TROVCONF_DIALOG))
+        return round;
+    window.SetWindowPos(nullptr, 10, 10, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    StartPinging(window.m_hWnd);
+    std::thread pinger([] {
+        while (g_pinging) {
+            HWND target = g_pinged.load();
+            if (target && !g_pingWaiting) {
+                g_pingWaiting = true;
+                g_pingedAt = Now();
+                ::PostMessageA(target, kPing, 0, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    bool over = trovtest::PumpUntil([&] { return window.IsStartUpOver(); }, 600000);
+    round.seconds = round.wholeCommand = Now() - start;
+    trovtest::PumpPending(); // the last ping
+    g_pinging = false;
+    pinger.join();
+    g_pinged = nullptr;
+    round.stalled = g_stalled;
+    round.added = over && window.GetSavedList().GetItemCount() == count;
+    window.DestroyWindow();
+    trovtest::PumpPending();
+    return round;
+}
+
 AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const std::string& machinesXml, int count)
 {
+    if (scenario == kStartUp)
+        return TimeStartUp(appData, machinesXml, count);
     g_scenario = scenario;
     appData.Write("trovconf/machines.xml", machinesXml);
     CSettingsPaths::SetBaseFolderOverride(0, appData.Path().c_str());
@@ -250,10 +310,7 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
     }
 
     g_typed = false;
-    g_stalled = 0;
-    g_pingWaiting = false;
-    g_pinged = window.m_hWnd;
-    g_pinging = true;
+    StartPinging(window.m_hWnd);
     std::thread pinger([] {
         while (g_pinging) {
             HWND target = g_pinged.load();
@@ -342,7 +399,7 @@ int main(int argc, char** argv)
     // A median of fewer rounds says little on a machine others share.
     if (count < 1 || count > 60000 || rounds < 5 || g_removing < 1 || g_removing >= count) {
         std::fprintf(stderr, "usage: trov_add_machines_bench [MACHINES (up to 60000)] [ROUNDS (5 or more)] "
-                             "[REMOVED (fewer than MACHINES)] [add|add-after-removals|remove-one|remove-row|remove-many|remove-many-rows]\n");
+                             "[REMOVED (fewer than MACHINES)] [add|add-after-removals|remove-one|remove-row|remove-many|remove-many-rows|startup]\n");
         return 2;
     }
     trovtest::InitFrameworkForTests();
@@ -398,7 +455,7 @@ int main(int argc, char** argv)
         Scenario scenario;
         const char* name;
         std::string what;
-        bool dialog = true; // timed from the click on OK
+        bool dialog = true; // timed from the click on OK (else from the command or the window's creation)
     } cases[] = {
         {kAddInDialog, "add", "add one address"},
         {kAddAfterRemovals, "add-after-removals",
@@ -407,6 +464,7 @@ int main(int argc, char** argv)
         {kRemoveRow, "remove-row", "remove one saved row", false},
         {kRemoveManyInDialog, "remove-many", "remove " + std::to_string(g_removing) + " addresses in the dialog"},
         {kRemoveManyRows, "remove-many-rows", "remove " + std::to_string(g_removing) + " saved rows", false},
+        {kStartUp, "startup", "start-up of the window not shown", false},
     };
     bool any = false;
     for (const Case& c : cases) {
@@ -436,9 +494,11 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "trov_add_machines_bench: %s did not do it\n", c.what.c_str());
                 return 1;
             }
-            std::printf("%s, round %d: %.1f ms until the window answers (whole command %.1f ms), load %.1f ms "
+            std::printf("%s, round %d: %.1f ms until %s (whole command %.1f ms), load %.1f ms "
                         "(ratio %.2f); longest unanswered %.1f ms\n",
-                        c.name, round + 1, command.seconds * 1000, command.wholeCommand * 1000, load * 1000,
+                        c.name, round + 1, command.seconds * 1000,
+                        c.scenario == kStartUp ? "start-up is over" : "the window answers",
+                        command.wholeCommand * 1000, load * 1000,
                         command.seconds / load, command.stalled * 1000);
             std::fflush(stdout);
             ratios.push_back(command.seconds / load);
@@ -446,10 +506,13 @@ int main(int argc, char** argv)
             loads.push_back(load);
             stalls.push_back(command.stalled);
         }
-        std::printf("%d machines: %s, %s until the window answers %.1f ms (goal under 1000 ms) against the "
-                    "list's load %.1f ms: median ratio %.2f; longest unanswered %.1f ms\n",
-                    count, c.what.c_str(), c.dialog ? "from OK" : "from the command", Median(times) * 1000,
-                    Median(loads) * 1000, Median(ratios), Median(stalls) * 1000);
+        std::printf("%d machines: %s, %s %.1f ms (goal under 1000 ms) against the list's load %.1f ms: "
+                    "median ratio %.2f; longest unanswered %.1f ms\n",
+                    count, c.what.c_str(),
+                    c.dialog                    ? "from OK until the window answers"
+                    : c.scenario == kStartUp ? "from its creation until start-up is over"
+                                             : "from the command until the window answers",
+                    Median(times) * 1000, Median(loads) * 1000, Median(ratios), Median(stalls) * 1000);
         std::fflush(stdout);
     }
     if (!any) {

@@ -2,6 +2,13 @@
 // in one run.  Run under Wine (headless):
 //
 //   trov_planner_print_bench [ROUNDS]      (default 7 rounds)
+//   trov_planner_print_bench steps         (the day page's and the month
+//                                           page's jobs timed step by step,
+//                                           beside the baseline; then the
+//                                           storage's query alone)
+//   trov_planner_print_bench trace         (one day page of each side
+//                                           between marks on the debug
+//                                           output)
 //
 // Each page is printed into an enhanced metafile that answers like an A4
 // printer at 150 dpi (through the printer-capability seam): the job's
@@ -29,6 +36,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +66,222 @@ class CBenchMonthPrint : public CZUDPPlannerPrintMonth {
 public:
 };
 
+// The time spent in each step of a page's job, summed over the jobs of a
+// steps run (seconds).
+enum Step {
+    kBegin,
+    kLayout,
+    kHeaderRect,
+    kFooterRect,
+    kPageAreas,
+    kDayRects,
+    kCaptionFormat,
+    kPlacement,
+    kVisible,
+    kHeader,
+    kFooter,
+    kGrid,
+    kDurationBars,
+    kAllDayArea,
+    kAppointments,
+    kTimeScale,
+    kDayCaptions,
+    kMetafileMade,
+    kPrinterFreed,
+    kMetafileClosed,
+    kStepCount
+};
+const char* const kStepNames[kStepCount] = { "job's beginning (query, fonts, units)",
+                                             "layout (AdjustLayout), of which:",
+                                             "  header rectangle",
+                                             "  footer rectangle",
+                                             "  page areas (all-day rows, weekday row)",
+                                             "  day rectangles",
+                                             "  caption format",
+                                             "  appointments placed, of which:",
+                                             "    visibility checked",
+                                             "page header",
+                                             "page footer",
+                                             "hour grid (OnDrawClient)",
+                                             "duration bars",
+                                             "all-day area",
+                                             "appointments",
+                                             "time scale",
+                                             "day captions (weekday row)",
+                                             "metafile made",
+                                             "printer freed",
+                                             "metafile closed and deleted" };
+double g_stepSeconds[kStepCount] = {};
+
+// Adds the time of the call it wraps to its step.
+struct StepTimer {
+    explicit StepTimer(Step step) : step(step), start(Now()) {}
+    ~StepTimer()
+    {
+        ::GdiFlush();
+        g_stepSeconds[step] += Now() - start;
+    }
+    StepTimer(const StepTimer&) = delete;
+    StepTimer& operator=(const StepTimer&) = delete;
+    Step step;
+    double start;
+};
+
+// The three-day page with every step of its job timed.
+class CTimedThreeDayPrint : public CThreeDayPrint {
+public:
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlannerManagerCtrl* pPlanner) override
+    {
+        StepTimer timer(kBegin);
+        CThreeDayPrint::OnBeginPrinting(pDC, pInfo, pPlanner);
+    }
+    void AdjustLayout(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        StepTimer timer(kLayout);
+        CThreeDayPrint::AdjustLayout(pDC, pInfo);
+    }
+    void CalcPageHeaderRect(CDC* pDC) override
+    {
+        StepTimer timer(kHeaderRect);
+        CThreeDayPrint::CalcPageHeaderRect(pDC);
+    }
+    void CalcPageFooterRect(CDC* pDC) override
+    {
+        StepTimer timer(kFooterRect);
+        CThreeDayPrint::CalcPageFooterRect(pDC);
+    }
+    void AdjustPageAreas(CDC* pDC, RECT& page) override
+    {
+        StepTimer timer(kPageAreas);
+        CThreeDayPrint::AdjustPageAreas(pDC, page);
+    }
+    void AdjustCaptionFormat(CDC* pDC) override
+    {
+        StepTimer timer(kCaptionFormat);
+        CThreeDayPrint::AdjustCaptionFormat(pDC);
+    }
+    void AdjustAppointments() override
+    {
+        StepTimer timer(kPlacement);
+        CThreeDayPrint::AdjustAppointments();
+    }
+    void DrawPageHeader(CDC* pDC) override
+    {
+        StepTimer timer(kHeader);
+        CThreeDayPrint::DrawPageHeader(pDC);
+    }
+    void DrawPageFooter(CDC* pDC) override
+    {
+        StepTimer timer(kFooter);
+        CThreeDayPrint::DrawPageFooter(pDC);
+    }
+    void OnDrawClient(CDC* pDC) override
+    {
+        StepTimer timer(kGrid);
+        CThreeDayPrint::OnDrawClient(pDC);
+    }
+    void DrawDurationBars(CDC* pDC) override
+    {
+        StepTimer timer(kDurationBars);
+        CThreeDayPrint::DrawDurationBars(pDC);
+    }
+    void DrawAllDayArea(CDC* pDC, const RECT& rect) override
+    {
+        StepTimer timer(kAllDayArea);
+        CThreeDayPrint::DrawAllDayArea(pDC, rect);
+    }
+    BYTE DrawAppointments(CDC* pDC, const RECT& rect, const COleDateTime& date) override
+    {
+        StepTimer timer(kAppointments);
+        return CThreeDayPrint::DrawAppointments(pDC, rect, date);
+    }
+    void DrawTimeScale(CDC* pDC, const RECT& rect) override
+    {
+        StepTimer timer(kTimeScale);
+        CThreeDayPrint::DrawTimeScale(pDC, rect);
+    }
+    void DrawDayCaptions(CDC* pDC, const RECT& rect) override
+    {
+        StepTimer timer(kDayCaptions);
+        CThreeDayPrint::DrawDayCaptions(pDC, rect);
+    }
+};
+
+// The month page with every step of its job timed.
+class CTimedMonthPrint : public CBenchMonthPrint {
+public:
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlannerManagerCtrl* pPlanner) override
+    {
+        StepTimer timer(kBegin);
+        CBenchMonthPrint::OnBeginPrinting(pDC, pInfo, pPlanner);
+    }
+    void AdjustLayout(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        StepTimer timer(kLayout);
+        CBenchMonthPrint::AdjustLayout(pDC, pInfo);
+    }
+    void CalcPageHeaderRect(CDC* pDC) override
+    {
+        StepTimer timer(kHeaderRect);
+        CBenchMonthPrint::CalcPageHeaderRect(pDC);
+    }
+    void CalcPageFooterRect(CDC* pDC) override
+    {
+        StepTimer timer(kFooterRect);
+        CBenchMonthPrint::CalcPageFooterRect(pDC);
+    }
+    void AdjustPageAreas(CDC* pDC, RECT& page) override
+    {
+        StepTimer timer(kPageAreas);
+        CBenchMonthPrint::AdjustPageAreas(pDC, page);
+    }
+    void AdjustRects() override
+    {
+        StepTimer timer(kDayRects);
+        CBenchMonthPrint::AdjustRects();
+    }
+    void AdjustCaptionFormat(CDC* pDC) override
+    {
+        StepTimer timer(kCaptionFormat);
+        CBenchMonthPrint::AdjustCaptionFormat(pDC);
+    }
+    void AdjustAppointments() override
+    {
+        StepTimer timer(kPlacement);
+        CBenchMonthPrint::AdjustAppointments();
+    }
+    void CheckVisibleAppointments(const COleDateTime& date, const RECT& rect, BOOL bFull) override
+    {
+        StepTimer timer(kVisible);
+        CBenchMonthPrint::CheckVisibleAppointments(date, rect, bFull);
+    }
+    void DrawPageHeader(CDC* pDC) override
+    {
+        StepTimer timer(kHeader);
+        CBenchMonthPrint::DrawPageHeader(pDC);
+    }
+    void DrawPageFooter(CDC* pDC) override
+    {
+        StepTimer timer(kFooter);
+        CBenchMonthPrint::DrawPageFooter(pDC);
+    }
+    void OnDrawClient(CDC* pDC) override
+    {
+        StepTimer timer(kGrid);
+        CBenchMonthPrint::OnDrawClient(pDC);
+    }
+    BYTE DrawAppointments(CDC* pDC, const RECT& rect, const COleDateTime& date) override
+    {
+        StepTimer timer(kAppointments);
+        return CBenchMonthPrint::DrawAppointments(pDC, rect, date);
+    }
+    void DrawWeekdayCaptions(CDC* pDC, const RECT& rect) override
+    {
+        StepTimer timer(kDayCaptions);
+        CBenchMonthPrint::DrawWeekdayCaptions(pDC, rect);
+    }
+};
+
 // An enhanced metafile as large as the page: the job's device context.
 struct MetafilePage {
     MetafilePage()
@@ -68,13 +294,57 @@ struct MetafilePage {
     ~MetafilePage()
     {
         dc.Detach();
-        ::DeleteEnhMetaFile(::CloseEnhMetaFile(hdc));
+        const HENHMETAFILE closed = ::CloseEnhMetaFile(hdc);
+        if (s_inspect != nullptr)
+            s_inspect(closed);
+        ::DeleteEnhMetaFile(closed);
     }
+    // Shown each page as it closes (the steps run lists one page's records).
+    static void (*s_inspect)(HENHMETAFILE);
     MetafilePage(const MetafilePage&) = delete;
     MetafilePage& operator=(const MetafilePage&) = delete;
     HDC hdc = nullptr;
     CDC dc;
 };
+
+void (*MetafilePage::s_inspect)(HENHMETAFILE) = nullptr;
+
+// A page's records by kind: how many, and their bytes.
+void PrintRecords(HENHMETAFILE page)
+{
+    static std::map<DWORD, std::pair<int, long>> kinds;
+    kinds.clear();
+    ::EnumEnhMetaFile(
+        nullptr, page,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM) -> int {
+            std::pair<int, long>& kind = kinds[record->iType];
+            ++kind.first;
+            kind.second += long(record->nSize);
+            return 1;
+        },
+        nullptr, nullptr);
+    const std::map<DWORD, const char*> names = {
+        { EMR_HEADER, "header" },           { EMR_EOF, "end" },
+        { EMR_SETBKMODE, "SETBKMODE" },     { EMR_SETTEXTCOLOR, "SETTEXTCOLOR" },
+        { EMR_SETBKCOLOR, "SETBKCOLOR" },   { EMR_MOVETOEX, "MOVETOEX" },
+        { EMR_LINETO, "LINETO" },           { EMR_SELECTOBJECT, "SELECTOBJECT" },
+        { EMR_CREATEPEN, "CREATEPEN" },     { EMR_CREATEBRUSHINDIRECT, "CREATEBRUSHINDIRECT" },
+        { EMR_DELETEOBJECT, "DELETEOBJECT" }, { EMR_RECTANGLE, "RECTANGLE" },
+        { EMR_FILLRGN, "FILLRGN" },         { EMR_BITBLT, "BITBLT (a rectangle filled with a brush)" },
+        { EMR_EXTCREATEFONTINDIRECTW, "EXTCREATEFONTINDIRECTW" },
+        { EMR_EXTTEXTOUTW, "EXTTEXTOUTW (texts and areas filled in the background colour)" },
+    };
+    long bytes = 0;
+    int records = 0;
+    for (const auto& kind : kinds) {
+        const auto name = names.find(kind.first);
+        std::printf("    %5d %-62s %7ld bytes\n", kind.second.first,
+                    name != names.end() ? name->second : std::to_string(kind.first).c_str(), kind.second.second);
+        records += kind.second.first;
+        bytes += kind.second.second;
+    }
+    std::printf("    %5d records %62ld bytes\n", records, bytes);
+}
 
 // What the printer laid out: the baseline draws exactly this.
 struct Box {
@@ -193,6 +463,29 @@ void Job(CZUDPPlannerManagerCtrl& planner, bool draw, bool beginOnly = false)
         printer.AdjustLayout(&page.dc, &info);
 }
 
+// A page's job with the metafile and the printer's end timed too.
+template <class TimedPrinter>
+void TimedJob(CZUDPPlannerManagerCtrl& planner)
+{
+    MetafilePage* page;
+    {
+        StepTimer timer(kMetafileMade);
+        page = new MetafilePage;
+    }
+    {
+        CPrintInfo info;
+        info.m_rectDraw = CRect(0, 0, kPageWidth, kPageHeight);
+        auto* printer = new TimedPrinter;
+        printer->OnPreparePrinting(&info);
+        printer->OnBeginPrinting(&page->dc, &info, &planner);
+        printer->OnPrint(&page->dc, &info);
+        StepTimer timer(kPrinterFreed);
+        delete printer;
+    }
+    StepTimer timer(kMetafileClosed);
+    delete page;
+}
+
 template <class Printer>
 PageShape LaidOut(CZUDPPlannerManagerCtrl& planner, bool hourLines)
 {
@@ -213,11 +506,84 @@ void Report(const char* what, const Result& page, const Result& layout, size_t b
                 layout.ratio);
 }
 
+// A page's job step by step: the median over the rounds of each step's
+// time per job, what is left, the whole job, and the baseline's page
+// made, drawn and closed; then one page of each side, records by kind.
+template <class TimedPrinter>
+void ReportSteps(const char* what, CZUDPPlannerManagerCtrl& planner, const PageShape& shape, HFONT font, HFONT bold,
+                 int rounds)
+{
+    const int jobs = 20;
+    enum { kMade, kDrawn, kClosed, kPlainSteps };
+    double plainSeconds[kPlainSteps] = {};
+    auto job = [&] { TimedJob<TimedPrinter>(planner); };
+    auto plain = [&] {
+        double t = Now();
+        auto* page = new MetafilePage;
+        ::GdiFlush();
+        double u = Now();
+        plainSeconds[kMade] += u - t;
+        PrintPlain(page->hdc, shape, font, bold);
+        ::GdiFlush();
+        t = Now();
+        plainSeconds[kDrawn] += t - u;
+        delete page;
+        ::GdiFlush();
+        plainSeconds[kClosed] += Now() - t;
+    };
+    for (int i = 0; i < 3; ++i) {
+        Time(job, jobs);
+        Time(plain, jobs);
+    }
+    std::vector<std::vector<double>> steps(kStepCount), plainSteps(kPlainSteps);
+    std::vector<double> rest, wholes, plains;
+    for (int round = 0; round < rounds; ++round) {
+        std::fill(std::begin(g_stepSeconds), std::end(g_stepSeconds), 0.0);
+        const double whole = Time(job, jobs);
+        double stepped = 0;
+        for (int k = 0; k < kStepCount; ++k) {
+            steps[size_t(k)].push_back(g_stepSeconds[k] / jobs);
+            // The layout's parts are within its time.
+            if (k < kHeaderRect || k > kVisible)
+                stepped += g_stepSeconds[k] / jobs;
+        }
+        rest.push_back(whole - stepped);
+        wholes.push_back(whole);
+        std::fill(std::begin(plainSeconds), std::end(plainSeconds), 0.0);
+        plains.push_back(Time(plain, jobs));
+        for (int k = 0; k < kPlainSteps; ++k)
+            plainSteps[size_t(k)].push_back(plainSeconds[k] / jobs);
+    }
+    std::printf("%s step by step, ms per job (median of %d rounds of %d jobs)\n", what, rounds, jobs);
+    for (int k = 0; k < kStepCount; ++k)
+        std::printf("  %-40s %8.3f\n", kStepNames[k], Median(steps[size_t(k)]) * 1e3);
+    std::printf("  %-40s %8.3f\n", "the rest", Median(rest) * 1e3);
+    std::printf("  %-40s %8.3f\n", "the whole job", Median(wholes) * 1e3);
+    std::printf("plain GDI's page\n");
+    const char* const plainNames[kPlainSteps] = { "metafile made", "drawn", "metafile closed and deleted" };
+    for (int k = 0; k < kPlainSteps; ++k)
+        std::printf("  %-40s %8.3f\n", plainNames[k], Median(plainSteps[size_t(k)]) * 1e3);
+    std::printf("  %-40s %8.3f\n", "the whole page", Median(plains) * 1e3);
+    MetafilePage::s_inspect = [](HENHMETAFILE page) {
+        std::printf("the printer's page, records by kind\n");
+        PrintRecords(page);
+    };
+    job();
+    MetafilePage::s_inspect = [](HENHMETAFILE page) {
+        std::printf("plain GDI's page, records by kind\n");
+        PrintRecords(page);
+    };
+    plain();
+    MetafilePage::s_inspect = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    const bool steps = argc > 1 && std::string(argv[1]) == "steps";
+    const bool trace = argc > 1 && std::string(argv[1]) == "trace";
+    const int rounds = argc > 1 && !steps && !trace ? std::max(5, std::atoi(argv[1])) : 7;
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_HIDE);
     ScopedSeam<int(HDC, int)> caps(g_frameworkSeams.printerCaps, [](HDC, int index) {
         switch (index) {
@@ -270,9 +636,32 @@ int main(int argc, char** argv)
             MetafilePage page;
             PrintPlain(page.hdc, shape, font, bold);
         };
-        const Result whole = Compare(printer, plain, 5, rounds);
-        const Result alone = Compare(layout, plain, 5, rounds);
-        Report("day page", whole, alone, shape.boxes.size());
+        if (steps) {
+            ReportSteps<CTimedThreeDayPrint>("day page", planner, shape, font, bold, rounds);
+        } else if (trace) {
+            // One page of each side between marks, after a warm-up:
+            // WINEDEBUG=+relay,+debugstr shows the system calls of each.
+            for (int i = 0; i < 3; ++i) {
+                printer();
+                plain();
+            }
+            ::OutputDebugStringA("print-bench: library begins\n");
+            printer();
+            ::OutputDebugStringA("print-bench: library ends\n");
+            ::OutputDebugStringA("print-bench: baseline begins\n");
+            plain();
+            ::OutputDebugStringA("print-bench: baseline ends\n");
+            ::DeleteObject(font);
+            ::DeleteObject(bold);
+            planner.RemoveAllAppointments(FALSE);
+            planner.DestroyWindow();
+            host.DestroyWindow();
+            return 0;
+        } else {
+            const Result whole = Compare(printer, plain, 5, rounds);
+            const Result alone = Compare(layout, plain, 5, rounds);
+            Report("day page", whole, alone, shape.boxes.size());
+        }
     }
 
     // Month page: 2,000 appointments over the five weeks of May 2024.
@@ -294,6 +683,23 @@ int main(int argc, char** argv)
             MetafilePage page;
             PrintPlain(page.hdc, shape, font, bold);
         };
+        if (steps) {
+            ReportSteps<CTimedMonthPrint>("month page", planner, shape, font, bold, rounds);
+            // The storage's query alone, as the job's beginning makes it.
+            CZUDPAppointmentArray apps;
+            const COleDateTime to(first.m_dt + 34.999988425925926);
+            auto query = [&] { planner.QueryAppointments(apps, first, to); };
+            const Result queried = Compare(query, plain, 3, rounds);
+            std::printf("  the storage's query alone (%d appointments) %8.3f ms\n", int(apps.GetSize()),
+                        queried.candidate * 1e3);
+            apps.RemoveAll();
+            ::DeleteObject(font);
+            ::DeleteObject(bold);
+            planner.RemoveAllAppointments(FALSE);
+            planner.DestroyWindow();
+            host.DestroyWindow();
+            return 0;
+        }
         const Result whole = Compare(printer, plain, 3, rounds);
         const Result alone = Compare(layout, plain, 3, rounds);
         Report("month page", whole, alone, shape.boxes.size());

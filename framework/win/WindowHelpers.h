@@ -142,6 +142,38 @@ private:
     HGDIOBJ m_hPrevious;
 };
 
+// A pen, brush or font selected into a DC for a scope unless the DC holds
+// it already; then nothing is selected or put back.  For drawing that is
+// recorded (into a metafile, or a printer's spool), where every selection
+// is a record of the job, even one the DC did not need.
+class ScopedSelectUnlessCurrent {
+public:
+    ScopedSelectUnlessCurrent(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC)
+    {
+        if (hDC == nullptr || hObject == nullptr)
+            return;
+        DWORD type = ::GetObjectType(hObject);
+        if (type == OBJ_EXTPEN)
+            type = OBJ_PEN;
+        if ((type == OBJ_PEN || type == OBJ_BRUSH || type == OBJ_FONT) && ::GetCurrentObject(hDC, type) == hObject)
+            return;
+        m_hPrevious = ::SelectObject(hDC, hObject);
+        if (m_hPrevious == HGDI_ERROR)
+            m_hPrevious = nullptr;
+    }
+    ~ScopedSelectUnlessCurrent()
+    {
+        if (m_hPrevious != nullptr)
+            ::SelectObject(m_hDC, m_hPrevious);
+    }
+    ScopedSelectUnlessCurrent(const ScopedSelectUnlessCurrent&) = delete;
+    ScopedSelectUnlessCurrent& operator=(const ScopedSelectUnlessCurrent&) = delete;
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_hPrevious = nullptr;
+};
+
 // A memory DC with a bitmap selected into it for a scope: to read or draw
 // into a bitmap.  The bitmap leaves the DC before the DC goes.
 class ScopedBitmapDC {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -158,14 +160,24 @@ TEST(RibbonFrameExampleTest, RunsItsCommandByClickAndKeyTipsAndEndsWhenClosed)
     ::PostMessageA(hFrame, WM_SYSKEYDOWN, VK_MENU, alt | LPARAM(0x20000000));
     ::PostMessageA(hFrame, WM_SYSKEYUP, VK_MENU, alt | LPARAM(0xC0000000u));
     EXPECT_TRUE(trovtest::WaitUntil([&] { return FocusOf(process.dwThreadId) == hRibbon; })) << "key-tip mode";
-    PostKey(hRibbon, 'H');
-    EXPECT_TRUE(trovtest::WaitUntil([&] {
+    // Connect's key tip is a window over Connect that was not there before
+    // H (a tooltip left over from the click does not count).
+    const auto windowsOverConnect = [&] {
+        std::vector<HWND> over;
         for (HWND hWnd : VisibleTopLevelWindows(process.dwProcessId)) {
             RECT box = {}, overlap = {};
             ::GetWindowRect(hWnd, &box);
             if (hWnd != hFrame && ::IntersectRect(&overlap, &box, &connect))
-                return true;
+                over.push_back(hWnd);
         }
+        return over;
+    };
+    const std::vector<HWND> overBefore = windowsOverConnect();
+    PostKey(hRibbon, 'H');
+    EXPECT_TRUE(trovtest::WaitUntil([&] {
+        for (HWND hWnd : windowsOverConnect())
+            if (std::find(overBefore.begin(), overBefore.end(), hWnd) == overBefore.end())
+                return true;
         return false;
     })) << "Connect's key tip";
     PostKey(hRibbon, 'C');

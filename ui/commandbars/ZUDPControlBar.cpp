@@ -9,6 +9,7 @@
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/PanePlace.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -1310,9 +1311,15 @@ BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
     // The stored "ID" names the bar the values were saved from; the bar
     // keeps its own id.
     CRect rect;
+    // The places the bar floats and docks at next are no larger than a
+    // window this desktop (or the frame) can have: the bar floats there
+    // when the user double-clicks or drags it, and a layout load sizes it
+    // to its docked place.
+    const CSize sizeMax = LargestLayoutWindowSize(AfxSafeHwnd(GetDockSiteFrame()));
     if (reg.Read("RectRecentFloat", rect) && IsUsableScreenRect(rect))
-        m_recentDockInfo.m_rectRecentFloatingRect = rect;
+        m_recentDockInfo.m_rectRecentFloatingRect = BoundedLayoutRect(rect, sizeMax);
     if (reg.Read("RectRecentDocked", rect) && !rect.IsRectEmpty()) {
+        rect = BoundedLayoutRect(rect, sizeMax);
         m_rectRecentDocked = rect;
         m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = rect;
     }

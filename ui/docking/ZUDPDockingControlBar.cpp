@@ -11,6 +11,7 @@
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/NonClientGeometry.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -817,8 +818,12 @@ void CZUDPDockingControlBar::Serialize(CArchive& ar)
     int v[9] = {};
     for (int& n : v)
         ar >> n;  // a short read raises the archive's end-of-file error
-    info.m_rectRecentFloatingRect = CRect(v[0], v[1], v[2], v[3]);
-    m_rectRecentDocked = CRect(v[4], v[5], v[6], v[7]);
+    // A place larger than any window this desktop can size is not one a
+    // pane floated or docked at (a pane the load makes is made at its
+    // docked place).
+    const CSize sizeMax = LargestLayoutWindowSize(nullptr);
+    info.m_rectRecentFloatingRect = BoundedLayoutRect(CRect(v[0], v[1], v[2], v[3]), sizeMax);
+    m_rectRecentDocked = BoundedLayoutRect(CRect(v[4], v[5], v[6], v[7]), sizeMax);
     info.m_recentDockedInfo.m_rectDockedRect = m_rectRecentDocked;
     m_bRecentFloating = v[8] != 0;
 }

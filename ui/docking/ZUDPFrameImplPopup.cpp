@@ -51,7 +51,7 @@ BOOL ToolbarButtonHasFocus()
 {
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) != pBar)
+        if (!IsMappedWindow(pBar))
             continue;
         for (int i = 0; i < pBar->GetCount(); ++i) {
             const CZUDPToolbarButton* pButton = pBar->GetButtonAt(i);
@@ -221,7 +221,7 @@ BOOL CZUDPFrameImpl::ProcessMouseClick(UINT uiMsg, POINT pt, HWND hWnd)
     if (uiMsg == WM_LBUTTONDOWN && (g_customizeMode || IsKeyDown(VK_MENU))) {
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-            if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) != pBar)
+            if (!IsMappedWindow(pBar))
                 continue;
             CPoint ptBar(pt);
             pBar->ScreenToClient(&ptBar);
@@ -359,7 +359,7 @@ BOOL CZUDPFrameImpl::OnMenuChar(UINT nChar)
         return TRUE;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) != pBar || pBar == pMenuBar)
+        if (!IsMappedWindow(pBar) || pBar == pMenuBar)
             continue;
         if (!pBar->IsWindowVisible() || ::GetAncestor(pBar->m_hWnd, GA_ROOT) != m_pFrame->GetSafeHwnd())
             continue;

@@ -5,6 +5,7 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/CommandLineInfo.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
@@ -51,8 +52,7 @@ std::vector<CZUDPToolBar*> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
     const HWND hFrame = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
-        if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr ||
-            CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) != pBar)
+        if (!IsMappedWindow(pBar))
             continue;
         if (bFrameOnly && hFrame != nullptr && ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOTOWNER) != hFrame)
             continue;

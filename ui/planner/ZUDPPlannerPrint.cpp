@@ -7,6 +7,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/PrintInfo.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/planner/ZUDPAppointmentDrawStruct.h"
 #include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPPlannerDates.h"
@@ -48,6 +49,33 @@ void CZUDPPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame)
     ::Rectangle(hDC, frame.left, frame.top, frame.right, frame.bottom);
     ::SelectObject(hDC, oldPen);
     ::SelectObject(hDC, oldBrush);
+}
+
+HGDIOBJ CZUDPPlannerPrint::LinePen(CPen& made) const
+{
+    if (m_clrLine == RGB(0, 0, 0))
+        return m_penBlack.GetSafeHandle();
+    made.CreatePen(PS_SOLID, 0, m_clrLine);
+    return made.GetSafeHandle();
+}
+
+const CZUDPPlannerPrint::TimeColumn& CZUDPPlannerPrint::TimeColumnOf(HDC hDC)
+{
+    const HGDIOBJ font = ::GetCurrentObject(hDC, OBJ_FONT);
+    if (m_timeColumn.hDC == hDC && m_timeColumn.hFont == font)
+        return m_timeColumn;
+    const BOOL clock24 = CZUDPPlannerView::Is24HourClock();
+    SIZE space = {};
+    ::GetTextExtentPoint32A(hDC, " ", 1, &space);
+    CString sample = COleDateTime(2005, 1, 1, 23, 59, 0).Format(clock24 ? "%H:%M" : "%H:%M%p");
+    sample.MakeLower();
+    SIZE sampleSize = {};
+    ::GetTextExtentPoint32A(hDC, sample, sample.GetLength(), &sampleSize);
+    m_timeColumn.hDC = hDC;
+    m_timeColumn.hFont = font;
+    m_timeColumn.nTime = sampleSize.cx;
+    m_timeColumn.nSpace = space.cx;
+    return m_timeColumn;
 }
 
 void CZUDPPlannerPrint::ReleaseAppointments()
@@ -187,6 +215,8 @@ void CZUDPPlannerPrint::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlanne
     m_OnePoint.cx = screenX > 0 ? RoundToInt(double(printerX) / screenX) : 1;
     m_OnePoint.cy = screenY > 0 ? RoundToInt(double(printerY) / screenY) : 1;
 
+    // A new job's fonts may come back under the handles of the last one's.
+    m_timeColumn = TimeColumn();
     m_Font.DeleteObject();
     m_Font.CreateFontIndirect(&lf);
     LOGFONTA bold = lf;
@@ -429,7 +459,11 @@ void CZUDPPlannerPrint::DrawCaptionText(CDC* pDC, const RECT& rect, const CStrin
         ::FillRect(hDC, &rect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
     CRect r(rect);
     r.DeflateRect(2 * m_OnePoint.cx, 0);
-    const COLORREF oldColor = ::SetTextColor(hDC, m_clrText);
+    // A page has a caption for each day: the text colour and the pen are
+    // set only where the DC holds others (each is a record of the job).
+    const COLORREF oldColor = ::GetTextColor(hDC);
+    if (oldColor != m_clrText)
+        ::SetTextColor(hDC, m_clrText);
     if ((m_dwDrawFlags & 0x0800) == 0) {
         ::DrawTextA(hDC, text, text.GetLength(), &r, DT_SINGLELINE | DT_VCENTER | (bCenter ? DT_CENTER : DT_RIGHT));
     } else {
@@ -443,12 +477,12 @@ void CZUDPPlannerPrint::DrawCaptionText(CDC* pDC, const RECT& rect, const CStrin
             ::DrawTextA(hDC, text, text.GetLength(), &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         }
     }
-    ::SetTextColor(hDC, oldColor);
+    if (oldColor != m_clrText)
+        ::SetTextColor(hDC, oldColor);
     if (bUnderline) {
-        const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
+        const ScopedSelectUnlessCurrent pen(hDC, m_penBlack.GetSafeHandle());
         ::MoveToEx(hDC, rect.left, rect.bottom, nullptr);
         ::LineTo(hDC, rect.right, rect.bottom);
-        ::SelectObject(hDC, oldPen);
     }
 }
 
@@ -480,27 +514,27 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
     } else {
         r.DeflateRect(3 * m_OnePoint.cx, 0);
     }
+    // A page holds hundreds of boxes and each call is recorded into the
+    // job: a colour, the pen and the hollow brush are set only where the DC
+    // holds others (the month page selects the pen and brush once for all
+    // its boxes).
     if (pApp->GetBackgroundColor() != 0xFF000000 || isLong) {
         const COLORREF back = pApp->GetBackgroundColor() != 0xFF000000 ? pApp->GetBackgroundColor() : RGB(255, 255, 255);
-        ::SetBkColor(hDC, back);
+        if (::GetBkColor(hDC) != back)
+            ::SetBkColor(hDC, back);
         ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     }
     const COLORREF fore = pApp->GetForegroundColor() != 0xFF000000 ? pApp->GetForegroundColor() : m_clrText;
-    const COLORREF oldColor = ::SetTextColor(hDC, fore);
+    const COLORREF oldColor = ::GetTextColor(hDC);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, fore);
 
     if (isLong) {
-        // The line colour is black unless a derived printer changed it: the
-        // black pen then, rather than a pen made (and recorded into the
-        // job) for every bar.
-        CPen pen;
-        if (m_clrLine != RGB(0, 0, 0))
-            pen.CreatePen(PS_SOLID, 0, m_clrLine);
-        const HGDIOBJ oldPen =
-            ::SelectObject(hDC, m_clrLine != RGB(0, 0, 0) ? pen.GetSafeHandle() : m_penBlack.GetSafeHandle());
+        CPen made;
+        const ScopedSelectUnlessCurrent pen(hDC, LinePen(made));
         if (edges == (CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge)) {
-            const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+            const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
             ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
-            ::SelectObject(hDC, oldBrush);
         } else {
             ::MoveToEx(hDC, r.left, r.top, nullptr);
             ::LineTo(hDC, r.right, r.top);
@@ -515,25 +549,19 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
                 ::LineTo(hDC, r.right - m_OnePoint.cx, r.bottom);
             }
         }
-        ::SelectObject(hDC, oldPen);
     } else if (!startText.IsEmpty()) {
-        SIZE space = {};
-        ::GetTextExtentPoint32A(hDC, " ", 1, &space);
-        CString sample = COleDateTime(2005, 1, 1, 23, 59, 0).Format(CZUDPPlannerView::Is24HourClock() ? "%H:%M" : "%H:%M%p");
-        sample.MakeLower();
-        SIZE sampleSize = {};
-        ::GetTextExtentPoint32A(hDC, sample, sample.GetLength(), &sampleSize);
-        const int w = sampleSize.cx;
+        const TimeColumn& column = TimeColumnOf(hDC);
+        const int w = column.nTime;
         if (r.Width() >= 2 * w) {
             CRect t(r.left, r.top + m_OnePoint.cy, r.left + w, r.bottom);
             ::DrawTextA(hDC, startText, startText.GetLength(), &t, DT_NOPREFIX | DT_RIGHT);
-            r.left += w + space.cx;
+            r.left += w + column.nSpace;
             if (r.Width() >= 3 * w) {
                 if (!noFinish) {
                     CRect t2(r.left, r.top + m_OnePoint.cy, r.left + w, r.bottom);
                     ::DrawTextA(hDC, finishText, finishText.GetLength(), &t2, DT_NOPREFIX | DT_RIGHT);
                 }
-                r.left += w + space.cx;
+                r.left += w + column.nSpace;
             }
         }
     }
@@ -548,5 +576,6 @@ void CZUDPPlannerPrint::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZUDPA
         }
         ::DrawTextA(hDC, description, description.GetLength(), &t, DT_NOPREFIX);
     }
-    ::SetTextColor(hDC, oldColor);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, oldColor);
 }

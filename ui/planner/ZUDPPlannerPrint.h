@@ -113,6 +113,22 @@ protected:
     // The page's frame around the rectangle (grown by one screen pixel),
     // in the black pen.
     void DrawPageFrame(CDC* pDC, CRect frame);
+    // The pen of the line colour: the kept black pen while the line colour
+    // is black, otherwise one made into `made`, so that a page of black
+    // outlines makes, records into the job and deletes no pen per box.
+    HGDIOBJ LinePen(CPen& made) const;
+    // The width of a box's time column (the widest time, "23:59" in the
+    // clock's form) and of a space, in the font the DC holds: measured once
+    // for each DC and font of a job (a job's beginning forgets them), not
+    // for every box of a page.
+    struct TimeColumn {
+        HDC hDC = nullptr;
+        HGDIOBJ hFont = nullptr;
+        int nTime = 0;
+        int nSpace = 0;
+    };
+    const TimeColumn& TimeColumnOf(HDC hDC);
+    TimeColumn m_timeColumn;
     // The appointments of each printed day, in query order, built for the
     // length of a layout that visits every day (not every appointment
     // against every day); CheckVisibleAppointments reads the day's list

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "framework/win/DC.h"
 #include "framework/win/PrintInfo.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/planner/ZUDPAppointmentDrawStruct.h"
 #include "ui/planner/ZUDPPlannerDates.h"
@@ -20,9 +22,11 @@ COleDateTime DayOf(const COleDateTime& date)
     return COleDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
 }
 
+// Hour x 60 + minute, from one reading of the date (each field read on its
+// own works the whole calendar date out again).
 int MinutesOf(const COleDateTime& date)
 {
-    return 60 * date.GetHour() + date.GetMinute();
+    return PlannerDates::MinuteOfDay(date);
 }
 
 BOOL IsLongAppointment(const CZUDPAppointment* pApp)
@@ -333,7 +337,14 @@ void CZUDPPlannerPrintDay::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         DrawAllDayArea(pDC, r);
         frame.top = r.top;
     }
-    DrawAppointments(pDC, m_rectPage, COleDateTime(0.0));
+    {
+        // The boxes' outline pen and hollow brush, selected once for all
+        // of them.
+        CPen madePen;
+        const ScopedSelectUnlessCurrent pen(hDC, LinePen(madePen));
+        const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
+        DrawAppointments(pDC, m_rectPage, COleDateTime(0.0));
+    }
     if (!m_rectTimeScale.IsRectEmpty()) {
         DrawTimeScale(pDC, m_rectTimeScale);
         frame.left = m_rectTimeScale.left;
@@ -530,12 +541,33 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
     const CString& finishText = pApp->GetFinishTimeText();
     BOOL showTimes = FALSE;
 
+    // A page holds hundreds of boxes and each call is recorded into the
+    // job: the outline pen, the hollow brush, the colours and the mode are
+    // set only where the DC holds others (the page selects the pen and
+    // brush once for all its boxes), and the areas are filled with the
+    // background colour rather than a brush selected for each.
+    CPen madePen;
+    const ScopedSelectUnlessCurrent pen(hDC, LinePen(madePen));
+    const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
+    auto fill = [hDC](const CRect& area, COLORREF colour) {
+        if (area.right < area.left || area.bottom < area.top) {
+            // A reversed rectangle (an appointment that finishes before it
+            // starts) is filled as the system's rectangle fill fills one.
+            CBrush brush(colour);
+            ::FillRect(hDC, &area, static_cast<HBRUSH>(brush.GetSafeHandle()));
+            return;
+        }
+        if (::GetBkColor(hDC) != colour)
+            ::SetBkColor(hDC, colour);
+        ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+    };
+
     if (isLong) {
         r.DeflateRect(4 * ux, 0);
     } else {
         CRect strip = r;
         strip.right = r.left + 6 * ux;
-        ::FillRect(hDC, &strip, static_cast<HBRUSH>(m_brushWhite.GetSafeHandle()));
+        fill(strip, RGB(255, 255, 255));
         COleDateTime start = pApp->GetStart();
         COleDateTime finish = pApp->GetFinish();
         const BOOL sameDay = CZUDPPlannerView::IsSameDay(start, finish);
@@ -549,19 +581,19 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         double p1 = CZUDPPlannerView::IsSameDay(start, finish) ? MinutesOf(finish) / 60.0 : 24.0;
         double c1 = std::ceil(p1);
         const COLORREF colour = pApp->GetDurationColor() != 0xFF000000 ? pApp->GetDurationColor() : m_clrLine;
-        CBrush brush(colour);
         if (!noFinish) {
             // An appointment shorter than a minute on the hour covers one
             // row: its rows never count as none.
             const double rows = std::max(1.0, c1 - std::trunc(p0));
             const double unit = strip.Height() / rows;
-            const RECT part = { strip.left, strip.top + int(std::trunc((p0 - std::trunc(p0)) * unit)), strip.right,
-                                strip.bottom - int(std::trunc(std::max(0.0, c1 - p1) * unit)) };
-            ::FillRect(hDC, &part, static_cast<HBRUSH>(brush.GetSafeHandle()));
+            fill(CRect(strip.left, strip.top + int(std::trunc((p0 - std::trunc(p0)) * unit)), strip.right,
+                       strip.bottom - int(std::trunc(std::max(0.0, c1 - p1) * unit))),
+                 colour);
         } else {
             const POINT corners[3] = { { strip.left, strip.top },
                                        { strip.right, strip.top },
                                        { strip.right, strip.top + strip.Width() } };
+            CBrush brush(colour);
             HRGN triangle = ::CreatePolygonRgn(corners, 3, WINDING);
             ::FillRgn(hDC, triangle, static_cast<HBRUSH>(brush.GetSafeHandle()));
             ::DeleteObject(triangle);
@@ -572,36 +604,50 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
             c1 = 24.0;
         }
         showTimes = p0 != std::trunc(p0) || p1 != c1;
-        CPen pen(PS_SOLID, 0, m_clrLine);
-        const HGDIOBJ oldPen = ::SelectObject(hDC, pen.GetSafeHandle());
         Line(hDC, strip.right, strip.top, strip.right, strip.bottom);
-        ::SelectObject(hDC, oldPen);
         r.left = strip.right + ux;
     }
 
-    const COLORREF back = pApp->GetBackgroundColor() != 0xFF000000 ? pApp->GetBackgroundColor() : RGB(255, 255, 255);
-    ::SetBkColor(hDC, back);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    fill(r, pApp->GetBackgroundColor() != 0xFF000000 ? pApp->GetBackgroundColor() : RGB(255, 255, 255));
     const COLORREF fore = pApp->GetForegroundColor() != 0xFF000000 ? pApp->GetForegroundColor() : m_clrText;
-    const COLORREF oldColor = ::SetTextColor(hDC, fore);
-    const int oldMode = ::SetBkMode(hDC, TRANSPARENT);
+    const COLORREF oldColor = ::GetTextColor(hDC);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, fore);
+    const int oldMode = ::GetBkMode(hDC);
+    if (oldMode != TRANSPARENT)
+        ::SetBkMode(hDC, TRANSPARENT);
 
     if (showTimes && !startText.IsEmpty()) {
-        SIZE space = {};
-        ::GetTextExtentPoint32A(hDC, " ", 1, &space);
-        CString text = startText;
-        if (!finishText.IsEmpty() && !noFinish)
-            text += "-" + finishText;
+        CString text;
+        text.Preallocate(startText.GetLength() + 1 + finishText.GetLength());
+        text += startText;
+        if (!finishText.IsEmpty() && !noFinish) {
+            text += '-';
+            text += finishText;
+        }
+        // One line without prefixes or tabs, at the top left of its
+        // rectangle and clipped to it: written as the system's text drawing
+        // writes it, with the width measured once for the writing and for
+        // the description's place.
+        WCHAR wide[64];
+        const int length = ::MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), wide, int(std::size(wide)));
         CRect t(r.left + 4 * ux, r.top + uy, r.right - ux, r.bottom);
-        ::DrawTextA(hDC, text, text.GetLength(), &t, DT_NOPREFIX);
         SIZE size = {};
-        ::GetTextExtentPoint32A(hDC, text, text.GetLength(), &size);
-        r.left += size.cx + space.cx;
+        if (length > 0) {
+            ::GetTextExtentPoint32W(hDC, wide, length, &size);
+            ::ExtTextOutW(hDC, t.left, t.top, ETO_CLIPPED, &t, wide, UINT(length), nullptr);
+        } else {
+            ::DrawTextA(hDC, text, text.GetLength(), &t, DT_NOPREFIX);
+            ::GetTextExtentPoint32A(hDC, text, text.GetLength(), &size);
+        }
+        r.left += size.cx + TimeColumnOf(hDC).nSpace;
     }
     const CString& description = pApp->GetDescription();
     if (!description.IsEmpty()) {
+        // Its width places it only beside times or in a bar.
         SIZE size = {};
-        ::GetTextExtentPoint32A(hDC, description, description.GetLength(), &size);
+        if (isLong || showTimes)
+            ::GetTextExtentPoint32A(hDC, description, description.GetLength(), &size);
         CRect t = r;
         if (isLong && size.cx < r.Width()) {
             t.left = r.left + (r.Width() - size.cx) / 2;
@@ -615,12 +661,11 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         t.left = left + 4 * ux;
         ::DrawTextA(hDC, description, description.GetLength(), &t, DT_NOPREFIX);
     }
-    ::SetBkMode(hDC, oldMode);
+    if (oldMode != TRANSPARENT)
+        ::SetBkMode(hDC, oldMode);
 
     if (!isLong)
         r.left = record.left;
-    CPen pen(PS_SOLID, 0, m_clrLine);
-    const HGDIOBJ oldPen = ::SelectObject(hDC, pen.GetSafeHandle());
     const DWORD both = CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge;
     if (isLong && edges != both) {
         Line(hDC, r.left, r.top, r.right, r.top);
@@ -630,10 +675,8 @@ void CZUDPPlannerPrintDay::DrawAppointment(CDC* pDC, CZUDPAppointment* pApp, CZU
         if ((edges & CZUDPAppointmentDrawStruct::kFinishEdge) != 0)
             Line(hDC, r.right - ux, r.top, r.right - ux, r.bottom);
     } else {
-        const HGDIOBJ oldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
         ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
-        ::SelectObject(hDC, oldBrush);
     }
-    ::SelectObject(hDC, oldPen);
-    ::SetTextColor(hDC, oldColor);
+    if (oldColor != fore)
+        ::SetTextColor(hDC, oldColor);
 }

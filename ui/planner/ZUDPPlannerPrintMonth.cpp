@@ -4,6 +4,7 @@
 
 #include "framework/win/DC.h"
 #include "framework/win/PrintInfo.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/planner/ZUDPPlannerDates.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/planner/ZUDPPlannerView.h"
@@ -153,13 +154,13 @@ void CZUDPPlannerPrintMonth::AdjustAppointments()
         area.DeflateRect(ux, 0);
         const BOOL sameRow = i == 0 || c.top == m_arDayRects[i - 1].top;
         const BOOL sameBottom = i == 0 || c.bottom == m_arDayRects[i - 1].bottom;
-        // Rows taken on this day; the next free one is the lowest unset.
+        // Rows taken on this day; the next free one is the lowest unset,
+        // kept as rows are taken (a day of a month page may hold hundreds).
         std::vector<bool> used;
+        size_t lowestFree = 0;
         for (const CPlannerDayIndex::Entry& entry : m_DayIndex.On(i)) {
             CZUDPAppointment* pApp = entry.pApp;
-            int row = 0;
-            while (size_t(row) < used.size() && used[size_t(row)])
-                ++row;
+            const int row = int(lowestFree);
             CRect r = area;
             r.top = area.top + row * pitch;
             r.bottom = r.top + m_nRowHeight;
@@ -191,6 +192,8 @@ void CZUDPPlannerPrintMonth::AdjustAppointments()
                 if (size_t(taken) >= used.size())
                     used.resize(size_t(taken) + 1, false);
                 used[size_t(taken)] = true;
+                while (lowestFree < used.size() && used[lowestFree])
+                    ++lowestFree;
             }
         }
         CheckVisibleAppointments(d, area, TRUE);
@@ -206,7 +209,8 @@ void CZUDPPlannerPrintMonth::OnDrawClient(CDC* pDC)
     const HDC hDC = pDC->m_hDC;
     const int ux = m_OnePoint.cx;
     const int uy = m_OnePoint.cy;
-    const HGDIOBJ oldPen = ::SelectObject(hDC, m_penBlack.GetSafeHandle());
+    // The grid's and the captions' underlines' pen.
+    const ScopedSelectUnlessCurrent black(hDC, m_penBlack.GetSafeHandle());
     for (int j = 1; j < 7; ++j) {
         const int x = m_arDayRects[j].left - ux;
         if (j > 0 && m_arDayRects[j].left == m_arDayRects[j - 1].left)
@@ -228,7 +232,6 @@ void CZUDPPlannerPrintMonth::OnDrawClient(CDC* pDC)
             MonthLine(hDC, s.left, s.bottom, s.right, s.bottom);
         }
     }
-    ::SelectObject(hDC, oldPen);
 
     HGDIOBJ oldFont = nullptr;
     if ((m_dwDrawFlags & 0x0400) != 0)
@@ -290,6 +293,7 @@ void CZUDPPlannerPrintMonth::DrawWeekdayCaptions(CDC* pDC, const RECT& rect)
     r.right = r.left + w;
     COleDateTime d = GetWeekStart(m_Date, CZUDPPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
     const int n = m_bCompressWeekend ? 6 : 7;
+    const ScopedSelectUnlessCurrent underline(pDC->m_hDC, m_penBlack.GetSafeHandle());
     for (int i = 0; i < n; ++i) {
         CString name;
         if (m_bCompressWeekend && WeekdayOf(d) == 6) {
@@ -378,6 +382,9 @@ void CZUDPPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         DrawWeekBar(pDC, r);
     }
     const HGDIOBJ oldFont = ::SelectObject(hDC, m_Font.GetSafeHandle());
+    // The black pen of the grid, the captions' underlines and the bars,
+    // selected once for the page (each selection is a record of the job).
+    const ScopedSelectUnlessCurrent black(hDC, m_penBlack.GetSafeHandle());
     OnDrawClient(pDC);
     CRect frame = m_rectPage;
     if (m_nWeekdayCaptionHeight != 0) {
@@ -385,7 +392,13 @@ void CZUDPPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         DrawWeekdayCaptions(pDC, r);
         frame.top = r.top;
     }
-    DrawAppointments(pDC, CRect(), COleDateTime(0.0));
+    {
+        // The bars' outline pen and hollow brush, once for all the boxes.
+        CPen made;
+        const ScopedSelectUnlessCurrent pen(hDC, LinePen(made));
+        const ScopedSelectUnlessCurrent hollow(hDC, ::GetStockObject(NULL_BRUSH));
+        DrawAppointments(pDC, CRect(), COleDateTime(0.0));
+    }
     ::SelectObject(hDC, oldFont);
     ::SetBkMode(hDC, oldMode);
     DrawPageFrame(pDC, frame);

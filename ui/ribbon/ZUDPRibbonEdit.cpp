@@ -301,6 +301,10 @@ void CZUDPRibbonEdit::OnAfterChangeRect(CDC* pDC)
         if (CZUDPRibbonBar* pBar = GetOwningRibbonBar(); IsLiveWindow(pBar))
             m_pWndEdit->SendMessage(WM_SETFONT, (WPARAM)pBar->SendMessage(WM_GETFONT), TRUE);
         m_pWndEdit->SetWindowText(m_strEdit);
+        // The windows are made enabled; an element greyed before them only
+        // hears of it again when its state changes.
+        if (IsDisabled())
+            OnEnable(FALSE);
     }
     if (m_rectCommand == m_rectCommandLast && m_pWndEdit->IsWindowVisible())
         return;

@@ -378,6 +378,11 @@ TEST_F(MainWindowTest, TheSavedListFillsASliceAtATimeAndACommandCompletesItFirst
     ASSERT_TRUE(trovtest::PumpUntil([&] { return m_window->IsStartUpOver(); }, 20000));
     EXPECT_EQ(1u, g_probes.size());
     EXPECT_EQ(500, Saved().GetItemCount());
+    // The list filled in a window not yet shown draws again once its rows
+    // are all there, and shows with the window.
+    EXPECT_NE(0u, Saved().GetStyle() & WS_VISIBLE);
+    m_window->ShowWindow(SW_SHOWNA);
+    EXPECT_TRUE(Saved().IsWindowVisible());
 }
 
 TEST_F(MainWindowTest, TwoWindowsOnOneListKeepEachOthersMachines)

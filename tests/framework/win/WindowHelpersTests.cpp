@@ -111,6 +111,16 @@ TEST_F(DcGuardTest, EachGuardLeavesTheDcAsFoundOnReturnAndOnThrow)
              EXPECT_EQ(inner.Previous(), HGDIOBJ(t.m_hFont));
              end();
          }},
+        {"a font, pen and brush the DC holds already, and ones it does not",
+         [](DcGuardTest& t, const StepEnd& end) {
+             ScopedSelectObject font(t.m_hDC, t.m_hFont);
+             ScopedSelectUnlessCurrent same(t.m_hDC, t.m_hFont);
+             ScopedSelectUnlessCurrent pen(t.m_hDC, t.m_hPen);
+             ScopedSelectUnlessCurrent brush(t.m_hDC, t.m_hBrush);
+             EXPECT_EQ(::GetCurrentObject(t.m_hDC, OBJ_PEN), HGDIOBJ(t.m_hPen));
+             EXPECT_EQ(::GetCurrentObject(t.m_hDC, OBJ_BRUSH), HGDIOBJ(t.m_hBrush));
+             end();
+         }},
         {"another bitmap",
          [](DcGuardTest& t, const StepEnd& end) {
              ScopedSelectObject bitmap(t.m_hDC, t.m_hOtherBitmap);
@@ -170,6 +180,55 @@ TEST_F(DcGuardTest, ASelectionTheDcRefusesChangesNothingAndPutsNothingBack)
     EXPECT_TRUE(StateOf(hOther) == before);
     EXPECT_EQ(::GetCurrentObject(m_hDC, OBJ_BITMAP), HGDIOBJ(m_hBitmap));
     ::DeleteDC(hOther);
+}
+
+// Drawing into a metafile records each selection: an object the DC holds
+// already is neither selected nor put back, so it leaves no record.
+TEST_F(DcGuardTest, AnObjectTheDcHoldsAlreadyIsNotSelectedAgain)
+{
+    const RECT frame = { 0, 0, 1000, 1000 };
+    const HDC hMeta = ::CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(hMeta, nullptr);
+    ::SelectObject(hMeta, m_hPen);
+    const HGDIOBJ brushBefore = ::GetCurrentObject(hMeta, OBJ_BRUSH);
+    {
+        ScopedSelectUnlessCurrent pen(hMeta, m_hPen);
+        for (int i = 0; i < 10; ++i) {
+            ScopedSelectUnlessCurrent again(hMeta, m_hPen);
+            ::MoveToEx(hMeta, 0, i, nullptr);
+            ::LineTo(hMeta, 10, i);
+        }
+        ScopedSelectUnlessCurrent brush(hMeta, m_hBrush);
+        EXPECT_EQ(::GetCurrentObject(hMeta, OBJ_BRUSH), HGDIOBJ(m_hBrush));
+    }
+    EXPECT_EQ(::GetCurrentObject(hMeta, OBJ_PEN), HGDIOBJ(m_hPen));
+    EXPECT_EQ(::GetCurrentObject(hMeta, OBJ_BRUSH), brushBefore);
+    // A geometric pen is an object of another type than the DC's pen slot
+    // answers, and still the DC's pen.
+    const LOGBRUSH solid = { BS_SOLID, RGB(1, 2, 3), 0 };
+    const HPEN hWide = ::ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 4, &solid, 0, nullptr);
+    ASSERT_NE(hWide, nullptr);
+    ::SelectObject(hMeta, hWide);
+    {
+        ScopedSelectUnlessCurrent wide(hMeta, hWide);
+        EXPECT_EQ(::GetCurrentObject(hMeta, OBJ_PEN), HGDIOBJ(hWide));
+    }
+    ::SelectObject(hMeta, m_hPen);
+    const HENHMETAFILE hRecorded = ::CloseEnhMetaFile(hMeta);
+    ASSERT_NE(hRecorded, nullptr);
+    static int selections;
+    selections = 0;
+    ::EnumEnhMetaFile(
+        nullptr, hRecorded,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM) -> int {
+            selections += record->iType == EMR_SELECTOBJECT ? 1 : 0;
+            return 1;
+        },
+        nullptr, nullptr);
+    ::DeleteEnhMetaFile(hRecorded);
+    ::DeleteObject(hWide);
+    // Only the selections made by hand, and the brush selected and put back.
+    EXPECT_EQ(5, selections);
 }
 
 TEST_F(DcGuardTest, ABitmapDcGivesTheBitmapBackSoAnotherDcCanTakeIt)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -234,4 +235,142 @@ TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackN
     EXPECT_GT(rect.Height(), 0);
     EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
     EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+}
+
+// A pane's stored floating place far larger than any window this desktop
+// can size, in the pane's own saved state or in its record in the layout:
+// the pane, floated by a double-click on it after the load, floats in a
+// frame no larger than that.
+TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLarger)
+{
+    const int32_t kHuge[4] = {100, 100, 0x10000000, 0x10000000};
+    struct Case {
+        const char* what;
+        bool bInLayout;
+    } cases[] = {{"pane 103's own saved state", false}, {"the tabbed pane's record in the layout", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        ASSERT_TRUE(Save());
+        if (c.bInLayout) {
+            // The record holds the floating place, then the docked one.
+            auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(site->hTabbed));
+            ASSERT_NE(nullptr, pTabbed);
+            const CRect f = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
+            const int32_t stored[4] = {int32_t(f.left), int32_t(f.top), int32_t(f.right), int32_t(f.bottom)};
+            std::vector<BYTE> bytes = Stored();
+            const std::string text(bytes.begin(), bytes.end());
+            const size_t at = text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)));
+            ASSERT_NE(std::string::npos, at);
+            ASSERT_EQ(std::string::npos, text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)), at + 1));
+            for (int k = 0; k < 4; ++k)
+                bytes = trovtest::WithInt32At(bytes, at + 4 * size_t(k), kHuge[k]);
+            Plant(bytes);
+        } else {
+            int nPatched = 0;
+            for (const trovtest::RegistryValue& sv : SavedValues()) {
+                if (sv.name != "RectRecentFloat" || sv.key.size() < 4 || sv.key.compare(sv.key.size() - 4, 4, "-103") != 0)
+                    continue;
+                ::RegSetKeyValueA(HKEY_CURRENT_USER, sv.key.c_str(), sv.name.c_str(), sv.type, kHuge, sizeof(kHuge));
+                ++nPatched;
+            }
+            ASSERT_EQ(1, nPatched);
+        }
+        ASSERT_TRUE(Load());
+        CZUDPDockingControlBar* pPane = c.bInLayout ? static_cast<CZUDPDockingControlBar*>(site->Pane(121)->GetParentTabbedBar())
+                                                     : site->Pane(103);
+        ASSERT_NE(nullptr, pPane);
+        ASSERT_EQ(nullptr, pPane->GetParentMiniFrame(TRUE));
+        pPane->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5));
+        trovtest::PumpPending();
+        CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        CRect rect;
+        pFrame->GetWindowRect(&rect);
+        EXPECT_GT(rect.Width(), 0);
+        EXPECT_GT(rect.Height(), 0);
+        EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
+        EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+    }
+}
+
+// The largest width and height any window below the frame was made with or
+// given while the watch lasts.
+class CLoadSizeWatch {
+public:
+    explicit CLoadSizeWatch(HWND hFrame) : m_hFrame(hFrame)
+    {
+        s_pActive = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CLoadSizeWatch::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~CLoadSizeWatch()
+    {
+        if (m_hHook != nullptr)
+            ::UnhookWindowsHookEx(m_hHook);
+        s_pActive = nullptr;
+    }
+    CLoadSizeWatch(const CLoadSizeWatch&) = delete;
+    CLoadSizeWatch& operator=(const CLoadSizeWatch&) = delete;
+    CSize Largest() const { return m_sizeLargest; }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        CLoadSizeWatch* pWatch = s_pActive;
+        if (nCode == HC_ACTION && pWatch != nullptr && ::IsChild(pWatch->m_hFrame, pMsg->hwnd)) {
+            LONG cx = 0, cy = 0;
+            if (pMsg->message == WM_WINDOWPOSCHANGED) {
+                const auto* pPos = reinterpret_cast<const WINDOWPOS*>(pMsg->lParam);
+                cx = pPos->cx;
+                cy = pPos->cy;
+            } else if (pMsg->message == WM_CREATE) {
+                const auto* pCreate = reinterpret_cast<const CREATESTRUCTA*>(pMsg->lParam);
+                cx = pCreate->cx;
+                cy = pCreate->cy;
+            }
+            pWatch->m_sizeLargest.cx = std::max<LONG>(pWatch->m_sizeLargest.cx, cx);
+            pWatch->m_sizeLargest.cy = std::max<LONG>(pWatch->m_sizeLargest.cy, cy);
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static CLoadSizeWatch* s_pActive;
+    HWND m_hFrame;
+    HHOOK m_hHook = nullptr;
+    CSize m_sizeLargest{0, 0};
+};
+CLoadSizeWatch* CLoadSizeWatch::s_pActive = nullptr;
+
+// A docked place stored far larger than the frame (the tabbed pane's record
+// with its bottom edge millions of pixels down) is read whole, and no pane
+// is made or sized larger than a window this desktop can size on the way.
+TEST_F(DamagedDockLayoutTest, ADockedPlaceStoredLargerThanTheDesktopMakesNoPaneLarger)
+{
+    ASSERT_TRUE(Save());
+    auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(site->hTabbed));
+    ASSERT_NE(nullptr, pTabbed);
+    // The record holds the floating place, then the docked one.
+    const CRect f = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
+    const int32_t stored[4] = {int32_t(f.left), int32_t(f.top), int32_t(f.right), int32_t(f.bottom)};
+    std::vector<BYTE> bytes = Stored();
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)));
+    ASSERT_NE(std::string::npos, at);
+    const size_t bottomAt = at + sizeof(stored) + 12;
+    bytes = trovtest::WithInt32At(bytes, bottomAt, 0x004000E0);
+    Plant(bytes);
+    const CSize sizeMax(std::max(::GetSystemMetrics(SM_CXMAXTRACK), 640), std::max(::GetSystemMetrics(SM_CYMAXTRACK), 480));
+    CSize sizeLargest;
+    {
+        CLoadSizeWatch watch(site->frame.GetSafeHwnd());
+        ASSERT_TRUE(Load());
+        sizeLargest = watch.Largest();
+    }
+    EXPECT_LE(sizeLargest.cx, sizeMax.cx);
+    EXPECT_LE(sizeLargest.cy, sizeMax.cy);
+    // The panes end where the good value puts them.
+    CRect rect;
+    ::GetWindowRect(site->Pane(121)->GetParentTabbedBar()->GetSafeHwnd(), &rect);
+    site->frame.ScreenToClient(&rect);
+    EXPECT_LE(rect.bottom, 480);
 }

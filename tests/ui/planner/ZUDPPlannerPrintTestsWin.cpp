@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Seam.h"
 #include "framework/win/DC.h"
@@ -50,6 +51,18 @@ public:
         COleDateTime invalid;
         invalid.SetStatus(COleDateTime::invalid);
         CZUDPPlannerPrintMonth::AdjustDateRange(invalid);
+    }
+};
+
+// A page that answers the pen its boxes are outlined with.
+template <class Page>
+class CBoxPenPrint : public Page {
+public:
+    HGDIOBJ BoxPen()
+    {
+        CPen made;
+        const HGDIOBJ pen = this->LinePen(made);
+        return made.GetSafeHandle() == nullptr ? pen : nullptr;
     }
 };
 
@@ -369,6 +382,135 @@ TEST_F(PlannerPrintTest, ABoxShowsMidnightOnTheSideOfAPartThatCrossesItAndAZeroL
         }
         EXPECT_EQ(0, differing);
     }
+}
+
+TEST_F(PlannerPrintTest, ABoxDrawsTheSameAndLeavesTheDcAsFoundWhateverTheDcHeld)
+{
+    // A page's boxes find the outline pen and the hollow brush selected for
+    // them; a box drawn on its own finds whatever the caller left.  The day
+    // page's boxes set their own background mode; the month page's (and the
+    // week page's) are drawn in the page's transparent mode.
+    struct Held {
+        const char* name;
+        bool boxesOwn;
+    };
+    const Held helds[] = { { "the box's pen, a hollow brush, black text, transparent", true },
+                           { "another pen and brush, red text (opaque on the day page)", false } };
+    struct Box {
+        const char* name;
+        COleDateTime start, finish;
+        BOOL allDay;
+        COLORREF duration;
+        DWORD edges;
+    };
+    const DWORD both = CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge;
+    const Box boxes[] = {
+        { "times off the hour", Date(2024, 5, 15, 10, 15, 0), Date(2024, 5, 15, 11, 40, 0), FALSE, RGB(200, 40, 40),
+          both },
+        { "on the hour", Date(2024, 5, 15, 9, 0, 0), Date(2024, 5, 15, 10, 0, 0), FALSE, 0xFF000000, both },
+        { "zero length", Date(2024, 5, 15, 9, 0, 0), Date(2024, 5, 15, 9, 0, 0), FALSE, RGB(32, 80, 176), both },
+        { "all day", Date(2024, 5, 15), Date(2024, 5, 15), TRUE, 0xFF000000, both },
+        { "a two-day bar's first day", Date(2024, 5, 15), Date(2024, 5, 16), TRUE, 0xFF000000,
+          CZUDPAppointmentDrawStruct::kStartEdge },
+    };
+    const char* const pages[] = { "day page", "month page" };
+    const CRect area(100, 100, 700, 200);
+    const HPEN otherPen = ::CreatePen(PS_SOLID, 3, RGB(0, 200, 0));
+    const HBRUSH otherBrush = ::CreateSolidBrush(RGB(0, 0, 200));
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(pages[p]);
+        const bool boxSetsMode = p == 0;
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(box.name);
+            auto app = plannertest::Appointment(box.start, box.finish, "Review of the plant");
+            app->SetAllDay(box.allDay);
+            app->SetDurationColor(box.duration);
+            std::vector<DWORD> drawn[2];
+            for (int h = 0; h < 2; ++h) {
+                SCOPED_TRACE(helds[h].name);
+                PrintPage page(150);
+                CBoxPenPrint<CZUDPPlannerPrintDay> day;
+                CBoxPenPrint<CZUDPPlannerPrintMonth> month;
+                CZUDPPlannerPrint& printer = p == 0 ? static_cast<CZUDPPlannerPrint&>(day) : month;
+                printer.OnBeginPrinting(page.DC(), page.Info(), &m_ctrl);
+                const HGDIOBJ boxPen = p == 0 ? day.BoxPen() : month.BoxPen();
+                const HDC dc = page.DC()->m_hDC;
+                ::SelectObject(dc, g_uiEnvironment.m_fontRegular.GetSafeHandle());
+                ASSERT_NE(nullptr, boxPen);
+                ::SelectObject(dc, helds[h].boxesOwn ? boxPen : otherPen);
+                ::SelectObject(dc, helds[h].boxesOwn ? ::GetStockObject(NULL_BRUSH) : otherBrush);
+                ::SetTextColor(dc, helds[h].boxesOwn ? RGB(0, 0, 0) : RGB(255, 0, 0));
+                ::SetBkMode(dc, helds[h].boxesOwn || !boxSetsMode ? TRANSPARENT : OPAQUE);
+                const HGDIOBJ pen = ::GetCurrentObject(dc, OBJ_PEN);
+                const HGDIOBJ brush = ::GetCurrentObject(dc, OBJ_BRUSH);
+                const COLORREF text = ::GetTextColor(dc);
+                const int mode = ::GetBkMode(dc);
+                CZUDPAppointmentDrawStruct record;
+                record.SetRect(area);
+                record.SetBorder(box.edges);
+                printer.DrawAppointment(page.DC(), app.get(), &record);
+                EXPECT_EQ(pen, ::GetCurrentObject(dc, OBJ_PEN));
+                EXPECT_EQ(brush, ::GetCurrentObject(dc, OBJ_BRUSH));
+                EXPECT_EQ(text, ::GetTextColor(dc));
+                EXPECT_EQ(mode, ::GetBkMode(dc));
+                for (int y = area.top; y < area.bottom; ++y) {
+                    for (int x = area.left; x < area.right; ++x)
+                        drawn[h].push_back(page.Pixel(x, y));
+                }
+            }
+            ASSERT_EQ(drawn[0].size(), drawn[1].size());
+            int differing = 0, inked = 0;
+            for (size_t i = 0; i < drawn[0].size(); ++i) {
+                differing += drawn[0][i] != drawn[1][i] ? 1 : 0;
+                inked += drawn[0][i] != 0xFFFFFF ? 1 : 0;
+            }
+            EXPECT_EQ(0, differing);
+            EXPECT_GT(inked, 0);
+        }
+    }
+    ::DeleteObject(otherPen);
+    ::DeleteObject(otherBrush);
+}
+
+TEST_F(PlannerPrintTest, AMonthBoxPlacesItsTimesByTheFontTheDcHoldsNow)
+{
+    // The time column's width is kept between boxes: a box drawn after the
+    // DC took a larger font places its times as one drawn only in it.
+    auto app = plannertest::Appointment(Date(2024, 5, 15, 10, 15, 0), Date(2024, 5, 15, 11, 40, 0), "Review");
+    LOGFONTA lf = {};
+    ::GetObjectA(g_uiEnvironment.m_fontRegular.GetSafeHandle(), sizeof lf, &lf);
+    lf.lfHeight *= 3;
+    CFont large;
+    large.CreateFontIndirect(&lf);
+    const CRect small(100, 100, 900, 160);
+    const CRect area(100, 200, 900, 320);
+    CZUDPAppointmentDrawStruct record;
+    record.SetBorder(CZUDPAppointmentDrawStruct::kStartEdge | CZUDPAppointmentDrawStruct::kFinishEdge);
+    PrintPage afterSmall(150), onlyLarge(150);
+    CZUDPPlannerPrintMonth first, second;
+    first.OnBeginPrinting(afterSmall.DC(), afterSmall.Info(), &m_ctrl);
+    second.OnBeginPrinting(onlyLarge.DC(), onlyLarge.Info(), &m_ctrl);
+    ::SetBkMode(afterSmall.DC()->m_hDC, TRANSPARENT);
+    ::SetBkMode(onlyLarge.DC()->m_hDC, TRANSPARENT);
+    ::SelectObject(afterSmall.DC()->m_hDC, g_uiEnvironment.m_fontRegular.GetSafeHandle());
+    record.SetRect(small);
+    first.DrawAppointment(afterSmall.DC(), app.get(), &record);
+    ::SelectObject(afterSmall.DC()->m_hDC, large.GetSafeHandle());
+    ::SelectObject(onlyLarge.DC()->m_hDC, large.GetSafeHandle());
+    record.SetRect(area);
+    first.DrawAppointment(afterSmall.DC(), app.get(), &record);
+    second.DrawAppointment(onlyLarge.DC(), app.get(), &record);
+    int differing = 0, inked = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            differing += afterSmall.Pixel(x, y) != onlyLarge.Pixel(x, y) ? 1 : 0;
+            inked += onlyLarge.Pixel(x, y) != 0xFFFFFF ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(0, differing);
+    EXPECT_GT(inked, 0);
+    ::SelectObject(afterSmall.DC()->m_hDC, ::GetStockObject(SYSTEM_FONT));
+    ::SelectObject(onlyLarge.DC()->m_hDC, ::GetStockObject(SYSTEM_FONT));
 }
 
 TEST_F(PlannerPrintTest, APrinterBegunAgainOrToldOfRemovalsHoldsNothingStale)

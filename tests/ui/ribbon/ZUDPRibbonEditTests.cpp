@@ -12,6 +12,7 @@
 #include "ui/foundation/ZUDPToolBarImages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonCmdUI.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,32 @@ TEST_F(RibbonEditTest, FirstPlacementMakesAPlainTextBoxOverTheBoxAndAnEmptyRecta
     Place(*pEdit, m_ribbon, CRect());
     EXPECT_FALSE(::IsWindowVisible(hBox));
     EXPECT_EQ(hBox, Box(*pEdit));
+}
+
+// An element greyed before its windows are made gets them greyed: the
+// update that greyed it does not come again while its state stays.
+TEST_F(RibbonEditTest, WindowsMadeForAGreyedElementAreGreyed)
+{
+    CZUDPRibbonEdit* pEdit = NewEdit(120);
+    pEdit->EnableSpinButtons(0, 50);
+    pEdit->EnableSearchMode(TRUE, "Search");
+    CZUDPRibbonCmdUI update;
+    update.m_pOther = &m_ribbon;
+    update.m_pUpdated = pEdit;
+    update.Enable(FALSE);
+    ASSERT_TRUE(pEdit->IsDisabled());
+    Place(*pEdit, m_ribbon, CRect(10, 10, 130, 32));
+    ASSERT_NE(nullptr, Box(*pEdit));
+    ASSERT_NE(nullptr, pEdit->GetSpinCtrl());
+    ASSERT_NE(nullptr, pEdit->GetClearButton());
+    EXPECT_FALSE(::IsWindowEnabled(Box(*pEdit)));
+    EXPECT_FALSE(::IsWindowEnabled(pEdit->GetSpinCtrl()->m_hWnd));
+    EXPECT_FALSE(::IsWindowEnabled(pEdit->GetClearButton()->m_hWnd));
+
+    update.Enable(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(Box(*pEdit)));
+    EXPECT_TRUE(::IsWindowEnabled(pEdit->GetSpinCtrl()->m_hWnd));
+    EXPECT_TRUE(::IsWindowEnabled(pEdit->GetClearButton()->m_hWnd));
 }
 
 TEST_F(RibbonEditTest, TextTravelsBothWaysBetweenElementAndBox)

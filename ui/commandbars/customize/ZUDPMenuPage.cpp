@@ -161,8 +161,7 @@ BOOL CZUDPMenuPage::OnInitDialog()
     if (m_pMenuBar == nullptr) {
         for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
             auto* pBar = dynamic_cast<CZUDPMenuBar*>(g_toolbarList.GetNext(pos));
-            if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr &&
-                CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) == pBar) {
+            if (IsMappedWindow(pBar)) {
                 SetMenuBar(pBar);
                 break;
             }
