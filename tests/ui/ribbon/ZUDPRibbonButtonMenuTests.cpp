@@ -622,8 +622,9 @@ protected:
             LoseActivation();
         if (nLoseActivation == kWithTheListOpenPanelPopupToldFirst)
             LoseActivation(m_hPanelPopup);
-        if (nLoseActivation == kWithTheListOpenToAnotherThread)
+        if (nLoseActivation == kWithTheListOpenToAnotherThread) {
             EXPECT_TRUE(AnotherThreadTakesTheActivation());
+        }
         trovtest::PumpPending();
         CZUDPBaseRibbonElement* pItem = FirstWindowItem();
         if (pItem != nullptr) {
