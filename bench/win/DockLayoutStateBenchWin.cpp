@@ -19,8 +19,9 @@
 // the end.
 //
 // Then damaged layout values against the good one: a frame of six panes
-// (tests/common/ui/SixPaneLayoutFrame.h) loads the value it saves and two
-// damaged copies of it (one read whole, one refused), as a frame's
+// (tests/common/ui/SixPaneLayoutFrame.h) loads the value it saves and three
+// damaged copies of it (two read whole, one of them with a slider 16,384
+// pixels thick; one refused), as a frame's
 // start-up loads a layout: LoadState, ApplyLoadedState when the value was
 // read, the posted messages dispatched and the frame laid out.  Each load
 // starts from the frame made afresh (outside the timing); the good value
@@ -220,10 +221,15 @@ void CompareDamagedLoads(int rounds)
         return TRUE;
     });
     ScopedSeam<SHORT(int)> keySeam(g_frameworkSeams.keyState, [](int) { return SHORT(0); });
+    // The right-hand group's slider 16,384 pixels thick (its thickness is
+    // the 4-byte value at 44).
+    const std::vector<unsigned char> thickSlider = trovtest::WithInt32At(trovtest::kSixPaneLayoutGood, 44, 0x4000);
     const struct {
         const char* name;
         const std::vector<unsigned char>& value;
-    } damaged[] = {{"read whole", trovtest::kSixPaneLayoutSlow}, {"refused", trovtest::kSixPaneLayoutRefused}};
+    } damaged[] = {{"read whole", trovtest::kSixPaneLayoutSlow},
+                   {"refused", trovtest::kSixPaneLayoutRefused},
+                   {"with a slider 16,384 px thick", thickSlider}};
     for (const auto& row : damaged) {
         BOOL bGood = FALSE, bDamaged = FALSE;
         TimeSixPaneLoad(trovtest::kSixPaneLayoutGood, &bGood);

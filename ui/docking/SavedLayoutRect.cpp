@@ -28,6 +28,15 @@ CSize LargestLayoutWindowSize(HWND hContainer)
     return size;
 }
 
+CSize LayoutSiteClientSize(HWND hSite)
+{
+    const CSize sizeLargest = LargestLayoutWindowSize(hSite);
+    RECT rect = {};
+    if (hSite == nullptr || !::GetClientRect(hSite, &rect))
+        return sizeLargest;
+    return CSize(rect.right > 0 ? rect.right : sizeLargest.cx, rect.bottom > 0 ? rect.bottom : sizeLargest.cy);
+}
+
 CRect BoundedLayoutRect(const CRect& rect, CSize sizeMax)
 {
     CRect bounded(std::clamp(rect.left, kMinCoordinate, kMaxCoordinate),

@@ -12,6 +12,12 @@
 // window it lives in (hContainer, may be null) when that is larger.
 CSize LargestLayoutWindowSize(HWND hContainer);
 
+// The client size of the window a layout lays its panes out in (hSite):
+// nothing stored for a window docked there can need more across it.
+// Where the site has no client area yet (none, or empty that way), the
+// largest window size stands in for it.
+CSize LayoutSiteClientSize(HWND hSite);
+
 // The stored rectangle with each coordinate in the range Windows keeps
 // window positions in and each side no longer than sizeMax.  A rectangle
 // that fits comes back unchanged (an inverted one stays inverted).

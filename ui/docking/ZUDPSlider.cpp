@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -641,8 +642,17 @@ void CZUDPSlider::Serialize(CArchive& ar)
     dwStyle &= kHorizontal | kVertical;
     if (nVisible)
         dwStyle |= kVisibleBit;
-    const CRect rect(l, t, r, b);
-    const int nThickness = m_nThickness;
+    // A stored slider is no larger than a window its site can have.  The
+    // frame layout carves the slider's thickness out of its group's space:
+    // a thickness the site's client area cannot hold across the slider is
+    // not one a slider was saved with, and the slider takes the default
+    // width instead of sizing itself, and laying its group out, at
+    // thousands of pixels.
+    const HWND hSite = AfxSafeHwnd(m_pParentForLoad);
+    const CRect rect = BoundedLayoutRect(CRect(l, t, r, b), LargestLayoutWindowSize(hSite));
+    const CSize sizeSite = LayoutSiteClientSize(hSite);
+    const int nThickness =
+        m_nThickness >= 0 && m_nThickness < ((dwStyle & kHorizontal) ? sizeSite.cy : sizeSite.cx) ? m_nThickness : 0;
     if (!CreateSlider(0, dwStyle, rect, m_pParentForLoad, m_nSliderID, nullptr)) {
         // No window: the manager is still read so the archive stays in step.
         m_dwSliderStyle = dwStyle;

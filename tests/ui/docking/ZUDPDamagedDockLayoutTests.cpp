@@ -341,36 +341,80 @@ private:
 };
 CLoadSizeWatch* CLoadSizeWatch::s_pActive = nullptr;
 
-// A docked place stored far larger than the frame (the tabbed pane's record
-// with its bottom edge millions of pixels down) is read whole, and no pane
-// is made or sized larger than a window this desktop can size on the way.
-TEST_F(DamagedDockLayoutTest, ADockedPlaceStoredLargerThanTheDesktopMakesNoPaneLarger)
+// A docked place or a slider stored far larger than the frame is read
+// whole, and no window of the frame is made or sized larger than a window
+// this desktop can size on the way, nor left larger than the frame: the
+// tabbed pane's record with its bottom edge millions of pixels down, each
+// slider of the tree 16,384 pixels thick, a slider's rectangle millions of
+// pixels tall.
+TEST_F(DamagedDockLayoutTest, ADockedPlaceOrSliderStoredLargerThanTheFrameMakesNoWindowLarger)
 {
-    ASSERT_TRUE(Save());
+    const std::vector<BYTE>& good = trovtest::kSixPaneLayoutGood;
     auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(site->hTabbed));
     ASSERT_NE(nullptr, pTabbed);
     // The record holds the floating place, then the docked one.
     const CRect f = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
     const int32_t stored[4] = {int32_t(f.left), int32_t(f.top), int32_t(f.right), int32_t(f.bottom)};
-    std::vector<BYTE> bytes = Stored();
-    const std::string text(bytes.begin(), bytes.end());
+    const std::string text(good.begin(), good.end());
     const size_t at = text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)));
     ASSERT_NE(std::string::npos, at);
-    const size_t bottomAt = at + sizeof(stored) + 12;
-    bytes = trovtest::WithInt32At(bytes, bottomAt, 0x004000E0);
-    Plant(bytes);
+
+    // Offsets in the good value; a slider's record is its id, largest
+    // extent, rectangle, shown, style and thickness.
+    struct Case {
+        const char* what;
+        size_t offset;
+        int32_t value;
+        bool bTabbedPaneEndsInTheFrame;
+    } cases[] = {
+        {"the good value", std::string::npos, 0, true},
+        {"the tabbed pane's docked bottom edge", at + sizeof(stored) + 12, 0x004000E0, true},
+        {"the right-hand group's slider thickness", 44, 0x4000, false},
+        {"the slider between pane 103 and the tabbed pane thickness", 273, 0x4000, false},
+        {"the left-hand group's slider thickness", 373, 0x4000, false},
+        {"the slider between panes 101 and 102 thickness", 449, 0x4000, false},
+        {"the right-hand group's slider bottom edge", 32, 0x10000000, false},
+        {"the slider between panes 101 and 102 bottom edge", 437, 0x10000000, false},
+    };
     const CSize sizeMax(std::max(::GetSystemMetrics(SM_CXMAXTRACK), 640), std::max(::GetSystemMetrics(SM_CYMAXTRACK), 480));
-    CSize sizeLargest;
-    {
-        CLoadSizeWatch watch(site->frame.GetSafeHwnd());
-        ASSERT_TRUE(Load());
-        sizeLargest = watch.Largest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        ASSERT_TRUE(Save());
+        Plant(c.offset == std::string::npos ? good : trovtest::WithInt32At(good, c.offset, c.value));
+        CSize sizeLargest;
+        {
+            CLoadSizeWatch watch(site->frame.GetSafeHwnd());
+            ASSERT_TRUE(Load());
+            sizeLargest = watch.Largest();
+        }
+        EXPECT_LE(sizeLargest.cx, sizeMax.cx);
+        EXPECT_LE(sizeLargest.cy, sizeMax.cy);
+        if (c.bTabbedPaneEndsInTheFrame) {
+            CRect rect;
+            ::GetWindowRect(site->Pane(121)->GetParentTabbedBar()->GetSafeHwnd(), &rect);
+            site->frame.ScreenToClient(&rect);
+            EXPECT_LE(rect.bottom, 480);
+        }
+        // Nor is any window of the frame left larger than the frame's
+        // client area.
+        CRect rectClient;
+        site->frame.GetClientRect(&rectClient);
+        std::vector<HWND> windows;
+        ::EnumChildWindows(
+            site->frame.GetSafeHwnd(),
+            [](HWND hWnd, LPARAM lParam) {
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        for (HWND hWnd : windows) {
+            CRect rect;
+            ::GetWindowRect(hWnd, &rect);
+            char szClass[64] = "";
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            EXPECT_TRUE(rect.Width() <= rectClient.Width() && rect.Height() <= rectClient.Height())
+                << szClass << " at (" << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << ")";
+        }
     }
-    EXPECT_LE(sizeLargest.cx, sizeMax.cx);
-    EXPECT_LE(sizeLargest.cy, sizeMax.cy);
-    // The panes end where the good value puts them.
-    CRect rect;
-    ::GetWindowRect(site->Pane(121)->GetParentTabbedBar()->GetSafeHwnd(), &rect);
-    site->frame.ScreenToClient(&rect);
-    EXPECT_LE(rect.bottom, 480);
 }
