@@ -417,14 +417,19 @@ int CMachineMap::LoadFromXml(const CGXmlNode* root, int* replaced)
     for (const CGXmlNode* e = root ? root->GetFirstChild() : nullptr; e; e = e->GetNext()) {
         if (e->IsAttribute() || strcmp(e->GetName(), "INCLUDEDXMLFILE") == 0)
             continue;
+        // The interfaces' addresses are looked for only for an element
+        // without a readable key: a plant's list has a key in each.
         CIpAddress address;
         const CGXmlNode* key = e->FindChild("KEY");
-        const CGXmlNode* if1 = e->FindPath("IF1 IP");
-        const CGXmlNode* if2 = e->FindPath("IF2 IP");
-        if (!(key && address.Parse(key->GetText())) && !(if1 && address.Parse(if1->GetText())) &&
-            !(if2 && address.Parse(if2->GetText()))) {
-            ++skipped;
-            continue;
+        if (!(key && address.Parse(key->GetText()))) {
+            const CGXmlNode* if1 = e->FindPath("IF1 IP");
+            if (!(if1 && address.Parse(if1->GetText()))) {
+                const CGXmlNode* if2 = e->FindPath("IF2 IP");
+                if (!(if2 && address.Parse(if2->GetText()))) {
+                    ++skipped;
+                    continue;
+                }
+            }
         }
         // Its GUID comes from the element (ReadXml below).
         CMachine* machine = new CMachine(address, 1, CMachine::kNoGuid);

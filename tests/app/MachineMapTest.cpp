@@ -163,16 +163,19 @@ TEST(MachineMap, MachinesListRoundTripAndDuplicateKeys)
         "<OTHER><HOSTNAME>any name</HOSTNAME><KEY>10.0.0.3</KEY></OTHER>"
         "<MACHINE><HOSTNAME>no key</HOSTNAME><IF1><IP>10.0.0.4</IP></IF1></MACHINE>"
         "<MACHINE><HOSTNAME>nothing</HOSTNAME><KEY>x</KEY></MACHINE>"
+        "<MACHINE><HOSTNAME>second port</HOSTNAME><KEY>x</KEY><IF1><IP>y</IP></IF1><IF2><IP>10.0.0.5</IP></IF2>"
+        "</MACHINE>"
         "</MACHINES>";
     CGXml document;
     char error[256];
     ASSERT_EQ(kXmlOk, document.ParseText("test", xml, error, sizeof error, "MACHINES"));
     CMachineMap map;
     EXPECT_EQ(1, map.LoadFromXml(document.GetRoot())); // the one without any address
-    EXPECT_EQ(4, map.GetCount());
+    EXPECT_EQ(5, map.GetCount());
     EXPECT_STREQ("later", map.Find(CIpAddress(0x0A000001))->m_hostName);
     EXPECT_STREQ("any name", map.Find(CIpAddress(0x0A000003))->m_hostName);
     EXPECT_STREQ("no key", map.Find(CIpAddress(0x0A000004))->m_hostName);
+    EXPECT_STREQ("second port", map.Find(CIpAddress(0x0A000005))->m_hostName);
     EXPECT_EQ(1, map.Find(CIpAddress(0x0A000002))->m_inList);
 
     // Written back in map order; unsaved machines are left out.
