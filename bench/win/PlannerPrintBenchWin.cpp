@@ -127,59 +127,70 @@ struct StepTimer {
     double start;
 };
 
-// The three-day page with every step of its job timed.
-class CTimedThreeDayPrint : public CThreeDayPrint {
+// A page with every step its kind of page shares timed.
+template <class Page>
+class CTimedPrint : public Page {
 public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlannerManagerCtrl* pPlanner) override
     {
         StepTimer timer(kBegin);
-        CThreeDayPrint::OnBeginPrinting(pDC, pInfo, pPlanner);
+        Page::OnBeginPrinting(pDC, pInfo, pPlanner);
     }
     void AdjustLayout(CDC* pDC, CPrintInfo* pInfo) override
     {
         StepTimer timer(kLayout);
-        CThreeDayPrint::AdjustLayout(pDC, pInfo);
+        Page::AdjustLayout(pDC, pInfo);
     }
     void CalcPageHeaderRect(CDC* pDC) override
     {
         StepTimer timer(kHeaderRect);
-        CThreeDayPrint::CalcPageHeaderRect(pDC);
+        Page::CalcPageHeaderRect(pDC);
     }
     void CalcPageFooterRect(CDC* pDC) override
     {
         StepTimer timer(kFooterRect);
-        CThreeDayPrint::CalcPageFooterRect(pDC);
+        Page::CalcPageFooterRect(pDC);
     }
     void AdjustPageAreas(CDC* pDC, RECT& page) override
     {
         StepTimer timer(kPageAreas);
-        CThreeDayPrint::AdjustPageAreas(pDC, page);
+        Page::AdjustPageAreas(pDC, page);
     }
     void AdjustCaptionFormat(CDC* pDC) override
     {
         StepTimer timer(kCaptionFormat);
-        CThreeDayPrint::AdjustCaptionFormat(pDC);
+        Page::AdjustCaptionFormat(pDC);
     }
     void AdjustAppointments() override
     {
         StepTimer timer(kPlacement);
-        CThreeDayPrint::AdjustAppointments();
+        Page::AdjustAppointments();
     }
     void DrawPageHeader(CDC* pDC) override
     {
         StepTimer timer(kHeader);
-        CThreeDayPrint::DrawPageHeader(pDC);
+        Page::DrawPageHeader(pDC);
     }
     void DrawPageFooter(CDC* pDC) override
     {
         StepTimer timer(kFooter);
-        CThreeDayPrint::DrawPageFooter(pDC);
+        Page::DrawPageFooter(pDC);
     }
     void OnDrawClient(CDC* pDC) override
     {
         StepTimer timer(kGrid);
-        CThreeDayPrint::OnDrawClient(pDC);
+        Page::OnDrawClient(pDC);
     }
+    BYTE DrawAppointments(CDC* pDC, const RECT& rect, const COleDateTime& date) override
+    {
+        StepTimer timer(kAppointments);
+        return Page::DrawAppointments(pDC, rect, date);
+    }
+};
+
+// The three-day page with every step of its job timed.
+class CTimedThreeDayPrint : public CTimedPrint<CThreeDayPrint> {
+public:
     void DrawDurationBars(CDC* pDC) override
     {
         StepTimer timer(kDurationBars);
@@ -189,11 +200,6 @@ public:
     {
         StepTimer timer(kAllDayArea);
         CThreeDayPrint::DrawAllDayArea(pDC, rect);
-    }
-    BYTE DrawAppointments(CDC* pDC, const RECT& rect, const COleDateTime& date) override
-    {
-        StepTimer timer(kAppointments);
-        return CThreeDayPrint::DrawAppointments(pDC, rect, date);
     }
     void DrawTimeScale(CDC* pDC, const RECT& rect) override
     {
@@ -208,72 +214,17 @@ public:
 };
 
 // The month page with every step of its job timed.
-class CTimedMonthPrint : public CBenchMonthPrint {
+class CTimedMonthPrint : public CTimedPrint<CBenchMonthPrint> {
 public:
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CZUDPPlannerManagerCtrl* pPlanner) override
-    {
-        StepTimer timer(kBegin);
-        CBenchMonthPrint::OnBeginPrinting(pDC, pInfo, pPlanner);
-    }
-    void AdjustLayout(CDC* pDC, CPrintInfo* pInfo) override
-    {
-        StepTimer timer(kLayout);
-        CBenchMonthPrint::AdjustLayout(pDC, pInfo);
-    }
-    void CalcPageHeaderRect(CDC* pDC) override
-    {
-        StepTimer timer(kHeaderRect);
-        CBenchMonthPrint::CalcPageHeaderRect(pDC);
-    }
-    void CalcPageFooterRect(CDC* pDC) override
-    {
-        StepTimer timer(kFooterRect);
-        CBenchMonthPrint::CalcPageFooterRect(pDC);
-    }
-    void AdjustPageAreas(CDC* pDC, RECT& page) override
-    {
-        StepTimer timer(kPageAreas);
-        CBenchMonthPrint::AdjustPageAreas(pDC, page);
-    }
     void AdjustRects() override
     {
         StepTimer timer(kDayRects);
         CBenchMonthPrint::AdjustRects();
     }
-    void AdjustCaptionFormat(CDC* pDC) override
-    {
-        StepTimer timer(kCaptionFormat);
-        CBenchMonthPrint::AdjustCaptionFormat(pDC);
-    }
-    void AdjustAppointments() override
-    {
-        StepTimer timer(kPlacement);
-        CBenchMonthPrint::AdjustAppointments();
-    }
     void CheckVisibleAppointments(const COleDateTime& date, const RECT& rect, BOOL bFull) override
     {
         StepTimer timer(kVisible);
         CBenchMonthPrint::CheckVisibleAppointments(date, rect, bFull);
-    }
-    void DrawPageHeader(CDC* pDC) override
-    {
-        StepTimer timer(kHeader);
-        CBenchMonthPrint::DrawPageHeader(pDC);
-    }
-    void DrawPageFooter(CDC* pDC) override
-    {
-        StepTimer timer(kFooter);
-        CBenchMonthPrint::DrawPageFooter(pDC);
-    }
-    void OnDrawClient(CDC* pDC) override
-    {
-        StepTimer timer(kGrid);
-        CBenchMonthPrint::OnDrawClient(pDC);
-    }
-    BYTE DrawAppointments(CDC* pDC, const RECT& rect, const COleDateTime& date) override
-    {
-        StepTimer timer(kAppointments);
-        return CBenchMonthPrint::DrawAppointments(pDC, rect, date);
     }
     void DrawWeekdayCaptions(CDC* pDC, const RECT& rect) override
     {
