@@ -225,12 +225,33 @@ std::vector<uint32_t> RemoveInAnotherCopy(const std::string& path, int count)
     return removed;
 }
 
-void StartPinging(HWND window)
+// Posts a ping to the window from a thread of its own whenever the last
+// one was answered, so that the longest wait for an answer is measured.
+std::thread StartPinging(HWND window)
 {
     g_stalled = 0;
     g_pingWaiting = false;
     g_pinged = window;
     g_pinging = true;
+    return std::thread([] {
+        while (g_pinging) {
+            HWND target = g_pinged.load();
+            if (target && !g_pingWaiting) {
+                g_pingWaiting = true;
+                g_pingedAt = Now();
+                ::PostMessageA(target, kPing, 0, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+void StopPinging(std::thread& pinger)
+{
+    trovtest::PumpPending(); // the last ping
+    g_pinging = false;
+    pinger.join();
+    g_pinged = nullptr;
 }
 
 // The main window's start-up over the saved list, the window not shown.
@@ -245,24 +266,10 @@ AddRound TimeStartUp(const trovtest::TempDir& appData, const std::string& machin
     if (!window.Create(IDD_TROVCONF_DIALOG))
         return round;
     window.SetWindowPos(nullptr, 10, 10, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE);
-    StartPinging(window.m_hWnd);
-    std::thread pinger([] {
-        while (g_pinging) {
-            HWND target = g_pinged.load();
-            if (target && !g_pingWaiting) {
-                g_pingWaiting = true;
-                g_pingedAt = Now();
-                ::PostMessageA(target, kPing, 0, 0);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+    std::thread pinger = StartPinging(window.m_hWnd);
     bool over = trovtest::PumpUntil([&] { return window.IsStartUpOver(); }, 600000);
     round.seconds = round.wholeCommand = Now() - start;
-    trovtest::PumpPending(); // the last ping
-    g_pinging = false;
-    pinger.join();
-    g_pinged = nullptr;
+    StopPinging(pinger);
     round.stalled = g_stalled;
     round.added = over && window.GetSavedList().GetItemCount() == count;
     window.DestroyWindow();
@@ -310,28 +317,14 @@ AddRound TimeCommand(Scenario scenario, const trovtest::TempDir& appData, const 
     }
 
     g_typed = false;
-    StartPinging(window.m_hWnd);
-    std::thread pinger([] {
-        while (g_pinging) {
-            HWND target = g_pinged.load();
-            if (target && !g_pingWaiting) {
-                g_pingWaiting = true;
-                g_pingedAt = Now();
-                ::PostMessageA(target, kPing, 0, 0);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+    std::thread pinger = StartPinging(window.m_hWnd);
     g_okAt = 0;
     double start = Now();
     window.SendMessage(WM_COMMAND, MAKEWPARAM(byMenu ? ID_REMOVE_MACHINES : ID_ADD_MACHINES, 0), 0);
     double end = Now();
     round.wholeCommand = end - start;
     round.seconds = end - (byMenu ? start : g_okAt);
-    trovtest::PumpPending(); // the last ping
-    g_pinging = false;
-    pinger.join();
-    g_pinged = nullptr;
+    StopPinging(pinger);
     round.stalled = g_stalled;
 
     std::string file = trovtest::TempDir::Read(appData.Path() + "\\trovconf\\machines.xml");
