@@ -213,6 +213,22 @@ TEST_F(DamagedDockLayoutTest, AValueReadWholeWhoseFrameNamesNoPaneLeavesTheFloat
     EXPECT_EQ(site->Pane(104)->GetSafeHwnd(), AfxSafeHwnd(pFrame->GetHostedBar()));
 }
 
+namespace {
+
+// A floating frame has a size, and none larger than a window of this
+// desktop can be given.
+void ExpectSizedWithinTheDesktop(CWnd& frame)
+{
+    CRect rect;
+    frame.GetWindowRect(&rect);
+    EXPECT_GT(rect.Width(), 0);
+    EXPECT_GT(rect.Height(), 0);
+    EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
+    EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+}
+
+} // namespace
+
 // A floating frame stored far larger than any window this desktop can
 // size comes back no larger than that, with its pane in it.
 TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackNoLarger)
@@ -229,12 +245,7 @@ TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackN
 
     CZUDPMiniFrameWnd* pFrame = site->Pane(104)->GetParentMiniFrame(TRUE);
     ASSERT_NE(nullptr, pFrame);
-    CRect rect;
-    pFrame->GetWindowRect(&rect);
-    EXPECT_GT(rect.Width(), 0);
-    EXPECT_GT(rect.Height(), 0);
-    EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
-    EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+    ExpectSizedWithinTheDesktop(*pFrame);
 }
 
 // A pane's stored floating place far larger than any window this desktop
@@ -285,12 +296,7 @@ TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLar
         trovtest::PumpPending();
         CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame(TRUE);
         ASSERT_NE(nullptr, pFrame);
-        CRect rect;
-        pFrame->GetWindowRect(&rect);
-        EXPECT_GT(rect.Width(), 0);
-        EXPECT_GT(rect.Height(), 0);
-        EXPECT_LE(rect.Width(), ::GetSystemMetrics(SM_CXMAXTRACK));
-        EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
+        ExpectSizedWithinTheDesktop(*pFrame);
     }
 }
 
