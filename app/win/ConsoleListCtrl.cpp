@@ -40,6 +40,76 @@ void CConsoleListCtrl::Sort(int iColumn, BOOL bAscending, BOOL bAdd)
     }
 }
 
+const std::vector<LPARAM>& CConsoleListCtrl::RowData() const
+{
+    // The count is asked every time: a kept copy of another length is not
+    // the list's, whatever reached it.
+    int count = m_hWnd ? GetItemCount() : 0;
+    if (m_rowDataHeld && (int)m_rowData.size() == count)
+        return m_rowData;
+    m_rowData.resize((size_t)(count > 0 ? count : 0));
+    for (int row = 0; row < count; ++row)
+        m_rowData[(size_t)row] = (LPARAM)GetItemData(row);
+    m_rowDataHeld = true;
+    return m_rowData;
+}
+
+LPARAM CConsoleListCtrl::RowDataOf(int row) const
+{
+    if (m_rowDataHeld && row >= 0 && (size_t)row < m_rowData.size())
+        return m_rowData[(size_t)row];
+    return (LPARAM)GetItemData(row);
+}
+
+LRESULT CConsoleListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case LVM_SETITEMA:
+    case LVM_SETITEMW: {
+        // LVITEMA and LVITEMW agree up to lParam.
+        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
+        if (!item || !(item->mask & LVIF_PARAM))
+            break;
+        bool held = m_rowDataHeld;
+        int row = item->iItem;
+        LPARAM data = item->lParam;
+        bool whole = item->iSubItem == 0;
+        ForgetRowData();
+        unsigned changes = m_rowDataChanges;
+        LRESULT result = CGZUDPListCtrl::WindowProc(message, wParam, lParam);
+        // Kept only when nothing else changed the rows meanwhile (a handler
+        // of the list's notifications may have) and nothing read them
+        // half-way.
+        if (held && result && whole && changes == m_rowDataChanges && !m_rowDataHeld && row >= 0 &&
+            (size_t)row < m_rowData.size()) {
+            m_rowData[(size_t)row] = data;
+            m_rowDataHeld = true;
+        } else {
+            ForgetRowData();
+        }
+        return result;
+    }
+    case LVM_INSERTITEMA:
+    case LVM_INSERTITEMW:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_SORTITEMS:
+    case LVM_SORTITEMSEX:
+    case LVM_SETITEMCOUNT:
+    case WM_DESTROY: {
+        // Dropped before, and again after: a notification the list sends
+        // on the way may have read the rows half-changed.
+        ForgetRowData();
+        LRESULT result = CGZUDPListCtrl::WindowProc(message, wParam, lParam);
+        ForgetRowData();
+        return result;
+    }
+    default:
+        break;
+    }
+    return CGZUDPListCtrl::WindowProc(message, wParam, lParam);
+}
+
 COLORREF CConsoleListCtrl::GetRowColour(int row) const
 {
     return row >= 0 && (size_t)row < m_rowColours.size() ? m_rowColours[(size_t)row] : 0;

@@ -42,12 +42,34 @@ public:
 
     void SetCompareProc(ConsoleCompareProc compare) { m_compare = compare; }
 
+    // Every row's item data, in row order.  Asking the list is one message
+    // a row, and a plant's list of 20,000 rows was walked several times a
+    // command (and once a second by the blinking): the rows' data are read
+    // once and kept until a message that inserts, deletes, re-orders or
+    // re-sets rows reaches the list, whoever sends it.  A message that sets
+    // one row's item data updates the kept copy instead.
+    const std::vector<LPARAM>& RowData() const;
+    // One row's item data: from the kept copy while it holds, else asked of
+    // the list (a single row never costs a read of every row).
+    LPARAM RowDataOf(int row) const;
+    // The kept copy when it holds, else none (nothing is read).
+    const std::vector<LPARAM>* HeldRowData() const { return m_rowDataHeld ? &m_rowData : nullptr; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     void DrawRow(HDC hdc, int row);
 
     ConsoleCompareProc m_compare = nullptr;
     std::vector<COLORREF> m_rowColours;
+
+private:
+    void ForgetRowData() { m_rowDataHeld = false; ++m_rowDataChanges; }
+
+    mutable std::vector<LPARAM> m_rowData;
+    mutable bool m_rowDataHeld = false;
+    unsigned m_rowDataChanges = 0; // each change that drops the kept copy
 
     DECLARE_MESSAGE_MAP()
 };

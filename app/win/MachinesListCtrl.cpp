@@ -212,15 +212,20 @@ int CMachinesListCtrl::FindRow(const CMachine* machine) const
 {
     if (!machine)
         return -1;
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = (LPARAM)machine;
-    return FindItem(&find, -1);
+    const std::vector<LPARAM>* rows = HeldRowData();
+    if (!rows) {
+        LVFINDINFOA find = {};
+        find.flags = LVFI_PARAM;
+        find.lParam = (LPARAM)machine;
+        return FindItem(&find, -1);
+    }
+    auto found = std::find(rows->begin(), rows->end(), (LPARAM)machine);
+    return found == rows->end() ? -1 : (int)(found - rows->begin());
 }
 
 CMachine* CMachinesListCtrl::GetRowMachine(int row) const
 {
-    return reinterpret_cast<CMachine*>(GetItemData(row));
+    return reinterpret_cast<CMachine*>(RowDataOf(row));
 }
 
 void CMachinesListCtrl::DeleteMachineRow(int row)
@@ -357,10 +362,10 @@ void CMachinesListCtrl::UpdateRows(const std::vector<CMachine*>& machines)
         return;
     }
     std::unordered_map<const CMachine*, int> rows;
-    int count = GetItemCount();
-    rows.reserve((size_t)count);
-    for (int row = 0; row < count; ++row)
-        rows.emplace(GetRowMachine(row), row);
+    const std::vector<LPARAM>& data = RowData();
+    rows.reserve(data.size());
+    for (size_t row = 0; row < data.size(); ++row)
+        rows.emplace(reinterpret_cast<const CMachine*>(data[row]), (int)row);
     bool saved = false;
     std::vector<CMachine*> added;
     std::vector<std::pair<int, CMachine*>> changed;
@@ -461,10 +466,10 @@ void CMachinesListCtrl::ShowMerged(const CMachineListMerge& merge)
     // lays out its scroll bars and repaints after each deleted row, minutes
     // for a few thousand rows another copy removed from a plant's list.
     std::unordered_map<const CMachine*, int> shown;
-    int count = GetItemCount();
-    shown.reserve((size_t)count);
-    for (int row = 0; row < count; ++row)
-        shown.emplace(GetRowMachine(row), row);
+    const std::vector<LPARAM>& rows = RowData();
+    shown.reserve(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+        shown.emplace(reinterpret_cast<const CMachine*>(rows[row]), (int)row);
     std::vector<std::pair<int, CMachine*>> changed;
     for (CMachine* machine : merge.updated) {
         auto found = shown.find(machine);
@@ -558,12 +563,12 @@ void CMachinesListCtrl::RemoveUnlisted()
         return;
     // The rows go in one go with drawing suspended: a list that repaints
     // after each deleted row takes seconds for a network's machines.
-    int count = GetItemCount();
+    const std::vector<LPARAM>& rows = RowData();
     std::vector<int> leaving;
-    for (int row = 0; row < count; ++row) {
-        CMachine* machine = GetRowMachine(row);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const CMachine* machine = reinterpret_cast<const CMachine*>(rows[row]);
         if (machine && !machine->m_inList)
-            leaving.push_back(row);
+            leaving.push_back((int)row);
     }
     if (leaving.empty())
         return;
@@ -593,16 +598,18 @@ void CMachinesListCtrl::RemoveUnlisted()
 
 void CMachinesListCtrl::MarkPending()
 {
-    for (int row = 0; row < GetItemCount(); ++row) {
-        if (CMachine* machine = GetRowMachine(row)) {
+    for (LPARAM data : RowData()) {
+        if (CMachine* machine = reinterpret_cast<CMachine*>(data)) {
             machine->m_state = kMachineNotAnswered;
             machine->m_duplicate = 0;
         }
     }
     if (m_otherList && m_otherList->m_hWnd) {
         m_otherList->SetRedraw(FALSE);
-        for (int row = 0; row < m_otherList->GetItemCount(); ++row) {
-            if (CMachine* machine = m_otherList->GetRowMachine(row)) {
+        // A copy: setting rows goes through the list's messages.
+        const std::vector<LPARAM> otherRows = m_otherList->RowData();
+        for (int row = 0; row < (int)otherRows.size(); ++row) {
+            if (CMachine* machine = reinterpret_cast<CMachine*>(otherRows[(size_t)row])) {
                 machine->m_duplicate = 0;
                 m_otherList->SetRow(row, machine);
             }
@@ -619,13 +626,13 @@ void CMachinesListCtrl::Refill()
     ++m_saveSuspended;
     std::unordered_map<const CMachine*, int> shown;
     std::vector<int> leaving; // rows without a machine
-    int rows = GetItemCount();
-    shown.reserve((size_t)rows);
-    for (int row = 0; row < rows; ++row) {
-        if (const CMachine* machine = GetRowMachine(row))
-            shown.emplace(machine, row);
+    const std::vector<LPARAM>& rows = RowData();
+    shown.reserve(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (const CMachine* machine = reinterpret_cast<const CMachine*>(rows[row]))
+            shown.emplace(machine, (int)row);
         else
-            leaving.push_back(row);
+            leaving.push_back((int)row);
     }
     std::vector<CMachine*> added;
     for (const CMachineMap::CPair* pair = m_machines.PGetFirstAssoc(); pair; pair = m_machines.PGetNextAssoc(pair)) {
@@ -717,13 +724,12 @@ void CMachinesListCtrl::MarkAnsweredByAddresses(const CListIpAddresses& addresse
 void CMachinesListCtrl::MarkDuplicates()
 {
     std::vector<const CMachine*> rows, otherRows;
-    int count = GetItemCount();
-    for (int row = 0; row < count; ++row)
-        rows.push_back(GetRowMachine(row));
+    for (LPARAM data : RowData())
+        rows.push_back(reinterpret_cast<const CMachine*>(data));
     bool other = m_otherList && m_otherList->m_hWnd;
     if (other)
-        for (int row = 0; row < m_otherList->GetItemCount(); ++row)
-            otherRows.push_back(m_otherList->GetRowMachine(row));
+        for (LPARAM data : m_otherList->RowData())
+            otherRows.push_back(reinterpret_cast<const CMachine*>(data));
     // Rows without a machine take no part.
     std::vector<const CMachine*> validRows, validOther;
     std::vector<int> rowIndex, otherIndex;
@@ -766,8 +772,9 @@ void CMachinesListCtrl::Tick()
     for (CMachine* machine : m_displaced)
         if (machine->m_identBlink > 0)
             --machine->m_identBlink;
-    for (int row = 0; row < GetItemCount(); ++row) {
-        CMachine* machine = GetRowMachine(row);
+    const std::vector<LPARAM>& rows = RowData();
+    for (int row = 0; row < (int)rows.size(); ++row) {
+        const CMachine* machine = reinterpret_cast<const CMachine*>(rows[(size_t)row]);
         if (!machine)
             continue;
         COLORREF wanted = MachineRowColour(*machine, m_blinkPhase != 0);
