@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,6 +107,63 @@ void TakeSavedFields(CMachine& ours, const CMachine& theirs)
     ours.m_address = address;
 }
 
+// One machine of a file another copy wrote, as the merge reads it: its key,
+// its element (the file's last under that key, which reading the file into
+// a map keeps) and where the key first came (which gives its place in the
+// map's order).
+struct FileMachine {
+    CIpAddress key;
+    const CGXmlNode* element = nullptr;
+    size_t first = 0;
+};
+
+// The file's machines in the order a map read from the file would walk
+// them, without a machine made for each: for a plant's list, making and
+// deleting them cost the merge more than the rest of its reading.
+std::vector<FileMachine> ReadFileMachines(const CGXmlNode* root)
+{
+    std::vector<FileMachine> machines;
+    std::unordered_map<uint32_t, size_t> byKey;
+    for (const CGXmlNode* e = root ? root->GetFirstChild() : nullptr; e; e = e->GetNext()) {
+        CIpAddress key;
+        if (!CMachineMap::IsMachineElement(e) || !CMachineMap::ReadElementKey(e, &key))
+            continue;
+        auto found = byKey.emplace(key.GetValue(), machines.size());
+        if (!found.second) {
+            machines[found.first->second].element = e;
+            continue;
+        }
+        FileMachine machine;
+        machine.key = key;
+        machine.element = e;
+        machine.first = machines.size();
+        machines.push_back(machine);
+    }
+    // Buckets in ascending order, the most recently stored first in each.
+    std::sort(machines.begin(), machines.end(), [](const FileMachine& a, const FileMachine& b) {
+        int bucketA = CMachineMap::BucketOf(a.key), bucketB = CMachineMap::BucketOf(b.key);
+        return bucketA != bucketB ? bucketA < bucketB : a.first > b.first;
+    });
+    return machines;
+}
+
+// Reads a file's machine into a machine kept for the purpose, which then
+// holds what a new machine read from the element would: what reading
+// leaves alone when the element lacks it is reset first.  Its strings keep
+// their memory from one machine to the next.
+void ReadInto(CMachine& machine, const FileMachine& from)
+{
+    CMachineXmlChildren children(from.element);
+    if (!children.node[children.kIf1])
+        for (int value : {kIf1Dhcp, kIf1Ip, kIf1Netmask, kIf1Gateway})
+            machine.m_ifValues[value].Empty();
+    if (!children.node[children.kIf2])
+        for (int value : {kIf2Dhcp, kIf2Ip, kIf2Netmask})
+            machine.m_ifValues[value].Empty();
+    machine.ReadXml(children);
+    machine.m_address = from.key;
+}
+
 } // namespace
 
 CString CMachineListMerge::Describe(const char* path) const
@@ -196,50 +255,63 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
         merge.unreadable = text;
         return true;
     }
-    CMachineMap disk;
+    std::vector<FileMachine> inFile;
     if (result == kXmlOk)
-        disk.LoadFromXml(document.GetRoot());
-    std::vector<std::pair<CIpAddress, CMachine*>> moving;
-    for (const CMachineMap::CPair* p = disk.PGetFirstAssoc(); p; p = disk.PGetNextAssoc(p)) {
-        CMachine* ours = map.Find(p->key);
-        auto base = m_base.find(p->key.GetValue());
+        inFile = ReadFileMachines(document.GetRoot());
+    std::unordered_set<uint32_t> keysInFile;
+    keysInFile.reserve(inFile.size());
+    CMachine theirs(CIpAddress(), 1, CMachine::kNoGuid);
+    std::vector<const FileMachine*> moving;
+    for (const FileMachine& machine : inFile) {
+        keysInFile.insert(machine.key.GetValue());
+        CMachine* ours = map.Find(machine.key);
+        auto base = m_base.find(machine.key.GetValue());
         if (!ours || !ours->m_inList) {
             // A machine this list removed stays removed unless the other
             // program changed it since (as a machine the other removed and
             // this list changed is kept): the outcome does not hang on which
             // copy saves first, and no change is lost.  Any other is the
             // other program's and joins the list.
-            if (base != m_base.end() && p->value->XmlFingerprint(p->key) == base->second)
-                continue;
+            bool read = base != m_base.end();
+            if (read) {
+                ReadInto(theirs, machine);
+                if (theirs.XmlFingerprint(machine.key) == base->second)
+                    continue;
+            }
             if (!ours) {
-                moving.emplace_back(p->key, p->value);
+                moving.push_back(&machine);
                 continue;
             }
-            TakeSavedFields(*ours, *p->value);
+            if (!read)
+                ReadInto(theirs, machine);
+            TakeSavedFields(*ours, theirs);
             ours->m_inList = 1;
             merge.added.push_back(ours);
             continue;
         }
         // Both hold it: the other version wins only where this list left the
         // machine as it was.
-        if (base == m_base.end() || ours->XmlFingerprint(p->key) != base->second)
+        if (base == m_base.end() || ours->XmlFingerprint(machine.key) != base->second)
             continue;
-        if (p->value->XmlFingerprint(p->key) != base->second) {
-            TakeSavedFields(*ours, *p->value);
+        ReadInto(theirs, machine);
+        if (theirs.XmlFingerprint(machine.key) != base->second) {
+            TakeSavedFields(*ours, theirs);
             merge.updated.push_back(ours);
         }
     }
-    for (auto& move : moving) {
-        disk.Detach(move.second);
-        map.SetMachine(move.first, move.second);
-        merge.added.push_back(move.second);
+    // Machines new to this list are made as reading the file makes them.
+    for (const FileMachine* move : moving) {
+        CMachine* machine = new CMachine(move->key, 1, CMachine::kNoGuid);
+        machine->ReadXml(move->element);
+        map.SetMachine(move->key, machine);
+        merge.added.push_back(machine);
     }
     // A saved machine that the file held when this list last read or wrote
     // it and holds no longer was removed by the other program.  Left as it
     // was here, it goes here too; changed here since, it is kept.
     std::vector<CMachine*> leaving;
     for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p)) {
-        if (!p->value->m_inList || disk.Find(p->key))
+        if (!p->value->m_inList || keysInFile.count(p->key.GetValue()))
             continue;
         auto base = m_base.find(p->key.GetValue());
         if (base == m_base.end())
@@ -253,7 +325,6 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
         map.Detach(machine);
         merge.removed.push_back(machine);
     }
-    disk.DeleteAll();
     if (!merge.added.empty() || !merge.updated.empty() || !merge.removed.empty())
         map.IdentityChanged();
     return true;

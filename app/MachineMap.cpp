@@ -409,27 +409,37 @@ void CMachineMap::WriteSavedToXml(CGTextStore* store, CGXmlNode* root) const
             p->value->WriteXml(store, root->AddChild(store, "MACHINE"), p->key);
 }
 
+bool CMachineMap::IsMachineElement(const CGXmlNode* element)
+{
+    return !element->IsAttribute() && strcmp(element->GetName(), "INCLUDEDXMLFILE") != 0;
+}
+
+bool CMachineMap::ReadElementKey(const CGXmlNode* element, CIpAddress* key)
+{
+    // The interfaces' addresses are looked for only for an element without
+    // a readable key: a plant's list has a key in each.
+    const CGXmlNode* node = element->FindChild("KEY");
+    if (node && key->Parse(node->GetText()))
+        return true;
+    node = element->FindPath("IF1 IP");
+    if (node && key->Parse(node->GetText()))
+        return true;
+    node = element->FindPath("IF2 IP");
+    return node && key->Parse(node->GetText());
+}
+
 int CMachineMap::LoadFromXml(const CGXmlNode* root, int* replaced)
 {
     int skipped = 0;
     if (replaced)
         *replaced = 0;
     for (const CGXmlNode* e = root ? root->GetFirstChild() : nullptr; e; e = e->GetNext()) {
-        if (e->IsAttribute() || strcmp(e->GetName(), "INCLUDEDXMLFILE") == 0)
+        if (!IsMachineElement(e))
             continue;
-        // The interfaces' addresses are looked for only for an element
-        // without a readable key: a plant's list has a key in each.
         CIpAddress address;
-        const CGXmlNode* key = e->FindChild("KEY");
-        if (!(key && address.Parse(key->GetText()))) {
-            const CGXmlNode* if1 = e->FindPath("IF1 IP");
-            if (!(if1 && address.Parse(if1->GetText()))) {
-                const CGXmlNode* if2 = e->FindPath("IF2 IP");
-                if (!(if2 && address.Parse(if2->GetText()))) {
-                    ++skipped;
-                    continue;
-                }
-            }
+        if (!ReadElementKey(e, &address)) {
+            ++skipped;
+            continue;
         }
         // Its GUID comes from the element (ReadXml below).
         CMachine* machine = new CMachine(address, 1, CMachine::kNoGuid);

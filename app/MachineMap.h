@@ -108,6 +108,13 @@ public:
     // number skipped; replaced, when given, receives the number of machines
     // that a later element with the same address replaced.
     int LoadFromXml(const CGXmlNode* root, int* replaced = nullptr);
+    // What LoadFromXml makes of one child of the root: whether it is a
+    // machine's element at all (not an attribute or an include's record),
+    // and the address it is stored under (false: none, it is skipped).
+    static bool IsMachineElement(const CGXmlNode* element);
+    static bool ReadElementKey(const CGXmlNode* element, CIpAddress* key);
+    // The bucket of a key: the map walks the buckets in ascending order.
+    static int BucketOf(const CIpAddress& key) { return (int)(CIpAddress::Hash(key.GetValue()) % kBuckets); }
 
     // Every positive blink count loses one.
     void TickIdentBlink();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -647,6 +649,92 @@ TEST(MachineListFile, AMachineOneCopyRemovedAfterTheOtherChangedAndSavedItComesB
         EXPECT_TRUE(merge.removed.empty());
         EXPECT_EQ(expected, OnDisk(path));
     }
+}
+
+TEST(MachineListFile, AMergeTakesTheOtherCopysMachinesAsReadingItsFileWould)
+{
+    // The other copy's file: the machines both copies had, half of them
+    // with interface values, versions and MACs and half without any (a
+    // machine read after one with values must not keep them); machines new
+    // to this copy in every bucket of the map; a key given twice (the later
+    // element counts, in the place of the earlier); one keyed by its IF1
+    // address alone.
+    trovtest::TempDir dir;
+    std::string path = dir.File("machines.xml");
+    {
+        CMachineMap first;
+        for (uint32_t i = 1; i <= 40; ++i) {
+            AddSaved(first, i, "shared");
+            if (i % 2 == 0) {
+                CMachine* m = first.Find(CIpAddress(i));
+                m->m_ifValues[kIf1Ip] = "10.1.1.1";
+                m->m_ifValues[kIf1Gateway] = "10.1.1.254";
+                m->m_ifValues[kIf2Dhcp] = "1";
+                m->m_ifNumber = 2;
+                m->SetVersion("3v2r1-beta");
+                m->m_mac = "00:11:22:33:44:55";
+            }
+        }
+        CString error;
+        ASSERT_TRUE(CMachineListFile::WriteFile(path.c_str(), first, &error));
+        first.DeleteAll();
+    }
+    ListCopy a(path);
+    ASSERT_EQ(CMachineListFile::kLoaded, a.loaded);
+    {
+        CMachineMap other;
+        CString message;
+        ASSERT_EQ(CMachineListFile::kLoaded, CMachineListFile(path.c_str()).Load(other, &message));
+        for (uint32_t i = 100; i < 160; ++i)
+            AddSaved(other, i, "new");
+        CString error;
+        ASSERT_TRUE(CMachineListFile::WriteFile(path.c_str(), other, &error));
+        other.DeleteAll();
+    }
+    // Without its empty interface groups, as a file edited by hand has it.
+    std::string text;
+    {
+        std::string written = trovtest::TempDir::Read(path);
+        std::regex empty("<(IF1|IF2)\\s*/>|<(IF1|IF2)>\\s*</(IF1|IF2)>");
+        text = std::regex_replace(written, empty, "");
+        ASSERT_NE(written, text);
+    }
+    size_t open = text.find("<MACHINES>");
+    ASSERT_NE(std::string::npos, open);
+    text.insert(open + strlen("<MACHINES>"), "<MACHINE><HOSTNAME>replaced</HOSTNAME><KEY>0.0.0.120</KEY></MACHINE>"
+                                             "<MACHINE><HOSTNAME>by IF1</HOSTNAME><IF1><IP>0.0.0.200</IP></IF1>"
+                                             "</MACHINE>");
+    dir.Write("machines.xml", text);
+
+    // What reading the file gives, in its order.
+    CMachineMap read;
+    {
+        CGXml document(CGXml::kNoIncludeExpansion);
+        char error[512] = "";
+        ASSERT_EQ(kXmlOk, document.LoadFile(path.c_str(), error, sizeof error, "MACHINES")) << error;
+        read.LoadFromXml(document.GetRoot());
+    }
+    std::vector<uint32_t> expectedAdded;
+    for (const CMachineMap::CPair* p = read.PGetFirstAssoc(); p; p = read.PGetNextAssoc(p))
+        if (p->key.GetValue() >= 100)
+            expectedAdded.push_back(p->key.GetValue());
+    ASSERT_EQ(61u, expectedAdded.size());
+    ASSERT_STRNE("replaced", read.Find(CIpAddress(120))->m_hostName);
+
+    CMachineListMerge merge;
+    ASSERT_TRUE(a.Save(&merge));
+    EXPECT_TRUE(merge.updated.empty()) << merge.updated.size() << " machine(s) both copies left alone seen as changed";
+    EXPECT_TRUE(merge.removed.empty());
+    std::vector<uint32_t> added;
+    for (const CMachine* machine : merge.added) {
+        CIpAddress key;
+        ASSERT_TRUE(a.map.FindKeyOf(machine, &key));
+        added.push_back(key.GetValue());
+        EXPECT_EQ(read.Find(key)->XmlFingerprint(key), machine->XmlFingerprint(key)) << key.GetValue();
+        EXPECT_EQ(1, machine->m_inList);
+    }
+    EXPECT_EQ(expectedAdded, added);
+    read.DeleteAll();
 }
 
 TEST(MachineListFile, AChangedListThatCannotBeReadIsKeptAsideBeforeTheSave)
