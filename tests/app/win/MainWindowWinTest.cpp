@@ -1117,6 +1117,85 @@ TEST(ConsoleListCtrl, ColourStoreGrowsSoRowsAreNeverDropped)
     parent.DestroyWindow();
 }
 
+namespace {
+
+int CALLBACK CompareDataDescending(LPARAM a, LPARAM b, LPARAM)
+{
+    return a < b ? 1 : a > b ? -1 : 0;
+}
+
+} // namespace
+
+TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
+{
+    // Each change reaches the list as a message from outside the class (as
+    // another window or a test tool would send it) after the rows were read
+    // and kept; the kept copy must then read as the list holds its rows.
+    trovtest::InitFrameworkForTests();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    struct Case {
+        const char* what;
+        void (*change)(HWND list);
+    } cases[] = {
+        {"a row inserted",
+         [](HWND list) {
+             LVITEMA item = {};
+             item.mask = LVIF_TEXT | LVIF_PARAM;
+             item.iItem = 2;
+             item.pszText = const_cast<char*>("new");
+             item.lParam = 1000;
+             ::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
+         }},
+        {"a row deleted", [](HWND list) { ::SendMessageA(list, LVM_DELETEITEM, 3, 0); }},
+        {"every row deleted", [](HWND list) { ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0); }},
+        {"a row's data set",
+         [](HWND list) {
+             LVITEMA item = {};
+             item.mask = LVIF_PARAM;
+             item.iItem = 4;
+             item.lParam = 2000;
+             ::SendMessageA(list, LVM_SETITEMA, 0, (LPARAM)&item);
+         }},
+        {"a row's data set through the wide message",
+         [](HWND list) {
+             LVITEMW item = {};
+             item.mask = LVIF_PARAM;
+             item.iItem = 0;
+             item.lParam = 3000;
+             ::SendMessageW(list, LVM_SETITEMW, 0, (LPARAM)&item);
+         }},
+        {"a row's data set past the last row",
+         [](HWND list) {
+             LVITEMA item = {};
+             item.mask = LVIF_PARAM;
+             item.iItem = 50;
+             item.lParam = 4000;
+             ::SendMessageA(list, LVM_SETITEMA, 0, (LPARAM)&item);
+         }},
+        {"the rows sorted", [](HWND list) { ::SendMessageA(list, LVM_SORTITEMS, 0, (LPARAM)CompareDataDescending); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CConsoleListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
+        list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
+        for (int i = 0; i < 8; ++i)
+            list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+        ASSERT_EQ(8u, list.RowData().size());
+        ASSERT_NE(nullptr, list.HeldRowData());
+        c.change(list.m_hWnd);
+        std::vector<LPARAM> asked;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            asked.push_back((LPARAM)list.GetItemData(row));
+        for (int row = 0; row < (int)asked.size(); ++row)
+            EXPECT_EQ(asked[(size_t)row], list.RowDataOf(row)) << "row " << row;
+        EXPECT_EQ(asked, list.RowData());
+        list.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+
 TEST(Splitter, LayoutClampsHidesAndForwards)
 {
     trovtest::InitFrameworkForTests();
