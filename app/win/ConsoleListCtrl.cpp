@@ -1,6 +1,7 @@
 #include "app/win/ConsoleListCtrl.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "app/MachineColumns.h"
@@ -51,6 +52,7 @@ const std::vector<LPARAM>& CConsoleListCtrl::RowData() const
     for (int row = 0; row < count; ++row)
         m_rowData[(size_t)row] = (LPARAM)GetItemData(row);
     m_rowDataHeld = true;
+    m_rowDataInsertions = 0;
     return m_rowData;
 }
 
@@ -74,6 +76,7 @@ LRESULT CConsoleListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int row = item->iItem;
         LPARAM data = item->lParam;
         bool whole = item->iSubItem == 0;
+        ++m_rowMessages;
         ForgetRowData();
         unsigned changes = m_rowDataChanges;
         LRESULT result = CGZUDPListCtrl::WindowProc(message, wParam, lParam);
@@ -90,15 +93,40 @@ LRESULT CConsoleListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case LVM_INSERTITEMA:
-    case LVM_INSERTITEMW:
+    case LVM_INSERTITEMW: {
+        // LVITEMA and LVITEMW agree up to lParam; a row inserted without
+        // its data holds 0.
+        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
+        bool held = m_rowDataHeld && m_rowDataInsertions < kFollowedInsertions;
+        LPARAM data = item && (item->mask & LVIF_PARAM) ? item->lParam : 0;
+        ++m_rowMessages;
+        ForgetRowData();
+        unsigned changes = m_rowDataChanges;
+        LRESULT result = CGZUDPListCtrl::WindowProc(message, wParam, lParam);
+        int row = (int)result;
+        if (held && changes == m_rowDataChanges && !m_rowDataHeld && row >= 0 && (size_t)row <= m_rowData.size()) {
+            m_rowData.insert(m_rowData.begin() + row, data);
+            m_rowDataHeld = true;
+            ++m_rowDataInsertions;
+        } else {
+            ForgetRowData();
+        }
+        return result;
+    }
+    case LVM_SETITEMCOUNT:
+        // Only a list whose rows the owner holds changes its rows by it;
+        // another merely makes room.
+        if (!(GetStyle() & LVS_OWNERDATA))
+            break;
+        // fall through
     case LVM_DELETEITEM:
     case LVM_DELETEALLITEMS:
     case LVM_SORTITEMS:
     case LVM_SORTITEMSEX:
-    case LVM_SETITEMCOUNT:
     case WM_DESTROY: {
         // Dropped before, and again after: a notification the list sends
         // on the way may have read the rows half-changed.
+        ++m_rowMessages;
         ForgetRowData();
         LRESULT result = CGZUDPListCtrl::WindowProc(message, wParam, lParam);
         ForgetRowData();
@@ -193,11 +221,30 @@ int CConsoleListCtrl::DeleteRows(const std::vector<int>& rows)
     // From the last row up, so that the indexes still to come hold.
     std::vector<char> gone((size_t)count, 0);
     int deleted = 0;
+    // A kept copy of the rows' data loses the same rows, unless something
+    // else changed the rows meanwhile (a handler of the list's
+    // notifications may have).
+    bool follow = m_rowDataHeld && m_rowData.size() == (size_t)count &&
+                  std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<int>()) == rows.end();
+    std::vector<LPARAM> before;
+    if (follow)
+        before = m_rowData; // a handler reading the rows half-way reads them again
+    unsigned messages = m_rowMessages, ours = 0;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (*it < 0 || *it >= count || !DeleteItem(*it))
+        if (*it < 0 || *it >= count)
+            continue;
+        ++ours;
+        if (!DeleteItem(*it))
             continue;
         gone[(size_t)*it] = 1;
         ++deleted;
+    }
+    if (follow && m_rowMessages - messages == ours) {
+        m_rowData.clear();
+        for (size_t row = 0; row < (size_t)count; ++row)
+            if (!gone[row])
+                m_rowData.push_back(before[row]);
+        m_rowDataHeld = true;
     }
     size_t kept = 0;
     for (size_t row = 0; row < m_rowColours.size(); ++row)

@@ -67,9 +67,15 @@ protected:
 private:
     void ForgetRowData() { m_rowDataHeld = false; ++m_rowDataChanges; }
 
+    // Rows inserted one at a time are followed in the kept copy, a few of
+    // them: each moves the rows after it, and many are cheaper read again.
+    enum { kFollowedInsertions = 16 };
+
     mutable std::vector<LPARAM> m_rowData;
     mutable bool m_rowDataHeld = false;
-    unsigned m_rowDataChanges = 0; // each change that drops the kept copy
+    mutable int m_rowDataInsertions = 0; // followed since the copy was read
+    unsigned m_rowDataChanges = 0;       // each change that drops the kept copy
+    unsigned m_rowMessages = 0;          // each message that changes rows
 
     DECLARE_MESSAGE_MAP()
 };

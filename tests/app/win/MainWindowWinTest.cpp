@@ -1174,6 +1174,17 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
              ::SendMessageA(list, LVM_SETITEMA, 0, (LPARAM)&item);
          }},
         {"the rows sorted", [](HWND list) { ::SendMessageA(list, LVM_SORTITEMS, 0, (LPARAM)CompareDataDescending); }},
+        {"room made for more rows", [](HWND list) { ::SendMessageA(list, LVM_SETITEMCOUNT, 500, 0); }},
+        {"rows inserted, more than are followed one by one",
+         [](HWND list) {
+             for (int i = 0; i < 40; ++i) {
+                 LVITEMA item = {};
+                 item.mask = LVIF_PARAM;
+                 item.iItem = i % 3 == 0 ? 0 : i % 3 == 1 ? 4 : 1000;
+                 item.lParam = 5000 + i;
+                 ::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1190,6 +1201,53 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
             asked.push_back((LPARAM)list.GetItemData(row));
         for (int row = 0; row < (int)asked.size(); ++row)
             EXPECT_EQ(asked[(size_t)row], list.RowDataOf(row)) << "row " << row;
+        EXPECT_EQ(asked, list.RowData());
+        list.DestroyWindow();
+    }
+
+    // Rows deleted together leave the kept copy as the list is, and held;
+    // a row the list's notification handler sets on the way is not lost.
+    struct Deletion {
+        const char* what;
+        bool insertOnTheWay;
+    } deletions[] = {{"rows deleted together", false}, {"rows deleted while a handler sets a row's data", true}};
+    for (const Deletion& d : deletions) {
+        SCOPED_TRACE(d.what);
+        CConsoleListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
+        list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
+        for (int i = 0; i < 12; ++i)
+            list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+        list.RowData();
+        if (d.insertOnTheWay) {
+            // The deletion of row 5 sets the top row's data, as a handler
+            // of the list's notifications may.
+            static HWND target;
+            target = list.m_hWnd;
+            static WNDPROC previous;
+            previous = (WNDPROC)::SetWindowLongPtrA(parent.m_hWnd, GWLP_WNDPROC,
+                                                     (LONG_PTR)+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                const NMLISTVIEW* note = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                if (message == WM_NOTIFY && note->hdr.hwndFrom == target && note->hdr.code == LVN_DELETEITEM &&
+                    note->iItem == 5) {
+                    LVITEMA item = {};
+                    item.mask = LVIF_PARAM;
+                    item.lParam = 77;
+                    ::SendMessageA(target, LVM_SETITEMA, 0, (LPARAM)&item);
+                }
+                return ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
+            });
+            ASSERT_NE(nullptr, previous);
+            EXPECT_EQ(3, list.DeleteRows({2, 5, 9}));
+            ::SetWindowLongPtrA(parent.m_hWnd, GWLP_WNDPROC, (LONG_PTR)previous);
+            ASSERT_EQ(77, (LPARAM)list.GetItemData(0));
+        } else {
+            EXPECT_EQ(3, list.DeleteRows({2, 5, 9}));
+            EXPECT_NE(nullptr, list.HeldRowData());
+        }
+        std::vector<LPARAM> asked;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            asked.push_back((LPARAM)list.GetItemData(row));
         EXPECT_EQ(asked, list.RowData());
         list.DestroyWindow();
     }
