@@ -249,6 +249,75 @@ TEST(Machine, WrittenAndReadBackKeepsItsTextsButNotItsDisplayState)
     EXPECT_EQ(0, back.m_identBlink);
 }
 
+TEST(Machine, FingerprintTellsEveryWrittenDifferenceAndOnlyThose)
+{
+    // A save is skipped when the fingerprints say the file holds the list
+    // already: a difference the fingerprint missed would be a change lost.
+    auto base = [] {
+        CMachine m(CIpAddress(0x0A000007), 1, CMachine::kNoGuid);
+        m.m_hostName = "press-line-seven";
+        m.m_comment = "north hall";
+        m.m_ifValues[kIf1Ip] = "10.0.0.7";
+        m.SetVersion("4v2r11-b3");
+        m.m_mac = "00:0A:0B:0C:0D:0E";
+        return m;
+    };
+    const CIpAddress key(0x0A000007);
+    const uint64_t reference = base().XmlFingerprint(key);
+    struct Case {
+        const char* what;
+        void (*change)(CMachine& m);
+        bool differs;
+    } cases[] = {
+        {"a letter of the host name", [](CMachine& m) { m.m_hostName = "press-line-sevem"; }, true},
+        {"a letter moved from the host name to the comment",
+         [](CMachine& m) {
+             m.m_hostName = "press-line-seve";
+             m.m_comment = "nnorth hall";
+         },
+         true},
+        {"the comment emptied", [](CMachine& m) { m.m_comment = ""; }, true},
+        {"a space for the empty config", [](CMachine& m) { m.m_config = " "; }, true},
+        {"an interface value", [](CMachine& m) { m.m_ifValues[kIf1Ip] = "10.0.0.8"; }, true},
+        {"the value moved to the other interface",
+         [](CMachine& m) {
+             m.m_ifValues[kIf1Ip] = "";
+             m.m_ifValues[kIf2Ip] = "10.0.0.7";
+         },
+         true},
+        {"the firmware release", [](CMachine& m) { m.SetVersion("4v2r12-b3"); }, true},
+        {"the interface number", [](CMachine& m) { m.m_ifNumber = 1; }, true},
+        {"the last byte of a long text",
+         [](CMachine& m) { m.m_comment = "north hall, second bay, beside the 400-tonne press, cabinet 7B"; }, true},
+        {"the answer state, duplicate mark and blinking",
+         [](CMachine& m) {
+             m.m_state = kMachineAnswered;
+             m.m_duplicate = 1;
+             m.m_identBlink = 30;
+             m.m_address = CIpAddress(0x0A000099);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMachine m = base();
+        c.change(m);
+        EXPECT_EQ(c.differs, m.XmlFingerprint(key) != reference);
+        // What the writer makes on the way is the same number.
+        CGTextStore store;
+        CGXmlWriter writer(&store, false);
+        EXPECT_EQ(m.XmlFingerprint(key), m.WriteXml(writer, key));
+    }
+    CMachine longer = base();
+    longer.m_comment = "north hall, second bay, beside the 400-tonne press, cabinet 7A";
+    EXPECT_NE(longer.XmlFingerprint(key), [&] {
+        CMachine m = base();
+        m.m_comment = "north hall, second bay, beside the 400-tonne press, cabinet 7B";
+        return m.XmlFingerprint(key);
+    }());
+    EXPECT_NE(reference, base().XmlFingerprint(CIpAddress(0x0A000008))) << "the key";
+}
+
 TEST(Machine, EmptyFieldsAreLeftOutButInterfacesAndKeyAreAlwaysWritten)
 {
     CMachine m(CIpAddress(0x0A000001), 1);
