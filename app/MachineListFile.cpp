@@ -289,15 +289,17 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
             merge.added.push_back(ours);
             continue;
         }
-        // Both hold it: the other version wins only where this list left the
-        // machine as it was.
-        if (base == m_base.end() || ours->XmlFingerprint(machine.key) != base->second)
+        // Both hold it: the other version wins only where the other program
+        // changed the machine and this list left it as it was.  Most of a
+        // plant's machines neither changed: this list's version is looked
+        // at only for those the other program changed.
+        if (base == m_base.end())
             continue;
         ReadInto(theirs, machine);
-        if (theirs.XmlFingerprint(machine.key) != base->second) {
-            TakeSavedFields(*ours, theirs);
-            merge.updated.push_back(ours);
-        }
+        if (theirs.XmlFingerprint(machine.key) == base->second || ours->XmlFingerprint(machine.key) != base->second)
+            continue;
+        TakeSavedFields(*ours, theirs);
+        merge.updated.push_back(ours);
     }
     // Machines new to this list are made as reading the file makes them.
     for (const FileMachine* move : moving) {
