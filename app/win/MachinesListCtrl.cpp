@@ -686,13 +686,15 @@ void CMachinesListCtrl::Refill()
     ++m_bulkChange;
     DeleteMachineRows(std::move(leaving));
     --m_bulkChange;
+    // Saved while drawing is still suspended: rows that a merge with another
+    // copy's file changes then cost no layout of their own.
+    --m_saveSuspended;
+    m_savePending = false;
+    Save();
     if (suspend)
         SetRedraw(TRUE);
     if (visible)
         Invalidate();
-    --m_saveSuspended;
-    m_savePending = false;
-    Save();
 }
 
 void CMachinesListCtrl::ReloadRows()

@@ -392,13 +392,13 @@ void CtrovconfDlg::OnAddMachines()
     }
     m_savedList.DeleteMachineRows(std::move(unlisted));
     map.ApplySavedAddresses(dialog.m_addresses);
+    // Each refill saves at its end (a plant's list costs a look at every
+    // machine to find that the file holds it already, so no more saves).
     m_savedList.Refill();
-    m_savedList.Save();
     m_savedList.RemoveUnlisted();
     m_savedList.MarkPending();
     m_savedList.Refill();
     BroadcastText(GetDiscoveryProbe(), nullptr);
-    m_savedList.Save();
 }
 
 void CtrovconfDlg::OnRemoveMachines()
