@@ -160,6 +160,9 @@ void ReadInto(CMachine& machine, const FileMachine& from)
     if (!children.node[children.kIf2])
         for (int value : {kIf2Dhcp, kIf2Ip, kIf2Netmask})
             machine.m_ifValues[value].Empty();
+    // A version that does not read as one leaves the numbers after the
+    // first as they were.
+    machine.m_fwMinor = machine.m_fwRelease = -1;
     machine.ReadXml(children);
     machine.m_address = from.key;
 }
