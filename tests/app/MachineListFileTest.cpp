@@ -1,12 +1,16 @@
 // machines.xml: safe rewriting, damaged files kept aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -735,6 +739,270 @@ TEST(MachineListFile, AMergeTakesTheOtherCopysMachinesAsReadingItsFileWould)
     }
     EXPECT_EQ(expectedAdded, added);
     read.DeleteAll();
+}
+
+namespace {
+
+// A merge as it was made when the other copy's file was read into a map of
+// new machines: the model the merge is held to below.
+struct ModelMerge {
+    std::vector<uint32_t> added, updated, removed;
+    int kept = 0;
+};
+
+void TakeSavedFieldsOf(CMachine& ours, const CMachine& theirs)
+{
+    int inList = ours.m_inList, state = ours.m_state, local = ours.m_local;
+    int duplicate = ours.m_duplicate, blink = ours.m_identBlink;
+    CIpAddress address = ours.m_address;
+    ours.CopyFrom(theirs);
+    ours.m_inList = inList;
+    ours.m_state = state;
+    ours.m_local = local;
+    ours.m_duplicate = duplicate;
+    ours.m_identBlink = blink;
+    ours.m_address = address;
+}
+
+ModelMerge MergeAsAMapOfTheFileWould(CMachineMap& map, const std::map<uint32_t, uint64_t>& base,
+                                     const std::string& path)
+{
+    ModelMerge merge;
+    CGXml document;
+    char error[512] = "";
+    CMachineMap disk;
+    if (document.LoadFile(path.c_str(), error, sizeof error, "MACHINES") == kXmlOk)
+        disk.LoadFromXml(document.GetRoot());
+    std::set<uint32_t> inFile;
+    std::vector<std::pair<CIpAddress, CMachine*>> moving;
+    for (const CMachineMap::CPair* p = disk.PGetFirstAssoc(); p; p = disk.PGetNextAssoc(p)) {
+        inFile.insert(p->key.GetValue());
+        CMachine* ours = map.Find(p->key);
+        auto known = base.find(p->key.GetValue());
+        bool changedThere = known == base.end() || p->value->XmlFingerprint(p->key) != known->second;
+        if (!ours || !ours->m_inList) {
+            if (!changedThere)
+                continue;
+            if (!ours) {
+                moving.emplace_back(p->key, p->value);
+                continue;
+            }
+            TakeSavedFieldsOf(*ours, *p->value);
+            ours->m_inList = 1;
+            merge.added.push_back(p->key.GetValue());
+            continue;
+        }
+        if (known == base.end() || ours->XmlFingerprint(p->key) != known->second || !changedThere)
+            continue;
+        TakeSavedFieldsOf(*ours, *p->value);
+        merge.updated.push_back(p->key.GetValue());
+    }
+    for (auto& move : moving) {
+        disk.Detach(move.second);
+        map.SetMachine(move.first, move.second);
+        merge.added.push_back(move.first.GetValue());
+    }
+    std::vector<std::pair<uint32_t, CMachine*>> leaving;
+    for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p)) {
+        // A machine the file holds (one just taken from it too) is not one
+        // the other copy removed.
+        if (!p->value->m_inList || inFile.count(p->key.GetValue()))
+            continue;
+        auto known = base.find(p->key.GetValue());
+        if (known == base.end())
+            continue;
+        if (p->value->XmlFingerprint(p->key) == known->second)
+            leaving.emplace_back(p->key.GetValue(), p->value);
+        else
+            ++merge.kept;
+    }
+    for (auto& machine : leaving) {
+        map.Detach(machine.second);
+        merge.removed.push_back(machine.first);
+        delete machine.second;
+    }
+    disk.DeleteAll();
+    return merge;
+}
+
+// Every field of every machine of the map, in the map's order.
+std::string MapState(const CMachineMap& map)
+{
+    std::string state;
+    for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p)) {
+        const CMachine& m = *p->value;
+        char numbers[200];
+        snprintf(numbers, sizeof numbers, "%u: if %d fw %d %d %d in %d state %d local %d at %u dup %d blink %d board %d",
+                 p->key.GetValue(), m.m_ifNumber, m.m_fwMajor, m.m_fwMinor, m.m_fwRelease, m.m_inList, m.m_state,
+                 m.m_local, m.m_address.GetValue(), m.m_duplicate, m.m_identBlink, m.m_boardType);
+        state += numbers;
+        for (const char* text : {(const char*)m.m_hostName, (const char*)m.m_comment, (const char*)m.m_config,
+                                 (const char*)m.m_setup, (const char*)m.m_appVersion, (const char*)m.m_appGuid,
+                                 (const char*)m.m_fwSuffix, (const char*)m.m_ioFirmware, (const char*)m.m_mac})
+            state += std::string(" [") + text + "]";
+        for (const CString& value : m.m_ifValues)
+            state += std::string(" <") + (const char*)value + ">";
+        state += "\n";
+    }
+    return state;
+}
+
+// A MACHINE element with some of the children a file can hold, each
+// present or not, with texts reading does and does not make sense of.
+std::string RandomElement(std::mt19937& random, const std::string& key)
+{
+    auto pick = [&random](std::initializer_list<const char*> texts) {
+        return std::string(texts.begin()[random() % texts.size()]);
+    };
+    std::string e = "<MACHINE>";
+    auto leaf = [&e](const char* name, const std::string& text) {
+        if (text != "-")
+            e += std::string("<") + name + ">" + text + "</" + name + ">";
+    };
+    leaf("HOSTNAME", pick({"-", "north", "south"}));
+    leaf("COMMENT", pick({"-", "old"}));
+    leaf("SETUP", pick({"-", "Base", "Line"}));
+    leaf("APPGUID", pick({"-", "0badf00d"}));
+    e += pick({"", "<K410/>", "<RPI/>", ""});
+    switch (random() % 4) {
+    case 0: break;
+    case 1: e += "<IF1/>"; break;
+    default:
+        e += "<IF1>" + pick({"", "<DHCP>1</DHCP>"}) + pick({"", "<IP>10.0.0.7</IP>", "<IP>10.0.0.8</IP>"}) +
+             pick({"", "<NETMASK>255.0.0.0</NETMASK>"}) + pick({"", "<GATEWAY>10.0.0.1</GATEWAY>"}) + "</IF1>";
+    }
+    switch (random() % 3) {
+    case 0: break;
+    case 1: e += "<IF2></IF2>"; break;
+    default: e += "<IF2>" + pick({"", "<DHCP>0</DHCP>"}) + pick({"", "<IP>10.0.1.7</IP>"}) + "</IF2>";
+    }
+    leaf("IF", pick({"-", "1", "2", "x"}));
+    leaf("VERSION", pick({"-", "3v2r1-beta", "4v1r7-rc", "garbage", "5v6r7-", "1v2"}));
+    leaf("ALTERA", pick({"-", "A1"}));
+    leaf("MAC", pick({"-", "00:11:22:33:44:55"}));
+    leaf("KEY", key);
+    return e + "</MACHINE>";
+}
+
+std::string KeyText(uint32_t key) { return CIpAddressText(key).m_text; }
+
+void WriteAnew(const std::string& path, const std::string& text)
+{
+    // A new file each time, so that its stamp differs whatever its size.
+    std::string fresh = path + ".new";
+    FILE* file = fopen(fresh.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+    std::filesystem::rename(fresh, path);
+}
+
+} // namespace
+
+TEST(MachineListFile, AMergeEndsAsReadingTheOtherFileIntoAMapEnded)
+{
+    // Random files of few keys (so that the map's buckets fill), changed
+    // here and there: every machine's fields, the map's order, the merge's
+    // report and the file written must be what a merge that read the other
+    // file into a map of its own gave.
+    trovtest::TempDir dir;
+    std::string path = dir.File("machines.xml"), model = dir.File("model.xml"), other = dir.File("other.xml");
+    for (unsigned round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::mt19937 random(round);
+        std::vector<std::pair<uint32_t, std::string>> base;
+        std::string text = "<MACHINES>";
+        for (uint32_t key = 1; key <= 40; ++key)
+            if (random() % 2) {
+                base.emplace_back(key, RandomElement(random, KeyText(key)));
+                text += base.back().second;
+            }
+        WriteAnew(path, text + "</MACHINES>");
+        ListCopy ours(path);
+        ASSERT_EQ(CMachineListFile::kLoaded, ours.loaded);
+        CMachineMap theModel;
+        {
+            CString message;
+            ASSERT_EQ(CMachineListFile::kLoaded, CMachineListFile(path.c_str()).Load(theModel, &message));
+        }
+        std::map<uint32_t, uint64_t> known;
+        for (const CMachineMap::CPair* p = theModel.PGetFirstAssoc(); p; p = theModel.PGetNextAssoc(p))
+            known[p->key.GetValue()] = p->value->XmlFingerprint(p->key);
+
+        // This copy's changes, the same in both.
+        std::mt19937 here = random;
+        for (CMachineMap* map : {&ours.map, &theModel}) {
+            std::mt19937 change = here;
+            for (const auto& element : base) {
+                CMachine* m = map->Find(CIpAddress(element.first));
+                switch (change() % 10) {
+                case 0: m->m_hostName = "changed here"; break;
+                case 1: m->m_inList = 0; break;
+                case 2:
+                    map->RemoveKey(CIpAddress(element.first));
+                    delete m;
+                    break;
+                case 3: m->SetVersion("junk"); break;
+                default: break;
+                }
+            }
+            for (int i = 0; i < 3; ++i) {
+                uint32_t key = 30 + change() % 30;
+                if (!map->Find(CIpAddress(key)))
+                    map->SetMachine(CIpAddress(key), new CMachine(CIpAddress(key), (int)(change() % 2), CMachine::kNoGuid));
+            }
+            random = change;
+        }
+
+        // The other copy's: machines dropped, rewritten, added, given twice,
+        // keyed by an interface or not at all, in any order.
+        std::vector<std::string> elements;
+        for (const auto& element : base) {
+            switch (random() % 6) {
+            case 0: break;
+            case 1:
+            case 2: elements.push_back(RandomElement(random, KeyText(element.first))); break;
+            default: elements.push_back(element.second); break;
+            }
+        }
+        for (int i = 0; i < 8; ++i)
+            elements.push_back(RandomElement(random, KeyText(20 + random() % 40)));
+        elements.push_back(RandomElement(random, "bad"));
+        elements.push_back(RandomElement(random, "-"));
+        elements.push_back("<MACHINE><IF2><IP>0.0.0." + std::to_string(random() % 50) + "</IP></IF2></MACHINE>");
+        elements.push_back("<INCLUDEDXMLFILE>more.xml</INCLUDEDXMLFILE>");
+        std::shuffle(elements.begin(), elements.end(), random);
+        text = "<MACHINES origin=\"other\">";
+        for (const std::string& element : elements)
+            text += element;
+        text += "</MACHINES>";
+        WriteAnew(path, text);
+        WriteAnew(other, text);
+
+        CMachineListMerge merge;
+        ASSERT_TRUE(ours.Save(&merge));
+        ModelMerge expected = MergeAsAMapOfTheFileWould(theModel, known, other);
+        EXPECT_EQ(MapState(theModel), MapState(ours.map));
+        auto keysOf = [&ours](const std::vector<CMachine*>& machines) {
+            std::vector<uint32_t> keys;
+            for (const CMachine* machine : machines) {
+                CIpAddress key = machine->m_address;
+                ours.map.FindKeyOf(machine, &key);
+                keys.push_back(key.GetValue());
+            }
+            return keys;
+        };
+        EXPECT_EQ(expected.added, keysOf(merge.added));
+        EXPECT_EQ(expected.updated, keysOf(merge.updated));
+        EXPECT_EQ(expected.removed, keysOf(merge.removed));
+        EXPECT_EQ(expected.kept, merge.kept);
+        CString error;
+        ASSERT_TRUE(CMachineListFile::WriteFile(model.c_str(), theModel, &error));
+        EXPECT_EQ(trovtest::TempDir::Read(model), trovtest::TempDir::Read(path));
+        theModel.DeleteAll();
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST(MachineListFile, AChangedListThatCannotBeReadIsKeptAsideBeforeTheSave)
