@@ -1254,6 +1254,43 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
     parent.DestroyWindow();
 }
 
+TEST(ConsoleListCtrl, KeptRowDataReadWhileTheListIsDestroyedIsDropped)
+{
+    // The list tells its parent of each row it lets go as it is destroyed;
+    // a handler that reads the rows then must leave no copy of them behind
+    // the window (their machines go with it).
+    trovtest::InitFrameworkForTests();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    CConsoleListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
+    list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
+    for (int i = 0; i < 6; ++i)
+        list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+    static CConsoleListCtrl* reader;
+    static int reads;
+    reader = &list;
+    reads = 0;
+    static WNDPROC previous;
+    previous = (WNDPROC)::SetWindowLongPtrA(
+        parent.m_hWnd, GWLP_WNDPROC, (LONG_PTR)+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const NMHDR* note = reinterpret_cast<const NMHDR*>(lParam);
+            if (message == WM_NOTIFY && note->hwndFrom == reader->m_hWnd && note->code == LVN_DELETEITEM) {
+                reader->RowData();
+                ++reads;
+            }
+            return ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
+        });
+    ASSERT_NE(nullptr, previous);
+    list.DestroyWindow();
+    ::SetWindowLongPtrA(parent.m_hWnd, GWLP_WNDPROC, (LONG_PTR)previous);
+    EXPECT_GT(reads, 0) << "the list told of no row it let go";
+    EXPECT_EQ(nullptr, list.HeldRowData());
+    EXPECT_TRUE(list.RowData().empty());
+    EXPECT_EQ(0, (int)list.RowDataOf(0));
+    parent.DestroyWindow();
+}
+
 TEST(Splitter, LayoutClampsHidesAndForwards)
 {
     trovtest::InitFrameworkForTests();
