@@ -56,6 +56,13 @@ const std::vector<LPARAM>& CConsoleListCtrl::RowData() const
     return m_rowData;
 }
 
+const std::vector<LPARAM>* CConsoleListCtrl::HeldRowData() const
+{
+    if (!m_rowDataHeld || !m_hWnd || (size_t)GetItemCount() != m_rowData.size())
+        return nullptr;
+    return &m_rowData;
+}
+
 LPARAM CConsoleListCtrl::RowDataOf(int row) const
 {
     if (m_rowDataHeld && row >= 0 && (size_t)row < m_rowData.size())

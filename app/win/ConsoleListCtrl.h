@@ -52,8 +52,9 @@ public:
     // One row's item data: from the kept copy while it holds, else asked of
     // the list (a single row never costs a read of every row).
     LPARAM RowDataOf(int row) const;
-    // The kept copy when it holds, else none (nothing is read).
-    const std::vector<LPARAM>* HeldRowData() const { return m_rowDataHeld ? &m_rowData : nullptr; }
+    // The kept copy when it holds (and has as many rows as the list), else
+    // none: nothing is read.
+    const std::vector<LPARAM>* HeldRowData() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
