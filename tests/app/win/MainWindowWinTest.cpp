@@ -1124,6 +1124,36 @@ int CALLBACK CompareDataDescending(LPARAM a, LPARAM b, LPARAM)
     return a < b ? 1 : a > b ? -1 : 0;
 }
 
+// Inserts or sets a row through a narrow-character message carrying its
+// item data (and its text, when given).
+void SendRowData(HWND list, UINT message, int row, LPARAM data, const char* text = nullptr)
+{
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM | (text ? LVIF_TEXT : 0);
+    item.iItem = row;
+    item.pszText = const_cast<char*>(text);
+    item.lParam = data;
+    ::SendMessageA(list, message, 0, (LPARAM)&item);
+}
+
+// A report list of the given rows, whose item data are 10, 11 and so on.
+void MakeRows(CConsoleListCtrl& list, CWnd& parent, int rows)
+{
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
+    list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
+    for (int i = 0; i < rows; ++i)
+        list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+}
+
+// Each row's item data as the list answers for it.
+std::vector<LPARAM> AskEachRow(const CConsoleListCtrl& list)
+{
+    std::vector<LPARAM> asked;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        asked.push_back((LPARAM)list.GetItemData(row));
+    return asked;
+}
+
 } // namespace
 
 TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
@@ -1138,25 +1168,10 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
         const char* what;
         void (*change)(HWND list);
     } cases[] = {
-        {"a row inserted",
-         [](HWND list) {
-             LVITEMA item = {};
-             item.mask = LVIF_TEXT | LVIF_PARAM;
-             item.iItem = 2;
-             item.pszText = const_cast<char*>("new");
-             item.lParam = 1000;
-             ::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
-         }},
+        {"a row inserted", [](HWND list) { SendRowData(list, LVM_INSERTITEMA, 2, 1000, "new"); }},
         {"a row deleted", [](HWND list) { ::SendMessageA(list, LVM_DELETEITEM, 3, 0); }},
         {"every row deleted", [](HWND list) { ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0); }},
-        {"a row's data set",
-         [](HWND list) {
-             LVITEMA item = {};
-             item.mask = LVIF_PARAM;
-             item.iItem = 4;
-             item.lParam = 2000;
-             ::SendMessageA(list, LVM_SETITEMA, 0, (LPARAM)&item);
-         }},
+        {"a row's data set", [](HWND list) { SendRowData(list, LVM_SETITEMA, 4, 2000); }},
         {"a row's data set through the wide message",
          [](HWND list) {
              LVITEMW item = {};
@@ -1165,40 +1180,23 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
              item.lParam = 3000;
              ::SendMessageW(list, LVM_SETITEMW, 0, (LPARAM)&item);
          }},
-        {"a row's data set past the last row",
-         [](HWND list) {
-             LVITEMA item = {};
-             item.mask = LVIF_PARAM;
-             item.iItem = 50;
-             item.lParam = 4000;
-             ::SendMessageA(list, LVM_SETITEMA, 0, (LPARAM)&item);
-         }},
+        {"a row's data set past the last row", [](HWND list) { SendRowData(list, LVM_SETITEMA, 50, 4000); }},
         {"the rows sorted", [](HWND list) { ::SendMessageA(list, LVM_SORTITEMS, 0, (LPARAM)CompareDataDescending); }},
         {"room made for more rows", [](HWND list) { ::SendMessageA(list, LVM_SETITEMCOUNT, 500, 0); }},
         {"rows inserted, more than are followed one by one",
          [](HWND list) {
-             for (int i = 0; i < 40; ++i) {
-                 LVITEMA item = {};
-                 item.mask = LVIF_PARAM;
-                 item.iItem = i % 3 == 0 ? 0 : i % 3 == 1 ? 4 : 1000;
-                 item.lParam = 5000 + i;
-                 ::SendMessageA(list, LVM_INSERTITEMA, 0, (LPARAM)&item);
-             }
+             for (int i = 0; i < 40; ++i)
+                 SendRowData(list, LVM_INSERTITEMA, i % 3 == 0 ? 0 : i % 3 == 1 ? 4 : 1000, 5000 + i);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CConsoleListCtrl list;
-        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
-        list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
-        for (int i = 0; i < 8; ++i)
-            list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+        ASSERT_NO_FATAL_FAILURE(MakeRows(list, parent, 8));
         ASSERT_EQ(8u, list.RowData().size());
         ASSERT_NE(nullptr, list.HeldRowData());
         c.change(list.m_hWnd);
-        std::vector<LPARAM> asked;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            asked.push_back((LPARAM)list.GetItemData(row));
+        std::vector<LPARAM> asked = AskEachRow(list);
         for (int row = 0; row < (int)asked.size(); ++row)
             EXPECT_EQ(asked[(size_t)row], list.RowDataOf(row)) << "row " << row;
         EXPECT_EQ(asked, list.RowData());
@@ -1214,10 +1212,7 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
     for (const Deletion& d : deletions) {
         SCOPED_TRACE(d.what);
         CConsoleListCtrl list;
-        ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
-        list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
-        for (int i = 0; i < 12; ++i)
-            list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+        ASSERT_NO_FATAL_FAILURE(MakeRows(list, parent, 12));
         list.RowData();
         if (d.insertOnTheWay) {
             // The deletion of row 5 sets the top row's data, as a handler
@@ -1230,10 +1225,7 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
                 const NMLISTVIEW* note = reinterpret_cast<const NMLISTVIEW*>(lParam);
                 if (message == WM_NOTIFY && note->hdr.hwndFrom == target && note->hdr.code == LVN_DELETEITEM &&
                     note->iItem == 5) {
-                    LVITEMA item = {};
-                    item.mask = LVIF_PARAM;
-                    item.lParam = 77;
-                    ::SendMessageA(target, LVM_SETITEMA, 0, (LPARAM)&item);
+                    SendRowData(target, LVM_SETITEMA, 0, 77);
                 }
                 return ::CallWindowProcA(previous, hwnd, message, wParam, lParam);
             });
@@ -1245,10 +1237,7 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
             EXPECT_EQ(3, list.DeleteRows({2, 5, 9}));
             EXPECT_NE(nullptr, list.HeldRowData());
         }
-        std::vector<LPARAM> asked;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            asked.push_back((LPARAM)list.GetItemData(row));
-        EXPECT_EQ(asked, list.RowData());
+        EXPECT_EQ(AskEachRow(list), list.RowData());
         list.DestroyWindow();
     }
     parent.DestroyWindow();
@@ -1263,10 +1252,7 @@ TEST(ConsoleListCtrl, KeptRowDataReadWhileTheListIsDestroyedIsDropped)
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
     CConsoleListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 1));
-    list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
-    for (int i = 0; i < 6; ++i)
-        list.InsertCallbackRow(i, (LPARAM)(10 + i), 0);
+    ASSERT_NO_FATAL_FAILURE(MakeRows(list, parent, 6));
     static CConsoleListCtrl* reader;
     static int reads;
     reader = &list;
