@@ -236,6 +236,20 @@ void CMachine::CopyFrom(const CMachine& other)
     m_boardType = other.m_boardType;
 }
 
+void CMachine::TakeSavedFields(const CMachine& theirs)
+{
+    int inList = m_inList, state = m_state, local = m_local;
+    int duplicate = m_duplicate, blink = m_identBlink;
+    CIpAddress address = m_address;
+    CopyFrom(theirs);
+    m_inList = inList;
+    m_state = state;
+    m_local = local;
+    m_duplicate = duplicate;
+    m_identBlink = blink;
+    m_address = address;
+}
+
 CMachine* CMachine::CopyConstruct(const CMachine& other)
 {
     CMachine* machine = new CMachine(other.m_address, other.m_inList);

@@ -55,6 +55,10 @@ public:
     // Copies every field, the list membership, state, local flag, address,
     // duplicate mark, blink count and board type included.
     void CopyFrom(const CMachine& other);
+    // Another program's version of this machine: its saved fields, while
+    // what this copy knows of the machine now (list membership, answer
+    // state, local flag, address, duplicate mark, blinking) stays.
+    void TakeSavedFields(const CMachine& theirs);
     static CMachine* CopyConstruct(const CMachine& other);
 
     // Fills the machine from a MACHINE element or the root of a reply.

@@ -90,23 +90,6 @@ uint64_t ListFingerprint(const CMachineMap& map)
     return sum ^ (count * 0x9E3779B97F4A7C15ull);
 }
 
-// Another program's version of a machine this list also holds: its saved
-// fields, while what this copy knows of the machine now (list membership,
-// answer state, local flag, address, duplicate mark, blinking) stays.
-void TakeSavedFields(CMachine& ours, const CMachine& theirs)
-{
-    int inList = ours.m_inList, state = ours.m_state, local = ours.m_local;
-    int duplicate = ours.m_duplicate, blink = ours.m_identBlink;
-    CIpAddress address = ours.m_address;
-    ours.CopyFrom(theirs);
-    ours.m_inList = inList;
-    ours.m_state = state;
-    ours.m_local = local;
-    ours.m_duplicate = duplicate;
-    ours.m_identBlink = blink;
-    ours.m_address = address;
-}
-
 // One machine of a file another copy wrote, as the merge reads it: its key,
 // its element (the file's last under that key, which reading the file into
 // a map keeps) and where the key first came (which gives its place in the
@@ -287,7 +270,7 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
             }
             if (!read)
                 ReadInto(theirs, machine);
-            TakeSavedFields(*ours, theirs);
+            ours->TakeSavedFields(theirs);
             ours->m_inList = 1;
             merge.added.push_back(ours);
             continue;
@@ -301,7 +284,7 @@ bool CMachineListFile::MergeChangedFile(CMachineMap& map, CMachineListMerge& mer
         ReadInto(theirs, machine);
         if (theirs.XmlFingerprint(machine.key) == base->second || ours->XmlFingerprint(machine.key) != base->second)
             continue;
-        TakeSavedFields(*ours, theirs);
+        ours->TakeSavedFields(theirs);
         merge.updated.push_back(ours);
     }
     // Machines new to this list are made as reading the file makes them.

@@ -750,20 +750,6 @@ struct ModelMerge {
     int kept = 0;
 };
 
-void TakeSavedFieldsOf(CMachine& ours, const CMachine& theirs)
-{
-    int inList = ours.m_inList, state = ours.m_state, local = ours.m_local;
-    int duplicate = ours.m_duplicate, blink = ours.m_identBlink;
-    CIpAddress address = ours.m_address;
-    ours.CopyFrom(theirs);
-    ours.m_inList = inList;
-    ours.m_state = state;
-    ours.m_local = local;
-    ours.m_duplicate = duplicate;
-    ours.m_identBlink = blink;
-    ours.m_address = address;
-}
-
 ModelMerge MergeAsAMapOfTheFileWould(CMachineMap& map, const std::map<uint32_t, uint64_t>& base,
                                      const std::string& path)
 {
@@ -787,14 +773,14 @@ ModelMerge MergeAsAMapOfTheFileWould(CMachineMap& map, const std::map<uint32_t, 
                 moving.emplace_back(p->key, p->value);
                 continue;
             }
-            TakeSavedFieldsOf(*ours, *p->value);
+            ours->TakeSavedFields(*p->value);
             ours->m_inList = 1;
             merge.added.push_back(p->key.GetValue());
             continue;
         }
         if (known == base.end() || ours->XmlFingerprint(p->key) != known->second || !changedThere)
             continue;
-        TakeSavedFieldsOf(*ours, *p->value);
+        ours->TakeSavedFields(*p->value);
         merge.updated.push_back(p->key.GetValue());
     }
     for (auto& move : moving) {
