@@ -7,7 +7,7 @@
 class CDRNetwork {
 public:
     enum { kRecordSize = 160 };
-    static const uint64_t kHashSeed = 5381;
+    static constexpr uint64_t kHashSeed = 5381;
 
     CDRNetwork();
     ~CDRNetwork();

@@ -62,7 +62,7 @@ public:
     // when it is not offered in either, cannot be read, or is larger than
     // kMaxFileData.
     CFile* GetFileData(CLIPFORMAT cfFormat, const FORMATETC* lpFormatEtc = nullptr) const;
-    static const ULONGLONG kMaxFileData = 256ull * 1024 * 1024;
+    static constexpr ULONGLONG kMaxFileData = 256ull * 1024 * 1024;
 
 private:
     IDataObject* m_pDataObject = nullptr;

@@ -39,7 +39,7 @@ public:
 
     BOOL IsResetRow() const { return toolbarPosition == kResetRowPosition; }
 
-    static const int kResetRowPosition = 17016;
+    static constexpr int kResetRowPosition = 17016;
 
     int toolbarPosition = -1;
     BOOL checked = FALSE;

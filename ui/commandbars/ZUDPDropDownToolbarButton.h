@@ -84,7 +84,7 @@ public:
     // The id of the hold timer on the button's bar: no other timer of a
     // bar uses it (timer 1 is the menu bar's expansion timer and a popup
     // bar's submenu timer).
-    static const UINT_PTR kHoldTimerId = 0xE0D7;
+    static constexpr UINT_PTR kHoldTimerId = 0xE0D7;
     // How long a press is held before the window opens (milliseconds).
     static UINT s_holdDelay;
 

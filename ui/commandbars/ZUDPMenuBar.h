@@ -128,8 +128,8 @@ public:
 
     // The expansion timer: a personalized menu left open with the cursor
     // on its title shows every command after this long.
-    static const UINT_PTR kExpandTimerId = 1;
-    static const UINT kExpandDelay = 5000;
+    static constexpr UINT_PTR kExpandTimerId = 1;
+    static constexpr UINT kExpandDelay = 5000;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -102,7 +102,7 @@ public:
                       BOOL bHighlight = FALSE, BOOL bGrayDisabledButtons = FALSE, BOOL bContentOnly = FALSE);
 
     // Sub-item lists read from an archive nest at most this deep.
-    static const int kMaxArchiveDepth = 32;
+    static constexpr int kMaxArchiveDepth = 32;
 
     // --- fields, in order
     CObList subItems;                   // owned CZUDPToolbarMenuButton objects

@@ -24,7 +24,7 @@ public:
         kAllowAlwaysOnTop = 0x20
     };
     // Width of an auto-hidden bar's strip.
-    static const int kAutoHideStrip = 2;
+    static constexpr int kAutoHideStrip = 2;
 
     CZUDPAppBarWnd();
     ~CZUDPAppBarWnd() override;

@@ -141,7 +141,7 @@ public:
 
     // Sub-nodes nest no deeper than this in an archive: deeper data is
     // not a layout of ours.
-    static const int kMaxLoadDepth = 64;
+    static constexpr int kMaxLoadDepth = 64;
 
 protected:
     // The walk of ReleaseEmptyNodes.

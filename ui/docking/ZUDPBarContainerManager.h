@@ -138,7 +138,7 @@ public:
     int SumRefCounts() const;
     BOOL IsRightToLeftSite() const;
     // The pane count an archive may name: more is not a layout of ours.
-    static const int kMaxLoadedPanes = 4096;
+    static constexpr int kMaxLoadedPanes = 4096;
 
 protected:
     CObList m_lstPanes;

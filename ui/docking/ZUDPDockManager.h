@@ -101,7 +101,7 @@ struct ZUDP_AUTOHIDEBAR_SAVE_INFO {
     CZUDPDockingControlBar* m_pSavedBar = nullptr;  // not stored
 
     // The most pane ids one record may name: more is not a layout of ours.
-    static const int kMaxSiblingBars = 1024;
+    static constexpr int kMaxSiblingBars = 1024;
 };
 
 class CZUDPDockManager : public CObject {

@@ -276,8 +276,8 @@ public:
     static int PercentOnShow(int nPercent) { return nPercent < 50 ? nPercent + 1 : 50; }
 
     // The caption button margin and the caption's vertical margin.
-    static const int s_nButtonMargin = 2;
-    static const int s_nCaptionVertMargin = 2;
+    static constexpr int s_nButtonMargin = 2;
+    static constexpr int s_nCaptionVertMargin = 2;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

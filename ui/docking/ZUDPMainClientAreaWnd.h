@@ -125,10 +125,10 @@ public:
     BOOL IsNewGroupVertical() const { return m_bNewGroupVertical; }
 
     // The private message with which a child asks for UpdateMDITabs(FALSE).
-    static const UINT kUpdateTabsMessage = WM_USER + 101;
+    static constexpr UINT kUpdateTabsMessage = WM_USER + 101;
     // Posted when a group retires: the retired groups are destroyed once
     // the message that retired them (perhaps one of their own) is over.
-    static const UINT kReleaseRetiredGroupsMessage = WM_USER + 102;
+    static constexpr UINT kReleaseRetiredGroupsMessage = WM_USER + 102;
 
     // --- saved state: the mode, the tab options and which documents are
     // open in which tab or group, as the raw bytes of an archive in the

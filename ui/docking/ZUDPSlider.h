@@ -20,7 +20,7 @@ class CZUDPSlider : public CZUDPBaseControlBar {
 public:
     // Style bits.
     enum : DWORD { kHorizontal = 0x1, kVertical = 0x2, kVisibleBit = 0x10000000 };
-    static const int kDefaultWidth = 4;
+    static constexpr int kDefaultWidth = 4;
 
     CZUDPSlider() = default;
     explicit CZUDPSlider(BOOL bEdge) : m_bEdge(bEdge) {}
@@ -72,7 +72,7 @@ public:
     // A default slider that may have lost the last pane that remembered it
     // as its recent place checks, once the current message is over,
     // whether it is empty and unreferenced and then goes (ReleaseIfEmpty).
-    static const UINT kReleaseIfEmptyMessage = WM_USER + 310;
+    static constexpr UINT kReleaseIfEmptyMessage = WM_USER + 310;
     static void PostReleaseIfEmpty(HWND hSlider);
     virtual BOOL CreateSliderDefault(DWORD dwStyle, const CRect& rect, CWnd* pParentWnd, int nID,
                                      CCreateContext* pContext = nullptr);

@@ -23,7 +23,7 @@ class CZUDPStatusBar : public CZUDPControlBar {
     DECLARE_DYNAMIC(CZUDPStatusBar)
 public:
     // The index that names the message pane.
-    static const int kMessagePane = 255;
+    static constexpr int kMessagePane = 255;
 
     CZUDPStatusBar() = default;
 

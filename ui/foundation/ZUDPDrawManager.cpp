@@ -114,7 +114,7 @@ public:
     }
 
 private:
-    static const int kEntries = 4;
+    static constexpr int kEntries = 4;
     struct Entry {
         CShadowKey key{};
         std::unique_ptr<CZUDPShadowRenderer> renderer;
@@ -163,7 +163,7 @@ private:
                a.dsBmih.biHeight == b.dsBmih.biHeight && a.dsBmih.biSizeImage == b.dsBmih.biSizeImage &&
                a.dshSection == b.dshSection && a.dsOffset == b.dsOffset;
     }
-    static const int kEntries = 4;
+    static constexpr int kEntries = 4;
     struct Entry {
         HGDIOBJ bitmap = nullptr;
         DIBSECTION section{};

@@ -47,7 +47,7 @@ private:
         COLORREF clrGround;  // kOverAnyGround for the faces of DrawOpaque
         HBITMAP hBitmap;     // null for a face of DrawOpaque that lets its ground show
     };
-    static const COLORREF kOverAnyGround = 0xFFFFFFFF;
+    static constexpr COLORREF kOverAnyGround = 0xFFFFFFFF;
 
     const Face* Find(HANDLE hTheme, CSize size, COLORREF clrGround) const;
     void Keep(const Face& face);

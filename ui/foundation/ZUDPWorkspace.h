@@ -112,8 +112,8 @@ public:
     BOOL IsTaskbarInteractionEnabled() const { return m_bTaskbarInteraction; }
 
     // The library version this code writes.
-    static const int kVersionMajor = 11;
-    static const int kVersionMinor = 0;
+    static constexpr int kVersionMajor = 11;
+    static constexpr int kVersionMinor = 0;
 
 protected:
     BOOL m_bLoadUserToolbars = TRUE;

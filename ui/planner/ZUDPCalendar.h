@@ -155,7 +155,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The Today button's id and the week-selection cursor.
-    static const UINT nTodayButtonID = 101;
+    static constexpr UINT nTodayButtonID = 101;
     static HCURSOR GetWeekCursor();
 
     // ---- state (read by the calendar bar, the month list and tests) ----

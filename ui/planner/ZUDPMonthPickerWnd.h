@@ -41,7 +41,7 @@ public:
 
     // The rows shown: January 100 is never below the top row's month plus
     // nothing, December 9999 never above the bottom row.
-    static const int nRows = 7;
+    static constexpr int nRows = 7;
 
 protected:
     void PostNcDestroy() override;

@@ -32,9 +32,9 @@ public:
 
     // The drag-scroll timing: the band's width, the wait before the first
     // step and between later steps (milliseconds).
-    static const int nScrollInset = 11;
-    static const UINT nScrollDelay = 50;
-    static const UINT nScrollInterval = 50;
+    static constexpr int nScrollInset = 11;
+    static constexpr UINT nScrollDelay = 50;
+    static constexpr UINT nScrollInterval = 50;
 
 protected:
     CZUDPPlannerManagerCtrl* m_pOwnerCtrl = nullptr;

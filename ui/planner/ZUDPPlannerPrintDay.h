@@ -35,7 +35,7 @@ public:
     int GetCaptionHeight() const { return m_nCaptionHeight; }
     int GetAllDayHeight() const { return m_nAllDayHeight; }
 
-    static const int kRowsPerDay = 24;
+    static constexpr int kRowsPerDay = 24;
 
 protected:
     CRect m_rectTimeScale;

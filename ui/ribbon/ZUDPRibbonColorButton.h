@@ -125,7 +125,7 @@ public:
 
     // The colour bar's height at 96 DPI and the frame of the automatic colour.
     enum { kColorBarHeight = 5, kMaxBoxSide = 256, kMaxColors = 4096 };
-    static const COLORREF kAutomaticFrameColor = RGB(0xC5, 0xC5, 0xC5);
+    static constexpr COLORREF kAutomaticFrameColor = RGB(0xC5, 0xC5, 0xC5);
 
     // A range of standard colours drawn as one column of tints.
     struct TintColumn {
