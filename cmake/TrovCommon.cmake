@@ -72,6 +72,9 @@ endif()
 
 add_library(trov_options INTERFACE)
 target_include_directories(trov_options INTERFACE "${TROV_ROOT}")
+# C++17 at least also for a program of an outside project, whose own folder
+# does not see this tree's CMAKE_CXX_STANDARD.
+target_compile_features(trov_options INTERFACE cxx_std_17)
 target_compile_options(trov_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers>)
 # GCC warns of a class whose base or member lives in an anonymous namespace
