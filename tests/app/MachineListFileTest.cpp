@@ -750,6 +750,30 @@ struct ModelMerge {
     int kept = 0;
 };
 
+// The other copy's version of a machine both hold: everything its file
+// says of the machine replaces what this copy had; what only this copy
+// knows of it (its list membership, answer state, local flag, address,
+// duplicate mark and blinking) is not in the file and stays.
+void TakeWhatTheFileSays(CMachine& ours, const CMachine& theirs)
+{
+    ours.m_hostName = theirs.m_hostName;
+    ours.m_comment = theirs.m_comment;
+    ours.m_config = theirs.m_config;
+    ours.m_setup = theirs.m_setup;
+    ours.m_appVersion = theirs.m_appVersion;
+    std::strcpy(ours.m_appGuid, theirs.m_appGuid);
+    for (int i = 0; i < kIfValueCount; ++i)
+        ours.m_ifValues[i] = theirs.m_ifValues[i];
+    ours.m_ifNumber = theirs.m_ifNumber;
+    ours.m_fwMajor = theirs.m_fwMajor;
+    ours.m_fwMinor = theirs.m_fwMinor;
+    ours.m_fwRelease = theirs.m_fwRelease;
+    std::strcpy(ours.m_fwSuffix, theirs.m_fwSuffix);
+    ours.m_ioFirmware = theirs.m_ioFirmware;
+    ours.m_mac = theirs.m_mac;
+    ours.m_boardType = theirs.m_boardType;
+}
+
 ModelMerge MergeAsAMapOfTheFileWould(CMachineMap& map, const std::map<uint32_t, uint64_t>& base,
                                      const std::string& path)
 {
@@ -773,14 +797,14 @@ ModelMerge MergeAsAMapOfTheFileWould(CMachineMap& map, const std::map<uint32_t, 
                 moving.emplace_back(p->key, p->value);
                 continue;
             }
-            ours->TakeSavedFields(*p->value);
+            TakeWhatTheFileSays(*ours, *p->value);
             ours->m_inList = 1;
             merge.added.push_back(p->key.GetValue());
             continue;
         }
         if (known == base.end() || ours->XmlFingerprint(p->key) != known->second || !changedThere)
             continue;
-        ours->TakeSavedFields(*p->value);
+        TakeWhatTheFileSays(*ours, *p->value);
         merge.updated.push_back(p->key.GetValue());
     }
     for (auto& move : moving) {
