@@ -871,7 +871,9 @@ std::string RandomElement(std::mt19937& random, const std::string& key)
     };
     leaf("HOSTNAME", pick({"-", "north", "south"}));
     leaf("COMMENT", pick({"-", "old"}));
+    leaf("CONFIG", pick({"-", "press"}));
     leaf("SETUP", pick({"-", "Base", "Line"}));
+    leaf("APPVERSION", pick({"-", "2.1"}));
     leaf("APPGUID", pick({"-", "0badf00d"}));
     e += pick({"", "<K410/>", "<RPI/>", ""});
     switch (random() % 4) {
@@ -953,6 +955,18 @@ TEST(MachineListFile, AMergeEndsAsReadingTheOtherFileIntoAMapEnded)
                     delete m;
                     break;
                 case 3: m->SetVersion("junk"); break;
+                // What this copy alone knows of a machine, which no file
+                // holds: a merge that took the other copy's version of the
+                // machine must leave it as it was.
+                case 4:
+                    m->m_state = kMachineAnswered;
+                    m->m_local = 1;
+                    break;
+                case 5:
+                    m->m_duplicate = 1;
+                    m->m_identBlink = 3;
+                    m->m_address = CIpAddress(0x0A000000 | element.first);
+                    break;
                 default: break;
                 }
             }
@@ -989,15 +1003,21 @@ TEST(MachineListFile, AMergeEndsAsReadingTheOtherFileIntoAMapEnded)
         WriteAnew(path, text);
         WriteAnew(other, text);
 
+        // A machine the merge removes leaves the map: its key is the one
+        // it had before (its address need not be its key).
+        std::map<const CMachine*, uint32_t> keyBefore;
+        for (const CMachineMap::CPair* p = ours.map.PGetFirstAssoc(); p; p = ours.map.PGetNextAssoc(p))
+            keyBefore[p->value] = p->key.GetValue();
         CMachineListMerge merge;
         ASSERT_TRUE(ours.Save(&merge));
         ModelMerge expected = MergeAsAMapOfTheFileWould(theModel, known, other);
         EXPECT_EQ(MapState(theModel), MapState(ours.map));
-        auto keysOf = [&ours](const std::vector<CMachine*>& machines) {
+        auto keysOf = [&ours, &keyBefore](const std::vector<CMachine*>& machines) {
             std::vector<uint32_t> keys;
             for (const CMachine* machine : machines) {
                 CIpAddress key = machine->m_address;
-                ours.map.FindKeyOf(machine, &key);
+                if (!ours.map.FindKeyOf(machine, &key) && keyBefore.count(machine))
+                    key = CIpAddress(keyBefore[machine]);
                 keys.push_back(key.GetValue());
             }
             return keys;
