@@ -578,327 +578,6 @@ TEST_F(MachineCommandsTest, AddOverAListThatCannotBeWrittenSaysSoOnce)
     EXPECT_NE(std::string::npos, trovtest::TempDir::Read(file).find("<KEY>" + AddressText(9) + "</KEY>"));
 }
 
-// A plant's saved list: 10.0.0.1 upwards, 250 machines to each third number.
-std::string PlantMachinesXml(int count)
-{
-    std::string xml = "<MACHINES>\n";
-    for (int i = 0; i < count; ++i)
-        xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>10.0." + std::to_string(i / 250) +
-               "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
-    return xml + "</MACHINES>\n";
-}
-
-TEST_F(MachineCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheListAndTheFile)
-{
-    // A plant's 20,000 saved machines.  The user opens Add, types one
-    // address, presses "->" and OK: the dialog runs for real, on the
-    // screen, and takes the keys and clicks from its own message loop.
-    const int kCount = 20000;
-    const char* const kTyped = "10.250.0.1";
-    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
-    ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
-    ASSERT_EQ(kCount, Saved().GetItemCount());
-    m_window->ShowWindow(SW_SHOWNA);
-    m_window->SetActiveList(&Saved());
-    g_broadcasts.clear();
-
-    bool dialogShown = false, typedShown = false, done = false;
-    int entriesBefore = -1, entriesAfter = -1;
-    // From the typing to the next step of the script, which runs once the
-    // dialog's loop has taken all of it: the window does not answer
-    // meanwhile.  A moment is expected; the bound is far from it.
-    DWORD typedAt = 0, addingTook = 0;
-    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
-            [&](CDialog& d) {
-                dialogShown = d.IsWindowVisible() != FALSE;
-                entriesBefore = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
-                typedAt = ::GetTickCount();
-                trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
-                trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
-            },
-            [&](CDialog& d) {
-                addingTook = ::GetTickCount() - typedAt;
-                entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
-                typedShown = d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1,
-                                                  (LPARAM)kTyped) >= 0;
-                trovtest::PostClick(::GetDlgItem(d, IDOK));
-                done = true;
-            }});
-    // "Manage Machine List > Add": the menu's choice comes as a posted
-    // command.  The command, dialog and all, is over within the one
-    // dispatch of that message.
-    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
-    trovtest::PumpPending();
-    EXPECT_TRUE(dialogShown);
-    EXPECT_EQ(kCount, entriesBefore);
-    EXPECT_EQ(kCount + 1, entriesAfter);
-    EXPECT_TRUE(typedShown);
-    EXPECT_LT(addingTook, (DWORD)trovtest::kEventBoundMs) << "typing the address and \"->\" took " << addingTook
-                                                          << " ms";
-
-    CIpAddress typed;
-    ASSERT_TRUE(typed.Parse(kTyped));
-    CMachine* added = Saved().GetMachines().Find(typed);
-    ASSERT_NE(nullptr, added);
-    EXPECT_EQ(1, added->m_inList);
-    EXPECT_GE(Saved().FindRow(added), 0);
-    EXPECT_EQ(kCount + 1, Saved().GetItemCount());
-    CMachineMap read;
-    CString error;
-    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
-    EXPECT_EQ(kCount + 1, (int)read.GetCount());
-    EXPECT_NE(nullptr, read.Find(typed));
-    EXPECT_NE(nullptr, read.Find(CIpAddress(0x0A004F32))); // the last of the others, 10.0.79.50
-    read.DeleteAll();
-    EXPECT_EQ(1u, g_broadcasts.size()); // the probe
-}
-
-// The main window with a watch on how long it leaves a posted message
-// waiting: another thread posts one at a time, a few milliseconds apart,
-// and the window procedure notes how long each waited.
-class WatchedMainWindow : public CtrovconfDlg {
-public:
-    static const UINT kPing = WM_APP + 777;
-
-    ~WatchedMainWindow() override { StopWatching(); }
-
-    void StartWatching()
-    {
-        m_watching = true;
-        HWND window = m_hWnd;
-        m_pinger = std::thread([this, window] {
-            while (m_watching) {
-                if (!m_waiting) {
-                    m_waiting = true;
-                    m_postedAt = ::GetTickCount();
-                    ::PostMessageA(window, kPing, 0, 0);
-                }
-                ::Sleep(2);
-            }
-        });
-    }
-    // The longest a posted message waited while watched (one still waiting
-    // counts as long as it has waited).
-    DWORD StopWatching()
-    {
-        if (m_pinger.joinable()) {
-            m_watching = false;
-            m_pinger.join();
-        }
-        if (m_waiting)
-            m_longest = std::max<DWORD>(m_longest, ::GetTickCount() - m_postedAt);
-        return m_longest;
-    }
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == kPing) {
-            m_longest = std::max<DWORD>(m_longest, ::GetTickCount() - m_postedAt);
-            m_waiting = false;
-            return 0;
-        }
-        return CtrovconfDlg::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    std::thread m_pinger;
-    std::atomic<bool> m_watching{false}, m_waiting{false};
-    std::atomic<DWORD> m_postedAt{0};
-    DWORD m_longest = 0;
-};
-
-TEST_F(MachineCommandsTest, AnAddAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
-{
-    // Two copies on one list of 5,000 machines: the other copy removes 500
-    // of them and saves; this one then adds an address through the dialog.
-    // Its first save merges the other version: the 500 leave its map, rows
-    // and file, every other row stays where it was with its colour and
-    // selection, and the window answers throughout.
-    const int kCount = 5000, kRemoved = 500;
-    const char* const kTyped = "10.250.0.1";
-    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
-    auto* window = new WatchedMainWindow;
-    m_window.reset(window);
-    ASSERT_TRUE(window->Create(IDD_TROVCONF_DIALOG));
-    window->SetWindowPos(nullptr, 10, 10, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return window->IsStartUpOver(); }));
-    ASSERT_EQ(kCount, Saved().GetItemCount());
-    window->SetActiveList(&Saved());
-    std::vector<const CMachine*> rowsBefore;
-    for (int row = 0; row < kCount; ++row)
-        rowsBefore.push_back(Saved().GetRowMachine(row));
-    // Every tenth machine of the list goes in the other copy.
-    std::string file = trovtest::MachinesFile(m_appData);
-    std::set<uint32_t> removed;
-    {
-        CMachineListFile other(file.c_str());
-        CMachineMap map;
-        CString said;
-        ASSERT_EQ(CMachineListFile::kLoaded, other.Load(map, &said));
-        std::vector<CMachine*> leaving;
-        int index = 0;
-        for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p), ++index)
-            if (index % 10 == 5)
-                leaving.push_back(p->value);
-        for (CMachine* machine : leaving) {
-            removed.insert(machine->m_address.GetValue());
-            map.Detach(machine);
-            delete machine;
-        }
-        CString error;
-        ASSERT_TRUE(other.Save(map, &error)) << (const char*)error;
-        map.DeleteAll();
-    }
-    ASSERT_EQ((size_t)kRemoved, removed.size());
-    // Three rows the user selected: one whose machine goes, two that stay.
-    std::vector<int> selected;
-    for (int row = 0; row < kCount && selected.size() < 3; ++row) {
-        bool goes = removed.count(rowsBefore[(size_t)row]->m_address.GetValue()) != 0;
-        if (goes == selected.empty())
-            selected.push_back(row);
-    }
-    ASSERT_EQ(3u, selected.size());
-    for (int row : selected)
-        Saved().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-
-    window->StartWatching();
-    bool done = false;
-    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
-            [&](CDialog& d) {
-                trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
-                trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
-            },
-            [&](CDialog& d) {
-                trovtest::PostClick(::GetDlgItem(d, IDOK));
-                done = true;
-            }});
-    window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
-    // The command, dialog and all, is over within the one dispatch of the
-    // posted command.
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }));
-    trovtest::PumpPending();
-    DWORD longest = window->StopWatching();
-    EXPECT_LT(longest, (DWORD)trovtest::kEventBoundMs) << "the window left a posted message waiting " << longest
-                                                        << " ms";
-
-    // The rows: the new machine on top, then those that stayed, in their
-    // order, each with its colour; the selection stays on the rows kept.
-    CIpAddress typed;
-    ASSERT_TRUE(typed.Parse(kTyped));
-    CMachinesListCtrl& saved = Saved();
-    ASSERT_EQ(kCount - kRemoved + 1, saved.GetItemCount());
-    const CMachine* added = saved.GetMachines().Find(typed);
-    ASSERT_NE(nullptr, added);
-    EXPECT_EQ(added, saved.GetRowMachine(0));
-    std::vector<const CMachine*> expected{added};
-    for (const CMachine* machine : rowsBefore)
-        if (!removed.count(machine->m_address.GetValue()))
-            expected.push_back(machine);
-    int misplaced = 0, miscoloured = 0, selectedRows = 0;
-    for (int row = 0; row < saved.GetItemCount(); ++row) {
-        const CMachine* machine = saved.GetRowMachine(row);
-        misplaced += machine != expected[(size_t)row];
-        if (machine)
-            miscoloured += saved.GetRowColour(row) != (COLORREF)MachineRowColour(*machine, false);
-        if (saved.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
-            ++selectedRows;
-            EXPECT_TRUE(machine == rowsBefore[(size_t)selected[1]] || machine == rowsBefore[(size_t)selected[2]])
-                << "row " << row;
-        }
-    }
-    EXPECT_EQ(0, misplaced);
-    EXPECT_EQ(0, miscoloured);
-    EXPECT_EQ(2, selectedRows);
-    // The map and the file: the others' machines and the new one.
-    int left = 0;
-    for (uint32_t address : removed)
-        left += saved.GetMachines().Find(CIpAddress(address)) != nullptr;
-    EXPECT_EQ(0, left);
-    EXPECT_EQ(kCount - kRemoved + 1, (int)saved.GetMachines().GetCount());
-    CMachineMap read;
-    CString error;
-    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(file.c_str(), read, &error, nullptr));
-    EXPECT_EQ(kCount - kRemoved + 1, (int)read.GetCount());
-    EXPECT_NE(nullptr, read.Find(typed));
-    int inFile = 0;
-    for (uint32_t address : removed)
-        inFile += read.Find(CIpAddress(address)) != nullptr;
-    EXPECT_EQ(0, inFile);
-    read.DeleteAll();
-    // The merge was said.
-    std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
-    EXPECT_NE(std::string::npos, log.find(std::to_string(kRemoved) + " machine(s) removed")) << log;
-}
-
-TEST_F(MachineCommandsTest, ManyAddressesRemovedInAddOverAPlantsSavedListLeaveTheListAndTheFile)
-{
-    // Of a plant's 20,000 saved machines the user selects thousands in the
-    // Add dialog, presses "Remove Selected" and OK: their rows, machines
-    // and entries in machines.xml go, the others stay.
-    const int kCount = 20000, kRemoved = 5000;
-    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
-    ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
-    ASSERT_EQ(kCount, Saved().GetItemCount());
-    m_window->ShowWindow(SW_SHOWNA);
-    m_window->SetActiveList(&Saved());
-    g_broadcasts.clear();
-
-    bool done = false;
-    int entriesAfter = -1;
-    std::vector<CIpAddress> removed;
-    // From OK to the command's end (rows, machines and file): the window
-    // does not answer meanwhile.  A moment is expected; the bound is far
-    // from it.
-    DWORD okAt = 0;
-    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
-            [&](CDialog& d) {
-                // The first entries selected, as a shift-click down the list
-                // leaves them.
-                HWND list = ::GetDlgItem(d, IDC_ADDRESS_LIST);
-                ::SendMessageA(list, LB_SELITEMRANGEEX, 0, kRemoved - 1);
-                for (int i = 0; i < kRemoved; ++i) {
-                    char text[32] = {};
-                    if (::SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0) < (LRESULT)sizeof text)
-                        ::SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
-                    CIpAddress address;
-                    if (address.Parse(text))
-                        removed.push_back(address);
-                }
-                trovtest::PostClick(::GetDlgItem(d, IDC_REMOVE_SELECTED));
-            },
-            [&](CDialog& d) {
-                entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
-                okAt = ::GetTickCount();
-                trovtest::PostClick(::GetDlgItem(d, IDOK));
-                done = true;
-            }});
-    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
-    // The command, dialog and all, is over within the one dispatch of the
-    // posted command: the pump looks again only after it.
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
-    DWORD okTook = ::GetTickCount() - okAt;
-    trovtest::PumpPending();
-    ASSERT_EQ((size_t)kRemoved, removed.size());
-    EXPECT_EQ(kCount - kRemoved, entriesAfter);
-    EXPECT_LT(okTook, (DWORD)trovtest::kEventBoundMs) << "OK took " << okTook << " ms";
-
-    EXPECT_EQ(kCount - kRemoved, Saved().GetItemCount());
-    int left = 0;
-    for (const CIpAddress& address : removed)
-        left += Saved().GetMachines().Find(address) != nullptr;
-    EXPECT_EQ(0, left);
-    for (int row = 0; row < Saved().GetItemCount(); row += 997)
-        EXPECT_NE(nullptr, Saved().GetRowMachine(row));
-    CMachineMap read;
-    CString error;
-    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
-    EXPECT_EQ(kCount - kRemoved, (int)read.GetCount());
-    EXPECT_EQ(nullptr, read.Find(removed.front()));
-    EXPECT_EQ(nullptr, read.Find(removed.back()));
-    read.DeleteAll();
-}
-
 TEST_F(MachineCommandsTest, ACommandBeforeStartUpIsOverActsOnTheWholeSavedList)
 {
     // A long saved list is still being read or filled when a command that
@@ -988,6 +667,392 @@ TEST_F(MachineCommandsTest, ACommandBeforeStartUpIsOverActsOnTheWholeSavedList)
         m_window->DestroyWindow();
         m_window.reset();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Commands over a plant's saved list
+
+// The main window with a watch on how long it leaves a posted message
+// waiting: another thread posts one at a time, a few milliseconds apart,
+// and the window procedure notes how long each waited.
+class WatchedMainWindow : public CtrovconfDlg {
+public:
+    static const UINT kPing = WM_APP + 777;
+
+    ~WatchedMainWindow() override { StopWatching(); }
+
+    void StartWatching()
+    {
+        m_watching = true;
+        HWND window = m_hWnd;
+        m_pinger = std::thread([this, window] {
+            while (m_watching) {
+                if (!m_waiting) {
+                    m_waiting = true;
+                    m_postedAt = ::GetTickCount();
+                    ::PostMessageA(window, kPing, 0, 0);
+                }
+                ::Sleep(2);
+            }
+        });
+    }
+    // The longest a posted message waited while watched (one still waiting
+    // counts as long as it has waited).
+    DWORD StopWatching()
+    {
+        if (m_pinger.joinable()) {
+            m_watching = false;
+            m_pinger.join();
+        }
+        if (m_waiting)
+            m_longest = std::max<DWORD>(m_longest, ::GetTickCount() - m_postedAt);
+        return m_longest;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kPing) {
+            m_longest = std::max<DWORD>(m_longest, ::GetTickCount() - m_postedAt);
+            m_waiting = false;
+            return 0;
+        }
+        return CtrovconfDlg::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::thread m_pinger;
+    std::atomic<bool> m_watching{false}, m_waiting{false};
+    std::atomic<DWORD> m_postedAt{0};
+    DWORD m_longest = 0;
+};
+
+// Commands over a plant's saved list of thousands of machines.  Its tests
+// run as a ctest entry of their own, without Wine's heap warnings, which
+// slow a plant's start-up and dialogs past the tests' bound
+// (tests/CMakeLists.txt): only this fixture writes a plant's list, so a test
+// over one is a test of this suite.
+class PlantListCommandsTest : public MachineCommandsTest {
+protected:
+    // A plant's saved list: 10.0.0.1 upwards, 250 machines to each third
+    // number.
+    static std::string PlantMachinesXml(int count)
+    {
+        std::string xml = "<MACHINES>\n";
+        for (int i = 0; i < count; ++i)
+            xml += "<MACHINE><HOSTNAME>m" + std::to_string(i) + "</HOSTNAME><KEY>10.0." + std::to_string(i / 250) +
+                   "." + std::to_string(i % 250 + 1) + "</KEY></MACHINE>\n";
+        return xml + "</MACHINES>\n";
+    }
+    static bool IsPlantAddress(uint32_t address) { return (address >> 16) == 0x0A00; }
+
+    // The window over a plant's saved list of count machines, on the
+    // screen, watched, its start-up over and its saved list the active one.
+    void OpenWatched(int count)
+    {
+        ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(count)));
+        m_window.reset(new WatchedMainWindow);
+        ASSERT_TRUE(m_window->Create(IDD_TROVCONF_DIALOG));
+        m_window->SetWindowPos(nullptr, 10, 10, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return m_window->IsStartUpOver(); }));
+        m_window->SetActiveList(&Saved());
+        g_broadcasts.clear();
+    }
+    WatchedMainWindow& Watched() { return static_cast<WatchedMainWindow&>(*m_window); }
+
+    // A row of the saved list as it was: its machine and that machine's
+    // address (read while the machine still existed).
+    struct ShownRow {
+        const CMachine* machine;
+        uint32_t address;
+    };
+    std::vector<ShownRow> SavedRows()
+    {
+        std::vector<ShownRow> rows;
+        for (int row = 0; row < Saved().GetItemCount(); ++row) {
+            const CMachine* machine = Saved().GetRowMachine(row);
+            rows.push_back({machine, machine ? machine->m_address.GetValue() : 0});
+        }
+        return rows;
+    }
+
+    // Another copy of the program on the same list removes one in every
+    // so many of the plant's machines from its file and saves: the
+    // addresses it removed.
+    void RemoveInAnotherCopy(int oneIn, std::set<uint32_t>& removed)
+    {
+        CMachineListFile other(trovtest::MachinesFile(m_appData).c_str());
+        CMachineMap map;
+        CString said;
+        ASSERT_EQ(CMachineListFile::kLoaded, other.Load(map, &said));
+        std::vector<CMachine*> leaving;
+        int index = 0;
+        for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p))
+            if (IsPlantAddress(p->key.GetValue()) && index++ % oneIn == oneIn / 2)
+                leaving.push_back(p->value);
+        for (CMachine* machine : leaving) {
+            removed.insert(machine->m_address.GetValue());
+            map.Detach(machine);
+            delete machine;
+        }
+        CString error;
+        ASSERT_TRUE(other.Save(map, &error)) << (const char*)error;
+        map.DeleteAll();
+    }
+
+    void ExpectTheWindowAnswered()
+    {
+        DWORD longest = Watched().StopWatching();
+        EXPECT_LT(longest, (DWORD)trovtest::kEventBoundMs) << "the window left a posted message waiting " << longest
+                                                            << " ms";
+    }
+
+    // After a save that merged the other copy's removals: the saved list
+    // shows the machines expected, in that order, each row in its machine's
+    // colour; its map and machines.xml hold those machines as the list
+    // knows them and none of the addresses gone; and the log says how many
+    // the other copy removed.
+    void ExpectSavedListAndFile(const std::vector<const CMachine*>& expected, const std::set<uint32_t>& gone,
+                                size_t otherRemoved)
+    {
+        CMachinesListCtrl& saved = Saved();
+        ASSERT_EQ((int)expected.size(), saved.GetItemCount());
+        int misplaced = 0, miscoloured = 0;
+        for (int row = 0; row < saved.GetItemCount(); ++row) {
+            const CMachine* machine = saved.GetRowMachine(row);
+            misplaced += machine != expected[(size_t)row];
+            if (machine)
+                miscoloured += saved.GetRowColour(row) != (COLORREF)MachineRowColour(*machine, false);
+        }
+        EXPECT_EQ(0, misplaced);
+        EXPECT_EQ(0, miscoloured);
+        const CMachineMap& map = saved.GetMachines();
+        int left = 0;
+        for (uint32_t address : gone)
+            left += map.Find(CIpAddress(address)) != nullptr;
+        EXPECT_EQ(0, left);
+        EXPECT_EQ((int)expected.size(), (int)map.GetCount());
+        CMachineMap read;
+        CString error;
+        ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
+        EXPECT_EQ((int)expected.size(), (int)read.GetCount());
+        int inFile = 0, unlike = 0;
+        for (uint32_t address : gone)
+            inFile += read.Find(CIpAddress(address)) != nullptr;
+        for (const CMachine* machine : expected) {
+            CIpAddress key;
+            const CMachine* written = map.FindKeyOf(machine, &key) ? read.Find(key) : nullptr;
+            unlike += !written || written->XmlFingerprint(key) != machine->XmlFingerprint(key);
+        }
+        EXPECT_EQ(0, inFile);
+        EXPECT_EQ(0, unlike);
+        read.DeleteAll();
+        std::string log = (const char*)m_window->GetLogPane().GetTextUtf8();
+        EXPECT_NE(std::string::npos, log.find(std::to_string(otherRemoved) + " machine(s) removed")) << log;
+    }
+};
+
+TEST_F(PlantListCommandsTest, AnAddressTypedIntoAddOverAPlantsSavedListJoinsTheListAndTheFile)
+{
+    // A plant's 20,000 saved machines.  The user opens Add, types one
+    // address, presses "->" and OK: the dialog runs for real, on the
+    // screen, and takes the keys and clicks from its own message loop.
+    const int kCount = 20000;
+    const char* const kTyped = "10.250.0.1";
+    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
+    ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    m_window->ShowWindow(SW_SHOWNA);
+    m_window->SetActiveList(&Saved());
+    g_broadcasts.clear();
+
+    bool dialogShown = false, typedShown = false, done = false;
+    int entriesBefore = -1, entriesAfter = -1;
+    // From the typing to the next step of the script, which runs once the
+    // dialog's loop has taken all of it: the window does not answer
+    // meanwhile.  A moment is expected; the bound is far from it.
+    DWORD typedAt = 0, addingTook = 0;
+    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
+            [&](CDialog& d) {
+                dialogShown = d.IsWindowVisible() != FALSE;
+                entriesBefore = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                typedAt = ::GetTickCount();
+                trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
+                trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
+            },
+            [&](CDialog& d) {
+                addingTook = ::GetTickCount() - typedAt;
+                entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                typedShown = d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1,
+                                                  (LPARAM)kTyped) >= 0;
+                trovtest::PostClick(::GetDlgItem(d, IDOK));
+                done = true;
+            }});
+    // "Manage Machine List > Add": the menu's choice comes as a posted
+    // command.  The command, dialog and all, is over within the one
+    // dispatch of that message.
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
+    trovtest::PumpPending();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(kCount, entriesBefore);
+    EXPECT_EQ(kCount + 1, entriesAfter);
+    EXPECT_TRUE(typedShown);
+    EXPECT_LT(addingTook, (DWORD)trovtest::kEventBoundMs) << "typing the address and \"->\" took " << addingTook
+                                                          << " ms";
+
+    CIpAddress typed;
+    ASSERT_TRUE(typed.Parse(kTyped));
+    CMachine* added = Saved().GetMachines().Find(typed);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(1, added->m_inList);
+    EXPECT_GE(Saved().FindRow(added), 0);
+    EXPECT_EQ(kCount + 1, Saved().GetItemCount());
+    CMachineMap read;
+    CString error;
+    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
+    EXPECT_EQ(kCount + 1, (int)read.GetCount());
+    EXPECT_NE(nullptr, read.Find(typed));
+    EXPECT_NE(nullptr, read.Find(CIpAddress(0x0A004F32))); // the last of the others, 10.0.79.50
+    read.DeleteAll();
+    EXPECT_EQ(1u, g_broadcasts.size()); // the probe
+}
+
+TEST_F(PlantListCommandsTest, AnAddAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
+{
+    // Two copies on one list of 5,000 machines: the other copy removes 500
+    // of them and saves; this one then adds an address through the dialog.
+    // Its first save merges the other version: the 500 leave its map, rows
+    // and file, every other row stays where it was with its colour and
+    // selection, and the window answers throughout.
+    const int kCount = 5000, kRemoved = 500;
+    const char* const kTyped = "10.250.0.1";
+    ASSERT_NO_FATAL_FAILURE(OpenWatched(kCount));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    const std::vector<ShownRow> rowsBefore = SavedRows();
+    // Every tenth machine of the list goes in the other copy.
+    std::set<uint32_t> removed;
+    ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(10, removed));
+    ASSERT_EQ((size_t)kRemoved, removed.size());
+    // Three rows the user selected: one whose machine goes, two that stay.
+    std::vector<int> selected;
+    for (int row = 0; row < kCount && selected.size() < 3; ++row) {
+        bool goes = removed.count(rowsBefore[(size_t)row].address) != 0;
+        if (goes == selected.empty())
+            selected.push_back(row);
+    }
+    ASSERT_EQ(3u, selected.size());
+    for (int row : selected)
+        Saved().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+
+    Watched().StartWatching();
+    bool done = false;
+    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
+            [&](CDialog& d) {
+                trovtest::PostAddressTyping(::GetDlgItem(d, IDC_SINGLE_ADDRESS), kTyped);
+                trovtest::PostClick(::GetDlgItem(d, IDC_ADD_SINGLE));
+            },
+            [&](CDialog& d) {
+                trovtest::PostClick(::GetDlgItem(d, IDOK));
+                done = true;
+            }});
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    // The command, dialog and all, is over within the one dispatch of the
+    // posted command.
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }));
+    trovtest::PumpPending();
+    ExpectTheWindowAnswered();
+
+    // The rows: the new machine on top, then those that stayed, in their
+    // order; the selection stays on the rows kept.
+    CIpAddress typed;
+    ASSERT_TRUE(typed.Parse(kTyped));
+    CMachinesListCtrl& saved = Saved();
+    const CMachine* added = saved.GetMachines().Find(typed);
+    ASSERT_NE(nullptr, added);
+    std::vector<const CMachine*> expected{added};
+    for (const ShownRow& row : rowsBefore)
+        if (!removed.count(row.address))
+            expected.push_back(row.machine);
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedListAndFile(expected, removed, kRemoved));
+    int selectedRows = 0;
+    for (int row = 0; row < saved.GetItemCount(); ++row) {
+        if (saved.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
+            ++selectedRows;
+            const CMachine* machine = saved.GetRowMachine(row);
+            EXPECT_TRUE(machine == rowsBefore[(size_t)selected[1]].machine ||
+                        machine == rowsBefore[(size_t)selected[2]].machine)
+                << "row " << row;
+        }
+    }
+    EXPECT_EQ(2, selectedRows);
+}
+
+TEST_F(PlantListCommandsTest, ManyAddressesRemovedInAddOverAPlantsSavedListLeaveTheListAndTheFile)
+{
+    // Of a plant's 20,000 saved machines the user selects thousands in the
+    // Add dialog, presses "Remove Selected" and OK: their rows, machines
+    // and entries in machines.xml go, the others stay.
+    const int kCount = 20000, kRemoved = 5000;
+    ASSERT_NO_FATAL_FAILURE(trovtest::WriteMachinesFile(m_appData, PlantMachinesXml(kCount)));
+    ASSERT_TRUE(trovtest::OpenMainWindow(m_window));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    m_window->ShowWindow(SW_SHOWNA);
+    m_window->SetActiveList(&Saved());
+    g_broadcasts.clear();
+
+    bool done = false;
+    int entriesAfter = -1;
+    std::vector<CIpAddress> removed;
+    // From OK to the command's end (rows, machines and file): the window
+    // does not answer meanwhile.  A moment is expected; the bound is far
+    // from it.
+    DWORD okAt = 0;
+    Script({[](CDialog&) {}, // the dialog shows once its loop has nothing to do
+            [&](CDialog& d) {
+                // The first entries selected, as a shift-click down the list
+                // leaves them.
+                HWND list = ::GetDlgItem(d, IDC_ADDRESS_LIST);
+                ::SendMessageA(list, LB_SELITEMRANGEEX, 0, kRemoved - 1);
+                for (int i = 0; i < kRemoved; ++i) {
+                    char text[32] = {};
+                    if (::SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0) < (LRESULT)sizeof text)
+                        ::SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+                    CIpAddress address;
+                    if (address.Parse(text))
+                        removed.push_back(address);
+                }
+                trovtest::PostClick(::GetDlgItem(d, IDC_REMOVE_SELECTED));
+            },
+            [&](CDialog& d) {
+                entriesAfter = (int)d.SendDlgItemMessage(IDC_ADDRESS_LIST, LB_GETCOUNT);
+                okAt = ::GetTickCount();
+                trovtest::PostClick(::GetDlgItem(d, IDOK));
+                done = true;
+            }});
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    // The command, dialog and all, is over within the one dispatch of the
+    // posted command: the pump looks again only after it.
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return done && g_dialogAnswers.empty(); }, 20000));
+    DWORD okTook = ::GetTickCount() - okAt;
+    trovtest::PumpPending();
+    ASSERT_EQ((size_t)kRemoved, removed.size());
+    EXPECT_EQ(kCount - kRemoved, entriesAfter);
+    EXPECT_LT(okTook, (DWORD)trovtest::kEventBoundMs) << "OK took " << okTook << " ms";
+
+    EXPECT_EQ(kCount - kRemoved, Saved().GetItemCount());
+    int left = 0;
+    for (const CIpAddress& address : removed)
+        left += Saved().GetMachines().Find(address) != nullptr;
+    EXPECT_EQ(0, left);
+    for (int row = 0; row < Saved().GetItemCount(); row += 997)
+        EXPECT_NE(nullptr, Saved().GetRowMachine(row));
+    CMachineMap read;
+    CString error;
+    ASSERT_EQ(kXmlOk, CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
+    EXPECT_EQ(kCount - kRemoved, (int)read.GetCount());
+    EXPECT_EQ(nullptr, read.Find(removed.front()));
+    EXPECT_EQ(nullptr, read.Find(removed.back()));
+    read.DeleteAll();
 }
 
 // ---------------------------------------------------------------------------
