@@ -43,14 +43,20 @@ inline void PostAddressTyping(HWND addressControl, const std::string& address)
     }
 }
 
+// A left click at a point of the window's client area.
+inline void PostClickAt(HWND target, POINT client)
+{
+    LPARAM point = MAKELPARAM(client.x, client.y);
+    ::PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::PostMessageA(target, WM_LBUTTONUP, 0, point);
+}
+
 // A left click in the middle of the window.
 inline void PostClick(HWND target)
 {
     RECT client = {};
     ::GetClientRect(target, &client);
-    LPARAM point = MAKELPARAM((client.right - client.left) / 2, (client.bottom - client.top) / 2);
-    ::PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    ::PostMessageA(target, WM_LBUTTONUP, 0, point);
+    PostClickAt(target, POINT{(client.right - client.left) / 2, (client.bottom - client.top) / 2});
 }
 
 } // namespace trovtest

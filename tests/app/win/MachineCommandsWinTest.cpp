@@ -799,6 +799,17 @@ protected:
         map.DeleteAll();
     }
 
+    // The user clicks the saved list's row: it is the one selected.
+    void ClickSavedRow(int row)
+    {
+        CRect item;
+        ASSERT_TRUE(Saved().GetItemRect(row, &item, LVIR_LABEL));
+        trovtest::PostClickAt(Saved().m_hWnd, item.CenterPoint());
+        ASSERT_TRUE(trovtest::PumpUntil([&] {
+            return Saved().GetSelectedCount() == 1 && (Saved().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED);
+        }));
+    }
+
     void ExpectTheWindowAnswered()
     {
         DWORD longest = Watched().StopWatching();
@@ -1053,6 +1064,94 @@ TEST_F(PlantListCommandsTest, ManyAddressesRemovedInAddOverAPlantsSavedListLeave
     EXPECT_EQ(nullptr, read.Find(removed.front()));
     EXPECT_EQ(nullptr, read.Find(removed.back()));
     read.DeleteAll();
+}
+
+TEST_F(PlantListCommandsTest, ARemoveAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
+{
+    // Two copies on one plant's list: the other copy removes every other
+    // machine and saves; here the user then clicks a row and chooses
+    // Remove.  The save after the row goes merges the other version, with
+    // the list drawing as it changes: the other's machines leave the map,
+    // rows and file with the user's, every other row stays where it was
+    // with its colour, and the window answers throughout.
+    // A thousand rows leave: a list that lays itself out after each
+    // deleted row keeps the window from answering for well over the bound,
+    // while one pass with drawing suspended takes a moment.
+    const int kCount = 2000, kOneIn = 2;
+    ASSERT_NO_FATAL_FAILURE(OpenWatched(kCount));
+    ASSERT_EQ(kCount, Saved().GetItemCount());
+    const std::vector<ShownRow> rowsBefore = SavedRows();
+    std::set<uint32_t> gone;
+    ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(kOneIn, gone));
+    const size_t otherRemoved = gone.size();
+    ASSERT_EQ((size_t)(kCount / kOneIn), otherRemoved);
+    // The user's row: the first the other copy kept.
+    int chosen = 0;
+    while (gone.count(rowsBefore[(size_t)chosen].address))
+        ++chosen;
+    ASSERT_NO_FATAL_FAILURE(ClickSavedRow(chosen));
+    gone.insert(rowsBefore[(size_t)chosen].address);
+    std::vector<const CMachine*> expected;
+    for (const ShownRow& row : rowsBefore)
+        if (!gone.count(row.address))
+            expected.push_back(row.machine);
+
+    Watched().StartWatching();
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetItemCount() == (int)expected.size(); }));
+    trovtest::PumpPending();
+    ExpectTheWindowAnswered();
+    ExpectSavedListAndFile(expected, gone, otherRemoved);
+}
+
+TEST_F(PlantListCommandsTest, AReplyAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
+{
+    // A controller on loopback joins a plant's list by its address, on top;
+    // another copy then removes every other machine of the plant and saves.
+    // Here the user has the controller identify itself: its reply tells a
+    // host name, which its row and the list's file take.  That save merges
+    // the other version, with the list drawing as it changes: the other's
+    // machines leave the map, rows and file, every other row stays where it
+    // was with its colour, and the window answers throughout.
+    const int kCount = 2000, kOneIn = 2; // a thousand rows leave, as in the test above
+    ASSERT_NO_FATAL_FAILURE(OpenWatched(kCount));
+    SimTcpController& sim = Controller(2);
+    g_dialogAnswers.push_back([&](CDialog& d) {
+        static_cast<CDlgAddMachines&>(d).m_addresses.AddTail(CIpAddress(Address(2)));
+        return (INT_PTR)IDOK;
+    });
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetItemCount() == kCount + 1; }));
+    trovtest::PumpPending();
+    CMachine* controller = MachineAt(Saved(), 2);
+    ASSERT_NE(nullptr, controller);
+    ASSERT_EQ(0, Saved().FindRow(controller));
+    const std::vector<ShownRow> rowsBefore = SavedRows();
+    std::set<uint32_t> gone;
+    ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(kOneIn, gone));
+    ASSERT_EQ((size_t)(kCount / kOneIn), gone.size());
+    std::vector<const CMachine*> expected;
+    for (const ShownRow& row : rowsBefore)
+        if (!gone.count(row.address))
+            expected.push_back(row.machine);
+    ASSERT_NO_FATAL_FAILURE(ClickSavedRow(0));
+
+    Watched().StartWatching();
+    Script({[](CDialog& d) {
+        d.SetDlgItemText(IDC_PASSWORD, "secret");
+        Click(d, IDOK);
+    }});
+    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_STROBE_IDENT, 0), 0);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return g_progressRows.size() == 1 && g_dialogAnswers.empty(); }));
+    trovtest::PumpPending();
+    ExpectTheWindowAnswered();
+    char* identify = BuildIdentifyCommand(Mac(2).c_str());
+    EXPECT_EQ(std::vector<std::string>{identify}, sim.XmlCommands());
+    std::free(identify);
+    EXPECT_TRUE(sim.Violations().empty());
+    EXPECT_STREQ("Polled 2", controller->m_hostName);
+    EXPECT_STREQ("Polled 2", Saved().GetItemText(Saved().FindRow(controller), kColumnDeviceId));
+    ExpectSavedListAndFile(expected, gone, gone.size());
 }
 
 // ---------------------------------------------------------------------------
