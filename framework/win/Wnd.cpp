@@ -4,6 +4,7 @@
 
 #include "framework/win/HandlerFailure.h"
 #include "framework/win/PaintHold.h"
+#include "framework/win/WindowProcedure.h"
 #include "framework/win/FrameworkSeams.h"
 
 #include "framework/win/DC.h"
@@ -101,22 +102,6 @@ private:
     AFX_THREAD_STATE* m_state;
     MSG m_saved;
 };
-
-// A window keeps the character set of its procedure: a Unicode window
-// (the application's UTF-16 edits) is subclassed with the Unicode form of
-// the framework's procedure, so its texts reach the class procedure
-// without a detour through the 8-bit code page.
-WNDPROC GetWndProc(HWND hWnd)
-{
-    return (WNDPROC)(::IsWindowUnicode(hWnd) ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
-                                             : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
-}
-
-WNDPROC SetWndProc(HWND hWnd, WNDPROC proc, bool unicode)
-{
-    return (WNDPROC)(unicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, (LONG_PTR)proc)
-                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)proc));
-}
 
 bool IsFrameworkProc(WNDPROC proc) { return proc == &AfxWndProc || proc == &AfxWndProcW; }
 
