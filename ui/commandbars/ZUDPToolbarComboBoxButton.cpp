@@ -5,6 +5,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
+#include "framework/win/WindowProcedure.h"
 #include "ui/commandbars/ZUDPComboEdit.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <mbstring.h>
+#include <unordered_map>
 
 IMPLEMENT_SERIAL(CZUDPToolbarComboBoxButton, CZUDPToolbarButton, 1)
 
@@ -49,6 +51,88 @@ BOOL ComboArchiveHasContextMenu()
 }
 
 int ComboKind(DWORD dwStyle) { return int(dwStyle & 3); }
+
+// A combo button's count of the item changes of its combo window, kept by
+// a procedure in front of the window that holds the items.  A window's
+// procedure runs on the thread that made the window, where the button also
+// starts and stops the watch.
+struct ComboItemWatch {
+    ULONGLONG* changes;   // null once the button has let go of the window
+    WNDPROC previous;
+    bool unicode;
+};
+
+// The thread's watches; made with the first and freed with the last, so
+// that nothing of them is left to end with the thread.
+thread_local std::unordered_map<HWND, ComboItemWatch>* t_comboItemWatches = nullptr;
+
+ComboItemWatch* FindComboItemWatch(HWND hWnd)
+{
+    if (t_comboItemWatches == nullptr)
+        return nullptr;
+    const auto found = t_comboItemWatches->find(hWnd);
+    return found != t_comboItemWatches->end() ? &found->second : nullptr;
+}
+
+void AddComboItemWatch(HWND hWnd, const ComboItemWatch& watch)
+{
+    if (t_comboItemWatches == nullptr)
+        t_comboItemWatches = new std::unordered_map<HWND, ComboItemWatch>;
+    (*t_comboItemWatches)[hWnd] = watch;
+}
+
+void RemoveComboItemWatch(HWND hWnd)
+{
+    if (t_comboItemWatches == nullptr)
+        return;
+    t_comboItemWatches->erase(hWnd);
+    if (t_comboItemWatches->empty()) {
+        delete t_comboItemWatches;
+        t_comboItemWatches = nullptr;
+    }
+}
+
+BOOL ChangesListItems(UINT nMsg)
+{
+    switch (nMsg) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+    case CB_DELETESTRING:
+    case CB_RESETCONTENT:
+    case CB_DIR:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_DIR:
+    case LB_ADDFILE:
+    case LB_SETCOUNT:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// In front of a watched window's procedure.  A change is counted before
+// the window makes it, and also when it fails: a count too high only costs
+// the button a search.
+LRESULT CALLBACK CountComboItemChanges(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    const ComboItemWatch* pFound = FindComboItemWatch(hWnd);
+    if (pFound == nullptr)
+        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    // A copy: the message may start or stop other watches.
+    const ComboItemWatch watch = *pFound;
+    if (watch.changes != nullptr && ChangesListItems(nMsg))
+        ++*watch.changes;
+    if (nMsg == WM_NCDESTROY) {
+        // The window's last message: it goes on without the watch.
+        if (GetWndProc(hWnd) == &CountComboItemChanges)
+            SetWndProc(hWnd, watch.previous, watch.unicode);
+        RemoveComboItemWatch(hWnd);
+    }
+    return CallWndProc(watch.previous, watch.unicode, hWnd, nMsg, wParam, lParam);
+}
 
 } // namespace
 
@@ -85,6 +169,7 @@ CZUDPToolbarComboBoxButton::~CZUDPToolbarComboBoxButton()
 
 void CZUDPToolbarComboBoxButton::DestroyWindows()
 {
+    StopWatchingComboWindow();
     if (comboWnd != nullptr) {
         comboWnd->DestroyWindow();
         delete comboWnd;
@@ -157,6 +242,7 @@ int CZUDPToolbarComboBoxButton::AddItem(LPCTSTR lpszItem, DWORD_PTR dwData)
         if (IsLiveWindow(editWnd))
             editWnd->SetWindowText(editText);
     }
+    const BOOL bHeldModel = WindowHeldModelSinceNote();
     if (FindItem(lpszItem) < 0) {
         DropSortedLookup();
         itemTexts.AddTail(lpszItem);
@@ -169,6 +255,11 @@ int CZUDPToolbarComboBoxButton::AddItem(LPCTSTR lpszItem, DWORD_PTR dwData)
         comboWnd->SetCurSel(iIndex);
         comboWnd->SetItemData(iIndex, dwData);
         comboWnd->SetEditSel(-1, 0);
+        // A text new to a window that held the model's texts was new to the
+        // model too; the window may compare case otherwise than the model,
+        // which the counts then tell.
+        if (bHeldModel && comboWnd->GetCount() == GetCount())
+            NoteWindowHoldsModel();
     }
     return GetCount() - 1;
 }
@@ -229,13 +320,17 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
         lookupFolded.insert(folded, posText);
     }
     if (IsLiveWindow(comboWnd)) {
-        // A window with as many items as the model had holds the model's
-        // items: a text new to the model is new to it too, and goes in at
-        // the model's index without a search of the whole list per item
-        // (which made filling a long list one sorted item at a time cost
-        // the square of its length).  Any other window is searched.
+        // A window that has held the model's texts since the button last
+        // knew it did, and holds as many items as the model had, does not
+        // hold a text new to the model: the text goes in at the model's
+        // index without a search.  A window changed since (its items
+        // replaced, added or deleted by anyone but this button, even with
+        // their count kept), a window the button could not watch, and a
+        // model replaced without the window are searched.
+        const BOOL bHeldModel =
+            WindowHeldModelSinceNote() && comboWnd->GetCount() == GetCount() - (bNew ? 1 : 0);
         int iIndex = CB_ERR;
-        if (!bNew || comboWnd->GetCount() != GetCount() - 1)
+        if (!bNew || !bHeldModel)
             iIndex = comboWnd->FindStringExact(-1, lpszItem);
         BOOL bFresh = FALSE;
         if (iIndex == CB_ERR) {
@@ -253,6 +348,8 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
             comboWnd->SetItemData(iIndex, dwData);
         if (ComboKind(dwWindowStyle) != CBS_DROPDOWNLIST)
             comboWnd->SetEditSel(-1, 0);
+        if (bHeldModel)
+            NoteWindowHoldsModel();
     }
     return iInserted >= 0 ? iInserted : GetCount() - 1;
 }
@@ -319,6 +416,7 @@ void CZUDPToolbarComboBoxButton::RemoveAllItems()
     editText.Empty();
     if (IsLiveWindow(comboWnd))
         comboWnd->ResetContent();
+    NoteWindowHoldsModel();
     if (IsLiveWindow(editWnd))
         editWnd->SetWindowText("");
 }
@@ -433,6 +531,7 @@ void CZUDPToolbarComboBoxButton::OnParentChanged(CWnd* pWndParent)
     comboWnd = CreateCombo(pWndParent, rectCombo);
     if (comboWnd == nullptr)
         return;
+    WatchComboWindow();
     comboWnd->EnableWindow(!bDisabled);
     comboWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 
@@ -469,6 +568,8 @@ void CZUDPToolbarComboBoxButton::OnParentChanged(CWnd* pWndParent)
         }
         if (selIndex != -1)
             comboWnd->SetCurSel(selIndex);
+        // An item the window refused leaves it with fewer than the model.
+        NoteWindowHoldsModel();
     }
     if (selIndex != -1 && selIndex < comboWnd->GetCount()) {
         comboWnd->GetLBText(selIndex, editText);
@@ -476,6 +577,58 @@ void CZUDPToolbarComboBoxButton::OnParentChanged(CWnd* pWndParent)
         if (editWnd != nullptr)
             editWnd->SetWindowText(editText);
     }
+}
+
+void CZUDPToolbarComboBoxButton::WatchComboWindow()
+{
+    StopWatchingComboWindow();
+    if (!IsLiveWindow(comboWnd))
+        return;
+    // The items live in the combo's list window, and every change of them
+    // reaches it as a message: what the combo is sent it passes on to the
+    // list, and the list may be sent to directly.  A combo without a list
+    // window is watched itself.
+    HWND hWnd = comboWnd->GetSafeHwnd();
+    COMBOBOXINFO info = {};
+    if (comboWnd->GetComboBoxInfo(&info) && IsLiveWindow(info.hwndList))
+        hWnd = info.hwndList;
+    if (FindComboItemWatch(hWnd) != nullptr)
+        return;
+    const bool bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
+    const WNDPROC previous = SetWndProc(hWnd, &CountComboItemChanges, bUnicode);
+    if (previous == nullptr)
+        return;
+    AddComboItemWatch(hWnd, ComboItemWatch{&windowItemChanges, previous, bUnicode});
+    watchedWindow = hWnd;
+    watchedCombo = comboWnd->GetSafeHwnd();
+}
+
+void CZUDPToolbarComboBoxButton::StopWatchingComboWindow()
+{
+    ComboItemWatch* pWatch = watchedWindow != nullptr ? FindComboItemWatch(watchedWindow) : nullptr;
+    // A destroyed window ended its watch itself, and its handle may since
+    // name another button's window.
+    if (pWatch != nullptr && pWatch->changes == &windowItemChanges) {
+        if (GetWndProc(watchedWindow) == &CountComboItemChanges) {
+            SetWndProc(watchedWindow, pWatch->previous, pWatch->unicode);
+            RemoveComboItemWatch(watchedWindow);
+        } else {
+            // A procedure put in front of the watch later still calls it;
+            // the watch counts for no one until the window goes.
+            pWatch->changes = nullptr;
+        }
+    }
+    watchedWindow = nullptr;
+    watchedCombo = nullptr;
+    ForgetWindowHoldsModel();
+}
+
+BOOL CZUDPToolbarComboBoxButton::WindowHeldModelSinceNote() const
+{
+    // Without a watch nothing tells a change of the items, nor of a combo
+    // window other than the one watched.
+    return watchedWindow != nullptr && IsLiveWindow(comboWnd) && comboWnd->GetSafeHwnd() == watchedCombo &&
+           windowItemChanges == windowHoldsModelAt;
 }
 
 void CZUDPToolbarComboBoxButton::ReadModelFromWindow()
@@ -493,6 +646,7 @@ void CZUDPToolbarComboBoxButton::ReadModelFromWindow()
         itemTexts.AddTail(strItem);
         itemData.AddTail(comboWnd->GetItemData(i));
     }
+    NoteWindowHoldsModel();
 }
 
 void CZUDPToolbarComboBoxButton::AdjustRect()
@@ -915,7 +1069,10 @@ void CZUDPToolbarComboBoxButton::CopyFrom(const CZUDPToolbarButton& src)
     const auto* pSrc = DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, const_cast<CZUDPToolbarButton*>(&src));
     if (pSrc == nullptr || pSrc == this)
         return;
+    // The model is the source's now; a window of this button keeps what it
+    // held.
     DropSortedLookup();
+    ForgetWindowHoldsModel();
     itemTexts.RemoveAll();
     itemTexts.AddTail(&pSrc->itemTexts);
     ReleaseItemData();
@@ -961,6 +1118,7 @@ void CZUDPToolbarComboBoxButton::Serialize(CArchive& ar)
     if (ComboArchiveHasContextMenu())
         ar >> contextMenuId;
     DropSortedLookup();
+    ForgetWindowHoldsModel();
     itemTexts.Serialize(ar);
     ReleaseItemData();
     itemData.RemoveAll();

@@ -141,6 +141,27 @@ private:
     BOOL lookupValid = FALSE;
     BOOL lookupInOrder = FALSE;
 
+    // What the button knows of its combo window's items, so that a text new
+    // to the model goes into the window without a search of the whole list
+    // (which made filling a long list one sorted item at a time cost the
+    // square of its length).  A watch in front of the procedure of the
+    // combo's list window counts every message that changes the items,
+    // whoever sends it; the count is noted whenever the window is known to
+    // hold the model's texts.  While the count stays at the note, the
+    // window holds the model's texts and nothing else, as long as the
+    // model's lists change only through the button's operations (lists
+    // written directly betray themselves only by their length).
+    void WatchComboWindow();
+    void StopWatchingComboWindow();
+    BOOL WindowHeldModelSinceNote() const;
+    void NoteWindowHoldsModel() { windowHoldsModelAt = windowItemChanges; }
+    void ForgetWindowHoldsModel() { windowHoldsModelAt = kNoNote; }
+    static constexpr ULONGLONG kNoNote = ~0ULL;
+    HWND watchedWindow = nullptr;   // the list window, or the combo without one
+    HWND watchedCombo = nullptr;
+    ULONGLONG windowItemChanges = 0;
+    ULONGLONG windowHoldsModelAt = kNoNote;
+
 protected:
     void Initialize();
     BOOL HasTextLabel() const { return textBelowImage && !text.IsEmpty(); }

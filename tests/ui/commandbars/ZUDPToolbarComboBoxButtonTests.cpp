@@ -233,6 +233,80 @@ TEST_F(ComboButtonTest, SortedAddingKeepsTheWindowInStepWithTheModel)
     EXPECT_EQ(DWORD_PTR(9), window.GetItemData(60));
 }
 
+// A window whose items changed behind the button, with their count kept,
+// may hold a text the model lacks: a sorted add of that text finds it in
+// the window and selects it there instead of adding it a second time.
+TEST_F(ComboButtonTest, SortedAddingFindsATextTheWindowGotBehindTheButtonWithItsCountKept)
+{
+    struct Case {
+        const char* name;
+        // Leaves the button's window of "a", "c", "e", "g" holding the text
+        // `held`, which the model lacks, with as many items as the model.
+        void (*change)(CZUDPToolbarComboBoxButton& button);
+        const char* held;
+        const char* added;   // the same text in another case
+    } cases[] = {
+        {"an item replaced through the combo window",
+         [](CZUDPToolbarComboBoxButton& button) {
+             button.comboWnd->DeleteString(0);
+             button.comboWnd->InsertString(0, "D");
+         },
+         "D", "d"},
+        {"an item replaced through the combo's list window",
+         [](CZUDPToolbarComboBoxButton& button) {
+             COMBOBOXINFO info = {};
+             ASSERT_TRUE(button.comboWnd->GetComboBoxInfo(&info));
+             ::SendMessageA(info.hwndList, LB_DELETESTRING, 3, 0);
+             ::SendMessageA(info.hwndList, LB_INSERTSTRING, 3, (LPARAM) "D");
+         },
+         "D", "d"},
+        {"the window emptied and filled again",
+         [](CZUDPToolbarComboBoxButton& button) {
+             button.comboWnd->ResetContent();
+             for (const char* text : {"b", "D", "f", "h"})
+                 button.comboWnd->AddString(text);
+         },
+         "D", "d"},
+        {"the model replaced by another button's, the window kept",
+         [](CZUDPToolbarComboBoxButton& button) {
+             CZUDPToolbarComboBoxButton other(kComboCommand, -1, CBS_DROPDOWNLIST, 0);
+             for (const char* text : {"a", "c", "e", "x"})
+                 other.AddSortedItem(text);
+             button.CopyFrom(other);
+         },
+         "g", "G"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (m_bar.GetCount() > 0)
+            m_bar.RemoveButton(0);
+        auto* pCombo = AddCombo(m_bar, CBS_DROPDOWNLIST, {});
+        ASSERT_NE(nullptr, pCombo->comboWnd);
+        for (const char* text : {"a", "c", "e", "g"})
+            pCombo->AddSortedItem(text);
+        c.change(*pCombo);
+        CComboBox& window = *pCombo->comboWnd;
+        ASSERT_EQ(pCombo->GetCount(), window.GetCount());
+        ASSERT_EQ(-1, pCombo->FindItem(c.held));
+        ASSERT_NE(CB_ERR, window.FindStringExact(-1, c.held));
+
+        pCombo->AddSortedItem(c.added, 42);
+        int held = 0;
+        for (int i = 0; i < window.GetCount(); i++) {
+            CString text;
+            window.GetLBText(i, text);
+            held += text.CompareNoCase(c.held) == 0;
+        }
+        EXPECT_EQ(1, held) << "the window holds the text once";
+        const int selected = window.GetCurSel();
+        CString text;
+        if (selected >= 0)
+            window.GetLBText(selected, text);
+        EXPECT_STREQ(c.held, text) << "the item the window held is selected";
+        EXPECT_EQ(DWORD_PTR(42), window.GetItemData(selected));
+    }
+}
+
 // An owner-drawn window without strings keeps what it is given for an
 // item's text as the item's data: a sorted item gets the caller's data
 // there too, also when that is 0.
