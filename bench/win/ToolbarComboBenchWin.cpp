@@ -4,10 +4,14 @@
 //   trov_combo_bench [ROUNDS]      (default 7 rounds)
 //
 // Painting: a toolbar of 20 flat combo buttons (drop-down lists of 120
-// pixels with a selected item) paints itself into a 32-bit DIB through its
-// paint routine (WM_PRINTCLIENT), against 20 platform combo boxes of the
-// same size and content printing themselves (WM_PRINT, client and frame)
-// into the same DIB at the same places.  Goal: 2 or less.
+// pixels with a selected item), sized so that all 20 lie in its client
+// area, paints itself into a 32-bit DIB of that area through its paint
+// routine (WM_PRINTCLIENT), against 20 platform combo boxes of the same
+// size and content printing themselves (WM_PRINT, client and frame) into
+// the same DIB at the bar's combo rectangles.  Before timing, each side
+// paints once onto a DIB cleared to a colour neither draws, and the run
+// fails unless at least half the pixels of every combo's rectangle
+// changed on both sides.  Goal: 2 or less.
 //
 // Sorted adding: 5,000 distinct texts in a fixed random order go into a
 // combo button on a toolbar of its own with AddSortedItem, which puts each
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +45,39 @@ namespace {
 using namespace benchrounds;
 
 const int kCombos = 20, kComboWidth = 120, kItems = 5000;
+
+// The colour the surface is cleared to before a side paints once to show
+// what it drew.
+const DWORD kUntouched = 0x123456;
+
+// Paints once onto the surface cleared to kUntouched and checks that at
+// least half the pixels of each rectangle changed; says which did not.
+// Answers the number of changed pixels in the rectangles, or -1.
+long CheckDrawn(const char* side, const std::function<void()>& paint, DWORD* pixels, const CSize& size,
+                const std::vector<CRect>& rects)
+{
+    std::fill(pixels, pixels + size_t(size.cx) * size_t(size.cy), kUntouched);
+    paint();
+    ::GdiFlush();
+    long total = 0;
+    bool drawn = true;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        CRect rect;
+        rect.IntersectRect(rects[i], CRect(CPoint(0, 0), size));
+        long changed = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                changed += (pixels[size_t(y) * size_t(size.cx) + size_t(x)] & 0xFFFFFF) != kUntouched;
+        const long area = long(rects[i].Width()) * rects[i].Height();
+        if (area == 0 || changed * 2 < area) {
+            std::fprintf(stderr, "trov_combo_bench: %s: combo %zu at %ld,%ld-%ld,%ld changed %ld of its %ld pixels\n",
+                         side, i, rects[i].left, rects[i].top, rects[i].right, rects[i].bottom, changed, area);
+            drawn = false;
+        }
+        total += changed;
+    }
+    return drawn ? total : -1;
+}
 
 } // namespace
 
@@ -71,11 +109,27 @@ int main(int argc, char** argv)
         pButton->SelectItem(i % 4, FALSE);
         bar.InsertButton(pButton);
     }
+    // Made without buttons, the bar sizes itself to none (25 x 34) and keeps
+    // that size when they come: it is made as wide as its combos, keeping
+    // the height it chose, so that all 20 paint in its client area.
+    CRect rectBar;
+    bar.GetWindowRect(&rectBar);
+    bar.SetWindowPos(nullptr, 0, 0, nWidth, rectBar.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     bar.PositionButtons();
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    std::vector<CRect> barCombos, platformCombos;
     for (int i = 0; i < kCombos; ++i) {
         const CZUDPToolbarComboBoxButton* pButton =
             static_cast<const CZUDPToolbarComboBoxButton*>(bar.GetButtonAt(i));
         const CRect rect = pButton->GetComboRect();
+        CRect rectInside;
+        if (rect.IsRectEmpty() || !rectInside.IntersectRect(rect, rectClient) || rectInside != rect) {
+            std::fprintf(stderr, "trov_combo_bench: combo %d at %ld,%ld-%ld,%ld lies outside the bar's %dx%d\n", i,
+                         rect.left, rect.top, rect.right, rect.bottom, rectClient.Width(), rectClient.Height());
+            return 1;
+        }
+        barCombos.push_back(rect);
         HWND hCombo = ::CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, rect.left, rect.top,
                                       rect.Width(), 150, host.m_hWnd, (HMENU)(INT_PTR)(1000 + i), nullptr, nullptr);
         for (const char* item : {"Normal", "Heading 1", "Heading 2", "Quote"})
@@ -83,10 +137,17 @@ int main(int argc, char** argv)
         ::SendMessageA(hCombo, CB_SETCURSEL, i % 4, 0);
         ::SendMessageA(hCombo, WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), FALSE);
         platform.push_back(hCombo);
+        CRect rectPlatform;
+        ::GetWindowRect(hCombo, &rectPlatform);
+        host.ScreenToClient(&rectPlatform);
+        platformCombos.push_back(rectPlatform);
     }
 
+    // The bar's client area: the bar prints it at the origin, the combo
+    // boxes print themselves at the bar's combo rectangles.
+    const CSize surfaceSize = rectClient.Size();
     LPVOID bits = nullptr;
-    HBITMAP dib = CZUDPDrawManager::Create32BitDibSection(CSize(nWidth, -40), &bits);
+    HBITMAP dib = CZUDPDrawManager::Create32BitDibSection(CSize(surfaceSize.cx, -surfaceSize.cy), &bits);
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ previous = ::SelectObject(dc, dib);
 
@@ -102,6 +163,15 @@ int main(int argc, char** argv)
         ::SetViewportOrgEx(dc, 0, 0, nullptr);
     };
     std::printf("toolbar combo buttons against platform combo boxes, median of %d rounds\n", rounds);
+    DWORD* pixels = static_cast<DWORD*>(bits);
+    const long barDrawn = CheckDrawn("bar", library, pixels, surfaceSize, barCombos);
+    const long platformDrawn = CheckDrawn("combo boxes", system, pixels, surfaceSize, platformCombos);
+    if (barDrawn < 0 || platformDrawn < 0) {
+        std::fprintf(stderr, "trov_combo_bench: a side did not draw its combos; no figure\n");
+        return 1;
+    }
+    std::printf("drawn once: bar %dx%d, pixels changed in its %d combos %ld; in the %d combo boxes %ld\n",
+                rectClient.Width(), rectClient.Height(), kCombos, barDrawn, kCombos, platformDrawn);
     const Result paint = Compare(library, system, 20, rounds);
     std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 2)%s\n", "bar of 20 flat combos",
                 paint.candidate * 1e6, "20 combo boxes (WM_PRINT)", paint.baseline * 1e6, paint.ratio,
