@@ -15,6 +15,27 @@ LONG BoundedFarEdge(LONG nNear, LONG nFar, LONG nMax)
     return std::clamp<LONG>(nFar, nNear - nMax, nNear + nMax);
 }
 
+// One axis of FittedInto: the far edge brought to at most nMaxLength (and
+// the range's length) from the near one, on its own side; then both edges
+// moved alike until the span lies within nLow..nHigh.  Wide arithmetic:
+// stored edges may be anywhere in 32 bits.
+void FitSpan(LONG& nNear, LONG& nFar, LONG nLow, LONG nHigh, LONG nMaxLength)
+{
+    const long long nRange = std::max<long long>((long long)nHigh - nLow, 0);
+    const long long nMax = std::clamp<long long>(nMaxLength, 0, nRange);
+    const long long nNearEdge = nNear;
+    const long long nFarEdge = std::clamp<long long>(nFar, nNearEdge - nMax, nNearEdge + nMax);
+    const long long nStart = std::min(nNearEdge, nFarEdge);
+    const long long nEnd = std::max(nNearEdge, nFarEdge);
+    long long nShift = 0;
+    if (nStart < nLow)
+        nShift = nLow - nStart;
+    else if (nEnd > nHigh)
+        nShift = nHigh - nEnd;
+    nNear = LONG(nNearEdge + nShift);
+    nFar = LONG(nFarEdge + nShift);
+}
+
 } // namespace
 
 CSize LargestLayoutWindowSize(HWND hContainer)
@@ -35,6 +56,21 @@ CSize LayoutSiteClientSize(HWND hSite)
     if (hSite == nullptr || !::GetClientRect(hSite, &rect))
         return sizeLargest;
     return CSize(rect.right > 0 ? rect.right : sizeLargest.cx, rect.bottom > 0 ? rect.bottom : sizeLargest.cy);
+}
+
+CRect FittedInto(const CRect& rect, const CRect& area, CSize sizeMax)
+{
+    CRect fitted(rect);
+    FitSpan(fitted.left, fitted.right, area.left, area.right, sizeMax.cx);
+    FitSpan(fitted.top, fitted.bottom, area.top, area.bottom, sizeMax.cy);
+    return fitted;
+}
+
+CRect FittedInto(const CRect& rect, CRect area)
+{
+    if (area.IsRectEmpty())
+        area.SetRect(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    return FittedInto(rect, area, area.Size());
 }
 
 CRect BoundedLayoutRect(const CRect& rect, CSize sizeMax)

@@ -1,9 +1,9 @@
 #pragma once
-// Rectangles that a saved docking layout gives to the top-level windows a
-// load makes (floating frames).  A stored value is outside input, and a
-// window's size decides what making and painting it costs: a damaged
-// rectangle must not make a window larger than any a frame could have
-// saved.
+// Rectangles that a saved layout gives to the windows a load makes or
+// places (floating frames, panes, sliders, tab groups and document
+// windows).  A stored value is outside input, and a window's size decides
+// what making and painting it costs: a damaged rectangle must not make a
+// window larger than any a frame could have saved.
 #include "framework/Rect.h"
 #include "framework/win/WinSdk.h"
 
@@ -17,6 +17,16 @@ CSize LargestLayoutWindowSize(HWND hContainer);
 // Where the site has no client area yet (none, or empty that way), the
 // largest window size stands in for it.
 CSize LayoutSiteClientSize(HWND hSite);
+
+// The rectangle with each side cut to no longer than sizeMax and than the
+// area's side (its left or top edge kept), then moved, keeping that size,
+// to lie inside the area.  A rectangle that fits comes back unchanged; an
+// inverted one stays inverted.
+CRect FittedInto(const CRect& rect, const CRect& area, CSize sizeMax);
+
+// The rectangle moved and cut to lie inside the area, or inside the
+// screens when the area is empty.
+CRect FittedInto(const CRect& rect, CRect area);
 
 // The stored rectangle with each coordinate in the range Windows keeps
 // window positions in and each side no longer than sizeMax.  A rectangle

@@ -14,6 +14,7 @@
 #include "framework/File.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -110,21 +111,6 @@ BOOL SameColors(const CArray<COLORREF, COLORREF>& a, const CArray<COLORREF, COLO
         if (a[i] != b[i])
             return FALSE;
     return TRUE;
-}
-
-// A stored rectangle (normalized) moved and cut to lie inside the area, or
-// inside the screens when the area is empty: stored coordinates may be
-// anywhere and of any size, and a window is laid out and painted at the
-// size it is given.
-CRect FittedInto(const CRect& rect, CRect area)
-{
-    if (area.IsRectEmpty())
-        area.SetRect(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
-    const long long cx = std::min<long long>((long long)rect.right - rect.left, area.Width());
-    const long long cy = std::min<long long>((long long)rect.bottom - rect.top, area.Height());
-    const int x = int(std::clamp<long long>(rect.left, area.left, area.right - cx));
-    const int y = int(std::clamp<long long>(rect.top, area.top, area.bottom - cy));
-    return CRect(x, y, x + int(cx), y + int(cy));
 }
 
 int PaneIdOf(CWnd* pWnd)
