@@ -9,12 +9,6 @@ namespace {
 const LONG kMinCoordinate = -32768;
 const LONG kMaxCoordinate = 32767;
 
-// The far edge at most nMax away from the near one, on its own side.
-LONG BoundedFarEdge(LONG nNear, LONG nFar, LONG nMax)
-{
-    return std::clamp<LONG>(nFar, nNear - nMax, nNear + nMax);
-}
-
 // One axis of FittedInto: the far edge brought to at most nMaxLength (and
 // the range's length) from the near one, on its own side; then both edges
 // moved alike until the span lies within nLow..nHigh.  Wide arithmetic:
@@ -75,11 +69,5 @@ CRect FittedInto(const CRect& rect, CRect area)
 
 CRect BoundedLayoutRect(const CRect& rect, CSize sizeMax)
 {
-    CRect bounded(std::clamp(rect.left, kMinCoordinate, kMaxCoordinate),
-                  std::clamp(rect.top, kMinCoordinate, kMaxCoordinate),
-                  std::clamp(rect.right, kMinCoordinate, kMaxCoordinate),
-                  std::clamp(rect.bottom, kMinCoordinate, kMaxCoordinate));
-    bounded.right = BoundedFarEdge(bounded.left, bounded.right, std::max<LONG>(sizeMax.cx, 0));
-    bounded.bottom = BoundedFarEdge(bounded.top, bounded.bottom, std::max<LONG>(sizeMax.cy, 0));
-    return bounded;
+    return FittedInto(rect, CRect(kMinCoordinate, kMinCoordinate, kMaxCoordinate, kMaxCoordinate), sizeMax);
 }

@@ -3,7 +3,9 @@
 // places (floating frames, panes, sliders, tab groups and document
 // windows).  A stored value is outside input, and a window's size decides
 // what making and painting it costs: a damaged rectangle must not make a
-// window larger than any a frame could have saved.
+// window larger than any a frame could have saved.  Nor does a stored
+// position alone cost a window its size: a rectangle that lies beyond
+// where a window can be is moved back, as large as it was saved.
 #include "framework/Rect.h"
 #include "framework/win/WinSdk.h"
 
@@ -28,7 +30,11 @@ CRect FittedInto(const CRect& rect, const CRect& area, CSize sizeMax);
 // screens when the area is empty.
 CRect FittedInto(const CRect& rect, CRect area);
 
-// The stored rectangle with each coordinate in the range Windows keeps
-// window positions in and each side no longer than sizeMax.  A rectangle
-// that fits comes back unchanged (an inverted one stays inverted).
+// The stored rectangle, each side no longer than sizeMax, moved into the
+// range Windows keeps window positions in.  A rectangle that fits comes
+// back unchanged (an inverted one stays inverted).  Floating frames,
+// panes' floating and docked places and sliders all take it so: a place
+// beyond that range is none a window was saved at, while its size still
+// says how large the window was (a docked pane or slider is then placed
+// by its group's layout, which needs only that size).
 CRect BoundedLayoutRect(const CRect& rect, CSize sizeMax);

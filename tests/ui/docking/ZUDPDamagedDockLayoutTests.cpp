@@ -1,10 +1,13 @@
 // Damaged copies of a six-pane frame's saved docking layout, loaded as a
 // frame's start-up loads its layout: a refused one changes nothing, and one
 // read whole makes no window larger than a frame could have saved.
+#include "framework/Archive.h"
+#include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ui/DamagedState.h"
+#include "tests/common/ui/RectText.h"
 #include "tests/common/ui/SixPaneLayoutFrame.h"
 #include "tests/common/ui/SixPaneLayoutValues.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
@@ -58,6 +61,34 @@ protected:
     }
     BOOL Load() { return site->Load(Profile(), [] { trovtest::PumpPending(); }); }
     BOOL Save() { return site->Dock().SaveState(Profile(), 0); }
+
+    // The saved layout with the tabbed pane's record storing the pane
+    // floating at rect (the record holds the floating place, then the
+    // docked one); empty when that place is not found once.
+    std::vector<BYTE> WithTabbedPaneFloatingAt(const int32_t (&rect)[4])
+    {
+        auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(site->hTabbed));
+        if (pTabbed == nullptr)
+            return {};
+        const CRect f = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
+        const int32_t stored[4] = {int32_t(f.left), int32_t(f.top), int32_t(f.right), int32_t(f.bottom)};
+        const std::string text(reinterpret_cast<const char*>(stored), sizeof(stored));
+        std::vector<BYTE> bytes = Stored();
+        const size_t at = trovtest::FindIn(bytes, text);
+        if (at == std::string::npos || trovtest::FindIn(bytes, text, at + 1) != std::string::npos)
+            return {};
+        for (int k = 0; k < 4; ++k)
+            bytes = trovtest::WithInt32At(bytes, at + 4 * size_t(k), rect[k]);
+        return bytes;
+    }
+    // The docked pane floated as a double-click on it floats it: the frame
+    // it floats in, or null.
+    static CZUDPMiniFrameWnd* FloatByDoubleClick(CZUDPDockingControlBar& pane)
+    {
+        pane.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5));
+        trovtest::PumpPending();
+        return pane.GetParentMiniFrame(TRUE);
+    }
 
     // Every pane's window: its rectangle on the screen, shown or not, and
     // its parent.
@@ -227,6 +258,21 @@ void ExpectSizedWithinTheDesktop(CWnd& frame)
     EXPECT_LE(rect.Height(), ::GetSystemMetrics(SM_CYMAXTRACK));
 }
 
+// A floating frame of the size it was stored with, where a window can be
+// (window positions stay within 16 bits) and on the work area.
+void ExpectOfSizeWhereAWindowCanBe(CWnd& frame, CSize size)
+{
+    CRect rect;
+    frame.GetWindowRect(&rect);
+    EXPECT_EQ(size.cx, rect.Width()) << trovtest::RectText(rect);
+    EXPECT_EQ(size.cy, rect.Height()) << trovtest::RectText(rect);
+    EXPECT_TRUE(rect.left >= -32768 && rect.top >= -32768 && rect.right <= 32767 && rect.bottom <= 32767)
+        << trovtest::RectText(rect);
+    RECT work = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_TRUE(CRect().IntersectRect(&rect, &work)) << trovtest::RectText(rect) << " on the work area";
+}
+
 } // namespace
 
 // A floating frame stored far larger than any window this desktop can
@@ -248,6 +294,72 @@ TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredLargerThanTheDesktopComesBackN
     ExpectSizedWithinTheDesktop(*pFrame);
 }
 
+// A floating frame stored wholly or partly beyond the positions a window
+// can have, at a size it could have: the record of a frame hosting pane
+// 1001 (style, rectangle, shown, bar id, caption buttons, pin state) as
+// met in the field, 200 x 300 at (-50000, -50000), and the same record
+// 500 wide at x 32,500.  The frame comes back as large as it was saved,
+// where a window can be and on the work area, with its pane in it.
+TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredBeyondTheRangeOfPositionsComesBackAtItsSize)
+{
+    const trovtest::SavedBytes fieldRecord =
+        trovtest::SavedBytesFromHex("00000058b03cffffb03cffff783dffffdc3dffff01000000e90300000200000000000000");
+    ASSERT_EQ(36u, fieldRecord.size());
+    trovtest::SavedBytes cutRecord = fieldRecord;
+    const int32_t cutRect[4] = {32500, 100, 33000, 400};
+    for (int k = 0; k < 4; ++k)
+        cutRecord = trovtest::WithInt32At(cutRecord, 4 + 4 * size_t(k), cutRect[k]);
+    struct Case {
+        const char* what;
+        const trovtest::SavedBytes& record;
+        CSize size;
+    } cases[] = {
+        {"200 x 300 at (-50000, -50000)", fieldRecord, CSize(200, 300)},
+        {"500 x 300 at (32500, 100)", cutRecord, CSize(500, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        // The frame's seventh pane floats; its frame's record in the saved
+        // layout is found by what the frame writes for itself.
+        struct SeventhPane : trovtest::CSixPaneLayoutPane {
+            ~SeventhPane()
+            {
+                if (::IsWindow(GetSafeHwnd()))
+                    DestroyWindow();
+            }
+        } pane;
+        ASSERT_TRUE(pane.CreateBar("Pane", &site->frame, CRect(0, 0, 120, 120), TRUE, 1001,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+        pane.SetDockableSides(CBRS_ALIGN_ANY);
+        pane.FloatBar(CRect(100, 100, 300, 400), ZUDP_DM_MENU, TRUE);
+        CZUDPMiniFrameWnd* pSavedFrame = pane.GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pSavedFrame);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            pSavedFrame->Serialize(ar);
+        }
+        trovtest::SavedBytes saved(size_t(file.GetLength()));
+        file.SeekToBegin();
+        ASSERT_EQ(saved.size(), file.Read(saved.data(), UINT(saved.size())));
+        ASSERT_EQ(c.record.size(), saved.size());
+        ASSERT_TRUE(Save());
+        trovtest::SavedBytes bytes = Stored();
+        const std::string text(saved.begin(), saved.end());
+        const size_t at = trovtest::FindIn(bytes, text);
+        ASSERT_NE(std::string::npos, at);
+        ASSERT_EQ(std::string::npos, trovtest::FindIn(bytes, text, at + 1));
+        std::copy(c.record.begin(), c.record.end(), bytes.begin() + std::ptrdiff_t(at));
+        Plant(bytes);
+        ASSERT_TRUE(Load());
+
+        CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        ExpectOfSizeWhereAWindowCanBe(*pFrame, c.size);
+    }
+}
+
 // A pane's stored floating place far larger than any window this desktop
 // can size, in the pane's own saved state or in its record in the layout:
 // the pane, floated by a double-click on it after the load, floats in a
@@ -264,18 +376,8 @@ TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLar
         Rebuild();
         ASSERT_TRUE(Save());
         if (c.bInLayout) {
-            // The record holds the floating place, then the docked one.
-            auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(site->hTabbed));
-            ASSERT_NE(nullptr, pTabbed);
-            const CRect f = pTabbed->GetRecentDockInfo().m_rectRecentFloatingRect;
-            const int32_t stored[4] = {int32_t(f.left), int32_t(f.top), int32_t(f.right), int32_t(f.bottom)};
-            std::vector<BYTE> bytes = Stored();
-            const std::string text(bytes.begin(), bytes.end());
-            const size_t at = text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)));
-            ASSERT_NE(std::string::npos, at);
-            ASSERT_EQ(std::string::npos, text.find(std::string(reinterpret_cast<const char*>(stored), sizeof(stored)), at + 1));
-            for (int k = 0; k < 4; ++k)
-                bytes = trovtest::WithInt32At(bytes, at + 4 * size_t(k), kHuge[k]);
+            const std::vector<BYTE> bytes = WithTabbedPaneFloatingAt(kHuge);
+            ASSERT_FALSE(bytes.empty());
             Plant(bytes);
         } else {
             int nPatched = 0;
@@ -292,12 +394,30 @@ TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLar
                                                      : site->Pane(103);
         ASSERT_NE(nullptr, pPane);
         ASSERT_EQ(nullptr, pPane->GetParentMiniFrame(TRUE));
-        pPane->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5));
-        trovtest::PumpPending();
-        CZUDPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame(TRUE);
+        CZUDPMiniFrameWnd* pFrame = FloatByDoubleClick(*pPane);
         ASSERT_NE(nullptr, pFrame);
         ExpectSizedWithinTheDesktop(*pFrame);
     }
+}
+
+// A pane whose record in the layout stores it floating 200 x 300 at
+// (-50000, -50000), beyond the positions a window can have: floated by a
+// double-click after the load, it floats at that size, where a window can
+// be.
+TEST_F(DamagedDockLayoutTest, APaneStoredFloatingBeyondTheRangeOfPositionsFloatsAtItsSize)
+{
+    ASSERT_TRUE(Save());
+    const int32_t kBeyond[4] = {-50000, -50000, -49800, -49700};
+    const std::vector<BYTE> bytes = WithTabbedPaneFloatingAt(kBeyond);
+    ASSERT_FALSE(bytes.empty());
+    Plant(bytes);
+    ASSERT_TRUE(Load());
+    auto* pPane = static_cast<CZUDPDockingControlBar*>(site->Pane(121)->GetParentTabbedBar());
+    ASSERT_NE(nullptr, pPane);
+    ASSERT_EQ(nullptr, pPane->GetParentMiniFrame(TRUE));
+    CZUDPMiniFrameWnd* pFrame = FloatByDoubleClick(*pPane);
+    ASSERT_NE(nullptr, pFrame);
+    ExpectOfSizeWhereAWindowCanBe(*pFrame, CSize(200, 300));
 }
 
 // The largest width and height any window below the frame was made with or
