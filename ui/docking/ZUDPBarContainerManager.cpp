@@ -1028,6 +1028,12 @@ void CZUDPBarContainerManager::DiscardLoadedTree()
         return;
     CObList panes;
     m_pRoot->CollectLoadedTabbedPanes(panes);
+    // Every caller lets the tree go with its slider or floating frame
+    // straight after, and nothing lays it out, saves it or looks a pane up
+    // in it before then.  Its parts still let go of the panes: the tabbed
+    // panes destroyed below delete themselves, and the rest are the
+    // frame's own, which a tree kept any longer must neither name nor
+    // move.
     m_pRoot->ForgetPanes();
     m_lstPanes.RemoveAll();
     for (POSITION pos = panes.GetHeadPosition(); pos != nullptr;) {
