@@ -228,24 +228,45 @@ int CConsoleListCtrl::DeleteRows(const std::vector<int>& rows)
     // From the last row up, so that the indexes still to come hold.
     std::vector<char> gone((size_t)count, 0);
     int deleted = 0;
+    const bool ascending = std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<int>()) == rows.end();
     // A kept copy of the rows' data loses the same rows, unless something
     // else changed the rows meanwhile (a handler of the list's
     // notifications may have).
-    bool follow = m_rowDataHeld && m_rowData.size() == (size_t)count &&
-                  std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<int>()) == rows.end();
+    bool follow = m_rowDataHeld && m_rowData.size() == (size_t)count && ascending;
     std::vector<LPARAM> before;
     if (follow)
         before = m_rowData; // a handler reading the rows half-way reads them again
     unsigned messages = m_rowMessages, ours = 0;
+    // Each row deleted above the focused row moves the focus up a row, and
+    // the system's list control then scrolls the focused row into view and
+    // repaints there and then, with drawing suspended or not: thousands of
+    // rows deleted above the user's row kept the window from answering for
+    // tens of seconds.  So once the rows still to go all lie above the
+    // focused row, its focus comes off, and goes back to the same row after
+    // them.  A focused row that goes itself hands its focus on as the
+    // control decides, as it would in a pass without this.
+    int focus = ascending ? GetNextItem(-1, LVNI_FOCUSED) : -1;
+    bool focusTakenOff = false;
+    int deletedAboveFocus = 0;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (*it < 0 || *it >= count)
             continue;
         ++ours;
+        if (!focusTakenOff && *it < focus) {
+            SetItemState(focus, 0, LVIS_FOCUSED);
+            focusTakenOff = true;
+        }
         if (!DeleteItem(*it))
             continue;
         gone[(size_t)*it] = 1;
         ++deleted;
+        if (focusTakenOff)
+            ++deletedAboveFocus;
+        else if (*it == focus)
+            focus = GetNextItem(-1, LVNI_FOCUSED);
     }
+    if (focusTakenOff)
+        SetItemState(focus - deletedAboveFocus, LVIS_FOCUSED, LVIS_FOCUSED);
     if (follow && m_rowMessages - messages == ours) {
         m_rowData.clear();
         for (size_t row = 0; row < (size_t)count; ++row)

@@ -37,7 +37,8 @@ public:
     BOOL DeleteRow(int row);
     // Deletes the rows (ascending indexes, each once) and their colours:
     // the colours move up once for all of them instead of once per row.
-    // Returns how many rows went.
+    // The focused row, if it stays, keeps the focus.  Returns how many rows
+    // went.
     int DeleteRows(const std::vector<int>& rows);
 
     void SetCompareProc(ConsoleCompareProc compare) { m_compare = compare; }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/MachineColumns.h"
@@ -1239,6 +1240,60 @@ TEST(ConsoleListCtrl, KeptRowDataFollowsEveryChangeOfTheRowsWhoeverMakesIt)
         }
         EXPECT_EQ(AskEachRow(list), list.RowData());
         list.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+
+TEST(ConsoleListCtrl, RowsDeletedTogetherLeaveTheFocusAndSelectionAsTheListLeavesThemDeletedOneByOne)
+{
+    // The same rows deleted together from one list and one message at a
+    // time, from the last up, from another: the focus, the selection and
+    // the anchor of a shift-click end on the same rows in both, wherever
+    // the focus was.
+    trovtest::InitFrameworkForTests();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    struct Case {
+        const char* focus;
+        int focused;
+        std::vector<int> deleted;
+    } cases[] = {
+        {"below every row deleted", 10, {2, 5, 9}},
+        {"between rows deleted", 6, {2, 5, 9}},
+        {"above every row deleted", 1, {2, 5, 9}},
+        {"on a row deleted, a row kept after it", 5, {2, 5, 9}},
+        {"on a row deleted, only rows deleted after it", 9, {2, 5, 9, 10, 11}},
+        {"on the last row, deleted", 11, {3, 11}},
+        {"on no row", -1, {2, 5, 9}},
+    };
+    const int kRows = 12;
+    const std::vector<int> kSelected = {1, 5, 6, 10};
+    // The data of the focused row, of each selected row and of the anchor's
+    // row (-1 for none).
+    auto states = [](CConsoleListCtrl& list) {
+        auto data = [&](int row) { return row >= 0 ? (int)list.GetItemData(row) : -1; };
+        std::vector<int> selected;
+        for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+            selected.push_back(data(row));
+        return std::make_tuple(data(list.GetNextItem(-1, LVNI_FOCUSED)), selected, data(list.GetSelectionMark()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the focus ") + c.focus);
+        CConsoleListCtrl together, oneByOne;
+        for (CConsoleListCtrl* list : {&together, &oneByOne}) {
+            ASSERT_NO_FATAL_FAILURE(MakeRows(*list, parent, kRows));
+            for (int row : kSelected)
+                list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            if (c.focused >= 0)
+                list->SetItemState(c.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        }
+        EXPECT_EQ((int)c.deleted.size(), together.DeleteRows(c.deleted));
+        for (auto row = c.deleted.rbegin(); row != c.deleted.rend(); ++row)
+            ::SendMessageA(oneByOne.m_hWnd, LVM_DELETEITEM, (WPARAM)*row, 0);
+        ASSERT_EQ(kRows - (int)c.deleted.size(), together.GetItemCount());
+        EXPECT_EQ(states(oneByOne), states(together));
+        together.DestroyWindow();
+        oneByOne.DestroyWindow();
     }
     parent.DestroyWindow();
 }
