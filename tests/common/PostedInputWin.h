@@ -43,6 +43,13 @@ inline void PostAddressTyping(HWND addressControl, const std::string& address)
     }
 }
 
+// A key that types no character (an arrow, Home, End) pressed and let go.
+inline void PostKeyPress(HWND target, UINT key)
+{
+    ::PostMessageA(target, WM_KEYDOWN, key, 1);
+    ::PostMessageA(target, WM_KEYUP, key, (LPARAM)0xC0000001);
+}
+
 // A left click at a point of the window's client area.
 inline void PostClickAt(HWND target, POINT client)
 {

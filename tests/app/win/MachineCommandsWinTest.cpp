@@ -776,9 +776,9 @@ protected:
     }
 
     // Another copy of the program on the same list removes one in every
-    // so many of the plant's machines from its file and saves: the
-    // addresses it removed.
-    void RemoveInAnotherCopy(int oneIn, std::set<uint32_t>& removed)
+    // so many of the plant's machines from its file (or all but one in so
+    // many) and saves: the addresses it removed.
+    void RemoveInAnotherCopy(int oneIn, std::set<uint32_t>& removed, bool allButOne = false)
     {
         CMachineListFile other(trovtest::MachinesFile(m_appData).c_str());
         CMachineMap map;
@@ -787,7 +787,7 @@ protected:
         std::vector<CMachine*> leaving;
         int index = 0;
         for (const CMachineMap::CPair* p = map.PGetFirstAssoc(); p; p = map.PGetNextAssoc(p))
-            if (IsPlantAddress(p->key.GetValue()) && index++ % oneIn == oneIn / 2)
+            if (IsPlantAddress(p->key.GetValue()) && (index++ % oneIn == oneIn / 2) != allButOne)
                 leaving.push_back(p->value);
         for (CMachine* machine : leaving) {
             removed.insert(machine->m_address.GetValue());
@@ -799,15 +799,45 @@ protected:
         map.DeleteAll();
     }
 
-    // The user clicks the saved list's row: it is the one selected.
-    void ClickSavedRow(int row)
+    // The user goes to a row of the saved list with the keys: Home or End,
+    // whichever end is nearer, then the arrows.  The row alone is selected,
+    // and has the focus.
+    void KeyToSavedRow(int row)
+    {
+        CMachinesListCtrl& saved = Saved();
+        const int last = saved.GetItemCount() - 1;
+        const bool fromEnd = row > last / 2;
+        trovtest::PostKeyPress(saved.m_hWnd, fromEnd ? VK_END : VK_HOME);
+        for (int step = fromEnd ? last - row : row; step > 0; --step)
+            trovtest::PostKeyPress(saved.m_hWnd, fromEnd ? VK_UP : VK_DOWN);
+        const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+        ASSERT_TRUE(trovtest::PumpUntil(
+            [&] { return saved.GetSelectedCount() == 1 && saved.GetItemState(row, both) == both; }));
+    }
+
+    // The user clicks a column's header in the saved list: the rows sort by
+    // that column.
+    void ClickSavedHeader(int column)
     {
         CRect item;
-        ASSERT_TRUE(Saved().GetItemRect(row, &item, LVIR_LABEL));
-        trovtest::PostClickAt(Saved().m_hWnd, item.CenterPoint());
-        ASSERT_TRUE(trovtest::PumpUntil([&] {
-            return Saved().GetSelectedCount() == 1 && (Saved().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED);
-        }));
+        ASSERT_TRUE(Saved().GetHeader().GetItemRect(column, &item));
+        trovtest::PostClickAt(Saved().GetHeader().m_hWnd, item.CenterPoint());
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetSortColumn() == column; }));
+    }
+
+    // The saved list's focus is on the row of the machine given (nowhere
+    // for none), and its selected rows are those of the machines given.
+    void ExpectFocusAndSelection(const CMachine* focused, const std::vector<const CMachine*>& selected)
+    {
+        CMachinesListCtrl& saved = Saved();
+        EXPECT_EQ(saved.FindRow(focused), saved.GetNextItem(-1, LVNI_FOCUSED)) << "the focused row";
+        std::vector<int> expected, shown;
+        for (const CMachine* machine : selected)
+            expected.push_back(saved.FindRow(machine));
+        std::sort(expected.begin(), expected.end());
+        for (int row = saved.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = saved.GetNextItem(row, LVNI_SELECTED))
+            shown.push_back(row);
+        EXPECT_EQ(expected, shown) << "the selected rows";
     }
 
     void ExpectTheWindowAnswered()
@@ -1068,40 +1098,66 @@ TEST_F(PlantListCommandsTest, ManyAddressesRemovedInAddOverAPlantsSavedListLeave
 
 TEST_F(PlantListCommandsTest, ARemoveAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
 {
-    // Two copies on one plant's list: the other copy removes every other
-    // machine and saves; here the user then clicks a row and chooses
+    // Two copies on one plant's list: the other copy removes many of its
+    // machines and saves; here the user then goes to a row and chooses
     // Remove.  The save after the row goes merges the other version, with
     // the list drawing as it changes: the other's machines leave the map,
     // rows and file with the user's, every other row stays where it was
-    // with its colour, and the window answers throughout.
-    // A thousand rows leave: a list that lays itself out after each
-    // deleted row keeps the window from answering for well over the bound,
-    // while one pass with drawing suspended takes a moment.
-    const int kCount = 2000, kOneIn = 2;
-    ASSERT_NO_FATAL_FAILURE(OpenWatched(kCount));
-    ASSERT_EQ(kCount, Saved().GetItemCount());
-    const std::vector<ShownRow> rowsBefore = SavedRows();
-    std::set<uint32_t> gone;
-    ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(kOneIn, gone));
-    const size_t otherRemoved = gone.size();
-    ASSERT_EQ((size_t)(kCount / kOneIn), otherRemoved);
-    // The user's row: the first the other copy kept.
-    int chosen = 0;
-    while (gone.count(rowsBefore[(size_t)chosen].address))
-        ++chosen;
-    ASSERT_NO_FATAL_FAILURE(ClickSavedRow(chosen));
-    gone.insert(rowsBefore[(size_t)chosen].address);
-    std::vector<const CMachine*> expected;
-    for (const ShownRow& row : rowsBefore)
-        if (!gone.count(row.address))
-            expected.push_back(row.machine);
+    // with its colour, and the window answers throughout.  The user's row
+    // hands its focus to the first row after it that stays (the last row
+    // when none does), and no row is left selected.
+    // The user's row, and the focus after it, lie above the rows that
+    // leave, or below them all.  A list that lays itself out after each
+    // deleted row keeps the window from answering for well over the bound
+    // when half of 2,000 rows leave; one that moves its focused row up and
+    // into view for each row deleted above it, when 9,000 of 10,000 leave
+    // (a few milliseconds each on a quiet machine).  One pass with drawing
+    // suspended takes a moment.
+    struct Case {
+        const char* usersRow;
+        int count, oneIn;
+        bool allButOne, last;
+    };
+    const Case cases[] = {
+        {"the first the other copy kept", 2000, 2, false, false},
+        {"the last the other copy kept", 10000, 10, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.usersRow);
+        ASSERT_NO_FATAL_FAILURE(OpenWatched(c.count));
+        ASSERT_EQ(c.count, Saved().GetItemCount());
+        const std::vector<ShownRow> rowsBefore = SavedRows();
+        std::set<uint32_t> gone;
+        ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(c.oneIn, gone, c.allButOne));
+        const size_t otherRemoved = gone.size();
+        ASSERT_EQ((size_t)(c.allButOne ? c.count - c.count / c.oneIn : c.count / c.oneIn), otherRemoved);
+        int chosen = c.last ? c.count - 1 : 0;
+        while (gone.count(rowsBefore[(size_t)chosen].address))
+            chosen += c.last ? -1 : 1;
+        ASSERT_NO_FATAL_FAILURE(KeyToSavedRow(chosen));
+        gone.insert(rowsBefore[(size_t)chosen].address);
+        std::vector<const CMachine*> expected;
+        const CMachine* focused = nullptr;
+        for (size_t row = 0; row < rowsBefore.size(); ++row) {
+            if (gone.count(rowsBefore[row].address))
+                continue;
+            expected.push_back(rowsBefore[row].machine);
+            if (!focused && (int)row > chosen)
+                focused = rowsBefore[row].machine;
+        }
+        if (!focused)
+            focused = expected.back();
 
-    Watched().StartWatching();
-    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetItemCount() == (int)expected.size(); }));
-    trovtest::PumpPending();
-    ExpectTheWindowAnswered();
-    ExpectSavedListAndFile(expected, gone, otherRemoved);
+        Watched().StartWatching();
+        m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MACHINES, 0), 0);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetItemCount() == (int)expected.size(); }));
+        trovtest::PumpPending();
+        ExpectTheWindowAnswered();
+        ExpectSavedListAndFile(expected, gone, otherRemoved);
+        ExpectFocusAndSelection(focused, {});
+        m_window->DestroyWindow();
+        m_window.reset();
+    }
 }
 
 TEST_F(PlantListCommandsTest, AReplyAfterAnotherCopyRemovedHundredsOfMachinesDropsTheirRowsWhileTheWindowAnswers)
@@ -1112,46 +1168,70 @@ TEST_F(PlantListCommandsTest, AReplyAfterAnotherCopyRemovedHundredsOfMachinesDro
     // host name, which its row and the list's file take.  That save merges
     // the other version, with the list drawing as it changes: the other's
     // machines leave the map, rows and file, every other row stays where it
-    // was with its colour, and the window answers throughout.
-    const int kCount = 2000, kOneIn = 2; // a thousand rows leave, as in the test above
-    ASSERT_NO_FATAL_FAILURE(OpenWatched(kCount));
-    SimTcpController& sim = Controller(2);
-    g_dialogAnswers.push_back([&](CDialog& d) {
-        static_cast<CDlgAddMachines&>(d).m_addresses.AddTail(CIpAddress(Address(2)));
-        return (INT_PTR)IDOK;
-    });
-    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetItemCount() == kCount + 1; }));
-    trovtest::PumpPending();
-    CMachine* controller = MachineAt(Saved(), 2);
-    ASSERT_NE(nullptr, controller);
-    ASSERT_EQ(0, Saved().FindRow(controller));
-    const std::vector<ShownRow> rowsBefore = SavedRows();
-    std::set<uint32_t> gone;
-    ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(kOneIn, gone));
-    ASSERT_EQ((size_t)(kCount / kOneIn), gone.size());
-    std::vector<const CMachine*> expected;
-    for (const ShownRow& row : rowsBefore)
-        if (!gone.count(row.address))
-            expected.push_back(row.machine);
-    ASSERT_NO_FATAL_FAILURE(ClickSavedRow(0));
+    // was with its colour, the controller's row keeps the focus and is the
+    // one selected, and the window answers throughout.
+    // The controller's row stays on top, or goes last when the user sorts
+    // the list by address (a plant's addresses come before loopback's):
+    // below all the rows that leave, as many as in the test above.
+    struct Case {
+        const char* controllersRow;
+        int count, oneIn;
+        bool allButOne, sortedByAddress;
+        int controller; // its address's last number
+    };
+    const Case cases[] = {
+        {"on top", 2000, 2, false, false, 2},
+        {"last, sorted by address", 10000, 10, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controllersRow);
+        ASSERT_NO_FATAL_FAILURE(OpenWatched(c.count));
+        SimTcpController& sim = Controller(c.controller);
+        g_dialogAnswers.push_back([&](CDialog& d) {
+            static_cast<CDlgAddMachines&>(d).m_addresses.AddTail(CIpAddress(Address(c.controller)));
+            return (INT_PTR)IDOK;
+        });
+        m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_ADD_MACHINES, 0), 0);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return Saved().GetItemCount() == c.count + 1; }));
+        trovtest::PumpPending();
+        if (c.sortedByAddress) {
+            ASSERT_NO_FATAL_FAILURE(ClickSavedHeader(kColumnAddress));
+        }
+        CMachine* controller = MachineAt(Saved(), c.controller);
+        ASSERT_NE(nullptr, controller);
+        ASSERT_EQ(c.sortedByAddress ? c.count : 0, Saved().FindRow(controller));
+        const std::vector<ShownRow> rowsBefore = SavedRows();
+        std::set<uint32_t> gone;
+        ASSERT_NO_FATAL_FAILURE(RemoveInAnotherCopy(c.oneIn, gone, c.allButOne));
+        ASSERT_EQ((size_t)(c.allButOne ? c.count - c.count / c.oneIn : c.count / c.oneIn), gone.size());
+        std::vector<const CMachine*> expected;
+        for (const ShownRow& row : rowsBefore)
+            if (!gone.count(row.address))
+                expected.push_back(row.machine);
+        ASSERT_NO_FATAL_FAILURE(KeyToSavedRow(Saved().FindRow(controller)));
 
-    Watched().StartWatching();
-    Script({[](CDialog& d) {
-        d.SetDlgItemText(IDC_PASSWORD, "secret");
-        Click(d, IDOK);
-    }});
-    m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_STROBE_IDENT, 0), 0);
-    ASSERT_TRUE(trovtest::PumpUntil([&] { return g_progressRows.size() == 1 && g_dialogAnswers.empty(); }));
-    trovtest::PumpPending();
-    ExpectTheWindowAnswered();
-    char* identify = BuildIdentifyCommand(Mac(2).c_str());
-    EXPECT_EQ(std::vector<std::string>{identify}, sim.XmlCommands());
-    std::free(identify);
-    EXPECT_TRUE(sim.Violations().empty());
-    EXPECT_STREQ("Polled 2", controller->m_hostName);
-    EXPECT_STREQ("Polled 2", Saved().GetItemText(Saved().FindRow(controller), kColumnDeviceId));
-    ExpectSavedListAndFile(expected, gone, gone.size());
+        g_progressRows.clear();
+        Watched().StartWatching();
+        Script({[](CDialog& d) {
+            d.SetDlgItemText(IDC_PASSWORD, "secret");
+            Click(d, IDOK);
+        }});
+        m_window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_STROBE_IDENT, 0), 0);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return g_progressRows.size() == 1 && g_dialogAnswers.empty(); }));
+        trovtest::PumpPending();
+        ExpectTheWindowAnswered();
+        char* identify = BuildIdentifyCommand(Mac(c.controller).c_str());
+        EXPECT_EQ(std::vector<std::string>{identify}, sim.XmlCommands());
+        std::free(identify);
+        EXPECT_TRUE(sim.Violations().empty());
+        const std::string polled = "Polled " + std::to_string(c.controller);
+        EXPECT_STREQ(polled.c_str(), controller->m_hostName);
+        EXPECT_STREQ(polled.c_str(), Saved().GetItemText(Saved().FindRow(controller), kColumnDeviceId));
+        ExpectSavedListAndFile(expected, gone, gone.size());
+        ExpectFocusAndSelection(controller, {controller});
+        m_window->DestroyWindow();
+        m_window.reset();
+    }
 }
 
 // ---------------------------------------------------------------------------
