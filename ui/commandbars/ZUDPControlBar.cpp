@@ -8,6 +8,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/LayoutLoadBounds.h"
 #include "ui/docking/PanePlace.h"
 #include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -67,9 +68,7 @@ BOOL IsUsableScreenRect(const CRect& rect)
 {
     if (rect.IsRectEmpty())
         return FALSE;
-    const CRect rectScreen(::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
-                           ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                           ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    const CRect rectScreen = CLayoutLoadBounds::DesktopScreens();
     CRect rectVisible;
     return rectVisible.IntersectRect(&rect, &rectScreen);
 }

@@ -1,5 +1,7 @@
 #include "ui/docking/SavedLayoutRect.h"
 
+#include "ui/docking/LayoutLoadBounds.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,7 +36,7 @@ void FitSpan(LONG& nNear, LONG& nFar, LONG nLow, LONG nHigh, LONG nMaxLength)
 
 CSize LargestLayoutWindowSize(HWND hContainer)
 {
-    CSize size(::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK));
+    CSize size = CLayoutLoadBounds::DesktopLargestWindowSize();
     RECT rect = {};
     if (hContainer != nullptr && ::GetWindowRect(hContainer, &rect)) {
         size.cx = std::max<LONG>(size.cx, rect.right - rect.left);

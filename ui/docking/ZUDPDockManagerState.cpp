@@ -31,6 +31,7 @@
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/PanePlace.h"
+#include "ui/docking/LayoutLoadBounds.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -642,6 +643,9 @@ BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 
 BOOL CZUDPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
 {
+    // The bars' states and the layout check every place they read against
+    // one asking of the desktop.
+    const CLayoutLoadBounds bounds;
     const CString strKey = LayoutKeyPath(lpszProfileName, uiID);
     std::vector<HWND> roots;
     if (HasHandle(m_pFrame))

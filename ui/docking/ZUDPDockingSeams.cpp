@@ -48,6 +48,13 @@ BOOL RealDwmSetIconicLivePreviewBitmap(HWND hWnd, HBITMAP hBitmap, POINT* pptCli
 
 BOOL RealRemoteSession() { return g_uiEnvironment.m_isRemoteSession; }
 
+SIZE RealLargestWindowSize() { return {::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)}; }
+RECT RealDesktopScreens()
+{
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 } // namespace
 
 DockingSeams::DockingSeams()
@@ -57,7 +64,8 @@ DockingSeams::DockingSeams()
       taskbarSetTabActive(RealTaskbarSetTabActive), taskbarSetThumbnailClip(RealTaskbarSetThumbnailClip),
       taskbarSetTabProperties(RealTaskbarSetTabProperties), dwmSetWindowAttribute(RealDwmSetWindowAttribute),
       dwmInvalidateIconicBitmaps(RealDwmInvalidateIconicBitmaps), dwmSetIconicThumbnail(RealDwmSetIconicThumbnail),
-      dwmSetIconicLivePreviewBitmap(RealDwmSetIconicLivePreviewBitmap), remoteSession(RealRemoteSession)
+      dwmSetIconicLivePreviewBitmap(RealDwmSetIconicLivePreviewBitmap), remoteSession(RealRemoteSession),
+      largestWindowSize(RealLargestWindowSize), desktopScreens(RealDesktopScreens)
 {
 }
 

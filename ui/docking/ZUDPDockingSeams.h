@@ -1,9 +1,10 @@
 #pragma once
-// The docking subsystem's seams: drawing drag rectangles on the desktop
-// and locking a window's updates, which tests cannot see headless.  Tests
-// replace an entry for a scope with ScopedSeam (framework/Seam.h) and
-// record the calls.  Cursor, keys, clock and timers are the framework's
-// seams, monitors and work areas the foundation's.
+// The docking subsystem's seams: drawing drag rectangles on the desktop,
+// locking a window's updates and the desktop's sizes, which tests cannot
+// see or choose headless.  Tests replace an entry for a scope with
+// ScopedSeam (framework/Seam.h) and record the calls.  Cursor, keys, clock
+// and timers are the framework's seams, monitors and work areas the
+// foundation's.
 #include "framework/Seam.h"
 #include "framework/win/WinSdk.h"
 
@@ -37,6 +38,14 @@ struct DockingSeams {
     // of SM_REMOTESESSION): auto-hidden panes then show and hide in one
     // step.
     Seam<BOOL()> remoteSession;
+
+    // The largest size a user can give a window on this desktop (the
+    // system's maximum tracking size): no window a saved layout makes is
+    // larger.
+    Seam<SIZE()> largestWindowSize;
+    // The rectangle of all the desktop's screens (the virtual screen): a
+    // saved place to float at lies on it.
+    Seam<RECT()> desktopScreens;
 
     DockingSeams();
 };

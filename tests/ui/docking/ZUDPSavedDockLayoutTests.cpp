@@ -5,6 +5,7 @@
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -296,6 +297,53 @@ TEST_F(SavedDockLayoutTest, AFloatingPaneComesBackInItsFrame)
         EXPECT_EQ(rectFloat.TopLeft(), rect.TopLeft());
         EXPECT_EQ(a->GetDefaultSlider(), b->GetDefaultSlider());
         EXPECT_EQ(c, Dock().LocateBarById(c->GetDlgCtrlID(), TRUE));
+    }
+}
+
+// A load asks the desktop for its sizes once each, however many places it
+// checks against them (each pane's own state, each slider), and checks
+// every place against those answers; the next load asks again and follows
+// a desktop that changed in between.
+TEST_F(SavedDockLayoutTest, EachLoadAsksTheDesktopOnceAndChecksEveryPlaceAgainstIt)
+{
+    CLayoutPane *a, *b, *c;
+    DockThree(a, b, c);
+    ASSERT_TRUE(Save());
+    // c's own state: a place to float at far larger than any desktop.
+    const int32_t kHuge[4] = {100, 100, 0x10000000, 0x10000000};
+    int nPlanted = 0;
+    std::vector<trovtest::RegistryValue> values;
+    trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), values);
+    for (const trovtest::RegistryValue& value : values)
+        if (value.name == "RectRecentFloat" && value.key.size() > 4 &&
+            value.key.compare(value.key.size() - 4, 4, "-103") == 0) {
+            ::RegSetKeyValueA(HKEY_CURRENT_USER, value.key.c_str(), value.name.c_str(), value.type, kHuge,
+                              sizeof(kHuge));
+            ++nPlanted;
+        }
+    ASSERT_EQ(1, nPlanted);
+
+    int nSizeAsked = 0, nScreensAsked = 0;
+    SIZE largest = {};
+    ScopedSeam<SIZE()> sizeSeam(g_dockingSeams.largestWindowSize, [&] {
+        ++nSizeAsked;
+        return largest;
+    });
+    ScopedSeam<RECT()> screensSeam(g_dockingSeams.desktopScreens, [&] {
+        ++nScreensAsked;
+        return RECT{0, 0, 1600, 1200};
+    });
+    // Both larger than the frame, which a pane's place may always fill.
+    const SIZE desktops[] = {{800, 600}, {1000, 700}};
+    for (const SIZE& size : desktops) {
+        SCOPED_TRACE(testing::Message() << "windows up to " << size.cx << "x" << size.cy);
+        largest = size;
+        nSizeAsked = nScreensAsked = 0;
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(1, nSizeAsked);
+        EXPECT_EQ(1, nScreensAsked);
+        EXPECT_EQ(CRect(100, 100, 100 + size.cx, 100 + size.cy), c->GetRecentDockInfo().m_rectRecentFloatingRect);
+        Dock().ApplyLoadedState();
     }
 }
 
