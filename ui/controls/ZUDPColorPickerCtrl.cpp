@@ -342,10 +342,14 @@ void CZUDPColorPickerCtrl::DrawPicker(CDC* pDC, const CRect& rect)
     }
 
     {
-        // The picture is put together off screen (the library's surface for one
-        // paint) and lands in one step; when no surface can be had it is
+        // The picture is put together on the thread's kept surface and lands
+        // in one step (a memory DC it is printed into takes it straight,
+        // kept inside the control's area); when no surface can be had it is
         // painted straight on the target, with the palette still selected.
-        CZUDPMemDC memDC(*pDC, this);
+        // The picker repaints whole at every move of a drag, and the
+        // system's buffered painting would make and free a buffer of its
+        // size each time, which costs more than the picture itself.
+        CZUDPMemDC memDC(*pDC, this, CZUDPMemDC::keptSurface);
         CDC* pDraw = &memDC.GetDC();
         CPalette* pOldMemPalette = nullptr;
         if (hPalette != nullptr && pDraw != pDC) {
@@ -353,8 +357,14 @@ void CZUDPColorPickerCtrl::DrawPicker(CDC* pDC, const CRect& rect)
             pDraw->RealizePalette();
         }
 
+        // The parent's background leaves the DC without a clip: the
+        // surface's own clip, which keeps the cursor's bars inside the
+        // control's area, is put back.
+        const int nSaved = pDraw->SaveDC();
         CRect background = rect;
         g_uiEnvironment.DrawParentBackground(this, pDraw, background);
+        if (nSaved != 0)
+            pDraw->RestoreDC(nSaved);
 
         switch (m_nPickerType) {
         case PICKER_SWATCH:

@@ -2,6 +2,7 @@
 // to the colour and when the parent hears of it, and what each kind paints,
 // read back from the control rendered into a DIB.
 #include "ui/controls/ZUDPColorPickerCtrl.h"
+#include "framework/ScopedValue.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "tests/common/DrawingTest.h"
@@ -556,6 +557,86 @@ TEST_F(ZUDPColorPickerTest, CursorColourFollowsTheFocus)
         m_picker.DestroyWindow();
     }
     other.DestroyWindow();
+}
+
+// Printed into a larger picture at an offset (as a parent prints its
+// children), the picker paints its own area and nothing around it, also
+// where its cursor reaches past its edges.
+TEST_F(ZUDPColorPickerTest, PrintedIntoALargerPictureItPaintsOnlyItsOwnArea)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        double hue, saturation;
+    } const cases[] = {{"picture, cursor at the top left", CZUDPColorPickerCtrl::PICKER_PICTURE, 0.0, 1.0},
+                       {"picture, cursor at the bottom right", CZUDPColorPickerCtrl::PICKER_PICTURE, 1.0, 0.0},
+                       {"hue strip, cursor at the left end", CZUDPColorPickerCtrl::PICKER_HUE, 0.0, 1.0}};
+    const int w = 120, h = 80, margin = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Create(c.kind, w, h);
+        m_picker.SetHLS(c.hue, 0.5, c.saturation);
+        DibCanvas canvas(w + 2 * margin, h + 2 * margin);
+        canvas.Fill(kUntouched);
+        ::SetViewportOrgEx(canvas.Dc(), margin, margin, nullptr);
+        m_picker.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.Dc(), PRF_CLIENT);
+        ::GdiFlush();
+        const CRect own(margin, margin, margin + w, margin + h);
+        EXPECT_EQ(0, canvas.CountOther(CRect(0, 0, w + 2 * margin, margin), kUntouched)) << "above";
+        EXPECT_EQ(0, canvas.CountOther(CRect(0, own.bottom, w + 2 * margin, h + 2 * margin), kUntouched)) << "below";
+        EXPECT_EQ(0, canvas.CountOther(CRect(0, margin, margin, own.bottom), kUntouched)) << "on the left";
+        EXPECT_EQ(0, canvas.CountOther(CRect(own.right, margin, w + 2 * margin, own.bottom), kUntouched))
+            << "on the right";
+        EXPECT_EQ(0, canvas.CountColor(own, kUntouched)) << "its own area is painted whole";
+        m_picker.DestroyWindow();
+    }
+}
+
+namespace {
+
+// The system's buffered painting, counted: a paint that begins a buffer
+// makes and frees a bitmap of its size.
+int g_paintBuffersBegun = 0;
+CZUDPUIEnvironment::BeginBufferedPaintFn g_systemBeginBufferedPaint = nullptr;
+
+HPAINTBUFFER WINAPI CountedBeginBufferedPaint(HDC target, const RECT* rect, BP_BUFFERFORMAT format,
+                                              BP_PAINTPARAMS* params, HDC* buffer)
+{
+    ++g_paintBuffersBegun;
+    if (g_systemBeginBufferedPaint == nullptr) {
+        *buffer = nullptr;
+        return nullptr;
+    }
+    return g_systemBeginBufferedPaint(target, rect, format, params, buffer);
+}
+
+} // namespace
+
+// The picker repaints whole at every move of a drag: printed or painted on
+// the screen, a paint makes no paint buffer of its own.
+TEST_F(ZUDPColorPickerTest, RepaintsMakeNoPaintBufferOfTheirOwn)
+{
+    ASSERT_NE(nullptr, g_uiEnvironment.m_endBufferedPaint) << "the system's buffered painting";
+    g_systemBeginBufferedPaint = g_uiEnvironment.m_beginBufferedPaint;
+    ScopedValue<CZUDPUIEnvironment::BeginBufferedPaintFn> counted(g_uiEnvironment.m_beginBufferedPaint,
+                                                                 &CountedBeginBufferedPaint);
+    g_paintBuffersBegun = 0;
+    Create(CZUDPColorPickerCtrl::PICKER_PICTURE, 120, 80);
+    m_picker.SetHLS(0.3, 0.5, 0.6);
+    DibCanvas canvas(120, 80);
+    Render(canvas);
+    m_picker.Invalidate();
+    m_picker.UpdateWindow();
+    // A drag across the picture, each step painted at once.
+    m_picker.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 40));
+    for (int x = 30; x <= 90; x += 20)
+        m_picker.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, At(x, 40));
+    m_picker.PostMessage(WM_LBUTTONUP, 0, At(90, 40));
+    trovtest::PumpPending();
+    double hue = 0.0;
+    m_picker.GetHLS(&hue, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(90 / 120.0, hue) << "the drag reached the picker";
+    EXPECT_EQ(0, g_paintBuffersBegun);
 }
 
 TEST_F(ZUDPColorPickerTest, HueStripCursorIsATriangleAtTheHue)
