@@ -461,6 +461,9 @@ TEST_F(VisualManagerPanesTest, ToolTipWithVisualStylesTakesTheThemeColours)
 {
     HTHEME saved = m_manager->m_hThemeToolTip;
     m_manager->m_hThemeToolTip = reinterpret_cast<HTHEME>(0x7170);
+    // The manager lives as long as the program and keeps what it learnt of
+    // a face at a size: this test starts from a manager that knows nothing.
+    m_manager->m_toolTipFaces.Clear();
     std::vector<std::pair<int, int>> drawn;
     std::vector<int> properties;
     ScopedSeam draw(g_foundationSeams.drawThemeBackground,
@@ -478,12 +481,17 @@ TEST_F(VisualManagerPanesTest, ToolTipWithVisualStylesTakesTheThemeColours)
     Canvas canvas(60, 40, kWhite);
     COLORREF text = RGB(1, 2, 3), line = RGB(4, 5, 6);
     m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
-    m_manager->m_hThemeToolTip = saved;
     // This theme paints nothing, so the face lets its ground show: besides
-    // the draw on the tip, it was drawn over two grounds to find that out.
-    ASSERT_FALSE(drawn.empty());
-    for (const auto& partAndState : drawn)
-        EXPECT_EQ(std::make_pair(1, 0), partAndState);
+    // the draw on the tip, it was drawn over two grounds to find that out;
+    // at the next fill it is known and drawn on the tip alone.
+    EXPECT_EQ((std::vector<std::pair<int, int>>(3, {1, 0})), drawn);
+    drawn.clear();
+    properties.clear();
+    text = RGB(1, 2, 3);
+    line = RGB(4, 5, 6);
+    m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
+    m_manager->m_hThemeToolTip = saved;
+    EXPECT_EQ((std::vector<std::pair<int, int>>(1, {1, 0})), drawn);
     if (m_manager->m_pfnGetThemeColor != nullptr) {
         EXPECT_EQ((std::vector<int>{3803, 3807}), properties);
         EXPECT_EQ(RGB(10, 20, 30), text);
@@ -498,6 +506,7 @@ TEST_F(VisualManagerPanesTest, ToolTipFaceThatCoversItsRectangleIsDrawnOncePerSi
     // grounds) the first time at a size, copied at every later fill.
     HTHEME saved = m_manager->m_hThemeToolTip;
     m_manager->m_hThemeToolTip = reinterpret_cast<HTHEME>(0x7171);
+    m_manager->m_toolTipFaces.Clear();   // the first time at this size, also in a repeated run
     int draws = 0;
     ScopedSeam draw(g_foundationSeams.drawThemeBackground,
                     [&](UxDrawThemeBackgroundFn, HTHEME, HDC hdc, int, int, const RECT* pRect, const RECT*) {
@@ -507,6 +516,10 @@ TEST_F(VisualManagerPanesTest, ToolTipFaceThatCoversItsRectangleIsDrawnOncePerSi
                         ::DeleteObject(brush);
                         return S_OK;
                     });
+    // The made-up handle never reaches the system's theme functions, which
+    // would read through it.
+    ScopedSeam colour(g_foundationSeams.getThemeColor,
+                      [](UxGetThemeColorFn, HTHEME, int, int, int, COLORREF*) { return E_FAIL; });
     Canvas canvas(60, 40, kWhite);
     COLORREF text = 0, line = 0;
     m_manager->FillToolTip(&canvas.Dc(), nullptr, kRect, text, line);
