@@ -537,9 +537,11 @@ TEST_F(RibbonWindowListTest, ChoosingAnItemRestoresAndActivatesItsChild)
 // The window-list button shown as a copy in a collapsed panel's popup: its
 // list lives in a popup of the popup, and a window chosen there is still
 // activated by the ribbon's frame.  The popups close whenever the program
-// loses the activation (another program's window may take it at any time),
-// so only their handles are kept across the message loop and the objects
-// are found again through them.
+// loses the activation, which the cases below take from it on purpose, so
+// only their handles are kept across the message loop and the objects are
+// found again through them.  Nothing else takes it: the test programs run
+// one at a time on their desktop, or on a desktop of their own
+// (TROV_TEST_DESKTOP), so a list that closes by itself fails the test.
 class RibbonWindowListPopupTest : public RibbonWindowListTest {
 protected:
     void SetUp() override
@@ -632,17 +634,18 @@ protected:
         }
         return pItem;
     }
-    // The same while another program may take the activation at any pass of
-    // the loop: the popups are opened again until the list stays up.
-    CZUDPBaseRibbonElement* OpenListOfWindowsUntilItStays()
+    // Why the list is not up, for a failure message.
+    std::string ClosedPopups() const
     {
-        const DWORD start = ::GetTickCount();
-        CZUDPBaseRibbonElement* pItem = nullptr;
-        while (pItem == nullptr && ::GetTickCount() - start <= DWORD(trovtest::kEventBoundMs)) {
-            CloseLeftPopups();
-            pItem = OpenListOfWindows();
-        }
-        return pItem;
+        std::string text = std::string("the panel's popup is ") + (IsLiveWindow(m_hPanelPopup) ? "open" : "closed") +
+                           ", the list is " + (IsLiveWindow(m_hList) ? "open" : "closed");
+        DWORD process = 0;
+        const HWND hForeground = ::GetForegroundWindow();
+        if (hForeground != nullptr && ::GetWindowThreadProcessId(hForeground, &process) != 0 &&
+            process != ::GetCurrentProcessId())
+            text += "; a window of another program holds the activation (run the program on a desktop of its "
+                    "own: TROV_TEST_DESKTOP)";
+        return text;
     }
     void CloseLeftPopups()
     {
@@ -712,8 +715,8 @@ protected:
 
 TEST_F(RibbonWindowListPopupTest, AWindowChosenFromTheCopyInAPanelPopupIsActivated)
 {
-    CZUDPBaseRibbonElement* pItem = OpenListOfWindowsUntilItStays();
-    ASSERT_NE(nullptr, pItem);
+    CZUDPBaseRibbonElement* pItem = OpenListOfWindows();
+    ASSERT_NE(nullptr, pItem) << ClosedPopups();
     EXPECT_TRUE(pItem->NotifyCommand(FALSE));
     trovtest::PumpPending();
     EXPECT_EQ(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
@@ -746,8 +749,9 @@ TEST_F(RibbonWindowListPopupTest, LosingTheActivationClosesThePopupsAndTheListSt
         EXPECT_EQ(nullptr, m_pPanel->GetDefaultButton().GetDroppedDownMenu());
         EXPECT_NE(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
 
-        CZUDPBaseRibbonElement* pItem = OpenListOfWindowsUntilItStays();
-        ASSERT_NE(nullptr, pItem);
+        CloseLeftPopups();
+        CZUDPBaseRibbonElement* pItem = OpenListOfWindows();
+        ASSERT_NE(nullptr, pItem) << ClosedPopups();
         EXPECT_TRUE(pItem->NotifyCommand(FALSE));
         trovtest::PumpPending();
         EXPECT_EQ(m_pFirst->GetSafeHwnd(), m_frame.MDIGetActiveHwnd());
