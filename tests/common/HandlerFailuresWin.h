@@ -10,7 +10,10 @@
 
 namespace trovtest {
 
-// While it lives, the handler failures that happen are the test's own.
+// While it lives, the handler failures that happen are the test's own: it
+// excuses every one, so a test ends it right after the failure it means
+// (a block around the call and the check of Count()), and a later failure
+// of the test is still seen.
 class ExpectHandlerFailures {
 public:
     ExpectHandlerFailures();

@@ -258,10 +258,12 @@ TEST_F(WindowTest, AnExceptionFromAHandlerStaysInsideTheWindowProcedure)
 {
     CRecordingWnd wnd;
     ASSERT_TRUE(wnd.CreateHidden());
-    trovtest::ExpectHandlerFailures expected;
-    EXPECT_EQ(0, wnd.SendMessage(WM_TEST_THROW));
+    {
+        trovtest::ExpectHandlerFailures expected;
+        EXPECT_EQ(0, wnd.SendMessage(WM_TEST_THROW));
+        EXPECT_EQ(1, expected.Count());
+    }
     EXPECT_EQ("throw", wnd.log.back());
-    EXPECT_EQ(1, expected.Count());
     const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
     EXPECT_EQ(WM_TEST_THROW, failure.nMsg);
     EXPECT_FALSE(failure.bCallback);

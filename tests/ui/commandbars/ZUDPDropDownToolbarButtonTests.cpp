@@ -191,13 +191,13 @@ TEST_F(DropDownButtonTest, AFailureInsideTheHoldTimerStopsThereAndIsCounted)
 {
     Press();
     ASSERT_TRUE(m_button->IsHoldTimerRunning());
-    trovtest::ExpectHandlerFailures failures;
     {
         ScopedSeam<BOOL(HWND, UINT_PTR)> failingKill(g_frameworkSeams.killTimer,
                                                       [](HWND, UINT_PTR) -> BOOL { AfxThrowNotSupportedException(); });
+        trovtest::ExpectHandlerFailures failures;
         EXPECT_NO_THROW(FireTimer());
+        EXPECT_EQ(1, failures.Count());
     }
-    EXPECT_EQ(1, failures.Count());
     const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
     EXPECT_TRUE(failure.bCallback);
     EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;

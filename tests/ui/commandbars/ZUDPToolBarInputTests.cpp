@@ -441,14 +441,17 @@ TEST_F(ToolBarInputTest, AFailureInsideTheHelpModeHookStopsThereAndIsCounted)
     CPoint point = At(0);
     m_bar.ClientToScreen(&point);
     ASSERT_EQ(m_bar.m_hWnd, ::WindowFromPoint(point));
-    // Following the mouse starts the bar's leave tracking: its timer fails.
-    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> failingTimer(
-        g_frameworkSeams.setTimer, [](HWND, UINT_PTR, UINT, TIMERPROC) -> UINT_PTR { AfxThrowNotSupportedException(); });
     MOUSEHOOKSTRUCT info = {};
     info.pt = point;
-    trovtest::ExpectHandlerFailures failures;
-    EXPECT_EQ(0, pfnInstalled(HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_EQ(1, failures.Count());
+    {
+        // Following the mouse starts the bar's leave tracking: its timer fails.
+        ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> failingTimer(
+            g_frameworkSeams.setTimer,
+            [](HWND, UINT_PTR, UINT, TIMERPROC) -> UINT_PTR { AfxThrowNotSupportedException(); });
+        trovtest::ExpectHandlerFailures failures;
+        EXPECT_EQ(0, pfnInstalled(HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&info)));
+        EXPECT_EQ(1, failures.Count());
+    }
     EXPECT_NE(nullptr, std::strstr(AfxGetLastWndProcException().szWhat, "CNotSupportedException"));
     CZUDPToolBar::EnableHelpModeTracking(FALSE);
 }

@@ -242,9 +242,11 @@ TEST_F(ZUDPListCtrlTest, AComparisonThatThrowsStopsAtTheSortCallback)
     list.InsertColumn(0, "Number", LVCFMT_LEFT, 80);
     for (int i = 0; i < 3; i++)
         list.SetItemData(list.InsertItem(i, std::to_string(i).c_str()), (DWORD_PTR)i);
-    trovtest::ExpectHandlerFailures failures;
-    EXPECT_NO_THROW(list.Sort(0, TRUE));
-    EXPECT_GT(failures.Count(), 0);
+    {
+        trovtest::ExpectHandlerFailures failures;
+        EXPECT_NO_THROW(list.Sort(0, TRUE));
+        EXPECT_GT(failures.Count(), 0);
+    }
     const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
     EXPECT_TRUE(failure.bCallback);
     EXPECT_NE(nullptr, std::strstr(failure.szWhat, "comparison failed")) << failure.szWhat;
