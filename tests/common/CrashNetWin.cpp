@@ -38,7 +38,8 @@ ModuleImage g_netImage;
 // The C runtime's modules: their string and memory functions probe nothing,
 // so a fault in one that the program called is the program's.  The system's
 // other modules probe addresses and catch their own faults (IsBadReadPtr,
-// lstrlen), also when the program called them.
+// lstrlen), also when the program called them: a fault in one counts only
+// when nothing of the system handles it on its way up to the program's code.
 ModuleImage g_netRuntimes[2];
 CaughtCrash g_netCaught;
 volatile LONG g_netCaughtCount = 0;
@@ -238,9 +239,99 @@ __attribute__((noinline)) void RecordStackOverflow(const EXCEPTION_RECORD& recor
     ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), g_netOverflowLine, DWORD(used), &written, nullptr);
 }
 
+// The thread's stack: the frames of a walk lie between the fault's stack
+// pointer and its top, and nothing outside it is read.
+struct StackSpan {
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    bool Holds(ULONG_PTR address, std::size_t size) const { return address >= low && address + size <= high; }
+};
+
+// The thread's information block, through its own address at gs:0x30 (the
+// header's NtCurrentTeb reads it in a way the compiler's bounds check
+// rejects).
+const NT_TIB* ThreadBlock()
+{
+    const NT_TIB* tib = nullptr;
+    __asm__("movq %%gs:0x30, %0" : "=r"(tib));
+    return tib;
+}
+
+StackSpan ThreadStack()
+{
+    const NT_TIB* tib = ThreadBlock();
+    return {ULONG_PTR(tib->StackLimit), ULONG_PTR(tib->StackBase)};
+}
+
+// True when an exception handler the system registered in the thread's
+// chain of frames (where its C code keeps its guarded blocks) lies on the
+// stack between the two addresses, that is, in a frame the exception meets
+// before it reaches the frame at the higher address.
+bool ChainedHandlerBetween(ULONG_PTR low, ULONG_PTR high, const StackSpan& stack)
+{
+    const EXCEPTION_REGISTRATION_RECORD* frame = ThreadBlock()->ExceptionList;
+    for (int step = 0; step < 64; ++step) {
+        const ULONG_PTR at = reinterpret_cast<ULONG_PTR>(frame);
+        if (at == 0 || at == ~ULONG_PTR(0) || at >= high || !stack.Holds(at, sizeof *frame))
+            return false;
+        if (at >= low)
+            return true;
+        frame = frame->Next;
+    }
+    return false;
+}
+
+// How many frames of the system the walk below passes before it gives up.
+constexpr int kSystemFramesWalked = 32;
+
+// The program's code that a fault inside a system function would unwind
+// into, or 0.  The walk goes up from the fault through the system's frames
+// to the first frame of the program; it gives up (0) at a frame that has an
+// exception handler of its own or a guarded block in the thread's chain
+// (the system's probing, IsBadReadPtr or lstrlen of a bad pointer, which the
+// system handles before the exception reaches the program), at a frame it
+// cannot unwind, when the stack pointer leaves the thread's stack or fails
+// to rise, and after kSystemFramesWalked frames.  An exception that passes
+// every frame of the system on its way up reaches the program's code, which
+// handles no such exception: left alone it would end the program, unless a
+// callback dispatcher above swallows it.
+ULONG_PTR ProgramFrameAbove(const CONTEXT& context)
+{
+    const StackSpan stack = ThreadStack();
+    if (!stack.Holds(ULONG_PTR(context.Rsp), sizeof(ULONG_PTR)))
+        return 0;
+    CONTEXT walk = context;
+    for (int step = 0; step < kSystemFramesWalked; ++step) {
+        const DWORD64 stackPointer = walk.Rsp;
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(walk.Rip, &imageBase, nullptr);
+        if (function == nullptr) {
+            // Only the faulting function may be a leaf without unwind data
+            // (one that calls nothing keeps its return address on top).
+            if (step != 0)
+                return 0;
+            walk.Rip = *reinterpret_cast<const DWORD64*>(walk.Rsp);
+            walk.Rsp += 8;
+        } else {
+            PVOID handlerData = nullptr;
+            DWORD64 establisherFrame = 0;
+            if (::RtlVirtualUnwind(UNW_FLAG_EHANDLER, imageBase, walk.Rip, function, &walk, &handlerData,
+                                   &establisherFrame, nullptr) != nullptr)
+                return 0;
+        }
+        if (walk.Rsp <= stackPointer || !stack.Holds(ULONG_PTR(walk.Rsp), sizeof(ULONG_PTR)))
+            return 0;
+        if (InProgramImage(ULONG_PTR(walk.Rip)))
+            return ChainedHandlerBetween(ULONG_PTR(context.Rsp), ULONG_PTR(walk.Rsp), stack) ? 0 : ULONG_PTR(walk.Rip);
+    }
+    return 0;
+}
+
 // The program's code that a fault outside it is blamed on, or 0 when the
 // fault is the system's own: a C runtime function the program called
-// (strlen of a bad pointer), or a call from the program to an address that
+// (strlen of a bad pointer), a system function the program called that
+// faults where nothing of the system handles it (MultiByteToWideChar
+// writing to a bad pointer), or a call from the program to an address that
 // holds no code (a null or freed function pointer), whose return address
 // the call left on top of the stack.
 ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
@@ -248,12 +339,13 @@ ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
     if (InRuntime(address)) {
         const ULONG_PTR caller = ReturnAddressOf(context);
-        return InProgramImage(caller) ? caller : 0;
+        if (InProgramImage(caller))
+            return caller;
     }
     const bool executing = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2 &&
                            record.ExceptionInformation[0] == 8;
     if (!executing)
-        return 0;
+        return ProgramFrameAbove(context);
     MEMORY_BASIC_INFORMATION info = {};
     if (::VirtualQuery(reinterpret_cast<void*>(context.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
         return 0;

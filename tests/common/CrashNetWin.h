@@ -8,10 +8,26 @@
 //    which returns from the call as if nothing happened (Wine logs
 //    "KiUserCallbackDispatcher ignoring exception"; 64-bit Windows does the
 //    same unless the process opts out).  The net opts out where the system
-//    offers it and records every such exception first-chance, when it is
-//    raised in the program's own code (or in a function the program's code
-//    called directly): the system's own probing, which it handles itself
-//    inside its own modules, stays allowed;
+//    offers it and records every such exception first-chance when it is
+//    raised
+//     - in the program's own code;
+//     - in a C runtime function the program's code called directly (strlen
+//       of a bad pointer);
+//     - in a call from the program's code to an address that holds no code
+//       (a null or freed function pointer);
+//     - in a system function the program's code called, directly or through
+//       other system functions, when no frame of the system between the
+//       fault and the program's code would handle it (none has an exception
+//       handler or a guarded block of its own), so that it unwinds into the
+//       program's code (MultiByteToWideChar writing to a bad pointer).  The
+//       walk up the stack that finds this out passes at most 32 frames of
+//       the system and gives up at a frame it cannot unwind: a fault deeper
+//       than that, or beyond such a frame, is not recorded;
+//     - anywhere, for a stack overflow.
+//    The system's own probing (IsBadReadPtr, lstrlen of a bad pointer),
+//    which it handles before the exception reaches the program's code, and
+//    a fault of the system in its own work, whose frames lead back to no
+//    code of the program, stay allowed;
 //  - heap damage (a write into a freed or foreign block) is found by
 //    validating every heap of the process, and by the heap-corruption status
 //    the system raises when it notices it.
@@ -29,7 +45,7 @@ struct CaughtCrash {
     const void* address = nullptr;  // where it was raised
     ULONG_PTR accessKind = ~ULONG_PTR(0);  // access violations: 0 read, 1 write, 8 execute
     ULONG_PTR accessAddress = 0;    // access violations: the address touched
-    const void* caller = nullptr;   // raised in a runtime function: our code that called it
+    const void* caller = nullptr;   // raised outside the program: the program's call it is blamed on
     ULONG_PTR fileAddress = 0;      // the program's address as the linker placed it (for addr2line)
     ULONG_PTR callers[8] = {};      // the program's frames above it, as the linker placed them (for addr2line)
     DWORD threadId = 0;

@@ -47,6 +47,17 @@ LRESULT CALLBACK MeasuringOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, 
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
+LRESULT CALLBACK ConvertingOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY) {   // the system's conversion writes to the bad address, called from here
+        const int written = ::MultiByteToWideChar(CP_ACP, 0, "some text", -1,
+                                                  reinterpret_cast<LPWSTR>(g_unmappedAddress), 16);
+        ::SetWindowTextA(hWnd, written > 0 ? "some" : "");
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
 // Deeper and deeper until the stack runs out (the buffer and the use of
 // its result keep the compiler from turning the recursion into a loop).
 volatile bool g_descend = true;
@@ -294,6 +305,13 @@ TEST(CrashNetProbe, DISABLED_AccessViolationInARuntimeCallFromACallback)
     ::DestroyWindow(window);
 }
 
+TEST(CrashNetProbe, DISABLED_AccessViolationInASystemCallFromACallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeConvert", ConvertingOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
 template <DestroyFault fault>
 void DestroyAProbeWindowThat(const char* className)
 {
@@ -467,6 +485,7 @@ INSTANTIATE_TEST_SUITE_P(
     Probes, CrashNetTest,
     ::testing::Values(CrashNetCase{"DISABLED_AccessViolationInsideWindowCallback", true, "access violation"},
                       CrashNetCase{"DISABLED_AccessViolationInARuntimeCallFromACallback", true, "called from the program"},
+                      CrashNetCase{"DISABLED_AccessViolationInASystemCallFromACallback", true, "called from the program"},
                       CrashNetCase{"DISABLED_StackOverflowInsideWindowCallback", true, "test net: stack overflow"},
                       CrashNetCase{"DISABLED_StackOverflowAfterASwallowedCrash", true, "test net: stack overflow"},
                       CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
