@@ -55,8 +55,10 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
         CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
         if (pDlg == nullptr)
             return TRUE;
-        // -1: the initialisation raised an exception (OnInitDialog answers a BOOL).
-        INT_PTR result = AfxCallbackGuard<INT_PTR>(-1, [&]() -> INT_PTR { return pDlg->OnInitDialog(); });
+        // -1: the initialisation raised an exception (OnInitDialog answers a
+        // BOOL), recorded as the dialog's handler of WM_INITDIALOG.
+        INT_PTR result =
+            AfxHandlerGuard<INT_PTR>(pDlg, WM_INITDIALOG, -1, [&]() -> INT_PTR { return pDlg->OnInitDialog(); });
         if (result != -1)
             return result;
         // Initialisation failed: the dialog ends at once.

@@ -85,12 +85,12 @@ INT_PTR CALLBACK CPropertyPage::PageDlgProc(HWND hWnd, UINT message, WPARAM, LPA
         pPage = reinterpret_cast<CPropertyPage*>(ppsp->lParam);
         if (!pPage->SubclassWindow(hWnd))
             return TRUE;
-        AfxCallbackGuard(0, [&] {
+        AfxHandlerGuard(pPage, WM_INITDIALOG, 0, [&] {
             pPage->PreInitDialog();
             return 0;
         });
     }
-    return AfxCallbackGuard<INT_PTR>(TRUE, [&]() -> INT_PTR { return pPage->OnInitDialog(); });
+    return AfxHandlerGuard<INT_PTR>(pPage, WM_INITDIALOG, TRUE, [&]() -> INT_PTR { return pPage->OnInitDialog(); });
 }
 
 CPropertySheet* CPropertyPage::GetParentSheet() const
@@ -521,7 +521,7 @@ BOOL CPropertySheet::ContinueModal()
 
 LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM)
 {
-    return AfxCallbackGuard<LRESULT>(FALSE, [&]() -> LRESULT { return OnInitDialog(); });
+    return AfxHandlerGuard<LRESULT>(this, WM_INITDIALOG, FALSE, [&]() -> LRESULT { return OnInitDialog(); });
 }
 
 BOOL CPropertySheet::OnInitDialog()

@@ -136,6 +136,12 @@ void AfxCallbackFailed()
     ::OutputDebugStringA("trovconf: a callback raised an exception; it was abandoned\n");
 }
 
+void AfxHandlerFailed(CWnd* pWnd, UINT nMsg)
+{
+    RecordHandlerFailure(nMsg, FALSE, pWnd);
+    ::OutputDebugStringA("trovconf: a message handler raised an exception; the message was abandoned\n");
+}
+
 void AfxModalLoopFailed(CWnd* pWnd)
 {
     RecordHandlerFailure(AfxGetThreadState()->m_msgCur.message, FALSE, pWnd);

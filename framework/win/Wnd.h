@@ -558,6 +558,13 @@ void AfxCallbackFailed();
 // with the message the loop was on.  Called inside the catch block.
 void AfxModalLoopFailed(CWnd* pWnd);
 
+// Records an exception that a window's handler let escape where the
+// system called the handler outside the window procedure (a dialog's
+// initialisation, which the dialog procedure runs): counted like the window
+// procedure's, with the message and the window's class.  Called inside the
+// catch block, while pWnd still lives.
+void AfxHandlerFailed(CWnd* pWnd, UINT nMsg);
+
 // Runs the framework code of a C callback; an exception stops here (the
 // system's code between must never be unwound, and the system drops what
 // a timer procedure or a hook lets escape without a word) and the callback
@@ -572,6 +579,23 @@ R AfxCallbackGuard(R failed, F&& body) noexcept
         e->Delete();
     } catch (...) {
         AfxCallbackFailed();
+    }
+    return failed;
+}
+
+// The same for a window's handler of nMsg that the system calls outside the
+// window procedure: an exception stops here and is recorded with the
+// message and the window's class, and the handler answers failed.
+template <typename R, typename F>
+R AfxHandlerGuard(CWnd* pWnd, UINT nMsg, R failed, F&& body) noexcept
+{
+    try {
+        return body();
+    } catch (CException* e) {
+        AfxHandlerFailed(pWnd, nMsg);
+        e->Delete();
+    } catch (...) {
+        AfxHandlerFailed(pWnd, nMsg);
     }
     return failed;
 }

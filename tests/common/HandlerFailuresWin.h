@@ -1,11 +1,13 @@
 #pragma once
 // Exceptions that a framework window's handler, or a C callback the
-// framework guards, let escape: the framework's window procedure catches
-// them, counts them and goes on with the safe answer (framework/win/Wnd.h),
-// so nothing else would fail.  The test programs, the gallery and the
-// program smoke test fail each unit of work during which one happened,
-// naming the message its handler was on; a test that makes a handler throw
-// on purpose says so with an ExpectHandlerFailures scope around it.
+// framework guards, let escape: the framework's window procedure (or the
+// guard around a handler the system calls itself, such as a dialog's
+// initialisation) catches them, counts them and goes on with the safe
+// answer (framework/win/Wnd.h), so nothing else would fail.  The test
+// programs, the gallery and the program smoke test fail each unit of work
+// during which one happened, naming the message its handler was on; a test
+// that makes a handler throw on purpose says so with an
+// ExpectHandlerFailures scope around it.
 #include <string>
 
 namespace trovtest {

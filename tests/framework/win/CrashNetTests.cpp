@@ -138,13 +138,10 @@ void SendToAThrowingWindow(UINT message)
     wnd.DestroyWindow();
 }
 
-// A modal dialog whose PreTranslateMessage throws on a message its loop
-// pumps: the modal call swallows the exception and answers -1.
-const UINT WM_PROBE_STOP_THE_LOOP = WM_APP + 42;
-
-class CLoopStoppingProbeDialog : public CDialog {
+// A modal dialog from a template in memory.
+class CProbeDialog : public CDialog {
 public:
-    CLoopStoppingProbeDialog()
+    CProbeDialog()
     {
         m_template.assign(64, 0);
         DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(m_template.data());
@@ -153,6 +150,17 @@ public:
         pTemplate->cy = 50;
         InitModalIndirect(pTemplate);
     }
+
+private:
+    std::vector<WORD> m_template;
+};
+
+// A modal dialog whose PreTranslateMessage throws on a message its loop
+// pumps: the modal call swallows the exception and answers -1.
+const UINT WM_PROBE_STOP_THE_LOOP = WM_APP + 42;
+
+class CLoopStoppingProbeDialog : public CProbeDialog {
+public:
     BOOL PreTranslateMessage(MSG* pMsg) override
     {
         if (pMsg->message == WM_PROBE_STOP_THE_LOOP)
@@ -167,9 +175,13 @@ protected:
         PostMessage(WM_PROBE_STOP_THE_LOOP);
         return TRUE;
     }
+};
 
-private:
-    std::vector<WORD> m_template;
+// A modal dialog whose initialisation throws, inside the system's dialog
+// procedure: the dialog ends at once.
+class CInitFailingProbeDialog : public CProbeDialog {
+protected:
+    BOOL OnInitDialog() override { AfxThrowNotSupportedException(); }
 };
 
 // Writes bytes where the compiler cannot see (the pointer is read back
@@ -377,6 +389,13 @@ TEST(CrashNetProbe, DISABLED_FrameworkExceptionThatStopsAModalLoop)
     dlg.DoModal();
 }
 
+TEST(CrashNetProbe, DISABLED_FrameworkExceptionOutOfADialogsInitialisation)
+{
+    trovtest::InitFrameworkForTests();
+    CInitFailingProbeDialog dlg;
+    dlg.DoModal();
+}
+
 TEST(CrashNetProbe, DISABLED_AHandlerFailureTheTestExpectsIsAllowed)
 {
     trovtest::ExpectHandlerFailures expected;
@@ -501,6 +520,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_FrameworkExceptionThatStopsAModalLoop", true,
                                    "handler of WM_APP+42 (0x802A) in a window of "
                                    "(anonymous namespace)::CLoopStoppingProbeDialog let CNotSupportedException"},
+                      CrashNetCase{"DISABLED_FrameworkExceptionOutOfADialogsInitialisation", true,
+                                   "handler of WM_INITDIALOG (0x0110) in a window of "
+                                   "(anonymous namespace)::CInitFailingProbeDialog let CNotSupportedException"},
                       CrashNetCase{"DISABLED_AHandlerFailureTheTestExpectsIsAllowed", false, ""},
                       CrashNetCase{"DISABLED_OverrunOfAFreedNewBlock", true,
                                    "written past its end (byte 24 changed), found when it was freed"},

@@ -390,6 +390,29 @@ TEST_F(DialogTest, AnExceptionThatStopsTheModalLoopIsCountedWithItsMessage)
     EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
 }
 
+class CFailingInitDialog : public CMemoryTemplateDialog {
+protected:
+    BOOL OnInitDialog() override { AfxThrowNotSupportedException(); }
+};
+
+// The system's dialog procedure runs the initialisation, outside the
+// window procedure: an exception out of it ends the dialog at once and is
+// counted as the dialog's handler of WM_INITDIALOG, naming its class.
+TEST_F(DialogTest, AnExceptionOutOfTheInitialisationEndsTheDialogAndNamesItsClass)
+{
+    CFailingInitDialog dlg;
+    {
+        trovtest::ExpectHandlerFailures failures;
+        EXPECT_EQ(IDABORT, dlg.DoModal());
+        EXPECT_EQ(1, failures.Count());
+    }
+    const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+    EXPECT_EQ(UINT(WM_INITDIALOG), failure.nMsg);
+    EXPECT_FALSE(failure.bCallback);
+    EXPECT_NE(nullptr, std::strstr(failure.szClass, "CFailingInitDialog")) << failure.szClass;
+    EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
+}
+
 TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
 {
     CDataDialog dlg(CDataDialog::kCustom);

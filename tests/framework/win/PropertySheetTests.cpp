@@ -3,7 +3,9 @@
 // child sheets, pages added before and after creation.
 #include "framework/win/PropertySheet.h"
 #include "framework/win/Controls.h"
+#include "framework/win/HandlerFailure.h"
 #include "tests/common/DialogTemplateWin.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +140,62 @@ TEST(PropertySheetTest, AChildSheetLiesInsideItsDialog)
     EXPECT_EQ(1, page.m_init);
     sheet.DestroyWindow();
     dialog.DestroyWindow();
+}
+
+class CFailingInitPage : public CCountingPage {
+public:
+    CFailingInitPage() : CCountingPage("Failing") {}
+    BOOL OnInitDialog() override
+    {
+        CCountingPage::OnInitDialog();
+        AfxThrowNotSupportedException();
+    }
+};
+
+class CFailingInitSheet : public CPropertySheet {
+public:
+    CFailingInitSheet() : CPropertySheet("Sheet") {}
+    BOOL OnInitDialog() override
+    {
+        CPropertySheet::OnInitDialog();
+        AfxThrowNotSupportedException();
+    }
+};
+
+// A page's and a sheet's initialisation fail where the system's dialog
+// code runs them: the exception stops there and is counted as the
+// window's handler of WM_INITDIALOG, naming the page's or the sheet's
+// class, and the sheet still comes up with its page.
+TEST(PropertySheetTest, AnExceptionOutOfAnInitialisationNamesThePageOrTheSheet)
+{
+    InitFrameworkForTests();
+    const struct {
+        bool failingSheet;
+        const char* className;
+    } cases[] = {{false, "CFailingInitPage"}, {true, "CFailingInitSheet"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        CFailingInitPage failingPage;
+        CCountingPage plainPage("Plain");
+        CPropertySheet plainSheet("Sheet");
+        CFailingInitSheet failingSheet;
+        CPropertySheet& sheet = c.failingSheet ? failingSheet : plainSheet;
+        CCountingPage& page = c.failingSheet ? plainPage : static_cast<CCountingPage&>(failingPage);
+        sheet.AddPage(&page);
+        {
+            trovtest::ExpectHandlerFailures failures;
+            ASSERT_TRUE(sheet.Create());
+            EXPECT_EQ(1, failures.Count());
+        }
+        const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+        EXPECT_EQ(UINT(WM_INITDIALOG), failure.nMsg);
+        EXPECT_FALSE(failure.bCallback);
+        EXPECT_NE(nullptr, std::strstr(failure.szClass, c.className)) << failure.szClass;
+        EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
+        EXPECT_EQ(1, page.m_init);
+        EXPECT_EQ(&page, sheet.GetActivePage());
+        sheet.DestroyWindow();
+    }
 }
 
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)
