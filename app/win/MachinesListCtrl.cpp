@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -263,6 +264,20 @@ void CMachinesListCtrl::DeleteMachineRows(std::vector<int> rows)
     }
     for (CMachine* machine : kept)
         delete machine;
+}
+
+void CMachinesListCtrl::DeleteAllMachineRows()
+{
+    // All in one go, not row by row from the bottom up: each row deleted
+    // at or above the focused row moves the focus, and the system's list
+    // control then scrolls the focused row into view and repaints there
+    // and then, with drawing suspended or not.  A refill over a plant's
+    // list with the user's row low in it kept the window from answering
+    // for tens of seconds.  The focus and selection go with the rows.
+    std::vector<int> rows((size_t)std::max(GetItemCount(), 0));
+    std::iota(rows.begin(), rows.end(), 0);
+    DeleteMachineRows(std::move(rows));
+    ClearRowColours();
 }
 
 void CMachinesListCtrl::KeepDisplaced(CMachine* machine)
@@ -701,10 +716,7 @@ void CMachinesListCtrl::ReloadRows()
 {
     CompleteStartUp();
     SetRedraw(FALSE);
-    for (int row = GetItemCount() - 1; row >= 0; --row)
-        DeleteMachineRow(row);
-    DeleteAllItems();
-    ClearRowColours();
+    DeleteAllMachineRows();
     Refill();
     SetRedraw(TRUE);
     Invalidate();
@@ -880,9 +892,7 @@ bool CMachinesListCtrl::ImportFile(const char* path, int* imported, int* skipped
     }
     loaded.DeleteAll();
     SetRedraw(FALSE);
-    for (int row = GetItemCount() - 1; row >= 0; --row)
-        DeleteMachineRow(row);
-    ClearRowColours();
+    DeleteAllMachineRows();
     Refill();
     SetRedraw(TRUE);
     Invalidate();

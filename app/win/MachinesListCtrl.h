@@ -172,6 +172,10 @@ protected:
     // list is on the screen.
     bool DrawsAsItChanges() const { return (GetStyle() & WS_VISIBLE) != 0; }
     void SetMachineInMap(const CIpAddress& address, CMachine* machine);
+    // Empties the list before a refill from the map (a filter change, an
+    // import): every row goes, with the machines the list kept only for
+    // their rows, and every stored colour is 0.
+    void DeleteAllMachineRows();
     // New rows for the machines at the top, as if each had been inserted
     // there in turn.
     void InsertRowsOnTop(const std::vector<CMachine*>& machines);

@@ -1234,6 +1234,90 @@ TEST_F(PlantListCommandsTest, AReplyAfterAnotherCopyRemovedHundredsOfMachinesDro
     }
 }
 
+TEST_F(PlantListCommandsTest, AFilterChangeOrAnImportRefillsAPlantsListWhileTheWindowAnswersWithItsLastRowFocused)
+{
+    // The user presses End in a plant's saved list, then shows the filter
+    // bar, or imports a list of three machines, one of them saved already.
+    // Either deletes every row and fills the list again from its map: the
+    // list shows each saved machine once, in its colour, the two imported
+    // among them; the window answers throughout; and no row keeps the
+    // focus or a selection, since the row the user was on went with the
+    // rest.  A list that deletes its rows one at a time moves the focus up
+    // and into view for each of them (a few milliseconds a row on a quiet
+    // machine): 6,000 keep the window from answering for well over the
+    // bound.
+    const int kCount = 6000;
+    const std::string tvl = m_files.Write(
+        "more.tvl", "<MACHINES><MACHINE><HOSTNAME>new 1</HOSTNAME><KEY>10.250.0.1</KEY></MACHINE>"
+                    "<MACHINE><HOSTNAME>m0 again</HOSTNAME><KEY>10.0.0.1</KEY></MACHINE>"
+                    "<MACHINE><HOSTNAME>new 2</HOSTNAME><KEY>10.250.0.2</KEY></MACHINE></MACHINES>");
+    struct Case {
+        const char* what;
+        UINT command;
+        std::vector<const char*> imported; // addresses
+    };
+    const Case cases[] = {
+        {"Filters", ID_VIEW_FILTERS, {}},
+        {"Import", ID_IMPORT_MACHINES, {"10.250.0.1", "10.250.0.2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(OpenWatched(kCount));
+        ASSERT_EQ(kCount, Saved().GetItemCount());
+        ASSERT_NO_FATAL_FAILURE(KeyToSavedRow(kCount - 1));
+        std::vector<const CMachine*> expected;
+        for (const ShownRow& row : SavedRows())
+            expected.push_back(row.machine);
+        ASSERT_FALSE(Saved().IsFilterBarShown());
+        g_commandBoxes.clear();
+        if (c.command == ID_IMPORT_MACHINES)
+            g_fileAnswers = {Backslashed(tvl)};
+
+        Watched().StartWatching();
+        m_window->PostMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        // The command is over within the one dispatch of the posted message.
+        ASSERT_TRUE(trovtest::PumpUntil([&] {
+            return c.command == ID_VIEW_FILTERS ? Saved().IsFilterBarShown() != FALSE : !g_commandBoxes.empty();
+        }));
+        trovtest::PumpPending();
+        ExpectTheWindowAnswered();
+
+        CMachinesListCtrl& saved = Saved();
+        for (const char* text : c.imported) {
+            CIpAddress address;
+            ASSERT_TRUE(address.Parse(text));
+            const CMachine* machine = saved.GetMachines().Find(address);
+            ASSERT_NE(nullptr, machine) << text;
+            expected.push_back(machine);
+        }
+        ASSERT_EQ((int)expected.size(), saved.GetItemCount());
+        std::vector<const CMachine*> shown;
+        int miscoloured = 0;
+        for (int row = 0; row < saved.GetItemCount(); ++row) {
+            const CMachine* machine = saved.GetRowMachine(row);
+            shown.push_back(machine);
+            if (machine)
+                miscoloured += saved.GetRowColour(row) != (COLORREF)MachineRowColour(*machine, false);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_TRUE(expected == shown) << "the rows show other machines than the saved ones";
+        EXPECT_EQ(0, miscoloured);
+        ExpectFocusAndSelection(nullptr, {});
+        if (c.command == ID_IMPORT_MACHINES) {
+            EXPECT_EQ(std::vector<std::string>{"Imported 2 machines. 1 skipped"}, g_commandBoxes);
+            CMachineMap read;
+            CString error;
+            ASSERT_EQ(kXmlOk,
+                      CMachineListFile::ReadFile(trovtest::MachinesFile(m_appData).c_str(), read, &error, nullptr));
+            EXPECT_EQ(kCount + 2, (int)read.GetCount());
+            read.DeleteAll();
+        }
+        m_window->DestroyWindow();
+        m_window.reset();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Identify and configure
 
