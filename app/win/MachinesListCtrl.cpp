@@ -229,17 +229,6 @@ CMachine* CMachinesListCtrl::GetRowMachine(int row) const
     return reinterpret_cast<CMachine*>(RowDataOf(row));
 }
 
-void CMachinesListCtrl::DeleteMachineRow(int row)
-{
-    CMachine* machine = GetRowMachine(row);
-    DeleteRow(row);
-    auto kept = m_displaced.find(machine);
-    if (kept != m_displaced.end()) {
-        m_displaced.erase(kept);
-        delete machine;
-    }
-}
-
 void CMachinesListCtrl::DeleteMachineRows(std::vector<int> rows)
 {
     // Each row deleted from a list that draws lays out its scroll bars and

@@ -132,13 +132,11 @@ public:
     // The row showing the machine, or -1; the machine of a row, or none.
     int FindRow(const CMachine* machine) const;
     CMachine* GetRowMachine(int row) const;
-    // Deletes a row, and the machine with it when the list kept it only
-    // for that row.
-    void DeleteMachineRow(int row);
-    // The same for many rows (indexes in any order), at a cost that grows
-    // with the list, not with the list times the rows: a list on the screen
-    // is drawn once, after the last row went (unless a bulk change that
-    // draws at its end is under way).
+    // Deletes rows (indexes in any order), and the machines with them that
+    // the list kept only for their rows, at a cost that grows with the
+    // list, not with the list times the rows: a list on the screen is drawn
+    // once, after the last row went (unless a bulk change that draws at its
+    // end is under way).
     void DeleteMachineRows(std::vector<int> rows);
 
     // Discovery: a machine that left the map but keeps its row.
