@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -458,6 +460,29 @@ void SweepGuardedHeap()
         }
     }
     Report(findings);
+}
+
+LiveBlockFigures LiveBlocks()
+{
+    LiveBlockFigures figures;
+    if (CurrentMode() == Mode::Plain) {
+        _HEAPINFO info = {};
+        while (_heapwalk(&info) == _HEAPOK) {
+            if (info._useflag == _USEDENTRY) {
+                ++figures.blocks;
+                figures.bytes += info._size;
+            }
+        }
+        return figures;
+    }
+    HeapLock lock;
+    if (g_heap == nullptr)
+        return figures;
+    for (BlockHeader* header = g_live.next; header != &g_live; header = header->next) {
+        ++figures.blocks;
+        figures.bytes += header->size;
+    }
+    return figures;
 }
 
 bool IsGuardedBlock(const void* block) { return block != nullptr && HeaderOf(block) != nullptr; }

@@ -28,6 +28,16 @@ namespace trovtest {
 // that the next unit of work is not blamed for it as well).
 void SweepGuardedHeap();
 
+// The blocks live now and the bytes they hold: the guarded allocator's,
+// or, with the guards turned off, those the C runtime's heap has in use.
+// A count that grows round after round of work that should leave nothing
+// behind is a leak.
+struct LiveBlockFigures {
+    long blocks = 0;
+    unsigned long long bytes = 0;
+};
+LiveBlockFigures LiveBlocks();
+
 // True for a block of the guarded allocator (false for one the C runtime
 // allocated itself).
 bool IsGuardedBlock(const void* block);
