@@ -1,7 +1,8 @@
 #pragma once
 // The framework's per-thread state: the window being created, the message
-// being handled and pumped, the thread object, the wait cursor and the idle
-// cleanups of the thread's handle maps.  The window core, the message pump
+// being handled and pumped, the thread object, the wait cursor, the idle
+// cleanups of the thread's handle maps and the handlers told when a window
+// loses its object.  The window core, the message pump
 // and the handle maps all read it; it depends on none of them.
 #include "framework/win/WinSdk.h"
 
@@ -20,6 +21,7 @@ struct AFX_THREAD_STATE {
     int m_nWaitCursorCount = 0;
     HCURSOR m_hcurWaitCursorRestore = nullptr;
     std::vector<void (*)()> m_tempMapCleanups;
+    std::vector<void (*)(HWND)> m_windowDetachHandlers;  // AfxRegisterWindowDetachHandler
     int m_nMessageLoopDepth = 0;         // message loops running (the thread's and modal ones)
 };
 

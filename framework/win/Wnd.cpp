@@ -13,6 +13,7 @@
 #include "framework/win/Controls.h"
 #include "framework/Exceptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -385,10 +386,22 @@ BOOL CWnd::Attach(HWND hWndNew)
 HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
-    if (hWnd != nullptr && WndMap().LookupPermanent(hWnd) == this)
-        WndMap().RemoveHandle(hWnd);
     m_hWnd = nullptr;
+    if (hWnd != nullptr && WndMap().LookupPermanent(hWnd) == this) {
+        WndMap().RemoveHandle(hWnd);
+        // By index: a handler may register another.
+        const std::vector<void (*)(HWND)>& handlers = AfxGetThreadState()->m_windowDetachHandlers;
+        for (size_t i = 0; i < handlers.size(); ++i)
+            handlers[i](hWnd);
+    }
     return hWnd;
+}
+
+void AfxRegisterWindowDetachHandler(void (*pfnHandler)(HWND hWnd))
+{
+    std::vector<void (*)(HWND)>& handlers = AfxGetThreadState()->m_windowDetachHandlers;
+    if (pfnHandler != nullptr && std::find(handlers.begin(), handlers.end(), pfnHandler) == handlers.end())
+        handlers.push_back(pfnHandler);
 }
 
 WNDPROC* CWnd::GetSuperWndProcAddr() { return &m_pfnSuper; }

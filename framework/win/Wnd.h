@@ -542,6 +542,13 @@ BOOL AfxRegisterClass(WNDCLASSA* lpWndClass);
 // TRUE for a class registered through AfxRegisterClass (or
 // AfxRegisterWndClass) with AfxWndProc as its procedure, by name or atom.
 BOOL AfxIsFrameworkWndClass(HINSTANCE hInstance, LPCTSTR lpszClassName);
+// Registers a function the framework calls with a window of the calling
+// thread whenever the window's object lets go of it: at the window's end
+// (WM_NCDESTROY, before PostNcDestroy), at the end of an object whose
+// window outlives it, and at Detach.  What a cache or a list keeps on a
+// window's behalf goes with it.  Registering a function again changes
+// nothing.
+void AfxRegisterWindowDetachHandler(void (*pfnHandler)(HWND hWnd));
 // What a handler that let an exception escape leaves behind: a line on the
 // debugger output and a count tests can read.
 LONG AfxGetWndProcExceptionCount();

@@ -685,6 +685,84 @@ TEST(WindowEndTest, AnObjectIsDetachedEvenWhenItsHandlerSkipsTheBase)
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
 }
 
+// The windows whose object let go of them while a test listened.
+std::vector<HWND>* g_heardDetached = nullptr;
+void HearDetached(HWND hWnd)
+{
+    if (g_heardDetached != nullptr)
+        g_heardDetached->push_back(hWnd);
+}
+
+// A detach handler hears once of each window whose object lets go of it,
+// however that comes about, and of nothing else: not of a temporary
+// wrapper deleted at idle, not of a window that has no object.
+// Registering it twice does not make it hear twice.
+TEST(WindowEndTest, DetachHandlersHearOnceOfEachWindowItsObjectLetsGo)
+{
+    InitFrameworkForTests();
+    AfxRegisterWindowDetachHandler(&HearDetached);
+    AfxRegisterWindowDetachHandler(&HearDetached);
+    const struct {
+        const char* what;
+        bool heard;
+        HWND (*run)();  // makes a window and lets it go; answers its handle
+    } cases[] = {
+        {"the window is destroyed", true,
+         [] {
+             CRecordingWnd wnd;
+             wnd.CreateHidden();
+             const HWND hWnd = wnd.m_hWnd;
+             wnd.DestroyWindow();
+             return hWnd;
+         }},
+        {"its end handler skips the base", true,
+         [] {
+             CForgetfulWnd wnd;
+             wnd.CreateEx(0, nullptr, "forgetful", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+             const HWND hWnd = wnd.m_hWnd;
+             wnd.DestroyWindow();
+             return hWnd;
+         }},
+        {"the object goes first", true,
+         [] {
+             HWND hWnd = nullptr;
+             {
+                 CRecordingWnd wnd;
+                 wnd.CreateHidden();
+                 hWnd = wnd.m_hWnd;
+             }
+             return hWnd;
+         }},
+        {"the object is detached, then the window destroyed", true,
+         [] {
+             CRecordingWnd wnd;
+             wnd.CreateHidden();
+             const HWND hWnd = wnd.Detach();
+             ::DestroyWindow(hWnd);
+             return hWnd;
+         }},
+        {"a temporary wrapper goes at idle", false,
+         [] {
+             const HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                                 nullptr, nullptr);
+             CWnd::FromHandle(hWnd);
+             AfxDeleteTempMaps();
+             ::DestroyWindow(hWnd);
+             return hWnd;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<HWND> heard;
+        g_heardDetached = &heard;
+        const HWND hWnd = c.run();
+        g_heardDetached = nullptr;
+        ASSERT_NE(nullptr, hWnd);
+        EXPECT_FALSE(::IsWindow(hWnd));
+        EXPECT_EQ(c.heard ? std::vector<HWND>{hWnd} : std::vector<HWND>{}, heard);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Attaching objects to their windows: the framework's own classes through
 // their class procedure, every other class through the creation hook.
