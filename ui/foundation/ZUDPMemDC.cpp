@@ -214,7 +214,7 @@ CZUDPMemDC::~CZUDPMemDC()
         // the paint) with the bitmap in it.
         ::RestoreDC(m_drawingDC.GetSafeHdc(), m_savedState);
         m_drawingDC.Detach();
-        m_bitmap.m_hObject = nullptr;
+        m_bitmap.Detach();
         t_scratchBitmap.busy = false;
     }
     m_bitmap.DeleteObject();

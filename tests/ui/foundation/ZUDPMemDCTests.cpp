@@ -4,6 +4,8 @@
 #include "ui/foundation/ZUDPMemDC.h"
 
 #include "framework/ScopedValue.h"
+#include "framework/win/HandleMap.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using foundationtest::Canvas;
 
@@ -418,3 +421,45 @@ TEST_F(MemDCTest, KeptBitmapServesOtherSizesWithinItsBound)
     EXPECT_EQ(tall.bitmap, paint(30, 290, RGB(255, 0, 255)).bitmap);
 }
 
+// Paints of crossing sizes (a wide strip, then a tall pane) each make the
+// kept bitmap anew.  What each leaves behind is the surface's alone: no
+// wrapper of the paint's stays in the thread's handle map, so nothing
+// piles up on the heap however often the bitmap is replaced, and a later
+// paint that finds the kept bitmap in its DC gets a live wrapper for it:
+// a bitmap of its own selected over it and put back by that wrapper
+// leaves the surface's bitmap in place.
+TEST_F(MemDCTest, ReplacedKeptBitmapsLeaveNoWrapperBehind)
+{
+    WindowTarget target(300, 300);
+    auto paintTwice = [&](int cx, int cy) {
+        SCOPED_TRACE(std::to_string(cx) + " x " + std::to_string(cy));
+        m_wnd.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        {
+            CZUDPMemDC made(target.Dc(), &m_wnd, CZUDPMemDC::keptSurface);
+            ASSERT_TRUE(made.IsMemDC());
+        }
+        CZUDPMemDC again(target.Dc(), &m_wnd, CZUDPMemDC::keptSurface);
+        CDC& dc = again.GetDC();
+        const HGDIOBJ hSurface = ::GetCurrentObject(dc.GetSafeHdc(), OBJ_BITMAP);
+        CBitmap own;
+        ASSERT_TRUE(own.CreateCompatibleBitmap(&dc, 4, 4));
+        CBitmap* pFound = dc.SelectObject(&own);
+        ASSERT_NE(nullptr, pFound);
+        dc.SelectObject(pFound);
+        EXPECT_EQ(hSurface, ::GetCurrentObject(dc.GetSafeHdc(), OBJ_BITMAP)) << "the surface's bitmap is back";
+    };
+    paintTwice(250, 60);
+    paintTwice(60, 250);
+    AfxDeleteTempMaps();
+    const trovtest::LiveBlockFigures before = trovtest::LiveBlocks();
+    const int nReplacements = 8;
+    for (int i = 0; i < nReplacements / 2; ++i) {
+        paintTwice(250, 60);
+        paintTwice(60, 250);
+    }
+    AfxDeleteTempMaps();
+    const trovtest::LiveBlockFigures after = trovtest::LiveBlocks();
+    EXPECT_EQ(before.blocks, after.blocks) << (after.blocks - before.blocks) << " blocks ("
+                                           << (long long)(after.bytes - before.bytes) << " bytes) stay after "
+                                           << nReplacements << " kept bitmaps made";
+}
