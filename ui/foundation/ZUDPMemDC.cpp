@@ -1,8 +1,10 @@
 #include "ui/foundation/ZUDPMemDC.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <algorithm>
+#include <vector>
 
 BOOL CZUDPMemDC::m_memoryBitmapAllowed = TRUE;
 
@@ -18,12 +20,20 @@ namespace {
 // kKeptPixels, above which a paint makes and frees its own).  Each paint gets the DC with the state it had
 // when it was made (SaveDC/RestoreDC around the paint).  A paint that finds
 // them busy (a paint inside a paint) makes its own.
+//
+// The surface is kept for the windows that painted through it: when the
+// last of them lets go of its object (its end), the bitmap and the DC go
+// too, so that nothing of a closed frame stays behind.  Only a window with
+// an object of its own, whose end the framework reports, makes a surface
+// to keep.
 struct CScratchBitmap {
     HBITMAP bitmap = nullptr;
     HDC dc = nullptr;
     int width = 0, height = 0, bitsPerPixel = 0;
     bool busy = false;
-    ~CScratchBitmap() { Release(); }
+    std::vector<HWND> users;
+    bool detachHandlerRegistered = false;
+    ~CScratchBitmap();
     void Release()
     {
         // The DC goes first: the bitmap is selected in it.
@@ -35,6 +45,7 @@ struct CScratchBitmap {
         bitmap = nullptr;
         width = height = bitsPerPixel = 0;
     }
+    void Serve(HWND hWnd);
 };
 
 // The largest bitmap kept between paints: a full-screen window's on a
@@ -44,6 +55,49 @@ struct CScratchBitmap {
 const long long kKeptPixels = 3840LL * 2160LL;
 
 thread_local CScratchBitmap t_scratchBitmap;
+// Set once the thread's surface is destroyed (the thread ends): a window
+// let go of later finds nothing to release.
+thread_local bool t_scratchBitmapGone = false;
+
+CScratchBitmap::~CScratchBitmap()
+{
+    Release();
+    t_scratchBitmapGone = true;
+}
+
+// A window of this thread lost its object: it no longer uses the surface,
+// which goes with its last user (at the end of the paint when one is under
+// way).
+void ForgetScratchUser(HWND hWnd)
+{
+    if (t_scratchBitmapGone)
+        return;
+    CScratchBitmap& scratch = t_scratchBitmap;
+    auto it = std::find(scratch.users.begin(), scratch.users.end(), hWnd);
+    if (it == scratch.users.end())
+        return;
+    scratch.users.erase(it);
+    if (scratch.users.empty()) {
+        std::vector<HWND>().swap(scratch.users);
+        if (!scratch.busy)
+            scratch.Release();
+    }
+}
+
+void CScratchBitmap::Serve(HWND hWnd)
+{
+    if (std::find(users.begin(), users.end(), hWnd) != users.end())
+        return;
+    if (!detachHandlerRegistered) {
+        AfxRegisterWindowDetachHandler(&ForgetScratchUser);
+        detachHandlerRegistered = true;
+    }
+    users.push_back(hWnd);
+}
+
+// The window of a paint when its end will be reported (it has an object
+// of its own), else null.
+HWND ReportedWindow(CWnd* pWnd) { return IsMappedWindow(pWnd) ? pWnd->m_hWnd : nullptr; }
 
 // The depth of a bitmap compatible with the DC: that of the bitmap a memory
 // DC holds, else the screen's (asking the device itself is slow on some
@@ -61,6 +115,8 @@ int CompatibleDepth(CDC& dc)
 }
 
 } // namespace
+
+int CZUDPMemDC::GetKeptSurfaceUserCount() { return t_scratchBitmapGone ? 0 : int(t_scratchBitmap.users.size()); }
 
 CZUDPMemDC::CZUDPMemDC(CDC& dc, CWnd* pWnd, BYTE nAlpha) : m_targetDC(dc), m_alpha(nAlpha)
 {
@@ -87,7 +143,7 @@ CZUDPMemDC::CZUDPMemDC(CDC& dc, CWnd* pWnd, BYTE nAlpha) : m_targetDC(dc), m_alp
         m_paintBuffer = nullptr;
     }
 
-    BeginMemoryBitmap();
+    BeginMemoryBitmap(pWnd);
 }
 
 CZUDPMemDC::CZUDPMemDC(CDC& dc, CWnd* pWnd, KeptSurface) : m_targetDC(dc)
@@ -98,10 +154,10 @@ CZUDPMemDC::CZUDPMemDC(CDC& dc, CWnd* pWnd, KeptSurface) : m_targetDC(dc)
         m_rect.right += ::GetScrollPos(AfxSafeHwnd(pWnd), SB_HORZ);
         m_rect.bottom += ::GetScrollPos(AfxSafeHwnd(pWnd), SB_VERT);
     }
-    BeginMemoryBitmap();
+    BeginMemoryBitmap(pWnd);
 }
 
-void CZUDPMemDC::BeginMemoryBitmap()
+void CZUDPMemDC::BeginMemoryBitmap(CWnd* pWnd)
 {
     CDC& dc = m_targetDC;
     if (!m_memoryBitmapAllowed || m_rect.IsRectEmpty())
@@ -127,6 +183,8 @@ void CZUDPMemDC::BeginMemoryBitmap()
         if (m_savedState != 0) {
             if (scratch.width != width || scratch.height != height)
                 ::IntersectClipRect(scratch.dc, 0, 0, width, height);
+            if (HWND hUser = ReportedWindow(pWnd))
+                scratch.Serve(hUser);
             scratch.busy = true;
             m_scratchInUse = TRUE;
             m_memoryDCInUse = TRUE;
@@ -148,7 +206,8 @@ void CZUDPMemDC::BeginMemoryBitmap()
             newHeight = std::max(height, scratch.height);
         }
     }
-    const bool keep = !scratch.busy && (long long)newWidth * newHeight <= kKeptPixels;
+    const HWND hUser = ReportedWindow(pWnd);
+    const bool keep = !scratch.busy && hUser != nullptr && (long long)newWidth * newHeight <= kKeptPixels;
     if (!keep) {
         newWidth = width;
         newHeight = height;
@@ -171,6 +230,7 @@ void CZUDPMemDC::BeginMemoryBitmap()
             scratch.width = newWidth;
             scratch.height = newHeight;
             scratch.bitsPerPixel = depth;
+            scratch.Serve(hUser);
             scratch.busy = true;
             m_scratchInUse = TRUE;
             if (newWidth != width || newHeight != height)
@@ -215,7 +275,11 @@ CZUDPMemDC::~CZUDPMemDC()
         ::RestoreDC(m_drawingDC.GetSafeHdc(), m_savedState);
         m_drawingDC.Detach();
         m_bitmap.Detach();
-        t_scratchBitmap.busy = false;
+        CScratchBitmap& scratch = t_scratchBitmap;
+        scratch.busy = false;
+        // The last window it served went during the paint.
+        if (scratch.users.empty())
+            scratch.Release();
     }
     m_bitmap.DeleteObject();
     m_drawingDC.DeleteDC();

@@ -22,7 +22,11 @@ public:
     // For windows that repaint whole and often (a planner showing hundreds
     // of appointments): skips the system's buffered painting, which makes
     // and fills a new buffer on every paint on some systems, and draws
-    // straight into the thread's kept memory bitmap.
+    // straight into the thread's kept memory bitmap.  That bitmap (with its
+    // DC) is one per painting thread, at most a 3840 x 2160 screen's worth
+    // of pixels (about 33 MB at 32 bits; a bigger paint makes and frees its
+    // own), and goes when the last window that painted through it lets go
+    // of its object (the window's end).
     enum KeptSurface { keptSurface };
     CZUDPMemDC(CDC& dc, CWnd* pWnd, KeptSurface);
     virtual ~CZUDPMemDC();
@@ -36,9 +40,12 @@ public:
 
     // Allows the memory-bitmap path (on unless switched off library-wide).
     static BOOL m_memoryBitmapAllowed;
+    // How many windows the calling thread's kept bitmap serves now.
+    static int GetKeptSurfaceUserCount();
 
 protected:
-    void BeginMemoryBitmap();
+    // pWnd: the window painted, which the kept bitmap serves.
+    void BeginMemoryBitmap(CWnd* pWnd);
 
     CDC& m_targetDC;
     BOOL m_memoryDCInUse = FALSE;

@@ -463,3 +463,48 @@ TEST_F(MemDCTest, ReplacedKeptBitmapsLeaveNoWrapperBehind)
                                            << (long long)(after.bytes - before.bytes) << " bytes) stay after "
                                            << nReplacements << " kept bitmaps made";
 }
+
+// The thread's kept surface serves the windows that painted through it: it
+// stays while any of them lives and goes with the last (its bitmap
+// deleted), at once, or as the paint ends when that window goes during its
+// own paint.
+TEST_F(MemDCTest, TheKeptSurfaceGoesWithTheLastWindowThatPaintedThroughIt)
+{
+    ASSERT_EQ(0, CZUDPMemDC::GetKeptSurfaceUserCount()) << "a window of an earlier test holds the kept surface";
+    WindowTarget target(200, 200);
+    auto keptBitmap = [](CZUDPMemDC& memDC) {
+        return (HBITMAP)::GetCurrentObject(memDC.GetDC().GetSafeHdc(), OBJ_BITMAP);
+    };
+    CWnd narrow;
+    ASSERT_TRUE(narrow.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 40, 30), nullptr, 0));
+    HBITMAP hFirst = nullptr;
+    {
+        CZUDPMemDC memDC(target.Dc(), &m_wnd, CZUDPMemDC::keptSurface);
+        hFirst = keptBitmap(memDC);
+    }
+    {
+        CZUDPMemDC memDC(target.Dc(), &narrow, CZUDPMemDC::keptSurface);
+        EXPECT_EQ(hFirst, keptBitmap(memDC)) << "one surface for both windows";
+    }
+    EXPECT_EQ(2, CZUDPMemDC::GetKeptSurfaceUserCount());
+    m_wnd.DestroyWindow();
+    EXPECT_EQ(DWORD(OBJ_BITMAP), ::GetObjectType(hFirst)) << "kept while a window it served lives";
+    {
+        CZUDPMemDC memDC(target.Dc(), &narrow, CZUDPMemDC::keptSurface);
+        EXPECT_EQ(hFirst, keptBitmap(memDC));
+    }
+    narrow.DestroyWindow();
+    EXPECT_EQ(0u, ::GetObjectType(hFirst)) << "deleted with the last window it served";
+    EXPECT_EQ(0, CZUDPMemDC::GetKeptSurfaceUserCount());
+
+    CWnd last;
+    ASSERT_TRUE(last.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    HBITMAP hLast = nullptr;
+    {
+        CZUDPMemDC memDC(target.Dc(), &last, CZUDPMemDC::keptSurface);
+        hLast = keptBitmap(memDC);
+        last.DestroyWindow();
+        EXPECT_EQ(DWORD(OBJ_BITMAP), ::GetObjectType(hLast)) << "a paint under way keeps its surface";
+    }
+    EXPECT_EQ(0u, ::GetObjectType(hLast)) << "deleted as the paint ends";
+}
