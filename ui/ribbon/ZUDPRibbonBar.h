@@ -238,6 +238,10 @@ public:
     CZUDPRibbonKeyTipArray m_arKeyTips;               // owned; destroyed before any element goes
     BOOL m_bKeyTipsHidden = FALSE;                    // HideKeyTips: kept, but off the screen
     HWND m_hWndToolTip = nullptr;                     // the bar's tooltip window
+    // The object of m_hWndToolTip, owned: the tip is a pop-up owned by the
+    // frame, which destroys it before the bar, so the bar deletes what it
+    // made whether or not the window is still there.
+    CToolTipCtrl* m_pToolTipCtrl = nullptr;
 
     // ==== the bar's services to its frame: keys, size, print preview, MDI
     // caption buttons, menu images, finding elements ====

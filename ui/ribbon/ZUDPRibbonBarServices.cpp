@@ -12,6 +12,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPToolTipCtrl.h"
+#include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonFloaty.h"
@@ -56,6 +57,8 @@ BOOL IsCloseDisabled(HMENU hSysMenu)
 CZUDPRibbonBar::~CZUDPRibbonBar()
 {
     DestroyKeyTips();
+    // A bar whose window never saw its end still owns its tip.
+    CZUDPToolTipProvider::DestroyToolTipCtrl(m_pToolTipCtrl);
     RemoveCaptionButtons();
     m_arPrintPreviewPanels.RemoveAll();
     m_pSavedActiveCategory = nullptr;

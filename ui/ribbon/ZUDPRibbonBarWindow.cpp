@@ -56,9 +56,8 @@ BOOL CZUDPRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
         return FALSE;
     SetWindowText("Ribbon");
 
-    CToolTipCtrl* pToolTip = nullptr;
-    if (CZUDPToolTipProvider::CreateToolTipCtrl(pToolTip, this, TIPKIND_RIBBON) && pToolTip != nullptr) {
-        m_hWndToolTip = pToolTip->GetSafeHwnd();
+    if (CZUDPToolTipProvider::CreateToolTipCtrl(m_pToolTipCtrl, this, TIPKIND_RIBBON) && m_pToolTipCtrl != nullptr) {
+        m_hWndToolTip = m_pToolTipCtrl->GetSafeHwnd();
         // One tool for the whole bar: the tip asks for its text, which is
         // the element under the mouse's; the control watches the mouse
         // itself.
@@ -525,12 +524,8 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DESTROY:
         ResetInteractionState();
-        if (m_hWndToolTip != nullptr) {
-            CToolTipCtrl* pToolTip = DYNAMIC_DOWNCAST(CToolTipCtrl, CWnd::FromHandlePermanent(m_hWndToolTip));
-            m_hWndToolTip = nullptr;
-            if (pToolTip != nullptr)
-                CZUDPToolTipProvider::DestroyToolTipCtrl(pToolTip);
-        }
+        m_hWndToolTip = nullptr;
+        CZUDPToolTipProvider::DestroyToolTipCtrl(m_pToolTipCtrl);
         break;
     default:
         break;
