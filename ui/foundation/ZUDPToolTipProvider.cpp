@@ -84,9 +84,19 @@ BOOL CZUDPToolTipProvider::CreateToolTipCtrl(CToolTipCtrl*& pToolTip, CWnd* pWnd
     if (g_uiEnvironment.m_maxTooltipWidth != -1)
         pToolTip->SetMaxTipWidth(g_uiEnvironment.m_maxTooltipWidth);
     HWND hParent = pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr;
-    if (hParent != nullptr && g_tooltipManager != nullptr && g_tooltipManager->m_owners.Find(hParent) == nullptr)
+    if (hParent != nullptr && g_tooltipManager != nullptr && g_tooltipManager->m_owners.Find(hParent) == nullptr) {
+        AfxRegisterWindowDetachHandler(&CZUDPToolTipProvider::ForgetOwner);
         g_tooltipManager->m_owners.AddTail(hParent);
+    }
     return TRUE;
+}
+
+void CZUDPToolTipProvider::ForgetOwner(HWND hWnd)
+{
+    if (g_tooltipManager == nullptr)
+        return;
+    if (POSITION pos = g_tooltipManager->m_owners.Find(hWnd))
+        g_tooltipManager->m_owners.RemoveAt(pos);
 }
 
 void CZUDPToolTipProvider::DestroyToolTipCtrl(CToolTipCtrl*& pToolTip)

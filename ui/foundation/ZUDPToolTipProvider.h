@@ -90,6 +90,12 @@ public:
     const CList<HWND, HWND>& GetOwners() const { return m_owners; }
 
 private:
+    // An owner whose window lost its object (its end) leaves the list:
+    // nothing can answer an update there, and its tips may have gone
+    // first (a pop-up tip is destroyed with its frame before the owner),
+    // leaving DestroyToolTipCtrl no window to find the owner by.
+    static void ForgetOwner(HWND hWnd);
+
     ZUDP_TOOLTIP_PARAMS m_params[kToolTipKindCount];
     CRuntimeClass* m_classes[kToolTipKindCount] = {};
     CList<HWND, HWND> m_owners;

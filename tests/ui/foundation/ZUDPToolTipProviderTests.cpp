@@ -144,4 +144,27 @@ TEST(ZUDPToolTipProviderTest, ToolTextsAndBalloonTitles)
     owner.DestroyWindow();
 }
 
+// A tip is a pop-up owned by its owner's frame, which destroys it before
+// the owner: DestroyToolTipCtrl then finds no window to learn the owner
+// from.  The owner leaves the list when its own window ends, so that a
+// program that opens and closes frames keeps only live owners there.
+TEST(ZUDPToolTipProviderTest, AnOwnerLeavesTheListWhenItsWindowEnds)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPToolTipProvider provider;
+    CWnd frame, bar;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), "bar", WS_CHILD, CRect(0, 0, 200, 30), &frame, 1));
+    CToolTipCtrl* pTip = nullptr;
+    ASSERT_TRUE(CZUDPToolTipProvider::CreateToolTipCtrl(pTip, &bar, TIPKIND_TOOLBAR));
+    const HWND hTip = pTip->GetSafeHwnd();
+    EXPECT_EQ(1, provider.GetOwners().GetCount());
+
+    frame.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hTip)) << "the tip went with the frame";
+    EXPECT_EQ(0, provider.GetOwners().GetCount());
+    CZUDPToolTipProvider::DestroyToolTipCtrl(pTip);
+    EXPECT_EQ(nullptr, pTip);
+}
+
 } // namespace
