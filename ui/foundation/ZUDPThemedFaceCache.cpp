@@ -130,5 +130,6 @@ void CZUDPThemedFaceCache::Clear()
     for (const Face& face : m_faces)
         if (face.hBitmap != nullptr)
             ::DeleteObject(face.hBitmap);
-    m_faces.clear();
+    // The list's memory goes too: an emptied cache keeps nothing.
+    std::vector<Face>().swap(m_faces);
 }

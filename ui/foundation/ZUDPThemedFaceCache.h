@@ -2,7 +2,11 @@
 // Pictures of themed faces kept by size.  Drawing a theme part is slow on
 // some systems, and some faces (key-tip boxes) are drawn many times at
 // once at a few sizes: each face is drawn once into a kept picture, then
-// copied.
+// copied.  At most kMaxFaces pictures of at most kMaxSide pixels a side are
+// kept (the oldest goes first): 4 MB of 32-bit pixels at the very most.
+// The owner empties the cache when the last window that draws its faces
+// goes (the last ribbon bar, whose key-tip boxes draw them; the last
+// library tooltip) and when its theme handles close.
 #include "framework/Rect.h"
 #include "framework/win/WinSdk.h"
 

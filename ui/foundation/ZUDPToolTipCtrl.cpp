@@ -61,6 +61,9 @@ CZUDPToolTipCtrl::~CZUDPToolTipCtrl()
             break;
         }
     }
+    // The faces the tips drew once per size go with the last tip.
+    if (s_firstLive == nullptr && g_activeVisualManager != nullptr)
+        g_activeVisualManager->m_toolTipFaces.Clear();
 }
 
 void CZUDPToolTipCtrl::SetParams(const ZUDP_TOOLTIP_PARAMS* pParams)

@@ -98,7 +98,9 @@ public:
     UxGetWindowThemeFn m_pfnGetWindowTheme = nullptr;
     // 4. Faces drawn many times at a few sizes (key-tip boxes, and
     // tooltips' backgrounds on every show), kept per theme handle; emptied
-    // whenever the handles are closed.
+    // whenever the handles are closed, and when the last of the windows
+    // that draw them goes (the last ribbon bar, whose key-tip boxes draw
+    // them; the last library tooltip).
     CZUDPThemedFaceCache m_keyTipFaces;
     CZUDPThemedFaceCache m_toolTipFaces;
 

@@ -20,7 +20,7 @@ class CZUDPToolTipCtrl;
 class CZUDPRibbonBar : public CZUDPControlBar {
     DECLARE_DYNCREATE(CZUDPRibbonBar)
 public:
-    CZUDPRibbonBar() = default;
+    CZUDPRibbonBar();
     // Deletes the categories it owns; the others that still point at the
     // bar lose that reference.
     ~CZUDPRibbonBar() override;

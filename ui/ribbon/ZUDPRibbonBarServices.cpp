@@ -38,6 +38,11 @@ UINT EditCommandOfMenuId(UINT nID)
     }
 }
 
+// The ribbon bars alive.  The themed faces their key-tip boxes draw once
+// per size, which the visual manager keeps from level to level, go with
+// the last of them.
+int g_nLiveRibbonBars = 0;
+
 // The system menu's close item is greyed or disabled, or cannot be read.
 BOOL IsCloseDisabled(HMENU hSysMenu)
 {
@@ -54,8 +59,12 @@ BOOL IsCloseDisabled(HMENU hSysMenu)
 // ---------------------------------------------------------------------------
 // Categories
 
+CZUDPRibbonBar::CZUDPRibbonBar() { ++g_nLiveRibbonBars; }
+
 CZUDPRibbonBar::~CZUDPRibbonBar()
 {
+    if (--g_nLiveRibbonBars == 0 && g_activeVisualManager != nullptr)
+        g_activeVisualManager->m_keyTipFaces.Clear();
     DestroyKeyTips();
     // A bar whose window never saw its end still owns its tip.
     CZUDPToolTipProvider::DestroyToolTipCtrl(m_pToolTipCtrl);

@@ -26,6 +26,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "framework/Archive.h"
@@ -813,6 +814,28 @@ TEST_F(RibbonApplicationFrameUse, TwentyRoundsOfUseLeaveNoHeapBlocksBehind)
     EXPECT_EQ(-1, Ribbon().GetKeyTipLevel());
     EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
     EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+}
+
+// Key-tip boxes draw their themed face once per size and copy it: the
+// faces stay from level to level and after key-tip mode ends, for the
+// bar's next level, and go with the last ribbon bar, when the frame
+// closes.
+TEST_F(RibbonApplicationFrameUse, TheFacesTheKeyTipBoxesDrewGoWithTheLastRibbonBar)
+{
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    if (pManager->m_hThemeToolTip == nullptr)
+        GTEST_SKIP() << "key-tip boxes have no themed face here";
+    app->Alt();
+    ASSERT_EQ(0, Ribbon().GetKeyTipLevel());
+    EXPECT_GT(pManager->m_keyTipFaces.GetCount(), 0) << "the boxes' face was kept";
+    app->Key('H');
+    app->Key(VK_ESCAPE);
+    app->Key(VK_ESCAPE);
+    ASSERT_EQ(-1, Ribbon().GetKeyTipLevel());
+    EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    EXPECT_GT(pManager->m_keyTipFaces.GetCount(), 0) << "kept for the bar's next level";
+    app->Destroy();
+    EXPECT_EQ(0, pManager->m_keyTipFaces.GetCount()) << "gone with the last ribbon bar";
 }
 
 // ---------------------------------------------------------------------------

@@ -14,11 +14,13 @@
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 using foundationtest::Canvas;
@@ -762,6 +764,35 @@ TEST_F(ToolTipTest, SystemShowReachesTheControlWithTheToolText)
     EXPECT_EQ(CSize(label.cx + 8, label.cy + 4), rect.Size());
     tip.SendMessage(TTM_TRACKACTIVATE, FALSE, (LPARAM)&ti);
     tip.DestroyWindow();
+}
+
+// A tip's themed face is drawn once per size and kept: the faces stay
+// while any of the library's tips lives and go with the last one.
+TEST(ToolTipFacesTest, TheFacesKeptForTheTipsGoWithTheLastTip)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    if (pManager->m_hThemeToolTip == nullptr)
+        GTEST_SKIP() << "tips have no themed face here";
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    auto first = std::make_unique<TestTip>();
+    auto second = std::make_unique<TestTip>();
+    for (TestTip* pTip : {first.get(), second.get()}) {
+        ASSERT_TRUE(pTip->Create(&owner, TTS_ALWAYSTIP | TTS_NOPREFIX));
+        pTip->SetWindowPos(nullptr, 0, 0, 60, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Canvas canvas(60, 20, RGB(255, 255, 255));
+        pTip->DrawTip(&canvas.Dc());
+    }
+    EXPECT_GT(pManager->m_toolTipFaces.GetCount(), 0) << "the tips' face was kept";
+
+    first->DestroyWindow();
+    first.reset();
+    EXPECT_GT(pManager->m_toolTipFaces.GetCount(), 0) << "kept while a tip lives";
+    second->DestroyWindow();
+    second.reset();
+    EXPECT_EQ(0, pManager->m_toolTipFaces.GetCount()) << "gone with the last tip";
+    owner.DestroyWindow();
 }
 
 } // namespace
