@@ -272,8 +272,9 @@ void RibbonApplicationFrame::Destroy()
             m_pTasksPane->DestroyWindow();
         if (m_pOutlook != nullptr && ::IsWindow(m_pOutlook->GetSafeHwnd()))
             m_pOutlook->DestroyWindow();
-        m_pFrame->DestroyWindow();  // deletes the frame object
+        m_pFrame->DestroyWindow();
     }
+    delete m_pFrame;
     m_pFrame = nullptr;
     PumpPending();
     m_pTasksPane.reset();

@@ -140,7 +140,7 @@ public:
 
 private:
     std::unique_ptr<CWinApp> m_pApp;
-    CRibbonApplicationFrameWnd* m_pFrame = nullptr;  // deletes itself with its window
+    CRibbonApplicationFrameWnd* m_pFrame = nullptr;  // deleted by Destroy, after its window
     std::unique_ptr<CRibbonApplicationBar> m_pRibbon;
     std::unique_ptr<CZUDPRibbonButton> m_pMainButtonOwned;
     CZUDPRibbonButton* m_pMainButton = nullptr;

@@ -17,6 +17,7 @@
 #include "framework/Seam.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/DamagedState.h"
@@ -35,6 +36,8 @@
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
 #include "ui/ribbon/ZUDPRibbonGallery.h"
+#include "ui/ribbon/ZUDPRibbonColorButton.h"
+#include "ui/ribbon/ZUDPRibbonUndoButton.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
@@ -140,6 +143,27 @@ protected:
         EXPECT_EQ(1, Frame().CountOf(kLookUp));
         EXPECT_EQ(1u, Frame().commands.size());
         EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    }
+    // Key tips into the Home tab and back out, then the application menu
+    // and Arrange's drop-down opened by their keys and closed by Escape.
+    void KeyTipsIntoATabAndMenusByTheirKeys()
+    {
+        app->Alt();
+        app->Key('H');
+        EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
+        app->Key(VK_ESCAPE);
+        app->Key(VK_ESCAPE);
+        app->Alt();
+        app->Type(app->MainButton().GetKeys());
+        EXPECT_TRUE(IsLiveWindow(app->MainButton().GetDroppedDownMenu())) << "the application menu opens";
+        for (int i = 0; i < 3; ++i)
+            app->Key(VK_ESCAPE);
+        app->Alt();
+        app->Key('H');
+        app->Key('A');
+        EXPECT_TRUE(IsLiveWindow(app->ArrangeButton().GetDroppedDownMenu())) << "Arrange drops down";
+        for (int i = 0; i < 3; ++i)
+            app->Key(VK_ESCAPE);
     }
     // The elements labelled by the boxes on the screen.
     std::vector<CZUDPBaseRibbonElement*> ShownKeyTipElements()
@@ -776,22 +800,7 @@ TEST_F(RibbonApplicationFrameUse, NarrowingAndWideningComesBackToTheSameLayout)
 TEST_F(RibbonApplicationFrameUse, TwentyRoundsOfUseLeaveNoHeapBlocksBehind)
 {
     auto oneRound = [this] {
-        app->Alt();
-        app->Key('H');
-        EXPECT_EQ(1, Ribbon().GetKeyTipLevel());
-        app->Key(VK_ESCAPE);
-        app->Key(VK_ESCAPE);
-        app->Alt();
-        app->Type(app->MainButton().GetKeys());
-        EXPECT_TRUE(IsLiveWindow(app->MainButton().GetDroppedDownMenu())) << "the application menu opens";
-        for (int i = 0; i < 3; ++i)
-            app->Key(VK_ESCAPE);
-        app->Alt();
-        app->Key('H');
-        app->Key('A');
-        EXPECT_TRUE(IsLiveWindow(app->ArrangeButton().GetDroppedDownMenu())) << "Arrange drops down";
-        for (int i = 0; i < 3; ++i)
-            app->Key(VK_ESCAPE);
+        KeyTipsIntoATabAndMenusByTheirKeys();
         for (int i = Ribbon().GetCategoryCount() - 1; i >= 0; --i) {
             if (i != app->ContextCategoryIndex()) {
                 Ribbon().SetActiveCategory(Ribbon().GetCategory(i));
@@ -836,6 +845,68 @@ TEST_F(RibbonApplicationFrameUse, TheFacesTheKeyTipBoxesDrewGoWithTheLastRibbonB
     EXPECT_GT(pManager->m_keyTipFaces.GetCount(), 0) << "kept for the bar's next level";
     app->Destroy();
     EXPECT_EQ(0, pManager->m_keyTipFaces.GetCount()) << "gone with the last ribbon bar";
+}
+
+// A frame made, used and closed again and again, as an application opens
+// and closes its main window: each round makes the frame, goes through key
+// tips into a tab and back, opens the application menu and a drop-down by
+// their keys, drops the style, colour and undo galleries down by a click
+// and closes them by Escape, clicks every tab, narrows and widens the frame
+// and closes it, each step through the loop with its idle step.  After a
+// first round that makes what lives as long as the program (window classes,
+// the thread's handlers), each closed frame leaves the heap's live blocks
+// where they were: nothing of the frame stays, and what was kept for its
+// windows (the thread's painting surface, the faces drawn once per size,
+// the key tips' measuring DC, the tooltip control of the bar) goes with
+// them.  The check allows less than a block a round; each of the faults it
+// guards against left one or more a round.
+TEST_F(RibbonApplicationFrameUse, AFrameMadeUsedAndClosedAgainAndAgainLeavesNoHeapBlocks)
+{
+    // The element's drop-down opened by a posted click on its menu part,
+    // then closed by Escape.
+    auto dropDownAndClose = [this](const char* what, CZUDPBaseRibbonElement* pOpener) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(nullptr, pOpener);
+        CRect rect = pOpener->m_rectMenu.IsRectEmpty() ? pOpener->m_rect : pOpener->m_rectMenu;
+        pOpener->GetParentWnd()->ClientToScreen(&rect);
+        PostClick(rect.CenterPoint());
+        EXPECT_TRUE(IsLiveWindow(pOpener->GetDroppedDownMenu())) << "the click drops it down";
+        for (int i = 0; i < 3 && IsLiveWindow(g_activePopupMenu); ++i)
+            app->Key(VK_ESCAPE);
+        EXPECT_FALSE(IsLiveWindow(g_activePopupMenu));
+    };
+    auto useAndClose = [&] {
+        KeyTipsIntoATabAndMenusByTheirKeys();
+        CZUDPRibbonPaletteButton& styles = app->StyleGallery();
+        dropDownAndClose("styles", styles.IsButtonMode() ? static_cast<CZUDPBaseRibbonElement*>(&styles)
+                                                         : styles.FindIcon(CZUDPRibbonPaletteIcon::kMenu));
+        dropDownAndClose("font colour", &app->ColourGallery());
+        dropDownAndClose("undo", &app->UndoGallery());
+        for (int i = Ribbon().GetCategoryCount() - 1; i >= 0; --i) {
+            if (i != app->ContextCategoryIndex())
+                PostClick(app->ScreenRect(&Ribbon().GetCategory(i)->GetTab()).CenterPoint());
+        }
+        EXPECT_EQ(Ribbon().GetCategory(0), Ribbon().GetActiveCategory());
+        app->Resize(500, 700);
+        app->Resize(1200, 700);
+        app->Destroy();
+        EXPECT_EQ(0, CZUDPRibbonKeyTip::GetLiveCount());
+    };
+    useAndClose();  // the fixture's frame: what lives on is made once
+    const trovtest::LiveBlockFigures before = trovtest::LiveBlocks();
+    const int nRounds = 3;
+    for (int round = 1; round <= nRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(app->Make(CRect(20, 20, 1220, 720)));
+        useAndClose();
+    }
+    const trovtest::LiveBlockFigures after = trovtest::LiveBlocks();
+    const long nGrowth = after.blocks - before.blocks;
+    const long long nBytes = (long long)after.bytes - (long long)before.bytes;
+    EXPECT_LT(nGrowth, nRounds) << double(nGrowth) / nRounds << " blocks (" << double(nBytes) / nRounds
+                                << " bytes) a round stay behind a closed frame: " << before.blocks << " blocks ("
+                                << before.bytes << " bytes) -> " << after.blocks << " (" << after.bytes
+                                << ") over " << nRounds << " rounds";
 }
 
 // ---------------------------------------------------------------------------
