@@ -16,6 +16,7 @@
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -114,18 +115,18 @@ void ShootRibbonBarSheets(const GalleryPhotographer& photograph)
         {"ribbon-bar-minimized", 900, true},
     };
     for (const BarShot& shot : shots) {
-        auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+        // Declared before the ribbon: deleted after it, and after its window.
+        std::unique_ptr<CZUDPFrameWnd> pFrame(new CZUDPFrameWnd);
         if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                                      ::GetSysColorBrush(COLOR_APPWORKSPACE)),
                               "Ribbon bar", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, shot.width,
                               320, nullptr, nullptr)) {
-            delete pFrame;
             photograph(shot.name, nullptr);
             continue;
         }
         CZUDPRibbonBar ribbon;
         FillRibbonBarForGallery(ribbon);
-        if (ribbon.Create(pFrame)) {
+        if (ribbon.Create(pFrame.get())) {
             ribbon.SetActiveCategory(ribbon.GetCategory(0));
             if (shot.minimized)
                 ribbon.ToggleMinimizedState();
@@ -135,18 +136,18 @@ void ShootRibbonBarSheets(const GalleryPhotographer& photograph)
         pFrame->DestroyWindow();
     }
 
-    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    // Declared before the ribbon: deleted after it, and after its window.
+    std::unique_ptr<CZUDPFrameWnd> pFrame(new CZUDPFrameWnd);
     if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                                  ::GetSysColorBrush(COLOR_APPWORKSPACE)),
                           "Ribbon status", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 900, 320,
                           nullptr, nullptr)) {
-        delete pFrame;
         photograph("ribbon-bar-panel-labels", nullptr);
         return;
     }
     CZUDPRibbonBar ribbon;
     FillStatusRibbonForGallery(ribbon);
-    if (ribbon.Create(pFrame)) {
+    if (ribbon.Create(pFrame.get())) {
         ribbon.SetActiveCategory(ribbon.GetCategory(0));
         pFrame->RecalcLayout();
     }

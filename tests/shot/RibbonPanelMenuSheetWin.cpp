@@ -67,7 +67,7 @@ bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std
 {
     const int nSavedAnimation = g_menuAnimation;
     g_menuAnimation = 0;
-    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    auto* pFrame = new CZUDPFrameWnd;  // deleted after its window, once the ribbon is gone
     if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                                  ::GetSysColorBrush(COLOR_APPWORKSPACE)),
                           "Ribbon popups", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 700, 300,
@@ -114,6 +114,7 @@ bool ShootRibbonPanelMenuSheets(const GalleryPhotographer& photograph, const std
         }
         pFrame->DestroyWindow();
     }
+    delete pFrame;
     g_menuAnimation = nSavedAnimation;
     return bMade;
 }

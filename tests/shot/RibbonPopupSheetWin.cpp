@@ -115,7 +115,7 @@ void ShootOpenedPopup(const GalleryPhotographer& photograph, const std::function
 
 bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
-    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    auto* pFrame = new CZUDPFrameWnd;  // deleted after its window, once the ribbon is gone
     if (!pFrame->Create(nullptr, "Ribbon popups", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 440))) {
         delete pFrame;
         return false;
@@ -181,5 +181,6 @@ bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::fu
         pFrame->DestroyWindow();
         ribbon.SetMainButton(nullptr);
     }
+    delete pFrame;
     return ok;
 }

@@ -15,6 +15,7 @@
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -343,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(HeldElements, RibbonBarRemovalTest,
 TEST(RibbonBarMeasureTest, AskingTheHeightLeavesPlacedButtonsAsTheyWere)
 {
     trovtest::InitFrameworkForTests();
-    auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
+    // Declared before the ribbon: deleted after it, and after its window.
+    std::unique_ptr<CZUDPFrameWnd> pFrame(new CZUDPFrameWnd);
     ASSERT_TRUE(pFrame->CreateEx(0, AfxRegisterWndClass(0), "narrow", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20,
                                  320, 320, nullptr, nullptr));
     CZUDPRibbonBar ribbon;
@@ -358,7 +360,7 @@ TEST(RibbonBarMeasureTest, AskingTheHeightLeavesPlacedButtonsAsTheyWere)
             pPanel->Add(new CZUDPRibbonButton(nID, texts[nID % 6], int(nID % 4), int(nID % 4)));
     }
     ribbon.AddCategory(pCategory);
-    ASSERT_TRUE(ribbon.Create(pFrame));
+    ASSERT_TRUE(ribbon.Create(pFrame.get()));
     ribbon.SetActiveCategory(pCategory);
     pFrame->RecalcLayout();
     ribbon.CalcFixedLayout(TRUE, TRUE);
