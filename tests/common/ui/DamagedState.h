@@ -3,13 +3,13 @@
 // readers of saved state (archives in the registry, stored byte values):
 // the value cut short at many points, a number patched, a stored class
 // name swapped, a text's length pointing past the end.  And a count of the
-// C runtime's live heap blocks, so a test can see that a reader that
-// failed left nothing it made behind.
+// live heap blocks, so a test can see that a reader that failed left
+// nothing it made behind.
 //
 // A reader given any of these must not crash, must answer failure and must
 // keep the state it had.  Tests build their table from these rows plus
 // rows of their own (counts at offsets they know).
-#include <malloc.h>
+#include "tests/common/GuardedHeapWin.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -135,16 +135,9 @@ inline SavedBytes WithTextLengthPastEnd(const SavedBytes& bytes, const std::stri
     return bytes;
 }
 
-// The C runtime's heap blocks in use.  Objects the library makes with new
-// live there; windows, registry handles and GDI objects do not.
-inline long LiveHeapBlocks()
-{
-    long nUsed = 0;
-    _HEAPINFO info = {};
-    info._pentry = nullptr;
-    while (_heapwalk(&info) == _HEAPOK)
-        nUsed += info._useflag == _USEDENTRY ? 1 : 0;
-    return nUsed;
-}
+// The heap blocks in use: the guarded allocator's, where the test
+// programs' objects live (the C runtime's own heap holds only what the
+// runtime allocates for itself), or the C runtime's with the guards off.
+inline long LiveHeapBlocks() { return LiveBlocks().blocks; }
 
 } // namespace trovtest
