@@ -34,12 +34,14 @@ done
 # folder written as ROOT.
 compile_command() { # build folder, tree folder
   python3 - "$1/compile_commands.json" "$2" "$object_source" <<'EOF'
-import json, sys
+import json, shlex, sys
 entries, tree, source = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
 found = [e for e in entries if e["file"].endswith("/" + source)]
 if not found:
     sys.exit("no compile command for " + source)
-print(found[0]["command"].replace(tree, "ROOT"))
+# One argument a line, unquoted: CMake quotes a folder with a space in it,
+# so the same command reads differently for a clone in such a folder.
+print("\n".join(a.replace(tree, "ROOT") for a in shlex.split(found[0]["command"])))
 EOF
 }
 
@@ -55,8 +57,9 @@ build_in_clone() {
 ours=$(compile_command "$clone/build/win" "$clone")
 theirs=$(compile_command "$win_build" "$root")
 if [ "$ours" != "$theirs" ]; then
-  echo "one-windows-build: $object_source compiles differently under scripts/build and in $win_build:" >&2
-  diff <(tr ' ' '\n' <<<"$theirs") <(tr ' ' '\n' <<<"$ours") >&2 || true
+  echo "one-windows-build: $object_source compiles differently in $win_build (<) and in a new clone's scripts/build (>):" >&2
+  diff <(echo "$theirs") <(echo "$ours") >&2 || true
+  echo "one-windows-build: either the commands configure differently, or $win_build holds a setting given by hand beside scripts/configure's (its CMake cache tells)" >&2
   exit 1
 fi
 
