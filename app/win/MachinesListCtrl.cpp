@@ -265,7 +265,10 @@ void CMachinesListCtrl::DeleteAllMachineRows()
     // for tens of seconds.  The focus and selection go with the rows.
     std::vector<int> rows((size_t)std::max(GetItemCount(), 0));
     std::iota(rows.begin(), rows.end(), 0);
+    // The caller holds drawing off until its refill is done.
+    ++m_bulkChange;
     DeleteMachineRows(std::move(rows));
+    --m_bulkChange;
     ClearRowColours();
 }
 
