@@ -858,8 +858,9 @@ TEST_F(RibbonApplicationFrameUse, TheFacesTheKeyTipBoxesDrewGoWithTheLastRibbonB
 // where they were: nothing of the frame stays, and what was kept for its
 // windows (the thread's painting surface, the faces drawn once per size,
 // the key tips' measuring DC, the tooltip control of the bar) goes with
-// them.  The check allows less than a block a round; each of the faults it
-// guards against left one or more a round.
+// them.  The check allows one block over all rounds (a late first use of
+// something the program keeps), so a block left every second round fails
+// it too; each of the faults it guards against left one or more a round.
 TEST_F(RibbonApplicationFrameUse, AFrameMadeUsedAndClosedAgainAndAgainLeavesNoHeapBlocks)
 {
     // The element's drop-down opened by a posted click on its menu part,
@@ -894,7 +895,7 @@ TEST_F(RibbonApplicationFrameUse, AFrameMadeUsedAndClosedAgainAndAgainLeavesNoHe
     };
     useAndClose();  // the fixture's frame: what lives on is made once
     const trovtest::LiveBlockFigures before = trovtest::LiveBlocks();
-    const int nRounds = 3;
+    const int nRounds = 6;
     for (int round = 1; round <= nRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(app->Make(CRect(20, 20, 1220, 720)));
@@ -903,7 +904,7 @@ TEST_F(RibbonApplicationFrameUse, AFrameMadeUsedAndClosedAgainAndAgainLeavesNoHe
     const trovtest::LiveBlockFigures after = trovtest::LiveBlocks();
     const long nGrowth = after.blocks - before.blocks;
     const long long nBytes = (long long)after.bytes - (long long)before.bytes;
-    EXPECT_LT(nGrowth, nRounds) << double(nGrowth) / nRounds << " blocks (" << double(nBytes) / nRounds
+    EXPECT_LE(nGrowth, 1) << double(nGrowth) / nRounds << " blocks (" << double(nBytes) / nRounds
                                 << " bytes) a round stay behind a closed frame: " << before.blocks << " blocks ("
                                 << before.bytes << " bytes) -> " << after.blocks << " (" << after.bytes
                                 << ") over " << nRounds << " rounds";
