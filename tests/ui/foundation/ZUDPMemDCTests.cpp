@@ -507,4 +507,20 @@ TEST_F(MemDCTest, TheKeptSurfaceGoesWithTheLastWindowThatPaintedThroughIt)
         EXPECT_EQ(DWORD(OBJ_BITMAP), ::GetObjectType(hLast)) << "a paint under way keeps its surface";
     }
     EXPECT_EQ(0u, ::GetObjectType(hLast)) << "deleted as the paint ends";
+
+    // A window known only by its handle has no object whose end the
+    // framework reports: its paint makes a surface of its own, gone as the
+    // paint ends, and nothing is kept for it.
+    HWND hBare = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hBare);
+    HBITMAP hBareSurface = nullptr;
+    {
+        CZUDPMemDC memDC(target.Dc(), CWnd::FromHandle(hBare), CZUDPMemDC::keptSurface);
+        hBareSurface = keptBitmap(memDC);
+        EXPECT_NE(nullptr, hBareSurface);
+    }
+    EXPECT_EQ(0u, ::GetObjectType(hBareSurface)) << "a surface of that paint alone";
+    EXPECT_EQ(0, CZUDPMemDC::GetKeptSurfaceUserCount());
+    ::DestroyWindow(hBare);
+    AfxDeleteTempMaps();
 }

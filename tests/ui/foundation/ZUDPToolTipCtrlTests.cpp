@@ -791,7 +791,8 @@ TEST(ToolTipFacesTest, TheFacesKeptForTheTipsGoWithTheLastTip)
     EXPECT_GT(pManager->m_toolTipFaces.GetCount(), 0) << "kept while a tip lives";
     second->DestroyWindow();
     second.reset();
-    EXPECT_EQ(0, pManager->m_toolTipFaces.GetCount()) << "gone with the last tip";
+    EXPECT_EQ(0, pManager->m_toolTipFaces.GetCount())
+        << "gone with the last tip (unless a library tip an earlier test made still lives)";
     owner.DestroyWindow();
 }
 
