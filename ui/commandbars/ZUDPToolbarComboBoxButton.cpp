@@ -52,6 +52,28 @@ BOOL ComboArchiveHasContextMenu()
 
 int ComboKind(DWORD dwStyle) { return int(dwStyle & 3); }
 
+// Whether a text is made only of printable ASCII characters (0x20 to
+// 0x7E).  Two such texts are equal to the combo window's case-insensitive
+// search (CB_FINDSTRINGEXACT, the system's linguistic comparison) exactly
+// when they are equal to the model's _mbsicmp: each of these characters
+// weighs on its own there, none is ignored (a hyphen or an apostrophe,
+// which the comparison passes over at first, still tells texts apart),
+// none expands to or joins with another, and only a letter's two cases
+// weigh the same.  Outside that range the two comparisons part: the window
+// takes "\xC9cole" for "\xE9cole" and "stra\xDFe" for "strasse", which
+// _mbsicmp, folding only ASCII case, tells apart.  Control characters are
+// left out too: the system's weights for them are nothing to count on.
+// No byte of such a text leads a double-byte character, so _mbsicmp reads
+// it byte by byte in every code page.
+bool IsPrintableAsciiText(const char* psz)
+{
+    for (; *psz != '\0'; psz++) {
+        if (static_cast<unsigned char>(*psz) < 0x20 || static_cast<unsigned char>(*psz) > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 // A combo button's count of the item changes of its combo window, kept by
 // a procedure in front of the window that holds the items.  A window's
 // procedure runs on the thread that made the window, where the button also
@@ -318,19 +340,23 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
         lookupTexts.insert(lookupTexts.begin() + ptrdiff_t(nIndex), posText);
         lookupData.insert(lookupData.begin() + ptrdiff_t(nIndex), posData);
         lookupFolded.insert(folded, posText);
+        lookupPrintableAscii = lookupPrintableAscii && IsPrintableAsciiText(lpszItem);
     }
     if (IsLiveWindow(comboWnd)) {
         // A window that has held the model's texts since the button last
         // knew it did, and holds as many items as the model had, does not
-        // hold a text new to the model: the text goes in at the model's
-        // index without a search.  A window changed since (its items
-        // replaced, added or deleted by anyone but this button, even with
-        // their count kept), a window the button could not watch, and a
-        // model replaced without the window are searched.
+        // hold a text new to the model as long as the window's search and
+        // the model's comparison agree, which they do when the text and
+        // every text of the model are printable ASCII: the text then goes
+        // in at the model's index without a search.  A window changed since
+        // (its items replaced, added or deleted by anyone but this button,
+        // even with their count kept), a window the button could not watch,
+        // a model replaced without the window, and a model or a text with
+        // any other character are searched.
         const BOOL bHeldModel =
             WindowHeldModelSinceNote() && comboWnd->GetCount() == GetCount() - (bNew ? 1 : 0);
         int iIndex = CB_ERR;
-        if (!bNew || !bHeldModel)
+        if (!bNew || !bHeldModel || !lookupPrintableAscii)
             iIndex = comboWnd->FindStringExact(-1, lpszItem);
         BOOL bFresh = FALSE;
         if (iIndex == CB_ERR) {
@@ -357,6 +383,7 @@ int CZUDPToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData
 void CZUDPToolbarComboBoxButton::DropSortedLookup()
 {
     lookupValid = FALSE;
+    lookupPrintableAscii = FALSE;
     lookupTexts.clear();
     lookupData.clear();
     lookupFolded.clear();
@@ -392,6 +419,9 @@ void CZUDPToolbarComboBoxButton::BuildSortedLookup()
     lookupInOrder = TRUE;
     for (size_t i = 1; i < lookupTexts.size() && lookupInOrder; i++)
         lookupInOrder = CompareItems(itemTexts.GetAt(lookupTexts[i - 1]), itemTexts.GetAt(lookupTexts[i])) <= 0;
+    lookupPrintableAscii = TRUE;
+    for (size_t i = 0; i < lookupTexts.size() && lookupPrintableAscii; i++)
+        lookupPrintableAscii = IsPrintableAsciiText(itemTexts.GetAt(lookupTexts[i]));
     lookupFolded = lookupTexts;
     std::stable_sort(lookupFolded.begin(), lookupFolded.end(), [this](POSITION pos1, POSITION pos2) {
         return _mbsicmp(reinterpret_cast<const unsigned char*>((LPCSTR)itemTexts.GetAt(pos1)),

@@ -129,9 +129,10 @@ private:
     // Lookup aids for AddSortedItem, so that filling a long list one sorted
     // item at a time costs a binary search per item: the items' positions
     // in list order (text and data), the text positions ordered ignoring
-    // case (duplicates), and whether the list is in CompareItems order.
-    // Anything else that changes the lists drops them; the next sorted add
-    // builds them again.
+    // case (duplicates), whether the list is in CompareItems order, and
+    // whether every text is printable ASCII (0x20 to 0x7E).  Anything else
+    // that changes the lists drops them; the next sorted add builds them
+    // again.
     void DropSortedLookup();
     BOOL SortedLookupMatches() const;
     void BuildSortedLookup();
@@ -140,6 +141,7 @@ private:
     std::vector<POSITION> lookupFolded;
     BOOL lookupValid = FALSE;
     BOOL lookupInOrder = FALSE;
+    BOOL lookupPrintableAscii = FALSE;
 
     // What the button knows of its combo window's items, so that a text new
     // to the model goes into the window without a search of the whole list
@@ -150,7 +152,14 @@ private:
     // hold the model's texts.  While the count stays at the note, the
     // window holds the model's texts and nothing else, as long as the
     // model's lists change only through the button's operations (lists
-    // written directly betray themselves only by their length).
+    // written directly betray themselves only by their length).  Knowing
+    // that is not enough to skip the search: the window's search compares
+    // otherwise than the model's _mbsicmp.  The text skips it only when it
+    // is new to the model and it and every text of the model are printable
+    // ASCII (0x20 to 0x7E), where both comparisons take the same texts as
+    // equal; with any other character the window may find a text the model
+    // does not (an accented capital for its small letter, a sharp s for
+    // "ss"), and it is searched.
     void WatchComboWindow();
     void StopWatchingComboWindow();
     BOOL WindowHeldModelSinceNote() const;

@@ -307,6 +307,56 @@ TEST_F(ComboButtonTest, SortedAddingFindsATextTheWindowGotBehindTheButtonWithIts
     }
 }
 
+// The combo window's search takes some texts as equal that the model's
+// lookup, folding only ASCII case, tells apart.  A window holding the
+// model's texts, untouched behind the button, may then hold a text new to
+// the model: a sorted add of it finds the window's item and selects it
+// instead of adding a second one.
+TEST_F(ComboButtonTest, SortedAddingFindsATextOnlyTheWindowTakesForOneItHolds)
+{
+    struct Case {
+        const char* name;
+        const char* items[3];   // the model's and the window's
+        const char* held;
+        const char* added;
+    } cases[] = {
+        {"a capital with an accent held, its small letter added", {"a", "c", "\xC9" "cole"}, "\xC9" "cole",
+         "\xE9" "cole"},
+        {"a sharp s held, the text spelt with ss added", {"a", "c", "Stra\xDF" "e"}, "Stra\xDF" "e", "strasse"},
+        {"a plain text held, the text spelt with a ligature added", {"a", "c", "AEON"}, "AEON", "\xE6" "on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (m_bar.GetCount() > 0)
+            m_bar.RemoveButton(0);
+        auto* pCombo = AddCombo(m_bar, CBS_DROPDOWNLIST, {});
+        ASSERT_NE(nullptr, pCombo->comboWnd);
+        for (const char* text : c.items)
+            pCombo->AddSortedItem(text);
+        CComboBox& window = *pCombo->comboWnd;
+        const int count = window.GetCount();
+        ASSERT_EQ(pCombo->GetCount(), count);
+        ASSERT_EQ(-1, pCombo->FindItem(c.added)) << "new to the model";
+        ASSERT_NE(CB_ERR, window.FindStringExact(-1, c.added)) << "found by the window";
+
+        pCombo->AddSortedItem(c.added, 42);
+        EXPECT_EQ(count, window.GetCount());
+        int held = 0;
+        for (int i = 0; i < window.GetCount(); i++) {
+            CString text;
+            window.GetLBText(i, text);
+            held += text == c.held || text == c.added;
+        }
+        EXPECT_EQ(1, held) << "the window holds the text once";
+        const int selected = window.GetCurSel();
+        CString text;
+        if (selected >= 0)
+            window.GetLBText(selected, text);
+        EXPECT_STREQ(c.held, text) << "the item the window held is selected";
+        EXPECT_EQ(DWORD_PTR(42), window.GetItemData(selected));
+    }
+}
+
 // An owner-drawn window without strings keeps what it is given for an
 // item's text as the item's data: a sorted item gets the caller's data
 // there too, also when that is 0.
