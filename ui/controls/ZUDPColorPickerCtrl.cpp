@@ -144,6 +144,9 @@ BOOL CZUDPColorPickerCtrl::PreCreateWindow(CREATESTRUCT& cs)
 
 void CZUDPColorPickerCtrl::PreSubclassWindow()
 {
+    // A window attached while it has the focus got its focus message
+    // before: the system is asked once, here.
+    m_bFocused = ::GetFocus() == m_hWnd;
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
     CButton::PreSubclassWindow();
 }
@@ -245,7 +248,7 @@ BOOL CZUDPColorPickerCtrl::HasValueArea() const
     return m_nPickerType != PICKER_LIGHTNESS || LightnessBarRows().Height() > 0;
 }
 
-BOOL CZUDPColorPickerCtrl::HasFocus() const { return m_hWnd != nullptr && ::GetFocus() == m_hWnd; }
+BOOL CZUDPColorPickerCtrl::HasFocus() const { return m_hWnd != nullptr && m_bFocused; }
 
 // ---------------------------------------------------------------------------
 // Geometry
@@ -802,12 +805,14 @@ UINT CZUDPColorPickerCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
 void CZUDPColorPickerCtrl::OnSetFocus(CWnd* pOldWnd)
 {
     CButton::OnSetFocus(pOldWnd);
+    m_bFocused = TRUE;
     RedrawNow();
 }
 
 void CZUDPColorPickerCtrl::OnKillFocus(CWnd* pNewWnd)
 {
     CButton::OnKillFocus(pNewWnd);
+    m_bFocused = FALSE;
     RedrawNow();
 }
 

@@ -148,5 +148,9 @@ protected:
     CBitmap m_bmpPicker;
     CSize m_pictureSize;
     int m_pictureDepth = 0;  // the screen depth it was built for
+    // Whether the window has the keyboard focus, kept from the focus
+    // messages: the cursor's colour shows it at every paint, and asking the
+    // system each time costs a request to the window server.
+    BOOL m_bFocused = FALSE;
     CObArray m_arCells;
 };

@@ -7,6 +7,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -555,6 +556,42 @@ TEST_F(ZUDPColorPickerTest, CursorColourFollowsTheFocus)
         }
         other.SetFocus();
         m_picker.DestroyWindow();
+    }
+    other.DestroyWindow();
+}
+
+// A window attached to the picker while it has the focus (its focus
+// message came before) shows the focused cross-hair, and the cross-hair
+// follows the focus from then on.
+TEST_F(ZUDPColorPickerTest, WindowAttachedWithTheFocusShowsItAndFollowsIt)
+{
+    CWnd other;
+    ASSERT_TRUE(other.Create("BUTTON", "", WS_CHILD | WS_VISIBLE, CRect(300, 0, 320, 20), &m_host, 7));
+    HWND hWnd = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 120, 100,
+                                  m_host.GetSafeHwnd(), (HMENU)(UINT_PTR)kPickerId, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    ::SetFocus(hWnd);
+    m_picker.SetPickerType(CZUDPColorPickerCtrl::PICKER_PICTURE);
+    ASSERT_TRUE(m_picker.SubclassWindow(hWnd));
+    m_picker.SetHLS(0.5, 0.5, 0.5);
+    const struct Step {
+        const char* name;
+        HWND clicked;  // null: nothing done
+        COLORREF expected;
+    } steps[] = {{"attached with the focus", nullptr, RGB(0, 0, 0)},
+                 {"a click on another button", other.GetSafeHwnd(), RGB(255, 255, 255)},
+                 {"a click on the picker", hWnd, RGB(0, 0, 0)}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.clicked != nullptr) {
+            trovtest::PostClickAt(step.clicked, step.clicked == hWnd ? m_picker.GetCursorPoint() : CPoint(5, 5));
+            trovtest::PumpPending();
+        }
+        ASSERT_EQ(step.clicked != other.GetSafeHwnd(), ::GetFocus() == hWnd);
+        const CRect cursor = m_picker.GetCursorRect();
+        DibCanvas canvas(120, 100);
+        Render(canvas);
+        EXPECT_TRUE(ColorAt(canvas, cursor.CenterPoint().x, cursor.top + 2, step.expected));
     }
     other.DestroyWindow();
 }
