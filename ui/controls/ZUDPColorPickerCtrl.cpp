@@ -360,14 +360,17 @@ void CZUDPColorPickerCtrl::DrawPicker(CDC* pDC, const CRect& rect)
             pDraw->RealizePalette();
         }
 
-        // The parent's background leaves the DC without a clip: the
-        // surface's own clip, which keeps the cursor's bars inside the
-        // control's area, is put back.
-        const int nSaved = pDraw->SaveDC();
-        CRect background = rect;
-        g_uiEnvironment.DrawParentBackground(this, pDraw, background);
-        if (nSaved != 0)
-            pDraw->RestoreDC(nSaved);
+        // The parent's background, under the kinds that leave some of their
+        // area unpainted.  It leaves the DC without a clip: the surface's
+        // own clip, which keeps the cursor's bars inside the control's
+        // area, is put back.
+        if (!PaintsWholeArea(rect)) {
+            const int nSaved = pDraw->SaveDC();
+            CRect background = rect;
+            g_uiEnvironment.DrawParentBackground(this, pDraw, background);
+            if (nSaved != 0)
+                pDraw->RestoreDC(nSaved);
+        }
 
         switch (m_nPickerType) {
         case PICKER_SWATCH:
@@ -393,6 +396,24 @@ void CZUDPColorPickerCtrl::DrawPicker(CDC* pDC, const CRect& rect)
     }
     if (pOldPalette != nullptr)
         pDC->SelectPalette(pOldPalette, FALSE);
+}
+
+// Whether the kind paints every pixel of the area: then the parent's
+// background under it would be painted over at once, and borrowing it
+// costs the parent a paint of the whole area (an erase and a print) at
+// every repaint of a drag.  The swatch's two halves leave at most the
+// bottom row to its frame; the picture covers the area when it can be had.
+BOOL CZUDPColorPickerCtrl::PaintsWholeArea(const CRect& rect)
+{
+    switch (m_nPickerType) {
+    case PICKER_SWATCH:
+        return TRUE;
+    case PICKER_PICTURE:
+    case PICKER_HUE:
+        return BuildPicture(rect);
+    default:
+        return FALSE;
+    }
 }
 
 void CZUDPColorPickerCtrl::DrawSwatch(CDC* pDC, const CRect& rect)

@@ -135,6 +135,7 @@ protected:
     void InvalidateCursor(const CRect& oldCursor);
     BOOL HasValueArea() const;
     BOOL HasFocus() const;
+    BOOL PaintsWholeArea(const CRect& rect);
 
     int m_nPickerType = PICKER_PICTURE;
     double m_dblLum = 0.5;

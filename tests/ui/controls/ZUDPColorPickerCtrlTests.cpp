@@ -27,15 +27,23 @@ struct Notice {
     HWND from;
 };
 
-// The picker's parent: keeps every WM_COMMAND it gets.
+// The picker's parent: keeps every WM_COMMAND it gets, and counts the
+// requests for its background (an erase or a print into another's DC).
 class CPickerNoticeHost : public CWnd {
 public:
     std::vector<Notice> notices;
+    int backgroundsAsked = 0;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         notices.push_back({LOWORD(wParam), HIWORD(wParam), (HWND)lParam});
         return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND || message == WM_PRINTCLIENT)
+            ++backgroundsAsked;
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 };
 
@@ -436,6 +444,42 @@ TEST_F(ZUDPColorPickerTest, ValuesSetBeforeTheWindowExistsShowWhenItDoes)
 
 // ---------------------------------------------------------------------------
 // What each kind paints
+
+// The kinds that paint every pixel of their area, of an odd height too, do
+// not borrow the parent's background, printed or painted on the screen (a
+// drag repaints the picture at every move); the palettes and the lightness bar, whose
+// cells and bar leave the rest of the area to it, do.
+TEST_F(ZUDPColorPickerTest, OnlyKindsWithUnpaintedPartsBorrowTheParentsBackground)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        bool borrows;
+    } const cases[] = {
+        {"picture", CZUDPColorPickerCtrl::PICKER_PICTURE, false},
+        {"hue strip", CZUDPColorPickerCtrl::PICKER_HUE, false},
+        {"swatch", CZUDPColorPickerCtrl::PICKER_SWATCH, false},
+        {"lightness bar", CZUDPColorPickerCtrl::PICKER_LIGHTNESS, true},
+        {"hexagon palette", CZUDPColorPickerCtrl::PICKER_HEXAGON, true},
+        {"grey strip", CZUDPColorPickerCtrl::PICKER_GREY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Create(c.kind, 120, 81);
+        trovtest::PumpPending();
+        m_host.backgroundsAsked = 0;
+        DibCanvas canvas(120, 81);
+        Render(canvas);
+        EXPECT_EQ(c.borrows, m_host.backgroundsAsked > 0) << "printed";
+        if (!c.borrows) {
+            EXPECT_EQ(0, canvas.CountColor(canvas.Rect(), kUntouched)) << "every pixel painted (an odd height too)";
+        }
+        m_host.backgroundsAsked = 0;
+        m_picker.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(c.borrows, m_host.backgroundsAsked > 0) << "painted on the screen";
+        m_picker.DestroyWindow();
+    }
+}
 
 TEST_F(ZUDPColorPickerTest, SwatchShowsTheNewColourAboveTheCurrentOneInAFrame)
 {
