@@ -64,8 +64,10 @@ CRect FittedInto(const CRect& rect, const CRect& area, CSize sizeMax)
 
 CRect FittedInto(const CRect& rect, CRect area)
 {
+    // The screens as the load under way holds them (asked once a load):
+    // their rectangle starts left of or above 0 when a screen lies there.
     if (area.IsRectEmpty())
-        area.SetRect(0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        area = CLayoutLoadBounds::DesktopScreens();
     return FittedInto(rect, area, area.Size());
 }
 

@@ -14,6 +14,7 @@
 #include "framework/File.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/docking/LayoutLoadBounds.h"
 #include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -208,6 +209,9 @@ BOOL CZUDPMainClientAreaWnd::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 
 BOOL CZUDPMainClientAreaWnd::LoadState(LPCTSTR lpszProfileName, UINT uiID)
 {
+    // The children's places that need the screens check against one asking
+    // of them.
+    const CLayoutLoadBounds bounds;
     LPBYTE pData = nullptr;
     UINT nBytes = 0;
     {

@@ -7,8 +7,10 @@
 #include "tests/common/ui/MdiTabGroupValues.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -292,6 +294,60 @@ TEST_F(MdiStateTest, StoredPlacementIsFittedToTheClientArea)
     rectInside.IntersectRect(rect, rectArea);
     EXPECT_EQ(rect, rectInside) << "inside the client area";
     EXPECT_FALSE(rect.IsRectEmpty());
+}
+
+// A stored rectangle with no area to fit into is fitted to the screens as
+// the desktop gives them, which may begin left of and above 0 (a screen on
+// that side of the main one); an area given is used alone.
+TEST(SavedLayoutRectTest, WithoutAnAreaARectangleIsFittedToTheScreensWhereverTheyBegin)
+{
+    int nScreensAsked = 0;
+    ScopedSeam<RECT()> screensSeam(g_dockingSeams.desktopScreens, [&] {
+        ++nScreensAsked;
+        return RECT{-1280, -300, 1920, 1024};
+    });
+    const struct Case {
+        const char* what;
+        CRect rect, area, expected;
+        int nAsked;
+    } cases[] = {
+        {"on the screen left of and above the main one", CRect(-900, -200, -700, -50), CRect(),
+         CRect(-900, -200, -700, -50), 1},
+        {"past the screens' bottom", CRect(1700, 900, 1900, 1100), CRect(), CRect(1700, 824, 1900, 1024), 1},
+        {"left of every screen", CRect(-2000, 0, -1800, 100), CRect(), CRect(-1280, 0, -1080, 100), 1},
+        {"larger than the screens", CRect(0, 0, 4000, 2000), CRect(), CRect(-1280, -300, 1920, 1024), 1},
+        {"an area given", CRect(-900, -200, -700, -50), CRect(0, 0, 640, 480), CRect(0, 0, 200, 150), 0},
+    };
+    for (const Case& c : cases) {
+        nScreensAsked = 0;
+        EXPECT_EQ(trovtest::RectText(c.expected), trovtest::RectText(FittedInto(c.rect, c.area))) << c.what;
+        EXPECT_EQ(c.nAsked, nScreensAsked) << c.what;
+    }
+}
+
+// A load with no client area to fit its children into asks for the
+// screens once, however many children it fits.
+TEST_F(MdiStateTest, LoadWithoutClientAreaAsksForTheScreensOnce)
+{
+    CZUDPMDIChildWnd* a = Open("a.lmx");
+    CZUDPMDIChildWnd* b = Open("b.lmx");
+    ASSERT_TRUE(a && b);
+    a->MoveWindow(-900, -200, 200, 150);
+    b->MoveWindow(1700, 900, 200, 200);
+    ASSERT_TRUE(Save());
+
+    int nScreensAsked = 0;
+    ScopedSeam<RECT()> screensSeam(g_dockingSeams.desktopScreens, [&] {
+        ++nScreensAsked;
+        return RECT{-1280, -300, 1920, 1024};
+    });
+    ::MoveWindow(frame.m_hWndMDIClient, 0, 0, 0, 0, FALSE);
+    CRect rectArea;
+    Area().GetClientRect(&rectArea);
+    ASSERT_TRUE(rectArea.IsRectEmpty());
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(2u, Children().size());
+    EXPECT_EQ(1, nScreensAsked);
 }
 
 // Whatever damage a stored value has, loading it answers FALSE before it
