@@ -64,10 +64,12 @@ CRect FittedInto(const CRect& rect, const CRect& area, CSize sizeMax)
 
 CRect FittedInto(const CRect& rect, CRect area)
 {
-    // The screens as the load under way holds them (asked once a load):
-    // their rectangle starts left of or above 0 when a screen lies there.
+    // An empty area (a client area not laid out yet) gives no place to fit
+    // into: the rectangle, in that area's coordinates, is kept within the
+    // screens' size from the area's origin.  The size is the one the load
+    // under way holds (asked once a load).
     if (area.IsRectEmpty())
-        area = CLayoutLoadBounds::DesktopScreens();
+        area = CRect(CPoint(0, 0), CLayoutLoadBounds::DesktopScreens().Size());
     return FittedInto(rect, area, area.Size());
 }
 

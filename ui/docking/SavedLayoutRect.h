@@ -26,8 +26,9 @@ CSize LayoutSiteClientSize(HWND hSite);
 // inverted one stays inverted.
 CRect FittedInto(const CRect& rect, const CRect& area, CSize sizeMax);
 
-// The rectangle moved and cut to lie inside the area, or inside the
-// screens when the area is empty.
+// The rectangle moved and cut to lie inside the area, given in the same
+// coordinates (a window's client coordinates); when the area is empty,
+// inside the screens' size from that area's origin.
 CRect FittedInto(const CRect& rect, CRect area);
 
 // The stored rectangle, each side no longer than sizeMax, moved into the

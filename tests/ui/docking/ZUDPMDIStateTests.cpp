@@ -296,26 +296,25 @@ TEST_F(MdiStateTest, StoredPlacementIsFittedToTheClientArea)
     EXPECT_FALSE(rect.IsRectEmpty());
 }
 
-// A stored rectangle with no area to fit into is fitted to the screens as
-// the desktop gives them, which may begin left of and above 0 (a screen on
-// that side of the main one); an area given is used alone.
-TEST(SavedLayoutRectTest, WithoutAnAreaARectangleIsFittedToTheScreensWhereverTheyBegin)
+// A stored rectangle with no area to fit into (a client area not laid out
+// yet) keeps its client coordinates within the screens' size from the
+// origin, wherever the screens begin; an area given is used alone.
+TEST(SavedLayoutRectTest, WithoutAnAreaARectangleIsKeptWithinTheScreensSizeFromTheOrigin)
 {
     int nScreensAsked = 0;
     ScopedSeam<RECT()> screensSeam(g_dockingSeams.desktopScreens, [&] {
         ++nScreensAsked;
-        return RECT{-1280, -300, 1920, 1024};
+        return RECT{-1280, -300, 1920, 1024};  // 3200 x 1324
     });
     const struct Case {
         const char* what;
         CRect rect, area, expected;
         int nAsked;
     } cases[] = {
-        {"on the screen left of and above the main one", CRect(-900, -200, -700, -50), CRect(),
-         CRect(-900, -200, -700, -50), 1},
-        {"past the screens' bottom", CRect(1700, 900, 1900, 1100), CRect(), CRect(1700, 824, 1900, 1024), 1},
-        {"left of every screen", CRect(-2000, 0, -1800, 100), CRect(), CRect(-1280, 0, -1080, 100), 1},
-        {"larger than the screens", CRect(0, 0, 4000, 2000), CRect(), CRect(-1280, -300, 1920, 1024), 1},
+        {"inside", CRect(1700, 900, 1900, 1100), CRect(), CRect(1700, 900, 1900, 1100), 1},
+        {"left of and above the origin", CRect(-900, -200, -700, -50), CRect(), CRect(0, 0, 200, 150), 1},
+        {"past the screens' height", CRect(1700, 1300, 1900, 1400), CRect(), CRect(1700, 1224, 1900, 1324), 1},
+        {"larger than the screens", CRect(-10, 0, 4000, 2000), CRect(), CRect(0, 0, 3200, 1324), 1},
         {"an area given", CRect(-900, -200, -700, -50), CRect(0, 0, 640, 480), CRect(0, 0, 200, 150), 0},
     };
     for (const Case& c : cases) {
