@@ -825,15 +825,17 @@ UINT CZUDPColorPickerCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
 
 void CZUDPColorPickerCtrl::OnSetFocus(CWnd* pOldWnd)
 {
-    CButton::OnSetFocus(pOldWnd);
+    // Kept before the button's own handling, whose focus paint comes back
+    // to DrawItem and already shows it.
     m_bFocused = TRUE;
+    CButton::OnSetFocus(pOldWnd);
     RedrawNow();
 }
 
 void CZUDPColorPickerCtrl::OnKillFocus(CWnd* pNewWnd)
 {
-    CButton::OnKillFocus(pNewWnd);
     m_bFocused = FALSE;
+    CButton::OnKillFocus(pNewWnd);
     RedrawNow();
 }
 

@@ -640,6 +640,54 @@ TEST_F(ZUDPColorPickerTest, WindowAttachedWithTheFocusShowsItAndFollowsIt)
     other.DestroyWindow();
 }
 
+// A picker that notes, at each cursor it draws, whether the cursor shows
+// the focus and whether the window has it.
+class CFocusNotingPicker : public CZUDPColorPickerCtrl {
+public:
+    struct Drawn {
+        bool shown, held;
+    };
+    std::vector<Drawn> drawn;
+
+    void DrawCursor(CDC* pDC, const CRect& rect) override
+    {
+        drawn.push_back({HasFocus() != FALSE, ::GetFocus() == m_hWnd});
+        CZUDPColorPickerCtrl::DrawCursor(pDC, rect);
+    }
+};
+
+// Each cursor drawn as the focus comes to the picker and leaves it shows
+// the focus as it then is, the button's own paint for the focus change too.
+TEST_F(ZUDPColorPickerTest, EveryCursorDrawnAsTheFocusComesAndGoesShowsItAsItIs)
+{
+    CWnd other;
+    ASSERT_TRUE(other.Create("BUTTON", "", WS_CHILD | WS_VISIBLE, CRect(300, 0, 320, 20), &m_host, 7));
+    CFocusNotingPicker picker;
+    picker.SetPickerType(CZUDPColorPickerCtrl::PICKER_PICTURE);
+    ASSERT_TRUE(picker.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 110), &m_host, kPickerId));
+    trovtest::PumpPending();
+    const struct Step {
+        const char* name;
+        HWND clicked;
+        bool focused;
+    } steps[] = {{"a click on the picker", picker.GetSafeHwnd(), true},
+                 {"a click on another button", other.GetSafeHwnd(), false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        picker.drawn.clear();
+        trovtest::PostClickAt(step.clicked, CPoint(5, 5));
+        trovtest::PumpPending();
+        ASSERT_EQ(step.focused, ::GetFocus() == picker.GetSafeHwnd());
+        ASSERT_FALSE(picker.drawn.empty());
+        for (size_t i = 0; i < picker.drawn.size(); ++i) {
+            EXPECT_EQ(picker.drawn[i].held, picker.drawn[i].shown) << "cursor " << i << " of " << picker.drawn.size();
+            EXPECT_EQ(step.focused, picker.drawn[i].held) << "cursor " << i << " of " << picker.drawn.size();
+        }
+    }
+    picker.DestroyWindow();
+    other.DestroyWindow();
+}
+
 // Printed into a larger picture at an offset (as a parent prints its
 // children), the picker paints its own area and nothing around it, also
 // where its cursor reaches past its edges.
@@ -651,7 +699,11 @@ TEST_F(ZUDPColorPickerTest, PrintedIntoALargerPictureItPaintsOnlyItsOwnArea)
         double hue, saturation;
     } const cases[] = {{"picture, cursor at the top left", CZUDPColorPickerCtrl::PICKER_PICTURE, 0.0, 1.0},
                        {"picture, cursor at the bottom right", CZUDPColorPickerCtrl::PICKER_PICTURE, 1.0, 0.0},
-                       {"hue strip, cursor at the left end", CZUDPColorPickerCtrl::PICKER_HUE, 0.0, 1.0}};
+                       {"hue strip, cursor at the left end", CZUDPColorPickerCtrl::PICKER_HUE, 0.0, 1.0},
+                       // Kinds that borrow the parent's background for what
+                       // their cells and bar leave (this parent paints none).
+                       {"greys", CZUDPColorPickerCtrl::PICKER_GREY, 0.0, 0.0},
+                       {"lightness bar", CZUDPColorPickerCtrl::PICKER_LIGHTNESS, 0.3, 0.6}};
     const int w = 120, h = 80, margin = 12;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -668,7 +720,9 @@ TEST_F(ZUDPColorPickerTest, PrintedIntoALargerPictureItPaintsOnlyItsOwnArea)
         EXPECT_EQ(0, canvas.CountOther(CRect(0, margin, margin, own.bottom), kUntouched)) << "on the left";
         EXPECT_EQ(0, canvas.CountOther(CRect(own.right, margin, w + 2 * margin, own.bottom), kUntouched))
             << "on the right";
-        EXPECT_EQ(0, canvas.CountColor(own, kUntouched)) << "its own area is painted whole";
+        if (c.kind == CZUDPColorPickerCtrl::PICKER_PICTURE || c.kind == CZUDPColorPickerCtrl::PICKER_HUE) {
+            EXPECT_EQ(0, canvas.CountColor(own, kUntouched)) << "its own area is painted whole";
+        }
         m_picker.DestroyWindow();
     }
 }
