@@ -74,8 +74,10 @@ public:
     int GetBarWidth() const { return m_nLumBarWidth; }
 
     // The paint routine of WM_PAINT, WM_PRINTCLIENT and WM_DRAWITEM: the
-    // parent's background and the kind's picture into a memory bitmap of
-    // the rectangle, copied to the DC in one step.
+    // kind's picture, over the parent's background where the kind leaves
+    // parts of its area unpainted; on the screen through the thread's kept
+    // surface, copied to the DC in one step, and straight into a memory DC
+    // the picker is printed into.
     void DrawPicker(CDC* pDC, const CRect& rect);
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     // The cursor of the lightness bar, the picture and the hue-only kind.
