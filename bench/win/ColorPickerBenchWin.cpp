@@ -4,7 +4,7 @@
 //
 //   trov_colorpicker_bench [ROUNDS]      (default 7 rounds)
 //
-// On the screen (the goal's figure): the picker and a plain window of the
+// On the screen: the picker and a plain window of the
 // same size side by side in a shown pop-up, each repainted through
 // RedrawWindow (WM_PAINT with BeginPaint's window DC, as a paint on the
 // screen is):
@@ -14,16 +14,17 @@
 //     to the window (goal 2 or less);
 //   - repaint: the kept picture painted again, against the plain window's
 //     paint copying a filled DIB.
-// Printed (for information): the same into a memory DC through
-// WM_PRINTCLIENT, against the DIB filled and copied to that memory DC.  A
-// memory DC takes the picker's paint straight, without the kept surface
-// and its copy a window's paint goes through, so this is the cheaper of
-// the picker's two ways.
+// Printed: the same into a memory DC through WM_PRINTCLIENT, against the
+// DIB filled and copied to that memory DC (goal 2 or less for the build
+// and paint; the way the figure was first taken).  A memory DC takes the
+// picker's paint straight, without the kept surface and its copy a
+// window's paint goes through, so this is the cheaper of the picker's two
+// ways.
 //
-// Before timing, each side paints once onto its target cleared to a colour
-// none of them draws, and the run fails, without a figure, unless nearly
-// every pixel changed and the picker's picture inside its frame matches
-// the plain DIB's.  Both sides are warmed up first and run in alternating
+// Before timing, each side's build and repaint paints once onto its target
+// cleared to a colour none of them draws, and the run fails, without a
+// figure, unless every pixel changed and the picker's picture inside its
+// frame matches the plain DIB's.  Both sides are warmed up first and run in alternating
 // rounds; each line gives the median of the rounds.
 #include "bench/win/AlternatingRounds.h"
 #include "bench/win/DibSurface.h"
@@ -109,7 +110,7 @@ struct Drawn {
 // shows).
 Drawn PaintOnce(HDC target, const std::function<void()>& paint, const DWORD* picture)
 {
-    HBRUSH untouched = ::CreateSolidBrush(RGB(0x56, 0x34, 0x12));
+    HBRUSH untouched = ::CreateSolidBrush(RGB(0x12, 0x34, 0x56));  // kUntouched as a DIB holds it
     RECT all = {0, 0, kWidth, kHeight};
     ::FillRect(target, &all, untouched);
     ::DeleteObject(untouched);
@@ -136,7 +137,7 @@ bool CheckDrawn(const char* side, const Drawn& drawn)
 {
     const long area = long(kWidth) * kHeight;
     const long inner = long(kWidth - 2) * (kHeight - 2);
-    std::printf("drawn once, %-22s %ld of %ld pixels changed, %ld of %ld inside the frame as the plain DIB's\n", side,
+    std::printf("drawn once, %-31s %ld of %ld pixels changed, %ld of %ld inside the frame as the plain DIB's\n", side,
                 drawn.changed, area, drawn.matching, inner);
     if (drawn.changed == area && drawn.matching >= inner - 4 * 15)
         return true;
@@ -217,10 +218,14 @@ int main(int argc, char** argv)
         HDC pickerDC = ::GetDC(picker.GetSafeHwnd());
         HDC plainDC = ::GetDC(plain);
         const bool drawn =
-            CheckDrawn("picker on the screen", PaintOnce(pickerDC, pickerBuildOnScreen, picture)) &&
-            CheckDrawn("plain on the screen", PaintOnce(plainDC, plainBuildOnScreen, picture)) &&
-            CheckDrawn("picker printed", PaintOnce(target.dc.GetSafeHdc(), pickerBuild, picture)) &&
-            CheckDrawn("plain printed", PaintOnce(target.dc.GetSafeHdc(), plainBuild, picture));
+            CheckDrawn("picker built on the screen", PaintOnce(pickerDC, pickerBuildOnScreen, picture)) &&
+            CheckDrawn("picker repainted on the screen", PaintOnce(pickerDC, pickerRepaintOnScreen, picture)) &&
+            CheckDrawn("plain built on the screen", PaintOnce(plainDC, plainBuildOnScreen, picture)) &&
+            CheckDrawn("plain repainted on the screen", PaintOnce(plainDC, plainRepaintOnScreen, picture)) &&
+            CheckDrawn("picker built printed", PaintOnce(target.dc.GetSafeHdc(), pickerBuild, picture)) &&
+            CheckDrawn("picker repainted printed", PaintOnce(target.dc.GetSafeHdc(), pickerRepaint, picture)) &&
+            CheckDrawn("plain built printed", PaintOnce(target.dc.GetSafeHdc(), plainBuild, picture)) &&
+            CheckDrawn("plain repainted printed", PaintOnce(target.dc.GetSafeHdc(), plainRepaint, picture));
         ::ReleaseDC(plain, plainDC);
         ::ReleaseDC(picker.GetSafeHwnd(), pickerDC);
         if (!drawn)
@@ -232,7 +237,7 @@ int main(int argc, char** argv)
            " (goal 2 or less)");
     Report("on the screen: repaint", benchrounds::Compare(pickerRepaintOnScreen, plainRepaintOnScreen, 200, rounds),
            "");
-    Report("printed: build+paint", benchrounds::Compare(pickerBuild, plainBuild, 50, rounds), "");
+    Report("printed: build+paint", benchrounds::Compare(pickerBuild, plainBuild, 50, rounds), " (goal 2 or less)");
     Report("printed: repaint", benchrounds::Compare(pickerRepaint, plainRepaint, 200, rounds), "");
     printed.DestroyWindow();
     hiddenHost.DestroyWindow();
