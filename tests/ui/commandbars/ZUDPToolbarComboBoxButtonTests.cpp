@@ -41,6 +41,27 @@ BOOL LoadComboArchive(std::vector<BYTE> bytes, CObject& object)
     return LoadFromBytes(std::move(bytes), [&](CArchive& ar) { object.Serialize(ar); });
 }
 
+// A sorted add of a text the combo window already holds: the window holds
+// it once (as the given test tells its texts), and its item is selected
+// with the caller's data.
+template <class IsTheText>
+void ExpectHeldOnceAndSelected(CComboBox& window, IsTheText isTheText, const char* held, DWORD_PTR data)
+{
+    int nHeld = 0;
+    for (int i = 0; i < window.GetCount(); i++) {
+        CString text;
+        window.GetLBText(i, text);
+        nHeld += isTheText(text) ? 1 : 0;
+    }
+    EXPECT_EQ(1, nHeld) << "the window holds the text once";
+    const int selected = window.GetCurSel();
+    CString text;
+    if (selected >= 0)
+        window.GetLBText(selected, text);
+    EXPECT_STREQ(held, text) << "the item the window held is selected";
+    EXPECT_EQ(data, window.GetItemData(selected));
+}
+
 // Two toolbars in one host, each able to take combo buttons.
 class ComboButtonTest : public ::testing::Test {
 protected:
@@ -291,19 +312,8 @@ TEST_F(ComboButtonTest, SortedAddingFindsATextTheWindowGotBehindTheButtonWithIts
         ASSERT_NE(CB_ERR, window.FindStringExact(-1, c.held));
 
         pCombo->AddSortedItem(c.added, 42);
-        int held = 0;
-        for (int i = 0; i < window.GetCount(); i++) {
-            CString text;
-            window.GetLBText(i, text);
-            held += text.CompareNoCase(c.held) == 0;
-        }
-        EXPECT_EQ(1, held) << "the window holds the text once";
-        const int selected = window.GetCurSel();
-        CString text;
-        if (selected >= 0)
-            window.GetLBText(selected, text);
-        EXPECT_STREQ(c.held, text) << "the item the window held is selected";
-        EXPECT_EQ(DWORD_PTR(42), window.GetItemData(selected));
+        ExpectHeldOnceAndSelected(
+            window, [&](const CString& text) { return text.CompareNoCase(c.held) == 0; }, c.held, 42);
     }
 }
 
@@ -341,19 +351,8 @@ TEST_F(ComboButtonTest, SortedAddingFindsATextOnlyTheWindowTakesForOneItHolds)
 
         pCombo->AddSortedItem(c.added, 42);
         EXPECT_EQ(count, window.GetCount());
-        int held = 0;
-        for (int i = 0; i < window.GetCount(); i++) {
-            CString text;
-            window.GetLBText(i, text);
-            held += text == c.held || text == c.added;
-        }
-        EXPECT_EQ(1, held) << "the window holds the text once";
-        const int selected = window.GetCurSel();
-        CString text;
-        if (selected >= 0)
-            window.GetLBText(selected, text);
-        EXPECT_STREQ(c.held, text) << "the item the window held is selected";
-        EXPECT_EQ(DWORD_PTR(42), window.GetItemData(selected));
+        ExpectHeldOnceAndSelected(
+            window, [&](const CString& text) { return text == c.held || text == c.added; }, c.held, 42);
     }
 }
 
