@@ -1,5 +1,6 @@
 #include "ui/controls/ZUDPColorPickerCtrl.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -365,11 +366,9 @@ void CZUDPColorPickerCtrl::DrawPicker(CDC* pDC, const CRect& rect)
         // own clip, which keeps the cursor's bars inside the control's
         // area, is put back.
         if (!PaintsWholeArea(rect)) {
-            const int nSaved = pDraw->SaveDC();
+            const ScopedSaveDC saved(pDraw->GetSafeHdc());
             CRect background = rect;
             g_uiEnvironment.DrawParentBackground(this, pDraw, background);
-            if (nSaved != 0)
-                pDraw->RestoreDC(nSaved);
         }
 
         switch (m_nPickerType) {
