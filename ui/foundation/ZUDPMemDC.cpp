@@ -32,7 +32,6 @@ struct CScratchBitmap {
     int width = 0, height = 0, bitsPerPixel = 0;
     bool busy = false;
     std::vector<HWND> users;
-    bool detachHandlerRegistered = false;
     ~CScratchBitmap();
     void Release()
     {
@@ -88,10 +87,7 @@ void CScratchBitmap::Serve(HWND hWnd)
 {
     if (std::find(users.begin(), users.end(), hWnd) != users.end())
         return;
-    if (!detachHandlerRegistered) {
-        AfxRegisterWindowDetachHandler(&ForgetScratchUser);
-        detachHandlerRegistered = true;
-    }
+    AfxRegisterWindowDetachHandler(&ForgetScratchUser);  // once a thread: a repeat changes nothing
     users.push_back(hWnd);
 }
 

@@ -107,10 +107,8 @@ void CZUDPToolTipProvider::DestroyToolTipCtrl(CToolTipCtrl*& pToolTip)
         HWND hParent = ::GetParent(pToolTip->GetSafeHwnd());
         if (hParent == nullptr)
             hParent = ::GetWindow(pToolTip->GetSafeHwnd(), GW_OWNER);
-        if (g_tooltipManager != nullptr && hParent != nullptr) {
-            if (POSITION pos = g_tooltipManager->m_owners.Find(hParent))
-                g_tooltipManager->m_owners.RemoveAt(pos);
-        }
+        if (hParent != nullptr)
+            ForgetOwner(hParent);
         pToolTip->DestroyWindow();
     }
     delete pToolTip;
