@@ -74,12 +74,12 @@ bool IsPrintableAsciiText(const char* psz)
     return true;
 }
 
-// A combo button's count of the item changes of its combo window, kept by
-// a procedure in front of the window that holds the items.  A window's
+// A combo button's mark of a change of its combo window's items, set by a
+// procedure in front of the window that holds the items.  A window's
 // procedure runs on the thread that made the window, where the button also
 // starts and stops the watch.
 struct ComboItemWatch {
-    ULONGLONG* changes;   // null once the button has let go of the window
+    BOOL* changed;   // null once the button has let go of the window
     WNDPROC previous;
     bool unicode;
 };
@@ -135,8 +135,8 @@ BOOL ChangesListItems(UINT nMsg)
     }
 }
 
-// In front of a watched window's procedure.  A change is counted before
-// the window makes it, and also when it fails: a count too high only costs
+// In front of a watched window's procedure.  A change is marked before
+// the window makes it, and also when it fails: a mark too many only costs
 // the button a search.
 LRESULT CALLBACK CountComboItemChanges(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -145,8 +145,8 @@ LRESULT CALLBACK CountComboItemChanges(HWND hWnd, UINT nMsg, WPARAM wParam, LPAR
         return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
     // A copy: the message may start or stop other watches.
     const ComboItemWatch watch = *pFound;
-    if (watch.changes != nullptr && ChangesListItems(nMsg))
-        ++*watch.changes;
+    if (watch.changed != nullptr && ChangesListItems(nMsg))
+        *watch.changed = TRUE;
     if (nMsg == WM_NCDESTROY) {
         // The window's last message: it goes on without the watch.
         if (GetWndProc(hWnd) == &CountComboItemChanges)
@@ -628,7 +628,7 @@ void CZUDPToolbarComboBoxButton::WatchComboWindow()
     const WNDPROC previous = SetWndProc(hWnd, &CountComboItemChanges, bUnicode);
     if (previous == nullptr)
         return;
-    AddComboItemWatch(hWnd, ComboItemWatch{&windowItemChanges, previous, bUnicode});
+    AddComboItemWatch(hWnd, ComboItemWatch{&windowItemsChanged, previous, bUnicode});
     watchedWindow = hWnd;
     watchedCombo = comboWnd->GetSafeHwnd();
 }
@@ -638,14 +638,14 @@ void CZUDPToolbarComboBoxButton::StopWatchingComboWindow()
     ComboItemWatch* pWatch = watchedWindow != nullptr ? FindComboItemWatch(watchedWindow) : nullptr;
     // A destroyed window ended its watch itself, and its handle may since
     // name another button's window.
-    if (pWatch != nullptr && pWatch->changes == &windowItemChanges) {
+    if (pWatch != nullptr && pWatch->changed == &windowItemsChanged) {
         if (GetWndProc(watchedWindow) == &CountComboItemChanges) {
             SetWndProc(watchedWindow, pWatch->previous, pWatch->unicode);
             RemoveComboItemWatch(watchedWindow);
         } else {
             // A procedure put in front of the watch later still calls it;
-            // the watch counts for no one until the window goes.
-            pWatch->changes = nullptr;
+            // the watch marks for no one until the window goes.
+            pWatch->changed = nullptr;
         }
     }
     watchedWindow = nullptr;
@@ -658,7 +658,7 @@ BOOL CZUDPToolbarComboBoxButton::WindowHeldModelSinceNote() const
     // Without a watch nothing tells a change of the items, nor of a combo
     // window other than the one watched.
     return watchedWindow != nullptr && IsLiveWindow(comboWnd) && comboWnd->GetSafeHwnd() == watchedCombo &&
-           windowItemChanges == windowHoldsModelAt;
+           !windowItemsChanged;
 }
 
 void CZUDPToolbarComboBoxButton::ReadModelFromWindow()

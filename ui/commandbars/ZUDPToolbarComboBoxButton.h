@@ -147,9 +147,9 @@ private:
     // to the model goes into the window without a search of the whole list
     // (which made filling a long list one sorted item at a time cost the
     // square of its length).  A watch in front of the procedure of the
-    // combo's list window counts every message that changes the items,
-    // whoever sends it; the count is noted whenever the window is known to
-    // hold the model's texts.  While the count stays at the note, the
+    // combo's list window marks every message that changes the items,
+    // whoever sends it; the mark is cleared whenever the window is known to
+    // hold the model's texts.  While no change is marked since, the
     // window holds the model's texts and nothing else, as long as the
     // model's lists change only through the button's operations (lists
     // written directly betray themselves only by their length).  Knowing
@@ -163,13 +163,11 @@ private:
     void WatchComboWindow();
     void StopWatchingComboWindow();
     BOOL WindowHeldModelSinceNote() const;
-    void NoteWindowHoldsModel() { windowHoldsModelAt = windowItemChanges; }
-    void ForgetWindowHoldsModel() { windowHoldsModelAt = kNoNote; }
-    static constexpr ULONGLONG kNoNote = ~0ULL;
+    void NoteWindowHoldsModel() { windowItemsChanged = FALSE; }
+    void ForgetWindowHoldsModel() { windowItemsChanged = TRUE; }
     HWND watchedWindow = nullptr;   // the list window, or the combo without one
     HWND watchedCombo = nullptr;
-    ULONGLONG windowItemChanges = 0;
-    ULONGLONG windowHoldsModelAt = kNoNote;
+    BOOL windowItemsChanged = TRUE;  // since the window last held the model
 
 protected:
     void Initialize();
