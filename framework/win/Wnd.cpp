@@ -165,8 +165,7 @@ namespace {
 LRESULT HandlerFailed(CWnd* pWnd, HWND hWnd, UINT nMsg)
 {
     // The handler may have ended the window and deleted its object.
-    RecordHandlerFailure(nMsg, FALSE, CWnd::FromHandlePermanent(hWnd) == pWnd ? pWnd : nullptr);
-    ::OutputDebugStringA("trovconf: a message handler raised an exception; the message was abandoned\n");
+    AfxHandlerFailed(CWnd::FromHandlePermanent(hWnd) == pWnd ? pWnd : nullptr, nMsg);
     switch (nMsg) {
     case WM_CREATE:
         return -1;   // creation fails

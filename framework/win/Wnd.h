@@ -572,6 +572,22 @@ void AfxModalLoopFailed(CWnd* pWnd);
 // catch block, while pWnd still lives.
 void AfxHandlerFailed(CWnd* pWnd, UINT nMsg);
 
+// Runs body; an exception stops here, recorded by record (called inside
+// the catch block), and the call answers failed.
+template <typename R, typename F, typename Record>
+R AfxGuardedCall(R failed, F&& body, Record record) noexcept
+{
+    try {
+        return body();
+    } catch (CException* e) {
+        record();
+        e->Delete();
+    } catch (...) {
+        record();
+    }
+    return failed;
+}
+
 // Runs the framework code of a C callback; an exception stops here (the
 // system's code between must never be unwound, and the system drops what
 // a timer procedure or a hook lets escape without a word) and the callback
@@ -579,15 +595,7 @@ void AfxHandlerFailed(CWnd* pWnd, UINT nMsg);
 template <typename R, typename F>
 R AfxCallbackGuard(R failed, F&& body) noexcept
 {
-    try {
-        return body();
-    } catch (CException* e) {
-        AfxCallbackFailed();
-        e->Delete();
-    } catch (...) {
-        AfxCallbackFailed();
-    }
-    return failed;
+    return AfxGuardedCall(failed, static_cast<F&&>(body), [] { AfxCallbackFailed(); });
 }
 
 // The same for a window's handler of nMsg that the system calls outside the
@@ -596,13 +604,5 @@ R AfxCallbackGuard(R failed, F&& body) noexcept
 template <typename R, typename F>
 R AfxHandlerGuard(CWnd* pWnd, UINT nMsg, R failed, F&& body) noexcept
 {
-    try {
-        return body();
-    } catch (CException* e) {
-        AfxHandlerFailed(pWnd, nMsg);
-        e->Delete();
-    } catch (...) {
-        AfxHandlerFailed(pWnd, nMsg);
-    }
-    return failed;
+    return AfxGuardedCall(failed, static_cast<F&&>(body), [pWnd, nMsg] { AfxHandlerFailed(pWnd, nMsg); });
 }
