@@ -45,4 +45,23 @@ inline void CollectRegistryValues(HKEY hParent, const std::string& path, std::ve
     ::RegCloseKey(hKey);
 }
 
+// Writes the data into every value of the given name below hParent\path
+// whose key path ends with keySuffix (a pane's key, say "-103"), keeping
+// each value's type; answers how many it wrote.
+inline int SetValuesOfKeysEndingIn(HKEY hParent, const std::string& path, const std::string& keySuffix,
+                                   const std::string& name, const void* data, DWORD nData)
+{
+    std::vector<RegistryValue> values;
+    CollectRegistryValues(hParent, path, values);
+    int nWritten = 0;
+    for (const RegistryValue& value : values) {
+        if (value.name != name || value.key.size() < keySuffix.size() ||
+            value.key.compare(value.key.size() - keySuffix.size(), keySuffix.size(), keySuffix) != 0)
+            continue;
+        if (::RegSetKeyValueA(hParent, value.key.c_str(), value.name.c_str(), value.type, data, nData) == ERROR_SUCCESS)
+            ++nWritten;
+    }
+    return nWritten;
+}
+
 } // namespace trovtest

@@ -10,6 +10,7 @@
 #include "tests/common/ui/RectText.h"
 #include "tests/common/ui/SixPaneLayoutFrame.h"
 #include "tests/common/ui/SixPaneLayoutValues.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 
@@ -335,14 +336,8 @@ TEST_F(DamagedDockLayoutTest, AFloatingFrameStoredBeyondTheRangeOfPositionsComes
         pane.FloatBar(CRect(100, 100, 300, 400), ZUDP_DM_MENU, TRUE);
         CZUDPMiniFrameWnd* pSavedFrame = pane.GetParentMiniFrame(TRUE);
         ASSERT_NE(nullptr, pSavedFrame);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            pSavedFrame->Serialize(ar);
-        }
-        trovtest::SavedBytes saved(size_t(file.GetLength()));
-        file.SeekToBegin();
-        ASSERT_EQ(saved.size(), file.Read(saved.data(), UINT(saved.size())));
+        const trovtest::SavedBytes saved =
+            toolbartest::StoreToBytes([&](CArchive& ar) { pSavedFrame->Serialize(ar); });
         ASSERT_EQ(c.record.size(), saved.size());
         ASSERT_TRUE(Save());
         trovtest::SavedBytes bytes = Stored();
@@ -380,14 +375,8 @@ TEST_F(DamagedDockLayoutTest, APaneStoredFloatingLargerThanTheDesktopFloatsNoLar
             ASSERT_FALSE(bytes.empty());
             Plant(bytes);
         } else {
-            int nPatched = 0;
-            for (const trovtest::RegistryValue& sv : SavedValues()) {
-                if (sv.name != "RectRecentFloat" || sv.key.size() < 4 || sv.key.compare(sv.key.size() - 4, 4, "-103") != 0)
-                    continue;
-                ::RegSetKeyValueA(HKEY_CURRENT_USER, sv.key.c_str(), sv.name.c_str(), sv.type, kHuge, sizeof(kHuge));
-                ++nPatched;
-            }
-            ASSERT_EQ(1, nPatched);
+            ASSERT_EQ(1, trovtest::SetValuesOfKeysEndingIn(HKEY_CURRENT_USER, std::string(Path()), "-103",
+                                                           "RectRecentFloat", kHuge, sizeof(kHuge)));
         }
         ASSERT_TRUE(Load());
         CZUDPDockingControlBar* pPane = c.bInLayout ? static_cast<CZUDPDockingControlBar*>(site->Pane(121)->GetParentTabbedBar())

@@ -311,17 +311,8 @@ TEST_F(SavedDockLayoutTest, EachLoadAsksTheDesktopOnceAndChecksEveryPlaceAgainst
     ASSERT_TRUE(Save());
     // c's own state: a place to float at far larger than any desktop.
     const int32_t kHuge[4] = {100, 100, 0x10000000, 0x10000000};
-    int nPlanted = 0;
-    std::vector<trovtest::RegistryValue> values;
-    trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(Path()), values);
-    for (const trovtest::RegistryValue& value : values)
-        if (value.name == "RectRecentFloat" && value.key.size() > 4 &&
-            value.key.compare(value.key.size() - 4, 4, "-103") == 0) {
-            ::RegSetKeyValueA(HKEY_CURRENT_USER, value.key.c_str(), value.name.c_str(), value.type, kHuge,
-                              sizeof(kHuge));
-            ++nPlanted;
-        }
-    ASSERT_EQ(1, nPlanted);
+    ASSERT_EQ(1, trovtest::SetValuesOfKeysEndingIn(HKEY_CURRENT_USER, std::string(Path()), "-103", "RectRecentFloat",
+                                                   kHuge, sizeof(kHuge)));
 
     int nSizeAsked = 0, nScreensAsked = 0;
     SIZE largest = {};
