@@ -20,6 +20,7 @@
 
 #include "framework/win/Dialog.h"
 #include "framework/win/Wnd.h"
+#include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/HelperProgramWin.h"
 #include "tests/common/MessagePumpWin.h"
@@ -139,20 +140,9 @@ void SendToAThrowingWindow(UINT message)
 }
 
 // A modal dialog from a template in memory.
-class CProbeDialog : public CDialog {
+class CProbeDialog : public trovtest::CEmptyTemplateDialog {
 public:
-    CProbeDialog()
-    {
-        m_template.assign(64, 0);
-        DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(m_template.data());
-        pTemplate->style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-        pTemplate->cx = 100;
-        pTemplate->cy = 50;
-        InitModalIndirect(pTemplate);
-    }
-
-private:
-    std::vector<WORD> m_template;
+    CProbeDialog() : CEmptyTemplateDialog(WS_POPUP | WS_CAPTION | DS_MODALFRAME) {}
 };
 
 // A modal dialog whose PreTranslateMessage throws on a message its loop

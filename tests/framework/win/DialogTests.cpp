@@ -4,6 +4,7 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/Controls.h"
 #include "framework/win/HandlerFailure.h"
+#include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/framework/win/TestResources.h"
@@ -321,17 +322,9 @@ TEST_F(DialogTest, ATemporaryHeldAcrossANestedModalLoopSurvivesItsIdle)
     ::DestroyWindow(foreign);
 }
 
-class CMemoryTemplateDialog : public CDialog {
+class CMemoryTemplateDialog : public trovtest::CEmptyTemplateDialog {
 public:
-    CMemoryTemplateDialog()
-    {
-        m_template.assign(64, 0);
-        DLGTEMPLATE* pTemplate = reinterpret_cast<DLGTEMPLATE*>(m_template.data());
-        pTemplate->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        pTemplate->cx = 100;
-        pTemplate->cy = 50;
-        InitModalIndirect(pTemplate);
-    }
+    CMemoryTemplateDialog() : CEmptyTemplateDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {}
     int initCount = 0;
 
 protected:
@@ -342,9 +335,6 @@ protected:
         PostMessage(WM_COMMAND, IDCANCEL);
         return TRUE;
     }
-
-private:
-    std::vector<WORD> m_template;
 };
 
 TEST_F(DialogTest, TemplatesInMemoryRunModally)
