@@ -61,6 +61,17 @@ std::string NarrowText(const unsigned char* utf16le, size_t units);
 } // namespace FrameworkPlatform
 
 namespace FrameworkPlatform {
+// The calling thread's value of the framework's per-thread slot (the table
+// of the thread's objects, framework/PerThread.h): a slot of the system's
+// own, never emulated TLS, so it still answers while the thread ends.  A
+// value set is handed to onThreadEnd when the thread ends, unless the
+// process is shutting down by then.  False when the system has no slot to
+// give.
+void* PerThreadSlot();
+bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value));
+} // namespace FrameworkPlatform
+
+namespace FrameworkPlatform {
 // 64-bit positions on C runtime streams.
 bool SeekStream(FILE* stream, LONGLONG offset, int whence);
 LONGLONG TellStream(FILE* stream);

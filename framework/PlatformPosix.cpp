@@ -2,11 +2,13 @@
 #include "framework/Platform.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -380,6 +382,52 @@ std::string NarrowText(const unsigned char* utf16le, size_t units)
         out += c < 0x100 ? char(c) : '?';
     }
     return out;
+}
+
+// ---- the per-thread slot ---------------------------------------------------
+
+namespace {
+
+std::atomic<void (*)(void*)> g_onThreadEnd{nullptr};
+
+// 0 when no key could be made, else the key plus one.
+unsigned long PerThreadKey();
+
+// The thread key's destructor: the key's value is cleared before it is
+// called, so the table is put back while its objects end (one may use
+// another), and cleared again after.
+void PerThreadKeyEnded(void* value)
+{
+    pthread_setspecific(pthread_key_t(PerThreadKey() - 1), value);
+    if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
+        onThreadEnd(value);
+}
+
+unsigned long PerThreadKey()
+{
+    static const unsigned long key = [] {
+        pthread_key_t made;
+        return pthread_key_create(&made, &PerThreadKeyEnded) == 0 ? (unsigned long)made + 1 : 0UL;
+    }();
+    return key;
+}
+
+} // namespace
+
+void* PerThreadSlot()
+{
+    const unsigned long key = PerThreadKey();
+    return key == 0 ? nullptr : pthread_getspecific(pthread_key_t(key - 1));
+}
+
+bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
+{
+    const unsigned long key = PerThreadKey();
+    if (key == 0)
+        return false;
+    if (onThreadEnd != nullptr)
+        g_onThreadEnd.store(onThreadEnd);
+    return pthread_setspecific(pthread_key_t(key - 1), value) == 0;
 }
 
 } // namespace FrameworkPlatform

@@ -5,6 +5,7 @@
 
 #include <io.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -307,6 +308,84 @@ std::string NarrowText(const unsigned char* utf16le, size_t units)
     std::string out(size_t(n), '\0');
     ::WideCharToMultiByte(CP_ACP, 0, wide.data(), int(units), &out[0], n, "?", nullptr);
     return out;
+}
+
+// ---- the per-thread slot ---------------------------------------------------
+
+namespace {
+
+// A TLS slot finds the thread's table; a fiber-local slot holds it as well,
+// for its callback, which the system calls as the thread ends (before the
+// modules' thread detach, for every kind of thread: the runtime's, the
+// system's, winpthreads').
+struct PerThreadSlots {
+    DWORD tls = TLS_OUT_OF_INDEXES;
+    DWORD fls = FLS_OUT_OF_INDEXES;
+};
+
+std::atomic<void (*)(void*)> g_onThreadEnd{nullptr};
+
+// Once the process shuts down (its static objects destroyed, the other
+// threads gone), the fiber-local callback still comes for the thread that
+// ends it: nothing is ended then.
+bool ProcessShuttingDown()
+{
+    using ShutdownFn = BOOLEAN(NTAPI*)();
+    static const ShutdownFn shutdownInProgress = reinterpret_cast<ShutdownFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "RtlDllShutdownInProgress")));
+    return shutdownInProgress != nullptr && shutdownInProgress() != 0;
+}
+
+void WINAPI PerThreadSlotEnded(void* value)
+{
+    if (value == nullptr || ProcessShuttingDown())
+        return;
+    if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
+        onThreadEnd(value);
+}
+
+const PerThreadSlots& Slots()
+{
+    static const PerThreadSlots slots = [] {
+        PerThreadSlots made;
+        made.tls = ::TlsAlloc();
+        if (made.tls != TLS_OUT_OF_INDEXES)
+            made.fls = ::FlsAlloc(&PerThreadSlotEnded);
+        return made;
+    }();
+    return slots;
+}
+
+} // namespace
+
+void* PerThreadSlot()
+{
+    const DWORD tls = Slots().tls;
+    if (tls == TLS_OUT_OF_INDEXES)
+        return nullptr;
+    // The slot's answer clears the thread's last error, which a caller may
+    // be about to read.
+    const DWORD error = ::GetLastError();
+    void* value = ::TlsGetValue(tls);
+    ::SetLastError(error);
+    return value;
+}
+
+bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
+{
+    const PerThreadSlots& slots = Slots();
+    if (slots.tls == TLS_OUT_OF_INDEXES)
+        return false;
+    const DWORD error = ::GetLastError();
+    if (onThreadEnd != nullptr)
+        g_onThreadEnd.store(onThreadEnd);
+    bool set = ::TlsSetValue(slots.tls, value) != FALSE;
+    // Without a fiber-local slot the table stays with the thread: found, but
+    // never ended.
+    if (set && slots.fls != FLS_OUT_OF_INDEXES)
+        ::FlsSetValue(slots.fls, value);
+    ::SetLastError(error);
+    return set;
 }
 
 } // namespace FrameworkPlatform

@@ -1,0 +1,109 @@
+#pragma once
+// State a thread keeps for itself (caches, kept drawing objects, working
+// memory, the framework's maps of wrapper objects): one object per thread
+// that asks for it, made on the thread's first use and deleted when the
+// thread ends, the newest first, or earlier by Release when its last user
+// goes.
+//
+//     CPerThread<CShadowCache> s_shadows;     // namespace or function scope
+//     CShadowCache& shadows = s_shadows.Get();
+//
+// Why not a thread_local object with a destructor: on Windows this
+// toolchain (emulated TLS over winpthreads) can free a thread_local's
+// storage before its destructor runs at the thread's end, which then
+// reads and writes freed memory.  A CPerThread is itself trivially
+// destructible and constant-initialised; the objects it makes are reached
+// through a slot of the system's own (Windows: a TLS slot, with a
+// fiber-local slot whose callback ends them; POSIX: a thread key), never
+// through emulated TLS, so they are found and deleted safely at the
+// thread's end, also when one's destructor reaches another's.
+//
+// The main thread's objects are left to the process's exit: they are not
+// deleted once the process is shutting down, when static objects they
+// might reach are already gone.
+//
+// A plain thread_local of the product holds a value whose type needs no
+// destructor: declare it as thread_local AfxThreadLocal<Type>, which
+// checks that.  The build checks every product library for a thread_local
+// with a destructor however it is declared (cmake/CheckThreadLocals.cmake).
+#include <atomic>
+#include <type_traits>
+#include <utility>
+
+template <class T>
+struct AfxThreadLocalType {
+    static_assert(std::is_trivially_destructible<T>::value,
+                  "a thread_local must need no destructor: keep such state in a CPerThread");
+    using type = T;
+};
+template <class T>
+using AfxThreadLocal = typename AfxThreadLocalType<T>::type;
+
+namespace FrameworkPerThread {
+
+using DestroyFn = void (*)(void* object);
+
+// A new key for one kind of per-thread object (from 1).
+int NewKey();
+// This thread's object under the key, or null.
+void* Find(int key);
+// Keeps the object under the key for this thread, to be destroyed when the
+// thread ends (or by Release).
+void Keep(int key, void* object, DestroyFn destroy);
+// Destroys this thread's object under the key now, if it has one.
+void Release(int key);
+// The objects this thread keeps now (for tests).
+int KeptCount();
+
+} // namespace FrameworkPerThread
+
+template <class T>
+class CPerThread {
+public:
+    constexpr CPerThread() = default;
+    CPerThread(const CPerThread&) = delete;
+    CPerThread& operator=(const CPerThread&) = delete;
+
+    // This thread's object, made from the arguments on its first use.
+    template <class... TArgs>
+    T& Get(TArgs&&... args)
+    {
+        const int key = Key();
+        if (void* found = FrameworkPerThread::Find(key))
+            return *static_cast<T*>(found);
+        T* made = new T(std::forward<TArgs>(args)...);
+        FrameworkPerThread::Keep(key, made, &Destroy);
+        return *made;
+    }
+    // This thread's object, or null when it has none (not made yet, or gone).
+    T* Find() const
+    {
+        const int key = m_key.load(std::memory_order_acquire);
+        return key == 0 ? nullptr : static_cast<T*>(FrameworkPerThread::Find(key));
+    }
+    // Deletes this thread's object now (its last user went); a later Get
+    // makes a new one.
+    void Release()
+    {
+        const int key = m_key.load(std::memory_order_acquire);
+        if (key != 0)
+            FrameworkPerThread::Release(key);
+    }
+
+private:
+    static void Destroy(void* object) { delete static_cast<T*>(object); }
+    int Key()
+    {
+        int key = m_key.load(std::memory_order_acquire);
+        if (key == 0) {
+            // Two threads asking first at once may both take a key: the
+            // first stored is the one, the other is never used.
+            int fresh = FrameworkPerThread::NewKey();
+            if (m_key.compare_exchange_strong(key, fresh, std::memory_order_acq_rel))
+                key = fresh;
+        }
+        return key;
+    }
+
+    std::atomic<int> m_key{0};
+};
