@@ -2,8 +2,9 @@
 // WSAAsyncSelect notifications and hands them to the socket objects.
 #include "framework/win/AsyncSocket.h"
 
-#include "framework/win/WinApp.h"
 #include "framework/Exceptions.h"
+#include "framework/PerThread.h"
+#include "framework/win/WinApp.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -19,15 +20,12 @@ struct SocketThreadState {
     std::unordered_map<SOCKET, CAsyncSocket*> sockets;
 };
 
-// Never destroyed: a socket object with static lifetime still closes
-// through it while the program exits (the system removes the window).
-SocketThreadState& SocketState()
-{
-    thread_local SocketThreadState* state = nullptr;
-    if (state == nullptr)
-        state = new SocketThreadState;
-    return *state;
-}
+// Deleted when its thread ends (the system removes the window with the
+// thread); the main thread's stays: a socket object with static lifetime
+// still closes through it while the program exits.
+CPerThread<SocketThreadState> s_socketState;
+
+SocketThreadState& SocketState() { return s_socketState.Get(); }
 
 LRESULT CALLBACK SocketWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {

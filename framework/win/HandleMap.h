@@ -4,6 +4,8 @@
 // attached (it lives until it detaches); a temporary entry is an object the
 // framework made for a handle nobody had wrapped (FromHandle), which lives
 // until the thread goes idle (AfxDeleteTempMaps) and must not be kept.
+#include "framework/PerThread.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -76,17 +78,21 @@ private:
 };
 
 // The calling thread's map for one wrapper class, made on first use and
-// registered for the idle cleanup.  The map is never destroyed: wrapper
-// objects with static lifetime (fonts and brushes of the library's global
-// data) detach from it while the program exits, after the thread's own
-// objects are gone.
+// registered for the idle cleanup.  A thread's map goes when the thread
+// ends, its temporary objects with it (framework/PerThread.h); the main
+// thread's stays: wrapper objects with static lifetime (fonts and brushes
+// of the library's global data) detach from it while the program exits,
+// after the thread's own objects are gone.
 template <class THandle, class TObject>
 CHandleMap<THandle, TObject>& AfxThreadHandleMap(void (*setHandle)(TObject*, THandle))
 {
-    thread_local CHandleMap<THandle, TObject>* map = nullptr;
-    if (map == nullptr) {
-        map = new CHandleMap<THandle, TObject>(setHandle);
-        AfxRegisterTempMapCleanup([] { AfxThreadHandleMap<THandle, TObject>(nullptr).DeleteTemp(); });
-    }
-    return *map;
+    static CPerThread<CHandleMap<THandle, TObject>> s_map;
+    if (CHandleMap<THandle, TObject>* map = s_map.Find())
+        return *map;
+    CHandleMap<THandle, TObject>& map = s_map.Get(setHandle);
+    AfxRegisterTempMapCleanup([] {
+        if (CHandleMap<THandle, TObject>* found = s_map.Find())
+            found->DeleteTemp();
+    });
+    return map;
 }

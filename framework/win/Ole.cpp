@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/File.h"
+#include "framework/PerThread.h"
 #include "framework/Rect.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
@@ -13,35 +14,35 @@
 
 namespace {
 
-// Uninitialises OLE when the thread that initialised it ends (or the
-// process exits, for the main thread).
+// Uninitialises OLE when the thread that initialised it through the
+// framework ends (framework/PerThread.h), or at AfxOleTerm.
 struct ThreadOleState {
-    BOOL initialized = FALSE;
-    ~ThreadOleState()
-    {
-        if (initialized)
-            ::OleUninitialize();
-    }
+    ThreadOleState() = default;
+    ThreadOleState(const ThreadOleState&) = delete;
+    ThreadOleState& operator=(const ThreadOleState&) = delete;
+    ~ThreadOleState() { ::OleUninitialize(); }
 };
 
-thread_local ThreadOleState t_oleState;
+CPerThread<ThreadOleState> s_oleState;
 
 } // namespace
 
 BOOL AfxOleInit()
 {
-    if (t_oleState.initialized)
+    if (s_oleState.Find() != nullptr)
         return TRUE;
     HRESULT hr = ::OleInitialize(nullptr);
     // S_FALSE: already initialised on this thread by someone else; the
     // reference is ours to release all the same.
     if (FAILED(hr))
         return FALSE;
-    t_oleState.initialized = TRUE;
+    s_oleState.Get();
     return TRUE;
 }
 
-BOOL AfxOleIsInitialized() { return t_oleState.initialized; }
+BOOL AfxOleIsInitialized() { return s_oleState.Find() != nullptr; }
+
+void AfxOleTerm() { s_oleState.Release(); }
 
 // ---------------------------------------------------------------------------
 // COleDataObject

@@ -1,6 +1,7 @@
 #pragma once
-// COM/OLE for the calling thread: AfxOleInit initialises it once per thread
-// (released when the thread's framework state goes at process exit);
+// COM/OLE for the calling thread: AfxOleInit initialises it once per thread,
+// released when the thread ends, or by AfxOleTerm (the framework's WinMain
+// calls it for the main thread when the application ends);
 // AfxOleIsInitialized tells code that needs COM objects (the taskbar list)
 // whether this thread may create them.
 //
@@ -31,6 +32,7 @@ typedef DWORD DROPEFFECT;
 
 BOOL AfxOleInit();
 BOOL AfxOleIsInitialized();
+void AfxOleTerm();
 
 // The data of a drag (or of the clipboard) offered by another party: a
 // thin holder of an IDataObject.

@@ -1,6 +1,7 @@
 // Property sheets and their pages.
 #include "framework/win/PropertySheet.h"
 
+#include "framework/PerThread.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
 
@@ -193,9 +194,9 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 namespace {
 // The sheet being created on this thread (the creation callback has no
 // argument of its own to find it by).
-thread_local CPropertySheet* t_sheetBeingCreated = nullptr;
-thread_local DWORD t_createStyle = (DWORD)-1;
-thread_local DWORD t_createExStyle = 0;
+thread_local AfxThreadLocal<CPropertySheet*> t_sheetBeingCreated = nullptr;
+thread_local AfxThreadLocal<DWORD> t_createStyle = (DWORD)-1;
+thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
 
 // The dialog style bits a sheet keeps from its own template when it is
 // given another style: its font.

@@ -2,14 +2,13 @@
 // handle maps.
 #include "framework/win/ThreadState.h"
 
+#include "framework/PerThread.h"
 #include "framework/win/HandleMap.h"
 
 AFX_THREAD_STATE* AfxGetThreadState()
 {
-    thread_local AFX_THREAD_STATE* state = nullptr;
-    if (state == nullptr)
-        state = new AFX_THREAD_STATE;
-    return state;
+    static CPerThread<AFX_THREAD_STATE> s_state;
+    return &s_state.Get();
 }
 
 void AfxRegisterTempMapCleanup(void (*pfnCleanup)())

@@ -25,9 +25,10 @@ struct AFX_THREAD_STATE {
     int m_nMessageLoopDepth = 0;         // message loops running (the thread's and modal ones)
 };
 
-// The calling thread's state, made on first use and never destroyed, so
-// that objects with static lifetime can still reach it while the program
-// exits.
+// The calling thread's state, made on first use and deleted when the thread
+// ends (framework/PerThread.h); the main thread's stays until the process
+// ends, so that objects with static lifetime can still reach it while the
+// program exits.
 AFX_THREAD_STATE* AfxGetThreadState();
 
 // Counts a message loop while it runs: temporary objects are deleted only at

@@ -3,8 +3,9 @@
 #include "framework/win/FrameworkSeams.h"
 
 #include "framework/win/Dialog.h"
-#include "framework/win/FrameWnd.h"
 #include "framework/win/DocTemplate.h"
+#include "framework/win/FrameWnd.h"
+#include "framework/win/Ole.h"
 #include "framework/win/RecentFileList.h"
 
 #include <cstring>
@@ -589,6 +590,7 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, i
         g_frameworkSeams.messageBox(nullptr, text[0] != '\0' ? text : "An unexpected error ended the program.", AfxGetAppName(),
                                     MB_OK | MB_ICONSTOP);
     }
+    AfxOleTerm();
     return nReturnCode;
 }
 
