@@ -1,6 +1,7 @@
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 
 #include "framework/Archive.h"
+#include "framework/PerThread.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
@@ -84,34 +85,29 @@ struct ComboItemWatch {
     bool unicode;
 };
 
-// The thread's watches; made with the first and freed with the last, so
-// that nothing of them is left to end with the thread.
-thread_local std::unordered_map<HWND, ComboItemWatch>* t_comboItemWatches = nullptr;
+// The thread's watches; made with the first and freed with the last (or
+// with the thread, when it ends with a watch left).
+CPerThread<std::unordered_map<HWND, ComboItemWatch>> s_comboItemWatches;
 
 ComboItemWatch* FindComboItemWatch(HWND hWnd)
 {
-    if (t_comboItemWatches == nullptr)
+    auto* pWatches = s_comboItemWatches.Find();
+    if (pWatches == nullptr)
         return nullptr;
-    const auto found = t_comboItemWatches->find(hWnd);
-    return found != t_comboItemWatches->end() ? &found->second : nullptr;
+    const auto found = pWatches->find(hWnd);
+    return found != pWatches->end() ? &found->second : nullptr;
 }
 
-void AddComboItemWatch(HWND hWnd, const ComboItemWatch& watch)
-{
-    if (t_comboItemWatches == nullptr)
-        t_comboItemWatches = new std::unordered_map<HWND, ComboItemWatch>;
-    (*t_comboItemWatches)[hWnd] = watch;
-}
+void AddComboItemWatch(HWND hWnd, const ComboItemWatch& watch) { s_comboItemWatches.Get()[hWnd] = watch; }
 
 void RemoveComboItemWatch(HWND hWnd)
 {
-    if (t_comboItemWatches == nullptr)
+    auto* pWatches = s_comboItemWatches.Find();
+    if (pWatches == nullptr)
         return;
-    t_comboItemWatches->erase(hWnd);
-    if (t_comboItemWatches->empty()) {
-        delete t_comboItemWatches;
-        t_comboItemWatches = nullptr;
-    }
+    pWatches->erase(hWnd);
+    if (pWatches->empty())
+        s_comboItemWatches.Release();
 }
 
 BOOL ChangesListItems(UINT nMsg)

@@ -2,6 +2,7 @@
 
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
+#include "framework/PerThread.h"
 #include "framework/win/DC.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
@@ -61,7 +62,7 @@ BOOL ArchiveHasMenuFlags(BOOL bStoring)
 }
 
 // The nesting depth of the sub-item lists being read on this thread.
-thread_local int t_archiveDepth = 0;
+thread_local AfxThreadLocal<int> t_archiveDepth = 0;
 
 struct ArchiveDepth {
     ArchiveDepth()

@@ -1,5 +1,6 @@
 #include "ui/docking/LayoutLoadBounds.h"
 
+#include "framework/PerThread.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 
 namespace {
@@ -12,7 +13,7 @@ struct CHeldDesktop {
     CRect rectScreens;
 };
 
-thread_local CHeldDesktop t_heldDesktop;
+thread_local AfxThreadLocal<CHeldDesktop> t_heldDesktop;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/foundation/ZUDPDrawManager.h"
 
+#include "framework/PerThread.h"
 #include "ui/foundation/ZUDPControlRenderer.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -73,7 +74,11 @@ struct CScratchDib {
     }
 };
 
-thread_local CScratchDib t_scratch[2];  // top-down, bottom-up
+// The thread's scratch DIBs, one of each row order.
+struct CScratchDibs {
+    CScratchDib topDown, bottomUp;
+};
+CPerThread<CScratchDibs> s_scratchDibs;
 
 // Building a shadow's soft spot costs several times more than drawing it,
 // and a window draws many shadows alike (every box of a planner view):
@@ -123,7 +128,7 @@ private:
     int m_next = 0;
 };
 
-thread_local CShadowCache t_shadows;
+CPerThread<CShadowCache> s_shadowCache;
 
 // The row order of the last few DIB sections found on this thread.  A
 // section's rows keep their order for its whole life, and finding it out
@@ -173,7 +178,7 @@ private:
     int m_next = 0;
 };
 
-thread_local CRowOrderCache t_rowOrders;
+thread_local AfxThreadLocal<CRowOrderCache> t_rowOrders;
 
 // Where the target is a memory DC holding a 32-bit DIB section and nothing
 // stands between its logical and device pixels over the rectangle (text
@@ -298,7 +303,8 @@ public:
         }
         if (place == InPlaceOnly)
             return;
-        CScratchDib& scratch = t_scratch[bTopDown ? 0 : 1];
+        CScratchDibs& scratchDibs = s_scratchDibs.Get();
+        CScratchDib& scratch = bTopDown ? scratchDibs.topDown : scratchDibs.bottomUp;
         if (!scratch.busy && scratch.Prepare(rect.Width(), rect.Height(), bTopDown)) {
             scratch.busy = true;
             m_scratch = &scratch;
@@ -1194,7 +1200,7 @@ BOOL CZUDPDrawManager::DrawShadowFromSpot(CDC& areaDC, CSize size, int nDepth, i
     // begins at the rectangle's left, or the depth before it for a left
     // shadow) that is (D, D, W + D, H + D) or (0, D, W, H + D).  The side
     // follows the caller, whatever the layout's direction.
-    CZUDPShadowRenderer* shadow = t_shadows.Get(nDepth, clrBase, nMinPercent, nMaxPercent);
+    CZUDPShadowRenderer* shadow = s_shadowCache.Get().Get(nDepth, clrBase, nMinPercent, nMaxPercent);
     if (shadow == nullptr)
         return FALSE;
     const int left = bRightShadow ? nDepth : 0;

@@ -1,5 +1,6 @@
 #include "ui/foundation/ZUDPMemDC.h"
 
+#include "framework/PerThread.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -32,7 +33,10 @@ struct CScratchBitmap {
     int width = 0, height = 0, bitsPerPixel = 0;
     bool busy = false;
     std::vector<HWND> users;
-    ~CScratchBitmap();
+    CScratchBitmap() = default;
+    CScratchBitmap(const CScratchBitmap&) = delete;
+    CScratchBitmap& operator=(const CScratchBitmap&) = delete;
+    ~CScratchBitmap() { Release(); }
     void Release()
     {
         // The DC goes first: the bitmap is selected in it.
@@ -53,34 +57,23 @@ struct CScratchBitmap {
 // not make and free a bitmap per paint on such a display.
 const long long kKeptPixels = 3840LL * 2160LL;
 
-thread_local CScratchBitmap t_scratchBitmap;
-// Set once the thread's surface is destroyed (the thread ends): a window
-// let go of later finds nothing to release.
-thread_local bool t_scratchBitmapGone = false;
-
-CScratchBitmap::~CScratchBitmap()
-{
-    Release();
-    t_scratchBitmapGone = true;
-}
+// The thread's surface, while it keeps one (and until the thread ends).
+CPerThread<CScratchBitmap> s_keptSurface;
 
 // A window of this thread lost its object: it no longer uses the surface,
 // which goes with its last user (at the end of the paint when one is under
 // way).
 void ForgetScratchUser(HWND hWnd)
 {
-    if (t_scratchBitmapGone)
+    CScratchBitmap* pKept = s_keptSurface.Find();
+    if (pKept == nullptr)
         return;
-    CScratchBitmap& scratch = t_scratchBitmap;
-    auto it = std::find(scratch.users.begin(), scratch.users.end(), hWnd);
-    if (it == scratch.users.end())
+    auto it = std::find(pKept->users.begin(), pKept->users.end(), hWnd);
+    if (it == pKept->users.end())
         return;
-    scratch.users.erase(it);
-    if (scratch.users.empty()) {
-        std::vector<HWND>().swap(scratch.users);
-        if (!scratch.busy)
-            scratch.Release();
-    }
+    pKept->users.erase(it);
+    if (pKept->users.empty() && !pKept->busy)
+        s_keptSurface.Release();
 }
 
 void CScratchBitmap::Serve(HWND hWnd)
@@ -112,7 +105,11 @@ int CompatibleDepth(CDC& dc)
 
 } // namespace
 
-int CZUDPMemDC::GetKeptSurfaceUserCount() { return t_scratchBitmapGone ? 0 : int(t_scratchBitmap.users.size()); }
+int CZUDPMemDC::GetKeptSurfaceUserCount()
+{
+    const CScratchBitmap* pKept = s_keptSurface.Find();
+    return pKept != nullptr ? int(pKept->users.size()) : 0;
+}
 
 CZUDPMemDC::CZUDPMemDC(CDC& dc, CWnd* pWnd, BYTE nAlpha) : m_targetDC(dc), m_alpha(nAlpha)
 {
@@ -169,11 +166,12 @@ void CZUDPMemDC::BeginMemoryBitmap(CWnd* pWnd)
             return;
         }
     }
-    CScratchBitmap& scratch = t_scratchBitmap;
+    CScratchBitmap* pKept = s_keptSurface.Find();
     const int depth = CompatibleDepth(dc);
     const int width = m_rect.Width(), height = m_rect.Height();
-    if (!scratch.busy && scratch.dc != nullptr && scratch.bitsPerPixel == depth && scratch.width >= width &&
-        scratch.height >= height) {
+    if (pKept != nullptr && !pKept->busy && pKept->dc != nullptr && pKept->bitsPerPixel == depth &&
+        pKept->width >= width && pKept->height >= height) {
+        CScratchBitmap& scratch = *pKept;
         // The thread's DC and bitmap.
         m_savedState = ::SaveDC(scratch.dc);
         if (m_savedState != 0) {
@@ -192,18 +190,19 @@ void CZUDPMemDC::BeginMemoryBitmap(CWnd* pWnd)
     // too, so that paints of a few sizes (a window and its pop-ups) share
     // it instead of replacing it in turn.
     int newWidth = width, newHeight = height;
-    if (!scratch.busy && scratch.bitsPerPixel == depth) {
+    const bool keptBusy = pKept != nullptr && pKept->busy;
+    if (pKept != nullptr && !keptBusy && pKept->bitsPerPixel == depth) {
         // Not when the two sizes cross (a wide strip and a tall one), where
         // the bitmap of both would be mostly unused.
-        const long long both = (long long)std::max(width, scratch.width) * std::max(height, scratch.height);
-        const long long larger = std::max((long long)width * height, (long long)scratch.width * scratch.height);
+        const long long both = (long long)std::max(width, pKept->width) * std::max(height, pKept->height);
+        const long long larger = std::max((long long)width * height, (long long)pKept->width * pKept->height);
         if (both <= kKeptPixels && both <= 2 * larger) {
-            newWidth = std::max(width, scratch.width);
-            newHeight = std::max(height, scratch.height);
+            newWidth = std::max(width, pKept->width);
+            newHeight = std::max(height, pKept->height);
         }
     }
     const HWND hUser = ReportedWindow(pWnd);
-    const bool keep = !scratch.busy && hUser != nullptr && (long long)newWidth * newHeight <= kKeptPixels;
+    const bool keep = !keptBusy && hUser != nullptr && (long long)newWidth * newHeight <= kKeptPixels;
     if (!keep) {
         newWidth = width;
         newHeight = height;
@@ -220,6 +219,7 @@ void CZUDPMemDC::BeginMemoryBitmap(CWnd* pWnd)
         // This DC and bitmap become the thread's scratch from now on.
         m_savedState = ::SaveDC(m_drawingDC.GetSafeHdc());
         if (m_savedState != 0) {
+            CScratchBitmap& scratch = s_keptSurface.Get();
             scratch.Release();
             scratch.dc = m_drawingDC.GetSafeHdc();
             scratch.bitmap = (HBITMAP)m_bitmap.m_hObject;
@@ -271,11 +271,12 @@ CZUDPMemDC::~CZUDPMemDC()
         ::RestoreDC(m_drawingDC.GetSafeHdc(), m_savedState);
         m_drawingDC.Detach();
         m_bitmap.Detach();
-        CScratchBitmap& scratch = t_scratchBitmap;
-        scratch.busy = false;
-        // The last window it served went during the paint.
-        if (scratch.users.empty())
-            scratch.Release();
+        if (CScratchBitmap* pKept = s_keptSurface.Find()) {
+            pKept->busy = false;
+            // The last window it served went during the paint.
+            if (pKept->users.empty())
+                s_keptSurface.Release();
+        }
     }
     m_bitmap.DeleteObject();
     m_drawingDC.DeleteDC();

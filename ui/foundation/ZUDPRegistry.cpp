@@ -1,4 +1,5 @@
 #include "ui/foundation/ZUDPRegistry.h"
+#include "framework/PerThread.h"
 #include "framework/win/WinApp.h"
 
 #include <memory>
@@ -109,7 +110,7 @@ LONG CZUDPRegistry::OpenSubKey(const CString& path, BOOL bCreate, REGSAM access,
 
 namespace {
 
-thread_local CZUDPRegistryPass* t_activePass = nullptr;
+thread_local AfxThreadLocal<CZUDPRegistryPass*> t_activePass = nullptr;
 
 CString PassPath(const CString& path)
 {

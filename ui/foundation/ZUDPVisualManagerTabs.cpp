@@ -3,6 +3,7 @@
 // row's small buttons and the frame round the tab window.
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "framework/PerThread.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -42,16 +43,36 @@ void Line(CDC* pDC, int x1, int y1, int x2, int y2)
     pDC->LineTo(x2, y2);
 }
 
-// The three pens of the tabs' outlines, kept from tab to tab (a strip
-// draws many) and made again when their colour changed.
-CPen& TabPen(int nIndex, COLORREF colour)
-{
+// The drawing objects the tabs keep on each thread from tab to tab (a
+// strip draws many): the three pens of their outlines and the brush of
+// their fill, made again when their colour changed, and a region for the
+// caller's clip (CallerClip).
+struct CKeptTabObjects {
     struct KeptPen {
         CPen pen;
         COLORREF colour = (COLORREF)-1;
     };
-    thread_local KeptPen kept[3];
-    KeptPen& entry = kept[nIndex];
+    KeptPen pens[3];
+    CBrush brush;
+    COLORREF brushColour = (COLORREF)-1;
+    HRGN hClip = nullptr;
+    BOOL bClipInUse = FALSE;  // a clip of this thread holds the region now
+
+    CKeptTabObjects() = default;
+    CKeptTabObjects(const CKeptTabObjects&) = delete;
+    CKeptTabObjects& operator=(const CKeptTabObjects&) = delete;
+    ~CKeptTabObjects()
+    {
+        if (hClip != nullptr)
+            ::DeleteObject(hClip);
+    }
+};
+
+CPerThread<CKeptTabObjects> s_keptTabObjects;
+
+CPen& TabPen(int nIndex, COLORREF colour)
+{
+    CKeptTabObjects::KeptPen& entry = s_keptTabObjects.Get().pens[nIndex];
     if (entry.colour != colour || entry.pen.GetSafeHandle() == nullptr) {
         entry.pen.DeleteObject();
         entry.pen.CreatePen(PS_SOLID, 1, colour);
@@ -60,18 +81,13 @@ CPen& TabPen(int nIndex, COLORREF colour)
     return entry.pen;
 }
 
-// The brush of the tabs' fill, kept from tab to tab as the pens are.
 CBrush& TabBrush(COLORREF colour)
 {
-    struct KeptBrush {
-        CBrush brush;
-        COLORREF colour = (COLORREF)-1;
-    };
-    thread_local KeptBrush kept;
-    if (kept.colour != colour || kept.brush.GetSafeHandle() == nullptr) {
+    CKeptTabObjects& kept = s_keptTabObjects.Get();
+    if (kept.brushColour != colour || kept.brush.GetSafeHandle() == nullptr) {
         kept.brush.DeleteObject();
         kept.brush.CreateSolidBrush(colour);
-        kept.colour = colour;
+        kept.brushColour = colour;
     }
     return kept.brush;
 }
@@ -168,8 +184,9 @@ public:
     {
         Restore();
         if (m_hSaved != nullptr) {
-            if (m_hSaved == s_hKept)
-                s_bKeptInUse = FALSE;
+            CKeptTabObjects* pKept = s_keptTabObjects.Find();
+            if (pKept != nullptr && m_hSaved == pKept->hClip)
+                pKept->bClipInUse = FALSE;
             else
                 ::DeleteObject(m_hSaved);
         }
@@ -181,9 +198,10 @@ public:
     void WillChange()
     {
         if (m_hSaved == nullptr) {
-            if (!s_bKeptInUse && (s_hKept != nullptr || (s_hKept = ::CreateRectRgn(0, 0, 0, 0)) != nullptr)) {
-                m_hSaved = s_hKept;
-                s_bKeptInUse = TRUE;
+            CKeptTabObjects& kept = s_keptTabObjects.Get();
+            if (!kept.bClipInUse && (kept.hClip != nullptr || (kept.hClip = ::CreateRectRgn(0, 0, 0, 0)) != nullptr)) {
+                m_hSaved = kept.hClip;
+                kept.bClipInUse = TRUE;
             } else {
                 m_hSaved = ::CreateRectRgn(0, 0, 0, 0);
             }
@@ -228,13 +246,7 @@ private:
     HRGN m_hSaved = nullptr;
     BOOL m_bHadClip = FALSE;
     BOOL m_bChanged = FALSE;
-    // The kept region, and whether a clip of this thread holds it now.
-    static thread_local HRGN s_hKept;
-    static thread_local BOOL s_bKeptInUse;
 };
-
-thread_local HRGN CallerClip::s_hKept = nullptr;
-thread_local BOOL CallerClip::s_bKeptInUse = FALSE;
 
 } // namespace
 

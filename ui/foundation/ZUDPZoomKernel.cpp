@@ -1,5 +1,7 @@
 #include "ui/foundation/ZUDPZoomKernel.h"
 
+#include "framework/PerThread.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -165,6 +167,17 @@ struct RowPair {
     const int16_t* second;
     int32_t weights;
 };
+
+// The resampling's working memory, kept per thread from one call to the
+// next.
+struct ResampleMemory {
+    FixedTable across, down;
+    std::vector<uint32_t> row;
+    std::vector<int16_t> filtered;
+    std::vector<RowPair> rowPairs;
+};
+
+CPerThread<ResampleMemory> s_resampleMemory;
 
 #if defined(__SSE2__)
 // Two pixels' sums down (four 32-bit sums each) as eight 16-bit channels,
@@ -428,9 +441,11 @@ void ResampleImages(const ZUDPPixelView& source, const ZUDPPixelView& destinatio
 
     // The working memory is kept from one call to the next (a strip calls
     // this once, or once per image, with the same sizes).
-    thread_local FixedTable across, down;
-    thread_local std::vector<uint32_t> row;
-    thread_local std::vector<int16_t> filtered;
+    ResampleMemory& memory = s_resampleMemory.Get();
+    FixedTable& across = memory.across;
+    FixedTable& down = memory.down;
+    std::vector<uint32_t>& row = memory.row;
+    std::vector<int16_t>& filtered = memory.filtered;
     BuildFixedTable(horizontal, cellOut, cellIn, across);
     BuildFixedTable(vertical, outHeight, source.height, down);
 
@@ -459,7 +474,7 @@ void ResampleImages(const ZUDPPixelView& source, const ZUDPPixelView& destinatio
         std::fill(out + size_t(rowPixels) * 4, out + rowShorts, int16_t(0));
     }
 
-    thread_local std::vector<RowPair> rowPairs;
+    std::vector<RowPair>& rowPairs = memory.rowPairs;
     for (int y = 0; y < outHeight; ++y) {
         rowPairs.clear();
         for (int32_t k = down.starts[size_t(y)]; k < down.starts[size_t(y) + 1]; ++k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/PerThread.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -53,7 +54,15 @@ struct ShadowSpotCache {
     }
 };
 
-thread_local ShadowSpotCache t_plannerShadowSpots;
+// What the shadows keep per thread: the spots, and the working lists of
+// one shadow's clip rectangles and of a piece's source columns.
+struct PlannerShadowMemory {
+    ShadowSpotCache spots;
+    std::vector<RECT> clips;
+    std::vector<int> columns;
+};
+
+CPerThread<PlannerShadowMemory> s_plannerShadowMemory;
 
 // The DC's 32-bit surface in device pixels.
 struct ShadowSurface {
@@ -78,7 +87,7 @@ struct ShadowRowOrder {
     bool known = false;
 };
 
-thread_local ShadowRowOrder t_plannerShadowRowOrder;
+thread_local AfxThreadLocal<ShadowRowOrder> t_plannerShadowRowOrder;
 
 bool FindRowOrder(HDC hdc, HGDIOBJ bitmap, const DIBSECTION& section, bool& bottomUp)
 {
@@ -178,7 +187,7 @@ void BlendShadowPiece(const ShadowSurface& surface, const std::vector<RECT>& cli
         return;
     const int width = destination.Width();
     const int height = destination.Height();
-    thread_local std::vector<int> columns;
+    std::vector<int>& columns = s_plannerShadowMemory.Get().columns;
     for (const RECT& clip : clips) {
         CRect area;
         if (!area.IntersectRect(destination, &clip))
@@ -262,7 +271,8 @@ BOOL DrawInPixels(CDC* pDC, const CRect& rect, int nDepth, int nInnerPercent, CT
     surface.height = target.m_height;
     surface.bottomUp = target.m_bottomUp;
     surface.origin = target.m_origin;
-    const ShadowSpotPixels* spot = t_plannerShadowSpots.Get(nDepth, maxPercent, g_uiEnvironment.m_colorBarFace);
+    PlannerShadowMemory& memory = s_plannerShadowMemory.Get();
+    const ShadowSpotPixels* spot = memory.spots.Get(nDepth, maxPercent, g_uiEnvironment.m_colorBarFace);
     if (spot == nullptr)
         return FALSE;
 
@@ -276,7 +286,7 @@ BOOL DrawInPixels(CDC* pDC, const CRect& rect, int nDepth, int nInnerPercent, CT
     CRect reach(frame.left - nDepth, frame.top - nDepth, frame.right, frame.bottom);
     if (!reach.IntersectRect(reach, bounds))
         return TRUE;
-    thread_local std::vector<RECT> clips;
+    std::vector<RECT>& clips = memory.clips;
     clips.clear();
     if (!target.m_clipped) {
         clips.push_back(reach);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
+#include "framework/PerThread.h"
 #include "ui/planner/ZUDPAppointmentProperty.h"
 #include "ui/planner/ZUDPPlannerDates.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
@@ -678,8 +679,8 @@ void SortAppointments(CZUDPAppointment** ppApps, INT_PTR nCount)
     // thousand appointments is sorted on every query, and a buffer that
     // size made and freed each time costs the memory manager more than
     // the sort.
-    static thread_local std::vector<DisplayOrderKey> t_keys;
-    std::vector<DisplayOrderKey>& keys = t_keys;
+    static CPerThread<std::vector<DisplayOrderKey>> s_keys;
+    std::vector<DisplayOrderKey>& keys = s_keys.Get();
     keys.clear();
     for (INT_PTR i = 0; i < nCount; ++i)
         keys.push_back(DisplayOrderKeyOf(ppApps[i]));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "framework/PerThread.h"
 #include "ui/planner/ZUDPPlannerSeams.h"
 
 namespace PlannerDates {
@@ -152,7 +153,7 @@ namespace {
 
 // The texts kept by the thread's outermost CPlannerTimeTextScope, by
 // flags, locale format and second of the day.
-thread_local std::unordered_map<uint64_t, CString>* t_plannerTimeTexts = nullptr;
+thread_local AfxThreadLocal<std::unordered_map<uint64_t, CString>*> t_plannerTimeTexts = nullptr;
 
 // The text of a time of day with the locale's clock (or its own format).
 void FormatPlannerTimeOfDay(CString& text, const PlannerTimeOfDay& time, DWORD flags, BOOL bUseLocaleFormat)
