@@ -274,6 +274,19 @@ function(trov_unity target)
   endforeach()
 endfunction()
 
+# trov_check_thread_locals(<library>): after the product library is built
+# (Windows), its build fails when one of its objects registers a
+# thread_local's destructor (cmake/CheckThreadLocals.cmake says why).
+function(trov_check_thread_locals target)
+  if(NOT WIN32)
+    return()
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DARCHIVE=$<TARGET_FILE:${target}>"
+            -P "${TROV_ROOT}/cmake/CheckThreadLocals.cmake"
+    VERBATIM)
+endfunction()
+
 # trov_add_library(<name> <folder> [TEST] [EXCLUDE <regex>] [LIBS ...]
 #                   [WIN_LIBS ...]): a static library of a folder's sources
 # (less those whose path matches EXCLUDE); WIN_LIBS are linked only on
@@ -297,6 +310,9 @@ function(trov_add_library name folder)
       trov_precompile(${name})
     endif()
     trov_unity(${name})
+    if(NOT ARG_TEST)
+      trov_check_thread_locals(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE trov_options ${ARG_LIBS})
