@@ -87,6 +87,7 @@ public:
     CZUDPDockingControlBar& Tasks() { return *m_panes[4]; }
     std::vector<CZUDPDockingControlBar*> Panes();
     std::vector<CZUDPMDIChildWnd*> Children();
+    CZUDPPlannerManagerCtrl& Planner() { return *m_pPlanner; }
     HMENU Menu() const { return m_hMenu; }
 
 private:
