@@ -34,9 +34,17 @@
 // loop runs between GetDIBits and SetDIBits).
 // Both sides are warmed up first and run in alternating rounds; each line
 // gives the median of the rounds' ratios.
+//
+//   trov_draw_bench steps          the kept surface's paint on a window DC
+//                                  at 1024x64 call by call, each call the
+//                                  surface makes timed alone
+//   trov_draw_bench restore-loop   12 million SaveDC/RestoreDC pairs on a
+//                                  memory DC like the surface's, for a
+//                                  profiler (perf record)
 #include "bench/win/AlternatingRounds.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -45,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +116,17 @@ void TintPlainly(DWORD* pixels, size_t count, int percent)
         const DWORD p = pixels[i];
         pixels[i] = (p & 0xFF000000u) | DWORD(table[(p >> 16) & 0xFF]) << 16 | DWORD(table[(p >> 8) & 0xFF]) << 8 |
                     table[p & 0xFF];
+    }
+}
+
+// A control's paint of a w x h area: the background, and a filled row with
+// a text every 16 pixels.
+void PaintControl(CDC& dc, int w, int h)
+{
+    dc.FillSolidRect(CRect(0, 0, w, h), RGB(240, 240, 240));
+    for (int y = 2; y < h; y += 16) {
+        dc.FillSolidRect(CRect(2, y, w - 2, y + 12), RGB(200, 220, 255));
+        dc.TextOut(4, y, "Item text", 9);
     }
 }
 
@@ -242,13 +262,7 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
 
     // A control's paint through the off-screen surface
     window.SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-    auto paint = [&](CDC& dc) {
-        dc.FillSolidRect(CRect(0, 0, w, h), RGB(240, 240, 240));
-        for (int y = 2; y < h; y += 16) {
-            dc.FillSolidRect(CRect(2, y, w - 2, y + 12), RGB(200, 220, 255));
-            dc.TextOut(4, y, "Item text", 9);
-        }
-    };
+    auto paint = [&](CDC& dc) { PaintControl(dc, w, h); };
     const int paintRepetitions = std::max(10, repetitions / 4);
     if (g_uiEnvironment.m_beginBufferedPaint != nullptr && g_uiEnvironment.m_endBufferedPaint != nullptr) {
         auto throughMemDC = [&] {
@@ -338,6 +352,103 @@ void RunArea(int w, int h, int rounds, CWnd& window, CWnd& shown)
     }
 }
 
+// Where the time of a paint through the kept surface on a window DC goes,
+// at 1024x64: each call the surface makes around the paint that the bare
+// bitmap and BitBlt do not, timed alone on the same DCs (median of 7
+// rounds of 2,000 calls each, and the median of 500 single calls each made
+// right after a paint of a third bitmap), next to the whole paint of each
+// side.
+void KeptSurfaceSteps(CWnd& shown)
+{
+    const int w = 1024, h = 64, calls = 2000, rounds = 7;
+    shown.SetWindowPos(nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    CClientDC onScreen(&shown);
+    auto begin = g_uiEnvironment.m_beginBufferedPaint;
+    g_uiEnvironment.m_beginBufferedPaint = nullptr;
+    auto paint = [&](CDC& dc) { PaintControl(dc, w, h); };
+    CDC bareDC;
+    bareDC.CreateCompatibleDC(&onScreen);
+    CBitmap bare;
+    bare.CreateCompatibleBitmap(&onScreen, w, h);
+    CBitmap* bareBefore = bareDC.SelectObject(&bare);
+    CDC otherDC;
+    otherDC.CreateCompatibleDC(&onScreen);
+    CBitmap other;
+    other.CreateCompatibleBitmap(&onScreen, w, h);
+    CBitmap* otherBefore = otherDC.SelectObject(&other);
+    HDC screen = onScreen.GetSafeHdc(), memory = bareDC.GetSafeHdc();
+    CRect rect;
+    int sink = 0;
+    struct Step {
+        const char* name;
+        std::function<void()> body;
+    };
+    const std::vector<Step> steps = {
+        {"nothing (the timing's own cost)", [] {}},
+        {"whole paint through the kept surface",
+         [&] {
+             CZUDPMemDC memDC(onScreen, &shown);
+             paint(memDC.GetDC());
+         }},
+        {"whole paint into the bare bitmap + BitBlt",
+         [&] {
+             paint(bareDC);
+             onScreen.BitBlt(0, 0, w, h, &bareDC, 0, 0, SRCCOPY);
+         }},
+        {"the kept surface without a paint", [&] { CZUDPMemDC memDC(onScreen, &shown); }},
+        {"the paint alone into the bare bitmap", [&] { paint(bareDC); }},
+        {"BitBlt alone", [&] { onScreen.BitBlt(0, 0, w, h, &bareDC, 0, 0, SRCCOPY); }},
+        {"SaveDC, paint, RestoreDC (bare DC)",
+         [&] {
+             const int saved = ::SaveDC(memory);
+             paint(bareDC);
+             ::RestoreDC(memory, saved);
+         }},
+        {"SaveDC + RestoreDC (bare DC)", [&] { ::RestoreDC(memory, ::SaveDC(memory)); }},
+        // What RestoreDC does again whatever the paint changed: it selects
+        // the saved font, pen and brush anew.
+        {"SelectObject of its own font", [&] { ::SelectObject(memory, ::GetCurrentObject(memory, OBJ_FONT)); }},
+        {"SelectObject of its own pen", [&] { ::SelectObject(memory, ::GetCurrentObject(memory, OBJ_PEN)); }},
+        {"SelectObject of its own brush", [&] { ::SelectObject(memory, ::GetCurrentObject(memory, OBJ_BRUSH)); }},
+        {"GetCurrentObject", [&] { sink += ::GetCurrentObject(memory, OBJ_FONT) != nullptr; }},
+        {"GetClientRect", [&] { ::GetClientRect(shown.m_hWnd, &rect); }},
+        {"GetScrollPos x 2",
+         [&] { sink += ::GetScrollPos(shown.m_hWnd, SB_HORZ) + ::GetScrollPos(shown.m_hWnd, SB_VERT); }},
+        {"GetObjectType x 2 (window DC)", [&] { sink += int(::GetObjectType(screen) + ::GetObjectType(screen)); }},
+        {"GetClipBox (window DC)", [&] { sink += ::GetClipBox(screen, &rect); }},
+        {"IsMappedWindow", [&] { sink += IsMappedWindow(&shown); }},
+        {"CDC Attach + Detach", [&] { CDC other; other.Attach(memory); other.Detach(); }},
+    };
+    std::printf("the kept surface's paint on a window DC at %dx%d, call by call (median of %d rounds of %d calls)\n",
+                w, h, rounds, calls);
+    for (const Step& step : steps) {
+        for (int i = 0; i < 3; ++i)
+            Time(step.body, calls);
+        std::vector<double> times;
+        for (int round = 0; round < rounds; ++round)
+            times.push_back(Time(step.body, calls));
+        // The same call once after each paint of a third bitmap (as in a
+        // program, other work comes between two paints; both sides' bitmaps
+        // are as cold).
+        std::vector<double> single;
+        for (int i = 0; i < 500; ++i) {
+            paint(otherDC);
+            ::GdiFlush();
+            const double start = Now();
+            step.body();
+            ::GdiFlush();
+            single.push_back(Now() - start);
+        }
+        std::printf("  %-44s %8.2f us  %8.2f us after another paint\n", step.name, Median(times) * 1e6,
+                    Median(single) * 1e6);
+    }
+    if (sink == 12345)
+        std::printf(" \n");
+    otherDC.SelectObject(otherBefore);
+    bareDC.SelectObject(bareBefore);
+    g_uiEnvironment.m_beginBufferedPaint = begin;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,6 +465,29 @@ int main(int argc, char** argv)
     if (!shown.CreateEx(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 256, 256), nullptr, 0)) {
         std::fprintf(stderr, "trov_draw_bench: no window\n");
         return 1;
+    }
+    if (argc > 1 && std::string(argv[1]) == "restore-loop") {
+        // For a profiler: the pair the kept surface puts around each paint,
+        // on a memory DC like its own, 12 million times.
+        CClientDC onScreen(&shown);
+        CDC memory;
+        memory.CreateCompatibleDC(&onScreen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&onScreen, 1024, 64);
+        CBitmap* before = memory.SelectObject(&bitmap);
+        memory.TextOut(0, 0, "Item text", 9);
+        for (int i = 0; i < 12000000; ++i)
+            ::RestoreDC(memory, ::SaveDC(memory));
+        memory.SelectObject(before);
+        shown.DestroyWindow();
+        window.DestroyWindow();
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "steps") {
+        KeptSurfaceSteps(shown);
+        shown.DestroyWindow();
+        window.DestroyWindow();
+        return 0;
     }
     std::printf("draw manager and off-screen surface against plain GDI, median of %d rounds\n", rounds);
     RunArea(256, 256, rounds, window, shown);

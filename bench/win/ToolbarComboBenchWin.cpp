@@ -7,11 +7,14 @@
 // pixels with a selected item), sized so that all 20 lie in its client
 // area, paints itself into a 32-bit DIB of that area through its paint
 // routine (WM_PRINTCLIENT), against 20 platform combo boxes of the same
-// size and content printing themselves (WM_PRINT, client and frame) into
-// the same DIB at the bar's combo rectangles.  Before timing, each side
-// paints once onto a DIB cleared to a colour neither draws, and the run
-// fails unless at least half the pixels of every combo's rectangle
-// changed on both sides.  Goal: 2 or less.
+// size, content and font printing themselves (WM_PRINT, client and frame)
+// into the same DIB at the bar's combo rectangles.  The window holding
+// both is shown while they paint: a combo box that is not visible prints
+// no text.  Before timing, each side paints once onto a DIB cleared to a
+// colour neither draws, and the run fails unless on both sides at least
+// half the pixels of every combo's rectangle changed and every combo shows
+// its text, the same on both sides (the text pixels of the field left of
+// the drop button, compared pixel by pixel).  Goal: 2 or less.
 //
 // Sorted adding: 5,000 distinct texts in a fixed random order go into a
 // combo button on a toolbar of its own with AddSortedItem, which puts each
@@ -79,6 +82,82 @@ long CheckDrawn(const char* side, const std::function<void()>& paint, DWORD* pix
     return drawn ? total : -1;
 }
 
+// The text a side drew in one combo: the pixels of its field (the combo's
+// rectangle left of the drop button) nearer the window text colour than
+// the window colour, within their bounding box.
+struct DrawnText {
+    CRect box;              // surface coordinates; empty when no text
+    std::vector<char> ink;  // box.Width() x box.Height(), row by row
+    long count = 0;
+};
+
+int ColourDistance(DWORD pixel, COLORREF colour)
+{
+    return std::abs(int((pixel >> 16) & 0xFF) - int(GetRValue(colour))) +
+           std::abs(int((pixel >> 8) & 0xFF) - int(GetGValue(colour))) +
+           std::abs(int(pixel & 0xFF) - int(GetBValue(colour)));
+}
+
+DrawnText TextIn(const DWORD* pixels, const CSize& size, const CRect& field)
+{
+    const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT), window = ::GetSysColor(COLOR_WINDOW);
+    CRect area;
+    area.IntersectRect(field, CRect(CPoint(0, 0), size));
+    auto isInk = [&](int x, int y) {
+        const DWORD pixel = pixels[size_t(y) * size_t(size.cx) + size_t(x)];
+        return ColourDistance(pixel, text) < ColourDistance(pixel, window);
+    };
+    DrawnText drawn;
+    drawn.box.SetRectEmpty();
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (isInk(x, y)) {
+                drawn.box |= CRect(x, y, x + 1, y + 1);
+                ++drawn.count;
+            }
+    for (int y = drawn.box.top; y < drawn.box.bottom; ++y)
+        for (int x = drawn.box.left; x < drawn.box.right; ++x)
+            drawn.ink.push_back(isInk(x, y));
+    return drawn;
+}
+
+// Paints each side once onto the cleared surface and compares the texts of
+// their combos: every combo must show text, the same on both sides (the
+// same pixels within their boxes, wherever the boxes lie).  Answers the
+// number of text pixels of all the combos, or -1.
+long CheckTexts(const std::function<void()>& barPaint, const std::vector<CRect>& barFields,
+                const std::function<void()>& platformPaint, const std::vector<CRect>& platformFields,
+                DWORD* pixels, const CSize& size)
+{
+    std::vector<DrawnText> bar, platform;
+    std::fill(pixels, pixels + size_t(size.cx) * size_t(size.cy), kUntouched);
+    barPaint();
+    ::GdiFlush();
+    for (const CRect& field : barFields)
+        bar.push_back(TextIn(pixels, size, field));
+    std::fill(pixels, pixels + size_t(size.cx) * size_t(size.cy), kUntouched);
+    platformPaint();
+    ::GdiFlush();
+    for (const CRect& field : platformFields)
+        platform.push_back(TextIn(pixels, size, field));
+    long total = 0;
+    bool same = true;
+    for (size_t i = 0; i < bar.size(); ++i) {
+        const DrawnText &a = bar[i], &b = platform[i];
+        if (a.count == 0 || b.count == 0 || a.box.Size() != b.box.Size() || a.ink != b.ink) {
+            std::fprintf(stderr,
+                         "trov_combo_bench: combo %zu: the bar's text %ld pixels in %dx%d at %ld,%ld, the combo "
+                         "box's %ld pixels in %dx%d at %ld,%ld%s\n",
+                         i, a.count, a.box.Width(), a.box.Height(), a.box.left, a.box.top, b.count, b.box.Width(),
+                         b.box.Height(), b.box.left, b.box.top,
+                         a.count == 0 || b.count == 0 ? ": a side drew no text" : ": the texts differ");
+            same = false;
+        }
+        total += a.count;
+    }
+    return same ? total : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,7 +169,8 @@ int main(int argc, char** argv)
 
     CWnd host;
     const int nWidth = kCombos * (kComboWidth + 4) + 20;
-    if (!host.CreateEx(0, AfxRegisterWndClass(0), "combos", WS_POPUP, 0, 0, nWidth, 200, nullptr, nullptr)) {
+    if (!host.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, AfxRegisterWndClass(0), "combos", WS_POPUP, 0, 0, nWidth,
+                       200, nullptr, nullptr)) {
         std::fprintf(stderr, "trov_combo_bench: no window\n");
         return 1;
     }
@@ -118,7 +198,7 @@ int main(int argc, char** argv)
     bar.PositionButtons();
     CRect rectClient;
     bar.GetClientRect(&rectClient);
-    std::vector<CRect> barCombos, platformCombos;
+    std::vector<CRect> barCombos, platformCombos, barFields, platformFields;
     for (int i = 0; i < kCombos; ++i) {
         const CZUDPToolbarComboBoxButton* pButton =
             static_cast<const CZUDPToolbarComboBoxButton*>(bar.GetButtonAt(i));
@@ -130,18 +210,29 @@ int main(int argc, char** argv)
             return 1;
         }
         barCombos.push_back(rect);
-        HWND hCombo = ::CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, rect.left, rect.top,
-                                      rect.Width(), 150, host.m_hWnd, (HMENU)(INT_PTR)(1000 + i), nullptr, nullptr);
+        barFields.push_back(CRect(rect.left, rect.top, pButton->GetDropButtonRect().left, rect.bottom));
+        HWND hCombo = ::CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+                                      rect.left, rect.top, rect.Width(), 150, host.m_hWnd,
+                                      (HMENU)(INT_PTR)(1000 + i), nullptr, nullptr);
         for (const char* item : {"Normal", "Heading 1", "Heading 2", "Quote"})
             ::SendMessageA(hCombo, CB_ADDSTRING, 0, (LPARAM)item);
         ::SendMessageA(hCombo, CB_SETCURSEL, i % 4, 0);
-        ::SendMessageA(hCombo, WM_SETFONT, (WPARAM)::GetStockObject(DEFAULT_GUI_FONT), FALSE);
+        // The font the button's own combo window has, which the bar draws
+        // its text in.
+        ::SendMessageA(hCombo, WM_SETFONT, pButton->GetComboBox()->SendMessage(WM_GETFONT), FALSE);
         platform.push_back(hCombo);
         CRect rectPlatform;
         ::GetWindowRect(hCombo, &rectPlatform);
         host.ScreenToClient(&rectPlatform);
         platformCombos.push_back(rectPlatform);
+        COMBOBOXINFO info = {sizeof info};
+        ::GetComboBoxInfo(hCombo, &info);
+        ::MapWindowPoints(hCombo, host.m_hWnd, reinterpret_cast<POINT*>(&info.rcButton), 2);
+        platformFields.push_back(CRect(rectPlatform.left, rectPlatform.top, info.rcButton.left, rectPlatform.bottom));
     }
+    // A combo box that is not visible prints no text: the window is shown
+    // (without taking the activation) while the two sides paint.
+    host.ShowWindow(SW_SHOWNOACTIVATE);
 
     // The bar's client area: the bar prints it at the origin, the combo
     // boxes print themselves at the bar's combo rectangles.
@@ -170,12 +261,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "trov_combo_bench: a side did not draw its combos; no figure\n");
         return 1;
     }
-    std::printf("drawn once: bar %dx%d, pixels changed in its %d combos %ld; in the %d combo boxes %ld\n",
-                rectClient.Width(), rectClient.Height(), kCombos, barDrawn, kCombos, platformDrawn);
+    const long textDrawn = CheckTexts(library, barFields, system, platformFields, pixels, surfaceSize);
+    if (textDrawn < 0) {
+        std::fprintf(stderr, "trov_combo_bench: the two sides did not draw the same texts; no figure\n");
+        return 1;
+    }
+    std::printf("drawn once: bar %dx%d, pixels changed in its %d combos %ld; in the %d combo boxes %ld; "
+                "text pixels on each side %ld, the same\n",
+                rectClient.Width(), rectClient.Height(), kCombos, barDrawn, kCombos, platformDrawn, textDrawn);
     const Result paint = Compare(library, system, 20, rounds);
     std::printf("%-40s %9.1f us  vs %-30s %9.1f us  ratio %5.2f  (goal <= 2)%s\n", "bar of 20 flat combos",
                 paint.candidate * 1e6, "20 combo boxes (WM_PRINT)", paint.baseline * 1e6, paint.ratio,
                 paint.ratio <= 2 ? "" : "  OVER");
+    // The sorted adding below is measured, as before, with the window hidden.
+    host.ShowWindow(SW_HIDE);
 
     // 5,000 distinct texts in a fixed random order.
     std::vector<std::string> texts;
