@@ -20,7 +20,11 @@
 //
 // The main thread's objects are left to the process's exit: they are not
 // deleted once the process is shutting down, when static objects they
-// might reach are already gone.
+// might reach are already gone.  On Windows the end is told through the
+// fiber in which the thread made its first object: on a thread that runs
+// fibers its objects end with that fiber when the system ends it on their
+// thread (a later use makes them again), and stay when it is deleted on
+// another thread.
 //
 // A plain thread_local of the product holds a value whose type needs no
 // destructor: declare it as thread_local AfxThreadLocal<Type>, which

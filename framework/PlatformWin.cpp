@@ -315,9 +315,8 @@ std::string NarrowText(const unsigned char* utf16le, size_t units)
 namespace {
 
 // A TLS slot finds the thread's table; a fiber-local slot holds it as well,
-// for its callback, which the system calls as the thread ends (before the
-// modules' thread detach, for every kind of thread: the runtime's, the
-// system's, winpthreads').
+// for its callback, which the system calls as the thread ends, for every
+// kind of thread (the runtime's, the system's, winpthreads').
 struct PerThreadSlots {
     DWORD tls = TLS_OUT_OF_INDEXES;
     DWORD fls = FLS_OUT_OF_INDEXES;
@@ -336,9 +335,15 @@ bool ProcessShuttingDown()
     return shutdownInProgress != nullptr && shutdownInProgress() != 0;
 }
 
+const PerThreadSlots& Slots();
+
+// The fiber-local callback also comes when a fiber is deleted: a table is
+// ended only on the thread whose table it is (a fiber ended on its own
+// thread ends it early, and a later use makes a new one; one deleted on
+// another thread leaves it to its own).
 void WINAPI PerThreadSlotEnded(void* value)
 {
-    if (value == nullptr || ProcessShuttingDown())
+    if (value == nullptr || ProcessShuttingDown() || value != ::TlsGetValue(Slots().tls))
         return;
     if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
         onThreadEnd(value);
