@@ -90,8 +90,20 @@ public:
         // library is started by then.
         m_pFrame.reset(new CExampleFrame);
         if (!m_pFrame->Create(nullptr, "Ribbon frame example", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CRect(100, 100, 740, 460)))
+                              CRect(100, 100, 740, 460))) {
+            // Why, read right after the call: GetLastError() is the
+            // system's reason (1411: no such window class), or 0 when a
+            // window was refused without one: an OnCreate answered -1 (a
+            // bar's Create failed), a handler threw (the framework records
+            // it: AfxGetLastWndProcException() names the class and the
+            // message), or Wine loaded no graphics driver for the program
+            // (as when it starts while its desktop is not ready; Wine says
+            // "no driver could be loaded" with WINEDEBUG=err+winediag).
+            char text[96];
+            std::snprintf(text, sizeof text, "The main window could not be made (error %lu).", ::GetLastError());
+            AfxMessageBox(text, MB_OK | MB_ICONSTOP);
             return FALSE;
+        }
         m_pMainWnd = m_pFrame.get();
         m_pFrame->ShowWindow(m_nCmdShow);
         m_pFrame->UpdateWindow();

@@ -61,8 +61,15 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
             AfxHandlerGuard<INT_PTR>(pDlg, WM_INITDIALOG, -1, [&]() -> INT_PTR { return pDlg->OnInitDialog(); });
         if (result != -1)
             return result;
-        // Initialisation failed: the dialog ends at once.
-        pDlg->EndDialog(IDABORT);
+        // Initialisation failed.  A modal dialog ends at once (its modal
+        // call answers IDABORT).  A modeless one's window goes now, so that
+        // the system's creation answers no window and Create FALSE, as for
+        // a dialog whose creation fails; its end may delete an object that
+        // deletes itself.
+        if (pDlg->m_nFlags & WF_CONTINUEMODAL)
+            pDlg->EndDialog(IDABORT);
+        else
+            ::DestroyWindow(hWnd);
         return FALSE;
     }
     return FALSE;
@@ -212,9 +219,16 @@ BOOL CWnd::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, 
         hInst = AfxGetResourceHandle();
     HookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxSafeHwnd(pParentWnd), &AfxDlgProc, 0);
-    UnhookWindowCreate();
+    const BOOL bSeen = UnhookWindowCreate();
+    // A dialog destroyed during its initialisation may still be answered
+    // (Wine answers its handle).
+    if (hWnd != nullptr && !::IsWindow(hWnd))
+        hWnd = nullptr;
     if (hWnd == nullptr) {
-        if (IsMappedWindow(this))
+        // A window that was made and went again (its initialisation failed)
+        // let go of its object at its end, which may have deleted itself:
+        // nothing of the object is touched then.
+        if (!bSeen && IsMappedWindow(this))
             Detach();
         return FALSE;
     }

@@ -63,6 +63,17 @@ HPROPSHEETPAGE CPropertyPage::CreatePageHandle()
     return ::CreatePropertySheetPageA(&m_psp);
 }
 
+namespace {
+// The sheet being created on this thread (the creation callback has no
+// argument of its own to find it by).
+thread_local AfxThreadLocal<CPropertySheet*> t_sheetBeingCreated = nullptr;
+// Whether the initialisation of the sheet being created, or of a page it
+// made meanwhile, failed: the creation then fails and the sheet goes.
+thread_local AfxThreadLocal<bool> t_sheetInitFailed = false;
+thread_local AfxThreadLocal<DWORD> t_createStyle = (DWORD)-1;
+thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
+} // namespace
+
 // Called by the sheet just before it creates the page's window: the page
 // object is attached to the next window this thread creates.
 UINT CALLBACK CPropertyPage::PageCallback(HWND, UINT message, LPPROPSHEETPAGEA ppsp)
@@ -91,7 +102,17 @@ INT_PTR CALLBACK CPropertyPage::PageDlgProc(HWND hWnd, UINT message, WPARAM, LPA
             return 0;
         });
     }
-    return AfxHandlerGuard<INT_PTR>(pPage, WM_INITDIALOG, TRUE, [&]() -> INT_PTR { return pPage->OnInitDialog(); });
+    // -1: the initialisation raised an exception (OnInitDialog answers a
+    // BOOL), recorded as the page's handler of WM_INITDIALOG.  A page made
+    // while its sheet is being created fails the sheet's creation.
+    const INT_PTR result =
+        AfxHandlerGuard<INT_PTR>(pPage, WM_INITDIALOG, -1, [&]() -> INT_PTR { return pPage->OnInitDialog(); });
+    if (result != -1)
+        return result;
+    if (t_sheetBeingCreated != nullptr && t_sheetBeingCreated->m_hWnd != nullptr &&
+        ::GetParent(hWnd) == t_sheetBeingCreated->m_hWnd)
+        t_sheetInitFailed = true;
+    return TRUE;
 }
 
 CPropertySheet* CPropertyPage::GetParentSheet() const
@@ -192,11 +213,6 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 // CPropertySheet
 
 namespace {
-// The sheet being created on this thread (the creation callback has no
-// argument of its own to find it by).
-thread_local AfxThreadLocal<CPropertySheet*> t_sheetBeingCreated = nullptr;
-thread_local AfxThreadLocal<DWORD> t_createStyle = (DWORD)-1;
-thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
 
 // The dialog style bits a sheet keeps from its own template when it is
 // given another style: its font.
@@ -439,22 +455,34 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     CPropertySheet* pOuter = t_sheetBeingCreated;
     DWORD outerStyle = t_createStyle;
     DWORD outerExStyle = t_createExStyle;
+    const bool outerInitFailed = t_sheetInitFailed;
     t_sheetBeingCreated = this;
     t_createStyle = dwStyle;
     t_createExStyle = dwExStyle;
+    t_sheetInitFailed = false;
     m_nModalResult = -1;
     HookWindowCreate(this);
     HWND hWnd = (HWND)::PropertySheetA(&m_psh);
     UnhookWindowCreate();
+    const bool initFailed = t_sheetInitFailed;
     t_sheetBeingCreated = pOuter;
     t_createStyle = outerStyle;
     t_createExStyle = outerExStyle;
+    t_sheetInitFailed = outerInitFailed;
     m_psh.phpage = nullptr;
 
     if (hWnd == nullptr || hWnd == (HWND)(INT_PTR)-1) {
         // The sheet destroyed the pages it was given.
         if (IsMappedWindow(this))
             Detach();
+        return FALSE;
+    }
+    if (initFailed) {
+        // The sheet's or its first page's initialisation failed: the sheet
+        // goes, as one whose creation failed (a modal call answers
+        // IDABORT).  Its end may delete a sheet that deletes itself.
+        m_nModalResult = IDABORT;
+        ::DestroyWindow(hWnd);
         return FALSE;
     }
     if (m_hWnd != hWnd)
@@ -481,6 +509,7 @@ INT_PTR CPropertySheet::DoModal()
     }
     m_bModeless = FALSE;
     INT_PTR nResult = -1;
+    m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     try {
         if (CreateSheet(hWndParent, (DWORD)-1, 0)) {
@@ -493,6 +522,8 @@ INT_PTR CPropertySheet::DoModal()
                 const LRESULT sheetResult = ::SendMessageA(m_hWnd, PSM_GETRESULT, 0, 0);
                 nResult = sheetResult > 0 ? (IsWizard() ? ID_WIZFINISH : IDOK) : IDCANCEL;
             }
+        } else {
+            nResult = m_nModalResult;   // IDABORT when an initialisation failed
         }
     } catch (CException* e) {
         AfxModalLoopFailed(this);
@@ -522,7 +553,15 @@ BOOL CPropertySheet::ContinueModal()
 
 LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM)
 {
-    return AfxHandlerGuard<LRESULT>(this, WM_INITDIALOG, FALSE, [&]() -> LRESULT { return OnInitDialog(); });
+    // -1: the initialisation raised an exception (OnInitDialog answers a
+    // BOOL); the creation then fails.
+    const LRESULT result =
+        AfxHandlerGuard<LRESULT>(this, WM_INITDIALOG, -1, [&]() -> LRESULT { return OnInitDialog(); });
+    if (result != -1)
+        return result;
+    if (t_sheetBeingCreated == this)
+        t_sheetInitFailed = true;
+    return FALSE;
 }
 
 BOOL CPropertySheet::OnInitDialog()

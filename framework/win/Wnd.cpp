@@ -486,14 +486,22 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
 
     CWindowCreateScope creation(this, cs.lpszClass, cs.hInstance);
+    // A window the system refuses leaves its reason as the last error (no
+    // such class, a parent that is gone); one refused without a reason (a
+    // handler of WM_NCCREATE or WM_CREATE answered failure, a creation hook
+    // refused it, or, under Wine, the process got no graphics driver) leaves
+    // 0, never an earlier call's error.
+    ::SetLastError(0);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    const DWORD dwError = hWnd == nullptr ? ::GetLastError() : 0;
     BOOL hooked = creation.End();
     if (hWnd == nullptr) {
         // WM_CREATE failed (the window is gone and, if it was attached, its
         // WM_NCDESTROY detached the object) or the class does not exist.
         if (!hooked)
             PostNcDestroy();
+        ::SetLastError(dwError);
         return FALSE;
     }
     if (m_hWnd != hWnd) {

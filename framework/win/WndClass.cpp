@@ -80,6 +80,11 @@ void RememberFrameworkClass(HINSTANCE hInstance, ATOM atom, LPCSTR lpszName)
 BOOL AfxRegisterClass(WNDCLASSA* lpWndClass)
 {
     const bool ours = lpWndClass->lpfnWndProc == &AfxWndProc;
+    // The look-up of a class not registered yet leaves "no such class" as
+    // the thread's last error; a registration that succeeds leaves the
+    // caller's, so that a window refused afterwards is not reported as one
+    // of a missing class.
+    const DWORD dwCallerError = ::GetLastError();
     WNDCLASSEXA existing = {};
     existing.cbSize = sizeof(existing);
     // GetClassInfoEx answers the class atom.
@@ -89,13 +94,15 @@ BOOL AfxRegisterClass(WNDCLASSA* lpWndClass)
         // framework's only when its procedure really is.
         if (ours && existing.lpfnWndProc == &AfxWndProc)
             RememberFrameworkClass(lpWndClass->hInstance, atomBefore, lpWndClass->lpszClassName);
+        ::SetLastError(dwCallerError);
         return TRUE;
     }
     const ATOM atom = ::RegisterClassA(lpWndClass);
     if (atom == 0)
-        return FALSE;
+        return FALSE;   // the system's reason stays
     if (ours)
         RememberFrameworkClass(lpWndClass->hInstance, atom, lpWndClass->lpszClassName);
+    ::SetLastError(dwCallerError);
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -882,6 +883,7 @@ namespace {
 
 // The bands of a straight gradient: the flat parts, then 64 bands between
 // them, each handed to fill(band, colour).
+constexpr int kMostGradientBands = 2 + 64;
 template <class Fill>
 void ForEachGradientBand(CRect rect, COLORREF clrStart, COLORREF clrEnd, BOOL bVertical, int nStartFlatPercent,
                          int nEndFlatPercent, Fill fill)
@@ -974,12 +976,15 @@ void FillPixels(DWORD* pixels, int count, DWORD value)
 
 // The bands written straight into the pixel rows of an area (area
 // coordinates, every band inside it) with the given alpha.  A horizontal
-// gradient is the same in every row: its first row is drawn and copied.
-// A vertical one's bands are whole rows and come from the bottom up: each
-// row takes the colour of the last band over it (the bands of the flat
-// parts may overlap, and a row no band reaches keeps its pixels), and the
-// rows are then written in the order they lie in memory, since writing a
-// bitmap's rows against that order takes about 40 % longer.
+// gradient is the same in every row: its first row is drawn and copied
+// over the others in the columns the bands reached (flat parts that
+// together pass the whole width can leave a column between them to no
+// band, and it keeps each row's pixels).  A vertical one's bands are whole
+// rows and come from the bottom up: each row takes the colour of the last
+// band over it (the bands of the flat parts may overlap, and a row no band
+// reaches keeps its pixels), and the rows are then written in the order
+// they lie in memory, since writing a bitmap's rows against that order
+// takes about 40 % longer.
 bool FillGradientRows(CDibArea& area, COLORREF clrStart, COLORREF clrEnd, BOOL bVertical, int nStartFlatPercent,
                       int nEndFlatPercent, BYTE alpha)
 {
@@ -1010,14 +1015,37 @@ bool FillGradientRows(CDibArea& area, COLORREF clrStart, COLORREF clrEnd, BOOL b
         }
         return true;
     }
+    // The columns the bands reached, as runs [left, right).
+    std::pair<int, int> reached[kMostGradientBands];
+    int runs = 0;
     ForEachGradientBand(CRect(0, 0, area.Width(), area.Height()), clrStart, clrEnd, FALSE, nStartFlatPercent,
                         nEndFlatPercent, [&](const CRect& band, COLORREF colour) {
-                            if (band.top <= 0 && band.bottom > 0)
-                                FillPixels(area.Row(0) + band.left, band.Width(),
-                                           CZUDPDrawManager::PixelFromColor(colour, alpha));
+                            if (band.top > 0 || band.bottom <= 0 || band.left >= band.right)
+                                return;
+                            FillPixels(area.Row(0) + band.left, band.Width(),
+                                       CZUDPDrawManager::PixelFromColor(colour, alpha));
+                            if (runs == kMostGradientBands)
+                                return;
+                            // In the order of their left edges; the bands
+                            // come nearly in that order.
+                            int i = runs++;
+                            for (; i > 0 && reached[i - 1].first > band.left; --i)
+                                reached[i] = reached[i - 1];
+                            reached[i] = {int(band.left), int(band.right)};
                         });
+    // Runs that touch become one: the usual gradient is one run, the whole
+    // row.
+    int merged = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (merged > 0 && reached[i].first <= reached[merged - 1].second)
+            reached[merged - 1].second = std::max(reached[merged - 1].second, reached[i].second);
+        else
+            reached[merged++] = reached[i];
+    }
     for (int y = 1; y < area.Height(); ++y)
-        std::memcpy(area.Row(y), area.Row(0), size_t(area.Width()) * 4);
+        for (int i = 0; i < merged; ++i)
+            std::memcpy(area.Row(y) + reached[i].first, area.Row(0) + reached[i].first,
+                        size_t(reached[i].second - reached[i].first) * 4);
     return true;
 }
 

@@ -403,6 +403,89 @@ TEST_F(DialogTest, AnExceptionOutOfTheInitialisationEndsTheDialogAndNamesItsClas
     EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
 }
 
+int g_failingModelessDialogs = 0;
+HWND g_hWndAtFailingInit = nullptr;
+
+// A modeless dialog whose initialisation raises an exception, from the test
+// resources' template or from an empty one in memory; on request an object
+// on the heap that deletes itself when its window goes.
+class CFailingModelessDialog : public CDialog {
+public:
+    explicit CFailingModelessDialog(bool deletesItself = false)
+        : CDialog(IDD_TEST_DATA), m_deletesItself(deletesItself), m_empty(WS_POPUP | WS_CAPTION)
+    {
+        ++g_failingModelessDialogs;
+    }
+    ~CFailingModelessDialog() override { --g_failingModelessDialogs; }
+    BOOL CreateInMemory() { return CreateIndirect(m_empty.Template()); }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        g_hWndAtFailingInit = m_hWnd;
+        CDialog::OnInitDialog();
+        AfxThrowNotSupportedException();
+    }
+    void PostNcDestroy() override
+    {
+        if (m_deletesItself)
+            delete this;
+    }
+
+private:
+    // Gives its template in memory to CreateIndirect.
+    class CEmpty : public trovtest::CEmptyTemplateDialog {
+    public:
+        using CEmptyTemplateDialog::CEmptyTemplateDialog;
+        LPCDLGTEMPLATE Template() const { return m_lpDialogTemplate; }
+    };
+    bool m_deletesItself;
+    CEmpty m_empty;
+};
+
+// A modeless dialog whose initialisation fails is not made, as one whose
+// creation fails: Create and CreateIndirect answer FALSE, its window is gone
+// and its object let go of it (an object that deletes itself at its
+// window's end is gone, and nothing touches it after); the exception is
+// counted as the dialog's handler of WM_INITDIALOG.
+TEST_F(DialogTest, AModelessDialogWhoseInitialisationFailsIsNotMade)
+{
+    const struct {
+        const char* name;
+        bool inMemory;
+        bool deletesItself;
+    } cases[] = {
+        {"Create", false, false},
+        {"CreateIndirect", true, false},
+        {"Create, an object that deletes itself", false, true},
+        {"CreateIndirect, an object that deletes itself", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = g_failingModelessDialogs;
+        g_hWndAtFailingInit = nullptr;
+        CFailingModelessDialog* pDlg = new CFailingModelessDialog(c.deletesItself);
+        {
+            trovtest::ExpectHandlerFailures failures;
+            EXPECT_FALSE(c.inMemory ? pDlg->CreateInMemory() : pDlg->Create(IDD_TEST_DATA));
+            EXPECT_EQ(1, failures.Count());
+        }
+        const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
+        EXPECT_EQ(UINT(WM_INITDIALOG), failure.nMsg);
+        EXPECT_NE(nullptr, std::strstr(failure.szClass, "CFailingModelessDialog")) << failure.szClass;
+        ASSERT_NE(nullptr, g_hWndAtFailingInit) << "the initialisation ran";
+        EXPECT_FALSE(::IsWindow(g_hWndAtFailingInit));
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(g_hWndAtFailingInit));
+        if (c.deletesItself) {
+            EXPECT_EQ(before, g_failingModelessDialogs) << "the object went with its window";
+        } else {
+            EXPECT_EQ(nullptr, pDlg->m_hWnd);
+            delete pDlg;
+        }
+    }
+    trovtest::PumpPending();
+}
+
 TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
 {
     CDataDialog dlg(CDataDialog::kCustom);

@@ -142,11 +142,15 @@ TEST(PropertySheetTest, AChildSheetLiesInsideItsDialog)
     dialog.DestroyWindow();
 }
 
+// The sheet window of the last failing initialisation.
+HWND g_hWndFailingSheet = nullptr;
+
 class CFailingInitPage : public CCountingPage {
 public:
     CFailingInitPage() : CCountingPage("Failing") {}
     BOOL OnInitDialog() override
     {
+        g_hWndFailingSheet = ::GetParent(m_hWnd);
         CCountingPage::OnInitDialog();
         AfxThrowNotSupportedException();
     }
@@ -157,34 +161,57 @@ public:
     CFailingInitSheet() : CPropertySheet("Sheet") {}
     BOOL OnInitDialog() override
     {
+        g_hWndFailingSheet = m_hWnd;
         CPropertySheet::OnInitDialog();
         AfxThrowNotSupportedException();
     }
 };
 
 // A page's and a sheet's initialisation fail where the system's dialog
-// code runs them: the exception stops there and is counted as the
-// window's handler of WM_INITDIALOG, naming the page's or the sheet's
-// class, and the sheet still comes up with its page.
-TEST(PropertySheetTest, AnExceptionOutOfAnInitialisationNamesThePageOrTheSheet)
+// code runs them: the exception stops there and is counted as the window's
+// handler of WM_INITDIALOG, naming the page's or the sheet's class.  A
+// sheet whose own initialisation or its first page's failed is not made,
+// as one whose creation fails: the modeless Create answers FALSE, DoModal
+// IDABORT, and the window is gone; so is a modeless wizard's.
+TEST(PropertySheetTest, ASheetWhoseOrWhosePagesInitialisationFailsIsNotMade)
 {
     InitFrameworkForTests();
     const struct {
         bool failingSheet;
+        bool wizard;
+        bool modal;
         const char* className;
-    } cases[] = {{false, "CFailingInitPage"}, {true, "CFailingInitSheet"}};
+    } cases[] = {
+        {false, false, false, "CFailingInitPage"}, {true, false, false, "CFailingInitSheet"},
+        {false, true, false, "CFailingInitPage"},  {true, true, false, "CFailingInitSheet"},
+        {false, false, true, "CFailingInitPage"},  {true, true, true, "CFailingInitSheet"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.className);
+        SCOPED_TRACE(testing::Message() << c.className << (c.wizard ? ", wizard" : "")
+                                        << (c.modal ? ", modal" : ", modeless"));
         CFailingInitPage failingPage;
         CCountingPage plainPage("Plain");
+        CCountingPage secondPage("Second");
         CPropertySheet plainSheet("Sheet");
         CFailingInitSheet failingSheet;
         CPropertySheet& sheet = c.failingSheet ? failingSheet : plainSheet;
         CCountingPage& page = c.failingSheet ? plainPage : static_cast<CCountingPage&>(failingPage);
         sheet.AddPage(&page);
+        sheet.AddPage(&secondPage);
+        if (c.wizard)
+            sheet.SetWizardMode();
+        // A modal sheet that came up all the same would be cancelled, not
+        // wait for ever.
+        page.m_onFirstActive = [](CCountingPage& shown) {
+            shown.GetParent()->PostMessage(PSM_PRESSBUTTON, PSBTN_CANCEL);
+        };
+        g_hWndFailingSheet = nullptr;
         {
             trovtest::ExpectHandlerFailures failures;
-            ASSERT_TRUE(sheet.Create());
+            if (c.modal)
+                EXPECT_EQ(IDABORT, sheet.DoModal());
+            else
+                EXPECT_FALSE(sheet.Create());
             EXPECT_EQ(1, failures.Count());
         }
         const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
@@ -193,9 +220,13 @@ TEST(PropertySheetTest, AnExceptionOutOfAnInitialisationNamesThePageOrTheSheet)
         EXPECT_NE(nullptr, std::strstr(failure.szClass, c.className)) << failure.szClass;
         EXPECT_NE(nullptr, std::strstr(failure.szWhat, "CNotSupportedException")) << failure.szWhat;
         EXPECT_EQ(1, page.m_init);
-        EXPECT_EQ(&page, sheet.GetActivePage());
-        sheet.DestroyWindow();
+        EXPECT_EQ(0, secondPage.m_init);
+        ASSERT_NE(nullptr, g_hWndFailingSheet) << "the initialisation ran";
+        EXPECT_FALSE(::IsWindow(g_hWndFailingSheet));
+        EXPECT_EQ(nullptr, sheet.m_hWnd);
+        EXPECT_EQ(nullptr, page.m_hWnd);
     }
+    trovtest::PumpPending();
 }
 
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)

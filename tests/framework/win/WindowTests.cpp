@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,6 +187,53 @@ TEST_F(WindowTest, CreateFailsCleanlyWhenOnCreateRefuses)
     wnd.createResult = -1;
     EXPECT_FALSE(wnd.CreateHidden());
     EXPECT_EQ(nullptr, wnd.m_hWnd);
+}
+
+// A failed creation leaves the system's reason as the thread's last error,
+// and none when the window was refused without one (its OnCreate answered
+// -1): never the error of an earlier call, nor the "no such class" of the
+// look-up that found a class not registered yet, which a program would
+// take for the reason.
+TEST_F(WindowTest, AFailedCreationLeavesTheSystemsReasonAsTheLastError)
+{
+    const struct {
+        const char* name;
+        LPCSTR lpszClass;   // null: a class registered for this case
+        HWND hWndParent;
+        int createResult;
+        DWORD expected;
+    } cases[] = {
+        {"refused by OnCreate", nullptr, nullptr, -1, 0},
+        {"a class never registered", "TrovNoSuchClass", nullptr, 0, DWORD(ERROR_CLASS_DOES_NOT_EXIST)},
+        {"a parent that is no window", nullptr, (HWND)(UINT_PTR)0x7ff0, 0, DWORD(ERROR_INVALID_WINDOW_HANDLE)},
+    };
+    int registered = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LPCSTR lpszClass = c.lpszClass;
+        char name[64];
+        if (lpszClass == nullptr) {
+            // Registered here, in the program's first call that needs it.
+            std::snprintf(name, sizeof(name), "TrovLastErrorTest%d", ++registered);
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = &AfxWndProc;
+            wc.hInstance = AfxGetInstanceHandle();
+            wc.lpszClassName = name;
+            ::SetLastError(ERROR_FILE_NOT_FOUND);
+            ASSERT_TRUE(AfxRegisterClass(&wc));
+            EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), ::GetLastError()) << "registering leaves the caller's error";
+            ASSERT_TRUE(AfxRegisterClass(&wc));
+            EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), ::GetLastError()) << "and so does finding it registered";
+            lpszClass = name;
+        }
+        CRecordingWnd wnd;
+        wnd.createResult = c.createResult;
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        EXPECT_FALSE(wnd.CreateEx(0, lpszClass, "failing", c.hWndParent != nullptr ? WS_CHILD : WS_POPUP, 0, 0,
+                                  20, 20, c.hWndParent, nullptr));
+        EXPECT_EQ(c.expected, ::GetLastError());
+        EXPECT_EQ(nullptr, wnd.m_hWnd);
+    }
 }
 
 TEST_F(WindowTest, MessagesReachTheirTypedHandlers)

@@ -21,6 +21,7 @@
 
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,44 @@ TEST_F(DlgImplTest, TheResourceGuardEndsWhenTheTemplateCannotBeLoaded)
     CMissingTemplateDialog dlg;
     EXPECT_EQ(-1, dlg.DoModal());
     EXPECT_TRUE(dlg.GuardReleased());
+}
+
+// A library dialog whose own initialisation fails after the base's, with
+// its children already restyled into the library's controls.
+HWND g_hWndFailedDialog = nullptr;
+HWND g_hWndFailedButton = nullptr;
+
+class CFailingFixtureDialog : public CFixtureDialog {
+protected:
+    BOOL OnInitDialog() override
+    {
+        CFixtureDialog::OnInitDialog();
+        g_hWndFailedDialog = m_hWnd;
+        g_hWndFailedButton = ::GetDlgItem(m_hWnd, kPush);
+        AfxThrowNotSupportedException();
+    }
+};
+
+// Such a modeless dialog is not made, as one whose creation fails:
+// CreateIndirect answers FALSE, and the dialog and its restyled children
+// are gone, their objects let go of them.
+TEST_F(DlgImplTest, AModelessDialogWhoseInitialisationFailsIsNotMade)
+{
+    g_hWndFailedDialog = g_hWndFailedButton = nullptr;
+    CFailingFixtureDialog dlg;
+    {
+        trovtest::ExpectHandlerFailures failures;
+        EXPECT_FALSE(dlg.Make());
+        EXPECT_EQ(1, failures.Count());
+    }
+    ASSERT_NE(nullptr, g_hWndFailedDialog);
+    ASSERT_NE(nullptr, g_hWndFailedButton);
+    EXPECT_FALSE(::IsWindow(g_hWndFailedDialog));
+    EXPECT_FALSE(::IsWindow(g_hWndFailedButton));
+    EXPECT_EQ(nullptr, dlg.m_hWnd);
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(g_hWndFailedDialog));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(g_hWndFailedButton));
+    EXPECT_EQ(nullptr, dlg.m_member.m_hWnd);
 }
 
 // ---------------------------------------------------------------------------

@@ -724,39 +724,48 @@ TEST(DrawManagerTest, InPlaceEffectsEqualTheCopiedOnes)
     }
 }
 
-// A vertical gradient written in place row by row, of any height (one row,
-// two, hundreds, beyond a thousand) and either row order, with flat parts
-// that leave a row to no band, overlap, or divide the rest: the same pixels
-// as the bands drawn through a copy.
-TEST(DrawManagerTest, InPlaceVerticalGradientsOfEveryHeightEqualTheCopiedOnes)
+// A gradient written in place, of any length (one pixel, two, hundreds,
+// beyond a thousand) on a DIB of either row order, with flat parts that
+// leave a row or column to no band, overlap, or divide the rest: the same
+// pixels as the bands drawn through a copy.  A vertical one is written row
+// by row; a horizontal one into its first row, which is then copied down.
+TEST(DrawManagerTest, InPlaceGradientsOfEveryLengthEqualTheCopiedOnes)
 {
     struct Flats {
         int start, end;
     } const flats[] = {{0, 0}, {10, 15}, {55, 46}, {30, 80}};
-    // The gradient fills the left three columns; the surface is wider so
-    // that a clip of the gradient and a pixel apart is never one rectangle.
-    const int w = 5;
-    for (const int h : {1, 2, 3, 64, 511, 512, 513, 1100}) {
-        for (const Flats& flat : flats) {
-            SCOPED_TRACE(testing::Message() << h << " rows, flat " << flat.start << "/" << flat.end);
-            PatternSurface copied(w, h, false), topDown(w, h, false), bottomUp(w, h, true);
-            const CRect rect(0, 0, 3, h);
-            {
-                CRgn clip, apart;
-                clip.CreateRectRgnIndirect(rect);
-                apart.CreateRectRgn(4, 0, 5, 1);
-                clip.CombineRgn(&clip, &apart, RGN_OR);
-                copied.Dc().SelectClipRgn(&clip);
-                CZUDPDrawManager(copied.Dc()).FillLinearGradient(rect, kStart, kEnd, TRUE, flat.start, flat.end);
-            }
-            CZUDPDrawManager(topDown.Dc()).FillLinearGradient(rect, kStart, kEnd, TRUE, flat.start, flat.end);
-            CZUDPDrawManager(bottomUp.Dc()).FillLinearGradient(rect, kStart, kEnd, TRUE, flat.start, flat.end);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const DWORD expected = copied.Raw(x, y);
-                    ASSERT_EQ(expected, topDown.Raw(x, y)) << "top-down at " << x << "," << y;
-                    ASSERT_EQ(expected, bottomUp.Raw(x, y)) << "bottom-up at " << x << "," << y;
+    for (const BOOL vertical : {TRUE, FALSE}) {
+        for (const int length : {1, 2, 3, 64, 511, 512, 513, 1100}) {
+            for (const Flats& flat : flats) {
+                SCOPED_TRACE(testing::Message() << (vertical ? "vertical, " : "horizontal, ") << length
+                                                << " long, flat " << flat.start << "/" << flat.end);
+                // The gradient is three pixels across; the surface is wider
+                // so that a clip of the gradient and a pixel apart is never
+                // one rectangle.
+                const CRect rect = vertical ? CRect(0, 0, 3, length) : CRect(0, 0, length, 3);
+                const int w = rect.right + 2, h = rect.bottom;
+                auto fill = [&](PatternSurface& surface) {
+                    CZUDPDrawManager(surface.Dc()).FillLinearGradient(rect, kStart, kEnd, vertical, flat.start,
+                                                                      flat.end);
+                };
+                PatternSurface copied(w, h, false), topDown(w, h, false), bottomUp(w, h, true);
+                {
+                    CRgn clip, apart;
+                    clip.CreateRectRgnIndirect(rect);
+                    apart.CreateRectRgn(w - 1, 0, w, 1);
+                    clip.CombineRgn(&clip, &apart, RGN_OR);
+                    copied.Dc().SelectClipRgn(&clip);
+                    fill(copied);
                 }
+                fill(topDown);
+                fill(bottomUp);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const DWORD expected = copied.Raw(x, y);
+                        ASSERT_EQ(expected, topDown.Raw(x, y)) << "top-down at " << x << "," << y;
+                        ASSERT_EQ(expected, bottomUp.Raw(x, y)) << "bottom-up at " << x << "," << y;
+                    }
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -376,5 +377,55 @@ TEST(RibbonBarMeasureTest, AskingTheHeightLeavesPlacedButtonsAsTheyWere)
         }
     }
     EXPECT_NE(0, nPlacedSmall) << "the narrow bar places some buttons small";
+    pFrame->DestroyWindow();
+}
+
+namespace {
+
+// A creation hook of this thread that refuses every window of the ribbon's
+// class, as the system refuses a window without giving a reason (under Wine
+// also every window of a program that could load no graphics driver, as
+// one that starts while its desktop's explorer is not ready).
+LRESULT CALLBACK RefuseRibbonWindows(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        char name[64] = {};
+        ::GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof(name));
+        if (std::strncmp(name, "ZUDPRibbonBar:", 14) == 0)
+            return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// A ribbon whose window the system refuses answers FALSE and leaves the
+// system's answer as the last error (none), not "no such class" for the
+// class its Create has just registered (the class was unregistered behind
+// the library's back before, so that this Create registers it anew).  The
+// next Create registers it again if needed and makes the bar.
+TEST(RibbonBarCreateTest, ARefusedWindowIsNotReportedAsAMissingClass)
+{
+    trovtest::InitFrameworkForTests();
+    std::unique_ptr<CZUDPFrameWnd> pFrame(new CZUDPFrameWnd);
+    ASSERT_TRUE(pFrame->CreateEx(0, AfxRegisterWndClass(0), "refused ribbon", WS_POPUP | WS_CLIPCHILDREN, 20, 20,
+                                 400, 300, nullptr, nullptr));
+    CZUDPRibbonBar ribbon;
+    ribbon.AddCategory(new CZUDPRibbonCategory(&ribbon, "Home", 0, 0));
+    const CString strClass = g_uiEnvironment.RegisterWindowClass("ZUDPRibbonBar");
+    ASSERT_TRUE(::UnregisterClassA(strClass, AfxGetInstanceHandle())) << "no ribbon window is left";
+
+    HHOOK hHook = ::SetWindowsHookExA(WH_CBT, &RefuseRibbonWindows, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    const BOOL bRefused = !ribbon.Create(pFrame.get());
+    const DWORD dwError = ::GetLastError();
+    ::UnhookWindowsHookEx(hHook);
+    EXPECT_TRUE(bRefused);
+    EXPECT_EQ(0u, dwError) << "ERROR_CLASS_DOES_NOT_EXIST is 1411";
+    EXPECT_EQ(nullptr, ribbon.m_hWnd);
+
+    ASSERT_TRUE(ribbon.Create(pFrame.get()));
+    EXPECT_EQ(pFrame->m_hWnd, ::GetParent(ribbon.m_hWnd));
     pFrame->DestroyWindow();
 }
