@@ -227,3 +227,8 @@ bool ShootOutlookBarSheets(const GalleryPhotographer& photograph, const std::fun
 // image, and the navigation pane options dialog (OutlookPageSheetWin.cpp);
 // false when a window could not be made.
 bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// The ribbon application frame, the application frame with docking panes
+// and planner, and a modeless library dialog, each made, painted and closed
+// on a thread of its own (ThreadSheetWin.cpp); false when a window could
+// not be made.
+bool ShootThreadSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);

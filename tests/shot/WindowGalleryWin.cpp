@@ -1024,6 +1024,8 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
          "a bar or a page could not be made, or the chevron's menu did not open"},
         {"outlook", [] { return ShootOutlookPageSheets(Photograph, Pump); }, "outlook-page",
          "the frame, the Outlook bar, a page or the options dialog could not be made"},
+        {"threads", [] { return ShootThreadSheets(Photograph, Pump); }, "thread-windows",
+         "a window could not be made on a thread of its own"},
     };
 }
 

@@ -142,13 +142,13 @@ void UseAFrameWithDockingPanes(Failures& failures, const CString& strCompanyKey)
 
     CZUDPPlannerManagerCtrl& planner = app.Planner();
     const COleDateTime day(2026, 12, 14, 0, 0, 0);
+    planner.SetDate(day, FALSE);
     for (int i = 0; i < 6; ++i) {
         auto* pApp = new CZUDPAppointment;
         pApp->SetInterval(day + COleDateTimeSpan(i % 3, 8 + i, 0, 0), day + COleDateTimeSpan(i % 3, 10 + i, 30, 0));
         pApp->SetDescription("Service visit");
         Check(failures, planner.AddAppointment(pApp, TRUE, FALSE) != FALSE, "an appointment is added");
     }
-    planner.SetDate(day);
     for (int type = CZUDPPlannerManagerCtrl::TypeDay; type <= CZUDPPlannerManagerCtrl::TypeMonth; ++type) {
         planner.SetType(type);
         planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
