@@ -42,7 +42,14 @@ endforeach()
 #    names the clone's root "." (-fdebug-prefix-map), so a clone in another
 #    folder hits the entries of a build made just before in this one;
 #    __FILE__ in a file of a unity batch (included by its absolute path) is
-#    mapped the same way;
+#    mapped the same way.  An outside project's build folder that lies
+#    outside the clone (its own folder, as examples/outside-project/ says)
+#    widens the base folder to the deepest one that holds the clone, the
+#    project and its build folder, unless that is the file system's root,
+#    and the debug information names that build folder "." too: so another
+#    project, or another checkout of it, at the same depth below that folder
+#    hits the library's entries.  Below the clone only its root was made
+#    relative, and a second project compiled the whole library again;
 #  - the sloppiness the precompiled headers need (pch_defines,time_macros),
 #    and file times ignored for headers (a fresh clone's files are all new);
 #  - the inode cache: a lookup hashes every file the compile read, and a
@@ -53,8 +60,29 @@ endforeach()
 #    cache a file's hash is kept by its inode, size and times, so each .gch
 #    is hashed once per build (170 s for the same build).
 option(TROV_CCACHE "Compile through ccache when it is installed" ON)
+# trov_folder_holding(<out> <folder> <path>...): the deepest folder that
+# holds <folder> and every path.
+function(trov_folder_holding out folder)
+  foreach(path ${ARGN})
+    string(FIND "${path}/" "${folder}/" at)
+    while(NOT at EQUAL 0 AND NOT folder STREQUAL "/")
+      get_filename_component(folder "${folder}" DIRECTORY)
+      string(FIND "${path}/" "${folder}/" at)
+    endwhile()
+  endforeach()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+trov_folder_holding(trov_ccache_base "${TROV_ROOT}" "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+if(trov_ccache_base STREQUAL "/")
+  set(trov_ccache_base "${TROV_ROOT}")
+endif()
 function(trov_path_maps out)
-  set(${out} "$<$<COMPILE_LANGUAGE:C,CXX>:-fdebug-prefix-map=${TROV_ROOT}=.;-fmacro-prefix-map=${TROV_ROOT}/=>" PARENT_SCOPE)
+  set(maps "-fdebug-prefix-map=${TROV_ROOT}=.;-fmacro-prefix-map=${TROV_ROOT}/=")
+  string(FIND "${CMAKE_BINARY_DIR}/" "${TROV_ROOT}/" at)
+  if(NOT at EQUAL 0)
+    list(APPEND maps "-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.")
+  endif()
+  set(${out} "$<$<COMPILE_LANGUAGE:C,CXX>:${maps}>" PARENT_SCOPE)
 endfunction()
 trov_path_maps(trov_maps)
 add_compile_options("${trov_maps}")
@@ -72,7 +100,7 @@ if(TROV_CCACHE)
   if(TROV_CCACHE_PROGRAM)
     set(trov_launcher "${CMAKE_COMMAND}" -E env
       "CCACHE_DIR=${TROV_CCACHE_DIR}" "CCACHE_MAXSIZE=${TROV_CCACHE_MAXSIZE}"
-      "CCACHE_BASEDIR=${TROV_ROOT}"
+      "CCACHE_BASEDIR=${trov_ccache_base}"
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
       "CCACHE_INODECACHE=true"
       "${TROV_CCACHE_PROGRAM}")

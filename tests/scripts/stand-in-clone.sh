@@ -1,16 +1,23 @@
 # Sourced by the scripts' tests: a stand-in clone of this tree, its files
 # linked from a folder of its own (with build folders of its own), removed
 # when the test ends.
-#   stand_in_clone ROOT    sets clone to the new folder
+#   stand_in_clone ROOT [FOLDER]
+#                          sets clone to the new folder (FOLDER, made, or a
+#                          temporary one)
 #   own_copy PATH          makes the clone's PATH (relative to its root) a
 #                          file of its own, to be changed by the test
 #   stand_in_tools NAME... puts stand-ins for the named programs first in
 #                          PATH; each notes its call in tools_called and fails
 #                          (a test that must not reach them)
 
-stand_in_clone() { # root
+stand_in_clone() { # root, [folder]
   stand_in_root=$1
-  clone=$(mktemp -d "${TMPDIR:-/tmp}/trov-stand-in.XXXXXX")
+  if [ -n "${2:-}" ]; then
+    clone=$2
+    mkdir "$clone"
+  else
+    clone=$(mktemp -d "${TMPDIR:-/tmp}/trov-stand-in.XXXXXX")
+  fi
   stand_in_tools_dir=$clone.tools
   trap 'rm -rf "$clone" "$stand_in_tools_dir"' EXIT
   local entry name
