@@ -67,8 +67,11 @@ public:
 private:
     bool m_held = false;
     bool m_busy = false;
-    void* m_handle = nullptr; // the system's lock object (Windows)
-    int m_descriptor = -1;    // the locked folder (POSIX)
+#ifdef _WIN32
+    void* m_handle = nullptr; // the system's lock object
+#else
+    int m_descriptor = -1; // the locked folder
+#endif
 };
 
 bool AppIsFolder(const char* path);

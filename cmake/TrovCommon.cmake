@@ -7,6 +7,15 @@
 get_filename_component(trov_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(TROV_ROOT "${trov_root}" CACHE INTERNAL "The trovconf tree's root")
 
+# C++17 without the compiler's extensions (-std=c++17), for every target of
+# the tree's folders; trov_tree_settings() gives it to a program an outside
+# project makes with the helpers below.
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+# Seen only in the tree's folders, not in an outside project's.
+set(trov_tree_folder ON)
+
 # Debug information: line tables only (-g1) where a configuration asks for
 # debug information.  That is what a backtrace under Wine and a sanitizer
 # report need to name files and lines.  Full type information (-g) makes
@@ -33,7 +42,14 @@ endforeach()
 #    names the clone's root "." (-fdebug-prefix-map), so a clone in another
 #    folder hits the entries of a build made just before in this one;
 #    __FILE__ in a file of a unity batch (included by its absolute path) is
-#    mapped the same way;
+#    mapped the same way.  An outside project's build folder that lies
+#    outside the clone (its own folder, as examples/outside-project/ says)
+#    widens the base folder to the deepest one that holds the clone, the
+#    project and its build folder, unless that is the file system's root,
+#    and the debug information names that build folder "." too: so another
+#    project, or another checkout of it, at the same depth below that folder
+#    hits the library's entries.  Below the clone only its root was made
+#    relative, and a second project compiled the whole library again;
 #  - the sloppiness the precompiled headers need (pch_defines,time_macros),
 #    and file times ignored for headers (a fresh clone's files are all new);
 #  - the inode cache: a lookup hashes every file the compile read, and a
@@ -44,7 +60,32 @@ endforeach()
 #    cache a file's hash is kept by its inode, size and times, so each .gch
 #    is hashed once per build (170 s for the same build).
 option(TROV_CCACHE "Compile through ccache when it is installed" ON)
-add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-fdebug-prefix-map=${TROV_ROOT}=.;-fmacro-prefix-map=${TROV_ROOT}/=>")
+# trov_folder_holding(<out> <folder> <path>...): the deepest folder that
+# holds <folder> and every path.
+function(trov_folder_holding out folder)
+  foreach(path ${ARGN})
+    string(FIND "${path}/" "${folder}/" at)
+    while(NOT at EQUAL 0 AND NOT folder STREQUAL "/")
+      get_filename_component(folder "${folder}" DIRECTORY)
+      string(FIND "${path}/" "${folder}/" at)
+    endwhile()
+  endforeach()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+trov_folder_holding(trov_ccache_base "${TROV_ROOT}" "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+if(trov_ccache_base STREQUAL "/")
+  set(trov_ccache_base "${TROV_ROOT}")
+endif()
+function(trov_path_maps out)
+  set(maps "-fdebug-prefix-map=${TROV_ROOT}=.;-fmacro-prefix-map=${TROV_ROOT}/=")
+  string(FIND "${CMAKE_BINARY_DIR}/" "${TROV_ROOT}/" at)
+  if(NOT at EQUAL 0)
+    list(APPEND maps "-fdebug-prefix-map=${CMAKE_BINARY_DIR}=.")
+  endif()
+  set(${out} "$<$<COMPILE_LANGUAGE:C,CXX>:${maps}>" PARENT_SCOPE)
+endfunction()
+trov_path_maps(trov_maps)
+add_compile_options("${trov_maps}")
 if(DEFINED ENV{TROV_CCACHE_DIR})
   set(trov_ccache_dir_default "$ENV{TROV_CCACHE_DIR}")
 elseif(DEFINED ENV{XDG_CACHE_HOME})
@@ -57,23 +98,47 @@ set(TROV_CCACHE_MAXSIZE "6G" CACHE STRING "Largest size of the compiler cache")
 if(TROV_CCACHE)
   find_program(TROV_CCACHE_PROGRAM ccache)
   if(TROV_CCACHE_PROGRAM)
+    set(trov_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_DIR=${TROV_CCACHE_DIR}" "CCACHE_MAXSIZE=${TROV_CCACHE_MAXSIZE}"
+      "CCACHE_BASEDIR=${trov_ccache_base}"
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_INODECACHE=true"
+      "${TROV_CCACHE_PROGRAM}")
     foreach(lang C CXX)
-      set(CMAKE_${lang}_COMPILER_LAUNCHER "${CMAKE_COMMAND}" -E env
-        "CCACHE_DIR=${TROV_CCACHE_DIR}" "CCACHE_MAXSIZE=${TROV_CCACHE_MAXSIZE}"
-        "CCACHE_BASEDIR=${TROV_ROOT}"
-        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-        "CCACHE_INODECACHE=true"
-        "${TROV_CCACHE_PROGRAM}")
+      set(CMAKE_${lang}_COMPILER_LAUNCHER ${trov_launcher})
     endforeach()
   else()
     message(STATUS "ccache not found: compiling without a compiler cache (scripts/setup installs it)")
   endif()
 endif()
+set(TROV_COMPILER_LAUNCHER "${trov_launcher}" CACHE INTERNAL "The compiler launcher of the tree's targets")
+
+# trov_tree_settings(<target>): what the tree's folders give each target
+# made in them (the language, the compiler cache and the path maps above),
+# for a target that the helpers below make in an outside project's folder
+# (trov_add_ui_program), which sees none of it.  Without it such a program
+# compiled as GCC's default gnu++17, so the library's precompiled header,
+# made with -std=c++17, was refused with a warning at each of its files
+# ("not used because `__STRICT_ANSI__' not defined"), and compiled without
+# the cache.  For a target of the tree's folders it changes nothing.
+function(trov_tree_settings target)
+  if(trov_tree_folder)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF)
+  if(TROV_COMPILER_LAUNCHER)
+    set_property(TARGET ${target} PROPERTY C_COMPILER_LAUNCHER ${TROV_COMPILER_LAUNCHER})
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${TROV_COMPILER_LAUNCHER})
+  endif()
+  trov_path_maps(maps)
+  target_compile_options(${target} PRIVATE "${maps}")
+endfunction()
 
 add_library(trov_options INTERFACE)
 target_include_directories(trov_options INTERFACE "${TROV_ROOT}")
-# C++17 at least also for a program of an outside project, whose own folder
-# does not see this tree's CMAKE_CXX_STANDARD.
+# C++17 at least also for a target of an outside project's own making that
+# links the library (trov_add_ui_program gives its program exactly the
+# tree's language, trov_tree_settings).
 target_compile_features(trov_options INTERFACE cxx_std_17)
 target_compile_options(trov_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers>)
@@ -303,6 +368,7 @@ function(trov_add_library name folder)
   endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    trov_tree_settings(${name})
     target_link_libraries(${name} PUBLIC trov_options ${ARG_LIBS})
     if(ARG_TEST)
       trov_precompile(${name} TEST)
@@ -354,6 +420,7 @@ function(trov_pch_base out kind)
     set(header_test TestPch.h)
     set(header_windows_test WindowsTestPch.h)
     add_library(${base} OBJECT "${TROV_ROOT}/cmake/pch/PchBase.cpp")
+    trov_tree_settings(${base})
     target_link_libraries(${base} PRIVATE trov_options)
     if(kind MATCHES "test")
       target_link_libraries(${base} PRIVATE GTest::gtest)
@@ -401,6 +468,7 @@ function(trov_precompile target)
   if(windows_sources AND portable_sources)
     set(obj ${target}_portable)
     add_library(${obj} OBJECT ${portable_sources})
+    trov_tree_settings(${obj})
     get_target_property(libs ${target} LINK_LIBRARIES)
     get_target_property(defs ${target} COMPILE_DEFINITIONS)
     if(libs)
@@ -448,6 +516,7 @@ function(trov_add_windows_executable name)
     set(subsystem WIN32)
   endif()
   add_executable(${name} ${subsystem} ${ARG_SOURCES} $<TARGET_OBJECTS:trov_manifest>)
+  trov_tree_settings(${name})
   foreach(res ${ARG_RESOURCES})
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${res}>)
   endforeach()

@@ -1,22 +1,69 @@
 #!/usr/bin/env bash
 # The library as a project outside this tree uses it: the build file of
-# examples/outside-project/, configured as its head comment says, with no
-# build type (no optimisation: a constant the library passes by reference
-# is then a symbol the link must find), must build and link its program.
-#   tests/scripts/outside-project.sh [BUILD_FOLDER]   (default build/outside)
+# examples/outside-project/, copied into a project folder of its own beside
+# a clone (a stand-in clone of this tree) and configured as its head comment
+# says, with no build type (no optimisation: a constant the library passes
+# by reference is then a symbol the link must find), must build and link
+# its program, with no warning in what the configure and the build print (a
+# precompiled header refused for other language settings is one), and every
+# compile through the compiler cache, as the tree's own builds compile.  A
+# second project beside the first, built after it, must find every compile
+# in the cache: a project and its library are compiled once, not once per
+# project.  Prints each build's compiler cache line.
+#   tests/scripts/outside-project.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-folder=${1:-$root/build/outside}
+source "$here/stand-in-clone.sh"
 
+fail() { echo "outside-project: $*" >&2; exit 1; }
+# One folder holds the clone and the projects, at the same places in every
+# run, so a run finds the compiles of the run before in the cache.
+work=$(mktemp -d "${TMPDIR:-/tmp}/trov-outside.XXXXXX")
+stand_in_clone "$root" "$work/trovconf"
+trap 'rm -rf "$work"' EXIT
 deps=$("$root/scripts/build-deps")
-if [ ! -f "$folder/build.ninja" ]; then
-  cmake -S "$root/examples/outside-project" -B "$folder" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-    -DTROV_DEPS_PREFIX="$deps" -DTROVCONF_DIR="$root" >/dev/null
+
+# Builds the project in folder $1 (its build folder $1/build); its output
+# and its cache line in $1/output, the cache line in cache_line.
+build_project() { # folder
+  local project=$1 status=0
+  mkdir "$project"
+  cp "$root/examples/outside-project/CMakeLists.txt" "$project/"
+  {
+    cmake -S "$project" -B "$project/build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$clone/cmake/toolchain-mingw64.cmake" \
+      -DTROV_DEPS_PREFIX="$deps" -DTROVCONF_DIR="$clone" &&
+      CCACHE_STATSLOG=$project/cache-log cmake --build "$project/build" -j"$(nproc)"
+  } >"$project/output" 2>&1 || status=$?
+  cat "$project/output"
+  cache_line=$("$root/scripts/cache-count" "$project/cache-log")
+  echo "$(basename "$project"): $cache_line"
+  [ "$status" -eq 0 ] || fail "the configure or the build of $(basename "$project") failed (status $status)"
+
+  local folder=$project/build build_type
+  build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$folder/CMakeCache.txt")
+  [ -z "$build_type" ] || fail "$folder has build type $build_type, not none"
+  [ -f "$folder/outside_example.exe" ] || fail "no outside_example.exe in $folder"
+  if grep -i -E 'warning:|CMake Warning' "$project/output" >"$project/warnings"; then
+    fail "the configure or the build printed $(wc -l <"$project/warnings") warning lines, the first: $(head -1 "$project/warnings")"
+  fi
+  # Every compile of the program and of the library, by its command.
+  if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$folder/CMakeCache.txt"; then
+    ninja -C "$folder" -t commands outside_example | grep -e ' -c ' >"$project/compiles" || true
+    [ -s "$project/compiles" ] || fail "no compile command found for outside_example"
+    if grep -v -e '/ccache ' "$project/compiles" >"$project/uncached"; then
+      fail "$(wc -l <"$project/uncached") of $(wc -l <"$project/compiles") compiles bypass the compiler cache, the first: $(head -1 "$project/uncached" | cut -c1-400)"
+    fi
+  fi
+}
+
+build_project "$work/one"
+build_project "$work/two"
+if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$work/two/build/CMakeCache.txt"; then
+  case $cache_line in
+    "compiler cache: "[1-9]*" hits, 0 misses") ;;
+    *) fail "a second project beside the first compiled anew what the first compiled ($cache_line)" ;;
+  esac
 fi
-build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$folder/CMakeCache.txt")
-[ -z "$build_type" ] || { echo "outside-project: $folder has build type $build_type, not none" >&2; exit 1; }
-cmake --build "$folder" -j"$(nproc)"
-[ -f "$folder/outside_example.exe" ] || { echo "outside-project: no outside_example.exe in $folder" >&2; exit 1; }
-echo "outside-project: outside_example.exe built and linked without optimisation"
+echo "outside-project: outside_example.exe built and linked without optimisation, with no warning, every compile through the compiler cache, and a second project found every compile in the cache"
