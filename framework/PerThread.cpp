@@ -25,18 +25,24 @@ struct ThreadTable {
 
 std::atomic<int> g_lastKey{0};
 
+constexpr int kEndPasses = 4;
+
 ThreadTable* Table() { return static_cast<ThreadTable*>(FrameworkPlatform::PerThreadSlot()); }
 
 // The thread ends: its objects are destroyed, the newest first.  One
-// object's destructor may use another's (which is then found as long as it
-// lives) or even make one again: those are destroyed in a further pass.
+// object's destructor may use another (found as long as it lives) or even
+// make one again: those made during a pass are destroyed in the next, and
+// what is made again after the last pass stays (objects that keep making
+// each other would otherwise hold the thread's end for ever).
 void EndThread(void* value)
 {
     auto* table = static_cast<ThreadTable*>(value);
-    for (int pass = 0; pass < 4 && !table->made.empty(); ++pass) {
-        while (!table->made.empty()) {
-            const int key = table->made.back();
-            table->made.pop_back();
+    for (int pass = 0; pass < kEndPasses && !table->made.empty(); ++pass) {
+        std::vector<int> ending;
+        ending.swap(table->made);
+        while (!ending.empty()) {
+            const int key = ending.back();
+            ending.pop_back();
             Kept kept = table->byKey[size_t(key)];
             table->byKey[size_t(key)] = Kept();
             if (kept.object != nullptr)

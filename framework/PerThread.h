@@ -16,19 +16,27 @@
 // through a slot of the system's own (Windows: a TLS slot, with a
 // fiber-local slot whose callback ends them; POSIX: a thread key), never
 // through emulated TLS, so they are found and deleted safely at the
-// thread's end, also when one's destructor reaches another's.
+// thread's end, also when one's destructor reaches another's (or makes
+// one again, which a further pass ends; after a few passes what is made
+// again stays).  Such a destructor uses no thread_local: on a std::thread
+// the emulated ones are gone by then, and using one makes a new copy that
+// is never freed.
 //
 // The main thread's objects are left to the process's exit: they are not
 // deleted once the process is shutting down, when static objects they
 // might reach are already gone.  On Windows the end is told through the
 // fiber in which the thread made its first object: on a thread that runs
-// fibers its objects end with that fiber when the system ends it on their
-// thread (a later use makes them again), and stay when it is deleted on
-// another thread.
+// fibers, all its objects end with that fiber when the system ends it on
+// their thread, the framework's maps among them (a library window of the
+// thread then no longer finds its object; caches are made again on their
+// next use), and they stay until the process ends when that fiber is
+// deleted on another thread.  A thread that uses the library keeps that
+// fiber.
 //
 // A plain thread_local of the product holds a value whose type needs no
-// destructor: declare it as thread_local AfxThreadLocal<Type>, which
-// checks that.  The build checks every product library for a thread_local
+// destructor and that owns nothing (no memory, no handle: the thread's end
+// would lose it): declare it as thread_local AfxThreadLocal<Type>, which
+// checks the first.  The build checks every product library for a thread_local
 // with a destructor however it is declared (cmake/CheckThreadLocals.cmake).
 #include <atomic>
 #include <type_traits>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -101,9 +102,50 @@ TEST(PerThreadTest, AnObjectEndingWithTheThreadFindsTheOthersOrMakesThemAgain)
         s_usesOthers.Get();
         s_c.Get();
     }).join();
-    EXPECT_EQ((std::vector<std::string>{"made b", "made c", "ended c", "b found", "made c", "c made again", "ended c",
-                                        "ended b"}),
+    EXPECT_EQ((std::vector<std::string>{"made b", "made c", "ended c", "b found", "made c", "c made again", "ended b",
+                                        "ended c"}),
               g_journal.Take());
+}
+
+// Two kinds whose ends make each other again: the thread still ends, after
+// a few passes, leaving what was made last (which the test then deletes).
+struct MakesPingAgain;
+struct MakesPongAgain;
+CPerThread<MakesPingAgain> s_ping;
+CPerThread<MakesPongAgain> s_pong;
+std::atomic<int> g_pingPongEnds{0};
+std::atomic<bool> g_keepMaking{true};
+void* g_lastMade = nullptr;
+void (*g_deleteLastMade)(void*) = nullptr;
+template <class TMade>
+void MakeAgain(CPerThread<TMade>& kind)
+{
+    ++g_pingPongEnds;
+    if (!g_keepMaking)
+        return;
+    g_lastMade = &kind.Get();
+    g_deleteLastMade = [](void* p) { delete static_cast<TMade*>(p); };
+}
+struct MakesPingAgain {
+    ~MakesPingAgain() { MakeAgain(s_pong); }
+};
+struct MakesPongAgain {
+    ~MakesPongAgain() { MakeAgain(s_ping); }
+};
+
+TEST(PerThreadTest, ObjectsThatKeepMakingEachOtherDoNotHoldTheThreadsEnd)
+{
+    g_pingPongEnds = 0;
+    g_keepMaking = true;
+    std::thread([] {
+        s_ping.Get();
+        s_pong.Get();
+    }).join();
+    EXPECT_GE(g_pingPongEnds.load(), 2);
+    EXPECT_LE(g_pingPongEnds.load(), 16) << "a bounded number of passes";
+    g_keepMaking = false;
+    ASSERT_NE(nullptr, g_lastMade) << "the last one made stays";
+    g_deleteLastMade(g_lastMade);
 }
 
 TEST(PerThreadTest, ThreadsKeepCountOfTheirOwnObjects)
