@@ -339,15 +339,16 @@ function(trov_unity target)
   endforeach()
 endfunction()
 
-# trov_check_thread_locals(<library>): after the product library is built
-# (Windows), its build fails when one of its objects registers a
-# thread_local's destructor (cmake/CheckThreadLocals.cmake says why).
+# trov_check_thread_locals(<library or program>): after a product library
+# or program is built (Windows), its build fails when one of its objects
+# registers a thread_local's destructor (cmake/CheckThreadLocals.cmake says
+# why).
 function(trov_check_thread_locals target)
   if(NOT WIN32)
     return()
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DARCHIVE=$<TARGET_FILE:${target}>"
+    COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DFILE=$<TARGET_FILE:${target}>"
             -P "${TROV_ROOT}/cmake/CheckThreadLocals.cmake"
     VERBATIM)
 endfunction()
