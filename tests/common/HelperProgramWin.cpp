@@ -80,8 +80,10 @@ HelperRun RunHelperProgram(const char* program, const std::string& arguments, bo
                 while (dispatchMessages && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                     ::DispatchMessageA(&msg);
             }
-            if (::WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0)
+            if (::WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+                run.timedOut = true;
                 ::TerminateProcess(process.hProcess, 1);
+            }
             ::WaitForSingleObject(process.hProcess, 5000);
             ::GetExitCodeProcess(process.hProcess, &run.exitCode);
             ::CloseHandle(process.hThread);

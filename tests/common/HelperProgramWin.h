@@ -11,6 +11,7 @@ namespace trovtest {
 
 struct HelperRun {
     bool started = false;
+    bool timedOut = false;  // it did not end within the time limit and was ended
     DWORD exitCode = ~DWORD(0);
     std::string output;   // its standard output
     std::string errors;   // its error output

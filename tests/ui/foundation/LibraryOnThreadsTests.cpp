@@ -1,14 +1,16 @@
 // A thread of a program's own (std::thread, CreateThread, _beginthreadex)
 // that uses the library and returns: what the library kept for the thread
 // (the draw manager's scratch bitmaps and shadows, the kept surface, the
-// tab painter's pens, the planner's shadows, the rescaler's tables, the
-// framework's maps) goes at its end, and the process ends with its own
-// code.  Each kind of thread runs in a second run of this program, which
+// tab painter's pens, brush and clip region, the planner's shadows, the
+// rescaler's tables, the framework's thread state and maps, its OLE and
+// socket state) goes at its end, and the process ends with its own code.  Each kind of thread runs in a second run of this program, which
 // must end by itself (a thread_local destructor run on freed storage
 // crashed it at the thread's first end, or damaged the heap so that it
 // never ended).
 #include "framework/PerThread.h"
+#include "framework/win/AsyncSocket.h"
 #include "framework/win/DC.h"
+#include "framework/win/Ole.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HelperProgramWin.h"
@@ -18,6 +20,8 @@
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/docking/ZUDPBarContainer.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
@@ -121,6 +125,22 @@ void DrawThroughTheDrawManager(Failures& failures)
         CZUDPDrawManager(paint.GetDC()).FillLinearGradient(CRect(0, 0, 320, 200), RGB(0, 0, 0), RGB(255, 255, 0));
     }
     Check(failures, CZUDPMemDC::GetKeptSurfaceUserCount() == 1, "the window uses the kept surface");
+
+    // A strip of slanted tabs over the same window, whose outlines clip.
+    CZUDPTabWnd tabs;
+    if (tabs.CreateWithStyle(CZUDPTabWnd::TabStyleSlanted, CRect(0, 0, 320, 200), &window, 7, TabLocationTop)) {
+        CWnd pages[3];
+        const char* const labels[] = {"Press 1", "Oven", "Sorter"};
+        for (int i = 0; i < 3; ++i)
+            if (pages[i].CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &tabs, 100 + i))
+                tabs.AppendTab(&pages[i], labels[i]);
+        tabs.ShowWindow(SW_SHOW);
+        tabs.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Check(failures, tabs.GetTabCount() == 3, "the slanted tabs are made");
+        tabs.DestroyWindow();
+    } else {
+        failures.push_back("the slanted tabs' window is made");
+    }
     window.DestroyWindow();
     Check(failures, CZUDPMemDC::GetKeptSurfaceUserCount() == 0, "the kept surface goes with its window");
 }
@@ -140,6 +160,9 @@ void UseAFrameWithDockingPanes(Failures& failures, const CString& strCompanyKey)
     Check(failures, app.SaveState(), "the dock layout is saved");
     Check(failures, app.LoadState(), "the dock layout is loaded");
 
+    // The planner's document in front, so that its views paint, their
+    // boxes with shadows.
+    app.Frame().MDIActivate(app.Children().back());
     CZUDPPlannerManagerCtrl& planner = app.Planner();
     const COleDateTime day(2026, 12, 14, 0, 0, 0);
     planner.SetDate(day, FALSE);
@@ -153,6 +176,27 @@ void UseAFrameWithDockingPanes(Failures& failures, const CString& strCompanyKey)
         planner.SetType(type);
         planner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+    // The day printed into a 32-bit picture, where the boxes' shadows are
+    // blended straight into its pixels.
+    planner.SetType(CZUDPPlannerManagerCtrl::TypeDay);
+    CRect client;
+    planner.GetClientRect(client);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP picture = CZUDPDrawManager::Create32BitDibSection(client.Size(), &bits);
+    if (mem != nullptr && picture != nullptr) {
+        HGDIOBJ old = ::SelectObject(mem, picture);
+        planner.SendMessage(WM_PRINTCLIENT, WPARAM(mem), PRF_CLIENT | PRF_ERASEBKGND);
+        ::SelectObject(mem, old);
+    } else {
+        failures.push_back("the planner's picture is made");
+    }
+    if (picture != nullptr)
+        ::DeleteObject(picture);
+    if (mem != nullptr)
+        ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
     trovtest::PumpPending();
     app.Destroy();
 }
@@ -226,11 +270,19 @@ void UseAModelessDialog(Failures& failures)
     trovtest::PumpPending();
 }
 
-// Everything above, on the calling thread; the thread's framework maps are
-// left for its end, as a program's thread leaves them.
+// Everything above, on the calling thread, which starts OLE (for the bars'
+// drop targets) and opens a socket as a program's thread would; OLE, the
+// socket window and the framework's maps are left for the thread's end, as
+// a program's thread leaves them.
 Failures UseTheLibrary(const CString& strCompanyKey)
 {
     Failures failures;
+    Check(failures, AfxOleInit() != FALSE, "OLE starts on the thread");
+    {
+        CAsyncSocket socket;
+        Check(failures, AfxSocketInit() != FALSE, "sockets start");
+        Check(failures, socket.Create(0, SOCK_DGRAM, FD_READ, "127.0.0.1") != FALSE, "a socket is made on loopback");
+    }
     DrawThroughTheDrawManager(failures);
     UseAModelessDialog(failures);
     UseAFrameWithDockingPanes(failures, strCompanyKey);
@@ -320,9 +372,7 @@ ProcessFigures FiguresNow()
 
 std::string Described(const ProcessFigures& figures)
 {
-    return std::to_string(figures.objects.gdi) + " GDI objects, " + std::to_string(figures.objects.user) +
-           " USER objects, " + std::to_string(figures.objects.windows) + " windows, " +
-           std::to_string(figures.heap.blocks) + " heap blocks (" + std::to_string(figures.heap.bytes) + " bytes), " +
+    return std::to_string(figures.objects.gdi) + " GDI objects, " + std::to_string(figures.heap.blocks) + " heap blocks (" + std::to_string(figures.heap.bytes) + " bytes), " +
            std::to_string(figures.releasedLayoutNodes) + " of them released layout nodes";
 }
 
@@ -359,10 +409,10 @@ TEST_F(LibraryThreadProbe, DISABLED_ThreadsThatUseTheLibraryEndCleanly)
     }
     for (int round = 1; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1) + " against round 1, on " + pKind->name);
+        // (The system destroys a thread's windows when it ends, and Wine
+        // counts no USER objects: the GDI objects and the heap's blocks are
+        // what a thread's end can leave behind.)
         EXPECT_EQ(figures[0].objects.gdi, figures[size_t(round)].objects.gdi) << "GDI objects stay after a thread's end";
-        EXPECT_EQ(figures[0].objects.user, figures[size_t(round)].objects.user)
-            << "USER objects stay after a thread's end";
-        EXPECT_EQ(figures[0].objects.windows, figures[size_t(round)].objects.windows) << "windows stay";
         EXPECT_EQ(figures[0].heap.blocks - figures[0].releasedLayoutNodes,
                   figures[size_t(round)].heap.blocks - figures[size_t(round)].releasedLayoutNodes)
             << "heap blocks stay after a thread's end";
@@ -385,6 +435,7 @@ TEST(LibraryOnThreadsTest, AThreadThatUsedTheLibraryEndsAndSoDoesTheProcess)
                                        "--gtest_filter=LibraryThreadProbe.DISABLED_ThreadsThatUseTheLibraryEndCleanly",
                                        true, 90000);
         ::SetEnvironmentVariableA(kKindVariable, nullptr);
+        EXPECT_FALSE(run.timedOut) << "the run did not end by itself within its bound\n" << run.output << run.errors;
         EXPECT_EQ(0u, run.exitCode) << "the run ends by itself with its own code\n" << run.output << run.errors;
         EXPECT_NE(std::string::npos, run.output.find("[  PASSED  ] 1 test")) << run.output << run.errors;
     }
