@@ -307,7 +307,9 @@ ULONG_PTR ProgramFrameAbove(const CONTEXT& context)
         PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(walk.Rip, &imageBase, nullptr);
         if (function == nullptr) {
             // Only the faulting function may be a leaf without unwind data
-            // (one that calls nothing keeps its return address on top).
+            // (one that calls nothing keeps its return address on top), or
+            // an address that holds no code, which a call reached: its
+            // return address is on top.
             if (step != 0)
                 return 0;
             walk.Rip = *reinterpret_cast<const DWORD64*>(walk.Rsp);
@@ -331,9 +333,10 @@ ULONG_PTR ProgramFrameAbove(const CONTEXT& context)
 // fault is the system's own: a C runtime function the program called
 // (strlen of a bad pointer), a system function the program called that
 // faults where nothing of the system handles it (MultiByteToWideChar
-// writing to a bad pointer), or a call from the program to an address that
-// holds no code (a null or freed function pointer), whose return address
-// the call left on top of the stack.
+// writing to a bad pointer), or a call to an address that holds no code (a
+// null or freed function pointer), made by the program's code or by a
+// system function the program handed the address to (EnumWindows,
+// CallWindowProc), which the walk judges as a fault in that function.
 ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
 {
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
@@ -342,15 +345,7 @@ ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context
         if (InProgramImage(caller))
             return caller;
     }
-    const bool executing = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2 &&
-                           record.ExceptionInformation[0] == 8;
-    if (!executing)
-        return ProgramFrameAbove(context);
-    MEMORY_BASIC_INFORMATION info = {};
-    if (::VirtualQuery(reinterpret_cast<void*>(context.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
-        return 0;
-    const ULONG_PTR returnAddress = *reinterpret_cast<const ULONG_PTR*>(context.Rsp);
-    return InProgramImage(returnAddress) ? returnAddress : 0;
+    return ProgramFrameAbove(context);
 }
 
 // A catch made known: the unit of work that was running goes into its

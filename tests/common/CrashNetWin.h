@@ -13,8 +13,6 @@
 //     - in the program's own code;
 //     - in a C runtime function the program's code called directly (strlen
 //       of a bad pointer);
-//     - in a call from the program's code to an address that holds no code
-//       (a null or freed function pointer);
 //     - in a system function the program's code called, directly or through
 //       other system functions, when no frame of the system between the
 //       fault and the program's code would handle it (none has an exception
@@ -23,6 +21,11 @@
 //       walk up the stack that finds this out passes at most 32 frames of
 //       the system and gives up at a frame it cannot unwind: a fault deeper
 //       than that, or beyond such a frame, is not recorded;
+//     - at an address that holds no code, which a call reached: one the
+//       program's code made (a null or freed function pointer), or one a
+//       system function made to an address the program handed it
+//       (EnumWindows or CallWindowProc given 0x10), judged as a fault in a
+//       system function the program's code called;
 //     - anywhere, for a stack overflow.
 //    The system's own probing (IsBadReadPtr, lstrlen of a bad pointer),
 //    which it handles before the exception reaches the program's code, and

@@ -2,12 +2,14 @@
 // below does one kind of damage on purpose; the test runs this program
 // again with only that probe (the probes are disabled in every ordinary run)
 // and reads what the second run reports.  A crash the system swallows inside
-// a window callback, a write into a freed heap block, a block written past
-// its end or after it was freed (new and malloc alike), an exception that a
-// framework window's handler lets escape or a modal loop swallows, and a
-// fault inside a helper program a test starts must each fail the probe,
-// naming it; the system's own probing, which it handles itself, and a
-// handler failure the test expects must not.
+// a window callback (also a call the system makes to a code address the
+// program handed it, on the test's thread or a worker's), a write into a
+// freed heap block, a block written past its end or after it was freed (new
+// and malloc alike), an exception that a framework window's handler lets
+// escape or a modal loop swallows, and a fault inside a helper program a
+// test starts must each fail the probe, naming it; the system's own
+// probing, which it handles itself, and a handler failure the test expects
+// must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/win/Dialog.h"
@@ -92,6 +95,23 @@ LRESULT CALLBACK FaultOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     return 0;
 }
 
+// WM_DESTROY of the probe window hands the system a code address that holds
+// none, which the system then calls: as a window enumeration's callback, or
+// as a window procedure.
+enum class HandedCode { EnumWindowsCallback, WindowProcedure };
+
+template <HandedCode handed>
+LRESULT CALLBACK HandBadCodeOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_DESTROY)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    if (handed == HandedCode::EnumWindowsCallback)
+        ::EnumWindows(reinterpret_cast<WNDENUMPROC>(g_unmappedAddress), 0);
+    else
+        ::CallWindowProcA(reinterpret_cast<WNDPROC>(g_unmappedAddress), hWnd, WM_USER, 0, 0);
+    return 0;
+}
+
 HWND MakeProbeWindow(const char* className, WNDPROC proc)
 {
     WNDCLASSA windowClass = {};
@@ -101,6 +121,20 @@ HWND MakeProbeWindow(const char* className, WNDPROC proc)
     ::RegisterClassA(&windowClass);
     return ::CreateWindowA(className, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                            ::GetModuleHandleA(nullptr), nullptr);
+}
+
+// Makes and destroys a probe window on a worker thread of its own (the
+// window is the worker's: its WM_DESTROY runs there).
+void DestroyAProbeWindowOnAWorker(const char* className, WNDPROC proc)
+{
+    bool made = false;
+    std::thread worker([&] {
+        HWND window = MakeProbeWindow(className, proc);
+        made = window != nullptr;
+        ::DestroyWindow(window);
+    });
+    worker.join();
+    EXPECT_TRUE(made);
 }
 
 // A framework window whose handlers throw what the probes name.
@@ -352,6 +386,42 @@ TEST(CrashNetProbe, DISABLED_HeapCorruptionStatusInsideWindowCallback)
     DestroyAProbeWindowThat<DestroyFault::HeapCorruptionStatus>("TrovCrashNetProbeHeapCorruptionStatus");
 }
 
+// A code address that holds none, handed to the system, which calls it.
+TEST(CrashNetProbe, DISABLED_BadEnumCallbackFromTheTestBody)
+{
+    // A window of its own, so that there is one to enumerate.
+    HWND window = MakeProbeWindow("TrovCrashNetProbeEnumerated", ::DefWindowProcA);
+    ASSERT_NE(window, nullptr);
+    ::EnumWindows(reinterpret_cast<WNDENUMPROC>(g_unmappedAddress), 0);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeBadEnum", HandBadCodeOnDestroyProc<HandedCode::EnumWindowsCallback>);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_BadWindowProcedureInsideWindowCallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeBadProc", HandBadCodeOnDestroyProc<HandedCode::WindowProcedure>);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideAWorkersWindowCallback)
+{
+    DestroyAProbeWindowOnAWorker("TrovCrashNetProbeWorkerBadEnum",
+                                 HandBadCodeOnDestroyProc<HandedCode::EnumWindowsCallback>);
+}
+
+TEST(CrashNetProbe, DISABLED_BadWindowProcedureInsideAWorkersWindowCallback)
+{
+    DestroyAProbeWindowOnAWorker("TrovCrashNetProbeWorkerBadProc",
+                                 HandBadCodeOnDestroyProc<HandedCode::WindowProcedure>);
+}
+
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
 {
     HANDLE heap = ::GetProcessHeap();
@@ -473,6 +543,12 @@ struct CrashNetCase {
     const char* saysWhat;   // the failure names the probe and says this
 };
 
+// The net's line for a call the system made to a code address the program
+// handed it.
+constexpr const char* kBadCodeCalledBySystem =
+    "test net: access violation C0000005 (executing 0000000000000010) at 0000000000000010 in a function called "
+    "from the program";
+
 class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
 
 TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
@@ -500,6 +576,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
+                      CrashNetCase{"DISABLED_BadEnumCallbackFromTheTestBody", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadEnumCallbackInsideWindowCallback", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadWindowProcedureInsideWindowCallback", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadEnumCallbackInsideAWorkersWindowCallback", true,
+                                   kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadWindowProcedureInsideAWorkersWindowCallback", true,
+                                   kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
                       CrashNetCase{"DISABLED_StdExceptionOutOfAFrameworkHandler", true,
                                    "handler of WM_APP+40 (0x8028) in a window of "
