@@ -3,17 +3,18 @@
 // again with only that probe (the probes are disabled in every ordinary run)
 // and reads what the second run reports.  A crash the system swallows inside
 // a window callback (also a call the system makes to a code address the
-// program handed it, on the test's thread or a worker's), a write into a
-// freed heap block, a block written past its end or after it was freed (new
-// and malloc alike), an exception that a framework window's handler lets
-// escape or a modal loop swallows, and a fault inside a helper program a
-// test starts must each fail the probe, naming it; the system's own
-// probing, which it handles itself, and a handler failure the test expects
-// must not.
+// program handed it, on the test's thread or a worker's, and a system
+// control's fault on a bad pointer a worker sent it), a write into a freed
+// heap block, a block written past its end or after it was freed (new and
+// malloc alike), an exception that a framework window's handler lets escape
+// or a modal loop swallows, and a fault inside a helper program a test
+// starts must each fail the probe, naming it; the system's own probing,
+// which it handles itself, and a handler failure the test expects must not.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -112,6 +113,28 @@ LRESULT CALLBACK HandBadCodeOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam
     return 0;
 }
 
+// The system's own probing: it reads the bad address itself, catches the
+// fault and answers.  The answers are kept, so that the calls stay.
+volatile bool g_probedBadRead = false;
+volatile int g_probedLength = -1;
+
+void ProbeTheBadAddressThroughTheSystem()
+{
+    g_probedBadRead = ::IsBadReadPtr(reinterpret_cast<const void*>(g_unmappedAddress), 4) != FALSE;
+    g_probedLength = ::lstrlenA(reinterpret_cast<const char*>(g_unmappedAddress));
+}
+
+const UINT WM_PROBE_THE_SYSTEMS_PROBING = WM_APP + 43;
+
+LRESULT CALLBACK SystemProbingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY || message == WM_PROBE_THE_SYSTEMS_PROBING) {
+        ProbeTheBadAddressThroughTheSystem();
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
 HWND MakeProbeWindow(const char* className, WNDPROC proc)
 {
     WNDCLASSA windowClass = {};
@@ -135,6 +158,34 @@ void DestroyAProbeWindowOnAWorker(const char* className, WNDPROC proc)
     });
     worker.join();
     EXPECT_TRUE(made);
+}
+
+// A worker thread sends a window of the test's thread a message while the
+// test's thread runs its message loop, which delivers the message there.
+void SendFromAWorker(HWND window, void (*send)(HWND))
+{
+    std::atomic<bool> sent{false};
+    std::thread worker([&] {
+        send(window);
+        sent = true;
+    });
+    const bool answered = trovtest::PumpUntil([&] { return sent.load(); });
+    worker.join();
+    EXPECT_TRUE(answered);
+}
+
+// An edit control of the test's thread, which a worker sends a bad pointer
+// to fill in: the control writes there on the test's thread, inside its
+// message loop, where no frame of the program lies between the control's
+// window procedure and the system's callback dispatcher.
+void SendABadPointerToAnEditFromAWorker(void (*send)(HWND))
+{
+    trovtest::InitFrameworkForTests();
+    HWND edit = ::CreateWindowExA(0, "EDIT", "some text", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendFromAWorker(edit, send);
+    ::DestroyWindow(edit);
 }
 
 // A framework window whose handlers throw what the probes name.
@@ -422,6 +473,19 @@ TEST(CrashNetProbe, DISABLED_BadWindowProcedureInsideAWorkersWindowCallback)
                                  HandBadCodeOnDestroyProc<HandedCode::WindowProcedure>);
 }
 
+// A bad pointer a worker sends to a control of the test's thread.
+TEST(CrashNetProbe, DISABLED_BadTextBufferSentFromAWorkerToAnEdit)
+{
+    SendABadPointerToAnEditFromAWorker(
+        [](HWND edit) { ::SendMessageA(edit, WM_GETTEXT, 64, LPARAM(g_unmappedAddress)); });
+}
+
+TEST(CrashNetProbe, DISABLED_BadRectangleSentFromAWorkerToAnEdit)
+{
+    SendABadPointerToAnEditFromAWorker(
+        [](HWND edit) { ::SendMessageW(edit, EM_GETRECT, 0, LPARAM(g_unmappedAddress)); });
+}
+
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
 {
     HANDLE heap = ::GetProcessHeap();
@@ -530,11 +594,43 @@ TEST(CrashNetProbe, DISABLED_TheMessageProbeWithoutDamageIsAllowed)
     EXPECT_EQ(0u, run.exitCode);
 }
 
+// The system's probing of a bad address, from the test's body, inside a
+// window callback on the test's thread and on a worker's, and inside a
+// message a worker sends to a window of the test's thread.
 TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
 {
-    // The system reads the bad address itself, catches the fault and answers.
-    EXPECT_TRUE(::IsBadReadPtr(reinterpret_cast<const void*>(g_unmappedAddress), 4));
-    EXPECT_EQ(::lstrlenA(reinterpret_cast<const char*>(g_unmappedAddress)), 0);
+    ProbeTheBadAddressThroughTheSystem();
+    EXPECT_TRUE(g_probedBadRead);
+    EXPECT_EQ(g_probedLength, 0);
+
+    trovtest::InitFrameworkForTests();
+    HWND window = MakeProbeWindow("TrovCrashNetProbeSystemProbing", SystemProbingProc);
+    ASSERT_NE(window, nullptr);
+    g_probedLength = -1;
+    SendFromAWorker(window, [](HWND target) { ::SendMessageA(target, WM_PROBE_THE_SYSTEMS_PROBING, 0, 0); });
+    EXPECT_EQ(g_probedLength, 0);
+    g_probedLength = -1;
+    ::DestroyWindow(window);
+    EXPECT_EQ(g_probedLength, 0);
+    g_probedLength = -1;
+    DestroyAProbeWindowOnAWorker("TrovCrashNetProbeSystemProbing", SystemProbingProc);
+    EXPECT_EQ(g_probedLength, 0);
+}
+
+// The system's probing with no frame of the program between it and the
+// system's callback dispatcher: a hook whose procedure is lstrlenA itself,
+// which the dispatcher calls with the code of each step of a window's life
+// (HCBT_CREATEWND, 3, when it is made; HCBT_DESTROYWND, 4, when it is
+// destroyed) and which reads that code as the address of a string.
+TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingUnderItsCallbackDispatcherIsAllowed)
+{
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(&::lstrlenA)), nullptr,
+                                     ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    HWND window = MakeProbeWindow("TrovCrashNetProbeProbingHook", ::DefWindowProcA);
+    ::DestroyWindow(window);
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_NE(window, nullptr);
 }
 
 struct CrashNetCase {
@@ -544,10 +640,13 @@ struct CrashNetCase {
 };
 
 // The net's line for a call the system made to a code address the program
-// handed it.
+// handed it, and for a fault in the system's code that its callback
+// dispatcher swallows.
 constexpr const char* kBadCodeCalledBySystem =
     "test net: access violation C0000005 (executing 0000000000000010) at 0000000000000010 in a function called "
     "from the program";
+constexpr const char* kSwallowedInTheSystem =
+    "with no frame of the program between it and the system's callback dispatcher, which swallows it";
 
 class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
 
@@ -583,6 +682,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadWindowProcedureInsideAWorkersWindowCallback", true,
                                    kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadTextBufferSentFromAWorkerToAnEdit", true, kSwallowedInTheSystem},
+                      CrashNetCase{"DISABLED_BadRectangleSentFromAWorkerToAnEdit", true, kSwallowedInTheSystem},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
                       CrashNetCase{"DISABLED_StdExceptionOutOfAFrameworkHandler", true,
                                    "handler of WM_APP+40 (0x8028) in a window of "
@@ -611,7 +712,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_WriteIntoAFreedBlockInTheDiscoveryProbe", true,
                                    "trov_discovery_probe caught: heap damage: a block of 256 bytes"},
                       CrashNetCase{"DISABLED_TheMessageProbeWithoutDamageIsAllowed", false, ""},
-                      CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
+                      CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""},
+                      CrashNetCase{"DISABLED_TheSystemsOwnProbingUnderItsCallbackDispatcherIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
         return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);
     });
