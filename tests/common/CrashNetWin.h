@@ -44,7 +44,10 @@
 //    validating every heap of the process, and by the heap-corruption status
 //    the system raises when it notices it.
 // The program asks what was caught after each unit of work (a test, a
-// picture) and fails that unit, naming it.
+// picture) and fails that unit, naming it.  What the dispatcher swallows of
+// other kinds (a C++ exception out of a window procedure that is not the
+// framework's) the net does not record: Wine's line for it fails the run
+// through the runner's watch (scripts/wine-report-watch).
 #include <windows.h>
 
 #include <cstddef>
@@ -99,9 +102,10 @@ bool ProcessHeapsValid(HANDLE* damagedHeap = nullptr);
 void WriteErrorLine(const char* text);
 
 // The test programs' error output carries a mark at the start of each test
-// when TROV_TEST_MARKS is set (scripts/wine-run sets it when Wine's heap
-// channel is on): a heap report of Wine that follows a mark belongs to that
-// test.  The watcher (scripts/heap-report-watch) drops the marks.
+// when TROV_TEST_MARKS is set (scripts/wine-run sets it when Wine's heap or
+// seh channel is on): a heap report of Wine, or its line for an exception
+// its callback dispatcher swallowed, that follows a mark belongs to that
+// test.  The watcher (scripts/wine-report-watch) drops the marks.
 bool TestMarksWanted();
 void WriteTestMark(const char* name);
 

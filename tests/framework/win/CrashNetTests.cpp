@@ -10,6 +10,9 @@
 // or a modal loop swallows, and a fault inside a helper program a test
 // starts must each fail the probe, naming it; the system's own probing,
 // which it handles itself, and a handler failure the test expects must not.
+// One probe is run by a ctest entry of its own instead
+// (framework_SwallowedExceptionWatch): a C++ exception the system swallows,
+// which only the runner's watch of Wine's lines sees.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,15 @@ LRESULT CALLBACK SystemProbingProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
         ProbeTheBadAddressThroughTheSystem();
         return 0;
     }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A C++ exception out of a window procedure that is not a framework
+// window's, inside the system's callback (WM_DESTROY).
+LRESULT CALLBACK ThrowingOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        throw std::runtime_error("out of a plain window procedure");
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
@@ -316,8 +328,9 @@ ProbeRun RunProbe(const char* probe)
     // Wine writes its reports of the probe run to this program's own error
     // output, where this program's watcher would take them for damage of
     // its own: the probe runs with the heap checks on (so freed blocks are
-    // filled and checked) but Wine's error class off; the probe's own net
-    // reports what it finds.
+    // filled and checked) but Wine's error class off (its heap errors and
+    // its line for a swallowed exception); the probe's own net reports what
+    // it finds.
     char savedDebug[256] = "";
     const DWORD savedLength = ::GetEnvironmentVariableA("WINEDEBUG", savedDebug, sizeof savedDebug);
     ::SetEnvironmentVariableA("WINEDEBUG", "-all,warn+heap");
@@ -484,6 +497,17 @@ TEST(CrashNetProbe, DISABLED_BadRectangleSentFromAWorkerToAnEdit)
 {
     SendABadPointerToAnEditFromAWorker(
         [](HWND edit) { ::SendMessageW(edit, EM_GETRECT, 0, LPARAM(g_unmappedAddress)); });
+}
+
+// Run by its own ctest entry (framework_SwallowedExceptionWatch), not by
+// the table below: the net records no C++ exception, and Wine's line for
+// it, which the runner's watch reads, would land in the error output of the
+// program that started the probe run (see RunProbe), and fail that one.
+TEST(CrashNetProbe, DISABLED_ExceptionOutOfAPlainWindowProcedure)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeThrowing", ThrowingOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
 }
 
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
