@@ -149,8 +149,12 @@ void FormatCrash(const CaughtCrash& crash, char* text, std::size_t size)
                       : crash.accessKind == 8 ? "executing"
                                               : "writing",
                       reinterpret_cast<void*>(crash.accessAddress));
-    char where[96] = "";
-    if (crash.caller != nullptr)
+    char where[160] = "";
+    if (crash.swallowedBySystem)
+        std::snprintf(where, sizeof where,
+                      " in the system's code, with no frame of the program between it and the system's callback "
+                      "dispatcher, which swallows it");
+    else if (crash.caller != nullptr)
         std::snprintf(where, sizeof where, " in a function called from the program at %p (addr2line 0x%llx)",
                       crash.caller, static_cast<unsigned long long>(LinkedAddress(ULONG_PTR(crash.caller))));
     else if (crash.fileAddress != 0)
@@ -284,22 +288,53 @@ bool ChainedHandlerBetween(ULONG_PTR low, ULONG_PTR high, const StackSpan& stack
 // How many frames of the system the walk below passes before it gives up.
 constexpr int kSystemFramesWalked = 32;
 
-// The program's code that a fault inside a system function would unwind
-// into, or 0.  The walk goes up from the fault through the system's frames
-// to the first frame of the program; it gives up (0) at a frame that has an
-// exception handler of its own or a guarded block in the thread's chain
-// (the system's probing, IsBadReadPtr or lstrlen of a bad pointer, which the
-// system handles before the exception reaches the program), at a frame it
-// cannot unwind, when the stack pointer leaves the thread's stack or fails
-// to rise, and after kSystemFramesWalked frames.  An exception that passes
-// every frame of the system on its way up reaches the program's code, which
-// handles no such exception: left alone it would end the program, unless a
-// callback dispatcher above swallows it.
-ULONG_PTR ProgramFrameAbove(const CONTEXT& context)
+// The system's callback dispatcher, through which the system calls into the
+// thread's user code (a window procedure during DestroyWindow, a message
+// sent from another thread to a window of this one): it swallows every
+// exception that reaches its guarded block ("ignoring exception" in Wine's
+// error class of the seh channel).  Empty when the system has none.
+ModuleImage g_callbackDispatcher;
+
+ModuleImage CallbackDispatcherOf(HMODULE ntdll)
 {
+    ModuleImage dispatcher;
+    auto* entry = reinterpret_cast<void*>(::GetProcAddress(ntdll, "KiUserCallbackDispatcher"));
+    DWORD64 imageBase = 0;
+    PRUNTIME_FUNCTION function =
+        entry != nullptr ? ::RtlLookupFunctionEntry(reinterpret_cast<DWORD64>(entry), &imageBase, nullptr) : nullptr;
+    if (function != nullptr) {
+        dispatcher.begin = ULONG_PTR(imageBase + function->BeginAddress);
+        dispatcher.end = ULONG_PTR(imageBase + function->EndAddress);
+    }
+    return dispatcher;
+}
+
+// Where a fault outside the program's code goes on its way up the stack.
+struct FaultPath {
+    ULONG_PTR programCaller = 0;   // the program's code it unwinds into
+    bool swallowed = false;        // it meets no frame of the program before the callback dispatcher
+};
+
+// The walk up from a fault inside a system function, through the system's
+// frames, to the first frame of the program or to the system's callback
+// dispatcher.  It gives up (an empty path) at a frame that has an exception
+// handler of its own or a guarded block in the thread's chain (the system's
+// probing, IsBadReadPtr or lstrlen of a bad pointer, which the system
+// handles before the exception reaches the program or the dispatcher), at a
+// frame it cannot unwind, when the stack pointer leaves the thread's stack
+// or fails to rise, and after kSystemFramesWalked frames.  An exception that
+// passes every frame of the system on its way up reaches the program's
+// code, which handles no such exception: left alone it would end the
+// program, unless a callback dispatcher above swallows it.  One that
+// reaches the dispatcher without meeting the program's code (a fault of a
+// system control on a bad pointer that another thread sent it) is
+// swallowed there.
+FaultPath PathAbove(const CONTEXT& context)
+{
+    FaultPath path;
     const StackSpan stack = ThreadStack();
     if (!stack.Holds(ULONG_PTR(context.Rsp), sizeof(ULONG_PTR)))
-        return 0;
+        return path;
     CONTEXT walk = context;
     for (int step = 0; step < kSystemFramesWalked; ++step) {
         const DWORD64 stackPointer = walk.Rsp;
@@ -307,9 +342,11 @@ ULONG_PTR ProgramFrameAbove(const CONTEXT& context)
         PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(walk.Rip, &imageBase, nullptr);
         if (function == nullptr) {
             // Only the faulting function may be a leaf without unwind data
-            // (one that calls nothing keeps its return address on top).
+            // (one that calls nothing keeps its return address on top), or
+            // an address that holds no code, which a call reached: its
+            // return address is on top.
             if (step != 0)
-                return 0;
+                return path;
             walk.Rip = *reinterpret_cast<const DWORD64*>(walk.Rsp);
             walk.Rsp += 8;
         } else {
@@ -317,40 +354,47 @@ ULONG_PTR ProgramFrameAbove(const CONTEXT& context)
             DWORD64 establisherFrame = 0;
             if (::RtlVirtualUnwind(UNW_FLAG_EHANDLER, imageBase, walk.Rip, function, &walk, &handlerData,
                                    &establisherFrame, nullptr) != nullptr)
-                return 0;
+                return path;
         }
         if (walk.Rsp <= stackPointer || !stack.Holds(ULONG_PTR(walk.Rsp), sizeof(ULONG_PTR)))
-            return 0;
-        if (InProgramImage(ULONG_PTR(walk.Rip)))
-            return ChainedHandlerBetween(ULONG_PTR(context.Rsp), ULONG_PTR(walk.Rsp), stack) ? 0 : ULONG_PTR(walk.Rip);
+            return path;
+        // The program's frame, or the dispatcher's, is reached: a guarded
+        // block between it and the fault handles the exception first.
+        const bool program = InProgramImage(ULONG_PTR(walk.Rip));
+        if (!program && !g_callbackDispatcher.Holds(ULONG_PTR(walk.Rip)))
+            continue;
+        if (ChainedHandlerBetween(ULONG_PTR(context.Rsp), ULONG_PTR(walk.Rsp), stack))
+            return path;
+        if (program)
+            path.programCaller = ULONG_PTR(walk.Rip);
+        else
+            path.swallowed = true;
+        return path;
     }
-    return 0;
+    return path;
 }
 
-// The program's code that a fault outside it is blamed on, or 0 when the
-// fault is the system's own: a C runtime function the program called
-// (strlen of a bad pointer), a system function the program called that
-// faults where nothing of the system handles it (MultiByteToWideChar
-// writing to a bad pointer), or a call from the program to an address that
-// holds no code (a null or freed function pointer), whose return address
-// the call left on top of the stack.
-ULONG_PTR ProgramCallerOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
+// Where a fault outside the program is blamed: a C runtime function the
+// program called (strlen of a bad pointer), a system function the program
+// called that faults where nothing of the system handles it
+// (MultiByteToWideChar writing to a bad pointer), a call to an address that
+// holds no code (a null or freed function pointer, also one the program
+// handed to the system, which calls it: EnumWindows, CallWindowProc), or a
+// fault of the system that its callback dispatcher swallows with no frame
+// of the program in between.  An empty path: the system's own, handled by
+// it.
+FaultPath PathOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
 {
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
     if (InRuntime(address)) {
         const ULONG_PTR caller = ReturnAddressOf(context);
-        if (InProgramImage(caller))
-            return caller;
+        if (InProgramImage(caller)) {
+            FaultPath path;
+            path.programCaller = caller;
+            return path;
+        }
     }
-    const bool executing = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2 &&
-                           record.ExceptionInformation[0] == 8;
-    if (!executing)
-        return ProgramFrameAbove(context);
-    MEMORY_BASIC_INFORMATION info = {};
-    if (::VirtualQuery(reinterpret_cast<void*>(context.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
-        return 0;
-    const ULONG_PTR returnAddress = *reinterpret_cast<const ULONG_PTR*>(context.Rsp);
-    return InProgramImage(returnAddress) ? returnAddress : 0;
+    return PathAbove(context);
 }
 
 // A catch made known: the unit of work that was running goes into its
@@ -399,10 +443,10 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
     if (CrashKindName(record.ExceptionCode) == nullptr)
         return EXCEPTION_CONTINUE_SEARCH;
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
-    ULONG_PTR caller = 0;
+    FaultPath path;
     if (!CountsAnywhere(record.ExceptionCode) && !InProgramImage(address)) {
-        caller = ProgramCallerOf(record, *pInfo->ContextRecord);
-        if (caller == 0)
+        path = PathOf(record, *pInfo->ContextRecord);
+        if (path.programCaller == 0 && !path.swallowed)
             return EXCEPTION_CONTINUE_SEARCH;   // the system's own, handled by it
     }
 
@@ -413,7 +457,8 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
         crash.accessKind = record.ExceptionInformation[0];
         crash.accessAddress = record.ExceptionInformation[1];
     }
-    crash.caller = reinterpret_cast<const void*>(caller);
+    crash.caller = reinterpret_cast<const void*>(path.programCaller);
+    crash.swallowedBySystem = path.swallowed;
     crash.fileAddress = LinkedAddress(address);
     crash.threadId = ::GetCurrentThreadId();
     CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
@@ -449,6 +494,7 @@ void InstallCrashNet()
     g_netImage = ImageOf(::GetModuleHandleA(nullptr));
     g_netRuntimes[0] = ImageOf(::GetModuleHandleA("msvcrt.dll"));
     g_netRuntimes[1] = ImageOf(::GetModuleHandleA("ucrtbase.dll"));
+    g_callbackDispatcher = CallbackDispatcherOf(::GetModuleHandleA("ntdll.dll"));
     TurnOffCallbackFilter();
     ::AddVectoredExceptionHandler(1, RecordCrash);
 }

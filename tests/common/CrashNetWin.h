@@ -3,36 +3,51 @@
 // smoke test.  A crash must fail what was running, wherever it happened:
 //  - an access violation (or illegal instruction, stack overflow, division
 //    by zero) raised inside a window callback (WM_DESTROY during
-//    DestroyWindow, a message sent from another window's handler, a paint
-//    that a layout caused) is caught by the system's callback dispatcher,
-//    which returns from the call as if nothing happened (Wine logs
-//    "KiUserCallbackDispatcher ignoring exception"; 64-bit Windows does the
-//    same unless the process opts out).  The net opts out where the system
-//    offers it and records every such exception first-chance when it is
-//    raised
+//    DestroyWindow, a message sent from another window's handler or from
+//    another thread, a paint that a layout caused) is caught by the system's
+//    callback dispatcher, which returns from the call as if nothing happened
+//    (Wine logs "KiUserCallbackDispatcher ignoring exception"; 64-bit
+//    Windows does the same unless the process opts out).  The net opts out
+//    where the system offers it and records every such exception
+//    first-chance when it is raised
 //     - in the program's own code;
 //     - in a C runtime function the program's code called directly (strlen
 //       of a bad pointer);
-//     - in a call from the program's code to an address that holds no code
-//       (a null or freed function pointer);
 //     - in a system function the program's code called, directly or through
 //       other system functions, when no frame of the system between the
 //       fault and the program's code would handle it (none has an exception
 //       handler or a guarded block of its own), so that it unwinds into the
-//       program's code (MultiByteToWideChar writing to a bad pointer).  The
-//       walk up the stack that finds this out passes at most 32 frames of
-//       the system and gives up at a frame it cannot unwind: a fault deeper
-//       than that, or beyond such a frame, is not recorded;
+//       program's code (MultiByteToWideChar writing to a bad pointer);
+//     - at an address that holds no code, which a call reached: one the
+//       program's code made (a null or freed function pointer), or one a
+//       system function made to an address the program handed it
+//       (EnumWindows or CallWindowProc given 0x10), judged as a fault in a
+//       system function the program's code called;
+//     - in the system's code that the system's callback dispatcher runs with
+//       no frame of the program in between, when no frame of the system
+//       between the fault and the dispatcher would handle it: a system
+//       control's window procedure writing to a bad pointer that another
+//       thread sent it (WM_GETTEXT, EM_GETRECT), which the dispatcher
+//       swallows on the control's thread;
 //     - anywhere, for a stack overflow.
-//    The system's own probing (IsBadReadPtr, lstrlen of a bad pointer),
-//    which it handles before the exception reaches the program's code, and
-//    a fault of the system in its own work, whose frames lead back to no
-//    code of the program, stay allowed;
+//    The walk up the stack that tells these apart passes at most 32 frames
+//    of the system and gives up at a frame it cannot unwind: a fault deeper
+//    than that, or beyond such a frame, is not recorded.  The system's own
+//    probing (IsBadReadPtr, lstrlen of a bad pointer), which it handles
+//    before the exception reaches the program's code or the dispatcher,
+//    stays allowed; so, unseen, does any other fault that a guarded block of
+//    the system handles first (a timer procedure at an address that holds
+//    no code, which DispatchMessage calls inside a guarded block of its
+//    own), and a fault of the system whose walk reaches neither the
+//    program's code nor the dispatcher (a thread of the system's own);
 //  - heap damage (a write into a freed or foreign block) is found by
 //    validating every heap of the process, and by the heap-corruption status
 //    the system raises when it notices it.
 // The program asks what was caught after each unit of work (a test, a
-// picture) and fails that unit, naming it.
+// picture) and fails that unit, naming it.  What the dispatcher swallows of
+// other kinds (a C++ exception out of a window procedure that is not the
+// framework's) the net does not record: Wine's line for it fails the run
+// through the runner's watch (scripts/wine-report-watch).
 #include <windows.h>
 
 #include <cstddef>
@@ -46,6 +61,7 @@ struct CaughtCrash {
     ULONG_PTR accessKind = ~ULONG_PTR(0);  // access violations: 0 read, 1 write, 8 execute
     ULONG_PTR accessAddress = 0;    // access violations: the address touched
     const void* caller = nullptr;   // raised outside the program: the program's call it is blamed on
+    bool swallowedBySystem = false; // raised in the system's code under its callback dispatcher, no program frame between
     ULONG_PTR fileAddress = 0;      // the program's address as the linker placed it (for addr2line)
     ULONG_PTR callers[8] = {};      // the program's frames above it, as the linker placed them (for addr2line)
     DWORD threadId = 0;
@@ -86,9 +102,10 @@ bool ProcessHeapsValid(HANDLE* damagedHeap = nullptr);
 void WriteErrorLine(const char* text);
 
 // The test programs' error output carries a mark at the start of each test
-// when TROV_TEST_MARKS is set (scripts/wine-run sets it when Wine's heap
-// channel is on): a heap report of Wine that follows a mark belongs to that
-// test.  The watcher (scripts/heap-report-watch) drops the marks.
+// when TROV_TEST_MARKS is set (scripts/wine-run sets it when Wine's heap or
+// seh channel is on): a heap report of Wine, or its line for an exception
+// its callback dispatcher swallowed, that follows a mark belongs to that
+// test.  The watcher (scripts/wine-report-watch) drops the marks.
 bool TestMarksWanted();
 void WriteTestMark(const char* name);
 

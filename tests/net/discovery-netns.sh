@@ -110,7 +110,7 @@ done)
 rm -f "$work"/prefix/wineserver.log
 
 out="$work/probe.out"
-WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap WINEDLLOVERRIDES="mscoree,mshtml=" \
+WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap,err+seh WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 120 ip netns exec "$ns_prog" wine "$probe" "$prog_ip" 4 identify >"$out" 2>"$work/probe.err" </dev/null
 status=$?
 WINEPREFIX="$work/prefix" ip netns exec "$ns_prog" wineserver -k >/dev/null 2>&1
@@ -128,7 +128,7 @@ net_lines=$(tr -d '\r' <"$work/probe.err" | grep '^test net:')
 [ -z "$net_lines" ] || fail "the net of trov_discovery_probe caught a fault:
 $net_lines"
 [ "$status" -eq 0 ] || fail "the probe program ended with $status: $(tail -5 "$work/probe.err")"
-grep -E ':(err|warn):heap' "$work/probe.err" && fail "Wine reported heap errors in the probe program"
+grep -E ':(err|warn):heap|:err:seh:' "$work/probe.err" && fail "Wine reported heap errors or a swallowed exception in the probe program"
 
 expect() { grep -qF -- "$1" "$out.txt" || fail "missing in the program's output: $1"; }
 expect "log: Broadcasting..."
@@ -165,7 +165,7 @@ done
 grep -q "^ready $regular" "$work/burst-sim.log" || fail "burst controllers did not start: $(cat "$work/burst-sim.log")"
 TROV_BURST_ADAPTER="$prog_ip" TROV_BURST_SIM_LOG="$work/burst-sim.log" TROV_BURST_REGULAR=$regular \
     TROV_BURST_COUNT=$burst TROV_BURST_REFRESHES=$refreshes \
-    WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap WINEDLLOVERRIDES="mscoree,mshtml=" \
+    WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+heap,warn+heap,err+seh WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 600 ip netns exec "$ns_prog" wine "$app_tests" --gtest_filter='DiscoveryBurstNamespaceTest.*' \
     >"$work/burst.out" 2>&1 </dev/null
 status=$?
@@ -177,7 +177,7 @@ echo "--- burst"
 tr -d '\r' <"$work/burst.out" | grep -E "burst|OK|FAILED|PASSED|SKIPPED|Failure|error|rows" | head -40
 grep -E "^burst" "$work/burst-sim.log"
 [ "$status" -eq 0 ] || fail "the burst test ended with $status"
-tr -d '\r' <"$work/burst.out" | grep -E ':(err|warn):heap' && fail "Wine reported heap errors in the burst test"
+tr -d '\r' <"$work/burst.out" | grep -E ':(err|warn):heap|:err:seh:' && fail "Wine reported heap errors or a swallowed exception in the burst test"
 tr -d '\r' <"$work/burst.out" | grep -q "\[  PASSED  \] 1 test" || fail "the burst test did not run"
 echo "discovery-netns: PASSED"
 exit 0

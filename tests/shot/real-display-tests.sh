@@ -23,9 +23,10 @@ tests=(
 command -v Xvfb >/dev/null || { echo "real display: skipped (no Xvfb)"; exit 77; }
 
 export WINEPREFIX=${TROV_DISPLAY_PREFIX:-$root/build/wineprefix-display}
-# Wine's heap reports on: a damaged heap fails the test that was running
-# (scripts/heap-report-watch).
-export WINEDEBUG=${WINEDEBUG:--all,err+heap,warn+heap}
+# Wine's heap reports and its line for a swallowed exception on: a damaged
+# heap or an exception the system swallowed inside a window callback fails
+# the test that was running (scripts/wine-report-watch).
+export WINEDEBUG=${WINEDEBUG:--all,err+heap,warn+heap,err+seh}
 export TROV_TEST_MARKS=1
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.trov-display-ready" ]; then
@@ -62,7 +63,7 @@ for entry in "${tests[@]}"; do
     echo "real display: $exe is not built"; failed=1; continue
   fi
   if DISPLAY=":$display" wine "$exe" --gtest_brief=1 "--gtest_filter=$filter" </dev/null 2>&1 |
-       "$root/scripts/heap-report-watch" >"$work/log" &&
+       "$root/scripts/wine-report-watch" >"$work/log" &&
      ! grep -q 'PASSED  ] 0 tests' "$work/log"; then
     echo "real display: $program $filter: passed"
   else

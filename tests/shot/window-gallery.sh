@@ -41,9 +41,11 @@ exe="$build/tests/trov_window_gallery.exe"
 command -v Xvfb >/dev/null || { echo "gallery: skipped (no Xvfb)"; exit 77; }
 
 export WINEPREFIX=${TROV_SHOT_PREFIX:-$root/build/wineprefix-shot}
-# Wine's heap reports on: a damaged heap fails the gallery, naming the
-# picture after which it came (scripts/heap-report-watch).
-export WINEDEBUG=-all,err+heap,warn+heap
+# Wine's heap reports and its line for a swallowed exception on: a damaged
+# heap or an exception the system swallowed inside a window callback fails
+# the gallery, naming the picture after which it came
+# (scripts/wine-report-watch).
+export WINEDEBUG=-all,err+heap,warn+heap,err+seh
 export TROV_TEST_MARKS=1
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.trov-gallery-ready" ]; then
@@ -103,7 +105,7 @@ fi
 
 # Wine's drive Z: is the root of the file system.
 DISPLAY=":$display" wine "$exe" 'C:\trov-gallery' "Z:$shots" </dev/null 2>&1 |
-  "$root/scripts/heap-report-watch" >"$work/gallery.log"
+  "$root/scripts/wine-report-watch" >"$work/gallery.log"
 statuses=("${PIPESTATUS[@]}")
 status=${statuses[0]}
 [ "$status" -eq 0 ] && status=${statuses[1]}

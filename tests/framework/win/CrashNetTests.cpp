@@ -2,20 +2,27 @@
 // below does one kind of damage on purpose; the test runs this program
 // again with only that probe (the probes are disabled in every ordinary run)
 // and reads what the second run reports.  A crash the system swallows inside
-// a window callback, a write into a freed heap block, a block written past
-// its end or after it was freed (new and malloc alike), an exception that a
-// framework window's handler lets escape or a modal loop swallows, and a
-// fault inside a helper program a test starts must each fail the probe,
-// naming it; the system's own probing, which it handles itself, and a
-// handler failure the test expects must not.
+// a window callback (also a call the system makes to a code address the
+// program handed it, on the test's thread or a worker's, and a system
+// control's fault on a bad pointer a worker sent it), a write into a freed
+// heap block, a block written past its end or after it was freed (new and
+// malloc alike), an exception that a framework window's handler lets escape
+// or a modal loop swallows, and a fault inside a helper program a test
+// starts must each fail the probe, naming it; the system's own probing,
+// which it handles itself, and a handler failure the test expects must not.
+// One probe is run by a ctest entry of its own instead
+// (framework_SwallowedExceptionWatch): a C++ exception the system swallows,
+// which only the runner's watch of Wine's lines sees.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/win/Dialog.h"
@@ -92,6 +99,54 @@ LRESULT CALLBACK FaultOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     return 0;
 }
 
+// WM_DESTROY of the probe window hands the system a code address that holds
+// none, which the system then calls: as a window enumeration's callback, or
+// as a window procedure.
+enum class HandedCode { EnumWindowsCallback, WindowProcedure };
+
+template <HandedCode handed>
+LRESULT CALLBACK HandBadCodeOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_DESTROY)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    if (handed == HandedCode::EnumWindowsCallback)
+        ::EnumWindows(reinterpret_cast<WNDENUMPROC>(g_unmappedAddress), 0);
+    else
+        ::CallWindowProcA(reinterpret_cast<WNDPROC>(g_unmappedAddress), hWnd, WM_USER, 0, 0);
+    return 0;
+}
+
+// The system's own probing: it reads the bad address itself, catches the
+// fault and answers.  The answers are kept, so that the calls stay.
+volatile bool g_probedBadRead = false;
+volatile int g_probedLength = -1;
+
+void ProbeTheBadAddressThroughTheSystem()
+{
+    g_probedBadRead = ::IsBadReadPtr(reinterpret_cast<const void*>(g_unmappedAddress), 4) != FALSE;
+    g_probedLength = ::lstrlenA(reinterpret_cast<const char*>(g_unmappedAddress));
+}
+
+const UINT WM_PROBE_THE_SYSTEMS_PROBING = WM_APP + 43;
+
+LRESULT CALLBACK SystemProbingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY || message == WM_PROBE_THE_SYSTEMS_PROBING) {
+        ProbeTheBadAddressThroughTheSystem();
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+// A C++ exception out of a window procedure that is not a framework
+// window's, inside the system's callback (WM_DESTROY).
+LRESULT CALLBACK ThrowingOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        throw std::runtime_error("out of a plain window procedure");
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
 HWND MakeProbeWindow(const char* className, WNDPROC proc)
 {
     WNDCLASSA windowClass = {};
@@ -101,6 +156,48 @@ HWND MakeProbeWindow(const char* className, WNDPROC proc)
     ::RegisterClassA(&windowClass);
     return ::CreateWindowA(className, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                            ::GetModuleHandleA(nullptr), nullptr);
+}
+
+// Makes and destroys a probe window on a worker thread of its own (the
+// window is the worker's: its WM_DESTROY runs there).
+void DestroyAProbeWindowOnAWorker(const char* className, WNDPROC proc)
+{
+    bool made = false;
+    std::thread worker([&] {
+        HWND window = MakeProbeWindow(className, proc);
+        made = window != nullptr;
+        ::DestroyWindow(window);
+    });
+    worker.join();
+    EXPECT_TRUE(made);
+}
+
+// A worker thread sends a window of the test's thread a message while the
+// test's thread runs its message loop, which delivers the message there.
+void SendFromAWorker(HWND window, void (*send)(HWND))
+{
+    std::atomic<bool> sent{false};
+    std::thread worker([&] {
+        send(window);
+        sent = true;
+    });
+    const bool answered = trovtest::PumpUntil([&] { return sent.load(); });
+    worker.join();
+    EXPECT_TRUE(answered);
+}
+
+// An edit control of the test's thread, which a worker sends a bad pointer
+// to fill in: the control writes there on the test's thread, inside its
+// message loop, where no frame of the program lies between the control's
+// window procedure and the system's callback dispatcher.
+void SendABadPointerToAnEditFromAWorker(void (*send)(HWND))
+{
+    trovtest::InitFrameworkForTests();
+    HWND edit = ::CreateWindowExA(0, "EDIT", "some text", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendFromAWorker(edit, send);
+    ::DestroyWindow(edit);
 }
 
 // A framework window whose handlers throw what the probes name.
@@ -231,8 +328,9 @@ ProbeRun RunProbe(const char* probe)
     // Wine writes its reports of the probe run to this program's own error
     // output, where this program's watcher would take them for damage of
     // its own: the probe runs with the heap checks on (so freed blocks are
-    // filled and checked) but Wine's error class off; the probe's own net
-    // reports what it finds.
+    // filled and checked) but Wine's error class off (its heap errors and
+    // its line for a swallowed exception); the probe's own net reports what
+    // it finds.
     char savedDebug[256] = "";
     const DWORD savedLength = ::GetEnvironmentVariableA("WINEDEBUG", savedDebug, sizeof savedDebug);
     ::SetEnvironmentVariableA("WINEDEBUG", "-all,warn+heap");
@@ -352,6 +450,66 @@ TEST(CrashNetProbe, DISABLED_HeapCorruptionStatusInsideWindowCallback)
     DestroyAProbeWindowThat<DestroyFault::HeapCorruptionStatus>("TrovCrashNetProbeHeapCorruptionStatus");
 }
 
+// A code address that holds none, handed to the system, which calls it.
+TEST(CrashNetProbe, DISABLED_BadEnumCallbackFromTheTestBody)
+{
+    // A window of its own, so that there is one to enumerate.
+    HWND window = MakeProbeWindow("TrovCrashNetProbeEnumerated", ::DefWindowProcA);
+    ASSERT_NE(window, nullptr);
+    ::EnumWindows(reinterpret_cast<WNDENUMPROC>(g_unmappedAddress), 0);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeBadEnum", HandBadCodeOnDestroyProc<HandedCode::EnumWindowsCallback>);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_BadWindowProcedureInsideWindowCallback)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeBadProc", HandBadCodeOnDestroyProc<HandedCode::WindowProcedure>);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideAWorkersWindowCallback)
+{
+    DestroyAProbeWindowOnAWorker("TrovCrashNetProbeWorkerBadEnum",
+                                 HandBadCodeOnDestroyProc<HandedCode::EnumWindowsCallback>);
+}
+
+TEST(CrashNetProbe, DISABLED_BadWindowProcedureInsideAWorkersWindowCallback)
+{
+    DestroyAProbeWindowOnAWorker("TrovCrashNetProbeWorkerBadProc",
+                                 HandBadCodeOnDestroyProc<HandedCode::WindowProcedure>);
+}
+
+// A bad pointer a worker sends to a control of the test's thread.
+TEST(CrashNetProbe, DISABLED_BadTextBufferSentFromAWorkerToAnEdit)
+{
+    SendABadPointerToAnEditFromAWorker(
+        [](HWND edit) { ::SendMessageA(edit, WM_GETTEXT, 64, LPARAM(g_unmappedAddress)); });
+}
+
+TEST(CrashNetProbe, DISABLED_BadRectangleSentFromAWorkerToAnEdit)
+{
+    SendABadPointerToAnEditFromAWorker(
+        [](HWND edit) { ::SendMessageW(edit, EM_GETRECT, 0, LPARAM(g_unmappedAddress)); });
+}
+
+// Run by its own ctest entry (framework_SwallowedExceptionWatch), not by
+// the table below: the net records no C++ exception, and Wine's line for
+// it, which the runner's watch reads, would land in the error output of the
+// program that started the probe run (see RunProbe), and fail that one.
+TEST(CrashNetProbe, DISABLED_ExceptionOutOfAPlainWindowProcedure)
+{
+    HWND window = MakeProbeWindow("TrovCrashNetProbeThrowing", ThrowingOnDestroyProc);
+    ASSERT_NE(window, nullptr);
+    ::DestroyWindow(window);
+}
+
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
 {
     HANDLE heap = ::GetProcessHeap();
@@ -460,11 +618,43 @@ TEST(CrashNetProbe, DISABLED_TheMessageProbeWithoutDamageIsAllowed)
     EXPECT_EQ(0u, run.exitCode);
 }
 
+// The system's probing of a bad address, from the test's body, inside a
+// window callback on the test's thread and on a worker's, and inside a
+// message a worker sends to a window of the test's thread.
 TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingIsAllowed)
 {
-    // The system reads the bad address itself, catches the fault and answers.
-    EXPECT_TRUE(::IsBadReadPtr(reinterpret_cast<const void*>(g_unmappedAddress), 4));
-    EXPECT_EQ(::lstrlenA(reinterpret_cast<const char*>(g_unmappedAddress)), 0);
+    ProbeTheBadAddressThroughTheSystem();
+    EXPECT_TRUE(g_probedBadRead);
+    EXPECT_EQ(g_probedLength, 0);
+
+    trovtest::InitFrameworkForTests();
+    HWND window = MakeProbeWindow("TrovCrashNetProbeSystemProbing", SystemProbingProc);
+    ASSERT_NE(window, nullptr);
+    g_probedLength = -1;
+    SendFromAWorker(window, [](HWND target) { ::SendMessageA(target, WM_PROBE_THE_SYSTEMS_PROBING, 0, 0); });
+    EXPECT_EQ(g_probedLength, 0);
+    g_probedLength = -1;
+    ::DestroyWindow(window);
+    EXPECT_EQ(g_probedLength, 0);
+    g_probedLength = -1;
+    DestroyAProbeWindowOnAWorker("TrovCrashNetProbeSystemProbing", SystemProbingProc);
+    EXPECT_EQ(g_probedLength, 0);
+}
+
+// The system's probing with no frame of the program between it and the
+// system's callback dispatcher: a hook whose procedure is lstrlenA itself,
+// which the dispatcher calls with the code of each step of a window's life
+// (HCBT_CREATEWND, 3, when it is made; HCBT_DESTROYWND, 4, when it is
+// destroyed) and which reads that code as the address of a string.
+TEST(CrashNetProbe, DISABLED_TheSystemsOwnProbingUnderItsCallbackDispatcherIsAllowed)
+{
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(&::lstrlenA)), nullptr,
+                                     ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    HWND window = MakeProbeWindow("TrovCrashNetProbeProbingHook", ::DefWindowProcA);
+    ::DestroyWindow(window);
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_NE(window, nullptr);
 }
 
 struct CrashNetCase {
@@ -472,6 +662,15 @@ struct CrashNetCase {
     bool fails;
     const char* saysWhat;   // the failure names the probe and says this
 };
+
+// The net's line for a call the system made to a code address the program
+// handed it, and for a fault in the system's code that its callback
+// dispatcher swallows.
+constexpr const char* kBadCodeCalledBySystem =
+    "test net: access violation C0000005 (executing 0000000000000010) at 0000000000000010 in a function called "
+    "from the program";
+constexpr const char* kSwallowedInTheSystem =
+    "with no frame of the program between it and the system's callback dispatcher, which swallows it";
 
 class CrashNetTest : public ::testing::TestWithParam<CrashNetCase> {};
 
@@ -500,6 +699,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
+                      CrashNetCase{"DISABLED_BadEnumCallbackFromTheTestBody", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadEnumCallbackInsideWindowCallback", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadWindowProcedureInsideWindowCallback", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadEnumCallbackInsideAWorkersWindowCallback", true,
+                                   kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadWindowProcedureInsideAWorkersWindowCallback", true,
+                                   kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadTextBufferSentFromAWorkerToAnEdit", true, kSwallowedInTheSystem},
+                      CrashNetCase{"DISABLED_BadRectangleSentFromAWorkerToAnEdit", true, kSwallowedInTheSystem},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
                       CrashNetCase{"DISABLED_StdExceptionOutOfAFrameworkHandler", true,
                                    "handler of WM_APP+40 (0x8028) in a window of "
@@ -528,7 +736,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_WriteIntoAFreedBlockInTheDiscoveryProbe", true,
                                    "trov_discovery_probe caught: heap damage: a block of 256 bytes"},
                       CrashNetCase{"DISABLED_TheMessageProbeWithoutDamageIsAllowed", false, ""},
-                      CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""}),
+                      CrashNetCase{"DISABLED_TheSystemsOwnProbingIsAllowed", false, ""},
+                      CrashNetCase{"DISABLED_TheSystemsOwnProbingUnderItsCallbackDispatcherIsAllowed", false, ""}),
     [](const ::testing::TestParamInfo<CrashNetCase>& info) {
         return std::string(info.param.probe).substr(sizeof "DISABLED_" - 1);
     });
