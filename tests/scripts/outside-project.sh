@@ -61,9 +61,10 @@ build_project() { # folder
 build_project "$work/one"
 build_project "$work/two"
 if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$work/two/build/CMakeCache.txt"; then
-  case $cache_line in
-    "compiler cache: "[1-9]*" hits, 0 misses") ;;
-    *) fail "a second project beside the first compiled anew what the first compiled ($cache_line)" ;;
-  esac
+  # Every compile of the second project a hit: as many hits as compile
+  # commands, and nothing else (a miss, or a call the cache did not cache).
+  compiles=$(wc -l <"$work/two/compiles")
+  [ "$cache_line" = "compiler cache: $compiles hits, 0 misses" ] ||
+    fail "a second project beside the first compiled anew what the first compiled ($cache_line, of $compiles compiles)"
 fi
 echo "outside-project: outside_example.exe built and linked without optimisation, with no warning, every compile through the compiler cache, and a second project found every compile in the cache"
