@@ -158,8 +158,13 @@ printf 'int other(void) { return 2; }\n' >"$work/other.c"
   while [ ! -e other-done ]; do sleep 0.05; done
   ccache gcc -c own.c -o own-2.o') &
 counting=$!
+# The counted build ends with the test, whatever step fails.
+trap 'kill "$counting" 2>/dev/null; rm -rf "$clone" "$stand_in_tools_dir" "$cmake_calls" "$work"' EXIT
 while [ ! -e "$work/own-first" ] && kill -0 "$counting" 2>/dev/null; do sleep 0.05; done
-(cd "$work" && ccache gcc -c other.c -o other.o && touch other-done)
+other_status=0
+(cd "$work" && ccache gcc -c other.c -o other.o) || other_status=$?
+touch "$work/other-done"
+[ "$other_status" -eq 0 ] || fail "the other build's compile failed"
 wait "$counting" || fail "the counted build failed"
 count=$("$root/scripts/cache-count" "$work/stats.log")
 [ "$count" = "compiler cache: 1 hits, 1 misses" ] ||
