@@ -463,7 +463,7 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     m_nModalResult = -1;
     HookWindowCreate(this);
     HWND hWnd = (HWND)::PropertySheetA(&m_psh);
-    UnhookWindowCreate();
+    const BOOL bSeen = UnhookWindowCreate();
     const bool initFailed = t_sheetInitFailed;
     t_sheetBeingCreated = pOuter;
     t_createStyle = outerStyle;
@@ -472,8 +472,10 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     m_psh.phpage = nullptr;
 
     if (hWnd == nullptr || hWnd == (HWND)(INT_PTR)-1) {
-        // The sheet destroyed the pages it was given.
-        if (IsMappedWindow(this))
+        // The sheet destroyed the pages it was given.  A sheet window that
+        // was made and went again let go of its object at its end, which
+        // may have deleted itself: nothing of the object is touched then.
+        if (!bSeen && IsMappedWindow(this))
             Detach();
         return FALSE;
     }

@@ -7,6 +7,7 @@
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ReleasedOnDeleteWin.h"
 #include "tests/framework/win/TestResources.h"
 
 #include <gtest/gtest.h>
@@ -409,7 +410,9 @@ HWND g_hWndAtFailingInit = nullptr;
 // A modeless dialog whose initialisation raises an exception, from the test
 // resources' template or from an empty one in memory; on request an object
 // on the heap that deletes itself when its window goes.
-class CFailingModelessDialog : public CDialog {
+// Its memory goes back to the system when it is deleted: a read of it after
+// its window's end (when it deletes itself) faults.
+class CFailingModelessDialog : public CDialog, public trovtest::ReleasedOnDelete {
 public:
     explicit CFailingModelessDialog(bool deletesItself = false)
         : CDialog(IDD_TEST_DATA), m_deletesItself(deletesItself), m_empty(WS_POPUP | WS_CAPTION)

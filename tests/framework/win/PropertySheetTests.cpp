@@ -7,6 +7,7 @@
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ReleasedOnDeleteWin.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,53 @@ TEST(PropertySheetTest, ASheetWhoseOrWhosePagesInitialisationFailsIsNotMade)
         EXPECT_FALSE(::IsWindow(g_hWndFailingSheet));
         EXPECT_EQ(nullptr, sheet.m_hWnd);
         EXPECT_EQ(nullptr, page.m_hWnd);
+    }
+    trovtest::PumpPending();
+}
+
+// A modeless sheet that deletes itself at its window's end, whose memory
+// goes back to the system then: a read of it after its failed creation
+// faults.
+class CSelfDeletingSheet : public CPropertySheet, public trovtest::ReleasedOnDelete {
+public:
+    explicit CSelfDeletingSheet(bool failing) : CPropertySheet("Sheet"), m_failing(failing) { ++s_live; }
+    ~CSelfDeletingSheet() override { --s_live; }
+    static inline int s_live = 0;
+    BOOL OnInitDialog() override
+    {
+        g_hWndFailingSheet = m_hWnd;
+        CPropertySheet::OnInitDialog();
+        if (m_failing)
+            AfxThrowNotSupportedException();
+        return TRUE;
+    }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool m_failing;
+};
+
+// A modeless sheet that deletes itself when its window ends, whose own or
+// first page's initialisation fails: Create answers FALSE, the window is
+// gone, the object deleted itself and nothing touched it after.
+TEST(PropertySheetTest, ASheetThatDeletesItselfGoesWhenItsInitialisationFails)
+{
+    InitFrameworkForTests();
+    for (bool failingSheet : {true, false}) {
+        SCOPED_TRACE(failingSheet ? "the sheet's initialisation fails" : "its page's initialisation fails");
+        CFailingInitPage failingPage;
+        CCountingPage plainPage("Plain");
+        auto* pSheet = new CSelfDeletingSheet(failingSheet);
+        pSheet->AddPage(failingSheet ? static_cast<CPropertyPage*>(&plainPage) : &failingPage);
+        g_hWndFailingSheet = nullptr;
+        {
+            trovtest::ExpectHandlerFailures failures;
+            EXPECT_FALSE(pSheet->Create());
+            EXPECT_EQ(1, failures.Count());
+        }
+        ASSERT_NE(nullptr, g_hWndFailingSheet) << "the initialisation ran";
+        EXPECT_FALSE(::IsWindow(g_hWndFailingSheet));
+        EXPECT_EQ(0, CSelfDeletingSheet::s_live) << "the sheet deleted itself with its window";
     }
     trovtest::PumpPending();
 }
