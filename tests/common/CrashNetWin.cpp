@@ -106,19 +106,47 @@ ULONG_PTR ReturnAddressOf(const CONTEXT& context)
     return ULONG_PTR(unwound.Rip);
 }
 
+// The thread's stack: the frames of a walk lie between the fault's stack
+// pointer and its top, and nothing outside it is read.
+struct StackSpan {
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    bool Holds(ULONG_PTR address, std::size_t size) const { return address >= low && address + size <= high; }
+};
+
+// The thread's information block, through its own address at gs:0x30 (the
+// header's NtCurrentTeb reads it in a way the compiler's bounds check
+// rejects).
+const NT_TIB* ThreadBlock()
+{
+    const NT_TIB* tib = nullptr;
+    __asm__("movq %%gs:0x30, %0" : "=r"(tib));
+    return tib;
+}
+
+StackSpan ThreadStack()
+{
+    const NT_TIB* tib = ThreadBlock();
+    return {ULONG_PTR(tib->StackLimit), ULONG_PTR(tib->StackBase)};
+}
+
 // The program's frames above the faulting one, found by unwinding from the
 // fault's context (at most as many as the record holds, within 64 steps).
 void CollectProgramFrames(const CONTEXT& context, ULONG_PTR* frames, std::size_t count)
 {
+    // Each step reads only the thread's stack, and the stack pointer rises
+    // at each, so that a damaged stack ends the walk instead of faulting
+    // inside the net.
+    const StackSpan stack = ThreadStack();
     CONTEXT walk = context;
     std::size_t found = 0;
     for (int step = 0; step < 64 && found < count; ++step) {
+        const DWORD64 stackPointer = walk.Rsp;
+        if (!stack.Holds(ULONG_PTR(walk.Rsp), sizeof(ULONG_PTR)))
+            break;
         DWORD64 imageBase = 0;
         PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(walk.Rip, &imageBase, nullptr);
         if (function == nullptr) {
-            MEMORY_BASIC_INFORMATION info = {};
-            if (::VirtualQuery(reinterpret_cast<void*>(walk.Rsp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
-                break;
             walk.Rip = *reinterpret_cast<const DWORD64*>(walk.Rsp);
             walk.Rsp += 8;
         } else {
@@ -127,7 +155,7 @@ void CollectProgramFrames(const CONTEXT& context, ULONG_PTR* frames, std::size_t
             ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, walk.Rip, function, &walk, &handlerData,
                                &establisherFrame, nullptr);
         }
-        if (walk.Rip == 0)
+        if (walk.Rip == 0 || walk.Rsp <= stackPointer)
             break;
         if (InProgramImage(ULONG_PTR(walk.Rip)))
             frames[found++] = LinkedAddress(ULONG_PTR(walk.Rip));
@@ -243,29 +271,6 @@ __attribute__((noinline)) void RecordStackOverflow(const EXCEPTION_RECORD& recor
     ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), g_netOverflowLine, DWORD(used), &written, nullptr);
 }
 
-// The thread's stack: the frames of a walk lie between the fault's stack
-// pointer and its top, and nothing outside it is read.
-struct StackSpan {
-    ULONG_PTR low = 0;
-    ULONG_PTR high = 0;
-    bool Holds(ULONG_PTR address, std::size_t size) const { return address >= low && address + size <= high; }
-};
-
-// The thread's information block, through its own address at gs:0x30 (the
-// header's NtCurrentTeb reads it in a way the compiler's bounds check
-// rejects).
-const NT_TIB* ThreadBlock()
-{
-    const NT_TIB* tib = nullptr;
-    __asm__("movq %%gs:0x30, %0" : "=r"(tib));
-    return tib;
-}
-
-StackSpan ThreadStack()
-{
-    const NT_TIB* tib = ThreadBlock();
-    return {ULONG_PTR(tib->StackLimit), ULONG_PTR(tib->StackBase)};
-}
 
 // True when an exception handler the system registered in the thread's
 // chain of frames (where its C code keeps its guarded blocks) lies on the
