@@ -92,9 +92,10 @@ public:
         if (!m_pFrame->Create(nullptr, "Ribbon frame example", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               CRect(100, 100, 740, 460))) {
             // Why, read right after the call: GetLastError() is the
-            // system's reason (1411: no such window class), or 0 when a
-            // window was refused without one: an OnCreate answered -1 (a
-            // bar's Create failed), a handler threw (the framework records
+            // system's reason (1411: no such window class), or, when a
+            // window was refused without one, 0 or the error a call in its
+            // handler left: an OnCreate answered -1 (a bar's Create
+            // failed), a handler threw (the framework records
             // it: AfxGetLastWndProcException() names the class and the
             // message), or Wine loaded no graphics driver for the program
             // (as when it starts while its desktop is not ready; Wine says

@@ -490,7 +490,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     // such class, a parent that is gone); one refused without a reason (a
     // handler of WM_NCCREATE or WM_CREATE answered failure, a creation hook
     // refused it, or, under Wine, the process got no graphics driver) leaves
-    // 0, never an earlier call's error.
+    // 0, or the error a call inside such a handler left, never an error of
+    // a call before this one.
     ::SetLastError(0);
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
