@@ -110,7 +110,14 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
     // The template's list and combo strings go in before OnInitDialog.
     const BOOL bDlgInit = m_lpDialogInit != nullptr ? ExecuteDlgInit(m_lpDialogInit) : ExecuteDlgInit(m_lpszTemplateName);
     if (!bDlgInit) {
-        EndDialog(-1);
+        // As for a failed OnInitDialog (AfxDlgProc): a modal dialog ends at
+        // once, a modeless one's window goes, so that its creation fails
+        // (its end may delete an object that deletes itself: nothing of
+        // it is touched after).
+        if (m_nFlags & WF_CONTINUEMODAL)
+            EndDialog(-1);
+        else
+            ::DestroyWindow(m_hWnd);
         return FALSE;
     }
     return Default();   // the dialog manager calls OnInitDialog through AfxDlgProc

@@ -489,6 +489,29 @@ TEST_F(DialogTest, AModelessDialogWhoseInitialisationFailsIsNotMade)
     trovtest::PumpPending();
 }
 
+// A modeless dialog whose dialog-init data cannot be carried out (a text
+// that does not end inside its record) is not made either: its creation
+// answers FALSE and its window is gone, as for a failed initialisation.
+TEST_F(DialogTest, AModelessDialogWhoseDialogInitDataFailsIsNotMade)
+{
+    class CEmptyModeless : public trovtest::CEmptyTemplateDialog {
+    public:
+        CEmptyModeless() : CEmptyTemplateDialog(WS_POPUP | WS_CAPTION) {}
+        BOOL Make(void* pDialogInit) { return CreateIndirect(m_lpDialogTemplate, nullptr, pDialogInit); }
+        HWND m_hWndAtInit = nullptr;
+
+    protected:
+        void PreInitDialog() override { m_hWndAtInit = m_hWnd; }
+    } dialog;
+    // Control 1001, CB_ADDSTRING, a text of 3 bytes without its zero.
+    const BYTE badInit[] = {0xE9, 0x03, 0x43, 0x01, 0x03, 0x00, 0x00, 0x00, 'a', 'b', 'c', 0x00, 0x00};
+    EXPECT_FALSE(dialog.Make(const_cast<BYTE*>(badInit)));
+    ASSERT_NE(nullptr, dialog.m_hWndAtInit) << "the dialog's window was made";
+    EXPECT_FALSE(::IsWindow(dialog.m_hWndAtInit));
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+    trovtest::PumpPending();
+}
+
 TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
 {
     CDataDialog dlg(CDataDialog::kCustom);
