@@ -159,7 +159,7 @@ printf 'int other(void) { return 2; }\n' >"$work/other.c"
   ccache gcc -c own.c -o own-2.o') &
 counting=$!
 # The counted build ends with the test, whatever step fails.
-trap 'kill "$counting" 2>/dev/null; rm -rf "$clone" "$stand_in_tools_dir" "$cmake_calls" "$work"' EXIT
+trap 'kill "$counting" 2>/dev/null || true; rm -rf "$clone" "$stand_in_tools_dir" "$cmake_calls" "$work"' EXIT
 while [ ! -e "$work/own-first" ] && kill -0 "$counting" 2>/dev/null; do sleep 0.05; done
 other_status=0
 (cd "$work" && ccache gcc -c other.c -o other.o) || other_status=$?
