@@ -471,6 +471,55 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// The last stop of an exception nothing handled, on any thread of the
+// program (one it started, or one the system started for it: a pool's
+// worker): its line names the unit of work that was running, and the
+// process ends here, with the exception's code.  Left to the system, the
+// process is ended by Wine's debugger, whose exit code may be 0 (seen on a
+// busy machine), and a fault on a thread of its own may come after the
+// program returned 0; either way a crashed run would pass.
+LONG WINAPI EndCrashedProgram(EXCEPTION_POINTERS* pInfo)
+{
+    const EXCEPTION_RECORD* pRecord = pInfo != nullptr ? pInfo->ExceptionRecord : nullptr;
+    const DWORD code = pRecord != nullptr ? pRecord->ExceptionCode : 0;
+    char access[96] = "";
+    if (code == EXCEPTION_ACCESS_VIOLATION && pRecord->NumberParameters >= 2)
+        std::snprintf(access, sizeof access, " (%s %p)",
+                      pRecord->ExceptionInformation[0] == 0   ? "reading"
+                      : pRecord->ExceptionInformation[0] == 8 ? "executing"
+                                                              : "writing",
+                      reinterpret_cast<void*>(pRecord->ExceptionInformation[1]));
+    ULONG_PTR callers[8] = {};
+    if (pInfo != nullptr && pInfo->ContextRecord != nullptr)
+        CollectProgramFrames(*pInfo->ContextRecord, callers, sizeof callers / sizeof callers[0]);
+    char frames[8 * 20 + 40] = "";
+    std::size_t used = 0;
+    for (ULONG_PTR frame : callers) {
+        if (frame == 0)
+            break;
+        const int n = std::snprintf(frames + used, sizeof frames - used, "%s0x%llx",
+                                    used == 0 ? "; the program's frames (addr2line) " : " ",
+                                    static_cast<unsigned long long>(frame));
+        if (n < 0 || std::size_t(n) >= sizeof frames - used)
+            break;
+        used += std::size_t(n);
+    }
+    const void* address = pRecord != nullptr ? pRecord->ExceptionAddress : nullptr;
+    const ULONG_PTR fileAddress = LinkedAddress(reinterpret_cast<ULONG_PTR>(address));
+    char where[48] = "";
+    if (fileAddress != 0)
+        std::snprintf(where, sizeof where, " (addr2line 0x%llx)", static_cast<unsigned long long>(fileAddress));
+    char line[1024];
+    std::snprintf(line, sizeof line, "\ntest program crashed: exception %08lX%s at %p%s, thread %04lx, in %s%s", code,
+                  access, address, where, ::GetCurrentThreadId(),
+                  g_netActivity[0] != '\0' ? g_netActivity : "no test (set-up or tear-down)", frames);
+    WriteErrorLine(line);
+    // A code whose low byte is 0 would read as success where only that
+    // byte of the exit code is kept.
+    ::TerminateProcess(::GetCurrentProcess(), (code & 0xFF) != 0 ? code : (code | 1));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 // 64-bit Windows swallows exceptions raised inside callbacks unless the
 // process turns the filter off (Windows 7 SP1 and later; absent under Wine,
 // where the vectored handler alone sees them).
@@ -502,6 +551,7 @@ void InstallCrashNet()
     g_callbackDispatcher = CallbackDispatcherOf(::GetModuleHandleA("ntdll.dll"));
     TurnOffCallbackFilter();
     ::AddVectoredExceptionHandler(1, RecordCrash);
+    ::SetUnhandledExceptionFilter(EndCrashedProgram);
 }
 
 void SetCrashNetActivity(const char* name)

@@ -43,6 +43,12 @@
 //  - heap damage (a write into a freed or foreign block) is found by
 //    validating every heap of the process, and by the heap-corruption status
 //    the system raises when it notices it.
+//  - an exception nothing handles, on any thread (one the program started,
+//    or one the system started for it, a pool's worker), ends the process
+//    at once with the exception's code, after a line "test program
+//    crashed: ..." that names the unit of work that was running; left to
+//    the system, Wine's debugger may end it with 0, or the program may
+//    return 0 before a worker's fault is acted on.
 // The program asks what was caught after each unit of work (a test, a
 // picture) and fails that unit, naming it.  What the dispatcher swallows of
 // other kinds (a C++ exception out of a window procedure that is not the
@@ -70,7 +76,8 @@ struct CaughtCrash {
     char finding[400] = "";         // damage the program's own checks found (no exception: code 0)
 };
 
-// Installs the net once per process (later calls do nothing).
+// Installs the net once per process (later calls do nothing): the vectored
+// handler that records, and the filter that ends a crashed process.
 void InstallCrashNet();
 
 // Names the unit of work now running (nullptr: none) for the net's records

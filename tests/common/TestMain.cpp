@@ -13,37 +13,6 @@
 
 namespace {
 
-// A crash anywhere in a test program (a test body, a window procedure, a
-// timer firing while messages are pumped) names the test that was running
-// before the process ends: the runner starts the programs with
-// --gtest_brief, which prints no test names.  The line is formatted on the
-// stack and written straight to the handle, as the heap may be what broke.
-// Wine's own report (registers and the addresses of the stack, which
-// addr2line turns into places in the program) follows.
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
-{
-    const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
-    const EXCEPTION_RECORD* pRecord = pInfo != nullptr ? pInfo->ExceptionRecord : nullptr;
-    char access[96] = "";
-    if (pRecord != nullptr && pRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && pRecord->NumberParameters >= 2)
-        std::snprintf(access, sizeof access, " (%s %p)",
-                      pRecord->ExceptionInformation[0] == 0   ? "reading"
-                      : pRecord->ExceptionInformation[0] == 8 ? "executing"
-                                                              : "writing",
-                      reinterpret_cast<void*>(pRecord->ExceptionInformation[1]));
-    char line[768];
-    const int n = std::snprintf(line, sizeof line, "\ntest program crashed: exception %08lX%s at %p in %s%s%s\n",
-                                pRecord != nullptr ? pRecord->ExceptionCode : 0UL, access,
-                                pRecord != nullptr ? pRecord->ExceptionAddress : nullptr,
-                                pTest != nullptr ? pTest->test_suite_name() : "no test (set-up or tear-down)",
-                                pTest != nullptr ? "." : "", pTest != nullptr ? pTest->name() : "");
-    DWORD written = 0;
-    if (n > 0)
-        ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), line, DWORD(n < int(sizeof line) ? n : int(sizeof line) - 1),
-                    &written, nullptr);
-    return EXCEPTION_CONTINUE_SEARCH;
-}
-
 // A test program that runs beside the others (its own ctest entry, started
 // at the same time) gets a desktop of its own when TROV_TEST_DESKTOP names
 // one: the cursor, the foreground window and the mouse messages that moving
@@ -151,7 +120,8 @@ bool CrashOutsideTests()
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
-    ::SetUnhandledExceptionFilter(ReportCrash);
+    // A crash nothing handles, on any thread, ends the program with a line
+    // that names the test that was running, even under --gtest_brief.
     trovtest::InstallCrashNet();
     UseOwnDesktopIfAsked();
 #endif

@@ -27,6 +27,7 @@
 
 #include "framework/win/Dialog.h"
 #include "framework/win/Wnd.h"
+#include "tests/common/CrashNetWin.h"
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/HelperProgramWin.h"
@@ -450,14 +451,42 @@ TEST(CrashNetProbe, DISABLED_HeapCorruptionStatusInsideWindowCallback)
     DestroyAProbeWindowThat<DestroyFault::HeapCorruptionStatus>("TrovCrashNetProbeHeapCorruptionStatus");
 }
 
+// The crash net's filter of exceptions nothing handles, with a step after
+// it that says when it returned: the net must end the process itself, not
+// leave it to the system (whose debugger may end it with 0, or after the
+// program returned 0).
+LPTOP_LEVEL_EXCEPTION_FILTER g_netsFilter = nullptr;
+
+LONG WINAPI AfterTheNetsFilter(EXCEPTION_POINTERS* pInfo)
+{
+    const LONG result = g_netsFilter != nullptr ? g_netsFilter(pInfo) : EXCEPTION_CONTINUE_SEARCH;
+    trovtest::WriteErrorLine("probe: the crash net's filter returned, leaving the crashed process to the system");
+    return result;
+}
+
+void WatchTheNetsFilter() { g_netsFilter = ::SetUnhandledExceptionFilter(AfterTheNetsFilter); }
+
 // A code address that holds none, handed to the system, which calls it.
 TEST(CrashNetProbe, DISABLED_BadEnumCallbackFromTheTestBody)
 {
+    WatchTheNetsFilter();
     // A window of its own, so that there is one to enumerate.
     HWND window = MakeProbeWindow("TrovCrashNetProbeEnumerated", ::DefWindowProcA);
     ASSERT_NE(window, nullptr);
     ::EnumWindows(reinterpret_cast<WNDENUMPROC>(g_unmappedAddress), 0);
     ::DestroyWindow(window);
+}
+
+// A code address that holds none, handed to the system's thread pool: the
+// fault comes on a worker the system started, with no frame of the
+// program on its stack, and nothing handles it.  The test's body goes on
+// meanwhile and ends; the process must not end with 0 all the same.
+TEST(CrashNetProbe, DISABLED_BadCallbackOnAPoolWorker)
+{
+    WatchTheNetsFilter();
+    ASSERT_TRUE(::QueueUserWorkItem(reinterpret_cast<LPTHREAD_START_ROUTINE>(g_unmappedAddress), nullptr,
+                                    WT_EXECUTEDEFAULT));
+    ::Sleep(300);
 }
 
 TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
@@ -508,6 +537,16 @@ TEST(CrashNetProbe, DISABLED_ExceptionOutOfAPlainWindowProcedure)
     HWND window = MakeProbeWindow("TrovCrashNetProbeThrowing", ThrowingOnDestroyProc);
     ASSERT_NE(window, nullptr);
     ::DestroyWindow(window);
+}
+
+// Run by its own ctest entry (framework_CrashLineWatch), not by the table
+// below: the line a crashed program writes, in a run that then ends with
+// 0, as one did when Wine's debugger ended a crashed program with 0.  The
+// runner's watch fails the run on the line alone.
+TEST(CrashNetProbe, DISABLED_ACrashLineInARunThatEndsWithZero)
+{
+    trovtest::WriteErrorLine("\ntest program crashed: exception C0000005 (reading 0000000000000010) at "
+                             "0000000000000010, in CrashNetProbe.DISABLED_ACrashLineInARunThatEndsWithZero");
 }
 
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
@@ -661,6 +700,9 @@ struct CrashNetCase {
     const char* probe;
     bool fails;
     const char* saysWhat;   // the failure names the probe and says this
+    // Nothing handles the fault: the run ends at once with its code, after
+    // the line that names the probe.
+    bool endsWithTheFault = false;
 };
 
 // The net's line for a call the system made to a code address the program
@@ -687,6 +729,13 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
     EXPECT_NE(run.exitCode, 0u) << Shown(run);
     EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
     EXPECT_NE(run.output.find(c.saysWhat), std::string::npos) << Shown(run);
+    if (c.endsWithTheFault) {
+        EXPECT_EQ(DWORD(EXCEPTION_ACCESS_VIOLATION), run.exitCode) << Shown(run);
+        EXPECT_NE(run.output.find("test program crashed: exception C0000005 (executing 0000000000000010)"),
+                  std::string::npos)
+            << Shown(run);
+        EXPECT_EQ(run.output.find("the crash net's filter returned"), std::string::npos) << Shown(run);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -699,7 +748,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_IllegalInstructionInsideWindowCallback", true, "illegal instruction"},
                       CrashNetCase{"DISABLED_NullFunctionCallInsideWindowCallback", true, "executing 0000000000000000"},
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
-                      CrashNetCase{"DISABLED_BadEnumCallbackFromTheTestBody", true, kBadCodeCalledBySystem},
+                      CrashNetCase{"DISABLED_BadEnumCallbackFromTheTestBody", true, kBadCodeCalledBySystem, true},
+                      CrashNetCase{"DISABLED_BadCallbackOnAPoolWorker", true, "test program crashed", true},
                       CrashNetCase{"DISABLED_BadEnumCallbackInsideWindowCallback", true, kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadWindowProcedureInsideWindowCallback", true, kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadEnumCallbackInsideAWorkersWindowCallback", true,
