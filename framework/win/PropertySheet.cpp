@@ -448,9 +448,15 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     m_psh.hInstance = AfxGetResourceHandle();
     m_psh.pszCaption = m_strCaption;
     m_psh.nPages = (UINT)handles.size();
-    m_psh.phpage = handles.empty() ? nullptr : handles.data();
+    m_psh.phpage = nullptr;
     if (m_psh.nStartPage >= m_psh.nPages)
         m_psh.nStartPage = 0;
+    // The page handles go to the system through a copy of the header: the
+    // object may be gone when the call returns (a sheet that deletes itself
+    // when its window ends, and whose window went during its creation), so
+    // nothing of it is written afterwards unless its window lives.
+    PROPSHEETHEADERA header = m_psh;
+    header.phpage = handles.empty() ? nullptr : handles.data();
 
     CPropertySheet* pOuter = t_sheetBeingCreated;
     DWORD outerStyle = t_createStyle;
@@ -462,16 +468,19 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_sheetInitFailed = false;
     m_nModalResult = -1;
     HookWindowCreate(this);
-    HWND hWnd = (HWND)::PropertySheetA(&m_psh);
+    HWND hWnd = (HWND)::PropertySheetA(&header);
     const BOOL bSeen = UnhookWindowCreate();
     const bool initFailed = t_sheetInitFailed;
     t_sheetBeingCreated = pOuter;
     t_createStyle = outerStyle;
     t_createExStyle = outerExStyle;
     t_sheetInitFailed = outerInitFailed;
-    m_psh.phpage = nullptr;
 
-    if (hWnd == nullptr || hWnd == (HWND)(INT_PTR)-1) {
+    // A sheet destroyed during its creation may still be answered (Wine
+    // answers its handle).
+    if (hWnd == (HWND)(INT_PTR)-1 || (hWnd != nullptr && !::IsWindow(hWnd)))
+        hWnd = nullptr;
+    if (hWnd == nullptr) {
         // The sheet destroyed the pages it was given.  A sheet window that
         // was made and went again let go of its object at its end, which
         // may have deleted itself: nothing of the object is touched then.

@@ -235,21 +235,26 @@ TEST(PropertySheetTest, ASheetWhoseOrWhosePagesInitialisationFailsIsNotMade)
 // faults.
 class CSelfDeletingSheet : public CPropertySheet, public trovtest::ReleasedOnDelete {
 public:
-    explicit CSelfDeletingSheet(bool failing) : CPropertySheet("Sheet"), m_failing(failing) { ++s_live; }
+    // How its initialisation ends: as usual, with an exception, or with the
+    // sheet destroying its own window.
+    enum Init { Succeeds, Throws, DestroysItsWindow };
+    explicit CSelfDeletingSheet(Init init) : CPropertySheet("Sheet"), m_init(init) { ++s_live; }
     ~CSelfDeletingSheet() override { --s_live; }
     static inline int s_live = 0;
     BOOL OnInitDialog() override
     {
         g_hWndFailingSheet = m_hWnd;
         CPropertySheet::OnInitDialog();
-        if (m_failing)
+        if (m_init == Throws)
             AfxThrowNotSupportedException();
+        if (m_init == DestroysItsWindow)
+            DestroyWindow();   // the object is gone when this returns
         return TRUE;
     }
     void PostNcDestroy() override { delete this; }
 
 private:
-    bool m_failing;
+    Init m_init;
 };
 
 // A modeless sheet that deletes itself when its window ends, whose own or
@@ -262,7 +267,7 @@ TEST(PropertySheetTest, ASheetThatDeletesItselfGoesWhenItsInitialisationFails)
         SCOPED_TRACE(failingSheet ? "the sheet's initialisation fails" : "its page's initialisation fails");
         CFailingInitPage failingPage;
         CCountingPage plainPage("Plain");
-        auto* pSheet = new CSelfDeletingSheet(failingSheet);
+        auto* pSheet = new CSelfDeletingSheet(failingSheet ? CSelfDeletingSheet::Throws : CSelfDeletingSheet::Succeeds);
         pSheet->AddPage(failingSheet ? static_cast<CPropertyPage*>(&plainPage) : &failingPage);
         g_hWndFailingSheet = nullptr;
         {
@@ -273,6 +278,30 @@ TEST(PropertySheetTest, ASheetThatDeletesItselfGoesWhenItsInitialisationFails)
         ASSERT_NE(nullptr, g_hWndFailingSheet) << "the initialisation ran";
         EXPECT_FALSE(::IsWindow(g_hWndFailingSheet));
         EXPECT_EQ(0, CSelfDeletingSheet::s_live) << "the sheet deleted itself with its window";
+    }
+    trovtest::PumpPending();
+}
+
+// A modeless sheet or wizard whose initialisation destroys its window, and
+// which deletes itself at its window's end: Create answers FALSE, and
+// nothing of the object is read or written after its window went (its
+// memory goes back to the system with it).
+TEST(PropertySheetTest, ASheetThatDestroysItselfDuringItsCreationIsNotTouchedAfter)
+{
+    InitFrameworkForTests();
+    for (bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "a wizard" : "a sheet");
+        CCountingPage page("Page");
+        auto* pSheet = new CSelfDeletingSheet(CSelfDeletingSheet::DestroysItsWindow);
+        pSheet->AddPage(&page);
+        if (wizard)
+            pSheet->SetWizardMode();
+        g_hWndFailingSheet = nullptr;
+        EXPECT_FALSE(pSheet->Create());
+        ASSERT_NE(nullptr, g_hWndFailingSheet) << "the initialisation ran";
+        EXPECT_FALSE(::IsWindow(g_hWndFailingSheet));
+        EXPECT_EQ(0, CSelfDeletingSheet::s_live) << "the sheet deleted itself with its window";
+        EXPECT_EQ(nullptr, page.m_hWnd);
     }
     trovtest::PumpPending();
 }

@@ -7,6 +7,7 @@
 #include "framework/win/Controls.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ReleasedOnDeleteWin.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,48 @@ TEST_F(PropertySheetLookTest, WizardButtonsStayOwnerDrawnAfterTheSheetChangesThe
         EXPECT_EQ((LONG_PTR)BS_OWNERDRAW, ::GetWindowLongPtrA(hButton, GWL_STYLE) & 0xF);
     }
     wizard.DestroyWindow();
+}
+
+// A library sheet that destroys its own window at the end of its
+// initialisation and deletes itself at the window's end; its memory goes
+// back to the system then, so a read or write of it afterwards faults.
+class CSelfDestroyingSheet : public CZUDPPropertySheet, public trovtest::ReleasedOnDelete {
+public:
+    CSelfDestroyingSheet() : CZUDPPropertySheet("Options") { ++s_live; }
+    ~CSelfDestroyingSheet() override { --s_live; }
+    static inline int s_live = 0;
+    static inline HWND s_hWndMade = nullptr;
+    BOOL OnInitDialog() override
+    {
+        s_hWndMade = m_hWnd;
+        CZUDPPropertySheet::OnInitDialog();
+        DestroyWindow();
+        return TRUE;
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+// In every look, the wizard's among them: Create answers FALSE, the window
+// is gone, and nothing of the deleted sheet is touched after.
+TEST_F(PropertySheetLookTest, ASheetThatDestroysItselfDuringItsCreationIsNotTouchedAfter)
+{
+    for (int look : {CZUDPPropertySheet::PropSheetLook_Tabs, CZUDPPropertySheet::PropSheetLook_Tree,
+                     CZUDPPropertySheet::PropSheetLook_Wizard}) {
+        SCOPED_TRACE(look);
+        CTestPage first("General");
+        CTestPage second("Network");
+        auto* pSheet = new CSelfDestroyingSheet;
+        pSheet->SetLook(look, 120);
+        pSheet->AddPage(&first);
+        pSheet->AddPage(&second);
+        pSheet->SetVisualManagerLook(TRUE);
+        CSelfDestroyingSheet::s_hWndMade = nullptr;
+        EXPECT_FALSE(pSheet->Create());
+        ASSERT_NE(nullptr, CSelfDestroyingSheet::s_hWndMade) << "the initialisation ran";
+        EXPECT_FALSE(::IsWindow(CSelfDestroyingSheet::s_hWndMade));
+        EXPECT_EQ(0, CSelfDestroyingSheet::s_live) << "the sheet deleted itself with its window";
+    }
+    trovtest::PumpPending();
 }
 
 } // namespace
