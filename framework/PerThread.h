@@ -24,14 +24,18 @@
 //
 // The main thread's objects are left to the process's exit: they are not
 // deleted once the process is shutting down, when static objects they
-// might reach are already gone.  On Windows the end is told through the
-// fiber in which the thread made its first object: on a thread that runs
-// fibers, all its objects end with that fiber when the system ends it on
-// their thread, the framework's maps among them (a library window of the
-// thread then no longer finds its object; caches are made again on their
-// next use), and they stay until the process ends when that fiber is
-// deleted on another thread.  A thread that uses the library keeps that
-// fiber.
+// might reach are already gone.  On Windows a thread's objects end as it
+// ends, whichever of its fibers runs then: in the fiber in which the thread
+// made its first object, before the modules hear of the thread's end;
+// otherwise from the program's thread-detach callback, which comes after
+// the modules' thread-detach calls and after the program's own callbacks
+// in the usual sections (.CRT$XLB to .CRT$XLX), and so also ends objects
+// that such a call made again.  What a thread-detach call that the system
+// makes later still makes stays.  Deleting that first fiber on its own
+// thread, while the thread goes on, ends the objects early, the framework's
+// maps among them (a library window of the thread then no longer finds its
+// object; caches are made again on their next use): a thread that uses the
+// library keeps that fiber while it uses the library.
 //
 // A plain thread_local of the product holds a value whose type needs no
 // destructor and that owns nothing (no memory, no handle: the thread's end

@@ -314,15 +314,37 @@ std::string NarrowText(const unsigned char* utf16le, size_t units)
 
 namespace {
 
-// A TLS slot finds the thread's table; a fiber-local slot holds it as well,
-// for its callback, which the system calls as the thread ends, for every
-// kind of thread (the runtime's, the system's, winpthreads').
+// A TLS slot finds the thread's table.  Two calls end it:
+//  - a fiber-local slot's callback, which the system calls as the thread
+//    ends in the fiber in which it first made a table (for every kind of
+//    thread: the runtime's, the system's, winpthreads'), before the modules
+//    hear of the thread's end and outside the loader's lock;
+//  - the program's last thread-detach callback (PerThreadDetach below),
+//    which ends what is left after that: the table of a thread that ends
+//    while another of its fibers runs, whose fiber-local slots the system
+//    leaves alone, and one made again after the first end, by code that
+//    the system runs later as the thread ends (a module's thread-detach, a
+//    thread-detach callback of the program's own).
+// The fiber-local slot is written once per thread, when it first makes a
+// table, and never while the thread ends: Wine frees a thread's
+// fiber-local data before the modules' and the program's thread-detach
+// calls, and data written after that stays listed in freed memory (a
+// write into a freed block at the next thread's first write).  The
+// program's first thread-detach callback (PerThreadEnding) tells that the
+// thread ends; a table first made during a module's thread-detach call,
+// which comes before it, is the one case this cannot see.  The slot holds
+// a tag of the thread, never reused, rather than the table's address: a
+// fiber may outlive its thread, and the callback of its deletion must not
+// take another thread's table at the same address for it.
 struct PerThreadSlots {
-    DWORD tls = TLS_OUT_OF_INDEXES;
+    DWORD table = TLS_OUT_OF_INDEXES;
+    DWORD tag = TLS_OUT_OF_INDEXES;      // the thread's tag, once its fiber-local slot is written
+    DWORD ending = TLS_OUT_OF_INDEXES;   // non-null once the thread's thread-detach calls began
     DWORD fls = FLS_OUT_OF_INDEXES;
 };
 
 std::atomic<void (*)(void*)> g_onThreadEnd{nullptr};
+std::atomic<ULONG_PTR> g_lastThreadTag{0};
 
 // Once the process shuts down (its static objects destroyed, the other
 // threads gone), the fiber-local callback still comes for the thread that
@@ -337,35 +359,78 @@ bool ProcessShuttingDown()
 
 const PerThreadSlots& Slots();
 
-// The fiber-local callback also comes when a fiber is deleted: a table is
-// ended only on the thread whose table it is (a fiber ended on its own
-// thread ends it early, and a later use makes a new one; one deleted on
-// another thread leaves it to its own).
-void WINAPI PerThreadSlotEnded(void* value)
+// The thread's table ends, if it has one.
+void EndThreadTable()
 {
-    if (value == nullptr || ProcessShuttingDown() || value != ::TlsGetValue(Slots().tls))
+    const PerThreadSlots& slots = Slots();
+    if (slots.table == TLS_OUT_OF_INDEXES || ProcessShuttingDown())
+        return;
+    void* value = ::TlsGetValue(slots.table);
+    if (value == nullptr)
         return;
     if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
         onThreadEnd(value);
+}
+
+// The fiber-local callback also comes when a fiber is deleted: the table
+// is ended only on the thread whose tag the fiber holds (a fiber ended on
+// its own thread ends it early, and a later use makes a new one; one
+// deleted on another thread leaves the tables alone).
+void WINAPI PerThreadSlotEnded(void* tag)
+{
+    if (tag != nullptr && ::TlsGetValue(Slots().tag) == tag)
+        EndThreadTable();
 }
 
 const PerThreadSlots& Slots()
 {
     static const PerThreadSlots slots = [] {
         PerThreadSlots made;
-        made.tls = ::TlsAlloc();
-        if (made.tls != TLS_OUT_OF_INDEXES)
-            made.fls = ::FlsAlloc(&PerThreadSlotEnded);
+        made.table = ::TlsAlloc();
+        made.tag = ::TlsAlloc();
+        made.ending = ::TlsAlloc();
+        if (made.table == TLS_OUT_OF_INDEXES || made.tag == TLS_OUT_OF_INDEXES || made.ending == TLS_OUT_OF_INDEXES)
+            return PerThreadSlots();
+        made.fls = ::FlsAlloc(&PerThreadSlotEnded);
         return made;
     }();
     return slots;
 }
 
+// The system calls the program's thread-detach callbacks on each thread
+// that ends (not on the main thread, whose end is the process's), on that
+// thread, whichever of its fibers runs, after the fiber-local callbacks and
+// the modules' thread-detach calls, in the order of their sections' names.
+// The first (.CRT$XLAB: right after the runtime's start marker .CRT$XLA)
+// notes that the thread ends; the last (.CRT$XLY: after the runtime's
+// callbacks and a program's own in .CRT$XLB to .CRT$XLX) ends the table.
+void NTAPI PerThreadEnding(PVOID, DWORD reason, PVOID)
+{
+    if (reason != DLL_THREAD_DETACH)
+        return;
+    const PerThreadSlots& slots = Slots();
+    if (slots.ending != TLS_OUT_OF_INDEXES)
+        ::TlsSetValue(slots.ending, reinterpret_cast<void*>(1));
+}
+
+void NTAPI PerThreadDetach(PVOID, DWORD reason, PVOID)
+{
+    if (reason == DLL_THREAD_DETACH)
+        EndThreadTable();
+}
+
 } // namespace
+
+// Kept by the linker (used) and run by the system through the program's TLS
+// directory, which the runtime's start-up code provides.
+extern "C" __attribute__((used, section(".CRT$XLAB"))) const PIMAGE_TLS_CALLBACK trov_per_thread_ending =
+    &PerThreadEnding;
+extern "C" __attribute__((used, section(".CRT$XLY"))) const PIMAGE_TLS_CALLBACK trov_per_thread_detach =
+    &PerThreadDetach;
 
 void* PerThreadSlot()
 {
-    const DWORD tls = Slots().tls;
+    const DWORD tls = Slots().table;
     if (tls == TLS_OUT_OF_INDEXES)
         return nullptr;
     // The slot's answer clears the thread's last error, which a caller may
@@ -379,16 +444,20 @@ void* PerThreadSlot()
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
 {
     const PerThreadSlots& slots = Slots();
-    if (slots.tls == TLS_OUT_OF_INDEXES)
+    if (slots.table == TLS_OUT_OF_INDEXES)
         return false;
     const DWORD error = ::GetLastError();
     if (onThreadEnd != nullptr)
         g_onThreadEnd.store(onThreadEnd);
-    bool set = ::TlsSetValue(slots.tls, value) != FALSE;
-    // Without a fiber-local slot the table stays with the thread: found, but
-    // never ended.
-    if (set && slots.fls != FLS_OUT_OF_INDEXES)
-        ::FlsSetValue(slots.fls, value);
+    const bool set = ::TlsSetValue(slots.table, value) != FALSE;
+    // The thread's first table arms its fiber-local slot, unless the thread
+    // already ends; without one, the thread-detach callback alone ends it.
+    if (set && value != nullptr && slots.fls != FLS_OUT_OF_INDEXES && ::TlsGetValue(slots.tag) == nullptr &&
+        ::TlsGetValue(slots.ending) == nullptr) {
+        void* tag = reinterpret_cast<void*>(g_lastThreadTag.fetch_add(1) + 1);
+        if (::TlsSetValue(slots.tag, tag))
+            ::FlsSetValue(slots.fls, tag);
+    }
     ::SetLastError(error);
     return set;
 }

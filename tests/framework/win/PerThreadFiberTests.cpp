@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -88,6 +89,111 @@ TEST(PerThreadFiberTest, AFiberDeletedOnAnotherThreadLeavesTheObjectsOfItsFirstT
     ::CloseHandle(deleted);
     EXPECT_EQ(0, endedBeforeFirstEnds) << "the fiber deleted on another thread ended nothing of the first";
     EXPECT_EQ(9, valueOnFirst) << "the first thread still has its object";
+    EXPECT_EQ(Counted::s_made, Counted::s_ended) << "what the first thread made ended with it";
+}
+
+// Runs a thread of the system's own making (no runtime around it) to its
+// end; false when it could not be started or did not end in time.
+bool RunSystemThread(LPTHREAD_START_ROUTINE routine, void* argument)
+{
+    HANDLE thread = ::CreateThread(nullptr, 0, routine, argument, 0, nullptr);
+    if (thread == nullptr)
+        return false;
+    const bool ended = ::WaitForSingleObject(thread, 20000) == WAIT_OBJECT_0;
+    ::CloseHandle(thread);
+    return ended;
+}
+
+// A thread that made its objects in its first fiber and ends while its
+// second fiber runs (the system ends only the running fiber's fiber-local
+// slots): its objects end all the same.
+TEST(PerThreadFiberTest, AThreadThatEndsInAnotherFiberEndsItsObjects)
+{
+    Counted::s_made = Counted::s_ended = 0;
+    struct Run {
+        bool converted = false;
+        bool inSecondFiber = false;
+    } run;
+    ASSERT_TRUE(RunSystemThread(
+        [](LPVOID p) -> DWORD {
+            auto* pRun = static_cast<Run*>(p);
+            if (::ConvertThreadToFiber(nullptr) == nullptr)
+                return 1;
+            pRun->converted = true;
+            s_counted.Get().value = 3;   // the table is made in the first fiber
+            LPVOID second = ::CreateFiber(
+                0,
+                [](LPVOID p2) {
+                    static_cast<Run*>(p2)->inSecondFiber = true;
+                    ::ExitThread(0);   // the thread ends in this fiber
+                },
+                pRun);
+            if (second != nullptr)
+                ::SwitchToFiber(second);
+            return 2;
+        },
+        &run))
+        << "the thread ended";
+    ASSERT_TRUE(run.converted);
+    ASSERT_TRUE(run.inSecondFiber);
+    EXPECT_EQ(1, Counted::s_made);
+    EXPECT_EQ(1, Counted::s_ended) << "the objects of a thread that ended in its second fiber stayed";
+}
+
+// The thread whose end the program's own thread-detach callback below uses
+// the framework in.
+std::atomic<DWORD> g_usingAtDetach{0};
+
+void NTAPI UseTheFrameworkAtThreadDetach(PVOID, DWORD reason, PVOID)
+{
+    if (reason == DLL_THREAD_DETACH && g_usingAtDetach.load() == ::GetCurrentThreadId())
+        s_counted.Get().value = 4;
+}
+
+} // namespace
+
+// A thread-detach callback of the program's own, in the usual section, as a
+// program (or a module it calls) may have: it runs after the thread's
+// objects first ended.
+extern "C" __attribute__((used, section(".CRT$XLM"))) const PIMAGE_TLS_CALLBACK trov_test_use_at_thread_detach =
+    &UseTheFrameworkAtThreadDetach;
+
+namespace {
+
+// An object made during the thread's end by the program's own
+// thread-detach callback, after the thread's objects ended or as its first,
+// ends before the thread is gone, and the thread's end writes nothing the
+// system freed already (the next thread's objects would find a freed block
+// written).
+TEST(PerThreadFiberTest, AnObjectMadeAsTheThreadEndsEndsWithIt)
+{
+    const struct {
+        bool usedBefore;
+        int made;
+    } cases[] = {{true, 2}, {false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.usedBefore ? "made again after the thread's objects ended" : "the thread's first object");
+        Counted::s_made = Counted::s_ended = 0;
+        ASSERT_TRUE(RunSystemThread(
+            [](LPVOID usedBefore) -> DWORD {
+                g_usingAtDetach = ::GetCurrentThreadId();
+                if (usedBefore != nullptr)
+                    s_counted.Get().value = 1;
+                return 0;
+            },
+            c.usedBefore ? &Counted::s_made : nullptr));
+        g_usingAtDetach = 0;
+        EXPECT_EQ(c.made, Counted::s_made);
+        EXPECT_EQ(c.made, Counted::s_ended) << "an object made as the thread ended stayed";
+        // A thread after it uses the framework as usual.
+        ASSERT_TRUE(RunSystemThread(
+            [](LPVOID) -> DWORD {
+                s_counted.Get().value = 2;
+                return 0;
+            },
+            nullptr));
+        EXPECT_EQ(c.made + 1, Counted::s_ended);
+    }
 }
 
 } // namespace
