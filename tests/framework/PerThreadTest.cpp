@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -133,14 +136,38 @@ struct MakesPongAgain {
     ~MakesPongAgain() { MakeAgain(s_ping); }
 };
 
+// Joins the thread when it ends within the bound; false, with the thread
+// left to run on (detached), when it does not.
+bool JoinWithin(std::thread thread, std::chrono::milliseconds bound)
+{
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> joined = ended->get_future();
+    std::thread joiner([waited = std::move(thread), ended]() mutable {
+        waited.join();
+        ended->set_value();
+    });
+    if (joined.wait_for(bound) != std::future_status::ready) {
+        joiner.detach();
+        return false;
+    }
+    joiner.join();
+    return true;
+}
+
 TEST(PerThreadTest, ObjectsThatKeepMakingEachOtherDoNotHoldTheThreadsEnd)
 {
     g_pingPongEnds = 0;
     g_keepMaking = true;
-    std::thread([] {
-        s_ping.Get();
-        s_pong.Get();
-    }).join();
+    const bool ended = JoinWithin(std::thread([] {
+                                      s_ping.Get();
+                                      s_pong.Get();
+                                  }),
+                                  std::chrono::seconds(20));
+    if (!ended) {
+        g_keepMaking = false;   // lets the thread end, late
+        FAIL() << "the thread did not end within 20 s: its objects kept making each other, " << g_pingPongEnds.load()
+               << " ends so far";
+    }
     EXPECT_GE(g_pingPongEnds.load(), 2);
     EXPECT_LE(g_pingPongEnds.load(), 16) << "a bounded number of passes";
     g_keepMaking = false;
