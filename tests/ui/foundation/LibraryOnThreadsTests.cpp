@@ -1,4 +1,5 @@
-// A thread of a program's own (std::thread, CreateThread, _beginthreadex)
+// A thread of a program's own (std::thread, CreateThread, _beginthreadex,
+// and one that ends in another fiber than the one that used the library)
 // that uses the library and returns: what the library kept for the thread
 // (the draw manager's scratch bitmaps and shadows, the kept surface, the
 // tab painter's pens, brush and clip region, the planner's shadows, the
@@ -43,7 +44,7 @@
 
 namespace {
 
-enum class ThreadKind { kStdThread, kCreateThread, kBeginThreadEx };
+enum class ThreadKind { kStdThread, kCreateThread, kBeginThreadEx, kEndsInSecondFiber };
 
 const struct {
     const char* name;
@@ -52,6 +53,9 @@ const struct {
     {"std::thread", ThreadKind::kStdThread},
     {"CreateThread", ThreadKind::kCreateThread},
     {"_beginthreadex", ThreadKind::kBeginThreadEx},
+    // Uses the library in its first fiber, which it keeps, and ends while
+    // its second runs.
+    {"ending in a second fiber", ThreadKind::kEndsInSecondFiber},
 };
 
 // The probe run learns its kind of thread from the environment.
@@ -321,9 +325,23 @@ bool RunOnThread(ThreadKind kind, const std::function<void()>& work)
         break;
     }
     case ThreadKind::kCreateThread:
-    case ThreadKind::kBeginThreadEx: {
+    case ThreadKind::kBeginThreadEx:
+    case ThreadKind::kEndsInSecondFiber: {
         HANDLE hThread = nullptr;
-        if (kind == ThreadKind::kCreateThread)
+        if (kind == ThreadKind::kEndsInSecondFiber)
+            hThread = ::CreateThread(
+                nullptr, 0,
+                [](void* p) -> DWORD {
+                    if (::ConvertThreadToFiber(nullptr) == nullptr)
+                        return 1;
+                    Start::Run(*static_cast<Start*>(p));
+                    LPVOID second = ::CreateFiber(0, [](void*) { ::ExitThread(0); }, nullptr);
+                    if (second != nullptr)
+                        ::SwitchToFiber(second);
+                    return 2;
+                },
+                &start, 0, nullptr);
+        else if (kind == ThreadKind::kCreateThread)
             hThread = ::CreateThread(
                 nullptr, 0,
                 [](void* p) -> DWORD {
