@@ -22,6 +22,7 @@ struct AFX_THREAD_STATE {
     HCURSOR m_hcurWaitCursorRestore = nullptr;
     std::vector<void (*)()> m_tempMapCleanups;
     std::vector<void (*)(HWND)> m_windowDetachHandlers;  // AfxRegisterWindowDetachHandler
+    std::vector<BOOL (*)(CWnd*)> m_windowReleaseHandlers;  // AfxRegisterWindowReleaseHandler
     int m_nMessageLoopDepth = 0;         // message loops running (the thread's and modal ones)
 };
 

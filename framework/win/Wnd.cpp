@@ -405,9 +405,45 @@ void AfxRegisterWindowDetachHandler(void (*pfnHandler)(HWND hWnd))
 
 WNDPROC* CWnd::GetSuperWndProcAddr() { return &m_pfnSuper; }
 
+void AfxRegisterWindowReleaseHandler(BOOL (*pfnHandler)(CWnd* pHolder))
+{
+    std::vector<BOOL (*)(CWnd*)>& handlers = AfxGetThreadState()->m_windowReleaseHandlers;
+    if (pfnHandler != nullptr && std::find(handlers.begin(), handlers.end(), pfnHandler) == handlers.end())
+        handlers.push_back(pfnHandler);
+}
+
+namespace {
+
+// Whether the object that holds the window let go of it: asked of the
+// registered handlers until one does (the holder may be deleted then), and
+// true only when no object holds the window any more and its procedure is
+// not the framework's (this object keeps whatever procedure it finds as its
+// super procedure).
+bool ReleasedByItsHolder(CWnd* pHolder, HWND hWnd)
+{
+    const std::vector<BOOL (*)(CWnd*)>& handlers = AfxGetThreadState()->m_windowReleaseHandlers;
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        if (handlers[i](pHolder))
+            break;
+    }
+    return CWnd::FromHandlePermanent(hWnd) == nullptr && !IsFrameworkProc(GetWndProc(hWnd));
+}
+
+} // namespace
+
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
-    if (!::IsWindow(hWnd) || !Attach(hWnd))
+    if (!::IsWindow(hWnd) || m_hWnd != nullptr)
+        return FALSE;
+    // Attached over another object, this one would find the framework's
+    // procedure where the window's own should be, pass every message to the
+    // default one, and the window would no longer work nor free its own
+    // data at its end.
+    if (CWnd* pHolder = FromHandlePermanent(hWnd)) {
+        if (!ReleasedByItsHolder(pHolder, hWnd))
+            return FALSE;
+    }
+    if (!Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
     HookWindowProc(this, hWnd);

@@ -124,6 +124,8 @@ public:
     static void DeleteTempMap();
     BOOL Attach(HWND hWndNew);
     HWND Detach();
+    // FALSE, leaving the window as it is, when another object holds the
+    // window and does not let go of it (AfxRegisterWindowReleaseHandler).
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     HWND UnsubclassWindow();
@@ -549,6 +551,15 @@ BOOL AfxIsFrameworkWndClass(HINSTANCE hInstance, LPCTSTR lpszClassName);
 // window's behalf goes with it.  Registering a function again changes
 // nothing.
 void AfxRegisterWindowDetachHandler(void (*pfnHandler)(HWND hWnd));
+// Registers a function that lets go of a window an object of the library
+// holds for the window's own sake (a dialog's look wraps its standard
+// controls), when a program's own object subclasses the window
+// (SubclassWindow): it answers TRUE when it let go, leaving the window as
+// it was before it was wrapped (its own procedure, style and state) and
+// held by no object; otherwise FALSE, and the next one is asked.  A window
+// that another object holds and nothing lets go of is not subclassed.
+// Registering a function again changes nothing.
+void AfxRegisterWindowReleaseHandler(BOOL (*pfnHandler)(CWnd* pHolder));
 // What a handler that let an exception escape leaves behind: a line on the
 // debugger output and a count tests can read.
 LONG AfxGetWndProcExceptionCount();

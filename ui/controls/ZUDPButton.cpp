@@ -205,6 +205,23 @@ UINT CZUDPButton::ButtonKindOf(HWND hWnd)
     return (UINT)::GetWindowLongPtrA(hWnd, GWL_STYLE) & BS_TYPEMASK;
 }
 
+HWND CZUDPButton::UnsubclassWindow()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    const UINT nKind = GetButtonKind();
+    const LRESULT check = OnGetCheck(0, 0);
+    const HFONT hFont = m_hFont;
+    HWND hWnd = CButton::UnsubclassWindow();
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return hWnd;
+    const DWORD dwStyle = (DWORD)::GetWindowLongPtrA(hWnd, GWL_STYLE);
+    ::SetWindowLongPtrA(hWnd, GWL_STYLE, (LONG_PTR)((dwStyle & ~(DWORD)BS_TYPEMASK) | nKind));
+    ::SendMessageA(hWnd, BM_SETCHECK, (WPARAM)check, 0);
+    ::SendMessageA(hWnd, WM_SETFONT, (WPARAM)hFont, FALSE);
+    return hWnd;
+}
+
 BOOL CZUDPButton::PreCreateWindow(CREATESTRUCT& cs)
 {
     EvaluateStyle(cs.style);

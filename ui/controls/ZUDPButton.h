@@ -78,6 +78,10 @@ public:
     // The type bits of a button window: the kind of a library button, the
     // style's type bits of any other.
     static UINT ButtonKindOf(HWND hWnd);
+    // Gives the window back as a plain button: its own procedure, its kind
+    // (the window was owner-drawn meanwhile), and the check and font this
+    // object kept; the window's handle, or null without one.
+    HWND UnsubclassWindow();
     // A check box or radio button not drawn like a push button.
     BOOL IsCheckStyle() const { return (m_bCheckBox || m_bRadio) && (GetStyle() & BS_PUSHLIKE) == 0; }
     // Push buttons use the visual manager's face (the library-wide switch on

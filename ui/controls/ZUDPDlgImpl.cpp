@@ -67,10 +67,18 @@ const WrapperRule kWrapperRules[] = {
 
 } // namespace
 
-CZUDPDlgImpl::CZUDPDlgImpl(CWnd& owner) : m_pOwner(&owner) {}
+CZUDPDlgImpl* CZUDPDlgImpl::s_pFirstImpl = nullptr;
+
+CZUDPDlgImpl::CZUDPDlgImpl(CWnd& owner) : m_pOwner(&owner), m_pNextImpl(s_pFirstImpl) { s_pFirstImpl = this; }
 
 CZUDPDlgImpl::~CZUDPDlgImpl()
 {
+    for (CZUDPDlgImpl** ppImpl = &s_pFirstImpl; *ppImpl != nullptr; ppImpl = &(*ppImpl)->m_pNextImpl) {
+        if (*ppImpl == this) {
+            *ppImpl = m_pNextImpl;
+            break;
+        }
+    }
     while (!m_lstCaptionSysButtons.IsEmpty())
         delete m_lstCaptionSysButtons.RemoveHead();
     // Wrapped controls whose owner never got WM_DESTROY (a window that was
@@ -130,6 +138,40 @@ void CZUDPDlgImpl::WrapChild(HWND hWndChild)
         return;
     }
     m_arSubclassedCtrls.Add(pWrapper);
+    AfxRegisterWindowReleaseHandler(&CZUDPDlgImpl::ReleaseWrappedChild);   // once a thread
+}
+
+BOOL CZUDPDlgImpl::ReleaseWrappedChild(CWnd* pWrapper)
+{
+    for (CZUDPDlgImpl* pImpl = s_pFirstImpl; pImpl != nullptr; pImpl = pImpl->m_pNextImpl) {
+        for (INT_PTR i = 0; i < pImpl->m_arSubclassedCtrls.GetSize(); ++i) {
+            if (pImpl->m_arSubclassedCtrls[i] == pWrapper) {
+                pImpl->ReleaseWrapper(i);
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+void CZUDPDlgImpl::ReleaseWrapper(INT_PTR nIndex)
+{
+    CWnd* pWrapper = m_arSubclassedCtrls[nIndex];
+    m_arSubclassedCtrls.RemoveAt(nIndex);
+    // A button kept its kind, check and font as its own while its window
+    // was owner-drawn: they go back to the window.
+    CZUDPButton* pButton = dynamic_cast<CZUDPButton*>(pWrapper);
+    HWND hWndChild = pButton != nullptr ? pButton->UnsubclassWindow() : pWrapper->UnsubclassWindow();
+    delete pWrapper;   // a combo box lets go of its edit part here
+    if (hWndChild == nullptr || !::IsWindow(hWndChild))
+        return;
+    ::PostMessageA(hWndChild, ZUDM_ONSETCONTROLVMMODE, m_bVisualManagerStyle ? 1 : 0, 0);
+    if (HasGlassMargins() && HasOwnerWindow()) {
+        CRect rectClient;
+        m_pOwner->GetClientRect(&rectClient);
+        const BOOL bOnGlass = g_uiEnvironment.IsDwmCompositionEnabled() && IsOnGlass(hWndChild, rectClient);
+        ::PostMessageA(hWndChild, ZUDM_ONSETCONTROLAERO, bOnGlass ? 1 : 0, 0);
+    }
 }
 
 void CZUDPDlgImpl::SetVisualManagerLook(BOOL bEnable, BOOL bNCArea, const CList<UINT, UINT>* pExcluded)

@@ -45,6 +45,12 @@ public:
     // The name of the runtime class that wraps a child of a window class
     // and style, or null when the class is not wrapped.
     static LPCSTR WrapperClassFor(LPCSTR lpszWindowClass, DWORD dwStyle);
+    // Lets go of a child that the look of a live implementation wrapped,
+    // when a program's own object subclasses the child (the framework asks,
+    // AfxRegisterWindowReleaseHandler): the wrapper gives the child back as
+    // it found it and is deleted, and the child is told the look again,
+    // posted, so that its new object hears it.  FALSE for any other object.
+    static BOOL ReleaseWrappedChild(CWnd* pWrapper);
 
     // Brush for WM_CTLCOLOR, null for the framework's default.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -133,6 +139,7 @@ private:
     BOOL HasOwnerWindow() const { return m_pOwner != nullptr && m_pOwner->m_hWnd != nullptr; }
     BOOL IsExcluded(UINT nID) const;
     void WrapChild(HWND hWndChild);
+    void ReleaseWrapper(INT_PTR nIndex);
     BOOL IsOnGlass(HWND hWndChild, const CRect& rectClient) const;
     void RedrawOwner(UINT nFlags);
     void TrackCaptionButtonHover(CPoint ptScreen);
@@ -142,4 +149,8 @@ private:
     static LRESULT CALLBACK PopupMouseHook(int nCode, WPARAM wParam, LPARAM lParam);
 
     CList<UINT, UINT> m_lstExcluded;
+    // The live implementations, for ReleaseWrappedChild (the library is
+    // used by one thread at a time).
+    CZUDPDlgImpl* m_pNextImpl = nullptr;
+    static CZUDPDlgImpl* s_pFirstImpl;
 };

@@ -23,6 +23,7 @@
 #include "tests/common/DrawingTest.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -598,6 +599,151 @@ TEST_F(DlgImplTest, AModelessDialogWhoseInitialisationFailsIsNotMade)
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(g_hWndFailedDialog));
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(g_hWndFailedButton));
     EXPECT_EQ(nullptr, dlg.m_member.m_hWnd);
+}
+
+// ---------------------------------------------------------------------------
+// Controls a program attaches itself, before or after the look wraps them
+
+// The ends that reached the controls' own procedures, through a raw
+// subclass below every object: a control whose own procedure never hears
+// WM_NCDESTROY keeps the data the system made for it.
+std::map<HWND, int> g_ownEnds;
+std::map<HWND, WNDPROC> g_ownProcs;
+
+LRESULT CALLBACK EndCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC own = g_ownProcs[hWnd];
+    if (message == WM_NCDESTROY)
+        ++g_ownEnds[hWnd];
+    return ::CallWindowProcA(own, hWnd, message, wParam, lParam);
+}
+
+enum class AttachMoment { BeforeTheLook, RightAfterTheLook, AfterTheDialogShows };
+
+// A dialog in the look, as every dialog of the program is, whose OK button,
+// check box and edit the program attaches to objects of its own: before
+// the base initialisation (as data exchange does), right after it, or
+// later.  It counts the OK button's clicks.
+class CAttachingDialog : public CZUDPDialog {
+public:
+    explicit CAttachingDialog(AttachMoment when) : m_when(when), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU, 160, 80, "Attach")
+    {
+        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 5, 40, 14, IDOK);
+        m_template.AddControl("Button", "Check", BS_AUTOCHECKBOX | WS_TABSTOP, 5, 25, 60, 10, kCheck);
+        m_template.AddControl("Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 40, 80, 12, kEdit);
+        SetVisualManagerLook(TRUE, FALSE);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+    BOOL AttachControls()
+    {
+        m_attached = m_ok.SubclassDlgItem(IDOK, this) && m_check.SubclassDlgItem(kCheck, this) &&
+                     m_edit.SubclassDlgItem(kEdit, this);
+        return m_attached;
+    }
+
+    CZUDPButton m_ok;
+    CZUDPButton m_check;
+    CZUDPEdit m_edit;
+    BOOL m_attached = FALSE;
+    int m_okClicks = 0;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            g_ownProcs[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&EndCountingProc);
+        if (m_when == AttachMoment::BeforeTheLook)
+            AttachControls();
+        // The check box is checked before the program's object holds it.
+        ::SendMessageA(::GetDlgItem(m_hWnd, kCheck), BM_SETCHECK, BST_CHECKED, 0);
+        const BOOL result = CZUDPDialog::OnInitDialog();
+        ::SendMessageA(::GetDlgItem(m_hWnd, kCheck), BM_SETCHECK, BST_CHECKED, 0);
+        if (m_when == AttachMoment::RightAfterTheLook)
+            AttachControls();
+        return result;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+            ++m_okClicks;
+            return TRUE;   // counted, the dialog stays
+        }
+        return CZUDPDialog::OnCommand(wParam, lParam);
+    }
+
+private:
+    AttachMoment m_when;
+    DialogTemplate m_template;
+};
+
+// Whenever the program attaches them, its objects hold the controls, which
+// work (a click, the space key, BM_CLICK, typing), keep their kind, check
+// and the look, and free their own data at their end.  An object that
+// tries to take a control another object of the program holds is refused
+// and changes nothing.
+TEST_F(DlgImplTest, ControlsAProgramAttachesWorkBeforeAndAfterTheLookWrapsThem)
+{
+    for (AttachMoment when : {AttachMoment::BeforeTheLook, AttachMoment::RightAfterTheLook, AttachMoment::AfterTheDialogShows}) {
+        SCOPED_TRACE(when == AttachMoment::BeforeTheLook       ? "before the look"
+                     : when == AttachMoment::RightAfterTheLook ? "right after the look"
+                                                         : "after the dialog shows");
+        g_ownEnds.clear();
+        g_ownProcs.clear();
+        CAttachingDialog dlg(when);
+        ASSERT_TRUE(dlg.Make());
+        dlg.ShowWindow(SW_SHOW);
+        trovtest::PumpPending();
+        if (when == AttachMoment::AfterTheDialogShows)
+            dlg.AttachControls();
+        ASSERT_TRUE(dlg.m_attached);
+        const HWND hOk = Child(dlg, IDOK);
+        const HWND hCheck = Child(dlg, kCheck);
+        const HWND hEdit = Child(dlg, kEdit);
+        EXPECT_EQ(&dlg.m_ok, CWnd::FromHandlePermanent(hOk));
+        EXPECT_EQ(&dlg.m_check, CWnd::FromHandlePermanent(hCheck));
+        EXPECT_EQ(&dlg.m_edit, CWnd::FromHandlePermanent(hEdit));
+        EXPECT_EQ(0, dlg.GetImpl().m_arSubclassedCtrls.GetSize()) << "no wrapper of the look stays behind";
+
+        // The check box keeps its kind and its check; every control has the
+        // look once the posted news of it came.
+        EXPECT_EQ(UINT(BS_AUTOCHECKBOX), dlg.m_check.GetButtonKind());
+        EXPECT_EQ(BST_CHECKED, ::SendMessageA(hCheck, BM_GETCHECK, 0, 0));
+        EXPECT_EQ(UINT(BS_DEFPUSHBUTTON), dlg.m_ok.GetButtonKind());
+        trovtest::PumpPending();
+        EXPECT_TRUE(dlg.m_ok.IsVisualManagerStyle());
+        EXPECT_TRUE(dlg.m_check.IsVisualManagerStyle());
+        EXPECT_TRUE(dlg.m_edit.IsVisualManagerStyle());
+
+        // OK answers a click, the space key with the focus on it, and
+        // BM_CLICK; the edit keeps what is typed into it.
+        trovtest::PostClick(hOk);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 1; })) << "a click on OK went unheard";
+        ::SetFocus(hOk);
+        trovtest::PostKeyPress(hOk, VK_SPACE);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 2; })) << "the space key on OK went unheard";
+        ::SendMessageA(hOk, BM_CLICK, 0, 0);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 3; })) << "BM_CLICK on OK went unheard";
+        ::SetFocus(hEdit);
+        trovtest::PostTyping(hEdit, "trov");
+        trovtest::PumpPending();
+        CString text;
+        dlg.m_edit.GetWindowText(text);
+        EXPECT_STREQ("trov", text);
+
+        // A second object of the program is refused the edit the first holds.
+        CZUDPEdit second;
+        EXPECT_FALSE(second.SubclassDlgItem(kEdit, &dlg));
+        EXPECT_EQ(nullptr, second.m_hWnd);
+        EXPECT_EQ(&dlg.m_edit, CWnd::FromHandlePermanent(hEdit));
+        trovtest::PostTyping(hEdit, "!");
+        trovtest::PumpPending();
+        dlg.m_edit.GetWindowText(text);
+        EXPECT_STREQ("trov!", text);
+
+        dlg.DestroyWindow();
+        for (HWND h : {hOk, hCheck, hEdit})
+            EXPECT_EQ(1, g_ownEnds[h]) << "a control's own procedure never heard of its end";
+    }
 }
 
 // ---------------------------------------------------------------------------
