@@ -3,13 +3,18 @@
 // combo boxes and spin buttons in their states (normal, hot, pressed,
 // disabled), the list sorted with its tinted column, the list box with a
 // hot and a selected item, sliders with their ticks on every side.  Taken
-// once in the classic look and once in the visual-manager look.
+// once in the classic look and once in the visual-manager look.  Beside it,
+// a dialog in the look whose buttons and edit the program attaches to
+// objects of its own, before the look wraps them and after.
 #include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPaint.h"
 
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/ListCtrl.h"
+#include "tests/common/DialogTemplateWin.h"
+#include "ui/controls/ZUDPButton.h"
+#include "ui/controls/ZUDPDialog.h"
 #include "ui/controls/ZUDPComboBox.h"
 #include "ui/controls/ZUDPEdit.h"
 #include "ui/controls/ZUDPEditListBox.h"
@@ -327,8 +332,79 @@ private:
 
 } // namespace
 
+namespace {
+
+// A dialog in the look whose OK button, check box (checked), radio button
+// and edit the program attaches to its own objects in its initialisation,
+// before the base's (as data exchange does) or after it, when the look has
+// wrapped them already and gives them up.
+class CAttachedControlsDialog : public CZUDPDialog {
+public:
+    explicit CAttachedControlsDialog(bool afterTheLook)
+        : m_afterTheLook(afterTheLook), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU, 170, 86, "Attached controls")
+    {
+        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 110, 64, 50, 14, IDOK);
+        m_template.AddControl("Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 55, 64, 50, 14, IDCANCEL);
+        m_template.AddControl("Button", "Identify after install", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 8, 150, 10, 1001);
+        m_template.AddControl("Button", "Restart the runtime", BS_AUTORADIOBUTTON | WS_TABSTOP, 8, 22, 150, 10, 1002);
+        m_template.AddControl("Edit", "Mixer-1", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 8, 38, 150, 12, 1003);
+        SetVisualManagerLook(TRUE, FALSE);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        if (!m_afterTheLook)
+            AttachControls();
+        const BOOL result = CZUDPDialog::OnInitDialog();
+        if (m_afterTheLook)
+            AttachControls();
+        CheckDlgButton(1001, BST_CHECKED);
+        CheckDlgButton(1002, BST_CHECKED);
+        return result;
+    }
+
+private:
+    void AttachControls()
+    {
+        m_ok.SubclassDlgItem(IDOK, this);
+        m_check.SubclassDlgItem(1001, this);
+        m_radio.SubclassDlgItem(1002, this);
+        m_edit.SubclassDlgItem(1003, this);
+    }
+
+    bool m_afterTheLook;
+    trovtest::DialogTemplate m_template;
+    CZUDPButton m_ok;
+    CZUDPButton m_check;
+    CZUDPButton m_radio;
+    CZUDPEdit m_edit;
+};
+
+} // namespace
+
 void ShootDialogControlsSheets(const GalleryPhotographer& photograph)
 {
+    for (bool afterTheLook : {false, true}) {
+        const char* name = afterTheLook ? "dialog-attached-after-look" : "dialog-attached-before-look";
+        CAttachedControlsDialog dialog(afterTheLook);
+        if (!dialog.Make()) {
+            photograph(name, nullptr);
+            continue;
+        }
+        dialog.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        // The look reaches the controls the program took over by posted
+        // messages: they are dispatched before the picture.
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        photograph(name, dialog.m_hWnd);
+        dialog.DestroyWindow();
+    }
     for (BOOL look : {FALSE, TRUE}) {
         ControlsSheet sheet(look);
         if (!sheet.Create()) {
