@@ -415,12 +415,17 @@ void AfxRegisterWindowReleaseHandler(BOOL (*pfnHandler)(CWnd* pHolder))
 namespace {
 
 // Whether the object that holds the window let go of it: asked of the
-// registered handlers until one does (the holder may be deleted then), and
+// registered handlers, when the holder's procedure is the window's current
+// one, until one does (the holder may be deleted then), and
 // true only when no object holds the window any more and its procedure is
 // not the framework's (this object keeps whatever procedure it finds as its
 // super procedure).
 bool ReleasedByItsHolder(CWnd* pHolder, HWND hWnd)
 {
+    // A procedure put in front of the holder's since would be lost when the
+    // holder puts the window's own back.
+    if (!IsFrameworkProc(GetWndProc(hWnd)))
+        return false;
     const std::vector<BOOL (*)(CWnd*)>& handlers = AfxGetThreadState()->m_windowReleaseHandlers;
     for (size_t i = 0; i < handlers.size(); ++i) {
         if (handlers[i](pHolder))

@@ -746,6 +746,35 @@ TEST_F(DlgImplTest, ControlsAProgramAttachesWorkBeforeAndAfterTheLookWrapsThem)
     }
 }
 
+// A procedure the program put in front of the look's wrapper would be lost
+// if the wrapper let go: the control stays with the wrapper, SubclassWindow
+// answers FALSE, and the control goes on working.
+LRESULT CALLBACK PassingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::CallWindowProcA(g_original[hWnd], hWnd, message, wParam, lParam);
+}
+
+TEST_F(DlgImplTest, AControlWithAProcedureInFrontOfTheLooksWrapperIsNotTakenOver)
+{
+    g_ownProcs.clear();
+    CAttachingDialog dlg(AttachMoment::AfterTheDialogShows);
+    ASSERT_TRUE(dlg.Make());
+    const HWND hEdit = Child(dlg, kEdit);
+    CWnd* pWrapper = CWnd::FromHandlePermanent(hEdit);
+    ASSERT_NE(nullptr, pWrapper);
+    g_original[hEdit] = (WNDPROC)::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, (LONG_PTR)&PassingProc);
+    EXPECT_FALSE(dlg.m_edit.SubclassDlgItem(kEdit, &dlg));
+    EXPECT_EQ(nullptr, dlg.m_edit.m_hWnd);
+    EXPECT_EQ(pWrapper, CWnd::FromHandlePermanent(hEdit));
+    trovtest::PostTyping(hEdit, "trov");
+    trovtest::PumpPending();
+    char text[16] = "";
+    ::GetWindowTextA(hEdit, text, sizeof text);
+    EXPECT_STREQ("trov", text);
+    ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, (LONG_PTR)g_original[hEdit]);
+    dlg.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // The owner-drawn caption
 
