@@ -34,6 +34,13 @@ CZUDPComboBox::~CZUDPComboBox()
         m_wndEdit.UnsubclassWindow();
 }
 
+HWND CZUDPComboBox::UnsubclassWindow()
+{
+    if (m_wndEdit.GetSafeHwnd() != nullptr)
+        m_wndEdit.UnsubclassWindow();
+    return CComboBox::UnsubclassWindow();
+}
+
 BOOL CZUDPComboBox::UsesLibraryPainting() const
 {
     return (GetStyle() & 0x3) != CBS_SIMPLE && (m_bVisualManagerStyle || m_bOnGlass);

@@ -19,6 +19,9 @@ public:
     // The combo's edit part once attached (a drop-down combo switched into
     // the look); its window is null otherwise.
     CZUDPEdit& GetEditPart() { return m_wndEdit; }
+    // Gives the window back with its edit part: their own procedures; the
+    // window's handle, or null without one.
+    HWND UnsubclassWindow();
     BOOL IsDroppedDown() const { return m_bIsDroppedDown; }
     BOOL IsButtonHot() const { return m_bIsButtonHighlighted; }
     BOOL IsTrackingHot() const { return m_bTracked; }

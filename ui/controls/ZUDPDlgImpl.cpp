@@ -14,6 +14,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/controls/ZUDPButton.h"
+#include "ui/controls/ZUDPComboBox.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -83,9 +84,7 @@ CZUDPDlgImpl::~CZUDPDlgImpl()
         delete m_lstCaptionSysButtons.RemoveHead();
     // Wrapped controls whose owner never got WM_DESTROY (a window that was
     // never made) are freed with the implementation.
-    for (INT_PTR i = 0; i < m_arSubclassedCtrls.GetSize(); ++i)
-        delete m_arSubclassedCtrls[i];
-    m_arSubclassedCtrls.RemoveAll();
+    DeleteWrappers();
     if (s_pMenuDlgImpl == this) {
         s_pMenuDlgImpl = nullptr;
         if (s_hookMouse != nullptr) {
@@ -158,11 +157,17 @@ void CZUDPDlgImpl::ReleaseWrapper(INT_PTR nIndex)
 {
     CWnd* pWrapper = m_arSubclassedCtrls[nIndex];
     m_arSubclassedCtrls.RemoveAt(nIndex);
+    m_arReleasedCtrls.Add(pWrapper);
     // A button kept its kind, check and font as its own while its window
-    // was owner-drawn: they go back to the window.
-    CZUDPButton* pButton = dynamic_cast<CZUDPButton*>(pWrapper);
-    HWND hWndChild = pButton != nullptr ? pButton->UnsubclassWindow() : pWrapper->UnsubclassWindow();
-    delete pWrapper;   // a combo box lets go of its edit part here
+    // was owner-drawn, and a combo box holds its edit part: they go back to
+    // the window.
+    HWND hWndChild = nullptr;
+    if (auto* pButton = dynamic_cast<CZUDPButton*>(pWrapper))
+        hWndChild = pButton->UnsubclassWindow();
+    else if (auto* pCombo = dynamic_cast<CZUDPComboBox*>(pWrapper))
+        hWndChild = pCombo->UnsubclassWindow();
+    else
+        hWndChild = pWrapper->UnsubclassWindow();
     if (hWndChild == nullptr || !::IsWindow(hWndChild))
         return;
     ::PostMessageA(hWndChild, ZUDM_ONSETCONTROLVMMODE, m_bVisualManagerStyle ? 1 : 0, 0);
@@ -331,11 +336,19 @@ void CZUDPDlgImpl::OnCompositionChanged()
     RedrawOwner(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void CZUDPDlgImpl::OnDestroy()
+void CZUDPDlgImpl::DeleteWrappers()
 {
     for (INT_PTR i = 0; i < m_arSubclassedCtrls.GetSize(); ++i)
         delete m_arSubclassedCtrls[i];
     m_arSubclassedCtrls.RemoveAll();
+    for (INT_PTR i = 0; i < m_arReleasedCtrls.GetSize(); ++i)
+        delete m_arReleasedCtrls[i];
+    m_arReleasedCtrls.RemoveAll();
+}
+
+void CZUDPDlgImpl::OnDestroy()
+{
+    DeleteWrappers();
     // An owner destroyed while its popup menu is open takes the thread's
     // mouse hook with it.
     if (s_pMenuDlgImpl != nullptr && s_pMenuDlgImpl->m_pOwner == m_pOwner) {

@@ -48,8 +48,9 @@ public:
     // Lets go of a child that the look of a live implementation wrapped,
     // when a program's own object subclasses the child (the framework asks,
     // AfxRegisterWindowReleaseHandler): the wrapper gives the child back as
-    // it found it and is deleted, and the child is told the look again,
-    // posted, so that its new object hears it.  FALSE for any other object.
+    // it found it (and is deleted with the wrapped controls), and the child
+    // is told the look again, posted, so that its new object hears it.
+    // FALSE for any other object.
     static BOOL ReleaseWrappedChild(CWnd* pWrapper);
 
     // Brush for WM_CTLCOLOR, null for the framework's default.
@@ -140,6 +141,7 @@ private:
     BOOL IsExcluded(UINT nID) const;
     void WrapChild(HWND hWndChild);
     void ReleaseWrapper(INT_PTR nIndex);
+    void DeleteWrappers();
     BOOL IsOnGlass(HWND hWndChild, const CRect& rectClient) const;
     void RedrawOwner(UINT nFlags);
     void TrackCaptionButtonHover(CPoint ptScreen);
@@ -149,6 +151,10 @@ private:
     static LRESULT CALLBACK PopupMouseHook(int nCode, WPARAM wParam, LPARAM lParam);
 
     CList<UINT, UINT> m_lstExcluded;
+    // Wrappers that gave their child to a program's own object: deleted
+    // with the wrapped controls, not at once (the call may come from one
+    // of their own handlers, which goes on after it).
+    CArray<CWnd*, CWnd*> m_arReleasedCtrls;
     // The live implementations, for ReleaseWrappedChild (the library is
     // used by one thread at a time).
     CZUDPDlgImpl* m_pNextImpl = nullptr;

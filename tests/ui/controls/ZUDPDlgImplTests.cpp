@@ -4,6 +4,7 @@
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/controls/ZUDPDlgImpl.h"
 #include "ui/controls/ZUDPButton.h"
+#include "ui/controls/ZUDPComboBox.h"
 #include "ui/controls/ZUDPEdit.h"
 #include "ui/controls/ZUDPGroup.h"
 #include "ui/controls/ZUDPSpinButtonCtrl.h"
@@ -618,12 +619,16 @@ LRESULT CALLBACK EndCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     return ::CallWindowProcA(own, hWnd, message, wParam, lParam);
 }
 
-enum class AttachMoment { BeforeTheLook, RightAfterTheLook, AfterTheDialogShows };
+enum class AttachMoment { BeforeTheLook, RightAfterTheLook, AfterTheDialogShows, OnTheFirstClickOfOk };
+
+// A font the check box is given while the look's wrapper holds it.
+HFONT FontGivenWhileWrapped() { return (HFONT)::GetStockObject(ANSI_FIXED_FONT); }
 
 // A dialog in the look, as every dialog of the program is, whose OK button,
 // check box and edit the program attaches to objects of its own: before
-// the base initialisation (as data exchange does), right after it, or
-// later.  It counts the OK button's clicks.
+// the base initialisation (as data exchange does), right after it, later,
+// or in the handler of OK's first click, which the look's wrapper of OK is
+// still sending.  It counts the OK button's clicks.
 class CAttachingDialog : public CZUDPDialog {
 public:
     explicit CAttachingDialog(AttachMoment when) : m_when(when), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU, 160, 80, "Attach")
@@ -631,19 +636,21 @@ public:
         m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 5, 40, 14, IDOK);
         m_template.AddControl("Button", "Check", BS_AUTOCHECKBOX | WS_TABSTOP, 5, 25, 60, 10, kCheck);
         m_template.AddControl("Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 40, 80, 12, kEdit);
+        m_template.AddControl("ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, 5, 56, 80, 60, kCombo);
         SetVisualManagerLook(TRUE, FALSE);
     }
     BOOL Make() { return CreateIndirect(m_template.Get()); }
     BOOL AttachControls()
     {
         m_attached = m_ok.SubclassDlgItem(IDOK, this) && m_check.SubclassDlgItem(kCheck, this) &&
-                     m_edit.SubclassDlgItem(kEdit, this);
+                     m_edit.SubclassDlgItem(kEdit, this) && m_combo.SubclassDlgItem(kCombo, this);
         return m_attached;
     }
 
     CZUDPButton m_ok;
     CZUDPButton m_check;
     CZUDPEdit m_edit;
+    CZUDPComboBox m_combo;
     BOOL m_attached = FALSE;
     int m_okClicks = 0;
 
@@ -654,10 +661,12 @@ protected:
             g_ownProcs[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&EndCountingProc);
         if (m_when == AttachMoment::BeforeTheLook)
             AttachControls();
-        // The check box is checked before the program's object holds it.
-        ::SendMessageA(::GetDlgItem(m_hWnd, kCheck), BM_SETCHECK, BST_CHECKED, 0);
         const BOOL result = CZUDPDialog::OnInitDialog();
-        ::SendMessageA(::GetDlgItem(m_hWnd, kCheck), BM_SETCHECK, BST_CHECKED, 0);
+        // The check box is checked and given a font while the look's wrapper
+        // holds it (the window's own check and font stay as they were).
+        HWND hCheck = ::GetDlgItem(m_hWnd, kCheck);
+        ::SendMessageA(hCheck, BM_SETCHECK, BST_CHECKED, 0);
+        ::SendMessageA(hCheck, WM_SETFONT, (WPARAM)FontGivenWhileWrapped(), FALSE);
         if (m_when == AttachMoment::RightAfterTheLook)
             AttachControls();
         return result;
@@ -665,6 +674,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+            if (m_when == AttachMoment::OnTheFirstClickOfOk && !m_attached)
+                AttachControls();
             ++m_okClicks;
             return TRUE;   // counted, the dialog stays
         }
@@ -683,10 +694,18 @@ private:
 // and changes nothing.
 TEST_F(DlgImplTest, ControlsAProgramAttachesWorkBeforeAndAfterTheLookWrapsThem)
 {
-    for (AttachMoment when : {AttachMoment::BeforeTheLook, AttachMoment::RightAfterTheLook, AttachMoment::AfterTheDialogShows}) {
-        SCOPED_TRACE(when == AttachMoment::BeforeTheLook       ? "before the look"
-                     : when == AttachMoment::RightAfterTheLook ? "right after the look"
-                                                         : "after the dialog shows");
+    const struct {
+        AttachMoment when;
+        const char* name;
+    } moments[] = {
+        {AttachMoment::BeforeTheLook, "before the look"},
+        {AttachMoment::RightAfterTheLook, "right after the look"},
+        {AttachMoment::AfterTheDialogShows, "after the dialog shows"},
+        {AttachMoment::OnTheFirstClickOfOk, "in the handler of OK's first click"},
+    };
+    for (const auto& moment : moments) {
+        const AttachMoment when = moment.when;
+        SCOPED_TRACE(moment.name);
         g_ownEnds.clear();
         g_ownProcs.clear();
         CAttachingDialog dlg(when);
@@ -695,6 +714,12 @@ TEST_F(DlgImplTest, ControlsAProgramAttachesWorkBeforeAndAfterTheLookWrapsThem)
         trovtest::PumpPending();
         if (when == AttachMoment::AfterTheDialogShows)
             dlg.AttachControls();
+        int clicks = 0;
+        if (when == AttachMoment::OnTheFirstClickOfOk) {
+            trovtest::PostClick(Child(dlg, IDOK));
+            ASSERT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 1; }));
+            clicks = 1;
+        }
         ASSERT_TRUE(dlg.m_attached);
         const HWND hOk = Child(dlg, IDOK);
         const HWND hCheck = Child(dlg, kCheck);
@@ -704,25 +729,33 @@ TEST_F(DlgImplTest, ControlsAProgramAttachesWorkBeforeAndAfterTheLookWrapsThem)
         EXPECT_EQ(&dlg.m_edit, CWnd::FromHandlePermanent(hEdit));
         EXPECT_EQ(0, dlg.GetImpl().m_arSubclassedCtrls.GetSize()) << "no wrapper of the look stays behind";
 
-        // The check box keeps its kind and its check; every control has the
-        // look once the posted news of it came.
+        // The check box keeps its kind, its check and its font; every
+        // control has the look once the posted news of it came.
         EXPECT_EQ(UINT(BS_AUTOCHECKBOX), dlg.m_check.GetButtonKind());
         EXPECT_EQ(BST_CHECKED, ::SendMessageA(hCheck, BM_GETCHECK, 0, 0));
+        EXPECT_EQ((LRESULT)FontGivenWhileWrapped(), ::SendMessageA(hCheck, WM_GETFONT, 0, 0));
         EXPECT_EQ(UINT(BS_DEFPUSHBUTTON), dlg.m_ok.GetButtonKind());
         trovtest::PumpPending();
         EXPECT_TRUE(dlg.m_ok.IsVisualManagerStyle());
         EXPECT_TRUE(dlg.m_check.IsVisualManagerStyle());
         EXPECT_TRUE(dlg.m_edit.IsVisualManagerStyle());
+        // The drop-down combo box's edit part went with it.
+        const HWND hCombo = Child(dlg, kCombo);
+        EXPECT_EQ(&dlg.m_combo, CWnd::FromHandlePermanent(hCombo));
+        const HWND hComboEdit = ::GetWindow(hCombo, GW_CHILD);
+        ASSERT_NE(nullptr, hComboEdit);
+        EXPECT_EQ(hComboEdit, dlg.m_combo.GetEditPart().GetSafeHwnd()) << "the combo box's edit part stayed behind";
 
         // OK answers a click, the space key with the focus on it, and
         // BM_CLICK; the edit keeps what is typed into it.
         trovtest::PostClick(hOk);
-        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 1; })) << "a click on OK went unheard";
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == clicks + 1; })) << "a click on OK went unheard";
         ::SetFocus(hOk);
         trovtest::PostKeyPress(hOk, VK_SPACE);
-        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 2; })) << "the space key on OK went unheard";
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == clicks + 2; }))
+            << "the space key on OK went unheard";
         ::SendMessageA(hOk, BM_CLICK, 0, 0);
-        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == 3; })) << "BM_CLICK on OK went unheard";
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_okClicks == clicks + 3; })) << "BM_CLICK on OK went unheard";
         ::SetFocus(hEdit);
         trovtest::PostTyping(hEdit, "trov");
         trovtest::PumpPending();
@@ -740,8 +773,14 @@ TEST_F(DlgImplTest, ControlsAProgramAttachesWorkBeforeAndAfterTheLookWrapsThem)
         dlg.m_edit.GetWindowText(text);
         EXPECT_STREQ("trov!", text);
 
+        ::SetFocus(hComboEdit);
+        trovtest::PostTyping(hComboEdit, "line 2");
+        trovtest::PumpPending();
+        dlg.m_combo.GetWindowText(text);
+        EXPECT_STREQ("line 2", text);
+
         dlg.DestroyWindow();
-        for (HWND h : {hOk, hCheck, hEdit})
+        for (HWND h : {hOk, hCheck, hEdit, hCombo})
             EXPECT_EQ(1, g_ownEnds[h]) << "a control's own procedure never heard of its end";
     }
 }
