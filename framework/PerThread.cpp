@@ -100,6 +100,8 @@ void Release(int key)
     kept.destroy(kept.object);
 }
 
+bool EndingPastTheSystem() { return FrameworkPlatform::ThreadEndsPastTheSystem(); }
+
 int KeptCount()
 {
     const ThreadTable* table = Table();

@@ -30,8 +30,11 @@
 // otherwise from the program's thread-detach callback, which comes after
 // the modules' thread-detach calls and after the program's own callbacks
 // in the usual sections (.CRT$XLB to .CRT$XLX), and so also ends objects
-// that such a call made again.  What a thread-detach call that the system
-// makes later still makes stays.  Deleting that first fiber on its own
+// that such a call made again.  Objects ended that way end under the
+// loader's lock, after the system's libraries ended their part for the
+// thread: their destructors ask EndingPastTheSystem below before calling
+// such a library.  What a thread-detach call that the system makes later
+// still makes stays.  Deleting that first fiber on its own
 // thread, while the thread goes on, ends the objects early, the framework's
 // maps among them (a library window of the thread then no longer finds its
 // object; caches are made again on their next use): a thread that uses the
@@ -70,6 +73,13 @@ void Keep(int key, void* object, DestroyFn destroy);
 void Release(int key);
 // The objects this thread keeps now (for tests).
 int KeptCount();
+// True while this thread's objects end past the point where the system's
+// own libraries heard of the thread's end (Windows: a thread that ended in
+// another fiber than the one that made its objects, or objects made again
+// as it ended): those libraries ended their part for the thread already,
+// and the loader's lock is held, so a destructor calls none of them to end
+// what they ended (OLE's uninitialisation, say).
+bool EndingPastTheSystem();
 
 } // namespace FrameworkPerThread
 

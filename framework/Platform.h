@@ -69,6 +69,10 @@ namespace FrameworkPlatform {
 // give.
 void* PerThreadSlot();
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value));
+// True while the calling thread ends past the point where the system's own
+// libraries heard of its end (Windows: the program's thread-detach
+// callbacks, under the loader's lock); false elsewhere.
+bool ThreadEndsPastTheSystem();
 } // namespace FrameworkPlatform
 
 namespace FrameworkPlatform {

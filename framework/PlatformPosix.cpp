@@ -420,6 +420,8 @@ void* PerThreadSlot()
     return key == 0 ? nullptr : pthread_getspecific(pthread_key_t(key - 1));
 }
 
+bool ThreadEndsPastTheSystem() { return false; }
+
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
 {
     const unsigned long key = PerThreadKey();

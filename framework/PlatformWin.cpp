@@ -325,14 +325,19 @@ namespace {
 //    leaves alone, and one made again after the first end, by code that
 //    the system runs later as the thread ends (a module's thread-detach, a
 //    thread-detach callback of the program's own).
+// The objects the thread-detach callback ends end after the system's
+// libraries ended their part for the thread (OLE's among them) and under
+// the loader's lock: FrameworkPerThread::EndingPastTheSystem tells their
+// destructors so.
 // The fiber-local slot is written once per thread, when it first makes a
 // table, and never while the thread ends: Wine frees a thread's
 // fiber-local data before the modules' and the program's thread-detach
-// calls, and data written after that stays listed in freed memory (a
-// write into a freed block at the next thread's first write).  The
-// program's first thread-detach callback (PerThreadEnding) tells that the
-// thread ends; a table first made during a module's thread-detach call,
-// which comes before it, is the one case this cannot see.  The slot holds
+// calls, and a slot written then, on a thread that ends in another fiber
+// than its first, is written into freed memory (the next thread's first
+// write finds the block damaged).  The program's first thread-detach
+// callback (PerThreadEnding) tells that the thread ends; a table first made
+// during a module's thread-detach call, which comes before it, is the one
+// case this cannot see.  The slot holds
 // a tag of the thread, never reused, rather than the table's address: a
 // fiber may outlive its thread, and the callback of its deletion must not
 // take another thread's table at the same address for it.
@@ -398,7 +403,7 @@ const PerThreadSlots& Slots()
 }
 
 // The system calls the program's thread-detach callbacks on each thread
-// that ends (not on the main thread, whose end is the process's), on that
+// that ends (but the process's last, whose end is the process's), on that
 // thread, whichever of its fibers runs, after the fiber-local callbacks and
 // the modules' thread-detach calls, in the order of their sections' names.
 // The first (.CRT$XLAB: right after the runtime's start marker .CRT$XLA)
@@ -439,6 +444,17 @@ void* PerThreadSlot()
     void* value = ::TlsGetValue(tls);
     ::SetLastError(error);
     return value;
+}
+
+bool ThreadEndsPastTheSystem()
+{
+    const PerThreadSlots& slots = Slots();
+    if (slots.ending == TLS_OUT_OF_INDEXES)
+        return false;
+    const DWORD error = ::GetLastError();
+    const bool ending = ::TlsGetValue(slots.ending) != nullptr;
+    ::SetLastError(error);
+    return ending;
 }
 
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))

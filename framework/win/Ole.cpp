@@ -15,12 +15,18 @@
 namespace {
 
 // Uninitialises OLE when the thread that initialised it through the
-// framework ends (framework/PerThread.h), or at AfxOleTerm.
+// framework ends (framework/PerThread.h), or at AfxOleTerm; not when the
+// thread's objects end past the system's libraries, when OLE has ended the
+// thread's part itself and may not be called under the loader's lock.
 struct ThreadOleState {
     ThreadOleState() = default;
     ThreadOleState(const ThreadOleState&) = delete;
     ThreadOleState& operator=(const ThreadOleState&) = delete;
-    ~ThreadOleState() { ::OleUninitialize(); }
+    ~ThreadOleState()
+    {
+        if (!FrameworkPerThread::EndingPastTheSystem())
+            ::OleUninitialize();
+    }
 };
 
 CPerThread<ThreadOleState> s_oleState;

@@ -24,6 +24,19 @@ struct Counted {
 
 CPerThread<Counted> s_counted;
 
+// Says in its end whether the system's libraries had ended their part for
+// the thread by then.
+struct EndWatch {
+    static inline int s_ended = 0;
+    static inline bool s_pastTheSystem = false;
+    ~EndWatch()
+    {
+        ++s_ended;
+        s_pastTheSystem = FrameworkPerThread::EndingPastTheSystem();
+    }
+};
+CPerThread<EndWatch> s_endWatch;
+
 // A thread that turns into a fiber, makes its object and turns back: the
 // object stays usable (kept, or made again if the fiber's end ended it),
 // and what was made ends with the thread.
@@ -140,6 +153,45 @@ TEST(PerThreadFiberTest, AThreadThatEndsInAnotherFiberEndsItsObjects)
     EXPECT_EQ(1, Counted::s_ended) << "the objects of a thread that ended in its second fiber stayed";
 }
 
+// Objects end before the system's libraries hear of the thread's end when
+// the thread ends in the fiber that made them, and past them otherwise:
+// their destructors are told which.
+TEST(PerThreadFiberTest, ObjectsAreToldWhetherTheyEndPastTheSystemsLibraries)
+{
+    const struct {
+        const char* name;
+        LPTHREAD_START_ROUTINE routine;
+        bool pastTheSystem;
+    } cases[] = {
+        {"a thread that ends as it began",
+         [](LPVOID) -> DWORD {
+             s_endWatch.Get();
+             return 0;
+         },
+         false},
+        {"a thread that ends in its second fiber",
+         [](LPVOID) -> DWORD {
+             if (::ConvertThreadToFiber(nullptr) == nullptr)
+                 return 1;
+             s_endWatch.Get();
+             LPVOID second = ::CreateFiber(0, [](LPVOID) { ::ExitThread(0); }, nullptr);
+             if (second != nullptr)
+                 ::SwitchToFiber(second);
+             return 2;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndWatch::s_ended = 0;
+        EndWatch::s_pastTheSystem = !c.pastTheSystem;
+        ASSERT_TRUE(RunSystemThread(c.routine, nullptr));
+        EXPECT_EQ(1, EndWatch::s_ended);
+        EXPECT_EQ(c.pastTheSystem, EndWatch::s_pastTheSystem);
+    }
+    EXPECT_FALSE(FrameworkPerThread::EndingPastTheSystem()) << "asked on a thread that goes on";
+}
+
 // The thread whose end the program's own thread-detach callback below uses
 // the framework in.
 std::atomic<DWORD> g_usingAtDetach{0};
@@ -161,27 +213,46 @@ extern "C" __attribute__((used, section(".CRT$XLM"))) const PIMAGE_TLS_CALLBACK 
 namespace {
 
 // An object made during the thread's end by the program's own
-// thread-detach callback, after the thread's objects ended or as its first,
-// ends before the thread is gone, and the thread's end writes nothing the
-// system freed already (the next thread's objects would find a freed block
-// written).
+// thread-detach callback, after the thread's objects ended or as its first
+// (also on a thread that ends in its second fiber), ends before the thread
+// is gone, and the thread's end writes nothing the system freed already
+// (the next thread's first object would find a freed block written).
 TEST(PerThreadFiberTest, AnObjectMadeAsTheThreadEndsEndsWithIt)
 {
     const struct {
-        bool usedBefore;
+        const char* name;
+        LPTHREAD_START_ROUTINE routine;
         int made;
-    } cases[] = {{true, 2}, {false, 1}};
+    } cases[] = {
+        {"made again after the thread's objects ended",
+         [](LPVOID) -> DWORD {
+             g_usingAtDetach = ::GetCurrentThreadId();
+             s_counted.Get().value = 1;
+             return 0;
+         },
+         2},
+        {"the thread's first object",
+         [](LPVOID) -> DWORD {
+             g_usingAtDetach = ::GetCurrentThreadId();
+             return 0;
+         },
+         1},
+        {"the first object of a thread that ends in its second fiber",
+         [](LPVOID) -> DWORD {
+             g_usingAtDetach = ::GetCurrentThreadId();
+             if (::ConvertThreadToFiber(nullptr) == nullptr)
+                 return 1;
+             LPVOID second = ::CreateFiber(0, [](LPVOID) { ::ExitThread(0); }, nullptr);
+             if (second != nullptr)
+                 ::SwitchToFiber(second);
+             return 2;
+         },
+         1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.usedBefore ? "made again after the thread's objects ended" : "the thread's first object");
+        SCOPED_TRACE(c.name);
         Counted::s_made = Counted::s_ended = 0;
-        ASSERT_TRUE(RunSystemThread(
-            [](LPVOID usedBefore) -> DWORD {
-                g_usingAtDetach = ::GetCurrentThreadId();
-                if (usedBefore != nullptr)
-                    s_counted.Get().value = 1;
-                return 0;
-            },
-            c.usedBefore ? &Counted::s_made : nullptr));
+        ASSERT_TRUE(RunSystemThread(c.routine, nullptr));
         g_usingAtDetach = 0;
         EXPECT_EQ(c.made, Counted::s_made);
         EXPECT_EQ(c.made, Counted::s_ended) << "an object made as the thread ended stayed";
