@@ -487,6 +487,9 @@ TEST(CrashNetProbe, DISABLED_BadCallbackOnAPoolWorker)
     ASSERT_TRUE(::QueueUserWorkItem(reinterpret_cast<LPTHREAD_START_ROUTINE>(g_unmappedAddress), nullptr,
                                     WT_EXECUTEDEFAULT));
     ::Sleep(300);
+    // A busy machine may start the worker later: the run waits for its end
+    // within the tests' bound rather than pass for want of the fault.
+    ::Sleep(DWORD(trovtest::kEventBoundMs));
 }
 
 TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
