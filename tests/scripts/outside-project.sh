@@ -17,9 +17,25 @@ root=$(cd "$here/../.." && pwd)
 source "$here/stand-in-clone.sh"
 
 fail() { echo "outside-project: $*" >&2; exit 1; }
-# One folder holds the clone and the projects, at the same places in every
-# run, so a run finds the compiles of the run before in the cache.
-work=$(mktemp -d "${TMPDIR:-/tmp}/trov-outside.XXXXXX")
+# One folder of this clone's, build/outside-project, holds the stand-in
+# clone and the projects, at the same places in every run, so that their
+# compiles are the same in every run and a run finds in the cache what the
+# run before compiled (a run of another clone, in a folder of its own,
+# finds few of them).  The folder is emptied when the run ends.  One run
+# of a clone uses it at a time: the lock is a file beside it (never inside
+# the folder that goes), a second run waits for it, and only the run that
+# holds it empties the folder, so two runs at once neither collide nor
+# delete each other's work; runs of two clones use folders of their own.
+work=$root/build/outside-project
+mkdir -p "$root/build"
+exec 9>>"$work.lock"
+if ! flock -n 9; then
+  echo "outside-project: waiting for another run of this stage in this clone" >&2
+  flock 9
+fi
+# What a run that was killed left.
+rm -rf "$work"
+mkdir "$work"
 stand_in_clone "$root" "$work/trovconf"
 trap 'rm -rf "$work"' EXIT
 deps=$("$root/scripts/build-deps")
@@ -28,7 +44,7 @@ deps=$("$root/scripts/build-deps")
 # and its cache line in $1/output, the cache line in cache_line.
 build_project() { # folder
   local project=$1 status=0
-  mkdir "$project"
+  mkdir -p "$project"
   cp "$root/examples/outside-project/CMakeLists.txt" "$project/"
   {
     cmake -S "$project" -B "$project/build" -G Ninja \
@@ -58,12 +74,17 @@ build_project() { # folder
   fi
 }
 
+# The first project has the same folder in every run; the second a name
+# no run had before, so that what it finds in the cache is what a project
+# of another name compiled (an earlier run's second project compiled
+# nothing under its name).
+second=$(mktemp -d "$work/two.XXXXXX")
 build_project "$work/one"
-build_project "$work/two"
-if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$work/two/build/CMakeCache.txt"; then
+build_project "$second"
+if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$second/build/CMakeCache.txt"; then
   # Every compile of the second project a hit: as many hits as compile
   # commands, and nothing else (a miss, or a call the cache did not cache).
-  compiles=$(wc -l <"$work/two/compiles")
+  compiles=$(wc -l <"$second/compiles")
   [ "$cache_line" = "compiler cache: $compiles hits, 0 misses" ] ||
     fail "a second project beside the first compiled anew what the first compiled ($cache_line, of $compiles compiles)"
 fi
