@@ -9,7 +9,9 @@
 # compile through the compiler cache, as the tree's own builds compile.  A
 # second project beside the first, built after it, must find every compile
 # in the cache: a project and its library are compiled once, not once per
-# project.  Prints each build's compiler cache line.
+# project, the program's own file (a copy of the ribbon frame example's in
+# each project's folder) among them.  Prints each build's compiler cache
+# line.
 #   tests/scripts/outside-project.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,7 +47,7 @@ deps=$("$root/scripts/build-deps")
 build_project() { # folder
   local project=$1 status=0
   mkdir -p "$project"
-  cp "$root/examples/outside-project/CMakeLists.txt" "$project/"
+  cp "$root/examples/outside-project/CMakeLists.txt" "$root/examples/ribbon-frame/RibbonFrameExample.cpp" "$project/"
   {
     cmake -S "$project" -B "$project/build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$clone/cmake/toolchain-mingw64.cmake" \
@@ -72,6 +74,18 @@ build_project() { # folder
       fail "$(wc -l <"$project/uncached") of $(wc -l <"$project/compiles") compiles bypass the compiler cache, the first: $(head -1 "$project/uncached" | cut -c1-400)"
     fi
   fi
+  # The program's own file is the project's copy, which a compile read.
+  local own="" copy
+  copy=$(realpath -m -- "$project/RibbonFrameExample.cpp")
+  own=$(ninja -C "$folder" -t deps | sed -n 's/^ *\(.*RibbonFrameExample\.cpp\)$/\1/p' |
+        while read -r dep; do (cd "$folder" && realpath -m -- "$dep"); done | sort -u)
+  [ "$own" = "$copy" ] ||
+    fail "the program was not compiled from its own file, $copy (compiles read: ${own:-none})"
+}
+
+# The sources of the compiles in a stats log that missed the cache.
+missed() { # stats log
+  awk '/^# / { source = substr($0, 3); next } $1 == "cache_miss" { print source }' "$1" | sort -u | tr '\n' ' '
 }
 
 # The first project has the same folder in every run; the second a name
@@ -86,6 +100,6 @@ if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$second/build/CMakeCache.txt"; the
   # commands, and nothing else (a miss, or a call the cache did not cache).
   compiles=$(wc -l <"$second/compiles")
   [ "$cache_line" = "compiler cache: $compiles hits, 0 misses" ] ||
-    fail "a second project beside the first compiled anew what the first compiled ($cache_line, of $compiles compiles)"
+    fail "a second project beside the first compiled anew what the first compiled ($cache_line, of $compiles compiles; missed: $(missed "$second/cache-log"))"
 fi
-echo "outside-project: outside_example.exe built and linked without optimisation, with no warning, every compile through the compiler cache, and a second project found every compile in the cache"
+echo "outside-project: outside_example.exe built and linked without optimisation, with no warning, every compile through the compiler cache, and a second project found every compile in the cache, its own program file among them"
