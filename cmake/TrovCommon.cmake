@@ -257,7 +257,9 @@ endfunction()
 # and fell back to running the preprocessor (123 of the Windows build's 132
 # objects, 360 s of processor time instead of 170 s).  Here a batch includes
 # its files by their path from the source root (an include folder of every
-# target through trov_options), the same text in every clone.
+# target through trov_options), the same text in every clone, and an
+# outside project's own files by their path from the batch's folder, the
+# same text in every project folder, whatever its name.
 option(TROV_UNITY "Build sources in unity batches" ON)
 set(TROV_UNITY_BATCH_BYTES 150000 CACHE STRING "Largest size of source in one unity batch (bytes)")
 
@@ -278,6 +280,7 @@ function(trov_unity target)
     get_target_property(sources ${t} SOURCES)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(bindir ${t} BINARY_DIR)
+    set(unity_dir "${bindir}/CMakeFiles/${t}.dir/Unity")
     set(kept)
     set(groups)
     foreach(src ${sources})
@@ -292,7 +295,19 @@ function(trov_unity target)
         continue()
       endif()
       file(RELATIVE_PATH rel "${TROV_ROOT}" "${abs}")
-      get_filename_component(folder "${rel}" DIRECTORY)
+      if(rel MATCHES "^\\.\\./")
+        # A source outside the tree (an outside project's own): its path
+        # from the tree's root names the project's folder, so the batch
+        # includes it by its path from the batch's own folder, and is named
+        # after its folder below the target's, the same text in a project
+        # of any name beside any clone.
+        file(RELATIVE_PATH rel "${unity_dir}" "${abs}")
+        file(RELATIVE_PATH own "${dir}" "${abs}")
+        get_filename_component(folder "${own}" DIRECTORY)
+        set(folder "own/${folder}")
+      else()
+        get_filename_component(folder "${rel}" DIRECTORY)
+      endif()
       set(lang cxx)
       if(rel MATCHES "\\.c$")
         set(lang c)
@@ -320,9 +335,9 @@ function(trov_unity target)
     endforeach()
     foreach(group ${groups})
       if(lang_${group} STREQUAL "cxx")
-        set(batch "${bindir}/CMakeFiles/${t}.dir/Unity/${group}.cxx")
+        set(batch "${unity_dir}/${group}.cxx")
       else()
-        set(batch "${bindir}/CMakeFiles/${t}.dir/Unity/${group}.c")
+        set(batch "${unity_dir}/${group}.c")
       endif()
       # Written only when its text changes, so a new configure rebuilds
       # nothing.
@@ -386,12 +401,17 @@ function(trov_add_library name folder)
   endif()
 endfunction()
 
-# trov_is_windows_source(<out-var> <file>): TRUE for a source that builds
-# only on Windows (under a "win/" folder, named "*Win.cpp", a resource
-# script, or part of the library, its tests and their helpers, which are
-# Windows-only).
-function(trov_is_windows_source out file)
+# trov_is_windows_source(<out-var> <file> <target's folder>): TRUE for a
+# source that builds only on Windows (under a "win/" folder, named
+# "*Win.cpp", a resource script, or part of the library, its tests and
+# their helpers, which are Windows-only).  A file outside the tree (an
+# outside project's own) is judged by its path from its target's folder,
+# so that the name of the project's folder plays no part.
+function(trov_is_windows_source out file target_folder)
   file(RELATIVE_PATH rel "${TROV_ROOT}" "${file}")
+  if(rel MATCHES "^\\.\\./")
+    file(RELATIVE_PATH rel "${target_folder}" "${file}")
+  endif()
   if(rel MATCHES "(^|/)win/" OR rel MATCHES "Win\\.(cpp|c)$" OR rel MATCHES "\\.rc$"
      OR rel MATCHES "^(tests/|tests/common/)?ui/")
     set(${out} TRUE PARENT_SCOPE)
@@ -458,7 +478,7 @@ function(trov_precompile target)
       continue()
     endif()
     get_filename_component(abs "${src}" ABSOLUTE BASE_DIR "${dir}")
-    trov_is_windows_source(win "${abs}")
+    trov_is_windows_source(win "${abs}" "${dir}")
     if(win)
       list(APPEND windows_sources "${src}")
     else()

@@ -25,11 +25,16 @@ inline void InitFrameworkForTests()
 inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = kEventBoundMs)
 {
     DWORD start = ::GetTickCount();
+    // What is queued is dispatched before the clock is read, so that even a
+    // zero time-out drains the queue once on a loaded machine; but never
+    // past the event bound (or the time-out, when longer): a queue that
+    // never empties (a window that posts itself its next slice of work
+    // while a loaded machine runs it slower than it comes) held the pump,
+    // and with it the test's bound, for as long as it kept coming.
+    const DWORD drainMs = timeoutMs > DWORD(kEventBoundMs) ? timeoutMs : DWORD(kEventBoundMs);
     for (;;) {
         if (condition())
             return true;
-        // What is queued is dispatched before the clock is read, so that
-        // even a zero time-out drains the queue once on a loaded machine.
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (!AfxPreTranslateMessage(&msg)) {
@@ -38,6 +43,8 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
             }
             if (condition())
                 return true;
+            if (::GetTickCount() - start > drainMs)
+                return false;
         }
         if (::GetTickCount() - start > timeoutMs)
             return false;
@@ -45,7 +52,8 @@ inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     }
 }
 
-// Dispatches what is queued now.
+// Dispatches what is queued now (for at most the event bound while the
+// queue keeps filling).
 inline void PumpPending() { PumpUntil([] { return false; }, 0); }
 
 } // namespace trovtest

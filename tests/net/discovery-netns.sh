@@ -176,6 +176,7 @@ sim_pid=""
 echo "--- burst"
 tr -d '\r' <"$work/burst.out" | grep -E "burst|OK|FAILED|PASSED|SKIPPED|Failure|error|rows" | head -40
 grep -E "^burst" "$work/burst-sim.log"
+[ "$status" -ne 124 ] || fail "the burst test did not end within its 600 s and was stopped"
 [ "$status" -eq 0 ] || fail "the burst test ended with $status"
 tr -d '\r' <"$work/burst.out" | grep -E ':(err|warn):heap|:err:seh:' && fail "Wine reported heap errors or a swallowed exception in the burst test"
 tr -d '\r' <"$work/burst.out" | grep -q "\[  PASSED  \] 1 test" || fail "the burst test did not run"

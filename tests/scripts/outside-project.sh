@@ -9,7 +9,9 @@
 # compile through the compiler cache, as the tree's own builds compile.  A
 # second project beside the first, built after it, must find every compile
 # in the cache: a project and its library are compiled once, not once per
-# project.  Prints each build's compiler cache line.
+# project, the program's own file (a copy of the ribbon frame example's in
+# each project's folder) among them.  Prints each build's compiler cache
+# line.
 #   tests/scripts/outside-project.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,9 +19,25 @@ root=$(cd "$here/../.." && pwd)
 source "$here/stand-in-clone.sh"
 
 fail() { echo "outside-project: $*" >&2; exit 1; }
-# One folder holds the clone and the projects, at the same places in every
-# run, so a run finds the compiles of the run before in the cache.
-work=$(mktemp -d "${TMPDIR:-/tmp}/trov-outside.XXXXXX")
+# One folder of this clone's, build/outside-project, holds the stand-in
+# clone and the projects, at the same places in every run, so that their
+# compiles are the same in every run and a run finds in the cache what the
+# run before compiled (a run of another clone, in a folder of its own,
+# finds few of them).  The folder is emptied when the run ends.  One run
+# of a clone uses it at a time: the lock is a file beside it (never inside
+# the folder that goes), a second run waits for it, and only the run that
+# holds it empties the folder, so two runs at once neither collide nor
+# delete each other's work; runs of two clones use folders of their own.
+work=$root/build/outside-project
+mkdir -p "$root/build"
+exec 9>>"$work.lock"
+if ! flock -n 9; then
+  echo "outside-project: waiting for another run of this stage in this clone" >&2
+  flock 9
+fi
+# What a run that was killed left.
+rm -rf "$work"
+mkdir "$work"
 stand_in_clone "$root" "$work/trovconf"
 trap 'rm -rf "$work"' EXIT
 deps=$("$root/scripts/build-deps")
@@ -28,8 +46,8 @@ deps=$("$root/scripts/build-deps")
 # and its cache line in $1/output, the cache line in cache_line.
 build_project() { # folder
   local project=$1 status=0
-  mkdir "$project"
-  cp "$root/examples/outside-project/CMakeLists.txt" "$project/"
+  mkdir -p "$project"
+  cp "$root/examples/outside-project/CMakeLists.txt" "$root/examples/ribbon-frame/RibbonFrameExample.cpp" "$project/"
   {
     cmake -S "$project" -B "$project/build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$clone/cmake/toolchain-mingw64.cmake" \
@@ -56,15 +74,32 @@ build_project() { # folder
       fail "$(wc -l <"$project/uncached") of $(wc -l <"$project/compiles") compiles bypass the compiler cache, the first: $(head -1 "$project/uncached" | cut -c1-400)"
     fi
   fi
+  # The program's own file is the project's copy, which a compile read.
+  local own="" copy
+  copy=$(realpath -m -- "$project/RibbonFrameExample.cpp")
+  own=$(ninja -C "$folder" -t deps | sed -n 's/^ *\(.*RibbonFrameExample\.cpp\)$/\1/p' |
+        while read -r dep; do (cd "$folder" && realpath -m -- "$dep"); done | sort -u)
+  [ "$own" = "$copy" ] ||
+    fail "the program was not compiled from its own file, $copy (compiles read: ${own:-none})"
 }
 
+# The sources of the compiles in a stats log that missed the cache.
+missed() { # stats log
+  awk '/^# / { source = substr($0, 3); next } $1 == "cache_miss" { print source }' "$1" | sort -u | tr '\n' ' '
+}
+
+# The first project has the same folder in every run; the second a name
+# no run had before, so that what it finds in the cache is what a project
+# of another name compiled (an earlier run's second project compiled
+# nothing under its name).
+second=$(mktemp -d "$work/two.XXXXXX")
 build_project "$work/one"
-build_project "$work/two"
-if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$work/two/build/CMakeCache.txt"; then
+build_project "$second"
+if grep -q '^TROV_CCACHE_PROGRAM:FILEPATH=/' "$second/build/CMakeCache.txt"; then
   # Every compile of the second project a hit: as many hits as compile
   # commands, and nothing else (a miss, or a call the cache did not cache).
-  compiles=$(wc -l <"$work/two/compiles")
+  compiles=$(wc -l <"$second/compiles")
   [ "$cache_line" = "compiler cache: $compiles hits, 0 misses" ] ||
-    fail "a second project beside the first compiled anew what the first compiled ($cache_line, of $compiles compiles)"
+    fail "a second project beside the first compiled anew what the first compiled ($cache_line, of $compiles compiles; missed: $(missed "$second/cache-log"))"
 fi
-echo "outside-project: outside_example.exe built and linked without optimisation, with no warning, every compile through the compiler cache, and a second project found every compile in the cache"
+echo "outside-project: outside_example.exe built and linked without optimisation, with no warning, every compile through the compiler cache, and a second project found every compile in the cache, its own program file among them"

@@ -2,7 +2,9 @@
 // once on the main window's reply socket (loopback).  No reply may be lost,
 // the window must keep answering messages while it takes them in, and the
 // rows must be there within one receive-timer period of the last reply,
-// also after the window has lived through many refreshes.
+// also after the window has lived through many refreshes.  A wait that
+// reaches its bound ends its test there, with a line naming what was late,
+// and the suite's later tests are skipped.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +31,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/SimController.h"
 #include "tests/common/SimUdpFixture.h"
+#include "tests/common/WaitFor.h"
 
 namespace {
 
@@ -39,19 +44,55 @@ double Milliseconds()
     return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
 }
 
-// The bound of every wait in these tests: far beyond what a window that
-// works needs on a busy machine (tens to a few thousand milliseconds), so
-// only a window that stops or loses rows reaches it.  The figures are
-// printed; the growth checks below compare with the same run's start.
-constexpr DWORD kAnswerBound = 20000;
+// The bound of every wait in these tests, the tests' event bound: far
+// beyond what a window that works needs on a busy machine (tens to a few
+// thousand milliseconds), so only a window that stops or loses rows
+// reaches it.  The figures are printed; the growth checks below compare
+// with the same run's start.
+constexpr DWORD kAnswerBound = trovtest::kEventBoundMs;
+
+// The line of the suite's first wait that reached its bound.  Once one has,
+// the suite's later tests are skipped: each is minutes of the window's work
+// (a thousand refreshes, an hour of timer ticks) that a machine too busy to
+// meet the bound stretches far past the entry's time limit (a run whose
+// first burst showed its rows 22 s and 28 s after the last reply went on
+// refreshing until ctest ended it at 900 s).
+std::string& FirstMissedBound()
+{
+    static std::string s_line;
+    return s_line;
+}
+
+// The line of a wait that reached its bound, kept (when it is the suite's
+// first) and given back for the assertion's message, which is made only
+// when the assertion fails: ASSERT_TRUE(inTime) << MissedBound(...).
+const std::string& MissedBound(const std::string& line)
+{
+    if (FirstMissedBound().empty())
+        FirstMissedBound() = line;
+    return line;
+}
+
+// A line of the text a bound's failure says, printf's way.
+std::string LateLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string LateLine(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
 // What one burst measured.
 struct Burst {
     int rows = 0;                 // rows of the discovered list at the end
     double slowestAnswer = 0;     // longest wait for the window to answer a message, ms
     int unanswered = 0;           // messages the window did not answer within kAnswerBound
-    double rowsAfterLastReply = 0; // from the last reply sent to every row shown, ms
+    double rowsAfterLastReply = 0; // from the last reply sent to every row shown, ms (-1: not shown)
     long long shownAt = 0;        // when every row was shown, real-time clock, µs
+    bool answeredAfterShown = false; // the window answered three more times after the rows were shown
 };
 
 // Microseconds of the real-time clock since 1970, as other programs on the
@@ -73,9 +114,12 @@ protected:
 
     void SetUp() override
     {
+        if (!FirstMissedBound().empty())
+            GTEST_SKIP() << "an earlier test of the suite missed its bound: " << FirstMissedBound();
         trovtest::InitFrameworkForTests();
         StartSocketLayer();
         EnterAppFolders();
+        m_entered = true;
         m_seams.Replace(g_appSeams.messageBox, trovtest::AnswerEveryBoxOk);
         m_seams.Replace(g_appSeams.broadcast, trovtest::BroadcastNothing);
         m_seams.Replace(g_appSeams.networkAdapters, trovtest::NoNetworkAdapters);
@@ -90,7 +134,8 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        LeaveAppFolders();
+        if (m_entered)
+            LeaveAppFolders();
     }
 
     // The replies of count controllers of one network, as they send them;
@@ -129,6 +174,8 @@ protected:
     // The window under a burst that send (on the asking thread, first; may
     // be empty when the burst comes from elsewhere) sets off: rows at the
     // end, the slowest answer to WM_NULL, and when the rows were all shown.
+    // A wait that reaches its bound (the rows, or an answer of the window)
+    // ends the watch there.
     Burst WatchBurst(int expected, const std::function<void()>& send)
     {
         Burst burst;
@@ -158,6 +205,8 @@ protected:
         double shown = 0;
         trovtest::PumpUntil(
             [&] {
+                if (unanswered > 0)
+                    return true;
                 if (list.GetItemCount() >= expected && lastSent > 0) {
                     shown = Milliseconds();
                     burst.shownAt = RealTimeMicroseconds();
@@ -167,10 +216,14 @@ protected:
             },
             kAnswerBound);
         // The window keeps being asked a little after the rows are shown (it
-        // answers three more times); the asking thread may be waiting on it,
-        // so it is served until the thread ends.
-        int answersWhenShown = answers;
-        trovtest::PumpUntil([&] { return answers >= answersWhenShown + 3; }, kAnswerBound);
+        // answers three more times).
+        if (shown > 0 && unanswered == 0) {
+            int answersWhenShown = answers;
+            burst.answeredAfterShown = trovtest::PumpUntil(
+                [&] { return answers >= answersWhenShown + 3 || unanswered > 0; }, kAnswerBound);
+        }
+        // The asking thread may be waiting on the window, so it is served
+        // until the thread ends.
         done = true;
         trovtest::PumpUntil([&] { return finished.load(); }, 2 * kAnswerBound);
         controllers.join();
@@ -187,21 +240,34 @@ protected:
     std::unique_ptr<CtrovconfDlg> m_window;
     uint32_t m_block = 0;
     uint16_t m_replyPort = 0;
+    bool m_entered = false; // the program's folders are the test's
 };
 
-void ExpectBurstKeptUp(const Burst& burst, int expected, const char* when)
+// The figures of the burst (printed when asked), then its bounds: a burst
+// that missed one ends the test at once (call through
+// ASSERT_NO_FATAL_FAILURE), with a line naming what was late.
+void AssertBurstKeptUp(const Burst& burst, int expected, const std::string& when, bool printFigures = true)
 {
-    EXPECT_EQ(expected, burst.rows) << when << ": replies were lost";
+    if (printFigures)
+        printf("%s: %d rows, window answered within %.0f ms, rows shown %.0f ms after the last reply\n", when.c_str(),
+               burst.rows, burst.slowestAnswer, burst.rowsAfterLastReply);
     // The aims are an answer within 200 ms and the rows within one receive-
-    // timer period; the figures printed below are the measurement.  A test
+    // timer period; the figures printed above are the measurement.  A test
     // run shares the machine with other work, so it asserts only what no
     // load explains: a window that stops answering, or rows that never come.
-    EXPECT_EQ(0, burst.unanswered) << when << ": the window did not answer within " << kAnswerBound << " ms";
-    EXPECT_GE(burst.rowsAfterLastReply, 0.0) << when << ": the rows were not all shown within " << kAnswerBound
-                                             << " ms";
-    EXPECT_LT(burst.rowsAfterLastReply, double(kAnswerBound)) << when;
-    printf("%s: %d rows, window answered within %.0f ms, rows shown %.0f ms after the last reply\n", when, burst.rows,
-           burst.slowestAnswer, burst.rowsAfterLastReply);
+    ASSERT_EQ(0, burst.unanswered) << MissedBound(
+        LateLine("%s: the window did not answer a message within %lu ms (%d times)", when.c_str(),
+                 (unsigned long)kAnswerBound, burst.unanswered));
+    ASSERT_GE(burst.rowsAfterLastReply, 0.0) << MissedBound(
+        LateLine("%s: the rows were not all shown within %lu ms (%d of %d)", when.c_str(), (unsigned long)kAnswerBound,
+                 burst.rows, expected));
+    ASSERT_LT(burst.rowsAfterLastReply, double(kAnswerBound)) << MissedBound(
+        LateLine("%s: the rows were shown %.0f ms after the last reply, past the bound of %lu ms", when.c_str(),
+                 burst.rowsAfterLastReply, (unsigned long)kAnswerBound));
+    ASSERT_TRUE(burst.answeredAfterShown) << MissedBound(
+        LateLine("%s: the window did not answer three more messages within %lu ms of showing the rows", when.c_str(),
+                 (unsigned long)kAnswerBound));
+    EXPECT_EQ(expected, burst.rows) << when << ": replies were lost";
 }
 
 } // namespace
@@ -209,11 +275,11 @@ void ExpectBurstKeptUp(const Burst& burst, int expected, const char* when)
 TEST_F(DiscoveryBurstTest, ThreeHundredRepliesAtOnceAreAllShownWhileTheWindowAnswers)
 {
     std::vector<std::string> replies = Replies(300);
-    ExpectBurstKeptUp(SendBurst(replies), 300, "first burst");
+    ASSERT_NO_FATAL_FAILURE(AssertBurstKeptUp(SendBurst(replies), 300, "first burst"));
     // The same controllers again after a refresh.
     Refresh();
     ASSERT_EQ(0, m_window->GetDiscoveredList().GetItemCount());
-    ExpectBurstKeptUp(SendBurst(replies), 300, "after a refresh");
+    ASSERT_NO_FATAL_FAILURE(AssertBurstKeptUp(SendBurst(replies), 300, "after a refresh"));
 }
 
 TEST_F(DiscoveryBurstTest, AfterAThousandRefreshesABurstIsTakenAsFastAsAtStart)
@@ -234,7 +300,8 @@ TEST_F(DiscoveryBurstTest, AfterAThousandRefreshesABurstIsTakenAsFastAsAtStart)
         for (const std::string& reply : replies)
             sender.Write(reply.data(), (int)reply.size());
         ASSERT_TRUE(trovtest::PumpUntil([&] { return list.GetItemCount() == (int)replies.size(); }, kAnswerBound))
-            << "refresh " << refresh << ": " << list.GetItemCount() << " rows";
+            << MissedBound(LateLine("refresh %d: the rows were not all shown within %lu ms (%d of %d)", refresh,
+                                    (unsigned long)kAnswerBound, list.GetItemCount(), (int)replies.size()));
         Refresh();
         cycles.push_back(Milliseconds() - start);
     }
@@ -250,7 +317,7 @@ TEST_F(DiscoveryBurstTest, AfterAThousandRefreshesABurstIsTakenAsFastAsAtStart)
            last, refreshes);
     EXPECT_LT(last, 3 * first + 20) << "refreshes grow slower over time";
     EXPECT_GE(m_window->GetLogPane().GetWindowTextLength(), 0x8000 / 2) << "the log pane never filled";
-    ExpectBurstKeptUp(SendBurst(Replies(300)), 300, "after a thousand refreshes");
+    ASSERT_NO_FATAL_FAILURE(AssertBurstKeptUp(SendBurst(Replies(300)), 300, "after a thousand refreshes"));
 }
 
 TEST_F(DiscoveryBurstTest, AnHourOfTimerTicksLeavesARefreshAsFastAsAtStart)
@@ -267,21 +334,23 @@ TEST_F(DiscoveryBurstTest, AnHourOfTimerTicksLeavesARefreshAsFastAsAtStart)
         replies.back() = trovtest::BuildSimReply(twin);
     }
     const int rows = (int)replies.size();
-    auto refreshCost = [&] {
+    // The cheapest of five refreshes with their burst: a busy machine only
+    // ever adds time.
+    auto refreshCost = [&](double& cheapest, const char* when) {
         std::vector<double> costs;
         for (int i = 0; i < 5; ++i) {
             double start = Milliseconds();
             Refresh();
             double refreshed = Milliseconds() - start;
             Burst burst = SendBurst(replies);
-            EXPECT_EQ(rows, burst.rows);
+            ASSERT_NO_FATAL_FAILURE(AssertBurstKeptUp(burst, rows, LateLine("%s, refresh %d", when, i + 1), false));
             costs.push_back(refreshed + burst.rowsAfterLastReply);
         }
-        // The cheapest: a busy machine only ever adds time.
-        return *std::min_element(costs.begin(), costs.end());
+        cheapest = *std::min_element(costs.begin(), costs.end());
     };
-    ASSERT_EQ(rows, SendBurst(replies).rows);
-    double atStart = refreshCost();
+    ASSERT_NO_FATAL_FAILURE(AssertBurstKeptUp(SendBurst(replies), rows, "first burst", false));
+    double atStart = 0;
+    ASSERT_NO_FATAL_FAILURE(refreshCost(atStart, "at start"));
     CMachinesListCtrl& list = m_window->GetDiscoveredList();
     size_t machinesAtStart = list.GetMachines().GetCount();
     int logAtStart = m_window->GetLogPane().GetWindowTextLength();
@@ -298,7 +367,8 @@ TEST_F(DiscoveryBurstTest, AnHourOfTimerTicksLeavesARefreshAsFastAsAtStart)
             trovtest::PumpPending();
     }
     EXPECT_EQ(3600, blinkChanges);
-    double afterAnHour = refreshCost();
+    double afterAnHour = 0;
+    ASSERT_NO_FATAL_FAILURE(refreshCost(afterAnHour, "after an hour"));
     printf("refresh with %d rows: %.1f ms at start, %.1f ms after an hour of timer ticks\n", rows, atStart,
            afterAnHour);
     // The fault this catches cost seconds per refresh after an hour; the
@@ -334,6 +404,8 @@ protected:
         m_refreshes = EnvInt("TROV_BURST_REFRESHES", 1000);
         m_inNamespace = true;
         DiscoveryBurstTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The window's start-up probe stays silent (SetUp); refreshes send
         // the real one.
         m_seams.Replace(g_appSeams.broadcast, [](const char* text, bool alert, CDiscoveryLog* log) {
@@ -373,15 +445,18 @@ protected:
         return at;
     }
 
-    // A refresh (the probe goes out) with the burst answering on it.
-    void ExpectNamespaceBurst(int probe, const char* when)
+    // A refresh (the probe goes out) with the burst answering on it; a
+    // missed bound ends the test (call through ASSERT_NO_FATAL_FAILURE).
+    void AssertNamespaceBurst(int probe, const char* when)
     {
         Refresh();
         Burst burst = WatchBurst(m_regular + m_burst, nullptr);
         long long sent = BurstSentAt(probe);
-        ASSERT_GE(sent, 0) << when << ": the controllers did not report the burst";
+        ASSERT_GE(sent, 0) << MissedBound(
+            LateLine("%s: the controllers did not report the burst on probe %d within %lu ms", when, probe,
+                     (unsigned long)kAnswerBound));
         burst.rowsAfterLastReply = burst.shownAt > 0 ? double(burst.shownAt - sent) / 1000.0 : -1;
-        ExpectBurstKeptUp(burst, m_regular + m_burst, when);
+        ASSERT_NO_FATAL_FAILURE(AssertBurstKeptUp(burst, m_regular + m_burst, when));
     }
 
     void TearDown() override
@@ -398,14 +473,16 @@ protected:
 
 TEST_F(DiscoveryBurstNamespaceTest, ControllersOfTheNetworkAnswerAtOnceAlsoAfterManyRefreshes)
 {
-    ExpectNamespaceBurst(1, "namespace burst");
+    ASSERT_NO_FATAL_FAILURE(AssertNamespaceBurst(1, "namespace burst"));
     CMachinesListCtrl& list = m_window->GetDiscoveredList();
     for (int refresh = 0; refresh < m_refreshes; ++refresh) {
         Refresh();
         ASSERT_TRUE(trovtest::PumpUntil([&] { return list.GetItemCount() == m_regular; }, kAnswerBound))
-            << "refresh " << refresh << ": " << list.GetItemCount() << " rows";
+            << MissedBound(LateLine("refresh %d: the regular controllers' rows were not all shown within %lu ms "
+                                    "(%d of %d)",
+                                    refresh, (unsigned long)kAnswerBound, list.GetItemCount(), m_regular));
     }
     char when[64];
     sprintf(when, "namespace burst after %d refreshes", m_refreshes);
-    ExpectNamespaceBurst(m_refreshes + 2, when);
+    ASSERT_NO_FATAL_FAILURE(AssertNamespaceBurst(m_refreshes + 2, when));
 }
