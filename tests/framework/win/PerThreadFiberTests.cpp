@@ -106,15 +106,31 @@ TEST(PerThreadFiberTest, AFiberDeletedOnAnotherThreadLeavesTheObjectsOfItsFirstT
 }
 
 // Runs a thread of the system's own making (no runtime around it) to its
-// end; false when it could not be started or did not end in time.
+// end; false when it could not be started, did not end in time, or ended
+// with another code than 0.
 bool RunSystemThread(LPTHREAD_START_ROUTINE routine, void* argument)
 {
     HANDLE thread = ::CreateThread(nullptr, 0, routine, argument, 0, nullptr);
     if (thread == nullptr)
         return false;
-    const bool ended = ::WaitForSingleObject(thread, 20000) == WAIT_OBJECT_0;
+    DWORD code = 1;
+    const bool ended = ::WaitForSingleObject(thread, 20000) == WAIT_OBJECT_0 && ::GetExitCodeThread(thread, &code);
     ::CloseHandle(thread);
-    return ended;
+    return ended && code == 0;
+}
+
+// The body of a thread that turns into a fiber, does the work there and
+// ends while a second fiber runs (with the code 0; another code says that
+// it could not).
+DWORD EndInASecondFiber(void (*work)())
+{
+    if (::ConvertThreadToFiber(nullptr) == nullptr)
+        return 1;
+    work();
+    LPVOID second = ::CreateFiber(0, [](LPVOID) { ::ExitThread(0); }, nullptr);
+    if (second != nullptr)
+        ::SwitchToFiber(second);
+    return 2;
 }
 
 // A thread that made its objects in its first fiber and ends while its
@@ -123,32 +139,13 @@ bool RunSystemThread(LPTHREAD_START_ROUTINE routine, void* argument)
 TEST(PerThreadFiberTest, AThreadThatEndsInAnotherFiberEndsItsObjects)
 {
     Counted::s_made = Counted::s_ended = 0;
-    struct Run {
-        bool converted = false;
-        bool inSecondFiber = false;
-    } run;
     ASSERT_TRUE(RunSystemThread(
-        [](LPVOID p) -> DWORD {
-            auto* pRun = static_cast<Run*>(p);
-            if (::ConvertThreadToFiber(nullptr) == nullptr)
-                return 1;
-            pRun->converted = true;
-            s_counted.Get().value = 3;   // the table is made in the first fiber
-            LPVOID second = ::CreateFiber(
-                0,
-                [](LPVOID p2) {
-                    static_cast<Run*>(p2)->inSecondFiber = true;
-                    ::ExitThread(0);   // the thread ends in this fiber
-                },
-                pRun);
-            if (second != nullptr)
-                ::SwitchToFiber(second);
-            return 2;
+        [](LPVOID) -> DWORD {
+            // The table is made in the first fiber.
+            return EndInASecondFiber([] { s_counted.Get().value = 3; });
         },
-        &run))
-        << "the thread ended";
-    ASSERT_TRUE(run.converted);
-    ASSERT_TRUE(run.inSecondFiber);
+        nullptr))
+        << "the thread ended in its second fiber";
     EXPECT_EQ(1, Counted::s_made);
     EXPECT_EQ(1, Counted::s_ended) << "the objects of a thread that ended in its second fiber stayed";
 }
@@ -170,16 +167,7 @@ TEST(PerThreadFiberTest, ObjectsAreToldWhetherTheyEndPastTheSystemsLibraries)
          },
          false},
         {"a thread that ends in its second fiber",
-         [](LPVOID) -> DWORD {
-             if (::ConvertThreadToFiber(nullptr) == nullptr)
-                 return 1;
-             s_endWatch.Get();
-             LPVOID second = ::CreateFiber(0, [](LPVOID) { ::ExitThread(0); }, nullptr);
-             if (second != nullptr)
-                 ::SwitchToFiber(second);
-             return 2;
-         },
-         true},
+         [](LPVOID) -> DWORD { return EndInASecondFiber([] { s_endWatch.Get(); }); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,16 +226,7 @@ TEST(PerThreadFiberTest, AnObjectMadeAsTheThreadEndsEndsWithIt)
          },
          1},
         {"the first object of a thread that ends in its second fiber",
-         [](LPVOID) -> DWORD {
-             g_usingAtDetach = ::GetCurrentThreadId();
-             if (::ConvertThreadToFiber(nullptr) == nullptr)
-                 return 1;
-             LPVOID second = ::CreateFiber(0, [](LPVOID) { ::ExitThread(0); }, nullptr);
-             if (second != nullptr)
-                 ::SwitchToFiber(second);
-             return 2;
-         },
-         1},
+         [](LPVOID) -> DWORD { return EndInASecondFiber([] { g_usingAtDetach = ::GetCurrentThreadId(); }); }, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
