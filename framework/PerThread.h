@@ -34,10 +34,10 @@
 // loader's lock, after the system's libraries ended their part for the
 // thread: their destructors ask EndingPastTheSystem below before calling
 // such a library.  What a thread-detach call that the system makes later
-// still makes stays.  Deleting that first fiber on its own
-// thread, while the thread goes on, ends the objects early, the framework's
-// maps among them (a library window of the thread then no longer finds its
-// object; caches are made again on their next use): a thread that uses the
+// still makes stays.  Deleting that first fiber on its own thread, while
+// the thread goes on, ends the objects early, the framework's maps among
+// them (a library window of the thread then no longer finds its object;
+// caches are made again on their next use): a thread that uses the
 // library keeps that fiber while it uses the library.
 //
 // A plain thread_local of the product holds a value whose type needs no

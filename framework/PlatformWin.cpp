@@ -337,10 +337,10 @@ namespace {
 // write finds the block damaged).  The program's first thread-detach
 // callback (PerThreadEnding) tells that the thread ends; a table first made
 // during a module's thread-detach call, which comes before it, is the one
-// case this cannot see.  The slot holds
-// a tag of the thread, never reused, rather than the table's address: a
-// fiber may outlive its thread, and the callback of its deletion must not
-// take another thread's table at the same address for it.
+// case this cannot see.  The slot holds a tag of the thread, never reused,
+// rather than the table's address: a fiber may outlive its thread, and the
+// callback of its deletion must not take another thread's table at the
+// same address for it.
 struct PerThreadSlots {
     DWORD table = TLS_OUT_OF_INDEXES;
     DWORD tag = TLS_OUT_OF_INDEXES;      // the thread's tag, once its fiber-local slot is written
