@@ -72,6 +72,12 @@ public:
     BOOL HidesInPrintPreview() const override { return FALSE; }
     // The bar's tooltip control (kind ribbon); null before creation.
     CZUDPToolTipCtrl* GetToolTip() const;
+    // The frame's idle update: the command states of what the bar shows
+    // (the active category's panels with their launch buttons, the
+    // quick-access toolbar, the elements beside the tabs) come from the
+    // target's update handlers; without one, a command is disabled when the
+    // flag says so.  An element is repainted only when its state changed.
+    void UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     enum { kTabHorzPadding = 12, kTabVertPadding = 5, kMinTabWidth = 24, kTabRowGap = 2, kCategoryGaps = 7,
            kMaxBarExtent = 0x7FFF };

@@ -3,6 +3,7 @@
 // preview, the caption buttons of a maximized MDI child, the images of
 // menu items and finding elements by command.
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonCmdUI.h"
 
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameWnd.h"
@@ -268,6 +269,29 @@ void CZUDPRibbonBar::RedrawBar()
 {
     if (IsLiveWindow(this))
         RedrawWindow(nullptr, nullptr, kRedrawNow);
+}
+
+// ---------------------------------------------------------------------------
+// Command states
+
+void CZUDPRibbonBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    if (pTarget == nullptr)
+        return;
+    // An update handler may end the frame, and with it the bar (a program's
+    // frame may delete itself then): the bar goes on only while its window
+    // lives.
+    const HWND hWnd = m_hWnd;
+    CZUDPRibbonCmdUI cmdUI;
+    cmdUI.m_pOther = this;
+    if (m_pActiveCategory != nullptr)
+        m_pActiveCategory->FillCommandStates(&cmdUI, pTarget, bDisableIfNoHndler);
+    if (!::IsWindow(hWnd))
+        return;
+    m_QAToolbar.FillCmdUI(&cmdUI, pTarget, bDisableIfNoHndler);
+    if (!::IsWindow(hWnd))
+        return;
+    m_TabElements.FillCmdUI(&cmdUI, pTarget, bDisableIfNoHndler);
 }
 
 // ---------------------------------------------------------------------------

@@ -53,6 +53,10 @@ public:
     void CollectByName(LPCTSTR lpszName, CZUDPRibbonElementArray& elements) override;
     void CollectAll(CZUDPRibbonElementArray& elements) override;
     void AddCommandToList(CList<UINT, UINT>& commands) override;
+    // The group has no command of its own: each of its elements takes part
+    // in the idle update (the quick-access copies, the elements beside the
+    // tabs).
+    void FillCmdUI(CZUDPRibbonCmdUI* pCmdUI, CCmdTarget* pTarget, BOOL bDisableIfNoHandler) override;
     void ClosePopupMenu() override;
     BOOL IsTabStop() const override { return FALSE; }
 

@@ -206,6 +206,14 @@ void CZUDPRibbonElementGroup::AddCommandToList(CList<UINT, UINT>& commands)
         pElement->AddCommandToList(commands);
 }
 
+void CZUDPRibbonElementGroup::FillCmdUI(CZUDPRibbonCmdUI* pCmdUI, CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
+{
+    // By index: an update handler may add or remove items of the group
+    // (the quick-access toolbar's copies).
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
+        m_arElements[i]->FillCmdUI(pCmdUI, pTarget, bDisableIfNoHandler);
+}
+
 void CZUDPRibbonElementGroup::ClosePopupMenu()
 {
     for (CZUDPBaseRibbonElement* pElement : ElementsOf(m_arElements))
