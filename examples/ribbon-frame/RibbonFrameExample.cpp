@@ -1,8 +1,9 @@
 // The smallest whole program on the window-and-control library: an
 // application object, a library frame as its main window, a ribbon of two
-// categories whose names carry their key tips, and a command handler.
-// Click Connect, or press Alt, H, C: the caption counts the connections.
-// Closing the frame ends the program.
+// categories whose names carry their key tips, command handlers and an
+// update handler.  Click Connect, or press Alt, H, C: the caption counts
+// the connections.  Disconnect is greyed until there is one.  Closing the
+// frame ends the program.
 #include "framework/win/Ole.h"
 #include "framework/win/WinApp.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -64,6 +65,11 @@ protected:
 
     void OnRefresh() { Invalidate(); }
 
+    // Asked at every idle step of the application's loop: Disconnect is
+    // enabled only while there is a connection.  (A command with no
+    // handler at all is greyed.)
+    void OnUpdateDisconnect(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nConnections > 0); }
+
     CZUDPRibbonBar m_wndRibbon;
     DECLARE_MESSAGE_MAP()
 };
@@ -73,6 +79,7 @@ BEGIN_MESSAGE_MAP(CExampleFrame, CZUDPFrameWnd)
     ON_COMMAND(ID_CONNECT, OnConnect)
     ON_COMMAND(ID_DISCONNECT, OnDisconnect)
     ON_COMMAND(ID_REFRESH, OnRefresh)
+    ON_UPDATE_COMMAND_UI(ID_DISCONNECT, OnUpdateDisconnect)
 END_MESSAGE_MAP()
 
 class CExampleApp : public CWinApp {

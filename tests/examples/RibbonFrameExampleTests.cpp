@@ -1,7 +1,8 @@
 // The example frame program (examples/ribbon-frame/) as a person uses it,
 // from outside its process: it opens with its ribbon, a click on Connect
 // and the key tips Alt, H, C each run the command (the caption counts
-// them), and closing the window ends the process.
+// them), Disconnect is greyed by its update handler until there is a
+// connection, and closing the window ends the process.
 #include "tests/common/WaitFor.h"
 
 #include <windows.h>
@@ -56,9 +57,10 @@ std::vector<HWND> VisibleTopLevelWindows(DWORD pid)
     return windows.visible;
 }
 
-// The screen rectangle of the ribbon's element of that name, as a screen
-// reader finds it: the bar's accessible children, by name.
-bool FindElement(HWND hRibbon, const wchar_t* name, RECT& rect)
+// The screen rectangle of the ribbon's element of that name, and its state
+// (STATE_SYSTEM_UNAVAILABLE while greyed), as a screen reader finds them:
+// the bar's accessible children, by name.
+bool FindElement(HWND hRibbon, const wchar_t* name, RECT& rect, long* pState = nullptr)
 {
     IAccessible* pBar = nullptr;
     // The interface id as the compiler knows it (the import library names
@@ -78,9 +80,13 @@ bool FindElement(HWND hRibbon, const wchar_t* name, RECT& rect)
             BSTR text = nullptr;
             if (pBar->get_accName(child, &text) == S_OK && text != nullptr) {
                 long x = 0, y = 0, cx = 0, cy = 0;
+                VARIANT state;
+                ::VariantInit(&state);
                 if (std::wstring(text) == name && pBar->accLocation(&x, &y, &cx, &cy, child) == S_OK && cx > 0 &&
-                    cy > 0) {
+                    cy > 0 && (pState == nullptr || (pBar->get_accState(child, &state) == S_OK && state.vt == VT_I4))) {
                     rect = {x, y, x + cx, y + cy};
+                    if (pState != nullptr)
+                        *pState = state.lVal;
                     found = true;
                 }
             }
@@ -142,6 +148,18 @@ TEST(RibbonFrameExampleTest, RunsItsCommandByClickAndKeyTipsAndEndsWhenClosed)
         FAIL() << (hFrame == nullptr ? "no frame" : hRibbon == nullptr ? "no ribbon" : "no Connect button");
     }
 
+    // Disconnect is greyed by its update handler while there is no
+    // connection.
+    const auto disconnectGreyed = [&](bool bGreyed) {
+        return trovtest::WaitUntil([&] {
+            RECT rect = {};
+            long state = 0;
+            return FindElement(hRibbon, L"Disconnect", rect, &state) &&
+                   ((state & STATE_SYSTEM_UNAVAILABLE) != 0) == bGreyed;
+        });
+    };
+    EXPECT_TRUE(disconnectGreyed(true)) << "Disconnect is enabled without a connection";
+
     // A click on Connect, the mouse over it.
     POINT pt = {(connect.left + connect.right) / 2, (connect.top + connect.bottom) / 2};
     ::SetCursorPos(pt.x, pt.y);
@@ -152,6 +170,7 @@ TEST(RibbonFrameExampleTest, RunsItsCommandByClickAndKeyTipsAndEndsWhenClosed)
     ::PostMessageA(hRibbon, WM_LBUTTONUP, 0, at);
     EXPECT_TRUE(trovtest::WaitUntil([&] { return WindowText(hFrame) == "Ribbon frame example: 1 connection"; }))
         << WindowText(hFrame);
+    EXPECT_TRUE(disconnectGreyed(false)) << "Disconnect stays greyed with a connection";
 
     // Alt pressed and released alone: the key tips, and the keyboard in the
     // bar; H chooses the Home tab (its elements' boxes come up, one over
@@ -183,6 +202,16 @@ TEST(RibbonFrameExampleTest, RunsItsCommandByClickAndKeyTipsAndEndsWhenClosed)
     PostKey(hRibbon, 'C');
     EXPECT_TRUE(trovtest::WaitUntil([&] { return WindowText(hFrame) == "Ribbon frame example: 2 connections"; }))
         << WindowText(hFrame);
+
+    // Alt, H, D: Disconnect, enabled now, runs, and greys itself again.
+    EXPECT_TRUE(trovtest::WaitUntil([&] { return FocusOf(process.dwThreadId) == hFrame; })) << "key-tip mode ended";
+    ::PostMessageA(hFrame, WM_SYSKEYDOWN, VK_MENU, alt | LPARAM(0x20000000));
+    ::PostMessageA(hFrame, WM_SYSKEYUP, VK_MENU, alt | LPARAM(0xC0000000u));
+    EXPECT_TRUE(trovtest::WaitUntil([&] { return FocusOf(process.dwThreadId) == hRibbon; })) << "key-tip mode again";
+    PostKey(hRibbon, 'H');
+    PostKey(hRibbon, 'D');
+    EXPECT_TRUE(trovtest::WaitUntil([&] { return WindowText(hFrame) == "Ribbon frame example"; })) << WindowText(hFrame);
+    EXPECT_TRUE(disconnectGreyed(true)) << "Disconnect stays enabled without a connection";
 
     // Closed: the process ends by itself, with the code of a clean end.
     ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
