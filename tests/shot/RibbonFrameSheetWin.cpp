@@ -191,6 +191,25 @@ bool ShootRibbonApplicationFrame(const GalleryPhotographer& photograph, const st
         return false;
     photograph("ribbon-app-quick-access-added", app.Frame().m_hWnd);
 
+    // The frame's update handlers at the idle step: Cut greyed (its
+    // quick-access copy too), Bold checked, Italic marked as a radio item.
+    app.Frame().updateCommand = [](UINT nID, CCmdUI* pCmdUI) {
+        pCmdUI->Enable(nID != trovtest::kRibbonAppCut);
+        if (nID == trovtest::kRibbonAppBold)
+            pCmdUI->SetCheck(1);
+        if (nID == trovtest::kRibbonAppItalic)
+            pCmdUI->SetRadio(TRUE);
+    };
+    app.Run();
+    pump(150);
+    CZUDPBaseRibbonElement* pCut = app.Find(trovtest::kRibbonAppCut);
+    CZUDPBaseRibbonElement* pBold = app.Find(trovtest::kRibbonAppBold);
+    if (pCut == nullptr || !pCut->IsDisabled() || pBold == nullptr || !pBold->IsChecked())
+        return false;
+    photograph("ribbon-app-command-states", app.Frame().m_hWnd);
+    app.Frame().updateCommand = nullptr;
+    app.Run();
+
     const int nContext = app.ContextCategoryIndex();
     ribbon.SetCategoryVisible(nContext, TRUE);
     app.Run();

@@ -95,8 +95,12 @@ BOOL CRibbonApplicationFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, voi
 {
     if (nID >= kRibbonAppFirstCommand && nID <= kRibbonAppLastCommand) {
         if (nCode == int(CN_UPDATE_COMMAND_UI)) {
-            if (pHandlerInfo == nullptr && pExtra != nullptr)
-                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            if (pHandlerInfo == nullptr && pExtra != nullptr) {
+                if (updateCommand)
+                    updateCommand(nID, static_cast<CCmdUI*>(pExtra));
+                else
+                    static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            }
             return TRUE;
         }
         if (nCode == CN_COMMAND) {

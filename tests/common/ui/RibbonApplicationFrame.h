@@ -18,6 +18,7 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,11 +67,13 @@ enum RibbonAppCommand : UINT {
     kRibbonAppLastCommand = 0x91FF,
 };
 
-// The frame: handles the application's commands (they stay enabled) and
-// records each one it runs.
+// The frame: handles the application's commands (they stay enabled, or
+// take the state updateCommand gives them at the idle step) and records
+// each one it runs.
 class CRibbonApplicationFrameWnd : public CZUDPFrameWnd {
 public:
     std::vector<UINT> commands;
+    std::function<void(UINT nID, CCmdUI* pCmdUI)> updateCommand;
     int CountOf(UINT nID) const;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 };
