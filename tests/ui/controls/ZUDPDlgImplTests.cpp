@@ -33,6 +33,7 @@
 
 #include <map>
 #include <thread>
+#include <vector>
 
 using trovtest::DialogTemplate;
 using trovtest::InitFrameworkForTests;
@@ -818,6 +819,58 @@ TEST_F(DlgImplTest, AControlWithAProcedureInFrontOfTheLooksWrapperIsNotTakenOver
     EXPECT_STREQ("trov", text);
     ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, (LONG_PTR)g_original[hEdit]);
     dlg.DestroyWindow();
+}
+
+// The look of every live dialog lets go of its controls, and each dialog's
+// wrappers end with it, not only the newest dialog's: the program takes
+// over the edit of an older dialog while a newer one lives, and the older
+// one ends first.
+TEST_F(DlgImplTest, AnOlderDialogsControlIsTakenOverAndItsWrappersEndWhileANewerDialogLives)
+{
+    g_ownEnds.clear();
+    g_ownDestroys.clear();
+    g_ownProcs.clear();
+    CAttachingDialog older(AttachMoment::AfterTheDialogShows);
+    ASSERT_TRUE(older.Make());
+    CAttachingDialog newer(AttachMoment::AfterTheDialogShows);
+    ASSERT_TRUE(newer.Make());
+    older.ShowWindow(SW_SHOW);
+    newer.ShowWindow(SW_SHOW);
+    trovtest::PumpPending();
+    const INT_PTR wrapped = newer.GetImpl().m_arSubclassedCtrls.GetSize();
+    ASSERT_EQ(wrapped, older.GetImpl().m_arSubclassedCtrls.GetSize());
+
+    const HWND hOlderEdit = Child(older, kEdit);
+    ASSERT_TRUE(older.m_edit.SubclassDlgItem(kEdit, &older)) << "the older dialog's look kept its edit";
+    EXPECT_EQ(&older.m_edit, CWnd::FromHandlePermanent(hOlderEdit));
+    EXPECT_EQ(wrapped - 1, older.GetImpl().m_arSubclassedCtrls.GetSize());
+    EXPECT_EQ(wrapped, newer.GetImpl().m_arSubclassedCtrls.GetSize());
+    ::SetFocus(hOlderEdit);
+    trovtest::PostTyping(hOlderEdit, "trov");
+    trovtest::PumpPending();
+    CString text;
+    older.m_edit.GetWindowText(text);
+    EXPECT_STREQ("trov", text);
+
+    std::vector<HWND> olderControls;
+    for (HWND h = ::GetWindow(older.m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        olderControls.push_back(h);
+    older.DestroyWindow();
+    EXPECT_EQ(0, older.GetImpl().m_arSubclassedCtrls.GetSize()) << "the older dialog's wrappers outlived it";
+    for (HWND h : olderControls)
+        EXPECT_EQ(1, g_ownEnds[h]) << "a control's own procedure never heard of its end";
+
+    // The newer dialog keeps its wrappers, which work on.
+    EXPECT_EQ(wrapped, newer.GetImpl().m_arSubclassedCtrls.GetSize());
+    const HWND hNewerEdit = Child(newer, kEdit);
+    ::SetFocus(hNewerEdit);
+    trovtest::PostTyping(hNewerEdit, "line");
+    trovtest::PumpPending();
+    char newerText[16] = "";
+    ::GetWindowTextA(hNewerEdit, newerText, sizeof newerText);
+    EXPECT_STREQ("line", newerText);
+    newer.DestroyWindow();
+    EXPECT_EQ(0, newer.GetImpl().m_arSubclassedCtrls.GetSize());
 }
 
 // ---------------------------------------------------------------------------
