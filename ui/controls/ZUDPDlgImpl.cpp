@@ -82,9 +82,9 @@ CZUDPDlgImpl::~CZUDPDlgImpl()
     }
     while (!m_lstCaptionSysButtons.IsEmpty())
         delete m_lstCaptionSysButtons.RemoveHead();
-    // Wrapped controls whose owner never got WM_DESTROY (a window that was
-    // never made) are freed with the implementation.
-    DeleteWrappers();
+    // Wrapped controls whose owner's window never ended (one that was never
+    // made) or that outlived it are freed with the implementation.
+    DeleteWrappers(FALSE);
     if (s_pMenuDlgImpl == this) {
         s_pMenuDlgImpl = nullptr;
         if (s_hookMouse != nullptr) {
@@ -336,19 +336,48 @@ void CZUDPDlgImpl::OnCompositionChanged()
     RedrawOwner(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void CZUDPDlgImpl::DeleteWrappers()
+void CZUDPDlgImpl::DeleteWrappers(BOOL bEndedOnly)
 {
-    for (INT_PTR i = 0; i < m_arSubclassedCtrls.GetSize(); ++i)
-        delete m_arSubclassedCtrls[i];
-    m_arSubclassedCtrls.RemoveAll();
-    for (INT_PTR i = 0; i < m_arReleasedCtrls.GetSize(); ++i)
-        delete m_arReleasedCtrls[i];
-    m_arReleasedCtrls.RemoveAll();
+    // Each is out of the arrays before it goes.
+    for (INT_PTR i = m_arSubclassedCtrls.GetSize() - 1; i >= 0; --i) {
+        CWnd* pWrapper = m_arSubclassedCtrls[i];
+        if (bEndedOnly && pWrapper->m_hWnd != nullptr)
+            continue;
+        m_arSubclassedCtrls.RemoveAt(i);
+        delete pWrapper;
+    }
+    while (m_arReleasedCtrls.GetSize() > 0) {
+        CWnd* pWrapper = m_arReleasedCtrls[m_arReleasedCtrls.GetSize() - 1];
+        m_arReleasedCtrls.RemoveAt(m_arReleasedCtrls.GetSize() - 1);
+        delete pWrapper;
+    }
+}
+
+void CZUDPDlgImpl::OwnerDetached(HWND hWnd)
+{
+    for (CZUDPDlgImpl* pImpl = s_pFirstImpl; pImpl != nullptr; pImpl = pImpl->m_pNextImpl) {
+        if (pImpl->m_hWndEnding == hWnd) {
+            pImpl->m_hWndEnding = nullptr;
+            pImpl->DeleteWrappers(TRUE);
+        }
+    }
 }
 
 void CZUDPDlgImpl::OnDestroy()
 {
-    DeleteWrappers();
+    // The controls end after their owner's WM_DESTROY, each still through
+    // its wrapper: a wrapper deleted now could not give its control its own
+    // procedure back past a procedure put in front of it (a program's, a
+    // tooltip's), and the control's last messages would reach no object and
+    // never its own procedure, which frees what the system made for it.
+    // The wrappers go when the owner's window is detached at its end, after
+    // every child's.
+    if (HasOwnerWindow()) {
+        m_hWndEnding = m_pOwner->m_hWnd;
+        AfxRegisterWindowDetachHandler(&CZUDPDlgImpl::OwnerDetached);   // once a thread
+    } else {
+        DeleteWrappers(TRUE);
+    }
     // An owner destroyed while its popup menu is open takes the thread's
     // mouse hook with it.
     if (s_pMenuDlgImpl != nullptr && s_pMenuDlgImpl->m_pOwner == m_pOwner) {

@@ -64,6 +64,8 @@ public:
     // Re-applies the stored margins (the owner's initialisation).
     void ReapplyGlassMargins();
 
+    // The owner's WM_DESTROY: the wrapped controls are deleted once their
+    // windows ended, when the owner's window is detached at its end.
     void OnDestroy();
 
     // --- popup menus over the owner
@@ -141,7 +143,12 @@ private:
     BOOL IsExcluded(UINT nID) const;
     void WrapChild(HWND hWndChild);
     void ReleaseWrapper(INT_PTR nIndex);
-    void DeleteWrappers();
+    // bEndedOnly: only the wrappers whose controls ended (and those that
+    // gave theirs away).
+    void DeleteWrappers(BOOL bEndedOnly);
+    // The framework's detach of a window (AfxRegisterWindowDetachHandler):
+    // at the end of an owner's window, after its children's.
+    static void OwnerDetached(HWND hWnd);
     BOOL IsOnGlass(HWND hWndChild, const CRect& rectClient) const;
     void RedrawOwner(UINT nFlags);
     void TrackCaptionButtonHover(CPoint ptScreen);
@@ -155,6 +162,9 @@ private:
     // with the wrapped controls, not at once (the call may come from one
     // of their own handlers, which goes on after it).
     CArray<CWnd*, CWnd*> m_arReleasedCtrls;
+    // The owner's window from its WM_DESTROY until it is detached at its
+    // end (OwnerDetached), then null.
+    HWND m_hWndEnding = nullptr;
     // The live implementations, for ReleaseWrappedChild (the library is
     // used by one thread at a time).
     CZUDPDlgImpl* m_pNextImpl = nullptr;

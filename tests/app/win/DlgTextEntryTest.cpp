@@ -5,6 +5,7 @@
 #include "app/win/DlgRemoteMachine.h"
 #include "res/resource.h"
 #include "tests/app/win/DialogTestSupport.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,51 @@ TEST(DlgPasswordTest, PromptAndPathAreShownAndALongPasswordIsCutTo64)
     }});
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(std::string(64, 'p'), std::string((LPCTSTR)again.m_password));
+}
+
+// What reaches the path static's own procedure of its end, through a raw
+// procedure put below every object before the dialog's look wraps the
+// static (and the path's tooltip puts its own procedure in front).
+struct PathEnd {
+    WNDPROC own = nullptr;
+    int destroys = 0;
+    int ends = 0;
+};
+PathEnd g_pathEnd;
+
+LRESULT CALLBACK PathEndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        ++g_pathEnd.destroys;
+    else if (message == WM_NCDESTROY)
+        ++g_pathEnd.ends;
+    return ::CallWindowProcA(g_pathEnd.own, hWnd, message, wParam, lParam);
+}
+
+class CPathWatchingPasswordDialog : public CDlgPassword {
+public:
+    BOOL OnInitDialog() override
+    {
+        g_pathEnd.own = (WNDPROC)::SetWindowLongPtrA(::GetDlgItem(m_hWnd, IDC_PATH), GWLP_WNDPROC, (LONG_PTR)&PathEndProc);
+        return CDlgPassword::OnInitDialog();
+    }
+};
+
+// The path with its tooltip hears its end when the dialog closes: the
+// static's own procedure gets WM_DESTROY and WM_NCDESTROY.
+TEST(DlgPasswordTest, ThePathWithItsTooltipHearsItsEndWhenTheDialogCloses)
+{
+    g_pathEnd = PathEnd();
+    CPathWatchingPasswordDialog dialog;
+    dialog.m_path = "C:\\Apps\\line.lmx";
+    const INT_PTR result = RunDialog(dialog, {[&](CDialog& d) {
+        ASSERT_NE(nullptr, g_pathEnd.own);
+        EXPECT_EQ(1, dialog.GetToolTip().GetToolCount());
+        trovtest::PostClick(::GetDlgItem(d, IDCANCEL));
+    }});
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(1, g_pathEnd.destroys) << "the path's own procedure never heard WM_DESTROY";
+    EXPECT_EQ(1, g_pathEnd.ends) << "the path's own procedure never heard WM_NCDESTROY";
 }
 
 } // namespace

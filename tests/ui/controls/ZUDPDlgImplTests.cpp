@@ -22,14 +22,18 @@
 
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <map>
 #include <thread>
+#include <vector>
 
 using trovtest::DialogTemplate;
 using trovtest::InitFrameworkForTests;
@@ -609,6 +613,7 @@ TEST_F(DlgImplTest, AModelessDialogWhoseInitialisationFailsIsNotMade)
 // subclass below every object: a control whose own procedure never hears
 // WM_NCDESTROY keeps the data the system made for it.
 std::map<HWND, int> g_ownEnds;
+std::map<HWND, int> g_ownDestroys;
 std::map<HWND, WNDPROC> g_ownProcs;
 
 LRESULT CALLBACK EndCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -616,6 +621,8 @@ LRESULT CALLBACK EndCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     const WNDPROC own = g_ownProcs[hWnd];
     if (message == WM_NCDESTROY)
         ++g_ownEnds[hWnd];
+    else if (message == WM_DESTROY)
+        ++g_ownDestroys[hWnd];
     return ::CallWindowProcA(own, hWnd, message, wParam, lParam);
 }
 
@@ -812,6 +819,272 @@ TEST_F(DlgImplTest, AControlWithAProcedureInFrontOfTheLooksWrapperIsNotTakenOver
     EXPECT_STREQ("trov", text);
     ::SetWindowLongPtrA(hEdit, GWLP_WNDPROC, (LONG_PTR)g_original[hEdit]);
     dlg.DestroyWindow();
+}
+
+// The look of every live dialog lets go of its controls, and each dialog's
+// wrappers end with it, not only the newest dialog's: the program takes
+// over the edit of an older dialog while a newer one lives, and the older
+// one ends first.
+TEST_F(DlgImplTest, AnOlderDialogsControlIsTakenOverAndItsWrappersEndWhileANewerDialogLives)
+{
+    g_ownEnds.clear();
+    g_ownDestroys.clear();
+    g_ownProcs.clear();
+    CAttachingDialog older(AttachMoment::AfterTheDialogShows);
+    ASSERT_TRUE(older.Make());
+    CAttachingDialog newer(AttachMoment::AfterTheDialogShows);
+    ASSERT_TRUE(newer.Make());
+    older.ShowWindow(SW_SHOW);
+    newer.ShowWindow(SW_SHOW);
+    trovtest::PumpPending();
+    const INT_PTR wrapped = newer.GetImpl().m_arSubclassedCtrls.GetSize();
+    ASSERT_EQ(wrapped, older.GetImpl().m_arSubclassedCtrls.GetSize());
+
+    const HWND hOlderEdit = Child(older, kEdit);
+    ASSERT_TRUE(older.m_edit.SubclassDlgItem(kEdit, &older)) << "the older dialog's look kept its edit";
+    EXPECT_EQ(&older.m_edit, CWnd::FromHandlePermanent(hOlderEdit));
+    EXPECT_EQ(wrapped - 1, older.GetImpl().m_arSubclassedCtrls.GetSize());
+    EXPECT_EQ(wrapped, newer.GetImpl().m_arSubclassedCtrls.GetSize());
+    ::SetFocus(hOlderEdit);
+    trovtest::PostTyping(hOlderEdit, "trov");
+    trovtest::PumpPending();
+    CString text;
+    older.m_edit.GetWindowText(text);
+    EXPECT_STREQ("trov", text);
+
+    std::vector<HWND> olderControls;
+    for (HWND h = ::GetWindow(older.m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        olderControls.push_back(h);
+    older.DestroyWindow();
+    EXPECT_EQ(0, older.GetImpl().m_arSubclassedCtrls.GetSize()) << "the older dialog's wrappers outlived it";
+    for (HWND h : olderControls)
+        EXPECT_EQ(1, g_ownEnds[h]) << "a control's own procedure never heard of its end";
+
+    // The newer dialog keeps its wrappers, which work on.
+    EXPECT_EQ(wrapped, newer.GetImpl().m_arSubclassedCtrls.GetSize());
+    const HWND hNewerEdit = Child(newer, kEdit);
+    ::SetFocus(hNewerEdit);
+    trovtest::PostTyping(hNewerEdit, "line");
+    trovtest::PumpPending();
+    char newerText[16] = "";
+    ::GetWindowTextA(hNewerEdit, newerText, sizeof newerText);
+    EXPECT_STREQ("line", newerText);
+    newer.DestroyWindow();
+    EXPECT_EQ(0, newer.GetImpl().m_arSubclassedCtrls.GetSize());
+}
+
+// ---------------------------------------------------------------------------
+// The end of a dialog whose controls keep a procedure in front of the look's
+// wrappers
+
+// The blocks in use in the process's own heap, where the window system and
+// the common controls keep what they make for a window: a control whose own
+// procedure never hears its end leaves its share there.
+long ProcessHeapBlocks()
+{
+    const HANDLE heap = ::GetProcessHeap();
+    long blocks = 0;
+    if (!::HeapLock(heap))
+        return -1;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (::HeapWalk(heap, &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+            ++blocks;
+    }
+    ::HeapUnlock(heap);
+    return blocks;
+}
+
+const char kPathText[] = "C:\\Apps\\line.lmx";
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// What the process's heap keeps of that many dialogs of the system's own,
+// without the library, each with one text static: Wine keeps a block for
+// every text static it ever made, whoever made it, which a count over the
+// library's dialogs must not lay at their door.
+long SystemResidueOfTextStatics(int nDialogs)
+{
+    DialogTemplate plain(WS_POPUP | WS_CAPTION, 100, 40, "Plain");
+    plain.AddControl("Static", kPathText, SS_LEFT, 5, 5, 80, 10, 100);
+    auto oneDialog = [&] {
+        ::DestroyWindow(::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr), plain.Get(), nullptr, &PlainDialogProc, 0));
+    };
+    oneDialog();
+    const long before = ProcessHeapBlocks();
+    for (int i = 0; i < nDialogs; ++i)
+        oneDialog();
+    return ProcessHeapBlocks() - before;
+}
+
+// A procedure of the program's in front of a control: it passes every
+// message on and lets go at the control's end, put there through the
+// common controls' subclass chain or by replacing the window's procedure
+// (or none: only the tooltips' procedures are in front).
+enum class FrontProcedure { None, WindowSubclass, WindowLongPtr };
+
+LRESULT CALLBACK FrontSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, &FrontSubclassProc, id);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+std::map<HWND, WNDPROC> g_frontNext;
+
+LRESULT CALLBACK FrontReplacingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC next = g_frontNext[hWnd];
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)next);
+        g_frontNext.erase(hWnd);
+    }
+    return ::CallWindowProcA(next, hWnd, message, wParam, lParam);
+}
+
+bool PutInFront(HWND hWnd, FrontProcedure front)
+{
+    if (front == FrontProcedure::None)
+        return true;
+    if (front == FrontProcedure::WindowSubclass)
+        return ::SetWindowSubclass(hWnd, &FrontSubclassProc, 1, 0) != FALSE;
+    g_frontNext[hWnd] = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&FrontReplacingProc);
+    return g_frontNext[hWnd] != nullptr;
+}
+
+enum : WORD { kPath = 1101 };
+
+// A modeless dialog in the look with OK, a check box, an edit, a drop-down
+// combo box and a path static: the look's wrappers of OK and the check box
+// get the library's tooltips, and the static a tooltip of the dialog's own,
+// as the program's password dialog gives its path.  A raw procedure below
+// every object counts what reaches the controls' own procedures.  OK ends
+// the dialog.
+class CEndingDialog : public CZUDPDialog {
+public:
+    CEndingDialog() : m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU, 160, 110, "End")
+    {
+        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 5, 40, 14, IDOK);
+        m_template.AddControl("Button", "Check", BS_AUTOCHECKBOX | WS_TABSTOP, 5, 25, 60, 10, kCheck);
+        m_template.AddControl("Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 40, 80, 12, kEdit);
+        m_template.AddControl("ComboBox", "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 5, 56, 80, 60, kCombo);
+        m_template.AddControl("Static", kPathText, SS_LEFT, 5, 76, 80, 10, kPath);
+        SetVisualManagerLook(TRUE, FALSE);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (m_pathTip.GetSafeHwnd() != nullptr)
+            m_pathTip.RelayEvent(pMsg);
+        return CZUDPDialog::PreTranslateMessage(pMsg);
+    }
+
+    CToolTipCtrl m_pathTip;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            g_ownProcs[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&EndCountingProc);
+        CZUDPDialog::OnInitDialog();
+        for (WORD id : {WORD(IDOK), WORD(kCheck)}) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id)));
+            if (pButton != nullptr)
+                pButton->SetTipText("A tip");
+        }
+        if (m_pathTip.Create(this)) {
+            m_pathTip.AddTool(GetDlgItem(kPath), kPathText);
+            m_pathTip.Activate(TRUE);
+        }
+        return TRUE;
+    }
+    void OnOK() override { DestroyWindow(); }
+
+private:
+    DialogTemplate m_template;
+};
+
+enum class DialogEnd { DestroyWindow, OkClicked };
+
+// Whatever sits in front of the look's wrapper of a control through the
+// dialog's end (a program's procedure, the library's tooltip, a tooltip of
+// the program's), the control's own procedure hears WM_DESTROY and
+// WM_NCDESTROY, and nothing of it stays: not the combo box's drop-down
+// list, nor a block of the system's or the program's heap over 20 dialogs.
+// The dialog ends by DestroyWindow, or from its OK button's click, while
+// that button's wrapper is still handling it.
+TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAndLeaveNothing)
+{
+    const struct {
+        FrontProcedure front;
+        DialogEnd end;
+        const char* name;
+    } cases[] = {
+        {FrontProcedure::WindowSubclass, DialogEnd::DestroyWindow, "SetWindowSubclass, DestroyWindow"},
+        {FrontProcedure::WindowSubclass, DialogEnd::OkClicked, "SetWindowSubclass, OK clicked"},
+        {FrontProcedure::WindowLongPtr, DialogEnd::DestroyWindow, "SetWindowLongPtr, DestroyWindow"},
+        {FrontProcedure::None, DialogEnd::DestroyWindow, "the tooltips only, DestroyWindow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto oneDialog = [&](bool check) {
+            g_ownEnds.clear();
+            g_ownDestroys.clear();
+            g_ownProcs.clear();
+            CEndingDialog dlg;
+            ASSERT_TRUE(dlg.Make());
+            dlg.ShowWindow(SW_SHOW);
+            trovtest::PumpPending();
+            const WORD ids[] = {IDOK, kCheck, kEdit, kCombo, kPath};
+            HWND controls[5] = {};
+            for (size_t i = 0; i < 5; ++i)
+                controls[i] = Child(dlg, ids[i]);
+            for (size_t i = 0; i < 4; ++i)
+                ASSERT_TRUE(PutInFront(controls[i], c.front));
+            COMBOBOXINFO combo = {sizeof combo};
+            ASSERT_TRUE(::GetComboBoxInfo(controls[3], &combo));
+            ASSERT_TRUE(::IsWindow(combo.hwndList));
+            // The edit works with the procedure in front.
+            ::SetFocus(controls[2]);
+            trovtest::PostTyping(controls[2], "trov");
+            trovtest::PumpPending();
+            char text[16] = "";
+            ::GetWindowTextA(controls[2], text, sizeof text);
+            EXPECT_STREQ("trov", text);
+
+            if (c.end == DialogEnd::OkClicked) {
+                trovtest::PostClick(controls[0]);
+                EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_hWnd == nullptr; })) << "a click on OK went unheard";
+            } else {
+                dlg.DestroyWindow();
+            }
+            if (!check)
+                return;
+            for (size_t i = 0; i < 5; ++i) {
+                SCOPED_TRACE(ids[i]);
+                EXPECT_EQ(1, g_ownDestroys[controls[i]]) << "a control's own procedure never heard WM_DESTROY";
+                EXPECT_EQ(1, g_ownEnds[controls[i]]) << "a control's own procedure never heard WM_NCDESTROY";
+            }
+            EXPECT_FALSE(::IsWindow(combo.hwndList)) << "the combo box's drop-down list stayed";
+            EXPECT_EQ(0, dlg.GetImpl().m_arSubclassedCtrls.GetSize());
+        };
+        // The first dialogs also make what the window system and the library
+        // keep for good (classes, the tooltips' shared data).
+        for (int i = 0; i < 3; ++i)
+            oneDialog(i == 0);
+        trovtest::PumpPending();
+        const long systemResidue = SystemResidueOfTextStatics(20);
+        // Temporary objects go at idle time, as the program's loop lets them.
+        AfxDeleteTempMaps();
+        const long systemBefore = ProcessHeapBlocks();
+        const long programBefore = trovtest::LiveBlocks().blocks;
+        for (int i = 0; i < 20; ++i)
+            oneDialog(false);
+        trovtest::PumpPending();
+        AfxDeleteTempMaps();
+        EXPECT_EQ(systemBefore + systemResidue, ProcessHeapBlocks()) << "blocks of the system's heap stay over 20 dialogs";
+        EXPECT_EQ(programBefore, trovtest::LiveBlocks().blocks) << "blocks of the program's heap stay over 20 dialogs";
+    }
 }
 
 // ---------------------------------------------------------------------------
