@@ -72,6 +72,29 @@ thread_local AfxThreadLocal<CPropertySheet*> t_sheetBeingCreated = nullptr;
 thread_local AfxThreadLocal<bool> t_sheetInitFailed = false;
 thread_local AfxThreadLocal<DWORD> t_createStyle = (DWORD)-1;
 thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
+
+// A sheet creation in progress on this thread, on the creating call's
+// stack, the innermost first: a sheet destroyed while it is being created
+// is destroyed when its creation has returned (the system's sheet code and
+// the sheet's own initialisation go on with the window after a page's
+// initialisation, and an object that deletes itself with its window would
+// be gone under them).  The request is kept here, not in the object, so
+// that the creating call reads nothing of an object that may be gone.
+struct SheetCreation {
+    const CPropertySheet* pSheet = nullptr;
+    bool destroyRequested = false;
+    SheetCreation* pOuter = nullptr;
+};
+thread_local AfxThreadLocal<SheetCreation*> t_sheetCreations = nullptr;
+
+SheetCreation* FindSheetCreation(const CPropertySheet* pSheet)
+{
+    for (SheetCreation* pCreation = t_sheetCreations; pCreation != nullptr; pCreation = pCreation->pOuter) {
+        if (pCreation->pSheet == pSheet)
+            return pCreation;
+    }
+    return nullptr;
+}
 } // namespace
 
 // Called by the sheet just before it creates the page's window: the page
@@ -288,8 +311,9 @@ void CPropertySheet::Construct(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelec
 
 CPropertySheet::~CPropertySheet()
 {
+    // An object that goes cannot wait for its creation to return.
     if (IsMappedWindow(this))
-        DestroyWindow();
+        CWnd::DestroyWindow();
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)
@@ -466,6 +490,10 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_createStyle = dwStyle;
     t_createExStyle = dwExStyle;
     t_sheetInitFailed = false;
+    SheetCreation creation;
+    creation.pSheet = this;
+    creation.pOuter = t_sheetCreations;
+    t_sheetCreations = &creation;
     m_nModalResult = -1;
     HookWindowCreate(this);
     HWND hWnd = (HWND)::PropertySheetA(&header);
@@ -475,6 +503,7 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_createStyle = outerStyle;
     t_createExStyle = outerExStyle;
     t_sheetInitFailed = outerInitFailed;
+    t_sheetCreations = creation.pOuter;
 
     // A sheet destroyed during its creation may still be answered (Wine
     // answers its handle).
@@ -488,17 +517,33 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
             Detach();
         return FALSE;
     }
-    if (initFailed) {
-        // The sheet's or its first page's initialisation failed: the sheet
-        // goes, as one whose creation failed (a modal call answers
-        // IDABORT).  Its end may delete a sheet that deletes itself.
-        m_nModalResult = IDABORT;
-        ::DestroyWindow(hWnd);
-        return FALSE;
-    }
+    // The window lives, and with it its object.
     if (m_hWnd != hWnd)
         SubclassWindow(hWnd);
-    return TRUE;
+    if (!initFailed && !creation.destroyRequested)
+        return TRUE;
+    // The sheet's or its first page's initialisation failed, or the sheet
+    // or a page destroyed the sheet meanwhile: the sheet goes, as one whose
+    // creation failed (a modal call answers IDABORT for a failed
+    // initialisation).  A modeless sheet goes now; its end may delete a
+    // sheet that deletes itself, so nothing of it is touched after.  A
+    // modal call ends the window itself, after giving its owner back.
+    if (initFailed)
+        m_nModalResult = IDABORT;
+    if (m_bModeless)
+        ::DestroyWindow(hWnd);
+    return FALSE;
+}
+
+BOOL CPropertySheet::DestroyWindow()
+{
+    if (m_hWnd != nullptr) {
+        if (SheetCreation* pCreation = FindSheetCreation(this)) {
+            pCreation->destroyRequested = true;
+            return TRUE;
+        }
+    }
+    return CWnd::DestroyWindow();
 }
 
 BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
@@ -534,7 +579,9 @@ INT_PTR CPropertySheet::DoModal()
                 nResult = sheetResult > 0 ? (IsWizard() ? ID_WIZFINISH : IDOK) : IDCANCEL;
             }
         } else {
-            nResult = m_nModalResult;   // IDABORT when an initialisation failed
+            // IDABORT when an initialisation failed; -1 for a sheet
+            // destroyed during its creation, unless it was ended first.
+            nResult = m_nModalResult;
         }
     } catch (CException* e) {
         AfxModalLoopFailed(this);
@@ -542,14 +589,15 @@ INT_PTR CPropertySheet::DoModal()
         nResult = -1;
     }
     m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+    m_bModeless = TRUE;
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
     if (hWndTop != nullptr)
         ::EnableWindow(hWndTop, TRUE);
     if (hWndParent != nullptr && m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd)
         ::SetActiveWindow(hWndParent);
+    // Last: a sheet that deletes itself at its window's end is gone now.
     DestroyWindow();
-    m_bModeless = TRUE;
     return nResult;
 }
 

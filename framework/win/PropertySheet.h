@@ -131,6 +131,10 @@ public:
     // Modeless; with WS_CHILD in dwStyle a child sheet inside the parent.
     // dwStyle (DWORD)-1 keeps the sheet's own style.
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
+    // Called while the sheet is being created (by a page's initialisation,
+    // say), the sheet is destroyed once its creation has returned, and the
+    // creation fails: Create answers FALSE, DoModal -1.
+    BOOL DestroyWindow() override;
     virtual BOOL OnInitDialog();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;

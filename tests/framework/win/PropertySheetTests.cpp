@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using trovtest::DialogTemplate;
@@ -35,11 +36,16 @@ public:
     int m_apply = 0;
     BOOL m_allowLeave = TRUE;
     std::function<void(CCountingPage&)> m_onFirstActive;
+    // Runs at the end of the page's initialisation.
+    std::function<void(CCountingPage&)> m_onInit;
 
     BOOL OnInitDialog() override
     {
         ++m_init;
-        return CPropertyPage::OnInitDialog();
+        const BOOL bResult = CPropertyPage::OnInitDialog();
+        if (m_onInit)
+            m_onInit(*this);
+        return bResult;
     }
     BOOL OnSetActive() override
     {
@@ -304,6 +310,212 @@ TEST(PropertySheetTest, ASheetThatDestroysItselfDuringItsCreationIsNotTouchedAft
         EXPECT_EQ(nullptr, page.m_hWnd);
     }
     trovtest::PumpPending();
+}
+
+// Where a sheet that deletes itself lives: the ordinary heap, where a read
+// of it after its delete still finds the freed block, or memory that goes
+// back to the system, where such a read faults.
+struct OrdinaryHeap {};
+
+int g_liveSheetsEndedByAPage = 0;
+// The sheet window a page destroyed.
+HWND g_hWndEndedSheet = nullptr;
+
+// A sheet that deletes itself at its window's end.
+template <class Memory>
+class CSheetEndedByAPage : public CPropertySheet, public Memory {
+public:
+    CSheetEndedByAPage() : CPropertySheet("Sheet") { ++g_liveSheetsEndedByAPage; }
+    ~CSheetEndedByAPage() override { --g_liveSheetsEndedByAPage; }
+    void PostNcDestroy() override { delete this; }
+};
+
+// Where a page destroys its sheet while the sheet is being created: in the
+// first page's initialisation; in the second page's, the sheet starting on
+// it; in the second page's, which the first page shows when it becomes
+// active; or as the first page becomes active.
+enum class PageCut { FirstPageInit, StartPageInit, SecondPageShownByFirst, FirstPageActivation };
+
+const char* NameOf(PageCut cut)
+{
+    switch (cut) {
+    case PageCut::FirstPageInit:
+        return "the first page's initialisation";
+    case PageCut::StartPageInit:
+        return "the start page's initialisation, the second";
+    case PageCut::SecondPageShownByFirst:
+        return "the initialisation of the second page, which the first shows";
+    case PageCut::FirstPageActivation:
+        return "the first page's activation";
+    }
+    return "";
+}
+
+void DestroyTheSheetOf(CCountingPage& page)
+{
+    g_hWndEndedSheet = ::GetParent(page.m_hWnd);
+    page.GetParentSheet()->DestroyWindow();
+}
+
+// Makes the pages of a sheet destroy it during its creation as the cut says.
+void CutTheCreationShort(PageCut cut, CPropertySheet& sheet, CCountingPage& first, CCountingPage& second)
+{
+    switch (cut) {
+    case PageCut::FirstPageInit:
+        first.m_onInit = &DestroyTheSheetOf;
+        break;
+    case PageCut::StartPageInit:
+        sheet.m_psh.nStartPage = 1;
+        second.m_onInit = &DestroyTheSheetOf;
+        break;
+    case PageCut::SecondPageShownByFirst:
+        first.m_onFirstActive = [](CCountingPage& page) { page.GetParentSheet()->SetActivePage(1); };
+        second.m_onInit = &DestroyTheSheetOf;
+        break;
+    case PageCut::FirstPageActivation:
+        first.m_onFirstActive = &DestroyTheSheetOf;
+        break;
+    }
+}
+
+// The thread's top-level windows.
+int CountThreadWindows()
+{
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND, LPARAM lParam) -> BOOL {
+            ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        (LPARAM)&count);
+    return count;
+}
+
+template <class Memory>
+void ExpectTheSheetGoesAfterItsCreation(PageCut cut, bool wizard)
+{
+    const int windowsBefore = CountThreadWindows();
+    CCountingPage first("First");
+    CCountingPage second("Second");
+    auto* pSheet = new CSheetEndedByAPage<Memory>;
+    pSheet->AddPage(&first);
+    pSheet->AddPage(&second);
+    if (wizard)
+        pSheet->SetWizardMode();
+    CutTheCreationShort(cut, *pSheet, first, second);
+    g_hWndEndedSheet = nullptr;
+    EXPECT_FALSE(pSheet->Create());
+    ASSERT_NE(nullptr, g_hWndEndedSheet) << "a page destroyed the sheet";
+    EXPECT_FALSE(::IsWindow(g_hWndEndedSheet));
+    EXPECT_EQ(0, g_liveSheetsEndedByAPage) << "the sheet deleted itself with its window";
+    EXPECT_EQ(nullptr, first.m_hWnd);
+    EXPECT_EQ(nullptr, second.m_hWnd);
+    trovtest::PumpPending();
+    EXPECT_EQ(windowsBefore, CountThreadWindows());
+}
+
+// A modeless sheet or wizard that deletes itself at its window's end, and
+// that a page destroys while the sheet is being created: the sheet ends
+// once its creation has returned, Create answers FALSE, and nothing of the
+// sheet is touched after it went, in either kind of memory.
+TEST(PropertySheetTest, ASheetThatItsPageDestroysDuringItsCreationGoesAfterTheCreation)
+{
+    InitFrameworkForTests();
+    for (PageCut cut : {PageCut::FirstPageInit, PageCut::StartPageInit, PageCut::SecondPageShownByFirst,
+                        PageCut::FirstPageActivation}) {
+        for (bool wizard : {false, true}) {
+            SCOPED_TRACE(testing::Message() << NameOf(cut) << (wizard ? ", a wizard" : ", a sheet"));
+            {
+                SCOPED_TRACE("memory that goes back to the system");
+                ExpectTheSheetGoesAfterItsCreation<trovtest::ReleasedOnDelete>(cut, wizard);
+            }
+            {
+                SCOPED_TRACE("the ordinary heap");
+                ExpectTheSheetGoesAfterItsCreation<OrdinaryHeap>(cut, wizard);
+            }
+        }
+    }
+}
+
+// How a page ends a modal sheet from its initialisation.
+enum class PageEnd { DestroysTheSheet, EndsTheDialog };
+
+// Presses Cancel on the modal sheet of the test after the event bound, so
+// that a sheet that stays up fails the test instead of holding it.
+HWND g_hWndModalSheet = nullptr;
+bool g_modalSheetTimedOut = false;
+
+void CALLBACK CancelTheModalSheet(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_modalSheetTimedOut = true;
+    if (::IsWindow(g_hWndModalSheet))
+        ::PostMessageA(g_hWndModalSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
+// A modal sheet or wizard whose first page ends it during the page's
+// initialisation, which runs inside the sheet's creation: DoModal returns
+// at once with the sheet's answer (-1 for a sheet destroyed, as for one
+// that could not be made; Cancel's for one ended), the window
+// is gone, and a sheet that deletes itself at its window's end is not
+// touched after it (its memory goes back to the system).
+TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturnsAtOnce)
+{
+    InitFrameworkForTests();
+    const struct {
+        PageEnd end;
+        INT_PTR expected;
+        const char* name;
+    } ends[] = {
+        {PageEnd::DestroysTheSheet, -1, "the page destroys the sheet"},
+        {PageEnd::EndsTheDialog, IDCANCEL, "the page ends the sheet's dialog"},
+    };
+    for (const auto& e : ends) {
+        for (bool wizard : {false, true}) {
+            for (bool selfDeleting : {false, true}) {
+                SCOPED_TRACE(testing::Message() << e.name << (wizard ? ", a wizard" : ", a sheet")
+                                                << (selfDeleting ? ", deleting itself" : ", on the stack"));
+                const int windowsBefore = CountThreadWindows();
+                CCountingPage first("First");
+                CCountingPage second("Second");
+                CPropertySheet stackSheet("Sheet");
+                CPropertySheet* pSheet =
+                    selfDeleting ? new CSheetEndedByAPage<trovtest::ReleasedOnDelete> : &stackSheet;
+                pSheet->AddPage(&first);
+                pSheet->AddPage(&second);
+                if (wizard)
+                    pSheet->SetWizardMode();
+                static PageEnd s_end;
+                s_end = e.end;
+                first.m_onInit = [](CCountingPage& page) {
+                    g_hWndModalSheet = ::GetParent(page.m_hWnd);
+                    CPropertySheet* pParent = page.GetParentSheet();
+                    switch (s_end) {
+                    case PageEnd::DestroysTheSheet:
+                        pParent->DestroyWindow();
+                        break;
+                    case PageEnd::EndsTheDialog:
+                        pParent->EndDialog(IDCANCEL);
+                        break;
+                    }
+                };
+                g_hWndModalSheet = nullptr;
+                g_modalSheetTimedOut = false;
+                const UINT_PTR timer = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, &CancelTheModalSheet);
+                EXPECT_EQ(e.expected, pSheet->DoModal());
+                ::KillTimer(nullptr, timer);
+                EXPECT_FALSE(g_modalSheetTimedOut) << "the sheet stayed up";
+                ASSERT_NE(nullptr, g_hWndModalSheet) << "the page's initialisation ran";
+                EXPECT_FALSE(::IsWindow(g_hWndModalSheet));
+                EXPECT_EQ(0, g_liveSheetsEndedByAPage);
+                EXPECT_EQ(nullptr, stackSheet.m_hWnd);
+                EXPECT_EQ(nullptr, first.m_hWnd);
+                EXPECT_EQ(0, second.m_init);
+                trovtest::PumpPending();
+                EXPECT_EQ(windowsBefore, CountThreadWindows());
+            }
+        }
+    }
 }
 
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)
