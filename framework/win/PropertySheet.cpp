@@ -80,9 +80,12 @@ thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
 // initialisation, and an object that deletes itself with its window would
 // be gone under them).  The request is kept here, not in the object, so
 // that the creating call reads nothing of an object that may be gone.
+// A button pressed meanwhile (the system's sheet passes over a press before
+// it shows its first page) is pressed then too.
 struct SheetCreation {
     const CPropertySheet* pSheet = nullptr;
     bool destroyRequested = false;
+    int nButtonPressed = -1;
     SheetCreation* pOuter = nullptr;
 };
 thread_local AfxThreadLocal<SheetCreation*> t_sheetCreations = nullptr;
@@ -430,6 +433,10 @@ BOOL CPropertySheet::PressButton(int nButton)
 {
     if (m_hWnd == nullptr)
         return FALSE;
+    if (SheetCreation* pCreation = FindSheetCreation(this)) {
+        pCreation->nButtonPressed = nButton;
+        return TRUE;
+    }
     ::SendMessageA(m_hWnd, PSM_PRESSBUTTON, (WPARAM)nButton, 0);
     return TRUE;
 }
@@ -520,8 +527,13 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     // The window lives, and with it its object.
     if (m_hWnd != hWnd)
         SubclassWindow(hWnd);
-    if (!initFailed && !creation.destroyRequested)
-        return TRUE;
+    if (!initFailed && !creation.destroyRequested) {
+        if (creation.nButtonPressed < 0)
+            return TRUE;
+        // A page's handler of the press may destroy the sheet.
+        ::SendMessageA(hWnd, PSM_PRESSBUTTON, (WPARAM)creation.nButtonPressed, 0);
+        return ::IsWindow(hWnd);
+    }
     // The sheet's or its first page's initialisation failed, or the sheet
     // or a page destroyed the sheet meanwhile: the sheet goes, as one whose
     // creation failed (a modal call answers IDABORT for a failed

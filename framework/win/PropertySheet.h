@@ -122,6 +122,8 @@ public:
     void SetFinishText(LPCTSTR lpszText);
     // Stacked (multi-line) tabs are the default; off: one scrolling row.
     void EnableStackedTabs(BOOL bStacked) { m_bStacked = bStacked; }
+    // A PSBTN_ button; pressed during the sheet's creation (by a page's
+    // initialisation, say), it is pressed once the creation has returned.
     BOOL PressButton(int nButton);
     void EndDialog(int nEndID);
 

@@ -439,7 +439,7 @@ TEST(PropertySheetTest, ASheetThatItsPageDestroysDuringItsCreationGoesAfterTheCr
 }
 
 // How a page ends a modal sheet from its initialisation.
-enum class PageEnd { DestroysTheSheet, EndsTheDialog };
+enum class PageEnd { DestroysTheSheet, EndsTheDialog, PressesCancel };
 
 // Presses Cancel on the modal sheet of the test after the event bound, so
 // that a sheet that stays up fails the test instead of holding it.
@@ -456,7 +456,7 @@ void CALLBACK CancelTheModalSheet(HWND, UINT, UINT_PTR, DWORD)
 // A modal sheet or wizard whose first page ends it during the page's
 // initialisation, which runs inside the sheet's creation: DoModal returns
 // at once with the sheet's answer (-1 for a sheet destroyed, as for one
-// that could not be made; Cancel's for one ended), the window
+// that could not be made; Cancel's for one ended or cancelled), the window
 // is gone, and a sheet that deletes itself at its window's end is not
 // touched after it (its memory goes back to the system).
 TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturnsAtOnce)
@@ -469,6 +469,7 @@ TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturns
     } ends[] = {
         {PageEnd::DestroysTheSheet, -1, "the page destroys the sheet"},
         {PageEnd::EndsTheDialog, IDCANCEL, "the page ends the sheet's dialog"},
+        {PageEnd::PressesCancel, IDCANCEL, "the page presses Cancel"},
     };
     for (const auto& e : ends) {
         for (bool wizard : {false, true}) {
@@ -496,6 +497,9 @@ TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturns
                         break;
                     case PageEnd::EndsTheDialog:
                         pParent->EndDialog(IDCANCEL);
+                        break;
+                    case PageEnd::PressesCancel:
+                        pParent->PressButton(PSBTN_CANCEL);
                         break;
                     }
                 };
