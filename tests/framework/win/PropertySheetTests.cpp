@@ -313,8 +313,9 @@ TEST(PropertySheetTest, ASheetThatDestroysItselfDuringItsCreationIsNotTouchedAft
 }
 
 // Where a sheet that deletes itself lives: the ordinary heap, where a read
-// of it after its delete still finds the freed block, or memory that goes
-// back to the system, where such a read faults.
+// of it after its delete still finds the freed block (filled with a pattern
+// by the tests' heap), or memory that goes back to the system, where any
+// read faults.
 struct OrdinaryHeap {};
 
 int g_liveSheetsEndedByAPage = 0;
