@@ -73,30 +73,79 @@ thread_local AfxThreadLocal<bool> t_sheetInitFailed = false;
 thread_local AfxThreadLocal<DWORD> t_createStyle = (DWORD)-1;
 thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
 
-// A sheet creation in progress on this thread, on the creating call's
-// stack, the innermost first: a sheet destroyed while it is being created
-// is destroyed when its creation has returned (the system's sheet code and
-// the sheet's own initialisation go on with the window after a page's
-// initialisation, and an object that deletes itself with its window would
-// be gone under them).  The request is kept here, not in the object, so
-// that the creating call reads nothing of an object that may be gone.
-// A button pressed meanwhile (the system's sheet passes over a press before
-// it shows its first page) is pressed then too.
-struct SheetCreation {
+// The system's sheet code at work for a sheet on this thread: the sheet's
+// creation, or a message of the sheet (the system's code makes the pages,
+// and sends them their notifications, inside the sheet's messages).  A
+// sheet that its object destroys meanwhile (a page's initialisation or
+// Apply, say) is destroyed when the outermost of these calls for it has
+// returned: the system's code and the sheet's own handlers go on with the
+// window after a page's code returns, and would read what the window's end
+// freed, the object too when it deletes itself with its window.  The
+// records live on the stack of those calls, the innermost first; a request
+// is kept there, not in the object, so that nothing of an object that may
+// be gone is read.
+struct SheetAtWork {
     const CPropertySheet* pSheet = nullptr;
+    // The sheet's creation, or a message of its window hWnd.
+    bool creation = false;
+    HWND hWnd = nullptr;
     bool destroyRequested = false;
+    // A button pressed during the creation (the system's sheet passes over
+    // a press before it shows its first page) is pressed after it.
     int nButtonPressed = -1;
-    SheetCreation* pOuter = nullptr;
+    SheetAtWork* pOuter = nullptr;
 };
-thread_local AfxThreadLocal<SheetCreation*> t_sheetCreations = nullptr;
+thread_local AfxThreadLocal<SheetAtWork*> t_sheetsAtWork = nullptr;
 
-SheetCreation* FindSheetCreation(const CPropertySheet* pSheet)
-{
-    for (SheetCreation* pCreation = t_sheetCreations; pCreation != nullptr; pCreation = pCreation->pOuter) {
-        if (pCreation->pSheet == pSheet)
-            return pCreation;
+// Puts a record on the thread's list for as long as it lives.
+class SheetAtWorkScope {
+public:
+    SheetAtWorkScope(const CPropertySheet* pSheet, bool creation, HWND hWnd)
+    {
+        m_work.pSheet = pSheet;
+        m_work.creation = creation;
+        m_work.hWnd = hWnd;
+        m_work.pOuter = t_sheetsAtWork;
+        t_sheetsAtWork = &m_work;
     }
-    return nullptr;
+    ~SheetAtWorkScope() { End(); }
+    SheetAtWorkScope(const SheetAtWorkScope&) = delete;
+    SheetAtWorkScope& operator=(const SheetAtWorkScope&) = delete;
+    const SheetAtWork& Work() const { return m_work; }
+    void End()
+    {
+        if (m_bEnded)
+            return;
+        m_bEnded = true;
+        t_sheetsAtWork = m_work.pOuter;
+    }
+
+private:
+    SheetAtWork m_work;
+    bool m_bEnded = false;
+};
+
+// The outermost record of the sheet (its window hWnd), or null; with
+// bCreationOnly only the record of its creation.
+SheetAtWork* FindSheetAtWork(const CPropertySheet* pSheet, HWND hWnd, bool bCreationOnly)
+{
+    SheetAtWork* pFound = nullptr;
+    for (SheetAtWork* pWork = t_sheetsAtWork; pWork != nullptr; pWork = pWork->pOuter) {
+        if (pWork->pSheet != pSheet)
+            continue;
+        if (pWork->creation || (!bCreationOnly && pWork->hWnd == hWnd))
+            pFound = pWork;
+    }
+    return pFound;
+}
+
+// Carries out a destruction asked for while the record's call ran; only
+// while the window is still its object's: the object may have gone with a
+// window that ended meanwhile.
+void DestroyWhatWasAsked(const SheetAtWork& work)
+{
+    if (work.destroyRequested && IsLiveWindowOf(work.hWnd, work.pSheet))
+        ::DestroyWindow(work.hWnd);
 }
 } // namespace
 
@@ -314,7 +363,8 @@ void CPropertySheet::Construct(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelec
 
 CPropertySheet::~CPropertySheet()
 {
-    // An object that goes cannot wait for its creation to return.
+    // An object that goes cannot wait for its creation or a message of it
+    // to return.
     if (IsMappedWindow(this))
         CWnd::DestroyWindow();
 }
@@ -433,7 +483,7 @@ BOOL CPropertySheet::PressButton(int nButton)
 {
     if (m_hWnd == nullptr)
         return FALSE;
-    if (SheetCreation* pCreation = FindSheetCreation(this)) {
+    if (SheetAtWork* pCreation = FindSheetAtWork(this, m_hWnd, true)) {
         pCreation->nButtonPressed = nButton;
         return TRUE;
     }
@@ -497,10 +547,8 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_createStyle = dwStyle;
     t_createExStyle = dwExStyle;
     t_sheetInitFailed = false;
-    SheetCreation creation;
-    creation.pSheet = this;
-    creation.pOuter = t_sheetCreations;
-    t_sheetCreations = &creation;
+    SheetAtWorkScope creationScope(this, true, nullptr);
+    const SheetAtWork& creation = creationScope.Work();
     m_nModalResult = -1;
     HookWindowCreate(this);
     HWND hWnd = (HWND)::PropertySheetA(&header);
@@ -510,7 +558,7 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_createStyle = outerStyle;
     t_createExStyle = outerExStyle;
     t_sheetInitFailed = outerInitFailed;
-    t_sheetCreations = creation.pOuter;
+    creationScope.End();
 
     // A sheet destroyed during its creation may still be answered (Wine
     // answers its handle).
@@ -550,12 +598,30 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
 BOOL CPropertySheet::DestroyWindow()
 {
     if (m_hWnd != nullptr) {
-        if (SheetCreation* pCreation = FindSheetCreation(this)) {
-            pCreation->destroyRequested = true;
+        if (SheetAtWork* pWork = FindSheetAtWork(this, m_hWnd, false)) {
+            pWork->destroyRequested = true;
             return TRUE;
         }
     }
     return CWnd::DestroyWindow();
+}
+
+LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SheetAtWorkScope scope(this, false, m_hWnd);
+    const SheetAtWork& work = scope.Work();
+    LRESULT lResult = 0;
+    try {
+        lResult = CWnd::WindowProc(message, wParam, lParam);
+    } catch (...) {
+        scope.End();
+        DestroyWhatWasAsked(work);
+        throw;
+    }
+    scope.End();
+    // The object may be gone from here on.
+    DestroyWhatWasAsked(work);
+    return lResult;
 }
 
 BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)

@@ -133,9 +133,12 @@ public:
     // Modeless; with WS_CHILD in dwStyle a child sheet inside the parent.
     // dwStyle (DWORD)-1 keeps the sheet's own style.
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
-    // Called while the sheet is being created (by a page's initialisation,
-    // say), the sheet is destroyed once its creation has returned, and the
-    // creation fails: Create answers FALSE, DoModal -1.
+    // Called while the system's sheet code works for the sheet (its
+    // creation, or a message of the sheet, inside which the system makes
+    // the pages and sends them their notifications: a page's
+    // initialisation, activation or Apply), the sheet is destroyed once the
+    // outermost of these calls has returned; a creation then fails: Create
+    // answers FALSE, DoModal -1.
     BOOL DestroyWindow() override;
     virtual BOOL OnInitDialog();
 
@@ -143,6 +146,8 @@ public:
     BOOL ContinueModal() override;
 
 protected:
+    // Carries out, after the message, a destruction asked for during it.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     // Builds the page handles and creates the sheet window (modeless form).

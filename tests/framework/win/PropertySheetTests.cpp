@@ -7,6 +7,7 @@
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,18 @@ public:
     BOOL OnApply() override
     {
         ++m_apply;
+        if (m_onApply)
+            m_onApply(*this);
         return CPropertyPage::OnApply();
+    }
+    // Runs when the page applies its changes, or when the wizard finishes.
+    std::function<void(CCountingPage&)> m_onApply;
+    std::function<void(CCountingPage&)> m_onFinish;
+    BOOL OnWizardFinish() override
+    {
+        if (m_onFinish)
+            m_onFinish(*this);
+        return CPropertyPage::OnWizardFinish();
     }
 
 private:
@@ -519,6 +531,110 @@ TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturns
                 trovtest::PumpPending();
                 EXPECT_EQ(windowsBefore, CountThreadWindows());
             }
+        }
+    }
+}
+
+// What ends a sheet that is up, through one of the sheet's messages inside
+// which the system's sheet code runs a page's code: the user's click on the
+// second tab, whose page's initialisation destroys the sheet; code that
+// shows the second page, the same; the user's click on OK, whose page's
+// Apply destroys the sheet; the user's click on a wizard's Finish, whose
+// page's finish destroys it.
+enum class LaterEnd { SecondTabClicked, SecondPageShownByCode, OkClicked, FinishClicked };
+
+const char* NameOf(LaterEnd end)
+{
+    switch (end) {
+    case LaterEnd::SecondTabClicked:
+        return "a click on the second tab, whose page's initialisation destroys the sheet";
+    case LaterEnd::SecondPageShownByCode:
+        return "the second page shown by code, whose initialisation destroys the sheet";
+    case LaterEnd::OkClicked:
+        return "a click on OK, whose page's Apply destroys the sheet";
+    case LaterEnd::FinishClicked:
+        return "a click on the wizard's Finish, whose page's finish destroys the sheet";
+    }
+    return "";
+}
+
+// Sets the end up on a sheet made now, and does what starts it.
+void EndTheSheetLater(LaterEnd end, CPropertySheet& sheet, CCountingPage& first, CCountingPage& second)
+{
+    HWND hSheet = sheet.m_hWnd;
+    switch (end) {
+    case LaterEnd::SecondTabClicked: {
+        second.m_onInit = &DestroyTheSheetOf;
+        CTabCtrl* pTab = sheet.GetTabControl();
+        ASSERT_NE(nullptr, pTab);
+        CRect rectTab;
+        ASSERT_TRUE(pTab->GetItemRect(1, &rectTab));
+        trovtest::PostClickAt(pTab->m_hWnd, rectTab.CenterPoint());
+        break;
+    }
+    case LaterEnd::SecondPageShownByCode:
+        second.m_onInit = &DestroyTheSheetOf;
+        sheet.SetActivePage(1);   // the sheet may be gone when this returns
+        break;
+    case LaterEnd::OkClicked:
+        first.m_onApply = &DestroyTheSheetOf;
+        trovtest::PostClick(::GetDlgItem(hSheet, IDOK));
+        break;
+    case LaterEnd::FinishClicked:
+        first.m_onFinish = &DestroyTheSheetOf;
+        ::SendMessageA(hSheet, PSM_SETWIZBUTTONS, 0, PSWIZB_FINISH);
+        trovtest::PostClick(::GetDlgItem(hSheet, ID_WIZFINISH));
+        break;
+    }
+}
+
+template <class Sheet>
+void ExpectTheSheetGoesAfterItsMessage(LaterEnd end, Sheet* pSheet, CPropertySheet* pStackSheet)
+{
+    const int windowsBefore = CountThreadWindows();
+    CCountingPage first("First");
+    CCountingPage second("Second");
+    pSheet->AddPage(&first);
+    if (end != LaterEnd::FinishClicked)
+        pSheet->AddPage(&second);
+    else
+        pSheet->SetWizardMode();
+    ASSERT_TRUE(pSheet->Create());
+    HWND hSheet = pSheet->m_hWnd;
+    g_hWndEndedSheet = nullptr;
+    EndTheSheetLater(end, *pSheet, first, second);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
+    EXPECT_EQ(hSheet, g_hWndEndedSheet) << "a page destroyed the sheet";
+    EXPECT_EQ(0, g_liveSheetsEndedByAPage) << "a sheet that deletes itself deleted itself with its window";
+    if (pStackSheet != nullptr) {
+        EXPECT_EQ(nullptr, pStackSheet->m_hWnd);
+    }
+    EXPECT_EQ(nullptr, first.m_hWnd);
+    EXPECT_EQ(nullptr, second.m_hWnd);
+    trovtest::PumpPending();
+    EXPECT_EQ(windowsBefore, CountThreadWindows());
+}
+
+// A modeless sheet that is up, which a page destroys from inside one of the
+// sheet's messages (the system's sheet code goes on with the sheet after
+// the page's code returns): the sheet goes when that message has returned,
+// and nothing of it is touched after, neither by the system's code nor by
+// the framework, for a sheet on the stack and one that deletes itself in
+// memory that faults after delete.
+TEST(PropertySheetTest, ASheetThatItsPageDestroysInsideASheetMessageGoesAfterTheMessage)
+{
+    InitFrameworkForTests();
+    for (LaterEnd end : {LaterEnd::SecondTabClicked, LaterEnd::SecondPageShownByCode, LaterEnd::OkClicked,
+                         LaterEnd::FinishClicked}) {
+        SCOPED_TRACE(NameOf(end));
+        {
+            SCOPED_TRACE("a sheet that deletes itself");
+            ExpectTheSheetGoesAfterItsMessage(end, new CSheetEndedByAPage<trovtest::ReleasedOnDelete>, nullptr);
+        }
+        {
+            SCOPED_TRACE("a sheet on the stack");
+            CPropertySheet sheet("Sheet");
+            ExpectTheSheetGoesAfterItsMessage(end, &sheet, &sheet);
         }
     }
 }
