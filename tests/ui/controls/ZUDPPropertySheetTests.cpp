@@ -8,6 +8,7 @@
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
 
 #include <gtest/gtest.h>
@@ -505,6 +506,53 @@ TEST_F(PropertySheetLookTest, SheetsThatTheirPageDestroysDuringTheirCreationLeav
         EXPECT_EQ(0, cut.blocks);
         EXPECT_EQ(usual.processBlocks, cut.processBlocks);
         EXPECT_EQ(0, usual.blocks);
+    }
+}
+
+// A library sheet that deletes itself, in memory that faults after delete,
+// whose second page destroys it from its initialisation when the user
+// chooses that page in the sheet's navigation (a click on its tree item,
+// tab or list item): the sheet goes once the sheet's message that showed
+// the page has returned, and nothing of it, its navigation control among
+// it, is touched after.
+TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAfterwards)
+{
+    for (int look : {CZUDPPropertySheet::PropSheetLook_Tabs, CZUDPPropertySheet::PropSheetLook_Tree,
+                     CZUDPPropertySheet::PropSheetLook_OneNoteTabs, CZUDPPropertySheet::PropSheetLook_List}) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        const int windowsBefore = CountThreadWindows();
+        CTestPage first("General");
+        CTestPage second("Network");
+        auto* pSheet = new CSheetDeletedWithItsWindow<trovtest::ReleasedOnDelete>;
+        pSheet->SetLook(look, 120);
+        pSheet->AddPage(&first);
+        pSheet->AddPage(&second);
+        pSheet->SetVisualManagerLook(TRUE);
+        ASSERT_TRUE(pSheet->Create());
+        HWND hSheet = pSheet->m_hWnd;
+        second.m_onInit = [](CTestPage& page) {
+            g_hWndEndedSheet = ::GetParent(page.m_hWnd);
+            page.GetParentSheet()->DestroyWindow();
+        };
+        g_hWndEndedSheet = nullptr;
+        CRect rectItem;
+        HWND hNavigation = pSheet->GetNavigationControl()->GetSafeHwnd();
+        ASSERT_NE(nullptr, hNavigation);
+        if (look == CZUDPPropertySheet::PropSheetLook_Tree)
+            pSheet->GetNavigationTree().GetItemRect(second.m_hTreeNode, &rectItem, TRUE);
+        else if (look == CZUDPPropertySheet::PropSheetLook_List)
+            pSheet->GetNavigationList().GetItemRect(1, &rectItem);
+        else
+            pSheet->GetNavigationTab().GetTabRectAt(1, rectItem);
+        ASSERT_FALSE(rectItem.IsRectEmpty());
+        trovtest::PostClickAt(hNavigation, rectItem.CenterPoint());
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
+        EXPECT_EQ(hSheet, g_hWndEndedSheet) << "the page destroyed the sheet";
+        EXPECT_EQ(0, g_liveLibrarySheets) << "the sheet deleted itself with its window";
+        EXPECT_EQ(nullptr, first.m_hWnd);
+        EXPECT_EQ(nullptr, second.m_hWnd);
+        trovtest::PumpPending();
+        EXPECT_EQ(windowsBefore, CountThreadWindows());
     }
 }
 
