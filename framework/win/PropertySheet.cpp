@@ -72,6 +72,81 @@ thread_local AfxThreadLocal<CPropertySheet*> t_sheetBeingCreated = nullptr;
 thread_local AfxThreadLocal<bool> t_sheetInitFailed = false;
 thread_local AfxThreadLocal<DWORD> t_createStyle = (DWORD)-1;
 thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
+
+// The system's sheet code at work for a sheet on this thread: the sheet's
+// creation, or a message of the sheet (the system's code makes the pages,
+// and sends them their notifications, inside the sheet's messages).  A
+// sheet that its object destroys meanwhile (a page's initialisation or
+// Apply, say) is destroyed when the outermost of these calls for it has
+// returned: the system's code and the sheet's own handlers go on with the
+// window after a page's code returns, and would read what the window's end
+// freed, the object too when it deletes itself with its window.  The
+// records live on the stack of those calls, the innermost first; a request
+// is kept there, not in the object, so that nothing of an object that may
+// be gone is read.
+struct SheetAtWork {
+    const CPropertySheet* pSheet = nullptr;
+    // The sheet's creation, or a message of its window hWnd.
+    bool creation = false;
+    HWND hWnd = nullptr;
+    bool destroyRequested = false;
+    // A button pressed during the creation (the system's sheet passes over
+    // a press before it shows its first page) is pressed after it.
+    int nButtonPressed = -1;
+    SheetAtWork* pOuter = nullptr;
+};
+thread_local AfxThreadLocal<SheetAtWork*> t_sheetsAtWork = nullptr;
+
+// Puts a record on the thread's list for as long as it lives.
+class SheetAtWorkScope {
+public:
+    SheetAtWorkScope(const CPropertySheet* pSheet, bool creation, HWND hWnd)
+    {
+        m_work.pSheet = pSheet;
+        m_work.creation = creation;
+        m_work.hWnd = hWnd;
+        m_work.pOuter = t_sheetsAtWork;
+        t_sheetsAtWork = &m_work;
+    }
+    ~SheetAtWorkScope() { End(); }
+    SheetAtWorkScope(const SheetAtWorkScope&) = delete;
+    SheetAtWorkScope& operator=(const SheetAtWorkScope&) = delete;
+    const SheetAtWork& Work() const { return m_work; }
+    void End()
+    {
+        if (m_bEnded)
+            return;
+        m_bEnded = true;
+        t_sheetsAtWork = m_work.pOuter;
+    }
+
+private:
+    SheetAtWork m_work;
+    bool m_bEnded = false;
+};
+
+// The outermost record of the sheet (its window hWnd), or null; with
+// bCreationOnly only the record of its creation.
+SheetAtWork* FindSheetAtWork(const CPropertySheet* pSheet, HWND hWnd, bool bCreationOnly)
+{
+    SheetAtWork* pFound = nullptr;
+    for (SheetAtWork* pWork = t_sheetsAtWork; pWork != nullptr; pWork = pWork->pOuter) {
+        if (pWork->pSheet != pSheet)
+            continue;
+        if (pWork->creation || (!bCreationOnly && pWork->hWnd == hWnd))
+            pFound = pWork;
+    }
+    return pFound;
+}
+
+// Carries out a destruction asked for while the record's call ran; only
+// while the window is still its object's: the object may have gone with a
+// window that ended meanwhile.
+void DestroyWhatWasAsked(const SheetAtWork& work)
+{
+    if (work.destroyRequested && IsLiveWindowOf(work.hWnd, work.pSheet))
+        ::DestroyWindow(work.hWnd);
+}
 } // namespace
 
 // Called by the sheet just before it creates the page's window: the page
@@ -288,8 +363,10 @@ void CPropertySheet::Construct(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelec
 
 CPropertySheet::~CPropertySheet()
 {
+    // An object that goes cannot wait for its creation or a message of it
+    // to return.
     if (IsMappedWindow(this))
-        DestroyWindow();
+        CWnd::DestroyWindow();
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)
@@ -406,6 +483,10 @@ BOOL CPropertySheet::PressButton(int nButton)
 {
     if (m_hWnd == nullptr)
         return FALSE;
+    if (SheetAtWork* pCreation = FindSheetAtWork(this, m_hWnd, true)) {
+        pCreation->nButtonPressed = nButton;
+        return TRUE;
+    }
     ::SendMessageA(m_hWnd, PSM_PRESSBUTTON, (WPARAM)nButton, 0);
     return TRUE;
 }
@@ -466,6 +547,8 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_createStyle = dwStyle;
     t_createExStyle = dwExStyle;
     t_sheetInitFailed = false;
+    SheetAtWorkScope creationScope(this, true, nullptr);
+    const SheetAtWork& creation = creationScope.Work();
     m_nModalResult = -1;
     HookWindowCreate(this);
     HWND hWnd = (HWND)::PropertySheetA(&header);
@@ -475,6 +558,7 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     t_createStyle = outerStyle;
     t_createExStyle = outerExStyle;
     t_sheetInitFailed = outerInitFailed;
+    creationScope.End();
 
     // A sheet destroyed during its creation may still be answered (Wine
     // answers its handle).
@@ -488,17 +572,56 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
             Detach();
         return FALSE;
     }
-    if (initFailed) {
-        // The sheet's or its first page's initialisation failed: the sheet
-        // goes, as one whose creation failed (a modal call answers
-        // IDABORT).  Its end may delete a sheet that deletes itself.
-        m_nModalResult = IDABORT;
-        ::DestroyWindow(hWnd);
-        return FALSE;
-    }
+    // The window lives, and with it its object.
     if (m_hWnd != hWnd)
         SubclassWindow(hWnd);
-    return TRUE;
+    if (!initFailed && !creation.destroyRequested) {
+        if (creation.nButtonPressed < 0)
+            return TRUE;
+        // A page's handler of the press may destroy the sheet.
+        ::SendMessageA(hWnd, PSM_PRESSBUTTON, (WPARAM)creation.nButtonPressed, 0);
+        return ::IsWindow(hWnd);
+    }
+    // The sheet's or its first page's initialisation failed, or the sheet
+    // or a page destroyed the sheet meanwhile: the sheet goes, as one whose
+    // creation failed (a modal call answers IDABORT for a failed
+    // initialisation).  A modeless sheet goes now; its end may delete a
+    // sheet that deletes itself, so nothing of it is touched after.  A
+    // modal call ends the window itself, after giving its owner back.
+    if (initFailed)
+        m_nModalResult = IDABORT;
+    if (m_bModeless)
+        ::DestroyWindow(hWnd);
+    return FALSE;
+}
+
+BOOL CPropertySheet::DestroyWindow()
+{
+    if (m_hWnd != nullptr) {
+        if (SheetAtWork* pWork = FindSheetAtWork(this, m_hWnd, false)) {
+            pWork->destroyRequested = true;
+            return TRUE;
+        }
+    }
+    return CWnd::DestroyWindow();
+}
+
+LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SheetAtWorkScope scope(this, false, m_hWnd);
+    const SheetAtWork& work = scope.Work();
+    LRESULT lResult = 0;
+    try {
+        lResult = CWnd::WindowProc(message, wParam, lParam);
+    } catch (...) {
+        scope.End();
+        DestroyWhatWasAsked(work);
+        throw;
+    }
+    scope.End();
+    // The object may be gone from here on.
+    DestroyWhatWasAsked(work);
+    return lResult;
 }
 
 BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
@@ -534,7 +657,9 @@ INT_PTR CPropertySheet::DoModal()
                 nResult = sheetResult > 0 ? (IsWizard() ? ID_WIZFINISH : IDOK) : IDCANCEL;
             }
         } else {
-            nResult = m_nModalResult;   // IDABORT when an initialisation failed
+            // IDABORT when an initialisation failed; -1 for a sheet
+            // destroyed during its creation, unless it was ended first.
+            nResult = m_nModalResult;
         }
     } catch (CException* e) {
         AfxModalLoopFailed(this);
@@ -542,14 +667,15 @@ INT_PTR CPropertySheet::DoModal()
         nResult = -1;
     }
     m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+    m_bModeless = TRUE;
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
     if (hWndTop != nullptr)
         ::EnableWindow(hWndTop, TRUE);
     if (hWndParent != nullptr && m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd)
         ::SetActiveWindow(hWndParent);
+    // Last: a sheet that deletes itself at its window's end is gone now.
     DestroyWindow();
-    m_bModeless = TRUE;
     return nResult;
 }
 

@@ -122,6 +122,8 @@ public:
     void SetFinishText(LPCTSTR lpszText);
     // Stacked (multi-line) tabs are the default; off: one scrolling row.
     void EnableStackedTabs(BOOL bStacked) { m_bStacked = bStacked; }
+    // A PSBTN_ button; pressed during the sheet's creation (by a page's
+    // initialisation, say), it is pressed once the creation has returned.
     BOOL PressButton(int nButton);
     void EndDialog(int nEndID);
 
@@ -131,12 +133,21 @@ public:
     // Modeless; with WS_CHILD in dwStyle a child sheet inside the parent.
     // dwStyle (DWORD)-1 keeps the sheet's own style.
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
+    // Called while the system's sheet code works for the sheet (its
+    // creation, or a message of the sheet, inside which the system makes
+    // the pages and sends them their notifications: a page's
+    // initialisation, activation or Apply), the sheet is destroyed once the
+    // outermost of these calls has returned; a creation then fails: Create
+    // answers FALSE, DoModal -1.
+    BOOL DestroyWindow() override;
     virtual BOOL OnInitDialog();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL ContinueModal() override;
 
 protected:
+    // Carries out, after the message, a destruction asked for during it.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     // Builds the page handles and creates the sheet window (modeless form).

@@ -7,11 +7,13 @@
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using trovtest::DialogTemplate;
@@ -35,11 +37,16 @@ public:
     int m_apply = 0;
     BOOL m_allowLeave = TRUE;
     std::function<void(CCountingPage&)> m_onFirstActive;
+    // Runs at the end of the page's initialisation.
+    std::function<void(CCountingPage&)> m_onInit;
 
     BOOL OnInitDialog() override
     {
         ++m_init;
-        return CPropertyPage::OnInitDialog();
+        const BOOL bResult = CPropertyPage::OnInitDialog();
+        if (m_onInit)
+            m_onInit(*this);
+        return bResult;
     }
     BOOL OnSetActive() override
     {
@@ -55,7 +62,18 @@ public:
     BOOL OnApply() override
     {
         ++m_apply;
+        if (m_onApply)
+            m_onApply(*this);
         return CPropertyPage::OnApply();
+    }
+    // Runs when the page applies its changes, or when the wizard finishes.
+    std::function<void(CCountingPage&)> m_onApply;
+    std::function<void(CCountingPage&)> m_onFinish;
+    BOOL OnWizardFinish() override
+    {
+        if (m_onFinish)
+            m_onFinish(*this);
+        return CPropertyPage::OnWizardFinish();
     }
 
 private:
@@ -304,6 +322,321 @@ TEST(PropertySheetTest, ASheetThatDestroysItselfDuringItsCreationIsNotTouchedAft
         EXPECT_EQ(nullptr, page.m_hWnd);
     }
     trovtest::PumpPending();
+}
+
+// Where a sheet that deletes itself lives: the ordinary heap, where a read
+// of it after its delete still finds the freed block (filled with a pattern
+// by the tests' heap), or memory that goes back to the system, where any
+// read faults.
+struct OrdinaryHeap {};
+
+int g_liveSheetsEndedByAPage = 0;
+// The sheet window a page destroyed.
+HWND g_hWndEndedSheet = nullptr;
+
+// A sheet that deletes itself at its window's end.
+template <class Memory>
+class CSheetEndedByAPage : public CPropertySheet, public Memory {
+public:
+    CSheetEndedByAPage() : CPropertySheet("Sheet") { ++g_liveSheetsEndedByAPage; }
+    ~CSheetEndedByAPage() override { --g_liveSheetsEndedByAPage; }
+    void PostNcDestroy() override { delete this; }
+};
+
+// Where a page destroys its sheet while the sheet is being created: in the
+// first page's initialisation; in the second page's, the sheet starting on
+// it; in the second page's, which the first page shows when it becomes
+// active; or as the first page becomes active.
+enum class PageCut { FirstPageInit, StartPageInit, SecondPageShownByFirst, FirstPageActivation };
+
+const char* NameOf(PageCut cut)
+{
+    switch (cut) {
+    case PageCut::FirstPageInit:
+        return "the first page's initialisation";
+    case PageCut::StartPageInit:
+        return "the start page's initialisation, the second";
+    case PageCut::SecondPageShownByFirst:
+        return "the initialisation of the second page, which the first shows";
+    case PageCut::FirstPageActivation:
+        return "the first page's activation";
+    }
+    return "";
+}
+
+void DestroyTheSheetOf(CCountingPage& page)
+{
+    g_hWndEndedSheet = ::GetParent(page.m_hWnd);
+    page.GetParentSheet()->DestroyWindow();
+}
+
+// Makes the pages of a sheet destroy it during its creation as the cut says.
+void CutTheCreationShort(PageCut cut, CPropertySheet& sheet, CCountingPage& first, CCountingPage& second)
+{
+    switch (cut) {
+    case PageCut::FirstPageInit:
+        first.m_onInit = &DestroyTheSheetOf;
+        break;
+    case PageCut::StartPageInit:
+        sheet.m_psh.nStartPage = 1;
+        second.m_onInit = &DestroyTheSheetOf;
+        break;
+    case PageCut::SecondPageShownByFirst:
+        first.m_onFirstActive = [](CCountingPage& page) { page.GetParentSheet()->SetActivePage(1); };
+        second.m_onInit = &DestroyTheSheetOf;
+        break;
+    case PageCut::FirstPageActivation:
+        first.m_onFirstActive = &DestroyTheSheetOf;
+        break;
+    }
+}
+
+// The thread's top-level windows.
+int CountThreadWindows()
+{
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND, LPARAM lParam) -> BOOL {
+            ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        (LPARAM)&count);
+    return count;
+}
+
+template <class Memory>
+void ExpectTheSheetGoesAfterItsCreation(PageCut cut, bool wizard)
+{
+    const int windowsBefore = CountThreadWindows();
+    CCountingPage first("First");
+    CCountingPage second("Second");
+    auto* pSheet = new CSheetEndedByAPage<Memory>;
+    pSheet->AddPage(&first);
+    pSheet->AddPage(&second);
+    if (wizard)
+        pSheet->SetWizardMode();
+    CutTheCreationShort(cut, *pSheet, first, second);
+    g_hWndEndedSheet = nullptr;
+    EXPECT_FALSE(pSheet->Create());
+    ASSERT_NE(nullptr, g_hWndEndedSheet) << "a page destroyed the sheet";
+    EXPECT_FALSE(::IsWindow(g_hWndEndedSheet));
+    EXPECT_EQ(0, g_liveSheetsEndedByAPage) << "the sheet deleted itself with its window";
+    EXPECT_EQ(nullptr, first.m_hWnd);
+    EXPECT_EQ(nullptr, second.m_hWnd);
+    trovtest::PumpPending();
+    EXPECT_EQ(windowsBefore, CountThreadWindows());
+}
+
+// A modeless sheet or wizard that deletes itself at its window's end, and
+// that a page destroys while the sheet is being created: the sheet ends
+// once its creation has returned, Create answers FALSE, and nothing of the
+// sheet is touched after it went, in either kind of memory.
+TEST(PropertySheetTest, ASheetThatItsPageDestroysDuringItsCreationGoesAfterTheCreation)
+{
+    InitFrameworkForTests();
+    for (PageCut cut : {PageCut::FirstPageInit, PageCut::StartPageInit, PageCut::SecondPageShownByFirst,
+                        PageCut::FirstPageActivation}) {
+        for (bool wizard : {false, true}) {
+            SCOPED_TRACE(testing::Message() << NameOf(cut) << (wizard ? ", a wizard" : ", a sheet"));
+            {
+                SCOPED_TRACE("memory that goes back to the system");
+                ExpectTheSheetGoesAfterItsCreation<trovtest::ReleasedOnDelete>(cut, wizard);
+            }
+            {
+                SCOPED_TRACE("the ordinary heap");
+                ExpectTheSheetGoesAfterItsCreation<OrdinaryHeap>(cut, wizard);
+            }
+        }
+    }
+}
+
+// How a page ends a modal sheet from its initialisation.
+enum class PageEnd { DestroysTheSheet, EndsTheDialog, PressesCancel };
+
+// Presses Cancel on the modal sheet of the test after the event bound, so
+// that a sheet that stays up fails the test instead of holding it.
+HWND g_hWndModalSheet = nullptr;
+bool g_modalSheetTimedOut = false;
+
+void CALLBACK CancelTheModalSheet(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_modalSheetTimedOut = true;
+    if (::IsWindow(g_hWndModalSheet))
+        ::PostMessageA(g_hWndModalSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
+// A modal sheet or wizard whose first page ends it during the page's
+// initialisation, which runs inside the sheet's creation: DoModal returns
+// at once with the sheet's answer (-1 for a sheet destroyed, as for one
+// that could not be made; Cancel's for one ended or cancelled), the window
+// is gone, and a sheet that deletes itself at its window's end is not
+// touched after it (its memory goes back to the system).
+TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturnsAtOnce)
+{
+    InitFrameworkForTests();
+    const struct {
+        PageEnd end;
+        INT_PTR expected;
+        const char* name;
+    } ends[] = {
+        {PageEnd::DestroysTheSheet, -1, "the page destroys the sheet"},
+        {PageEnd::EndsTheDialog, IDCANCEL, "the page ends the sheet's dialog"},
+        {PageEnd::PressesCancel, IDCANCEL, "the page presses Cancel"},
+    };
+    for (const auto& e : ends) {
+        for (bool wizard : {false, true}) {
+            for (bool selfDeleting : {false, true}) {
+                SCOPED_TRACE(testing::Message() << e.name << (wizard ? ", a wizard" : ", a sheet")
+                                                << (selfDeleting ? ", deleting itself" : ", on the stack"));
+                const int windowsBefore = CountThreadWindows();
+                CCountingPage first("First");
+                CCountingPage second("Second");
+                CPropertySheet stackSheet("Sheet");
+                CPropertySheet* pSheet =
+                    selfDeleting ? new CSheetEndedByAPage<trovtest::ReleasedOnDelete> : &stackSheet;
+                pSheet->AddPage(&first);
+                pSheet->AddPage(&second);
+                if (wizard)
+                    pSheet->SetWizardMode();
+                static PageEnd s_end;
+                s_end = e.end;
+                first.m_onInit = [](CCountingPage& page) {
+                    g_hWndModalSheet = ::GetParent(page.m_hWnd);
+                    CPropertySheet* pParent = page.GetParentSheet();
+                    switch (s_end) {
+                    case PageEnd::DestroysTheSheet:
+                        pParent->DestroyWindow();
+                        break;
+                    case PageEnd::EndsTheDialog:
+                        pParent->EndDialog(IDCANCEL);
+                        break;
+                    case PageEnd::PressesCancel:
+                        pParent->PressButton(PSBTN_CANCEL);
+                        break;
+                    }
+                };
+                g_hWndModalSheet = nullptr;
+                g_modalSheetTimedOut = false;
+                const UINT_PTR timer = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, &CancelTheModalSheet);
+                EXPECT_EQ(e.expected, pSheet->DoModal());
+                ::KillTimer(nullptr, timer);
+                EXPECT_FALSE(g_modalSheetTimedOut) << "the sheet stayed up";
+                ASSERT_NE(nullptr, g_hWndModalSheet) << "the page's initialisation ran";
+                EXPECT_FALSE(::IsWindow(g_hWndModalSheet));
+                EXPECT_EQ(0, g_liveSheetsEndedByAPage);
+                EXPECT_EQ(nullptr, stackSheet.m_hWnd);
+                EXPECT_EQ(nullptr, first.m_hWnd);
+                EXPECT_EQ(0, second.m_init);
+                trovtest::PumpPending();
+                EXPECT_EQ(windowsBefore, CountThreadWindows());
+            }
+        }
+    }
+}
+
+// What ends a sheet that is up, through one of the sheet's messages inside
+// which the system's sheet code runs a page's code: the user's click on the
+// second tab, whose page's initialisation destroys the sheet; code that
+// shows the second page, the same; the user's click on OK, whose page's
+// Apply destroys the sheet; the user's click on a wizard's Finish, whose
+// page's finish destroys it.
+enum class LaterEnd { SecondTabClicked, SecondPageShownByCode, OkClicked, FinishClicked };
+
+const char* NameOf(LaterEnd end)
+{
+    switch (end) {
+    case LaterEnd::SecondTabClicked:
+        return "a click on the second tab, whose page's initialisation destroys the sheet";
+    case LaterEnd::SecondPageShownByCode:
+        return "the second page shown by code, whose initialisation destroys the sheet";
+    case LaterEnd::OkClicked:
+        return "a click on OK, whose page's Apply destroys the sheet";
+    case LaterEnd::FinishClicked:
+        return "a click on the wizard's Finish, whose page's finish destroys the sheet";
+    }
+    return "";
+}
+
+// Sets the end up on a sheet made now, and does what starts it.
+void EndTheSheetLater(LaterEnd end, CPropertySheet& sheet, CCountingPage& first, CCountingPage& second)
+{
+    HWND hSheet = sheet.m_hWnd;
+    switch (end) {
+    case LaterEnd::SecondTabClicked: {
+        second.m_onInit = &DestroyTheSheetOf;
+        CTabCtrl* pTab = sheet.GetTabControl();
+        ASSERT_NE(nullptr, pTab);
+        CRect rectTab;
+        ASSERT_TRUE(pTab->GetItemRect(1, &rectTab));
+        trovtest::PostClickAt(pTab->m_hWnd, rectTab.CenterPoint());
+        break;
+    }
+    case LaterEnd::SecondPageShownByCode:
+        second.m_onInit = &DestroyTheSheetOf;
+        sheet.SetActivePage(1);   // the sheet may be gone when this returns
+        break;
+    case LaterEnd::OkClicked:
+        first.m_onApply = &DestroyTheSheetOf;
+        trovtest::PostClick(::GetDlgItem(hSheet, IDOK));
+        break;
+    case LaterEnd::FinishClicked:
+        first.m_onFinish = &DestroyTheSheetOf;
+        ::SendMessageA(hSheet, PSM_SETWIZBUTTONS, 0, PSWIZB_FINISH);
+        trovtest::PostClick(::GetDlgItem(hSheet, ID_WIZFINISH));
+        break;
+    }
+}
+
+template <class Sheet>
+void ExpectTheSheetGoesAfterItsMessage(LaterEnd end, Sheet* pSheet, CPropertySheet* pStackSheet)
+{
+    const int windowsBefore = CountThreadWindows();
+    CCountingPage first("First");
+    CCountingPage second("Second");
+    pSheet->AddPage(&first);
+    if (end != LaterEnd::FinishClicked)
+        pSheet->AddPage(&second);
+    else
+        pSheet->SetWizardMode();
+    ASSERT_TRUE(pSheet->Create());
+    HWND hSheet = pSheet->m_hWnd;
+    g_hWndEndedSheet = nullptr;
+    EndTheSheetLater(end, *pSheet, first, second);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
+    EXPECT_EQ(hSheet, g_hWndEndedSheet) << "a page destroyed the sheet";
+    EXPECT_EQ(0, g_liveSheetsEndedByAPage) << "a sheet that deletes itself deleted itself with its window";
+    if (pStackSheet != nullptr) {
+        EXPECT_EQ(nullptr, pStackSheet->m_hWnd);
+    }
+    EXPECT_EQ(nullptr, first.m_hWnd);
+    EXPECT_EQ(nullptr, second.m_hWnd);
+    trovtest::PumpPending();
+    EXPECT_EQ(windowsBefore, CountThreadWindows());
+}
+
+// A modeless sheet that is up, which a page destroys from inside one of the
+// sheet's messages (the system's sheet code goes on with the sheet after
+// the page's code returns): the sheet goes when that message has returned,
+// and nothing of it is touched after, neither by the system's code nor by
+// the framework, for a sheet on the stack and one that deletes itself in
+// memory that faults after delete.
+TEST(PropertySheetTest, ASheetThatItsPageDestroysInsideASheetMessageGoesAfterTheMessage)
+{
+    InitFrameworkForTests();
+    for (LaterEnd end : {LaterEnd::SecondTabClicked, LaterEnd::SecondPageShownByCode, LaterEnd::OkClicked,
+                         LaterEnd::FinishClicked}) {
+        SCOPED_TRACE(NameOf(end));
+        {
+            SCOPED_TRACE("a sheet that deletes itself");
+            ExpectTheSheetGoesAfterItsMessage(end, new CSheetEndedByAPage<trovtest::ReleasedOnDelete>, nullptr);
+        }
+        {
+            SCOPED_TRACE("a sheet on the stack");
+            CPropertySheet sheet("Sheet");
+            ExpectTheSheetGoesAfterItsMessage(end, &sheet, &sheet);
+        }
+    }
 }
 
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)

@@ -6,11 +6,14 @@
 
 #include "framework/win/Controls.h"
 #include "tests/common/DialogTemplateWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,7 +31,16 @@ public:
         m_psp.pResource = m_template.Get();
     }
     BOOL m_allowLeave = TRUE;
+    // Runs at the end of the page's initialisation.
+    std::function<void(CTestPage&)> m_onInit;
     BOOL OnKillActive() override { return m_allowLeave && CZUDPPropertyPage::OnKillActive(); }
+    BOOL OnInitDialog() override
+    {
+        const BOOL bResult = CZUDPPropertyPage::OnInitDialog();
+        if (m_onInit)
+            m_onInit(*this);
+        return bResult;
+    }
 
 private:
     DialogTemplate m_template;
@@ -305,6 +317,243 @@ TEST_F(PropertySheetLookTest, ASheetThatDestroysItselfDuringItsCreationIsNotTouc
         EXPECT_EQ(0, CSelfDestroyingSheet::s_live) << "the sheet deleted itself with its window";
     }
     trovtest::PumpPending();
+}
+
+// Where a library sheet that deletes itself lives: the ordinary heap, where
+// a read of it after its delete still finds the freed block (filled with a
+// pattern by the tests' heap, so that a call of one of its virtual
+// operations faults), or memory that goes back to the system, where any
+// read faults.
+struct OrdinaryHeap {};
+
+int g_liveLibrarySheets = 0;
+// The sheet window a page destroyed.
+HWND g_hWndEndedSheet = nullptr;
+// Whether the sheet's initialisation ended with its window still there.
+bool g_initEndedWithItsWindow = false;
+
+template <class Memory>
+class CSheetDeletedWithItsWindow : public CZUDPPropertySheet, public Memory {
+public:
+    CSheetDeletedWithItsWindow() : CZUDPPropertySheet("Options") { ++g_liveLibrarySheets; }
+    ~CSheetDeletedWithItsWindow() override { --g_liveLibrarySheets; }
+    BOOL OnInitDialog() override
+    {
+        HWND hWnd = m_hWnd;
+        const BOOL bResult = CZUDPPropertySheet::OnInitDialog();
+        g_initEndedWithItsWindow = ::IsWindow(hWnd) != FALSE;
+        return bResult;
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+// The thread's top-level windows.
+int CountThreadWindows()
+{
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND, LPARAM lParam) -> BOOL {
+            ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        (LPARAM)&count);
+    return count;
+}
+
+// The blocks in use in the process heap, where the system's sheet code
+// keeps what it holds for a sheet and its pages.
+long CountProcessHeapBlocks()
+{
+    HANDLE hHeap = ::GetProcessHeap();
+    long count = 0;
+    if (!::HeapLock(hHeap))
+        return -1;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (::HeapWalk(hHeap, &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+            ++count;
+    }
+    ::HeapUnlock(hHeap);
+    return count;
+}
+
+// A library sheet in a look (the visual-manager look on or off) that
+// deletes itself at its window's end, whose page destroys it during its
+// creation: in the first page's initialisation, or in the second's, on
+// which the sheet starts.
+template <class Memory>
+void CreateASheetThatItsPageDestroys(int look, BOOL visualManagerLook, bool startOnSecond)
+{
+    CTestPage first("General");
+    CTestPage second("Network");
+    auto* pSheet = new CSheetDeletedWithItsWindow<Memory>;
+    pSheet->SetLook(look, 120);
+    pSheet->AddPage(&first);
+    pSheet->AddPage(&second);
+    pSheet->SetVisualManagerLook(visualManagerLook);
+    if (startOnSecond)
+        pSheet->m_psh.nStartPage = 1;
+    (startOnSecond ? second : first).m_onInit = [](CTestPage& page) {
+        g_hWndEndedSheet = ::GetParent(page.m_hWnd);
+        page.GetParentSheet()->DestroyWindow();
+    };
+    g_hWndEndedSheet = nullptr;
+    g_initEndedWithItsWindow = false;
+    EXPECT_FALSE(pSheet->Create());
+    ASSERT_NE(nullptr, g_hWndEndedSheet) << "a page destroyed the sheet";
+    EXPECT_TRUE(g_initEndedWithItsWindow) << "the sheet was set up to the end before it went";
+    EXPECT_FALSE(::IsWindow(g_hWndEndedSheet));
+    EXPECT_EQ(0, g_liveLibrarySheets) << "the sheet deleted itself with its window";
+    EXPECT_EQ(nullptr, first.m_hWnd);
+    EXPECT_EQ(nullptr, second.m_hWnd);
+}
+
+// The navigation looks, the standard tabs with and without the
+// visual-manager look among them.
+const struct SheetLook {
+    int look;
+    BOOL visualManagerLook;
+} kSheetLooks[] = {
+    {CZUDPPropertySheet::PropSheetLook_Tabs, FALSE},       {CZUDPPropertySheet::PropSheetLook_Tabs, TRUE},
+    {CZUDPPropertySheet::PropSheetLook_OutlookBar, TRUE},  {CZUDPPropertySheet::PropSheetLook_Tree, TRUE},
+    {CZUDPPropertySheet::PropSheetLook_OneNoteTabs, TRUE}, {CZUDPPropertySheet::PropSheetLook_List, TRUE},
+    {CZUDPPropertySheet::PropSheetLook_Wizard, TRUE},
+};
+
+testing::Message NameOf(const SheetLook& l)
+{
+    return testing::Message() << "look " << l.look << (l.visualManagerLook ? " in the visual-manager look" : "");
+}
+
+// In every look, and with the first or the second page shown first: Create
+// answers FALSE once the sheet's creation (its navigation control and
+// layout among it) has returned, the sheet goes then, and nothing of it is
+// touched after, in either kind of memory.
+TEST_F(PropertySheetLookTest, ASheetThatItsPageDestroysDuringItsCreationGoesAfterTheCreation)
+{
+    for (const SheetLook& l : kSheetLooks) {
+        for (bool startOnSecond : {false, true}) {
+            SCOPED_TRACE(NameOf(l) << (startOnSecond ? ", the second page first" : ", the first page"));
+            {
+                SCOPED_TRACE("memory that goes back to the system");
+                CreateASheetThatItsPageDestroys<trovtest::ReleasedOnDelete>(l.look, l.visualManagerLook, startOnSecond);
+            }
+            {
+                SCOPED_TRACE("the ordinary heap");
+                CreateASheetThatItsPageDestroys<OrdinaryHeap>(l.look, l.visualManagerLook, startOnSecond);
+            }
+        }
+    }
+    trovtest::PumpPending();
+}
+
+// What stays of a round of work: the thread's windows, the program's heap
+// blocks and the process heap's.
+struct LeftOver {
+    int windows = 0;
+    long blocks = 0;
+    long processBlocks = 0;
+};
+
+LeftOver Measure()
+{
+    trovtest::PumpPending();
+    AfxDeleteTempMaps();
+    return {CountThreadWindows(), trovtest::LiveBlocks().blocks, CountProcessHeapBlocks()};
+}
+
+// The growth over rounds of work, after as many rounds first: the process
+// heap keeps the blocks freed last busy for a while under Wine's heap
+// checks, and caches fill on the first rounds.
+template <class Work>
+LeftOver LeftOverBy(Work work, int rounds)
+{
+    for (int round = 0; round < rounds; ++round)
+        work();
+    const LeftOver before = Measure();
+    for (int round = 0; round < rounds; ++round)
+        work();
+    const LeftOver after = Measure();
+    return {after.windows - before.windows, after.blocks - before.blocks, after.processBlocks - before.processBlocks};
+}
+
+// Sheet after sheet that its page destroys during its creation leaves no
+// window and no block of the program's heap, and of the process heap no
+// more than a sheet of the same look made and destroyed as usual (the
+// system's wizard keeps two blocks of each).
+TEST_F(PropertySheetLookTest, SheetsThatTheirPageDestroysDuringTheirCreationLeaveNothing)
+{
+    constexpr int kRounds = 10;
+    for (const SheetLook& l : kSheetLooks) {
+        SCOPED_TRACE(NameOf(l));
+        const LeftOver cut = LeftOverBy(
+            [&] { CreateASheetThatItsPageDestroys<OrdinaryHeap>(l.look, l.visualManagerLook, false); }, kRounds);
+        const LeftOver usual = LeftOverBy(
+            [&] {
+                CTestPage first("General");
+                CTestPage second("Network");
+                CZUDPPropertySheet sheet("Options");
+                sheet.SetLook(l.look, 120);
+                sheet.AddPage(&first);
+                sheet.AddPage(&second);
+                sheet.SetVisualManagerLook(l.visualManagerLook);
+                EXPECT_TRUE(sheet.Create());
+                sheet.DestroyWindow();
+            },
+            kRounds);
+        EXPECT_EQ(0, cut.windows);
+        EXPECT_EQ(0, cut.blocks);
+        EXPECT_EQ(usual.processBlocks, cut.processBlocks);
+        EXPECT_EQ(0, usual.blocks);
+    }
+}
+
+// A library sheet that deletes itself, in memory that faults after delete,
+// whose second page destroys it from its initialisation when the user
+// chooses that page in the sheet's navigation (a click on its tree item,
+// tab or list item): the sheet goes once the sheet's message that showed
+// the page has returned, and nothing of it, its navigation control among
+// it, is touched after.
+TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAfterwards)
+{
+    for (int look : {CZUDPPropertySheet::PropSheetLook_Tabs, CZUDPPropertySheet::PropSheetLook_Tree,
+                     CZUDPPropertySheet::PropSheetLook_OneNoteTabs, CZUDPPropertySheet::PropSheetLook_List}) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        const int windowsBefore = CountThreadWindows();
+        CTestPage first("General");
+        CTestPage second("Network");
+        auto* pSheet = new CSheetDeletedWithItsWindow<trovtest::ReleasedOnDelete>;
+        pSheet->SetLook(look, 120);
+        pSheet->AddPage(&first);
+        pSheet->AddPage(&second);
+        pSheet->SetVisualManagerLook(TRUE);
+        ASSERT_TRUE(pSheet->Create());
+        HWND hSheet = pSheet->m_hWnd;
+        second.m_onInit = [](CTestPage& page) {
+            g_hWndEndedSheet = ::GetParent(page.m_hWnd);
+            page.GetParentSheet()->DestroyWindow();
+        };
+        g_hWndEndedSheet = nullptr;
+        CRect rectItem;
+        HWND hNavigation = pSheet->GetNavigationControl()->GetSafeHwnd();
+        ASSERT_NE(nullptr, hNavigation);
+        if (look == CZUDPPropertySheet::PropSheetLook_Tree)
+            pSheet->GetNavigationTree().GetItemRect(second.m_hTreeNode, &rectItem, TRUE);
+        else if (look == CZUDPPropertySheet::PropSheetLook_List)
+            pSheet->GetNavigationList().GetItemRect(1, &rectItem);
+        else
+            pSheet->GetNavigationTab().GetTabRectAt(1, rectItem);
+        ASSERT_FALSE(rectItem.IsRectEmpty());
+        trovtest::PostClickAt(hNavigation, rectItem.CenterPoint());
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
+        EXPECT_EQ(hSheet, g_hWndEndedSheet) << "the page destroyed the sheet";
+        EXPECT_EQ(0, g_liveLibrarySheets) << "the sheet deleted itself with its window";
+        EXPECT_EQ(nullptr, first.m_hWnd);
+        EXPECT_EQ(nullptr, second.m_hWnd);
+        trovtest::PumpPending();
+        EXPECT_EQ(windowsBefore, CountThreadWindows());
+    }
 }
 
 } // namespace
