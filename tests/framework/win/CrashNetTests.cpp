@@ -12,11 +12,12 @@
 // which it handles itself, and a handler failure the test expects must not.
 // Damage as the program ends, after its last test (a worker's stack
 // overflow, a fault in a thread-detach callback or in a per-thread object
-// that such a callback ends), must end the run with its code.  Two probes
+// that such a callback ends), must end the run with its code.  Three probes
 // are run by ctest entries of their own instead, for only the runner's
 // watch of the error output sees them: a C++ exception the system swallows
-// (framework_SwallowedExceptionWatch), and a crashed program's line in a
-// run that ends with 0 (framework_CrashLineWatch).
+// (framework_SwallowedExceptionWatch), and a crashed program's line and a
+// line of the net in a run that ends with 0 (framework_CrashLineWatch,
+// framework_NetLineWatch).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -634,6 +635,20 @@ TEST(CrashNetProbe, DISABLED_ACrashLineInARunThatEndsWithZero)
 {
     trovtest::WriteErrorLine("\ntest program crashed: exception C0000005 (reading 0000000000000010) at "
                              "0000000000000010, in CrashNetProbe.DISABLED_ACrashLineInARunThatEndsWithZero");
+}
+
+// Run by its own ctest entry (framework_NetLineWatch), as the one above:
+// the net's line of a fault, after part of a line of other output, in a
+// run that then ends with 0, as one did when the process's exit overtook a
+// worker whose stack overflowed right after the net wrote its line.  The
+// runner's watch fails the run on the line alone.
+TEST(CrashNetProbe, DISABLED_ANetLineInARunThatEndsWithZero)
+{
+    DWORD written = 0;
+    static const char kPartOfALine[] = "part of a line, then ";
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), kPartOfALine, DWORD(sizeof kPartOfALine - 1), &written, nullptr);
+    trovtest::WriteErrorLine("test net: stack overflow at 0x140061387 (addr2line 0x140061387), during "
+                             "CrashNetProbe.DISABLED_ANetLineInARunThatEndsWithZero");
 }
 
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
