@@ -5,6 +5,8 @@
 #include "framework/PerThread.h"
 #include "framework/win/HandleMap.h"
 
+AFX_THREAD_STATE::~AFX_THREAD_STATE() { AfxReleaseThreadObject(this); }
+
 AFX_THREAD_STATE* AfxGetThreadState()
 {
     static CPerThread<AFX_THREAD_STATE> s_state;

@@ -12,12 +12,18 @@ class CWnd;
 class CWinThread;
 
 struct AFX_THREAD_STATE {
+    AFX_THREAD_STATE() = default;
+    // The thread object lets go of the thread (AfxReleaseThreadObject).
+    ~AFX_THREAD_STATE();
+    AFX_THREAD_STATE(const AFX_THREAD_STATE&) = delete;
+    AFX_THREAD_STATE& operator=(const AFX_THREAD_STATE&) = delete;
+
     CWnd* m_pWndInit = nullptr;          // window object being created by CreateEx
     HHOOK m_hHookOldCbtFilter = nullptr; // the creation hook while it is set
     BOOL m_bWndInitByClass = FALSE;      // m_pWndInit waits for its class procedure (no hook)
     MSG m_lastSentMsg = {};              // message being handled (for Default)
     MSG m_msgCur = {};                   // message being pumped
-    CWinThread* m_pThread = nullptr;     // the thread object of this thread
+    CWinThread* m_pThread = nullptr;     // the thread object of this thread (AfxMakeThreadObject)
     int m_nWaitCursorCount = 0;
     HCURSOR m_hcurWaitCursorRestore = nullptr;
     std::vector<void (*)()> m_tempMapCleanups;
@@ -31,6 +37,9 @@ struct AFX_THREAD_STATE {
 // ends, so that objects with static lifetime can still reach it while the
 // program exits.
 AFX_THREAD_STATE* AfxGetThreadState();
+// The thread of the state has ended: its thread object is no longer its
+// (framework/win/WinApp.cpp, beside the thread objects).
+void AfxReleaseThreadObject(AFX_THREAD_STATE* pState);
 
 // Counts a message loop while it runs: temporary objects are deleted only at
 // the idle of the outermost one, since code below a nested modal loop on the

@@ -17,6 +17,19 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 namespace {
 
 CWinApp* g_pApp = nullptr;
+// Guards the links between thread objects and thread states: an object may
+// be destroyed on another thread than its own, and its thread may end
+// meanwhile.
+SRWLOCK g_threadObjectLock = SRWLOCK_INIT;
+
+class CThreadObjectLock {
+public:
+    CThreadObjectLock() { ::AcquireSRWLockExclusive(&g_threadObjectLock); }
+    ~CThreadObjectLock() { ::ReleaseSRWLockExclusive(&g_threadObjectLock); }
+    CThreadObjectLock(const CThreadObjectLock&) = delete;
+    CThreadObjectLock& operator=(const CThreadObjectLock&) = delete;
+};
+
 HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hResource = nullptr;
 
@@ -43,6 +56,27 @@ CWinThread* AfxGetThread()
     if (pThread == nullptr && g_pApp != nullptr && g_pApp->m_nThreadID == ::GetCurrentThreadId())
         pThread = g_pApp;
     return pThread;
+}
+
+void AfxMakeThreadObject(CWinThread* pThread)
+{
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    CThreadObjectLock lock;
+    if (CWinThread* pOld = state->m_pThread; pOld != nullptr && pOld != pThread && pOld->m_pThreadState == state)
+        pOld->m_pThreadState = nullptr;
+    if (AFX_THREAD_STATE* other = pThread->m_pThreadState; other != nullptr && other != state && other->m_pThread == pThread)
+        other->m_pThread = nullptr;
+    state->m_pThread = pThread;
+    pThread->m_pThreadState = state;
+    pThread->m_nThreadID = ::GetCurrentThreadId();
+}
+
+void AfxReleaseThreadObject(AFX_THREAD_STATE* pState)
+{
+    CThreadObjectLock lock;
+    if (CWinThread* pThread = pState->m_pThread; pThread != nullptr && pThread->m_pThreadState == pState)
+        pThread->m_pThreadState = nullptr;
+    pState->m_pThread = nullptr;
 }
 
 CWnd* AfxGetMainWnd()
@@ -85,13 +119,21 @@ BOOL AfxPumpMessage()
 CWinThread::CWinThread()
 {
     m_nThreadID = ::GetCurrentThreadId();
+    // A thread of the program's own makes one to pump its windows with.
+    if (AfxGetThread() == nullptr)
+        AfxMakeThreadObject(this);
 }
+
+CWinThread::CWinThread(ApplicationObject) { m_nThreadID = ::GetCurrentThreadId(); }
 
 CWinThread::~CWinThread()
 {
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (state->m_pThread == this)
-        state->m_pThread = nullptr;
+    // On whatever thread it is destroyed: the thread whose object it is
+    // lets go of it (one that ended did already).
+    CThreadObjectLock lock;
+    if (m_pThreadState != nullptr && m_pThreadState->m_pThread == this)
+        m_pThreadState->m_pThread = nullptr;
+    m_pThreadState = nullptr;
 }
 
 BOOL CWinThread::InitInstance() { return FALSE; }
@@ -178,6 +220,11 @@ BOOL CWinThread::OnIdle(LONG lCount)
 
 int CWinThread::Run()
 {
+    // An object made on another thread (or one that had a thread object
+    // then) is the object of the thread that runs its loop, when that
+    // thread has none.
+    if (AfxGetThread() == nullptr)
+        AfxMakeThreadObject(this);
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
     MSG& msg = AfxGetThreadState()->m_msgCur;
@@ -204,7 +251,7 @@ int CWinThread::Run()
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCTSTR lpszAppName)
+CWinApp::CWinApp(LPCTSTR lpszAppName) : CWinThread(ApplicationObject())
 {
     m_pszAppName = DuplicateText(lpszAppName);
     g_pApp = this;
@@ -529,8 +576,7 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow)
         pApp->m_hInstance = hInstance;
         pApp->m_lpCmdLine = lpCmdLine;
         pApp->m_nCmdShow = nCmdShow;
-        pApp->m_nThreadID = ::GetCurrentThreadId();
-        AfxGetThreadState()->m_pThread = pApp;
+        AfxMakeThreadObject(pApp);
 
         char path[MAX_PATH] = {};
         ::GetModuleFileNameA(hInstance, path, MAX_PATH);

@@ -8,11 +8,21 @@
 // InitInstance returned FALSE, and returns the exit code.
 #include "framework/win/Wnd.h"
 
+struct AFX_THREAD_STATE;
 class CDocument;
 class CDocManager;
 class CDocTemplate;
 class CRecentFileList;
 
+// A thread's thread object: the pump (AfxPumpMessage, Run) offers each
+// message to its PreTranslateMessage, and AfxGetThread and AfxGetMainWnd
+// answer it and its main window on that thread.  A thread has one at a
+// time: the application object on the thread that runs it, otherwise the
+// first made on the thread (the constructor makes it the calling thread's
+// when that thread has none), or one made on another thread from the time
+// its Run is called on a thread that has none.  The thread lets go of it
+// when it is destroyed, on whatever thread; it is no thread's once its
+// thread has ended.
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
@@ -42,6 +52,18 @@ public:
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd();
+
+protected:
+    // The application object's: it is made as a static object, before the
+    // framework's per-thread state may be used, and becomes the thread
+    // object of the thread that runs it (AfxWinInit).
+    struct ApplicationObject {};
+    explicit CWinThread(ApplicationObject);
+
+private:
+    friend void AfxMakeThreadObject(CWinThread* pThread);
+    friend void AfxReleaseThreadObject(AFX_THREAD_STATE* pState);
+    AFX_THREAD_STATE* m_pThreadState = nullptr;   // the state of the thread whose object this is
 };
 
 class CWinApp : public CWinThread {
@@ -122,6 +144,9 @@ private:
 // The thread object of the calling thread (the application on the main
 // thread) and the application object.
 CWinThread* AfxGetThread();
+// Makes the object the calling thread's thread object, in place of the one
+// it had; the thread it was the object of lets go of it.
+void AfxMakeThreadObject(CWinThread* pThread);
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();

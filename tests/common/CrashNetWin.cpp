@@ -45,6 +45,9 @@ CaughtCrash g_netCaught;
 volatile LONG g_netCaughtCount = 0;
 volatile LONG g_netRecordBusy = 0;
 char g_netActivity[sizeof(CaughtCrash::during)] = "";
+// Set once the program asked for what was caught for the last time
+// (CloseCrashNetChecks): a record kept after it would be read by nobody.
+volatile LONG g_netChecksClosed = 0;
 
 bool InProgramImage(ULONG_PTR address) { return g_netImage.Holds(address); }
 
@@ -402,9 +405,17 @@ FaultPath PathOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
     return PathAbove(context);
 }
 
+// The exit code of a process that ends for an exception: its code, but
+// never one whose low byte is 0, which would read as success where only
+// that byte of the exit code is kept.
+UINT FailedExitCode(DWORD code) { return (code & 0xFF) != 0 ? code : (code | 1); }
+
 // A catch made known: the unit of work that was running goes into its
 // record, its "test net:" line to the error output, and the record is kept
-// when it is the first since the last take.
+// when it is the first since the last take.  After the program's last
+// check nobody would read the record (a fault in a thread-detach callback
+// as the program ends, which the system's loader swallows, or in a static
+// object's destructor): the process ends here, failed.
 void PublishCatch(CaughtCrash& crash)
 {
     std::memcpy(crash.during, g_netActivity, sizeof crash.during);
@@ -419,6 +430,15 @@ void PublishCatch(CaughtCrash& crash)
             ::SwitchToThread();
         g_netCaught = crash;
         ::InterlockedExchange(&g_netRecordBusy, 0);
+    }
+    // Read after the count rose (both are full barriers): either the last
+    // check's take sees this catch, or this sees that the checks closed.
+    if (::InterlockedCompareExchange(&g_netChecksClosed, 0, 0) != 0) {
+        std::snprintf(full, sizeof full, "\ntest program crashed after its last check: %s", line);
+        WriteErrorLine(full);
+        // Damage the program's own checks found ends as a damaged heap.
+        ::TerminateProcess(::GetCurrentProcess(),
+                           FailedExitCode(crash.code != 0 ? crash.code : kStatusHeapCorruption));
     }
 }
 
@@ -514,9 +534,7 @@ LONG WINAPI EndCrashedProgram(EXCEPTION_POINTERS* pInfo)
                   access, address, where, ::GetCurrentThreadId(),
                   g_netActivity[0] != '\0' ? g_netActivity : "no test (set-up or tear-down)", frames);
     WriteErrorLine(line);
-    // A code whose low byte is 0 would read as success where only that
-    // byte of the exit code is kept.
-    ::TerminateProcess(::GetCurrentProcess(), (code & 0xFF) != 0 ? code : (code | 1));
+    ::TerminateProcess(::GetCurrentProcess(), FailedExitCode(code));
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -561,6 +579,8 @@ void SetCrashNetActivity(const char* name)
     std::strncpy(g_netActivity, name, sizeof g_netActivity - 1);
     g_netActivity[sizeof g_netActivity - 1] = '\0';
 }
+
+void CloseCrashNetChecks() { ::InterlockedExchange(&g_netChecksClosed, 1); }
 
 bool TakeCaughtCrash(CaughtCrash& crash)
 {

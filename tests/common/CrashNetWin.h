@@ -48,7 +48,12 @@
 //    at once with the exception's code, after a line "test program
 //    crashed: ..." that names the unit of work that was running; left to
 //    the system, Wine's debugger may end it with 0, or the program may
-//    return 0 before a worker's fault is acted on.
+//    return 0 before a worker's fault is acted on.  A stack overflow,
+//    anywhere, and anything caught after the program's last check
+//    (CloseCrashNetChecks below) end it at once too, with the fault's code
+//    after the net's "test net:" line.  What the process's end overtakes
+//    (a worker killed by the exit while the net writes its line) may leave
+//    only that line: the runner's watch fails a run on it as well.
 // The program asks what was caught after each unit of work (a test, a
 // picture) and fails that unit, naming it.  What the dispatcher swallows of
 // other kinds (a C++ exception out of a window procedure that is not the
@@ -87,6 +92,17 @@ void SetCrashNetActivity(const char* name);
 // Hands over what was caught since the last call and forgets it; false when
 // nothing was caught.
 bool TakeCaughtCrash(CaughtCrash& crash);
+
+// Says that the program is about to ask for what was caught for the last
+// time (call it right before that TakeCaughtCrash): whatever the net
+// catches after it (a fault in a thread-detach callback of a thread that
+// ends as the program ends, which the system's loader swallows; in a
+// per-thread object that such a callback ends; in a static object's
+// destructor) ends the process at once, after its "test net:" line and a
+// line "test program crashed after its last check: ...", with the
+// exception's code (the heap-corruption status for damage the guarded
+// allocator found).  Nothing else would read its record.
+void CloseCrashNetChecks();
 
 // One line describing a caught crash, for a failure message.
 void DescribeCaughtCrash(const CaughtCrash& crash, char* text, std::size_t size);

@@ -63,6 +63,10 @@ int HelperNet::Finish(int result)
     std::fflush(stdout);
     bool caught = false;
     SweepGuardedHeap();
+    // The last check: what the net catches after it ends the helper at
+    // once, with the fault's code.
+    SetCrashNetActivity("the helper's end, after its last check");
+    CloseCrashNetChecks();
     CaughtCrash crash;
     if (TakeCaughtCrash(crash)) {
         char text[768];

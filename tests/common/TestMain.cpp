@@ -101,10 +101,14 @@ public:
 };
 
 // A crash caught outside every test (a suite's set-up or tear-down, static
-// destruction before the end of main) fails the program.
+// destruction before the end of main) fails the program.  This is the last
+// check: what the net catches later (a thread that ends as the program
+// ends, a static object's destructor) ends the program at once, failed.
 bool CrashOutsideTests()
 {
     trovtest::SweepGuardedHeap();
+    trovtest::SetCrashNetActivity("the program's end, after its last test");
+    trovtest::CloseCrashNetChecks();
     trovtest::CaughtCrash crash;
     if (!trovtest::TakeCaughtCrash(crash))
         return false;

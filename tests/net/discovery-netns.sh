@@ -179,6 +179,10 @@ grep -E "^burst" "$work/burst-sim.log"
 [ "$status" -ne 124 ] || fail "the burst test did not end within its 600 s and was stopped"
 [ "$status" -eq 0 ] || fail "the burst test ended with $status"
 tr -d '\r' <"$work/burst.out" | grep -E ':(err|warn):heap|:err:seh:' && fail "Wine reported heap errors or a swallowed exception in the burst test"
+# A line of the test program's crash net fails it whatever its exit code,
+# as the runner's watch does (scripts/wine-report-watch): a fault as the
+# program ends may leave only that line.
+tr -d '\r' <"$work/burst.out" | grep -E 'test net: |^test program crashed' && fail "the crash net of the burst test caught a fault"
 tr -d '\r' <"$work/burst.out" | grep -q "\[  PASSED  \] 1 test" || fail "the burst test did not run"
 echo "discovery-netns: PASSED"
 exit 0

@@ -114,7 +114,12 @@ void CheckCrashNet(const std::string& name)
 
 int GalleryResult()
 {
+    // The last check: what the net catches after it ends the gallery at
+    // once, with the fault's code.
+    trovtest::SweepGuardedHeap();
+    trovtest::CloseCrashNetChecks();
     CheckCrashNet("the-end");
+    trovtest::SetCrashNetActivity("the gallery's end, after its last picture");
     printf("%d pictures, %d failures\n", g_shots, (int)g_failures.size());
     return g_failures.empty() ? 0 : 1;
 }

@@ -81,8 +81,11 @@ public:
         // A crash the system swallowed inside a window callback, a block
         // written past its end or after it was freed, an exception that
         // escaped a handler, or a damaged heap fails the program like any
-        // other check.
+        // other check.  This is the last one: what the net catches after
+        // it ends the program at once, with the fault's code.
         trovtest::SweepGuardedHeap();
+        trovtest::SetCrashNetActivity("the program smoke test's end, after its last check");
+        trovtest::CloseCrashNetChecks();
         trovtest::CaughtCrash crash;
         if (trovtest::TakeCaughtCrash(crash)) {
             char text[768];

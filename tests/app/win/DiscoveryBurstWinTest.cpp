@@ -248,9 +248,13 @@ protected:
 // ASSERT_NO_FATAL_FAILURE), with a line naming what was late.
 void AssertBurstKeptUp(const Burst& burst, int expected, const std::string& when, bool printFigures = true)
 {
-    if (printFigures)
+    if (printFigures && burst.rowsAfterLastReply >= 0)
         printf("%s: %d rows, window answered within %.0f ms, rows shown %.0f ms after the last reply\n", when.c_str(),
                burst.rows, burst.slowestAnswer, burst.rowsAfterLastReply);
+    else if (printFigures)
+        printf("%s: %d rows, window answered within %.0f ms, the rows were never all shown while the burst was "
+               "watched\n",
+               when.c_str(), burst.rows, burst.slowestAnswer);
     // The aims are an answer within 200 ms and the rows within one receive-
     // timer period; the figures printed above are the measurement.  A test
     // run shares the machine with other work, so it asserts only what no

@@ -10,9 +10,14 @@
 // or a modal loop swallows, and a fault inside a helper program a test
 // starts must each fail the probe, naming it; the system's own probing,
 // which it handles itself, and a handler failure the test expects must not.
-// One probe is run by a ctest entry of its own instead
-// (framework_SwallowedExceptionWatch): a C++ exception the system swallows,
-// which only the runner's watch of Wine's lines sees.
+// Damage as the program ends, after its last test (a worker's stack
+// overflow, a fault in a thread-detach callback or in a per-thread object
+// that such a callback ends), must end the run with its code.  Three probes
+// are run by ctest entries of their own instead, for only the runner's
+// watch of the error output sees them: a C++ exception the system swallows
+// (framework_SwallowedExceptionWatch), and a crashed program's line and a
+// line of the net in a run that ends with 0 (framework_CrashLineWatch,
+// framework_NetLineWatch).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/PerThread.h"
 #include "framework/win/Dialog.h"
 #include "framework/win/Wnd.h"
 #include "tests/common/CrashNetWin.h"
@@ -492,6 +498,85 @@ TEST(CrashNetProbe, DISABLED_BadCallbackOnAPoolWorker)
     ::Sleep(DWORD(trovtest::kEventBoundMs));
 }
 
+namespace {
+
+// Damage on a thread that starts as the program ends, after its last test:
+// a function the probe registers with atexit starts the thread and waits
+// for its end (within the tests' bound).
+enum class LateDamage { StackOverflow, FaultAtTheThreadsDetach, PerThreadObjectFaultingAtItsEnd };
+std::atomic<LateDamage> g_lateDamage{LateDamage::StackOverflow};
+// The thread whose thread-detach call (below) faults.
+std::atomic<DWORD> g_faultAtDetachOf{0};
+
+// A thread's object whose end faults.
+struct FaultingAtItsEnd {
+    ~FaultingAtItsEnd() { *reinterpret_cast<volatile int*>(g_unmappedAddress) = 1; }
+};
+CPerThread<FaultingAtItsEnd> s_faultingAtItsEnd;
+
+DWORD WINAPI LateThread(LPVOID)
+{
+    switch (g_lateDamage.load()) {
+    case LateDamage::StackOverflow:
+        return DWORD(Descend(0));
+    case LateDamage::FaultAtTheThreadsDetach:
+        g_faultAtDetachOf = ::GetCurrentThreadId();
+        return 0;
+    case LateDamage::PerThreadObjectFaultingAtItsEnd:
+        // Made in the thread's first fiber, and the thread ends in its
+        // second: the framework's last thread-detach callback ends it.
+        if (::ConvertThreadToFiber(nullptr) == nullptr)
+            return 1;
+        s_faultingAtItsEnd.Get();
+        if (LPVOID second = ::CreateFiber(0, [](LPVOID) { ::ExitThread(0); }, nullptr))
+            ::SwitchToFiber(second);
+        return 2;
+    }
+    return 0;
+}
+
+void StartALateThreadAndWaitForIt()
+{
+    HANDLE thread = ::CreateThread(nullptr, 0, LateThread, nullptr, 0, nullptr);
+    if (thread == nullptr)
+        return;
+    ::WaitForSingleObject(thread, DWORD(trovtest::kEventBoundMs));
+    ::CloseHandle(thread);
+}
+
+void NTAPI FaultAtALateThreadsDetach(PVOID, DWORD reason, PVOID)
+{
+    const DWORD faulting = g_faultAtDetachOf.load();
+    if (reason == DLL_THREAD_DETACH && faulting != 0 && faulting == ::GetCurrentThreadId())
+        *reinterpret_cast<volatile int*>(g_unmappedAddress) = 1;
+}
+
+} // namespace
+
+// A thread-detach callback of the program's own; the system's loader
+// swallows what faults in it.
+extern "C" __attribute__((used, section(".CRT$XLM"))) const PIMAGE_TLS_CALLBACK trov_test_fault_at_late_detach =
+    &FaultAtALateThreadsDetach;
+
+// The probe itself passes; the damage comes after the program's last test.
+TEST(CrashNetProbe, DISABLED_StackOverflowOnAWorkerAsTheProgramEnds)
+{
+    g_lateDamage = LateDamage::StackOverflow;
+    std::atexit(StartALateThreadAndWaitForIt);
+}
+
+TEST(CrashNetProbe, DISABLED_FaultInAThreadDetachCallbackAfterTheLastTest)
+{
+    g_lateDamage = LateDamage::FaultAtTheThreadsDetach;
+    std::atexit(StartALateThreadAndWaitForIt);
+}
+
+TEST(CrashNetProbe, DISABLED_PerThreadObjectFaultingAtItsEndAfterTheLastTest)
+{
+    g_lateDamage = LateDamage::PerThreadObjectFaultingAtItsEnd;
+    std::atexit(StartALateThreadAndWaitForIt);
+}
+
 TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
 {
     HWND window = MakeProbeWindow("TrovCrashNetProbeBadEnum", HandBadCodeOnDestroyProc<HandedCode::EnumWindowsCallback>);
@@ -550,6 +635,20 @@ TEST(CrashNetProbe, DISABLED_ACrashLineInARunThatEndsWithZero)
 {
     trovtest::WriteErrorLine("\ntest program crashed: exception C0000005 (reading 0000000000000010) at "
                              "0000000000000010, in CrashNetProbe.DISABLED_ACrashLineInARunThatEndsWithZero");
+}
+
+// Run by its own ctest entry (framework_NetLineWatch), as the one above:
+// the net's line of a fault, after part of a line of other output, in a
+// run that then ends with 0, as one did when the process's exit overtook a
+// worker whose stack overflowed right after the net wrote its line.  The
+// runner's watch fails the run on the line alone.
+TEST(CrashNetProbe, DISABLED_ANetLineInARunThatEndsWithZero)
+{
+    DWORD written = 0;
+    static const char kPartOfALine[] = "part of a line, then ";
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), kPartOfALine, DWORD(sizeof kPartOfALine - 1), &written, nullptr);
+    trovtest::WriteErrorLine("test net: stack overflow at 0x140061387 (addr2line 0x140061387), during "
+                             "CrashNetProbe.DISABLED_ANetLineInARunThatEndsWithZero");
 }
 
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
@@ -706,6 +805,13 @@ struct CrashNetCase {
     // Nothing handles the fault: the run ends at once with its code, after
     // the line that names the probe.
     bool endsWithTheFault = false;
+    // The damage comes as the program ends, after its last test (the probe
+    // itself passes): the run ends with this code, and the net's line names
+    // that stage instead of the probe.
+    DWORD endsAfterTheTestsWith = 0;
+    // ... after a line that says the program crashed after its last check
+    // (the stack overflow's stage writes only the net's line).
+    bool saysItCrashedAfterTheLastCheck = false;
 };
 
 // The net's line for a call the system made to a code address the program
@@ -730,8 +836,16 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
         return;
     }
     EXPECT_NE(run.exitCode, 0u) << Shown(run);
-    EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
     EXPECT_NE(run.output.find(c.saysWhat), std::string::npos) << Shown(run);
+    if (c.endsAfterTheTestsWith != 0) {
+        EXPECT_EQ(c.endsAfterTheTestsWith, run.exitCode) << Shown(run);
+        EXPECT_NE(run.output.find("during the program's end, after its last test"), std::string::npos) << Shown(run);
+        EXPECT_EQ(c.saysItCrashedAfterTheLastCheck,
+                  run.output.find("test program crashed after its last check: ") != std::string::npos)
+            << Shown(run);
+        return;
+    }
+    EXPECT_NE(run.output.find(std::string("CrashNetProbe.") + c.probe), std::string::npos) << Shown(run);
     if (c.endsWithTheFault) {
         EXPECT_EQ(DWORD(EXCEPTION_ACCESS_VIOLATION), run.exitCode) << Shown(run);
         EXPECT_NE(run.output.find("test program crashed: exception C0000005 (executing 0000000000000010)"),
@@ -753,6 +867,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_HeapCorruptionStatusInsideWindowCallback", true, "heap corruption"},
                       CrashNetCase{"DISABLED_BadEnumCallbackFromTheTestBody", true, kBadCodeCalledBySystem, true},
                       CrashNetCase{"DISABLED_BadCallbackOnAPoolWorker", true, "test program crashed", true},
+                      CrashNetCase{"DISABLED_StackOverflowOnAWorkerAsTheProgramEnds", true,
+                                   "test net: stack overflow", false, DWORD(EXCEPTION_STACK_OVERFLOW)},
+                      CrashNetCase{"DISABLED_FaultInAThreadDetachCallbackAfterTheLastTest", true,
+                                   "test net: access violation C0000005 (writing 0000000000000010)", false,
+                                   DWORD(EXCEPTION_ACCESS_VIOLATION), true},
+                      CrashNetCase{"DISABLED_PerThreadObjectFaultingAtItsEndAfterTheLastTest", true,
+                                   "test net: access violation C0000005 (writing 0000000000000010)", false,
+                                   DWORD(EXCEPTION_ACCESS_VIOLATION), true},
                       CrashNetCase{"DISABLED_BadEnumCallbackInsideWindowCallback", true, kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadWindowProcedureInsideWindowCallback", true, kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadEnumCallbackInsideAWorkersWindowCallback", true,
