@@ -45,6 +45,11 @@
 // would lose it): declare it as thread_local AfxThreadLocal<Type>, which
 // checks the first.  The build checks every product library for a thread_local
 // with a destructor however it is declared (cmake/CheckThreadLocals.cmake).
+// Even such a value is made again, and stays, when a thread-detach callback
+// that runs after the runtime freed the thread's emulated storage uses it:
+// what code that may run as a thread ends (drawing, say) keeps per thread is
+// in a CPerThread.  The library keeps every per-thread value so; the
+// framework's property sheets keep a few plain ones while a sheet is made.
 #include <atomic>
 #include <type_traits>
 #include <utility>
