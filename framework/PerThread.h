@@ -26,12 +26,15 @@
 // deleted once the process is shutting down, when static objects they
 // might reach are already gone.  On Windows a thread's objects end as it
 // ends, whichever of its fibers runs then: in the fiber in which the thread
-// made its first object, before the modules hear of the thread's end;
-// otherwise from the program's thread-detach callback, which comes after
-// the modules' thread-detach calls and after the program's own callbacks
-// in the usual sections (.CRT$XLB to .CRT$XLX), and so also ends objects
-// that such a call made again.  Objects ended that way end under the
-// loader's lock, after the system's libraries ended their part for the
+// kept its first object outside the system's calls of the modules (their
+// attach and detach calls), before the modules hear of the thread's end;
+// otherwise from the module's last thread-detach callback.  In a program
+// that callback comes after the modules' thread-detach calls and after the
+// program's own callbacks in the usual sections (.CRT$XLB to .CRT$XLX), and
+// so also ends objects that such a call made, first or again; in a DLL that
+// links the framework it comes before the DLL's own DllMain, and what that
+// DllMain makes as the thread ends stays.  Objects ended that way end under
+// the loader's lock, after the system's libraries ended their part for the
 // thread: their destructors ask EndingPastTheSystem below before calling
 // such a library.  What a thread-detach call that the system makes later
 // still makes stays.  Deleting that first fiber on its own thread, while

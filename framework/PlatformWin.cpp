@@ -2,6 +2,7 @@
 #include "framework/Platform.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <io.h>
 
@@ -319,38 +320,39 @@ namespace {
 //    ends in the fiber in which it first made a table (for every kind of
 //    thread: the runtime's, the system's, winpthreads'), before the modules
 //    hear of the thread's end and outside the loader's lock;
-//  - the program's last thread-detach callback (PerThreadDetach below),
+//  - the module's last thread-detach callback (PerThreadDetach below),
 //    which ends what is left after that: the table of a thread that ends
 //    while another of its fibers runs, whose fiber-local slots the system
-//    leaves alone, and one made again after the first end, by code that
+//    leaves alone, and one made (again) after the first end, by code that
 //    the system runs later as the thread ends (a module's thread-detach, a
 //    thread-detach callback of the program's own).
 // The objects the thread-detach callback ends end after the system's
 // libraries ended their part for the thread (OLE's among them) and under
 // the loader's lock: FrameworkPerThread::EndingPastTheSystem tells their
 // destructors so.
-// The fiber-local slot is written once per thread, when it first makes a
-// table, and never while the thread ends: Wine frees a thread's
-// fiber-local data before the modules' and the program's thread-detach
-// calls, and a slot written then, on a thread that ends in another fiber
-// than its first, is written into freed memory (the next thread's first
-// write finds the block damaged).  The program's first thread-detach
-// callback (PerThreadEnding) tells that the thread ends; a table first made
-// during a module's thread-detach call, which comes before it, is the one
-// case this cannot see.  The slot holds a tag of the thread, never reused,
-// rather than the table's address: a fiber may outlive its thread, and the
-// callback of its deletion must not take another thread's table at the
-// same address for it.
+// The fiber-local slot is written once per thread, never inside the
+// system's calls of the modules (their attach and detach calls, every
+// thread-detach call among them, which hold the loader's lock) and never
+// once the thread's thread-detach callbacks began.  Under Wine a thread
+// that ends in another fiber than its first often has no fiber-local data
+// in that fiber; data the system makes for it while the thread ends is
+// written after the system freed it (the next heap check finds a freed
+// block written).  The slots are made when the module starts, not at their
+// first use, which may come as a thread ends, for the same reason.  A table
+// made where the fiber-local slot may not be written arms it at the
+// thread's next kept object, or is ended by the thread-detach callback.
+// The slot holds a tag of the thread, never reused, rather than the table's
+// address: a fiber may outlive its thread, and the callback of its deletion
+// must not take another thread's table at the same address for it.
 struct PerThreadSlots {
-    DWORD table = TLS_OUT_OF_INDEXES;
-    DWORD tag = TLS_OUT_OF_INDEXES;      // the thread's tag, once its fiber-local slot is written
-    DWORD ending = TLS_OUT_OF_INDEXES;   // non-null once the thread's thread-detach calls began
-    DWORD fls = FLS_OUT_OF_INDEXES;
+    std::atomic<DWORD> table{TLS_OUT_OF_INDEXES};
+    std::atomic<DWORD> tag{TLS_OUT_OF_INDEXES};      // the thread's tag, once its fiber-local slot is written
+    std::atomic<DWORD> ending{TLS_OUT_OF_INDEXES};   // non-null once the thread's thread-detach calls began
+    std::atomic<DWORD> fls{FLS_OUT_OF_INDEXES};
 };
 
 std::atomic<void (*)(void*)> g_onThreadEnd{nullptr};
 std::atomic<ULONG_PTR> g_lastThreadTag{0};
-
 // Once the process shuts down (its static objects destroyed, the other
 // threads gone), the fiber-local callback still comes for the thread that
 // ends it: nothing is ended then.
@@ -362,15 +364,64 @@ bool ProcessShuttingDown()
     return shutdownInProgress != nullptr && shutdownInProgress() != 0;
 }
 
-const PerThreadSlots& Slots();
+// Whether the calling thread is inside the system's calls of the modules
+// (attach and detach calls, TLS callbacks): the system makes them holding
+// the loader's lock, whose place in the process environment block is
+// fixed.
+bool InModuleCall()
+{
+#ifdef _WIN64
+    constexpr size_t kLoaderLockOffset = 0x110;
+#else
+    constexpr size_t kLoaderLockOffset = 0xA0;
+#endif
+    // (GCC takes the header's read of the thread's block through its
+    // segment register for an access past an empty array.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    const BYTE* peb = reinterpret_cast<const BYTE*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+#pragma GCC diagnostic pop
+    const RTL_CRITICAL_SECTION* lock = *reinterpret_cast<RTL_CRITICAL_SECTION* const*>(peb + kLoaderLockOffset);
+    return lock != nullptr && HandleToULong(lock->OwningThread) == ::GetCurrentThreadId();
+}
+
+void WINAPI PerThreadSlotEnded(void* tag);
+
+PerThreadSlots& MakeSlots(PerThreadSlots& slots)
+{
+    const DWORD table = ::TlsAlloc(), tag = ::TlsAlloc(), ending = ::TlsAlloc();
+    if (table == TLS_OUT_OF_INDEXES || tag == TLS_OUT_OF_INDEXES || ending == TLS_OUT_OF_INDEXES) {
+        for (DWORD made : {table, tag, ending})
+            if (made != TLS_OUT_OF_INDEXES)
+                ::TlsFree(made);
+        return slots;
+    }
+    slots.fls = ::FlsAlloc(&PerThreadSlotEnded);
+    slots.ending = ending;
+    slots.tag = tag;
+    slots.table = table;
+    return slots;
+}
+
+PerThreadSlots& Slots()
+{
+    static PerThreadSlots slots;
+    static PerThreadSlots& made = MakeSlots(slots);
+    return made;
+}
+
+// The slots are made as the module starts (its static objects are made).
+struct SlotsAtStart {
+    SlotsAtStart() { Slots(); }
+} g_slotsAtStart;
 
 // The thread's table ends, if it has one.
 void EndThreadTable()
 {
-    const PerThreadSlots& slots = Slots();
-    if (slots.table == TLS_OUT_OF_INDEXES || ProcessShuttingDown())
+    const DWORD table = Slots().table.load(std::memory_order_relaxed);
+    if (table == TLS_OUT_OF_INDEXES || ProcessShuttingDown())
         return;
-    void* value = ::TlsGetValue(slots.table);
+    void* value = ::TlsGetValue(table);
     if (value == nullptr)
         return;
     if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
@@ -383,39 +434,25 @@ void EndThreadTable()
 // deleted on another thread leaves the tables alone).
 void WINAPI PerThreadSlotEnded(void* tag)
 {
-    if (tag != nullptr && ::TlsGetValue(Slots().tag) == tag)
+    if (tag != nullptr && ::TlsGetValue(Slots().tag.load(std::memory_order_relaxed)) == tag)
         EndThreadTable();
 }
 
-const PerThreadSlots& Slots()
-{
-    static const PerThreadSlots slots = [] {
-        PerThreadSlots made;
-        made.table = ::TlsAlloc();
-        made.tag = ::TlsAlloc();
-        made.ending = ::TlsAlloc();
-        if (made.table == TLS_OUT_OF_INDEXES || made.tag == TLS_OUT_OF_INDEXES || made.ending == TLS_OUT_OF_INDEXES)
-            return PerThreadSlots();
-        made.fls = ::FlsAlloc(&PerThreadSlotEnded);
-        return made;
-    }();
-    return slots;
-}
-
-// The system calls the program's thread-detach callbacks on each thread
+// The system calls the module's thread-detach callbacks on each thread
 // that ends (but the process's last, whose end is the process's), on that
-// thread, whichever of its fibers runs, after the fiber-local callbacks and
-// the modules' thread-detach calls, in the order of their sections' names.
-// The first (.CRT$XLAB: right after the runtime's start marker .CRT$XLA)
-// notes that the thread ends; the last (.CRT$XLY: after the runtime's
-// callbacks and a program's own in .CRT$XLB to .CRT$XLX) ends the table.
+// thread, whichever of its fibers runs, in the order of their sections'
+// names: in a program after the fiber-local callbacks and the modules'
+// thread-detach calls, in a DLL before its own DllMain.  The first
+// (.CRT$XLAB: right after the runtime's start marker .CRT$XLA) notes that
+// the thread ends; the last (.CRT$XLY: after the runtime's callbacks and a
+// program's own in .CRT$XLB to .CRT$XLX) ends the table.
 void NTAPI PerThreadEnding(PVOID, DWORD reason, PVOID)
 {
     if (reason != DLL_THREAD_DETACH)
         return;
-    const PerThreadSlots& slots = Slots();
-    if (slots.ending != TLS_OUT_OF_INDEXES)
-        ::TlsSetValue(slots.ending, reinterpret_cast<void*>(1));
+    const DWORD ending = Slots().ending.load(std::memory_order_relaxed);
+    if (ending != TLS_OUT_OF_INDEXES)
+        ::TlsSetValue(ending, reinterpret_cast<void*>(1));
 }
 
 void NTAPI PerThreadDetach(PVOID, DWORD reason, PVOID)
@@ -435,7 +472,7 @@ extern "C" __attribute__((used, section(".CRT$XLY"))) const PIMAGE_TLS_CALLBACK 
 
 void* PerThreadSlot()
 {
-    const DWORD tls = Slots().table;
+    const DWORD tls = Slots().table.load(std::memory_order_relaxed);
     if (tls == TLS_OUT_OF_INDEXES)
         return nullptr;
     // The slot's answer clears the thread's last error, which a caller may
@@ -448,34 +485,43 @@ void* PerThreadSlot()
 
 bool ThreadEndsPastTheSystem()
 {
-    const PerThreadSlots& slots = Slots();
-    if (slots.ending == TLS_OUT_OF_INDEXES)
+    const DWORD ending = Slots().ending.load(std::memory_order_relaxed);
+    if (ending == TLS_OUT_OF_INDEXES)
         return false;
     const DWORD error = ::GetLastError();
-    const bool ending = ::TlsGetValue(slots.ending) != nullptr;
+    const bool ends = ::TlsGetValue(ending) != nullptr;
     ::SetLastError(error);
-    return ending;
+    return ends;
 }
 
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
 {
-    const PerThreadSlots& slots = Slots();
-    if (slots.table == TLS_OUT_OF_INDEXES)
+    const DWORD tls = Slots().table.load(std::memory_order_relaxed);
+    if (tls == TLS_OUT_OF_INDEXES)
         return false;
     const DWORD error = ::GetLastError();
     if (onThreadEnd != nullptr)
         g_onThreadEnd.store(onThreadEnd);
-    const bool set = ::TlsSetValue(slots.table, value) != FALSE;
-    // The thread's first table arms its fiber-local slot, unless the thread
-    // already ends; without one, the thread-detach callback alone ends it.
-    if (set && value != nullptr && slots.fls != FLS_OUT_OF_INDEXES && ::TlsGetValue(slots.tag) == nullptr &&
-        ::TlsGetValue(slots.ending) == nullptr) {
-        void* tag = reinterpret_cast<void*>(g_lastThreadTag.fetch_add(1) + 1);
-        if (::TlsSetValue(slots.tag, tag))
-            ::FlsSetValue(slots.fls, tag);
-    }
+    const bool set = ::TlsSetValue(tls, value) != FALSE;
     ::SetLastError(error);
     return set;
+}
+
+void ArmPerThreadEnd()
+{
+    const PerThreadSlots& slots = Slots();
+    const DWORD fls = slots.fls.load(std::memory_order_relaxed);
+    if (fls == FLS_OUT_OF_INDEXES)
+        return;
+    const DWORD error = ::GetLastError();
+    const DWORD tag = slots.tag.load(std::memory_order_relaxed);
+    if (::TlsGetValue(tag) == nullptr && ::TlsGetValue(slots.ending.load(std::memory_order_relaxed)) == nullptr &&
+        !InModuleCall()) {
+        void* value = reinterpret_cast<void*>(g_lastThreadTag.fetch_add(1) + 1);
+        if (::TlsSetValue(tag, value))
+            ::FlsSetValue(fls, value);
+    }
+    ::SetLastError(error);
 }
 
 } // namespace FrameworkPlatform
