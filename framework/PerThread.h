@@ -43,6 +43,13 @@
 // caches are made again on their next use): a thread that uses the
 // library keeps that fiber while it uses the library.
 //
+// A DLL that links the framework may be unloaded while threads that used
+// it go on: the unloading ends the objects of every thread, on the
+// unloading thread and under the loader's lock (told so by
+// EndingPastTheSystem), and frees the framework's slots, so that nothing of
+// the DLL is called after it went; what the DLL's static objects make as
+// they go stays.
+//
 // A plain thread_local of the product holds a value whose type needs no
 // destructor and that owns nothing (no memory, no handle: the thread's end
 // would lose it): declare it as thread_local AfxThreadLocal<Type>, which
@@ -84,9 +91,11 @@ int KeptCount();
 // True while this thread's objects end past the point where the system's
 // own libraries heard of the thread's end (Windows: a thread that ended in
 // another fiber than the one that made its objects, or objects made again
-// as it ended): those libraries ended their part for the thread already,
-// and the loader's lock is held, so a destructor calls none of them to end
-// what they ended (OLE's uninitialisation, say).
+// as it ended), and while a DLL that links the framework ends every
+// thread's objects as it is unloaded: those libraries ended their part for
+// the thread already, or the thread is another one, and the loader's lock
+// is held, so a destructor calls none of them to end what they keep for
+// the thread (OLE's uninitialisation, say).
 bool EndingPastTheSystem();
 
 } // namespace FrameworkPerThread

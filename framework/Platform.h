@@ -75,7 +75,8 @@ bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value));
 void ArmPerThreadEnd();
 // True while the calling thread ends past the point where the system's own
 // libraries heard of its end (Windows: the module's thread-detach
-// callbacks, under the loader's lock); false elsewhere.
+// callbacks, under the loader's lock), and while the module's unloading
+// ends the objects of every thread on it; false elsewhere.
 bool ThreadEndsPastTheSystem();
 } // namespace FrameworkPlatform
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <vector>
 
 #include "framework/Exceptions.h"
 #include "framework/File.h"
@@ -344,6 +346,19 @@ namespace {
 // The slot holds a tag of the thread, never reused, rather than the table's
 // address: a fiber may outlive its thread, and the callback of its deletion
 // must not take another thread's table at the same address for it.
+//
+// The module that holds the framework may be unloaded while threads that
+// used it go on (a DLL that links it, freed by FreeLibrary): nothing of it
+// may be called after that.  Its thread-detach callback hears of the
+// unloading (DLL_PROCESS_DETACH while the process goes on) before the
+// module's static objects go, and ends every table still kept: the
+// unloading thread's, and those of the threads that still run, each with
+// the TLS slot pointing at it meanwhile (so that its objects find each
+// other), told that they end past the system (the loader's lock is held,
+// and another thread's OLE is not theirs to end).  Then the slots are
+// freed.  What the module's static objects make as they go is kept in a
+// table of the module's (only the unloading thread runs the module's code
+// by then), which stays.
 struct PerThreadSlots {
     std::atomic<DWORD> table{TLS_OUT_OF_INDEXES};
     std::atomic<DWORD> tag{TLS_OUT_OF_INDEXES};      // the thread's tag, once its fiber-local slot is written
@@ -353,6 +368,61 @@ struct PerThreadSlots {
 
 std::atomic<void (*)(void*)> g_onThreadEnd{nullptr};
 std::atomic<ULONG_PTR> g_lastThreadTag{0};
+// Set once the module is being unloaded: the fiber-local slot is no longer
+// armed, nor its callback heeded; once the slots are freed, the table of
+// the module's last moments stands in for the TLS slot.
+std::atomic<bool> g_moduleGoing{false};
+void* g_tableAfterTheSlots = nullptr;
+
+// The tables kept now, each until its end begins: whoever takes one out
+// (its thread's end, or the module's unloading) ends it.
+SRWLOCK g_liveTablesLock = SRWLOCK_INIT;
+std::vector<void*>* g_liveTables = nullptr;
+
+class LiveTablesLock {
+public:
+    LiveTablesLock() { ::AcquireSRWLockExclusive(&g_liveTablesLock); }
+    ~LiveTablesLock() { ::ReleaseSRWLockExclusive(&g_liveTablesLock); }
+    LiveTablesLock(const LiveTablesLock&) = delete;
+    LiveTablesLock& operator=(const LiveTablesLock&) = delete;
+};
+
+bool AddLiveTable(void* table)
+{
+    LiveTablesLock lock;
+    try {
+        if (g_liveTables == nullptr)
+            g_liveTables = new std::vector<void*>;
+        g_liveTables->push_back(table);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TakeLiveTable(void* table)
+{
+    LiveTablesLock lock;
+    if (g_liveTables == nullptr)
+        return false;
+    for (size_t i = 0; i < g_liveTables->size(); ++i)
+        if ((*g_liveTables)[i] == table) {
+            (*g_liveTables)[i] = g_liveTables->back();
+            g_liveTables->pop_back();
+            return true;
+        }
+    return false;
+}
+
+std::vector<void*> TakeAllLiveTables()
+{
+    std::vector<void*> taken;
+    LiveTablesLock lock;
+    if (g_liveTables != nullptr)
+        taken.swap(*g_liveTables);
+    return taken;
+}
+
 // Once the process shuts down (its static objects destroyed, the other
 // threads gone), the fiber-local callback still comes for the thread that
 // ends it: nothing is ended then.
@@ -415,14 +485,14 @@ struct SlotsAtStart {
     SlotsAtStart() { Slots(); }
 } g_slotsAtStart;
 
-// The thread's table ends, if it has one.
+// The thread's table ends, if it has one that no one else ends.
 void EndThreadTable()
 {
     const DWORD table = Slots().table.load(std::memory_order_relaxed);
     if (table == TLS_OUT_OF_INDEXES || ProcessShuttingDown())
         return;
     void* value = ::TlsGetValue(table);
-    if (value == nullptr)
+    if (value == nullptr || !TakeLiveTable(value))
         return;
     if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
         onThreadEnd(value);
@@ -431,11 +501,51 @@ void EndThreadTable()
 // The fiber-local callback also comes when a fiber is deleted: the table
 // is ended only on the thread whose tag the fiber holds (a fiber ended on
 // its own thread ends it early, and a later use makes a new one; one
-// deleted on another thread leaves the tables alone).
+// deleted on another thread leaves the tables alone).  The module's
+// unloading frees the slot, which calls it for every fiber: it ended the
+// tables itself then.
 void WINAPI PerThreadSlotEnded(void* tag)
 {
-    if (tag != nullptr && ::TlsGetValue(Slots().tag.load(std::memory_order_relaxed)) == tag)
+    if (tag != nullptr && !g_moduleGoing.load() && ::TlsGetValue(Slots().tag.load(std::memory_order_relaxed)) == tag)
         EndThreadTable();
+}
+
+// The module is unloaded while the process goes on: every table kept ends
+// (see above), and the slots are freed.
+void EndTablesAsTheModuleGoes()
+{
+    PerThreadSlots& slots = Slots();
+    const DWORD table = slots.table.load();
+    if (table == TLS_OUT_OF_INDEXES || g_moduleGoing.exchange(true))
+        return;
+    const DWORD error = ::GetLastError();
+    ::TlsSetValue(slots.ending.load(), reinterpret_cast<void*>(1));
+    // An object's end may make objects again, in a table of their own
+    // thread's: a few passes end those, what is made after them stays (as
+    // at a thread's end).
+    constexpr int kPasses = 4;
+    void (*onThreadEnd)(void*) = g_onThreadEnd.load();
+    for (int pass = 0; pass < kPasses && onThreadEnd != nullptr; ++pass) {
+        const std::vector<void*> kept = TakeAllLiveTables();
+        if (kept.empty())
+            break;
+        for (void* value : kept) {
+            ::TlsSetValue(table, value);
+            onThreadEnd(value);   // ends the table and clears the slot
+        }
+    }
+    ::TlsSetValue(table, nullptr);
+    {
+        LiveTablesLock lock;
+        delete g_liveTables;
+        g_liveTables = nullptr;
+    }
+    const DWORD fls = slots.fls.exchange(FLS_OUT_OF_INDEXES);
+    if (fls != FLS_OUT_OF_INDEXES)
+        ::FlsFree(fls);
+    for (std::atomic<DWORD>* slot : {&slots.table, &slots.tag, &slots.ending})
+        ::TlsFree(slot->exchange(TLS_OUT_OF_INDEXES));
+    ::SetLastError(error);
 }
 
 // The system calls the module's thread-detach callbacks on each thread
@@ -445,7 +555,8 @@ void WINAPI PerThreadSlotEnded(void* tag)
 // thread-detach calls, in a DLL before its own DllMain.  The first
 // (.CRT$XLAB: right after the runtime's start marker .CRT$XLA) notes that
 // the thread ends; the last (.CRT$XLY: after the runtime's callbacks and a
-// program's own in .CRT$XLB to .CRT$XLX) ends the table.
+// program's own in .CRT$XLB to .CRT$XLX) ends the table, and, in a DLL that
+// is unloaded, every table.
 void NTAPI PerThreadEnding(PVOID, DWORD reason, PVOID)
 {
     if (reason != DLL_THREAD_DETACH)
@@ -455,15 +566,17 @@ void NTAPI PerThreadEnding(PVOID, DWORD reason, PVOID)
         ::TlsSetValue(ending, reinterpret_cast<void*>(1));
 }
 
-void NTAPI PerThreadDetach(PVOID, DWORD reason, PVOID)
+void NTAPI PerThreadDetach(PVOID module, DWORD reason, PVOID reserved)
 {
     if (reason == DLL_THREAD_DETACH)
         EndThreadTable();
+    else if (reason == DLL_PROCESS_DETACH && reserved == nullptr && module != ::GetModuleHandleA(nullptr))
+        EndTablesAsTheModuleGoes();
 }
 
 } // namespace
 
-// Kept by the linker (used) and run by the system through the program's TLS
+// Kept by the linker (used) and run by the system through the module's TLS
 // directory, which the runtime's start-up code provides.
 extern "C" __attribute__((used, section(".CRT$XLAB"))) const PIMAGE_TLS_CALLBACK trov_per_thread_ending =
     &PerThreadEnding;
@@ -474,7 +587,7 @@ void* PerThreadSlot()
 {
     const DWORD tls = Slots().table.load(std::memory_order_relaxed);
     if (tls == TLS_OUT_OF_INDEXES)
-        return nullptr;
+        return g_moduleGoing.load(std::memory_order_relaxed) ? g_tableAfterTheSlots : nullptr;
     // The slot's answer clears the thread's last error, which a caller may
     // be about to read.
     const DWORD error = ::GetLastError();
@@ -497,12 +610,25 @@ bool ThreadEndsPastTheSystem()
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
 {
     const DWORD tls = Slots().table.load(std::memory_order_relaxed);
-    if (tls == TLS_OUT_OF_INDEXES)
-        return false;
+    if (tls == TLS_OUT_OF_INDEXES) {
+        if (!g_moduleGoing.load())
+            return false;
+        g_tableAfterTheSlots = value;
+        return true;
+    }
     const DWORD error = ::GetLastError();
     if (onThreadEnd != nullptr)
         g_onThreadEnd.store(onThreadEnd);
-    const bool set = ::TlsSetValue(tls, value) != FALSE;
+    void* const before = ::TlsGetValue(tls);
+    bool set = true;
+    if (value != nullptr && value != before)
+        set = AddLiveTable(value);
+    if (set)
+        set = ::TlsSetValue(tls, value) != FALSE;
+    if (set && before != nullptr && before != value)
+        TakeLiveTable(before);
+    else if (!set && value != nullptr && value != before)
+        TakeLiveTable(value);
     ::SetLastError(error);
     return set;
 }
@@ -511,7 +637,7 @@ void ArmPerThreadEnd()
 {
     const PerThreadSlots& slots = Slots();
     const DWORD fls = slots.fls.load(std::memory_order_relaxed);
-    if (fls == FLS_OUT_OF_INDEXES)
+    if (fls == FLS_OUT_OF_INDEXES || g_moduleGoing.load(std::memory_order_relaxed))
         return;
     const DWORD error = ::GetLastError();
     const DWORD tag = slots.tag.load(std::memory_order_relaxed);
