@@ -83,6 +83,7 @@ void Keep(int key, void* object, DestroyFn destroy)
     }
     table->byKey[size_t(key)] = Kept{object, destroy};
     table->made.push_back(key);
+    FrameworkPlatform::ArmPerThreadEnd();
 }
 
 void Release(int key)

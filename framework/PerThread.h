@@ -26,12 +26,15 @@
 // deleted once the process is shutting down, when static objects they
 // might reach are already gone.  On Windows a thread's objects end as it
 // ends, whichever of its fibers runs then: in the fiber in which the thread
-// made its first object, before the modules hear of the thread's end;
-// otherwise from the program's thread-detach callback, which comes after
-// the modules' thread-detach calls and after the program's own callbacks
-// in the usual sections (.CRT$XLB to .CRT$XLX), and so also ends objects
-// that such a call made again.  Objects ended that way end under the
-// loader's lock, after the system's libraries ended their part for the
+// kept its first object outside the system's calls of the modules (their
+// attach and detach calls), before the modules hear of the thread's end;
+// otherwise from the module's last thread-detach callback.  In a program
+// that callback comes after the modules' thread-detach calls and after the
+// program's own callbacks in the usual sections (.CRT$XLB to .CRT$XLX), and
+// so also ends objects that such a call made, first or again; in a DLL that
+// links the framework it comes before the DLL's own DllMain, and what that
+// DllMain makes as the thread ends stays.  Objects ended that way end under
+// the loader's lock, after the system's libraries ended their part for the
 // thread: their destructors ask EndingPastTheSystem below before calling
 // such a library.  What a thread-detach call that the system makes later
 // still makes stays.  Deleting that first fiber on its own thread, while
@@ -40,11 +43,23 @@
 // caches are made again on their next use): a thread that uses the
 // library keeps that fiber while it uses the library.
 //
+// A DLL that links the framework may be unloaded while threads that used
+// it go on: the unloading ends the objects of every thread, on the
+// unloading thread and under the loader's lock (told so by
+// EndingPastTheSystem), and frees the framework's slots, so that nothing of
+// the DLL is called after it went; what the DLL's static objects make as
+// they go stays.
+//
 // A plain thread_local of the product holds a value whose type needs no
 // destructor and that owns nothing (no memory, no handle: the thread's end
 // would lose it): declare it as thread_local AfxThreadLocal<Type>, which
 // checks the first.  The build checks every product library for a thread_local
 // with a destructor however it is declared (cmake/CheckThreadLocals.cmake).
+// Even such a value is made again, and stays, when a thread-detach callback
+// that runs after the runtime freed the thread's emulated storage uses it:
+// what code that may run as a thread ends (drawing, say) keeps per thread is
+// in a CPerThread.  The library keeps every per-thread value so; the
+// framework's property sheets keep a few plain ones while a sheet is made.
 #include <atomic>
 #include <type_traits>
 #include <utility>
@@ -76,9 +91,11 @@ int KeptCount();
 // True while this thread's objects end past the point where the system's
 // own libraries heard of the thread's end (Windows: a thread that ended in
 // another fiber than the one that made its objects, or objects made again
-// as it ended): those libraries ended their part for the thread already,
-// and the loader's lock is held, so a destructor calls none of them to end
-// what they ended (OLE's uninitialisation, say).
+// as it ended), and while a DLL that links the framework ends every
+// thread's objects as it is unloaded: those libraries ended their part for
+// the thread already, or the thread is another one, and the loader's lock
+// is held, so a destructor calls none of them to end what they keep for
+// the thread (OLE's uninitialisation, say).
 bool EndingPastTheSystem();
 
 } // namespace FrameworkPerThread

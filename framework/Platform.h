@@ -69,9 +69,14 @@ namespace FrameworkPlatform {
 // give.
 void* PerThreadSlot();
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value));
+// Asks the system to end the calling thread's table (set above) as early
+// as it can (Windows: as the fiber in which the thread kept it ends);
+// where the thread may not ask now, its next kept object asks again.
+void ArmPerThreadEnd();
 // True while the calling thread ends past the point where the system's own
-// libraries heard of its end (Windows: the program's thread-detach
-// callbacks, under the loader's lock); false elsewhere.
+// libraries heard of its end (Windows: the module's thread-detach
+// callbacks, under the loader's lock), and while the module's unloading
+// ends the objects of every thread on it; false elsewhere.
 bool ThreadEndsPastTheSystem();
 } // namespace FrameworkPlatform
 

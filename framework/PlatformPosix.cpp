@@ -422,6 +422,8 @@ void* PerThreadSlot()
 
 bool ThreadEndsPastTheSystem() { return false; }
 
+void ArmPerThreadEnd() {}
+
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
 {
     const unsigned long key = PerThreadKey();

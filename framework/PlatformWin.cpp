@@ -2,6 +2,7 @@
 #include "framework/Platform.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <io.h>
 
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <vector>
 
 #include "framework/Exceptions.h"
 #include "framework/File.h"
@@ -319,37 +322,106 @@ namespace {
 //    ends in the fiber in which it first made a table (for every kind of
 //    thread: the runtime's, the system's, winpthreads'), before the modules
 //    hear of the thread's end and outside the loader's lock;
-//  - the program's last thread-detach callback (PerThreadDetach below),
+//  - the module's last thread-detach callback (PerThreadDetach below),
 //    which ends what is left after that: the table of a thread that ends
 //    while another of its fibers runs, whose fiber-local slots the system
-//    leaves alone, and one made again after the first end, by code that
+//    leaves alone, and one made (again) after the first end, by code that
 //    the system runs later as the thread ends (a module's thread-detach, a
 //    thread-detach callback of the program's own).
 // The objects the thread-detach callback ends end after the system's
 // libraries ended their part for the thread (OLE's among them) and under
 // the loader's lock: FrameworkPerThread::EndingPastTheSystem tells their
 // destructors so.
-// The fiber-local slot is written once per thread, when it first makes a
-// table, and never while the thread ends: Wine frees a thread's
-// fiber-local data before the modules' and the program's thread-detach
-// calls, and a slot written then, on a thread that ends in another fiber
-// than its first, is written into freed memory (the next thread's first
-// write finds the block damaged).  The program's first thread-detach
-// callback (PerThreadEnding) tells that the thread ends; a table first made
-// during a module's thread-detach call, which comes before it, is the one
-// case this cannot see.  The slot holds a tag of the thread, never reused,
-// rather than the table's address: a fiber may outlive its thread, and the
-// callback of its deletion must not take another thread's table at the
-// same address for it.
+// The fiber-local slot is written once per thread, never inside the
+// system's calls of the modules (their attach and detach calls, every
+// thread-detach call among them, which hold the loader's lock) and never
+// once the thread's thread-detach callbacks began.  Under Wine a thread
+// that ends in another fiber than its first often has no fiber-local data
+// in that fiber; data the system makes for it while the thread ends is
+// written after the system freed it (the next heap check finds a freed
+// block written).  The slots are made when the module starts, not at their
+// first use, which may come as a thread ends, for the same reason.  A table
+// made where the fiber-local slot may not be written arms it at the
+// thread's next kept object, or is ended by the thread-detach callback.
+// The slot holds a tag of the thread, never reused, rather than the table's
+// address: a fiber may outlive its thread, and the callback of its deletion
+// must not take another thread's table at the same address for it.
+//
+// The module that holds the framework may be unloaded while threads that
+// used it go on (a DLL that links it, freed by FreeLibrary): nothing of it
+// may be called after that.  Its thread-detach callback hears of the
+// unloading (DLL_PROCESS_DETACH while the process goes on) before the
+// module's static objects go, and ends every table still kept: the
+// unloading thread's, and those of the threads that still run, each with
+// the TLS slot pointing at it meanwhile (so that its objects find each
+// other), told that they end past the system (the loader's lock is held,
+// and another thread's OLE is not theirs to end).  Then the slots are
+// freed.  What the module's static objects make as they go is kept in a
+// table of the module's (only the unloading thread runs the module's code
+// by then), which stays.
 struct PerThreadSlots {
-    DWORD table = TLS_OUT_OF_INDEXES;
-    DWORD tag = TLS_OUT_OF_INDEXES;      // the thread's tag, once its fiber-local slot is written
-    DWORD ending = TLS_OUT_OF_INDEXES;   // non-null once the thread's thread-detach calls began
-    DWORD fls = FLS_OUT_OF_INDEXES;
+    std::atomic<DWORD> table{TLS_OUT_OF_INDEXES};
+    std::atomic<DWORD> tag{TLS_OUT_OF_INDEXES};      // the thread's tag, once its fiber-local slot is written
+    std::atomic<DWORD> ending{TLS_OUT_OF_INDEXES};   // non-null once the thread's thread-detach calls began
+    std::atomic<DWORD> fls{FLS_OUT_OF_INDEXES};
 };
 
 std::atomic<void (*)(void*)> g_onThreadEnd{nullptr};
 std::atomic<ULONG_PTR> g_lastThreadTag{0};
+// Set once the module is being unloaded: the fiber-local slot is no longer
+// armed, nor its callback heeded; once the slots are freed, the table of
+// the module's last moments stands in for the TLS slot.
+std::atomic<bool> g_moduleGoing{false};
+void* g_tableAfterTheSlots = nullptr;
+
+// The tables kept now, each until its end begins: whoever takes one out
+// (its thread's end, or the module's unloading) ends it.
+SRWLOCK g_liveTablesLock = SRWLOCK_INIT;
+std::vector<void*>* g_liveTables = nullptr;
+
+class LiveTablesLock {
+public:
+    LiveTablesLock() { ::AcquireSRWLockExclusive(&g_liveTablesLock); }
+    ~LiveTablesLock() { ::ReleaseSRWLockExclusive(&g_liveTablesLock); }
+    LiveTablesLock(const LiveTablesLock&) = delete;
+    LiveTablesLock& operator=(const LiveTablesLock&) = delete;
+};
+
+bool AddLiveTable(void* table)
+{
+    LiveTablesLock lock;
+    try {
+        if (g_liveTables == nullptr)
+            g_liveTables = new std::vector<void*>;
+        g_liveTables->push_back(table);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TakeLiveTable(void* table)
+{
+    LiveTablesLock lock;
+    if (g_liveTables == nullptr)
+        return false;
+    for (size_t i = 0; i < g_liveTables->size(); ++i)
+        if ((*g_liveTables)[i] == table) {
+            (*g_liveTables)[i] = g_liveTables->back();
+            g_liveTables->pop_back();
+            return true;
+        }
+    return false;
+}
+
+std::vector<void*> TakeAllLiveTables()
+{
+    std::vector<void*> taken;
+    LiveTablesLock lock;
+    if (g_liveTables != nullptr)
+        taken.swap(*g_liveTables);
+    return taken;
+}
 
 // Once the process shuts down (its static objects destroyed, the other
 // threads gone), the fiber-local callback still comes for the thread that
@@ -362,16 +434,65 @@ bool ProcessShuttingDown()
     return shutdownInProgress != nullptr && shutdownInProgress() != 0;
 }
 
-const PerThreadSlots& Slots();
+// Whether the calling thread is inside the system's calls of the modules
+// (attach and detach calls, TLS callbacks): the system makes them holding
+// the loader's lock, whose place in the process environment block is
+// fixed.
+bool InModuleCall()
+{
+#ifdef _WIN64
+    constexpr size_t kLoaderLockOffset = 0x110;
+#else
+    constexpr size_t kLoaderLockOffset = 0xA0;
+#endif
+    // (GCC takes the header's read of the thread's block through its
+    // segment register for an access past an empty array.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    const BYTE* peb = reinterpret_cast<const BYTE*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+#pragma GCC diagnostic pop
+    const RTL_CRITICAL_SECTION* lock = *reinterpret_cast<RTL_CRITICAL_SECTION* const*>(peb + kLoaderLockOffset);
+    return lock != nullptr && HandleToULong(lock->OwningThread) == ::GetCurrentThreadId();
+}
 
-// The thread's table ends, if it has one.
+void WINAPI PerThreadSlotEnded(void* tag);
+
+PerThreadSlots& MakeSlots(PerThreadSlots& slots)
+{
+    const DWORD table = ::TlsAlloc(), tag = ::TlsAlloc(), ending = ::TlsAlloc();
+    if (table == TLS_OUT_OF_INDEXES || tag == TLS_OUT_OF_INDEXES || ending == TLS_OUT_OF_INDEXES) {
+        for (DWORD made : {table, tag, ending})
+            if (made != TLS_OUT_OF_INDEXES)
+                ::TlsFree(made);
+        return slots;
+    }
+    slots.fls = ::FlsAlloc(&PerThreadSlotEnded);
+    slots.ending = ending;
+    slots.tag = tag;
+    slots.table = table;
+    return slots;
+}
+
+PerThreadSlots& Slots()
+{
+    static PerThreadSlots slots;
+    static PerThreadSlots& made = MakeSlots(slots);
+    return made;
+}
+
+// The slots are made as the module starts (its static objects are made).
+struct SlotsAtStart {
+    SlotsAtStart() { Slots(); }
+} g_slotsAtStart;
+
+// The thread's table ends, if it has one that no one else ends.
 void EndThreadTable()
 {
-    const PerThreadSlots& slots = Slots();
-    if (slots.table == TLS_OUT_OF_INDEXES || ProcessShuttingDown())
+    const DWORD table = Slots().table.load(std::memory_order_relaxed);
+    if (table == TLS_OUT_OF_INDEXES || ProcessShuttingDown())
         return;
-    void* value = ::TlsGetValue(slots.table);
-    if (value == nullptr)
+    void* value = ::TlsGetValue(table);
+    if (value == nullptr || !TakeLiveTable(value))
         return;
     if (void (*onThreadEnd)(void*) = g_onThreadEnd.load())
         onThreadEnd(value);
@@ -380,53 +501,82 @@ void EndThreadTable()
 // The fiber-local callback also comes when a fiber is deleted: the table
 // is ended only on the thread whose tag the fiber holds (a fiber ended on
 // its own thread ends it early, and a later use makes a new one; one
-// deleted on another thread leaves the tables alone).
+// deleted on another thread leaves the tables alone).  The module's
+// unloading frees the slot, which calls it for every fiber: it ended the
+// tables itself then.
 void WINAPI PerThreadSlotEnded(void* tag)
 {
-    if (tag != nullptr && ::TlsGetValue(Slots().tag) == tag)
+    if (tag != nullptr && !g_moduleGoing.load() && ::TlsGetValue(Slots().tag.load(std::memory_order_relaxed)) == tag)
         EndThreadTable();
 }
 
-const PerThreadSlots& Slots()
+// The module is unloaded while the process goes on: every table kept ends
+// (see above), and the slots are freed.
+void EndTablesAsTheModuleGoes()
 {
-    static const PerThreadSlots slots = [] {
-        PerThreadSlots made;
-        made.table = ::TlsAlloc();
-        made.tag = ::TlsAlloc();
-        made.ending = ::TlsAlloc();
-        if (made.table == TLS_OUT_OF_INDEXES || made.tag == TLS_OUT_OF_INDEXES || made.ending == TLS_OUT_OF_INDEXES)
-            return PerThreadSlots();
-        made.fls = ::FlsAlloc(&PerThreadSlotEnded);
-        return made;
-    }();
-    return slots;
+    PerThreadSlots& slots = Slots();
+    const DWORD table = slots.table.load();
+    if (table == TLS_OUT_OF_INDEXES || g_moduleGoing.exchange(true))
+        return;
+    const DWORD error = ::GetLastError();
+    ::TlsSetValue(slots.ending.load(), reinterpret_cast<void*>(1));
+    // An object's end may make objects again, in a table of their own
+    // thread's: a few passes end those, what is made after them stays (as
+    // at a thread's end).
+    constexpr int kPasses = 4;
+    void (*onThreadEnd)(void*) = g_onThreadEnd.load();
+    for (int pass = 0; pass < kPasses && onThreadEnd != nullptr; ++pass) {
+        const std::vector<void*> kept = TakeAllLiveTables();
+        if (kept.empty())
+            break;
+        for (void* value : kept) {
+            ::TlsSetValue(table, value);
+            onThreadEnd(value);   // ends the table and clears the slot
+        }
+    }
+    ::TlsSetValue(table, nullptr);
+    {
+        LiveTablesLock lock;
+        delete g_liveTables;
+        g_liveTables = nullptr;
+    }
+    const DWORD fls = slots.fls.exchange(FLS_OUT_OF_INDEXES);
+    if (fls != FLS_OUT_OF_INDEXES)
+        ::FlsFree(fls);
+    for (std::atomic<DWORD>* slot : {&slots.table, &slots.tag, &slots.ending})
+        ::TlsFree(slot->exchange(TLS_OUT_OF_INDEXES));
+    ::SetLastError(error);
 }
 
-// The system calls the program's thread-detach callbacks on each thread
+// The system calls the module's thread-detach callbacks on each thread
 // that ends (but the process's last, whose end is the process's), on that
-// thread, whichever of its fibers runs, after the fiber-local callbacks and
-// the modules' thread-detach calls, in the order of their sections' names.
-// The first (.CRT$XLAB: right after the runtime's start marker .CRT$XLA)
-// notes that the thread ends; the last (.CRT$XLY: after the runtime's
-// callbacks and a program's own in .CRT$XLB to .CRT$XLX) ends the table.
+// thread, whichever of its fibers runs, in the order of their sections'
+// names: in a program after the fiber-local callbacks and the modules'
+// thread-detach calls, in a DLL before its own DllMain.  The first
+// (.CRT$XLAB: right after the runtime's start marker .CRT$XLA) notes that
+// the thread ends; the last (.CRT$XLY: after the runtime's callbacks and a
+// program's own in .CRT$XLB to .CRT$XLX) ends the table, and, in a DLL that
+// is unloaded, every table.
 void NTAPI PerThreadEnding(PVOID, DWORD reason, PVOID)
 {
     if (reason != DLL_THREAD_DETACH)
         return;
-    const PerThreadSlots& slots = Slots();
-    if (slots.ending != TLS_OUT_OF_INDEXES)
-        ::TlsSetValue(slots.ending, reinterpret_cast<void*>(1));
+    const DWORD ending = Slots().ending.load(std::memory_order_relaxed);
+    if (ending != TLS_OUT_OF_INDEXES)
+        ::TlsSetValue(ending, reinterpret_cast<void*>(1));
 }
 
-void NTAPI PerThreadDetach(PVOID, DWORD reason, PVOID)
+void NTAPI PerThreadDetach(PVOID module, DWORD reason, PVOID reserved)
 {
     if (reason == DLL_THREAD_DETACH)
         EndThreadTable();
+    else if (reason == DLL_PROCESS_DETACH && reserved == nullptr && module != ::GetModuleHandleA(nullptr))
+        EndTablesAsTheModuleGoes();
 }
 
 } // namespace
 
-// Kept by the linker (used) and run by the system through the program's TLS
+// Kept by the linker (used) and run by the system through the module's TLS
 // directory, which the runtime's start-up code provides.
 extern "C" __attribute__((used, section(".CRT$XLAB"))) const PIMAGE_TLS_CALLBACK trov_per_thread_ending =
     &PerThreadEnding;
@@ -435,9 +585,9 @@ extern "C" __attribute__((used, section(".CRT$XLY"))) const PIMAGE_TLS_CALLBACK 
 
 void* PerThreadSlot()
 {
-    const DWORD tls = Slots().table;
+    const DWORD tls = Slots().table.load(std::memory_order_relaxed);
     if (tls == TLS_OUT_OF_INDEXES)
-        return nullptr;
+        return g_moduleGoing.load(std::memory_order_relaxed) ? g_tableAfterTheSlots : nullptr;
     // The slot's answer clears the thread's last error, which a caller may
     // be about to read.
     const DWORD error = ::GetLastError();
@@ -448,34 +598,56 @@ void* PerThreadSlot()
 
 bool ThreadEndsPastTheSystem()
 {
-    const PerThreadSlots& slots = Slots();
-    if (slots.ending == TLS_OUT_OF_INDEXES)
+    const DWORD ending = Slots().ending.load(std::memory_order_relaxed);
+    if (ending == TLS_OUT_OF_INDEXES)
         return false;
     const DWORD error = ::GetLastError();
-    const bool ending = ::TlsGetValue(slots.ending) != nullptr;
+    const bool ends = ::TlsGetValue(ending) != nullptr;
     ::SetLastError(error);
-    return ending;
+    return ends;
 }
 
 bool SetPerThreadSlot(void* value, void (*onThreadEnd)(void* value))
 {
-    const PerThreadSlots& slots = Slots();
-    if (slots.table == TLS_OUT_OF_INDEXES)
-        return false;
+    const DWORD tls = Slots().table.load(std::memory_order_relaxed);
+    if (tls == TLS_OUT_OF_INDEXES) {
+        if (!g_moduleGoing.load())
+            return false;
+        g_tableAfterTheSlots = value;
+        return true;
+    }
     const DWORD error = ::GetLastError();
     if (onThreadEnd != nullptr)
         g_onThreadEnd.store(onThreadEnd);
-    const bool set = ::TlsSetValue(slots.table, value) != FALSE;
-    // The thread's first table arms its fiber-local slot, unless the thread
-    // already ends; without one, the thread-detach callback alone ends it.
-    if (set && value != nullptr && slots.fls != FLS_OUT_OF_INDEXES && ::TlsGetValue(slots.tag) == nullptr &&
-        ::TlsGetValue(slots.ending) == nullptr) {
-        void* tag = reinterpret_cast<void*>(g_lastThreadTag.fetch_add(1) + 1);
-        if (::TlsSetValue(slots.tag, tag))
-            ::FlsSetValue(slots.fls, tag);
-    }
+    void* const before = ::TlsGetValue(tls);
+    bool set = true;
+    if (value != nullptr && value != before)
+        set = AddLiveTable(value);
+    if (set)
+        set = ::TlsSetValue(tls, value) != FALSE;
+    if (set && before != nullptr && before != value)
+        TakeLiveTable(before);
+    else if (!set && value != nullptr && value != before)
+        TakeLiveTable(value);
     ::SetLastError(error);
     return set;
+}
+
+void ArmPerThreadEnd()
+{
+    const PerThreadSlots& slots = Slots();
+    const DWORD fls = slots.fls.load(std::memory_order_relaxed);
+    if (fls == FLS_OUT_OF_INDEXES || g_moduleGoing.load(std::memory_order_relaxed))
+        return;
+    const DWORD error = ::GetLastError();
+    const DWORD tag = slots.tag.load(std::memory_order_relaxed);
+    if (::TlsGetValue(tag) == nullptr && ::TlsGetValue(slots.ending.load(std::memory_order_relaxed)) == nullptr &&
+        !InModuleCall()) {
+        void* value = reinterpret_cast<void*>(g_lastThreadTag.fetch_add(1) + 1);
+        if (::TlsSetValue(tag, value))
+            ::FlsSetValue(fls, value);
+    }
+    ::SetLastError(error);
 }
 
 } // namespace FrameworkPlatform

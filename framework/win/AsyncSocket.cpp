@@ -11,18 +11,41 @@
 
 IMPLEMENT_DYNAMIC(CAsyncSocket, CObject)
 
+// The module this code is linked into (the program, or a DLL).
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace {
 
 const UINT WM_SOCKET_NOTIFY = WM_USER + 0x0373;
 
+LRESULT CALLBACK SocketWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+
+// The notification window's procedure is in the module that holds the
+// framework, which may go before the thread does (a DLL that links it,
+// unloaded while the thread goes on): the window goes with the state,
+// destroyed on its own thread; ended on another (the unloading one), it is
+// handed the system's procedure, and its thread's end takes it.
 struct SocketThreadState {
+    SocketThreadState() = default;
+    SocketThreadState(const SocketThreadState&) = delete;
+    SocketThreadState& operator=(const SocketThreadState&) = delete;
+    ~SocketThreadState()
+    {
+        if (hWndSocket == nullptr || !::IsWindow(hWndSocket) ||
+            ::GetWindowLongPtrA(hWndSocket, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&SocketWndProc))
+            return;
+        if (::GetWindowThreadProcessId(hWndSocket, nullptr) == ::GetCurrentThreadId())
+            ::DestroyWindow(hWndSocket);
+        else
+            ::SetWindowLongPtrA(hWndSocket, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&::DefWindowProcA));
+    }
+
     HWND hWndSocket = nullptr;
     std::unordered_map<SOCKET, CAsyncSocket*> sockets;
 };
 
-// Deleted when its thread ends (the system removes the window with the
-// thread); the main thread's stays: a socket object with static lifetime
-// still closes through it while the program exits.
+// Deleted when its thread ends; the main thread's stays: a socket object
+// with static lifetime still closes through it while the program exits.
 CPerThread<SocketThreadState> s_socketState;
 
 SocketThreadState& SocketState() { return s_socketState.Get(); }
@@ -44,15 +67,19 @@ HWND SocketWindow()
 {
     SocketThreadState& state = SocketState();
     if (state.hWndSocket == nullptr || !::IsWindow(state.hWndSocket)) {
+        // The class belongs to the module whose procedure it names: a
+        // program and a DLL that each link the framework register one each,
+        // and a DLL loaded again at another place registers a new one.
         static const char* const className = "TrovSocketWindow";
+        const HINSTANCE hModule = reinterpret_cast<HINSTANCE>(&__ImageBase);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = &SocketWndProc;
-        wc.hInstance = AfxGetInstanceHandle();
+        wc.hInstance = hModule;
         wc.lpszClassName = className;
         AfxRegisterClass(&wc);
         // A message-only window: never shown, never enumerated.
-        state.hWndSocket = ::CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                             AfxGetInstanceHandle(), nullptr);
+        state.hWndSocket =
+            ::CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, hModule, nullptr);
     }
     return state.hWndSocket;
 }

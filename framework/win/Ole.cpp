@@ -17,7 +17,9 @@ namespace {
 // Uninitialises OLE when the thread that initialised it through the
 // framework ends (framework/PerThread.h), or at AfxOleTerm; not when the
 // thread's objects end past the system's libraries, when OLE has ended the
-// thread's part itself and may not be called under the loader's lock.
+// thread's part itself and may not be called under the loader's lock, nor
+// when a DLL that links the framework ends them as it is unloaded, under
+// that lock and perhaps on another thread.
 struct ThreadOleState {
     ThreadOleState() = default;
     ThreadOleState(const ThreadOleState&) = delete;

@@ -462,19 +462,24 @@ void SweepGuardedHeap()
     Report(findings);
 }
 
-LiveBlockFigures LiveBlocks()
+LiveBlockFigures RuntimeHeapBlocks()
 {
     LiveBlockFigures figures;
-    if (CurrentMode() == Mode::Plain) {
-        _HEAPINFO info = {};
-        while (_heapwalk(&info) == _HEAPOK) {
-            if (info._useflag == _USEDENTRY) {
-                ++figures.blocks;
-                figures.bytes += info._size;
-            }
+    _HEAPINFO info = {};
+    while (_heapwalk(&info) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            ++figures.blocks;
+            figures.bytes += info._size;
         }
-        return figures;
     }
+    return figures;
+}
+
+LiveBlockFigures LiveBlocks()
+{
+    if (CurrentMode() == Mode::Plain)
+        return RuntimeHeapBlocks();
+    LiveBlockFigures figures;
     HeapLock lock;
     if (g_heap == nullptr)
         return figures;

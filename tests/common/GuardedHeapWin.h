@@ -37,6 +37,10 @@ struct LiveBlockFigures {
     unsigned long long bytes = 0;
 };
 LiveBlockFigures LiveBlocks();
+// The blocks the C runtime's own heap has in use: those of the modules that
+// allocate past the guarded allocator (a DLL the test loads) and the
+// runtime's own.
+LiveBlockFigures RuntimeHeapBlocks();
 
 // True for a block of the guarded allocator (false for one the C runtime
 // allocated itself).

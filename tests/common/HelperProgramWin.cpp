@@ -6,7 +6,6 @@
 #include <vector>
 
 namespace trovtest {
-namespace {
 
 std::string HelperFolder()
 {
@@ -16,6 +15,8 @@ std::string HelperFolder()
     folder.erase(folder.find_last_of("\\/") + 1);
     return folder;
 }
+
+namespace {
 
 // A temporary file the helper inherits as one of its outputs.
 HANDLE InheritedTempFile(std::string& path)

@@ -26,6 +26,10 @@ struct HelperRun {
 HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages,
                            DWORD timeoutMs = 30000);
 
+// The folder of the running test program, with its closing separator:
+// where the helpers and the modules the tests load lie.
+std::string HelperFolder();
+
 // What a helper's run says of faults (empty when nothing): its net's lines,
 // Wine's heap reports, the exception that ended it.
 std::string HelperFaults(const HelperRun& run);

@@ -62,19 +62,22 @@ BOOL ArchiveHasMenuFlags(BOOL bStoring)
 }
 
 // The nesting depth of the sub-item lists being read on this thread.
-thread_local AfxThreadLocal<int> t_archiveDepth = 0;
+CPerThread<int> s_archiveDepth;
 
 struct ArchiveDepth {
-    ArchiveDepth()
+    ArchiveDepth() : m_depth(s_archiveDepth.Get())
     {
-        if (++t_archiveDepth > CZUDPToolbarMenuButton::kMaxArchiveDepth) {
-            --t_archiveDepth;
+        if (++m_depth > CZUDPToolbarMenuButton::kMaxArchiveDepth) {
+            --m_depth;
             AfxThrowArchiveException(CArchiveException::badSchema);
         }
     }
-    ~ArchiveDepth() { --t_archiveDepth; }
+    ~ArchiveDepth() { --m_depth; }
     ArchiveDepth(const ArchiveDepth&) = delete;
     ArchiveDepth& operator=(const ArchiveDepth&) = delete;
+
+private:
+    int& m_depth;
 };
 
 CZUDPToolbarMenuButton* NewItemLike(const CZUDPToolbarMenuButton& button)

@@ -13,38 +13,39 @@ struct CHeldDesktop {
     CRect rectScreens;
 };
 
-thread_local AfxThreadLocal<CHeldDesktop> t_heldDesktop;
+CPerThread<CHeldDesktop> s_heldDesktop;
 
 } // namespace
 
-CLayoutLoadBounds::CLayoutLoadBounds() { ++t_heldDesktop.nLoads; }
+CLayoutLoadBounds::CLayoutLoadBounds() { ++s_heldDesktop.Get().nLoads; }
 
 CLayoutLoadBounds::~CLayoutLoadBounds()
 {
-    if (--t_heldDesktop.nLoads == 0)
-        t_heldDesktop.bSizeAsked = t_heldDesktop.bScreensAsked = false;
+    CHeldDesktop* held = s_heldDesktop.Find();
+    if (held != nullptr && --held->nLoads == 0)
+        held->bSizeAsked = held->bScreensAsked = false;
 }
 
 CSize CLayoutLoadBounds::DesktopLargestWindowSize()
 {
-    CHeldDesktop& held = t_heldDesktop;
-    if (held.nLoads == 0)
+    CHeldDesktop* held = s_heldDesktop.Find();
+    if (held == nullptr || held->nLoads == 0)
         return CSize(g_dockingSeams.largestWindowSize());
-    if (!held.bSizeAsked) {
-        held.sizeLargest = g_dockingSeams.largestWindowSize();
-        held.bSizeAsked = true;
+    if (!held->bSizeAsked) {
+        held->sizeLargest = g_dockingSeams.largestWindowSize();
+        held->bSizeAsked = true;
     }
-    return held.sizeLargest;
+    return held->sizeLargest;
 }
 
 CRect CLayoutLoadBounds::DesktopScreens()
 {
-    CHeldDesktop& held = t_heldDesktop;
-    if (held.nLoads == 0)
+    CHeldDesktop* held = s_heldDesktop.Find();
+    if (held == nullptr || held->nLoads == 0)
         return CRect(g_dockingSeams.desktopScreens());
-    if (!held.bScreensAsked) {
-        held.rectScreens = g_dockingSeams.desktopScreens();
-        held.bScreensAsked = true;
+    if (!held->bScreensAsked) {
+        held->rectScreens = g_dockingSeams.desktopScreens();
+        held->bScreensAsked = true;
     }
-    return held.rectScreens;
+    return held->rectScreens;
 }

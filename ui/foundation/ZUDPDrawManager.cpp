@@ -179,7 +179,7 @@ private:
     int m_next = 0;
 };
 
-thread_local AfxThreadLocal<CRowOrderCache> t_rowOrders;
+CPerThread<CRowOrderCache> s_rowOrders;
 
 // Where the target is a memory DC holding a 32-bit DIB section and nothing
 // stands between its logical and device pixels over the rectangle (text
@@ -240,7 +240,8 @@ bool OpenInPlace(CDC& target, const CRect& rect, BYTE*& origin, ptrdiff_t& strid
     DWORD* fromBottom = reinterpret_cast<DWORD*>(bits + rowBytes * (height - 1 - probeY)) + corner.x;
     bool topDown = true;
     bool known = fromTop == fromBottom;
-    if (!known && t_rowOrders.Find(selected, section, topDown)) {
+    const CRowOrderCache* rowOrders = s_rowOrders.Find();
+    if (!known && rowOrders != nullptr && rowOrders->Find(selected, section, topDown)) {
         // A deleted bitmap's handle and bits come back together for a later
         // bitmap of the same size, whose rows may run the other way: the
         // remembered order holds only while GDI reads at the probe point
@@ -269,7 +270,7 @@ bool OpenInPlace(CDC& target, const CRect& rect, BYTE*& origin, ptrdiff_t& strid
         if (hitTop == hitBottom)
             return false;
         topDown = hitTop;
-        t_rowOrders.Remember(selected, section, topDown);
+        s_rowOrders.Get().Remember(selected, section, topDown);
     }
     if (topDown) {
         origin = bits + rowBytes * corner.y + 4 * ptrdiff_t(corner.x);

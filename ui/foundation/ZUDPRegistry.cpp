@@ -110,7 +110,14 @@ LONG CZUDPRegistry::OpenSubKey(const CString& path, BOOL bCreate, REGSAM access,
 
 namespace {
 
-thread_local AfxThreadLocal<CZUDPRegistryPass*> t_activePass = nullptr;
+// The outermost pass of this thread, while one is under way.
+CPerThread<CZUDPRegistryPass*> s_activePass;
+
+CZUDPRegistryPass* ActivePass()
+{
+    CZUDPRegistryPass* const* active = s_activePass.Find();
+    return active != nullptr ? *active : nullptr;
+}
 
 CString PassPath(const CString& path)
 {
@@ -127,24 +134,24 @@ bool IsPassKey(HKEY hKey)
     return pPass != nullptr && pPass->IsKept(hKey);
 }
 
-CZUDPRegistryPass::CZUDPRegistryPass() : m_pOuter(t_activePass)
+CZUDPRegistryPass::CZUDPRegistryPass() : m_pOuter(ActivePass())
 {
     if (m_pOuter == nullptr)
-        t_activePass = this;
+        s_activePass.Get() = this;
 }
 
 CZUDPRegistryPass::~CZUDPRegistryPass()
 {
-    if (t_activePass != this)
+    if (ActivePass() != this)
         return;
     for (const Entry& entry : m_entries)
         ::RegCloseKey(entry.hKey);
     for (HKEY hKey : m_retired)
         ::RegCloseKey(hKey);
-    t_activePass = nullptr;
+    *s_activePass.Find() = nullptr;
 }
 
-CZUDPRegistryPass* CZUDPRegistryPass::GetActive() { return t_activePass; }
+CZUDPRegistryPass* CZUDPRegistryPass::GetActive() { return ActivePass(); }
 
 HKEY CZUDPRegistryPass::Find(HKEY hRoot, const CString& path, BOOL bWritable) const
 {

@@ -87,11 +87,11 @@ struct ShadowRowOrder {
     bool known = false;
 };
 
-thread_local AfxThreadLocal<ShadowRowOrder> t_plannerShadowRowOrder;
+CPerThread<ShadowRowOrder> s_plannerShadowRowOrder;
 
 bool FindRowOrder(HDC hdc, HGDIOBJ bitmap, const DIBSECTION& section, bool& bottomUp)
 {
-    ShadowRowOrder& order = t_plannerShadowRowOrder;
+    ShadowRowOrder& order = s_plannerShadowRowOrder.Get();
     if (order.known && order.bitmap == bitmap && order.bits == section.dsBm.bmBits &&
         order.width == section.dsBm.bmWidth && order.height == section.dsBm.bmHeight) {
         bottomUp = order.bottomUp;

@@ -153,7 +153,14 @@ namespace {
 
 // The texts kept by the thread's outermost CPlannerTimeTextScope, by
 // flags, locale format and second of the day.
-thread_local AfxThreadLocal<std::unordered_map<uint64_t, CString>*> t_plannerTimeTexts = nullptr;
+using PlannerTimeTexts = std::unordered_map<uint64_t, CString>;
+CPerThread<PlannerTimeTexts*> s_plannerTimeTexts;
+
+PlannerTimeTexts* KeptPlannerTimeTexts()
+{
+    PlannerTimeTexts* const* kept = s_plannerTimeTexts.Find();
+    return kept != nullptr ? *kept : nullptr;
+}
 
 // The text of a time of day with the locale's clock (or its own format).
 void FormatPlannerTimeOfDay(CString& text, const PlannerTimeOfDay& time, DWORD flags, BOOL bUseLocaleFormat)
@@ -189,17 +196,21 @@ void FormatPlannerTimeOfDay(CString& text, const PlannerTimeOfDay& time, DWORD f
 
 } // namespace
 
-CPlannerTimeTextScope::CPlannerTimeTextScope() : m_outermost(t_plannerTimeTexts == nullptr)
+CPlannerTimeTextScope::CPlannerTimeTextScope() : m_outermost(KeptPlannerTimeTexts() == nullptr)
 {
-    if (m_outermost)
-        t_plannerTimeTexts = new std::unordered_map<uint64_t, CString>;
+    if (m_outermost) {
+        PlannerTimeTexts*& kept = s_plannerTimeTexts.Get();
+        kept = new PlannerTimeTexts;
+    }
 }
 
 CPlannerTimeTextScope::~CPlannerTimeTextScope()
 {
     if (m_outermost) {
-        delete t_plannerTimeTexts;
-        t_plannerTimeTexts = nullptr;
+        if (PlannerTimeTexts** kept = s_plannerTimeTexts.Find()) {
+            delete *kept;
+            *kept = nullptr;
+        }
     }
 }
 
@@ -217,14 +228,15 @@ void FormatPlannerTime(CString& text, const COleDateTime& date, DWORD flags, BOO
     time.minute = second / 60 % 60;
     time.second = second % 60;
     const uint64_t key = uint64_t(flags) << 24 | uint64_t(bUseLocaleFormat ? 1 : 0) << 20 | uint64_t(second);
-    if (t_plannerTimeTexts != nullptr) {
-        const auto kept = t_plannerTimeTexts->find(key);
-        if (kept != t_plannerTimeTexts->end()) {
+    PlannerTimeTexts* pKept = KeptPlannerTimeTexts();
+    if (pKept != nullptr) {
+        const auto kept = pKept->find(key);
+        if (kept != pKept->end()) {
             text = kept->second;
             return;
         }
     }
     FormatPlannerTimeOfDay(text, time, flags, bUseLocaleFormat);
-    if (t_plannerTimeTexts != nullptr)
-        t_plannerTimeTexts->emplace(key, text);
+    if (pKept != nullptr)
+        pKept->emplace(key, text);
 }

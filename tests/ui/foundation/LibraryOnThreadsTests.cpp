@@ -20,13 +20,18 @@
 #include "tests/common/ui/RibbonApplicationFrame.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/controls/ZUDPDialog.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/LayoutLoadBounds.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPMemDC.h"
+#include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
+#include "ui/planner/PlannerShadow.h"
 #include "ui/planner/ZUDPAppointment.h"
+#include "ui/planner/ZUDPPlannerDates.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
 #include "ui/ribbon/ZUDPRibbonKeyTip.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
@@ -37,6 +42,7 @@
 #include <process.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -434,6 +440,159 @@ TEST_F(LibraryThreadProbe, DISABLED_ThreadsThatUseTheLibraryEndCleanly)
         EXPECT_EQ(figures[0].heap.blocks - figures[0].releasedLayoutNodes,
                   figures[size_t(round)].heap.blocks - figures[size_t(round)].releasedLayoutNodes)
             << "heap blocks stay after a thread's end";
+    }
+}
+
+// A menu button with a submenu, as a toolbar's saved state holds it.
+std::vector<BYTE> StoredMenuButton()
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    HMENU hRecent = ::CreatePopupMenu();
+    ::AppendMenuA(hRecent, MF_STRING, 40101, "Press 1");
+    ::AppendMenuA(hMenu, MF_STRING, 40102, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hRecent), "&Recent");
+    CZUDPToolbarMenuButton button(0, hMenu, -1, "&File");
+    ::DestroyMenu(hMenu);
+    CMemFile file(256);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&button);
+        ar.Close();
+    }
+    const size_t n = size_t(file.GetLength());
+    BYTE* pBytes = file.Detach();
+    std::vector<BYTE> bytes(pBytes, pBytes + n);
+    std::free(pBytes);
+    return bytes;
+}
+
+// Whether the last thread-detach callback read the menu button back.
+std::atomic<bool> g_readTheMenuButton{false};
+
+const std::vector<BYTE>& MenuButtonBytes()
+{
+    static const std::vector<BYTE> bytes = StoredMenuButton();
+    return bytes;
+}
+
+// The library's work as a program's own thread-detach callback may do it:
+// the draw manager's effects on a 32-bit picture off-screen (which learn
+// its rows' order), the planner's shadows blended into it, times of day
+// made within a scope that keeps their texts, a registry pass and a
+// layout load under way, and a menu button read back with its submenu.
+void UseTheLibraryAsTheThreadEnds()
+{
+    {
+        CZUDPRegistryPass pass;
+        CLayoutLoadBounds load;
+        CLayoutLoadBounds::DesktopLargestWindowSize();
+    }
+    {
+        const std::vector<BYTE>& bytes = MenuButtonBytes();
+        CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        try {
+            CObject* pButton = ar.ReadObject(RUNTIME_CLASS(CZUDPToolbarMenuButton));
+            g_readTheMenuButton = pButton != nullptr;
+            delete pButton;
+        } catch (CException* e) {
+            g_readTheMenuButton = false;
+            e->Delete();
+        }
+    }
+
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    void* bits = nullptr;
+    HBITMAP bmp = CZUDPDrawManager::Create32BitDibSection(CSize(200, 120), &bits);
+    if (mem == nullptr || bmp == nullptr) {
+        if (bmp != nullptr)
+            ::DeleteObject(bmp);
+        if (mem != nullptr)
+            ::DeleteDC(mem);
+        return;
+    }
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CDC dc;
+    dc.Attach(mem);
+    {
+        CZUDPDrawManager dm(dc);
+        dm.FillLinearGradient(CRect(0, 0, 200, 120), RGB(255, 0, 0), RGB(0, 0, 255), TRUE);
+        dm.DrawDropShadow(CRect(20, 20, 100, 80), 6, 100, 75);
+        dm.TintRect(CRect(110, 20, 190, 100), 40);
+    }
+    PlannerShadow::DrawInPixels(&dc, CRect(30, 30, 90, 70), 8, 50);
+    {
+        CPlannerTimeTextScope times;
+        CString text;
+        FormatPlannerTime(text, COleDateTime(2026, 12, 14, 9, 30, 0), TIME_NOSECONDS, FALSE);
+        FormatPlannerTime(text, COleDateTime(2026, 12, 14, 9, 30, 0), TIME_NOSECONDS, FALSE);
+    }
+    dc.Detach();
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+}
+
+// The thread whose end the program's own thread-detach callback below
+// uses the library in.
+std::atomic<DWORD> g_usingAsItEnds{0};
+
+void NTAPI UseTheLibraryAtThreadDetach(PVOID, DWORD reason, PVOID)
+{
+    if (reason == DLL_THREAD_DETACH && g_usingAsItEnds.load() == ::GetCurrentThreadId())
+        UseTheLibraryAsTheThreadEnds();
+}
+
+} // namespace
+
+// A thread-detach callback of the program's own, in the usual section: it
+// runs after the runtime freed the thread's emulated thread-local storage.
+extern "C" __attribute__((used, section(".CRT$XLM"))) const PIMAGE_TLS_CALLBACK trov_test_use_library_at_thread_detach =
+    &UseTheLibraryAtThreadDetach;
+
+namespace {
+
+// Drawing through the draw manager, and the library's other work that
+// keeps per-thread values, in a program's own thread-detach callback, on a
+// thread that did the same before or never did, of each kind: what it kept
+// for the thread goes with it, so that round after round the C heap's
+// blocks and the GDI objects stay as the first round left them (values
+// kept in emulated thread-local storage, the draw manager's row-order
+// cache among them, were made again after the runtime had freed the
+// thread's, and stayed).
+TEST(LibraryOnThreadsTest, DrawingAsTheThreadEndsLeavesNothing)
+{
+    trovtest::InitFrameworkForTests();
+    MenuButtonBytes();
+    for (const bool bDrewBefore : {false, true}) {
+        for (const auto& kind : kThreadKinds) {
+            SCOPED_TRACE(std::string(kind.name) + (bDrewBefore ? ", drawn before" : ", first drawn as it ends"));
+            const int kRounds = 4;
+            std::vector<ProcessFigures> figures(kRounds);
+            for (int round = 0; round < kRounds; ++round) {
+                ASSERT_TRUE(RunOnThread(kind.kind, [bDrewBefore] {
+                    if (bDrewBefore)
+                        UseTheLibraryAsTheThreadEnds();
+                    g_usingAsItEnds = ::GetCurrentThreadId();
+                }));
+                g_usingAsItEnds = 0;
+                figures[size_t(round)] = FiguresNow();
+                EXPECT_TRUE(g_readTheMenuButton.exchange(false)) << "the callback read the menu button back";
+            }
+            std::string perRound;
+            for (const ProcessFigures& after : figures)
+                perRound += " " + std::to_string(after.heap.blocks) + "/" + std::to_string(after.objects.gdi);
+            std::printf("drawing as the thread ends, %s%s: C heap blocks/GDI objects after each round:%s\n", kind.name,
+                        bDrewBefore ? ", drawn before" : "", perRound.c_str());
+            for (int round = 1; round < kRounds; ++round) {
+                EXPECT_EQ(figures[0].heap.blocks, figures[size_t(round)].heap.blocks)
+                    << "C heap blocks stayed after the thread's end; blocks/GDI objects after each round:" << perRound;
+                EXPECT_EQ(figures[0].objects.gdi, figures[size_t(round)].objects.gdi)
+                    << "GDI objects stayed after the thread's end; blocks/GDI objects after each round:" << perRound;
+            }
+        }
     }
 }
 
