@@ -647,6 +647,25 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return FALSE;
 }
 
+namespace {
+
+// What a command's update handler says of it now; no handler leaves it
+// enabled.
+class CEnabledNow : public CCmdUI {
+public:
+    BOOL m_bEnabled = TRUE;
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+};
+
+} // namespace
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
@@ -659,6 +678,16 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     } else if (nCode != 0 && nCode != 1) {
         return FALSE;   // neither a menu command nor an accelerator
     } else {
+        // A command of a menu, an accelerator or a bar's element (the ribbon
+        // sends its commands so): one that its update handler disables now
+        // does not run, whatever the menu or the bar showed when it was
+        // chosen (their states are those of the last idle step, and input
+        // typed ahead may come before the next one).  The command is taken.
+        CEnabledNow state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr);
+        if (!state.m_bEnabled)
+            return TRUE;
         nCode = CN_COMMAND;
     }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);

@@ -41,6 +41,7 @@ public:
     WPARAM plainWParam = 0;
     LPARAM plainLParam = 0;
     int createResult = 0;
+    BOOL singleEnabled = FALSE;   // what command 500's update handler says
 
     BOOL CreateHidden(CWnd* pParent = nullptr, DWORD style = WS_POPUP)
     {
@@ -91,7 +92,7 @@ protected:
         log.push_back("range");
     }
     void OnSingleCommand() { log.push_back("single"); }
-    void OnUpdateSingle(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    void OnUpdateSingle(CCmdUI* pCmdUI) { pCmdUI->Enable(singleEnabled); }
     void OnDestroy()
     {
         log.push_back("destroy");
@@ -264,6 +265,7 @@ TEST_F(WindowTest, MessagesReachTheirTypedHandlers)
 TEST_F(WindowTest, CommandsAndRangesAreRoutedById)
 {
     CRecordingWnd wnd;
+    wnd.singleEnabled = TRUE;
     ASSERT_TRUE(wnd.CreateHidden());
     wnd.SendMessage(WM_COMMAND, MAKEWPARAM(500, 0), 0);
     EXPECT_EQ("single", wnd.log.back());
@@ -290,9 +292,45 @@ TEST_F(WindowTest, UpdateHandlersSetTheStateOfMenuItems)
     wnd.DestroyWindow();
 }
 
+// A command chosen from a menu or an accelerator whose update handler
+// disables it now does not run, whatever the menu showed when it was
+// chosen; the command is taken all the same.  A control's notification is
+// the control's and is not asked.
+TEST_F(WindowTest, ACommandItsUpdateHandlerDisablesRunsNotFromAMenuOrAnAccelerator)
+{
+    const struct {
+        const char* what;
+        WORD nCode;            // 0 a menu, 1 an accelerator, or a control's notification
+        bool bFromControl;
+        BOOL bEnabled;         // what the update handler says
+        bool bRuns;
+    } cases[] = {
+        {"a menu command, disabled", 0, false, FALSE, false},
+        {"an accelerator, disabled", 1, false, FALSE, false},
+        {"a menu command, enabled", 0, false, TRUE, true},
+        {"an accelerator, enabled", 1, false, TRUE, true},
+        {"a button's click, disabled by the command's handler", BN_CLICKED, true, FALSE, true},
+    };
+    for (const auto& c : cases) {
+        CRecordingWnd wnd;
+        wnd.singleEnabled = c.bEnabled;
+        ASSERT_TRUE(wnd.CreateHidden());
+        HWND hButton = ::CreateWindowExA(0, "BUTTON", "Single", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 20, wnd.m_hWnd,
+                                         (HMENU)500, nullptr, nullptr);
+        ASSERT_NE(nullptr, hButton);
+        const LPARAM from = c.bFromControl ? (LPARAM)hButton : 0;
+        const size_t before = wnd.log.size();
+        wnd.SendMessage(WM_COMMAND, MAKEWPARAM(500, c.nCode), from);
+        const bool bRan = wnd.log.size() > before && wnd.log.back() == "single";
+        EXPECT_EQ(c.bRuns, bRan) << c.what;
+        wnd.DestroyWindow();
+    }
+}
+
 TEST_F(WindowTest, DerivedMapsComeBeforeTheirBase)
 {
     CDerivedRecordingWnd wnd;
+    wnd.singleEnabled = TRUE;
     ASSERT_TRUE(wnd.CreateHidden());
     EXPECT_EQ(1235, wnd.SendMessage(WM_TEST_PLAIN, 1, 2));
     EXPECT_TRUE(wnd.derivedSaw);

@@ -299,13 +299,22 @@ TEST_F(ImageEditorTest, CopyGivesTheClipboardABitmap)
     EXPECT_EQ(std::string((LPCTSTR)expected), messages[0]);
 }
 
-// Paste: a smaller picture is centred on the button face with its silver
-// pixels showing the face; a larger one keeps its top-left part; an empty
-// clipboard leaves the bitmap and says so.
+// Paste, while the clipboard offers a bitmap: a smaller picture is centred
+// on the button face with its silver pixels showing the face; a larger one
+// keeps its top-left part; a clipboard emptied meanwhile leaves the bitmap
+// and says so.  While it offers none, Paste is greyed and does not run.
 TEST_F(ImageEditorTest, PasteCentresOrCrops)
 {
     Open();
     const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    {
+        ScopedSeam none(g_commandBarsSeams.clipboardHasBitmap, [] { return FALSE; });
+        ScopedSeam get(g_commandBarsSeams.clipboardGetBitmap, [](HWND) { return HBITMAP(nullptr); });
+        Tool(ID_ZUDP_IMAGE_PASTE);
+        EXPECT_EQ(trovtest::kWhite, Pixel(0, 0)) << "a greyed Paste changed the bitmap";
+        EXPECT_TRUE(messages.empty()) << "a greyed Paste ran";
+    }
+    ScopedSeam offered(g_commandBarsSeams.clipboardHasBitmap, [] { return TRUE; });
     {
         HBITMAP hSmall = MakeBitmap(8, 6, RGB(255, 0, 0));
         SetPixelOf(hSmall, 0, 0, RGB(192, 192, 192));
