@@ -78,6 +78,10 @@ public:
     // target's update handlers; without one, a command is disabled when the
     // flag says so.  An element is repainted only when its state changed.
     void UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // The same for one category (one that becomes active), through the
+    // target and with the flag of the last idle update; nothing before the
+    // first.
+    void FillCategoryCommandStates(CZUDPRibbonCategory* pCategory);
 
     enum { kTabHorzPadding = 12, kTabVertPadding = 5, kMinTabWidth = 24, kTabRowGap = 2, kCategoryGaps = 7,
            kMaxBarExtent = 0x7FFF };
@@ -145,6 +149,8 @@ public:
     BOOL m_bLayoutPosted = FALSE;                      // ZUDM_POSTRECALCLAYOUT waits in the queue
     BOOL m_bMouseTracked = FALSE;                      // WM_MOUSELEAVE is asked for
     CString m_strToolTipText;                          // what the tooltip shows now
+    HWND m_hWndCommandTarget = nullptr;                // the frame of the last idle update
+    BOOL m_bDisableIfNoHandler = FALSE;                // and its flag
 
     // The bar replaces the frame's caption (it draws the caption itself).
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }

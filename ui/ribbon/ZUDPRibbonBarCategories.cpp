@@ -32,6 +32,10 @@ BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
     if (pCategory == nullptr || pCategory == m_pActiveCategory)
         return FALSE;
     PopToolTip();
+    // Its elements show, and answer a click or a key tip typed ahead, with
+    // the states the frame's update handlers give them now, not those of
+    // the last time it was shown (the next idle step may come after them).
+    FillCategoryCommandStates(pCategory);
     if (m_pActiveCategory != nullptr)
         m_pActiveCategory->SetActive(FALSE);
     m_pActiveCategory = pCategory;

@@ -278,20 +278,27 @@ void CZUDPRibbonBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     if (pTarget == nullptr)
         return;
-    // An update handler may end the frame, and with it the bar (a program's
-    // frame may delete itself then): the bar goes on only while its window
-    // lives.
-    const HWND hWnd = m_hWnd;
+    // Kept for a category that becomes active before the next idle step.
+    m_hWndCommandTarget = pTarget->GetSafeHwnd();
+    m_bDisableIfNoHandler = bDisableIfNoHndler;
     CZUDPRibbonCmdUI cmdUI;
     cmdUI.m_pOther = this;
     if (m_pActiveCategory != nullptr)
         m_pActiveCategory->FillCommandStates(&cmdUI, pTarget, bDisableIfNoHndler);
-    if (!::IsWindow(hWnd))
-        return;
     m_QAToolbar.FillCmdUI(&cmdUI, pTarget, bDisableIfNoHndler);
-    if (!::IsWindow(hWnd))
-        return;
     m_TabElements.FillCmdUI(&cmdUI, pTarget, bDisableIfNoHndler);
+}
+
+void CZUDPRibbonBar::FillCategoryCommandStates(CZUDPRibbonCategory* pCategory)
+{
+    if (pCategory == nullptr || m_hWndCommandTarget == nullptr || !::IsWindow(m_hWndCommandTarget))
+        return;
+    auto* pTarget = DYNAMIC_DOWNCAST(CFrameWnd, CWnd::FromHandlePermanent(m_hWndCommandTarget));
+    if (pTarget == nullptr)
+        return;
+    CZUDPRibbonCmdUI cmdUI;
+    cmdUI.m_pOther = this;
+    pCategory->FillCommandStates(&cmdUI, pTarget, m_bDisableIfNoHandler);
 }
 
 // ---------------------------------------------------------------------------
