@@ -15,7 +15,8 @@ public:
     ~CZUDPRibbonElementGroup() override;
 
     // The element takes the group's category and the group as its parent
-    // group and goes to the end; the group owns it from then on.
+    // group (and the group's window and menu bar, when it has them) and
+    // goes to the end; the group owns it from then on.
     void AddElement(CZUDPBaseRibbonElement* pElement);
     // Deletes the last nCount elements (all of them for -1).
     void RemoveLastElements(int nCount = -1);

@@ -36,6 +36,13 @@ void CZUDPRibbonElementGroup::AddElement(CZUDPBaseRibbonElement* pElement)
         return;
     pElement->SetParentCategory(m_pParentCategory);
     pElement->SetParentGroup(this);
+    // An element added to a group that is shown already (beside the tabs of
+    // a bar that exists, in a popup) is drawn and sends its command through
+    // the group's window as the others do.
+    if (m_pParentWnd != nullptr)
+        pElement->SetParentWnd(m_pParentWnd);
+    if (m_pParentMenuBar != nullptr)
+        pElement->SetParentMenuBar(m_pParentMenuBar);
     m_arElements.Add(pElement);
 }
 
