@@ -366,6 +366,11 @@ void CZUDPRibbonEdit::OnShow(BOOL bShow)
 
 void CZUDPRibbonEdit::OnEnable(BOOL bEnable)
 {
+    // A window disabled with the focus would leave the keyboard with no
+    // window, and the focus's loss would commit the text: the editing ends
+    // first.
+    if (!bEnable && IsLiveWindow(m_pWndEdit) && ::GetFocus() == m_pWndEdit->m_hWnd)
+        m_pWndEdit->CancelEditing();
     for (CWnd* pWnd : {static_cast<CWnd*>(m_pWndEdit), static_cast<CWnd*>(m_pWndSpin),
                        static_cast<CWnd*>(m_pBtnClear)}) {
         if (IsLiveWindow(pWnd))
@@ -656,6 +661,18 @@ void CZUDPRibbonEditCtrl::OnSetFocus(CWnd*)
     GetWindowText(m_strOldText);
 }
 
+void CZUDPRibbonEditCtrl::CancelEditing()
+{
+    if (m_pOwner != nullptr) {
+        m_pOwner->m_bNotifyCommand = FALSE;
+        SetWindowText(m_strOldText);
+        m_pOwner->SetEditText(m_strOldText);
+    }
+    CWnd* pTop = GetTopLevelParent();
+    if (IsLiveWindow(pTop))
+        pTop->SetFocus();
+}
+
 void CZUDPRibbonEditCtrl::OnKillFocus(CWnd*)
 {
     Default();
@@ -669,7 +686,7 @@ void CZUDPRibbonEditCtrl::OnKillFocus(CWnd*)
     // Stored directly: the other edits of the command are not updated on
     // this path.
     GetWindowText(pOwner->m_strEdit);
-    if (pOwner->m_bNotifyCommand)
+    if (pOwner->m_bNotifyCommand && !pOwner->IsDisabled())
         pOwner->NotifyCommand(TRUE);
 }
 

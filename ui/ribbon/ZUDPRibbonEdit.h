@@ -160,6 +160,10 @@ public:
     void SetHot(BOOL bHot) { m_bIsHighlighted = bHot; }
     BOOL IsContextMenuShown() const { return m_bIsContextMenu; }
     const CString& GetTextAtFocus() const { return m_strOldText; }
+    // The element was disabled while it was being edited: the editing ends
+    // as Escape ends it, the text back to what it was and no command sent,
+    // and the focus goes to the window Escape gives it to.
+    void CancelEditing();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
