@@ -1,6 +1,7 @@
 #include "ui/controls/ZUDPPropertySheet.h"
 
 #include "framework/win/DC.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "ui/controls/ZUDPButton.h"
 #include "ui/controls/ZUDPPropertyPage.h"
@@ -41,7 +42,13 @@ BOOL CZUDPPropSheetTab::ActivateTab(int iTab)
 {
     if (m_pParent == nullptr)
         return CZUDPTabWnd::ActivateTab(iTab);
+    // The page shown may end the sheet (its initialisation destroys it),
+    // and with the sheet this tab window and its object: nothing of them is
+    // touched then.
+    const HWND hWnd = m_hWnd;
     if (iTab != m_pParent->GetActiveIndex() && !m_pParent->SetActivePage(iTab))
+        return FALSE;
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
         return FALSE;
     if (!CZUDPTabWnd::ActivateTab(iTab))
         return FALSE;

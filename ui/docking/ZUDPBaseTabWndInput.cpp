@@ -40,7 +40,12 @@ BOOL CZUDPBaseTabWnd::ActivateTabByUser(int iTab, BOOL bRememberPrevious)
         m_iPrevActive = m_iActiveTab;
     m_bChangeAnnounced = FALSE;
     m_bUserSelectedTab = TRUE;
+    // The tab's window may end its owner, and this window with it (a sheet's
+    // page that destroys the sheet as it is shown): nothing is touched then.
+    const HWND hWnd = m_hWnd;
     const BOOL bActivated = ActivateTab(iTab);
+    if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
+        return FALSE;
     m_bUserSelectedTab = FALSE;
     if (!bActivated)
         return FALSE;
@@ -234,7 +239,10 @@ void CZUDPBaseTabWnd::OnLButtonUp(UINT nFlags, CPoint point)
         const int iOldActive = m_iActiveTab;
         const int iHot = m_iHighlighted;
         const int iPressed = m_iPressed;
+        const HWND hWnd = m_hWnd;
         if (iHot == iPressed && iHot >= 0 && iHot != m_iActiveTab && !ActivateTabByUser(iHot, TRUE)) {
+            if (!IsLiveWindowOf(hWnd, this))
+                return;
             m_iPressed = -1;
             if (!IsStyleCode4())
                 m_iHighlighted = -1;

@@ -526,7 +526,12 @@ void CZUDPTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
     if (IsMDITabStrip() && m_iActiveTab >= 0 && HitTestTab(point) == m_iActiveTab)
         ActivateMDIChildOfTab(m_iActiveTab);
 
+    // A tab chosen may end the window's owner, and this window with it (a
+    // sheet's page that destroys the sheet as it is shown).
+    const HWND hWnd = m_hWnd;
     CZUDPBaseTabWnd::OnLButtonDown(nFlags, point);
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
 
     if (!m_bMoving) {
         CWnd* pDragWnd = GetDragWindowAtPoint(point);

@@ -514,45 +514,66 @@ TEST_F(PropertySheetLookTest, SheetsThatTheirPageDestroysDuringTheirCreationLeav
 // chooses that page in the sheet's navigation (a click on its tree item,
 // tab or list item): the sheet goes once the sheet's message that showed
 // the page has returned, and nothing of it, its navigation control among
-// it, is touched after.
+// it, is touched after.  The click comes through the framework's loop
+// (pre-translation, the sheet's dialog-message step) or through a loop that
+// only dispatches (a message box's, the system's dialogs'), where the
+// sheet's only message on the way is the one that shows the page.
 TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAfterwards)
 {
+    // A loop that takes and dispatches, with no pre-translation.
+    const auto dispatchUntil = [](const std::function<bool()>& done) {
+        const DWORD dwStart = ::GetTickCount();
+        while (!done() && ::GetTickCount() - dwStart < trovtest::kEventBoundMs) {
+            MSG msg;
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            } else {
+                ::Sleep(1);
+            }
+        }
+        return done();
+    };
     for (int look : {CZUDPPropertySheet::PropSheetLook_Tabs, CZUDPPropertySheet::PropSheetLook_Tree,
                      CZUDPPropertySheet::PropSheetLook_OneNoteTabs, CZUDPPropertySheet::PropSheetLook_List}) {
-        SCOPED_TRACE(testing::Message() << "look " << look);
-        const int windowsBefore = CountThreadWindows();
-        CTestPage first("General");
-        CTestPage second("Network");
-        auto* pSheet = new CSheetDeletedWithItsWindow<trovtest::ReleasedOnDelete>;
-        pSheet->SetLook(look, 120);
-        pSheet->AddPage(&first);
-        pSheet->AddPage(&second);
-        pSheet->SetVisualManagerLook(TRUE);
-        ASSERT_TRUE(pSheet->Create());
-        HWND hSheet = pSheet->m_hWnd;
-        second.m_onInit = [](CTestPage& page) {
-            g_hWndEndedSheet = ::GetParent(page.m_hWnd);
-            page.GetParentSheet()->DestroyWindow();
-        };
-        g_hWndEndedSheet = nullptr;
-        CRect rectItem;
-        HWND hNavigation = pSheet->GetNavigationControl()->GetSafeHwnd();
-        ASSERT_NE(nullptr, hNavigation);
-        if (look == CZUDPPropertySheet::PropSheetLook_Tree)
-            pSheet->GetNavigationTree().GetItemRect(second.m_hTreeNode, &rectItem, TRUE);
-        else if (look == CZUDPPropertySheet::PropSheetLook_List)
-            pSheet->GetNavigationList().GetItemRect(1, &rectItem);
-        else
-            pSheet->GetNavigationTab().GetTabRectAt(1, rectItem);
-        ASSERT_FALSE(rectItem.IsRectEmpty());
-        trovtest::PostClickAt(hNavigation, rectItem.CenterPoint());
-        EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
-        EXPECT_EQ(hSheet, g_hWndEndedSheet) << "the page destroyed the sheet";
-        EXPECT_EQ(0, g_liveLibrarySheets) << "the sheet deleted itself with its window";
-        EXPECT_EQ(nullptr, first.m_hWnd);
-        EXPECT_EQ(nullptr, second.m_hWnd);
-        trovtest::PumpPending();
-        EXPECT_EQ(windowsBefore, CountThreadWindows());
+        for (bool bFrameworkLoop : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "look " << look
+                                            << (bFrameworkLoop ? ", the framework's loop" : ", a plain loop"));
+            const int windowsBefore = CountThreadWindows();
+            CTestPage first("General");
+            CTestPage second("Network");
+            auto* pSheet = new CSheetDeletedWithItsWindow<trovtest::ReleasedOnDelete>;
+            pSheet->SetLook(look, 120);
+            pSheet->AddPage(&first);
+            pSheet->AddPage(&second);
+            pSheet->SetVisualManagerLook(TRUE);
+            ASSERT_TRUE(pSheet->Create());
+            HWND hSheet = pSheet->m_hWnd;
+            second.m_onInit = [](CTestPage& page) {
+                g_hWndEndedSheet = ::GetParent(page.m_hWnd);
+                page.GetParentSheet()->DestroyWindow();
+            };
+            g_hWndEndedSheet = nullptr;
+            CRect rectItem;
+            HWND hNavigation = pSheet->GetNavigationControl()->GetSafeHwnd();
+            ASSERT_NE(nullptr, hNavigation);
+            if (look == CZUDPPropertySheet::PropSheetLook_Tree)
+                pSheet->GetNavigationTree().GetItemRect(second.m_hTreeNode, &rectItem, TRUE);
+            else if (look == CZUDPPropertySheet::PropSheetLook_List)
+                pSheet->GetNavigationList().GetItemRect(1, &rectItem);
+            else
+                pSheet->GetNavigationTab().GetTabRectAt(1, rectItem);
+            ASSERT_FALSE(rectItem.IsRectEmpty());
+            trovtest::PostClickAt(hNavigation, rectItem.CenterPoint());
+            const auto gone = [&] { return !::IsWindow(hSheet); };
+            EXPECT_TRUE(bFrameworkLoop ? trovtest::PumpUntil(gone) : dispatchUntil(gone)) << "the sheet went";
+            EXPECT_EQ(hSheet, g_hWndEndedSheet) << "the page destroyed the sheet";
+            EXPECT_EQ(0, g_liveLibrarySheets) << "the sheet deleted itself with its window";
+            EXPECT_EQ(nullptr, first.m_hWnd);
+            EXPECT_EQ(nullptr, second.m_hWnd);
+            trovtest::PumpPending();
+            EXPECT_EQ(windowsBefore, CountThreadWindows());
+        }
     }
 }
 
