@@ -90,9 +90,9 @@ struct SheetAtWork {
     bool creation = false;
     HWND hWnd = nullptr;
     bool destroyRequested = false;
-    // A button pressed during the creation (the system's sheet passes over
-    // a press before it shows its first page) is pressed after it.
-    int nButtonPressed = -1;
+    // Buttons pressed during the creation (the system's sheet passes over a
+    // press before it shows its first page) are pressed after it, in order.
+    std::vector<int> buttonsPressed;
     SheetAtWork* pOuter = nullptr;
 };
 thread_local AfxThreadLocal<SheetAtWork*> t_sheetsAtWork = nullptr;
@@ -484,7 +484,7 @@ BOOL CPropertySheet::PressButton(int nButton)
     if (m_hWnd == nullptr)
         return FALSE;
     if (SheetAtWork* pCreation = FindSheetAtWork(this, m_hWnd, true)) {
-        pCreation->nButtonPressed = nButton;
+        pCreation->buttonsPressed.push_back(nButton);
         return TRUE;
     }
     ::SendMessageA(m_hWnd, PSM_PRESSBUTTON, (WPARAM)nButton, 0);
@@ -576,10 +576,13 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
     if (m_hWnd != hWnd)
         SubclassWindow(hWnd);
     if (!initFailed && !creation.destroyRequested) {
-        if (creation.nButtonPressed < 0)
-            return TRUE;
-        // A page's handler of the press may destroy the sheet.
-        ::SendMessageA(hWnd, PSM_PRESSBUTTON, (WPARAM)creation.nButtonPressed, 0);
+        // In the order they were pressed; a page's handler of a press may
+        // destroy the sheet.
+        for (int nButton : creation.buttonsPressed) {
+            if (!::IsWindow(hWnd))
+                break;
+            ::SendMessageA(hWnd, PSM_PRESSBUTTON, (WPARAM)nButton, 0);
+        }
         return ::IsWindow(hWnd);
     }
     // The sheet's or its first page's initialisation failed, or the sheet
@@ -608,6 +611,14 @@ BOOL CPropertySheet::DestroyWindow()
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The framework's dialog-message step for the sheet's keys and clicks
+    // (PreTranslateMessage) is no work of the sheet's on the sheet's data:
+    // a page's own control that ends the sheet there ends it at once, so
+    // that the program can make it again from the same object.  What the
+    // input reaches inside it (OK's Apply, a tab's page) is a message of
+    // the sheet's of its own.
+    if (message == PSM_ISDIALOGMESSAGE)
+        return CWnd::WindowProc(message, wParam, lParam);
     SheetAtWorkScope scope(this, false, m_hWnd);
     const SheetAtWork& work = scope.Work();
     LRESULT lResult = 0;

@@ -535,6 +535,33 @@ TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturns
     }
 }
 
+// Buttons a page presses during its initialisation are pressed once the
+// sheet's creation has returned, all of them, in order: a wizard's first
+// page that presses Next and then Cancel shows the second page, then ends.
+TEST(PropertySheetTest, ButtonsPressedDuringTheCreationArePressedAfterItInOrder)
+{
+    InitFrameworkForTests();
+    CCountingPage first("First");
+    CCountingPage second("Second");
+    CPropertySheet sheet("Wizard");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.SetWizardMode();
+    first.m_onInit = [](CCountingPage& page) {
+        g_hWndModalSheet = ::GetParent(page.m_hWnd);
+        page.GetParentSheet()->PressButton(PSBTN_NEXT);
+        page.GetParentSheet()->PressButton(PSBTN_CANCEL);
+    };
+    g_hWndModalSheet = nullptr;
+    g_modalSheetTimedOut = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, &CancelTheModalSheet);
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    ::KillTimer(nullptr, timer);
+    EXPECT_FALSE(g_modalSheetTimedOut) << "the sheet stayed up";
+    EXPECT_EQ(1, second.m_init) << "Next, pressed first, did not show the second page";
+    EXPECT_EQ(nullptr, sheet.m_hWnd);
+}
+
 // What ends a sheet that is up, through one of the sheet's messages inside
 // which the system's sheet code runs a page's code: the user's click on the
 // second tab, whose page's initialisation destroys the sheet; code that
@@ -637,6 +664,63 @@ TEST(PropertySheetTest, ASheetThatItsPageDestroysInsideASheetMessageGoesAfterThe
             ExpectTheSheetGoesAfterItsMessage(end, &sheet, &sheet);
         }
     }
+}
+
+// A page whose own button closes its sheet and makes it again from the same
+// object, as a program does to show the sheet anew.
+class CRemakingPage : public CCountingPage {
+public:
+    using CCountingPage::CCountingPage;
+    enum { kRemakeButton = 2002 };
+    HWND m_hWndButton = nullptr;
+    int m_remakes = 0;
+    BOOL m_bRemade = FALSE;
+
+    BOOL OnInitDialog() override
+    {
+        const BOOL bResult = CCountingPage::OnInitDialog();
+        m_hWndButton = ::CreateWindowExA(0, "BUTTON", "Again", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 30, 60, 16,
+                                         m_hWnd, (HMENU)kRemakeButton, nullptr, nullptr);
+        return bResult;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kRemakeButton && HIWORD(wParam) == BN_CLICKED) {
+            CPropertySheet* pSheet = GetParentSheet();
+            ++m_remakes;
+            pSheet->DestroyWindow();
+            m_bRemade = pSheet->Create();
+            return TRUE;
+        }
+        return CCountingPage::OnCommand(wParam, lParam);
+    }
+};
+
+// A destroy asked inside the sheet's own messages waits for them (above);
+// one asked by a page's own control, which the user clicked, is carried out
+// at the call, so that the program can make the sheet again at once.
+TEST(PropertySheetTest, APagesButtonThatClosesTheSheetAndMakesItAgainShowsTheNewSheet)
+{
+    InitFrameworkForTests();
+    const int windowsBefore = CountThreadWindows();
+    {
+        CRemakingPage page("Page");
+        CPropertySheet sheet("Sheet");
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create());
+        const HWND hOld = sheet.m_hWnd;
+        ASSERT_NE(nullptr, page.m_hWndButton);
+        trovtest::PostClick(page.m_hWndButton);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return page.m_remakes > 0; })) << "the click reached the page";
+        trovtest::PumpPending();
+        EXPECT_TRUE(page.m_bRemade) << "Create answered FALSE right after DestroyWindow";
+        EXPECT_FALSE(::IsWindow(hOld)) << "the old sheet stayed";
+        EXPECT_TRUE(::IsWindow(sheet.m_hWnd) && sheet.m_hWnd != hOld) << "no new sheet is up";
+        EXPECT_EQ(2, page.m_init) << "the page was made again in the new sheet";
+        sheet.DestroyWindow();
+    }
+    trovtest::PumpPending();
+    EXPECT_EQ(windowsBefore, CountThreadWindows());
 }
 
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)
