@@ -426,11 +426,22 @@ std::vector<void*> TakeAllLiveTables()
 // Once the process shuts down (its static objects destroyed, the other
 // threads gone), the fiber-local callback still comes for the thread that
 // ends it: nothing is ended then.
-bool ProcessShuttingDown()
+using ShutdownFn = BOOLEAN(NTAPI*)();
+
+// Looked up as the module starts (with the slots, below), never first in
+// the fiber-local callback: the look-up takes the loader's lock, and a
+// module loaded or unloaded meanwhile holds that lock while it waits for
+// the system's lock of fiber-local data, which the callback's thread holds.
+ShutdownFn ShutdownQuery()
 {
-    using ShutdownFn = BOOLEAN(NTAPI*)();
     static const ShutdownFn shutdownInProgress = reinterpret_cast<ShutdownFn>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "RtlDllShutdownInProgress")));
+    return shutdownInProgress;
+}
+
+bool ProcessShuttingDown()
+{
+    const ShutdownFn shutdownInProgress = ShutdownQuery();
     return shutdownInProgress != nullptr && shutdownInProgress() != 0;
 }
 
@@ -482,7 +493,11 @@ PerThreadSlots& Slots()
 
 // The slots are made as the module starts (its static objects are made).
 struct SlotsAtStart {
-    SlotsAtStart() { Slots(); }
+    SlotsAtStart()
+    {
+        Slots();
+        ShutdownQuery();
+    }
 } g_slotsAtStart;
 
 // The thread's table ends, if it has one that no one else ends.
