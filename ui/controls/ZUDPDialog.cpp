@@ -1,5 +1,7 @@
 #include "ui/controls/ZUDPDialog.h"
 
+#include "framework/win/WindowHelpers.h"
+
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPPngImage.h"
 
@@ -40,7 +42,15 @@ CZUDPDialog::CZUDPDialog(LPCTSTR lpszTemplateName, CWnd* pParent)
 {
 }
 
-CZUDPDialog::~CZUDPDialog() { delete m_pLocaRes; }
+CZUDPDialog::~CZUDPDialog()
+{
+    // A dialog deleted while its window lives ends the window first, while
+    // the look's wrappers still hold its controls: each control then hears
+    // its end through them, as at a dialog's usual end.
+    if (IsMappedWindow(this))
+        DestroyWindow();
+    delete m_pLocaRes;
+}
 
 void CZUDPDialog::SetVisualManagerLook(BOOL bEnable, BOOL bNCArea, const CList<UINT, UINT>* pLstNonSubclassedItems)
 {

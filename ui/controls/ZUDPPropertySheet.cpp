@@ -106,7 +106,14 @@ CZUDPPropertySheet::CZUDPPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT i
 {
 }
 
-CZUDPPropertySheet::~CZUDPPropertySheet() = default;
+CZUDPPropertySheet::~CZUDPPropertySheet()
+{
+    // Deleted while its window lives: the window ends first, while the
+    // look's wrappers still hold its controls (at once: an object that goes
+    // cannot wait for a message of the sheet to return).
+    if (IsMappedWindow(this))
+        CWnd::DestroyWindow();
+}
 
 void CZUDPPropertySheet::SetLook(int nLook, int nNavControlWidth)
 {

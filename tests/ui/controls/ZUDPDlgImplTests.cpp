@@ -3,6 +3,7 @@
 // cooperation, and the owner-drawn caption with a manager that wants it.
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/controls/ZUDPDlgImpl.h"
+#include "ui/controls/ZUDPPropertySheet.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/controls/ZUDPComboBox.h"
 #include "ui/controls/ZUDPEdit.h"
@@ -32,6 +33,7 @@
 #include <commctrl.h>
 
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -1004,15 +1006,16 @@ private:
     DialogTemplate m_template;
 };
 
-enum class DialogEnd { DestroyWindow, OkClicked };
+enum class DialogEnd { DestroyWindow, OkClicked, ObjectDeleted };
 
 // Whatever sits in front of the look's wrapper of a control through the
 // dialog's end (a program's procedure, the library's tooltip, a tooltip of
 // the program's), the control's own procedure hears WM_DESTROY and
 // WM_NCDESTROY, and nothing of it stays: not the combo box's drop-down
 // list, nor a block of the system's or the program's heap over 20 dialogs.
-// The dialog ends by DestroyWindow, or from its OK button's click, while
-// that button's wrapper is still handling it.
+// The dialog ends by DestroyWindow, from its OK button's click while that
+// button's wrapper is still handling it, or by the program deleting the
+// dialog's object while its window lives.
 TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAndLeaveNothing)
 {
     const struct {
@@ -1024,6 +1027,7 @@ TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAn
         {FrontProcedure::WindowSubclass, DialogEnd::OkClicked, "SetWindowSubclass, OK clicked"},
         {FrontProcedure::WindowLongPtr, DialogEnd::DestroyWindow, "SetWindowLongPtr, DestroyWindow"},
         {FrontProcedure::None, DialogEnd::DestroyWindow, "the tooltips only, DestroyWindow"},
+        {FrontProcedure::WindowSubclass, DialogEnd::ObjectDeleted, "SetWindowSubclass, the object deleted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1031,7 +1035,8 @@ TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAn
             g_ownEnds.clear();
             g_ownDestroys.clear();
             g_ownProcs.clear();
-            CEndingDialog dlg;
+            auto pDialog = std::make_unique<CEndingDialog>();
+            CEndingDialog& dlg = *pDialog;
             ASSERT_TRUE(dlg.Make());
             dlg.ShowWindow(SW_SHOW);
             trovtest::PumpPending();
@@ -1055,6 +1060,8 @@ TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAn
             if (c.end == DialogEnd::OkClicked) {
                 trovtest::PostClick(controls[0]);
                 EXPECT_TRUE(trovtest::PumpUntil([&] { return dlg.m_hWnd == nullptr; })) << "a click on OK went unheard";
+            } else if (c.end == DialogEnd::ObjectDeleted) {
+                pDialog.reset();
             } else {
                 dlg.DestroyWindow();
             }
@@ -1066,7 +1073,10 @@ TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAn
                 EXPECT_EQ(1, g_ownEnds[controls[i]]) << "a control's own procedure never heard WM_NCDESTROY";
             }
             EXPECT_FALSE(::IsWindow(combo.hwndList)) << "the combo box's drop-down list stayed";
-            EXPECT_EQ(0, dlg.GetImpl().m_arSubclassedCtrls.GetSize());
+            if (pDialog != nullptr) {
+                EXPECT_EQ(0, dlg.GetImpl().m_arSubclassedCtrls.GetSize());
+            }
+            EXPECT_FALSE(::IsWindow(controls[0])) << "the dialog's window stayed";
         };
         // The first dialogs also make what the window system and the library
         // keep for good (classes, the tooltips' shared data).
@@ -1084,6 +1094,64 @@ TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAn
         AfxDeleteTempMaps();
         EXPECT_EQ(systemBefore + systemResidue, ProcessHeapBlocks()) << "blocks of the system's heap stay over 20 dialogs";
         EXPECT_EQ(programBefore, trovtest::LiveBlocks().blocks) << "blocks of the program's heap stay over 20 dialogs";
+    }
+}
+
+// A page of one edit, for the sheet below.
+class CEndingSheetPage : public CPropertyPage {
+public:
+    CEndingSheetPage() : m_template(WS_CHILD | WS_CAPTION | DS_CONTROL, 160, 80, "Page")
+    {
+        m_template.AddControl("Edit", "", WS_BORDER | WS_TABSTOP, 10, 10, 80, 12, 2001);
+        m_psp.dwFlags |= PSP_DLGINDIRECT;
+        m_psp.pResource = m_template.Get();
+    }
+
+private:
+    DialogTemplate m_template;
+};
+
+// A library sheet in the look; a raw procedure below every object counts
+// what reaches its buttons' own procedures.
+class CEndingSheet : public CZUDPPropertySheet {
+public:
+    CEndingSheet() : CZUDPPropertySheet("Sheet") { SetVisualManagerLook(TRUE); }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        for (WORD id : {WORD(IDOK), WORD(IDCANCEL)}) {
+            const HWND h = ::GetDlgItem(m_hWnd, id);
+            g_ownProcs[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&EndCountingProc);
+        }
+        return CZUDPPropertySheet::OnInitDialog();
+    }
+};
+
+// A dialog or a sheet in the look that the program deletes while its window
+// lives ends the window first, while the look's wrappers still hold the
+// controls: a control with a procedure of the program's in front of its
+// wrapper hears its end (the dialog's case is in the test above).
+TEST_F(DlgImplTest, ASheetDeletedWhileItsWindowLivesEndsItFirstAndItsButtonsHearTheirEnd)
+{
+    g_ownEnds.clear();
+    g_ownDestroys.clear();
+    g_ownProcs.clear();
+    CEndingSheetPage page;
+    auto pSheet = std::make_unique<CEndingSheet>();
+    pSheet->AddPage(&page);
+    ASSERT_TRUE(pSheet->Create());
+    const HWND buttons[] = {::GetDlgItem(pSheet->m_hWnd, IDOK), ::GetDlgItem(pSheet->m_hWnd, IDCANCEL)};
+    for (HWND hButton : buttons) {
+        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(hButton)))
+            << "the look wrapped the sheet's button";
+        ASSERT_TRUE(PutInFront(hButton, FrontProcedure::WindowSubclass));
+    }
+    pSheet.reset();
+    for (HWND hButton : buttons) {
+        EXPECT_FALSE(::IsWindow(hButton));
+        EXPECT_EQ(1, g_ownDestroys[hButton]) << "a button's own procedure never heard WM_DESTROY";
+        EXPECT_EQ(1, g_ownEnds[hButton]) << "a button's own procedure never heard WM_NCDESTROY";
     }
 }
 
