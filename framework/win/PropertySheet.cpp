@@ -139,6 +139,15 @@ SheetAtWork* FindSheetAtWork(const CPropertySheet* pSheet, HWND hWnd, bool bCrea
     return pFound;
 }
 
+// A key with which the system's sheet changes pages itself, inside its
+// dialog-message step: Tab, Page Up or Page Down (with Ctrl, which the
+// system's code checks).
+bool ChangesPages(const MSG* pMsg)
+{
+    return pMsg != nullptr && pMsg->message == WM_KEYDOWN &&
+           (pMsg->wParam == VK_TAB || pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT);
+}
+
 // Carries out a destruction asked for while the record's call ran; only
 // while the window is still its object's: the object may have gone with a
 // window that ended meanwhile.
@@ -612,12 +621,13 @@ BOOL CPropertySheet::DestroyWindow()
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The framework's dialog-message step for the sheet's keys and clicks
-    // (PreTranslateMessage) is no work of the sheet's on the sheet's data:
-    // a page's own control that ends the sheet there ends it at once, so
-    // that the program can make it again from the same object.  What the
-    // input reaches inside it (OK's Apply, a tab's page) is a message of
-    // the sheet's of its own.
-    if (message == PSM_ISDIALOGMESSAGE)
+    // (PreTranslateMessage) is the sheet's work only for the keys with which
+    // the system's sheet changes pages itself (Ctrl with Tab, Page Up or
+    // Page Down): it makes and shows the page inside the step and goes on
+    // with its data.  Other input reaches the pages' controls (whose handler
+    // may end the sheet at once, and make it again from the same object) or
+    // the sheet's own messages (OK's Apply, a tab's page), which count.
+    if (message == PSM_ISDIALOGMESSAGE && !ChangesPages(reinterpret_cast<const MSG*>(lParam)))
         return CWnd::WindowProc(message, wParam, lParam);
     SheetAtWorkScope scope(this, false, m_hWnd);
     const SheetAtWork& work = scope.Work();

@@ -66,4 +66,32 @@ inline void PostClick(HWND target)
     PostClickAt(target, POINT{(client.right - client.left) / 2, (client.bottom - client.top) / 2});
 }
 
+// A key held down for the scope, as the thread's key state shows it to
+// the code that asks (GetKeyState, the system's own controls among them):
+// Ctrl held while a page key is posted, say.
+class HeldKey {
+public:
+    explicit HeldKey(BYTE key) : m_key(key)
+    {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        m_before = state[key];
+        state[key] = 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~HeldKey()
+    {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[m_key] = m_before;
+        ::SetKeyboardState(state);
+    }
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+
+private:
+    BYTE m_key;
+    BYTE m_before = 0;
+};
+
 } // namespace trovtest

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <memory>
 
 using trovtest::DialogTemplate;
@@ -568,7 +569,7 @@ TEST(PropertySheetTest, ButtonsPressedDuringTheCreationArePressedAfterItInOrder)
 // shows the second page, the same; the user's click on OK, whose page's
 // Apply destroys the sheet; the user's click on a wizard's Finish, whose
 // page's finish destroys it.
-enum class LaterEnd { SecondTabClicked, SecondPageShownByCode, OkClicked, FinishClicked };
+enum class LaterEnd { SecondTabClicked, SecondPageShownByCode, OkClicked, FinishClicked, CtrlPageDown };
 
 const char* NameOf(LaterEnd end)
 {
@@ -581,6 +582,8 @@ const char* NameOf(LaterEnd end)
         return "a click on OK, whose page's Apply destroys the sheet";
     case LaterEnd::FinishClicked:
         return "a click on the wizard's Finish, whose page's finish destroys the sheet";
+    case LaterEnd::CtrlPageDown:
+        return "Ctrl+Page Down in the first page, whose next page's initialisation destroys the sheet";
     }
     return "";
 }
@@ -607,6 +610,12 @@ void EndTheSheetLater(LaterEnd end, CPropertySheet& sheet, CCountingPage& first,
         first.m_onApply = &DestroyTheSheetOf;
         trovtest::PostClick(::GetDlgItem(hSheet, IDOK));
         break;
+    case LaterEnd::CtrlPageDown:
+        // The system's sheet changes pages on this key itself, inside the
+        // framework's dialog-message step.
+        second.m_onInit = &DestroyTheSheetOf;
+        trovtest::PostKeyPress(::GetDlgItem(first.m_hWnd, 2001), VK_NEXT);
+        break;
     case LaterEnd::FinishClicked:
         first.m_onFinish = &DestroyTheSheetOf;
         ::SendMessageA(hSheet, PSM_SETWIZBUTTONS, 0, PSWIZB_FINISH);
@@ -629,8 +638,13 @@ void ExpectTheSheetGoesAfterItsMessage(LaterEnd end, Sheet* pSheet, CPropertyShe
     ASSERT_TRUE(pSheet->Create());
     HWND hSheet = pSheet->m_hWnd;
     g_hWndEndedSheet = nullptr;
-    EndTheSheetLater(end, *pSheet, first, second);
-    EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
+    {
+        std::optional<trovtest::HeldKey> ctrl;
+        if (end == LaterEnd::CtrlPageDown)
+            ctrl.emplace(BYTE(VK_CONTROL));
+        EndTheSheetLater(end, *pSheet, first, second);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hSheet); })) << "the sheet went";
+    }
     EXPECT_EQ(hSheet, g_hWndEndedSheet) << "a page destroyed the sheet";
     EXPECT_EQ(0, g_liveSheetsEndedByAPage) << "a sheet that deletes itself deleted itself with its window";
     if (pStackSheet != nullptr) {
@@ -652,7 +666,7 @@ TEST(PropertySheetTest, ASheetThatItsPageDestroysInsideASheetMessageGoesAfterThe
 {
     InitFrameworkForTests();
     for (LaterEnd end : {LaterEnd::SecondTabClicked, LaterEnd::SecondPageShownByCode, LaterEnd::OkClicked,
-                         LaterEnd::FinishClicked}) {
+                         LaterEnd::FinishClicked, LaterEnd::CtrlPageDown}) {
         SCOPED_TRACE(NameOf(end));
         {
             SCOPED_TRACE("a sheet that deletes itself");
