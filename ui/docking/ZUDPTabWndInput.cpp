@@ -322,7 +322,8 @@ void CZUDPTabWnd::ShowTabListMenu(int x, int y)
         if (iTab >= 0) {
             m_bUserSelectedTab = TRUE;
             ActivateTab(iTab);
-            m_bUserSelectedTab = FALSE;
+            if (IsLiveWindowOf(hWndSelf, this))
+                m_bUserSelectedTab = FALSE;
         }
     }
     g_tabMenuIcons.RemoveAll();
@@ -457,8 +458,13 @@ BOOL CZUDPTabWnd::PreTranslateMessage(MSG* pMsg)
                 iFound = i;
         }
         if (iFound >= 0) {
+            // The page shown may end the tab window's owner, and this window
+            // with it (a sheet's page that destroys the sheet as it is shown).
+            const HWND hWndSelf = m_hWnd;
             m_bUserSelectedTab = TRUE;
             ActivateTab(iFound);
+            if (!IsLiveWindowOf(hWndSelf, this))
+                return TRUE;
             m_bUserSelectedTab = FALSE;
             CWnd* pWnd = GetActiveTabWindow();
             if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)

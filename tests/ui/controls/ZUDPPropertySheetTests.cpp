@@ -509,15 +509,32 @@ TEST_F(PropertySheetLookTest, SheetsThatTheirPageDestroysDuringTheirCreationLeav
     }
 }
 
+// How the user chooses a sheet's page in its navigation.
+enum class Choice { ClickInTheFrameworksLoop, ClickInAPlainLoop, CtrlPageDown };
+
+const char* NameOf(Choice choice)
+{
+    switch (choice) {
+    case Choice::ClickInTheFrameworksLoop:
+        return "a click, through the framework's loop";
+    case Choice::ClickInAPlainLoop:
+        return "a click, through a loop that only dispatches";
+    case Choice::CtrlPageDown:
+        return "Ctrl+Page Down in the tabs, through the framework's loop";
+    }
+    return "";
+}
+
 // A library sheet that deletes itself, in memory that faults after delete,
 // whose second page destroys it from its initialisation when the user
 // chooses that page in the sheet's navigation (a click on its tree item,
-// tab or list item): the sheet goes once the sheet's message that showed
-// the page has returned, and nothing of it, its navigation control among
-// it, is touched after.  The click comes through the framework's loop
-// (pre-translation, the sheet's dialog-message step) or through a loop that
-// only dispatches (a message box's, the system's dialogs'), where the
-// sheet's only message on the way is the one that shows the page.
+// tab or list item, or Ctrl+Page Down in its tabs): the sheet goes once
+// the sheet's message that showed the page has returned, and nothing of it,
+// its navigation control among it, is touched after.  The click comes
+// through the framework's loop (pre-translation, the sheet's dialog-message
+// step) or through a loop that only dispatches (a message box's, the
+// system's dialogs'), where the sheet's only message on the way is the one
+// that shows the page.
 TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAfterwards)
 {
     // A loop that takes and dispatches, with no pre-translation.
@@ -536,9 +553,13 @@ TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAf
     };
     for (int look : {CZUDPPropertySheet::PropSheetLook_Tabs, CZUDPPropertySheet::PropSheetLook_Tree,
                      CZUDPPropertySheet::PropSheetLook_OneNoteTabs, CZUDPPropertySheet::PropSheetLook_List}) {
-        for (bool bFrameworkLoop : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "look " << look
-                                            << (bFrameworkLoop ? ", the framework's loop" : ", a plain loop"));
+        const bool bTabs = look == CZUDPPropertySheet::PropSheetLook_Tabs ||
+                           look == CZUDPPropertySheet::PropSheetLook_OneNoteTabs;
+        for (Choice choice : {Choice::ClickInTheFrameworksLoop, Choice::ClickInAPlainLoop, Choice::CtrlPageDown}) {
+            if (choice == Choice::CtrlPageDown && !bTabs)
+                continue;
+            const bool bFrameworkLoop = choice != Choice::ClickInAPlainLoop;
+            SCOPED_TRACE(testing::Message() << "look " << look << ", " << NameOf(choice));
             const int windowsBefore = CountThreadWindows();
             CTestPage first("General");
             CTestPage second("Network");
@@ -564,9 +585,15 @@ TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAf
             else
                 pSheet->GetNavigationTab().GetTabRectAt(1, rectItem);
             ASSERT_FALSE(rectItem.IsRectEmpty());
-            trovtest::PostClickAt(hNavigation, rectItem.CenterPoint());
             const auto gone = [&] { return !::IsWindow(hSheet); };
-            EXPECT_TRUE(bFrameworkLoop ? trovtest::PumpUntil(gone) : dispatchUntil(gone)) << "the sheet went";
+            if (choice == Choice::CtrlPageDown) {
+                trovtest::HeldKey ctrl(VK_CONTROL);
+                trovtest::PostKeyPress(hNavigation, VK_NEXT);
+                EXPECT_TRUE(trovtest::PumpUntil(gone)) << "the sheet went";
+            } else {
+                trovtest::PostClickAt(hNavigation, rectItem.CenterPoint());
+                EXPECT_TRUE(bFrameworkLoop ? trovtest::PumpUntil(gone) : dispatchUntil(gone)) << "the sheet went";
+            }
             EXPECT_EQ(hSheet, g_hWndEndedSheet) << "the page destroyed the sheet";
             EXPECT_EQ(0, g_liveLibrarySheets) << "the sheet deleted itself with its window";
             EXPECT_EQ(nullptr, first.m_hWnd);
