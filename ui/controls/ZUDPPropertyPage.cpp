@@ -1,4 +1,5 @@
 #include "ui/controls/ZUDPPropertyPage.h"
+#include "framework/win/WindowHelpers.h"
 
 #include "ui/controls/ZUDPPropertySheet.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -18,7 +19,15 @@ CZUDPPropertyPage::CZUDPPropertyPage() = default;
 
 CZUDPPropertyPage::CZUDPPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CPropertyPage(nIDTemplate, nIDCaption) {}
 
-CZUDPPropertyPage::~CZUDPPropertyPage() = default;
+CZUDPPropertyPage::~CZUDPPropertyPage()
+{
+    // A page that goes while its window lives (a member of a program's
+    // sheet deleted with its window up, which goes before the sheet's own
+    // part) ends the window first, while the look's wrappers still hold its
+    // controls: each control hears its end through them.
+    if (IsMappedWindow(this))
+        DestroyWindow();
+}
 
 void CZUDPPropertyPage::SetVisualManagerLook(BOOL bEnable, const CList<UINT, UINT>* pExcluded)
 {

@@ -3,6 +3,7 @@
 // cooperation, and the owner-drawn caption with a manager that wants it.
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/controls/ZUDPDlgImpl.h"
+#include "ui/controls/ZUDPPropertyPage.h"
 #include "ui/controls/ZUDPPropertySheet.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/controls/ZUDPComboBox.h"
@@ -1111,11 +1112,42 @@ private:
     DialogTemplate m_template;
 };
 
-// A library sheet in the look; a raw procedure below every object counts
-// what reaches its buttons' own procedures.
+// A library page in the look with a check box; a raw procedure below every
+// object counts what reaches the check box's own procedure.
+class CEndingLookPage : public CZUDPPropertyPage {
+public:
+    CEndingLookPage() : m_template(WS_CHILD | WS_CAPTION | DS_CONTROL, 160, 80, "Look page")
+    {
+        m_template.AddControl("Button", "Check", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 60, 10, kCheck);
+        m_psp.dwFlags |= PSP_DLGINDIRECT;
+        m_psp.pResource = m_template.Get();
+        SetVisualManagerLook(TRUE);
+    }
+    HWND m_hCheck = nullptr;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        m_hCheck = ::GetDlgItem(m_hWnd, kCheck);
+        g_ownProcs[m_hCheck] = (WNDPROC)::SetWindowLongPtrA(m_hCheck, GWLP_WNDPROC, (LONG_PTR)&EndCountingProc);
+        return CZUDPPropertyPage::OnInitDialog();
+    }
+
+private:
+    DialogTemplate m_template;
+};
+
+// A library sheet in the look whose pages are its members, as a program
+// writes its sheet; a raw procedure below every object counts what reaches
+// its buttons' own procedures.
 class CEndingSheet : public CZUDPPropertySheet {
 public:
-    CEndingSheet() : CZUDPPropertySheet("Sheet") { SetVisualManagerLook(TRUE); }
+    CEndingSheet() : CZUDPPropertySheet("Sheet")
+    {
+        SetVisualManagerLook(TRUE);
+        AddPage(&m_page);
+    }
+    CEndingLookPage m_page;
 
 protected:
     BOOL OnInitDialog() override
@@ -1128,11 +1160,12 @@ protected:
     }
 };
 
-// A dialog or a sheet in the look that the program deletes while its window
-// lives ends the window first, while the look's wrappers still hold the
-// controls: a control with a procedure of the program's in front of its
-// wrapper hears its end (the dialog's case is in the test above).
-TEST_F(DlgImplTest, ASheetDeletedWhileItsWindowLivesEndsItFirstAndItsButtonsHearTheirEnd)
+// A dialog, a sheet or a page in the look that the program deletes while
+// its window lives ends the window first, while the look's wrappers still
+// hold the controls: a control with a procedure of the program's in front
+// of its wrapper hears its end (the dialog's case is in the test above).
+// The sheet's member page goes before the sheet's own part.
+TEST_F(DlgImplTest, ASheetDeletedWhileItsWindowLivesEndsItFirstAndItsControlsHearTheirEnd)
 {
     g_ownEnds.clear();
     g_ownDestroys.clear();
@@ -1141,17 +1174,18 @@ TEST_F(DlgImplTest, ASheetDeletedWhileItsWindowLivesEndsItFirstAndItsButtonsHear
     auto pSheet = std::make_unique<CEndingSheet>();
     pSheet->AddPage(&page);
     ASSERT_TRUE(pSheet->Create());
-    const HWND buttons[] = {::GetDlgItem(pSheet->m_hWnd, IDOK), ::GetDlgItem(pSheet->m_hWnd, IDCANCEL)};
-    for (HWND hButton : buttons) {
-        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(hButton)))
-            << "the look wrapped the sheet's button";
-        ASSERT_TRUE(PutInFront(hButton, FrontProcedure::WindowSubclass));
+    const HWND controls[] = {::GetDlgItem(pSheet->m_hWnd, IDOK), ::GetDlgItem(pSheet->m_hWnd, IDCANCEL),
+                             pSheet->m_page.m_hCheck};
+    for (HWND hControl : controls) {
+        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(hControl)))
+            << "the look wrapped the control";
+        ASSERT_TRUE(PutInFront(hControl, FrontProcedure::WindowSubclass));
     }
     pSheet.reset();
-    for (HWND hButton : buttons) {
-        EXPECT_FALSE(::IsWindow(hButton));
-        EXPECT_EQ(1, g_ownDestroys[hButton]) << "a button's own procedure never heard WM_DESTROY";
-        EXPECT_EQ(1, g_ownEnds[hButton]) << "a button's own procedure never heard WM_NCDESTROY";
+    for (HWND hControl : controls) {
+        EXPECT_FALSE(::IsWindow(hControl));
+        EXPECT_EQ(1, g_ownDestroys[hControl]) << "a control's own procedure never heard WM_DESTROY";
+        EXPECT_EQ(1, g_ownEnds[hControl]) << "a control's own procedure never heard WM_NCDESTROY";
     }
 }
 
