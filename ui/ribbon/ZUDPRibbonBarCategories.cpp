@@ -32,14 +32,15 @@ BOOL CZUDPRibbonBar::SetActiveCategory(CZUDPRibbonCategory* pCategory)
     if (pCategory == nullptr || pCategory == m_pActiveCategory)
         return FALSE;
     PopToolTip();
-    // Its elements show, and answer a click or a key tip typed ahead, with
-    // the states the frame's update handlers give them now, not those of
-    // the last time it was shown (the next idle step may come after them).
-    FillCategoryCommandStates(pCategory);
     if (m_pActiveCategory != nullptr)
         m_pActiveCategory->SetActive(FALSE);
     m_pActiveCategory = pCategory;
     pCategory->SetActive(TRUE);
+    // Its elements show, and answer a click or a key tip typed ahead, with
+    // the states the frame's update handlers give them now, not those of
+    // the last time it was shown (the next idle step may come after them).
+    // An update handler that makes it active again finds it active.
+    FillCategoryCommandStates(pCategory);
     if (IsLiveWindow(this))
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return TRUE;

@@ -661,16 +661,22 @@ void CZUDPRibbonEditCtrl::OnSetFocus(CWnd*)
     GetWindowText(m_strOldText);
 }
 
-void CZUDPRibbonEditCtrl::CancelEditing()
+void CZUDPRibbonEditCtrl::RestoreTextAndLeave()
 {
-    if (m_pOwner != nullptr) {
-        m_pOwner->m_bNotifyCommand = FALSE;
-        SetWindowText(m_strOldText);
-        m_pOwner->SetEditText(m_strOldText);
-    }
+    const CString strOld = m_strOldText;
+    SetWindowText(strOld);
+    if (m_pOwner != nullptr)
+        m_pOwner->SetEditText(strOld);
     CWnd* pTop = GetTopLevelParent();
     if (IsLiveWindow(pTop))
         pTop->SetFocus();
+}
+
+void CZUDPRibbonEditCtrl::CancelEditing()
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->m_bNotifyCommand = FALSE;
+    RestoreTextAndLeave();
 }
 
 void CZUDPRibbonEditCtrl::OnKillFocus(CWnd*)
@@ -899,12 +905,7 @@ BOOL CZUDPRibbonEditCtrl::ProcessKeyDown(MSG* pMsg)
                 g_activePopupMenu->SendMessage(WM_CLOSE);
             return TRUE;
         }
-        const CString strOld = m_strOldText;
-        SetWindowText(strOld);
-        pOwner->SetEditText(strOld);
-        CWnd* pTop = GetTopLevelParent();
-        if (IsLiveWindow(pTop))
-            pTop->SetFocus();
+        RestoreTextAndLeave();
         return TRUE;
     }
 

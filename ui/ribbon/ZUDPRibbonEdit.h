@@ -161,8 +161,8 @@ public:
     BOOL IsContextMenuShown() const { return m_bIsContextMenu; }
     const CString& GetTextAtFocus() const { return m_strOldText; }
     // The element was disabled while it was being edited: the editing ends
-    // as Escape ends it, the text back to what it was and no command sent,
-    // and the focus goes to the window Escape gives it to.
+    // as Escape ends it (the text back to what it was, the focus to the
+    // window Escape gives it to), but the focus's loss commits nothing.
     void CancelEditing();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -174,6 +174,9 @@ protected:
     BOOL ProcessKeyDown(MSG* pMsg);
     // Ctrl+C/V/X and Ctrl/Shift+Insert, Shift+Delete; TRUE when taken.
     BOOL ProcessClipboardKey(UINT nChar);
+    // The text as it was when the focus came, and the focus to the window
+    // that holds the edit (Escape, and editing cancelled).
+    void RestoreTextAndLeave();
 
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
