@@ -1,9 +1,10 @@
 // Per-thread objects and the modules of a program: objects first made in a
 // module's thread-detach call, as the thread ends (also in its second
-// fiber), and a DLL that links the framework, unloaded while a thread that
-// used it goes on.  Each runs in a second run of this program: a damaged
-// heap may hang the run that damaged it, and a call into an unloaded
-// module ends it; the run must end by itself within its bound.
+// fiber), a thread that ends while another holds the loader's lock, and a
+// DLL that links the framework, unloaded while a thread that used it goes
+// on.  Each runs in a second run of this program: a damaged heap or two
+// threads that wait for each other may hang the run, and a call into an
+// unloaded module ends it; the run must end by itself within its bound.
 #include "framework/PerThread.h"
 #include "framework/win/AsyncSocket.h"
 #include "framework/win/ThreadState.h"
@@ -199,6 +200,86 @@ TEST(PerThreadModuleProbe, DISABLED_ObjectsFirstMadeInAModulesThreadDetach)
 TEST(PerThreadModuleTest, ObjectsFirstMadeInAModulesThreadDetachEndWithTheThread)
 {
     RunModuleProbe("DISABLED_ObjectsFirstMadeInAModulesThreadDetach");
+}
+
+// The thread whose start holds the loader's lock while a thread that used
+// the framework ends, and the event that lets that thread end.
+std::atomic<DWORD> g_loaderLockHolder{0};
+HANDLE g_hEndTheUser = nullptr;
+std::atomic<bool> g_fiberLocalSlotTaken{false};
+
+// Called by the hook module from each thread's DLL_THREAD_ATTACH, under the
+// loader's lock: on the holder, the user thread ends now, and once it is
+// in its fiber-local callbacks (which the system makes holding its lock of
+// fiber-local data) this thread takes a fiber-local slot, as a module that
+// is loaded meanwhile and makes its slot as it starts does.
+void HoldTheLoaderLockWhileTheUserEnds()
+{
+    if (g_loaderLockHolder.load() != ::GetCurrentThreadId())
+        return;
+    ::SetEvent(g_hEndTheUser);
+    ::Sleep(300);
+    const DWORD index = ::FlsAlloc(nullptr);
+    if (index != FLS_OUT_OF_INDEXES)
+        ::FlsFree(index);
+    g_fiberLocalSlotTaken = index != FLS_OUT_OF_INDEXES;
+}
+
+// Run by the test below in a second run, whose first thread to end is one
+// that used the framework: it ends while another thread holds the loader's
+// lock and then asks for the lock of fiber-local data.  The framework's
+// fiber-local callback of the ending thread takes nothing that the
+// loader's lock guards (a first look-up of a system function there did),
+// so both threads go on.  A run that locks up ends itself, failed.
+TEST(PerThreadModuleProbe, DISABLED_AThreadEndsWhileAModuleIsLoaded)
+{
+    HMODULE hook = LoadTestModule(kHookModule);
+    ASSERT_NE(nullptr, hook) << kHookModule << " is beside the program";
+    const auto setHook = reinterpret_cast<void (*)(void (*)())>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(hook, "SetThreadAttachHook")));
+    ASSERT_NE(nullptr, setHook);
+    g_hEndTheUser = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, g_hEndTheUser);
+    setHook(&HoldTheLoaderLockWhileTheUserEnds);
+
+    HANDLE user = ::CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            s_moduleCounted.Get();
+            return ::WaitForSingleObject(g_hEndTheUser, kProbeWaitMs) == WAIT_OBJECT_0 ? 0 : 1;
+        },
+        nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, user);
+    DWORD holderId = 0;
+    HANDLE holder =
+        ::CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, CREATE_SUSPENDED, &holderId);
+    ASSERT_NE(nullptr, holder);
+    g_loaderLockHolder = holderId;
+    ::ResumeThread(holder);
+
+    const HANDLE both[2] = {user, holder};
+    if (::WaitForMultipleObjects(2, both, TRUE, kProbeWaitMs) != WAIT_OBJECT_0) {
+        // The threads wait for each other's lock: the process could not end.
+        std::fprintf(stderr, "the ending thread and the thread holding the loader's lock locked each other up\n");
+        std::fflush(stderr);
+        std::fflush(stdout);
+        ::TerminateProcess(::GetCurrentProcess(), 3);
+    }
+    DWORD code = 1;
+    EXPECT_TRUE(::GetExitCodeThread(user, &code) && code == 0) << "the user thread ended with its own code";
+    EXPECT_TRUE(g_fiberLocalSlotTaken.load()) << "the thread holding the loader's lock took a fiber-local slot";
+    EXPECT_EQ(ModuleCounted::s_made.load(), ModuleCounted::s_ended.load()) << "the user thread's object ended";
+    setHook(nullptr);
+    g_loaderLockHolder = 0;
+    ::CloseHandle(user);
+    ::CloseHandle(holder);
+    ::CloseHandle(g_hEndTheUser);
+    ::FreeLibrary(hook);
+}
+
+TEST(PerThreadModuleTest, AThreadThatEndsWhileAModuleIsLoadedLocksNothingUp)
+{
+    RunModuleProbe("DISABLED_AThreadEndsWhileAModuleIsLoaded");
 }
 
 // The framework module's function that uses the framework on a thread.
