@@ -6,6 +6,7 @@
 #include "framework/File.h"
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/ui/StoredObject.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -244,20 +245,7 @@ TEST(MenuButtonItemsTest, TearOffTagsBecomeIdsAndGoBackIntoTheText)
     EXPECT_EQ(0, manager.GetIdUseCount(40004));
 }
 
-std::vector<BYTE> Stored(CObject& object)
-{
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&object);
-        ar.Close();
-    }
-    const size_t n = size_t(file.GetLength());
-    BYTE* pBytes = file.Detach();
-    std::vector<BYTE> bytes(pBytes, pBytes + n);
-    std::free(pBytes);
-    return bytes;
-}
+std::vector<BYTE> Stored(CObject& object) { return trovtest::StoredBytes(object); }
 
 // Reads an object back; null when the archive was refused.
 CObject* Loaded(const std::vector<BYTE>& bytes)

@@ -18,6 +18,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RibbonApplicationFrame.h"
+#include "tests/common/ui/StoredObject.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/controls/ZUDPDialog.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -453,17 +454,7 @@ std::vector<BYTE> StoredMenuButton()
     ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hRecent), "&Recent");
     CZUDPToolbarMenuButton button(0, hMenu, -1, "&File");
     ::DestroyMenu(hMenu);
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&button);
-        ar.Close();
-    }
-    const size_t n = size_t(file.GetLength());
-    BYTE* pBytes = file.Detach();
-    std::vector<BYTE> bytes(pBytes, pBytes + n);
-    std::free(pBytes);
-    return bytes;
+    return trovtest::StoredBytes(button);
 }
 
 // Whether the last thread-detach callback read the menu button back.

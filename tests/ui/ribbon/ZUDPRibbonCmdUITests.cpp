@@ -4,6 +4,7 @@
 #include "ui/ribbon/ZUDPRibbonCmdUI.h"
 
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/PaintRecorder.h"
 #include "ui/ribbon/ZUDPBaseRibbonElement.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,7 @@ public:
 };
 
 // A window that records the rectangles it is asked to paint.
-class CPaintRecorder : public CWnd {
-public:
-    std::vector<CRect> painted;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_PAINT) {
-            CRect rect;
-            if (::GetUpdateRect(m_hWnd, &rect, FALSE))
-                painted.push_back(rect);
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using CPaintRecorder = trovtest::CPaintRecorder<CWnd>;
 
 // A command target whose update handler the test gives.
 class CUpdateTarget : public CCmdTarget {

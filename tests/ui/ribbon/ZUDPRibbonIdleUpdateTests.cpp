@@ -20,6 +20,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/WaitFor.h"
+#include "tests/common/ui/PaintRecorder.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonButton.h"
@@ -49,21 +50,7 @@ constexpr UINT ID_FIND = 0x8A06;          // an edit, enabled until the frame tu
 constexpr UINT ID_PUBLISH = 0x8A07;       // in the Review tab, always disabled
 
 // The ribbon's paints, each with the rectangle it was asked for.
-class CPaintRecordingRibbon : public CZUDPRibbonBar {
-public:
-    std::vector<CRect> painted;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_PAINT) {
-            CRect rect;
-            if (::GetUpdateRect(m_hWnd, &rect, FALSE))
-                painted.push_back(rect);
-        }
-        return CZUDPRibbonBar::WindowProc(message, wParam, lParam);
-    }
-};
+using CPaintRecordingRibbon = trovtest::CPaintRecorder<CZUDPRibbonBar>;
 
 // The program's frame: a ribbon of two tabs, its commands' handlers in the
 // message map as a program writes them, an accelerator, and the script's
