@@ -29,6 +29,8 @@ using plannertest::Date;
 inline const COleDateTime kMonday = Date(2024, 5, 6);
 inline const COleDateTime kWednesday = Date(2024, 5, 8);
 inline const COleDateTime kFriday = Date(2024, 5, 10);
+// A time of the fixture's Wednesday.
+inline COleDateTime OnWed(int hour, int minute, int second = 0) { return Date(2024, 5, 8, hour, minute, second); }
 
 // The background the tests give their appointments.
 inline constexpr COLORREF kBox = RGB(168, 200, 240);

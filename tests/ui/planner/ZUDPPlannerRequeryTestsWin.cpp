@@ -69,8 +69,6 @@ enum class Action { Requery, RemoveAll };
 
 const char* Name(Action action) { return action == Action::Requery ? "re-query" : "remove all"; }
 
-COleDateTime OnWed(int hour, int minute, int second = 0) { return Date(2024, 5, 8, hour, minute, second); }
-
 class PlannerRequeryTest : public PlannerViewTest {
 protected:
     PlannerRequeryTest()

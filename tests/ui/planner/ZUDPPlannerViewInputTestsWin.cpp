@@ -79,8 +79,6 @@ private:
     ScopedSeam<UINT()> m_doubleClick;
 };
 
-COleDateTime OnWed(int hour, int minute, int second = 0) { return Date(2024, 5, 8, hour, minute, second); }
-
 } // namespace
 
 TEST_F(ViewInputTest, SelectionEndsSnapToSlotsWithTheLaterEndOnTheLastSecond)
