@@ -1,0 +1,136 @@
+#pragma once
+// A program's own message loop driven by a script of what a person and the
+// system do: the application object's loop (CWinApp::Run) runs with the
+// test's window as its main window, and each step runs at a tick of a
+// thread timer once the loop has gone idle (its idle pass, with the
+// command-state updates of the frames and their open popups, ran) since
+// the step before.  A step posts input, or checks what the input before it
+// did; the loop ends after the last step, or when no idle pass came within
+// the tests' bound.
+#include "framework/win/WinApp.h"
+#include "framework/win/Wnd.h"
+#include "tests/common/WaitFor.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trovtest {
+
+class CScriptedApp : public CWinApp {
+public:
+    using Step = std::function<void()>;
+
+    explicit CScriptedApp(LPCTSTR lpszName = "Scripted loop") : CWinApp(lpszName) {}
+    ~CScriptedApp() override
+    {
+        if (Current() == this)
+            Current() = nullptr;
+    }
+
+    // Runs the steps in the loop; what Check found, and a line when the
+    // script did not come to its end.
+    std::vector<std::string> RunScript(CWnd* pMainWnd, std::vector<Step> steps)
+    {
+        m_steps = std::move(steps);
+        m_nNextStep = 0;
+        m_nPassesAtLastStep = m_nIdlePasses;
+        m_failures.clear();
+        m_bBusy = false;
+        m_bEnded = false;
+        m_dwStarted = ::GetTickCount();
+        Current() = this;
+        m_pMainWnd = pMainWnd;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &CScriptedApp::OnTick);
+        Run();
+        ::KillTimer(nullptr, timer);
+        m_pMainWnd = nullptr;
+        Current() = nullptr;
+        if (m_nNextStep < m_steps.size() && m_failures.empty())
+            m_failures.push_back("the loop ended at step " + std::to_string(m_nNextStep) + " of " +
+                                 std::to_string(m_steps.size()));
+        return m_failures;
+    }
+
+    // A finding of the step that runs now.
+    void Check(bool bHolds, const std::string& what)
+    {
+        if (!bHolds)
+            m_failures.push_back("step " + std::to_string(m_nNextStep) + ": " + what);
+    }
+
+    int IdlePasses() const { return m_nIdlePasses; }
+
+    BOOL OnIdle(LONG lCount) override
+    {
+        if (lCount == 0)
+            ++m_nIdlePasses;
+        return CWinApp::OnIdle(lCount);
+    }
+    int ExitInstance() override { return 0; }
+
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        return all;
+    }
+
+private:
+    static CScriptedApp*& Current()
+    {
+        static CScriptedApp* pCurrent = nullptr;
+        return pCurrent;
+    }
+
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        CScriptedApp* pApp = Current();
+        if (pApp != nullptr)
+            pApp->Tick();
+    }
+
+    void Tick()
+    {
+        if (m_bBusy || m_bEnded)
+            return;
+        if (::GetTickCount() - m_dwStarted > DWORD(kEventBoundMs)) {
+            m_failures.push_back("the script stopped at step " + std::to_string(m_nNextStep) + " of " +
+                                 std::to_string(m_steps.size()) + ": no idle pass came within the bound");
+            End();
+            return;
+        }
+        if (m_nIdlePasses <= m_nPassesAtLastStep)
+            return;
+        if (m_nNextStep >= m_steps.size()) {
+            End();
+            return;
+        }
+        m_nPassesAtLastStep = m_nIdlePasses;
+        // A step may pump (a modal loop of its own): the tick that comes
+        // meanwhile waits for it.
+        m_bBusy = true;
+        m_steps[m_nNextStep]();
+        ++m_nNextStep;
+        m_bBusy = false;
+    }
+
+    void End()
+    {
+        m_bEnded = true;
+        ::PostQuitMessage(0);
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_nNextStep = 0;
+    int m_nIdlePasses = 0;
+    int m_nPassesAtLastStep = 0;
+    DWORD m_dwStarted = 0;
+    bool m_bBusy = false;
+    bool m_bEnded = false;
+    std::vector<std::string> m_failures;
+};
+
+} // namespace trovtest
