@@ -48,6 +48,11 @@ void CZUDPCalendarBar::InitBar()
 {
     // The bar's only content is its calendar: no buttons to customize.
     m_bLocked = TRUE;
+    // Its calendar (child id 1) is the bar's own, not a control of a
+    // program's command: the idle update must not disable it for want of
+    // a handler, or no day can be clicked in a docked, torn-off or popup
+    // bar.
+    m_bDisableControlsIfNoHandler = FALSE;
     m_iHighlighted = -1;
     m_dwCalendarStyle = 0x1B;
     m_bControlMode = FALSE;

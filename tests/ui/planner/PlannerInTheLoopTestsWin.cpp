@@ -1,0 +1,226 @@
+// The calendar in a program's own loop (CWinApp::Run), driven by what a
+// person's mouse posts, with the loop's idle passes between the steps: a
+// day clicked in a calendar bar (a calendar button's popup, a bar docked
+// in the frame) runs the bar's command.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/ScopedValue.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/ui/planner/PlannerTestSupport.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/planner/ZUDPCalendar.h"
+#include "ui/planner/ZUDPCalendarBar.h"
+#include "ui/planner/ZUDPCalendarMenuButton.h"
+#include "ui/planner/ZUDPDateTimeCtrl.h"
+#include "ui/planner/ZUDPMonthPickerWnd.h"
+#include "ui/planner/ZUDPPlannerManagerCtrl.h"
+#include "ui/planner/ZUDPPlannerView.h"
+#include "ui/planner/ZUDPPlannerViewMonth.h"
+
+using plannertest::Date;
+using plannertest::Text;
+using trovtest::CScriptedApp;
+using Steps = std::vector<CScriptedApp::Step>;
+
+namespace {
+
+const UINT kDateCommand = 0x8A31;
+
+// The program's frame: its handler runs the date command.
+class CDateFrame : public CZUDPFrameWnd {
+public:
+    std::vector<UINT> commands;
+    void OnDate() { commands.push_back(kDateCommand); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDateFrame, CZUDPFrameWnd)
+    ON_COMMAND(kDateCommand, &CDateFrame::OnDate)
+END_MESSAGE_MAP()
+
+// The mouse as the system delivers it: the cursor moved to a client point
+// of a window, and a move, press or release there, which goes to the
+// window holding the capture, else to the window under the point (the
+// system looks past a disabled window).
+void PostMouse(UINT message, WPARAM keys, HWND hWnd, CPoint client)
+{
+    CPoint screen = client;
+    ::ClientToScreen(hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : ::WindowFromPoint(screen);
+    if (hTarget == nullptr)
+        return;
+    CPoint at = screen;
+    ::ScreenToClient(hTarget, &at);
+    ::PostMessageA(hTarget, WM_MOUSEMOVE, keys & MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    if (message != WM_MOUSEMOVE)
+        ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
+}
+void PostPress(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
+void PostRelease(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
+
+// The point in the middle of a calendar's caption of its first month.
+CPoint CaptionPoint(const CZUDPCalendar& calendar)
+{
+    CRect month;
+    calendar.GetMonthRect(0, month);
+    return CPoint(month.CenterPoint().x, month.top + calendar.m_nCellHeight / 2);
+}
+
+class PlannerInTheLoopTest : public ::testing::Test {
+protected:
+    PlannerInTheLoopTest()
+    {
+        trovtest::InitFrameworkForTests();
+        EXPECT_TRUE(m_frame.Create(nullptr, "dates", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 750, 550)));
+    }
+    ~PlannerInTheLoopTest() override
+    {
+        if (m_toolbar.GetSafeHwnd() != nullptr)
+            m_toolbar.DestroyWindow();
+        if (m_frame.GetSafeHwnd() != nullptr)
+            m_frame.DestroyWindow();
+        trovtest::PumpPending();
+        g_calendarButtonDates.RemoveKey(kDateCommand);
+    }
+
+    // A toolbar of the frame with one calendar button of the command, its
+    // date in May 2024.
+    CZUDPCalendarMenuButton* AddCalendarButton(UINT uiTearOffId = 0)
+    {
+        EXPECT_TRUE(m_toolbar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE950));
+        m_toolbar.SetOwner(&m_frame);
+        auto* pNew = new CZUDPCalendarMenuButton(kDateCommand, -1, "Date");
+        if (uiTearOffId != 0)
+            pNew->SetTearOffId(uiTearOffId);
+        m_toolbar.InsertButton(pNew);
+        m_frame.RegisterBar(&m_toolbar);
+        m_frame.RecalcLayout();
+        auto* pButton = static_cast<CZUDPCalendarMenuButton*>(m_toolbar.GetButtonAt(0));
+        pButton->SetDate(Date(2024, 5, 3), FALSE);
+        return pButton;
+    }
+    // Steps that click the button: its popup opens.
+    Steps OpenPopup(CZUDPCalendarMenuButton* pButton)
+    {
+        return {[this, pButton] { PostPress(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); },
+                [this, pButton] { PostRelease(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); }};
+    }
+    CZUDPCalendar* PopupCalendar(CZUDPCalendarMenuButton* pButton)
+    {
+        auto* pPopup = dynamic_cast<CCalendarPopup*>(pButton->openPopup);
+        m_app.Check(pPopup != nullptr, "the button's popup is open");
+        return pPopup != nullptr ? &pPopup->GetCalendarBar().GetCalendar() : nullptr;
+    }
+    // Steps that click a day of the calendar the function finds then, once
+    // the loop went idle with the calendar shown; the command then ran
+    // once, and `after` checks the rest.
+    Steps ClickDay(std::function<CZUDPCalendar*()> calendar, COleDateTime day, std::function<void()> after)
+    {
+        auto cell = std::make_shared<CRect>();
+        auto hCalendar = std::make_shared<HWND>(nullptr);
+        return {
+            [this, calendar, day, cell, hCalendar] {
+                CZUDPCalendar* pCalendar = calendar();
+                if (pCalendar == nullptr)
+                    return;
+                m_app.Check(pCalendar->IsWindowEnabled() != FALSE, "the calendar is enabled after idle passes");
+                m_app.Check(pCalendar->GetDateRect(day, *cell) != FALSE, Text(day) + " is shown");
+                *hCalendar = pCalendar->GetSafeHwnd();
+                m_frame.commands.clear();
+                PostPress(*hCalendar, cell->CenterPoint());
+            },
+            [cell, hCalendar] {
+                if (::IsWindow(*hCalendar))
+                    PostRelease(*hCalendar, cell->CenterPoint());
+            },
+            [this, after] {
+                m_app.Check(m_frame.commands == std::vector<UINT>{kDateCommand},
+                            "the command ran once: " + std::to_string(m_frame.commands.size()) + " times");
+                after();
+            },
+        };
+    }
+    void Run(std::vector<Steps> parts)
+    {
+        Steps steps;
+        for (Steps& part : parts)
+            steps.insert(steps.end(), part.begin(), part.end());
+        const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    }
+
+    CScriptedApp m_app;
+    ScopedValue<int> m_animation{g_menuAnimation, 0};
+    CDateFrame m_frame;
+    CZUDPToolBar m_toolbar;
+};
+
+} // namespace
+
+// ---- a day clicked in a calendar bar --------------------------------------------------------------
+
+TEST_F(PlannerInTheLoopTest, ADayInACalendarButtonsPopupDatesTheButtonAndRunsItsCommand)
+{
+    CZUDPCalendarMenuButton* pButton = AddCalendarButton();
+    auto popupCalendar = [this, pButton] { return PopupCalendar(pButton); };
+    // The month list of the popup's calendar shows June first: the popup
+    // stays open meanwhile.
+    auto caption = std::make_shared<CPoint>();
+    Steps chooseJune = {
+        [popupCalendar, caption] {
+            if (CZUDPCalendar* pCalendar = popupCalendar()) {
+                *caption = CaptionPoint(*pCalendar);
+                PostPress(pCalendar->GetSafeHwnd(), *caption);
+            }
+        },
+        [this, popupCalendar] {
+            CZUDPCalendar* pCalendar = popupCalendar();
+            CZUDPMonthPickerWnd* pList = pCalendar != nullptr ? pCalendar->GetMonthList() : nullptr;
+            m_app.Check(pList != nullptr, "a press on the caption opened the month list");
+            if (pList == nullptr)
+                return;
+            // The row below the middle one, May's.
+            CPoint row(pList->m_nRowHeight, 1 + 4 * pList->m_nRowHeight + pList->m_nRowHeight / 2);
+            pList->ClientToScreen(&row);
+            pCalendar->ScreenToClient(&row);
+            PostMouse(WM_MOUSEMOVE, MK_LBUTTON, pCalendar->GetSafeHwnd(), row);
+            PostRelease(pCalendar->GetSafeHwnd(), row);
+        },
+        [this, popupCalendar] {
+            CZUDPCalendar* pCalendar = popupCalendar();
+            m_app.Check(pCalendar != nullptr && pCalendar->GetMonthList() == nullptr && pCalendar->GetFirstMonth() == 6,
+                        "the month list closed with June shown");
+        },
+    };
+    Run({OpenPopup(pButton), chooseJune, ClickDay(popupCalendar, Date(2024, 6, 12), [this, pButton] {
+             m_app.Check(pButton->openPopup == nullptr, "the popup closed");
+             m_app.Check(Text(pButton->GetDate()) == "2024-06-12 00:00", "the button's date is " + Text(pButton->GetDate()));
+         })});
+}
+
+TEST_F(PlannerInTheLoopTest, ADayInACalendarBarDockedInTheFrameRunsTheBarsCommand)
+{
+    CZUDPCalendarBar bar;
+    ASSERT_TRUE(bar.Create(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE951));
+    bar.SetOwner(&m_frame);
+    bar.m_uiCommandID = kDateCommand;
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    bar.GetCalendar().SetFirstMonth(2024, 5, FALSE);
+    Run({ClickDay([&bar] { return &bar.GetCalendar(); }, Date(2024, 5, 21), [this, &bar] {
+        COleDateTime kept;
+        m_app.Check(GetCalendarButtonDate(kDateCommand, kept) && Text(kept) == "2024-05-21 00:00",
+                    "the command carries the date");
+        m_app.Check(Text(bar.GetCalendar().GetDate()) == "2024-05-21 00:00", "the day is selected");
+    })});
+    bar.DestroyWindow();
+}
+
