@@ -83,6 +83,11 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
     case WM_SYSKEYUP:
         return !bInPlaceFrame && ProcessSysKeyUp(pMsg->wParam, pMsg->lParam);
     case WM_MOUSEMOVE: {
+        // The window holding the capture asked for every move (a popup's
+        // tear-off drag, the month list a popup's calendar opened): it is
+        // no other window to keep from hot-tracking.
+        if (pMsg->hwnd != nullptr && pMsg->hwnd == ::GetCapture())
+            return FALSE;
         CPoint pt = MessagePoint(pMsg);
         if (::IsWindow(pMsg->hwnd))
             ::ClientToScreen(pMsg->hwnd, &pt);

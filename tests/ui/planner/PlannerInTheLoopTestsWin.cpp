@@ -1,7 +1,7 @@
 // The calendar in a program's own loop (CWinApp::Run), driven by what a
 // person's mouse posts, with the loop's idle passes between the steps: a
-// day clicked in a calendar bar (a calendar button's popup, a bar docked
-// in the frame) runs the bar's command.
+// day clicked in a calendar bar (a calendar button's popup, that popup
+// torn off, a bar docked in the frame) runs the bar's command.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +33,7 @@ using Steps = std::vector<CScriptedApp::Step>;
 namespace {
 
 const UINT kDateCommand = 0x8A31;
+const UINT kTearOffId = 0x8A32;
 
 // The program's frame: its handler runs the date command.
 class CDateFrame : public CZUDPFrameWnd {
@@ -72,6 +73,18 @@ CPoint CaptionPoint(const CZUDPCalendar& calendar)
     CRect month;
     calendar.GetMonthRect(0, month);
     return CPoint(month.CenterPoint().x, month.top + calendar.m_nCellHeight / 2);
+}
+
+// The calendar bar of the command that floats in a window of its own.
+CZUDPCalendarBar* FindFloatingCalendarBar(UINT uiCommand)
+{
+    for (POSITION pos = CZUDPToolBar::GetToolbarList().GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPCalendarBar, CZUDPToolBar::GetToolbarList().GetNext(pos));
+        if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr && pBar->GetCommandID() == uiCommand &&
+            pBar->GetParentMiniFrame(TRUE) != nullptr)
+            return pBar;
+    }
+    return nullptr;
 }
 
 class PlannerInTheLoopTest : public ::testing::Test {
@@ -203,6 +216,42 @@ TEST_F(PlannerInTheLoopTest, ADayInACalendarButtonsPopupDatesTheButtonAndRunsIts
     Run({OpenPopup(pButton), chooseJune, ClickDay(popupCalendar, Date(2024, 6, 12), [this, pButton] {
              m_app.Check(pButton->openPopup == nullptr, "the popup closed");
              m_app.Check(Text(pButton->GetDate()) == "2024-06-12 00:00", "the button's date is " + Text(pButton->GetDate()));
+         })});
+}
+
+TEST_F(PlannerInTheLoopTest, ADayInATornOffCalendarPopupRunsItsCommandAndDatesTheButton)
+{
+    CZUDPCalendarMenuButton* pButton = AddCalendarButton(kTearOffId);
+    // The popup's tear-off caption pressed and dragged away from it: a
+    // calendar bar of the command floats where the mouse let go.
+    Steps tearOff = {
+        [this, pButton] {
+            CZUDPPopupMenu* pPopup = pButton->openPopup;
+            m_app.Check(pPopup != nullptr && !pPopup->m_rectTearOffCaption.IsRectEmpty(),
+                        "the popup shows its tear-off caption");
+            if (pPopup != nullptr)
+                PostPress(pPopup->GetSafeHwnd(), pPopup->m_rectTearOffCaption.CenterPoint());
+        },
+        [this] {
+            CPoint away(400, 300);
+            PostMouse(WM_MOUSEMOVE, MK_LBUTTON, m_frame.GetSafeHwnd(), away);
+            PostMouse(WM_MOUSEMOVE, MK_LBUTTON, m_frame.GetSafeHwnd(), away + CPoint(10, 10));
+            PostRelease(m_frame.GetSafeHwnd(), away + CPoint(10, 10));
+        },
+        [this, pButton] {
+            m_app.Check(pButton->openPopup == nullptr, "the popup went with the tear-off");
+            m_app.Check(FindFloatingCalendarBar(kDateCommand) != nullptr, "a calendar bar of the command floats");
+            if (CZUDPCalendarBar* pBar = FindFloatingCalendarBar(kDateCommand))
+                pBar->GetCalendar().SetFirstMonth(2024, 5, TRUE);
+        },
+    };
+    auto floatingCalendar = [this]() -> CZUDPCalendar* {
+        CZUDPCalendarBar* pBar = FindFloatingCalendarBar(kDateCommand);
+        m_app.Check(pBar != nullptr, "the torn-off bar floats");
+        return pBar != nullptr ? &pBar->GetCalendar() : nullptr;
+    };
+    Run({OpenPopup(pButton), tearOff, ClickDay(floatingCalendar, Date(2024, 5, 21), [this, pButton] {
+             m_app.Check(Text(pButton->GetDate()) == "2024-05-21 00:00", "the button's date is " + Text(pButton->GetDate()));
          })});
 }
 
