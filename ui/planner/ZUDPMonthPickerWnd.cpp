@@ -102,7 +102,10 @@ int CZUDPMonthPickerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     const int height = nRows * m_nRowHeight + 2;
     SetWindowPos(nullptr, lpCreateStruct->x - width / 2, lpCreateStruct->y - height / 2, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(SW_SHOWNA);
+    // Shown active: the keyboard comes to the list, so that Escape reaches
+    // it (the calendar keeps no focus meanwhile; its month-list flag keeps
+    // a popup calendar open).
+    ShowWindow(SW_SHOW);
     SetTimer(m_nTimerID, UINT(m_nScrollInterval));
     return 0;
 }

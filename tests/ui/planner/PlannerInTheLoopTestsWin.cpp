@@ -1,7 +1,8 @@
 // The calendar in a program's own loop (CWinApp::Run), driven by what a
-// person's mouse posts, with the loop's idle passes between the steps: a
-// day clicked in a calendar bar (a calendar button's popup, that popup
-// torn off, a bar docked in the frame) runs the bar's command.
+// person's mouse and keys post, with the loop's idle passes between the
+// steps: a day clicked in a calendar bar (a calendar button's popup, that
+// popup torn off, a bar docked in the frame) runs the bar's command; the
+// month list closes on Escape.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,6 +67,9 @@ void PostMouse(UINT message, WPARAM keys, HWND hWnd, CPoint client)
 }
 void PostPress(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
 void PostRelease(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
+
+// A key pressed and let go where the keyboard goes: the focus window.
+void PostKeyToFocus(UINT key) { trovtest::PostKeyPress(::GetFocus(), key); }
 
 // The point in the middle of a calendar's caption of its first month.
 CPoint CaptionPoint(const CZUDPCalendar& calendar)
@@ -271,5 +275,61 @@ TEST_F(PlannerInTheLoopTest, ADayInACalendarBarDockedInTheFrameRunsTheBarsComman
         m_app.Check(Text(bar.GetCalendar().GetDate()) == "2024-05-21 00:00", "the day is selected");
     })});
     bar.DestroyWindow();
+}
+
+// ---- the month list and Escape --------------------------------------------------------------------
+
+TEST_F(PlannerInTheLoopTest, EscapeClosesTheMonthListOfACalendarInAFrame)
+{
+    CZUDPCalendar calendar;
+    ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 250), &m_frame, 5));
+    calendar.SetFirstMonth(2024, 5, FALSE);
+    Run({{
+        [&] { PostPress(calendar.GetSafeHwnd(), CaptionPoint(calendar)); },
+        [&] {
+            m_app.Check(calendar.GetMonthList() != nullptr, "a press on the caption opened the month list");
+            PostKeyToFocus(VK_ESCAPE);
+        },
+        [&] {
+            m_app.Check(calendar.GetMonthList() == nullptr, "Escape closed the month list");
+            m_app.Check(calendar.GetFirstMonth() == 5 && !calendar.IsMonthListOpen(), "May is still shown");
+        },
+    }});
+    calendar.DestroyWindow();
+}
+
+TEST_F(PlannerInTheLoopTest, EscapeClosesThePopupCalendarsMonthListFirstAndThenThePopup)
+{
+    CZUDPDateTimeCtrl control;
+    ASSERT_TRUE(control.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(300, 20, 420, 42), &m_frame, 33));
+    control.SetDate(double(Date(2024, 5, 3, 9, 15, 0)));
+    CZUDPCalendar* pPopup = nullptr;
+    HWND hPopup = nullptr;
+    Run({{
+        [&] {
+            pPopup = new CZUDPCalendar;   // deletes itself with its window
+            pPopup->SetFirstMonth(2024, 5, FALSE);
+            m_app.Check(pPopup->Create(WS_POPUP, CRect(0, 0, 0, 0), &control, 0) != FALSE, "the popup calendar opened");
+            control.m_pPopup = pPopup;
+            hPopup = pPopup->GetSafeHwnd();
+            PostPress(hPopup, CaptionPoint(*pPopup));
+        },
+        [&] {
+            m_app.Check(::IsWindow(hPopup) && pPopup->GetMonthList() != nullptr, "the month list opened");
+            PostKeyToFocus(VK_ESCAPE);
+        },
+        [&] {
+            m_app.Check(::IsWindow(hPopup) != FALSE, "Escape in the month list leaves the popup calendar open");
+            m_app.Check(!::IsWindow(hPopup) || pPopup->GetMonthList() == nullptr, "Escape closed the month list");
+            PostKeyToFocus(VK_ESCAPE);
+        },
+        [&] {
+            m_app.Check(!::IsWindow(hPopup), "a second Escape closes the popup calendar");
+            m_app.Check(Text(COleDateTime(control.GetDate())) == "2024-05-03 09:15", "the control's date stays");
+        },
+    }});
+    if (::IsWindow(hPopup))
+        ::DestroyWindow(hPopup);
+    control.DestroyWindow();
 }
 
