@@ -1,8 +1,9 @@
-// The calendar in a program's own loop (CWinApp::Run), driven by what a
-// person's mouse and keys post, with the loop's idle passes between the
-// steps: a day clicked in a calendar bar (a calendar button's popup, that
-// popup torn off, a bar docked in the frame) runs the bar's command; the
-// month list closes on Escape.
+// The calendar and the month view in a program's own loop (CWinApp::Run),
+// driven by what a person's mouse and keys post, with the loop's idle
+// passes between the steps: a day clicked in a calendar bar (a calendar
+// button's popup, that popup torn off, a bar docked in the frame) runs the
+// bar's command; the month list closes on Escape; the month view follows
+// keys, the wheel, its scroll bar and clicks on its captions.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -333,3 +334,75 @@ TEST_F(PlannerInTheLoopTest, EscapeClosesThePopupCalendarsMonthListFirstAndThenT
     control.DestroyWindow();
 }
 
+// ---- the month view -------------------------------------------------------------------------------
+
+TEST_F(PlannerInTheLoopTest, TheMonthViewFollowsKeysTheWheelItsScrollBarAndCaptionClicks)
+{
+    CZUDPPlannerManagerCtrl planner;
+    ASSERT_TRUE(planner.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 460), &m_frame, 7));
+    planner.SetDrawFlags(planner.GetDrawFlags() | ZUDP_PLANNER_DRAW_VIEW_WEEK_BAR);
+    auto view = [&planner] { return planner.GetCurrentView(); };
+    auto showMay = [&] {
+        planner.SetType(ZUDP_PLANNER_TYPE_MONTH, FALSE);
+        planner.SetDate(Date(2024, 5, 8), TRUE);
+        planner.SetFocus();
+    };
+    auto week = COleDateTimeSpan(7.0);
+    auto date = std::make_shared<COleDateTime>();
+    struct Input {
+        const char* name;
+        std::function<void()> post;
+        std::function<void()> check;
+    };
+    const std::vector<Input> inputs = {
+        {"Down", [] { PostKeyToFocus(VK_DOWN); },
+         [&] { m_app.Check(view()->GetDate() == *date + week, "Down: " + Text(view()->GetDate())); }},
+        {"Page Down", [] { PostKeyToFocus(VK_NEXT); },
+         [&] { m_app.Check(view()->GetDate() == *date + COleDateTimeSpan(35.0), "Page Down: " + Text(view()->GetDate())); }},
+        {"the wheel turned towards the user",
+         [] { ::PostMessageA(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(300, 300)); },
+         [&] { m_app.Check(view()->GetDate() == *date + week, "wheel: " + Text(view()->GetDate())); }},
+        {"the scroll bar's down arrow",
+         [&] {
+             CScrollBar* pBar = planner.GetScrollBarCtrl(SB_VERT);
+             CRect rect;
+             pBar->GetClientRect(rect);
+             const CPoint arrow(rect.CenterPoint().x, rect.bottom - 3);
+             PostPress(pBar->GetSafeHwnd(), arrow);
+             PostRelease(pBar->GetSafeHwnd(), arrow);
+         },
+         [&] { m_app.Check(view()->GetDate() == *date + week, "scroll arrow: " + Text(view()->GetDate())); }},
+        {"a click on a day's caption",
+         [&] {
+             const CRect day = view()->GetDayRects()[11];
+             const CPoint caption(day.left + 4, day.top + view()->GetRowHeight() / 2);
+             PostPress(planner.GetSafeHwnd(), caption);
+             PostRelease(planner.GetSafeHwnd(), caption);
+         },
+         [&] {
+             m_app.Check(planner.GetType() == ZUDP_PLANNER_TYPE_DAY, "a day caption shows the day view");
+         }},
+        {"a click on a week's caption",
+         [&] {
+             auto* pMonth = static_cast<CZUDPPlannerViewMonth*>(view());
+             const CRect bar = pMonth->GetWeekBarRects()[2];
+             *date = view()->GetDateStart() + COleDateTimeSpan(14.0);
+             PostPress(planner.GetSafeHwnd(), CPoint(bar.left + 2, bar.top + 2));
+             PostRelease(planner.GetSafeHwnd(), CPoint(bar.left + 2, bar.top + 2));
+         },
+         [&] {
+             m_app.Check(view()->GetDateStart() == *date, "a week caption shows that week: " + Text(view()->GetDateStart()));
+         }},
+    };
+    Steps steps;
+    for (const Input& input : inputs) {
+        steps.push_back([&, input] {
+            showMay();
+            *date = view()->GetDate();
+            input.post();
+        });
+        steps.push_back([input] { input.check(); });
+    }
+    Run({steps});
+    planner.DestroyWindow();
+}
