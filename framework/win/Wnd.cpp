@@ -564,13 +564,29 @@ BOOL CWnd::DestroyWindow()
 // and lets the object clean up (or delete itself) in PostNcDestroy.
 void CWnd::OnNcDestroy() { NcDestroyCleanup(TRUE); }
 
+namespace {
+
+// A quit is waiting in the thread's queue: one the program posted itself
+// (PostQuitMessage in its main window's OnDestroy, say).  Only the posted
+// messages are looked at, so no message sent from another thread is
+// handled here.
+bool QuitPending()
+{
+    MSG msg;
+    return ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE | PM_QS_POSTMESSAGE) != FALSE;
+}
+
+} // namespace
+
 void CWnd::NcDestroyCleanup(BOOL bCallDefault)
 {
     CWinThread* pThread = AfxGetThread();
     if (pThread != nullptr && pThread->m_pMainWnd == this) {
         // The thread's main window is gone: its message loop ends (Run
-        // returns ExitInstance's code), as every program expects.
-        ::PostQuitMessage(0);
+        // returns ExitInstance's code), as every program expects; with the
+        // program's own quit code when it posted one already.
+        if (!QuitPending())
+            ::PostQuitMessage(0);
         pThread->m_pMainWnd = nullptr;
     }
     HWND hWnd = m_hWnd;
@@ -930,7 +946,8 @@ int CWnd::RunModalLoop(DWORD dwFlags)
         // Pump until the queue is empty again.
         do {
             if (!AfxPumpMessage()) {
-                ::PostQuitMessage(0);
+                // The quit ends the loops around this one too, with its code.
+                ::PostQuitMessage(int(pMsg->wParam));
                 m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 return -1;
             }

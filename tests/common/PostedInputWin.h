@@ -50,6 +50,16 @@ inline void PostKeyPress(HWND target, UINT key)
     ::PostMessageA(target, WM_KEYUP, key, (LPARAM)0xC0000001);
 }
 
+// A key pressed with Alt held (Alt+F4, say), as the system posts it to the
+// active window: WM_SYSKEYDOWN with the context bit, which the window's
+// default procedure turns into its system command.
+inline void PostAltKeyPress(HWND target, UINT key)
+{
+    const LPARAM altDown = LPARAM(1) | (LPARAM(KF_ALTDOWN) << 16);
+    ::PostMessageA(target, WM_SYSKEYDOWN, VK_MENU, altDown);
+    ::PostMessageA(target, WM_SYSKEYDOWN, key, altDown | (LPARAM(::MapVirtualKeyA(key, 0)) << 16));
+}
+
 // A left click at a point of the window's client area.
 inline void PostClickAt(HWND target, POINT client)
 {

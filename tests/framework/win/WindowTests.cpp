@@ -2,6 +2,7 @@
 // at creation (class procedure and creation hook), handle maps, reflection,
 // self-deleting objects and exceptions that escape handlers.
 #include "framework/win/WinApp.h"
+#include "framework/win/FrameWnd.h"
 #include "framework/win/ListCtrl.h"
 #include "framework/win/DC.h"
 #include "framework/win/Menu.h"
@@ -9,14 +10,17 @@
 #include "framework/win/ThreadState.h"
 #include "framework/Exceptions.h"
 #include "framework/win/HandlerFailure.h"
+#include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using trovtest::InitFrameworkForTests;
@@ -1078,6 +1082,140 @@ TEST(ApplicationTest, RunPumpsThroughThePreTranslateChainAndIdles)
 
     app.m_pMainWnd = nullptr;
     main.DestroyWindow();
+}
+
+// A program's main frame: its OnDestroy posts the program's own quit code
+// (none when it is negative), and a command opens a modal dialog during
+// which a timer of the program's posts its quit code.
+const UINT ID_TEST_OPEN_DIALOG = 0xE7F0;
+
+class CQuittingFrame : public CFrameWnd {
+public:
+    int quitCode = -1;
+    INT_PTR dialogAnswer = 0;
+
+protected:
+    void OnDestroy()
+    {
+        CWnd::OnDestroy();
+        if (quitCode >= 0)
+            ::PostQuitMessage(quitCode);
+    }
+    void OnOpenDialog()
+    {
+        trovtest::CEmptyTemplateDialog dlg(WS_POPUP | WS_CAPTION | DS_MODALFRAME);
+        dlg.m_pParentWnd = this;
+        ::SetTimer(nullptr, 0, 1, QuitWithTheProgramsCode);
+        dialogAnswer = dlg.DoModal();
+    }
+    static void CALLBACK QuitWithTheProgramsCode(HWND, UINT, UINT_PTR nTimer, DWORD)
+    {
+        ::KillTimer(nullptr, nTimer);
+        ::PostQuitMessage(7);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CQuittingFrame, CFrameWnd)
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_TEST_OPEN_DIALOG, &CQuittingFrame::OnOpenDialog)
+END_MESSAGE_MAP()
+
+// Ends a loop that its events failed to end, so that the test fails
+// instead of hanging.
+constexpr int kLoopStillRunning = -99;
+void CALLBACK EndAStuckLoop(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(kLoopStillRunning); }
+
+// What a thread's loop answered, and whether its frame went and no quit
+// was left behind.
+struct LoopEnd {
+    int answer = kLoopStillRunning;
+    bool frameGone = false;
+    bool mainWndCleared = false;
+    bool quitLeft = false;
+};
+
+// On the calling thread: the frame becomes the main window of the loop's
+// thread object, the input is posted, and the object's loop runs.
+LoopEnd RunUntilTheLoopEnds(CWinThread& loop, CQuittingFrame& frame, void (*post)(HWND))
+{
+    LoopEnd end;
+    if (!frame.Create(nullptr, "program", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)))
+        return end;
+    frame.ShowWindow(SW_SHOW);
+    loop.m_pMainWnd = &frame;
+    const HWND hWndFrame = frame.GetSafeHwnd();
+    post(hWndFrame);
+    const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndAStuckLoop);
+    end.answer = loop.Run();
+    ::KillTimer(nullptr, nGuard);
+    end.frameGone = !::IsWindow(hWndFrame);
+    end.mainWndCleared = loop.m_pMainWnd == nullptr;
+    MSG msg;
+    end.quitLeft = ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    loop.m_pMainWnd = nullptr;
+    if (::IsWindow(hWndFrame))
+        frame.DestroyWindow();
+    return end;
+}
+
+void PostAltF4(HWND hWnd) { trovtest::PostAltKeyPress(hWnd, VK_F4); }
+
+// The user closes the program's main frame (Alt+F4 through the loop): the
+// loop of the thread whose object has the frame as its main window ends,
+// the application object's on the program's main thread or a CWinThread's
+// on a thread of the program's own, and it answers the quit code the
+// program posted in the frame's OnDestroy, or 0 when it posted none.
+TEST(ApplicationTest, ClosingTheMainFrameEndsItsThreadsLoopWithTheProgramsOwnCode)
+{
+    InitFrameworkForTests();
+    const struct {
+        const char* loop;
+        bool onAThreadOfItsOwn;
+        int programsQuit;
+        int answer;
+    } cases[] = {{"the application object", false, -1, 0},
+                 {"the application object", false, 7, 7},
+                 {"a CWinThread on a thread of its own", true, -1, 0},
+                 {"a CWinThread on a thread of its own", true, 7, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.loop << ", the program's quit code " << c.programsQuit);
+        LoopEnd end;
+        if (c.onAThreadOfItsOwn) {
+            std::thread worker([&] {
+                CWinThread loop;
+                CQuittingFrame frame;
+                frame.quitCode = c.programsQuit;
+                end = RunUntilTheLoopEnds(loop, frame, PostAltF4);
+            });
+            worker.join();
+        } else {
+            CWinApp app("Loop end test");
+            CQuittingFrame frame;
+            frame.quitCode = c.programsQuit;
+            end = RunUntilTheLoopEnds(app, frame, PostAltF4);
+        }
+        EXPECT_EQ(c.answer, end.answer) << (end.answer == kLoopStillRunning ? "the loop did not end" : "");
+        EXPECT_TRUE(end.frameGone);
+        EXPECT_TRUE(end.mainWndCleared);
+        EXPECT_FALSE(end.quitLeft) << "a quit left for a later loop";
+    }
+}
+
+// A quit the program posts while a modal dialog of its runs (a timer of
+// its own, during a dialog a command opened) ends the dialog, which answers
+// -1, and then the application's loop, which answers the program's code.
+TEST(ApplicationTest, AQuitPostedDuringAModalDialogEndsTheApplicationsLoopWithItsCode)
+{
+    InitFrameworkForTests();
+    CWinApp app("Loop end test");
+    CQuittingFrame frame;
+    const LoopEnd end = RunUntilTheLoopEnds(app, frame, [](HWND hWnd) {
+        ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(ID_TEST_OPEN_DIALOG, 0), 0);
+    });
+    EXPECT_EQ(-1, frame.dialogAnswer) << "the dialog did not end on the quit";
+    EXPECT_EQ(7, end.answer) << (end.answer == kLoopStillRunning ? "the loop did not end" : "");
+    EXPECT_FALSE(end.quitLeft);
 }
 
 TEST(ApplicationTest, AnApplicationWhoseInitInstanceFailsEndsThroughExitInstance)
