@@ -51,6 +51,115 @@ volatile LONG g_netChecksClosed = 0;
 
 bool InProgramImage(ULONG_PTR address) { return g_netImage.Holds(address); }
 
+// The DLLs of the program's own: those it loads from its own folder (the
+// modules the test programs load, built beside them).  A fault in their
+// code is the program's, also inside their DllMain or TLS callbacks, where
+// the system's loader calls them inside a guarded block of its own and
+// swallows what faults there (at FreeLibrary, at the process's end).  The
+// loader's notifications keep the table, under the loader's lock; the
+// net's handler reads it without a lock: a slot counts while its begin is
+// not 0, which is set last and cleared first.
+struct OwnModule {
+    volatile ULONG_PTR begin = 0;
+    ULONG_PTR end = 0;
+    ULONG_PTR linkedBase = 0;
+    char name[sizeof(CaughtCrash::module)] = "";
+};
+OwnModule g_ownModules[16];
+wchar_t g_programFolder[MAX_PATH] = L"";   // with its last backslash
+std::size_t g_programFolderLength = 0;
+
+const OwnModule* OwnModuleHolding(ULONG_PTR address)
+{
+    for (const OwnModule& module : g_ownModules) {
+        const ULONG_PTR begin = module.begin;
+        if (begin != 0 && address >= begin && address < module.end)
+            return &module;
+    }
+    return nullptr;
+}
+
+// The program's code: its image, or a DLL of its own.
+bool InOwnCode(ULONG_PTR address) { return InProgramImage(address) || OwnModuleHolding(address) != nullptr; }
+
+wchar_t FoldedCase(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c == L'/' ? L'\\' : c; }
+
+// The layout of the loader's notification (ntdll's LdrRegisterDllNotification).
+struct LoaderText {
+    USHORT length;   // in bytes
+    USHORT maximumLength;
+    const wchar_t* buffer;
+};
+struct LoaderNotice {
+    ULONG flags;
+    const LoaderText* fullName;
+    const LoaderText* baseName;
+    void* base;
+    ULONG size;
+};
+constexpr ULONG kModuleLoaded = 1;
+constexpr ULONG kModuleUnloaded = 2;
+
+void CALLBACK NoteOwnModule(ULONG reason, const LoaderNotice* notice, void*)
+{
+    if (notice == nullptr || notice->fullName == nullptr || notice->fullName->buffer == nullptr)
+        return;
+    const ULONG_PTR base = reinterpret_cast<ULONG_PTR>(notice->base);
+    if (reason == kModuleUnloaded) {
+        for (OwnModule& module : g_ownModules)
+            if (module.begin == base)
+                module.begin = 0;
+        return;
+    }
+    if (reason != kModuleLoaded || g_programFolderLength == 0)
+        return;
+    const LoaderText& path = *notice->fullName;
+    const std::size_t length = path.length / sizeof(wchar_t);
+    if (length <= g_programFolderLength)
+        return;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i < g_programFolderLength ? FoldedCase(path.buffer[i]) != g_programFolder[i]
+                                      : FoldedCase(path.buffer[i]) == L'\\')
+            return;   // not in the program's folder itself
+    }
+    for (OwnModule& module : g_ownModules) {
+        if (module.begin != 0)
+            continue;
+        const ModuleImage image = ImageOf(static_cast<HMODULE>(notice->base));
+        module.end = image.end;
+        module.linkedBase = image.linkedBase;
+        std::size_t n = 0;
+        for (std::size_t i = g_programFolderLength; i < length && n + 1 < sizeof module.name; ++i)
+            module.name[n++] = path.buffer[i] < 0x80 ? char(path.buffer[i]) : '?';
+        module.name[n] = '\0';
+        module.begin = image.begin;
+        return;
+    }
+}
+
+void WatchOwnModules()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    std::size_t folder = 0;
+    for (DWORD i = 0; i < length; ++i) {
+        g_programFolder[i] = FoldedCase(path[i]);
+        if (g_programFolder[i] == L'\\')
+            folder = i + 1;
+    }
+    g_programFolder[folder] = L'\0';
+    g_programFolderLength = folder;
+    using Callback = void(CALLBACK*)(ULONG, const LoaderNotice*, void*);
+    using Register = LONG(NTAPI*)(ULONG, Callback, void*, void**);
+    auto doRegister = reinterpret_cast<Register>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "LdrRegisterDllNotification")));
+    static void* cookie = nullptr;
+    if (doRegister != nullptr)
+        doRegister(0, NoteOwnModule, nullptr, &cookie);
+}
+
 bool InRuntime(ULONG_PTR address)
 {
     for (const ModuleImage& runtime : g_netRuntimes)
@@ -188,6 +297,9 @@ void FormatCrash(const CaughtCrash& crash, char* text, std::size_t size)
     else if (crash.caller != nullptr)
         std::snprintf(where, sizeof where, " in a function called from the program at %p (addr2line 0x%llx)",
                       crash.caller, static_cast<unsigned long long>(LinkedAddress(ULONG_PTR(crash.caller))));
+    else if (crash.module[0] != '\0')
+        std::snprintf(where, sizeof where, " in the program's %s (addr2line 0x%llx)", crash.module,
+                      static_cast<unsigned long long>(crash.fileAddress));
     else if (crash.fileAddress != 0)
         std::snprintf(where, sizeof where, " (addr2line 0x%llx)", static_cast<unsigned long long>(crash.fileAddress));
     char callers[8 * 20 + 16] = "";
@@ -368,7 +480,7 @@ FaultPath PathAbove(const CONTEXT& context)
             return path;
         // The program's frame, or the dispatcher's, is reached: a guarded
         // block between it and the fault handles the exception first.
-        const bool program = InProgramImage(ULONG_PTR(walk.Rip));
+        const bool program = InOwnCode(ULONG_PTR(walk.Rip));
         if (!program && !g_callbackDispatcher.Holds(ULONG_PTR(walk.Rip)))
             continue;
         if (ChainedHandlerBetween(ULONG_PTR(context.Rsp), ULONG_PTR(walk.Rsp), stack))
@@ -396,7 +508,7 @@ FaultPath PathOf(const EXCEPTION_RECORD& record, const CONTEXT& context)
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
     if (InRuntime(address)) {
         const ULONG_PTR caller = ReturnAddressOf(context);
-        if (InProgramImage(caller)) {
+        if (InOwnCode(caller)) {
             FaultPath path;
             path.programCaller = caller;
             return path;
@@ -469,7 +581,7 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
         return EXCEPTION_CONTINUE_SEARCH;
     const ULONG_PTR address = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
     FaultPath path;
-    if (!CountsAnywhere(record.ExceptionCode) && !InProgramImage(address)) {
+    if (!CountsAnywhere(record.ExceptionCode) && !InOwnCode(address)) {
         path = PathOf(record, *pInfo->ContextRecord);
         if (path.programCaller == 0 && !path.swallowed)
             return EXCEPTION_CONTINUE_SEARCH;   // the system's own, handled by it
@@ -485,6 +597,10 @@ LONG RecordFault(EXCEPTION_POINTERS* pInfo)
     crash.caller = reinterpret_cast<const void*>(path.programCaller);
     crash.swallowedBySystem = path.swallowed;
     crash.fileAddress = LinkedAddress(address);
+    if (const OwnModule* module = OwnModuleHolding(address)) {
+        crash.fileAddress = address - module->begin + module->linkedBase;
+        std::memcpy(crash.module, module->name, sizeof crash.module);
+    }
     crash.threadId = ::GetCurrentThreadId();
     CollectProgramFrames(*pInfo->ContextRecord, crash.callers, sizeof crash.callers / sizeof crash.callers[0]);
     PublishCatch(crash);
@@ -567,6 +683,7 @@ void InstallCrashNet()
     g_netRuntimes[0] = ImageOf(::GetModuleHandleA("msvcrt.dll"));
     g_netRuntimes[1] = ImageOf(::GetModuleHandleA("ucrtbase.dll"));
     g_callbackDispatcher = CallbackDispatcherOf(::GetModuleHandleA("ntdll.dll"));
+    WatchOwnModules();
     TurnOffCallbackFilter();
     ::AddVectoredExceptionHandler(1, RecordCrash);
     ::SetUnhandledExceptionFilter(EndCrashedProgram);

@@ -10,7 +10,10 @@
 //    Windows does the same unless the process opts out).  The net opts out
 //    where the system offers it and records every such exception
 //    first-chance when it is raised
-//     - in the program's own code;
+//     - in the program's own code, or in the code of a DLL of its own (one
+//       loaded from the program's folder), also inside the DLL's DllMain
+//       or TLS callbacks, which the system's loader calls inside a guarded
+//       block of its own and so swallows what faults there;
 //     - in a C runtime function the program's code called directly (strlen
 //       of a bad pointer);
 //     - in a system function the program's code called, directly or through
@@ -74,6 +77,7 @@ struct CaughtCrash {
     const void* caller = nullptr;   // raised outside the program: the program's call it is blamed on
     bool swallowedBySystem = false; // raised in the system's code under its callback dispatcher, no program frame between
     ULONG_PTR fileAddress = 0;      // the program's address as the linker placed it (for addr2line)
+    char module[48] = "";           // raised in a DLL of the program's own: its file name (fileAddress is the DLL's)
     ULONG_PTR callers[8] = {};      // the program's frames above it, as the linker placed them (for addr2line)
     DWORD threadId = 0;
     unsigned count = 0;             // how many were caught (the first is described)

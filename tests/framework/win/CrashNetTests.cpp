@@ -12,12 +12,14 @@
 // which it handles itself, and a handler failure the test expects must not.
 // Damage as the program ends, after its last test (a worker's stack
 // overflow, a fault in a thread-detach callback or in a per-thread object
-// that such a callback ends), must end the run with its code.  Three probes
-// are run by ctest entries of their own instead, for only the runner's
-// watch of the error output sees them: a C++ exception the system swallows
-// (framework_SwallowedExceptionWatch), and a crashed program's line and a
-// line of the net in a run that ends with 0 (framework_CrashLineWatch,
-// framework_NetLineWatch).
+// that such a callback ends), must end the run with its code.  A fault in a
+// DLL's own DllMain or TLS callback, which the system's loader swallows,
+// fails the probe that unloads it, or ends the run as the process ends.
+// Three probes are run by ctest entries of their own instead, for only the
+// runner's watch of the error output sees them: a C++ exception the system
+// swallows (framework_SwallowedExceptionWatch), and a crashed program's
+// line and a line of the net in a run that ends with 0
+// (framework_CrashLineWatch, framework_NetLineWatch).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -577,6 +579,34 @@ TEST(CrashNetProbe, DISABLED_PerThreadObjectFaultingAtItsEndAfterTheLastTest)
     std::atexit(StartALateThreadAndWaitForIt);
 }
 
+namespace {
+
+HMODULE LoadTheFaultingModule(int faultAt)
+{
+    HMODULE module = ::LoadLibraryA("trov_faulting_module.dll");
+    auto arm = reinterpret_cast<void (*)(int)>(reinterpret_cast<void*>(::GetProcAddress(module, "FaultAtDetach")));
+    if (arm != nullptr)
+        arm(faultAt);
+    return arm != nullptr ? module : nullptr;
+}
+
+} // namespace
+
+// A module of the program's own whose DllMain faults as the test unloads
+// it, and one whose TLS callback faults as the process ends (the system's
+// loader swallows both).
+TEST(CrashNetProbe, DISABLED_FaultInADllsDllMainAtFreeLibrary)
+{
+    HMODULE module = LoadTheFaultingModule(1);
+    ASSERT_NE(module, nullptr);
+    ::FreeLibrary(module);
+}
+
+TEST(CrashNetProbe, DISABLED_FaultInADllsTlsCallbackAsTheProcessEnds)
+{
+    ASSERT_NE(LoadTheFaultingModule(2), nullptr);
+}
+
 TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
 {
     HWND window = MakeProbeWindow("TrovCrashNetProbeBadEnum", HandBadCodeOnDestroyProc<HandedCode::EnumWindowsCallback>);
@@ -874,6 +904,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    DWORD(EXCEPTION_ACCESS_VIOLATION), true},
                       CrashNetCase{"DISABLED_PerThreadObjectFaultingAtItsEndAfterTheLastTest", true,
                                    "test net: access violation C0000005 (writing 0000000000000010)", false,
+                                   DWORD(EXCEPTION_ACCESS_VIOLATION), true},
+                      CrashNetCase{"DISABLED_FaultInADllsDllMainAtFreeLibrary", true,
+                                   "in the program's trov_faulting_module.dll (addr2line 0x"},
+                      CrashNetCase{"DISABLED_FaultInADllsTlsCallbackAsTheProcessEnds", true,
+                                   "in the program's trov_faulting_module.dll (addr2line 0x", false,
                                    DWORD(EXCEPTION_ACCESS_VIOLATION), true},
                       CrashNetCase{"DISABLED_BadEnumCallbackInsideWindowCallback", true, kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadWindowProcedureInsideWindowCallback", true, kBadCodeCalledBySystem},
