@@ -699,6 +699,8 @@ void SetCrashNetActivity(const char* name)
 
 void CloseCrashNetChecks() { ::InterlockedExchange(&g_netChecksClosed, 1); }
 
+bool CrashNetChecksClosed() { return ::InterlockedCompareExchange(&g_netChecksClosed, 0, 0) != 0; }
+
 bool TakeCaughtCrash(CaughtCrash& crash)
 {
     const LONG count = ::InterlockedExchange(&g_netCaughtCount, 0);

@@ -108,6 +108,9 @@ bool TakeCaughtCrash(CaughtCrash& crash);
 // allocator found).  Nothing else would read its record.
 void CloseCrashNetChecks();
 
+// True once the program closed its checks (CloseCrashNetChecks).
+bool CrashNetChecksClosed();
+
 // One line describing a caught crash, for a failure message.
 void DescribeCaughtCrash(const CaughtCrash& crash, char* text, std::size_t size);
 

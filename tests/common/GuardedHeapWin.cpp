@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -439,7 +440,9 @@ char* Duplicate(const char* text, const void* site)
 
 } // namespace
 
-void SweepGuardedHeap()
+namespace {
+
+void Sweep(const char* when)
 {
     Findings findings;
     {
@@ -447,13 +450,13 @@ void SweepGuardedHeap()
         if (g_heap == nullptr)
             return;
         for (BlockHeader* header = g_live.next; header != &g_live; header = header->next) {
-            Finding finding = About(header, Damage::None, "after the unit of work");
+            Finding finding = About(header, Damage::None, when);
             finding.damage = CheckBlock(header, finding.offset, true);
             if (finding.damage != Damage::None)
                 findings.Add(finding);
         }
         for (BlockHeader* header = g_kept.next; header != &g_kept; header = header->next) {
-            Finding finding = About(header, Damage::None, "after the unit of work");
+            Finding finding = About(header, Damage::None, when);
             finding.damage = CheckBlock(header, finding.offset, true);
             if (finding.damage != Damage::None)
                 findings.Add(finding);
@@ -461,6 +464,42 @@ void SweepGuardedHeap()
     }
     Report(findings);
 }
+
+// The last act of a program that closed its crash net's checks (it asked
+// the net for the last time what was caught): the guarded blocks are swept
+// once more and the process's heaps validated, after what runs once that
+// check is made: the functions registered with atexit, and the static
+// objects' destructors, the library's among them.  What it finds ends the
+// program at once (the net's checks are closed), after the net's line,
+// which names the program's end.  A program that never closed its checks
+// ended early, which its runner judges.  Registered with atexit before the
+// program's static objects are made, so it runs after all of them.
+void CheckHeapsAtTheEnd()
+{
+    if (!CrashNetChecksClosed())
+        return;
+    Sweep("at the program's end");
+    HANDLE heap = nullptr;
+    if (!ProcessHeapsValid(&heap)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "a heap of the process (%p) does not validate at the program's end: a write into a freed or "
+                      "foreign block, after the last check (or before it, and reported then)",
+                      static_cast<void*>(heap));
+        RecordHeapFinding(text);
+    }
+}
+
+void RegisterHeapChecksAtTheEnd() { std::atexit(CheckHeapsAtTheEnd); }
+
+} // namespace
+
+// Run by the C runtime's start-up before the static objects' constructors,
+// which register their destructors with atexit after it.
+extern "C" __attribute__((used, section(".CRT$XCB"))) void (*const trov_heap_checks_at_the_end)() =
+    &RegisterHeapChecksAtTheEnd;
+
+void SweepGuardedHeap() { Sweep("after the unit of work"); }
 
 LiveBlockFigures RuntimeHeapBlocks()
 {

@@ -12,8 +12,9 @@
 // which it handles itself, and a handler failure the test expects must not.
 // Damage as the program ends, after its last test (a worker's stack
 // overflow, a fault in a thread-detach callback or in a per-thread object
-// that such a callback ends), must end the run with its code.  A fault in a
-// DLL's own DllMain or TLS callback, which the system's loader swallows,
+// that such a callback ends, a heap damaged by an atexit function or a
+// static object's destructor), must end the run with its code.  A fault in
+// a DLL's own DllMain or TLS callback, which the system's loader swallows,
 // fails the probe that unloads it, or ends the run as the process ends.
 // Three probes are run by ctest entries of their own instead, for only the
 // runner's watch of the error output sees them: a C++ exception the system
@@ -581,6 +582,34 @@ TEST(CrashNetProbe, DISABLED_PerThreadObjectFaultingAtItsEndAfterTheLastTest)
 
 namespace {
 
+// A freed guarded block written by a static object's destructor, when a
+// probe asked for it: the static objects end after main has returned, after
+// the program's last check (the library's own among them).
+std::atomic<bool> g_writeIntoAFreedBlockAtStaticEnd{false};
+
+struct WritingIntoAFreedBlockAtItsEnd {
+    ~WritingIntoAFreedBlockAtItsEnd()
+    {
+        if (!g_writeIntoAFreedBlockAtStaticEnd.load())
+            return;
+        g_damagedBlock = new char[256];
+        delete[] g_damagedBlock;
+        WriteBytes(64, 2);
+    }
+};
+WritingIntoAFreedBlockAtItsEnd s_writingIntoAFreedBlockAtItsEnd;
+
+// Overwrites the two bytes in front of a block of the process's heap: the
+// end of the heap's own header of the block.
+__attribute__((noinline)) void OverwriteAProcessHeapBlocksHeader()
+{
+    auto* block = static_cast<volatile unsigned char*>(::HeapAlloc(::GetProcessHeap(), 0, 64));
+    if (block == nullptr)
+        return;
+    block[-2] = 0;
+    block[-1] = 0;
+}
+
 HMODULE LoadTheFaultingModule(int faultAt)
 {
     HMODULE module = ::LoadLibraryA("trov_faulting_module.dll");
@@ -591,6 +620,16 @@ HMODULE LoadTheFaultingModule(int faultAt)
 }
 
 } // namespace
+
+TEST(CrashNetProbe, DISABLED_ProcessHeapBlockDamagedInAnAtexitFunction)
+{
+    std::atexit(OverwriteAProcessHeapBlocksHeader);
+}
+
+TEST(CrashNetProbe, DISABLED_FreedBlockWrittenByAStaticObjectsDestructor)
+{
+    g_writeIntoAFreedBlockAtStaticEnd = true;
+}
 
 // A module of the program's own whose DllMain faults as the test unloads
 // it, and one whose TLS callback faults as the process ends (the system's
@@ -905,6 +944,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_PerThreadObjectFaultingAtItsEndAfterTheLastTest", true,
                                    "test net: access violation C0000005 (writing 0000000000000010)", false,
                                    DWORD(EXCEPTION_ACCESS_VIOLATION), true},
+                      CrashNetCase{"DISABLED_ProcessHeapBlockDamagedInAnAtexitFunction", true,
+                                   "test net: heap damage: a heap of the process", false,
+                                   DWORD(0xC0000374), true},
+                      CrashNetCase{"DISABLED_FreedBlockWrittenByAStaticObjectsDestructor", true,
+                                   "was written after it was freed (byte 64 changed), found at the program's end",
+                                   false, DWORD(0xC0000374), true},
                       CrashNetCase{"DISABLED_FaultInADllsDllMainAtFreeLibrary", true,
                                    "in the program's trov_faulting_module.dll (addr2line 0x"},
                       CrashNetCase{"DISABLED_FaultInADllsTlsCallbackAsTheProcessEnds", true,
