@@ -1,5 +1,6 @@
 #include "tests/common/CrashNetWin.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -654,6 +655,43 @@ LONG WINAPI EndCrashedProgram(EXCEPTION_POINTERS* pInfo)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// abort(): a failed assertion, std::terminate (an exception out of a
+// thread's function or a destructor), or the program's own call, on any
+// thread and at any time, also in an atexit function after the program's
+// last check.  The C runtime ends the process with 3 and writes nothing;
+// this names the unit of work that was running (or the program's end) and
+// where abort was called from, and ends the process with the same code.
+constexpr UINT kAbortExitCode = 3;
+
+void __cdecl EndAbortedProgram(int)
+{
+    CONTEXT context = {};
+    ::RtlCaptureContext(&context);
+    ULONG_PTR callers[8] = {};
+    CollectProgramFrames(context, callers, sizeof callers / sizeof callers[0]);
+    char frames[8 * 20 + 40] = "";
+    std::size_t used = 0;
+    for (ULONG_PTR frame : callers) {
+        if (frame == 0)
+            break;
+        const int n = std::snprintf(frames + used, sizeof frames - used, "%s0x%llx",
+                                    used == 0 ? "; the program's frames (addr2line) " : " ",
+                                    static_cast<unsigned long long>(frame));
+        if (n < 0 || std::size_t(n) >= sizeof frames - used)
+            break;
+        used += std::size_t(n);
+    }
+    const bool closed = ::InterlockedCompareExchange(&g_netChecksClosed, 0, 0) != 0;
+    char line[640];
+    std::snprintf(line, sizeof line,
+                  "\ntest program crashed%s: abort() was called (a failed assertion, std::terminate or the program's "
+                  "own call), thread %04lx, %s %s%s",
+                  closed ? " after its last check" : "", ::GetCurrentThreadId(), closed ? "during" : "in",
+                  g_netActivity[0] != '\0' ? g_netActivity : "no test (set-up or tear-down)", frames);
+    WriteErrorLine(line);
+    ::TerminateProcess(::GetCurrentProcess(), kAbortExitCode);
+}
+
 // 64-bit Windows swallows exceptions raised inside callbacks unless the
 // process turns the filter off (Windows 7 SP1 and later; absent under Wine,
 // where the vectored handler alone sees them).
@@ -687,6 +725,7 @@ void InstallCrashNet()
     TurnOffCallbackFilter();
     ::AddVectoredExceptionHandler(1, RecordCrash);
     ::SetUnhandledExceptionFilter(EndCrashedProgram);
+    std::signal(SIGABRT, EndAbortedProgram);
 }
 
 void SetCrashNetActivity(const char* name)

@@ -51,7 +51,10 @@
 //    at once with the exception's code, after a line "test program
 //    crashed: ..." that names the unit of work that was running; left to
 //    the system, Wine's debugger may end it with 0, or the program may
-//    return 0 before a worker's fault is acted on.  A stack overflow,
+//    return 0 before a worker's fault is acted on.  So does abort() (a
+//    failed assertion, std::terminate, or the program's own call), with
+//    the C runtime's code 3, after a line "test program crashed: abort()
+//    was called ...".  A stack overflow,
 //    anywhere, and anything caught after the program's last check
 //    (CloseCrashNetChecks below) end it at once too, with the fault's code
 //    after the net's "test net:" line.  What the process's end overtakes

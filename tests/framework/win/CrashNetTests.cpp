@@ -13,14 +13,15 @@
 // Damage as the program ends, after its last test (a worker's stack
 // overflow, a fault in a thread-detach callback or in a per-thread object
 // that such a callback ends, a heap damaged by an atexit function or a
-// static object's destructor), must end the run with its code.  A fault in
-// a DLL's own DllMain or TLS callback, which the system's loader swallows,
-// fails the probe that unloads it, or ends the run as the process ends.
-// Three probes are run by ctest entries of their own instead, for only the
-// runner's watch of the error output sees them: a C++ exception the system
-// swallows (framework_SwallowedExceptionWatch), and a crashed program's
-// line and a line of the net in a run that ends with 0
-// (framework_CrashLineWatch, framework_NetLineWatch).
+// static object's destructor, abort() in an atexit function), must end the
+// run with its code.  A fault in a DLL's own DllMain or TLS callback, which
+// the system's loader swallows, fails the probe that unloads it, or ends
+// the run as the process ends.  Three probes are run by ctest entries of
+// their own instead, for only the runner's watch of the error output sees
+// them: a C++ exception the system swallows
+// (framework_SwallowedExceptionWatch), and a crashed program's line and a
+// line of the net in a run that ends with 0 (framework_CrashLineWatch,
+// framework_NetLineWatch).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -631,6 +632,16 @@ TEST(CrashNetProbe, DISABLED_FreedBlockWrittenByAStaticObjectsDestructor)
     g_writeIntoAFreedBlockAtStaticEnd = true;
 }
 
+TEST(CrashNetProbe, DISABLED_AbortInATestsBody)
+{
+    std::abort();
+}
+
+TEST(CrashNetProbe, DISABLED_AbortInAnAtexitFunction)
+{
+    std::atexit([] { std::abort(); });
+}
+
 // A module of the program's own whose DllMain faults as the test unloads
 // it, and one whose TLS callback faults as the process ends (the system's
 // loader swallows both).
@@ -950,6 +961,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashNetCase{"DISABLED_FreedBlockWrittenByAStaticObjectsDestructor", true,
                                    "was written after it was freed (byte 64 changed), found at the program's end",
                                    false, DWORD(0xC0000374), true},
+                      CrashNetCase{"DISABLED_AbortInATestsBody", true,
+                                   "test program crashed: abort() was called"},
+                      CrashNetCase{"DISABLED_AbortInAnAtexitFunction", true,
+                                   "test program crashed after its last check: abort() was called", false, 3, true},
                       CrashNetCase{"DISABLED_FaultInADllsDllMainAtFreeLibrary", true,
                                    "in the program's trov_faulting_module.dll (addr2line 0x"},
                       CrashNetCase{"DISABLED_FaultInADllsTlsCallbackAsTheProcessEnds", true,
