@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/common/CrashNetWin.h"
@@ -42,6 +43,14 @@ void UseOwnDesktopIfAsked()
 // result printer reports it.
 class CrashNetListener : public ::testing::EmptyTestEventListener {
 public:
+    // The runner names a file that the test framework makes as its run
+    // starts and deletes as it ends (TEST_PREMATURE_EXIT_FILE): a file
+    // left says that the program ended before its tests did
+    // (scripts/wine-run).  The framework has made it by now; a test program
+    // that a test starts (a probe of the net) must neither make it again
+    // nor delete it, so the programs this one starts do not inherit it.
+    void OnTestProgramStart(const ::testing::UnitTest&) override { ::_putenv("TEST_PREMATURE_EXIT_FILE="); }
+
     void OnTestStart(const ::testing::TestInfo& test) override
     {
         const std::string name = std::string(test.test_suite_name()) + "." + test.name();

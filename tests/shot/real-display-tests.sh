@@ -25,7 +25,9 @@ command -v Xvfb >/dev/null || { echo "real display: skipped (no Xvfb)"; exit 77;
 export WINEPREFIX=${TROV_DISPLAY_PREFIX:-$root/build/wineprefix-display}
 # Wine's heap reports and its line for a swallowed exception on: a damaged
 # heap or an exception the system swallowed inside a window callback fails
-# the test that was running (scripts/wine-report-watch).
+# the test that was running (scripts/wine-report-watch), and so does a test
+# program that ends before the end of its test run (scripts/wine-run, which
+# runs each program here as ctest runs the others).
 export WINEDEBUG=${WINEDEBUG:--all,err+heap,warn+heap,err+seh}
 export TROV_TEST_MARKS=1
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -62,8 +64,8 @@ for entry in "${tests[@]}"; do
   if [ ! -x "$exe" ]; then
     echo "real display: $exe is not built"; failed=1; continue
   fi
-  if DISPLAY=":$display" wine "$exe" --gtest_brief=1 "--gtest_filter=$filter" </dev/null 2>&1 |
-       "$root/scripts/wine-report-watch" >"$work/log" &&
+  if DISPLAY=":$display" "$root/scripts/wine-run" "$exe" --gtest_brief=1 "--gtest_filter=$filter" \
+       </dev/null >"$work/log" 2>&1 &&
      ! grep -q 'PASSED  ] 0 tests' "$work/log"; then
     echo "real display: $program $filter: passed"
   else

@@ -16,12 +16,12 @@
 // static object's destructor, abort() in an atexit function), must end the
 // run with its code.  A fault in a DLL's own DllMain or TLS callback, which
 // the system's loader swallows, fails the probe that unloads it, or ends
-// the run as the process ends.  Three probes are run by ctest entries of
-// their own instead, for only the runner's watch of the error output sees
-// them: a C++ exception the system swallows
-// (framework_SwallowedExceptionWatch), and a crashed program's line and a
-// line of the net in a run that ends with 0 (framework_CrashLineWatch,
-// framework_NetLineWatch).
+// the run as the process ends.  Some probes are run by ctest entries of
+// their own instead, for only the runner sees what they do: a C++ exception
+// the system swallows (framework_SwallowedExceptionWatch), a crashed
+// program's line and a line of the net in a run that ends with 0
+// (framework_CrashLineWatch, framework_NetLineWatch), and a run that ends
+// with 0 in the middle of a test (framework_PrematureExitWatch_*).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -620,6 +620,11 @@ HMODULE LoadTheFaultingModule(int faultAt)
     return arm != nullptr ? module : nullptr;
 }
 
+DWORD WINAPI EndTheProcessWithZero(LPVOID)
+{
+    ::ExitProcess(0);
+}
+
 } // namespace
 
 TEST(CrashNetProbe, DISABLED_ProcessHeapBlockDamagedInAnAtexitFunction)
@@ -655,6 +660,27 @@ TEST(CrashNetProbe, DISABLED_FaultInADllsDllMainAtFreeLibrary)
 TEST(CrashNetProbe, DISABLED_FaultInADllsTlsCallbackAsTheProcessEnds)
 {
     ASSERT_NE(LoadTheFaultingModule(2), nullptr);
+}
+
+// Run by ctest entries of their own (framework_PrematureExitWatch_*): the
+// run ends with 0 in the middle of the test, before the end of its test
+// run, which the runner fails on.
+TEST(CrashNetProbe, DISABLED_EndWithZeroByExitProcessOnAWorker)
+{
+    HANDLE worker = ::CreateThread(nullptr, 0, EndTheProcessWithZero, nullptr, 0, nullptr);
+    ASSERT_NE(worker, nullptr);
+    ::WaitForSingleObject(worker, DWORD(trovtest::kEventBoundMs));
+    ::CloseHandle(worker);
+}
+
+TEST(CrashNetProbe, DISABLED_EndWithZeroByUnderscoreExitInATestsBody)
+{
+    _exit(0);
+}
+
+TEST(CrashNetProbe, DISABLED_EndWithZeroByExitInATestsBody)
+{
+    std::exit(0);
 }
 
 TEST(CrashNetProbe, DISABLED_BadEnumCallbackInsideWindowCallback)
