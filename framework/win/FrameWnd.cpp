@@ -141,6 +141,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_SETTINGCHANGE()
+    ON_WM_TIMECHANGE()
     ON_MESSAGE(WM_DISPLAYCHANGE, &CFrameWnd::OnDisplayChange)
 END_MESSAGE_MAP()
 
@@ -156,6 +157,12 @@ void CFrameWnd::OnSysColorChange()
 {
     Default();
     ForwardToDescendantsIfTopLevel(WM_SYSCOLORCHANGE, 0, 0);
+}
+
+void CFrameWnd::OnTimeChange()
+{
+    Default();
+    ForwardToDescendantsIfTopLevel(WM_TIMECHANGE, 0, 0);
 }
 
 void CFrameWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)

@@ -20,6 +20,7 @@
 #include "ui/planner/ZUDPPlannerManagerView.h"
 #include "ui/planner/ZUDPPlannerPrint.h"
 #include "ui/planner/ZUDPPlannerView.h"
+#include "ui/planner/ZUDPPlannerViewDay.h"
 
 using plannertest::Date;
 using plannertest::Text;
@@ -459,4 +460,22 @@ TEST_F(PlannerViewHostTest, TheHostReceivesTheTimeIntervalSelectedWithTheMouse)
     drag(MK_CONTROL);
     EXPECT_EQ(1, ctrl.GetSelectedAppointmentsCount());
     EXPECT_TRUE(intervals().empty());
+}
+
+// The system tells only top-level windows that its clock was set: the
+// frame passes it on, and the day view's clock shows the new time at once
+// instead of a minute later.
+TEST_F(PlannerViewHostTest, TheSystemsClockChangeReachesTheDayViewOfAPlannerInAFrame)
+{
+    COleDateTime now = Date(2024, 5, 15, 10, 0, 0);
+    ScopedSeam<COleDateTime()> clock(g_plannerSeams.now, [&now] { return now; });
+    CRecordingHost& host = MakeHost();
+    auto* day = DYNAMIC_DOWNCAST(CZUDPPlannerViewDay, host.GetManagerCtrl().GetCurrentView());
+    ASSERT_NE(nullptr, day);
+    ASSERT_EQ("2024-05-15 10:00", Text(day->m_dtNow));
+
+    now = Date(2024, 5, 15, 10, 42, 0);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(0, ::SendMessageTimeoutA(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ("2024-05-15 10:42", Text(day->m_dtNow));
 }
