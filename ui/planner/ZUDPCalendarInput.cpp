@@ -334,9 +334,8 @@ DROPEFFECT CZUDPCalendar::OnDragOver(COleDataObject* pDataObject, DWORD dwKeySta
     const CRect old = m_rectDropFrame;
     m_rectDropFrame.SetRectEmpty();
     DROPEFFECT result = DROPEFFECT_NONE;
-    const UINT format = CZUDPPlannerManagerCtrl::GetClipboardFormat();
-    if (m_pPlanner != nullptr && pDataObject != nullptr && format != 0 &&
-        pDataObject->IsDataAvailable(CLIPFORMAT(format)) && !m_pPlanner->IsReadOnly()) {
+    if (m_pPlanner != nullptr && CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(pDataObject) &&
+        !m_pPlanner->IsReadOnly()) {
         int relation = 0;
         CRect cell;
         const COleDateTime day = HitTestDay(point, &relation, cell);

@@ -217,6 +217,10 @@ public:
 
     static UINT GetClipboardFormat() { return s_nClipboardFormat; }
     static LPCSTR GetClipboardFormatName() { return "ZUDPPlannerManagerClpFmt"; }
+    // Whether the data object offers the planner's stream in a medium a
+    // drop can read: a memory block, or a stream (another program may
+    // hand over its data either way).
+    static BOOL IsPlannerDataAvailable(COleDataObject* pDataObject);
     // The stream of the copyable appointments of the array; pWritten
     // receives exactly those written.  FALSE when none is.
     static BOOL SaveAppointmentsToArchive(CArchive& ar, CZUDPAppointmentArray& apps,

@@ -50,13 +50,14 @@ BOOL CZUDPPlannerDropTarget::RegisterOwner(CWnd* pOwner)
     return pOwner != nullptr && Register(pOwner);
 }
 
-namespace {
-BOOL OffersPlannerData(COleDataObject* pDataObject)
+BOOL CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(COleDataObject* pDataObject)
 {
-    const UINT format = CZUDPPlannerManagerCtrl::GetClipboardFormat();
-    return pDataObject != nullptr && format != 0 && pDataObject->IsDataAvailable(CLIPFORMAT(format));
+    if (pDataObject == nullptr || s_nClipboardFormat == 0)
+        return FALSE;
+    FORMATETC format = {CLIPFORMAT(s_nClipboardFormat), nullptr, DVASPECT_CONTENT, -1,
+                        TYMED_HGLOBAL | TYMED_ISTREAM};
+    return pDataObject->IsDataAvailable(CLIPFORMAT(s_nClipboardFormat), &format);
 }
-} // namespace
 
 DROPEFFECT CZUDPPlannerDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
@@ -66,7 +67,7 @@ DROPEFFECT CZUDPPlannerDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pData
     m_nScrollCode = 0xFFFF;
     if (m_pOwnerCalendar != nullptr)
         return m_pOwnerCalendar->OnDragEnter(pDataObject, dwKeyState, point);
-    if (!OffersPlannerData(pDataObject) || m_pOwnerCtrl == nullptr)
+    if (!CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(pDataObject) || m_pOwnerCtrl == nullptr)
         return DROPEFFECT_NONE;
     return m_pOwnerCtrl->OnDragEnter(pDataObject, dwKeyState, point);
 }
@@ -76,7 +77,7 @@ DROPEFFECT CZUDPPlannerDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataO
     (void)pWnd;
     if (m_pOwnerCalendar != nullptr)
         return m_pOwnerCalendar->OnDragOver(pDataObject, dwKeyState, point);
-    if (!OffersPlannerData(pDataObject) || m_pOwnerCtrl == nullptr)
+    if (!CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(pDataObject) || m_pOwnerCtrl == nullptr)
         return DROPEFFECT_NONE;
     return m_pOwnerCtrl->OnDragOver(pDataObject, dwKeyState, point);
 }
@@ -94,7 +95,7 @@ DROPEFFECT CZUDPPlannerDropTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObj
             return DROPEFFECT_NONE;
         return pPlanner->GetLastDropEffect();
     }
-    if (!OffersPlannerData(pDataObject) || m_pOwnerCtrl == nullptr)
+    if (!CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(pDataObject) || m_pOwnerCtrl == nullptr)
         return DROPEFFECT_NONE;
     if (!m_pOwnerCtrl->OnDrop(pDataObject, dropDefault, point))
         return DROPEFFECT_NONE;
@@ -343,23 +344,20 @@ BOOL CZUDPPlannerManagerCtrl::ReadDropData(COleDataObject* pDataObject, CZUDPApp
 {
     if (pDataObject == nullptr || s_nClipboardFormat == 0)
         return FALSE;
-    HGLOBAL block = pDataObject->GetGlobalData(CLIPFORMAT(s_nClipboardFormat));
-    if (block == nullptr)
+    // A copy of the stream, bounded by what the source really holds,
+    // whether it came as a memory block or as a stream.
+    CFile* pFile = pDataObject->GetFileData(CLIPFORMAT(s_nClipboardFormat));
+    if (pFile == nullptr)
         return FALSE;
     BOOL loaded = FALSE;
-    const void* data = ::GlobalLock(block);
-    // The stream is read from a copy bounded by the block's real size.
-    const SIZE_T size = data != nullptr ? ::GlobalSize(block) : 0;
-    if (data != nullptr && size <= SIZE_T(0x7FFFFFFF)) {
-        CMemFile file(4096);
-        file.Write(data, UINT(size));
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::load, 4096);
+    try {
+        CArchive ar(pFile, CArchive::load, 4096);
         loaded = LoadAppointmentsFromArchive(ar, apps, nType, place);
+    } catch (CException* e) {
+        e->Delete();
+        loaded = FALSE;
     }
-    if (data != nullptr)
-        ::GlobalUnlock(block);
-    ::GlobalFree(block);
+    delete pFile;
     return loaded;
 }
 

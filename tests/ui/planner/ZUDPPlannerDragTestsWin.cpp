@@ -16,6 +16,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/ui/PlannerTestHelpers.h"
 #include "tests/ui/planner/PlannerPoisonedAppointment.h"
 #include "tests/ui/planner/PlannerTestSupport.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -527,4 +528,140 @@ TEST_F(PlannerDragTest, AnEdgeBandScrollsTheViewAfterTheDelayInsideTheDragLoopAn
     }
     // Cancelled every time: nothing moved.
     EXPECT_EQ(std::vector<std::string>{ "A 2024-05-15 01:00" }, Stored(0));
+}
+
+namespace {
+
+// What another program hands the system's drag loop: its own data object
+// with the planner's stream under the planner format, as a memory block
+// or as a stream, and a drop source that drops when the button goes up.
+class COtherProgramData final : public IDataObject {
+public:
+    COtherProgramData(std::vector<BYTE> bytes, DWORD mediums) : m_bytes(std::move(bytes)), m_mediums(mediums) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (ppv == nullptr)
+            return E_POINTER;
+        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject) ? this : nullptr;
+        if (*ppv == nullptr)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override
+    {
+        const HRESULT offered = QueryGetData(format);
+        if (offered != S_OK)
+            return offered;
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, m_bytes.size());
+        std::memcpy(::GlobalLock(block), m_bytes.data(), m_bytes.size());
+        ::GlobalUnlock(block);
+        *medium = {};
+        if ((format->tymed & m_mediums & TYMED_HGLOBAL) != 0) {
+            medium->tymed = TYMED_HGLOBAL;
+            medium->hGlobal = block;
+            return S_OK;
+        }
+        medium->tymed = TYMED_ISTREAM;
+        return ::CreateStreamOnHGlobal(block, TRUE, &medium->pstm);
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override
+    {
+        if (format == nullptr)
+            return E_INVALIDARG;
+        if (format->cfFormat != CZUDPPlannerManagerCtrl::GetClipboardFormat() || format->dwAspect != DVASPECT_CONTENT)
+            return DV_E_FORMATETC;
+        return (format->tymed & m_mediums) != 0 ? S_OK : DV_E_TYMED;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
+    {
+        if (out != nullptr)
+            out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override
+    {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    std::vector<BYTE> m_bytes;
+    DWORD m_mediums;
+    ULONG m_refs = 1;
+};
+
+class COtherProgramSource final : public IDropSource {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (ppv == nullptr)
+            return E_POINTER;
+        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource) ? this : nullptr;
+        if (*ppv == nullptr)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override
+    {
+        if (escape)
+            return DRAGDROP_S_CANCEL;
+        return (keys & MK_LBUTTON) != 0 ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+} // namespace
+
+// Appointments dragged here from another program come as that program's
+// data object, not as this program's data source: whichever medium it
+// offers the planner's stream in, the drop lands where it is released.
+TEST_F(PlannerDragTest, AppointmentsDraggedFromAnotherProgramLandWhereTheyAreDropped)
+{
+    CZUDPAppointment there;
+    there.SetInterval(Date(2024, 5, 15, 11, 0, 0), Date(2024, 5, 15, 12, 0, 0));
+    there.SetDescription("A");
+    CZUDPAppointmentArray written;
+    written.Add(&there);
+    HGLOBAL block = PlannerClipBlock(written);
+    ASSERT_NE(nullptr, block);
+    const BYTE* start = static_cast<const BYTE*>(::GlobalLock(block));
+    const std::vector<BYTE> bytes(start, start + ::GlobalSize(block));
+    ::GlobalUnlock(block);
+    ::GlobalFree(block);
+
+    struct Case {
+        const char* name;
+        DWORD mediums;
+    };
+    const Case cases[] = {
+        { "a memory block", TYMED_HGLOBAL },
+        { "a stream", TYMED_ISTREAM },
+        { "a memory block or a stream", TYMED_HGLOBAL | TYMED_ISTREAM },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ctrl(1).RemoveAllAppointments(FALSE);
+        m_parents[1].m_received.clear();
+        COtherProgramData data(bytes, c.mediums);
+        COtherProgramSource source;
+        const CPoint to = PointAt(1, Date(2024, 5, 15, 14, 0, 0));
+        m_steps = { Over(1, to), Over(1, to), Over(1, to, 0) };
+        DWORD effect = DROPEFFECT_NONE;
+        EXPECT_EQ(DRAGDROP_S_DROP, g_frameworkSeams.dragLoop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect));
+        EXPECT_EQ(DWORD(DROPEFFECT_MOVE), effect);
+        EXPECT_EQ(std::vector<std::string>{ "A 2024-05-15 14:00" }, Stored(1));
+        EXPECT_EQ(1, m_parents[1].Count(ZUDP_PLANNER_DROP_APPOINTMENTS));
+        EXPECT_EQ(0, Ctrl(1).GetChangeOperation());
+    }
 }
