@@ -314,6 +314,9 @@ public:
     CZUDPAppointmentArray m_DragAppointments;   // the drag storage's query: its occurrences are the view's
     CZUDPAppointmentArray m_DragStored;         // what the drag storage holds (and owns)
     UINT_PTR m_nEditTimer = 0;
+    // The press that is down was the second of a double click: its release
+    // arms no edit delay.
+    bool m_bDoubleClickPress = false;
     HCURSOR m_hHorzResizeCursor = nullptr;   // shared system cursors: never destroyed
     HCURSOR m_hVertResizeCursor = nullptr;
     CZUDPAppointment* m_pCapturedAppointment = nullptr;   // not owned

@@ -55,6 +55,7 @@ bool PlannerWindowGone(HWND hPlanner) { return hPlanner != nullptr && !::IsWindo
 
 BOOL CZUDPPlannerView::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    m_bDoubleClickPress = false;
     const int code = HitTest(point);
     const BOOL onAppointment = code >= ZUDP_PLANNER_HIT_APPOINTMENT && code <= ZUDP_PLANNER_HIT_APPOINTMENT_RIGHT;
     if (!onAppointment && code != ZUDP_PLANNER_HIT_TIMEBAR && code != ZUDP_PLANNER_HIT_CLIENT &&
@@ -147,6 +148,12 @@ BOOL CZUDPPlannerView::OnRButtonDown(UINT nFlags, CPoint point)
 
 BOOL CZUDPPlannerView::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    // The release that ends a double click opens no editor: the double
+    // click is the parent's.
+    if (m_bDoubleClickPress) {
+        m_bDoubleClickPress = false;
+        return TRUE;
+    }
     if (HitTest(point) < ZUDP_PLANNER_HIT_APPOINTMENT || nFlags != 0 || IsReadOnly())
         return TRUE;
     CZUDPAppointment* pApp = GetAppointmentFromPoint(point);
@@ -162,8 +169,10 @@ BOOL CZUDPPlannerView::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     (void)nFlags;
     (void)point;
-    // A double click never opens the editor through the timer.
+    // A double click never opens the editor through the timer, neither the
+    // one its first release armed nor one its own release would arm.
     StopEditTimer();
+    m_bDoubleClickPress = true;
     return FALSE;
 }
 
