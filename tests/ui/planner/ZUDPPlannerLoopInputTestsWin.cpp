@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Seam.h"
+#include "framework/win/CommandIds.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -28,7 +29,7 @@ protected:
     PlannerLoopInputTest()
         : m_locale(plannertest::Locale24()),
           m_clock(g_plannerSeams.now, [] { return Date(2024, 5, 15, 10, 0, 0); }),
-          m_doubleClick(g_plannerSeams.doubleClickTime, [] { return UINT(60); }),
+          m_doubleClick(g_plannerSeams.doubleClickTime, [this] { return m_doubleClickMs; }),
           m_cursor(g_frameworkSeams.cursorPos, [this](POINT* p) {
               *p = m_cursorScreen;
               return TRUE;
@@ -123,6 +124,9 @@ protected:
     CDocument m_document;
     std::unique_ptr<CZUDPPlannerManagerView> m_host;
     POINT m_cursorScreen = {};
+    // A third of it is the edit delay; tests that only select keep the
+    // editor away.
+    UINT m_doubleClickMs = 60000;
     plannertest::ScopedPlannerLocale m_locale;
     ScopedSeam<COleDateTime()> m_clock;
     ScopedSeam<UINT()> m_doubleClick;
@@ -171,6 +175,7 @@ TEST_F(PlannerLoopInputTest, TheDayViewsKeysMoveTheSelectionAndTheShownDay)
 // becomes the description. A double click opens no editor.
 TEST_F(PlannerLoopInputTest, AClickOnTheSelectedAppointmentsTextEditsItAndADoubleClickDoesNot)
 {
+    m_doubleClickMs = 60;
     CZUDPAppointment* app = AddShown(Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 12, 0, 0), "Review");
     const CPoint inText = app->GetTextRect(COleDateTime(0.0)).CenterPoint();
     ASSERT_TRUE(app->IsPointInText(inText));
@@ -194,4 +199,82 @@ TEST_F(PlannerLoopInputTest, AClickOnTheSelectedAppointmentsTextEditsItAndADoubl
     trovtest::PostKeyPress(hEdit, VK_RETURN);
     ASSERT_TRUE(trovtest::PumpUntil([&] { return app->GetEditControl() == nullptr; }));
     EXPECT_STREQ("Retro", app->GetDescription());
+}
+
+// An appointment's bottom edge pulled down with the mouse: the release
+// keeps the new finish, Escape before it puts the old one back.
+TEST_F(PlannerLoopInputTest, ABottomEdgePulledWithTheMouseResizesAndEscapeUndoesIt)
+{
+    struct Case {
+        const char* name;
+        bool escape;
+        const char* finish;
+    };
+    const Case cases[] = {
+        { "released", false, "2024-05-15 12:30" },
+        { "Escape first", true, "2024-05-15 11:00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ctrl().RemoveAllAppointments(TRUE);
+        View().OnScroll(MAKEWORD(0xFF, SB_THUMBPOSITION), 16, TRUE);
+        CZUDPAppointment* app = AddShown(Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 11, 0, 0), "Review");
+        Click(app->GetTextRect(COleDateTime(0.0)).CenterPoint());
+        ASSERT_TRUE(app->IsSelected());
+        const CRect box = app->GetDrawRect(COleDateTime(0.0));
+        CPoint edge(box.CenterPoint().x, box.bottom - 1);
+        for (int y = box.bottom - 3; y <= box.bottom + 1; ++y) {
+            if (View().HitTest(CPoint(edge.x, y)) == ZUDP_PLANNER_HIT_APPOINTMENT_BOTTOM)
+                edge.y = y;
+        }
+        ASSERT_EQ(ZUDP_PLANNER_HIT_APPOINTMENT_BOTTOM, View().HitTest(edge));
+        const CPoint to(edge.x, SlotPoint(Date(2024, 5, 15, 12, 0, 0)).y);
+
+        MoveCursorTo(edge);
+        ::PostMessageA(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge.x, edge.y));
+        trovtest::PumpPending();
+        ASSERT_TRUE(Ctrl().IsCapturing());
+        MoveCursorTo(to);
+        ::PostMessageA(Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        trovtest::PumpPending();
+        EXPECT_EQ("2024-05-15 12:30", Text(app->GetFinish()));
+        if (c.escape)
+            trovtest::PostKeyPress(Hwnd(), VK_ESCAPE);
+        ::PostMessageA(Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        trovtest::PumpPending();
+        EXPECT_FALSE(Ctrl().IsCapturing());
+        CZUDPAppointmentArray stored;
+        Ctrl().GetStorage()->QueryAll(stored);
+        ASSERT_EQ(1, stored.GetSize());
+        EXPECT_EQ(c.finish, Text(stored[0]->GetFinish()));
+    }
+}
+
+// Copy and paste chosen from the frame's menu go to the planner of its
+// active view.
+TEST_F(PlannerLoopInputTest, TheFramesEditCommandsReachThePlannerOfItsActiveView)
+{
+    m_frame.SetActiveView(m_host.get());
+    CZUDPAppointment* app = AddShown(Date(2024, 5, 15, 10, 0, 0), Date(2024, 5, 15, 11, 0, 0), "Review");
+    Click(app->GetTextRect(COleDateTime(0.0)).CenterPoint());
+    ASSERT_TRUE(app->IsSelected());
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+
+    ::PostMessageA(m_frame.GetSafeHwnd(), WM_COMMAND, ID_EDIT_COPY, 0);
+    ASSERT_TRUE(trovtest::PumpUntil(
+        [] { return ::IsClipboardFormatAvailable(CZUDPPlannerManagerCtrl::GetClipboardFormat()) != FALSE; }));
+    // Pasted at the selection, which a click put on 15:00.
+    View().OnScroll(MAKEWORD(0xFF, SB_THUMBPOSITION), 26, TRUE);
+    Click(SlotPoint(Date(2024, 5, 15, 15, 0, 0)));
+    ::PostMessageA(m_frame.GetSafeHwnd(), WM_COMMAND, ID_EDIT_PASTE, 0);
+    CZUDPAppointmentArray stored;
+    ASSERT_TRUE(trovtest::PumpUntil([&] {
+        stored.RemoveAll();
+        Ctrl().GetStorage()->QueryAll(stored);
+        return stored.GetSize() == 2;
+    }));
+    SortAppointments(stored.GetData(), stored.GetSize());
+    EXPECT_EQ("2024-05-15 15:00", Text(stored[1]->GetStart()));
 }
