@@ -199,6 +199,19 @@ TEST_F(PlannerLoopInputTest, AClickOnTheSelectedAppointmentsTextEditsItAndADoubl
     trovtest::PostKeyPress(hEdit, VK_RETURN);
     ASSERT_TRUE(trovtest::PumpUntil([&] { return app->GetEditControl() == nullptr; }));
     EXPECT_STREQ("Retro", app->GetDescription());
+
+    // Editing again; a click elsewhere in the planner takes the focus from
+    // the editor, which keeps what was typed.
+    Click(inText);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return app->GetEditControl() != nullptr; }));
+    const HWND hAgain = app->GetEditControl()->GetSafeHwnd();
+    ::SendMessageA(hAgain, EM_SETSEL, 0, -1);
+    trovtest::PostTyping(hAgain, "Plan");
+    trovtest::PumpPending();
+    Click(SlotPoint(Date(2024, 5, 15, 14, 0, 0)));
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return app->GetEditControl() == nullptr; }));
+    EXPECT_FALSE(::IsWindow(hAgain));
+    EXPECT_STREQ("Plan", app->GetDescription());
 }
 
 // An appointment's bottom edge pulled down with the mouse: the release
