@@ -219,6 +219,7 @@ public:
     {
         return Guard(pdwEffect, [&] {
             m_owner.m_dataObject.Attach(pDataObj);
+            m_owner.m_sourceEffects = *pdwEffect;
             CWnd* pWnd = CWnd::FromHandle(m_owner.m_hWnd);
             const CPoint point = ClientPoint(pt);
             m_owner.m_lastEffect = Allowed(m_owner.OnDragEnter(pWnd, &m_owner.m_dataObject, grfKeyState, point),
@@ -229,6 +230,7 @@ public:
     HRESULT STDMETHODCALLTYPE DragOver(DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override
     {
         return Guard(pdwEffect, [&] {
+            m_owner.m_sourceEffects = *pdwEffect;
             CWnd* pWnd = CWnd::FromHandle(m_owner.m_hWnd);
             const CPoint point = ClientPoint(pt);
             DROPEFFECT effect = m_owner.OnDragScroll(pWnd, grfKeyState, point);
@@ -244,6 +246,7 @@ public:
         return Guard(&dummy, [&] {
             m_owner.OnDragLeave(CWnd::FromHandle(m_owner.m_hWnd));
             m_owner.m_dataObject.Release();
+            m_owner.m_sourceEffects = DROPEFFECT_NONE;
         });
     }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override
@@ -253,6 +256,7 @@ public:
             CWnd* pWnd = CWnd::FromHandle(m_owner.m_hWnd);
             const CPoint point = ClientPoint(pt);
             const DROPEFFECT allowed = *pdwEffect;
+            m_owner.m_sourceEffects = allowed;
             // The drop is checked once more where it happens, then offered
             // to OnDropEx; (DROPEFFECT)-1 from it hands it to OnDrop.
             DROPEFFECT effect = Allowed(m_owner.OnDragOver(pWnd, &m_owner.m_dataObject, grfKeyState, point), allowed);
@@ -268,6 +272,7 @@ public:
         });
         m_owner.m_dataObject.Release();
         m_owner.m_lastEffect = DROPEFFECT_NONE;
+        m_owner.m_sourceEffects = DROPEFFECT_NONE;
         return hr;
     }
 

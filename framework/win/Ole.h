@@ -145,6 +145,12 @@ public:
     // Scrolling of the window under a drag; DROPEFFECT_NONE: no scrolling.
     virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 
+protected:
+    // The effects the source of the drag under way allows (what the system
+    // passed with the step being answered); an answer outside them counts
+    // as no effect.
+    DROPEFFECT GetSourceEffects() const { return m_sourceEffects; }
+
 private:
     class DropTargetInterface;
     friend class DropTargetInterface;
@@ -153,6 +159,7 @@ private:
     DropTargetInterface* m_pInterface = nullptr;
     COleDataObject m_dataObject;         // the data of the drag under way
     DROPEFFECT m_lastEffect = DROPEFFECT_NONE;
+    DROPEFFECT m_sourceEffects = DROPEFFECT_NONE;
 };
 
 // The sending side's answers during a drag: whether to go on, drop or

@@ -37,6 +37,11 @@ public:
     static constexpr UINT nScrollInterval = 50;
 
 protected:
+    // A move the drag's source does not allow is offered as a copy when
+    // the source allows that (a read-only planner's drag, or another
+    // program's that only lends its appointments).
+    DROPEFFECT FitToSource(DROPEFFECT wanted) const;
+
     CZUDPPlannerManagerCtrl* m_pOwnerCtrl = nullptr;
     CZUDPCalendar* m_pOwnerCalendar = nullptr;
     UINT m_nScrollCode = 0xFFFF;     // the band the cursor is in; 0xFFFF none

@@ -59,6 +59,14 @@ BOOL CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(COleDataObject* pDataObject
     return pDataObject->IsDataAvailable(CLIPFORMAT(s_nClipboardFormat), &format);
 }
 
+DROPEFFECT CZUDPPlannerDropTarget::FitToSource(DROPEFFECT wanted) const
+{
+    const DROPEFFECT source = GetSourceEffects();
+    if ((wanted & DROPEFFECT_MOVE) != 0 && (source & DROPEFFECT_MOVE) == 0 && (source & DROPEFFECT_COPY) != 0)
+        return (wanted & ~DROPEFFECT_MOVE) | DROPEFFECT_COPY;
+    return wanted;
+}
+
 DROPEFFECT CZUDPPlannerDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     (void)pWnd;
@@ -66,20 +74,20 @@ DROPEFFECT CZUDPPlannerDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pData
     // that comes into the band where the last drag left.
     m_nScrollCode = 0xFFFF;
     if (m_pOwnerCalendar != nullptr)
-        return m_pOwnerCalendar->OnDragEnter(pDataObject, dwKeyState, point);
+        return FitToSource(m_pOwnerCalendar->OnDragEnter(pDataObject, dwKeyState, point));
     if (!CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(pDataObject) || m_pOwnerCtrl == nullptr)
         return DROPEFFECT_NONE;
-    return m_pOwnerCtrl->OnDragEnter(pDataObject, dwKeyState, point);
+    return FitToSource(m_pOwnerCtrl->OnDragEnter(pDataObject, dwKeyState, point));
 }
 
 DROPEFFECT CZUDPPlannerDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     (void)pWnd;
     if (m_pOwnerCalendar != nullptr)
-        return m_pOwnerCalendar->OnDragOver(pDataObject, dwKeyState, point);
+        return FitToSource(m_pOwnerCalendar->OnDragOver(pDataObject, dwKeyState, point));
     if (!CZUDPPlannerManagerCtrl::IsPlannerDataAvailable(pDataObject) || m_pOwnerCtrl == nullptr)
         return DROPEFFECT_NONE;
-    return m_pOwnerCtrl->OnDragOver(pDataObject, dwKeyState, point);
+    return FitToSource(m_pOwnerCtrl->OnDragOver(pDataObject, dwKeyState, point));
 }
 
 DROPEFFECT CZUDPPlannerDropTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,

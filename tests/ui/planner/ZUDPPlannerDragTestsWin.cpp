@@ -379,6 +379,15 @@ TEST_F(PlannerDragTest, AReadOnlyControlOffersOnlyCopiesAndTakesNoDrop)
     EXPECT_EQ(std::vector<std::string>{ "A 2024-05-15 11:00" }, Stored(0));
     EXPECT_TRUE(Stored(1).empty());
     EXPECT_EQ(0, m_parents[0].Count(ZUDP_PLANNER_DRAG_APPOINTMENTS));
+
+    // Into a control that takes drops, the same drag without Ctrl copies.
+    Ctrl(1).SetReadOnly(FALSE);
+    const CPoint to = PointAt(1, Date(2024, 5, 15, 14, 0, 0));
+    Drag(from, { Over(0, from), Over(1, to), Over(1, to, 0) });
+    EXPECT_EQ(std::vector<std::string>{ "A 2024-05-15 11:00" }, Stored(0));
+    EXPECT_EQ(std::vector<std::string>{ "A 2024-05-15 14:00" }, Stored(1));
+    ASSERT_EQ(1, m_parents[0].Count(ZUDP_PLANNER_DRAG_APPOINTMENTS));
+    EXPECT_EQ(WPARAM(DROPEFFECT_COPY), m_parents[0].Last(ZUDP_PLANNER_DRAG_APPOINTMENTS)->wParam);
 }
 
 TEST_F(PlannerDragTest, AnOwnMoveTheParentRefusesStillKeepsAPlainAppointmentAtTheNewPlace)
@@ -625,7 +634,8 @@ public:
 
 // Appointments dragged here from another program come as that program's
 // data object, not as this program's data source: whichever medium it
-// offers the planner's stream in, the drop lands where it is released.
+// offers the planner's stream in, the drop lands where it is released, as
+// a copy when the program allows no move.
 TEST_F(PlannerDragTest, AppointmentsDraggedFromAnotherProgramLandWhereTheyAreDropped)
 {
     CZUDPAppointment there;
@@ -643,11 +653,16 @@ TEST_F(PlannerDragTest, AppointmentsDraggedFromAnotherProgramLandWhereTheyAreDro
     struct Case {
         const char* name;
         DWORD mediums;
+        DWORD allowed;   // what the other program lets the drop do
+        DWORD effect;
     };
+    const DWORD copyOrMove = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     const Case cases[] = {
-        { "a memory block", TYMED_HGLOBAL },
-        { "a stream", TYMED_ISTREAM },
-        { "a memory block or a stream", TYMED_HGLOBAL | TYMED_ISTREAM },
+        { "a memory block", TYMED_HGLOBAL, copyOrMove, DROPEFFECT_MOVE },
+        { "a stream", TYMED_ISTREAM, copyOrMove, DROPEFFECT_MOVE },
+        { "a memory block or a stream", TYMED_HGLOBAL | TYMED_ISTREAM, copyOrMove, DROPEFFECT_MOVE },
+        // Without Ctrl held: a copy, since the source allows no move.
+        { "copies only", TYMED_HGLOBAL, DROPEFFECT_COPY | DROPEFFECT_SCROLL, DROPEFFECT_COPY },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -658,8 +673,8 @@ TEST_F(PlannerDragTest, AppointmentsDraggedFromAnotherProgramLandWhereTheyAreDro
         const CPoint to = PointAt(1, Date(2024, 5, 15, 14, 0, 0));
         m_steps = { Over(1, to), Over(1, to), Over(1, to, 0) };
         DWORD effect = DROPEFFECT_NONE;
-        EXPECT_EQ(DRAGDROP_S_DROP, g_frameworkSeams.dragLoop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect));
-        EXPECT_EQ(DWORD(DROPEFFECT_MOVE), effect);
+        EXPECT_EQ(DRAGDROP_S_DROP, g_frameworkSeams.dragLoop(&data, &source, c.allowed, &effect));
+        EXPECT_EQ(c.effect, effect);
         EXPECT_EQ(std::vector<std::string>{ "A 2024-05-15 14:00" }, Stored(1));
         EXPECT_EQ(1, m_parents[1].Count(ZUDP_PLANNER_DROP_APPOINTMENTS));
         EXPECT_EQ(0, Ctrl(1).GetChangeOperation());
