@@ -323,7 +323,7 @@ struct UserInput::Seams {
     ScopedSeam<BOOL(POINT*)> cursor;
 };
 
-UserInput::UserInput() : m_pSeams(new Seams(*this)) {}
+UserInput::UserInput(Delivery delivery) : m_pSeams(new Seams(*this)), m_delivery(delivery) {}
 UserInput::~UserInput() = default;
 
 namespace {
@@ -383,6 +383,16 @@ LRESULT UserInput::HitTest(CPoint ptScreen, HWND* phWnd) const
     return nHit;
 }
 
+void UserInput::Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (m_delivery == Delivery::Sent) {
+        ::SendMessageA(hWnd, message, wParam, lParam);
+        return;
+    }
+    ::PostMessageA(hWnd, message, wParam, lParam);
+    PumpPending();
+}
+
 void UserInput::SendButton(UINT nClientMessage, UINT nNonClientMessage, CPoint ptScreen, WPARAM wKeys)
 {
     m_ptCursor = ptScreen;
@@ -390,7 +400,7 @@ void UserInput::SendButton(UINT nClientMessage, UINT nNonClientMessage, CPoint p
         // The capture window gets the client message whatever lies there.
         CPoint pt = ptScreen;
         ::ScreenToClient(hCapture, &pt);
-        ::SendMessageA(hCapture, nClientMessage, wKeys, MAKELPARAM(pt.x, pt.y));
+        Deliver(hCapture, nClientMessage, wKeys, MAKELPARAM(pt.x, pt.y));
         return;
     }
     HWND hWnd = nullptr;
@@ -416,14 +426,14 @@ void UserInput::SendButton(UINT nClientMessage, UINT nNonClientMessage, CPoint p
     if (nHit == HTCLIENT) {
         CPoint pt = ptScreen;
         ::ScreenToClient(hWnd, &pt);
-        ::SendMessageA(hWnd, nClientMessage, wKeys, MAKELPARAM(pt.x, pt.y));
+        Deliver(hWnd, nClientMessage, wKeys, MAKELPARAM(pt.x, pt.y));
     } else if (nHit != HTNOWHERE && nHit != HTERROR) {
-        ::SendMessageA(hWnd, nNonClientMessage, WPARAM(nHit), MAKELPARAM(ptScreen.x, ptScreen.y));
+        Deliver(hWnd, nNonClientMessage, WPARAM(nHit), MAKELPARAM(ptScreen.x, ptScreen.y));
     }
 }
 
 void UserInput::Press(CPoint ptScreen) { SendButton(WM_LBUTTONDOWN, WM_NCLBUTTONDOWN, ptScreen, MK_LBUTTON); }
-void UserInput::MoveTo(CPoint ptScreen) { SendButton(WM_MOUSEMOVE, WM_NCMOUSEMOVE, ptScreen, MK_LBUTTON); }
+void UserInput::MoveTo(CPoint ptScreen, WPARAM wKeys) { SendButton(WM_MOUSEMOVE, WM_NCMOUSEMOVE, ptScreen, wKeys); }
 void UserInput::Release(CPoint ptScreen) { SendButton(WM_LBUTTONUP, WM_NCLBUTTONUP, ptScreen, 0); }
 
 void UserInput::Drag(CPoint ptFrom, CPoint ptTo, int nSteps)

@@ -106,10 +106,14 @@ private:
 };
 
 // The mouse as the system delivers it, with the cursor position seam kept
-// at the pointer.
+// at the pointer.  Posted: the button and move messages go through the
+// thread's queue (the message loop's pre-translation first), and what
+// they post is handled, before the next input; the messages the system
+// sends on the way (WM_SETCURSOR, WM_MOUSEACTIVATE) are sent.
 class UserInput {
 public:
-    UserInput();
+    enum class Delivery { Sent, Posted };
+    explicit UserInput(Delivery delivery = Delivery::Sent);
     ~UserInput();
     UserInput(const UserInput&) = delete;
     UserInput& operator=(const UserInput&) = delete;
@@ -120,7 +124,8 @@ public:
     // Left button down, a move, up: to the capture window when there is
     // one, else to the window under the point by its hit code.
     void Press(CPoint ptScreen);
-    void MoveTo(CPoint ptScreen);
+    // wKeys: the buttons and keys held (MK_CONTROL with the left button).
+    void MoveTo(CPoint ptScreen, WPARAM wKeys = MK_LBUTTON);
     void Release(CPoint ptScreen);
     // Press, moves in steps to the end, release.
     void Drag(CPoint ptFrom, CPoint ptTo, int nSteps = 8);
@@ -131,8 +136,10 @@ public:
 
 private:
     void SendButton(UINT nClientMessage, UINT nNonClientMessage, CPoint ptScreen, WPARAM wKeys);
+    void Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     struct Seams;
     std::unique_ptr<Seams> m_pSeams;
+    Delivery m_delivery;
     CPoint m_ptCursor{-1000, -1000};
     HWND m_hPressed = nullptr;
     LRESULT m_nPressedHit = HTNOWHERE;

@@ -2,6 +2,7 @@
 // point hits, the central group's size per look and the placement preview.
 #include "framework/win/BarStyles.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/ui/SmartGuides.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -66,18 +67,7 @@ struct GuideFrame {
         guides.ShowCentralGroup(TRUE, dwSides);
     }
     // The middle of a marker's image on the screen.
-    CPoint MarkerCentre(int nIndex)
-    {
-        CZUDPSmartDockingMarker* pMarker = guides.GetMarker(nIndex);
-        if (nIndex < kGuideCentralLeft) {
-            CRect rect;
-            pMarker->GetWnd().GetWindowRect(&rect);
-            return rect.CenterPoint();
-        }
-        auto* pCentral = static_cast<CZUDPSDCentralGroupMarker*>(pMarker);
-        const CSize size = pCentral->GetSize();
-        return guides.GetCentralGroup()->GetScreenPos() + pCentral->GetOffset() + CPoint(size.cx / 2, size.cy / 2);
-    }
+    CPoint MarkerCentre(int nIndex) { return trovtest::GuideMarkerCentre(guides, nIndex); }
     int HitAt(CPoint pt)
     {
         guides.OnMouseMove(pt);
