@@ -310,6 +310,13 @@ protected:
     // for the drop (the frame then stays where it is).
     BOOL TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoint ptScreen, BOOL bCtrl);
     void ShowTabbedPreview(CZUDPSmartDockingManager* pGuides, const CRect& rectTarget);
+    // The hosted bar may become a tabbed document of its MDI frame: the
+    // frame shows tabs or tab groups and takes panes as documents.
+    static BOOL CanDropAsDocument(const CZUDPBaseControlBar* pHosted);
+    // A release on the lit centre marker over the MDI frame's client area
+    // (no pane, no other floating frame there): the hosted pane becomes a
+    // tabbed document.  TRUE when it did.
+    BOOL DropAsDocument(CZUDPDockManager* pManager);
     void SyncCaptionTooltips();
     void UpdateCaptionTooltipRects();
     void RedrawCaptionButton(CZUDPCaptionButton* pButton);

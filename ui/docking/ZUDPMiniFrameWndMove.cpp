@@ -20,6 +20,7 @@
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
 
 #include <algorithm>
@@ -292,7 +293,9 @@ BOOL CZUDPMiniFrameWnd::TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoi
         if (CFrameWnd* pSite = pManager->GetFrame())
             pSite->ClientToScreen(&rectInner);
         if (rectInner.PtInRect(pt)) {
-            pGuides->MoveCentralGroup(rectInner, FALSE, dwSides);
+            // The centre makes the pane a tabbed document of an MDI frame
+            // with tabs that takes panes as documents.
+            pGuides->MoveCentralGroup(rectInner, CanDropAsDocument(pHosted), dwSides);
             pGuides->ShowCentralGroup(TRUE, dwSides);
         } else if (unsigned(pGuides->m_nMarker) > 3) {
             pGuides->ShowCentralGroup(FALSE, dwSides);
@@ -307,8 +310,10 @@ BOOL CZUDPMiniFrameWnd::TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoi
     }
     if (nMarker == 8) {
         if (pUnder == nullptr) {
+            // The pane would become a tabbed document: the lit centre
+            // stands for the drop, and the frame stays.
             pGuides->HidePlaceMarker();
-            return FALSE;
+            return TRUE;
         }
         ShowTabbedPreview(pGuides, rectUnder);
         return TRUE;
@@ -336,6 +341,48 @@ BOOL CZUDPMiniFrameWnd::TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoi
     return TRUE;
 }
 
+namespace {
+
+// The frame as an MDI frame that shows its children as tabs or tab
+// groups, else null.
+CZUDPMDIFrameWnd* MDIFrameWithTabs(CWnd* pFrame)
+{
+    auto* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, pFrame);
+    if (!IsLiveWindow(pMDIFrame))
+        return nullptr;
+    const CZUDPMainClientAreaWnd& area = pMDIFrame->GetClientArea();
+    return area.IsMDITabsMode() || area.IsTabGroupsMode() ? pMDIFrame : nullptr;
+}
+
+} // namespace
+
+BOOL CZUDPMiniFrameWnd::CanDropAsDocument(const CZUDPBaseControlBar* pHosted)
+{
+    CZUDPMDIFrameWnd* pMDIFrame = pHosted != nullptr ? MDIFrameWithTabs(pHosted->GetDockSiteFrame()) : nullptr;
+    return pMDIFrame != nullptr && pMDIFrame->AcceptsPanesAsTabbedDocuments() && pHosted->CanBeTabbedDocument();
+}
+
+BOOL CZUDPMiniFrameWnd::DropAsDocument(CZUDPDockManager* pManager)
+{
+    if (pManager == nullptr || IsKeyDown(VK_CONTROL))
+        return FALSE;
+    CZUDPSmartDockingManager* pGuides = ShownGuides();
+    if (pGuides == nullptr || pGuides->m_nMarker != kGuideCentre || MDIFrameWithTabs(pManager->GetFrame()) == nullptr)
+        return FALSE;
+    auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, GetSingleVisibleBar());
+    CPoint pt;
+    g_frameworkSeams.cursorPos(&pt);
+    if (pPane == nullptr || pManager->FindMiniFrameAtPoint(pt, this) != nullptr ||
+        pManager->FindBarAtPoint(pt, g_dockSensitivity, TRUE, RUNTIME_CLASS(CZUDPDockingControlBar), TRUE, pPane) !=
+            nullptr)
+        return FALSE;
+    // The frame goes once its pane has left it (the check is posted).
+    ConvertHostedPaneToDocument();
+    m_dragFrameImpl.ResetDragState();
+    pGuides->HideGuides();
+    return TRUE;
+}
+
 void CZUDPMiniFrameWnd::ShowTabbedPreview(CZUDPSmartDockingManager* pGuides, const CRect& rectTarget)
 {
     // A tab as high as the frame's caption and a third of the pane wide,
@@ -350,20 +397,25 @@ void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
     if (m_bMovingWithMouse) {
         const BOOL bMoved = m_bMoveStarted;
         EndMove();
+        // A drop that docks may take this frame (and its object) with it.
+        CZUDPDockManager* pManager = GetDockManager();
+        const HWND hWnd = m_hWnd;
+        if (DropAsDocument(pManager))
+            return;
         BOOL bDocked = FALSE;
         CZUDPBaseControlBar* pResult = DockOnMoveEnd(bDocked);
-        if (pResult != nullptr && !bDocked)
-            return;
-        if (pResult == nullptr && !bDocked) {
-            HideSmartGuides();
-            m_dragFrameImpl.m_rectFrame.SetRectEmpty();
-            m_dragFrameImpl.m_rectDock.SetRectEmpty();
-            Default();
-            if (!bMoved)
-                ActivateAfterCaptionClick();
+        if (bDocked) {
+            g_globalUtils.ForceFrameRelayout(pManager, FALSE);
             return;
         }
-        g_globalUtils.ForceFrameRelayout(GetDockManager(), FALSE);
+        if (pResult != nullptr || !IsLiveWindowOf(hWnd, this))
+            return;
+        HideSmartGuides();
+        m_dragFrameImpl.m_rectFrame.SetRectEmpty();
+        m_dragFrameImpl.m_rectDock.SetRectEmpty();
+        Default();
+        if (!bMoved)
+            ActivateAfterCaptionClick();
         return;
     }
     if (m_nPressedHit != 0) {

@@ -1,17 +1,23 @@
 // A floating frame moved in smart-docking mode drives the docking guides:
 // the first move shows them, each move highlights the marker under the
 // cursor and shows where the pane would go, Ctrl hides them, and the
-// release docks where the highlighted marker says and hides them.  The
+// release docks where the highlighted marker says and hides them; over an
+// MDI frame with tabs the centre makes the pane a tabbed document.  The
 // move runs on messages; cursor and keys come through the seams.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/SmartGuides.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
+#include "ui/docking/ZUDPTabWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -92,20 +98,7 @@ struct GuidedDrag : public ::testing::Test {
         Send(pFrame, WM_MOUSEMOVE, wFlags);
     }
     CZUDPSmartDockingManager* Guides() { return Dock().GetSmartDockingManager(); }
-    // The middle of a marker's image on the screen.
-    CPoint MarkerCentre(int nIndex)
-    {
-        CZUDPSmartDockingMarker* pMarker = Guides()->GetMarker(nIndex);
-        if (nIndex < kGuideCentralLeft) {
-            CRect rect;
-            pMarker->GetWnd().GetWindowRect(&rect);
-            return rect.CenterPoint();
-        }
-        auto* pCentral = static_cast<CZUDPSDCentralGroupMarker*>(pMarker);
-        const CSize size = pCentral->GetSize();
-        return Guides()->GetCentralGroup()->GetScreenPos() + pCentral->GetOffset() +
-               CPoint(size.cx / 2, size.cy / 2);
-    }
+    CPoint MarkerCentre(int nIndex) { return trovtest::GuideMarkerCentre(*Guides(), nIndex); }
     static CRect RectOf(const CWnd* pWnd)
     {
         CRect rect;
@@ -259,4 +252,183 @@ TEST_F(GuidedDrag, AGroupReleasedOnASideMarkerDocksWhole)
     }
     EXPECT_EQ(group[0]->GetDefaultSlider(), group[1]->GetDefaultSlider());
     EXPECT_FALSE(Guides()->IsShown());
+}
+
+namespace {
+
+// An MDI frame, 800 by 600 at the screen's origin, with a pane docked at
+// its left and a pane floating below its middle; the guides' look is the
+// flat one.  The mouse posts its messages into the thread's queue, the
+// cursor where it points; Ctrl comes through the key seam.
+struct DocumentDrop : public ::testing::Test {
+    enum class Tabs { None, Tabs, Groups };
+
+    std::unique_ptr<CZUDPMDIFrameWnd> frame;
+    std::unique_ptr<CZUDPDockingControlBar> docked, floating;
+    SHORT ctrl = 0;
+    ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState,
+                                   [this](int vk) { return vk == VK_CONTROL ? ctrl : SHORT(0); }};
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    trovtest::UserInput mouse{trovtest::UserInput::Delivery::Posted};
+
+    void Make(BOOL bAcceptsPanes, Tabs tabs)
+    {
+        CZUDPDockManager::SetGlobalDockMode(128, 1);
+        frame = std::make_unique<CZUDPMDIFrameWnd>();
+        ASSERT_TRUE(frame->Create(nullptr, "Documents", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+        frame->ShowWindow(SW_SHOWNA);
+        frame->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        frame->m_bPanesAsTabbedDocuments = bAcceptsPanes;
+        if (tabs == Tabs::Tabs)
+            frame->EnableMDITabs(TRUE);
+        else if (tabs == Tabs::Groups)
+            frame->EnableMDITabGroups(TRUE);
+        docked = MakePane("Docked", 4301);
+        ASSERT_TRUE(docked->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        frame->RecalcLayout();
+        floating = MakePane("Floating", 4302);
+        ASSERT_TRUE(floating->FloatBar(CRect(300, 380, 460, 560), ZUDP_DM_MENU, TRUE));
+        trovtest::PumpPending();
+    }
+    std::unique_ptr<CZUDPDockingControlBar> MakePane(LPCTSTR lpszName, UINT nID)
+    {
+        auto pPane = std::make_unique<CZUDPDockingControlBar>();
+        EXPECT_TRUE(pPane->CreateBar(lpszName, frame.get(), CRect(0, 0, 160, 200), TRUE, nID,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+        pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        return pPane;
+    }
+    void TearDown() override
+    {
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) {
+            frame->m_bClosing = TRUE;
+            frame->DestroyWindow();
+        }
+        for (auto* pPane : {docked.get(), floating.get()})
+            if (pPane != nullptr && ::IsWindow(pPane->GetSafeHwnd()))
+                pPane->DestroyWindow();
+        trovtest::PumpPending();
+        docked.reset();
+        floating.reset();
+        frame.reset();
+        CZUDPDockManager::SetGlobalDockMode(2);
+        g_smartDockingVariant = 0;
+    }
+    CZUDPSmartDockingManager* Guides() { return frame->GetDockManager()->GetSmartDockingManager(); }
+    static CRect RectOf(const CWnd* pWnd)
+    {
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        return rect;
+    }
+    // The middle of the client area the dock bars leave (the MDI client's).
+    CPoint InnerCentre()
+    {
+        CRect rect = frame->GetDockManager()->GetClientAreaRect();
+        frame->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+    std::vector<HWND> MDIChildren() const
+    {
+        std::vector<HWND> children;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(h)) != nullptr)
+                children.push_back(h);
+        return children;
+    }
+};
+
+} // namespace
+
+// The floating pane's frame grabbed by its caption and moved over the MDI
+// frame's client area: the central group stands there, with its centre
+// when the frame shows its children as tabs (or tab groups) and takes
+// panes as documents.  Over the centre the marker lights and the frame
+// stays; released there the pane becomes a tabbed document: an MDI child
+// that shows it under its own tab, the floating frame gone.  A frame that
+// refuses panes as documents, or shows no tabs, offers no centre, and the
+// pane released there floats on; so does one released with Ctrl held.
+// Nothing else moves: the docked pane keeps its place.
+TEST_F(DocumentDrop, ReleaseOnTheLitCentreMakesTheFloatingPaneATabbedDocument)
+{
+    const struct {
+        const char* what;
+        BOOL bAccepts;
+        Tabs tabs;
+        SHORT ctrlAtRelease;
+        BOOL bCentre;     // the group offers its centre, which lights under the cursor
+        BOOL bDocument;  // the release makes the pane a tabbed document
+    } cases[] = {
+        {"MDI tabs", TRUE, Tabs::Tabs, 0, TRUE, TRUE},
+        {"MDI tab groups", TRUE, Tabs::Groups, 0, TRUE, TRUE},
+        {"panes refused as documents", FALSE, Tabs::Tabs, 0, FALSE, FALSE},
+        {"no MDI tabs", TRUE, Tabs::None, 0, FALSE, FALSE},
+        {"Ctrl held at the release", TRUE, Tabs::Tabs, SHORT(0x8000), TRUE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        Make(c.bAccepts, c.tabs);
+        CZUDPMiniFrameWnd* pFloatFrame = floating->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFloatFrame);
+        const HWND hFloatFrame = pFloatFrame->m_hWnd;
+        const CRect rectDocked = RectOf(docked.get());
+        const size_t nChildren = MDIChildren().size();
+
+        const CRect rectGrab = RectOf(pFloatFrame);
+        mouse.Press(CPoint(rectGrab.left + 10, rectGrab.top + 5));
+        ASSERT_TRUE(pFloatFrame->IsMovingWithMouse()) << "the press on the caption starts the move";
+        mouse.MoveTo(InnerCentre());
+        ASSERT_NE(nullptr, Guides());
+        ASSERT_TRUE(Guides()->IsShown());
+        ASSERT_TRUE(Guides()->IsCentralGroupVisible()) << "the group stands over the client area";
+        EXPECT_EQ(c.bCentre, Guides()->GetCentralGroup()->IsCentreEnabled());
+
+        const CPoint ptCentre = trovtest::GuideMarkerCentre(*Guides(), kGuideCentre);
+        mouse.MoveTo(ptCentre);
+        EXPECT_EQ(c.bCentre ? kGuideCentre : -1, Guides()->m_nMarker);
+        EXPECT_EQ(c.bCentre, Guides()->GetMarker(kGuideCentre)->IsHighlighted()) << "the centre lights";
+        if (c.bCentre) {
+            const CRect rectLit = RectOf(pFloatFrame);
+            mouse.MoveTo(ptCentre + CPoint(1, 1));
+            EXPECT_EQ(rectLit, RectOf(pFloatFrame)) << "the lit centre stands for the drop: the frame stays";
+        }
+
+        ctrl = c.ctrlAtRelease;
+        mouse.Release(mouse.Cursor());
+        ctrl = 0;
+        trovtest::PumpPending();
+        EXPECT_EQ(nullptr, ::GetCapture());
+        EXPECT_FALSE(Guides()->IsShown()) << "the release hides the guides";
+        EXPECT_FALSE(Guides()->GetPlaceMarker().IsShown());
+        auto* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, floating->GetParent());
+        if (c.bDocument) {
+            ASSERT_NE(nullptr, pChild) << "the pane lives in an MDI child";
+            EXPECT_EQ(floating.get(), pChild->GetTabbedPane());
+            EXPECT_TRUE(floating->IsTabbedDocument());
+            EXPECT_TRUE(floating->IsWindowVisible());
+            EXPECT_EQ(nChildren + 1, MDIChildren().size());
+            CZUDPTabWnd& strip = frame->GetClientArea().GetMDITabs();
+            const int iTab = strip.FindTabByWindow(pChild->m_hWnd);
+            if (c.tabs == Tabs::Tabs) {
+                ASSERT_GE(iTab, 0) << "under a tab of its own";
+                CString strLabel;
+                strip.GetTabLabelText(iTab, strLabel);
+                EXPECT_EQ(CString("Floating"), strLabel);
+            }
+            EXPECT_FALSE(::IsWindow(hFloatFrame)) << "the emptied floating frame goes";
+            EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(4302));
+        } else {
+            EXPECT_EQ(nullptr, pChild);
+            EXPECT_FALSE(floating->IsTabbedDocument());
+            EXPECT_EQ(pFloatFrame, floating->GetParentMiniFrame(TRUE)) << "the pane floats on";
+            EXPECT_TRUE(::IsWindowVisible(hFloatFrame));
+            EXPECT_EQ(nChildren, MDIChildren().size());
+        }
+        EXPECT_EQ(static_cast<CWnd*>(frame.get()), docked->GetParent());
+        EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), docked->GetDockedSide());
+        EXPECT_EQ(rectDocked, RectOf(docked.get())) << "the docked pane keeps its place";
+    }
 }
