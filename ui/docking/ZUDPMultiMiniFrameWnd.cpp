@@ -602,17 +602,22 @@ BOOL CZUDPMultiMiniFrameWnd::DockOtherFrame(CZUDPMultiMiniFrameWnd* pOther, int 
     auto* pSingle = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pOther->GetSingleVisibleBar());
     if (pSingle == nullptr || (pSingle->GetDockableSides() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
+    // The pane at the cursor: a tab strip, a pane's caption or this
+    // frame's own caption (standing for the one pane it shows) takes the
+    // other frame's panes as tabs; near a pane's edge they go beside it.
     CPoint pt;
     g_frameworkSeams.cursorPos(&pt);
     BOOL bOnTabArea = FALSE, bOnCaption = FALSE;
-    CZUDPDockingControlBar* pTarget =
-        m_barContainerManager.FindPaneAtPoint(pt, g_dockSensitivity, TRUE, bOnTabArea, bOnCaption);
-    if (pTarget == nullptr)
-        return TRUE;
+    CZUDPDockingControlBar* pTarget = nullptr;
     DWORD dwAlignment = 0;
-    if (!bOnTabArea && !bOnCaption &&
-        !g_globalUtils.HitTestDockEdges(pt.x, pt.y, pTarget, g_dockSensitivity, GetDockManager(), FALSE, dwAlignment,
-                                        CBRS_ALIGN_ANY))
+    g_globalUtils.FindDockTargetInContainer(&m_barContainerManager, pt.x, pt.y, pTarget, dwAlignment, bOnTabArea,
+                                            bOnCaption);
+    if (pTarget == nullptr || (!bOnTabArea && !bOnCaption && dwAlignment == 0))
+        return TRUE;
+    // A floating pane takes only panes that dock at the sides it docks at
+    // (a rest in the immediate mode comes here without a preview that
+    // asked).
+    if ((pSingle->GetDockableSides() & CBRS_ALIGN_ANY) != (pTarget->GetDockableSides() & CBRS_ALIGN_ANY))
         return TRUE;
 
     CZUDPDockingControlBar* pFirst = pOther->m_barContainerManager.GetFirstVisiblePane();
