@@ -310,6 +310,12 @@ protected:
     // for the drop (the frame then stays where it is).
     BOOL TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoint ptScreen, BOOL bCtrl);
     void ShowTabbedPreview(CZUDPSmartDockingManager* pGuides, const CRect& rectTarget);
+    // The pane of another floating frame whose caption lies under the
+    // point, when the hosted bar may become its tab there (both resizable,
+    // the same dockable sides, the frames may share); else null.
+    CZUDPDockingControlBar* FloatingCaptionTabTarget(CZUDPDockManager* pManager, CZUDPBaseControlBar* pHosted,
+                                                     CPoint pt);
+    void RemoveFrameTabPreview();
     // The hosted bar may become a tabbed document of its MDI frame: the
     // frame shows tabs or tab groups and takes panes as documents.
     static BOOL CanDropAsDocument(const CZUDPBaseControlBar* pHosted);

@@ -235,6 +235,7 @@ CZUDPSmartDockingManager* CZUDPMiniFrameWnd::ShownGuides() const
 
 void CZUDPMiniFrameWnd::HideSmartGuides()
 {
+    RemoveFrameTabPreview();
     CZUDPDockManager* pManager = GetDockManager();
     if (CZUDPSmartDockingManager* pGuides = pManager != nullptr ? pManager->GetSmartDockingManager() : nullptr)
         if (pGuides->IsShown())
@@ -249,11 +250,23 @@ BOOL CZUDPMiniFrameWnd::TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoi
         return FALSE;
     if (bCtrl) {
         // Ctrl keeps the frame floating: no guide may be hit.
+        RemoveFrameTabPreview();
         pGuides->ShowMarkers(FALSE);
         pGuides->HidePlaceMarker();
         pGuides->OnMouseMove(pt);  // hidden markers are never hit
         return FALSE;
     }
+    // Over another floating frame's caption the frame's pane would become
+    // a tab of the pane that frame shows: only that tab preview shows.
+    if (CZUDPDockingControlBar* pCaptionPane = FloatingCaptionTabTarget(pManager, pHosted, pt)) {
+        pGuides->ShowMarkers(FALSE);
+        pGuides->OnMouseMove(pt);  // hidden markers are never hit
+        if (m_dragFrameImpl.IsShowingTabPreview() && m_dragFrameImpl.m_hWndTabPreviewPane != pCaptionPane->m_hWnd)
+            m_dragFrameImpl.RemoveTabPreview(nullptr);
+        m_dragFrameImpl.PreviewTabbedDock(pCaptionPane);
+        return TRUE;
+    }
+    RemoveFrameTabPreview();
     const DWORD dwSides = pHosted->GetDockableSides() & CBRS_ALIGN_ANY;
     auto* pUnder = DYNAMIC_DOWNCAST(CZUDPDockingControlBar,
                                     pManager->FindBarAtPoint(pt, g_dockSensitivity, TRUE, nullptr, TRUE, pHosted));
@@ -339,6 +352,27 @@ BOOL CZUDPMiniFrameWnd::TrackSmartGuides(CZUDPSmartDockingManager* pGuides, CPoi
     }
     pGuides->ShowPlaceMarker(rectPreview);
     return TRUE;
+}
+
+CZUDPDockingControlBar* CZUDPMiniFrameWnd::FloatingCaptionTabTarget(CZUDPDockManager* pManager,
+                                                                    CZUDPBaseControlBar* pHosted, CPoint pt)
+{
+    CZUDPMiniFrameWnd* pOther = pManager->FindMiniFrameAtPoint(pt, this);
+    if (pOther == nullptr || pOther->HitTestNonClient(pt, TRUE) != HTCAPTION)
+        return nullptr;
+    auto* pTarget = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pOther->GetSingleVisibleBar());
+    if (pTarget == nullptr || !pTarget->IsResizable() || !pHosted->IsResizable() ||
+        !pTarget->CanAcceptMiniFrame(this) || !g_globalUtils.CanShareFloatingFrame(this))
+        return nullptr;
+    if ((pTarget->GetDockableSides() & CBRS_ALIGN_ANY) != (pHosted->GetDockableSides() & CBRS_ALIGN_ANY))
+        return nullptr;
+    return pTarget;
+}
+
+void CZUDPMiniFrameWnd::RemoveFrameTabPreview()
+{
+    if (m_dragFrameImpl.IsShowingTabPreview())
+        m_dragFrameImpl.RemoveTabPreview(nullptr);
 }
 
 namespace {

@@ -8,19 +8,27 @@
 #include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPDragFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -709,4 +717,265 @@ TEST_F(FloatingGroups, AGroupCaptionShowingOnePaneIsThatPanesCaption)
         EXPECT_FALSE(bOnTabArea) << c.what;
     }
     EXPECT_TRUE(g_globalUtils.IsPaneResizable(pGroup));
+}
+
+namespace {
+
+// Two groups floating apart, each showing one pane: A below on the left,
+// B above on the right.  The mouse posts its messages into the thread's
+// queue, the cursor where it points; the clock and the drag outlines go
+// through their seams.
+struct CaptionDrop : public FloatingGroups {
+    DWORD ticks = 1000;
+    ScopedSeam<DWORD()> clockSeam{g_frameworkSeams.tickCount, [this] { return ticks; }};
+    std::vector<CRect> outlines;  // every rectangle drawn
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> outlineSeam{
+        g_commandBarsSeams.drawDragOutline, [this](const RECT* pNew, int, const RECT*, int) {
+            if (pNew != nullptr)
+                outlines.push_back(*pNew);
+        }};
+    CGroupPane* a = nullptr;
+    CGroupPane* b = nullptr;
+    CZUDPMultiMiniFrameWnd* pA = nullptr;
+    CZUDPMultiMiniFrameWnd* pB = nullptr;
+
+    void Make(DWORD dwMode, DWORD dwSidesOfA)
+    {
+        CZUDPDockManager::SetGlobalDockMode(dwMode, dwMode == 128 ? 1 : 0);
+        b = Pane("Beta", 202);
+        pB = FloatAlone(b, CRect(420, 100, 720, 400));
+        a = Pane("Alpha", 201);
+        a->SetDockableSides(dwSidesOfA);
+        pA = FloatAlone(a, CRect(100, 420, 300, 580));
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        FloatingGroups::TearDown();
+        CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+        g_smartDockingVariant = 0;
+    }
+    // The middle of a floating frame's caption.
+    static CPoint CaptionPoint(CZUDPMiniFrameWnd* pFrame)
+    {
+        CRect margins;
+        pFrame->GetBorderMargins(margins);
+        const CRect rect = RectOf(pFrame);
+        return CPoint(rect.CenterPoint().x, rect.top + margins.top + pFrame->GetCaptionHeight() / 2);
+    }
+    CZUDPSmartDockingManager* Guides() { return site->frame.GetDockManager()->GetSmartDockingManager(); }
+};
+
+const struct {
+    const char* what;
+    DWORD dwMode;
+} kDockModes[] = {{"smart", 128}, {"outline", ZUDP_DOCK_OUTLINE}, {"immediate", ZUDP_DOCK_IMMEDIATE}};
+
+} // namespace
+
+// A's frame grabbed by its caption and dropped on the middle of B's frame
+// caption: A's pane becomes a tab of B's pane, in B's frame, which keeps
+// its place; A's frame goes.  While A is held there B's pane shows the tab
+// preview: the guides' tabbed placement preview, the markers hidden, with
+// smart docking; the tab outline with an outline drag.  In the immediate
+// mode the frame follows the cursor and docks once it rests there.
+TEST_F(CaptionDrop, ADropOnAnotherFramesCaptionMakesATabInEveryMode)
+{
+    for (const auto& mode : kDockModes) {
+        SCOPED_TRACE(mode.what);
+        TearDown();
+        SetUp();
+        Make(mode.dwMode, CBRS_ALIGN_ANY);
+        ASSERT_NE(nullptr, pA);
+        ASSERT_NE(nullptr, pB);
+        const HWND hA = pA->m_hWnd;
+        const CRect rectB = RectOf(pB);
+        const CPoint ptCaption = CaptionPoint(pB);
+        ASSERT_EQ(UINT(HTCAPTION), pB->HitTestNonClient(ptCaption, TRUE));
+        trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+
+        const CRect rectA = RectOf(pA);
+        mouse.Press(CPoint(rectA.left + 10, rectA.top + 5));
+        ASSERT_TRUE(pA->IsMovingWithMouse());
+        mouse.MoveTo(CPoint(300, 300));
+        mouse.MoveTo(ptCaption);
+        CZUDPDragFrameImpl& drag = pA->GetDragFrame();
+        if (mode.dwMode == 128) {
+            ASSERT_NE(nullptr, Guides());
+            ASSERT_TRUE(Guides()->IsShown());
+            EXPECT_FALSE(Guides()->AreMarkersVisible()) << "only the tab preview shows";
+            EXPECT_TRUE(Guides()->GetPlaceMarker().IsShown());
+            EXPECT_TRUE(Guides()->GetPlaceMarker().IsTabbed());
+            const CRect rectPreview = RectOf(&Guides()->GetPlaceMarker());
+            EXPECT_EQ(RectOf(b).left, rectPreview.left) << "over B's pane";
+            EXPECT_EQ(RectOf(b).right, rectPreview.right);
+            const CRect rectHeld = RectOf(pA);
+            mouse.MoveTo(ptCaption + CPoint(1, 0));
+            EXPECT_EQ(rectHeld, RectOf(pA)) << "the preview stands for the drop: the frame stays";
+        }
+        if (mode.dwMode != ZUDP_DOCK_IMMEDIATE) {
+            EXPECT_TRUE(drag.IsShowingTabPreview());
+            EXPECT_EQ(b->m_hWnd, drag.m_hWndTabPreviewPane) << "the tab preview is on B's pane";
+        }
+        if (mode.dwMode == ZUDP_DOCK_OUTLINE) {
+            CRect rectBody = RectOf(b);
+            if (g_tabbedBarTabsOnTop)
+                rectBody.top += g_uiEnvironment.m_textHeight;
+            else
+                rectBody.bottom -= g_uiEnvironment.m_textHeight;
+            EXPECT_NE(outlines.end(), std::find(outlines.begin(), outlines.end(), rectBody))
+                << "the outline of B's pane with its tab";
+        }
+        if (mode.dwMode == ZUDP_DOCK_IMMEDIATE) {
+            EXPECT_TRUE(RectOf(pA).PtInRect(ptCaption)) << "the frame follows the cursor";
+            EXPECT_FALSE(a->IsTabbed()) << "not before the frame rested there";
+            ticks += g_dockDelay + 1;
+            mouse.MoveTo(ptCaption + CPoint(1, 0));
+        }
+        mouse.Release(mouse.Cursor());
+        Pump();
+
+        CZUDPBaseTabbedBar* pTabbed = a->IsTabbed() ? a->GetParentTabbedBar() : nullptr;
+        if (pTabbed == nullptr) {
+            ADD_FAILURE() << "A's pane is no tab";
+            continue;  // the next mode
+        }
+        EXPECT_EQ(pTabbed, b->GetParentTabbedBar()) << "beside B's pane";
+        EXPECT_EQ(2, pTabbed->GetTabCount());
+        EXPECT_EQ(static_cast<CZUDPMiniFrameWnd*>(pB), pTabbed->GetParentMiniFrame(TRUE)) << "in B's frame";
+        EXPECT_EQ(1, pB->HasHostedBar());
+        EXPECT_FALSE(::IsWindow(hA)) << "A's frame goes";
+        EXPECT_TRUE(pB->IsWindowVisible());
+        EXPECT_EQ(rectB, RectOf(pB)) << "B's frame stays where it was";
+        EXPECT_EQ(nullptr, ::GetCapture());
+        if (mode.dwMode == 128) {
+            EXPECT_FALSE(Guides()->IsShown() || Guides()->GetPlaceMarker().IsShown()) << "the guides go";
+        }
+    }
+}
+
+// The same drop with A's pane dockable at the left and right only, B's at
+// every side: B's pane cannot take it as a tab.  No tab preview shows,
+// resting there joins nothing, and released on B's caption A floats on in
+// its own frame, B unchanged.
+TEST_F(CaptionDrop, ACaptionDropNeedsTheSameDockableSides)
+{
+    for (const auto& mode : kDockModes) {
+        SCOPED_TRACE(mode.what);
+        TearDown();
+        SetUp();
+        Make(mode.dwMode, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+        ASSERT_NE(nullptr, pA);
+        const HWND hA = pA->m_hWnd;
+        const CRect rectB = RectOf(pB);
+        const CPoint ptCaption = CaptionPoint(pB);
+        trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+        const CRect rectA = RectOf(pA);
+        mouse.Press(CPoint(rectA.left + 10, rectA.top + 5));
+        mouse.MoveTo(CPoint(300, 300));
+        mouse.MoveTo(ptCaption);
+        EXPECT_FALSE(pA->GetDragFrame().IsShowingTabPreview());
+        ticks += g_dockDelay + 1;
+        mouse.MoveTo(ptCaption + CPoint(1, 0));
+        if (mode.dwMode == 128) {
+            EXPECT_FALSE(Guides()->GetPlaceMarker().IsShown() && Guides()->GetPlaceMarker().IsTabbed());
+        }
+        mouse.Release(ptCaption);
+        Pump();
+
+        ASSERT_TRUE(::IsWindow(hA));
+        EXPECT_EQ(static_cast<CZUDPMiniFrameWnd*>(pA), a->GetParentMiniFrame(TRUE)) << "A floats on";
+        EXPECT_FALSE(a->IsTabbed());
+        EXPECT_FALSE(b->IsTabbed());
+        EXPECT_EQ(1, pB->HasHostedBar());
+        EXPECT_EQ(rectB, RectOf(pB));
+        EXPECT_EQ(nullptr, ::GetCapture());
+    }
+}
+
+// B's frame shows a tabbed pane with two tabs, smart docking: over B's
+// caption the preview is a placeholder tab at the end of the strip, and A
+// hides while it shows.  Moving away, holding Ctrl, or the mouse taken by
+// another window takes the placeholder out again and shows A; released
+// over the caption, A's pane is the third tab.
+TEST_F(CaptionDrop, OverATabbedPaneThePreviewIsAPlaceholderTab)
+{
+    CZUDPDockManager::SetGlobalDockMode(128, 1);
+    auto* pTabbed = new CZUDPTabbedControlBar(TRUE);
+    ASSERT_TRUE(pTabbed->CreateBar("", &site->frame, CRect(0, 0, 300, 300), TRUE, (UINT)-1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F));
+    pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+    CGroupPane* t = Pane("Tab", 200);
+    CGroupPane* u = Pane("Other tab", 199);
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(t, TRUE, TRUE, TRUE));
+    ASSERT_TRUE(pTabbed->AddPaneAsTab(u, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(pTabbed->FloatBar(CRect(420, 100, 720, 400), ZUDP_DM_MENU, TRUE));
+    pB = GroupOf(pTabbed);
+    ASSERT_NE(nullptr, pB);
+    a = Pane("Alpha", 201);
+    pA = FloatAlone(a, CRect(100, 420, 300, 580));
+    Pump();
+    CZUDPBaseTabWnd* pStrip = pTabbed->GetTabWnd();
+    ASSERT_NE(nullptr, pStrip);
+    const HWND hA = pA->m_hWnd;
+    const CPoint ptCaption = CaptionPoint(pB);
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+    // While A's frame lives (its drag keeps the placeholder).
+    auto placeholderShows = [&] {
+        CZUDPDummyDockingControlBar* pPlaceholder = pA->GetDragFrame().GetPlaceholder();
+        return pPlaceholder != nullptr && pStrip->FindTabByWindow(pPlaceholder->GetSafeHwnd()) >= 0;
+    };
+    auto grabAndHold = [&] {
+        const CRect rectA = RectOf(pA);
+        mouse.Press(CPoint(rectA.left + 10, rectA.top + 5));
+        mouse.MoveTo(CPoint(300, 300));
+        mouse.MoveTo(ptCaption);
+        EXPECT_TRUE(placeholderShows()) << "a placeholder tab in B's strip";
+        EXPECT_EQ(3, pStrip->GetTabCount());
+        EXPECT_FALSE(::IsWindowVisible(hA)) << "A hides behind its tab";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } leavings[] = {
+        {"moved away", [&] { mouse.MoveTo(CPoint(300, 300)); }},
+        {"Ctrl held",
+         [&] {
+             ScopedSeam<SHORT(int)> ctrl{g_frameworkSeams.keyState,
+                                         [](int vk) { return vk == VK_CONTROL ? SHORT(0x8000) : SHORT(0); }};
+             mouse.MoveTo(ptCaption + CPoint(1, 0), MK_LBUTTON | MK_CONTROL);
+         }},
+        {"the mouse taken by another window", [&] { ::SetCapture(site->frame.m_hWnd); }},
+    };
+    for (const auto& leaving : leavings) {
+        SCOPED_TRACE(leaving.what);
+        grabAndHold();
+        leaving.leave();
+        Pump();
+        EXPECT_FALSE(placeholderShows()) << "the placeholder goes";
+        EXPECT_EQ(2, pStrip->GetTabCount());
+        EXPECT_TRUE(::IsWindowVisible(hA)) << "A shows again";
+        // The move ends over nothing.
+        if (::GetCapture() == pA->m_hWnd) {
+            mouse.MoveTo(CPoint(300, 300));
+            mouse.Release(CPoint(300, 300));
+        }
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        Pump();
+        ASSERT_EQ(pA, GroupOf(a)) << "A floats on";
+    }
+
+    grabAndHold();
+    mouse.Release(ptCaption);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hA)) << "A's frame goes";
+    EXPECT_EQ(pTabbed, a->GetParentTabbedBar());
+    ASSERT_EQ(3, pStrip->GetTabCount()) << "no placeholder among them";
+    EXPECT_EQ(0, pStrip->FindTabByWindow(t->m_hWnd));
+    EXPECT_EQ(1, pStrip->FindTabByWindow(u->m_hWnd));
+    EXPECT_EQ(2, pStrip->FindTabByWindow(a->m_hWnd)) << "the third tab";
+    EXPECT_EQ(nullptr, ::GetCapture());
 }
