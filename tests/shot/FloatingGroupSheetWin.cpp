@@ -16,25 +16,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// A pane that may float with others, with a list of machines in it.
-bool MakeGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd& frame, UINT nID, LPCTSTR lpszTitle)
-{
-    if (!pane.CreateBar(lpszTitle, &frame, CRect(0, 0, 180, 200), TRUE, nID,
-                        WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F))
-        return false;
-    pane.SetDockableSides(CBRS_ALIGN_ANY);
-    pane.SendMessage(WM_SETICON, ICON_SMALL, LPARAM(::LoadIcon(nullptr, IDI_APPLICATION)));
-    if (listBox.CreateEx(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT,
-                         CRect(4, 4, 150, 150), &pane, 1))
-        for (const char* item : {"Press 1 (10.0.0.11)", "Press 2 (10.0.0.12)", "Oven (10.0.0.20)"})
-            listBox.SendMessage(LB_ADDSTRING, 0, LPARAM(item));
-    return true;
-}
-
-} // namespace
-
 bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     CZUDPFrameWnd frame;
@@ -50,7 +31,7 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
     // Two panes in one group, side by side.
     CZUDPDockingControlBar machines, log;
     CWnd machinesList, logList;
-    if (!MakeGroupPane(machines, machinesList, frame, 901, "Machines") || !MakeGroupPane(log, logList, frame, 902, "Log"))
+    if (!MakeGalleryGroupPane(machines, machinesList, frame, 901, "Machines") || !MakeGalleryGroupPane(log, logList, frame, 902, "Log"))
         return false;
     machines.FloatBar(CRect(600, 60, 980, 300), ZUDP_DM_MENU, TRUE);
     log.FloatBar(CRect(600, 420, 760, 560), ZUDP_DM_MENU, TRUE);
@@ -73,9 +54,9 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
     tabbed.SetDockableSides(CBRS_ALIGN_ANY);
     CZUDPDockingControlBar alarms, settings, events;
     CWnd alarmsList, settingsList, eventsList;
-    if (!MakeGroupPane(alarms, alarmsList, frame, 911, "Alarms") ||
-        !MakeGroupPane(settings, settingsList, frame, 912, "Settings") ||
-        !MakeGroupPane(events, eventsList, frame, 913, "Events"))
+    if (!MakeGalleryGroupPane(alarms, alarmsList, frame, 911, "Alarms") ||
+        !MakeGalleryGroupPane(settings, settingsList, frame, 912, "Settings") ||
+        !MakeGalleryGroupPane(events, eventsList, frame, 913, "Events"))
         return false;
     tabbed.AddPaneAsTab(&alarms, TRUE, TRUE);
     tabbed.AddPaneAsTab(&settings, TRUE, FALSE);
@@ -99,9 +80,9 @@ bool ShootFloatingGroupSheets(const GalleryPhotographer& photograph, const std::
     // whole at the frame's left edge: both splits stay as they were.
     CZUDPDockingControlBar devices, output, status;
     CWnd devicesList, outputList, statusList;
-    if (!MakeGroupPane(devices, devicesList, frame, 921, "Devices") ||
-        !MakeGroupPane(output, outputList, frame, 922, "Output") ||
-        !MakeGroupPane(status, statusList, frame, 923, "Status"))
+    if (!MakeGalleryGroupPane(devices, devicesList, frame, 921, "Devices") ||
+        !MakeGalleryGroupPane(output, outputList, frame, 922, "Output") ||
+        !MakeGalleryGroupPane(status, statusList, frame, 923, "Status"))
         return false;
     devices.FloatBar(CRect(600, 60, 900, 300), ZUDP_DM_MENU, TRUE);
     output.FloatBar(CRect(100, 420, 250, 560), ZUDP_DM_MENU, TRUE);

@@ -9,6 +9,8 @@
 
 class CFrameWnd;
 class CZUDPFrameWnd;
+class CWnd;
+class CZUDPDockingControlBar;
 class CZUDPToolBar;
 
 // Creates the frame at the rectangle with dock bars at its four sides
@@ -21,6 +23,11 @@ bool MakeGalleryDockFrame(CZUDPFrameWnd& frame, LPCTSTR lpszTitle, const RECT& r
 // gallery's strip; the first button shows its caption as well.
 bool MakeGalleryToolBar(CZUDPToolBar& bar, CFrameWnd& frame, UINT nID, LPCTSTR lpszName,
                         const std::vector<LPCTSTR>& captions);
+
+// Creates a docking pane that may float with others (dockable at every
+// side, with an icon) holding a list of three machines; false when the
+// pane could not be made.
+bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd& frame, UINT nID, LPCTSTR lpszTitle);
 
 // Runs openMenu, which opens a modal menu and returns when it closes, and
 // photographs the menu under the name while it is open, then ends it; false

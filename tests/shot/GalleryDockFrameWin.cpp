@@ -7,6 +7,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
 namespace {
@@ -150,4 +151,18 @@ bool PhotographMenuWhileOpen(const std::function<void(const std::string&, HWND)>
     ::KillTimer(nullptr, timer);
     g_openMenuShot = nullptr;
     return shot.done;
+}
+
+bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd& frame, UINT nID, LPCTSTR lpszTitle)
+{
+    if (!pane.CreateBar(lpszTitle, &frame, CRect(0, 0, 180, 200), TRUE, nID,
+                        WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_FLOAT_MULTI, 0x20, 0x0F))
+        return false;
+    pane.SetDockableSides(CBRS_ALIGN_ANY);
+    pane.SendMessage(WM_SETICON, ICON_SMALL, LPARAM(::LoadIcon(nullptr, IDI_APPLICATION)));
+    if (listBox.CreateEx(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT,
+                         CRect(4, 4, 150, 150), &pane, 1))
+        for (const char* item : {"Press 1 (10.0.0.11)", "Press 2 (10.0.0.12)", "Oven (10.0.0.20)"})
+            listBox.SendMessage(LB_ADDSTRING, 0, LPARAM(item));
+    return true;
 }

@@ -1,20 +1,30 @@
 // The gallery's docking guides: a library frame with the guides of a drag
 // over it, in the flat and the alpha look, once with a side marker hit and
 // the placement preview where the pane would dock, once with the centre
-// hit and the tabbed preview.  The guides are popups of their own
+// hit and the tabbed preview; and two drops of a real move: the centre lit
+// over an MDI frame with tabs, the tab preview over another floating
+// frame's caption.  The guides are popups of their own
 // (layered where the system has them), which a copy of the frame's window
 // does not hold; the picture is put together as the screen shows it: the
 // frame, then the preview blended at its alpha, then each shown marker and
 // the central group through their own paint routines.
 #include "tests/shot/GallerySheets.h"
+#include "framework/Seam.h"
 #include "framework/win/DC.h"
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/ui/SmartGuides.h"
+#include "tests/shot/GalleryDockFrame.h"
 #include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -107,8 +117,10 @@ void BlendPremultiplied(HDC hdcTarget, CPoint pt, HDC hdcSource, CSize size, BYT
 }
 
 // The frame as the screen shows it with the guides over it, in frame
-// window coordinates.
-HBITMAP ComposeGuides(CWnd& frame, CZUDPSmartDockingManager& guides, int nTheme)
+// window coordinates; the windows above it (floating frames, bottom to
+// top) lie between the frame and the guides.
+HBITMAP ComposeGuides(CWnd& frame, CZUDPSmartDockingManager& guides, int nTheme,
+                      const std::vector<CWnd*>& above = {})
 {
     CRect rectFrame;
     frame.GetWindowRect(&rectFrame);
@@ -116,6 +128,17 @@ HBITMAP ComposeGuides(CWnd& frame, CZUDPSmartDockingManager& guides, int nTheme)
     HDC hdcFrame = ::GetWindowDC(frame.m_hWnd);
     ::BitBlt(picture.hdc, 0, 0, rectFrame.Width(), rectFrame.Height(), hdcFrame, 0, 0, SRCCOPY);
     ::ReleaseDC(frame.m_hWnd, hdcFrame);
+    for (CWnd* pWnd : above) {
+        if (pWnd == nullptr || !pWnd->IsWindowVisible())
+            continue;
+        CRect rect;
+        pWnd->GetWindowRect(&rect);
+        pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HDC hdc = ::GetWindowDC(pWnd->m_hWnd);
+        ::BitBlt(picture.hdc, rect.left - rectFrame.left, rect.top - rectFrame.top, rect.Width(), rect.Height(), hdc,
+                 0, 0, SRCCOPY);
+        ::ReleaseDC(pWnd->m_hWnd, hdc);
+    }
     const COLORREF clrKey = g_smartDockingParams.m_clrTransparent;
 
     // The preview, blended at its window's alpha, shaped by its region.
@@ -182,17 +205,148 @@ HBITMAP ComposeGuides(CWnd& frame, CZUDPSmartDockingManager& guides, int nTheme)
     return picture.Detach();
 }
 
-CPoint MarkerCentre(CZUDPSmartDockingManager& guides, int nIndex)
+// Shows a composed picture at its place in a popup of its own and
+// photographs it; the bitmap is deleted.
+bool PhotographPicture(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                       const char* name, HBITMAP hPicture, const CRect& rectScreen)
 {
-    CZUDPSmartDockingMarker* pMarker = guides.GetMarker(nIndex);
-    if (nIndex < kGuideCentralLeft) {
-        CRect rect;
-        pMarker->GetWnd().GetWindowRect(&rect);
-        return rect.CenterPoint();
+    CGuidePictureWnd picture;
+    picture.m_hPicture = hPicture;
+    picture.m_size = rectScreen.Size();
+    const bool bShown = hPicture != nullptr &&
+                        picture.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, rectScreen, nullptr, 0);
+    if (bShown) {
+        pump(100);
+        photograph(name, picture.m_hWnd);
+        picture.DestroyWindow();
     }
-    auto* pCentral = static_cast<CZUDPSDCentralGroupMarker*>(pMarker);
-    const CSize size = pCentral->GetSize();
-    return guides.GetCentralGroup()->GetScreenPos() + pCentral->GetOffset() + CPoint(size.cx / 2, size.cy / 2);
+    if (hPicture != nullptr)
+        ::DeleteObject(hPicture);
+    return bShown;
+}
+
+// A floating frame's move as the mouse makes it, with the cursor where
+// the mouse is: pressed on the caption, then moved to each point.
+void MoveFrameThrough(CZUDPMiniFrameWnd& floating, CPoint& ptCursor, const std::vector<CPoint>& points,
+                      const std::function<void(DWORD)>& pump)
+{
+    auto send = [&](UINT message) {
+        CPoint pt = ptCursor;
+        floating.ScreenToClient(&pt);
+        floating.SendMessage(message, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    };
+    if (!floating.IsMovingWithMouse()) {
+        CRect rect;
+        floating.GetWindowRect(&rect);
+        ptCursor = CPoint(rect.left + 10, rect.top + 5);
+        send(WM_LBUTTONDOWN);
+    }
+    for (const CPoint& pt : points) {
+        ptCursor = pt;
+        send(WM_MOUSEMOVE);
+        pump(50);
+    }
+}
+
+// Drops the guides offer during a real move of a floating pane: over an
+// MDI frame that shows its documents as tabs and takes panes as
+// documents, the group's centre lit (the pane would become a tabbed
+// document); and over another floating frame's caption, the tab preview
+// on the pane that frame shows, the markers hidden.
+bool ShootGuidedDropSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    CZUDPDockManager::SetGlobalDockMode(128, 1);
+    CPoint ptCursor(0, 0);
+    ScopedSeam<BOOL(POINT*)> cursor(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = ptCursor;
+        return TRUE;
+    });
+    bool ok = true;
+    {
+        CZUDPMDIFrameWnd frame;
+        if (!frame.Create(nullptr, "Pane as a document", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 600, 440)))
+            return false;
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        frame.m_bPanesAsTabbedDocuments = TRUE;
+        frame.EnableMDITabs(TRUE);
+        CZUDPMDIChildWnd document;
+        CZUDPDockingControlBar pane;
+        CWnd list;
+        ok = document.Create(nullptr, "Event log", (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~WS_SYSMENU,
+                             CFrameWnd::rectDefault, &frame) &&
+             MakeGalleryGroupPane(pane, list, frame, 931, "Machines") &&
+             pane.FloatBar(CRect(380, 280, 560, 420), ZUDP_DM_MENU, TRUE);
+        CZUDPMiniFrameWnd* pFloating = ok ? pane.GetParentMiniFrame(TRUE) : nullptr;
+        CZUDPSmartDockingManager* pGuides = nullptr;
+        if (pFloating != nullptr) {
+            frame.RecalcLayout();
+            pump(200);
+            CRect rectInner = frame.GetDockManager()->GetClientAreaRect();
+            frame.ClientToScreen(&rectInner);
+            MoveFrameThrough(*pFloating, ptCursor, {rectInner.CenterPoint() + CPoint(-230, -40)}, pump);
+            pGuides = frame.GetDockManager()->GetSmartDockingManager();
+        }
+        if (pGuides != nullptr && pGuides->IsShown()) {
+            MoveFrameThrough(*pFloating, ptCursor, {trovtest::GuideMarkerCentre(*pGuides, kGuideCentre)}, pump);
+            ok = pGuides->m_nMarker == kGuideCentre;
+            CRect rectFrame;
+            frame.GetWindowRect(&rectFrame);
+            const HBITMAP hPicture = ComposeGuides(frame, *pGuides, 1, {pFloating});
+            pFloating->SendMessage(WM_CANCELMODE);
+            frame.m_bClosing = TRUE;
+            frame.DestroyWindow();
+            pump(100);
+            ok = PhotographPicture(photograph, pump, "guides-document-centre", hPicture, rectFrame) && ok;
+        } else {
+            ok = false;
+        }
+        if (::IsWindow(frame.m_hWnd)) {
+            frame.m_bClosing = TRUE;
+            frame.DestroyWindow();
+        }
+    }
+    {
+        CZUDPFrameWnd frame;
+        if (!MakeGalleryDockFrame(frame, "Floating frames", CRect(40, 40, 600, 440)))
+            return false;
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        CZUDPDockingControlBar machines, log;
+        CWnd machinesList, logList;
+        bool made = MakeGalleryGroupPane(machines, machinesList, frame, 932, "Machines") &&
+                    MakeGalleryGroupPane(log, logList, frame, 933, "Log") &&
+                    machines.FloatBar(CRect(300, 110, 560, 360), ZUDP_DM_MENU, TRUE) &&
+                    log.FloatBar(CRect(80, 270, 260, 410), ZUDP_DM_MENU, TRUE);
+        CZUDPMiniFrameWnd* pTarget = made ? machines.GetParentMiniFrame(TRUE) : nullptr;
+        CZUDPMiniFrameWnd* pMoved = made ? log.GetParentMiniFrame(TRUE) : nullptr;
+        CZUDPSmartDockingManager* pGuides = nullptr;
+        CPoint ptCaption;
+        if (pTarget != nullptr && pMoved != nullptr) {
+            frame.RecalcLayout();
+            pump(200);
+            CRect rectTarget, margins;
+            pTarget->GetWindowRect(&rectTarget);
+            pTarget->GetBorderMargins(margins);
+            ptCaption = CPoint(rectTarget.CenterPoint().x, rectTarget.top + margins.top + pTarget->GetCaptionHeight() / 2);
+            MoveFrameThrough(*pMoved, ptCursor, {CPoint(120, 300)}, pump);
+            pGuides = frame.GetDockManager()->GetSmartDockingManager();
+        }
+        if (pGuides != nullptr && pGuides->IsShown()) {
+            MoveFrameThrough(*pMoved, ptCursor, {ptCaption}, pump);
+            ok = ok && pMoved->GetDragFrame().IsShowingTabPreview() && pGuides->GetPlaceMarker().IsTabbed();
+            CRect rectFrame;
+            frame.GetWindowRect(&rectFrame);
+            const HBITMAP hPicture = ComposeGuides(frame, *pGuides, 1, {pTarget, pMoved});
+            pMoved->SendMessage(WM_CANCELMODE);
+            frame.DestroyWindow();
+            pump(100);
+            ok = PhotographPicture(photograph, pump, "guides-caption-tab-preview", hPicture, rectFrame) && ok;
+        } else {
+            ok = false;
+        }
+        if (::IsWindow(frame.m_hWnd))
+            frame.DestroyWindow();
+    }
+    return ok;
 }
 
 } // namespace
@@ -236,37 +390,31 @@ bool ShootSmartDockingSheets(const GalleryPhotographer& photograph, const std::f
         guides.MoveCentralGroup(rectView, 1, CBRS_ALIGN_ANY);
         guides.ShowCentralGroup(TRUE, CBRS_ALIGN_ANY);
         if (shot.tabbed) {
-            guides.OnMouseMove(MarkerCentre(guides, kGuideCentre));
+            guides.OnMouseMove(trovtest::GuideMarkerCentre(guides, kGuideCentre));
             CRect rectPane = rectView;
             rectPane.DeflateRect(0, 0, 0, 22);
             guides.ShowTabbedPlaceMarker(rectPane, 4, 70, 22);
         } else {
-            guides.OnMouseMove(MarkerCentre(guides, kGuideSideLeft));
+            guides.OnMouseMove(trovtest::GuideMarkerCentre(guides, kGuideSideLeft));
             CRect rectPane = rectView;
             rectPane.right = rectPane.left + rectView.Width() / 3;
             guides.ShowPlaceMarker(rectPane);
         }
         pump(100);
 
-        CGuidePictureWnd picture;
         CRect rectFrame;
         frame.GetWindowRect(&rectFrame);
-        picture.m_hPicture = ComposeGuides(frame, guides, shot.theme);
-        picture.m_size = rectFrame.Size();
+        const HBITMAP hPicture = ComposeGuides(frame, guides, shot.theme);
         guides.HideGuides();
         guides.Destroy();
         dragged.DestroyWindow();
         frame.DestroyWindow();
-        if (picture.m_hPicture == nullptr ||
-            !picture.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, rectFrame, nullptr, 0)) {
+        if (!PhotographPicture(photograph, pump, shot.name, hPicture, rectFrame)) {
             ok = false;
             break;
         }
-        pump(100);
-        photograph(shot.name, picture.m_hWnd);
-        picture.DestroyWindow();
-        ::DeleteObject(picture.m_hPicture);
     }
+    ok = ok && ShootGuidedDropSheets(photograph, pump);
     CZUDPDockManager::SetGlobalDockMode(2);
     g_smartDockingVariant = 0;
     g_smartDockingParams.m_nGroupWidth = g_smartDockingParams.m_nGroupHeight = 93;
