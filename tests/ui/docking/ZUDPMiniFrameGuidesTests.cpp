@@ -264,14 +264,15 @@ struct DocumentDrop : public ::testing::Test {
     enum class Tabs { None, Tabs, Groups };
 
     std::unique_ptr<CZUDPMDIFrameWnd> frame;
-    std::unique_ptr<CZUDPDockingControlBar> docked, floating;
+    std::unique_ptr<CZUDPDockingControlBar> docked, floating, joined;
     SHORT ctrl = 0;
     ScopedSeam<SHORT(int)> keySeam{g_frameworkSeams.keyState,
                                    [this](int vk) { return vk == VK_CONTROL ? ctrl : SHORT(0); }};
     ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
     trovtest::UserInput mouse{trovtest::UserInput::Delivery::Posted};
 
-    void Make(BOOL bAcceptsPanes, Tabs tabs)
+    // bGroup: the floating pane floats with a second one beside it.
+    void Make(BOOL bAcceptsPanes, Tabs tabs, BOOL bGroup = FALSE)
     {
         CZUDPDockManager::SetGlobalDockMode(128, 1);
         frame = std::make_unique<CZUDPMDIFrameWnd>();
@@ -286,15 +287,28 @@ struct DocumentDrop : public ::testing::Test {
         docked = MakePane("Docked", 4301);
         ASSERT_TRUE(docked->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
         frame->RecalcLayout();
-        floating = MakePane("Floating", 4302);
+        floating = MakePane("Floating", 4302, bGroup);
         ASSERT_TRUE(floating->FloatBar(CRect(300, 380, 460, 560), ZUDP_DM_MENU, TRUE));
+        if (bGroup) {
+            joined = MakePane("Joined", 4303, TRUE);
+            ASSERT_TRUE(joined->FloatBar(CRect(600, 100, 700, 200), ZUDP_DM_MENU, TRUE));
+            auto* pGroup = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, floating->GetParentMiniFrame(TRUE));
+            ASSERT_NE(nullptr, pGroup);
+            const CRect rect = RectOf(floating.get());
+            ScopedSeam<BOOL(POINT*)> nearEdge{g_frameworkSeams.cursorPos, [&](POINT* p) {
+                                                  *p = CPoint(rect.right - 3, rect.CenterPoint().y);
+                                                  return TRUE;
+                                              }};
+            ASSERT_FALSE(pGroup->DockPaneAtCursor(joined.get()));
+        }
         trovtest::PumpPending();
     }
-    std::unique_ptr<CZUDPDockingControlBar> MakePane(LPCTSTR lpszName, UINT nID)
+    std::unique_ptr<CZUDPDockingControlBar> MakePane(LPCTSTR lpszName, UINT nID, BOOL bMulti = FALSE)
     {
         auto pPane = std::make_unique<CZUDPDockingControlBar>();
         EXPECT_TRUE(pPane->CreateBar(lpszName, frame.get(), CRect(0, 0, 160, 200), TRUE, nID,
-                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | (bMulti ? CBRS_FLOAT_MULTI : 0), 0x20,
+                                     0x0F));
         pPane->SetDockableSides(CBRS_ALIGN_ANY);
         return pPane;
     }
@@ -306,12 +320,13 @@ struct DocumentDrop : public ::testing::Test {
             frame->m_bClosing = TRUE;
             frame->DestroyWindow();
         }
-        for (auto* pPane : {docked.get(), floating.get()})
+        for (auto* pPane : {docked.get(), floating.get(), joined.get()})
             if (pPane != nullptr && ::IsWindow(pPane->GetSafeHwnd()))
                 pPane->DestroyWindow();
         trovtest::PumpPending();
         docked.reset();
         floating.reset();
+        joined.reset();
         frame.reset();
         CZUDPDockManager::SetGlobalDockMode(2);
         g_smartDockingVariant = 0;
@@ -431,4 +446,40 @@ TEST_F(DocumentDrop, ReleaseOnTheLitCentreMakesTheFloatingPaneATabbedDocument)
         EXPECT_EQ(DWORD(CBRS_ALIGN_LEFT), docked->GetDockedSide());
         EXPECT_EQ(rectDocked, RectOf(docked.get())) << "the docked pane keeps its place";
     }
+}
+
+// Two panes floating side by side in one frame, released on the lit
+// centre: each becomes a tabbed document of its own, and the emptied
+// frame hides.
+TEST_F(DocumentDrop, AGroupReleasedOnTheLitCentreMakesEachPaneADocument)
+{
+    Make(TRUE, Tabs::Tabs, TRUE);
+    CZUDPMiniFrameWnd* pGroup = floating->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_EQ(pGroup, joined->GetParentMiniFrame(TRUE));
+    const HWND hGroup = pGroup->m_hWnd;
+    const size_t nChildren = MDIChildren().size();
+    const CRect rectGrab = RectOf(pGroup);
+    mouse.Press(CPoint(rectGrab.left + 10, rectGrab.top + 5));
+    mouse.MoveTo(InnerCentre());
+    ASSERT_NE(nullptr, Guides());
+    mouse.MoveTo(trovtest::GuideMarkerCentre(*Guides(), kGuideCentre));
+    ASSERT_EQ(kGuideCentre, Guides()->m_nMarker);
+    mouse.Release(mouse.Cursor());
+    trovtest::PumpPending();
+    for (CZUDPDockingControlBar* pPane : {floating.get(), joined.get()}) {
+        auto* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, pPane->GetParent());
+        ASSERT_NE(nullptr, pChild);
+        EXPECT_EQ(pPane, pChild->GetTabbedPane());
+        EXPECT_TRUE(pPane->IsTabbedDocument());
+        EXPECT_GE(frame->GetClientArea().GetMDITabs().FindTabByWindow(pChild->m_hWnd), 0);
+    }
+    EXPECT_NE(floating->GetParent(), joined->GetParent()) << "a document each";
+    EXPECT_EQ(nChildren + 2, MDIChildren().size());
+    // Hidden, not destroyed: the panes' records name its tree as the
+    // place they float at.
+    EXPECT_FALSE(::IsWindow(hGroup) && ::IsWindowVisible(hGroup)) << "no group floats";
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(4302));
+    EXPECT_EQ(nullptr, CZUDPMiniFrameWnd::FindFloatingBar(4303));
+    EXPECT_EQ(nullptr, ::GetCapture());
 }
