@@ -60,6 +60,20 @@ inline void PostAltKeyPress(HWND target, UINT key)
     ::PostMessageA(target, WM_SYSKEYDOWN, key, altDown | (LPARAM(::MapVirtualKeyA(key, 0)) << 16));
 }
 
+// A key going down and, separately, coming up again, as the keyboard puts
+// them in the queue (with the key's scan code): the loop's translation
+// makes the character of a key going down, as it does for a typist's.
+inline void PostKeyDown(HWND target, UINT key)
+{
+    const LPARAM scan = LPARAM(::MapVirtualKeyA(key, 0)) << 16;
+    ::PostMessageA(target, WM_KEYDOWN, key, scan | 1);
+}
+inline void PostKeyUp(HWND target, UINT key)
+{
+    const LPARAM scan = LPARAM(::MapVirtualKeyA(key, 0)) << 16;
+    ::PostMessageA(target, WM_KEYUP, key, scan | LPARAM(0xC0000001u));
+}
+
 // A left click at a point of the window's client area.
 inline void PostClickAt(HWND target, POINT client)
 {

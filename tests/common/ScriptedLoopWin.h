@@ -4,9 +4,10 @@
 // test's window as its main window, and each step runs at a tick of a
 // thread timer once the loop has gone idle (its idle pass, with the
 // command-state updates of the frames and their open popups, ran) since
-// the step before.  A step posts input, or checks what the input before it
-// did; the loop ends after the last step, or when no idle pass came within
-// the tests' bound.
+// the step before (or once the condition a step named for the next one
+// holds: a step inside a modal loop of the system).  A step posts input,
+// or checks what the input before it did; the loop ends after the last
+// step, or when no idle pass came within the tests' bound.
 #include "framework/win/WinApp.h"
 #include "framework/win/Wnd.h"
 #include "tests/common/WaitFor.h"
@@ -39,6 +40,7 @@ public:
         m_failures.clear();
         m_bBusy = false;
         m_bEnded = false;
+        m_nextReady = nullptr;
         m_dwStarted = ::GetTickCount();
         Current() = this;
         m_pMainWnd = pMainWnd;
@@ -61,6 +63,16 @@ public:
     }
 
     int IdlePasses() const { return m_nIdlePasses; }
+
+    // Called by a step: the next step runs once the condition holds rather
+    // than after an idle pass.  For a step that acts inside a modal loop
+    // the input opened (the system's menu loop runs the script's ticks but
+    // has no idle pass), or that waits for such a loop to end.
+    void NextWhen(std::string what, std::function<bool()> ready)
+    {
+        m_nextWhat = std::move(what);
+        m_nextReady = std::move(ready);
+    }
 
     BOOL OnIdle(LONG lCount) override
     {
@@ -98,12 +110,15 @@ private:
             return;
         if (::GetTickCount() - m_dwStarted > DWORD(kEventBoundMs)) {
             m_failures.push_back("the script stopped at step " + std::to_string(m_nNextStep) + " of " +
-                                 std::to_string(m_steps.size()) + ": no idle pass came within the bound");
+                                 std::to_string(m_steps.size()) + ": " +
+                                 (m_nextReady ? m_nextWhat + " did not come" : std::string("no idle pass came")) +
+                                 " within the bound");
             End();
             return;
         }
-        if (m_nIdlePasses <= m_nPassesAtLastStep)
+        if (m_nextReady ? !m_nextReady() : m_nIdlePasses <= m_nPassesAtLastStep)
             return;
+        m_nextReady = nullptr;
         if (m_nNextStep >= m_steps.size()) {
             End();
             return;
@@ -120,6 +135,8 @@ private:
     void End()
     {
         m_bEnded = true;
+        // A menu the system tracks would take the quit message for itself.
+        ::EndMenu();
         ::PostQuitMessage(0);
     }
 
@@ -130,6 +147,8 @@ private:
     DWORD m_dwStarted = 0;
     bool m_bBusy = false;
     bool m_bEnded = false;
+    std::string m_nextWhat;
+    std::function<bool()> m_nextReady;  // null: the next step waits for an idle pass
     std::vector<std::string> m_failures;
 };
 
