@@ -371,8 +371,10 @@ public:
     // Ctrl+F1 may minimize the bar.
     BOOL IsMinimizeAllowed() const { return m_bMinimizeAllowed; }
 
-    // Timer 2: Alt held down long enough shows the key tips.
-    enum { kAutoCommandTimer = 1, kShowKeyTipsTimer = 2, kShowKeyTipsDelay = 200 };
+    // Timer 1 repeats a held element (every kAutoCommandPeriod ms unless
+    // the element asks for another period); timer 2: Alt held down long
+    // enough shows the key tips.
+    enum { kAutoCommandTimer = 1, kAutoCommandPeriod = 100, kShowKeyTipsTimer = 2, kShowKeyTipsDelay = 200 };
 
     // ---- state, in order (the caption-integrated flag is
     // m_bReplaceFrameCaption, the flags word m_dwHideFlags, the tooltip

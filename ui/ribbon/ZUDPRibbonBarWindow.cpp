@@ -695,7 +695,7 @@ void CZUDPRibbonBar::OnBarLButtonDown(CPoint point)
         return;
     SetCapture();
     m_bTracking = TRUE;
-    int nPeriod = 0;
+    int nPeriod = kAutoCommandPeriod;
     if (m_pPressed->WantsAutoRepeat(nPeriod)) {
         nPeriod = std::clamp(nPeriod, 10, 2000);
         SetTimer(kAutoCommandTimer, UINT(nPeriod), nullptr);

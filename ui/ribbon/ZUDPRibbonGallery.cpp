@@ -739,6 +739,17 @@ CZUDPBaseRibbonElement* CZUDPRibbonPaletteButton::GetHighlightedElement()
     return nullptr;
 }
 
+CZUDPBaseRibbonElement* CZUDPRibbonPaletteButton::FindByElement(CZUDPBaseRibbonElement* pElement)
+{
+    if (CZUDPBaseRibbonElement* pFound = CZUDPRibbonButton::FindByElement(pElement))
+        return pFound;
+    for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) {
+        if (m_arIcons[i] == pElement)
+            return pElement;
+    }
+    return nullptr;
+}
+
 CRect CZUDPRibbonPaletteButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu)
 {
     if (IsButtonMode())

@@ -53,6 +53,9 @@ public:
     CZUDPBaseRibbonElement* GetPressedElement() override;
     CZUDPBaseRibbonElement* GetDroppedDownElement() override;
     CZUDPBaseRibbonElement* GetHighlightedElement() override;
+    // The gallery itself, or one of its items and control buttons: the
+    // panel that holds the gallery holds them (the mouse presses them).
+    CZUDPBaseRibbonElement* FindByElement(CZUDPBaseRibbonElement* pElement) override;
     CRect GetKeyTipRect(CDC* pDC, BOOL bIsMenu) override;
     BOOL OnKeyTip(BOOL bIsMenu) override;
     void RefreshAfterLayoutChange(BOOL bFlag) override;
