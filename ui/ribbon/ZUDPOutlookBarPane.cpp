@@ -257,6 +257,11 @@ CZUDPOutlookBarPane::CZUDPOutlookBarPane() : m_clrBackground(g_uiEnvironment.m_c
     // out itself after a size change.
     m_bTextLabels = TRUE;
     m_bNoLayoutOnSize = TRUE;
+    // The page's child windows are its own two scroll buttons, which no
+    // program handles: the idle update would disable them for want of a
+    // handler, and disabling a held button cancels its press (the page
+    // then stops scrolling after the first step).
+    m_bDisableControlsIfNoHandler = FALSE;
     if (!g_outlookPageStripPrepared) {
         g_outlookPageStripPrepared = TRUE;
         OutlookPageStrip().SetTransparentColor(RGB(255, 0, 255));

@@ -14,12 +14,16 @@
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 
 #include "tests/common/DrawingTest.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -661,6 +665,111 @@ TEST(OutlookPageDockingTest, AMouseFloatWaitsUntilTheCursorLeavesTheBarThenTheBa
     EXPECT_TRUE(page.AllowFloating(rectFloat, ZUDP_DM_MOUSE));
     ASSERT_TRUE(page.DockToTarget(nullptr, nullptr, ZUDP_DM_DBLCLICK));
     EXPECT_EQ((std::vector<CString>{"Page 1", "Notes"}), OutlookPageTabLabels(site.Wnd()));
+}
+
+// --- a held scroll button, through the application's loop ---------------------
+
+// The page sits in an Outlook bar of the program's main window, whose idle
+// update runs between the steps.  The person holds the down scroll button
+// (a posted move and press with the cursor on it); the system's timer
+// messages are the page's timer steps (the timer is a seam that records
+// what the page asked for).
+TEST(OutlookPageLoopTest, AHeldScrollButtonScrollsAtOnceThenEachTimerStepAcrossIdlePassesUntilTheLastButton)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPOutlookBarPane::ResetSharedImages();
+    CZUDPOutlookBarPane page; // outlives the site, whose frame takes the page's window with it
+    trovtest::OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 0, CRect(0, 0, 200, 400)));
+    ASSERT_TRUE(page.CreatePage(&site.Bar(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, kPageId, 0));
+    ASSERT_GE(site.Wnd().AppendTab(&page, "Mail", -1, TRUE), 0);
+    for (int i = 0; i < 20; ++i) {
+        HBITMAP hBitmap = MakeSolidBitmap(32, 32, RGB(0, 0, 200));
+        const int iImage = page.AddBitmapImage(hBitmap);
+        ::DeleteObject(hBitmap);
+        ASSERT_TRUE(page.AddImageButton(iImage, "Item", kFirstCommand + UINT(i)));
+    }
+
+    std::map<UINT_PTR, UINT> running; // the page's timers: id -> period
+    ScopedSeam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> setTimer{
+        g_frameworkSeams.setTimer, [&](HWND hWnd, UINT_PTR nID, UINT nElapse, TIMERPROC pfn) -> UINT_PTR {
+            if (hWnd != page.GetSafeHwnd())
+                return g_frameworkSeams.setTimer.Real(hWnd, nID, nElapse, pfn);
+            running[nID] = nElapse;
+            return nID;
+        }};
+    ScopedSeam<BOOL(HWND, UINT_PTR)> killTimer{g_frameworkSeams.killTimer, [&](HWND hWnd, UINT_PTR nID) {
+                                                   if (hWnd != page.GetSafeHwnd())
+                                                       return g_frameworkSeams.killTimer.Real(hWnd, nID);
+                                                   running.erase(nID);
+                                                   return TRUE;
+                                               }};
+    CZUDPButton& down = page.GetScrollDownButton();
+    const UINT_PTR nTimer = CZUDPOutlookBarPane::kScrollDownTimer;
+    auto postToDown = [&](UINT message, WPARAM wParam) {
+        CRect rect;
+        down.GetClientRect(&rect);
+        const CPoint pt = rect.CenterPoint();
+        CPoint ptScreen = pt;
+        down.ClientToScreen(&ptScreen);
+        site.cursor = ptScreen;
+        ::PostMessageA(down.GetSafeHwnd(), message, wParam, MAKELPARAM(pt.x, pt.y));
+    };
+
+    trovtest::CScriptedApp app;
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    int nFirstBefore = 0;
+    steps.push_back([&] {
+        app.Check(trovtest::OutlookBarSite::Shown(&down) && down.IsWindowEnabled(),
+                  "the down scroll button is shown and enabled after an idle pass");
+        app.Check(page.GetFirstVisibleButton() == 0, "the page starts at its first button");
+        postToDown(WM_MOUSEMOVE, 0);
+        postToDown(WM_LBUTTONDOWN, MK_LBUTTON);
+    });
+    steps.push_back([&] {
+        app.Check(page.GetFirstVisibleButton() == 1,
+                  "the press scrolled to button " + std::to_string(page.GetFirstVisibleButton()) + ", not 1");
+        app.Check(running.count(nTimer) == 1 && running[nTimer] == 200, "the press started no 200 ms step timer");
+        nFirstBefore = page.GetFirstVisibleButton();
+        ::PostMessageA(page.GetSafeHwnd(), WM_TIMER, nTimer, 0);
+    });
+    // One button a step, across the idle passes between the steps, until
+    // the last button is reached; there the timer stops.
+    bool bAtEnd = false;
+    for (int nStep = 1; nStep <= 20; ++nStep) {
+        steps.push_back([&, nStep] {
+            app.Check(down.IsWindowEnabled(), "an idle pass disabled the held scroll button");
+            if (bAtEnd) {
+                app.Check(page.GetFirstVisibleButton() == nFirstBefore, "a step past the last button scrolled");
+                app.Check(running.count(nTimer) == 0, "the step timer runs on past the last button");
+                return;
+            }
+            app.Check(page.GetFirstVisibleButton() == nFirstBefore + 1,
+                      "timer step " + std::to_string(nStep) + " scrolled to button " +
+                          std::to_string(page.GetFirstVisibleButton()) + ", not " + std::to_string(nFirstBefore + 1));
+            nFirstBefore = page.GetFirstVisibleButton();
+            bAtEnd = !page.CanScrollDown();
+            if (running.count(nTimer) == 1)
+                ::PostMessageA(page.GetSafeHwnd(), WM_TIMER, nTimer, 0);
+        });
+    }
+    steps.push_back([&] {
+        app.Check(bAtEnd && nFirstBefore > 2, "the held button stopped at button " + std::to_string(nFirstBefore) +
+                                                  " of " + std::to_string(page.GetCount()) +
+                                                  (page.CanScrollDown() ? ", before the last one" : ""));
+        postToDown(WM_LBUTTONUP, 0);
+    });
+    steps.push_back([&] {
+        app.Check(running.empty(), "a timer of the page runs on after the release");
+        // A step that comes late scrolls nothing.
+        nFirstBefore = page.GetFirstVisibleButton();
+        ::PostMessageA(page.GetSafeHwnd(), WM_TIMER, nTimer, 0);
+    });
+    steps.push_back([&] { app.Check(page.GetFirstVisibleButton() == nFirstBefore, "a late step scrolled the page"); });
+
+    const std::vector<std::string> failures = app.RunScript(&site.Frame(), steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    CZUDPOutlookBarPane::ResetSharedImages();
 }
 
 } // namespace
