@@ -96,6 +96,15 @@ void CZUDPMenuButton::OnKeyDown(UINT nChar, UINT, UINT)
 {
     if (nChar == VK_SPACE || nChar == VK_DOWN) {
         m_bOpenedByPress = TRUE;
+        // The loop translated Space into its character before the key
+        // reached the button (a dialog's loop does so for every key it
+        // passes on): the character waits in the queue, and the menu's own
+        // loop would take it as the choice of no item and close at once.
+        if (nChar == VK_SPACE) {
+            MSG msg;
+            if (::PeekMessageA(&msg, m_hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && msg.wParam == ' ')
+                ::PeekMessageA(&msg, m_hWnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+        }
         ShowMenu();
         return;
     }

@@ -2,17 +2,23 @@
 // afterwards, and that a parent may destroy it meanwhile.  Menus are
 // tracked through the framework's seam, so nothing shows.
 #include "ui/controls/ZUDPMenuButton.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/ThemeDrawing.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/foundation/VisualManagerFamilyTest.h"
+#include "ui/controls/ZUDPDialog.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using controltest::CControlHost;
 using controltest::MenuTracker;
@@ -214,6 +220,107 @@ TEST_F(MenuButtonTest, TheArrowPartAndTheSplitDivider)
 
     const CSize plain = m_button->CZUDPButton::SizeToContent(TRUE);
     EXPECT_EQ(CSize(plain.cx + glyph.cx, plain.cy), m_button->SizeToContent(TRUE));
+}
+
+// --- keys typed in a library dialog, through its own loop --------------------
+
+// A library dialog whose first control is a menu button (it has the focus
+// as the dialog opens) with the menu "One" (300), "Two" (301); the dialog
+// records the button's clicks with the command chosen.
+class CMenuButtonDialog : public CZUDPDialog {
+public:
+    explicit CMenuButtonDialog(HMENU hMenu)
+        : m_hMenu(hMenu), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 160, 80, "Tools")
+    {
+        m_template.AddControl("Button", "Tools", BS_PUSHBUTTON | WS_TABSTOP, 5, 5, 60, 14, WORD(kButtonId));
+        m_template.AddControl("Button", "OK", BS_PUSHBUTTON | WS_TABSTOP, 5, 40, 40, 14, IDOK);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+
+    CZUDPMenuButton m_button;
+    std::vector<int> m_chosen; // the button's clicks: the command chosen at each
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CZUDPDialog::OnInitDialog();
+        m_button.SubclassDlgItem(kButtonId, this);
+        m_button.m_hMenu = m_hMenu;
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED)
+            m_chosen.push_back(m_button.m_nChosenCommand);
+        return CZUDPDialog::OnCommand(wParam, lParam);
+    }
+
+private:
+    HMENU m_hMenu;
+    trovtest::DialogTemplate m_template;
+};
+
+// The thread's menu window (the system's popup menu) is shown.
+BOOL CALLBACK FindShownMenuWindow(HWND hWnd, LPARAM lParam)
+{
+    char name[16] = "";
+    ::GetClassNameA(hWnd, name, sizeof name);
+    if (std::string(name) == "#32768" && ::IsWindowVisible(hWnd)) {
+        *reinterpret_cast<bool*>(lParam) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+bool MenuWindowShown()
+{
+    bool bShown = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindShownMenuWindow, reinterpret_cast<LPARAM>(&bShown));
+    return bShown;
+}
+
+// Space, Down or Enter typed on the focused menu button of a library
+// dialog, the program's main window, through the application's loop: the
+// key goes down (the dialog's pre-translation translates it and makes
+// Space's character), the menu opens and stays open while the key is let
+// go, Down and Enter typed in the menu choose "One", and the dialog hears
+// one click with it.
+TEST_F(MenuButtonTest, SpaceDownOrEnterTypedInADialogOpenTheMenuThatStaysOpenForAChoice)
+{
+    const struct {
+        const char* name;
+        UINT key;
+    } cases[] = {{"Space", VK_SPACE}, {"Down", VK_DOWN}, {"Enter", VK_RETURN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMenuButtonDialog dlg(m_menu);
+        ASSERT_TRUE(dlg.Make());
+        trovtest::CScriptedApp app;
+        const UINT key = c.key;
+        const std::vector<trovtest::CScriptedApp::Step> steps = {
+            [&app, &dlg, key] {
+                app.Check(::GetFocus() == dlg.m_button.m_hWnd, "the menu button has no focus as the dialog opens");
+                trovtest::PostKeyDown(dlg.m_button.m_hWnd, key);
+                app.NextWhen("the menu", MenuWindowShown);
+            },
+            // The key is let go, then Down and Enter choose the first item.
+            [&app, &dlg, key] {
+                trovtest::PostKeyUp(dlg.m_button.m_hWnd, key);
+                for (UINT nKey : {UINT(VK_DOWN), UINT(VK_RETURN)}) {
+                    trovtest::PostKeyDown(dlg.m_button.m_hWnd, nKey);
+                    trovtest::PostKeyUp(dlg.m_button.m_hWnd, nKey);
+                }
+                app.NextWhen("the menu's end", [] { return !MenuWindowShown(); });
+            },
+            [&app, &dlg] {
+                app.Check(dlg.m_chosen == std::vector<int>{300},
+                          "the dialog heard " + std::to_string(dlg.m_chosen.size()) + " clicks, not one with One");
+                app.Check(!dlg.m_button.IsMenuOpen(), "the button still counts its menu open");
+            },
+        };
+        const std::vector<std::string> failures = app.RunScript(&dlg, steps);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        dlg.DestroyWindow();
+    }
 }
 
 } // namespace
