@@ -736,17 +736,9 @@ void CZUDPTasksPane::OnPressBackButton()
     if (m_iActivePage <= 0)
         return;
     int nSteps = 1;
-    if (m_bHistoryMenuButtons) {
-        CZUDPToolbarButton* pButton = nullptr;
-        for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
-            CZUDPToolbarButton* p = m_wndToolBar.GetButtonAt(i);
-            if (p != nullptr && p->commandId == ZUDP_TASKSPANE_BACK && p->IsKindOf(RUNTIME_CLASS(CZUDPToolbarMenuButton)))
-                pButton = p;
-        }
-        if (pButton != nullptr && pButton->IsDroppedDown() && g_lastChosenMenuItem >= 0 &&
-            g_lastChosenMenuItem < m_iActivePage)
-            nSteps = g_lastChosenMenuItem + 1;
-    }
+    const int nChosen = TakeChosenHistoryItem(ZUDP_TASKSPANE_BACK);
+    if (nChosen >= 0 && nChosen < m_iActivePage)
+        nSteps = nChosen + 1;
     const int nOld = m_iActivePage;
     m_iActivePage -= nSteps;
     ChangeActivePage(m_iActivePage, nOld);
@@ -758,20 +750,24 @@ void CZUDPTasksPane::OnPressForwardButton()
     if (m_iActivePage >= nLast)
         return;
     int nSteps = 1;
-    if (m_bHistoryMenuButtons) {
-        CZUDPToolbarButton* pButton = nullptr;
-        for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
-            CZUDPToolbarButton* p = m_wndToolBar.GetButtonAt(i);
-            if (p != nullptr && p->commandId == ZUDP_TASKSPANE_FORWARD && p->IsKindOf(RUNTIME_CLASS(CZUDPToolbarMenuButton)))
-                pButton = p;
-        }
-        if (pButton != nullptr && pButton->IsDroppedDown() && g_lastChosenMenuItem >= 0 &&
-            g_lastChosenMenuItem < nLast - m_iActivePage)
-            nSteps = g_lastChosenMenuItem + 1;
-    }
+    const int nChosen = TakeChosenHistoryItem(ZUDP_TASKSPANE_FORWARD);
+    if (nChosen >= 0 && nChosen < nLast - m_iActivePage)
+        nSteps = nChosen + 1;
     const int nOld = m_iActivePage;
     m_iActivePage += nSteps;
     ChangeActivePage(m_iActivePage, nOld);
+}
+
+int CZUDPTasksPane::TakeChosenHistoryItem(UINT uiCmd)
+{
+    if (!m_bHistoryMenuButtons)
+        return -1;
+    for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, m_wndToolBar.GetButtonAt(i));
+        if (pButton != nullptr && pButton->commandId == uiCmd)
+            return pButton->TakeChosenItem();
+    }
+    return -1;
 }
 
 void CZUDPTasksPane::OnPressHomeButton()

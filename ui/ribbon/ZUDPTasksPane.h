@@ -367,6 +367,10 @@ protected:
     void RebuildPagesMenu();
     void AddToHistory(int nPageIdx);
     void ChangeActivePage(int nNewPos, int nOldPos);
+    // The item chosen from the list of the history button with the
+    // command (Back or Forward), taken from the button; -1 when the
+    // command did not come from its list.
+    int TakeChosenHistoryItem(UINT uiCmd);
     void SetMenuButtonText();
     // The key of the pane's "Settings": "<path>ZUDPTasksPane-<index>", or
     // "...-<index>-<id in hex>" with an id (bJoinedForm: the older

@@ -118,6 +118,7 @@ void CZUDPTasksPaneToolBar::UpdateHistoryMenus(CZUDPTasksPane* pPane)
 {
     if (pPane == nullptr)
         return;
+    BOOL bArrowChanged = FALSE;
     for (int i = 0; i < GetCount(); ++i) {
         auto* pButton = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, GetButtonAt(i));
         if (pButton == nullptr)
@@ -138,7 +139,15 @@ void CZUDPTasksPaneToolBar::UpdateHistoryMenus(CZUDPTasksPane* pPane)
         pButton->CreateFromMenu(hMenu);
         if (hMenu != nullptr)
             ::DestroyMenu(hMenu);
+        // The arrow that drops the list shows while the list has pages.
+        const BOOL bArrow = !pButton->subItems.IsEmpty();
+        if (pButton->showMenuArrow != bArrow) {
+            pButton->showMenuArrow = bArrow;
+            bArrowChanged = TRUE;
+        }
     }
+    if (bArrowChanged && m_hWnd != nullptr)
+        UpdateLayout();
 }
 
 void CZUDPTasksPaneToolBar::SetMenuButtonText(LPCTSTR lpszText)
@@ -183,6 +192,49 @@ void CZUDPTasksPaneHistoryButton::OnParentChanged(CWnd* pWndParent)
 {
     CZUDPToolbarMenuButton::OnParentChanged(pWndParent);
     m_pParentTaskPane = TaskPaneOfButtonParent(pWndParent);
+}
+
+namespace {
+
+// A history button's list.  The command of a chosen item goes out after
+// the list has closed: the item is noted on the button as it is chosen.
+class CZUDPTasksPaneHistoryList : public CZUDPPopupMenu {
+public:
+    CZUDPPopupMenuBar* GetMenuBar() override { return &m_wndListBar; }
+
+private:
+    class CListBar : public CZUDPPopupMenuBar {
+    public:
+        BOOL HandleButtonClick(CZUDPToolbarButton* pItem) override
+        {
+            CZUDPPopupMenu* pPopup = GetPopupMenu();
+            auto* pButton = pPopup != nullptr ? DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, pPopup->m_pParentBtn)
+                                              : nullptr;
+            if (pButton != nullptr)
+                pButton->m_nChosenItem = IndexOfButton(pItem);
+            // A chosen item closes the list, and this bar with it.
+            const BOOL bHandled = CZUDPPopupMenuBar::HandleButtonClick(pItem);
+            if (!bHandled && pButton != nullptr)
+                pButton->m_nChosenItem = -1;
+            return bHandled;
+        }
+    };
+    CListBar m_wndListBar;
+};
+
+} // namespace
+
+CZUDPPopupMenu* CZUDPTasksPaneHistoryButton::CreatePopupMenuObject()
+{
+    m_nChosenItem = -1;
+    return new CZUDPTasksPaneHistoryList;
+}
+
+int CZUDPTasksPaneHistoryButton::TakeChosenItem()
+{
+    const int nItem = m_nChosenItem;
+    m_nChosenItem = -1;
+    return nItem;
 }
 
 CZUDPTasksPaneMenuButton::CZUDPTasksPaneMenuButton(HMENU hMenu) : CZUDPToolbarMenuButton((UINT)-1, hMenu, -1, nullptr)

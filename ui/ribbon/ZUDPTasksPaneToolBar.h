@@ -67,9 +67,11 @@ public:
     }
 };
 
-// Back or Forward with a drop-down list of the pages behind or ahead.
-// Choosing item i sends the button's command while its menu is open; the
-// pane reads i as the library's last chosen menu item.
+// Back or Forward with a drop-down list of the pages behind or ahead; its
+// arrow shows while the list has pages.  Choosing item i sends the
+// button's command; the list has closed by the time the command arrives,
+// so the item is noted on the button as it is chosen, and the pane takes
+// it from there (TakeChosenItem).
 class CZUDPTasksPaneHistoryButton : public CZUDPToolbarMenuButton {
     DECLARE_SERIAL(CZUDPTasksPaneHistoryButton)
 public:
@@ -80,9 +82,16 @@ public:
     // task pane (or the parent of the toolbar the button is put on), else
     // none.
     void OnParentChanged(CWnd* pWndParent) override;
+    // The list, whose chosen item is noted on the button.
+    CZUDPPopupMenu* CreatePopupMenuObject() override;
+
+    // The item last chosen from the list, -1 when none was; forgotten as
+    // it is taken.
+    int TakeChosenItem();
 
     CZUDPTasksPane* m_pParentTaskPane = nullptr;
     CStringList m_lstHistoryNames;
+    int m_nChosenItem = -1;
 };
 
 // The pages menu button: its text is the active page's name; its menu is

@@ -4,8 +4,10 @@
 // taken only while the bar shows, and CZUDPTaskCmdUI on text and window
 // tasks.
 #include "res/ui/ribbon.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
@@ -102,6 +104,95 @@ TEST_F(NavigationToolBarFixture, HistoryButtonsListThePagesBehindAndAheadNearest
     EXPECT_EQ((Strings{"Page 0"}), Names(pBack->m_lstHistoryNames));
     EXPECT_EQ((Strings{"Page 2"}), Names(pForward->m_lstHistoryNames));
     EXPECT_EQ((Strings{"Page 2"}), MenuItems(pForward));
+}
+
+// The history lists used with the mouse through the application's loop:
+// pages 1-3 of four visited, Back shows its drop-down arrow (Forward, with
+// no page ahead, none); a click on the arrow opens the list of the pages
+// behind, and a click on its third item goes three pages back, to page 0.
+// Then Forward's list: its second item goes two pages forward; a click on
+// Back itself (not its arrow) goes one page back.
+TEST_F(NavigationToolBarFixture, AClickOnAHistoryListsItemMovesThatManyPagesBackOrForward)
+{
+    Make(4, TRUE);
+    for (int i = 1; i <= 3; ++i)
+        pane->SetActivePage(i);
+    auto* pBack = History(ID_ZUDP_TASKS_BACK);
+    auto* pForward = History(ID_ZUDP_TASKS_FORWARD);
+    ASSERT_NE(nullptr, pBack);
+    ASSERT_NE(nullptr, pForward);
+    CZUDPTasksPaneToolBar& bar = Bar();
+    trovtest::CScriptedApp app;
+    std::vector<trovtest::CScriptedApp::Step> steps;
+
+    // The mouse comes from the left to the point (a menu takes no notice
+    // of the first move it sees), presses and lets go there.
+    auto postClick = [this](HWND hWnd, CPoint ptClient) {
+        CPoint ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        cursor = ptScreen;
+        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+    };
+    auto openList = [](CZUDPTasksPaneHistoryButton* pButton) -> CZUDPPopupMenu* {
+        return pButton->openPopup != nullptr && ::IsWindow(pButton->openPopup->GetSafeHwnd()) ? pButton->openPopup
+                                                                                              : nullptr;
+    };
+    // A click on the item of the button's open list.
+    auto clickItem = [&](CZUDPTasksPaneHistoryButton* pButton, int nItem, const Strings& expected) {
+        CZUDPPopupMenu* pList = openList(pButton);
+        const std::string name = (LPCTSTR)pButton->text;
+        app.Check(pList != nullptr, "a click on the arrow of " + name + " opened no list");
+        if (pList == nullptr)
+            return;
+        CZUDPPopupMenuBar* pItems = pList->GetMenuBar();
+        Strings items;
+        for (int i = 0; i < pItems->GetCount(); ++i)
+            items.emplace_back((LPCTSTR)pItems->GetButtonAt(i)->text);
+        app.Check(items == expected, "the list of " + name + " holds other pages");
+        if (nItem < pItems->GetCount())
+            postClick(pItems->GetSafeHwnd(), pItems->GetButtonAt(nItem)->Rect().CenterPoint());
+    };
+    auto expectPage = [&](int nPage, const std::string& what) {
+        app.Check(pane->GetActivePage() == nPage,
+                  what + " went to page " + std::to_string(pane->GetActivePage()) + ", not " +
+                      std::to_string(nPage));
+    };
+
+    steps.push_back([&] {
+        app.Check(pBack->showMenuArrow && !pBack->arrowRect.IsRectEmpty(),
+                  "Back shows no drop-down arrow while its list holds 3 pages");
+        app.Check(!pForward->showMenuArrow, "Forward shows a drop-down arrow with no page ahead");
+        postClick(bar.GetSafeHwnd(), pBack->arrowRect.CenterPoint());
+    });
+    steps.push_back([&] { clickItem(pBack, 2, Strings{"Page 2", "Page 1", "Page 0"}); });
+    steps.push_back([&] {
+        app.Check(openList(pBack) == nullptr, "the list stays open after a choice");
+        expectPage(0, "the third item of Back's list");
+        app.Check(pane->GetHistoryPosition() == 0, "the history position is not at its first entry");
+        app.Check(!pBack->showMenuArrow && pForward->showMenuArrow,
+                  "at the first page only Forward shows its drop-down arrow");
+    });
+    // The idle pass brought the bar up to date; the arrow is drawn.
+    steps.push_back([&] { postClick(bar.GetSafeHwnd(), pForward->arrowRect.CenterPoint()); });
+    steps.push_back([&] { clickItem(pForward, 1, Strings{"Page 1", "Page 2", "Page 3"}); });
+    steps.push_back([&] {
+        expectPage(2, "the second item of Forward's list");
+        // Back itself, left of its arrow.
+        CRect rect = pBack->Rect();
+        rect.right = pBack->arrowRect.left;
+        postClick(bar.GetSafeHwnd(), rect.CenterPoint());
+    });
+    steps.push_back([&] {
+        app.Check(openList(pBack) == nullptr, "a click on Back itself opened its list");
+        expectPage(1, "a click on Back itself");
+    });
+
+    const std::vector<std::string> failures = app.RunScript(&site, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 TEST_F(NavigationToolBarFixture, PagesMenuButtonSpansTheBarAndStaysThreeHeightsWide)
