@@ -1,8 +1,9 @@
 // The gallery's Outlook pages: a frame with an Outlook bar of four pages
 // whose active page holds large icon buttons, scrolled so that both scroll
 // buttons show, with a hot button; the same page on a tiled background
-// image; and the navigation pane options dialog over the bar, with a page
-// moved and one unchecked.
+// image, then with its down scroll button held across an idle update; and
+// the navigation pane options dialog over the bar, with a page moved and
+// one unchecked.
 #include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
@@ -82,6 +83,37 @@ bool ShootOutlookPageSheets(const GalleryPhotographer& photograph, const std::fu
     active.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pump(150);
     photograph("outlook-page-background", frame.m_hWnd);
+
+    // The down scroll button held (pressed with the cursor on it) across
+    // the frame's idle update: it stays pushed and enabled.  Its timer is
+    // stopped at once, so the picture shows the press's one step only.
+    {
+        // Back at the first button: the press scrolls to the second one,
+        // where both scroll buttons show.
+        active.ScrollUpOneButton();
+        pump(50);
+        CZUDPButton& down = active.GetScrollDownButton();
+        CRect rectDown;
+        down.GetWindowRect(&rectDown);
+        CPoint pt = rectDown.CenterPoint();
+        ::SetCursorPos(pt.x, pt.y);
+        down.ScreenToClient(&pt);
+        ::PostMessageA(down.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+        ::PostMessageA(down.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pump(50);
+        active.KillTimer(CZUDPOutlookBarPane::kScrollDownTimer);
+        frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        frame.SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        pump(100);
+        const bool bHeld = down.IsWindowVisible() && down.IsWindowEnabled() && down.m_bDown;
+        if (bHeld)
+            photograph("outlook-page-scroll-held", frame.m_hWnd);
+        ::PostMessageA(down.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        pump(50);
+        ::SetCursorPos(0, 0);
+        if (!bHeld)
+            return fail();
+    }
 
     // The options dialog, modeless over the bar: "Notes" moved up, "Folders"
     // unchecked.

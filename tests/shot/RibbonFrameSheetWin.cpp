@@ -4,11 +4,13 @@
 // library's preview view; and a frame whose bar is switched to its
 // print-preview category directly.  Last, the ribbon application frame of
 // the whole-frame tests after quick-access items were added while it ran,
-// and with its context category shown and chosen.
+// with its style gallery's rows moved by clicks, and with its context
+// category shown and chosen.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/win/PreviewView.h"
 #include "tests/common/FakePrinterWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RibbonApplicationFrame.h"
 #include "tests/common/ui/RibbonBarFill.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -16,6 +18,7 @@
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
@@ -209,6 +212,32 @@ bool ShootRibbonApplicationFrame(const GalleryPhotographer& photograph, const st
     photograph("ribbon-app-command-states", app.Frame().m_hWnd);
     app.Frame().updateCommand = nullptr;
     app.Run();
+
+    // The style gallery after two clicks on its row down and one on an item
+    // of the rows it shows then: its rows moved, the item selected, nothing
+    // drawn pressed.
+    CZUDPRibbonPaletteButton& styles = app.StyleGallery();
+    if (styles.IsButtonMode() || styles.GetIconsInRow() == 0)
+        return false;
+    {
+        trovtest::UserInput mouse;
+        auto click = [&](CZUDPBaseRibbonElement* pElement) {
+            const CPoint pt = app.ScreenRect(pElement).CenterPoint();
+            mouse.MoveTo(pt);
+            mouse.Press(pt);
+            mouse.Release(pt);
+            app.Run();
+        };
+        click(styles.FindIcon(CZUDPRibbonPaletteIcon::kRowDown));
+        click(styles.FindIcon(CZUDPRibbonPaletteIcon::kRowDown));
+        click(styles.FindIcon(styles.GetFirstVisibleRow() * styles.GetIconsInRow() + 1));
+        mouse.MoveTo(CPoint(0, 0));
+        app.Run();
+    }
+    pump(150);
+    if (styles.GetFirstVisibleRow() != 2 || styles.GetPressedElement() != nullptr)
+        return false;
+    photograph("ribbon-app-gallery-rows-moved", app.Frame().m_hWnd);
 
     const int nContext = app.ContextCategoryIndex();
     ribbon.SetCategoryVisible(nContext, TRUE);

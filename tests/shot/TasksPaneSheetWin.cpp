@@ -1,14 +1,19 @@
 // The gallery's task pane: a docked pane with a special group (with an
 // icon), a collapsed group, a hot task, a disabled task, a hosted window
 // (an edit box) and its scroll buttons, scrolled one row with the down
-// button under the cursor; the same pane scrolling by its scroll bar; and
-// a pane of wrapped links and labels with task images.
+// button under the cursor; the same pane scrolling by its scroll bar; a
+// pane of wrapped links and labels with task images; and a pane whose
+// navigation toolbar's Back button lists the pages behind, its list open.
 #include "tests/shot/GalleryDockFrame.h"
 #include "tests/shot/GallerySheets.h"
 
 #include "res/ui/commandbars.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "res/ui/ribbon.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPTasksPaneToolBar.h"
+
 
 namespace {
 
@@ -119,6 +124,55 @@ bool ShootTasksPaneSheets(const GalleryPhotographer& photograph, const std::func
             pane.RecalcLayout(TRUE);
             pump(100);
             photograph("task-pane-wrapped-texts", pane.m_hWnd);
+        }
+        pane.DestroyWindow();
+        frame.DestroyWindow();
+    }
+    if (ok) {
+        // The navigation toolbar with history lists: pages 1 to 3 of four
+        // visited, Back shows its drop-down arrow (Forward, with no page
+        // ahead, none); then Back's list open, the nearest page first.
+        CZUDPFrameWnd frame;
+        if (!MakeGalleryDockFrame(frame, "Task pane", CRect(40, 40, 400, 420)))
+            return false;
+        CZUDPTasksPane pane;
+        pane.EnableHistoryMenuButtons(TRUE);
+        ok = pane.CreateBarEx(0, "Machine tasks", &frame, CRect(0, 0, 230, 330), TRUE, 315,
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20,
+                              ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE) != FALSE;
+        CZUDPTasksPaneHistoryButton* pBack = nullptr;
+        if (ok) {
+            pane.SetWindowPos(nullptr, 0, 0, 230, 330, SWP_NOZORDER | SWP_NOACTIVATE);
+            pane.SetIconsList(IDB_ZUDP_IMAGE_EDITOR_TOOLS_HICOLOR, 16);
+            const char* pages[] = {"Machines", "Firmware", "Network", "Runtime"};
+            const char* tasks[] = {"Find machines", "Update firmware", "Change addresses", "Restart runtime"};
+            pane.SetPageCaption(0, pages[0]);
+            for (int i = 1; i < 4; ++i)
+                pane.AddPage(pages[i]);
+            for (int i = 0; i < 4; ++i)
+                pane.AddTask(pane.AddGroup(i, pages[i], FALSE), tasks[i], i, 32820 + UINT(i));
+            pane.EnableNavigationToolbar(TRUE);
+            for (int i = 1; i <= 3; ++i)
+                pane.SetActivePage(i);
+            CZUDPTasksPaneToolBar& bar = *pane.GetNavigationToolbar();
+            for (int i = 0; i < bar.GetCount() && pBack == nullptr; ++i) {
+                auto* pButton = DYNAMIC_DOWNCAST(CZUDPTasksPaneHistoryButton, bar.GetButtonAt(i));
+                if (pButton != nullptr && pButton->commandId == ID_ZUDP_TASKS_BACK)
+                    pBack = pButton;
+            }
+            ok = pBack != nullptr && pBack->showMenuArrow;
+            pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            pump(100);
+        }
+        if (ok) {
+            photograph("task-pane-history-arrow", pane.m_hWnd);
+            ok = pBack->OpenPopupMenu() && pBack->openPopup != nullptr;
+            pump(150);
+            if (ok)
+                photograph("task-pane-history-list", pBack->openPopup->m_hWnd);
+            if (pBack->openPopup != nullptr && ::IsWindow(pBack->openPopup->m_hWnd))
+                pBack->openPopup->DestroyWindow();
+            pump(50);
         }
         pane.DestroyWindow();
         frame.DestroyWindow();
