@@ -1,6 +1,7 @@
 #include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 #include "ui/foundation/ZUDPRegistry.h"
@@ -105,28 +106,29 @@ UINT CZUDPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWn
 }
 
 BOOL CZUDPContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage,
-                                            BOOL bRightAlign, BOOL bAutoDestroy)
+                                            BOOL bRightButton, BOOL bAutoDestroy)
 {
-    (void)bOwnMessage;
-    if (hmenuPopup == nullptr || pWndOwner == nullptr || pWndOwner->GetSafeHwnd() == nullptr)
+    // The library's popup takes either button's clicks.
+    (void)bRightButton;
+    if (hmenuPopup == nullptr || !::IsMenu(hmenuPopup) || pWndOwner == nullptr || pWndOwner->GetSafeHwnd() == nullptr)
         return FALSE;
-    // The owner may go while the menu runs its loop: its handle is kept.
-    const HWND hWndOwner = pWndOwner->GetSafeHwnd();
-    const UINT uiCmd = TrackPopupMenu(hmenuPopup, x, y, pWndOwner, bRightAlign);
-    if (uiCmd != 0 && ::IsWindow(hWndOwner))
-        ::PostMessageA(hWndOwner, WM_COMMAND, WPARAM(uiCmd), 0);
-    if (bAutoDestroy)
-        ::DestroyMenu(hmenuPopup);
-    return TRUE;
+    // A popup menu of the library: it shows the user's edits of the menu,
+    // follows the handlers of the window its commands go to while it is
+    // open (the owner, or the owner's frame's when the owner is a bar) and
+    // stays open while the owner's loop runs on.  A popup that cannot be
+    // made deletes itself.
+    auto* pPopup = new CZUDPPopupMenu;
+    pPopup->m_bOwnsMenu = bAutoDestroy;
+    return pPopup->CreatePopup(pWndOwner, x, y, hmenuPopup, FALSE, bOwnMessage);
 }
 
 BOOL CZUDPContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage,
-                                            BOOL bRightAlign)
+                                            BOOL bRightButton)
 {
     HMENU hMenu = nullptr;
     if (!m_menusById.Lookup(uiMenuResId, hMenu))
         return FALSE;
-    return ShowPopupMenu(hMenu, x, y, pWndOwner, bOwnMessage, bRightAlign, FALSE);
+    return ShowPopupMenu(hMenu, x, y, pWndOwner, bOwnMessage, bRightButton, FALSE);
 }
 
 BOOL CZUDPContextMenuManager::LoadState(LPCTSTR lpszProfileName)

@@ -25,13 +25,20 @@ public:
     HMENU FindMenuByName(LPCTSTR lpszName, UINT* puiOrigResID = nullptr) const;
     void ListMenuNames(CStringList& listOfNames) const;
 
-    // Shows the menu at the screen point; the chosen command goes to the
-    // owner as WM_COMMAND.  FALSE without a menu or owner window.
+    // Opens the menu at the screen point as a library popup menu and
+    // returns while it is open: the chosen command goes to the owner as
+    // WM_COMMAND (with bOwnMessage the owner is also the popup's message
+    // target, which routes its commands); the popup destroys the menu
+    // when it closes with bAutoDestroy, and otherwise builds its items
+    // from it once, so the caller may destroy it at once.  The popup takes
+    // either mouse button, whatever bRightButton says.  FALSE without a
+    // menu or owner window, or when the popup could not open.
     virtual BOOL ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage = FALSE,
-                               BOOL bRightAlign = TRUE, BOOL bAutoDestroy = FALSE);
+                               BOOL bRightButton = TRUE, BOOL bAutoDestroy = FALSE);
     virtual BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage = FALSE,
-                               BOOL bRightAlign = FALSE);
-    // Tracks the menu modally and answers the chosen command (0: none).
+                               BOOL bRightButton = FALSE);
+    // Tracks the menu modally with the system's popup menu and answers the
+    // chosen command (0: none).
     virtual UINT TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign = FALSE);
     // The user's edits of the registered menus, kept between runs: each
     // menu's snapshot in the menu hash (its bar's archived buttons) as the

@@ -7,7 +7,9 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DamagedState.h"
+#include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/foundation/ZUDPMenuHash.h"
@@ -125,9 +127,10 @@ public:
     CMenuApp() : CWinApp("MenuApp") {}
 };
 
-TEST(ZUDPContextMenuManagerTest, NamedMenusAreFoundAndShownForTheOwner)
+TEST(ZUDPContextMenuManagerTest, NamedMenusAreFoundAndShownAsLibraryPopupsForTheOwner)
 {
     trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
     CMenuApp app;
     HWND hOwner = ::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CWnd owner;
@@ -150,20 +153,32 @@ TEST(ZUDPContextMenuManagerTest, NamedMenusAreFoundAndShownForTheOwner)
     ASSERT_EQ(1, names.GetCount());
     EXPECT_STREQ("Files", names.GetHead());
 
-    HMENU hShown = nullptr;
-    POINT at = {};
-    ScopedSeam track(g_frameworkSeams.trackPopupMenu, [&](HMENU h, UINT, int x, int y, HWND, const RECT*) {
-        hShown = h;
-        at = {x, y};
-        return BOOL(11);
+    // The menu opens as the library's popup menu at the point, owned by
+    // the owner's window, with the menu's items, and stays open when the
+    // call returns.
+    ScopedSeam track(g_frameworkSeams.trackPopupMenu, [](HMENU, UINT, int, int, HWND, const RECT*) {
+        ADD_FAILURE() << "the system's popup menu was shown";
+        return BOOL(0);
     });
     EXPECT_TRUE(app.ShowPopupMenu(500, CPoint(30, 40), &owner));
-    EXPECT_EQ(hPopup, hShown);
-    EXPECT_EQ(30, at.x);
-    EXPECT_EQ(40, at.y);
-    MSG msg;
-    ASSERT_TRUE(::PeekMessageA(&msg, hOwner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(11u, LOWORD(msg.wParam));
+    CZUDPPopupMenu* pShown = nullptr;
+    for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        if (::GetWindow(hWnd, GW_OWNER) == hOwner)
+            pShown = DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hWnd));
+        if (pShown != nullptr)
+            break;
+    }
+    ASSERT_NE(nullptr, pShown);
+    EXPECT_TRUE(pShown->IsWindowVisible());
+    CRect rectShown;
+    pShown->GetWindowRect(&rectShown);
+    EXPECT_EQ(CPoint(30, 40), rectShown.TopLeft());
+    CZUDPPopupMenuBar* pBar = pShown->GetMenuBar();
+    ASSERT_EQ(2, pBar->GetCount());
+    EXPECT_EQ(11u, pBar->GetButtonAt(0)->commandId);
+    EXPECT_EQ(UINT(-1), pBar->GetButtonAt(1)->commandId);
+    pShown->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsMenu(hPopup)) << "the registered menu stays with the manager";
     EXPECT_FALSE(app.ShowPopupMenu(501, CPoint(30, 40), &owner));   // not registered
 
     owner.Detach();
