@@ -363,8 +363,7 @@ BOOL CZUDPPopupMenu::PrepareItems()
         ExpandUserTools();
     }
 
-    CFrameWnd* pTarget = DYNAMIC_DOWNCAST(CFrameWnd, pBar->GetCommandTarget());
-    pBar->UpdateCmdUI(pTarget != nullptr ? pTarget : static_cast<CFrameWnd*>(this), FALSE);
+    pBar->UpdateItemsFromTarget(FALSE);
 
     if (!RegisterWithFrame(RegistrationFrame(), this))
         return FALSE;

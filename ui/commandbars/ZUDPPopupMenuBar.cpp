@@ -605,14 +605,26 @@ CWnd* CZUDPPopupMenuBar::GetCommandTarget() const
     CZUDPPopupMenu* pPopup = GetPopupMenu();
     if (CWnd* pTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr)
         return pTarget;
-    if (m_hWnd != nullptr) {
-        CWnd* pOwner = GetOwner();
-        if (pOwner == nullptr)
-            pOwner = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
-        if (pOwner != nullptr && (!m_bRouteCommandsViaFrame || pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd))))
-            return pOwner;
-    }
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CWnd* pOwner = OwnerOrParent();
+    // The menu of a bar (a submenu's parent menu, the menu bar, a toolbar)
+    // sends its commands where that bar sends its own: the frame the bar
+    // serves.  The popup that holds this bar is a frame window too, but
+    // none that handles a command.
+    if (CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pOwner))
+        return pBar->GetCommandTarget();
+    if (pOwner != nullptr && pOwner != pPopup)
+        return pOwner;
     return GetEnclosingFrame(const_cast<CZUDPPopupMenuBar*>(this));
+}
+
+CWnd* CZUDPPopupMenuBar::OwnerOrParent() const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    CWnd* pOwner = GetOwner();
+    return pOwner != nullptr ? pOwner : CWnd::FromHandlePermanent(::GetParent(m_hWnd));
 }
 
 CWnd* CZUDPPopupMenuBar::MessageTarget() const
@@ -620,29 +632,37 @@ CWnd* CZUDPPopupMenuBar::MessageTarget() const
     CZUDPPopupMenu* pPopup = GetPopupMenu();
     if (CWnd* pTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr)
         return pTarget;
-    if (m_hWnd == nullptr)
-        return nullptr;
-    CWnd* pOwner = GetOwner();
-    return pOwner != nullptr ? pOwner : CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    CWnd* pOwner = OwnerOrParent();
+    // A submenu's parent menu closes with it: the window that opened the
+    // outermost menu takes the command.
+    if (const CZUDPPopupMenuBar* pParentBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, pOwner))
+        return pParentBar->MessageTarget();
+    return pOwner;
+}
+
+void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
+{
+    CWnd* pTarget = GetCommandTarget();
+    CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pTarget);
+    if (pFrame == nullptr && pTarget != nullptr) {
+        // A window of its own takes the commands (a pane, a dialog, the
+        // window a context menu was shown for): only its command routing
+        // is used, and it greys none of its items for want of a handler
+        // in a frame.
+        UpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), FALSE);
+        return;
+    }
+    if (pFrame == nullptr)
+        pFrame = GetEnclosingFrame(this);
+    if (pFrame != nullptr)
+        UpdateCmdUI(pFrame, bDisableIfNoHandler && pFrame->m_bAutoMenuEnable);
 }
 
 LRESULT CZUDPPopupMenuBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
     if (!IsWindowVisible())
         return 0;
-    CWnd* pTarget = GetCommandTarget();
-    CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pTarget);
-    if (pFrame == nullptr && pTarget != nullptr) {
-        // A window of its own takes the commands (a pane, a dialog): only
-        // its command routing is used, and it greys none of its items for
-        // want of a handler in the frame.
-        UpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), FALSE);
-        return 0;
-    }
-    if (pFrame == nullptr)
-        pFrame = GetEnclosingFrame(this);
-    if (pFrame != nullptr)
-        UpdateCmdUI(pFrame, (BOOL)wParam && pFrame->m_bAutoMenuEnable);
+    UpdateItemsFromTarget((BOOL)wParam);
     return 0;
 }
 

@@ -110,6 +110,11 @@ public:
 
     // The popup window that holds the bar, or null.
     CZUDPPopupMenu* GetPopupMenu() const;
+    // Brings the items' states up to date with the handlers of the command
+    // target (GetCommandTarget): a frame greys the items that have no
+    // handler when asked to and its automatic menu enabling is on; any
+    // other window only runs its own handlers.
+    void UpdateItemsFromTarget(BOOL bDisableIfNoHandler);
     int GetFirstVisibleRow() const { return m_iFirstVisibleRow; }
     // The bottom of the last item at the current first row (client
     // coordinates), known from the last measurement before the items are
@@ -161,8 +166,13 @@ protected:
     void OnShowImageAndText();
     DECLARE_MESSAGE_MAP()
 
-    // The popup's message target, else the bar's owner or parent.
+    // The window a chosen command is posted to: the popup's message
+    // target, else the bar's owner or parent; for a submenu, the window
+    // that opened the outermost menu of the chain.
     CWnd* MessageTarget() const;
+    // The bar's owner, or its parent when it has none; null without a
+    // window.
+    CWnd* OwnerOrParent() const;
     // The item at an index when it is a menu button.
     CZUDPToolbarMenuButton* MenuButtonAt(int iIndex) const;
     // Navigation: the next selectable item from an index in a direction
