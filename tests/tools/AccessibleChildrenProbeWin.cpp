@@ -69,6 +69,7 @@ int WalkChildren(int argc, char** argv)
     } else {
         long count = -1;
         pAcc->get_accChildCount(&count);
+        const bool bStates = argc >= 3 && std::strcmp(argv[2], "states") == 0;
         std::printf("count=%ld\n", count);
         if (count > 0) {
             std::vector<VARIANT> children(static_cast<size_t>(count));
@@ -83,7 +84,16 @@ int WalkChildren(int argc, char** argv)
                     char text[256] = {};
                     if (name != nullptr)
                         ::WideCharToMultiByte(CP_ACP, 0, name, -1, text, int(sizeof(text)) - 1, nullptr, nullptr);
-                    std::printf("id=%ld name=%s\n", child.lVal, text);
+                    if (bStates) {
+                        VARIANT state;
+                        ::VariantInit(&state);
+                        pAcc->get_accState(child, &state);
+                        std::printf("id=%ld name=%s state=0x%lx\n", child.lVal, text,
+                                    state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0xFFFFFFFFul);
+                        ::VariantClear(&state);
+                    } else {
+                        std::printf("id=%ld name=%s\n", child.lVal, text);
+                    }
                     ::SysFreeString(name);
                 } else {
                     std::printf("object\n");

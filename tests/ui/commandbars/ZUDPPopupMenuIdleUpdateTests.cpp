@@ -7,12 +7,13 @@
 // workspace shows.  The frame's handlers disable one command, check a
 // second and enable a third; a command with only a command handler is
 // enabled, one without any handler is disabled while the frame's
-// automatic menu enabling is on and enabled while it is off.  A handler
-// that turns its command back on enables it at the next pass; a click on
-// an enabled item runs its command once, closes the menu and counts the
-// use; a colour cell sets the button's colour, runs its command once and
-// closes the colour popup.  The same script runs in an SDI frame and in
-// an MDI frame.
+// automatic menu enabling is on and enabled while it is off.  The states
+// are read as the items hold them and, for the menu bar's menu, as a
+// screen reader reads them.  A handler that turns its command back on
+// enables it at the next pass; a click on an enabled item runs its
+// command once, closes the menu and counts the use; a colour cell sets
+// the button's colour, runs its command once and closes the colour popup.
+// The same script runs in an SDI frame and in an MDI frame.
 //
 // Everything runs inside the loop: a timer of the frame takes the script's
 // next step once an idle pass has run since the last one, and the steps
@@ -24,6 +25,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/WaitFor.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -44,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +130,7 @@ public:
     int m_nPassesAtLastStep = 0;
     DWORD m_dwStarted = 0;
     std::vector<std::string> m_failures;
+    bool m_bInStep = false;
 
     ~CMenuScriptFrame() override
     {
@@ -275,14 +279,18 @@ public:
             Quit();
             return;
         }
-        if (m_nIdlePasses <= m_nPassesAtLastStep)
+        // A step that waits for another process answers messages meanwhile:
+        // the next step comes after it.
+        if (m_nIdlePasses <= m_nPassesAtLastStep || m_bInStep)
             return;
         if (m_nNextStep >= m_steps.size()) {
             Quit();
             return;
         }
         m_nPassesAtLastStep = m_nIdlePasses;
+        m_bInStep = true;
         m_steps[m_nNextStep++]();
+        m_bInStep = false;
     }
 
 protected:
@@ -411,6 +419,31 @@ void WriteScript(TFrame& f)
         f.Check(g_activePopupMenu == nullptr, what + ": a popup menu stayed open");
     };
     auto fileMenu = [&f] { return OpenPopupOf(f.m_wndMenuBar.FindOpenMenuButton()); };
+    // A screen reader in another process reads each item's state: the
+    // unavailable (0x1) and checked (0x10) bits as the items hold them.
+    auto expectScreenReaderStates = [&f](CZUDPPopupMenu* pPopup, const std::string& where) {
+        if (pPopup == nullptr)
+            return;
+        std::map<std::string, unsigned long> states;
+        for (const std::string& line : trovtest::RunAccessibleProbe(pPopup->GetMenuBar()->m_hWnd, "states")) {
+            const size_t name = line.find(" name="), state = line.rfind(" state=0x");
+            if (line.compare(0, 3, "id=") == 0 && name != std::string::npos && state != std::string::npos && state > name)
+                states[line.substr(name + 6, state - name - 6)] = std::stoul(line.substr(state + 9), nullptr, 16);
+        }
+        const struct {
+            const char* name;
+            unsigned long bits;
+        } expected[] = {{"On", 0}, {"Off", STATE_SYSTEM_UNAVAILABLE}, {"Checked", STATE_SYSTEM_CHECKED},
+                        {"Command only", 0}, {"No handler", STATE_SYSTEM_UNAVAILABLE}, {"More", 0}};
+        for (const auto& item : expected) {
+            const auto found = states.find(item.name);
+            f.Check(found != states.end(), where + ": a screen reader finds " + item.name);
+            if (found != states.end())
+                f.Check((found->second & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED)) == item.bits,
+                        where + ": a screen reader reads " + item.name + " with the state bits " +
+                            std::to_string(found->second));
+        }
+    };
     auto itemOf = [](CZUDPPopupMenu* pPopup, UINT nID) -> CZUDPToolbarButton* {
         if (pPopup == nullptr)
             return nullptr;
@@ -451,9 +484,10 @@ void WriteScript(TFrame& f)
         },
         // An idle pass has run with it open: every item reads what its
         // handler says.  Then Off's handler allows it.
-        [&f, fileMenu, expectCommands, expectItems] {
+        [&f, fileMenu, expectCommands, expectItems, expectScreenReaderStates] {
             expectCommands(fileMenu(), "File opened by a click, after an idle pass");
             expectItems(fileMenu(), {{UINT(-1), false, false}}, "File's submenu item");
+            expectScreenReaderStates(fileMenu(), "File opened by a click, after an idle pass");
             f.m_bOffAllowed = true;
         },
         [&f, fileMenu, expectCommands, clickItem] {
@@ -587,9 +621,19 @@ template <class TFrame>
 std::vector<std::string> RunScriptInFrame()
 {
     trovtest::InitFrameworkForTests();
-    toolbartest::ToolbarStateGuard toolbars;
+    toolbartest::ToolbarStateGuard toolbars;   // puts the accessibility switch back too
     trovtest::MenuGlobalsScope menus;
     std::vector<std::string> failures;
+    // The items' accessible objects reach the screen reader through COM.
+    g_uiEnvironment.m_accessibility = TRUE;
+    struct OleScope {
+        bool bInitialized = SUCCEEDED(::OleInitialize(nullptr));
+        ~OleScope()
+        {
+            if (bInitialized)
+                ::OleUninitialize();
+        }
+    } ole;
     CScriptApp app;
     if (!app.CreateContextMenuManager())
         return {"the context-menu manager could not be made"};
