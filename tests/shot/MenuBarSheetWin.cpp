@@ -1,14 +1,20 @@
 // The gallery's menu bar: a library frame whose menu is a docked menu bar,
-// with a menu open from it; and an MDI frame with a maximized child, whose
-// icon and minimize, restore and close buttons stand on the menu bar.
+// with a menu open from it; the same menu after the application's idle
+// update, its items as the frame's handlers say; and an MDI frame with a
+// maximized child, whose icon and minimize, restore and close buttons
+// stand on the menu bar.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+
+#include <memory>
 
 namespace {
 
@@ -68,6 +74,24 @@ bool AddMenuBar(TFrame& frame, CZUDPMenuBar& bar)
     return true;
 }
 
+// A frame whose update handlers enable New, check Open and disable Save;
+// Exit has no handler at all.
+class CUpdatedMenuFrame : public CZUDPFrameWnd {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        if (nID >= 41001 && nID <= 41003 && pExtra != nullptr) {
+            if (nCode == int(CN_UPDATE_COMMAND_UI)) {
+                auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+                pCmdUI->Enable(nID != 41003);
+                pCmdUI->SetCheck(nID == 41002 ? 1 : 0);
+            }
+            return TRUE;
+        }
+        return CZUDPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
 } // namespace
 
 bool ShootMenuBarSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -98,6 +122,50 @@ bool ShootMenuBarSheets(const GalleryPhotographer& photograph, const std::functi
                 bAll = false;
             }
         } else {
+            bAll = false;
+        }
+        bar.DestroyWindow();
+        frame.DestroyWindow();
+        if (hMenu != nullptr)
+            ::DestroyMenu(hMenu);
+    }
+
+    // The File menu open while the application's loop goes idle: New
+    // enabled, Open checked, Save greyed by its handler, Exit greyed for
+    // want of one.
+    {
+        CUpdatedMenuFrame frame;
+        CZUDPMenuBar bar;
+        HMENU hMenu = nullptr;
+        bool bShown = false;
+        if (frame.Create(nullptr, "Menu bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 520, 300)) &&
+            AddMenuBar(frame, bar)) {
+            hMenu = bar.GetDefaultMenu();
+            pump(200);
+            bar.SendMessage(WM_SETFOCUS, 0, 0);
+            if (bar.OpenMenuButton(bar.GetButtonAt(0)) && bar.FindOpenMenuButton() != nullptr) {
+                CZUDPPopupMenu* pPopup = bar.FindOpenMenuButton()->openPopup;
+                std::unique_ptr<CWinApp> pOwnApp(AfxGetApp() == nullptr ? new CWinApp("Gallery") : nullptr);
+                CWinApp* pApp = AfxGetApp();
+                CWnd* pSavedMain = pApp->m_pMainWnd;
+                pApp->m_pMainWnd = &frame;
+                pApp->OnIdle(0);
+                pApp->m_pMainWnd = pSavedMain;
+                pump(200);
+                CZUDPPopupMenuBar* pItems = pPopup->GetMenuBar();
+                auto styleOf = [pItems](UINT nID) {
+                    const int i = pItems->FindCommandIndex(nID);
+                    return i >= 0 ? pItems->GetButtonAt(i)->style : UINT(-1);
+                };
+                bShown = (styleOf(41001) & (TBBS_DISABLED | TBBS_CHECKED)) == 0 &&
+                         (styleOf(41002) & (TBBS_DISABLED | TBBS_CHECKED)) == TBBS_CHECKED &&
+                         (styleOf(41003) & TBBS_DISABLED) != 0 && (styleOf(41004) & TBBS_DISABLED) != 0;
+                photograph("menubar-file-menu-after-idle", pPopup->m_hWnd);
+                bar.FindOpenMenuButton()->CancelMode();
+            }
+        }
+        if (!bShown) {
+            photograph("menubar-file-menu-after-idle", nullptr);
             bAll = false;
         }
         bar.DestroyWindow();
