@@ -634,6 +634,13 @@ std::vector<std::string> RunScriptInFrame()
                 ::OleUninitialize();
         }
     } ole;
+    // The system's own modal menu would hold the loop (no idle pass, no
+    // script step) until a person closes it: it is noted and closes at once.
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> systemMenu{
+        g_frameworkSeams.trackPopupMenu, [&failures](HMENU, UINT, int, int, HWND, const RECT*) {
+            failures.push_back("the system's modal popup menu was shown, not the library's popup menu");
+            return BOOL(0);
+        }};
     CScriptApp app;
     if (!app.CreateContextMenuManager())
         return {"the context-menu manager could not be made"};
@@ -661,7 +668,7 @@ std::vector<std::string> RunScriptInFrame()
     pFrame->SetFocus();
     app.Run();
     app.m_pMainWnd = nullptr;
-    failures = pFrame->m_failures;
+    failures.insert(failures.end(), pFrame->m_failures.begin(), pFrame->m_failures.end());
     if (pFrame->m_nNextStep < pFrame->m_steps.size() && failures.empty())
         failures.push_back("the loop ended before the script");
     pFrame->DestroyWindow();
