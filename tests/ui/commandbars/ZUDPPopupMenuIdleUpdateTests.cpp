@@ -3,8 +3,10 @@
 // loop while they are open: the menu bar's menus (opened by a click, and
 // by Alt and the access key), a cascaded submenu, the menus of a
 // toolbar's menu button, split menu button and colour menu button (none
-// given a command target by the program), and a context menu the
-// workspace shows.  The frame's handlers disable one command, check a
+// given a command target by the program), and the context menus the
+// workspace shows for the frame and for a window inside it (that window's
+// own handlers alone decide there, and no item is greyed for want of
+// one).  The frame's handlers disable one command, check a
 // second and enable a third; a command with only a command handler is
 // enabled, one without any handler is disabled while the frame's
 // automatic menu enabling is on and enabled while it is off.  The states
@@ -103,15 +105,41 @@ std::string Listed(const std::vector<UINT>& commands)
     return text.empty() ? " none" : text;
 }
 
+// A window of the program inside the frame that shows the same context
+// menu for itself: its commands go to it, and only its own handlers (it
+// runs On and disables Off) decide the items' states.
+class CContextMenuView : public CWnd {
+public:
+    std::vector<UINT> m_commands;
+
+protected:
+    void OnContextMenu(CWnd* pWnd, CPoint point)
+    {
+        (void)pWnd;
+        if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance())
+            pWorkspace->ShowPopupMenu(kContextMenuId, point, this);
+    }
+    void OnOn() { m_commands.push_back(ID_ON); }
+    void OnUpdateOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CContextMenuView, CWnd)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_ON, &ThisClass::OnOn)
+    ON_UPDATE_COMMAND_UI(ID_OFF, &ThisClass::OnUpdateOff)
+END_MESSAGE_MAP()
+
 // The program's frame: a menu bar, a toolbar with a menu button, a split
-// menu button and a colour menu button, its commands' handlers in the
-// message map as a program writes them (the map is the kind's own, below),
-// the workspace's context menu on a right click, and the script's timer.
+// menu button and a colour menu button, a window of its own with a context
+// menu, its commands' handlers in the message map as a program writes them
+// (the map is the kind's own, below), the workspace's context menu on a
+// right click, and the script's timer.
 template <class TBase>
 class CMenuScriptFrame : public TBase {
 public:
     CZUDPMenuBar m_wndMenuBar;
     CZUDPToolBar m_wndToolBar;
+    CContextMenuView m_wndView;
     HMENU m_hFrameMenu = nullptr;
     bool m_bOffAllowed = false;
     int m_nIdlePasses = 0;
@@ -189,6 +217,9 @@ public:
         m_wndToolBar.RecalcLayoutNow();
         this->DockBarAtSite(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP, nullptr);
         this->RecalcLayout();
+        if (!m_wndView.Create(AfxRegisterWndClass(0), "View", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 300), this,
+                              0x7B00))
+            return false;
         this->SetTimer(kScriptTimer, 10, nullptr);
         m_dwStarted = ::GetTickCount();
         return true;
@@ -438,10 +469,11 @@ void WriteScript(TFrame& f)
         for (const auto& item : expected) {
             const auto found = states.find(item.name);
             f.Check(found != states.end(), where + ": a screen reader finds " + item.name);
+            char bits[16];
+            std::snprintf(bits, sizeof bits, "0x%lX", found != states.end() ? found->second : 0ul);
             if (found != states.end())
                 f.Check((found->second & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED)) == item.bits,
-                        where + ": a screen reader reads " + item.name + " with the state bits " +
-                            std::to_string(found->second));
+                        where + ": a screen reader reads " + item.name + " with the state bits " + bits);
         }
     };
     auto itemOf = [](CZUDPPopupMenu* pPopup, UINT nID) -> CZUDPToolbarButton* {
@@ -585,6 +617,34 @@ void WriteScript(TFrame& f)
         [&f, clickItem] { clickItem(g_activePopupMenu, ID_ON); },
         [&f, expectRan, takeUses] {
             expectRan({ID_ON}, "a click on On in the context menu runs it once and closes it");
+            takeUses();
+            CRect rectView;
+            f.m_wndView.GetClientRect(&rectView);
+            f.PostRightClickAt(f.m_wndView.m_hWnd, rectView.CenterPoint());
+        },
+        // The context menu the window inside the frame shows for itself:
+        // no frame's automatic enabling greys an item there.  (Checked is
+        // left out: the frame's menu update as the menu opens checks it,
+        // and the window has no say about it.)
+        [&f, expectItems] {
+            expectItems(g_activePopupMenu,
+                        {{ID_ON, false, false},
+                         {ID_OFF, true, false},
+                         {ID_COMMAND_ONLY, false, false},
+                         {ID_NO_HANDLER, false, false}},
+                        "the window's context menu, after an idle pass");
+        },
+        [&f, clickItem] { clickItem(g_activePopupMenu, ID_ON); },
+        [&f, usesBefore, takeUses] {
+            f.Check(f.TakeCommands().empty(), "a click on On in the window's context menu ran a command in the frame");
+            f.Check(g_commandUsage.GetCount(ID_ON) == usesBefore->front() + 1,
+                    "a click on On in the window's context menu counts one use of On");
+            f.Check(g_activePopupMenu == nullptr, "the window's context menu stayed open after the click");
+            std::vector<UINT> ran;
+            ran.swap(f.m_wndView.m_commands);
+            f.Check(ran == std::vector<UINT>{ID_ON},
+                    "a click on On in the window's context menu runs it once in the window (commands run:" +
+                        Listed(ran) + ")");
             takeUses();
             // Without the frame's automatic enabling, an item without a
             // handler stays enabled.
