@@ -17,16 +17,15 @@
 // the button's colour, runs its command once and closes the colour popup.
 // The same script runs in an SDI frame and in an MDI frame.
 //
-// Everything runs inside the loop: a timer of the frame takes the script's
-// next step once an idle pass has run since the last one, and the steps
-// post the messages a person's mouse and keyboard produce, the cursor
-// where the mouse is.
+// Everything runs inside the application's loop (tests/common/
+// ScriptedLoopWin.h): each step runs once an idle pass has run since the
+// last one, and the steps post the messages a person's mouse and keyboard
+// produce, the cursor where the mouse is.
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
-#include "framework/win/WinApp.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
-#include "tests/common/WaitFor.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
@@ -142,7 +141,6 @@ public:
     CContextMenuView m_wndView;
     HMENU m_hFrameMenu = nullptr;
     bool m_bOffAllowed = false;
-    int m_nIdlePasses = 0;
 
     // The cursor the library reads: where the script's mouse is.
     CPoint m_ptCursor = CPoint(-1000, -1000);
@@ -151,25 +149,10 @@ public:
                                               return TRUE;
                                           }};
 
-    // The script: each step runs at a tick of the frame's timer once an
-    // idle pass has run since the step before; the last one quits.
-    std::vector<std::function<void()>> m_steps;
-    size_t m_nNextStep = 0;
-    int m_nPassesAtLastStep = 0;
-    DWORD m_dwStarted = 0;
-    std::vector<std::string> m_failures;
-    bool m_bInStep = false;
-
     ~CMenuScriptFrame() override
     {
         if (m_hFrameMenu != nullptr)
             ::DestroyMenu(m_hFrameMenu);
-    }
-
-    void Check(bool bHolds, const std::string& what)
-    {
-        if (!bHolds)
-            m_failures.push_back("step " + std::to_string(m_nNextStep) + ": " + what);
     }
 
     // The commands run since the last look.
@@ -220,8 +203,6 @@ public:
         if (!m_wndView.Create(AfxRegisterWndClass(0), "View", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 300), this,
                               0x7B00))
             return false;
-        this->SetTimer(kScriptTimer, 10, nullptr);
-        m_dwStarted = ::GetTickCount();
         return true;
     }
 
@@ -300,53 +281,11 @@ public:
             pWorkspace->ShowPopupMenu(kContextMenuId, point, this);
     }
 
-    void OnTimer(UINT_PTR nIDEvent)
-    {
-        if (nIDEvent != kScriptTimer)
-            return;
-        if (::GetTickCount() - m_dwStarted > trovtest::kEventBoundMs) {
-            m_failures.push_back("the script stopped at step " + std::to_string(m_nNextStep) + " of " +
-                                 std::to_string(m_steps.size()) + ": no idle pass came within the bound");
-            Quit();
-            return;
-        }
-        // A step that waits for another process answers messages meanwhile:
-        // the next step comes after it.
-        if (m_nIdlePasses <= m_nPassesAtLastStep || m_bInStep)
-            return;
-        if (m_nNextStep >= m_steps.size()) {
-            Quit();
-            return;
-        }
-        m_nPassesAtLastStep = m_nIdlePasses;
-        m_bInStep = true;
-        m_steps[m_nNextStep++]();
-        m_bInStep = false;
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        // The thread's idle step sends it to the frame first; the open
-        // popups hear it from the frame.
-        if (message == WM_IDLEUPDATECMDUI)
-            ++m_nIdlePasses;
-        return TBase::WindowProc(message, wParam, lParam);
-    }
-
 private:
-    enum { kScriptTimer = 0x52 };
     std::vector<UINT> m_commands;
-
-    void Quit()
-    {
-        this->KillTimer(kScriptTimer);
-        ::PostQuitMessage(0);
-    }
 };
 
 #define MENU_SCRIPT_FRAME_HANDLERS() \
-    ON_WM_TIMER() \
     ON_WM_CONTEXTMENU() \
     ON_COMMAND(ID_ON, &ThisClass::OnOn) \
     ON_COMMAND(ID_OFF, &ThisClass::OnOff) \
@@ -393,11 +332,11 @@ CZUDPPopupMenu* OpenPopupOf(const CZUDPToolbarMenuButton* pButton)
 
 // The script every frame runs.
 template <class TFrame>
-void WriteScript(TFrame& f)
+std::vector<trovtest::CScriptedApp::Step> WriteScript(TFrame& f, trovtest::CScriptedApp& app)
 {
     // The items of the popup read as expected (present, disabled, checked).
-    auto expectItems = [&f](CZUDPPopupMenu* pPopup, const std::vector<ItemState>& items, const std::string& where) {
-        f.Check(pPopup != nullptr, where + " is open");
+    auto expectItems = [&f, &app](CZUDPPopupMenu* pPopup, const std::vector<ItemState>& items, const std::string& where) {
+        app.Check(pPopup != nullptr, where + " is open");
         if (pPopup == nullptr)
             return;
         CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
@@ -405,19 +344,19 @@ void WriteScript(TFrame& f)
             const int i = pBar->FindCommandIndex(item.id);
             char id[16];
             std::snprintf(id, sizeof id, "0x%X", item.id);
-            f.Check(i >= 0, where + ": item " + id + " is shown");
+            app.Check(i >= 0, where + ": item " + id + " is shown");
             if (i < 0)
                 continue;
             const UINT style = pBar->GetButtonAt(i)->style;
-            f.Check(((style & TBBS_DISABLED) != 0) == item.disabled,
+            app.Check(((style & TBBS_DISABLED) != 0) == item.disabled,
                     where + ": item " + id + (item.disabled ? " reads enabled" : " reads disabled"));
-            f.Check(((style & TBBS_CHECKED) != 0) == item.checked,
+            app.Check(((style & TBBS_CHECKED) != 0) == item.checked,
                     where + ": item " + id + (item.checked ? " reads unchecked" : " reads checked"));
         }
     };
     // The five commands with the frame's automatic enabling on, Off as its
     // handler says now.
-    auto expectCommands = [&f, expectItems](CZUDPPopupMenu* pPopup, const std::string& where) {
+    auto expectCommands = [&f, &app, expectItems](CZUDPPopupMenu* pPopup, const std::string& where) {
         expectItems(pPopup,
                     {{ID_ON, false, false},
                      {ID_OFF, !f.m_bOffAllowed, false},
@@ -434,25 +373,25 @@ void WriteScript(TFrame& f)
         for (UINT nID : {ID_ON, ID_COMMAND_ONLY, ID_DEEP, ID_COLOR})
             usesBefore->push_back(g_commandUsage.GetCount(nID));
     };
-    auto expectRan = [&f, usesBefore](const std::vector<UINT>& expected, const std::string& what) {
+    auto expectRan = [&f, &app, usesBefore](const std::vector<UINT>& expected, const std::string& what) {
         const std::vector<UINT> ran = f.TakeCommands();
-        f.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+        app.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
         const UINT ids[] = {ID_ON, ID_COMMAND_ONLY, ID_DEEP, ID_COLOR};
         for (size_t i = 0; i < usesBefore->size(); ++i) {
             UINT nExpected = (*usesBefore)[i];
             for (UINT nRan : expected)
                 nExpected += nRan == ids[i] ? 1 : 0;
-            f.Check(g_commandUsage.GetCount(ids[i]) == nExpected, what + ": the uses counted for " + Listed({ids[i]}) +
+            app.Check(g_commandUsage.GetCount(ids[i]) == nExpected, what + ": the uses counted for " + Listed({ids[i]}) +
                                                                       " are " +
                                                                       std::to_string(g_commandUsage.GetCount(ids[i])));
         }
         // The frame forgets its current popup as that popup's window goes.
-        f.Check(g_activePopupMenu == nullptr, what + ": a popup menu stayed open");
+        app.Check(g_activePopupMenu == nullptr, what + ": a popup menu stayed open");
     };
-    auto fileMenu = [&f] { return OpenPopupOf(f.m_wndMenuBar.FindOpenMenuButton()); };
+    auto fileMenu = [&f, &app] { return OpenPopupOf(f.m_wndMenuBar.FindOpenMenuButton()); };
     // A screen reader in another process reads each item's state: the
     // unavailable (0x1) and checked (0x10) bits as the items hold them.
-    auto expectScreenReaderStates = [&f](CZUDPPopupMenu* pPopup, const std::string& where) {
+    auto expectScreenReaderStates = [&f, &app](CZUDPPopupMenu* pPopup, const std::string& where) {
         if (pPopup == nullptr)
             return;
         std::map<std::string, unsigned long> states;
@@ -468,11 +407,11 @@ void WriteScript(TFrame& f)
                         {"Command only", 0}, {"No handler", STATE_SYSTEM_UNAVAILABLE}, {"More", 0}};
         for (const auto& item : expected) {
             const auto found = states.find(item.name);
-            f.Check(found != states.end(), where + ": a screen reader finds " + item.name);
+            app.Check(found != states.end(), where + ": a screen reader finds " + item.name);
             char bits[16];
             std::snprintf(bits, sizeof bits, "0x%lX", found != states.end() ? found->second : 0ul);
             if (found != states.end())
-                f.Check((found->second & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED)) == item.bits,
+                app.Check((found->second & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED)) == item.bits,
                         where + ": a screen reader reads " + item.name + " with the state bits " + bits);
         }
     };
@@ -481,19 +420,19 @@ void WriteScript(TFrame& f)
             return nullptr;
         return pPopup->GetMenuBar()->GetButtonAt(pPopup->GetMenuBar()->FindCommandIndex(nID));
     };
-    auto clickItem = [&f, itemOf](CZUDPPopupMenu* pPopup, UINT nID) {
+    auto clickItem = [&f, &app, itemOf](CZUDPPopupMenu* pPopup, UINT nID) {
         CZUDPToolbarButton* pItem = itemOf(pPopup, nID);
-        f.Check(pItem != nullptr, "the item to click is there");
+        app.Check(pItem != nullptr, "the item to click is there");
         if (pItem != nullptr)
             f.PostClickOn(*pPopup->GetMenuBar(), pItem);
     };
     // A click in the drop-down arrow of a toolbar button.
-    auto clickArrow = [&f](CZUDPToolbarMenuButton* pButton) {
-        f.Check(pButton != nullptr && !pButton->arrowRect.IsRectEmpty(), "the button shows its drop-down arrow");
+    auto clickArrow = [&f, &app](CZUDPToolbarMenuButton* pButton) {
+        app.Check(pButton != nullptr && !pButton->arrowRect.IsRectEmpty(), "the button shows its drop-down arrow");
         if (pButton != nullptr)
             f.PostClickAt(f.m_wndToolBar.m_hWnd, pButton->arrowRect.CenterPoint());
     };
-    auto colorPopup = [&f] { return static_cast<CColorPopup*>(OpenPopupOf(f.ColorButton())); };
+    auto colorPopup = [&f, &app] { return static_cast<CColorPopup*>(OpenPopupOf(f.ColorButton())); };
     auto firstCell = [](CColorPopup* pPopup) -> CZUDPToolBarColorButton* {
         if (pPopup == nullptr)
             return nullptr;
@@ -507,101 +446,101 @@ void WriteScript(TFrame& f)
     };
     auto chosenColor = std::make_shared<COLORREF>(COLORREF(-1));
 
-    f.m_steps = {
+    return {
         // The menu bar's File menu, opened by a click on its title.
-        [&f, takeUses] {
-            f.Check(f.m_wndMenuBar.GetCount() > 0, "the menu bar shows the frame's menu");
+        [&f, &app, takeUses] {
+            app.Check(f.m_wndMenuBar.GetCount() > 0, "the menu bar shows the frame's menu");
             takeUses();
             f.PostClickOn(f.m_wndMenuBar, f.m_wndMenuBar.GetButtonAt(0));
         },
         // An idle pass has run with it open: every item reads what its
         // handler says.  Then Off's handler allows it.
-        [&f, fileMenu, expectCommands, expectItems, expectScreenReaderStates] {
+        [&f, &app, fileMenu, expectCommands, expectItems, expectScreenReaderStates] {
             expectCommands(fileMenu(), "File opened by a click, after an idle pass");
             expectItems(fileMenu(), {{UINT(-1), false, false}}, "File's submenu item");
             expectScreenReaderStates(fileMenu(), "File opened by a click, after an idle pass");
             f.m_bOffAllowed = true;
         },
-        [&f, fileMenu, expectCommands, clickItem] {
+        [&f, &app, fileMenu, expectCommands, clickItem] {
             expectCommands(fileMenu(), "File, at the pass after Off's handler allowed it");
             clickItem(fileMenu(), ID_ON);
         },
-        [&f, expectRan, takeUses] {
+        [&f, &app, expectRan, takeUses] {
             expectRan({ID_ON}, "a click on On in File runs it once and closes File");
             f.m_bOffAllowed = false;
             takeUses();
             f.PostLoneAlt();
         },
         // Alt, then F: the access key opens File.
-        [&f] {
-            f.Check(::GetFocus() == f.m_wndMenuBar.m_hWnd, "Alt alone gave the menu bar the focus");
+        [&f, &app] {
+            app.Check(::GetFocus() == f.m_wndMenuBar.m_hWnd, "Alt alone gave the menu bar the focus");
             f.PostKey('F');
         },
-        [&f, fileMenu, expectCommands] {
+        [&f, &app, fileMenu, expectCommands] {
             expectCommands(fileMenu(), "File opened by Alt and F, after an idle pass");
             f.PostKey('M');
         },
         // M opens the cascaded submenu.
-        [&f, fileMenu, expectItems] {
+        [&f, &app, fileMenu, expectItems] {
             CZUDPToolbarMenuButton* pMore =
                 fileMenu() != nullptr ? fileMenu()->GetMenuBar()->FindOpenMenuButton() : nullptr;
             expectItems(OpenPopupOf(pMore), {{ID_DEEP, false, false}, {ID_DEEP_OFF, true, false}},
                         "More opened by M, after an idle pass");
         },
-        [&f, fileMenu, clickItem] {
+        [&f, &app, fileMenu, clickItem] {
             CZUDPToolbarMenuButton* pMore =
                 fileMenu() != nullptr ? fileMenu()->GetMenuBar()->FindOpenMenuButton() : nullptr;
             clickItem(OpenPopupOf(pMore), ID_DEEP);
         },
-        [&f, expectRan, takeUses] {
+        [&f, &app, expectRan, takeUses] {
             expectRan({ID_DEEP}, "a click on Deep in the submenu runs it once and closes the menus");
             takeUses();
             f.PostClickOn(f.m_wndToolBar, f.ToolBarButton(0));
         },
         // The toolbar's menu button.
-        [&f, expectCommands] { expectCommands(OpenPopupOf(f.ToolBarButton(0)), "Tools, after an idle pass"); },
-        [&f, expectCommands, clickItem] {
+        [&f, &app, expectCommands] { expectCommands(OpenPopupOf(f.ToolBarButton(0)), "Tools, after an idle pass"); },
+        [&f, &app, expectCommands, clickItem] {
             expectCommands(OpenPopupOf(f.ToolBarButton(0)), "Tools, after two idle passes");
             clickItem(OpenPopupOf(f.ToolBarButton(0)), ID_ON);
         },
-        [&f, expectRan, takeUses, clickArrow] {
+        [&f, &app, expectRan, takeUses, clickArrow] {
             expectRan({ID_ON}, "a click on On in Tools runs it once and closes Tools");
             takeUses();
             clickArrow(f.ToolBarButton(1));
         },
         // The split menu button's arrow.
-        [&f, expectCommands, clickItem] {
+        [&f, &app, expectCommands, clickItem] {
             expectCommands(OpenPopupOf(f.ToolBarButton(1)), "Split's menu, after an idle pass");
             clickItem(OpenPopupOf(f.ToolBarButton(1)), ID_COMMAND_ONLY);
         },
-        [&f, expectRan, takeUses, clickArrow] {
+        [&f, &app, expectRan, takeUses, clickArrow] {
             expectRan({ID_COMMAND_ONLY}, "a click on Command only in Split's menu runs it once and closes it");
             takeUses();
             clickArrow(f.ColorButton());
         },
         // The colour menu button's palette.
-        [&f, colorPopup, firstCell] {
+        [&f, &app, colorPopup, firstCell] {
             CColorPopup* pPopup = colorPopup();
-            f.Check(pPopup != nullptr, "the colour palette is open");
+            app.Check(pPopup != nullptr, "the colour palette is open");
             CZUDPToolBarColorButton* pCell = firstCell(pPopup);
-            f.Check(pCell != nullptr, "the palette shows colour cells");
+            app.Check(pCell != nullptr, "the palette shows colour cells");
             if (pPopup != nullptr) {
                 CZUDPColorBar& bar = pPopup->GetColorBar();
                 for (int i = 0; i < bar.GetCount(); ++i)
-                    f.Check((bar.GetButtonAt(i)->style & TBBS_DISABLED) == 0,
+                    app.Check((bar.GetButtonAt(i)->style & TBBS_DISABLED) == 0,
                             "after an idle pass, palette entry " + std::to_string(i) + " reads disabled");
             }
         },
-        [&f, colorPopup, firstCell, chosenColor] {
+        [&f, &app, colorPopup, firstCell, chosenColor] {
             CZUDPToolBarColorButton* pCell = firstCell(colorPopup());
             if (pCell != nullptr) {
                 *chosenColor = pCell->color;
                 f.PostClickOn(colorPopup()->GetColorBar(), pCell);
             }
         },
-        [&f, expectRan, takeUses, chosenColor] {
+        [&f, &app, expectRan, takeUses, chosenColor] {
             expectRan({ID_COLOR}, "a click on a colour cell runs the colour command once and closes the palette");
-            f.Check(f.ColorButton() != nullptr && f.ColorButton()->GetColor() == *chosenColor,
+            app.Check(f.ColorButton() != nullptr && f.ColorButton()->GetColor() == *chosenColor,
                     "the clicked cell's colour is the button's colour");
             takeUses();
             // A right click where the frame shows no bar.
@@ -613,9 +552,9 @@ void WriteScript(TFrame& f)
             f.PostRightClickAt(hClient, CPoint(rectClient.CenterPoint().x, rectClient.bottom - 20));
         },
         // The context menu the workspace shows for the frame.
-        [&f, expectCommands] { expectCommands(g_activePopupMenu, "the context menu, after an idle pass"); },
-        [&f, clickItem] { clickItem(g_activePopupMenu, ID_ON); },
-        [&f, expectRan, takeUses] {
+        [&f, &app, expectCommands] { expectCommands(g_activePopupMenu, "the context menu, after an idle pass"); },
+        [&f, &app, clickItem] { clickItem(g_activePopupMenu, ID_ON); },
+        [&f, &app, expectRan, takeUses] {
             expectRan({ID_ON}, "a click on On in the context menu runs it once and closes it");
             takeUses();
             CRect rectView;
@@ -626,7 +565,7 @@ void WriteScript(TFrame& f)
         // no frame's automatic enabling greys an item there.  (Checked is
         // left out: the frame's menu update as the menu opens checks it,
         // and the window has no say about it.)
-        [&f, expectItems] {
+        [&f, &app, expectItems] {
             expectItems(g_activePopupMenu,
                         {{ID_ON, false, false},
                          {ID_OFF, true, false},
@@ -634,15 +573,15 @@ void WriteScript(TFrame& f)
                          {ID_NO_HANDLER, false, false}},
                         "the window's context menu, after an idle pass");
         },
-        [&f, clickItem] { clickItem(g_activePopupMenu, ID_ON); },
-        [&f, usesBefore, takeUses] {
-            f.Check(f.TakeCommands().empty(), "a click on On in the window's context menu ran a command in the frame");
-            f.Check(g_commandUsage.GetCount(ID_ON) == usesBefore->front() + 1,
+        [&f, &app, clickItem] { clickItem(g_activePopupMenu, ID_ON); },
+        [&f, &app, usesBefore, takeUses] {
+            app.Check(f.TakeCommands().empty(), "a click on On in the window's context menu ran a command in the frame");
+            app.Check(g_commandUsage.GetCount(ID_ON) == usesBefore->front() + 1,
                     "a click on On in the window's context menu counts one use of On");
-            f.Check(g_activePopupMenu == nullptr, "the window's context menu stayed open after the click");
+            app.Check(g_activePopupMenu == nullptr, "the window's context menu stayed open after the click");
             std::vector<UINT> ran;
             ran.swap(f.m_wndView.m_commands);
-            f.Check(ran == std::vector<UINT>{ID_ON},
+            app.Check(ran == std::vector<UINT>{ID_ON},
                     "a click on On in the window's context menu runs it once in the window (commands run:" +
                         Listed(ran) + ")");
             takeUses();
@@ -651,31 +590,23 @@ void WriteScript(TFrame& f)
             f.m_bAutoMenuEnable = FALSE;
             f.PostClickOn(f.m_wndMenuBar, f.m_wndMenuBar.GetButtonAt(0));
         },
-        [&f, fileMenu, expectCommands] {
+        [&f, &app, fileMenu, expectCommands] {
             expectCommands(fileMenu(), "File without automatic enabling, after an idle pass");
             f.PostKey(VK_ESCAPE);
         },
-        [&f] {
-            f.Check(g_activePopupMenu == nullptr, "Escape closed File");
+        [&f, &app] {
+            app.Check(g_activePopupMenu == nullptr, "Escape closed File");
             f.m_bAutoMenuEnable = TRUE;
         },
     };
 }
 
-// The application's loop, with a workspace that keeps the context menu.
-class CScriptApp : public CWinApp, public CZUDPWorkspace {
+// The application's scripted loop, with a workspace that keeps the
+// context menu.
+class CScriptApp : public trovtest::CScriptedApp, public CZUDPWorkspace {
 public:
-    CScriptApp() : CWinApp("Popup menu commands") {}
-    int ExitInstance() override { return 0; }
+    CScriptApp() : CScriptedApp("Popup menu commands") {}
 };
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& line : lines)
-        all += line + "\n";
-    return all;
-}
 
 template <class TFrame>
 std::vector<std::string> RunScriptInFrame()
@@ -712,7 +643,6 @@ std::vector<std::string> RunScriptInFrame()
     }
 
     TFrame* pFrame = new TFrame;
-    WriteScript(*pFrame);
     if (!pFrame->Create(nullptr, "Popup menu commands", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                         CRect(60, 60, 700, 460)) ||
         !pFrame->Build()) {
@@ -721,16 +651,12 @@ std::vector<std::string> RunScriptInFrame()
         delete pFrame;
         return {"the frame could not be made"};
     }
-    app.m_pMainWnd = pFrame;
     pFrame->ShowWindow(SW_SHOW);
     pFrame->UpdateWindow();
     ::SetForegroundWindow(pFrame->m_hWnd);
     pFrame->SetFocus();
-    app.Run();
-    app.m_pMainWnd = nullptr;
-    failures.insert(failures.end(), pFrame->m_failures.begin(), pFrame->m_failures.end());
-    if (pFrame->m_nNextStep < pFrame->m_steps.size() && failures.empty())
-        failures.push_back("the loop ended before the script");
+    const std::vector<std::string> found = app.RunScript(pFrame, WriteScript(*pFrame, app));
+    failures.insert(failures.end(), found.begin(), found.end());
     pFrame->DestroyWindow();
     delete pFrame;
     // What the closed frame posted goes with it.
@@ -743,11 +669,11 @@ std::vector<std::string> RunScriptInFrame()
 TEST(PopupMenuIdleUpdateTest, AnSdiFramesPopupMenusFollowItsHandlersAcrossIdlePasses)
 {
     const std::vector<std::string> failures = RunScriptInFrame<CSdiMenuScriptFrame>();
-    EXPECT_TRUE(failures.empty()) << Joined(failures);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 TEST(PopupMenuIdleUpdateTest, AnMdiFramesPopupMenusFollowItsHandlersAcrossIdlePasses)
 {
     const std::vector<std::string> failures = RunScriptInFrame<CMdiMenuScriptFrame>();
-    EXPECT_TRUE(failures.empty()) << Joined(failures);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
