@@ -116,10 +116,14 @@ BOOL CZUDPContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd
     // follows the handlers of the window its commands go to while it is
     // open (the owner, or the owner's frame's when the owner is a bar) and
     // stays open while the owner's loop runs on.  A popup that cannot be
-    // made deletes itself.
+    // made deletes itself; a menu given away goes with it all the same.
     auto* pPopup = new CZUDPPopupMenu;
     pPopup->m_bOwnsMenu = bAutoDestroy;
-    return pPopup->CreatePopup(pWndOwner, x, y, hmenuPopup, FALSE, bOwnMessage);
+    if (pPopup->CreatePopup(pWndOwner, x, y, hmenuPopup, FALSE, bOwnMessage))
+        return TRUE;
+    if (bAutoDestroy && ::IsMenu(hmenuPopup))
+        ::DestroyMenu(hmenuPopup);
+    return FALSE;
 }
 
 BOOL CZUDPContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage,
