@@ -139,36 +139,14 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
-    ON_WM_SYSCOLORCHANGE()
-    ON_WM_SETTINGCHANGE()
     ON_WM_TIMECHANGE()
     ON_MESSAGE(WM_DISPLAYCHANGE, &CFrameWnd::OnDisplayChange)
 END_MESSAGE_MAP()
-
-void CFrameWnd::ForwardToDescendantsIfTopLevel(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // Child frames (MDI children) are reached by their top-level frame's
-    // deep walk: forwarding again would tell their windows twice.
-    if (m_hWnd != nullptr && !(GetStyle() & WS_CHILD))
-        SendMessageToDescendants(message, wParam, lParam, TRUE, TRUE);
-}
-
-void CFrameWnd::OnSysColorChange()
-{
-    Default();
-    ForwardToDescendantsIfTopLevel(WM_SYSCOLORCHANGE, 0, 0);
-}
 
 void CFrameWnd::OnTimeChange()
 {
     Default();
     ForwardToDescendantsIfTopLevel(WM_TIMECHANGE, 0, 0);
-}
-
-void CFrameWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
-{
-    Default();
-    ForwardToDescendantsIfTopLevel(WM_SETTINGCHANGE, WPARAM(uFlags), LPARAM(lpszSection));
 }
 
 LRESULT CFrameWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)

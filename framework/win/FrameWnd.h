@@ -166,16 +166,14 @@ protected:
     virtual void OnRecalcLayoutNotify() {}
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
-    // Windows tells only top-level windows of new system colours, settings,
-    // display modes and a clock that was set; a top-level frame passes the
-    // news on to all its descendants of this program (bars renew the
-    // colours and the screen depth they keep, clocks show the new time), a
-    // child frame leaves it to its top-level frame.
-    void OnSysColorChange();
+    // Windows tells only top-level windows of new display modes and a clock
+    // that was set; a top-level frame passes the news on to all its
+    // descendants of this program (bars renew the screen depth they keep,
+    // clocks show the new time), as every top-level window does with new
+    // colours and settings (CWnd); a child frame leaves it to its
+    // top-level frame.
     void OnTimeChange();
-    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
-    void ForwardToDescendantsIfTopLevel(UINT message, WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bInRecalcLayout = FALSE;

@@ -909,7 +909,27 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_MESSAGE(WM_VKEYTOITEM, &CWnd::OnReflectableItemMessage)
     ON_MESSAGE(WM_CHARTOITEM, &CWnd::OnReflectableItemMessage)
     ON_MESSAGE(WM_GETOBJECT, &CWnd::OnGetObject)
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
+
+void CWnd::ForwardToDescendantsIfTopLevel(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_hWnd != nullptr && !(GetStyle() & WS_CHILD))
+        SendMessageToDescendants(message, wParam, lParam, TRUE, TRUE);
+}
+
+void CWnd::OnSysColorChange()
+{
+    Default();
+    ForwardToDescendantsIfTopLevel(WM_SYSCOLORCHANGE, 0, 0);
+}
+
+void CWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    Default();
+    ForwardToDescendantsIfTopLevel(WM_SETTINGCHANGE, WPARAM(uFlags), LPARAM(lpszSection));
+}
 
 // ---------------------------------------------------------------------------
 // Modal loop

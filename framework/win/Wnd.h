@@ -504,8 +504,12 @@ public:
     void OnCaptureChanged(CWnd*) { Default(); }
     void OnWindowPosChanging(WINDOWPOS*) { Default(); }
     void OnWindowPosChanged(WINDOWPOS*) { Default(); }
-    void OnSettingChange(UINT, LPCTSTR) { Default(); }
-    void OnSysColorChange() { Default(); }
+    // Windows tells only top-level windows of new system colours and
+    // settings: a top-level window (a frame, a dialog, a sheet) passes the
+    // news on to all its descendants of this program once, after its own
+    // default processing; a child window leaves that to its top-level one.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    void OnSysColorChange();
     void OnTimeChange() { Default(); }
     LRESULT OnNcHitTest(CPoint) { return Default(); }
     void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
@@ -520,6 +524,12 @@ public:
     void OnEnterMenuLoop(BOOL) { Default(); }
     void OnExitMenuLoop(BOOL) { Default(); }
     void OnUpdateUIState(UINT, UINT) { Default(); }
+
+protected:
+    // Sends the message to every descendant of this program when this is
+    // a top-level window; nothing for a child window, whose top-level
+    // window's deep walk reaches its descendants already.
+    void ForwardToDescendantsIfTopLevel(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     LRESULT OnReflectableItemMessage(WPARAM wParam, LPARAM lParam);

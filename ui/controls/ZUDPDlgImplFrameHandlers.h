@@ -19,14 +19,17 @@ public:
         Impl().OnDestroy();
         this->Default();
     }
+    // The framework's handler tells the descendants (a top-level dialog or
+    // sheet hears the news for all of them); then the main window renews
+    // the library's colours or settings.
     void OnSysColorChange()
     {
-        this->Default();
+        TBase::OnSysColorChange();
         Impl().OnSysColorChange();
     }
-    void OnSettingChange(UINT, LPCTSTR)
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
     {
-        this->Default();
+        TBase::OnSettingChange(uFlags, lpszSection);
         Impl().OnSettingChange();
     }
     void OnSize(UINT nType, int, int)
