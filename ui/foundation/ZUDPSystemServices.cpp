@@ -13,6 +13,7 @@
 
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 
 #include <vector>
 
@@ -132,6 +133,11 @@ BOOL CZUDPUIEnvironment::ReloadAfterResume()
         m_notifyWinEvent = FoundationEntryAs<NotifyWinEventFn>(Entry(m_user32Module, "NotifyWinEvent"));
     if (m_alphaBlend != nullptr)
         LoadMsimg32();
+    // A program's own look is made again from its class: the new manager
+    // opens its theme handles afresh, and every frame, bar and window
+    // takes it and repaints.  The base look is left as it is.
+    if (g_visualManagerClass != nullptr)
+        CZUDPVisualManager::SetDefaultManager(g_visualManagerClass);
     return TRUE;
 }
 

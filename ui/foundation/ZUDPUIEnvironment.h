@@ -84,6 +84,8 @@ public:
     // edge where an auto-hide taskbar waits, so that the taskbar can still
     // be pulled out (the edges are looked up once).
     void PullInAtAutoHideTaskbars(RECT& rectWork);
+    // After a resume from suspend: the optional entry points looked up
+    // again, and a program's own visual manager made again from its class.
     BOOL ReloadAfterResume();
     // Looks up the optional entry points (construction and resume).
     void LoadOptionalEntryPoints();

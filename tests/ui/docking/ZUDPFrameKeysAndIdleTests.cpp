@@ -2,9 +2,10 @@
 // frames' accelerator tables (the MDI child's first, then the MDI frame's)
 // after the frame had its say, the keyboard customization's new table
 // takes over at once, the idle update reaches the buttons of toolbars
-// that float in their own windows, and news of system colours, settings
-// and display modes reaches every bar once; a program whose main window is
-// a frame ends when the frame is closed.
+// that float in their own windows, news of system colours, settings and
+// display modes reaches every bar once, a resume from suspend makes a
+// program's own look again; a program whose main window is a frame ends
+// when the frame is closed.
 #include "framework/ScopedValue.h"
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameworkSeams.h"
@@ -18,7 +19,9 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +280,91 @@ TEST(FrameNewsTest, SystemColourSettingAndDisplayChangesReachEveryBarOnce)
             child.DestroyWindow();
         pFrame->DestroyWindow();
     }
+    g_uiEnvironment.UpdateSysColors();
+}
+
+// A program's own look, counting the managers made of it and their
+// colour resets.
+class CResumeLookManager : public CZUDPVisualManager {
+    DECLARE_DYNCREATE(CResumeLookManager)
+public:
+    static int s_nMade;
+    static int s_nColourResets;
+    CResumeLookManager() { ++s_nMade; }
+    void ResetColors() override
+    {
+        CZUDPVisualManager::ResetColors();
+        ++s_nColourResets;
+    }
+};
+IMPLEMENT_DYNCREATE(CResumeLookManager, CZUDPVisualManager)
+int CResumeLookManager::s_nMade = 0;
+int CResumeLookManager::s_nColourResets = 0;
+
+namespace {
+
+// A library frame that counts the look changes it hears and its paints.
+class CLookHearingFrame : public CZUDPFrameWnd {
+public:
+    int m_nLookChanges = 0;
+    int m_nPaints = 0;
+    int m_nFramePaints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_nLookChanges += message == ZUDM_CHANGEVISUALMANAGER;
+        m_nPaints += message == WM_PAINT;
+        m_nFramePaints += message == WM_NCPAINT;
+        return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+// The system suspends and resumes (posted power news, through the loop):
+// a program that installed a look of its own gets a new manager of that
+// class, with its colours reset, every frame hears of the new look and
+// everything is painted again.  With the library's base look the manager
+// stays as it is and no frame hears of a new look.
+TEST(FrameNewsTest, AResumeMakesTheProgramsOwnLookAgain)
+{
+    trovtest::InitFrameworkForTests();
+    for (bool bOwnLook : {true, false}) {
+        SCOPED_TRACE(bOwnLook ? "the program's own look" : "the library's look");
+        CZUDPVisualManager::SetDefaultManager(bOwnLook ? RUNTIME_CLASS(CResumeLookManager) : nullptr);
+        CZUDPVisualManager* pBefore = CZUDPVisualManager::GetActiveManager();
+        CLookHearingFrame frame;
+        ASSERT_TRUE(frame.Create(nullptr, "resume", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+        frame.ShowWindow(SW_SHOWNOACTIVATE);
+        frame.UpdateWindow();
+        trovtest::PumpPending();
+        CResumeLookManager::s_nMade = 0;
+        CResumeLookManager::s_nColourResets = 0;
+        frame.m_nLookChanges = 0;
+        frame.m_nPaints = 0;
+        frame.m_nFramePaints = 0;
+
+        ASSERT_TRUE(frame.PostMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0));
+        ASSERT_TRUE(frame.PostMessage(WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0));
+        if (bOwnLook) {
+            EXPECT_TRUE(trovtest::PumpUntil([&] { return frame.m_nLookChanges > 0; }))
+                << "the frame never heard of a new look";
+            EXPECT_EQ(1, CResumeLookManager::s_nMade);
+            EXPECT_GE(CResumeLookManager::s_nColourResets, 1);
+            EXPECT_TRUE(g_activeVisualManager != nullptr &&
+                        g_activeVisualManager->IsKindOf(RUNTIME_CLASS(CResumeLookManager)));
+            EXPECT_EQ(1, frame.m_nLookChanges);
+            EXPECT_GT(frame.m_nPaints, 0) << "the frame was not painted again";
+            EXPECT_GT(frame.m_nFramePaints, 0) << "the frame's border was not painted again";
+        } else {
+            trovtest::PumpPending();
+            EXPECT_EQ(pBefore, g_activeVisualManager) << "the library's manager stays";
+            EXPECT_EQ(0, frame.m_nLookChanges);
+        }
+        frame.DestroyWindow();
+    }
+    CZUDPVisualManager::SetDefaultManager(nullptr);
     g_uiEnvironment.UpdateSysColors();
 }
 
