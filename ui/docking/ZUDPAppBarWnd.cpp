@@ -49,6 +49,9 @@ BEGIN_MESSAGE_MAP(CZUDPAppBarWnd, CWnd)
     ON_WM_CANCELMODE()
     ON_WM_ACTIVATE()
     ON_WM_WINDOWPOSCHANGED()
+    ON_WM_MOVE()
+    ON_WM_SIZE()
+    ON_WM_SETTINGCHANGE()
     ON_WM_TIMER()
     ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
@@ -412,9 +415,15 @@ void CZUDPAppBarWnd::SetDockedPos(int nSide, CRect rect, BOOL bMove, BOOL bNoSet
     AdjustToSide(rect);
     if (!bNoSetPos)
         SetPos(rect);
-    if (bMove)
+    if (bMove) {
+        // The bar's own placement is no move to follow (WM_MOVE, WM_SIZE):
+        // an auto-hide strip must not become the docked rectangle.
+        const BOOL bWasPlacing = m_bPlacing;
+        m_bPlacing = TRUE;
         SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        m_bPlacing = bWasPlacing;
+    }
     if (!m_bAutoHideRegistered || m_bUpdating) {
         m_rectDocked = rect;
         m_nDockedSize[nSide] = IsLeftOrRight(nSide) ? rect.Width() : rect.Height();
@@ -451,6 +460,10 @@ BOOL CZUDPAppBarWnd::SetAutoHideBar(BOOL bOn, BOOL bMove, BOOL bNoSetPos)
     m_bAutoHideRegistered = TRUE;
     const CRect rectStrip = DockedRectOf(m_nSide, kAutoHideStrip);
     SetDockedPos(m_nSide, rectStrip, bMove, bNoSetPos);
+    // Put in its strip, the bar is hidden: the mouse over the strip slides
+    // it out, and a move of the strip is not a new docked size.
+    if (bMove)
+        m_bSlidIn = TRUE;
     SetTimer(kAppBarSlideInTimer, kAppBarSlideInDelay, nullptr);
     return TRUE;
 }
@@ -523,7 +536,12 @@ void CZUDPAppBarWnd::UpdateDockedPosition()
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     const CRect rect = DockedRectOf(m_nSide, IsLeftOrRight(m_nSide) ? rectWindow.Width() : rectWindow.Height());
-    if (rect == m_rectDocked)
+    // Compared as the shell places it (the docked rectangle is kept so),
+    // and with the window where it is: a bar that was moved off its place
+    // goes back, a bar in its place tells the shell nothing again.
+    CRect rectPlaced = rect;
+    AdjustToSide(rectPlaced);
+    if (rectPlaced == m_rectDocked && rectWindow == m_rectDocked)
         return;
     m_bUpdating = TRUE;
     SetDockedPos(m_nSide, rect, TRUE, m_bAutoHideRegistered);
@@ -813,6 +831,41 @@ void CZUDPAppBarWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
         APPBARDATA abd = {};
         Shell(ABM_WINDOWPOSCHANGED, abd);
     }
+}
+
+void CZUDPAppBarWnd::OnMove(int x, int y)
+{
+    (void)x;
+    (void)y;
+    Default();
+    FollowMoveOrSize();
+}
+
+void CZUDPAppBarWnd::OnSize(UINT nType, int cx, int cy)
+{
+    (void)nType;
+    (void)cx;
+    (void)cy;
+    Default();
+    FollowMoveOrSize();
+}
+
+void CZUDPAppBarWnd::FollowMoveOrSize()
+{
+    // A move or size made by someone else (the program, a window arranger,
+    // a new monitor); the size/move loop and the drag settle at their end.
+    if (m_bRegistered && !m_bInSizeMove && !m_bDragging && !m_bPlacing)
+        UpdateDockedPosition();
+}
+
+void CZUDPAppBarWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CWnd::OnSettingChange(uFlags, lpszSection);
+    // A new work area or screen: the bar takes its side again.  A bar the
+    // program has not docked nor floated yet stays as it is: its side is
+    // only the one it would dock at.
+    if (m_bRegistered || m_nSide == kFloating)
+        DockTo(m_nSide);
 }
 
 void CZUDPAppBarWnd::OnTimer(UINT_PTR nIDEvent)

@@ -104,6 +104,10 @@ protected:
     void OnCancelMode();
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnMove(int x, int y);
+    void OnSize(UINT nType, int cx, int cy);
+    void FollowMoveOrSize();
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     void OnTimer(UINT_PTR nIDEvent);
     void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
     void OnNcPaint();
@@ -133,6 +137,8 @@ protected:
     BOOL m_bInSizeMove = FALSE;
     CRect m_rectDocked;
     BOOL m_bUpdating = FALSE;
+    // Set while the bar moves itself to a docked rectangle.
+    BOOL m_bPlacing = FALSE;
     BOOL m_bInSetPos = FALSE;
     HWND m_hWndBeforeFullScreen = nullptr;
 };

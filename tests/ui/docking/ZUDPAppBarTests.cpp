@@ -1,9 +1,12 @@
 // The desktop application bar against a fake shell that keeps one
 // auto-hide bar per edge and records every request: docking, auto-hide,
-// dragging, the full-screen z-order and the saved state with damaged
-// values.
+// dragging, the full-screen z-order, the saved state with damaged values,
+// and a docked bar that keeps to its edge when the program moves it or
+// the system announces a new work area.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/SystemBroadcastsWin.h"
+#include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPAppBarWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -29,11 +32,19 @@ struct FakeShell {
     };
     std::vector<Call> calls;
     std::map<UINT, HWND> autoHideBars;
+    // Pixels along the top edge that another bar holds: a rectangle asked
+    // for at the top starts below them.
+    int topTaken = 0;
 
     UINT_PTR Handle(DWORD message, APPBARDATA* p)
     {
         calls.push_back({message, p->cbSize, p->hWnd, p->uEdge, CRect(p->rc)});
         switch (message) {
+        case ABM_QUERYPOS:
+        case ABM_SETPOS:
+            if (p->uEdge == ABE_TOP && p->rc.top < topTaken)
+                p->rc.top = topTaken;
+            return 1;
         case ABM_GETAUTOHIDEBAR: {
             auto found = autoHideBars.find(p->uEdge);
             return found != autoHideBars.end() ? reinterpret_cast<UINT_PTR>(found->second) : 0;
@@ -87,11 +98,22 @@ public:
         GetWindowRect(&rect);
         return rect;
     }
+    // The screen the bar docks on, when set (a monitor whose size changes).
+    CRect m_rectScreen;
+    void GetScreenRect(CRect& rect) const override
+    {
+        if (m_rectScreen.IsRectEmpty())
+            CZUDPAppBarWnd::GetScreenRect(rect);
+        else
+            rect = m_rectScreen;
+    }
 };
 
 CRect Screen() { return CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)); }
 
 } // namespace
+
+using trovtest::RectText;
 
 class AppBarTest : public trovtest::RegistryTestKey {
 protected:
@@ -327,4 +349,120 @@ TEST_F(AppBarTest, SavedStateRoundTripsAndDamagedValuesAreFitted)
     EXPECT_TRUE(inside.IntersectRect(&bar.GetFloatRect(), &screen) && inside == bar.GetFloatRect())
         << "the floating rectangle is moved onto the screen";
     EXPECT_EQ(CSize(200, 100), bar.GetFloatRect().Size());
+}
+
+// The system announces a new work area to the top-level windows (the
+// screen's size changed): a docked bar takes its side again on the screen
+// as it is now, and an auto-hidden one its strip there, keeping the size
+// it slides out to.
+TEST_F(AppBarTest, ANewWorkAreaDocksTheBarAgain)
+{
+    const CRect screen = Screen();
+    const CRect narrow(screen.left, screen.top, screen.left + 640, screen.bottom);
+    struct Case {
+        const char* what;
+        BOOL bAutoHide;
+        int nHeight;
+    } cases[] = {{"docked at the top", FALSE, 60}, {"auto-hidden at the top", TRUE, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestAppBar bar;
+        ASSERT_TRUE(bar.Make());
+        bar.SetNoSlideAnimation(TRUE);
+        bar.m_rectScreen = screen;
+        bar.SetAutoHide(c.bAutoHide);
+        ASSERT_TRUE(bar.DockTo(CZUDPAppBarWnd::kSideTop));
+        ASSERT_EQ(RectText(CRect(screen.left, screen.top, screen.right, screen.top + c.nHeight)),
+                  RectText(bar.Window()));
+
+        bar.m_rectScreen = narrow;
+        ASSERT_TRUE(trovtest::BroadcastSettingChange(SPI_SETWORKAREA));
+        EXPECT_EQ(RectText(CRect(narrow.left, narrow.top, narrow.right, narrow.top + c.nHeight)),
+                  RectText(bar.Window()));
+        EXPECT_EQ(60, bar.GetDockedSize(CZUDPAppBarWnd::kSideTop));
+        const auto sets = m_shell.Of(ABM_SETPOS, bar.m_hWnd);
+        ASSERT_FALSE(sets.empty());
+        EXPECT_EQ(640, sets.back().rect.Width()) << "the shell keeps the new place";
+        bar.DestroyWindow();
+    }
+
+    // A bar the program has not placed yet is not docked by the news.
+    CTestAppBar unplaced;
+    ASSERT_TRUE(unplaced.Make());
+    const CRect made = unplaced.Window();
+    ASSERT_TRUE(trovtest::BroadcastSettingChange(SPI_SETWORKAREA));
+    EXPECT_FALSE(unplaced.IsRegistered());
+    EXPECT_EQ(RectText(made), RectText(unplaced.Window()));
+    unplaced.DestroyWindow();
+}
+
+// The program moves or sizes a docked bar: the bar goes back to its edge,
+// a new thickness becoming its docked size there, and the shell keeps the
+// place; a bar in its place tells the shell nothing again.
+TEST_F(AppBarTest, ADockedBarMovedOrSizedByTheProgramKeepsToItsEdge)
+{
+    const CRect screen = Screen();
+    struct Case {
+        const char* what;
+        CRect to;
+        int nSize;
+        int nTopTaken;
+    } cases[] = {
+        {"moved down 100", CRect(screen.left, screen.top + 100, screen.right, screen.top + 160), 60, 0},
+        {"made 90 high", CRect(screen.left, screen.top, screen.right, screen.top + 90), 90, 0},
+        {"moved and made 90 high", CRect(screen.left + 50, screen.top + 100, screen.right - 50, screen.top + 190), 90,
+         0},
+        {"moved down 100, below another bar", CRect(screen.left, screen.top + 100, screen.right, screen.top + 160), 60,
+         30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_shell.topTaken = c.nTopTaken;
+        CTestAppBar bar;
+        ASSERT_TRUE(bar.Make());
+        bar.SetNoSlideAnimation(TRUE);
+        ASSERT_TRUE(bar.DockTo(CZUDPAppBarWnd::kSideTop));
+        const CRect docked(screen.left, screen.top + c.nTopTaken, screen.right, screen.top + c.nTopTaken + c.nSize);
+        ASSERT_EQ(RectText(CRect(docked.left, docked.top, docked.right, docked.top + 60)), RectText(bar.Window()));
+
+        bar.SetWindowPos(nullptr, c.to.left, c.to.top, c.to.Width(), c.to.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        trovtest::PumpPending();
+        EXPECT_EQ(RectText(docked), RectText(bar.Window()));
+        EXPECT_EQ(c.nSize, bar.GetDockedSize(CZUDPAppBarWnd::kSideTop));
+        const auto sets = m_shell.Of(ABM_SETPOS, bar.m_hWnd);
+        ASSERT_FALSE(sets.empty());
+        EXPECT_EQ(RectText(docked), RectText(sets.back().rect)) << "the shell keeps the place";
+
+        // The shell tells the bar that the bars moved; this one is where
+        // it belongs.
+        const size_t nSets = sets.size();
+        ASSERT_TRUE(bar.PostMessage(ZUDM_APPBAR_CALLBACK, ABN_POSCHANGED, 0));
+        trovtest::PumpPending();
+        EXPECT_EQ(RectText(docked), RectText(bar.Window()));
+        EXPECT_EQ(nSets, m_shell.Of(ABM_SETPOS, bar.m_hWnd).size()) << "a bar in its place";
+        bar.DestroyWindow();
+    }
+}
+
+// The program moves an auto-hidden bar's strip: the bar keeps the size it
+// slides out to (the strip is no new docked size), and the mouse over the
+// strip slides it out to its place at the edge.
+TEST_F(AppBarTest, AnAutoHiddenBarMovedByTheProgramSlidesOutToItsPlace)
+{
+    const CRect screen = Screen();
+    CTestAppBar bar;
+    ASSERT_TRUE(bar.Make());
+    bar.SetNoSlideAnimation(TRUE);
+    bar.SetAutoHide(TRUE);
+    ASSERT_TRUE(bar.DockTo(CZUDPAppBarWnd::kSideTop));
+    ASSERT_EQ(RectText(CRect(screen.left, screen.top, screen.right, screen.top + 2)), RectText(bar.Window()));
+
+    bar.SetWindowPos(nullptr, screen.left, screen.top + 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    trovtest::PumpPending();
+    EXPECT_EQ(60, bar.GetDockedSize(CZUDPAppBarWnd::kSideTop));
+    const CRect strip = bar.Window();
+    ASSERT_TRUE(bar.PostMessage(WM_NCMOUSEMOVE, HTBOTTOM, MAKELPARAM(strip.CenterPoint().x, strip.top)));
+    trovtest::PumpPending();
+    EXPECT_EQ(RectText(CRect(screen.left, screen.top, screen.right, screen.top + 60)), RectText(bar.Window()));
+    bar.DestroyWindow();
 }
