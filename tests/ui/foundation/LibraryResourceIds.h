@@ -8,3 +8,5 @@
 // Shortcut tables (LibraryResourceTests.rc).
 #define IDR_TEST_ACCEL_DOC 17194
 #define IDR_TEST_ACCEL_FRAME 17195
+// A command with a description and a tooltip (LibraryResourceTests.rc).
+#define ID_TEST_DISCOVER 17302

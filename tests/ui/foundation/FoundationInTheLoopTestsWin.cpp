@@ -1,0 +1,187 @@
+// The foundation's services as a program's own loop (CWinApp::Run) reaches
+// them, driven by what a person's mouse and keys post and by the system's
+// own broadcasts: the library's tooltip on a toolbar button the mouse
+// rests on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ScopedValue.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "tests/ui/foundation/LibraryResourceIds.h"
+#include "ui/commandbars/CmdUsageCount.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPKeyHelper.h"
+#include "ui/foundation/ZUDPShowAllButton.h"
+#include "ui/foundation/ZUDPToolTipCtrl.h"
+#include "ui/foundation/ZUDPToolTipProvider.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
+
+using trovtest::CScriptedApp;
+using Steps = std::vector<CScriptedApp::Step>;
+
+namespace {
+
+// A menu's commands: one used often, two used rarely.
+const UINT kUsedCommand = 0x8B01;
+const UINT kRareCommand = 0x8B02;
+const UINT kOtherRareCommand = 0x8B03;
+
+// The program's frame: it handles the commands, so buttons and items are
+// enabled.
+class CCommandFrame : public CZUDPFrameWnd {
+public:
+    std::vector<UINT> commands;
+    void OnCommandRange(UINT nID) { commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCommandFrame, CZUDPFrameWnd)
+    ON_COMMAND_RANGE(ID_TEST_DISCOVER, ID_TEST_DISCOVER, &CCommandFrame::OnCommandRange)
+    ON_COMMAND_RANGE(kUsedCommand, kOtherRareCommand, &CCommandFrame::OnCommandRange)
+END_MESSAGE_MAP()
+
+// The mouse as the system delivers it: the cursor moved to a client point
+// of a window, and a move there, which goes to the window under the point.
+void PostMouse(UINT message, WPARAM keys, HWND hWnd, CPoint client)
+{
+    CPoint screen = client;
+    ::ClientToScreen(hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : ::WindowFromPoint(screen);
+    if (hTarget == nullptr)
+        return;
+    CPoint at = screen;
+    ::ScreenToClient(hTarget, &at);
+    ::PostMessageA(hTarget, WM_MOUSEMOVE, keys & MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    if (message != WM_MOUSEMOVE)
+        ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
+}
+void PostMouseMove(HWND hWnd, CPoint client) { PostMouse(WM_MOUSEMOVE, 0, hWnd, client); }
+void PostPress(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
+void PostRelease(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
+
+// The size of a text drawn in a font, wrapped at a width or on one line.
+CSize TextExtent(CFont& font, const char* text, int nWrapWidth)
+{
+    HDC hDC = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hDC, font.GetSafeHandle());
+    CRect rect(0, 0, nWrapWidth, 0);
+    SIZE size = {};
+    if (nWrapWidth > 0) {
+        size.cy = ::DrawTextA(hDC, text, -1, &rect, DT_WORDBREAK | DT_CALCRECT);
+        size.cx = rect.Width();
+    } else {
+        ::GetTextExtentPoint32A(hDC, text, int(strlen(text)), &size);
+    }
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(nullptr, hDC);
+    return size;
+}
+
+class FoundationInTheLoopTest : public ::testing::Test {
+protected:
+    FoundationInTheLoopTest()
+    {
+        trovtest::InitFrameworkForTests();
+        EXPECT_TRUE(m_frame.Create(nullptr, "machines", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 500)));
+    }
+    ~FoundationInTheLoopTest() override
+    {
+        if (m_toolbar.GetSafeHwnd() != nullptr)
+            m_toolbar.DestroyWindow();
+        if (m_frame.GetSafeHwnd() != nullptr)
+            m_frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
+
+    // A toolbar of the frame with one button of the command.
+    CZUDPToolbarButton* AddToolbar()
+    {
+        EXPECT_TRUE(m_toolbar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE950));
+        m_toolbar.SetOwner(&m_frame);
+        m_toolbar.InsertButton(new CZUDPToolbarButton(ID_TEST_DISCOVER, -1, "Discover"));
+        m_frame.RegisterBar(&m_toolbar);
+        m_frame.RecalcLayout();
+        return m_toolbar.GetButtonAt(0);
+    }
+
+    void Run(const Steps& steps)
+    {
+        const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    }
+
+    CScriptedApp m_app;
+    CCommandFrame m_frame;
+    CZUDPToolBar m_toolbar;
+};
+
+// ---- the library's tooltip on a toolbar button -----------------------------------------------------
+
+// The mouse rests on a toolbar button of a program whose tooltip manager
+// gives toolbars the library's tooltip: the system shows it after its
+// delay, and the tip measures itself for the command's tooltip text with
+// the frame's shortcut for it as its label and the command's description
+// under it.
+TEST_F(FoundationInTheLoopTest, TheMouseRestingOnAToolbarButtonShowsTheLibrarysTipWithTheDescription)
+{
+    CZUDPToolTipProvider provider;
+    provider.SetKindParams(1, ZUDP_TOOLTIP_PARAMS(), RUNTIME_CLASS(CZUDPToolTipCtrl));
+    // The frame's shortcut for the command; the tip names it.
+    ScopedValue<BOOL> shortcuts(g_showShortcutKeys, TRUE);
+    ACCEL accel = {FVIRTKEY | FCONTROL, 'D', WORD(ID_TEST_DISCOVER)};
+    m_frame.m_hAccelTable = ::CreateAcceleratorTableA(&accel, 1);
+    CString strKey;
+    CZUDPKeyHelper(&accel).FormatShortcut(strKey);
+    const CString strLabel = "Discover (" + strKey + ")";
+    CZUDPToolbarButton* pButton = AddToolbar();
+
+    auto tip = [this]() -> CZUDPToolTipCtrl* {
+        CToolTipCtrl* pTip = m_toolbar.GetToolTip();
+        return pTip != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, pTip) : nullptr;
+    };
+    Run({
+        [this, pButton] { PostMouseMove(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); },
+        [this, pButton, tip, strLabel] {
+            PostMouseMove(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint() + CPoint(1, 0));
+            CZUDPToolTipCtrl* pTip = tip();
+            m_app.Check(pTip != nullptr, "the bar's tooltip is the library's");
+            if (pTip == nullptr)
+                return;
+            trovtest::PumpUntil([pTip] { return pTip->IsWindowVisible() != FALSE; });
+            m_app.Check(pTip->IsWindowVisible() != FALSE, "the tip shows");
+            CString strShown;
+            pTip->GetWindowText(strShown);
+            m_app.Check(strShown == strLabel,
+                        "the label is the tooltip text with the frame's shortcut: " + std::string(strShown));
+            m_app.Check(pTip->GetDescription() == "Finds the machines that answer on the local networks",
+                        "the description is the command's: " + std::string(pTip->GetDescription()));
+            const CSize label = TextExtent(g_uiEnvironment.m_fontBold, strLabel, 0);
+            const CSize description =
+                TextExtent(g_uiEnvironment.m_fontStatus, "Finds the machines that answer on the local networks", 200);
+            CRect rect;
+            pTip->GetWindowRect(rect);
+            const CSize expected(std::max(label.cx, description.cx) + 8, label.cy + description.cy + 4 + 4);
+            m_app.Check(rect.Size() == expected, "the tip measured itself: " + std::to_string(rect.Width()) + " x " +
+                                                     std::to_string(rect.Height()) + ", expected " +
+                                                     std::to_string(expected.cx) + " x " +
+                                                     std::to_string(expected.cy));
+        },
+    });
+    ::DestroyAcceleratorTable(m_frame.m_hAccelTable);
+    m_frame.m_hAccelTable = nullptr;
+}
+
+} // namespace
