@@ -921,7 +921,11 @@ void CZUDPPopupMenuBar::SetHotButton(int iButton)
                 InvalidateRect(&pOpen->Rect());
             }
         }
-        if (pNew != nullptr && (pNew->commandId == kSubmenuCommand || (pNew->commandId != 0 && !pNew->subItems.IsEmpty())))
+        // A submenu item schedules its submenu; the show-all item, which
+        // has no command, schedules the menu's expansion (when the library
+        // shows all commands after a delay).
+        if (pNew != nullptr && (pNew->commandId == kSubmenuCommand || (pNew->commandId != 0 && !pNew->subItems.IsEmpty()) ||
+                                pNew->IsKindOf(RUNTIME_CLASS(CZUDPShowAllButton))))
             pNew->OnClick(this, TRUE);
         CZUDPPopupMenu* pPopup = GetPopupMenu();
         CZUDPPopupMenu* pParentPopup = pPopup != nullptr ? pPopup->FindParentMenu() : nullptr;

@@ -1,7 +1,8 @@
 // The foundation's services as a program's own loop (CWinApp::Run) reaches
 // them, driven by what a person's mouse and keys post and by the system's
 // own broadcasts: the library's tooltip on a toolbar button the mouse
-// rests on.
+// rests on; the show-all item of a menu that hides its rarely used
+// commands, clicked, chosen by its key or rested on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +183,126 @@ TEST_F(FoundationInTheLoopTest, TheMouseRestingOnAToolbarButtonShowsTheLibrarysT
     });
     ::DestroyAcceleratorTable(m_frame.m_hAccelTable);
     m_frame.m_hAccelTable = nullptr;
+}
+
+// ---- the show-all item of a personalized menu ------------------------------------------------------
+
+// A toolbar's menu button whose menu hides its rarely used commands: the
+// menu opens with its used command and the show-all item; a click on the
+// item, its key (Ctrl+Down) or, with the library's option to show all
+// after a delay, the mouse resting on it shows every command, and the
+// menu stays open for a choice.  Without the option, resting on it shows
+// only its tooltip, which names its key.
+TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedOrRestedOn)
+{
+    enum Way { kClick, kCtrlDown, kRest };
+    struct Case {
+        const char* name;
+        Way way;
+        BOOL showAfterDelay;
+        bool expands;
+    } cases[] = {
+        {"clicked", kClick, FALSE, true},
+        {"Ctrl+Down", kCtrlDown, FALSE, true},
+        {"rested on, with the option", kRest, TRUE, true},
+        {"rested on, without the option", kRest, FALSE, false},
+    };
+    trovtest::MenuGlobalsScope menuGlobals;
+    g_menuShowDelay = 20;
+    g_coreCommands.AddTail(kUsedCommand);
+    g_commandUsage.ClearCounts();
+    CZUDPToolBar::CountCommandUse(kUsedCommand);
+
+    EXPECT_TRUE(m_toolbar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE950));
+    m_toolbar.SetOwner(&m_frame);
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, kUsedCommand, "&Used");
+    ::AppendMenuA(hMenu, MF_STRING, kRareCommand, "&Rare");
+    ::AppendMenuA(hMenu, MF_STRING, kOtherRareCommand, "&Other");
+    m_toolbar.InsertButton(new CZUDPToolbarMenuButton(0, hMenu, -1, "Menu"));
+    ::DestroyMenu(hMenu);
+    m_frame.RegisterBar(&m_toolbar);
+    m_frame.RecalcLayout();
+    auto* pButton = static_cast<CZUDPToolbarMenuButton*>(m_toolbar.GetButtonAt(0));
+    const CPoint buttonCentre = pButton->rect.CenterPoint();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedValue<BOOL> afterDelay(g_showAllMenusAfterDelay, c.showAfterDelay);
+        auto bar = [pButton]() -> CZUDPPopupMenuBar* {
+            return pButton->openPopup != nullptr ? pButton->openPopup->GetMenuBar() : nullptr;
+        };
+        auto showAllCentre = [bar]() -> CPoint {
+            CZUDPPopupMenuBar* pBar = bar();
+            CZUDPToolbarButton* pLast = pBar != nullptr ? pBar->GetButtonAt(pBar->GetCount() - 1) : nullptr;
+            return pLast != nullptr ? pLast->Rect().CenterPoint() : CPoint();
+        };
+        auto ctrl = std::make_shared<std::unique_ptr<trovtest::HeldKey>>();
+        Steps steps = {
+            [this, buttonCentre] { PostPress(m_toolbar.GetSafeHwnd(), buttonCentre); },
+            [this, buttonCentre] { PostRelease(m_toolbar.GetSafeHwnd(), buttonCentre); },
+            [this, bar, showAllCentre, c, ctrl] {
+                CZUDPPopupMenuBar* pBar = bar();
+                m_app.Check(pBar != nullptr, "the menu opened");
+                if (pBar == nullptr)
+                    return;
+                CZUDPToolbarButton* pLast = pBar->GetButtonAt(pBar->GetCount() - 1);
+                m_app.Check(pBar->GetCount() == 2 && pLast != nullptr &&
+                                pLast->IsKindOf(RUNTIME_CLASS(CZUDPShowAllButton)),
+                            "the menu shows its used command and the show-all item");
+                switch (c.way) {
+                case kClick:
+                    PostPress(pBar->GetSafeHwnd(), showAllCentre());
+                    PostRelease(pBar->GetSafeHwnd(), showAllCentre());
+                    break;
+                case kCtrlDown:
+                    *ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+                    trovtest::PostKeyPress(::GetFocus(), VK_DOWN);
+                    break;
+                case kRest:
+                    // The first move over a new menu is not taken as one.
+                    PostMouseMove(pBar->GetSafeHwnd(), showAllCentre() + CPoint(-2, 0));
+                    PostMouseMove(pBar->GetSafeHwnd(), showAllCentre());
+                    break;
+                }
+            },
+            [this, bar, c, ctrl] {
+                ctrl->reset();
+                // Resting takes twice the menus' show delay.
+                if (c.way == kRest)
+                    trovtest::PumpUntil([bar] { return bar() != nullptr && bar()->AreAllCommandsShown(); },
+                                        c.expands ? trovtest::kEventBoundMs : DWORD(20 * g_menuShowDelay));
+                CZUDPPopupMenuBar* pBar = bar();
+                m_app.Check(pBar != nullptr, "the menu stays open");
+                if (pBar == nullptr)
+                    return;
+                m_app.Check((pBar->AreAllCommandsShown() != FALSE) == c.expands,
+                            c.expands ? "every command is shown" : "the rarely used commands stay hidden");
+                m_app.Check(!c.expands || pBar->GetCount() == 3, "the menu holds its three commands");
+                if (c.way == kRest && !c.expands) {
+                    // The item's tooltip names its key.
+                    CToolTipCtrl* pTip = pBar->GetToolTip();
+                    trovtest::PumpUntil([pTip] { return pTip != nullptr && pTip->IsWindowVisible(); });
+                    CString strTip;
+                    if (pTip != nullptr)
+                        pTip->GetWindowText(strTip);
+                    m_app.Check(strTip == CZUDPShowAllButton::GetTooltipText(),
+                                "the tooltip reads " + std::string(strTip));
+                }
+            },
+            [pButton] {
+                if (pButton->openPopup != nullptr)
+                    pButton->openPopup->SendMessage(WM_CLOSE);
+            },
+        };
+        Run(steps);
+        EXPECT_TRUE(m_frame.commands.empty()) << "nothing was chosen";
+        // A case that failed may have left its menu open.
+        if (pButton->openPopup != nullptr)
+            pButton->openPopup->SendMessage(WM_CLOSE);
+        trovtest::PumpPending();
+    }
+    g_commandUsage.ClearCounts();
 }
 
 } // namespace
