@@ -2,7 +2,9 @@
 // them, driven by what a person's mouse and keys post and by the system's
 // own broadcasts: the library's tooltip on a toolbar button the mouse
 // rests on; the show-all item of a menu that hides its rarely used
-// commands, clicked, chosen by its key or rested on.
+// commands, clicked, chosen by its key or rested on; the system's colour
+// and setting changes, which the frame's bars pass to the library's
+// global UI data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,10 +27,12 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
+#include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPShowAllButton.h"
 #include "ui/foundation/ZUDPToolTipCtrl.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 
 using trovtest::CScriptedApp;
 using Steps = std::vector<CScriptedApp::Step>;
@@ -125,6 +129,7 @@ protected:
     }
 
     CScriptedApp m_app;
+    HFONT m_fontBefore = nullptr;
     CCommandFrame m_frame;
     CZUDPToolBar m_toolbar;
 };
@@ -303,6 +308,59 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
         trovtest::PumpPending();
     }
     g_commandUsage.ClearCounts();
+}
+
+// ---- the system's colour and setting changes ---------------------------------------------------------
+
+// The system tells the top-level windows of a change of its colours or
+// settings; the frame passes it on to its bars, and they bring the
+// library's global UI data up to date: the colours and what is made of
+// them (the visual manager's colours, the menu glyphs in the old colours
+// dropped), the fonts for a change of the non-client metrics, the
+// system settings (keyboard cues) for any setting.  The broadcasts here
+// carry the system's current values, so that nothing changes for the
+// other programs of the desktop; what the library kept is made stale
+// first.
+TEST_F(FoundationInTheLoopTest, TheFramesBarsBringTheLibrarysColoursFontsAndSettingsUpToDate)
+{
+    AddToolbar();
+    CZUDPVisualManager* pManager = CZUDPVisualManager::GetActiveManager();
+    const COLORREF kStale = RGB(1, 2, 3);
+    Run({
+        [this, pManager, kStale] {
+            m_app.Check(LoadMenuGlyphs() != FALSE, "the menu glyphs are loaded");
+            g_uiEnvironment.m_colorButtonFace = kStale;
+            g_uiEnvironment.m_colorBarFace = kStale;
+            pManager->m_colorSelectionHighlight = kStale;
+            const int index = COLOR_BTNFACE;
+            const COLORREF now = ::GetSysColor(COLOR_BTNFACE);
+            m_app.Check(::SetSysColors(1, &index, &now) != FALSE, "the system takes its colours");
+        },
+        [this, pManager, kStale] {
+            m_app.Check(g_uiEnvironment.m_colorButtonFace == ::GetSysColor(COLOR_BTNFACE), "button face read again");
+            m_app.Check(g_uiEnvironment.m_colorBarFace == ::GetSysColor(COLOR_BTNFACE), "bar face read again");
+            m_app.Check(pManager->m_colorSelectionHighlight == ::GetSysColor(COLOR_HIGHLIGHT),
+                        "the visual manager's colours made again");
+            m_app.Check(g_menuGlyphStrips.m_strips[0].GetCount() == 0, "the glyphs in the old colours dropped");
+        },
+        [this] {
+            g_uiEnvironment.m_keyboardCuesSetting = !g_uiEnvironment.m_keyboardCuesSetting;
+            m_fontBefore = HFONT(g_uiEnvironment.m_fontRegular.GetSafeHandle());
+            // What the system sends for a change of the non-client metrics
+            // (Wine sends it only for a change also written to the user's
+            // profile, which a test does not make).
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, LPARAM(""),
+                                  SMTO_ABORTIFHUNG, 2000, &result);
+        },
+        [this] {
+            BOOL bCues = FALSE;
+            ::SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &bCues, 0);
+            m_app.Check(g_uiEnvironment.m_keyboardCuesSetting == bCues, "the settings read again");
+            m_app.Check(HFONT(g_uiEnvironment.m_fontRegular.GetSafeHandle()) != m_fontBefore,
+                        "the fonts made again");
+        },
+    });
 }
 
 } // namespace
