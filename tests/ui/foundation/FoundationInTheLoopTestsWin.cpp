@@ -1,7 +1,8 @@
 // The foundation's services as a program's own loop (CWinApp::Run) reaches
 // them, driven by what a person's mouse and keys post and by the system's
 // own broadcasts: the library's tooltip on a toolbar button the mouse
-// rests on; the show-all item of a menu that hides its rarely used
+// rests on; a hot toolbar button that goes cold once the mouse has left
+// the bar; the show-all item of a menu that hides its rarely used
 // commands, clicked, chosen by its key or rested on; the system's colour
 // and setting changes, which the frame's bars pass to the library's
 // global UI data.
@@ -56,6 +57,20 @@ BEGIN_MESSAGE_MAP(CCommandFrame, CZUDPFrameWnd)
     ON_COMMAND_RANGE(ID_TEST_DISCOVER, ID_TEST_DISCOVER, &CCommandFrame::OnCommandRange)
     ON_COMMAND_RANGE(kUsedCommand, kOtherRareCommand, &CCommandFrame::OnCommandRange)
 END_MESSAGE_MAP()
+
+// A toolbar that counts the mouse-leave notices it hears.
+class CLeaveCountingToolBar : public CZUDPToolBar {
+public:
+    int leaves = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MOUSELEAVE)
+            ++leaves;
+        return CZUDPToolBar::WindowProc(message, wParam, lParam);
+    }
+};
 
 // The mouse as the system delivers it: the cursor moved to a client point
 // of a window, and a move there, which goes to the window under the point.
@@ -131,7 +146,7 @@ protected:
     CScriptedApp m_app;
     HFONT m_fontBefore = nullptr;
     CCommandFrame m_frame;
-    CZUDPToolBar m_toolbar;
+    CLeaveCountingToolBar m_toolbar;
 };
 
 // ---- the library's tooltip on a toolbar button -----------------------------------------------------
@@ -188,6 +203,55 @@ TEST_F(FoundationInTheLoopTest, TheMouseRestingOnAToolbarButtonShowsTheLibrarysT
     });
     ::DestroyAcceleratorTable(m_frame.m_hAccelTable);
     m_frame.m_hAccelTable = nullptr;
+}
+
+// ---- mouse-leave tracking ---------------------------------------------------------------------------
+
+// The mouse over a toolbar button makes it hot; once the mouse has left
+// the bar, outside it or onto a window that lies over it (a control on
+// the bar), the bar hears that the mouse left and the button goes cold.
+TEST_F(FoundationInTheLoopTest, AHotToolbarButtonGoesColdOnceTheMouseHasLeftTheBar)
+{
+    CZUDPToolbarButton* pButton = AddToolbar();
+    CRect rectBar;
+    m_toolbar.GetClientRect(&rectBar);
+    // A control of the bar, of a command the frame handles (the bar's idle
+    // update disables the others, and the mouse passes over a disabled
+    // window).
+    CWnd control;
+    ASSERT_TRUE(control.CreateEx(0, AfxRegisterWndClass(0), "control", WS_CHILD | WS_VISIBLE,
+                                 CRect(pButton->rect.right + 4, 0, pButton->rect.right + 40, rectBar.bottom),
+                                 &m_toolbar, ID_TEST_DISCOVER));
+    struct Case {
+        const char* name;
+        HWND hWnd;
+        CPoint point;  // in hWnd's client coordinates
+    } cases[] = {
+        {"outside the bar", m_frame.GetSafeHwnd(), CPoint(300, 300)},
+        {"onto a control on the bar", control.GetSafeHwnd(), CPoint(10, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run({
+            [this, pButton] { PostMouseMove(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint()); },
+            [this, pButton] {
+                PostMouseMove(m_toolbar.GetSafeHwnd(), pButton->rect.CenterPoint() + CPoint(1, 1));
+                trovtest::PumpUntil([this] { return m_toolbar.GetHotIndex() == 0; });
+                m_app.Check(m_toolbar.GetHotIndex() == 0, "the button under the mouse is hot");
+            },
+            [this, c] {
+                m_toolbar.leaves = 0;
+                PostMouseMove(c.hWnd, c.point);
+            },
+            [this] {
+                trovtest::PumpUntil([this] { return m_toolbar.leaves > 0; });
+                m_app.Check(m_toolbar.leaves == 1, "the bar heard once that the mouse left: " +
+                                                       std::to_string(m_toolbar.leaves) + " times");
+                m_app.Check(m_toolbar.GetHotIndex() == -1, "the button went cold");
+            },
+        });
+    }
+    control.DestroyWindow();
 }
 
 // ---- the show-all item of a personalized menu ------------------------------------------------------
