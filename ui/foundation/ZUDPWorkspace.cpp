@@ -358,6 +358,9 @@ BOOL CZUDPWorkspace::SaveState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
         SaveRebarStates(path, pFrame);
         pFrameImpl->StoreWindowPlacement();
     }
+    // The user's own button images go back to their file when changed.
+    if (g_sharedUserImages != nullptr)
+        g_sharedUserImages->SaveUserImages();
 
     if (g_mouseManager != nullptr)
         g_mouseManager->SaveState(path);

@@ -1,7 +1,8 @@
 // The foundation's services as a program's own loop (CWinApp::Run) reaches
 // them, driven by what a person's mouse and keys post and by the system's
 // own broadcasts: the library's tooltip on a toolbar button the mouse
-// rests on; a hot toolbar button that goes cold once the mouse has left
+// rests on; the state the workspace saves when the user closes the main
+// frame; a hot toolbar button that goes cold once the mouse has left
 // the bar; the show-all item of a menu that hides its rarely used
 // commands, clicked, chosen by its key or rested on; the system's colour
 // and setting changes, which the frame's bars pass to the library's
@@ -18,8 +19,11 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/TempDir.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/ui/foundation/ImageStripFixtures.h"
 #include "tests/ui/foundation/LibraryResourceIds.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/CmdUsageCount.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -34,6 +38,7 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 
 using trovtest::CScriptedApp;
 using Steps = std::vector<CScriptedApp::Step>;
@@ -425,6 +430,52 @@ TEST_F(FoundationInTheLoopTest, TheFramesBarsBringTheLibrarysColoursFontsAndSett
                         "the fonts made again");
         },
     });
+}
+
+// ---- what the workspace saves when the main frame closes -------------------------------------------
+
+// A program whose application object is the workspace, its state below the
+// test's own registry key.
+class CWorkspaceApp : public CScriptedApp, public CZUDPWorkspace {
+public:
+    explicit CWorkspaceApp(const CString& company) { SetRegistryKey(company); }
+};
+
+class WorkspaceInTheLoopTest : public trovtest::RegistryTestKey {};
+
+// The user's own button images (a user image file the program gave the
+// toolbars) changed in this run; the user closes the main frame, and the
+// workspace, saving the frame's state, writes the changed images to their
+// file.
+TEST_F(WorkspaceInTheLoopTest, ClosingTheMainFrameWritesTheUsersChangedButtonImagesToTheirFile)
+{
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    trovtest::TempDir dir;
+    const std::string path = trovtest::Backslashed(
+        dir.Write("user.bmp", striptest::BmpFile24(32, 15, [](int, int) { return RGB(0, 0, 255); })));
+    CZUDPToolBarImages userImages;
+    ASSERT_TRUE(userImages.LoadFromFile(path.c_str()));
+    ScopedValue<CZUDPToolBarImages*> shared(g_sharedUserImages, &userImages);
+    // The user gives the first image another colour.
+    HBITMAP hGreen = striptest::MakeDib(16, 15, 24, [](int, int) { return striptest::ArgbOf(RGB(0, 255, 0)); });
+    ASSERT_TRUE(userImages.ReplaceImage(0, hGreen));
+    ::DeleteObject(hGreen);
+
+    auto* pFrame = new CZUDPFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "machines", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 500, 400)));
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    const std::vector<std::string> failures = app.RunScript(pFrame, {
+        [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); },
+    });
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+
+    CZUDPToolBarImages saved;
+    ASSERT_TRUE(saved.LoadFromFile(path.c_str()));
+    EXPECT_EQ(RGB(0, 255, 0), striptest::PixelOf(saved.GetImageBitmap(), 3, 3)) << "the changed image was written";
+    EXPECT_EQ(RGB(0, 0, 255), striptest::PixelOf(saved.GetImageBitmap(), 16 + 3, 3)) << "the other one kept";
+    EXPECT_FALSE(userImages.IsModified());
 }
 
 } // namespace
