@@ -3,7 +3,7 @@
 // own broadcasts: the library's tooltip on a toolbar button the mouse
 // rests on; the state the workspace saves when the user closes the main
 // frame; a hot toolbar button that goes cold once the mouse has left
-// the bar; the show-all item of a menu that hides its rarely used
+// the bar; the menu sounds of a menu opened and its command chosen; the show-all item of a menu that hides its rarely used
 // commands, clicked, chosen by its key or rested on; the system's colour
 // and setting changes, which the frame's bars pass to the library's
 // global UI data.
@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "framework/ScopedValue.h"
+#include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -31,6 +33,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/MenuSound.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPShowAllButton.h"
@@ -160,7 +163,7 @@ protected:
 // gives toolbars the library's tooltip: the system shows it after its
 // delay, and the tip measures itself for the command's tooltip text with
 // the frame's shortcut for it as its label and the command's description
-// under it.
+// under it; when the mouse leaves, the tip hides and forgets the show.
 TEST_F(FoundationInTheLoopTest, TheMouseRestingOnAToolbarButtonShowsTheLibrarysTipWithTheDescription)
 {
     CZUDPToolTipProvider provider;
@@ -204,6 +207,16 @@ TEST_F(FoundationInTheLoopTest, TheMouseRestingOnAToolbarButtonShowsTheLibrarysT
                                                      std::to_string(rect.Height()) + ", expected " +
                                                      std::to_string(expected.cx) + " x " +
                                                      std::to_string(expected.cy));
+        },
+        // The mouse leaves the bar: the tip hides and forgets this show.
+        [this] { PostMouseMove(m_frame.GetSafeHwnd(), CPoint(300, 300)); },
+        [this, tip] {
+            CZUDPToolTipCtrl* pTip = tip();
+            if (pTip == nullptr)
+                return;
+            trovtest::PumpUntil([pTip] { return !pTip->IsWindowVisible(); });
+            m_app.Check(!pTip->IsWindowVisible(), "the tip hides");
+            m_app.Check(pTip->GetDescription().IsEmpty(), "the hidden tip forgot its description");
         },
     });
     ::DestroyAcceleratorTable(m_frame.m_hAccelTable);
@@ -257,6 +270,75 @@ TEST_F(FoundationInTheLoopTest, AHotToolbarButtonGoesColdOnceTheMouseHasLeftTheB
         });
     }
     control.DestroyWindow();
+}
+
+// ---- menu sounds ----------------------------------------------------------------------------------
+
+// A click on a menu button opens its menu with the menu-popup sound; a
+// click on an item of the menu runs its command with the menu-command
+// sound; both play on the library's sound thread, not on the loop's.
+TEST_F(FoundationInTheLoopTest, OpeningAMenuAndChoosingItsCommandPlayTheMenuSoundsOnTheSoundThread)
+{
+    ScopedValue<BOOL> sounds(g_menuSoundsEnabled, TRUE);
+    ScopedValue<int> animation(g_menuAnimation, 0);
+    std::mutex lock;
+    std::vector<std::pair<std::string, DWORD>> played;   // alias, thread
+    ScopedSeam sound(g_frameworkSeams.playSound, [&](const char* alias, HMODULE, DWORD) {
+        if (alias != nullptr) {
+            std::lock_guard<std::mutex> guard(lock);
+            played.emplace_back(alias, ::GetCurrentThreadId());
+        }
+        return TRUE;
+    });
+    auto playedNow = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return played;
+    };
+    EXPECT_TRUE(m_toolbar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE950));
+    m_toolbar.SetOwner(&m_frame);
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_TEST_DISCOVER, "&Discover");
+    m_toolbar.InsertButton(new CZUDPToolbarMenuButton(0, hMenu, -1, "Menu"));
+    ::DestroyMenu(hMenu);
+    m_frame.RegisterBar(&m_toolbar);
+    m_frame.RecalcLayout();
+    auto* pMenuButton = static_cast<CZUDPToolbarMenuButton*>(m_toolbar.GetButtonAt(0));
+    // The menu's commands go to the frame, which handles them.
+    pMenuButton->commandTarget = &m_frame;
+    const DWORD loopThread = ::GetCurrentThreadId();
+    auto item = std::make_shared<std::pair<HWND, CPoint>>();
+    Run({
+        [this, pMenuButton] { PostPress(m_toolbar.GetSafeHwnd(), pMenuButton->rect.CenterPoint()); },
+        [this, pMenuButton] { PostRelease(m_toolbar.GetSafeHwnd(), pMenuButton->rect.CenterPoint()); },
+        [this, pMenuButton, playedNow, loopThread, item] {
+            CZUDPPopupMenuBar* pBar = pMenuButton->openPopup != nullptr ? pMenuButton->openPopup->GetMenuBar() : nullptr;
+            m_app.Check(pBar != nullptr, "the menu opened");
+            trovtest::PumpUntil([playedNow] { return !playedNow().empty(); });
+            const auto now = playedNow();
+            m_app.Check(now.size() == 1 && now[0].first == "MenuPopup" && now[0].second != loopThread,
+                        "the menu-popup sound played on the sound thread");
+            if (pBar == nullptr)
+                return;
+            *item = {pBar->GetSafeHwnd(), pBar->GetButtonAt(0)->Rect().CenterPoint()};
+            PostMouseMove(item->first, item->second + CPoint(-2, 0));
+            PostMouseMove(item->first, item->second);
+        },
+        [item] { PostPress(item->first, item->second); },
+        [item] {
+            if (::IsWindow(item->first))
+                PostRelease(item->first, item->second);
+        },
+        [this, playedNow, loopThread] {
+            m_app.Check(m_frame.commands == std::vector<UINT>{ID_TEST_DISCOVER}, "the item's command ran");
+            trovtest::PumpUntil([playedNow] { return playedNow().size() >= 2; });
+            const auto now = playedNow();
+            m_app.Check(now.size() == 2 && now[1].first == "MenuCommand" && now[1].second != loopThread,
+                        "the menu-command sound played on the sound thread");
+        },
+    });
+    if (pMenuButton->openPopup != nullptr)
+        pMenuButton->openPopup->SendMessage(WM_CLOSE);
+    PlayMenuSound(kMenuSoundStop);
 }
 
 // ---- the show-all item of a personalized menu ------------------------------------------------------
