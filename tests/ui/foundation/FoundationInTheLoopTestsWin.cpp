@@ -26,6 +26,7 @@
 #include "tests/ui/foundation/ImageStripFixtures.h"
 #include "tests/ui/foundation/LibraryResourceIds.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "res/ui/docking.h"
 #include "ui/commandbars/CmdUsageCount.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -558,6 +559,39 @@ TEST_F(WorkspaceInTheLoopTest, ClosingTheMainFrameWritesTheUsersChangedButtonIma
     EXPECT_EQ(RGB(0, 255, 0), striptest::PixelOf(saved.GetImageBitmap(), 3, 3)) << "the changed image was written";
     EXPECT_EQ(RGB(0, 0, 255), striptest::PixelOf(saved.GetImageBitmap(), 16 + 3, 3)) << "the other one kept";
     EXPECT_FALSE(userImages.IsModified());
+}
+
+// The user moves the main frame and closes it; at the next start the
+// frame made from its resources comes back where the user left it.
+TEST_F(WorkspaceInTheLoopTest, TheMainFrameComesBackWhereTheUserLeftIt)
+{
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    const CRect moved(120, 90, 520, 390);
+    {
+        auto* pFrame = new CZUDPFrameWnd;
+        ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const std::vector<std::string> failures = app.RunScript(pFrame, {
+            [hFrame, moved] {
+                ::SetWindowPos(hFrame, nullptr, moved.left, moved.top, moved.Width(), moved.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+            },
+            [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); },
+        });
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    }
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(IDS_ZUDP_FULL_SCREEN));
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    frame.GetWindowPlacement(&wp);
+    RECT work = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(moved, CRect(wp.rcNormalPosition) + CPoint(work.left, work.top));
+    frame.DestroyWindow();
 }
 
 } // namespace
