@@ -346,13 +346,13 @@ TEST_F(FoundationInTheLoopTest, OpeningAMenuAndChoosingItsCommandPlayTheMenuSoun
 
 // A toolbar's menu button whose menu hides its rarely used commands: the
 // menu opens with its used command and the show-all item; a click on the
-// item, its key (Ctrl+Down) or, with the library's option to show all
-// after a delay, the mouse resting on it shows every command, and the
-// menu stays open for a choice.  Without the option, resting on it shows
-// only its tooltip, which names its key.
+// item, its key (Ctrl+Down), Enter on it or, with the library's option to
+// show all after a delay, the mouse resting on it shows every command,
+// and the menu stays open for a choice.  Without the option, resting on
+// it shows only its tooltip, which names its key.
 TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedOrRestedOn)
 {
-    enum Way { kClick, kCtrlDown, kRest };
+    enum Way { kClick, kCtrlDown, kEnter, kRest };
     struct Case {
         const char* name;
         Way way;
@@ -361,6 +361,7 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
     } cases[] = {
         {"clicked", kClick, FALSE, true},
         {"Ctrl+Down", kCtrlDown, FALSE, true},
+        {"Down to it and Enter", kEnter, FALSE, true},
         {"rested on, with the option", kRest, TRUE, true},
         {"rested on, without the option", kRest, FALSE, false},
     };
@@ -415,6 +416,11 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
                 case kCtrlDown:
                     *ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
                     trovtest::PostKeyPress(::GetFocus(), VK_DOWN);
+                    break;
+                case kEnter:
+                    trovtest::PostKeyPress(::GetFocus(), VK_DOWN);
+                    trovtest::PostKeyPress(::GetFocus(), VK_DOWN);
+                    trovtest::PostKeyPress(::GetFocus(), VK_RETURN);
                     break;
                 case kRest:
                     // The first move over a new menu is not taken as one.
