@@ -90,6 +90,29 @@ inline void PostClick(HWND target)
     PostClickAt(target, POINT{(client.right - client.left) / 2, (client.bottom - client.top) / 2});
 }
 
+// The mouse as the system delivers it: the cursor moved to a client point
+// of a window, and a move, press or release there, which goes to the
+// window holding the capture, else to the window under the point (the
+// system looks past a disabled window).  A press or release comes after a
+// move to the point, with the left button's state in the move.
+inline void PostMouse(UINT message, WPARAM keys, HWND hWnd, POINT client)
+{
+    POINT screen = client;
+    ::ClientToScreen(hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : ::WindowFromPoint(screen);
+    if (hTarget == nullptr)
+        return;
+    POINT at = screen;
+    ::ScreenToClient(hTarget, &at);
+    ::PostMessageA(hTarget, WM_MOUSEMOVE, keys & MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    if (message != WM_MOUSEMOVE)
+        ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
+}
+inline void PostMouseMove(HWND hWnd, POINT client) { PostMouse(WM_MOUSEMOVE, 0, hWnd, client); }
+inline void PostPress(HWND hWnd, POINT client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
+inline void PostRelease(HWND hWnd, POINT client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
+
 // A key held down for the scope, as the thread's key state shows it to
 // the code that asks (GetKeyState, the system's own controls among them):
 // Ctrl held while a page key is posted, say.

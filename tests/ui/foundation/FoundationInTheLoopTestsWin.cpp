@@ -3,10 +3,10 @@
 // own broadcasts: the library's tooltip on a toolbar button the mouse
 // rests on; the state the workspace saves when the user closes the main
 // frame; a hot toolbar button that goes cold once the mouse has left
-// the bar; the menu sounds of a menu opened and its command chosen; the show-all item of a menu that hides its rarely used
-// commands, clicked, chosen by its key or rested on; the system's colour
-// and setting changes, which the frame's bars pass to the library's
-// global UI data.
+// the bar; the menu sounds of a menu opened and its command chosen; the
+// show-all item of a menu that hides its rarely used commands, clicked,
+// chosen by its keys or rested on; the system's colour and setting
+// changes, which the frame's bars pass to the library's global UI data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,9 @@
 #include "ui/foundation/ZUDPWorkspace.h"
 
 using trovtest::CScriptedApp;
+using trovtest::PostMouseMove;
+using trovtest::PostPress;
+using trovtest::PostRelease;
 using Steps = std::vector<CScriptedApp::Step>;
 
 namespace {
@@ -81,25 +84,6 @@ protected:
     }
 };
 
-// The mouse as the system delivers it: the cursor moved to a client point
-// of a window, and a move there, which goes to the window under the point.
-void PostMouse(UINT message, WPARAM keys, HWND hWnd, CPoint client)
-{
-    CPoint screen = client;
-    ::ClientToScreen(hWnd, &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : ::WindowFromPoint(screen);
-    if (hTarget == nullptr)
-        return;
-    CPoint at = screen;
-    ::ScreenToClient(hTarget, &at);
-    ::PostMessageA(hTarget, WM_MOUSEMOVE, keys & MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    if (message != WM_MOUSEMOVE)
-        ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
-}
-void PostMouseMove(HWND hWnd, CPoint client) { PostMouse(WM_MOUSEMOVE, 0, hWnd, client); }
-void PostPress(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
-void PostRelease(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
 
 // The size of a text drawn in a font, wrapped at a width or on one line.
 CSize TextExtent(CFont& font, const char* text, int nWrapWidth)

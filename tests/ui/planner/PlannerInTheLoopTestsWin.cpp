@@ -48,26 +48,9 @@ BEGIN_MESSAGE_MAP(CDateFrame, CZUDPFrameWnd)
     ON_COMMAND(kDateCommand, &CDateFrame::OnDate)
 END_MESSAGE_MAP()
 
-// The mouse as the system delivers it: the cursor moved to a client point
-// of a window, and a move, press or release there, which goes to the
-// window holding the capture, else to the window under the point (the
-// system looks past a disabled window).
-void PostMouse(UINT message, WPARAM keys, HWND hWnd, CPoint client)
-{
-    CPoint screen = client;
-    ::ClientToScreen(hWnd, &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : ::WindowFromPoint(screen);
-    if (hTarget == nullptr)
-        return;
-    CPoint at = screen;
-    ::ScreenToClient(hTarget, &at);
-    ::PostMessageA(hTarget, WM_MOUSEMOVE, keys & MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    if (message != WM_MOUSEMOVE)
-        ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
-}
-void PostPress(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
-void PostRelease(HWND hWnd, CPoint client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }
+using trovtest::PostMouse;
+using trovtest::PostPress;
+using trovtest::PostRelease;
 
 // A key pressed and let go where the keyboard goes: the focus window.
 void PostKeyToFocus(UINT key) { trovtest::PostKeyPress(::GetFocus(), key); }
