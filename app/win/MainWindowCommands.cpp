@@ -61,6 +61,11 @@ BOOL CtrovconfDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     // it.
     if (IsMachineCommand(LOWORD(wParam)))
         CompleteStartUp();
+    // An item of the system menu's "Broadcast Adapter" submenu comes as a
+    // system command on some systems and as a menu command on others: the
+    // submenu is not the system menu's own list.
+    if (lParam == 0 && HIWORD(wParam) == 0 && (LOWORD(wParam) & 0xF) == 0 && ChooseAdapter(LOWORD(wParam)))
+        return TRUE;
     return CZUDPDialog::OnCommand(wParam, lParam);
 }
 

@@ -470,17 +470,22 @@ void CtrovconfDlg::TakeReplies()
     }
 }
 
+bool CtrovconfDlg::ChooseAdapter(UINT command)
+{
+    UINT last = kAdapterCommandBase + 16 * (UINT)(m_adapters.size() ? m_adapters.size() - 1 : 0);
+    if (command < kAdapterCommandBase || command > last || m_adapters.empty() || !m_adapterMenu)
+        return false;
+    m_adapterMenu->CheckMenuItem(kAdapterCommandBase + 16 * m_adapterIndex, MF_BYCOMMAND | MF_UNCHECKED);
+    m_adapterIndex = (int)((command & 0xFFFF) / 16) - kAdapterCommandBase / 16;
+    OpenReplySocket();
+    m_adapterMenu->CheckMenuItem(kAdapterCommandBase + 16 * m_adapterIndex, MF_BYCOMMAND | MF_CHECKED);
+    return true;
+}
+
 void CtrovconfDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    UINT command = nID & 0xFFF0;
-    UINT last = kAdapterCommandBase + 16 * (UINT)(m_adapters.size() ? m_adapters.size() - 1 : 0);
-    if (command >= kAdapterCommandBase && command <= last && !m_adapters.empty() && m_adapterMenu) {
-        m_adapterMenu->CheckMenuItem(kAdapterCommandBase + 16 * m_adapterIndex, MF_BYCOMMAND | MF_UNCHECKED);
-        m_adapterIndex = (int)((command & 0xFFFF) / 16) - kAdapterCommandBase / 16;
-        OpenReplySocket();
-        m_adapterMenu->CheckMenuItem(kAdapterCommandBase + 16 * m_adapterIndex, MF_BYCOMMAND | MF_CHECKED);
+    if (ChooseAdapter(nID & 0xFFF0))
         return;
-    }
     Default();
 }
 

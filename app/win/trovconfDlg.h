@@ -84,6 +84,10 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSysCommand(UINT nID, LPARAM lParam);
+    // An item of the "Broadcast Adapter" submenu chosen (its id, low four
+    // bits clear): the adapter's reply socket opens and its item is
+    // checked; false for any other command.
+    bool ChooseAdapter(UINT command);
     void OnTimer(UINT_PTR nIDEvent);
     void OnClose();
     void OnPaint();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,27 @@ inline VOID CALLBACK RunDialogStep(HWND, UINT, UINT_PTR, DWORD)
     // A script that forgot to end its dialog must not hang the tests.
     if (++state.idleTicks > 50)
         state.dialog->EndDialog(IDABORT);
+}
+
+// A step that holds the script until the condition holds: the dialog's
+// loop runs on meanwhile (a start-up, a reply, a timer of the window).
+// After the tests' bound it fails, naming what it waited for, and the
+// script goes on.
+inline DialogStep Until(std::function<bool()> condition, std::string what)
+{
+    // Shared: the script runs a copy of the step at each tick.
+    auto started = std::make_shared<DWORD>(0);
+    return [condition, what, started](CDialog&) {
+        if (*started == 0)
+            *started = ::GetTickCount();
+        if (condition())
+            return;
+        if (::GetTickCount() - *started > DWORD(kEventBoundMs)) {
+            ADD_FAILURE() << "waited in vain for " << what;
+            return;
+        }
+        --CurrentDialogScript().next; // this step again at the next tick
+    };
 }
 
 // Runs the dialog modally with the script; the dialog's result.

@@ -24,9 +24,11 @@
 #include "app/win/trovconfDlg.h"
 #include "res/resource.h"
 #include "support/DRBSocket.h"
+#include "tests/app/win/DialogTestSupport.h"
 #include "tests/app/win/MainWindowFixture.h"
 #include "tests/common/Loopback.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/SimController.h"
 #include "tests/common/SimUdpFixture.h"
 #include "tests/common/TempDir.h"
@@ -992,6 +994,53 @@ TEST_F(MainWindowTest, AdapterMenuAndOutOfRangeIndex)
     EXPECT_FALSE(menu->GetMenuState(0x4000, MF_BYCOMMAND) & MF_CHECKED);
     CloseAndDestroy();
     EXPECT_EQ("17", IniValue("misc", "adapter"));
+}
+
+TEST_F(MainWindowTest, AnAdapterChosenInTheSystemMenuOpensTheReplySocketThereAndIsStoredOnClosing)
+{
+    // The user opens the system menu (Alt+Space), goes up to "Broadcast
+    // Adapter", opens it and chooses the second adapter, then closes the
+    // window (Alt+F4), all through the window's own modal loop.
+    const uint32_t block = trovtest::RandomLoopbackBlock();
+    g_fakeAdapters = {Adapter("First", trovtest::AddressText(block | 1).c_str()),
+                      Adapter("Second", trovtest::AddressText(block | 2).c_str())};
+    g_haveAdapters = true;
+    m_window.reset(new CtrovconfDlg);
+    CtrovconfDlg& window = *m_window;
+    // The address the reply socket is bound to (host order).
+    auto boundAddress = [&]() -> uint32_t {
+        sockaddr_in bound = {};
+        int length = sizeof bound;
+        const CDRBSocketUDP* socket = window.GetReplySocket();
+        if (!socket || ::getsockname((SOCKET)socket->GetHandle(), (sockaddr*)&bound, &length) != 0)
+            return 0;
+        return ntohl(bound.sin_addr.s_addr);
+    };
+    auto checked = [&](int index) {
+        return (window.GetAdapterMenu()->GetMenuState(0x4000 + 16 * index, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    trovtest::RunDialog(
+        window, {trovtest::Until([&] { return window.IsStartUpOver(); }, "the end of start-up"),
+                 [&](CDialog&) {
+                     EXPECT_EQ(0, window.GetAdapterIndex());
+                     EXPECT_EQ(block | 1, boundAddress());
+                     trovtest::PostAltKeyPress(window.m_hWnd, VK_SPACE);
+                 },
+                 // In the system menu's own loop: the last item, its submenu,
+                 // the second adapter, Enter.
+                 [&](CDialog&) {
+                     for (UINT key : {VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN})
+                         trovtest::PostKeyPress(window.m_hWnd, key);
+                 },
+                 [&](CDialog&) {
+                     EXPECT_EQ(1, window.GetAdapterIndex());
+                     EXPECT_TRUE(checked(1));
+                     EXPECT_FALSE(checked(0));
+                     EXPECT_EQ(block | 2, boundAddress());
+                     trovtest::PostAltKeyPress(window.m_hWnd, VK_F4);
+                 }});
+    m_window.reset();
+    EXPECT_EQ("1", IniValue("misc", "adapter"));
 }
 
 TEST_F(MainWindowTest, HeaderWidthFollowsInTheOtherListOnlyFromTheActiveList)
