@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CMachinesListCtrl, CConsoleListCtrl)
     ON_NOTIFY_REFLECT(LVN_BEGINDRAG, &CMachinesListCtrl::OnBeginDrag)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
     ON_NOTIFY_REFLECT(LVN_KEYDOWN, &CMachinesListCtrl::OnKeyDown)
     ON_WM_DROPFILES()
     ON_NOTIFY_REFLECT(LVN_GETDISPINFOA, &CMachinesListCtrl::OnGetDispInfo)
@@ -42,7 +43,7 @@ CMachinesListCtrl::~CMachinesListCtrl()
 {
     if (m_loader.joinable())
         m_loader.join();
-    delete m_dragImage;
+    EndDragImage();
     for (CMachine* machine : m_displaced)
         delete machine;
     for (CMachine* machine : m_retired)
@@ -1029,17 +1030,31 @@ void CMachinesListCtrl::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     }
     ::ReleaseCapture();
-    if (m_dragImage) {
-        CImageList::DragLeave(CWnd::FromHandle(::GetDesktopWindow()));
-        CImageList::EndDrag();
-        delete m_dragImage;
-        m_dragImage = nullptr;
-    }
+    EndDragImage();
     CPoint screen = point;
     ClientToScreen(&screen);
     CWnd* target = CWnd::FromHandlePermanent(::WindowFromPoint(screen));
     if (target && target->IsKindOf(RUNTIME_CLASS(CMachinesListCtrl)))
         static_cast<CMachinesListCtrl*>(target)->TakeDroppedRows(this);
+}
+
+void CMachinesListCtrl::EndDragImage()
+{
+    if (!m_dragImage)
+        return;
+    CImageList::DragLeave(CWnd::FromHandle(::GetDesktopWindow()));
+    CImageList::EndDrag();
+    delete m_dragImage;
+    m_dragImage = nullptr;
+}
+
+void CMachinesListCtrl::OnCaptureChanged(CWnd* pWnd)
+{
+    // Our own release at the drop comes here too, before the drop; the
+    // list's own tracking of a press keeps the capture on this window.
+    if (!pWnd || pWnd->m_hWnd != m_hWnd)
+        EndDragImage();
+    CConsoleListCtrl::OnCaptureChanged(pWnd);
 }
 
 void CMachinesListCtrl::OnKeyDown(NMHDR* pNMHDR, LRESULT* pResult)

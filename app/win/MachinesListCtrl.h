@@ -178,6 +178,8 @@ protected:
     // there in turn.
     void InsertRowsOnTop(const std::vector<CMachine*>& machines);
     void StartDrag(int row, CPoint point);
+    // The drag image goes from the screen (nothing when no drag is on).
+    void EndDragImage();
     // Rows for what a save merged in from another program's version, and
     // a report of it.
     void ShowMerged(const CMachineListMerge& merge);
@@ -187,6 +189,9 @@ protected:
     void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    // The capture taken by another window (a message box, another program)
+    // ends the drag without a drop.
+    void OnCaptureChanged(CWnd* pWnd);
     void OnKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDropFiles(HDROP hDropInfo);
     // The cell texts of a row, from its machine, when the list shows them.

@@ -1121,6 +1121,92 @@ TEST_F(MainWindowTest, DroppedListFilesAreImportedWithTotals)
     EXPECT_EQ("Imported 1 machines. 1 skipped", g_boxes[0].text);
 }
 
+TEST_F(MainWindowTest, ARowDraggedOntoTheSavedListIsSavedAndADragThatLosesTheCaptureDropsNothing)
+{
+    // With the mouse, through the window's modal loop: a press on a row of
+    // the discovered list, a move past the drag distance, a release over
+    // the saved list.  A second drag loses the capture to another window
+    // (as to a message box) before the release: its image goes and the
+    // release drops nothing.
+    WriteSaved(kSaved);
+    m_window.reset(new CtrovconfDlg);
+    CtrovconfDlg& window = *m_window;
+    bool covered = false;
+    auto discover = [&](uint32_t address, const char* mac) {
+        CMachine* machine = new CMachine(CIpAddress(address), 0);
+        machine->m_mac = mac;
+        machine->m_ifNumber = 1;
+        machine->m_state = kMachineAnswered;
+        Discovered().GetMachines().SetMachine(machine->m_address, machine);
+        Discovered().UpdateRow(machine);
+        return machine;
+    };
+    // A press on the machine's row and a move that starts the drag.
+    auto pressAndMove = [&](CMachine* machine) {
+        RECT item;
+        Discovered().GetItemRect(Discovered().FindRow(machine), &item, LVIR_LABEL);
+        POINT centre = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+        POINT screen = centre;
+        Discovered().ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::PostMessageA(Discovered().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+        ::PostMessageA(Discovered().m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(centre.x + 20, centre.y - 20));
+    };
+    // The move over the saved list and the release there (the discovered
+    // list holds the capture: its client coordinates).
+    auto releaseOverSaved = [&] {
+        CRect saved;
+        Saved().GetClientRect(&saved);
+        POINT target = saved.CenterPoint();
+        Saved().ClientToScreen(&target);
+        covered = covered || ::WindowFromPoint(target) != Saved().m_hWnd;
+        ::SetCursorPos(target.x, target.y);
+        POINT local = target;
+        Discovered().ScreenToClient(&local);
+        ::PostMessageA(Discovered().m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(local.x, local.y));
+        ::PostMessageA(Discovered().m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(local.x, local.y));
+    };
+    auto dragging = [&] { return ImageList_GetDragImage(nullptr, nullptr) != nullptr; };
+    CMachine* first = nullptr;
+    CMachine* second = nullptr;
+    trovtest::RunDialog(
+        window, {trovtest::Until([&] { return window.IsStartUpOver(); }, "the end of start-up"),
+                 [&](CDialog&) {
+                     first = discover(0x0A000101, "CC");
+                     second = discover(0x0A000102, "DD");
+                     pressAndMove(first);
+                 },
+                 [&](CDialog&) {
+                     EXPECT_EQ(Discovered().m_hWnd, ::GetCapture());
+                     EXPECT_TRUE(dragging());
+                     releaseOverSaved();
+                 },
+                 [&](CDialog&) {
+                     EXPECT_FALSE(dragging());
+                     EXPECT_EQ(nullptr, ::GetCapture());
+                     EXPECT_EQ(4, Saved().GetItemCount());
+                     pressAndMove(second);
+                 },
+                 [&](CDialog&) {
+                     EXPECT_TRUE(dragging());
+                     window.SetCapture();
+                 },
+                 [&](CDialog&) {
+                     EXPECT_FALSE(dragging()) << "the drag image stayed on the screen";
+                     ::ReleaseCapture();
+                     releaseOverSaved();
+                 },
+                 [&](CDialog&) {
+                     EXPECT_EQ(4, Saved().GetItemCount());
+                     window.EndDialog(IDCANCEL);
+                 }});
+    if (covered)
+        GTEST_SKIP() << "another window lies over the saved list on this display";
+    std::string file = trovtest::TempDir::Read(MachinesFile());
+    EXPECT_NE(std::string::npos, file.find("<MAC>CC</MAC>")) << file;
+    EXPECT_EQ(std::string::npos, file.find("<MAC>DD</MAC>")) << file;
+}
+
 TEST_F(MainWindowTest, DraggedRowsAreSavedOnceAndThePressOrderIsKept)
 {
     ASSERT_TRUE(Open());
