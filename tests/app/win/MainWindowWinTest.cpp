@@ -4,6 +4,7 @@
 // layout stored on closing and restored at the next start.
 #include <winsock2.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,25 @@ const char kSaved[] =
     " <MACHINE><HOSTNAME>Mixer</HOSTNAME><APPVERSION>1v10r0</APPVERSION><KEY>192.168.1.2</KEY></MACHINE>\n"
     " <MACHINE><HOSTNAME>Dryer</HOSTNAME><APPVERSION>1v9r5</APPVERSION><KEY>10.2.0.9</KEY></MACHINE>\n"
     "</MACHINES>\n";
+
+// The drop handle the shell hands a window that accepts dropped files: the
+// files' paths after a DROPFILES header, each ended by a zero, then a zero.
+HDROP DropHandle(const std::vector<std::string>& paths)
+{
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& path : paths)
+        size += path.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GHND, size);
+    DROPFILES* files = static_cast<DROPFILES*>(::GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    char* text = reinterpret_cast<char*>(files + 1);
+    for (const std::string& path : paths) {
+        memcpy(text, path.c_str(), path.size() + 1);
+        text += path.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
 
 class MainWindowTest : public ::testing::Test, protected trovtest::TestAppFolders {
 protected:
@@ -937,15 +957,15 @@ TEST_F(MainWindowTest, EscClosesWithoutStoringTheLayoutButSettingsAreStillWritte
 TEST_F(MainWindowTest, F5InEitherListRefreshes)
 {
     ASSERT_TRUE(Open());
+    // The key pressed in each list: the list tells its splitter, which
+    // hands the notice back to the list, which asks the window to refresh.
+    size_t expected = 1; // the start-up probe
     for (CMachinesListCtrl* list : {&Saved(), &Discovered()}) {
-        NMLVKEYDOWN key = {};
-        key.hdr.hwndFrom = list->m_hWnd;
-        key.hdr.idFrom = (UINT_PTR)list->GetDlgCtrlID();
-        key.hdr.code = LVN_KEYDOWN;
-        key.wVKey = VK_F5;
-        list->GetParent()->SendMessage(WM_NOTIFY, key.hdr.idFrom, (LPARAM)&key);
+        trovtest::PostKeyPress(list->m_hWnd, VK_F5);
+        ++expected;
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return g_probes.size() == expected; }))
+            << (list == &Saved() ? "saved" : "discovered") << " list";
     }
-    EXPECT_EQ(3u, g_probes.size()); // the start-up probe and two refreshes
 }
 
 TEST_F(MainWindowTest, StoredRectangleOffTheScreenMovesToTheLeftEdge)
@@ -1060,6 +1080,22 @@ TEST_F(MainWindowTest, HeaderWidthFollowsInTheOtherListOnlyFromTheActiveList)
     EXPECT_EQ(&Saved(), m_window->GetActiveList());
     m_window->SendMessage(WM_HEADER_WIDTH, (WPARAM)&Saved(), (LPARAM)&notification);
     EXPECT_EQ(150, Discovered().GetColumnWidth(kColumnComment));
+
+    // The divider after the discovered list's first column dragged 40
+    // pixels to the right with the mouse: the press makes that list the
+    // active one, and the saved list's column follows.
+    HWND header = Discovered().GetHeader().m_hWnd;
+    RECT first = {};
+    Header_GetItemRect(header, kColumnAddress, &first);
+    const int width = Discovered().GetColumnWidth(kColumnAddress);
+    const LPARAM divider = MAKELPARAM(first.right - 1, 5);
+    ::PostMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, divider);
+    for (int x : {20, 40})
+        ::PostMessageA(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(first.right - 1 + x, 5));
+    ::PostMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(first.right - 1 + 40, 5));
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return Discovered().GetColumnWidth(kColumnAddress) == width + 40; }));
+    EXPECT_EQ(&Discovered(), m_window->GetActiveList());
+    EXPECT_EQ(width + 40, Saved().GetColumnWidth(kColumnAddress));
 }
 
 TEST_F(MainWindowTest, DroppedListFilesAreImportedWithTotals)
@@ -1071,11 +1107,10 @@ TEST_F(MainWindowTest, DroppedListFilesAreImportedWithTotals)
     std::string b = m_work.Write("b.tvl", "<MACHINES><MACHINE><KEY>10.5.0.2</KEY></MACHINE>"
                                           "<MACHINE><KEY>10.5.0.3</KEY></MACHINE></MACHINES>");
     std::string c = m_work.Write("c.tvl", "<OTHER/>");
-    CStringArray paths;
-    paths.Add(a.c_str());
-    paths.Add(b.c_str());
-    paths.Add(c.c_str());
-    Saved().ImportDroppedFiles(paths);
+    // The three files dropped from the shell: the list hears the system's
+    // WM_DROPFILES with the files' drop handle.
+    ::PostMessageA(Saved().m_hWnd, WM_DROPFILES, (WPARAM)DropHandle({a, b, c}), 0);
+    EXPECT_TRUE(trovtest::PumpUntil([] { return g_boxes.size() == 2; }));
     EXPECT_EQ(6, Saved().GetItemCount());
     ASSERT_EQ(2u, g_boxes.size());
     EXPECT_NE(std::string::npos, g_boxes[0].text.find("Expecting MACHINES")) << g_boxes[0].text;

@@ -228,22 +228,36 @@ TEST_F(PollDetailsTest, ADoubleClickPollsTheSelectedRowAndWithoutSelectionNothin
     Controller(2);
     Controller(3);
     ASSERT_TRUE(Open());
-    Select({3});
-    NMITEMACTIVATE click = {};
-    click.hdr.hwndFrom = Saved().GetSafeHwnd();
-    click.hdr.idFrom = IDC_SAVED_LIST;
-    click.hdr.code = NM_DBLCLK;
-    click.iItem = RowOf(3);
-    WithProgressReader([&] { m_window->SendMessage(WM_NOTIFY, IDC_SAVED_LIST, (LPARAM)&click); });
+    // A double click with the mouse: press, release, the system's double
+    // click and release, at a point of the list.
+    auto doubleClick = [&](POINT at) {
+        LPARAM point = MAKELPARAM(at.x, at.y);
+        ::PostMessageA(Saved().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::PostMessageA(Saved().m_hWnd, WM_LBUTTONUP, 0, point);
+        ::PostMessageA(Saved().m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        ::PostMessageA(Saved().m_hWnd, WM_LBUTTONUP, 0, point);
+    };
+    CRect row;
+    Saved().GetItemRect(RowOf(3), &row, LVIR_LABEL);
+    WithProgressReader([&] {
+        doubleClick(row.CenterPoint());
+        EXPECT_TRUE(trovtest::PumpUntil([] { return g_reader.closed; }));
+        trovtest::PumpPending();
+    });
     ASSERT_TRUE(g_reader.seen);
     EXPECT_EQ((std::vector<std::string>{Address(3) + " Up"}), g_reader.rows);
     EXPECT_TRUE(m_sims[0]->Messages().empty());
     EXPECT_STREQ("Line 3", Saved().GetItemText(RowOf(3), kColumnDeviceId));
     EXPECT_STREQ("Old 2", Saved().GetItemText(RowOf(2), kColumnDeviceId));
 
-    Select({});
-    click.iItem = -1;
-    WithProgressReader([&] { m_window->SendMessage(WM_NOTIFY, IDC_SAVED_LIST, (LPARAM)&click); });
+    // Below the rows: the press leaves nothing selected, and nothing runs.
+    CRect client;
+    Saved().GetClientRect(&client);
+    WithProgressReader([&] {
+        doubleClick(POINT{client.Width() / 2, client.bottom - 3});
+        trovtest::PumpUntil([] { return g_reader.seen; }, 500);
+    });
+    EXPECT_EQ(0, (int)Saved().GetSelectedCount());
     EXPECT_FALSE(g_reader.seen);
     EXPECT_EQ(1u, m_sims[1]->Messages().size());
 }
