@@ -382,21 +382,60 @@ TEST_F(MachineCommandsTest, TheListUnderTheMenuPointBecomesTheActiveList)
     AddDiscovered(7);
     m_window->ShowWindow(SW_SHOWNA);
     trovtest::PumpPending();
+    // A right click with the mouse at a point of the window: the list (or
+    // the splitter) passes WM_CONTEXTMENU up to the main window, whose menu
+    // a timer closes again.
+    auto rightClick = [&](CWnd& target, POINT screen) {
+        ::SetCursorPos(screen.x, screen.y);
+        POINT local = screen;
+        target.ScreenToClient(&local);
+        ::SetTimer(nullptr, 0, 50, &CloseMenu);
+        // Another list active before: the click decides.
+        CMachinesListCtrl* before = &Discovered() == &target ? &Saved() : &Discovered();
+        m_window->SetActiveList(before);
+        ::PostMessageA(target.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(local.x, local.y));
+        ::PostMessageA(target.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(local.x, local.y));
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return m_window->GetActiveList() != before; }));
+    };
     for (CMachinesListCtrl* list : {&Discovered(), &Saved()}) {
         CRect rect;
         list->GetWindowRect(&rect);
         CPoint centre = rect.CenterPoint();
         if (::WindowFromPoint(centre) != list->m_hWnd)
             GTEST_SKIP() << "no window under the point on this display";
-        ::SetTimer(nullptr, 0, 50, &CloseMenu);
-        m_window->SendMessage(WM_CONTEXTMENU, (WPARAM)list->m_hWnd, MAKELPARAM(centre.x, centre.y));
+        rightClick(*list, centre);
         EXPECT_EQ(list, m_window->GetActiveList());
     }
-    // Outside both lists: no active list and no menu.
-    CRect window;
-    m_window->GetWindowRect(&window);
-    m_window->SendMessage(WM_CONTEXTMENU, (WPARAM)m_window->m_hWnd, MAKELPARAM(window.left + 2, window.top + 2));
+    // On the bar between the lists: no active list and no menu.
+    CGSplitter& splitter = m_window->GetListSplitter();
+    POINT bar = {20, splitter.m_position + 3};
+    splitter.ClientToScreen(&bar);
+    if (::WindowFromPoint(bar) != splitter.m_hWnd)
+        GTEST_SKIP() << "no window under the point on this display";
+    rightClick(splitter, bar);
     EXPECT_EQ(nullptr, m_window->GetActiveList());
+}
+
+TEST_F(MachineCommandsTest, ACommandChosenInTheMenuWithTheKeysActsOnTheListUnderIt)
+{
+    // Right click on the saved list, then Down, Down and Enter: "Select All".
+    Open();
+    m_window->ShowWindow(SW_SHOWNA);
+    trovtest::PumpPending();
+    CRect rect;
+    Saved().GetWindowRect(&rect);
+    CPoint point(rect.CenterPoint().x, rect.top + 30);
+    if (::WindowFromPoint(point) != Saved().m_hWnd)
+        GTEST_SKIP() << "no window under the point on this display";
+    ::SetCursorPos(point.x, point.y);
+    Saved().ScreenToClient(&point);
+    ::PostMessageA(Saved().m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    ::PostMessageA(Saved().m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    // The menu's own loop takes the keys once it is up.
+    for (UINT key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        trovtest::PostKeyPress(m_window->m_hWnd, key);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return Saved().GetSelectedCount() == 3; }));
+    EXPECT_EQ(&Saved(), m_window->GetActiveList());
 }
 
 TEST_F(MachineCommandsTest, ViewSwitchesAreCheckedWhileOn)
