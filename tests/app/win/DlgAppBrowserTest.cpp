@@ -11,6 +11,7 @@
 #include "tests/app/win/DialogTestSupport.h"
 #include "tests/common/AppContainerFile.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/TempDir.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -346,6 +347,74 @@ TEST_F(DlgAppBrowserTest, TheFolderTreeChoosesTheFolderShown)
     }});
     EXPECT_EQ(IDOK, result);
     EXPECT_STREQ(File("Other\\Second.lmx").c_str(), dialog.GetPath().m_path);
+}
+
+TEST_F(DlgAppBrowserTest, TheUserSortsPicksAFolderAndChoosesAFileWithTheMouseAndTheKeys)
+{
+    // Through the dialog's loop: a click on the "Application" header turns
+    // the order round; the folder is opened with the Right key and a
+    // subfolder clicked in the tree; a click on a file enables OK; Enter
+    // or a double click chooses it.
+    struct Way {
+        const char* name;
+        bool doubleClick;
+    } ways[] = {{"Enter", false}, {"double click", true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CDlgAppBrowser dialog(m_folder.c_str());
+        auto centreOf = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+        INT_PTR result = RunDialog(
+            dialog,
+            {[&](CDialog& d) {
+                 HWND header = ListView_GetHeader(::GetDlgItem(d, IDC_BROWSER_FILES));
+                 RECT column = {};
+                 Header_GetItemRect(header, kAppFileColumnName, &column);
+                 PostClickAt(header, centreOf(column));
+             },
+             [&](CDialog& d) {
+                 EXPECT_EQ("Upper", Names(d).front());
+                 HWND tree = ::GetDlgItem(d, IDC_BROWSER_TREE);
+                 ::SetFocus(tree);
+                 PostKeyPress(tree, VK_RIGHT);
+             },
+             [&](CDialog& d) {
+                 CShellTreeCtrl& tree = static_cast<CDlgAppBrowser&>(d).GetTree();
+                 HTREEITEM other = nullptr;
+                 for (HTREEITEM item = tree.GetChildItem(tree.GetSelectedItem()); item;
+                      item = tree.GetNextSiblingItem(item))
+                     if (tree.GetItemText(item) == "Other")
+                         other = item;
+                 ASSERT_NE(nullptr, other);
+                 CRect label;
+                 tree.GetItemRect(other, &label, TRUE);
+                 PostClickAt(tree.m_hWnd, label.CenterPoint());
+             },
+             [&](CDialog& d) {
+                 EXPECT_EQ(m_folder + "\\Other", ItemText(d, IDC_BROWSER_PATH));
+                 ASSERT_EQ((std::vector<std::string>{"Second"}), Names(d));
+                 EXPECT_FALSE(IsEnabled(d, IDC_BROWSER_OK));
+                 HWND list = ::GetDlgItem(d, IDC_BROWSER_FILES);
+                 RECT row = {};
+                 ListView_GetItemRect(list, 0, &row, LVIR_LABEL);
+                 PostClickAt(list, centreOf(row));
+             },
+             [&](CDialog& d) {
+                 EXPECT_TRUE(IsEnabled(d, IDC_BROWSER_OK));
+                 HWND list = ::GetDlgItem(d, IDC_BROWSER_FILES);
+                 if (!way.doubleClick) {
+                     PostKeyPress(list, VK_RETURN);
+                     return;
+                 }
+                 RECT row = {};
+                 ListView_GetItemRect(list, 0, &row, LVIR_LABEL);
+                 POINT centre = centreOf(row);
+                 PostClickAt(list, centre);
+                 ::PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+                 ::PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+             }});
+        EXPECT_EQ(IDOK, result);
+        EXPECT_STREQ(File("Other\\Second.lmx").c_str(), dialog.GetPath().m_path);
+    }
 }
 
 TEST_F(DlgAppBrowserTest, ResizingGrowsTheListsAndMovesTheButtons)

@@ -3,6 +3,7 @@
 #include "app/win/DlgConfigureMachine.h"
 #include "res/resource.h"
 #include "tests/app/win/DialogTestSupport.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,42 @@ TEST(DlgConfigureMachineTest, TheDhcpBoxSwitchesInterface1AndTheOkRule)
         Click(d, IDCANCEL);
     }});
     EXPECT_EQ(IDCANCEL, result);
+}
+
+TEST(DlgConfigureMachineTest, WhatTheUserTypesAndClicksFollowsTheOkRule)
+{
+    // Typed into the controls and clicked with the mouse, through the
+    // dialog's loop: the interface-1 address field by field, the password,
+    // the DHCP box, OK.
+    CDlgConfigureMachine dialog;
+    FillStatic(dialog);
+    dialog.m_if1Address = "";
+    INT_PTR result = RunDialog(
+        dialog, {[](CDialog& d) {
+                     EXPECT_FALSE(IsEnabled(d, IDOK));
+                     HWND address = ::GetDlgItem(d, IDC_IF1_ADDRESS);
+                     ::SetFocus(::GetWindow(address, GW_CHILD));
+                     PostAddressTyping(address, "10.0.0.9");
+                 },
+                 [](CDialog& d) {
+                     EXPECT_EQ(0x0A000009u, AddressIn(d, IDC_IF1_ADDRESS));
+                     EXPECT_FALSE(IsEnabled(d, IDOK)); // no password yet
+                     PostTyping(::GetDlgItem(d, IDC_CONFIG_PASSWORD), "pw");
+                 },
+                 [](CDialog& d) {
+                     EXPECT_TRUE(IsEnabled(d, IDOK));
+                     PostClick(::GetDlgItem(d, IDC_DHCP));
+                 },
+                 [](CDialog& d) {
+                     EXPECT_EQ(BST_CHECKED, (int)d.IsDlgButtonChecked(IDC_DHCP));
+                     EXPECT_FALSE(IsEnabled(d, IDC_IF1_ADDRESS));
+                     EXPECT_TRUE(IsEnabled(d, IDOK));
+                     PostClick(::GetDlgItem(d, IDOK));
+                 }});
+    EXPECT_EQ(IDOK, result);
+    EXPECT_STREQ("DHCP", dialog.m_dhcp);
+    EXPECT_STREQ("pw", dialog.m_password);
+    EXPECT_STREQ("10.0.0.9", dialog.m_if1Address);
 }
 
 // Enter reaches OnOK whatever the button's state: the rule is checked

@@ -5,6 +5,7 @@
 #include "ui/controls/ZUDPButton.h"
 #include "ui/controls/ZUDPEdit.h"
 #include "tests/app/win/DialogTestSupport.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,26 @@ TEST(DlgInstallAppTest, OffersTheDataSetsAndUpdateOnlyForTheMachinesCurrentOne)
     EXPECT_TRUE(dialog.m_update);
     EXPECT_STREQ("admin", dialog.m_password);
     EXPECT_STREQ("10.0.0.8", dialog.m_address);
+}
+
+TEST(DlgInstallAppTest, ADataSetChosenWithTheKeysOffersItsInstallTypesAndEnterTakesIt)
+{
+    CDlgInstallApp dialog;
+    FillStandard(dialog);
+    INT_PTR result = RunDialog(dialog, {[](CDialog& d) {
+                                            EXPECT_EQ(kNewAndUpdate, ComboEntries(d, IDC_INSTALL_TYPE));
+                                            HWND dataSets = ::GetDlgItem(d, IDC_DATASET);
+                                            ::SetFocus(dataSets);
+                                            PostKeyPress(dataSets, VK_UP); // Line2 to Base
+                                        },
+                                        [](CDialog& d) {
+                                            EXPECT_EQ(0, (int)d.SendDlgItemMessage(IDC_DATASET, CB_GETCURSEL));
+                                            EXPECT_EQ(kNewOnly, ComboEntries(d, IDC_INSTALL_TYPE));
+                                            PostKeyPress(::GetFocus(), VK_RETURN);
+                                        }});
+    EXPECT_EQ(IDOK, result);
+    EXPECT_STREQ("Base", dialog.m_dataSet);
+    EXPECT_FALSE(dialog.m_update);
 }
 
 TEST(DlgInstallAppTest, ThePreselectionAndTheUpdateRuleFollowTheCallersValues)

@@ -21,6 +21,7 @@
 #include "tests/app/win/DialogTestSupport.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/Loopback.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/SimTcpController.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestBytes.h"
@@ -195,6 +196,20 @@ TEST_F(DlgSocketTrovTest, AnEmptyListEndsAtOnceAndEnterClosesTheWindow)
                                              Tick(d);
                                              EXPECT_EQ("OK", ButtonText(d));
                                              d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                         }}});
+    EXPECT_EQ(IDOK, result);
+}
+
+TEST_F(DlgSocketTrovTest, TheWindowsOwnTimerTurnsTheButtonToOkAndAClickOnItClosesTheWindow)
+{
+    // Nothing sends the window a tick: its 500 ms timer does, in its loop.
+    Controller(2);
+    Machine(2);
+    CDlgSocketTrov dialog(m_list);
+    INT_PTR result = RunScript(dialog, {{[](CDlgSocketTrov& d) { return ButtonText(d) == "OK"; },
+                                         [](CDlgSocketTrov& d) {
+                                             EXPECT_EQ("Up", StatusOfRow(d, 0));
+                                             trovtest::PostClick(d.GetButton().m_hWnd);
                                          }}});
     EXPECT_EQ(IDOK, result);
 }

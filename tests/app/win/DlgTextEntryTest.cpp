@@ -95,13 +95,17 @@ TEST(DlgRemoteMachineTest, ATypedAddressBecomesAMachineOwnedByTheDialog)
     {
         CDlgRemoteMachine dialog(&list);
         dialog.m_showPassword = TRUE;
+        // Typed into the entry, which has the focus, then Enter.
         INT_PTR result = RunDialog(dialog, {[](CDialog& d) {
-            EXPECT_EQ("", ItemText(d, IDC_ENTRY));
-            EXPECT_TRUE(IsEnabled(d, IDC_ENTRY));
-            EXPECT_EQ(::GetDlgItem(d, IDC_ENTRY), ::GetFocus());
-            SetEntry(d, " 10.0.0.5");
-            Click(d, IDOK);
-        }});
+                                                EXPECT_EQ("", ItemText(d, IDC_ENTRY));
+                                                EXPECT_TRUE(IsEnabled(d, IDC_ENTRY));
+                                                EXPECT_EQ(::GetDlgItem(d, IDC_ENTRY), ::GetFocus());
+                                                trovtest::PostTyping(::GetFocus(), " 10.0.0.5");
+                                            },
+                                            [](CDialog& d) {
+                                                EXPECT_EQ(" 10.0.0.5", ItemText(d, IDC_ENTRY));
+                                                trovtest::PostKeyPress(::GetFocus(), VK_RETURN);
+                                            }});
         EXPECT_EQ(IDOK, result);
         ASSERT_EQ(1, list.GetCount());
         CMachine* machine = list.GetHead();
