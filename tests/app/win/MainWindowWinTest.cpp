@@ -1525,11 +1525,18 @@ TEST(Splitter, LayoutClampsHidesAndForwards)
     inner.m_secondShown = 1;
     inner.Relayout();
     EXPECT_EQ(260, inner.m_position);
-    // Dragging above the top leaves the bar at the minimum.
-    inner.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 262));
-    inner.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, (WORD)-500));
-    inner.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 0));
+    // Dragged with the mouse: 20 pixels up, then above the top, which
+    // leaves the bar at the minimum.
+    ::PostMessageA(inner.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 262));
+    ::PostMessageA(inner.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 262 - 20));
+    trovtest::PumpPending();
+    EXPECT_EQ(240, inner.m_position);
+    EXPECT_EQ(inner.m_hWnd, ::GetCapture());
+    ::PostMessageA(inner.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, (WORD)-500));
+    ::PostMessageA(inner.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 0));
+    trovtest::PumpPending();
     EXPECT_EQ(40, inner.m_position);
+    EXPECT_EQ(nullptr, ::GetCapture());
     // WM_APP+106 through both splitters reaches the top window unchanged;
     // WM_APP+108 is not passed on.
     struct Catcher : CWnd {
