@@ -148,7 +148,7 @@ TEST(DlgConfigureMachineTest, TheDhcpBoxSwitchesInterface1AndTheOkRule)
 TEST(DlgConfigureMachineTest, WhatTheUserTypesAndClicksFollowsTheOkRule)
 {
     // Typed into the controls and clicked with the mouse, through the
-    // dialog's loop: the interface-1 address field by field, the password,
+    // dialog's loop: the password, the interface-1 address field by field,
     // the DHCP box, OK.
     CDlgConfigureMachine dialog;
     FillStatic(dialog);
@@ -156,16 +156,16 @@ TEST(DlgConfigureMachineTest, WhatTheUserTypesAndClicksFollowsTheOkRule)
     INT_PTR result = RunDialog(
         dialog, {[](CDialog& d) {
                      EXPECT_FALSE(IsEnabled(d, IDOK));
+                     PostTyping(::GetDlgItem(d, IDC_CONFIG_PASSWORD), "pw");
+                 },
+                 [](CDialog& d) {
+                     EXPECT_FALSE(IsEnabled(d, IDOK)); // static without an address
                      HWND address = ::GetDlgItem(d, IDC_IF1_ADDRESS);
                      ::SetFocus(::GetWindow(address, GW_CHILD));
                      PostAddressTyping(address, "10.0.0.9");
                  },
                  [](CDialog& d) {
                      EXPECT_EQ(0x0A000009u, AddressIn(d, IDC_IF1_ADDRESS));
-                     EXPECT_FALSE(IsEnabled(d, IDOK)); // no password yet
-                     PostTyping(::GetDlgItem(d, IDC_CONFIG_PASSWORD), "pw");
-                 },
-                 [](CDialog& d) {
                      EXPECT_TRUE(IsEnabled(d, IDOK));
                      PostClick(::GetDlgItem(d, IDC_DHCP));
                  },
