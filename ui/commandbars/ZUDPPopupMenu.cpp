@@ -558,6 +558,10 @@ BOOL CZUDPPopupMenu::ExpandFullMenu()
     CZUDPPopupMenuBar* pBar = GetMenuBar();
     pBar->m_iHot = -1;
     pBar->m_iHighlighted = -1;
+    // The menu grows under the cursor, which is no longer where the menu was
+    // opened: the new layout reads where it is, so that the release of a
+    // press that expanded the menu chooses nothing that came under it.
+    pBar->m_bCreationCursorSet = FALSE;
     g_showAllCommandsNow = TRUE;
     PlayMenuSound(kMenuSoundPopup);
     ShowWindow(SW_HIDE);
