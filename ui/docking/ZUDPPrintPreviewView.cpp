@@ -11,6 +11,8 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonButton.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
 
 IMPLEMENT_DYNAMIC(CZUDPPrintPreviewToolBar, CZUDPToolBar)
 IMPLEMENT_DYNCREATE(CZUDPPrintPreviewView, CPreviewView)
@@ -202,6 +204,7 @@ void CZUDPPrintPreviewView::OnDestroy()
         m_pWndRibbonBar->SetPrintPreviewMode(FALSE);
     m_pWndRibbonBar = nullptr;
     m_hWndRibbonBar = nullptr;
+    m_pNumPageButton = nullptr;
     if (IsLiveWindow(&m_wndToolBar))
         m_wndToolBar.DestroyWindow();
     CPreviewView::OnDestroy();
@@ -231,6 +234,10 @@ void CZUDPPrintPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed
 void CZUDPPrintPreviewView::OnUpdatePreviewNumPage(CCmdUI* pCmdUI)
 {
     CPreviewView::OnUpdateNumPageChange(pCmdUI);
+    if (m_pWndRibbonBar != nullptr) {
+        UpdateRibbonPagesButton();
+        return;
+    }
     if (!IsLiveWindow(&m_wndToolBar))
         return;
     CZUDPToolbarButton* pButton = m_wndToolBar.GetButtonAt(m_iPagesBtnIndex);
@@ -242,4 +249,28 @@ void CZUDPPrintPreviewView::OnUpdatePreviewNumPage(CCmdUI* pCmdUI)
         pButton->AssignImage(iImage);
         m_wndToolBar.InvalidateButton(m_iPagesBtnIndex);
     }
+}
+
+void CZUDPPrintPreviewView::UpdateRibbonPagesButton()
+{
+    if (!IsLiveWindowOf(m_hWndRibbonBar, m_pWndRibbonBar))
+        return;
+    // Found again at each update: the program may rebuild the preview
+    // category's panels while the preview shows.
+    CZUDPRibbonCategory* pCategory = m_pWndRibbonBar->GetPrintPreviewCategory();
+    m_pNumPageButton = pCategory != nullptr
+                           ? DYNAMIC_DOWNCAST(CZUDPRibbonButton,
+                                              pCategory->FindElementByCommandId(AFX_ID_PREVIEW_NUMPAGE, TRUE))
+                           : nullptr;
+    if (m_pNumPageButton == nullptr)
+        return;
+    // The button offers the other count: two pages (image 5, key 2) while
+    // one shows, one page (image 4, key 1) while two do.
+    const BOOL bOnePage = GetPagesShown() == 1;
+    const int nImage = bOnePage ? 5 : 4;
+    if (m_pNumPageButton->GetImageIndex(TRUE) == nImage)
+        return;
+    m_pNumPageButton->SetImageIndex(nImage, TRUE);
+    m_pNumPageButton->SetKeys(bOnePage ? "2" : "1");
+    m_pNumPageButton->Redraw();
 }

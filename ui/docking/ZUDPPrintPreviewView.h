@@ -60,6 +60,9 @@ protected:
     void PositionToolbar();
     // The frame whose bars serve the preview (the MDI frame for a child).
     CFrameWnd* BarsFrame();
+    // The page-count button of the ribbon's print-preview category offers
+    // the other count.
+    void UpdateRibbonPagesButton();
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);

@@ -4,16 +4,20 @@
 // library status bar or on the frame's message line, the frame's bars
 // hidden and shown by its dock manager, and closing the frame during the
 // preview.
+#include "framework/win/CommandIds.h"
 #include "framework/win/PreviewView.h"
 #include "res/ui/docking.h"
 #include "tests/common/FakePrinterWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/docking/ZUDPStatusBar.h"
+#include "tests/common/ui/RibbonBarFill.h"
 
 #include <gtest/gtest.h>
 
@@ -286,5 +290,147 @@ TEST_F(PrintPreviewViewTest, InPlaceFrameHidesItsBarsForThePreview)
     EXPECT_FALSE(frame.GetDockManager()->IsPrintPreviewValid());
     frame.DestroyWindow();
     delete toolbar;
+    delete view;
+}
+
+// ---------------------------------------------------------------------------
+// The preview in a program's own loop
+
+namespace {
+
+// The program's view: its File > Print Preview command shows the library's
+// preview of its three pages.
+class CPreviewingView : public CThreePagesView {
+public:
+    void OnFilePrintPreviewCommand() { OnFilePrintPreview(RUNTIME_CLASS(CZUDPPrintPreviewView)); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPreviewingView, CThreePagesView)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CPreviewingView::OnFilePrintPreviewCommand)
+END_MESSAGE_MAP()
+
+// The screen point in the middle of a toolbar's button of the command.
+CPoint ButtonCentre(CZUDPToolBar& bar, UINT nID)
+{
+    CZUDPToolbarButton* pButton = bar.GetButtonAt(bar.FindCommandIndex(nID));
+    if (pButton == nullptr)
+        return CPoint(-1000, -1000);
+    CPoint pt = pButton->rect.CenterPoint();
+    bar.ClientToScreen(&pt);
+    return pt;
+}
+
+} // namespace
+
+// A person chooses Print Preview, clicks the page-count button, Next and
+// Close on the preview's toolbar, with the loop's idle passes between:
+// the button offers the other count after each idle pass, the pages follow
+// and Close brings the program's view back.
+TEST_F(PrintPreviewViewTest, ThePreviewToolbarWorksInTheProgramsLoop)
+{
+    trovtest::CScriptedApp app;
+    CLayoutCountingFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 540)));
+    auto* view = new CPreviewingView;
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame,
+                             AFX_IDW_PANE_FIRST));
+    frame.SetActiveView(view, FALSE);
+    frame.RecalcLayout();
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+    auto preview = [&] { return dynamic_cast<CZUDPPrintPreviewView*>(frame.GetActiveView()); };
+    auto pageImage = [&] {
+        CZUDPPrintPreviewView* pView = preview();
+        CZUDPToolbarButton* pButton = pView != nullptr ? pView->m_wndToolBar.GetButtonAt(pView->m_iPagesBtnIndex)
+                                                       : nullptr;
+        return pButton != nullptr ? pButton->GetActiveImage() : -2;
+    };
+    auto click = [&](UINT nID) {
+        return std::vector<trovtest::CScriptedApp::Step>{
+            [&, nID] { mouse.Press(ButtonCentre(preview()->m_wndToolBar, nID)); },
+            [&, nID] { mouse.Release(ButtonCentre(preview()->m_wndToolBar, nID)); }};
+    };
+    std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] { frame.PostMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW); },
+        [&] {
+            app.Check(preview() != nullptr, "the preview shows");
+            app.Check(preview() != nullptr && pageImage() == preview()->m_iTwoPageImageIndex,
+                      "one page shown: the button offers two");
+        },
+    };
+    for (auto& step : click(AFX_ID_PREVIEW_NUMPAGE))
+        steps.push_back(step);
+    steps.push_back([&] {
+        app.Check(preview() != nullptr && preview()->GetPagesShown() == 2, "two pages shown");
+        app.Check(preview() != nullptr && pageImage() == preview()->m_iOnePageImageIndex,
+                  "two pages shown: the button offers one");
+    });
+    for (auto& step : click(AFX_ID_PREVIEW_CLOSE))
+        steps.push_back(step);
+    steps.push_back([&] { app.Check(frame.GetActiveView() == view, "the program's view is back"); });
+    const std::vector<std::string> failures = app.RunScript(&frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+    delete view;
+}
+
+// In a frame with a ribbon, the page-count button of the ribbon's preview
+// category offers the other count after each idle pass (its image and its
+// key tip), and a click on it shows the other count.
+TEST_F(PrintPreviewViewTest, TheRibbonsPageCountButtonWorksInTheProgramsLoop)
+{
+    trovtest::CScriptedApp app;
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 760, 560)));
+    CZUDPRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE806));
+    ribbonfill::RibbonDesc desc;
+    desc.categories.push_back({"Home", {{"Panel", nullptr, {{0x8101, "Button"}}}}});
+    desc.hasPrintPreview = true;
+    desc.printPreviewPanels.push_back(
+        {"Preview", nullptr, {{AFX_ID_PREVIEW_NUMPAGE, "Pages", 0, 0}, {AFX_ID_PREVIEW_CLOSE, "Close", 1, 1}}});
+    ribbonfill::FillRibbon(ribbon, desc);
+    ribbon.SetActiveCategory(ribbon.GetCategory(0));
+    auto* view = new CPreviewingView;
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame,
+                             AFX_IDW_PANE_FIRST));
+    frame.SetActiveView(view, FALSE);
+    frame.RecalcLayout();
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+    auto pagesButton = [&]() -> CZUDPRibbonButton* {
+        CZUDPRibbonCategory* pCategory = ribbon.GetPrintPreviewCategory();
+        return pCategory != nullptr
+                   ? dynamic_cast<CZUDPRibbonButton*>(pCategory->FindElementByCommandId(AFX_ID_PREVIEW_NUMPAGE, TRUE))
+                   : nullptr;
+    };
+    auto buttonCentre = [&] {
+        CPoint pt = pagesButton() != nullptr ? pagesButton()->GetRect().CenterPoint() : CPoint(-1000, -1000);
+        ribbon.ClientToScreen(&pt);
+        return pt;
+    };
+    auto offers = [&](int nImage, const char* keys) {
+        CZUDPRibbonButton* pButton = pagesButton();
+        return pButton != nullptr && pButton->GetImageIndex(TRUE) == nImage && pButton->GetKeys() == keys;
+    };
+    auto preview = [&] { return dynamic_cast<CZUDPPrintPreviewView*>(frame.GetActiveView()); };
+    const std::vector<std::string> failures = app.RunScript(
+        &frame, {
+                    [&] { frame.PostMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW); },
+                    [&] {
+                        app.Check(preview() != nullptr && ribbon.IsPrintPreviewMode(), "the preview shows");
+                        app.Check(offers(5, "2"), "one page shown: the button offers two");
+                    },
+                    [&] { mouse.Press(buttonCentre()); },
+                    [&] { mouse.Release(buttonCentre()); },
+                    [&] {
+                        app.Check(preview() != nullptr && preview()->GetPagesShown() == 2, "two pages shown");
+                        app.Check(offers(4, "1"), "two pages shown: the button offers one");
+                    },
+                    [&] { frame.PostMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE); },
+                    [&] { app.Check(frame.GetActiveView() == view, "the program's view is back"); },
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    frame.DestroyWindow();
+    trovtest::PumpPending();
     delete view;
 }
