@@ -9,6 +9,7 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/SavedLayoutRect.h"
@@ -674,8 +675,11 @@ void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CZUDPDockingControlBar::HandleCloseButton()
 {
-    // The library's frames always let a pane close; a refusal comes from
-    // the ZUDM_ON_PRESS_CLOSE_BUTTON handler.
+    // The frame the pane answers to (the active in-place frame, else its
+    // top-level frame) has a say; the library's frames let it close.
+    CZUDPFrameDockSite* pSite = ButtonTooltipSiteOf(GetTopLevelFrameOrInPlace(this), FALSE);
+    if (pSite != nullptr && !pSite->CanCloseDockingPane(this))
+        return;
     OnPressCloseButton();
 }
 

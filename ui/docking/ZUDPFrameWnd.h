@@ -16,6 +16,7 @@ class CZUDPToolbarButton;
 class CZUDPToolbarMenuButton;
 class CZUDPPopupMenu;
 class CZUDPMiniFrameWnd;
+class CZUDPDockingControlBar;
 
 // The docking side of a library frame: its dock manager and the frame
 // operations that pass their arguments to it.
@@ -55,6 +56,13 @@ public:
     virtual BOOL CanCloseMiniFrame(CZUDPMiniFrameWnd* pMiniFrame)
     {
         (void)pMiniFrame;
+        return TRUE;
+    }
+    // Whether a docking pane may close from its caption's close button
+    // (TRUE unless an application's frame overrides it).
+    virtual BOOL CanCloseDockingPane(CZUDPDockingControlBar* pPane)
+    {
+        (void)pPane;
         return TRUE;
     }
     virtual BOOL NotifyMiniFrameMoving(CZUDPMiniFrameWnd* pMiniFrame)

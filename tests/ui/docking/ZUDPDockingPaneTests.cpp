@@ -7,16 +7,23 @@
 #include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/docking.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -406,3 +413,79 @@ TEST_F(PaneFixture, ShowingADockedPaneEvensItsShare)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The close button in a program's loop
+
+namespace {
+
+// A program's frame that decides whether its panes may close.
+template <class TFrame>
+class CPaneCloseQueryFrame : public TFrame {
+public:
+    BOOL m_bAllow = TRUE;
+    int m_nAsked = 0;
+    BOOL CanCloseDockingPane(CZUDPDockingControlBar* pPane) override
+    {
+        (void)pPane;
+        ++m_nAsked;
+        return m_bAllow;
+    }
+};
+
+// A person clicks the close button of a pane docked in the frame, the
+// loop idling between the moves: the frame's answer decides.
+template <class TFrame>
+void ClickPaneCloseInTheLoop(BOOL bAllow)
+{
+    trovtest::CScriptedApp app;
+    CPaneCloseQueryFrame<TFrame> frame;
+    frame.m_bAllow = bAllow;
+    ASSERT_TRUE(frame.Create(nullptr, "panes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    auto* pane = new CZUDPDockingControlBar;
+    ASSERT_TRUE(pane->CreateBarEx(0, "Pane", &frame, CRect(0, 0, 200, 150), TRUE, 4001,
+                                  WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, ZUDP_CBRS_CLOSE));
+    pane->SetDockableSides(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(pane->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    frame.RecalcLayout();
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+    auto closeButton = [&] {
+        CRect rect = pane->FindCaptionButton(19)->GetRect();
+        CRect window;
+        pane->GetWindowRect(&window);
+        rect.OffsetRect(window.TopLeft());
+        return rect.CenterPoint();
+    };
+    const std::vector<std::string> failures =
+        app.RunScript(&frame, {
+                                  [&] { app.Check(pane->IsWindowVisible(), "the pane shows"); },
+                                  [&] { mouse.MoveTo(closeButton(), 0); },
+                                  [&] { mouse.Press(closeButton()); },
+                                  [&] { mouse.Release(closeButton()); },
+                                  [&] {
+                                      app.Check(frame.m_nAsked == 1, "the frame was asked once");
+                                      app.Check(pane->IsWindowVisible() == !bAllow,
+                                                bAllow ? "the pane closed" : "the pane stays");
+                                  },
+                              });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    pane->DestroyWindow();
+    delete pane;
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+} // namespace
+
+// The frame a pane answers to (single-document or MDI) may keep it open
+// when its close button is clicked.
+TEST(PaneCloseInTheLoopTest, TheFrameDecidesWhetherAPaneCloses)
+{
+    trovtest::InitFrameworkForTests();
+    for (BOOL bAllow : {TRUE, FALSE}) {
+        SCOPED_TRACE(bAllow ? "allowed" : "refused");
+        ClickPaneCloseInTheLoop<CZUDPFrameWnd>(bAllow);
+        ClickPaneCloseInTheLoop<CZUDPMDIFrameWnd>(bAllow);
+    }
+}
