@@ -6,6 +6,9 @@
 // screen's origin, so its client coordinates are screen coordinates.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -569,4 +573,67 @@ TEST_F(PinFrame, AGroupComesBackAsATabbedPane)
         EXPECT_TRUE(Dock().GetAutoHideList().IsEmpty());
         EXPECT_TRUE(Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT)->GetControlBars().IsEmpty());
     }
+}
+
+// ---------------------------------------------------------------------------
+// In a program's loop, with the system's timers
+
+// A person pins a docked pane away, rests the mouse on its button on the
+// strip until it slides out, then moves the mouse away until it slides
+// back in: the pin, the strip's hover timer and the pane's slide and
+// check timers all run through the loop.
+TEST(PinInTheLoopTest, ThePinnedPaneComesOutOnItsButtonAndGoesWhenTheMouseLeaves)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::CScriptedApp app;
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "pin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY));
+    auto* pane = new CZUDPDockingControlBar;
+    ASSERT_TRUE(pane->CreateBar("Pane", &frame, CRect(0, 0, 240, 300), TRUE, 701, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                                0x20, 0x0F));
+    pane->SetDockableSides(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(pane->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    frame.RecalcLayout();
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+    auto pin = [&] {
+        return PinRectOf(pane).TopLeft() + pane->FindCaptionButton(9)->GetRect().CenterPoint();
+    };
+    auto stripButton = [&] {
+        CZUDPAutoHideToolBar* pStrip = pane->GetAutoHideStrip();
+        CRect rect = pStrip != nullptr ? PinRectOf(pStrip) : CRect(-1000, -1000, -999, -999);
+        return rect.CenterPoint();
+    };
+    auto settled = [&] { return !pane->IsSliding(); };
+    CRect rectClient;
+    frame.GetClientRect(&rectClient);
+    frame.ClientToScreen(&rectClient);
+    const CPoint away(rectClient.right - 40, rectClient.bottom - 40);
+    const std::vector<std::string> failures = app.RunScript(
+        &frame, {
+                    [&] { mouse.MoveTo(pin(), 0); },
+                    [&] { mouse.Press(pin()); },
+                    [&] { mouse.Release(pin()); },
+                    [&] {
+                        app.Check(pane->IsAutoHideMode(), "the pin sent the pane away");
+                        app.Check(trovtest::PumpUntil([&] { return settled() && !pane->IsWindowVisible(); }),
+                                  "the pane slid in behind its strip");
+                    },
+                    [&] { mouse.MoveTo(stripButton(), 0); },
+                    [&] {
+                        app.Check(trovtest::PumpUntil([&] { return settled() && pane->IsWindowVisible(); }),
+                                  "resting on its button brought the pane out");
+                    },
+                    [&] { mouse.MoveTo(away, 0); },
+                    [&] {
+                        app.Check(trovtest::PumpUntil([&] { return settled() && !pane->IsWindowVisible(); }),
+                                  "the pane went back once the mouse left it");
+                    },
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    pane->DestroyWindow();
+    delete pane;
+    frame.DestroyWindow();
+    trovtest::PumpPending();
 }
