@@ -44,5 +44,8 @@ INT_PTR CColorDialog::DoModal()
     m_cc.hwndOwner = AfxSafeHwnd(pOwner);
     if (m_cc.lpCustColors == nullptr)
         m_cc.lpCustColors = g_customColors;
-    return ::ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
+    const INT_PTR nResult = ::ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
+    if (hWndTop != nullptr)
+        ::EnableWindow(hWndTop, TRUE);
+    return nResult;
 }

@@ -62,6 +62,8 @@ INT_PTR CFileDialog::DoModal()
     m_ofn.lpstrFile = m_fileBuffer.data();
     m_ofn.lpstrFileTitle = m_titleBuffer.data();
     BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
+    if (hWndTop != nullptr)
+        ::EnableWindow(hWndTop, TRUE);
     return bResult ? IDOK : IDCANCEL;
 }
 
@@ -180,5 +182,7 @@ INT_PTR CFolderPickerDialog::DoModal()
     }
     if (SUCCEEDED(hrInit))
         ::CoUninitialize();
+    if (hWndTop != nullptr)
+        ::EnableWindow(hWndTop, TRUE);
     return nResult;
 }

@@ -6,6 +6,8 @@
 #include "framework/win/Menu.h"
 #include "framework/win/PreviewView.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CDockState, CObject)
 
 namespace {
@@ -141,7 +143,42 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
     ON_WM_TIMECHANGE()
     ON_MESSAGE(WM_DISPLAYCHANGE, &CFrameWnd::OnDisplayChange)
+    ON_WM_ENABLE()
 END_MESSAGE_MAP()
+
+void CFrameWnd::OnEnable(BOOL bEnable)
+{
+    Default();
+    if (m_hWnd != nullptr && !(GetStyle() & WS_CHILD))
+        NotifyFloatingWindows(bEnable ? FS_ENABLE : FS_DISABLE);
+}
+
+namespace {
+
+BOOL CALLBACK CollectThreadWindow(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+} // namespace
+
+void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags)
+{
+    // Collected first: a window may come or go while it hears the news.
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectThreadWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows) {
+        if (hWnd == m_hWnd || !::IsWindow(hWnd))
+            continue;
+        for (HWND hOwner = ::GetWindow(hWnd, GW_OWNER); hOwner != nullptr; hOwner = ::GetWindow(hOwner, GW_OWNER)) {
+            if (hOwner == m_hWnd) {
+                ::SendMessageA(hWnd, WM_FLOATSTATUS, dwFlags, 0);
+                break;
+            }
+        }
+    }
+}
 
 void CFrameWnd::OnTimeChange()
 {

@@ -174,6 +174,12 @@ protected:
     // top-level frame.
     void OnTimeChange();
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+    // A top-level frame disabled (by a modal window over it) or enabled
+    // again tells the windows it owns (its floating panes and bars) with
+    // WM_FLOATSTATUS, FS_DISABLE or FS_ENABLE: they take no input while it
+    // takes none.
+    void OnEnable(BOOL bEnable);
+    void NotifyFloatingWindows(DWORD dwFlags);
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bInRecalcLayout = FALSE;

@@ -332,7 +332,10 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
 {
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr, &hWndTop);
-    return g_frameworkSeams.messageBox(AfxSafeHwnd(pOwner), lpszPrompt, AfxGetAppName(), nType);
+    const int nResult = g_frameworkSeams.messageBox(AfxSafeHwnd(pOwner), lpszPrompt, AfxGetAppName(), nType);
+    if (hWndTop != nullptr)
+        ::EnableWindow(hWndTop, TRUE);
+    return nResult;
 }
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)

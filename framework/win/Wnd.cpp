@@ -1247,8 +1247,19 @@ CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
     HWND hWndTop = hWnd;
     if (hWndTop != nullptr)
         hWnd = ::GetLastActivePopup(hWndTop);
-    if (pWndTop != nullptr)
-        *pWndTop = hWndTop;
+    if (pWndTop != nullptr) {
+        // The owner may be a window the top-level window owns (a floating
+        // pane's frame active last): the window at the root of the owners
+        // takes no input either while the caller's modal window runs.  It
+        // is handed back only when it was disabled here, for the caller
+        // to enable again.
+        *pWndTop = nullptr;
+        HWND hWndRoot = hWnd != nullptr ? ::GetAncestor(hWnd, GA_ROOTOWNER) : nullptr;
+        if (hWndRoot != nullptr && hWndRoot != hWnd && ::IsWindowEnabled(hWndRoot)) {
+            ::EnableWindow(hWndRoot, FALSE);
+            *pWndTop = hWndRoot;
+        }
+    }
     return FromHandle(hWnd);
 }
 

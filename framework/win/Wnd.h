@@ -352,6 +352,11 @@ public:
     CWnd* ChildWindowFromPoint(POINT point) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, point)); }
     CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
     static CWnd* WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }
+    // The window that owns a modal window opened from pParent (the main
+    // window without one): the last active popup of its top-level window.
+    // With pWndTop, the root of that owner's owners is disabled when it
+    // differs from the owner and takes input, and is answered there (null
+    // otherwise): the caller enables it again when its modal window ends.
     static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
 
     // Focus, activation, capture

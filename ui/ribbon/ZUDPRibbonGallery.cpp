@@ -901,8 +901,7 @@ LRESULT CZUDPRibbonPaletteButton::OpenMenu()
         nIconsInMenuRow = m_bSmallIcons ? 10 : std::max(4, pOwnerElement == this ? 4 : m_nIconsInRibbonRow);
     pPopup->GetPanelMenuBar().SetMinSize(nIconsInMenuRow * cxColumn, 0);
 
-    HWND hWndTop = nullptr;
-    CWnd* pOwner = CWnd::GetSafeOwner(pWnd, &hWndTop);
+    CWnd* pOwner = CWnd::GetSafeOwner(pWnd);
     // On failure the popup object has deleted itself.
     if (!pPopup->CreatePopup(pOwner != nullptr ? pOwner : pWnd, x, y, nullptr, FALSE, TRUE))
         return lResult;

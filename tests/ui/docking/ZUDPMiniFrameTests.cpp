@@ -8,6 +8,9 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/EmptyTemplateDialogWin.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -28,6 +31,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -929,4 +934,108 @@ TEST(MiniFramePaneClickTest, AClickOnTheCaptionActivatesTheFrameAndFocusesThePan
     CRect rectAfter;
     pFrame->GetWindowRect(&rectAfter);
     EXPECT_EQ(rectFrame, rectAfter) << "a click moves nothing";
+}
+
+// ---------------------------------------------------------------------------
+// A modal dialog of the program
+
+namespace {
+
+const UINT kOpenDialogCommand = 0x8721;
+
+// A dialog that notes, once its own loop runs, which of the windows take
+// input, and ends.
+class CInputProbeDialog : public trovtest::CEmptyTemplateDialog {
+public:
+    CInputProbeDialog(const std::vector<HWND>& windows, CWnd* pParent)
+        : trovtest::CEmptyTemplateDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU), m_windows(windows)
+    {
+        m_pParentWnd = pParent;
+    }
+    std::vector<int> m_enabled;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_APP);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP) {
+            for (HWND hWnd : m_windows)
+                m_enabled.push_back(::IsWindowEnabled(hWnd) ? 1 : 0);
+            EndDialog(IDOK);
+            return 0;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+    std::vector<HWND> m_windows;
+};
+
+// A program's frame whose command opens that dialog over it.
+class CModalDialogFrame : public CZUDPFrameWnd {
+public:
+    std::vector<HWND> m_watched;
+    std::vector<int> m_enabledDuringDialog;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) != kOpenDialogCommand)
+            return CZUDPFrameWnd::OnCommand(wParam, lParam);
+        CInputProbeDialog dialog(m_watched, this);
+        dialog.DoModal();
+        m_enabledDuringDialog = dialog.m_enabled;
+        return TRUE;
+    }
+};
+
+} // namespace
+
+// While a modal dialog of the program runs over its frame, neither the
+// frame nor any of its floating panes takes input, whichever of them was
+// active last; all of them take it again afterwards.
+TEST(MiniFrameModalTest, TheFrameAndItsFloatingPanesTakeNoInputWhileItsModalDialogRuns)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::CScriptedApp app;
+    CModalDialogFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "modal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 480)));
+    frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+    std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
+    frame.m_watched.push_back(frame.m_hWnd);
+    for (int i = 0; i < 2; ++i) {
+        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        CZUDPDockingControlBar* pane = panes.back().get();
+        ASSERT_TRUE(pane->CreateBar("Pane", &frame, CRect(0, 0, 200, 200), TRUE, UINT(702 + i),
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+        pane->SetDockableSides(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(pane->FloatBar(CRect(700 + 220 * i, 100, 900 + 220 * i, 300), ZUDP_DM_MENU, TRUE));
+        ASSERT_NE(nullptr, pane->GetParentMiniFrame(TRUE));
+        frame.m_watched.push_back(pane->GetParentMiniFrame(TRUE)->GetSafeHwnd());
+    }
+    // The second floating pane was active last: it is the frame's last
+    // active popup.
+    ::SetActiveWindow(frame.m_watched[2]);
+    const std::vector<std::string> failures = app.RunScript(
+        &frame, {
+                    [&] { frame.PostMessage(WM_COMMAND, kOpenDialogCommand); },
+                    [&] {
+                        std::string enabled;
+                        for (int n : frame.m_enabledDuringDialog)
+                            enabled += std::to_string(n);
+                        app.Check(enabled == "000", "the frame and its floating panes took no input during the "
+                                                    "dialog (enabled: frame, first, second pane: " + enabled + ")");
+                        app.Check(::IsWindowEnabled(frame.m_watched[0]) && ::IsWindowEnabled(frame.m_watched[1]) &&
+                                      ::IsWindowEnabled(frame.m_watched[2]),
+                                  "they take input again after it");
+                    },
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    for (auto& pane : panes)
+        pane->DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
 }
