@@ -5,6 +5,7 @@
 // the system announces a new work area.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -464,5 +466,58 @@ TEST_F(AppBarTest, AnAutoHiddenBarMovedByTheProgramSlidesOutToItsPlace)
     ASSERT_TRUE(bar.PostMessage(WM_NCMOUSEMOVE, HTBOTTOM, MAKELPARAM(strip.CenterPoint().x, strip.top)));
     trovtest::PumpPending();
     EXPECT_EQ(RectText(CRect(screen.left, screen.top, screen.right, screen.top + 60)), RectText(bar.Window()));
+    bar.DestroyWindow();
+}
+
+namespace {
+
+// A control on the bar that counts the command-state updates it hears.
+class CIdleUpdateCounter : public CWnd {
+public:
+    int m_nHeard = 0;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM)
+    {
+        ++m_nHeard;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleUpdateCounter, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleUpdateCounter::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// A bar that is the program's main window: the controls on it update their
+// command states once at each idle pass of the program's loop.
+TEST_F(AppBarTest, TheControlsOnTheBarAreUpdatedAtEachIdlePass)
+{
+    trovtest::CScriptedApp app;
+    CTestAppBar bar;
+    ASSERT_TRUE(bar.Make());
+    CIdleUpdateCounter control;
+    ASSERT_TRUE(control.Create(AfxRegisterWndClass(0), "control", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &bar, 77));
+    int nHeardBefore = 0;
+    int nPassesBefore = 0;
+    const std::vector<std::string> failures = app.RunScript(
+        &bar, {
+                  [&] {
+                      nHeardBefore = control.m_nHeard;
+                      nPassesBefore = app.IdlePasses();
+                  },
+                  [&] {},
+                  [&] {
+                      const int nPasses = app.IdlePasses() - nPassesBefore;
+                      const int nHeard = control.m_nHeard - nHeardBefore;
+                      app.Check(nPasses > 0 && nHeard == nPasses, "the control heard " + std::to_string(nHeard) +
+                                                                      " updates in " + std::to_string(nPasses) +
+                                                                      " idle passes");
+                  },
+              });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    control.DestroyWindow();
     bar.DestroyWindow();
 }
