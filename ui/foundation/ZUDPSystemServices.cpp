@@ -11,6 +11,7 @@
 #include "framework/win/DC.h"
 #include "framework/Exceptions.h"
 
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -135,9 +136,18 @@ BOOL CZUDPUIEnvironment::ReloadAfterResume()
         LoadMsimg32();
     // A program's own look is made again from its class: the new manager
     // opens its theme handles afresh, and every frame, bar and window
-    // takes it and repaints.  The base look is left as it is.
-    if (g_visualManagerClass != nullptr)
+    // takes it and repaints.  The base look is left as it is.  Making a
+    // manager sets the docking mode back to its default; after a resume
+    // the program's own choice of docking mode stays.
+    if (g_visualManagerClass != nullptr) {
+        const DWORD dwDockMode = CZUDPDockManager::GetGlobalDockMode();
+        const int nSmartVariant = CZUDPDockManager::GetSmartDockingVariant();
         CZUDPVisualManager::SetDefaultManager(g_visualManagerClass);
+        if (dwDockMode == 129)
+            CZUDPDockManager::SetGlobalDockMode(128, nSmartVariant);
+        else
+            CZUDPDockManager::SetGlobalDockMode(dwDockMode);
+    }
     return TRUE;
 }
 

@@ -333,6 +333,8 @@ TEST(FrameNewsTest, AResumeMakesTheProgramsOwnLookAgain)
     for (bool bOwnLook : {true, false}) {
         SCOPED_TRACE(bOwnLook ? "the program's own look" : "the library's look");
         CZUDPVisualManager::SetDefaultManager(bOwnLook ? RUNTIME_CLASS(CResumeLookManager) : nullptr);
+        // The program docks with the smart guides, its second look.
+        CZUDPDockManager::SetGlobalDockMode(128, 2);
         CZUDPVisualManager* pBefore = CZUDPVisualManager::GetActiveManager();
         CLookHearingFrame frame;
         ASSERT_TRUE(frame.Create(nullptr, "resume", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
@@ -357,6 +359,8 @@ TEST(FrameNewsTest, AResumeMakesTheProgramsOwnLookAgain)
             EXPECT_EQ(1, frame.m_nLookChanges);
             EXPECT_GT(frame.m_nPaints, 0) << "the frame was not painted again";
             EXPECT_GT(frame.m_nFramePaints, 0) << "the frame's border was not painted again";
+            EXPECT_EQ(DWORD(129), CZUDPDockManager::GetGlobalDockMode()) << "the program's docking mode stays";
+            EXPECT_EQ(2, CZUDPDockManager::GetSmartDockingVariant());
         } else {
             trovtest::PumpPending();
             EXPECT_EQ(pBefore, g_activeVisualManager) << "the library's manager stays";
@@ -365,6 +369,7 @@ TEST(FrameNewsTest, AResumeMakesTheProgramsOwnLookAgain)
         frame.DestroyWindow();
     }
     CZUDPVisualManager::SetDefaultManager(nullptr);
+    CZUDPDockManager::SetGlobalDockMode(2);
     g_uiEnvironment.UpdateSysColors();
 }
 
