@@ -21,6 +21,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
@@ -474,9 +475,7 @@ TEST_F(FoundationInTheLoopTest, TheFramesBarsBringTheLibrarysColoursFontsAndSett
             g_uiEnvironment.m_colorButtonFace = kStale;
             g_uiEnvironment.m_colorBarFace = kStale;
             pManager->m_colorSelectionHighlight = kStale;
-            const int index = COLOR_BTNFACE;
-            const COLORREF now = ::GetSysColor(COLOR_BTNFACE);
-            m_app.Check(::SetSysColors(1, &index, &now) != FALSE, "the system takes its colours");
+            m_app.Check(trovtest::BroadcastSysColorChange(), "the system takes its colours");
         },
         [this, pManager, kStale] {
             m_app.Check(g_uiEnvironment.m_colorButtonFace == ::GetSysColor(COLOR_BTNFACE), "button face read again");
@@ -491,9 +490,7 @@ TEST_F(FoundationInTheLoopTest, TheFramesBarsBringTheLibrarysColoursFontsAndSett
             // What the system sends for a change of the non-client metrics
             // (Wine sends it only for a change also written to the user's
             // profile, which a test does not make).
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, LPARAM(""),
-                                  SMTO_ABORTIFHUNG, 2000, &result);
+            trovtest::BroadcastSettingChange(SPI_SETNONCLIENTMETRICS);
         },
         [this] {
             BOOL bCues = FALSE;
