@@ -1078,6 +1078,15 @@ void CZUDPRibbonPaletteIcon::OnClick(CPoint point)
     pOwner->OnClickIcon(pTarget);
     if (m_nIndex < 0)
         return;
+    // A gallery that is itself a copy (in a collapsed panel's popup, in a
+    // minimized ribbon's category) chooses the item in the gallery it was
+    // copied from too: that one shows the choice once the popup has gone.
+    auto* pSourceGallery = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteButton, pOwner->GetSourceElement());
+    if (pSourceGallery != nullptr && pSourceGallery != pOwner) {
+        pSourceGallery->CreateIcons();
+        if (CZUDPRibbonPaletteIcon* pItem = pSourceGallery->FindIcon(m_nIndex))
+            pSourceGallery->OnClickIcon(pItem);
+    }
 
     CZUDPRibbonPanelMenuBar* pMenuBar = m_pParentMenuBar != nullptr ? m_pParentMenuBar : pOwner->GetParentMenuBar();
     if (pMenuBar == nullptr) {

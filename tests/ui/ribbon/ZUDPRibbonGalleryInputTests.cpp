@@ -513,3 +513,106 @@ TEST_F(GalleryInputTest, InThePopupOfAPanelCollapsedToItsButtonItemClicksRunTheC
 }
 
 } // namespace
+
+namespace {
+
+// An item chosen in a copy of the gallery that a popup shows (the popup of
+// a panel collapsed to its button, a minimized ribbon's category), after
+// the copy's rows were moved to its last row, is the selection of the
+// ribbon's own gallery: it is drawn selected there once the ribbon shows
+// that gallery again.
+TEST_F(GalleryInputTest, AnItemChosenInAPopupCopyIsTheSelectionOfTheRibbonsOwnGallery)
+{
+    struct Case {
+        const char* where;
+        int nButtonPanels;
+        int cx;
+        bool bMinimized;
+    } cases[] = {
+        {"the popup of the gallery's collapsed panel", 3, 260, false},
+        {"a minimized ribbon's category popup", 0, 800, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CGalleryFrame& f = MakeFrame(c.nButtonPanels, c.cx);
+        CZUDPRibbonPaletteButton* pOwn = f.m_pGallery;
+        CZUDPRibbonPanel* pPanel = f.m_pStylesPanel;
+        CZUDPRibbonTab& tab = f.m_pHome->GetTab();
+        auto copyShown = [&]() -> CZUDPRibbonPaletteButton* {
+            if (c.bMinimized) {
+                CZUDPRibbonPanelMenu* pPopup = OpenPopupOf(tab);
+                CZUDPRibbonCategory* pCategory = pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pCategory : nullptr;
+                return pCategory != nullptr && pCategory->GetPanelCount() > 0 ? GalleryOf(pCategory->GetPanel(0))
+                                                                              : nullptr;
+            }
+            CZUDPRibbonPanelMenu* pPopup = OpenPopupOf(pPanel->GetDefaultButton());
+            return pPopup != nullptr ? GalleryOf(pPopup->GetPanelMenuBar().m_pPanel) : nullptr;
+        };
+        auto openPopup = [&] {
+            if (c.bMinimized)
+                PostClick(f.m_wndRibbon.GetSafeHwnd(), tab.m_rect.CenterPoint());
+            else
+                PostClick(f.m_wndRibbon.GetSafeHwnd(), pPanel->GetDefaultButton().m_rect.CenterPoint());
+        };
+        m_steps.clear();
+        if (c.bMinimized) {
+            // The ribbon is minimized (as a double click on its tab does).
+            m_steps.push_back([&] { f.m_wndRibbon.ToggleMinimizedState(); });
+            m_steps.push_back([&] { m_app.Check(f.m_wndRibbon.IsMinimizedMode(), "the ribbon is not minimized"); });
+        } else {
+            m_steps.push_back([&] { m_app.Check(pPanel->IsCollapsed(), "the gallery's panel is not collapsed"); });
+        }
+        m_steps.push_back(openPopup);
+        // The copy's rows moved down to its last row, then an item of its
+        // last visible row.
+        auto copyRows = std::make_shared<int>(0);
+        for (int i = 0; i < 12; ++i)
+            m_steps.push_back([&, copyRows] {
+                CZUDPRibbonPaletteButton* pCopy = copyShown();
+                if (pCopy == nullptr || pCopy->GetIconsInRow() == 0) {
+                    m_app.Check(false, "the popup shows no gallery");
+                    return;
+                }
+                if (pCopy->GetFirstVisibleRow() < pCopy->GetLastFirstRow())
+                    ClickIcon(pCopy, Icon::kRowDown);
+            });
+        m_steps.push_back([&] {
+            CZUDPRibbonPaletteButton* pCopy = copyShown();
+            if (pCopy == nullptr || pCopy->GetIconsInRow() == 0)
+                return;
+            m_app.Check(pCopy != pOwn, "the popup shows the ribbon's own gallery");
+            m_nItem = ItemAt(pCopy, pCopy->GetVisibleRows() - 1, 1);
+            ClickIcon(pCopy, m_nItem);
+        });
+        m_steps.push_back([&] {
+            ExpectStyles({m_nItem}, "a click on an item of the copy");
+            m_app.Check(copyShown() == nullptr, "the popup stays open after an item was chosen");
+            // The ribbon shows its own gallery again: the frame is widened,
+            // or the ribbon restored.
+            if (c.bMinimized)
+                f.m_wndRibbon.ToggleMinimizedState();
+            else
+                f.SetWindowPos(nullptr, 0, 0, 900, 420, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        m_steps.push_back([&] {
+            m_app.Check(!f.m_wndRibbon.IsMinimizedMode() && !pPanel->IsCollapsed() && pOwn->GetIconsInRow() > 0,
+                        "the ribbon does not show its own gallery again");
+            m_app.Check(pOwn->GetSelectedItem() == m_nItem,
+                        "the ribbon's gallery has item " + std::to_string(pOwn->GetSelectedItem()) +
+                            " selected, not the chosen " + std::to_string(m_nItem));
+            Icon* pIcon = pOwn->FindIcon(m_nItem);
+            m_app.Check(pIcon != nullptr && pIcon->IsChecked(), "the chosen item is not drawn selected in the ribbon");
+            m_app.Check(CZUDPRibbonPaletteButton::GetLastSelectedItem(ID_STYLES) == m_nItem,
+                        "the selection table does not hold the chosen item");
+        });
+        const std::vector<std::string> failures = RunScript();
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        m_pFrame->DestroyWindow();
+        delete m_pFrame;
+        m_pFrame = nullptr;
+        trovtest::PumpPending();
+        CZUDPRibbonPaletteButton::ClearSelectionTable();
+    }
+}
+
+} // namespace
