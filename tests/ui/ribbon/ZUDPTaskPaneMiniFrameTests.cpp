@@ -5,6 +5,9 @@
 // resumed after; a dismissed menu keeps the page, a chosen item changes
 // it) and the buttons' tooltips.
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -233,6 +236,87 @@ TEST_F(TaskPaneFrameFixture, TooltipsOfTheNavigationButtons)
     EXPECT_STREQ("Forward", textOf(kFrameForward));
     EXPECT_STREQ("Other Tasks Pane", textOf(kFramePages));
     EXPECT_STREQ("Close", textOf(ZUDP_HIT_CLOSE));
+}
+
+// The navigation in the caption used with the mouse through the
+// application's loop, as the system delivers it: the mouse over a caption
+// button (the frame answers its hit code, and takes the capture), pressed
+// and let go there.  Pages 1 and 2 of three visited: Back goes to page 1
+// and enables Forward, which goes back to page 2; the pages menu opens
+// from its button, and dismissed (Escape) it keeps the page; after the
+// menu the mouse over Back lights it again.
+TEST_F(TaskPaneFrameFixture, CaptionNavigationByTheMouseThroughTheLoop)
+{
+    Float(3);
+    pane->SetActivePage(1);
+    pane->SetActivePage(2);
+    trovtest::UserInput input(trovtest::UserInput::Delivery::Posted);
+    // The system's own menu, used with the keyboard.
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> systemMenu{
+        g_frameworkSeams.trackPopupMenu, [](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) {
+            return g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
+        }};
+    trovtest::CScriptedApp app;
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    auto click = [&](UINT nHit) {
+        const CPoint pt = ScreenCentre(nHit);
+        input.MoveTo(CPoint(pt.x - 1, pt.y), 0);
+        input.MoveTo(pt, 0);
+        input.Press(pt);
+        input.Release(pt);
+    };
+    auto expectPage = [&](int nPage, const std::string& what) {
+        app.Check(pane->GetActivePage() == nPage, what + " went to page " + std::to_string(pane->GetActivePage()) +
+                                                      ", not " + std::to_string(nPage));
+    };
+    auto menuShown = [] {
+        bool bShown = false;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                char name[16] = "";
+                ::GetClassNameA(hWnd, name, sizeof name);
+                if (std::string(name) == "#32768" && ::IsWindowVisible(hWnd)) {
+                    *reinterpret_cast<bool*>(lParam) = true;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&bShown));
+        return bShown;
+    };
+    steps.push_back([&] {
+        app.Check(Button(kFrameBack)->m_bEnabled && !Button(kFrameForward)->m_bEnabled,
+                  "at the last page visited only Back is enabled");
+        click(kFrameBack);
+    });
+    steps.push_back([&] {
+        expectPage(1, "a click on Back");
+        app.Check(Button(kFrameForward)->m_bEnabled, "Forward is not enabled after Back");
+        click(kFrameForward);
+    });
+    steps.push_back([&] {
+        expectPage(2, "a click on Forward");
+        const CPoint pt = ScreenCentre(kFramePages);
+        input.MoveTo(pt, 0);
+        input.Press(pt);
+        // The menu runs in the release's handling.
+        ::PostMessageA(frame->m_hWnd, WM_LBUTTONUP, 0, 0);
+        app.NextWhen("the pages menu", menuShown);
+    });
+    steps.push_back([&] {
+        trovtest::PostKeyDown(frame->m_hWnd, VK_ESCAPE);
+        trovtest::PostKeyUp(frame->m_hWnd, VK_ESCAPE);
+        app.NextWhen("the pages menu's end", [&] { return !menuShown(); });
+    });
+    steps.push_back([&] {
+        expectPage(2, "the dismissed pages menu");
+        app.Check(!frame->IsInPagesMenu(), "the frame counts its pages menu open after it closed");
+        input.MoveTo(ScreenCentre(kFrameBack), 0);
+    });
+    steps.push_back([&] { app.Check(Button(kFrameBack)->m_bFocused, "the mouse over Back does not light it"); });
+    const std::vector<std::string> failures = app.RunScript(&site, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+// A task pane in a program's frame used through the application's loop:
+// the tasks follow the frame's update handlers at its idle passes, a click
+// on an enabled task runs its command once, a disabled one runs nothing;
+// a click on a group's caption collapses and expands it; the navigation
+// toolbar's Back, Forward and Home follow the history at the idle passes
+// and move through it by clicks, and a page chosen from its pages menu
+// becomes active.
+#include "framework/win/FrameworkSeams.h"
+#include "res/ui/ribbon.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/ribbon/ZUDPTasksPaneToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT ID_OPEN = 0x8C01;     // always enabled
+constexpr UINT ID_ARCHIVE = 0x8C02;  // enabled while the frame allows it
+constexpr UINT ID_PURGE = 0x8C03;    // no handler of any kind
+
+class CTasksFrame : public CZUDPFrameWnd {
+public:
+    CZUDPTasksPane m_wndTasks;
+    bool m_bArchiveAllowed = false;
+    std::vector<UINT> TakeCommands()
+    {
+        std::vector<UINT> taken;
+        taken.swap(m_commands);
+        return taken;
+    }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        if (!m_wndTasks.CreateBarEx(0, "Tasks", this, CRect(0, 0, 240, 400), FALSE, 0x7200,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, 0x0F))
+            return -1;
+        m_wndTasks.EnableAnimation(FALSE);
+        m_wndTasks.SetPageCaption(0, "Page 0");
+        m_wndTasks.AddPage("Page 1");
+        m_wndTasks.AddPage("Page 2");
+        m_wndTasks.EnableNavigationToolbar(TRUE);
+        const int nGroup = m_wndTasks.AddGroup("Files");
+        m_wndTasks.AddTask(nGroup, "Open", -1, ID_OPEN);
+        m_wndTasks.AddTask(nGroup, "Archive", -1, ID_ARCHIVE);
+        m_wndTasks.AddTask(nGroup, "Purge", -1, ID_PURGE);
+        m_wndTasks.RecalcLayout();
+        return 0;
+    }
+    void OnOpen() { m_commands.push_back(ID_OPEN); }
+    void OnArchive() { m_commands.push_back(ID_ARCHIVE); }
+    void OnUpdateArchive(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bArchiveAllowed); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<UINT> m_commands;
+};
+
+BEGIN_MESSAGE_MAP(CTasksFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_OPEN, OnOpen)
+    ON_COMMAND(ID_ARCHIVE, OnArchive)
+    ON_UPDATE_COMMAND_UI(ID_ARCHIVE, OnUpdateArchive)
+END_MESSAGE_MAP()
+
+std::string Listed(const std::vector<UINT>& commands)
+{
+    std::string text;
+    for (UINT n : commands)
+        text += " " + std::to_string(n);
+    return text.empty() ? " none" : text;
+}
+
+class TasksPaneLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { trovtest::InitFrameworkForTests(); }
+    void TearDown() override
+    {
+        if (::IsWindow(m_frame.GetSafeHwnd()))
+            m_frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
+    bool Make()
+    {
+        if (!m_frame.Create(nullptr, "Tasks", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(50, 50, 650, 550)))
+            return false;
+        m_frame.ShowWindow(SW_SHOW);
+        m_frame.UpdateWindow();
+        return true;
+    }
+    // A move to the point (the cursor there), a press and a release.
+    void PostClick(HWND hWnd, CPoint ptClient)
+    {
+        CPoint ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        m_cursor = ptScreen;
+        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+    }
+    void ClickTask(int nTask)
+    {
+        CZUDPTasksPaneTask* pTask = m_frame.m_wndTasks.GetTask(0, nTask);
+        if (pTask != nullptr)
+            PostClick(m_frame.m_wndTasks.GetSafeHwnd(), pTask->m_rect.CenterPoint());
+    }
+    CZUDPToolbarButton* BarButton(UINT nID)
+    {
+        CZUDPTasksPaneToolBar& bar = *m_frame.m_wndTasks.GetNavigationToolbar();
+        for (int i = 0; i < bar.GetCount(); ++i)
+            if (bar.GetButtonAt(i)->commandId == nID)
+                return bar.GetButtonAt(i);
+        return nullptr;
+    }
+    CZUDPTasksPaneMenuButton* PagesButton()
+    {
+        CZUDPTasksPaneToolBar& bar = *m_frame.m_wndTasks.GetNavigationToolbar();
+        for (int i = 0; i < bar.GetCount(); ++i)
+            if (auto* p = DYNAMIC_DOWNCAST(CZUDPTasksPaneMenuButton, bar.GetButtonAt(i)))
+                return p;
+        return nullptr;
+    }
+    bool BarDisabled(UINT nID)
+    {
+        CZUDPToolbarButton* pButton = BarButton(nID);
+        return pButton == nullptr || (pButton->style & TBBS_DISABLED) != 0;
+    }
+    void ClickBar(UINT nID)
+    {
+        if (CZUDPToolbarButton* pButton = BarButton(nID))
+            PostClick(m_frame.m_wndTasks.GetNavigationToolbar()->GetSafeHwnd(), pButton->Rect().CenterPoint());
+    }
+    void ExpectCommands(const std::vector<UINT>& expected, const std::string& what)
+    {
+        const std::vector<UINT> ran = m_frame.TakeCommands();
+        m_app.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+    }
+    void ExpectPage(int nPage, const std::string& what)
+    {
+        const int nActive = m_frame.m_wndTasks.GetActivePage();
+        m_app.Check(nActive == nPage, what + " went to page " + std::to_string(nActive) + ", not " +
+                                          std::to_string(nPage));
+    }
+
+    CTasksFrame m_frame;
+    trovtest::CScriptedApp m_app;
+    trovtest::MenuGlobalsScope m_menuGlobals;
+    CPoint m_cursor{-1000, -1000};
+    ScopedSeam<BOOL(POINT*)> m_cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
+                                              *p = m_cursor;
+                                              return TRUE;
+                                          }};
+};
+
+TEST_F(TasksPaneLoopTest, TasksAndTheNavigationToolbarByTheMouse)
+{
+    ASSERT_TRUE(Make());
+    CZUDPTasksPane& pane = m_frame.m_wndTasks;
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    steps.push_back([&] {
+        m_app.Check(pane.GetTask(0, 0)->m_bEnabled, "Open, which its frame handles, is disabled");
+        m_app.Check(!pane.GetTask(0, 1)->m_bEnabled, "Archive, which its handler disables, is enabled");
+        m_app.Check(!pane.GetTask(0, 2)->m_bEnabled, "Purge, which nothing handles, is enabled");
+        ClickTask(0);
+    });
+    steps.push_back([&] {
+        ExpectCommands({ID_OPEN}, "a click on Open");
+        ClickTask(1);
+        ClickTask(2);
+    });
+    steps.push_back([&] {
+        ExpectCommands({}, "clicks on the disabled tasks");
+        m_frame.m_bArchiveAllowed = true;
+    });
+    steps.push_back([&] {
+        m_app.Check(pane.GetTask(0, 1)->m_bEnabled, "Archive, allowed again, stays disabled");
+        ClickTask(1);
+    });
+    steps.push_back([&] {
+        ExpectCommands({ID_ARCHIVE}, "a click on Archive allowed again");
+        PostClick(pane.GetSafeHwnd(), pane.GetGroup(0)->m_rectCaption.CenterPoint());
+    });
+    steps.push_back([&] {
+        m_app.Check(pane.GetGroup(0)->m_bIsCollapsed, "a click on the group's caption did not collapse it");
+        PostClick(pane.GetSafeHwnd(), pane.GetGroup(0)->m_rectCaption.CenterPoint());
+    });
+    steps.push_back([&] {
+        m_app.Check(!pane.GetGroup(0)->m_bIsCollapsed, "a second click on the group's caption did not expand it");
+        m_app.Check(BarDisabled(ID_ZUDP_TASKS_BACK) && BarDisabled(ID_ZUDP_TASKS_FORWARD),
+                    "Back or Forward is enabled on the first page");
+        m_app.Check(!BarDisabled(ID_ZUDP_TASKS_HOME), "Home is disabled");
+        CZUDPTasksPaneMenuButton* pPages = PagesButton();
+        m_app.Check(pPages != nullptr, "the toolbar has no pages menu button");
+        if (pPages != nullptr)
+            PostClick(pane.GetNavigationToolbar()->GetSafeHwnd(), pPages->Rect().CenterPoint());
+    });
+    // The menu stays open across an idle pass, then its third item.
+    steps.push_back([] {});
+    steps.push_back([&] {
+        CZUDPTasksPaneMenuButton* pPages = PagesButton();
+        CZUDPPopupMenu* pMenu = pPages != nullptr ? pPages->openPopup : nullptr;
+        m_app.Check(pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()), "the pages menu did not open");
+        if (pMenu == nullptr || !::IsWindow(pMenu->GetSafeHwnd()))
+            return;
+        CZUDPPopupMenuBar* pItems = pMenu->GetMenuBar();
+        m_app.Check(pItems->GetCount() == 3, "the pages menu does not list the three pages");
+        if (pItems->GetCount() < 3)
+            return;
+        m_app.Check(!(pItems->GetButtonAt(2)->style & TBBS_DISABLED), "the pages menu's items are disabled");
+        PostClick(pItems->GetSafeHwnd(), pItems->GetButtonAt(2)->Rect().CenterPoint());
+    });
+    steps.push_back([&] {
+        ExpectPage(2, "the third item of the pages menu");
+        m_app.Check(!BarDisabled(ID_ZUDP_TASKS_BACK), "Back is disabled after a page was visited");
+        ClickBar(ID_ZUDP_TASKS_BACK);
+    });
+    steps.push_back([&] {
+        ExpectPage(0, "a click on Back");
+        m_app.Check(!BarDisabled(ID_ZUDP_TASKS_FORWARD), "Forward is disabled after Back");
+        ClickBar(ID_ZUDP_TASKS_FORWARD);
+    });
+    steps.push_back([&] {
+        ExpectPage(2, "a click on Forward");
+        ClickBar(ID_ZUDP_TASKS_HOME);
+    });
+    steps.push_back([&] {
+        ExpectPage(0, "a click on Home");
+        ExpectCommands({}, "the navigation");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+} // namespace
