@@ -506,3 +506,99 @@ TEST_F(OutlookWndTest, PageButtonsPaintHotUnderTheMouseAndForTheActivePageOfTheN
         }
     }
 }
+
+// --- the chevron's menu through the application's loop -----------------------
+
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+
+namespace {
+
+// The chevron's menu used with the mouse through the application's loop:
+// one page stacked of four, the others on the bottom toolbar.  The menu
+// stays open across idle passes with "Show More Buttons" and "Show Fewer
+// Buttons" enabled as the window can; a click on "Show Fewer Buttons"
+// stacks none, and the menu opened again has it disabled and "Show More
+// Buttons" enabled, a click on which stacks one again.
+TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAndReachIt)
+{
+    Make(TRUE, 4, CRect(0, 0, 220, 500));
+    Wnd().SetShownButtonCount(1);
+    Wnd().RecalcLayout();
+    trovtest::MenuGlobalsScope menuGlobals;
+    trovtest::CScriptedApp app;
+    CZUDPOutlookBarToolBar& bar = Wnd().GetBottomToolBar();
+    auto postClick = [&](HWND hWnd, CPoint ptClient) {
+        CPoint ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        site.cursor = ptScreen;
+        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+    };
+    auto chevron = [&]() { return DYNAMIC_DOWNCAST(CZUDPOutlookCustomizeButton, bar.GetChevron()); };
+    auto menu = [&]() -> CZUDPPopupMenu* {
+        CZUDPOutlookCustomizeButton* pChevron = chevron();
+        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
+        return pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()) ? pMenu : nullptr;
+    };
+    auto item = [&](UINT nID) -> CZUDPToolbarButton* {
+        CZUDPPopupMenu* pMenu = menu();
+        if (pMenu == nullptr)
+            return nullptr;
+        CZUDPPopupMenuBar* pItems = pMenu->GetMenuBar();
+        for (int i = 0; i < pItems->GetCount(); ++i)
+            if (pItems->GetButtonAt(i)->commandId == nID)
+                return pItems->GetButtonAt(i);
+        return nullptr;
+    };
+    auto expectEnabled = [&](UINT nID, bool bEnabled, const std::string& what) {
+        CZUDPToolbarButton* pItem = item(nID);
+        app.Check(pItem != nullptr, what + " is not in the menu");
+        if (pItem != nullptr)
+            app.Check(((pItem->style & TBBS_DISABLED) == 0) == bEnabled,
+                      what + (bEnabled ? " is disabled" : " is enabled"));
+    };
+    auto clickItem = [&](UINT nID) {
+        if (CZUDPToolbarButton* pItem = item(nID))
+            postClick(menu()->GetMenuBar()->GetSafeHwnd(), pItem->Rect().CenterPoint());
+    };
+    auto openMenu = [&] {
+        if (CZUDPOutlookCustomizeButton* pChevron = chevron())
+            postClick(bar.GetSafeHwnd(), pChevron->Rect().CenterPoint());
+        else
+            app.Check(false, "the bottom toolbar has no chevron");
+    };
+    std::vector<trovtest::CScriptedApp::Step> steps = {
+        openMenu,
+        [&] { app.Check(menu() != nullptr, "a click on the chevron opened no menu"); },
+        [&] {
+            expectEnabled(ZUDP_OUTLOOK_SHOW_MORE, true, "Show More Buttons, with one of four stacked,");
+            expectEnabled(ZUDP_OUTLOOK_SHOW_FEWER, true, "Show Fewer Buttons, with one stacked,");
+            clickItem(ZUDP_OUTLOOK_SHOW_FEWER);
+        },
+        [&] {
+            app.Check(menu() == nullptr, "the menu stays open after a choice");
+            app.Check(Wnd().GetShownButtonCount() == 0,
+                      "Show Fewer Buttons left " + std::to_string(Wnd().GetShownButtonCount()) + " stacked, not 0");
+            openMenu();
+        },
+        [] {},
+        [&] {
+            expectEnabled(ZUDP_OUTLOOK_SHOW_FEWER, false, "Show Fewer Buttons, with none stacked,");
+            expectEnabled(ZUDP_OUTLOOK_SHOW_MORE, true, "Show More Buttons, with none stacked,");
+            clickItem(ZUDP_OUTLOOK_SHOW_MORE);
+        },
+        [&] {
+            app.Check(Wnd().GetShownButtonCount() == 1,
+                      "Show More Buttons left " + std::to_string(Wnd().GetShownButtonCount()) + " stacked, not 1");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&site.Frame(), steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+} // namespace
