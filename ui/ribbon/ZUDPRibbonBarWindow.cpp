@@ -593,6 +593,12 @@ void CZUDPRibbonBar::OnBarMouseMove(CPoint point)
 
     CZUDPBaseRibbonElement* pHit = HitTestElement(point);
     CZUDPBaseRibbonElement* pOld = m_pHighlighted;
+    // An element of the bar that ran its command, or whose popup closed,
+    // lost its highlight with it: the mouse still over it lights it again.
+    if (pOld != nullptr && !IsInActiveCategory(pOld) && !pOld->m_bIsHighlighted && !pOld->IsDroppedDown()) {
+        m_pHighlighted = nullptr;
+        pOld = nullptr;
+    }
     if (pHit != pOld) {
         if (pOld != nullptr && !IsInActiveCategory(pOld)) {
             SetHighlight(pOld, FALSE);

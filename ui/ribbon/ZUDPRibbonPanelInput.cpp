@@ -313,6 +313,11 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
     const BOOL bWasHot = m_bIsHighlighted;
     const BOOL bButtonDown = IsKeyDownNow(VK_LBUTTON);
     m_bIsHighlighted = bHot;
+    // An element whose popup closed lost its highlight with it: it is no
+    // longer the panel's highlighted one, so the mouse still over it
+    // lights it again (and a press there finds it lit).
+    if (m_pHighlighted != nullptr && !m_pHighlighted->m_bIsHighlighted && !m_pHighlighted->IsDroppedDown())
+        m_pHighlighted = nullptr;
 
     CZUDPBaseRibbonElement* pHit = bHot ? HitTest(point) : nullptr;
     // While the button is held over an element that was not pressed the

@@ -1,0 +1,362 @@
+// Ribbon drop-downs used with the mouse through the application's loop: a
+// split button's arrow opens its items, a sub-item's own items open after
+// the hover delay, and a click on an item runs its command once and closes
+// every popup; the undo gallery counts the actions under the mouse and its
+// label closes the list without a command; a swatch of a colour gallery
+// picks its colour for every colour button of the command; an edit commits
+// what is typed with Enter; a panel's launch button runs its command.  An
+// element clicked again with the mouse still over it (after it ran its
+// command, or after its items closed with Escape) runs its command again:
+// in a panel, beside the tabs and on the quick-access toolbar.
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonButton.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonColorButton.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonGallery.h"
+#include "ui/ribbon/ZUDPRibbonLaunchButton.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+#include "ui/ribbon/ZUDPRibbonUndoButton.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT ID_PASTE = 0x8D01;
+constexpr UINT ID_PASTE_SPECIAL = 0x8D02;
+constexpr UINT ID_PASTE_MORE = 0x8D03;
+constexpr UINT ID_PASTE_DEEP = 0x8D04;
+constexpr UINT ID_UNDO = 0x8D05;
+constexpr UINT ID_COLOUR = 0x8D06;
+constexpr UINT ID_FIND = 0x8D07;
+constexpr UINT ID_OPTIONS = 0x8D08;
+constexpr UINT ID_SAVE = 0x8D09;
+
+class CPopupFrame : public CZUDPFrameWnd {
+public:
+    CZUDPRibbonBar m_wndRibbon;
+    CZUDPRibbonButton* m_pPaste = nullptr;
+    CZUDPRibbonUndoButton* m_pUndo = nullptr;
+    CZUDPRibbonColorButton* m_pColour = nullptr;
+    CZUDPRibbonColorButton* m_pColourTwin = nullptr;
+    CZUDPRibbonEdit* m_pFind = nullptr;
+    CZUDPRibbonPanel* m_pEditPanel = nullptr;
+    CZUDPBaseRibbonElement* m_pQuickSave = nullptr;  // Save's quick-access copy
+    CZUDPRibbonButton* m_pTabRowSave = nullptr;      // Save beside the tabs
+    std::vector<UINT> TakeCommands()
+    {
+        std::vector<UINT> taken;
+        taken.swap(m_commands);
+        return taken;
+    }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        auto* pHome = new CZUDPRibbonCategory(&m_wndRibbon, "Home\nH", 0, 0);
+        CZUDPRibbonPanel* pClipboard = pHome->AddPanel("Clipboard");
+        m_pPaste = new CZUDPRibbonButton(ID_PASTE, "Paste");
+        m_pPaste->AddSubItem(new CZUDPRibbonButton(ID_PASTE_SPECIAL, "Paste special"));
+        auto* pMore = new CZUDPRibbonButton(ID_PASTE_MORE, "More pasting");
+        pMore->SetDefaultCommand(FALSE);
+        pMore->AddSubItem(new CZUDPRibbonButton(ID_PASTE_DEEP, "Paste deep"));
+        m_pPaste->AddSubItem(pMore);
+        pClipboard->Add(m_pPaste);
+        m_pUndo = new CZUDPRibbonUndoButton(ID_UNDO, "Undo");
+        for (const char* action : {"Typing", "Delete", "Format", "Move", "Paste"})
+            m_pUndo->AddUndoAction(action);
+        pClipboard->Add(m_pUndo);
+        m_pEditPanel = pHome->AddPanel("Edit");
+        m_pColour = new CZUDPRibbonColorButton(ID_COLOUR, "Colour", -1);
+        m_pEditPanel->Add(m_pColour);
+        m_pColourTwin = new CZUDPRibbonColorButton(ID_COLOUR, "Colour too", -1);
+        m_pEditPanel->Add(m_pColourTwin);
+        m_pFind = new CZUDPRibbonEdit(ID_FIND, 80, "Find");
+        m_pEditPanel->Add(m_pFind);
+        m_pEditPanel->GetLaunchButton().SetID(ID_OPTIONS);
+        auto* pSave = new CZUDPRibbonButton(ID_SAVE, "Save");
+        m_pEditPanel->Add(pSave);
+        m_wndRibbon.AddCategory(pHome);
+        if (!m_wndRibbon.Create(this))
+            return -1;
+        m_wndRibbon.SetActiveCategory(pHome);
+        pSave->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
+        m_pQuickSave = m_wndRibbon.GetQuickAccessToolbar().GetElement(0);
+        m_pTabRowSave = new CZUDPRibbonButton(ID_SAVE, "Save");
+        m_wndRibbon.GetTabElements().AddElement(m_pTabRowSave);
+        m_wndRibbon.RecalcLayout();
+        return 0;
+    }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        const bool bOurs = nID >= ID_PASTE && nID <= ID_SAVE;
+        if (bOurs && nCode == int(CN_UPDATE_COMMAND_UI)) {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (bOurs && nCode == int(CN_COMMAND)) {
+            if (pHandlerInfo == nullptr)
+                m_commands.push_back(nID);
+            return TRUE;
+        }
+        return CZUDPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<UINT> m_commands;
+};
+
+BEGIN_MESSAGE_MAP(CPopupFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+std::string Listed(const std::vector<UINT>& commands)
+{
+    std::string text;
+    for (UINT n : commands) {
+        char id[16];
+        std::snprintf(id, sizeof id, " 0x%X", n);
+        text += id;
+    }
+    return text.empty() ? " none" : text;
+}
+
+class RibbonPopupLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { trovtest::InitFrameworkForTests(); }
+    void TearDown() override
+    {
+        if (::IsWindow(m_frame.GetSafeHwnd()))
+            m_frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
+    bool Make()
+    {
+        if (!m_frame.Create(nullptr, "Popups", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 940, 520)))
+            return false;
+        m_frame.ShowWindow(SW_SHOW);
+        m_frame.UpdateWindow();
+        ::SetForegroundWindow(m_frame.m_hWnd);
+        return true;
+    }
+    // A move to a point of a window; the system tells the ribbon, which
+    // tracks the mouse's leaving, when the mouse goes onto another window.
+    void PostMove(HWND hWnd, CPoint ptClient)
+    {
+        if (hWnd != Ribbon())
+            ::PostMessageA(Ribbon(), WM_MOUSELEAVE, 0, 0);
+        CPoint ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        m_cursor = ptScreen;
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
+    }
+    void PostClick(HWND hWnd, CPoint ptClient)
+    {
+        PostMove(hWnd, CPoint(ptClient.x - 2, ptClient.y));
+        PostMove(hWnd, ptClient);
+        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+    }
+    HWND Ribbon() { return m_frame.m_wndRibbon.GetSafeHwnd(); }
+    static CZUDPRibbonPanelMenu* PopupOf(CZUDPBaseRibbonElement* pElement)
+    {
+        auto* pPopup = pElement != nullptr ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pElement->GetDroppedDownMenu())
+                                           : nullptr;
+        return pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd()) ? pPopup : nullptr;
+    }
+    // The element with the command in a popup's panel.
+    static CZUDPBaseRibbonElement* ItemOf(CZUDPRibbonPanelMenu* pPopup, UINT nID)
+    {
+        CZUDPRibbonPanel* pPanel = pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel : nullptr;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i)
+            if (pPanel->GetElement(i)->GetID() == nID)
+                return pPanel->GetElement(i);
+        return nullptr;
+    }
+    void ExpectCommands(const std::vector<UINT>& expected, const std::string& what)
+    {
+        const std::vector<UINT> ran = m_frame.TakeCommands();
+        m_app.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+    }
+
+    CPopupFrame m_frame;
+    trovtest::CScriptedApp m_app;
+    trovtest::MenuGlobalsScope m_menuGlobals;
+    CPoint m_cursor{-1000, -1000};
+    ScopedSeam<BOOL(POINT*)> m_cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
+                                              *p = m_cursor;
+                                              return TRUE;
+                                          }};
+};
+
+TEST_F(RibbonPopupLoopTest, DropDownsGalleriesEditAndLaunchButtonByTheMouse)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    std::vector<trovtest::CScriptedApp::Step> s;
+    // The split button's arrow opens its items.
+    s.push_back([&] {
+        m_app.Check(!f.m_pPaste->m_rectMenu.IsRectEmpty(), "Paste has no arrow part");
+        PostClick(Ribbon(), f.m_pPaste->m_rectMenu.CenterPoint());
+    });
+    s.push_back([] {});
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = PopupOf(f.m_pPaste);
+        m_app.Check(pPopup != nullptr, "a click on Paste's arrow opened nothing");
+        ExpectCommands({}, "a click on Paste's arrow");
+        CZUDPBaseRibbonElement* pMore = ItemOf(pPopup, ID_PASTE_MORE);
+        m_app.Check(pMore != nullptr && !pMore->IsDisabled(), "More pasting is missing or disabled");
+        if (pMore != nullptr)
+            PostMove(pPopup->GetPanelMenuBar().GetSafeHwnd(), pMore->m_rect.CenterPoint());
+        m_app.NextWhen("More pasting's items", [&] { return PopupOf(ItemOf(PopupOf(f.m_pPaste), ID_PASTE_MORE)) != nullptr; });
+    });
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pSub = PopupOf(ItemOf(PopupOf(f.m_pPaste), ID_PASTE_MORE));
+        CZUDPBaseRibbonElement* pDeep = ItemOf(pSub, ID_PASTE_DEEP);
+        m_app.Check(pDeep != nullptr, "More pasting's items hold no Paste deep");
+        if (pDeep != nullptr)
+            PostClick(pSub->GetPanelMenuBar().GetSafeHwnd(), pDeep->m_rect.CenterPoint());
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_PASTE_DEEP}, "a click on Paste deep");
+        m_app.Check(!f.m_pPaste->IsDroppedDown() && !f.m_pPaste->IsPressed() && f.m_wndRibbon.GetPressedElement() == nullptr,
+                    std::string("Paste stays ") + (f.m_pPaste->IsDroppedDown() ? "dropped down " : "") +
+                        (f.m_pPaste->IsPressed() ? "pressed " : "") +
+                        (f.m_wndRibbon.GetPressedElement() != nullptr ? "(the ribbon has a pressed element)" : "") +
+                        " after a choice in its items");
+        m_app.Check(PopupOf(f.m_pPaste) == nullptr, "Paste's items stay open after a choice");
+        // Paste's own part runs Paste.
+        PostClick(Ribbon(), f.m_pPaste->GetCommandRect().CenterPoint());
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_PASTE}, "a click on Paste's own part");
+        PostClick(Ribbon(), f.m_pUndo->m_rectMenu.CenterPoint());
+    });
+    // The undo list: the mouse over the third action counts three.
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = PopupOf(f.m_pUndo);
+        m_app.Check(pPopup != nullptr, "a click on Undo's arrow opened no list");
+        CZUDPRibbonPanel* pPanel = pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel : nullptr;
+        CZUDPBaseRibbonElement* pThird = nullptr;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i) {
+            auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pPanel->GetElement(i));
+            if (pIcon != nullptr && pIcon->GetIndex() == 2)
+                pThird = pIcon;
+        }
+        m_app.Check(pThird != nullptr, "the undo list has no third action");
+        if (pThird != nullptr) {
+            PostMove(pPopup->GetPanelMenuBar().GetSafeHwnd(), CPoint(pThird->m_rect.CenterPoint().x - 12, pThird->m_rect.CenterPoint().y));
+            PostMove(pPopup->GetPanelMenuBar().GetSafeHwnd(), pThird->m_rect.CenterPoint());
+        }
+    });
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = PopupOf(f.m_pUndo);
+        CZUDPBaseRibbonElement* pLabel = ItemOf(pPopup, 0);
+        m_app.Check(f.m_pUndo->GetActionNumber() == 3,
+                    "the mouse over the third action counts " + std::to_string(f.m_pUndo->GetActionNumber()));
+        m_app.Check(pLabel != nullptr && std::string((LPCTSTR)pLabel->GetText()) == "Undo 3 Actions",
+                    "the undo list's label reads " +
+                        (pLabel != nullptr ? std::string((LPCTSTR)pLabel->GetText()) : std::string("nothing")));
+        if (pLabel != nullptr)
+            PostClick(pPopup->GetPanelMenuBar().GetSafeHwnd(), pLabel->m_rect.CenterPoint());
+    });
+    s.push_back([&] {
+        ExpectCommands({}, "a click on the undo list's label");
+        m_app.Check(PopupOf(f.m_pUndo) == nullptr, "the undo list stays open after a click on its label");
+        PostClick(Ribbon(), f.m_pColour->m_rectMenu.CenterPoint());
+    });
+    // A swatch of the colour gallery.
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = PopupOf(f.m_pColour);
+        m_app.Check(pPopup != nullptr, "a click on Colour's arrow opened no swatches");
+        CZUDPRibbonPanel* pPanel = pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel : nullptr;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i) {
+            auto* pIcon = DYNAMIC_DOWNCAST(CZUDPRibbonPaletteIcon, pPanel->GetElement(i));
+            if (pIcon != nullptr && pIcon->GetIndex() == 3) {
+                PostClick(pPopup->GetPanelMenuBar().GetSafeHwnd(), pIcon->m_rect.CenterPoint());
+                return;
+            }
+        }
+        m_app.Check(false, "the colour gallery shows no fourth swatch");
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_COLOUR}, "a click on the fourth swatch");
+        const COLORREF expected = f.m_pColour->GetColorByIndex(3);
+        m_app.Check(f.m_pColour->GetColor() == expected, "Colour did not take the fourth swatch's colour");
+        m_app.Check(f.m_pColourTwin->GetColor() == expected, "the other button of the command did not take it");
+        m_app.Check(PopupOf(f.m_pColour) == nullptr, "the swatches stay open after a pick");
+        // A click into Find's box, its own window.
+        if (CWnd* pEdit = f.m_pFind->GetEditCtrl()) {
+            CRect rect;
+            pEdit->GetClientRect(&rect);
+            PostClick(pEdit->GetSafeHwnd(), rect.CenterPoint());
+        }
+    });
+    s.push_back([&] {
+        CWnd* pEdit = f.m_pFind->GetEditCtrl();
+        m_app.Check(pEdit != nullptr && ::GetFocus() == pEdit->GetSafeHwnd(), "a click on Find gave its box no focus");
+        if (pEdit == nullptr)
+            return;
+        trovtest::PostTyping(pEdit->GetSafeHwnd(), "abc");
+        trovtest::PostKeyDown(pEdit->GetSafeHwnd(), VK_RETURN);
+        trovtest::PostKeyUp(pEdit->GetSafeHwnd(), VK_RETURN);
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_FIND}, "Enter in Find");
+        m_app.Check(std::string((LPCTSTR)f.m_pFind->GetEditText()) == "abc",
+                    "Find holds \"" + std::string((LPCTSTR)f.m_pFind->GetEditText()) + "\"");
+        PostClick(Ribbon(), f.m_pEditPanel->GetLaunchButton().m_rect.CenterPoint());
+    });
+    // A second click there, the mouse not having left it.
+    s.push_back([&] {
+        ExpectCommands({ID_OPTIONS}, "a click on the launch button");
+        PostClick(Ribbon(), f.m_pEditPanel->GetLaunchButton().m_rect.CenterPoint());
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_OPTIONS}, "a second click on the launch button");
+        PostClick(Ribbon(), f.m_pPaste->m_rectMenu.CenterPoint());
+    });
+    // Paste's items opened by its arrow and closed by Escape, the mouse
+    // still on the ribbon: a click on Paste's own part runs Paste.
+    s.push_back([&] {
+        m_app.Check(PopupOf(f.m_pPaste) != nullptr, "a click on Paste's arrow opened nothing");
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        trovtest::PostKeyDown(hFocus, VK_ESCAPE);
+        trovtest::PostKeyUp(hFocus, VK_ESCAPE);
+    });
+    s.push_back([&] {
+        m_app.Check(PopupOf(f.m_pPaste) == nullptr, "Escape left Paste's items open");
+        PostClick(Ribbon(), f.m_pPaste->GetCommandRect().CenterPoint());
+    });
+    // Save beside the tabs and on the quick-access toolbar, each clicked
+    // twice with the mouse staying there.
+    for (int i = 0; i < 4; ++i) {
+        s.push_back([&, i] {
+            static const char* const what[] = {"a click on Paste's own part after its items closed",
+                                               "a click on Save beside the tabs",
+                                               "a second click on Save beside the tabs",
+                                               "a click on Save's quick-access copy"};
+            ExpectCommands({i == 0 ? ID_PASTE : ID_SAVE}, what[i]);
+            PostClick(Ribbon(), (i < 2 ? f.m_pTabRowSave->m_rect : f.m_pQuickSave->m_rect).CenterPoint());
+        });
+    }
+    s.push_back([&] { ExpectCommands({ID_SAVE}, "a second click on Save's quick-access copy"); });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+} // namespace
