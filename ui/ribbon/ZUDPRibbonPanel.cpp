@@ -328,10 +328,15 @@ int CZUDPRibbonPanel::CalcHeight(CDC* pDC)
     // Measuring sets an element's margins for the size asked; one already
     // placed takes back those of its place (the height is asked again
     // after a layout that then need not run).
+    // The elements of a category that is not shown keep the rectangles of
+    // the last time it was: they are measured only (an edit would show its
+    // box over the category shown).
+    const BOOL bShown = m_pParentMenuBar != nullptr || m_pParentCategory == nullptr ||
+                        m_pParentCategory->IsActive() || m_pParentCategory->GetParentMenuBar() != nullptr;
     auto measure = [&](CZUDPBaseRibbonElement& element) {
         element.OnCalcTextSize(pDC);
         h = std::max<int>(h, element.GetRegularSize(pDC).cy);
-        if (!element.m_rect.IsRectEmpty())
+        if (bShown && !element.m_rect.IsRectEmpty())
             element.OnAfterChangeRect(pDC);
     };
     measure(m_btnDefault);

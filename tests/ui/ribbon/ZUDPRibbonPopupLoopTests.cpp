@@ -88,7 +88,18 @@ protected:
         m_pEditPanel->GetLaunchButton().SetID(ID_OPTIONS);
         auto* pSave = new CZUDPRibbonButton(ID_SAVE, "Save");
         m_pEditPanel->Add(pSave);
+        CZUDPRibbonPanel* pTools = pHome->AddPanel("Tools");
+        for (const char* text : {"Format painter", "Select everything"})
+            pTools->Add(new CZUDPRibbonButton(ID_SAVE, text));
+        // A narrow ribbon collapses the Edit panel first.
+        CArray<int, int> order;
+        order.Add(1);
+        order.Add(-1);
+        pHome->SetCollapseOrder(order);
         m_wndRibbon.AddCategory(pHome);
+        auto* pView = new CZUDPRibbonCategory(&m_wndRibbon, "View\nV", 0, 0);
+        pView->AddPanel("Window")->Add(new CZUDPRibbonButton(ID_SAVE, "Save"));
+        m_wndRibbon.AddCategory(pView);
         if (!m_wndRibbon.Create(this))
             return -1;
         m_wndRibbon.SetActiveCategory(pHome);
@@ -355,6 +366,80 @@ TEST_F(RibbonPopupLoopTest, DropDownsGalleriesEditAndLaunchButtonByTheMouse)
         });
     }
     s.push_back([&] { ExpectCommands({ID_SAVE}, "a second click on Save's quick-access copy"); });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// The window of an edit in a panel shows exactly while the element does:
+// a click on another tab hides it and a click back shows it; a double click
+// on the active tab minimizes the ribbon and hides it, a second one
+// restores both; a frame narrowed until the edit's panel collapses hides
+// it, widened again shows it.
+TEST_F(RibbonPopupLoopTest, AnEditsWindowShowsExactlyWhileItsElementIsShown)
+{
+    DWORD now = 1000000;
+    ScopedSeam<DWORD()> clock{g_frameworkSeams.tickCount, [&now] { return now; }};
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    CZUDPRibbonBar& ribbon = f.m_wndRibbon;
+    auto editShown = [&] {
+        CWnd* pEdit = f.m_pFind->GetEditCtrl();
+        return pEdit != nullptr && (pEdit->GetStyle() & WS_VISIBLE) != 0;
+    };
+    auto expectShown = [&](bool bShown, const std::string& when) {
+        m_app.Check(editShown() == bShown, std::string("Find's box is ") + (bShown ? "hidden " : "shown ") + when);
+        m_app.Check(f.m_pFind->m_rect.IsRectEmpty() != bShown,
+                    std::string("Find is ") + (bShown ? "not laid out " : "laid out ") + when);
+    };
+    auto tabOf = [&](int i) { return ribbon.GetCategory(i)->GetTab().m_rect.CenterPoint(); };
+    // The double click a person's mouse makes on a window of a class that
+    // takes double clicks.
+    auto postDoubleClick = [&](CPoint pt) {
+        PostClick(Ribbon(), pt);
+        const LPARAM lParam = MAKELPARAM(pt.x, pt.y);
+        ::PostMessageA(Ribbon(), WM_LBUTTONDBLCLK, MK_LBUTTON, lParam);
+        ::PostMessageA(Ribbon(), WM_LBUTTONUP, 0, lParam);
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] {
+        expectShown(true, "at first");
+        PostClick(Ribbon(), tabOf(1));
+    });
+    s.push_back([&] {
+        m_app.Check(ribbon.GetActiveCategory() == ribbon.GetCategory(1), "a click on View did not choose it");
+        m_app.Check(!editShown(), "Find's box is shown while View is the active tab");
+        PostClick(Ribbon(), tabOf(0));
+    });
+    s.push_back([&] {
+        expectShown(true, "with Home active again");
+        m_app.Check(::GetClassLongA(Ribbon(), GCL_STYLE) & CS_DBLCLKS, "the ribbon takes no double clicks");
+        now += 10000;
+        postDoubleClick(tabOf(0));
+    });
+    s.push_back([&] {
+        m_app.Check(ribbon.IsMinimizedMode(), "a double click on the active tab did not minimize the ribbon");
+        m_app.Check(!editShown(), "Find's box is shown in the minimized ribbon");
+        // A popup the double click's first press may have opened goes.
+        if (CZUDPRibbonPanelMenu* pPopup = PopupOf(&ribbon.GetCategory(0)->GetTab()))
+            pPopup->SendMessage(WM_CLOSE);
+        now += 10000;
+        postDoubleClick(tabOf(0));
+    });
+    s.push_back([&] {
+        m_app.Check(!ribbon.IsMinimizedMode(), "a second double click did not restore the ribbon");
+        if (CZUDPRibbonPanelMenu* pPopup = PopupOf(&ribbon.GetCategory(0)->GetTab()))
+            pPopup->SendMessage(WM_CLOSE);
+    });
+    s.push_back([&] {
+        expectShown(true, "in the restored ribbon");
+        f.SetWindowPos(nullptr, 0, 0, 320, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    s.push_back([&] {
+        m_app.Check(f.m_pEditPanel->IsCollapsed(), "the narrow frame did not collapse Find's panel");
+        expectShown(false, "in the collapsed panel");
+        f.SetWindowPos(nullptr, 0, 0, 900, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    s.push_back([&] { expectShown(true, "after the frame was widened again"); });
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
