@@ -78,7 +78,7 @@ protected:
         for (const char* action : {"Typing", "Delete", "Format", "Move", "Paste"})
             m_pUndo->AddUndoAction(action);
         pClipboard->Add(m_pUndo);
-        m_pEditPanel = pHome->AddPanel("Edit");
+        m_pEditPanel = pHome->AddPanel("Edit\nZE");
         m_pColour = new CZUDPRibbonColorButton(ID_COLOUR, "Colour", -1);
         m_pEditPanel->Add(m_pColour);
         m_pColourTwin = new CZUDPRibbonColorButton(ID_COLOUR, "Colour too", -1);
@@ -86,7 +86,7 @@ protected:
         m_pFind = new CZUDPRibbonEdit(ID_FIND, 80, "Find");
         m_pEditPanel->Add(m_pFind);
         m_pEditPanel->GetLaunchButton().SetID(ID_OPTIONS);
-        auto* pSave = new CZUDPRibbonButton(ID_SAVE, "Save");
+        auto* pSave = new CZUDPRibbonButton(ID_SAVE, "Save\nS");
         m_pEditPanel->Add(pSave);
         CZUDPRibbonPanel* pTools = pHome->AddPanel("Tools");
         for (const char* text : {"Format painter", "Select everything"})
@@ -440,6 +440,58 @@ TEST_F(RibbonPopupLoopTest, AnEditsWindowShowsExactlyWhileItsElementIsShown)
         f.SetWindowPos(nullptr, 0, 0, 900, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     s.push_back([&] { expectShown(true, "after the frame was widened again"); });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// A panel collapsed to its button used from the keyboard: Alt, the tab's
+// key and the panel's keys open the panel's popup; at the next idle pass the
+// key tips move into the popup, whose Save runs by its key; the popup
+// closes, and the key tips are gone.
+TEST_F(RibbonPopupLoopTest, ACollapsedPanelsPopupOpenedByKeyTipsTakesTheKeyTipsOfItsElements)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    CZUDPRibbonBar& ribbon = f.m_wndRibbon;
+    f.SetWindowPos(nullptr, 0, 0, 320, 480, SWP_NOMOVE | SWP_NOZORDER);
+    auto postKeys = [&](const std::vector<UINT>& keys) {
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        for (UINT nKey : keys) {
+            trovtest::PostKeyDown(hFocus, nKey);
+            trovtest::PostKeyUp(hFocus, nKey);
+        }
+    };
+    auto popup = [&] { return PopupOf(&f.m_pEditPanel->GetDefaultButton()); };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] {
+        m_app.Check(f.m_pEditPanel->IsCollapsed(), "the Edit panel is not collapsed");
+        // Alt pressed and let go alone, then the tab's key.
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        const LPARAM scan = LPARAM(::MapVirtualKeyA(VK_MENU, 0)) << 16;
+        ::PostMessageA(hFocus, WM_SYSKEYDOWN, VK_MENU, 1 | scan | LPARAM(0x20000000));
+        ::PostMessageA(hFocus, WM_SYSKEYUP, VK_MENU, 1 | scan | LPARAM(0xC0000000u));
+    });
+    s.push_back([&] {
+        m_app.Check(ribbon.GetKeyTipLevel() == 0, "Alt showed no key tips");
+        postKeys({'H'});
+    });
+    s.push_back([&] {
+        m_app.Check(ribbon.GetKeyTipLevel() == 1, "H did not move the key tips into the Home tab");
+        postKeys({'Z', 'E'});
+    });
+    s.push_back([&] {
+        m_app.Check(popup() != nullptr, "the panel's keys opened no popup");
+        CZUDPRibbonPanelMenu* pPopup = popup();
+        m_app.Check(pPopup != nullptr && ribbon.GetKeyTipLevel() == 1 &&
+                        ribbon.GetKeyTipSource() == pPopup->GetPanelMenuBar().m_pPanel,
+                    "the key tips did not move into the popup at the idle pass");
+        postKeys({'S'});
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_SAVE}, "S in the popup");
+        m_app.Check(popup() == nullptr, "the popup stays open after Save ran");
+        m_app.Check(ribbon.GetKeyTipLevel() < 0, "the key tips stay after Save ran");
+    });
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
