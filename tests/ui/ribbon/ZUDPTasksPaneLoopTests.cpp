@@ -8,6 +8,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -242,6 +243,48 @@ TEST_F(TasksPaneLoopTest, TasksAndTheNavigationToolbarByTheMouse)
     });
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// Enter and Escape typed in a window task of the pane, through the loop's
+// dialog-style key handling: the pane hands each on to the window task as
+// IDOK and IDCANCEL, and Escape gives the focus to the frame.
+TEST_F(TasksPaneLoopTest, EnterAndEscapeTypedInAWindowTaskReachItAsItsCommands)
+{
+    struct CCommandEdit : public CEdit {
+        std::vector<WPARAM> commands;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND)
+                commands.push_back(LOWORD(wParam));
+            return CEdit::WindowProc(message, wParam, lParam);
+        }
+    };
+    ASSERT_TRUE(Make());
+    CZUDPTasksPane& pane = m_frame.m_wndTasks;
+    CCommandEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(0, 0, 10, 10), &pane, 902));
+    pane.AddWindow(0, edit.GetSafeHwnd(), 20);
+    pane.RecalcLayout();
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    steps.push_back([&] {
+        edit.SetFocus();
+        trovtest::PostKeyDown(edit.GetSafeHwnd(), VK_RETURN);
+        trovtest::PostKeyUp(edit.GetSafeHwnd(), VK_RETURN);
+    });
+    steps.push_back([&] {
+        m_app.Check(edit.commands == std::vector<WPARAM>{IDOK}, "Enter did not reach the window task as IDOK");
+        m_app.Check(::GetFocus() == edit.GetSafeHwnd(), "Enter took the focus from the window task");
+        edit.commands.clear();
+        trovtest::PostKeyDown(edit.GetSafeHwnd(), VK_ESCAPE);
+        trovtest::PostKeyUp(edit.GetSafeHwnd(), VK_ESCAPE);
+    });
+    steps.push_back([&] {
+        m_app.Check(edit.commands == std::vector<WPARAM>{IDCANCEL}, "Escape did not reach the window task as IDCANCEL");
+        m_app.Check(::GetFocus() == m_frame.GetSafeHwnd(), "Escape did not give the focus to the frame");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    edit.DestroyWindow();
 }
 
 } // namespace
