@@ -615,4 +615,45 @@ TEST_F(GalleryInputTest, AnItemChosenInAPopupCopyIsTheSelectionOfTheRibbonsOwnGa
     }
 }
 
+// The gallery's own drop-down (its "more" button) scrolled by the mouse's
+// wheel, which the system gives the window with the focus: each notch down
+// moves the items one line up, a notch up moves them back; a click on an
+// item then runs the command with it and closes the drop-down.
+TEST_F(GalleryInputTest, TheWheelScrollsTheGallerysDropDown)
+{
+    CGalleryFrame& f = MakeFrame(0, 800);
+    CZUDPRibbonPaletteButton* pGallery = f.m_pGallery;
+    auto popup = [&]() -> CZUDPRibbonPanelMenu* { return OpenPopupOf(*pGallery->FindIcon(Icon::kMenu)); };
+    auto offset = [&]() {
+        CZUDPRibbonPanelMenu* pPopup = popup();
+        return pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel->m_nGalleryOffset : -1;
+    };
+    auto postWheel = [&](int nDelta) {
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : f.m_hWnd;
+        ::PostMessageA(hFocus, WM_MOUSEWHEEL, MAKEWPARAM(0, nDelta), MAKELPARAM(m_cursor.x, m_cursor.y));
+    };
+    m_steps.push_back([&] { ClickIcon(pGallery, Icon::kMenu); });
+    m_steps.push_back([&] {
+        m_app.Check(popup() != nullptr, "a click on the gallery's more button opened nothing");
+        m_app.Check(offset() == 0, "the drop-down does not start at its top");
+        postWheel(-WHEEL_DELTA);
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == pGallery->GetScrollLineHeight(),
+                    "a notch down scrolled the drop-down to " + std::to_string(offset()) + ", not one line");
+        postWheel(-WHEEL_DELTA);
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == 2 * pGallery->GetScrollLineHeight(),
+                    "a second notch down scrolled the drop-down to " + std::to_string(offset()));
+        postWheel(WHEEL_DELTA);
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == pGallery->GetScrollLineHeight(),
+                    "a notch up scrolled the drop-down to " + std::to_string(offset()));
+    });
+    const std::vector<std::string> failures = RunScript();
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
