@@ -602,3 +602,117 @@ TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAnd
 }
 
 } // namespace
+
+#include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
+
+namespace {
+
+// The navigation pane options used as a person uses them, through the
+// dialog's own modal loop: "Navigation Pane Options..." chosen from the
+// chevron's menu opens the dialog; a double click on the second page's
+// item unchecks it, a click on "Move Up" moves it to the top, and a click
+// on OK hides that page and makes it the first.
+TEST_F(OutlookWndTest, TheOptionsChosenFromTheChevronsMenuReorderAndHidePagesByTheDialogsOwnLoop)
+{
+    Make(TRUE, 4, CRect(0, 0, 220, 500));
+    Wnd().SetShownButtonCount(1);
+    Wnd().RecalcLayout();
+    trovtest::MenuGlobalsScope menuGlobals;
+    trovtest::CScriptedApp app;
+    CZUDPOutlookBarToolBar& bar = Wnd().GetBottomToolBar();
+    auto postClick = [&](HWND hWnd, CPoint ptClient) {
+        CPoint ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        site.cursor = ptScreen;
+        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+    };
+    auto dialog = []() -> HWND {
+        HWND hFound = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                if (DYNAMIC_DOWNCAST(CZUDPOutlookOptionsDlg, CWnd::FromHandlePermanent(hWnd)) != nullptr &&
+                    ::IsWindowVisible(hWnd)) {
+                    *reinterpret_cast<HWND*>(lParam) = hWnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&hFound));
+        return hFound;
+    };
+    auto labels = [&] {
+        std::string text;
+        for (int i = 0; i < Wnd().GetTabCount(); ++i) {
+            CString label;
+            Wnd().GetTabLabelText(i, label);
+            text += std::string(" ") + (LPCTSTR)label + (Wnd().IsTabVisible(i) ? "" : "(hidden)");
+        }
+        return text;
+    };
+    auto clickControl = [&](int nID) {
+        HWND hItem = ::GetDlgItem(dialog(), nID);
+        RECT rect = {};
+        ::GetClientRect(hItem, &rect);
+        postClick(hItem, CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    };
+    const std::string before = labels();
+    std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            CZUDPOutlookCustomizeButton* pChevron = DYNAMIC_DOWNCAST(CZUDPOutlookCustomizeButton, bar.GetChevron());
+            app.Check(pChevron != nullptr, "the bottom toolbar has no chevron");
+            if (pChevron != nullptr)
+                postClick(bar.GetSafeHwnd(), pChevron->Rect().CenterPoint());
+        },
+        [&] {
+            CZUDPOutlookCustomizeButton* pChevron = DYNAMIC_DOWNCAST(CZUDPOutlookCustomizeButton, bar.GetChevron());
+            CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
+            app.Check(pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()), "a click on the chevron opened no menu");
+            if (pMenu == nullptr || !::IsWindow(pMenu->GetSafeHwnd()))
+                return;
+            CZUDPPopupMenuBar* pItems = pMenu->GetMenuBar();
+            for (int i = 0; i < pItems->GetCount(); ++i)
+                if (pItems->GetButtonAt(i)->commandId == ZUDP_OUTLOOK_OPTIONS)
+                    postClick(pItems->GetSafeHwnd(), pItems->GetButtonAt(i)->Rect().CenterPoint());
+            app.NextWhen("the options dialog", [&] { return dialog() != nullptr; });
+        },
+        // A double click on the second item.
+        [&] {
+            HWND hList = ::GetDlgItem(dialog(), int(CZUDPOutlookOptionsDlg::kListId));
+            RECT rect = {};
+            ::SendMessageA(hList, LB_GETITEMRECT, 1, LPARAM(&rect));
+            const CPoint pt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            postClick(hList, pt);
+            ::PostMessageA(hList, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            ::PostMessageA(hList, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+            app.NextWhen("the second item unchecked", [&] {
+                HWND hL = ::GetDlgItem(dialog(), int(CZUDPOutlookOptionsDlg::kListId));
+                auto* pList = DYNAMIC_DOWNCAST(CCheckListBox, CWnd::FromHandlePermanent(hL));
+                return pList != nullptr && pList->GetCheck(1) == BST_UNCHECKED;
+            });
+        },
+        [&] {
+            clickControl(int(CZUDPOutlookOptionsDlg::kMoveUpId));
+            app.NextWhen("the item moved up", [&] {
+                HWND hL = ::GetDlgItem(dialog(), int(CZUDPOutlookOptionsDlg::kListId));
+                return ::SendMessageA(hL, LB_GETCURSEL, 0, 0) == 0;
+            });
+        },
+        [&] {
+            clickControl(IDOK);
+            app.NextWhen("the dialog's end", [&] { return dialog() == nullptr; });
+        },
+        [&] {
+            app.Check(labels() == " Page 2(hidden) Page 1 Page 3 Page 4",
+                      "the pages read" + labels() + " after OK, and" + before + " before");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&site.Frame(), steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+} // namespace
