@@ -656,4 +656,46 @@ TEST_F(GalleryInputTest, TheWheelScrollsTheGallerysDropDown)
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// A tab whose collapsed panels are wider than the ribbon scrolls by its
+// scroll buttons: a click moves the panels 50 pixels, a held button moves
+// them again on each of the bar's timer steps until the end, and the left
+// button takes them back.
+TEST_F(GalleryInputTest, TheTabsScrollButtonsScrollAClickAndRepeatWhileHeld)
+{
+    CGalleryFrame& f = MakeFrame(12, 320);
+    CZUDPRibbonCategory* pHome = f.m_pHome;
+    const HWND hRibbon = f.m_wndRibbon.GetSafeHwnd();
+    auto offset = [pHome] { return pHome->GetScrollOffset(); };
+    m_steps.push_back([&] {
+        m_app.Check(!pHome->m_ScrollRight.m_rect.IsRectEmpty() && pHome->m_ScrollLeft.m_rect.IsRectEmpty(),
+                    "only the right scroll button shows at first");
+        PostClick(hRibbon, pHome->m_ScrollRight.m_rect.CenterPoint());
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == 50, "a click on the right scroll button scrolled to " + std::to_string(offset()));
+        m_app.Check(m_repeats.empty(), "the repeat timer runs on after the release");
+        PostPress(hRibbon, pHome->m_ScrollRight.m_rect.CenterPoint());
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == 100, "a press on the right scroll button scrolled to " + std::to_string(offset()));
+        const auto it = m_repeats.find(hRibbon);
+        m_app.Check(it != m_repeats.end(), "holding the right scroll button started no repeat timer");
+        if (it != m_repeats.end())
+            ::PostMessageA(hRibbon, WM_TIMER, it->second.nID, 0);
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == 150, "a timer step of the held scroll button scrolled to " + std::to_string(offset()));
+        PostRelease(hRibbon, pHome->m_ScrollRight.m_rect.CenterPoint());
+    });
+    m_steps.push_back([&] {
+        m_app.Check(m_repeats.empty(), "the repeat timer runs on after the release");
+        m_app.Check(!pHome->m_ScrollLeft.m_rect.IsRectEmpty(), "the left scroll button does not show once scrolled");
+        PostClick(hRibbon, pHome->m_ScrollLeft.m_rect.CenterPoint());
+    });
+    m_steps.push_back(
+        [&] { m_app.Check(offset() == 100, "a click on the left scroll button scrolled to " + std::to_string(offset())); });
+    const std::vector<std::string> failures = RunScript();
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
