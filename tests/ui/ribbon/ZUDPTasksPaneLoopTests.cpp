@@ -10,7 +10,9 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -285,6 +287,47 @@ TEST_F(TasksPaneLoopTest, EnterAndEscapeTypedInAWindowTaskReachItAsItsCommands)
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     edit.DestroyWindow();
+}
+
+// The Back and Forward buttons of the pane's own caption (its navigation
+// toolbar off) used with the mouse as the system delivers it: pages 1 and
+// 2 visited, Back goes to page 1 and Forward back to page 2.
+TEST_F(TasksPaneLoopTest, TheCaptionsBackAndForwardByTheMouse)
+{
+    ASSERT_TRUE(Make());
+    CZUDPTasksPane& pane = m_frame.m_wndTasks;
+    pane.EnableNavigationToolbar(FALSE);
+    pane.SetActivePage(1);
+    pane.SetActivePage(2);
+    pane.SendMessage(WM_NCPAINT);
+    trovtest::UserInput input(trovtest::UserInput::Delivery::Posted);
+    auto centre = [&](UINT nHit) {
+        CZUDPCaptionButton* pButton = pane.FindCaptionButton(nHit);
+        if (pButton == nullptr)
+            return CPoint(-1, -1);
+        CRect rectWindow;
+        pane.GetWindowRect(&rectWindow);
+        CRect rect = pButton->GetRect();
+        rect.OffsetRect(rectWindow.TopLeft());
+        return rect.CenterPoint();
+    };
+    auto click = [&](UINT nHit) {
+        const CPoint pt = centre(nHit);
+        m_app.Check(pt.x >= 0 && !pane.FindCaptionButton(nHit)->m_bHidden, "the caption shows no button " + std::to_string(nHit));
+        input.MoveTo(CPoint(pt.x - 1, pt.y), 0);
+        input.MoveTo(pt, 0);
+        input.Press(pt);
+        input.Release(pt);
+    };
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    steps.push_back([&] { click(ZUDP_TASKSPANE_HIT_BACK); });
+    steps.push_back([&] {
+        ExpectPage(1, "a click on the caption's Back");
+        click(ZUDP_TASKSPANE_HIT_FORWARD);
+    });
+    steps.push_back([&] { ExpectPage(2, "a click on the caption's Forward"); });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 } // namespace
