@@ -16,6 +16,7 @@
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
@@ -602,6 +603,23 @@ TEST_F(OutlookPageTest, AnIconDrawnOnTheTransparentColourShowsNoneOfIt)
         EXPECT_EQ(0, canvas.CountColor(rectImage, RGB(255, 140, 255), 8)) << "alpha " << bAlpha << ": nothing added";
         EXPECT_GT(canvas.CountOther(rectImage, RGB(0, 140, 0)), 0) << "alpha " << bAlpha << ": the icon shows";
     }
+}
+
+// A page in an Outlook bar of a frame hears new system colours through its
+// frame, as the system sends them to the top-level windows: the colour set
+// gives way to the button-shadow colour again.
+TEST(OutlookPageBroadcastTest, NewSystemColoursGiveThePageTheShadowBackgroundAgain)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPOutlookBarPane page; // outlives the site, whose frame takes the page's window with it
+    trovtest::OutlookBarSite site;
+    ASSERT_TRUE(site.Make(FALSE, 0));
+    ASSERT_TRUE(page.CreatePage(&site.Bar(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, kPageId, 0));
+    ASSERT_GE(site.Wnd().AppendTab(&page, "Mail", -1, TRUE), 0);
+    page.SetBackColor(RGB(1, 120, 7));
+    ASSERT_TRUE(trovtest::BroadcastSysColorChange());
+    trovtest::PumpPending();
+    EXPECT_EQ(g_uiEnvironment.m_colorButtonShadow, page.GetBackColor());
 }
 
 // --- docking into an Outlook bar -------------------------------------------------
