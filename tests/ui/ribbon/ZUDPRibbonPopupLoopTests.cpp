@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,37 @@ TEST_F(RibbonPopupLoopTest, ACollapsedPanelsPopupOpenedByKeyTipsTakesTheKeyTipsO
         ExpectCommands({ID_SAVE}, "S in the popup");
         m_app.Check(popup() == nullptr, "the popup stays open after Save ran");
         m_app.Check(ribbon.GetKeyTipLevel() < 0, "the key tips stay after Save ran");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// Ctrl+F1 typed in the frame, as the loop takes it: the ribbon shows only
+// its tabs, and shows its panels again at the second Ctrl+F1.
+TEST_F(RibbonPopupLoopTest, CtrlF1TypedInTheFrameMinimizesAndRestoresTheRibbon)
+{
+    ASSERT_TRUE(Make());
+    CZUDPRibbonBar& ribbon = m_frame.m_wndRibbon;
+    std::unique_ptr<trovtest::HeldKey> pCtrl;
+    auto ctrlF1 = [&] {
+        pCtrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        trovtest::PostKeyDown(hFocus, VK_F1);
+        trovtest::PostKeyUp(hFocus, VK_F1);
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] {
+        m_app.Check(!ribbon.IsMinimizedMode(), "the ribbon starts minimized");
+        ctrlF1();
+    });
+    s.push_back([&] {
+        pCtrl.reset();
+        m_app.Check(ribbon.IsMinimizedMode(), "Ctrl+F1 did not minimize the ribbon");
+        ctrlF1();
+    });
+    s.push_back([&] {
+        pCtrl.reset();
+        m_app.Check(!ribbon.IsMinimizedMode(), "the second Ctrl+F1 did not restore the ribbon");
     });
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
