@@ -528,4 +528,53 @@ TEST_F(RibbonPopupLoopTest, CtrlF1TypedInTheFrameMinimizesAndRestoresTheRibbon)
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// Text typed into Find's box and then Escape: the box and the element take
+// back the text they had when the box got the focus, and the frame takes
+// the focus.
+TEST_F(RibbonPopupLoopTest, EscapeInAnEditsBoxPutsBackItsTextAndLeavesTheBox)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    f.m_pFind->SetEditText("old");
+    auto boxText = [&] {
+        CString text;
+        if (CWnd* pEdit = f.m_pFind->GetEditCtrl())
+            pEdit->GetWindowText(text);
+        return std::string((LPCTSTR)text);
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] {
+        CWnd* pEdit = f.m_pFind->GetEditCtrl();
+        m_app.Check(pEdit != nullptr, "Find has no box");
+        if (pEdit == nullptr)
+            return;
+        CRect rect;
+        pEdit->GetClientRect(&rect);
+        PostClick(pEdit->GetSafeHwnd(), rect.CenterPoint());
+    });
+    s.push_back([&] {
+        CWnd* pEdit = f.m_pFind->GetEditCtrl();
+        m_app.Check(pEdit != nullptr && ::GetFocus() == pEdit->GetSafeHwnd(), "a click on Find gave its box no focus");
+        if (pEdit == nullptr)
+            return;
+        trovtest::PostKeyDown(pEdit->GetSafeHwnd(), VK_END);
+        trovtest::PostKeyUp(pEdit->GetSafeHwnd(), VK_END);
+        trovtest::PostTyping(pEdit->GetSafeHwnd(), "er");
+    });
+    s.push_back([&] {
+        m_app.Check(boxText() == "older" && std::string((LPCTSTR)f.m_pFind->GetEditText()) == "older",
+                    "typing in Find gave \"" + boxText() + "\"");
+        trovtest::PostKeyDown(::GetFocus(), VK_ESCAPE);
+        trovtest::PostKeyUp(::GetFocus(), VK_ESCAPE);
+    });
+    s.push_back([&] {
+        m_app.Check(boxText() == "old", "Escape left \"" + boxText() + "\" in Find's box");
+        m_app.Check(std::string((LPCTSTR)f.m_pFind->GetEditText()) == "old",
+                    "Escape left Find holding \"" + std::string((LPCTSTR)f.m_pFind->GetEditText()) + "\"");
+        m_app.Check(::GetFocus() == f.GetSafeHwnd(), "Escape did not give the focus to the frame");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
