@@ -577,4 +577,38 @@ TEST_F(RibbonPopupLoopTest, EscapeInAnEditsBoxPutsBackItsTextAndLeavesTheBox)
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// Paste's items opened with the mouse and used from the keyboard: Down
+// highlights the first item and Enter runs it; opened again, the letter of
+// an item's mnemonic runs that item.
+TEST_F(RibbonPopupLoopTest, ADropDownsItemsByTheKeyboard)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    f.m_pPaste->GetSubItem(0)->SetText("Paste &special");
+    auto postKey = [&](UINT nKey) {
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        trovtest::PostKeyDown(hFocus, nKey);
+        trovtest::PostKeyUp(hFocus, nKey);
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        s.push_back([&] { PostClick(Ribbon(), f.m_pPaste->m_rectMenu.CenterPoint()); });
+        s.push_back([&, nRound] {
+            m_app.Check(PopupOf(f.m_pPaste) != nullptr, "a click on Paste's arrow opened nothing");
+            if (nRound == 0) {
+                postKey(VK_DOWN);
+                postKey(VK_RETURN);
+            } else {
+                postKey('S');
+            }
+        });
+        s.push_back([&, nRound] {
+            ExpectCommands({ID_PASTE_SPECIAL}, nRound == 0 ? "Down and Enter in Paste's items" : "S in Paste's items");
+            m_app.Check(PopupOf(f.m_pPaste) == nullptr, "Paste's items stay open after Paste special ran");
+        });
+    }
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
