@@ -601,6 +601,62 @@ TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAnd
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// The page buttons and the splitter of the navigation look used with the
+// mouse through the application's loop: a click on the third page's button
+// activates that page; the splitter pressed and dragged up by two button
+// heights stacks two more buttons.
+TEST_F(OutlookWndTest, PageButtonsAndTheSplitterByTheMouse)
+{
+    Make(TRUE, 4, CRect(0, 0, 220, 500));
+    Wnd().SetShownButtonCount(4);
+    Wnd().RecalcLayout();
+    trovtest::MenuGlobalsScope menuGlobals;
+    trovtest::CScriptedApp app;
+    auto post = [&](UINT message, WPARAM wKeys, CPoint ptClient) {
+        CPoint ptScreen = ptClient;
+        Wnd().ClientToScreen(&ptScreen);
+        site.cursor = ptScreen;
+        ::PostMessageA(Wnd().GetSafeHwnd(), message, wKeys, MAKELPARAM(ptClient.x, ptClient.y));
+    };
+    CPoint ptSplitter;
+    std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            const CPoint pt = site.TabRect(2).CenterPoint();
+            post(WM_MOUSEMOVE, 0, CPoint(pt.x - 2, pt.y));
+            post(WM_MOUSEMOVE, 0, pt);
+            post(WM_LBUTTONDOWN, MK_LBUTTON, pt);
+            post(WM_LBUTTONUP, 0, pt);
+        },
+        [&] {
+            app.Check(Wnd().GetActiveTabIndex() == 2,
+                      "a click on Page 3's button made page " + std::to_string(Wnd().GetActiveTabIndex()) + " active");
+            Wnd().SetShownButtonCount(1);
+            Wnd().RecalcLayout();
+            ptSplitter = Wnd().GetSplitterRect().CenterPoint();
+            post(WM_MOUSEMOVE, 0, ptSplitter);
+            post(WM_LBUTTONDOWN, MK_LBUTTON, ptSplitter);
+        },
+        [&] {
+            app.Check(Wnd().IsSplitterTracking(), "a press on the splitter does not drag it");
+            post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(ptSplitter.x, Wnd().GetSplitterRect().top - 2 * t));
+        },
+        [&] {
+            // The window moved the cursor onto the new splitter; the
+            // release comes there.
+            post(WM_LBUTTONUP, 0, Wnd().GetSplitterRect().CenterPoint());
+        },
+        [&] {
+            app.Check(Wnd().GetShownButtonCount() == 3, "a drag up by two buttons left " +
+                                                            std::to_string(Wnd().GetShownButtonCount()) +
+                                                            " stacked, not 3");
+            app.Check(!Wnd().IsSplitterTracking() && ::GetCapture() != Wnd().GetSafeHwnd(),
+                      "the splitter is still dragged after the release");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&site.Frame(), steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
 
 #include "ui/ribbon/ZUDPOutlookOptionsDlg.h"
