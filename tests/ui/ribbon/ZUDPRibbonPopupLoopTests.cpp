@@ -43,9 +43,21 @@ constexpr UINT ID_FIND = 0x8D07;
 constexpr UINT ID_OPTIONS = 0x8D08;
 constexpr UINT ID_SAVE = 0x8D09;
 
+// A ribbon whose program notes the elements it is asked a context menu for
+// (null: the bar itself).
+class CMenuNotingRibbon : public CZUDPRibbonBar {
+public:
+    std::vector<CZUDPBaseRibbonElement*> m_menusAskedFor;
+    BOOL ShowElementContextMenu(CWnd*, CPoint, CZUDPBaseRibbonElement* pHit) override
+    {
+        m_menusAskedFor.push_back(pHit);
+        return FALSE;
+    }
+};
+
 class CPopupFrame : public CZUDPFrameWnd {
 public:
-    CZUDPRibbonBar m_wndRibbon;
+    CMenuNotingRibbon m_wndRibbon;
     CZUDPRibbonButton* m_pPaste = nullptr;
     CZUDPRibbonUndoButton* m_pUndo = nullptr;
     CZUDPRibbonColorButton* m_pColour = nullptr;
@@ -607,6 +619,59 @@ TEST_F(RibbonPopupLoopTest, ADropDownsItemsByTheKeyboard)
             m_app.Check(PopupOf(f.m_pPaste) == nullptr, "Paste's items stay open after Paste special ran");
         });
     }
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// The right mouse button let go over a ribbon button, in an edit's box and
+// over an item of a drop-down: the system's WM_CONTEXTMENU of each reaches
+// the ribbon's program, asked for the element there.
+TEST_F(RibbonPopupLoopTest, ARightClickAsksTheRibbonForTheContextMenuOfTheElementThere)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    CMenuNotingRibbon& ribbon = f.m_wndRibbon;
+    auto postRightClick = [&](HWND hWnd, CPoint ptClient) {
+        PostMove(hWnd, ptClient);
+        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
+        ::PostMessageA(hWnd, WM_RBUTTONDOWN, MK_RBUTTON, lParam);
+        ::PostMessageA(hWnd, WM_RBUTTONUP, 0, lParam);
+    };
+    auto expectAsked = [&](CZUDPBaseRibbonElement* pElement, const std::string& what) {
+        const std::vector<CZUDPBaseRibbonElement*> asked = ribbon.m_menusAskedFor;
+        ribbon.m_menusAskedFor.clear();
+        m_app.Check(asked.size() == 1 && asked[0] == pElement,
+                    what + " asked for " + std::to_string(asked.size()) + " context menus, not one for its element");
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] { postRightClick(Ribbon(), f.m_pUndo->m_rect.CenterPoint()); });
+    s.push_back([&] {
+        expectAsked(f.m_pUndo, "a right click on Undo");
+        CWnd* pEdit = f.m_pFind->GetEditCtrl();
+        m_app.Check(pEdit != nullptr, "Find has no box");
+        if (pEdit == nullptr)
+            return;
+        CRect rect;
+        pEdit->GetClientRect(&rect);
+        postRightClick(pEdit->GetSafeHwnd(), rect.CenterPoint());
+    });
+    s.push_back([&] {
+        expectAsked(f.m_pFind, "a right click in Find's box");
+        PostClick(Ribbon(), f.m_pPaste->m_rectMenu.CenterPoint());
+    });
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = PopupOf(f.m_pPaste);
+        CZUDPBaseRibbonElement* pSpecial = ItemOf(pPopup, ID_PASTE_SPECIAL);
+        m_app.Check(pSpecial != nullptr, "Paste's items did not open");
+        if (pSpecial != nullptr)
+            postRightClick(pPopup->GetPanelMenuBar().GetSafeHwnd(), pSpecial->m_rect.CenterPoint());
+    });
+    s.push_back([&] {
+        expectAsked(ItemOf(PopupOf(f.m_pPaste), ID_PASTE_SPECIAL), "a right click on Paste special");
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        trovtest::PostKeyDown(hFocus, VK_ESCAPE);
+        trovtest::PostKeyUp(hFocus, VK_ESCAPE);
+    });
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
