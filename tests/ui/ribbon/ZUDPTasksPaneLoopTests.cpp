@@ -330,4 +330,46 @@ TEST_F(TasksPaneLoopTest, TheCaptionsBackAndForwardByTheMouse)
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// The pane's timers run in the application's loop: a click on the group's
+// caption with the animation on folds the group step by step until it is
+// collapsed; in a pane too low for its tasks, the mouse resting on the
+// down scroll button scrolls it until the end.
+TEST_F(TasksPaneLoopTest, TheCollapseAnimationAndTheScrollButtonsRunOnTheirTimers)
+{
+    ASSERT_TRUE(Make());
+    CZUDPTasksPane& pane = m_frame.m_wndTasks;
+    pane.EnableNavigationToolbar(FALSE);
+    for (int i = 0; i < 30; ++i)
+        pane.AddTask(0, "More", -1, ID_OPEN);
+    pane.RecalcLayout();
+    pane.EnableAnimation(TRUE);
+    int nStepsSeen = 0;
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    steps.push_back([&] {
+        m_app.Check(pane.GetScrollDownRect().IsRectEmpty() == FALSE, "the low pane shows no down scroll button");
+        PostClick(pane.GetSafeHwnd(), pane.GetScrollDownRect().CenterPoint());
+    });
+    steps.push_back([&] {
+        m_app.NextWhen("the down scroll button scrolling to the end",
+                       [&] { return pane.GetScrollPosition() > 0 && pane.GetScrollDownRect().IsRectEmpty(); });
+    });
+    steps.push_back([&] {
+        // Back to the top, where the caption is.
+        pane.SendMessage(WM_VSCROLL, SB_TOP);
+        m_cursor = CPoint(-1000, -1000);
+        PostClick(pane.GetSafeHwnd(), pane.GetGroup(0)->m_rectCaption.CenterPoint());
+    });
+    steps.push_back([&] {
+        m_app.Check(pane.GetGroup(0)->m_bIsCollapsed, "a click on the group's caption did not collapse it");
+        m_app.NextWhen("the collapse animation to its end", [&] {
+            if (pane.GetAnimatedGroup() != nullptr)
+                ++nStepsSeen;
+            return pane.GetAnimatedGroup() == nullptr;
+        });
+    });
+    steps.push_back([&] { m_app.Check(nStepsSeen > 0, "the group collapsed at once, not animated"); });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
