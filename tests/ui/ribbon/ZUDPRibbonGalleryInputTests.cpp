@@ -656,6 +656,46 @@ TEST_F(GalleryInputTest, TheWheelScrollsTheGallerysDropDown)
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// The gallery's drop-down scrolled by its scroll bar's down arrow, clicked
+// with the mouse: the scroll bar tells the drop-down, whose items move one
+// line up.
+TEST_F(GalleryInputTest, TheScrollBarsArrowScrollsTheGallerysDropDown)
+{
+    CGalleryFrame& f = MakeFrame(0, 800);
+    CZUDPRibbonPaletteButton* pGallery = f.m_pGallery;
+    auto popup = [&]() -> CZUDPRibbonPanelMenu* { return OpenPopupOf(*pGallery->FindIcon(Icon::kMenu)); };
+    auto offset = [&]() {
+        CZUDPRibbonPanelMenu* pPopup = popup();
+        return pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel->m_nGalleryOffset : -1;
+    };
+    m_steps.push_back([&] { ClickIcon(pGallery, Icon::kMenu); });
+    m_steps.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = popup();
+        m_app.Check(pPopup != nullptr, "a click on the gallery's more button opened nothing");
+        const HWND hScroll = pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel->m_hwndGalleryScrollBar : nullptr;
+        m_app.Check(::IsWindowVisible(hScroll) != FALSE, "the drop-down shows no scroll bar");
+        if (!::IsWindowVisible(hScroll))
+            return;
+        // The down arrow at the bottom of the bar, as high as it is wide.
+        CRect rect;
+        ::GetClientRect(hScroll, &rect);
+        const CPoint pt(rect.CenterPoint().x, rect.bottom - rect.Width() / 2);
+        CPoint ptScreen = pt;
+        ::ClientToScreen(hScroll, &ptScreen);
+        m_cursor = ptScreen;
+        const LPARAM lParam = MAKELPARAM(pt.x, pt.y);
+        ::PostMessageA(hScroll, WM_MOUSEMOVE, 0, lParam);
+        ::PostMessageA(hScroll, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::PostMessageA(hScroll, WM_LBUTTONUP, 0, lParam);
+    });
+    m_steps.push_back([&] {
+        m_app.Check(offset() == pGallery->GetScrollLineHeight(),
+                    "a click on the down arrow scrolled the drop-down to " + std::to_string(offset()) + ", not one line");
+    });
+    const std::vector<std::string> failures = RunScript();
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 // A tab whose collapsed panels are wider than the ribbon scrolls by its
 // scroll buttons: a click moves the panels 50 pixels, a held button moves
 // them again on each of the bar's timer steps until the end, and the left
