@@ -676,4 +676,38 @@ TEST_F(RibbonPopupLoopTest, ARightClickAsksTheRibbonForTheContextMenuOfTheElemen
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
+// The colour gallery's Automatic button clicked in its drop-down: the
+// command runs with the automatic colour chosen, on both buttons of the
+// command.
+TEST_F(RibbonPopupLoopTest, AutomaticChosenInTheColourDropDownRunsTheCommandWithIt)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    f.m_pColour->EnableAutomaticButton("Automatic", RGB(0, 0, 0));
+    f.m_pColour->SelectColor(RGB(200, 0, 0));
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] { PostClick(Ribbon(), f.m_pColour->m_rectMenu.CenterPoint()); });
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = PopupOf(f.m_pColour);
+        m_app.Check(pPopup != nullptr, "a click on Colour's arrow opened no swatches");
+        CZUDPRibbonPanel* pPanel = pPopup != nullptr ? pPopup->GetPanelMenuBar().m_pPanel : nullptr;
+        for (int i = 0; pPanel != nullptr && i < pPanel->GetElementCount(); ++i) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPRibbonColorMenuButton, pPanel->GetElement(i));
+            if (pButton != nullptr && pButton->GetKind() == CZUDPRibbonColorMenuButton::kAutomatic) {
+                PostClick(pPopup->GetPanelMenuBar().GetSafeHwnd(), pButton->m_rect.CenterPoint());
+                return;
+            }
+        }
+        m_app.Check(false, "the colour drop-down shows no Automatic button");
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_COLOUR}, "a click on Automatic");
+        m_app.Check(f.m_pColour->GetColor() == COLORREF(-1), "Automatic did not choose the automatic colour");
+        m_app.Check(f.m_pColourTwin->GetColor() == COLORREF(-1), "the other button of the command did not take it");
+        m_app.Check(PopupOf(f.m_pColour) == nullptr, "the swatches stay open after Automatic");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 } // namespace
