@@ -12,6 +12,7 @@
 #include "framework/win/Wnd.h"
 #include "tests/common/WaitFor.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -151,5 +152,18 @@ private:
     std::function<bool()> m_nextReady;  // null: the next step waits for an idle pass
     std::vector<std::string> m_failures;
 };
+
+// The commands a test saw run, for its failure messages: " 0x8B01 0x8B02",
+// or " none".
+inline std::string ListedCommands(const std::vector<UINT>& commands)
+{
+    std::string text;
+    for (UINT nID : commands) {
+        char id[16];
+        std::snprintf(id, sizeof id, " 0x%X", nID);
+        text += id;
+    }
+    return text.empty() ? " none" : text;
+}
 
 } // namespace trovtest

@@ -93,17 +93,6 @@ HMENU MakeFrameMenu()
     return hMenu;
 }
 
-std::string Listed(const std::vector<UINT>& commands)
-{
-    std::string text;
-    for (UINT nID : commands) {
-        char id[16];
-        std::snprintf(id, sizeof id, " 0x%X", nID);
-        text += id;
-    }
-    return text.empty() ? " none" : text;
-}
-
 // A window of the program inside the frame that shows the same context
 // menu for itself: its commands go to it, and only its own handlers (it
 // runs On and disables Off) decide the items' states.
@@ -375,13 +364,13 @@ std::vector<trovtest::CScriptedApp::Step> WriteScript(TFrame& f, trovtest::CScri
     };
     auto expectRan = [&f, &app, usesBefore](const std::vector<UINT>& expected, const std::string& what) {
         const std::vector<UINT> ran = f.TakeCommands();
-        app.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+        app.Check(ran == expected, what + " (commands run:" + trovtest::ListedCommands(ran) + ")");
         const UINT ids[] = {ID_ON, ID_COMMAND_ONLY, ID_DEEP, ID_COLOR};
         for (size_t i = 0; i < usesBefore->size(); ++i) {
             UINT nExpected = (*usesBefore)[i];
             for (UINT nRan : expected)
                 nExpected += nRan == ids[i] ? 1 : 0;
-            app.Check(g_commandUsage.GetCount(ids[i]) == nExpected, what + ": the uses counted for " + Listed({ids[i]}) +
+            app.Check(g_commandUsage.GetCount(ids[i]) == nExpected, what + ": the uses counted for " + trovtest::ListedCommands({ids[i]}) +
                                                                       " are " +
                                                                       std::to_string(g_commandUsage.GetCount(ids[i])));
         }
@@ -583,7 +572,7 @@ std::vector<trovtest::CScriptedApp::Step> WriteScript(TFrame& f, trovtest::CScri
             ran.swap(f.m_wndView.m_commands);
             app.Check(ran == std::vector<UINT>{ID_ON},
                     "a click on On in the window's context menu runs it once in the window (commands run:" +
-                        Listed(ran) + ")");
+                        trovtest::ListedCommands(ran) + ")");
             takeUses();
             // Without the frame's automatic enabling, an item without a
             // handler stays enabled.

@@ -17,6 +17,7 @@
 // next step once an idle pass has run since the last one, and the steps
 // post the messages a person's mouse and keyboard produce.
 #include "framework/win/WinApp.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/WaitFor.h"
@@ -242,17 +243,6 @@ BEGIN_MESSAGE_MAP(CUpdatedRibbonFrame, CZUDPFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_PUBLISH, OnUpdatePublish)
 END_MESSAGE_MAP()
 
-std::string Listed(const std::vector<UINT>& commands)
-{
-    std::string text;
-    for (UINT nID : commands) {
-        char id[16];
-        std::snprintf(id, sizeof id, " 0x%X", nID);
-        text += id;
-    }
-    return text.empty() ? " none" : text;
-}
-
 // The script every loop runs, over the frame.
 void WriteScript(CUpdatedRibbonFrame& f)
 {
@@ -275,7 +265,7 @@ void WriteScript(CUpdatedRibbonFrame& f)
     // The commands since the step before are exactly these.
     auto expectCommands = [&f](const std::vector<UINT>& expected, const std::string& what) {
         const std::vector<UINT> ran = f.TakeCommands();
-        f.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+        f.Check(ran == expected, what + " (commands run:" + trovtest::ListedCommands(ran) + ")");
     };
     auto focusOnTheEdit = [&f] {
         return f.m_pFind->GetEditCtrl() != nullptr && ::GetFocus() == f.m_pFind->GetEditCtrl()->m_hWnd;

@@ -147,17 +147,6 @@ BEGIN_MESSAGE_MAP(CPopupFrame, CZUDPFrameWnd)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-std::string Listed(const std::vector<UINT>& commands)
-{
-    std::string text;
-    for (UINT n : commands) {
-        char id[16];
-        std::snprintf(id, sizeof id, " 0x%X", n);
-        text += id;
-    }
-    return text.empty() ? " none" : text;
-}
-
 class RibbonPopupLoopTest : public ::testing::Test {
 protected:
     void SetUp() override { trovtest::InitFrameworkForTests(); }
@@ -214,7 +203,7 @@ protected:
     void ExpectCommands(const std::vector<UINT>& expected, const std::string& what)
     {
         const std::vector<UINT> ran = m_frame.TakeCommands();
-        m_app.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+        m_app.Check(ran == expected, what + " (commands run:" + trovtest::ListedCommands(ran) + ")");
     }
 
     CPopupFrame m_frame;

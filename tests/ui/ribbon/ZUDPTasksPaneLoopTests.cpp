@@ -77,14 +77,6 @@ BEGIN_MESSAGE_MAP(CTasksFrame, CZUDPFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_ARCHIVE, OnUpdateArchive)
 END_MESSAGE_MAP()
 
-std::string Listed(const std::vector<UINT>& commands)
-{
-    std::string text;
-    for (UINT n : commands)
-        text += " " + std::to_string(n);
-    return text.empty() ? " none" : text;
-}
-
 class TasksPaneLoopTest : public ::testing::Test {
 protected:
     void SetUp() override { trovtest::InitFrameworkForTests(); }
@@ -149,7 +141,7 @@ protected:
     void ExpectCommands(const std::vector<UINT>& expected, const std::string& what)
     {
         const std::vector<UINT> ran = m_frame.TakeCommands();
-        m_app.Check(ran == expected, what + " (commands run:" + Listed(ran) + ")");
+        m_app.Check(ran == expected, what + " (commands run:" + trovtest::ListedCommands(ran) + ")");
     }
     void ExpectPage(int nPage, const std::string& what)
     {
