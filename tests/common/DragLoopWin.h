@@ -25,6 +25,18 @@ struct DragStep {
     BOOL escape = FALSE;  // Escape pressed at this step
 };
 
+// The drop target the system's drag loop finds under a screen point: the
+// one registered (RegisterDragDrop) for the window there or for its nearest
+// ancestor; null over windows that take no drops.
+inline IDropTarget* DropTargetUnder(POINT screenPoint)
+{
+    for (HWND hWnd = ::WindowFromPoint(screenPoint); hWnd != nullptr; hWnd = ::GetAncestor(hWnd, GA_PARENT)) {
+        if (HANDLE target = ::GetPropA(hWnd, "OleDropTargetInterface"))
+            return static_cast<IDropTarget*>(target);
+    }
+    return nullptr;
+}
+
 // What the steps gave the source: GiveFeedback's effects in order.
 struct DragRecord {
     std::vector<DWORD> feedbackEffects;

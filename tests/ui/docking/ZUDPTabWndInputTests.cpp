@@ -2,6 +2,8 @@
 // closing, renaming, tooltips, the keyboard, the scroll buttons, the tab
 // list, the resize bar, the shared scroll bar and drags from other
 // programs.
+#include "framework/win/Ole.h"
+#include "tests/common/DragLoopWin.h"
 #include "tests/ui/docking/TabWndTestSupport.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -546,6 +549,67 @@ TEST_F(TabInputTest, OrdinaryDragsShowTheTabUnderTheCursorAndNeverDrop)
     effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     EXPECT_EQ(S_OK, pTarget->Drop(nullptr, 0, pt, &effect));
     EXPECT_EQ(DWORD(DROPEFFECT_NONE), effect);
+}
+
+// Text dragged from another program with the left button, as the system's
+// drag loop runs it: the target is the one the system finds for the window
+// under the pointer. Passing over a tab shows that tab; the drop is refused
+// and leaves the tab shown.
+TEST_F(TabInputTest, AnotherProgramsDragShowsTheTabUnderThePointerAndNeverDrops)
+{
+    ASSERT_TRUE(AfxOleInit());
+    Create(CZUDPTabWnd::TabStyle3D);
+    AddTabs({"One", "Two", "Three"});
+    m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ASSERT_EQ(0, m_tabs->GetActiveTabIndex());
+
+    const CPoint overFirst = ScreenPoint(TabCentre(0));
+    const CPoint overThird = ScreenPoint(TabCentre(2));
+    IDropTarget* pTarget = trovtest::DropTargetUnder(overThird);
+    ASSERT_NE(nullptr, pTarget) << "the tab strip takes no drops";
+    EXPECT_EQ(pTarget, trovtest::DropTargetUnder(ScreenPoint(CPoint(Strip().right - 2, Strip().CenterPoint().y))))
+        << "the whole strip is one target";
+
+    COleDataSource text;
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 6);
+    std::memcpy(::GlobalLock(hText), "notes", 6);
+    ::GlobalUnlock(hText);
+    text.CacheGlobalData(CF_TEXT, hText);
+
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_LBUTTON ? SHORT(0x8000) : SHORT(0); });
+    trovtest::DragRecord record;
+    int activeDuringDrag = -1;
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> loop(
+        g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            const HRESULT hr = trovtest::RunDragSteps(
+                pData, pSource, ok, pEffect,
+                {{trovtest::DropTargetUnder(overFirst), overFirst, MK_LBUTTON},
+                 {trovtest::DropTargetUnder(overThird), overThird, MK_LBUTTON},
+                 {trovtest::DropTargetUnder(overThird), overThird, MK_LBUTTON}},
+                &record);
+            activeDuringDrag = m_tabs->GetActiveTabIndex();
+            return hr;
+        });
+    const CRect noWait(0, 0, 0, 0);
+    EXPECT_EQ(DROPEFFECT(DROPEFFECT_NONE), text.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &noWait));
+    EXPECT_EQ((std::vector<DWORD>{DROPEFFECT_NONE, DROPEFFECT_NONE, DROPEFFECT_NONE}), record.feedbackEffects)
+        << "the tabs never offer to take the text";
+    EXPECT_EQ(2, activeDuringDrag) << "resting over the third tab shows it";
+    EXPECT_TRUE(Pane(2).IsWindowVisible());
+    EXPECT_FALSE(Pane(0).IsWindowVisible());
+
+    // Released over the first tab: nothing is dropped, the first tab shows.
+    record = {};
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> drop(
+        g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect,
+                                          {{trovtest::DropTargetUnder(overThird), overThird, MK_LBUTTON},
+                                           {trovtest::DropTargetUnder(overFirst), overFirst, 0}},
+                                          &record);
+        });
+    EXPECT_EQ(DROPEFFECT(DROPEFFECT_NONE), text.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &noWait));
+    EXPECT_EQ(0, m_tabs->GetActiveTabIndex());
 }
 
 TEST_F(TabInputTest, ActivatingTheMDIChildOfATabNamesTheTabsWindow)
