@@ -7,10 +7,13 @@
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "framework/win/Ole.h"
+#include "tests/common/DragLoopWin.h"
+#include "tests/common/MessagePumpWin.h"
 #include "ui/docking/ZUDPTabWnd.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -335,6 +338,72 @@ TEST_F(TabbedToolbarTest, AFloatingBarFitsItsFrameAndKeepsItWhileItsEdgesAreDrag
         pMiniFrame->SendMessage(WM_SIZING, side, reinterpret_cast<LPARAM>(static_cast<RECT*>(&sizing)));
         EXPECT_EQ(before, sizing);
     }
+}
+
+// Customizing, the user drags a button off a toolbar, rests on a tab of the
+// tabbed toolbar and lets go on the toolbar that tab brings up: the press
+// reaches the toolbar through the loop, and each step's target is the one
+// the system's drag loop finds under the pointer.
+TEST_F(TabbedToolbarTest, AButtonDraggedOntoATabGoesToTheToolbarItBringsUp)
+{
+    ASSERT_TRUE(AfxOleInit());
+    ASSERT_TRUE(CreateAndDock());
+    CSizedToolBar& first = NewToolbar(160, "First");
+    CSizedToolBar& second = NewToolbar(160, "Second");
+    CSizedToolBar& source = NewToolbar(160, "Source");
+    const UINT ids[] = {901, 902, 903};
+    CSizedToolBar* bars[] = {&first, &second, &source};
+    for (int i = 0; i < 3; ++i) {
+        CZUDPToolbarButton* pButton = new CZUDPToolbarButton(ids[i], -1, "Button");
+        pButton->locked = FALSE;
+        bars[i]->InsertButton(pButton);
+    }
+    ASSERT_TRUE(m_bar.AddTab(&first));
+    ASSERT_TRUE(m_bar.AddTab(&second, TRUE, FALSE));
+    m_dock.Frame().DockBarAtSite(&source, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
+    m_dock.Frame().RecalcLayout();
+    for (CSizedToolBar* pBar : bars)
+        pBar->PositionButtons();
+    m_dock.Frame().SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CZUDPTabWnd& tabs = *m_bar.GetTabWnd();
+    ASSERT_EQ(0, tabs.GetActiveTabIndex());
+    ASSERT_TRUE(source.IsWindowVisible());
+
+    CRect rectTab;
+    tabs.GetTabRectAt(1, rectTab);
+    CPoint overTab = rectTab.CenterPoint();
+    tabs.ClientToScreen(&overTab);
+    // The shown toolbar's place, where the second one comes up.
+    const CRect rectFirst = WindowRect(first);
+    const CPoint overToolbar(rectFirst.left + 20, rectFirst.CenterPoint().y);
+    const CPoint pressAt = source.GetButtonAt(0)->rect.CenterPoint();
+
+    ScopedValue<BOOL> customizing(g_customizeMode);
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState,
+                                [](int key) -> SHORT { return key == VK_LBUTTON ? SHORT(0x8000) : SHORT(0); });
+    ScopedSeam<BOOL(HWND, const RECT*)> wait(g_frameworkSeams.dragStartLoop, [](HWND, const RECT*) { return TRUE; });
+    bool dragged = false;
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> loop(
+        g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            dragged = true;
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect,
+                                          {{nullptr, overTab, MK_LBUTTON, FALSE, TRUE},
+                                           {nullptr, overTab, MK_LBUTTON, FALSE, TRUE},
+                                           {nullptr, overToolbar, MK_LBUTTON, FALSE, TRUE},
+                                           {nullptr, overToolbar, 0, FALSE, TRUE}});
+        });
+    ASSERT_TRUE(source.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressAt.x, pressAt.y)));
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return dragged; }));
+    CZUDPToolBar::SetCustomizeMode(FALSE);
+
+    EXPECT_EQ(1, tabs.GetActiveTabIndex()) << "resting on the second tab brings up its toolbar";
+    std::vector<UINT> onSecond;
+    for (int i = 0; i < second.GetCount(); ++i)
+        onSecond.push_back(second.GetCommandAt(i));
+    EXPECT_NE(onSecond.end(), std::find(onSecond.begin(), onSecond.end(), 903u)) << "dropped on the second toolbar";
+    for (int i = 0; i < first.GetCount(); ++i)
+        EXPECT_NE(903u, first.GetCommandAt(i)) << "the first toolbar is gone from under the pointer";
 }
 
 } // namespace
