@@ -11,6 +11,8 @@
 #include "framework/File.h"
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -353,6 +355,70 @@ TEST_F(PaneTabbing, TabsFloatOutAndTheLastOneTakesThePlaceBack)
     EXPECT_FALSE(::IsWindowVisible(hTabbed));
     TabbingPump();
     EXPECT_FALSE(::IsWindow(hTabbed)) << "the emptied tabbed pane closes";
+}
+
+// The user's mouse on the active tab of a docked tabbed pane, through the
+// loop: a double click floats its pane, and so does dragging it off the
+// strip, but not within the system drag distance.
+TEST_F(PaneTabbing, TheUsersDoubleClickOrDragOffTheStripFloatsTheTab)
+{
+    struct Case {
+        const char* name;
+        bool doubleClick;
+    } cases[] = {{"a double click", true}, {"a drag off the strip", false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Fresh();
+        site->frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+        CZUDPDockingControlBar* b = site->Pane("Log", 102);
+        CZUDPDockingControlBar* c = site->Pane("Output", 103);
+        ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabbedBar* pTabbed = HolderOf(a);
+        ASSERT_NE(nullptr, pTabbed);
+        ASSERT_EQ(c, c->DockIntoTabs(pTabbed, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+        site->frame.RecalcLayout();
+        trovtest::PumpPending();
+        ASSERT_EQ(2, pTabs->GetActiveTabIndex());
+        CRect rectTab, rectStrip;
+        ASSERT_TRUE(pTabs->GetTabRectAt(2, rectTab));
+        pTabs->GetTabStripRect(rectStrip);
+        const HWND hTabs = pTabs->GetSafeHwnd();
+        auto mouse = [&](UINT message, WPARAM keys, CPoint client) {
+            CPoint screen = client;
+            ::ClientToScreen(hTabs, &screen);
+            cursor = screen;
+            trovtest::PostMouse(message, keys, hTabs, client);
+            trovtest::PumpPending();
+        };
+        const CPoint ptTab = rectTab.CenterPoint();
+        CPoint ptTabScreen = ptTab;
+        ::ClientToScreen(hTabs, &ptTabScreen);
+        ASSERT_EQ(hTabs, ::WindowFromPoint(ptTabScreen)) << "the tab is where the mouse goes";
+        if (test.doubleClick) {
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON, ptTab);
+            mouse(WM_LBUTTONUP, 0, ptTab);
+            mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, ptTab);
+            mouse(WM_LBUTTONUP, 0, ptTab);
+        } else {
+            mouse(WM_LBUTTONDOWN, MK_LBUTTON, ptTab);
+            const CPoint ptNear(ptTab.x, rectStrip.top - 1);
+            if (ptTab.y - ptNear.y < ::GetSystemMetrics(SM_CYDRAG)) {
+                mouse(WM_MOUSEMOVE, MK_LBUTTON, ptNear);
+                EXPECT_TRUE(c->IsTabbed()) << "within the drag distance";
+            }
+            mouse(WM_MOUSEMOVE, MK_LBUTTON, CPoint(ptTab.x, rectStrip.top - 40));
+        }
+        EXPECT_FALSE(c->IsTabbed());
+        EXPECT_NE(nullptr, c->GetParentMiniFrame(TRUE));
+        EXPECT_EQ(2, pTabbed->GetTabCount());
+        EXPECT_FALSE(pTabs->IsMovingTab());
+        if (CZUDPMiniFrameWnd* pFrame = c->GetParentMiniFrame(TRUE))
+            pFrame->SendMessage(WM_CANCELMODE);
+        ::ReleaseCapture();
+        trovtest::PumpPending();
+    }
 }
 
 TEST_F(PaneTabbing, TheSingleTabOfATabbedPaneStays)
