@@ -9,6 +9,7 @@
 #include "framework/win/HandleMap.h"
 #include "tests/common/CrashNetWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,58 @@ TEST_F(TabGroupsTest, ADropOnTheRightEdgeMakesAVerticalGroup)
                 child->MDIDestroy();
         ASSERT_EQ(0, Groups());
     }
+}
+
+// The user drags the active tab out of its strip onto the right edge of
+// its group and lets go there: the mouse goes through the loop to the
+// group's tab window, which hands the move to the client area, and the
+// tab starts a vertical group with the right half.
+TEST_F(TabGroupsTest, TheUsersDragOfATabOntoTheRightEdgeMakesAVerticalGroup)
+{
+    frame.EnableMDITabGroups(TRUE);
+    frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::vector<CRect> outlines;
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> drag(
+        g_dockingSeams.drawDragRect, [&](const RECT* pNew, SIZE, const RECT*, SIZE) {
+            outlines.push_back(pNew != nullptr ? CRect(pNew) : CRect());
+        });
+    ASSERT_NE(nullptr, Add("first"));
+    ASSERT_NE(nullptr, Add("second"));
+    trovtest::PumpPending();
+    CZUDPTabWnd* pGroup = Group(0);
+    ASSERT_NE(nullptr, pGroup);
+    CWnd* pMoved = pGroup->GetActiveTabWindow();
+    const int iMoved = pGroup->GetActiveTabIndex();
+    CRect rectTab, rectClient, rectWindow;
+    ASSERT_TRUE(pGroup->GetTabRectAt(iMoved, rectTab));
+    pGroup->GetClientRect(&rectClient);
+    pGroup->GetWindowRect(&rectWindow);
+    const HWND hGroup = pGroup->GetSafeHwnd();
+    CPoint ptTab = rectTab.CenterPoint();
+    ::ClientToScreen(hGroup, &ptTab);
+    ASSERT_EQ(hGroup, ::WindowFromPoint(ptTab)) << "the tab is where the mouse goes";
+
+    const CPoint ptDrop(rectClient.right - 10, rectClient.bottom - rectClient.Height() / 3);
+    auto mouse = [&](UINT message, WPARAM keys, CPoint client) {
+        trovtest::PostMouse(message, keys, hGroup, client);
+        trovtest::PumpPending();
+    };
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, rectTab.CenterPoint());
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, CPoint(rectTab.CenterPoint().x, rectClient.CenterPoint().y));
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, ptDrop);
+    CRect rectHalf = rectWindow;
+    rectHalf.left += rectWindow.Width() / 2;
+    EXPECT_NE(outlines.end(), std::find(outlines.begin(), outlines.end(), rectHalf)) << "the right half is outlined";
+    mouse(WM_LBUTTONUP, 0, ptDrop);
+
+    ASSERT_EQ(2, Groups());
+    EXPECT_EQ(CZUDPMainClientAreaWnd::GroupsVertical, Area().GetOrientation());
+    EXPECT_EQ(pMoved, Group(1)->GetTabWindow(0));
+    EXPECT_EQ(1, Group(0)->GetTabCount());
+    EXPECT_EQ(pMoved->m_hWnd, Active());
+    ASSERT_FALSE(outlines.empty());
+    EXPECT_TRUE(outlines.back().IsRectEmpty()) << "the outline is erased on the drop";
+    EXPECT_EQ(nullptr, ::GetCapture());
 }
 
 // A group that goes gives its space to the next group when it is the
