@@ -880,4 +880,45 @@ TEST(MdiTabContextMenuTest, RightClickActivatesTheTabFirst)
     frame.DestroyWindow();
 }
 
+// The user's right click on an MDI tab, through the loop: the button's
+// release makes the system's context-menu message, which reaches the frame
+// with the tab's child already active; a right click beside the tabs asks
+// for no tab menu.
+TEST(MdiTabContextMenuTest, TheUsersRightClickOnATabAsksForItsMenu)
+{
+    trovtest::InitFrameworkForTests();
+    CMenuFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+    frame.ShowWindow(SW_SHOWNA);
+    frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    frame.EnableMDITabs(TRUE);
+    CZUDPMDIChildWnd a, b;
+    ASSERT_TRUE(a.Create(nullptr, "A", kTabbedStyle, CFrameWnd::rectDefault, &frame));
+    ASSERT_TRUE(b.Create(nullptr, "B", kTabbedStyle, CFrameWnd::rectDefault, &frame));
+    trovtest::PumpPending();
+    CZUDPTabWnd& strip = frame.GetClientArea().GetMDITabs();
+    ASSERT_EQ(b.m_hWnd, frame.MDIGetActiveHwnd());
+    CRect rectTab, rectStrip;
+    ASSERT_TRUE(strip.GetTabRectAt(strip.FindTabByWindow(a.m_hWnd), rectTab));
+    strip.GetClientRect(&rectStrip);
+    CPoint ptScreen = rectTab.CenterPoint();
+    strip.ClientToScreen(&ptScreen);
+    ASSERT_EQ(strip.m_hWnd, ::WindowFromPoint(ptScreen)) << "the tab is where the mouse goes";
+
+    auto rightClick = [&](CPoint client) {
+        trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, strip.m_hWnd, client);
+        trovtest::PumpPending();
+        trovtest::PostMouse(WM_RBUTTONUP, 0, strip.m_hWnd, client);
+        trovtest::PumpPending();
+    };
+    rightClick(rectTab.CenterPoint());
+    EXPECT_EQ(1, frame.menus);
+    EXPECT_EQ(a.m_hWnd, frame.activeAtMenu);
+    EXPECT_EQ(a.m_hWnd, frame.MDIGetActiveHwnd());
+
+    rightClick(CPoint(rectStrip.right - 2, rectTab.CenterPoint().y));
+    EXPECT_EQ(1, frame.menus) << "beside the tabs";
+    frame.DestroyWindow();
+}
+
 } // namespace
