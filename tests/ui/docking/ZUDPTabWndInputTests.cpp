@@ -4,6 +4,8 @@
 // programs.
 #include "framework/win/Ole.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/ui/docking/TabWndTestSupport.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -555,6 +557,48 @@ TEST_F(TabInputTest, OrdinaryDragsShowTheTabUnderTheCursorAndNeverDrop)
 // drag loop runs it: the target is the one the system finds for the window
 // under the pointer. Passing over a tab shows that tab; the drop is refused
 // and leaves the tab shown.
+// The user's click on the tab-list button, through the loop, opens the
+// list; the tab chosen there becomes active.
+TEST_F(TabInputTest, TheUsersClickOnTheTabListButtonOpensTheList)
+{
+    CZUDPContextMenuManager manager;
+    Create(CZUDPTabWnd::TabStyle3DScrolled, TabLocationTop, FALSE, 160, 100);
+    AddTabs({"beta", "alpha", "gamma", "delta"});
+    m_tabs->EnableTabListMenu(TRUE);
+    m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    trovtest::PumpPending();
+    CZUDTabButton& button = m_tabs->GetScrollRightButton();
+    ASSERT_TRUE(button.IsWindowVisible());
+    CRect rectButton;
+    button.GetClientRect(&rectButton);
+    CPoint ptScreen = rectButton.CenterPoint();
+    button.ClientToScreen(&ptScreen);
+    ASSERT_EQ(button.m_hWnd, ::WindowFromPoint(ptScreen)) << "the button is where the mouse goes";
+
+    int lists = 0;
+    ScopedSeam track(g_frameworkSeams.trackPopupMenu, [&](HMENU hMenu, UINT, int, int, HWND, const RECT*) {
+        ++lists;
+        for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+            char text[64] = "";
+            ::GetMenuStringA(hMenu, UINT(i), text, sizeof(text), MF_BYPOSITION);
+            if (std::string(text) == "delta")
+                return BOOL(LOWORD(::GetMenuItemID(hMenu, i)));
+        }
+        return FALSE;
+    });
+    m_cursor = ptScreen;
+    trovtest::PostPress(button.m_hWnd, rectButton.CenterPoint());
+    trovtest::PumpPending();
+    trovtest::PostRelease(button.m_hWnd, rectButton.CenterPoint());
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return lists > 0; }));
+    trovtest::PumpPending();
+    EXPECT_EQ(1, lists);
+    ASSERT_GE(m_tabs->GetActiveTabIndex(), 0);
+    CString label;
+    m_tabs->GetTabLabelText(m_tabs->GetActiveTabIndex(), label);
+    EXPECT_STREQ("delta", label);
+}
+
 TEST_F(TabInputTest, AnotherProgramsDragShowsTheTabUnderThePointerAndNeverDrops)
 {
     ASSERT_TRUE(AfxOleInit());
