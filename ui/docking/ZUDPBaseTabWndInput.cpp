@@ -28,6 +28,15 @@ CZUDPTabToolTipInfo& TabToolTipRequest()
     return request;
 }
 
+// A pane's new floating frame, dragged off a tab strip in outline docking,
+// goes on moving with the mouse, its outline shown at the cursor at once
+// rather than at the next mouse move.
+void BeginDetachedFrameMove(CZUDPMiniFrameWnd* pFrame, CWnd* pCompanion)
+{
+    pFrame->BeginMove(pCompanion);
+    pFrame->RefreshDragFrame();
+}
+
 } // namespace
 
 CPoint CZUDPBaseTabWnd::GetCursorScreenPos() { return CursorPos(); }
@@ -416,7 +425,7 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
         if (pFrame != nullptr) {
             pFrame->SetFocus();
             if (bOutline)
-                pFrame->BeginMove(nullptr);
+                BeginDetachedFrameMove(pFrame, nullptr);
         }
         return TRUE;
     }
@@ -440,7 +449,7 @@ BOOL CZUDPBaseTabWnd::DetachTabPane(int nMode, int iTab, BOOL bFloat)
 
     if (nMode == DetachByDrag && IsLiveWindow(pNewFrame)) {
         if (bOutline)
-            pNewFrame->BeginMove(pDissolved);
+            BeginDetachedFrameMove(pNewFrame, pDissolved);
         else
             pNewFrame->SetFocus();
     } else if (pDissolved != nullptr) {

@@ -14,6 +14,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/RectText.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
@@ -419,6 +420,60 @@ TEST_F(PaneTabbing, TheUsersDoubleClickOrDragOffTheStripFloatsTheTab)
         ::ReleaseCapture();
         trovtest::PumpPending();
     }
+}
+
+// In outline docking, the tab dragged off the strip shows its outline at
+// the cursor at once, before the mouse moves again; let go there, the pane
+// stays afloat where the outline was.
+TEST_F(PaneTabbing, ATabDraggedOffTheStripShowsItsOutlineAtOnce)
+{
+    ScopedValue<DWORD> mode(g_globalDockMode, ZUDP_DOCK_OUTLINE);
+    std::vector<CRect> outlines;
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> drawn(
+        g_commandBarsSeams.drawDragOutline, [&](const RECT* pNew, int, const RECT*, int) {
+            outlines.push_back(pNew != nullptr ? CRect(pNew) : CRect());
+        });
+    site->frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+    CZUDPDockingControlBar* b = site->Pane("Log", 102);
+    CZUDPDockingControlBar* c = site->Pane("Output", 103);
+    ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(a);
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_EQ(c, c->DockIntoTabs(pTabbed, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    ASSERT_EQ(DWORD(ZUDP_DOCK_OUTLINE), c->GetDockingMode() & (ZUDP_DOCK_OUTLINE | ZUDP_DOCK_IMMEDIATE));
+    CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+    site->frame.RecalcLayout();
+    trovtest::PumpPending();
+    CRect rectTab, rectStrip;
+    ASSERT_TRUE(pTabs->GetTabRectAt(2, rectTab));
+    pTabs->GetTabStripRect(rectStrip);
+    const HWND hTabs = pTabs->GetSafeHwnd();
+    auto mouse = [&](UINT message, WPARAM keys, CPoint client) {
+        CPoint screen = client;
+        ::ClientToScreen(hTabs, &screen);
+        cursor = screen;
+        trovtest::PostMouse(message, keys, hTabs, client);
+        trovtest::PumpPending();
+    };
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, rectTab.CenterPoint());
+    const CPoint ptOff(rectTab.CenterPoint().x, rectStrip.top - 40);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, ptOff);
+    ASSERT_FALSE(c->IsTabbed());
+    CZUDPMiniFrameWnd* pFrame = c->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_TRUE(pFrame->IsMovingWithMouse());
+    ASSERT_FALSE(outlines.empty()) << "no outline until the mouse moves again";
+    const CRect shown = outlines.back();
+    CPoint ptCursor = ptOff;
+    ::ClientToScreen(hTabs, &ptCursor);
+    EXPECT_TRUE(shown.PtInRect(ptCursor)) << "the outline is at the cursor";
+
+    mouse(WM_LBUTTONUP, 0, ptOff);
+    EXPECT_FALSE(pFrame->IsMovingWithMouse());
+    EXPECT_TRUE(outlines.back().IsRectEmpty()) << "the outline goes with the release";
+    EXPECT_EQ(trovtest::RectText(shown), trovtest::RectText(TabbingRectOf(pFrame)))
+        << "the frame stands where its outline was";
 }
 
 TEST_F(PaneTabbing, TheSingleTabOfATabbedPaneStays)
