@@ -557,6 +557,71 @@ TEST_F(TabInputTest, OrdinaryDragsShowTheTabUnderTheCursorAndNeverDrop)
 // drag loop runs it: the target is the one the system finds for the window
 // under the pointer. Passing over a tab shows that tab; the drop is refused
 // and leaves the tab shown.
+// Renaming as the user does it, through the loop: a double click on the
+// active tab opens the edit, the new name is typed into it, and Enter
+// renames, Escape or a click outside the edit leaves the old name.
+TEST_F(TabInputTest, TheUsersRenameThroughTheLoop)
+{
+    enum Action { Enter, Escape, ClickOutside };
+    struct Case {
+        const char* what;
+        Action action;
+        const char* label;
+    } cases[] = {
+        {"Enter renames", Enter, "Renamed"},
+        {"Escape keeps the name", Escape, "Old"},
+        {"a click outside keeps the name", ClickOutside, "Old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Create(CZUDPTabWnd::TabStyleFlat, TabLocationBottom);
+        AddTabs({"Old", "Other"});
+        m_tabs->EnableTabRename(TRUE);
+        m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        trovtest::PumpPending();
+        const HWND hTabs = m_tabs->GetSafeHwnd();
+        auto mouse = [&](UINT message, WPARAM keys, CPoint client) {
+            m_cursor = ScreenPoint(client);
+            trovtest::PostMouse(message, keys, hTabs, client);
+            trovtest::PumpPending();
+        };
+        const CPoint ptTab = TabCentre(0);
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, ptTab);
+        mouse(WM_LBUTTONUP, 0, ptTab);
+        mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, ptTab);
+        mouse(WM_LBUTTONUP, 0, ptTab);
+        CEdit* pEdit = m_tabs->GetRenameEdit();
+        ASSERT_NE(nullptr, pEdit);
+        const HWND hEdit = pEdit->GetSafeHwnd();
+        ASSERT_EQ(hEdit, ::GetFocus());
+        trovtest::PostTyping(hEdit, "Renamed");
+        trovtest::PumpPending();
+        switch (c.action) {
+        case Enter:
+            trovtest::PostKeyDown(hEdit, VK_RETURN);
+            trovtest::PostKeyUp(hEdit, VK_RETURN);
+            break;
+        case Escape:
+            trovtest::PostKeyDown(hEdit, VK_ESCAPE);
+            trovtest::PostKeyUp(hEdit, VK_ESCAPE);
+            break;
+        case ClickOutside: {
+            const CPoint ptOther = TabCentre(1);
+            trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hTabs, ptOther);
+            trovtest::PostMouse(WM_LBUTTONUP, 0, hTabs, ptOther);
+            break;
+        }
+        }
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hEdit); })) << "the edit closes";
+        trovtest::PumpPending();
+        EXPECT_EQ(nullptr, m_tabs->GetRenameEdit());
+        CString label;
+        m_tabs->GetTabLabelText(0, label);
+        EXPECT_STREQ(c.label, label);
+        EXPECT_NE(hTabs, ::GetCapture());
+    }
+}
+
 // The user's click on the tab-list button, through the loop, opens the
 // list; the tab chosen there becomes active.
 TEST_F(TabInputTest, TheUsersClickOnTheTabListButtonOpensTheList)
