@@ -6,7 +6,12 @@
 #include "framework/win/DeferWindowPos.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
@@ -699,6 +704,54 @@ TEST(DockManagerRegistryTest, BarsMenuListsToolbarsThenPanesOnce)
     m.UnregisterBar(&log);
     m.UnregisterBar(&standard);
     log.DestroyWindow();
+    standard.DestroyWindow();
+}
+
+// The user's right click on a docked toolbar, through the loop, shows the
+// bars menu; a click on a bar's item there hides that bar.
+TEST(DockManagerRegistryTest, TheUsersRightClickOnABarShowsTheBarsMenu)
+{
+    trovtest::InitFrameworkForTests();
+    DockFrame f(400, 300);
+    f.frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CZUDPDockManager& m = f.Manager();
+    CZUDPToolBar standard;
+    ASSERT_TRUE(standard.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &f.frame, 501,
+                                    ZUDP_CBRS_FLOAT | ZUDP_CBRS_CLOSE));
+    standard.SetWindowText("Standard");
+    standard.InsertButton(new CZUDPToolbarButton(0x8001, -1, "Go"));
+    standard.SetDockableSides(CBRS_ALIGN_ANY);
+    f.frame.DockBarAtSite(&standard, AFX_IDW_DOCKBAR_TOP, nullptr);
+    f.frame.RecalcLayout();
+    m.EnableBarsMenu(TRUE);
+    trovtest::PumpPending();
+    ASSERT_TRUE(standard.IsWindowVisible());
+
+    CRect rectBar;
+    standard.GetClientRect(&rectBar);
+    const CPoint ptBar(rectBar.right - 3, rectBar.CenterPoint().y);
+    CPoint ptScreen = ptBar;
+    standard.ClientToScreen(&ptScreen);
+    ASSERT_EQ(standard.m_hWnd, ::WindowFromPoint(ptScreen)) << "the toolbar is where the mouse goes";
+    trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, standard.m_hWnd, ptBar);
+    trovtest::PostMouse(WM_RBUTTONUP, 0, standard.m_hWnd, ptBar);
+    ASSERT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; })) << "no bars menu";
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    CZUDPToolbarButton* pItem = nullptr;
+    for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+        if (pPopup->ItemAt(i)->commandId == 501)
+            pItem = pPopup->ItemAt(i);
+    ASSERT_NE(nullptr, pItem) << "the toolbar is listed";
+    EXPECT_NE(0u, pItem->style & TBBS_CHECKED) << "a shown bar is checked";
+
+    trovtest::PumpPending();
+    const HWND hItems = pPopup->GetMenuBar()->m_hWnd;
+    trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, pItem->Rect().CenterPoint());
+    trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, pItem->Rect().CenterPoint());
+    trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, pItem->Rect().CenterPoint());
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return !standard.IsWindowVisible(); })) << "the toolbar stays";
+    EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; }));
+    m.UnregisterBar(&standard);
     standard.DestroyWindow();
 }
 
