@@ -4,6 +4,7 @@
 // hit-tests them, and turns a release on the pressed button into its
 // system command.
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -175,6 +176,53 @@ TEST_F(FrameCaptionTest, ReleaseOnThePressedButtonPostsItsCommand)
         EXPECT_EQ(c.commands, frame.sysCommands) << c.what;
         EXPECT_EQ(0u, impl.GetPressedCaptionButton());
         EXPECT_FALSE(pClose->m_bPushed);
+    }
+    frame.DestroyWindow();
+}
+
+// The user's mouse on a custom caption's close button, posted through the
+// loop as the system delivers it: resting on it lights it and takes the
+// mouse, a press pushes it, and a release on it closes the frame; a
+// release after the mouse left it closes nothing.
+TEST_F(FrameCaptionTest, TheUsersClickOnTheCloseButtonThroughTheLoop)
+{
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomCaption"] = TRUE;
+    CCaptionFrame frame;
+    ASSERT_TRUE(Make(frame));
+    frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    trovtest::PumpPending();
+    CZUDPFrameImpl& impl = frame.GetFrameImpl();
+    CZUDPFrameCaptionButton* pClose = impl.FindCaptionButton(19);
+    ASSERT_NE(nullptr, pClose);
+    const CPoint ptClose = OnScreen(frame, pClose->m_rect.CenterPoint());
+    CRect rectCaption;
+    impl.GetCaptionRect(rectCaption);
+    const CPoint ptAway = OnScreen(frame, CPoint(rectCaption.CenterPoint().x - 40, rectCaption.CenterPoint().y));
+
+    struct Case {
+        const char* what;
+        CPoint releaseAt;
+        std::vector<UINT> commands;
+    } cases[] = {{"released after leaving it", ptAway, {}}, {"released on it", ptClose, {UINT(SC_CLOSE)}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.sysCommands.clear();
+        trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+        mouse.MoveTo(ptAway, 0);
+        mouse.MoveTo(ptClose, 0);
+        EXPECT_EQ(19u, impl.GetHotCaptionButton());
+        EXPECT_EQ(frame.m_hWnd, ::GetCapture());
+        mouse.Press(ptClose);
+        EXPECT_EQ(19u, impl.GetPressedCaptionButton());
+        EXPECT_TRUE(pClose->m_bPushed);
+        mouse.MoveTo(c.releaseAt);
+        mouse.Release(c.releaseAt);
+        trovtest::PumpPending();
+        EXPECT_EQ(c.commands, frame.sysCommands);
+        EXPECT_EQ(0u, impl.GetPressedCaptionButton());
+        EXPECT_FALSE(pClose->m_bPushed);
+        ::ReleaseCapture();
     }
     frame.DestroyWindow();
 }
