@@ -312,6 +312,31 @@ TEST_F(TabGroupsTest, ADropOnTheRightEdgeMakesAVerticalGroup)
     }
 }
 
+// The user's middle click on the active MDI tab, through the loop, closes
+// that child.
+TEST_F(MdiTabsTest, TheUsersMiddleClickOnTheActiveTabClosesItsChild)
+{
+    frame.EnableMDITabs(TRUE);
+    frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    CZUDPMDIChildWnd* a = Add("Alpha");
+    CZUDPMDIChildWnd* b = Add("Beta");
+    ASSERT_TRUE(a && b);
+    trovtest::PumpPending();
+    CZUDPTabWnd& strip = Area().GetMDITabs();
+    ASSERT_EQ(b->m_hWnd, Active());
+    const HWND hBeta = b->m_hWnd;
+    CRect rectTab;
+    ASSERT_TRUE(strip.GetTabRectAt(strip.FindTabByWindow(hBeta), rectTab));
+    CPoint ptScreen = rectTab.CenterPoint();
+    strip.ClientToScreen(&ptScreen);
+    ASSERT_EQ(strip.m_hWnd, ::WindowFromPoint(ptScreen)) << "the tab is where the mouse goes";
+    trovtest::PostMouse(WM_MBUTTONDOWN, MK_MBUTTON, strip.m_hWnd, rectTab.CenterPoint());
+    trovtest::PostMouse(WM_MBUTTONUP, 0, strip.m_hWnd, rectTab.CenterPoint());
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hBeta); })) << "Beta is still open";
+    EXPECT_EQ(a->m_hWnd, Active());
+    EXPECT_EQ(1, strip.GetTabCount());
+}
+
 // The user drags the active tab out of its strip onto the right edge of
 // its group and lets go there: the mouse goes through the loop to the
 // group's tab window, which hands the move to the client area, and the
