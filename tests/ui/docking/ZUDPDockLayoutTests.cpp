@@ -712,47 +712,60 @@ TEST(DockManagerRegistryTest, BarsMenuListsToolbarsThenPanesOnce)
 TEST(DockManagerRegistryTest, TheUsersRightClickOnABarShowsTheBarsMenu)
 {
     trovtest::InitFrameworkForTests();
-    DockFrame f(400, 300);
-    f.frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    CZUDPDockManager& m = f.Manager();
-    CZUDPToolBar standard;
-    ASSERT_TRUE(standard.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &f.frame, 501,
-                                    ZUDP_CBRS_FLOAT | ZUDP_CBRS_CLOSE));
-    standard.SetWindowText("Standard");
-    standard.InsertButton(new CZUDPToolbarButton(0x8001, -1, "Go"));
-    standard.SetDockableSides(CBRS_ALIGN_ANY);
-    f.frame.DockBarAtSite(&standard, AFX_IDW_DOCKBAR_TOP, nullptr);
-    f.frame.RecalcLayout();
-    m.EnableBarsMenu(TRUE);
-    trovtest::PumpPending();
-    ASSERT_TRUE(standard.IsWindowVisible());
+    struct Case {
+        const char* where;
+        bool onDockBar;  // else on the toolbar
+    } cases[] = {{"on the toolbar", false}, {"on the dock bar beside it", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        DockFrame f(400, 300);
+        f.frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        CZUDPDockManager& m = f.Manager();
+        CZUDPToolBar standard;
+        ASSERT_TRUE(standard.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 22), &f.frame,
+                                        501, ZUDP_CBRS_FLOAT | ZUDP_CBRS_CLOSE));
+        standard.SetWindowText("Standard");
+        standard.InsertButton(new CZUDPToolbarButton(0x8001, -1, "Go"));
+        standard.SetDockableSides(CBRS_ALIGN_ANY);
+        f.frame.DockBarAtSite(&standard, AFX_IDW_DOCKBAR_TOP, nullptr);
+        f.frame.RecalcLayout();
+        m.EnableBarsMenu(TRUE);
+        trovtest::PumpPending();
+        ASSERT_TRUE(standard.IsWindowVisible());
 
-    CRect rectBar;
-    standard.GetClientRect(&rectBar);
-    const CPoint ptBar(rectBar.right - 3, rectBar.CenterPoint().y);
-    CPoint ptScreen = ptBar;
-    standard.ClientToScreen(&ptScreen);
-    ASSERT_EQ(standard.m_hWnd, ::WindowFromPoint(ptScreen)) << "the toolbar is where the mouse goes";
-    trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, standard.m_hWnd, ptBar);
-    trovtest::PostMouse(WM_RBUTTONUP, 0, standard.m_hWnd, ptBar);
-    ASSERT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; })) << "no bars menu";
-    CZUDPPopupMenu* pPopup = g_activePopupMenu;
-    CZUDPToolbarButton* pItem = nullptr;
-    for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
-        if (pPopup->ItemAt(i)->commandId == 501)
-            pItem = pPopup->ItemAt(i);
-    ASSERT_NE(nullptr, pItem) << "the toolbar is listed";
-    EXPECT_NE(0u, pItem->style & TBBS_CHECKED) << "a shown bar is checked";
+        CWnd* pUnder = &standard;
+        CRect rectUnder;
+        standard.GetClientRect(&rectUnder);
+        CPoint ptClick(rectUnder.right - 3, rectUnder.CenterPoint().y);
+        if (c.onDockBar) {
+            pUnder = f.dockBars[0];
+            pUnder->GetClientRect(&rectUnder);
+            ptClick = CPoint(rectUnder.right - 5, rectUnder.CenterPoint().y);
+        }
+        CPoint ptScreen = ptClick;
+        pUnder->ClientToScreen(&ptScreen);
+        ASSERT_EQ(pUnder->m_hWnd, ::WindowFromPoint(ptScreen)) << "the bar is where the mouse goes";
+        trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pUnder->m_hWnd, ptClick);
+        trovtest::PostMouse(WM_RBUTTONUP, 0, pUnder->m_hWnd, ptClick);
+        ASSERT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; })) << "no bars menu";
+        CZUDPPopupMenu* pPopup = g_activePopupMenu;
+        CZUDPToolbarButton* pItem = nullptr;
+        for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+            if (pPopup->ItemAt(i)->commandId == 501)
+                pItem = pPopup->ItemAt(i);
+        ASSERT_NE(nullptr, pItem) << "the toolbar is listed";
+        EXPECT_NE(0u, pItem->style & TBBS_CHECKED) << "a shown bar is checked";
 
-    trovtest::PumpPending();
-    const HWND hItems = pPopup->GetMenuBar()->m_hWnd;
-    trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, pItem->Rect().CenterPoint());
-    trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, pItem->Rect().CenterPoint());
-    trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, pItem->Rect().CenterPoint());
-    EXPECT_TRUE(trovtest::PumpUntil([&] { return !standard.IsWindowVisible(); })) << "the toolbar stays";
-    EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; }));
-    m.UnregisterBar(&standard);
-    standard.DestroyWindow();
+        trovtest::PumpPending();
+        const HWND hItems = pPopup->GetMenuBar()->m_hWnd;
+        trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, pItem->Rect().CenterPoint());
+        trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, pItem->Rect().CenterPoint());
+        trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, pItem->Rect().CenterPoint());
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return !standard.IsWindowVisible(); })) << "the toolbar stays";
+        EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; }));
+        m.UnregisterBar(&standard);
+        standard.DestroyWindow();
+    }
 }
 
 // The bars menu remembers its bars by window: a bar destroyed and freed
