@@ -622,6 +622,34 @@ TEST_F(TabInputTest, TheUsersRenameThroughTheLoop)
     }
 }
 
+// Ctrl+Page Down and Ctrl+Page Up typed in the active tab's window reach
+// the tab window through the loop's pre-translation: the next or previous
+// tab, round the ends, shows and takes the focus.
+TEST_F(TabInputTest, CtrlPageKeysTypedInATabsWindowSwitchTabsThroughTheLoop)
+{
+    Create(CZUDPTabWnd::TabStyle3DScrolled);
+    AddTabs({"One", "Two", "Three"});
+    m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    trovtest::PumpPending();
+    Pane(0).SetFocus();
+    ASSERT_EQ(Pane(0).m_hWnd, ::GetFocus());
+    struct Step {
+        UINT key;
+        int active;
+    } steps[] = {{VK_NEXT, 1}, {VK_NEXT, 2}, {VK_NEXT, 0}, {VK_PRIOR, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.active);
+        m_ctrlDown = true;
+        trovtest::PostKeyDown(::GetFocus(), step.key);
+        trovtest::PumpPending();
+        m_ctrlDown = false;
+        trovtest::PostKeyUp(::GetFocus(), step.key);
+        trovtest::PumpPending();
+        EXPECT_EQ(step.active, m_tabs->GetActiveTabIndex());
+        EXPECT_EQ(Pane(step.active).m_hWnd, ::GetFocus());
+    }
+}
+
 // The user's click on the tab-list button, through the loop, opens the
 // list; the tab chosen there becomes active.
 TEST_F(TabInputTest, TheUsersClickOnTheTabListButtonOpensTheList)
