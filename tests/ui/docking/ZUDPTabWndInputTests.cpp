@@ -630,6 +630,8 @@ TEST_F(TabInputTest, CtrlPageKeysTypedInATabsWindowSwitchTabsThroughTheLoop)
     Create(CZUDPTabWnd::TabStyle3DScrolled);
     AddTabs({"One", "Two", "Three"});
     m_host->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_host->m_hWnd);
+    m_host->SetActiveWindow();
     trovtest::PumpPending();
     Pane(0).SetFocus();
     ASSERT_EQ(Pane(0).m_hWnd, ::GetFocus());
