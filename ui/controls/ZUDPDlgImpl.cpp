@@ -574,6 +574,12 @@ BOOL CZUDPDlgImpl::PreTranslateMessage(MSG* pMsg)
     case WM_SYSKEYUP:
         return pPopup != nullptr;
     case WM_MOUSEMOVE: {
+        // The window holding the capture asked for every move (a calculator
+        // learning that the mouse left it, a popup's tear-off drag, the
+        // month list a popup's calendar opened): it is no other window to
+        // keep from hot-tracking.
+        if (pMsg->hwnd != nullptr && pMsg->hwnd == ::GetCapture())
+            return FALSE;
         CPoint pt((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam));
         ::ClientToScreen(pMsg->hwnd, &pt);
         return HandlePopupMouseMove(pt);

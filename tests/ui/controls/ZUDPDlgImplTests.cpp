@@ -15,6 +15,7 @@
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
 #include "framework/win/Monitor.h"
+#include "ui/commandbars/ZUDPCalculator.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -28,6 +29,7 @@
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +447,98 @@ TEST_F(PopupTest, APopupDestroyedWithoutTellingTheDialogIsIgnored)
     MSG key = {m_dlg.m_hWnd, WM_KEYDOWN, VK_DOWN, 0};
     EXPECT_FALSE(impl.PreTranslateMessage(&key));
     EXPECT_FALSE(impl.OnCommand(MAKEWPARAM(4243, 1), 0));
+}
+
+// A dialog, the program's main window, with an edit whose browse button
+// opens the calculator under it.
+class CCalculatorDialog : public CZUDPDialog {
+public:
+    CCalculatorDialog() : m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 160, 120, "Sum")
+    {
+        m_template.AddControl("Edit", "12", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 20, 80, 12, kEdit);
+        m_template.AddControl("Button", "OK", BS_PUSHBUTTON | WS_TABSTOP, 100, 100, 40, 14, IDOK);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+
+    CZUDPEdit m_edit;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CZUDPDialog::OnInitDialog();
+        m_edit.SubclassDlgItem(kEdit, this);
+        m_edit.SetCalculatorMode();
+        return TRUE;
+    }
+
+private:
+    DialogTemplate m_template;
+};
+
+// The calculator of a dialog's edit holds the capture while it is open: a
+// key lit under the mouse goes dark as the mouse leaves the calculator
+// over the dialog (the dialog's loop lets the move through to it while
+// the calculator is the open popup), and lights again when it comes back.
+TEST_F(DlgImplTest, TheCalculatorOfADialogsEditHearsTheMouseLeaveIt)
+{
+    CZUDPEdit::CalculatorPopupFactory previous = CZUDPEdit::SetCalculatorPopupFactory(&CZUDPCalculatorPopup::Make);
+    CCalculatorDialog dlg;
+    ASSERT_TRUE(dlg.Make());
+    trovtest::CScriptedApp app;
+    auto calculator = [&dlg]() -> CZUDPCalculator* {
+        CZUDPPopupMenu* pPopup = dlg.m_edit.m_pCalcPopup;
+        if (pPopup == nullptr || pPopup->GetSafeHwnd() == nullptr || !pPopup->IsWindowVisible())
+            return nullptr;
+        return DYNAMIC_DOWNCAST(CZUDPCalculator, pPopup->GetMenuBar());
+    };
+    // The first key of the calculator (not its display) and its middle.
+    int key = -1;
+    CPoint keyCentre;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&app, &dlg, &calculator] {
+            const CPoint button = dlg.m_edit.GetBrowseButtonRect().CenterPoint();
+            trovtest::PostPress(dlg.m_edit.m_hWnd, button);
+            trovtest::PostRelease(dlg.m_edit.m_hWnd, button);
+            app.NextWhen("the calculator", [&calculator] { return calculator() != nullptr; });
+        },
+        [&app, &calculator, &key, &keyCentre] {
+            CZUDPCalculator* pCalculator = calculator();
+            for (int i = 0; i < pCalculator->GetCount() && key < 0; ++i) {
+                if (DYNAMIC_DOWNCAST(CCalculatorButton, pCalculator->GetButtonAt(i)) != nullptr)
+                    key = i;
+            }
+            app.Check(key >= 0, "the calculator has no key");
+            if (key < 0)
+                return;
+            CRect rect;
+            pCalculator->GetItemRect(key, &rect);
+            keyCentre = rect.CenterPoint();
+            app.Check(::GetCapture() == pCalculator->m_hWnd, "the calculator does not hold the capture");
+            trovtest::PostMouseMove(pCalculator->m_hWnd, keyCentre);
+        },
+        [&app, &dlg, &calculator, &key] {
+            app.Check(calculator()->GetHotIndex() == key, "the key under the mouse is not lit");
+            trovtest::PostMouseMove(dlg.m_hWnd, CPoint(4, 4));
+        },
+        [&app, &calculator, &key, &keyCentre] {
+            CZUDPCalculator* pCalculator = calculator();
+            app.Check(pCalculator != nullptr, "the calculator closed");
+            if (pCalculator == nullptr)
+                return;
+            app.Check(pCalculator->GetHotIndex() == -1, "the key stays lit with the mouse over the dialog");
+            trovtest::PostMouseMove(pCalculator->m_hWnd, keyCentre);
+        },
+        [&app, &calculator, &key] {
+            app.Check(calculator() != nullptr && calculator()->GetHotIndex() == key,
+                      "the key does not light again under the mouse");
+            trovtest::PostKeyPress(calculator()->m_hWnd, VK_ESCAPE);
+            app.NextWhen("the calculator's end", [&calculator] { return calculator() == nullptr; });
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dlg, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    dlg.DestroyWindow();
+    CZUDPEdit::SetCalculatorPopupFactory(previous);
 }
 
 // ---------------------------------------------------------------------------
