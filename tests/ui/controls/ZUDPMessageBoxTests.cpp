@@ -263,9 +263,13 @@ TEST(ZUDPMessageBoxTest, CtrlCCopiesCaptionTextAndButtonsInTheSystemFormat)
 {
     InitFrameworkForTests();
     ScopedSeam ctrl(g_frameworkSeams.keyState, [](int key) -> SHORT { return key == VK_CONTROL ? (SHORT)0x8000 : 0; });
+    // Nothing of an earlier copy stays on the clipboard.
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    // Ctrl+C typed on the focused button, through the box's own loop.
     CProbeBox box(MB_OKCANCEL, "Install the application?", [](CProbeBox& b) {
-        MSG msg = {b.m_hWnd, WM_KEYDOWN, 'C', 0};
-        b.PreTranslateMessage(&msg);
+        PostKey(b, 'C');
         b.m_copyText = b.GetCopyText();
         b.PostMessage(WM_COMMAND, IDCANCEL);
     });
