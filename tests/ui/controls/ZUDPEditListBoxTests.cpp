@@ -4,7 +4,11 @@
 #include "ui/controls/ZUDPEditListBox.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/ListCtrl.h"
+#include "tests/common/DialogTemplateWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/controls/ControlTestSupport.h"
+#include "ui/controls/ZUDPDialog.h"
 #include "ui/controls/ZUDPButton.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +278,113 @@ TEST_F(ZUDPEditListBoxTest, ADoubleClickBelowTheItemsAddsOnlyWithANewButton)
     EXPECT_EQ(2, m_list.GetCount());
     EndEdit("two");
     EXPECT_EQ((std::vector<std::string>{"one", "two"}), Items());
+}
+
+// A dialog, the program's main window, with an edit list of two items
+// ("one", "two", the second selected) and OK as its default button; it
+// counts OK and Cancel instead of ending.
+class CEditListDialog : public CZUDPDialog {
+public:
+    CEditListDialog() : m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 200, 150, "Folders")
+    {
+        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 130, 40, 14, IDOK);
+        m_template.AddControl("Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 150, 130, 40, 14, IDCANCEL);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+
+    CRecordingEditList m_list;
+    int m_oks = 0;
+    int m_cancels = 0;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CZUDPDialog::OnInitDialog();
+        m_list.Create("Folders", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 250, 200), this, 20);
+        m_list.AddStandardButtons();
+        m_list.AddItem("one", 100);
+        m_list.AddItem("two", 101);
+        m_list.SelectItem(1);
+        m_list.GetList()->SetFocus();
+        return FALSE;
+    }
+    void OnOK() override { ++m_oks; }
+    void OnCancel() override { ++m_cancels; }
+
+private:
+    trovtest::DialogTemplate m_template;
+};
+
+// What a person types in a dialog's edit list, through the dialog's own
+// loop: F2 or Insert start an edit, Enter ends it with the typed text and
+// Esc cancels it, neither of them reaching the dialog's OK or Cancel;
+// Alt+Up moves the selected item up.
+TEST_F(ZUDPEditListBoxTest, KeysTypedInADialogEditTheListAndLeaveTheDialogOpen)
+{
+    struct Case {
+        const char* name;
+        UINT start;        // the key that starts the edit; 0: Alt+Up, no edit
+        const char* text;  // typed into the edit, then Enter; null: Esc
+        std::vector<std::string> items;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"F2 and a name", VK_F2, "deux", {"one", "deux"}, {"renamed 1"}},
+        {"F2 and Esc", VK_F2, nullptr, {"one", "two"}, {}},
+        {"Insert and a name", VK_INSERT, "three", {"one", "two", "three"}, {"added 2"}},
+        {"Insert and Esc", VK_INSERT, nullptr, {"one", "two"}, {}},
+        {"Alt+Up", 0, nullptr, {"two", "one"}, {"up 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditListDialog dlg;
+        ASSERT_TRUE(dlg.Make());
+        CListCtrl* pList = dlg.m_list.GetList();
+        ASSERT_NE(nullptr, pList);
+        auto labelEdit = [pList]() -> HWND {
+            CEdit* pEdit = pList->GetEditControl();
+            return pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr;
+        };
+        trovtest::CScriptedApp app;
+        std::vector<trovtest::CScriptedApp::Step> steps;
+        if (c.start == 0) {
+            steps.push_back([this, pList] {
+                m_alt = true;
+                trovtest::PostAltKeyPress(pList->m_hWnd, VK_UP);
+            });
+        } else {
+            const UINT start = c.start;
+            const char* text = c.text;
+            steps.push_back([&app, pList, start, labelEdit] {
+                app.Check(::GetFocus() == pList->m_hWnd, "the list has no focus");
+                trovtest::PostKeyDown(pList->m_hWnd, start);
+                trovtest::PostKeyUp(pList->m_hWnd, start);
+                app.NextWhen("the label edit", [labelEdit] { return labelEdit() != nullptr; });
+            });
+            steps.push_back([&app, text, labelEdit] {
+                const HWND hEdit = labelEdit();
+                app.Check(::GetFocus() == hEdit, "the label edit has no focus");
+                if (text != nullptr) {
+                    ::SetWindowTextA(hEdit, "");
+                    trovtest::PostTyping(hEdit, text);
+                }
+                const UINT end = text != nullptr ? VK_RETURN : VK_ESCAPE;
+                trovtest::PostKeyDown(hEdit, end);
+                trovtest::PostKeyUp(hEdit, end);
+                app.NextWhen("the end of the edit", [labelEdit] { return labelEdit() == nullptr; });
+            });
+        }
+        steps.push_back([this] { m_alt = false; });
+        const std::vector<std::string> failures = app.RunScript(&dlg, steps);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        std::vector<std::string> items;
+        for (int i = 0; i < dlg.m_list.GetCount(); i++)
+            items.push_back((LPCTSTR)dlg.m_list.GetItemText(i));
+        EXPECT_EQ(c.items, items);
+        EXPECT_EQ(c.events, dlg.m_list.events);
+        EXPECT_EQ(0, dlg.m_oks) << "the dialog heard OK";
+        EXPECT_EQ(0, dlg.m_cancels) << "the dialog heard Cancel";
+        dlg.DestroyWindow();
+    }
 }
 
 } // namespace
