@@ -2,11 +2,16 @@
 // geometry and hit tests, the thumb drag, auto-repeat driven by timer
 // messages, what reaches the platform control, and owner drawing.
 #include "ui/controls/ZUDPScrollBar.h"
+#include "ui/controls/ZUDPDialog.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -396,6 +401,80 @@ TEST_F(ScrollBarTest, APlatformBarIsLeftToThePlatform)
     CZUDPVisualManager::SetDefaultManager(nullptr);
     EXPECT_FALSE(bar.IsCustom());
     CZUDPVisualManager::SetDefaultManager(uitest::CRecordingVisualManager::Class());
+}
+
+// A dialog, the program's main window, in the library's look with a
+// vertical scroll bar (range 0-99, page 10); it records the scroll codes
+// the bar sends it.
+class CScrollDialog : public CZUDPDialog {
+public:
+    static const WORD kBarId = 301;
+    CScrollDialog() : m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 120, 120, "Scroll")
+    {
+        m_template.AddControl("ScrollBar", "", SBS_VERT, 10, 10, 10, 90, kBarId);
+        SetVisualManagerLook(TRUE, FALSE, nullptr);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+    int Count(UINT code) const { return (int)std::count(m_codes.begin(), m_codes.end(), code); }
+    CWnd* Bar() { return GetDlgItem(kBarId); }
+
+    std::vector<UINT> m_codes;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CZUDPDialog::OnInitDialog();
+        SCROLLINFO info = {sizeof(info), SIF_ALL, 0, 99, 10, 0, 0};
+        Bar()->SendMessage(SBM_SETSCROLLINFO, FALSE, (LPARAM)&info);
+        return TRUE;
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_VSCROLL)
+            m_codes.push_back(LOWORD(wParam));
+        return CZUDPDialog::OnWndMsg(message, wParam, lParam, pResult);
+    }
+
+private:
+    trovtest::DialogTemplate m_template;
+};
+
+// The down arrow of a dialog's scroll bar held with the mouse, through the
+// dialog's own loop with its idle passes and the bar's own timers: one
+// step at once, then repeated steps while the button stays down, and none
+// after it is let go.
+TEST_F(ScrollBarTest, AnArrowHeldInADialogKeepsSteppingUntilLetGo)
+{
+    CScrollDialog dlg;
+    ASSERT_TRUE(dlg.Make());
+    ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPScrollBar, CWnd::FromHandlePermanent(dlg.Bar()->m_hWnd)))
+        << "the dialog did not take the bar over";
+    CRect client;
+    dlg.Bar()->GetClientRect(&client);
+    const CPoint downArrow(client.CenterPoint().x, client.bottom - m_arrow / 2);
+    int steps = 0;
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> script = {
+        [&] {
+            trovtest::PostMouseMove(dlg.Bar()->m_hWnd, downArrow);
+            trovtest::PostPress(dlg.Bar()->m_hWnd, downArrow);
+            app.NextWhen("four steps while held", [&dlg] { return dlg.Count(SB_LINEDOWN) >= 4; });
+        },
+        [&] {
+            trovtest::PostRelease(dlg.Bar()->m_hWnd, downArrow);
+            app.NextWhen("the release", [] { return ::GetCapture() == nullptr; });
+        },
+        [&] { steps = dlg.Count(SB_LINEDOWN); },
+        [&] {
+            // A few idle passes and more than one repeat period later.
+            const DWORD until = ::GetTickCount() + 200;
+            app.NextWhen("a while", [until] { return (LONG)(::GetTickCount() - until) >= 0; });
+        },
+        [&] { app.Check(dlg.Count(SB_LINEDOWN) == steps, "the bar steps on after the release"); },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dlg, script);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    dlg.DestroyWindow();
 }
 
 } // namespace
