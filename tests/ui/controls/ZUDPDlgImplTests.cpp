@@ -30,6 +30,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -1387,6 +1388,52 @@ TEST_F(CaptionTest, AClickBecomesTheSystemCommandOnlyWhenReleasedOverTheButton)
     impl.OnNcMouseMove(19, Centre(dlg, pClose));
     EXPECT_EQ(0u, impl.GetHotCaptionButton());
     dlg.DestroyWindow();
+}
+
+// A person's mouse on the minimize button of a dialog's own caption,
+// through the dialog's loop: the system's hit test finds the button, the
+// move over it makes it hot, and a click there minimizes the dialog; a
+// press that leaves the button before it is let go does nothing.
+TEST_F(CaptionTest, TheMouseOnACaptionButtonMinimizesTheDialogOnlyWhenLetGoOverIt)
+{
+    CZUDPVisualManager::SetDefaultManager(RUNTIME_CLASS(CCaptionManager));
+    const struct {
+        const char* name;
+        bool leaveBeforeRelease;
+        bool minimized;
+    } cases[] = {{"let go over the button", false, true}, {"let go off the button", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFixtureDialog dlg(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE);
+        dlg.SetVisualManagerLook(TRUE, TRUE);
+        ASSERT_TRUE(dlg.Make());
+        dlg.SetWindowPos(nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        CZUDPFrameCaptionButton* pMinimize = dlg.GetImpl().FindCaptionButton(27);
+        ASSERT_NE(nullptr, pMinimize);
+        const CPoint over = Centre(dlg, pMinimize);
+        const bool leave = c.leaveBeforeRelease;
+        trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+        trovtest::CScriptedApp app;
+        const std::vector<trovtest::CScriptedApp::Step> steps = {
+            [&] {
+                app.Check(mouse.HitTest(over) == 27, "the system's hit test finds no minimize button");
+                mouse.MoveTo(over, 0);
+            },
+            [&] {
+                app.Check(dlg.GetImpl().GetHotCaptionButton() == 27, "the button under the mouse is not hot");
+                mouse.Press(over);
+                const CPoint release = leave ? over + CPoint(-150, 40) : over;
+                if (leave)
+                    mouse.MoveTo(release);
+                mouse.Release(release);
+            },
+            [&] { app.Check(::GetCapture() != dlg.m_hWnd, "the dialog keeps the capture"); },
+        };
+        const std::vector<std::string> failures = app.RunScript(&dlg, steps);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        EXPECT_EQ(c.minimized, dlg.IsIconic() != FALSE);
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(CaptionTest, TheBaseManagerKeepsTheSystemCaption)
