@@ -19,6 +19,8 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 
 #include <gtest/gtest.h>
 
@@ -686,6 +688,58 @@ TEST_F(ZUDPColorDialogTest, SystemPaletteHoldsOnlyTheEntriesTheSystemGave)
         EXPECT_EQ(int(count), dialog.GetPalette()->GetEntryCount());
     }
     EXPECT_EQ(dialog.GetPalette(), Swatch().GetPalette());
+}
+
+// A person picks a colour through the dialog's own loop: a click on a grey
+// of the standard page, a click on the custom page's tab, which shows the
+// grey in its edits, and Enter, which ends the dialog with OK and the grey.
+TEST_F(ZUDPColorDialogTest, AGreyClickedTheCustomTabClickedAndEnterThroughTheLoop)
+{
+    CZUDPColorDialog& dialog = Open(RGB(200, 30, 30));
+    CZUDPColorPickerCtrl& greys = StandardPage().GetGreyPicker();
+    const CObArray& cells = greys.GetCells();
+    const CZUDPCellObj* grey120 = nullptr;
+    for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
+        const CZUDPCellObj* cell = static_cast<const CZUDPCellObj*>(cells[i]);
+        if (cell->m_colour == RGB(120, 120, 120))
+            grey120 = cell;
+    }
+    ASSERT_NE(nullptr, grey120);
+    CPropertySheetCtrl* sheet = dialog.GetPropertySheet();
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            const CPoint cell(grey120->m_x, grey120->m_y);
+            trovtest::PostPress(greys.m_hWnd, cell);
+            trovtest::PostRelease(greys.m_hWnd, cell);
+        },
+        [&] {
+            app.Check(dialog.GetColor() == RGB(120, 120, 120), "the click did not pick the grey");
+            CWnd* tab = sheet->GetTabControl();
+            CRect item;
+            if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
+                tab = &sheet->GetNavigationTab();
+                sheet->GetNavigationTab().GetTabRectAt(1, item);
+            } else {
+                sheet->GetTabControl()->GetItemRect(1, &item);
+            }
+            trovtest::PostPress(tab->m_hWnd, item.CenterPoint());
+            trovtest::PostRelease(tab->m_hWnd, item.CenterPoint());
+        },
+        [&] {
+            app.Check(sheet->GetActiveIndex() == 1, "the custom page is not shown");
+            app.Check(EditText(IDC_ZUDP_COLORS_RED) == "120" && EditText(IDC_ZUDP_COLORS_SAT_EDIT) == "0",
+                      "the custom page shows red " + std::string(EditText(IDC_ZUDP_COLORS_RED)));
+            const HWND focus = ::GetFocus();
+            trovtest::PostKeyDown(focus != nullptr ? focus : dialog.m_hWnd, VK_RETURN);
+            trovtest::PostKeyUp(focus != nullptr ? focus : dialog.m_hWnd, VK_RETURN);
+            app.NextWhen("the end of the dialog", [&dialog] { return dialog.m_nModalResult != -1; });
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dialog, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_EQ(IDOK, dialog.m_nModalResult);
+    EXPECT_EQ(RGB(120, 120, 120), dialog.GetColor());
 }
 
 } // namespace
