@@ -742,4 +742,39 @@ TEST_F(ZUDPColorDialogTest, AGreyClickedTheCustomTabClickedAndEnterThroughTheLoo
     EXPECT_EQ(RGB(120, 120, 120), dialog.GetColor());
 }
 
+// The arrow keys a person types on the custom page's picture, through the
+// dialog's loop (the dialog's, the sheet's and the page's key handling on
+// the way), step its hue; the dialog stays open.
+TEST_F(ZUDPColorDialogTest, ArrowsTypedOnThePictureThroughTheLoopStepItsHue)
+{
+    CZUDPColorDialog& dialog = Open(RGB(32, 64, 128));
+    ClickTab(1);
+    CZUDPColorPickerCtrl& picture = CustomPage().GetPicture();
+    CRect client;
+    picture.GetClientRect(&client);
+    const CPoint point(client.Width() / 4, client.Height() / 2);
+    int hue = -1;
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            trovtest::PostPress(picture.m_hWnd, point);
+            trovtest::PostRelease(picture.m_hWnd, point);
+        },
+        [&] {
+            app.Check(::GetFocus() == picture.m_hWnd, "the click gave the picture no focus");
+            hue = atoi(EditText(IDC_ZUDP_COLORS_HUE_EDIT));
+            trovtest::PostKeyDown(picture.m_hWnd, VK_RIGHT);
+            trovtest::PostKeyUp(picture.m_hWnd, VK_RIGHT);
+        },
+        [&] {
+            const int now = atoi(EditText(IDC_ZUDP_COLORS_HUE_EDIT));
+            app.Check(now == hue + 13, "Right took the hue from " + std::to_string(hue) + " to " + std::to_string(now));
+            app.Check(::GetFocus() == picture.m_hWnd, "the key moved the focus off the picture");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dialog, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_EQ(-1, dialog.m_nModalResult);
+}
+
 } // namespace
