@@ -777,4 +777,33 @@ TEST_F(ZUDPColorDialogTest, ArrowsTypedOnThePictureThroughTheLoopStepItsHue)
     EXPECT_EQ(-1, dialog.m_nModalResult);
 }
 
+// A click on the upper arrow of the red edit's up-down control, through
+// the dialog's loop, raises red by one everywhere the colour shows.
+TEST_F(ZUDPColorDialogTest, TheRedUpArrowClickedThroughTheLoopRaisesRedByOne)
+{
+    CZUDPColorDialog& dialog = Open(RGB(32, 64, 128));
+    ClickTab(1);
+    // (The handle, not a window object the loop's idle passes may delete.)
+    const HWND spin = ::GetDlgItem(CustomPage().m_hWnd, IDC_ZUDP_COLORS_RED_SPIN);
+    ASSERT_NE(nullptr, spin);
+    CRect client;
+    ::GetClientRect(spin, &client);
+    const CPoint upper(client.CenterPoint().x, client.Height() / 4);
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            trovtest::PostPress(spin, upper);
+            trovtest::PostRelease(spin, upper);
+        },
+        [&] {
+            app.Check(EditText(IDC_ZUDP_COLORS_RED) == "33",
+                      "the red edit reads " + std::string(EditText(IDC_ZUDP_COLORS_RED)));
+            app.Check(dialog.GetColor() == RGB(33, 64, 128), "the new colour did not follow the edit");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dialog, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    ExpectEverywhere(RGB(33, 64, 128));
+}
+
 } // namespace
