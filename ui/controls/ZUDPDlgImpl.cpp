@@ -567,6 +567,10 @@ BOOL CZUDPDlgImpl::PreTranslateMessage(MSG* pMsg)
     }
     case WM_KEYDOWN:
         if (pPopup != nullptr) {
+            // A control inside the popup that has the focus (the calculator
+            // of an edit) takes its own keys, and their characters.
+            if (::IsChild(pPopup->m_hWnd, ::GetFocus()))
+                return FALSE;
             pPopup->SendMessage(WM_KEYDOWN, pMsg->wParam, 0);
             return TRUE;
         }

@@ -462,8 +462,10 @@ public:
     BOOL Make() { return CreateIndirect(m_template.Get()); }
 
     CZUDPEdit m_edit;
+    int m_oks = 0;
 
 protected:
+    void OnOK() override { ++m_oks; }
     BOOL OnInitDialog() override
     {
         CZUDPDialog::OnInitDialog();
@@ -538,6 +540,58 @@ TEST_F(DlgImplTest, TheCalculatorOfADialogsEditHearsTheMouseLeaveIt)
     };
     const std::vector<std::string> failures = app.RunScript(&dlg, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    dlg.DestroyWindow();
+    CZUDPEdit::SetCalculatorPopupFactory(previous);
+}
+
+// Keys a person types while the calculator of a dialog's edit is open,
+// through the dialog's loop: the digits reach the calculator (the loop
+// makes their characters), Enter puts the result into the edit and closes
+// the calculator, and the dialog does not hear Enter.
+TEST_F(DlgImplTest, DigitsAndEnterTypedOnADialogsCalculatorFillTheEdit)
+{
+    CZUDPEdit::CalculatorPopupFactory previous = CZUDPEdit::SetCalculatorPopupFactory(&CZUDPCalculatorPopup::Make);
+    CCalculatorDialog dlg;
+    ASSERT_TRUE(dlg.Make());
+    trovtest::CScriptedApp app;
+    auto calculator = [&dlg]() -> CZUDPCalculator* {
+        CZUDPPopupMenu* pPopup = dlg.m_edit.m_pCalcPopup;
+        if (pPopup == nullptr || pPopup->GetSafeHwnd() == nullptr || !pPopup->IsWindowVisible())
+            return nullptr;
+        return DYNAMIC_DOWNCAST(CZUDPCalculator, pPopup->GetMenuBar());
+    };
+    auto typeKey = [](UINT key) {
+        const HWND hFocus = ::GetFocus();
+        trovtest::PostKeyDown(hFocus, key);
+        trovtest::PostKeyUp(hFocus, key);
+    };
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            const CPoint button = dlg.m_edit.GetBrowseButtonRect().CenterPoint();
+            trovtest::PostPress(dlg.m_edit.m_hWnd, button);
+            trovtest::PostRelease(dlg.m_edit.m_hWnd, button);
+            app.NextWhen("the calculator", [&calculator] { return calculator() != nullptr; });
+        },
+        [&] {
+            app.Check(::GetFocus() == calculator()->m_hWnd, "the calculator has no focus");
+            typeKey('4');
+            typeKey('7');
+        },
+        [&] {
+            app.Check(calculator() != nullptr && calculator()->GetValue() == 47.0,
+                      "the calculator shows " + std::to_string(calculator() != nullptr ? calculator()->GetValue() : -1.0));
+            typeKey(VK_RETURN);
+            app.NextWhen("the calculator's end", [&calculator] { return calculator() == nullptr; });
+        },
+        [&] {
+            CString text;
+            dlg.m_edit.GetWindowText(text);
+            app.Check(text == "47", std::string("the edit reads ") + (LPCTSTR)text);
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dlg, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_EQ(0, dlg.m_oks) << "the dialog heard Enter";
     dlg.DestroyWindow();
     CZUDPEdit::SetCalculatorPopupFactory(previous);
 }
