@@ -544,11 +544,11 @@ TEST_F(DlgImplTest, TheCalculatorOfADialogsEditHearsTheMouseLeaveIt)
     CZUDPEdit::SetCalculatorPopupFactory(previous);
 }
 
-// Keys a person types while the calculator of a dialog's edit is open,
-// through the dialog's loop: the digits reach the calculator (the loop
-// makes their characters), Enter puts the result into the edit and closes
+// Keys and clicks of a person while the calculator of a dialog's edit is open,
+// through the dialog's loop: a click on a key and the digits typed reach
+// the calculator (the loop makes the digits' characters), Enter puts the result into the edit and closes
 // the calculator, and the dialog does not hear Enter.
-TEST_F(DlgImplTest, DigitsAndEnterTypedOnADialogsCalculatorFillTheEdit)
+TEST_F(DlgImplTest, AKeyClickedAndDigitsAndEnterTypedOnADialogsCalculatorFillTheEdit)
 {
     CZUDPEdit::CalculatorPopupFactory previous = CZUDPEdit::SetCalculatorPopupFactory(&CZUDPCalculatorPopup::Make);
     CCalculatorDialog dlg;
@@ -572,13 +572,27 @@ TEST_F(DlgImplTest, DigitsAndEnterTypedOnADialogsCalculatorFillTheEdit)
             trovtest::PostRelease(dlg.m_edit.m_hWnd, button);
             app.NextWhen("the calculator", [&calculator] { return calculator() != nullptr; });
         },
+        // The key of the digit 1 clicked, then 4 and 7 typed.
         [&] {
             app.Check(::GetFocus() == calculator()->m_hWnd, "the calculator has no focus");
+            CZUDPCalculator* pCalculator = calculator();
+            for (int i = 0; i < pCalculator->GetCount(); ++i) {
+                auto* pKey = DYNAMIC_DOWNCAST(CCalculatorButton, pCalculator->GetButtonAt(i));
+                if (pKey != nullptr && pKey->digit == 1) {
+                    CRect rect;
+                    pCalculator->GetItemRect(i, &rect);
+                    trovtest::PostPress(pCalculator->m_hWnd, rect.CenterPoint());
+                    trovtest::PostRelease(pCalculator->m_hWnd, rect.CenterPoint());
+                }
+            }
+        },
+        [&] {
+            app.Check(calculator() != nullptr && calculator()->GetValue() == 1.0, "the click on 1 did not reach the calculator");
             typeKey('4');
             typeKey('7');
         },
         [&] {
-            app.Check(calculator() != nullptr && calculator()->GetValue() == 47.0,
+            app.Check(calculator() != nullptr && calculator()->GetValue() == 147.0,
                       "the calculator shows " + std::to_string(calculator() != nullptr ? calculator()->GetValue() : -1.0));
             typeKey(VK_RETURN);
             app.NextWhen("the calculator's end", [&calculator] { return calculator() == nullptr; });
@@ -586,7 +600,7 @@ TEST_F(DlgImplTest, DigitsAndEnterTypedOnADialogsCalculatorFillTheEdit)
         [&] {
             CString text;
             dlg.m_edit.GetWindowText(text);
-            app.Check(text == "47", std::string("the edit reads ") + (LPCTSTR)text);
+            app.Check(text == "147", std::string("the edit reads ") + (LPCTSTR)text);
         },
     };
     const std::vector<std::string> failures = app.RunScript(&dlg, steps);
