@@ -3,8 +3,12 @@
 // cursor, images and its size.  The pictures it paints are checked in
 // ZUDPButtonPaintTests.cpp.
 #include "ui/controls/ZUDPButton.h"
+#include "ui/controls/ZUDPDialog.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
@@ -488,6 +492,91 @@ TEST_F(ButtonTest, SizeToContentFitsImageAndTextWithItsGapAndMargins)
     EXPECT_EQ(onTop, button.SizeToContent());
     button.GetWindowRect(rect);
     EXPECT_EQ(onTop, rect.Size());
+}
+
+// A dialog, the program's main window, in the library's look with a push
+// button that repeats its click every 50 ms while held; the dialog counts
+// the button's clicks.
+class CRepeatDialog : public CZUDPDialog {
+public:
+    static const WORD kButtonId = 401;
+    CRepeatDialog() : m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 160, 80, "Repeat")
+    {
+        m_template.AddControl("Button", "More", BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 50, 20, kButtonId);
+        SetVisualManagerLook(TRUE, FALSE, nullptr);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+    HWND Button() const { return ::GetDlgItem(m_hWnd, kButtonId); }
+
+    int m_clicks = 0;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CZUDPDialog::OnInitDialog();
+        if (auto* pButton = DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(Button())))
+            pButton->SetAutoRepeatInterval(50);
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED)
+            ++m_clicks;
+        return CZUDPDialog::OnCommand(wParam, lParam);
+    }
+
+private:
+    trovtest::DialogTemplate m_template;
+};
+
+// The mouse held on the button through the dialog's loop, with its idle
+// passes and the button's own timer: the click repeats while the pointer
+// stays on the button, stops while it is off, and goes on when it comes
+// back; nothing repeats after the release.
+TEST_F(ButtonTest, AButtonHeldInADialogRepeatsItsClickOnlyWhileThePointerIsOnIt)
+{
+    CRepeatDialog dlg;
+    ASSERT_TRUE(dlg.Make());
+    ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CZUDPButton, CWnd::FromHandlePermanent(dlg.Button())));
+    CRect client;
+    ::GetClientRect(dlg.Button(), &client);
+    const CPoint on = client.CenterPoint();
+    const CPoint off(client.right + 40, client.bottom + 20);
+    int clicks = 0;
+    auto aWhile = [](DWORD ms) {
+        const DWORD until = ::GetTickCount() + ms;
+        return [until] { return (LONG)(::GetTickCount() - until) >= 0; };
+    };
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            trovtest::PostMouseMove(dlg.Button(), on);
+            trovtest::PostPress(dlg.Button(), on);
+            app.NextWhen("three repeats while held", [&dlg] { return dlg.m_clicks >= 3; });
+        },
+        [&] {
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, dlg.Button(), off);
+            app.NextWhen("a while off the button", aWhile(30));
+        },
+        [&] {
+            clicks = dlg.m_clicks;
+            app.NextWhen("a while more off the button", aWhile(250));
+        },
+        [&] {
+            app.Check(dlg.m_clicks == clicks, "the click repeats with the pointer off the button");
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, dlg.Button(), on);
+            app.NextWhen("a repeat back on the button", [&dlg, &clicks] { return dlg.m_clicks > clicks; });
+        },
+        [&] { trovtest::PostRelease(dlg.Button(), on); },
+        [&] {
+            clicks = dlg.m_clicks;
+            app.NextWhen("a while after the release", aWhile(250));
+        },
+        [&] { app.Check(dlg.m_clicks == clicks, "the click repeats after the release"); },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dlg, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    dlg.DestroyWindow();
 }
 
 } // namespace
