@@ -316,14 +316,15 @@ private:
 };
 
 // What a person types in a dialog's edit list, through the dialog's own
-// loop: F2 or Insert start an edit, Enter ends it with the typed text and
+// loop: F2, Insert or a click on New start an edit, Enter ends it with the typed text and
 // Esc cancels it, neither of them reaching the dialog's OK or Cancel;
 // Alt+Up moves the selected item up.
-TEST_F(ZUDPEditListBoxTest, KeysTypedInADialogEditTheListAndLeaveTheDialogOpen)
+TEST_F(ZUDPEditListBoxTest, KeysAndTheNewButtonInADialogEditTheListAndLeaveTheDialogOpen)
 {
+    const UINT kClickNew = 0xFFFF;
     struct Case {
         const char* name;
-        UINT start;        // the key that starts the edit; 0: Alt+Up, no edit
+        UINT start;        // the key that starts the edit; 0: Alt+Up, no edit; kClickNew: a click on New
         const char* text;  // typed into the edit, then Enter; null: Esc
         std::vector<std::string> items;
         std::vector<std::string> events;
@@ -333,6 +334,7 @@ TEST_F(ZUDPEditListBoxTest, KeysTypedInADialogEditTheListAndLeaveTheDialogOpen)
         {"Insert and a name", VK_INSERT, "three", {"one", "two", "three"}, {"added 2"}},
         {"Insert and Esc", VK_INSERT, nullptr, {"one", "two"}, {}},
         {"Alt+Up", 0, nullptr, {"two", "one"}, {"up 0"}},
+        {"the New button clicked and a name", kClickNew, "three", {"one", "two", "three"}, {"added 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,10 +356,24 @@ TEST_F(ZUDPEditListBoxTest, KeysTypedInADialogEditTheListAndLeaveTheDialogOpen)
         } else {
             const UINT start = c.start;
             const char* text = c.text;
-            steps.push_back([&app, pList, start, labelEdit] {
+            CRecordingEditList* pEditList = &dlg.m_list;
+            steps.push_back([&app, pList, pEditList, start, labelEdit, kClickNew] {
                 app.Check(::GetFocus() == pList->m_hWnd, "the list has no focus");
-                trovtest::PostKeyDown(pList->m_hWnd, start);
-                trovtest::PostKeyUp(pList->m_hWnd, start);
+                if (start == kClickNew) {
+                    for (int i = 0; i < pEditList->GetButtonCount(); i++) {
+                        if (pEditList->GetButtonCommand(i) != EditListCommand_New)
+                            continue;
+                        const HWND hButton = pEditList->GetButton(i)->m_hWnd;
+                        CRect rect;
+                        ::GetClientRect(hButton, &rect);
+                        trovtest::PostMouseMove(hButton, rect.CenterPoint());
+                        trovtest::PostPress(hButton, rect.CenterPoint());
+                        trovtest::PostRelease(hButton, rect.CenterPoint());
+                    }
+                } else {
+                    trovtest::PostKeyDown(pList->m_hWnd, start);
+                    trovtest::PostKeyUp(pList->m_hWnd, start);
+                }
                 app.NextWhen("the label edit", [labelEdit] { return labelEdit() != nullptr; });
             });
             steps.push_back([&app, text, labelEdit] {
