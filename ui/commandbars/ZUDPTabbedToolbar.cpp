@@ -21,6 +21,10 @@ CZUDPTabbedToolbar::CZUDPTabbedToolbar()
 {
     // The tab window fills the bar: no borders round it.
     m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+    // Its one child is its own tab window (id 101), no control of a
+    // program's command: the idle update must not disable it for want of
+    // a handler, or neither its tabs nor the toolbars on them take a click.
+    m_bDisableControlsIfNoHandler = FALSE;
 }
 
 BOOL CZUDPTabbedToolbar::CreateTabbedBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, DWORD dwControlBarStyle)
