@@ -96,10 +96,10 @@ CSize CZUDPCalendarBar::CalcSize(BOOL bVertDock)
                  m_wndCalendar.m_nMonthHeight + band + 2 * m_wndCalendar.m_nVertMargin);
 }
 
-void CZUDPCalendarBar::ShowStatusPrompt(int nID)
+void CZUDPCalendarBar::ShowCommandMessageString(UINT uiCmdId)
 {
     if (CWnd* pTarget = NotifyTarget())
-        pTarget->SendMessage(WM_SETMESSAGESTRING, nID == -1 ? AFX_IDS_IDLEMESSAGE : WPARAM(UINT(nID)), 0);
+        pTarget->SendMessage(WM_SETMESSAGESTRING, uiCmdId == UINT(-1) ? AFX_IDS_IDLEMESSAGE : WPARAM(uiCmdId), 0);
 }
 
 BOOL CZUDPCalendarBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID, BOOL bMultipleSelection)

@@ -31,8 +31,9 @@ public:
     // The calendar's month with its margins and its Today band, whatever
     // the orientation.
     CSize CalcSize(BOOL bVertDock) override;
-    // The command's status prompt (-1: the idle prompt) to the owner.
-    virtual void ShowStatusPrompt(int nID);
+    // The command's status prompt (-1: the idle prompt) to the owner, or
+    // the parent without one: the toolbar's prompt, whatever shows it.
+    void ShowCommandMessageString(UINT uiCmdId) override;
     // Style bit 0x4 is multiple selection; then CreateBar.
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID, BOOL bMultipleSelection = FALSE);
     using CWnd::Create;

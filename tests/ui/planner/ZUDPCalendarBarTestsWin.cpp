@@ -348,8 +348,11 @@ TEST_F(CalendarBarTest, StyleSizeAndStatusPrompt)
     cal.m_wndToday.GetClientRect(button);
     EXPECT_EQ(plain.cy + button.Height() + 10, bar.CalcSize(FALSE).cy);
 
-    bar.ShowStatusPrompt(-1);
-    bar.ShowStatusPrompt(int(kCommand));
+    // The prompt is the toolbar's: what shows one on a toolbar shows the
+    // calendar bar's.
+    CZUDPToolBar& asToolbar = bar;
+    asToolbar.ShowCommandMessageString(UINT(-1));
+    asToolbar.ShowCommandMessageString(kCommand);
     EXPECT_EQ((std::vector<WPARAM>{0xE001, kCommand}), m_frame.prompts);
     bar.DestroyWindow();
 }
