@@ -14,6 +14,7 @@
 
 #include <ole2.h>
 
+#include <functional>
 #include <vector>
 
 namespace trovtest {
@@ -46,14 +47,20 @@ struct DragRecord {
     std::vector<HRESULT> feedbackResults;
 };
 
+// With targetAt, the target under each step's point is found as the step
+// comes (what an earlier step did may have put another window there: a tab
+// passed over shows its page), and the steps' own targets are not used.
 inline HRESULT RunDragSteps(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect,
-                            const std::vector<DragStep>& steps, DragRecord* record = nullptr)
+                            const std::vector<DragStep>& steps, DragRecord* record = nullptr,
+                            const std::function<IDropTarget*(POINT)>& targetAt = nullptr)
 {
     IDropTarget* current = nullptr;
     *effect = DROPEFFECT_NONE;
     for (DragStep step : steps) {
         if (step.targetUnderPointer)
             step.target = DropTargetUnder(step.screenPoint);
+        if (targetAt)
+            step.target = targetAt(step.screenPoint);
         const POINTL point = {step.screenPoint.x, step.screenPoint.y};
         const HRESULT go = source->QueryContinueDrag(step.escape, step.keyState);
         if (go == DRAGDROP_S_DROP) {

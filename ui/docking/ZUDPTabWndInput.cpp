@@ -12,6 +12,7 @@
 #include "ui/commandbars/ZUDPBaseControlBar.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarDropSource.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
@@ -806,7 +807,10 @@ BOOL CZUDPTabWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 // A toolbar button dragged over the row of a tabbed toolbar shows the
 // toolbar whose tab it passes, so that the button can be dropped on that
-// toolbar; the row itself takes no button.
+// toolbar; the row itself takes no button.  While the pointer is over the
+// row it is over a bar: a button let go there stays where it came from,
+// as the move cursor shown says, and is not deleted as one dropped off
+// every bar.
 DROPEFFECT CZUDPTabWnd::OnTabDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     return OnTabDragOver(pDataObject, dwKeyState, point);
@@ -827,5 +831,13 @@ DROPEFFECT CZUDPTabWnd::OnTabDragOver(COleDataObject* pDataObject, DWORD dwKeySt
         ActivateTab(iTab);
         m_bUserSelectedTab = FALSE;
     }
+    g_toolbarDropSource.m_bDeleteOnDrop = FALSE;
     return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+void CZUDPTabWnd::OnTabDragLeave()
+{
+    CWnd* pParent = GetParent();
+    if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CZUDPTabbedToolbar)))
+        g_toolbarDropSource.m_bDeleteOnDrop = TRUE;
 }

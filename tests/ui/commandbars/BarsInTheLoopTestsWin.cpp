@@ -2,24 +2,32 @@
 // person's mouse posts, with the loop's idle passes between the steps: the
 // tabs of a tabbed toolbar docked in a frame switch its toolbars, and a
 // button of the shown toolbar runs its command, however many idle passes
-// came before.
+// came before; in customization mode a button pressed and dragged (the
+// drag starts on the mouse's own move; the system's drag loop is the
+// framework's seam) moves to the bar it is dropped on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/ScopedValue.h"
+#include "framework/win/FrameworkSeams.h"
+#include "framework/win/Ole.h"
+#include "tests/common/DragLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarDropSource.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 
 using trovtest::CScriptedApp;
+using trovtest::PostMouse;
 using trovtest::PostPress;
 using trovtest::PostRelease;
 using Steps = std::vector<CScriptedApp::Step>;
@@ -28,6 +36,7 @@ namespace {
 
 const UINT kFirstCommand = 0x8B01;
 const UINT kSecondCommand = 0x8B02;
+const UINT kThirdCommand = 0x8B03;
 
 // The program's frame: its handlers run the toolbars' commands.
 class CBarsFrame : public CZUDPFrameWnd {
@@ -40,6 +49,7 @@ public:
 BEGIN_MESSAGE_MAP(CBarsFrame, CZUDPFrameWnd)
     ON_COMMAND(kFirstCommand, &CBarsFrame::OnFirst)
     ON_COMMAND(kSecondCommand, &CBarsFrame::OnSecond)
+    ON_COMMAND(kThirdCommand, &CBarsFrame::OnSecond)
 END_MESSAGE_MAP()
 
 class BarsInTheLoopTest : public ::testing::Test {
@@ -51,6 +61,8 @@ protected:
     }
     ~BarsInTheLoopTest() override
     {
+        if (m_pTabbed != nullptr && m_pTabbed->GetSafeHwnd() != nullptr)
+            m_pTabbed->DestroyWindow();
         for (auto& pBar : m_toolbars) {
             if (pBar->GetSafeHwnd() != nullptr)
                 pBar->DestroyWindow();
@@ -60,15 +72,35 @@ protected:
         trovtest::PumpPending();
     }
 
-    // A toolbar of the frame with one text button of the command.
-    CZUDPToolBar& NewToolbar(UINT uiCommand, const char* title, const char* text)
+    // A toolbar of the frame with text buttons of the commands.
+    CZUDPToolBar& NewToolbar(std::vector<UINT> commands, const char* title)
     {
         m_toolbars.push_back(std::make_unique<CZUDPToolBar>());
         CZUDPToolBar& bar = *m_toolbars.back();
         EXPECT_TRUE(bar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, UINT(0xE960 + m_toolbars.size())));
         bar.SetWindowText(title);
-        bar.InsertButton(new CZUDPToolbarButton(uiCommand, -1, text));
+        for (UINT uiCommand : commands)
+            bar.InsertButton(new CZUDPToolbarButton(uiCommand, -1, CommandText(uiCommand)));
         return bar;
+    }
+    static const char* CommandText(UINT uiCommand)
+    {
+        return uiCommand == kFirstCommand ? "One" : uiCommand == kSecondCommand ? "Two" : "Three";
+    }
+    static std::vector<UINT> Commands(const CZUDPToolBar& bar)
+    {
+        std::vector<UINT> commands;
+        for (int i = 0; i < bar.GetCount(); ++i)
+            commands.push_back(bar.GetCommandAt(i));
+        return commands;
+    }
+
+    // A tabbed toolbar of the frame, the fixture's until the frame goes.
+    CZUDPTabbedToolbar& NewTabbedToolbar()
+    {
+        m_pTabbed = std::make_unique<CZUDPTabbedToolbar>();
+        EXPECT_TRUE(m_pTabbed->CreateTabbedBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE950, ZUDP_CBRS_DOCK));
+        return *m_pTabbed;
     }
 
     void Run(const Steps& steps)
@@ -79,6 +111,7 @@ protected:
 
     CScriptedApp m_app;
     CBarsFrame m_frame;
+    std::unique_ptr<CZUDPTabbedToolbar> m_pTabbed;
     std::vector<std::unique_ptr<CZUDPToolBar>> m_toolbars;
 };
 
@@ -88,10 +121,10 @@ protected:
 
 TEST_F(BarsInTheLoopTest, ATabOfATabbedToolbarShowsItsToolbarWhoseButtonRunsItsCommand)
 {
-    CZUDPTabbedToolbar tabbed;
-    ASSERT_TRUE(tabbed.CreateTabbedBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE950, ZUDP_CBRS_DOCK));
-    ASSERT_TRUE(tabbed.AddTab(&NewToolbar(kFirstCommand, "First", "One")));
-    CZUDPToolBar& second = NewToolbar(kSecondCommand, "Second", "Two");
+    CZUDPTabbedToolbar& tabbed = NewTabbedToolbar();
+    ASSERT_NE(nullptr, tabbed.GetTabWnd());
+    ASSERT_TRUE(tabbed.AddTab(&NewToolbar({kFirstCommand}, "First")));
+    CZUDPToolBar& second = NewToolbar({kSecondCommand}, "Second");
     ASSERT_TRUE(tabbed.AddTab(&second, TRUE, FALSE));
     m_frame.RegisterBar(&tabbed);
     m_frame.RecalcLayout();
@@ -123,4 +156,151 @@ TEST_F(BarsInTheLoopTest, ATabOfATabbedToolbarShowsItsToolbarWhoseButtonRunsItsC
                         "the button ran its command once: " + std::to_string(m_frame.commands.size()) + " commands");
         },
     });
+}
+
+// ---- customization: a button dragged to another bar -------------------------------------------------
+
+namespace {
+
+// The drop target a toolbar or a tab window under a screen point
+// registered, as the system's drag loop finds it; null over anything else.
+IDropTarget* ToolbarDropTargetAt(POINT screen)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(::WindowFromPoint(screen));
+    if (CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pWnd))
+        return pBar->m_DropTarget.IsRegistered() ? pBar->m_DropTarget.GetDropTarget() : nullptr;
+    if (CZUDPBaseTabWnd* pTabs = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, pWnd))
+        return pTabs->GetDropTarget().IsRegistered() ? pTabs->GetDropTarget().GetDropTarget() : nullptr;
+    return nullptr;
+}
+
+CPoint OnScreen(const CWnd& wnd, CPoint client)
+{
+    wnd.ClientToScreen(&client);
+    return client;
+}
+
+// Toolbars in customization mode, as the customization sheet leaves them
+// while it is open, with a button drag that the mouse starts and the
+// system's drag loop (the seam) carries along a path of screen points,
+// held down at each but the last, where it is let go.
+class CustomizeInTheLoopTest : public BarsInTheLoopTest {
+protected:
+    CustomizeInTheLoopTest()
+    {
+        EXPECT_TRUE(AfxOleInit());
+    }
+    ~CustomizeInTheLoopTest() override { CZUDPToolBar::SetCustomizeMode(FALSE); }
+
+    // A step that presses the bar's button and moves the mouse off it, the
+    // left button held as the thread's key state shows it; the drag then
+    // follows the path the function gives, and the step after it lets the
+    // button go.
+    Steps DragButton(CZUDPToolBar& bar, int iButton, std::function<std::vector<CPoint>()> path)
+    {
+        return {
+            [this, &bar, iButton, path] {
+                m_path = path();
+                m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));
+                const CRect rectButton = bar.GetButtonAt(iButton)->rect;
+                PostPress(bar.GetSafeHwnd(), rectButton.CenterPoint());
+                PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.GetSafeHwnd(),
+                            rectButton.CenterPoint() + CPoint(0, rectButton.Height()));
+            },
+            [this] {
+                m_pHeld.reset();
+                m_app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag began");
+            },
+        };
+    }
+
+    ScopedValue<BOOL> m_customize{g_customizeMode};
+    ScopedValue<CZUDPToolBar*> m_selected{g_customizeSelectedBar};
+    std::vector<CPoint> m_path;
+    std::unique_ptr<trovtest::HeldKey> m_pHeld;
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
+        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            std::vector<trovtest::DragStep> steps;
+            for (size_t i = 0; i < m_path.size(); ++i)
+                steps.push_back({nullptr, m_path[i], i + 1 < m_path.size() ? DWORD(MK_LBUTTON) : 0});
+            if (!m_path.empty())
+                ::SetCursorPos(m_path.back().x, m_path.back().y);
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &ToolbarDropTargetAt);
+        }};
+};
+
+} // namespace
+
+TEST_F(CustomizeInTheLoopTest, AButtonDraggedToAnotherBarMovesThere)
+{
+    CZUDPToolBar& from = NewToolbar({kFirstCommand, kSecondCommand}, "From");
+    CZUDPToolBar& to = NewToolbar({kThirdCommand}, "To");
+    m_frame.RegisterBar(&from);
+    m_frame.RegisterBar(&to);
+    m_frame.RecalcLayout();
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+
+    // From the second button of the first bar to the right end of the
+    // other bar's button.
+    Steps steps = DragButton(from, 1, [&] {
+        const CRect rectFrom = from.GetButtonAt(1)->rect;
+        const CRect rectTo = to.GetButtonAt(0)->rect;
+        const CPoint ptDrop = OnScreen(to, CPoint(rectTo.right - 2, rectTo.CenterPoint().y));
+        return std::vector<CPoint>{OnScreen(from, rectFrom.CenterPoint() + CPoint(0, 1)), ptDrop, ptDrop};
+    });
+    steps.push_back([&] {
+        m_app.Check(Commands(from) == std::vector<UINT>{kFirstCommand}, "the button left the first bar");
+        m_app.Check(Commands(to) == (std::vector<UINT>{kThirdCommand, kSecondCommand}),
+                    "the button is at the end of the other bar: " + std::to_string(to.GetCount()) + " buttons");
+    });
+    Run(steps);
+}
+
+TEST_F(CustomizeInTheLoopTest, AButtonDraggedOverATabOfATabbedToolbarDropsOnThatTabsToolbar)
+{
+    CZUDPToolBar& from = NewToolbar({kFirstCommand, kSecondCommand}, "From");
+    m_frame.RegisterBar(&from);
+    CZUDPTabbedToolbar& tabbed = NewTabbedToolbar();
+    ASSERT_NE(nullptr, tabbed.GetTabWnd());
+    ASSERT_TRUE(tabbed.AddTab(&NewToolbar({kThirdCommand}, "First")));
+    CZUDPToolBar& second = NewToolbar({kThirdCommand}, "Second");
+    ASSERT_TRUE(tabbed.AddTab(&second, TRUE, FALSE));
+    m_frame.RegisterBar(&tabbed);
+    m_frame.RecalcLayout();
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+    CZUDPTabWnd& tabs = *tabbed.GetTabWnd();
+
+    // Over the second tab, which shows its toolbar, then onto that
+    // toolbar's button, where it is let go.
+    auto pathTo = [&](int iButton, bool bOnToolbar) {
+        return [&, iButton, bOnToolbar] {
+            CRect rectTab;
+            tabs.GetTabRectAt(1, rectTab);
+            std::vector<CPoint> path = {OnScreen(from, from.GetButtonAt(iButton)->rect.CenterPoint() + CPoint(0, 1)),
+                                        OnScreen(tabs, rectTab.CenterPoint())};
+            if (bOnToolbar) {
+                // The second toolbar shows once its tab was passed: its
+                // place is where the first one's was.
+                const CRect rectButton = second.GetButtonAt(0)->rect;
+                CPoint ptDrop(rectButton.right - 2, rectButton.CenterPoint().y);
+                path.push_back(OnScreen(second, ptDrop));
+            }
+            path.push_back(path.back());
+            return path;
+        };
+    };
+    Steps steps = DragButton(from, 1, pathTo(1, true));
+    steps.push_back([&] {
+        m_app.Check(tabs.GetActiveTabIndex() == 1, "passing the second tab activated it");
+        m_app.Check(Commands(second) == (std::vector<UINT>{kThirdCommand, kSecondCommand}),
+                    "the button is on the second tab's toolbar: " + std::to_string(second.GetCount()) + " buttons");
+        m_app.Check(Commands(from) == std::vector<UINT>{kFirstCommand}, "the button left the first bar");
+    });
+    // Let go over the strip, which takes no button: it stays where it was.
+    Steps onStrip = DragButton(from, 0, pathTo(0, false));
+    steps.insert(steps.end(), onStrip.begin(), onStrip.end());
+    steps.push_back([&] {
+        m_app.Check(Commands(from) == std::vector<UINT>{kFirstCommand}, "a button let go over the strip stays");
+    });
+    Run(steps);
 }
