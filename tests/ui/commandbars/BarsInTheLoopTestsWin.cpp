@@ -231,29 +231,47 @@ protected:
 
 } // namespace
 
+// In customization mode, and outside it with Alt held (when the program
+// allows that), the button moves; the Alt drag leaves the mode off.
 TEST_F(CustomizeInTheLoopTest, AButtonDraggedToAnotherBarMovesThere)
 {
-    CZUDPToolBar& from = NewToolbar({kFirstCommand, kSecondCommand}, "From");
-    CZUDPToolBar& to = NewToolbar({kThirdCommand}, "To");
-    m_frame.RegisterBar(&from);
-    m_frame.RegisterBar(&to);
-    m_frame.RecalcLayout();
-    CZUDPToolBar::SetCustomizeMode(TRUE);
+    ScopedValue<BOOL> altCustomization{g_altCustomization, TRUE};
+    for (const bool bAlt : {false, true}) {
+        SCOPED_TRACE(bAlt ? "Alt held outside customization" : "in customization");
+        CZUDPToolBar& from = NewToolbar({kFirstCommand, kSecondCommand}, "From");
+        CZUDPToolBar& to = NewToolbar({kThirdCommand}, "To");
+        m_frame.RegisterBar(&from);
+        m_frame.RegisterBar(&to);
+        m_frame.RecalcLayout();
+        CZUDPToolBar::SetCustomizeMode(!bAlt);
+        std::unique_ptr<trovtest::HeldKey> pAlt;
 
-    // From the second button of the first bar to the right end of the
-    // other bar's button.
-    Steps steps = DragButton(from, 1, [&] {
-        const CRect rectFrom = from.GetButtonAt(1)->rect;
-        const CRect rectTo = to.GetButtonAt(0)->rect;
-        const CPoint ptDrop = OnScreen(to, CPoint(rectTo.right - 2, rectTo.CenterPoint().y));
-        return std::vector<CPoint>{OnScreen(from, rectFrom.CenterPoint() + CPoint(0, 1)), ptDrop, ptDrop};
-    });
-    steps.push_back([&] {
-        m_app.Check(Commands(from) == std::vector<UINT>{kFirstCommand}, "the button left the first bar");
-        m_app.Check(Commands(to) == (std::vector<UINT>{kThirdCommand, kSecondCommand}),
-                    "the button is at the end of the other bar: " + std::to_string(to.GetCount()) + " buttons");
-    });
-    Run(steps);
+        // From the second button of the first bar to the right end of the
+        // other bar's button.
+        Steps steps = {[&] {
+            if (bAlt)
+                pAlt = std::make_unique<trovtest::HeldKey>(BYTE(VK_MENU));
+        }};
+        Steps drag = DragButton(from, 1, [&] {
+            const CRect rectFrom = from.GetButtonAt(1)->rect;
+            const CRect rectTo = to.GetButtonAt(0)->rect;
+            const CPoint ptDrop = OnScreen(to, CPoint(rectTo.right - 2, rectTo.CenterPoint().y));
+            return std::vector<CPoint>{OnScreen(from, rectFrom.CenterPoint() + CPoint(0, 1)), ptDrop, ptDrop};
+        });
+        steps.insert(steps.end(), drag.begin(), drag.end());
+        steps.push_back([&] {
+            pAlt.reset();
+            m_app.Check(Commands(from) == std::vector<UINT>{kFirstCommand}, "the button left the first bar");
+            m_app.Check(Commands(to) == (std::vector<UINT>{kThirdCommand, kSecondCommand}),
+                        "the button is at the end of the other bar: " + std::to_string(to.GetCount()) + " buttons");
+            m_app.Check(g_customizeMode == BOOL(!bAlt) && !g_quickCustomize, "customization mode is as it was");
+        });
+        Run(steps);
+        CZUDPToolBar::SetCustomizeMode(FALSE);
+        from.DestroyWindow();
+        to.DestroyWindow();
+        m_frame.RecalcLayout();
+    }
 }
 
 TEST_F(CustomizeInTheLoopTest, AButtonDraggedOverATabOfATabbedToolbarDropsOnThatTabsToolbar)
