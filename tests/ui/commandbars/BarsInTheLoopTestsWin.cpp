@@ -19,6 +19,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -154,6 +155,34 @@ TEST_F(BarsInTheLoopTest, ATabOfATabbedToolbarShowsItsToolbarWhoseButtonRunsItsC
         [&] {
             m_app.Check(m_frame.commands == std::vector<UINT>{kSecondCommand},
                         "the button ran its command once: " + std::to_string(m_frame.commands.size()) + " commands");
+        },
+    });
+}
+
+// ---- tooltips ----------------------------------------------------------------------------------------
+
+// The mouse resting on a button shows the command's tooltip text.
+TEST_F(BarsInTheLoopTest, TheMouseRestingOnAButtonShowsItsTooltip)
+{
+    ScopedValue<BOOL> tooltips{g_showTooltips, TRUE};
+    CZUDPToolBar& bar = NewToolbar({}, "Tips");
+    bar.InsertButton(new CZUDPToolbarButton(ID_TEST_OPEN, -1, "Open"));
+    bar.InsertButton(new CZUDPToolbarButton(ID_TEST_PRINT, -1, "Print"));
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    CToolTipCtrl* pTip = bar.GetToolTip();
+    ASSERT_NE(nullptr, pTip);
+    auto tipText = [pTip] {
+        char text[128] = {};
+        ::GetWindowTextA(pTip->GetSafeHwnd(), text, sizeof(text));
+        return std::string(text);
+    };
+    Run({
+        [&] { PostMouse(WM_MOUSEMOVE, 0, bar.GetSafeHwnd(), bar.GetButtonAt(1)->rect.CenterPoint()); },
+        [&] {
+            m_app.Check(trovtest::PumpUntil([&] { return pTip->IsWindowVisible() != FALSE; }),
+                        "a tooltip shows over the button");
+            m_app.Check(tipText() == "Print", "the tooltip says \"" + tipText() + "\"");
         },
     });
 }
