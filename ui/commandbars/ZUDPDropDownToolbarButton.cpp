@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_SERIAL(CZUDPDropDownToolBar, CZUDPToolBar, 1)
 IMPLEMENT_SERIAL(CZUDPDropDownToolbarButton, CZUDPToolbarButton, VERSIONABLE_SCHEMA | 1)
@@ -549,6 +550,34 @@ int CZUDPDropDownFrame::OnCreate(LPCREATESTRUCT)
     ::ReleaseCapture();
     dropDownBar.SetCapture();
     return 0;
+}
+
+namespace {
+
+BOOL CALLBACK CollectDropDownWindow(HWND hWnd, LPARAM lParam)
+{
+    auto& windows = *reinterpret_cast<std::vector<HWND>*>(lParam);
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CZUDPDropDownFrame)) && ::IsWindowVisible(hWnd))
+        windows.push_back(hWnd);
+    return TRUE;
+}
+
+} // namespace
+
+void CZUDPDropDownFrame::SendIdleUpdateOfFrame(HWND hFrame, WPARAM wParam, LPARAM lParam)
+{
+    if (hFrame == nullptr)
+        return;
+    // Collected first, by handle: an update may close a window.
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectDropDownWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows) {
+        if (!::IsWindow(hWnd) || ::GetAncestor(hWnd, GA_ROOTOWNER) != hFrame)
+            continue;
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
+            pWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, lParam, TRUE, TRUE);
+    }
 }
 
 CPoint CZUDPDropDownFrame::PlaceInWorkArea(CPoint pt, CSize size, const CRect& rectWork, BOOL bHasButton,

@@ -127,6 +127,12 @@ public:
     static CPoint PlaceInWorkArea(CPoint position, CSize size, const CRect& rectWork, BOOL bHasButton,
                                   BOOL bVerticalBar, int barLeft, int buttonHeight);
 
+    // The open drop-down windows are top-level windows of their own that
+    // the thread's idle pass passes by: the frame that owns them passes
+    // its command-state update on to them (hFrame), so that the offered
+    // buttons show their commands' states.
+    static void SendIdleUpdateOfFrame(HWND hFrame, WPARAM wParam, LPARAM lParam);
+
     CZUDPDropDownToolbarButton* parentButton = nullptr;
     CZUDPDropDownToolBar dropDownBar;
     CZUDPToolBar* sourceToolbar = nullptr;

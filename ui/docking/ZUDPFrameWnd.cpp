@@ -4,6 +4,7 @@
 #include "framework/win/PreviewView.h"
 #include "framework/win/CommandIds.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -158,6 +159,8 @@ LRESULT CZUDPFrameDockSite::SendIdleUpdateToMiniFrames(WPARAM wParam, LPARAM lPa
         if (pPopup != nullptr && ::IsWindowVisible(hPopup))
             pPopup->SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, lParam, TRUE, TRUE);
     }
+    // So are the open drop-down windows of its toolbars' buttons.
+    CZUDPDropDownFrame::SendIdleUpdateOfFrame(hFrame, wParam, lParam);
     return 0;
 }
 

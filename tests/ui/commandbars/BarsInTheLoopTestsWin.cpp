@@ -7,6 +7,7 @@
 // framework's seam) moves to the bar it is dropped on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -38,6 +40,8 @@ namespace {
 const UINT kFirstCommand = 0x8B01;
 const UINT kSecondCommand = 0x8B02;
 const UINT kThirdCommand = 0x8B03;
+// A command whose update handler disables it.
+const UINT kOffCommand = 0x8B04;
 
 // The program's frame: its handlers run the toolbars' commands.
 class CBarsFrame : public CZUDPFrameWnd {
@@ -45,12 +49,16 @@ public:
     std::vector<UINT> commands;
     void OnFirst() { commands.push_back(kFirstCommand); }
     void OnSecond() { commands.push_back(kSecondCommand); }
+    void OnOff() { commands.push_back(kOffCommand); }
+    void OnUpdateOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBarsFrame, CZUDPFrameWnd)
     ON_COMMAND(kFirstCommand, &CBarsFrame::OnFirst)
     ON_COMMAND(kSecondCommand, &CBarsFrame::OnSecond)
     ON_COMMAND(kThirdCommand, &CBarsFrame::OnSecond)
+    ON_COMMAND(kOffCommand, &CBarsFrame::OnOff)
+    ON_UPDATE_COMMAND_UI(kOffCommand, &CBarsFrame::OnUpdateOff)
 END_MESSAGE_MAP()
 
 class BarsInTheLoopTest : public ::testing::Test {
@@ -157,6 +165,66 @@ TEST_F(BarsInTheLoopTest, ATabOfATabbedToolbarShowsItsToolbarWhoseButtonRunsItsC
                         "the button ran its command once: " + std::to_string(m_frame.commands.size()) + " commands");
         },
     });
+}
+
+// ---- the drop-down button ---------------------------------------------------------------------------
+
+// Held down, the drop-down button opens its window of the offered
+// toolbar's buttons; those follow their commands' states there (a command
+// its handler disables cannot be chosen), and a release on an enabled one
+// runs it.
+TEST_F(BarsInTheLoopTest, AHeldDropDownButtonOffersItsToolbarsButtonsWithTheirCommandStates)
+{
+    auto pSource = std::make_unique<CZUDPDropDownToolBar>();
+    ASSERT_TRUE(pSource->CreateBar(&m_frame, WS_CHILD | CBRS_ALIGN_TOP, 0xE958));
+    pSource->SetOwner(&m_frame);
+    pSource->InsertButton(new CZUDPToolbarButton(kFirstCommand, -1, "One"));
+    pSource->InsertButton(new CZUDPToolbarButton(kOffCommand, -1, "Off"));
+    pSource->InsertButton(new CZUDPToolbarButton(kSecondCommand, -1, "Two"));
+    CZUDPToolBar& host = NewToolbar({}, "Host");
+    auto* pButton = new CZUDPDropDownToolbarButton("Shapes", pSource.get());
+    host.InsertButton(pButton);
+    m_frame.RegisterBar(&host);
+    m_frame.RecalcLayout();
+
+    CZUDPDropDownToolBar* pBar = nullptr;
+    auto buttonPoint = [&](int i) { return pBar->GetButtonAt(i)->rect.CenterPoint(); };
+    Run({
+        [&] { PostPress(host.GetSafeHwnd(), pButton->rect.CenterPoint()); },
+        // The window opens once the button was held long enough.
+        [&] {
+            m_app.Check(trovtest::PumpUntil([&] { return pButton->IsDropped() != FALSE; }), "the window opened");
+            if (pButton->IsDropped())
+                pBar = &pButton->openFrame->GetDropDownBar();
+        },
+        [&] {
+            if (pBar == nullptr)
+                return;
+            m_app.Check((pBar->GetButtonAt(1)->style & TBBS_DISABLED) != 0,
+                        "the command its handler disables is disabled in the window after an idle pass");
+            m_app.Check((pBar->GetButtonAt(2)->style & TBBS_DISABLED) == 0, "a command with a handler is enabled");
+            PostMouse(WM_MOUSEMOVE, MK_LBUTTON, pBar->GetSafeHwnd(), buttonPoint(1));
+            PostRelease(pBar->GetSafeHwnd(), buttonPoint(1));
+        },
+        [&] {
+            m_app.Check(std::find(m_frame.commands.begin(), m_frame.commands.end(), kOffCommand) ==
+                            m_frame.commands.end(),
+                        "the disabled command did not run");
+            m_app.Check(pButton->commandId != kOffCommand, "the disabled command did not become the button's");
+            m_app.Check(pButton->IsDropped() != FALSE, "the window stays open");
+            if (pButton->IsDropped())
+                trovtest::PostClickAt(pBar->GetSafeHwnd(), buttonPoint(2));
+        },
+        [&] {
+            m_app.Check(m_frame.commands == std::vector<UINT>{kSecondCommand}, "the enabled command ran once");
+            m_app.Check(pButton->commandId == kSecondCommand, "it became the button's command");
+            m_app.Check(!pButton->IsDropped(), "the window closed");
+        },
+    });
+    if (pButton->IsDropped())
+        pButton->openFrame->DestroyWindow();
+    host.DestroyWindow();
+    pSource->DestroyWindow();
 }
 
 // ---- tooltips ----------------------------------------------------------------------------------------
