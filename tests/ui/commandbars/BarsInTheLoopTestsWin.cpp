@@ -20,13 +20,18 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
 #include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 
 using trovtest::CScriptedApp;
@@ -225,6 +230,54 @@ TEST_F(BarsInTheLoopTest, AHeldDropDownButtonOffersItsToolbarsButtonsWithTheirCo
         pButton->openFrame->DestroyWindow();
     host.DestroyWindow();
     pSource->DestroyWindow();
+}
+
+// ---- the icon of a maximized MDI child on the menu bar --------------------------------------------
+
+// A double click on the icon, as the mouse delivers it (press, release,
+// the double click, release), closes the child; its first press opened
+// the child's system menu, which goes with it.
+TEST_F(BarsInTheLoopTest, ADoubleClickOnAMaximizedChildsIconClosesTheChild)
+{
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 460), nullptr,
+                             MAKEINTRESOURCEA(IDR_TEST_MAIN_MENU)));
+    frame.m_nIDResource = IDR_TEST_MAIN_MENU;
+    CZUDPMenuBar bar;
+    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    auto* pChild = new CMDIChildWnd;   // deletes itself with its window
+    ASSERT_TRUE(pChild->Create(nullptr, "Document", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                               CRect(10, 10, 300, 200), &frame));
+    const HWND hChild = pChild->m_hWnd;
+    frame.MDIMaximize(pChild);
+    ASSERT_GT(bar.GetCount(), 0);
+    ASSERT_TRUE(bar.GetButtonAt(0)->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)));
+    const CPoint ptIcon = bar.GetButtonAt(0)->rect.CenterPoint();
+
+    const std::vector<std::string> failures = m_app.RunScript(
+        &frame, {
+                    [&] { trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, bar.GetSafeHwnd(), ptIcon); },
+                    [&] {
+                        m_app.Check(bar.FindOpenMenuButton() != nullptr, "the press opened the child's system menu");
+                        PostRelease(bar.GetSafeHwnd(), ptIcon);
+                    },
+                    [&] { trovtest::PostMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, bar.GetSafeHwnd(), ptIcon); },
+                    [&] { PostRelease(bar.GetSafeHwnd(), ptIcon); },
+                    [&] {
+                        m_app.Check(!::IsWindow(hChild), "the double click closed the child");
+                        m_app.Check(bar.FindOpenMenuButton() == nullptr, "no menu of the bar is open");
+                    },
+                });
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    if (CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton())
+        pOpen->CancelMode();
+    if (::IsWindow(hChild))
+        ::DestroyWindow(hChild);
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
 }
 
 // ---- tooltips ----------------------------------------------------------------------------------------
