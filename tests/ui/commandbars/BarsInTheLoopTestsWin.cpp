@@ -22,6 +22,7 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -54,6 +55,7 @@ public:
     std::vector<UINT> commands;
     void OnFirst() { commands.push_back(kFirstCommand); }
     void OnSecond() { commands.push_back(kSecondCommand); }
+    void OnThird() { commands.push_back(kThirdCommand); }
     void OnOff() { commands.push_back(kOffCommand); }
     void OnUpdateOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
@@ -61,7 +63,7 @@ public:
 BEGIN_MESSAGE_MAP(CBarsFrame, CZUDPFrameWnd)
     ON_COMMAND(kFirstCommand, &CBarsFrame::OnFirst)
     ON_COMMAND(kSecondCommand, &CBarsFrame::OnSecond)
-    ON_COMMAND(kThirdCommand, &CBarsFrame::OnSecond)
+    ON_COMMAND(kThirdCommand, &CBarsFrame::OnThird)
     ON_COMMAND(kOffCommand, &CBarsFrame::OnOff)
     ON_UPDATE_COMMAND_UI(kOffCommand, &CBarsFrame::OnUpdateOff)
 END_MESSAGE_MAP()
@@ -278,6 +280,53 @@ TEST_F(BarsInTheLoopTest, ADoubleClickOnAMaximizedChildsIconClosesTheChild)
     bar.DestroyWindow();
     frame.DestroyWindow();
     trovtest::PumpPending();
+}
+
+// ---- the overflow button ---------------------------------------------------------------------------
+
+// A toolbar too narrow for its buttons offers the rest in its overflow
+// button's menu; a click on a row there, once the loop has idled with the
+// menu open, runs that button's command once and closes the menu.
+TEST_F(BarsInTheLoopTest, ARowOfTheOverflowMenuRunsTheHiddenButtonsCommand)
+{
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand, kSecondCommand, kThirdCommand}, "Narrow");
+    bar.SetOverflowButton(TRUE, 0, "Options", FALSE);
+    m_frame.RegisterBar(&bar);
+    m_frame.SetWindowPos(nullptr, 0, 0, 80, 300, SWP_NOMOVE | SWP_NOZORDER);
+    m_frame.RecalcLayout();
+    CCustomizeButton* pOverflow = bar.GetOverflowButton();
+    ASSERT_NE(nullptr, pOverflow);
+    ASSERT_FALSE(pOverflow->hiddenButtons.IsEmpty()) << "the bar is too narrow for its buttons";
+    const UINT uiHidden = static_cast<CZUDPToolbarButton*>(pOverflow->hiddenButtons.GetHead())->commandId;
+
+    CZUDPPopupMenu* pPopup = nullptr;
+    CPoint ptRow;
+    Run({
+        [&] { trovtest::PostClickAt(bar.GetSafeHwnd(), pOverflow->rect.CenterPoint()); },
+        [&] {
+            pPopup = pOverflow->openPopup;
+            m_app.Check(pPopup != nullptr && pPopup->CountItems() > 0, "the click opened the overflow menu");
+            if (pPopup == nullptr || pPopup->CountItems() == 0)
+                return;
+            CZUDPToolbarButton* pRow = pPopup->ItemAt(0);
+            m_app.Check(pRow->commandId == uiHidden, "its first row is the first hidden button");
+            m_app.Check((pRow->style & TBBS_DISABLED) == 0, "the row is enabled after idle passes");
+            ptRow = pRow->rect.CenterPoint();
+            m_frame.commands.clear();
+            PostPress(pPopup->GetMenuBar()->GetSafeHwnd(), ptRow);
+        },
+        [&] {
+            if (pOverflow->openPopup != nullptr)
+                PostRelease(pOverflow->openPopup->GetMenuBar()->GetSafeHwnd(), ptRow);
+        },
+        [&] {
+            m_app.Check(m_frame.commands == std::vector<UINT>{uiHidden},
+                        "the hidden button's command (" + std::to_string(uiHidden) + ") ran once: " +
+                            std::to_string(m_frame.commands.size()) + " commands, the first " +
+                            std::to_string(m_frame.commands.empty() ? 0 : m_frame.commands[0]));
+            m_app.Check(pOverflow->openPopup == nullptr, "the menu closed");
+        },
+    });
 }
 
 // ---- tooltips ----------------------------------------------------------------------------------------
