@@ -16,6 +16,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
+#include "res/ui/commandbars.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -520,4 +521,32 @@ TEST_F(CustomizeInTheLoopTest, AButtonDraggedOverATabOfATabbedToolbarDropsOnThat
         m_app.Check(Commands(from) == std::vector<UINT>{kFirstCommand}, "a button let go over the strip stays");
     });
     Run(steps);
+}
+
+// A right click on a button in customization mode, as the mouse delivers
+// it, brings the button's menu (the system's menu loop is the framework's
+// seam, which chooses "Delete"): the button goes.
+TEST_F(CustomizeInTheLoopTest, DeleteFromAButtonsContextMenuRemovesTheButton)
+{
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand, kSecondCommand}, "Bar");
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+    int nMenus = 0;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu, [&](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL {
+            ++nMenus;
+            return BOOL(ID_ZUDP_BUTTON_DELETE);
+        });
+    const CPoint ptSecond = bar.GetButtonAt(1)->rect.CenterPoint();
+    Run({
+        [&] {
+            trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, bar.GetSafeHwnd(), ptSecond);
+            trovtest::PostMouse(WM_RBUTTONUP, 0, bar.GetSafeHwnd(), ptSecond);
+        },
+        [&] {
+            m_app.Check(nMenus == 1, "the button's menu opened once: " + std::to_string(nMenus));
+            m_app.Check(Commands(bar) == std::vector<UINT>{kFirstCommand}, "Delete removed the button");
+        },
+    });
 }
