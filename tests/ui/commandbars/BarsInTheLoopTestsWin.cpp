@@ -21,6 +21,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -35,6 +36,7 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/foundation/ZUDPUIEnvironment.h"
 
 using trovtest::CScriptedApp;
 using trovtest::PostMouse;
@@ -328,6 +330,39 @@ TEST_F(BarsInTheLoopTest, ARowOfTheOverflowMenuRunsTheHiddenButtonsCommand)
             m_app.Check(pOverflow->openPopup == nullptr, "the menu closed");
         },
     });
+}
+
+// ---- a screen reader --------------------------------------------------------------------------------
+
+// A screen reader in another process that follows the mouse asks the bar
+// what lies under it: the button there, by its name and role, or the bar
+// itself over empty space.
+TEST_F(BarsInTheLoopTest, AScreenReaderFollowingTheMouseFindsTheButtonUnderIt)
+{
+    // The accessible objects travel to the other process through COM.
+    const bool bOle = SUCCEEDED(::OleInitialize(nullptr));
+    ScopedValue<BOOL> accessibility{g_uiEnvironment.m_accessibility, TRUE};
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand, kSecondCommand}, "Reader");
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    auto hitAt = [&bar](CPoint client) {
+        bar.ClientToScreen(&client);
+        const std::vector<std::string> lines = trovtest::RunAccessibleProbe(
+            bar.GetSafeHwnd(), "hit " + std::to_string(client.x) + " " + std::to_string(client.y));
+        return lines.empty() ? std::string("(nothing)") : lines[0];
+    };
+    Run({
+        [&] {
+            const std::string onButton = hitAt(bar.GetButtonAt(1)->rect.CenterPoint());
+            m_app.Check(onButton == "hit id=2 name=Two role=43", "over the second button: " + onButton);
+            CRect client;
+            bar.GetClientRect(client);
+            const std::string onEmpty = hitAt(CPoint(client.right - 2, client.CenterPoint().y));
+            m_app.Check(onEmpty == "hit self", "over empty space: " + onEmpty);
+        },
+    });
+    if (bOle)
+        ::OleUninitialize();
 }
 
 // ---- tooltips ----------------------------------------------------------------------------------------
