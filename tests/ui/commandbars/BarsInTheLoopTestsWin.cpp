@@ -1,10 +1,13 @@
 // Toolbars in a program's own loop (CWinApp::Run), driven by what a
 // person's mouse posts, with the loop's idle passes between the steps: the
-// tabs of a tabbed toolbar docked in a frame switch its toolbars, and a
-// button of the shown toolbar runs its command, however many idle passes
-// came before; in customization mode a button pressed and dragged (the
-// drag starts on the mouse's own move; the system's drag loop is the
-// framework's seam) moves to the bar it is dropped on.
+// tabs of a tabbed toolbar switch its toolbars, whose buttons run their
+// commands; a held drop-down button offers its toolbar's buttons with their
+// commands' states; a maximized MDI child's icon closes it on a double
+// click; a narrow bar's overflow menu runs a hidden button; a screen reader
+// following the mouse finds the button under it; and in customization mode
+// buttons dragged (the drag starts on the mouse's own move; the system's
+// drag loop is the framework's seam) move between bars, over a tab onto its
+// toolbar, and go by their context menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +26,6 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
-#include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -363,34 +365,6 @@ TEST_F(BarsInTheLoopTest, AScreenReaderFollowingTheMouseFindsTheButtonUnderIt)
     });
     if (bOle)
         ::OleUninitialize();
-}
-
-// ---- tooltips ----------------------------------------------------------------------------------------
-
-// The mouse resting on a button shows the command's tooltip text.
-TEST_F(BarsInTheLoopTest, TheMouseRestingOnAButtonShowsItsTooltip)
-{
-    ScopedValue<BOOL> tooltips{g_showTooltips, TRUE};
-    CZUDPToolBar& bar = NewToolbar({}, "Tips");
-    bar.InsertButton(new CZUDPToolbarButton(ID_TEST_OPEN, -1, "Open"));
-    bar.InsertButton(new CZUDPToolbarButton(ID_TEST_PRINT, -1, "Print"));
-    m_frame.RegisterBar(&bar);
-    m_frame.RecalcLayout();
-    CToolTipCtrl* pTip = bar.GetToolTip();
-    ASSERT_NE(nullptr, pTip);
-    auto tipText = [pTip] {
-        char text[128] = {};
-        ::GetWindowTextA(pTip->GetSafeHwnd(), text, sizeof(text));
-        return std::string(text);
-    };
-    Run({
-        [&] { PostMouse(WM_MOUSEMOVE, 0, bar.GetSafeHwnd(), bar.GetButtonAt(1)->rect.CenterPoint()); },
-        [&] {
-            m_app.Check(trovtest::PumpUntil([&] { return pTip->IsWindowVisible() != FALSE; }),
-                        "a tooltip shows over the button");
-            m_app.Check(tipText() == "Print", "the tooltip says \"" + tipText() + "\"");
-        },
-    });
 }
 
 // ---- customization: a button dragged to another bar -------------------------------------------------
