@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/ScopedValue.h"
+#include "framework/win/CommandIds.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
 #include "res/ui/commandbars.h"
@@ -365,6 +366,39 @@ TEST_F(BarsInTheLoopTest, AScreenReaderFollowingTheMouseFindsTheButtonUnderIt)
     });
     if (bOle)
         ::OleUninitialize();
+}
+
+// ---- context help ----------------------------------------------------------------------------------
+
+// In the frame's context-help mode a click on a toolbar button asks help on
+// its command, and the mode ends.
+TEST_F(BarsInTheLoopTest, InContextHelpAClickOnAButtonAsksHelpOnItsCommand)
+{
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand, kSecondCommand}, "Help");
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    ScopedValue<LPCTSTR> helpFile{m_app.m_pszHelpFilePath, "bars.hlp"};
+    std::vector<std::pair<UINT, ULONG_PTR>> requests;
+    ScopedSeam<BOOL(HWND, const char*, UINT, ULONG_PTR)> help(
+        g_frameworkSeams.winHelp, [&](HWND, const char*, UINT nCmd, ULONG_PTR dwData) {
+            requests.push_back({nCmd, dwData});
+            return TRUE;
+        });
+    Run({
+        // The context-help command (Shift+F1 as a program maps it), then a
+        // click on the second button.
+        [&] {
+            ::PostMessageA(m_frame.GetSafeHwnd(), WM_COMMAND, ID_CONTEXT_HELP, 0);
+            PostPress(bar.GetSafeHwnd(), bar.GetButtonAt(1)->rect.CenterPoint());
+        },
+        [&] {
+            m_app.Check(requests.size() == 1 && requests[0].first == HELP_CONTEXT &&
+                            requests[0].second == 0x10000 + kSecondCommand,
+                        "help on the second button's command was asked once: " + std::to_string(requests.size()) +
+                            " requests");
+            m_app.Check(!m_frame.m_bHelpMode, "the help mode ended");
+        },
+    });
 }
 
 // ---- customization: a button dragged to another bar -------------------------------------------------
