@@ -3,8 +3,9 @@
 // tabs of a tabbed toolbar switch its toolbars, whose buttons run their
 // commands; a held drop-down button offers its toolbar's buttons with their
 // commands' states; a maximized MDI child's icon closes it on a double
-// click; a narrow bar's overflow menu runs a hidden button; a screen reader
-// following the mouse finds the button under it; and in customization mode
+// click; a narrow bar's overflow menu runs a hidden button; Alt and a
+// button's underlined letter run its command; a screen reader following
+// the mouse finds the button under it; and in customization mode
 // buttons dragged (the drag starts on the mouse's own move; the system's
 // drag loop is the framework's seam) move between bars, over a tab onto its
 // toolbar, and go by their context menu.
@@ -331,6 +332,29 @@ TEST_F(BarsInTheLoopTest, ARowOfTheOverflowMenuRunsTheHiddenButtonsCommand)
                             std::to_string(m_frame.commands.size()) + " commands, the first " +
                             std::to_string(m_frame.commands.empty() ? 0 : m_frame.commands[0]));
             m_app.Check(pOverflow->openPopup == nullptr, "the menu closed");
+        },
+    });
+}
+
+// ---- access keys -----------------------------------------------------------------------------------
+
+// Alt and the underlined letter of a button's caption, as the keyboard
+// sends them to the frame, run the button's command once.
+TEST_F(BarsInTheLoopTest, AltAndAButtonsUnderlinedLetterRunsItsCommand)
+{
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand}, "Keys");
+    bar.InsertButton(new CZUDPToolbarButton(kThirdCommand, -1, "&Go"));
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    Run({
+        [&] {
+            m_frame.commands.clear();
+            trovtest::PostAltKeyPress(m_frame.GetSafeHwnd(), 'G');
+        },
+        [&] {
+            m_app.Check(m_frame.commands == std::vector<UINT>{kThirdCommand},
+                        "Alt+G ran the button's command once: " + std::to_string(m_frame.commands.size()) +
+                            " commands");
         },
     });
 }
