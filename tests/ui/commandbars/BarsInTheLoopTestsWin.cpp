@@ -4,7 +4,8 @@
 // commands; a held drop-down button offers its toolbar's buttons with their
 // commands' states; a maximized MDI child's icon closes it on a double
 // click; a narrow bar's overflow menu runs a hidden button; Alt and a
-// button's underlined letter run its command; a screen reader following
+// button's underlined letter run its command; the system's news of new
+// font metrics makes a bar lay itself out again; a screen reader following
 // the mouse finds the button under it; and in customization mode
 // buttons dragged (the drag starts on the mouse's own move; the system's
 // drag loop is the framework's seam) move between bars, over a tab onto its
@@ -26,6 +27,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -355,6 +357,27 @@ TEST_F(BarsInTheLoopTest, AltAndAButtonsUnderlinedLetterRunsItsCommand)
             m_app.Check(m_frame.commands == std::vector<UINT>{kThirdCommand},
                         "Alt+G ran the button's command once: " + std::to_string(m_frame.commands.size()) +
                             " commands");
+        },
+    });
+}
+
+// ---- the system's news -----------------------------------------------------------------------------
+
+// New metrics of the system's fonts, announced to the program's frame as
+// the system announces them, reach its toolbar, which lays its buttons out
+// again (a button put there since the last layout takes its place).
+TEST_F(BarsInTheLoopTest, AToolbarLaysItselfOutAgainWhenTheSystemsFontMetricsChange)
+{
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand}, "News");
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    bar.InsertButton(new CZUDPToolbarButton(kSecondCommand, -1, "Two"));
+    ASSERT_TRUE(CRect(bar.GetButtonAt(1)->rect).IsRectEmpty()) << "the new button has no place yet";
+    Run({
+        [&] { m_app.Check(trovtest::BroadcastSettingChange(SPI_SETNONCLIENTMETRICS), "the news went out"); },
+        [&] {
+            m_app.Check(!CRect(bar.GetButtonAt(1)->rect).IsRectEmpty(),
+                        "the bar laid its buttons out again: the new button has its place");
         },
     });
 }
