@@ -10,14 +10,17 @@
 
 #include "framework/win/Ole.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPTabbedToolbar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPTabWnd.h"
 
 #include <memory>
 #include <vector>
@@ -104,6 +107,63 @@ void ShootDragInsertionMark(const GalleryPhotographer& photograph, const std::fu
     pTarget->DragLeave();
 }
 
+// The frame's idle update, as the program's loop sends it between
+// messages, with commands that have no handler left as they are: the
+// gallery's frame handles none.
+void IdleUpdate(CZUDPFrameWnd& frame)
+{
+    frame.SendMessage(WM_IDLEUPDATECMDUI, FALSE);
+    frame.SendMessageToDescendants(WM_IDLEUPDATECMDUI, FALSE, 0, TRUE, TRUE);
+}
+
+// A tabbed toolbar docked at the bottom with its second tab shown, and a
+// drop-down button's window open with a command that is off, after the
+// frame's idle update.
+bool ShootTabbedAndDropDown(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump,
+                            CZUDPFrameWnd& frame)
+{
+    CZUDPTabbedToolbar tabbed;
+    CZUDPToolBar standard, edit, host;
+    CZUDPDropDownToolBar shapes;
+    if (!tabbed.CreateTabbedBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 85, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK) ||
+        !MakeGalleryToolBar(standard, frame, 86, "Standard", {"Open", "Save", nullptr, "Print"}) ||
+        !MakeGalleryToolBar(edit, frame, 87, "Edit", {"Cut", "Copy", "Paste"}) ||
+        !MakeGalleryToolBar(host, frame, 88, "Shapes", {}) || !shapes.CreateBar(&frame, WS_CHILD | CBRS_ALIGN_TOP, 89))
+        return false;
+    tabbed.SetDockableSides(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    tabbed.AddTab(&standard);
+    tabbed.AddTab(&edit, TRUE, FALSE);
+    frame.DockBarAtSite(&tabbed, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
+    tabbed.GetTabWnd()->ActivateTab(1);
+
+    shapes.SetOwner(&frame);
+    shapes.InsertButton(new CZUDPToolbarButton(8901, -1, "Line"));
+    shapes.InsertButton(new CZUDPToolbarButton(8902, -1, "Arrow"));
+    shapes.InsertButton(new CZUDPToolbarButton(8903, -1, "Box"));
+    shapes.ChangeButtonStyle(1, TBBS_DISABLED);
+    auto* pButton = new CZUDPDropDownToolbarButton("Shapes", &shapes);
+    host.InsertButton(pButton);
+    host.RecalcLayoutNow();
+    frame.DockBarAtSite(&host, AFX_IDW_DOCKBAR_TOP, nullptr);
+    frame.RecalcLayout();
+    const bool bDropped = pButton->DropDownToolbar(&host) != FALSE && pButton->openFrame != nullptr;
+    IdleUpdate(frame);
+    RepaintNow(frame);
+    pump(300);
+    photograph("toolbar-tabbed", tabbed.m_hWnd);
+    if (bDropped) {
+        RepaintNow(*pButton->openFrame);
+        pump(200);
+        photograph("toolbar-drop-down-window", pButton->openFrame->m_hWnd);
+        pButton->openFrame->DestroyWindow();
+    }
+    host.DestroyWindow();
+    shapes.DestroyWindow();
+    tabbed.DestroyWindow();
+    frame.RecalcLayout();
+    return bDropped;
+}
+
 } // namespace
 
 bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
@@ -185,6 +245,7 @@ bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::functi
     RepaintNow(states);
 
     const bool bOptions = ShootOptionsDropDown(photograph, pump, overflow);
+    const bool bTabbed = ShootTabbedAndDropDown(photograph, pump, frame);
 
     // Floating, wrapped into three rows.
     CZUDPToolBar floating;
@@ -210,5 +271,5 @@ bool ShootToolBarSheets(const GalleryPhotographer& photograph, const std::functi
     labels.DestroyWindow();
     overflow.DestroyWindow();
     frame.DestroyWindow();
-    return bFloated && bContextMenu && bOptions;
+    return bFloated && bContextMenu && bOptions && bTabbed;
 }
