@@ -40,7 +40,6 @@ class CToolTipCtrl;
 class CCustomizeButton;
 class CZUDPToolbarButton;
 class CZUDPToolbarMenuButton;
-class CZUDPUserTool;
 
 typedef DWORD DROPEFFECT;
 
@@ -503,7 +502,6 @@ protected:
     BOOL TrackButtonResize(CPoint point);
     BOOL EndButtonResize(CPoint point);
     INT_PTR RunAppearanceDialog(CZUDPToolbarButton* pButton);
-    void CopyToolIcon(const CZUDPUserTool& tool);
     // Whether the bar (or, in a tab window, the tab window or its parent)
     // has the focus.
     BOOL HasFocusForTracking() const;

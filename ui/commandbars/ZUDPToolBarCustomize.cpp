@@ -839,7 +839,7 @@ void CZUDPToolBar::OnCopyButtonImage()
         return;
     if (!pButton->usesUserImage && IsUserToolCmd(pButton->commandId)) {
         if (CZUDPUserTool* pTool = g_userToolsManager->FindToolByCommand(pButton->commandId))
-            CopyToolIcon(*pTool);
+            pTool->CopyIconToClipboard();
         return;
     }
     if (pButton->usesUserImage) {
@@ -848,25 +848,6 @@ void CZUDPToolBar::OnCopyButtonImage()
         return;
     }
     (m_bLocked ? m_ImagesLocked : g_sharedToolbarImages).PutImageOnClipboard(pButton->imageIndex);
-}
-
-void CZUDPToolBar::CopyToolIcon(const CZUDPUserTool& tool)
-{
-    const CSize sizeImage = GetImageSize();
-    CClientDC dcScreen(this);
-    CDC dc;
-    if (!dc.CreateCompatibleDC(&dcScreen))
-        return;
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(&dcScreen, sizeImage.cx, sizeImage.cy))
-        return;
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    const CRect rect(CPoint(0, 0), sizeImage);
-    dc.FillSolidRect(&rect, g_uiEnvironment.m_colorButtonFace);
-    tool.DrawToolIcon(&dc, rect);
-    dc.SelectObject(pOld);
-    if (g_commandBarsSeams.clipboardPutBitmap(m_hWnd, HBITMAP(bitmap.GetSafeHandle())))
-        bitmap.Detach();
 }
 
 void CZUDPToolBar::OnDeleteButton()

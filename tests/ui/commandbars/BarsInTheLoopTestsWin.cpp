@@ -9,7 +9,8 @@
 // the mouse finds the button under it; and in customization mode
 // buttons dragged (the drag starts on the mouse's own move; the system's
 // drag loop is the framework's seam) move between bars, over a tab onto its
-// toolbar, and go by their context menu.
+// toolbar, and go by their context menu, whose "Copy Button Image" copies
+// a user tool's icon as the tool does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +43,10 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
 
 using trovtest::CScriptedApp;
 using trovtest::PostMouse;
@@ -637,6 +641,57 @@ TEST_F(CustomizeInTheLoopTest, DeleteFromAButtonsContextMenuRemovesTheButton)
         [&] {
             m_app.Check(nMenus == 1, "the button's menu opened once: " + std::to_string(nMenus));
             m_app.Check(Commands(bar) == std::vector<UINT>{kFirstCommand}, "Delete removed the button");
+        },
+    });
+}
+
+// "Copy Button Image" from the menu of a user tool's button puts the tool's
+// icon on the clipboard, as the tool copies it: at the size of a small icon,
+// for the program's main window.
+TEST_F(CustomizeInTheLoopTest, CopyButtonImageOfAUserToolsButtonCopiesTheToolsIcon)
+{
+    CZUDPUserToolsManager tools(0x8C00, 0x8C0F);
+    CZUDPUserTool* pTool = tools.AddTool();
+    ASSERT_NE(nullptr, pTool);
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand}, "Tools");
+    // The tool's button, without an image of its own: it shows the tool's icon.
+    auto* pToolButton = new CZUDPToolbarButton(pTool->m_uiCmdId, -1, "Tool");
+    pToolButton->usesUserImage = FALSE;
+    bar.InsertButton(pToolButton);
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+    int nMenus = 0;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu, [&](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL {
+            ++nMenus;
+            return BOOL(ID_ZUDP_BUTTON_COPY_IMAGE);
+        });
+    std::vector<std::pair<HWND, CSize>> copies;
+    ScopedSeam<BOOL(HWND, HBITMAP)> clipboard(g_commandBarsSeams.clipboardPutBitmap, [&](HWND hOwner, HBITMAP hBitmap) {
+        BITMAP info = {};
+        ::GetObjectA(hBitmap, sizeof(info), &info);
+        copies.push_back({hOwner, CSize(info.bmWidth, info.bmHeight)});
+        ::DeleteObject(hBitmap);
+        return TRUE;
+    });
+    const CSize smallIcon(g_uiEnvironment.m_smallIconWidth > 0 ? g_uiEnvironment.m_smallIconWidth : 16,
+                          g_uiEnvironment.m_smallIconHeight > 0 ? g_uiEnvironment.m_smallIconHeight : 16);
+    const CPoint ptTool = bar.GetButtonAt(1)->rect.CenterPoint();
+    Run({
+        [&] {
+            trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, bar.GetSafeHwnd(), ptTool);
+            trovtest::PostMouse(WM_RBUTTONUP, 0, bar.GetSafeHwnd(), ptTool);
+        },
+        [&] {
+            m_app.Check(nMenus == 1, "the button's menu opened once: " + std::to_string(nMenus));
+            m_app.Check(copies.size() == 1, "one image went to the clipboard: " + std::to_string(copies.size()));
+            if (copies.size() != 1)
+                return;
+            m_app.Check(copies[0].second == smallIcon, "at the size of a small icon: " +
+                                                           std::to_string(copies[0].second.cx) + " x " +
+                                                           std::to_string(copies[0].second.cy));
+            m_app.Check(copies[0].first == AfxGetMainWnd()->GetSafeHwnd(), "for the program's main window");
         },
     });
 }
