@@ -7,7 +7,10 @@
 // the step before (or once the condition a step named for the next one
 // holds: a step inside a modal loop of the system).  A step posts input,
 // or checks what the input before it did; the loop ends after the last
-// step, or when no idle pass came within the tests' bound.
+// step, or when no idle pass came within the tests' bound.  A step may
+// run a modal loop of the program's own (a dialog's DoModal) through
+// RunModal: the steps after it then run inside that loop, each once the
+// loop has gone idle (the WM_KICKIDLE it sends its window).
 #include "framework/win/WinApp.h"
 #include "framework/win/Wnd.h"
 #include "tests/common/WaitFor.h"
@@ -60,7 +63,26 @@ public:
     void Check(bool bHolds, const std::string& what)
     {
         if (!bHolds)
-            m_failures.push_back("step " + std::to_string(m_nNextStep) + ": " + what);
+            m_failures.push_back("step " + std::to_string(m_nRunningStep) + ": " + what);
+    }
+
+    // Called by a step: runs a modal loop of the program's own (a dialog's
+    // DoModal, say) and returns when it ends; meanwhile the script's next
+    // steps run inside it, each once that loop went idle since the step
+    // before.  A modal loop of the framework tells its window when it goes
+    // idle (WM_KICKIDLE, sent with the count 0 first): that is its idle
+    // pass.
+    void RunModal(const std::function<void()>& run)
+    {
+        const HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CScriptedApp::OnCallWndProc, nullptr,
+                                                ::GetCurrentThreadId());
+        const size_t nStep = m_nRunningStep;
+        m_bBusy = false;
+        run();
+        m_bBusy = true;
+        m_nRunningStep = nStep;
+        if (hHook != nullptr)
+            ::UnhookWindowsHookEx(hHook);
     }
 
     int IdlePasses() const { return m_nIdlePasses; }
@@ -126,11 +148,21 @@ private:
         }
         m_nPassesAtLastStep = m_nIdlePasses;
         // A step may pump (a modal loop of its own): the tick that comes
-        // meanwhile waits for it.
+        // meanwhile waits for it, unless the step runs that loop through
+        // RunModal.
         m_bBusy = true;
-        m_steps[m_nNextStep]();
-        ++m_nNextStep;
+        m_nRunningStep = m_nNextStep++;
+        m_steps[m_nRunningStep]();
         m_bBusy = false;
+    }
+
+    static LRESULT CALLBACK OnCallWndProc(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        CScriptedApp* pApp = Current();
+        if (nCode == HC_ACTION && pApp != nullptr && pMsg->message == WM_KICKIDLE && pMsg->lParam == 0)
+            ++pApp->m_nIdlePasses;
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
     void End()
@@ -143,6 +175,7 @@ private:
 
     std::vector<Step> m_steps;
     size_t m_nNextStep = 0;
+    size_t m_nRunningStep = 0;
     int m_nIdlePasses = 0;
     int m_nPassesAtLastStep = 0;
     DWORD m_dwStarted = 0;

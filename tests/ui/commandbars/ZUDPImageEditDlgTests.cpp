@@ -5,6 +5,8 @@
 #include "res/ui/commandbars.h"
 #include "res/ui/foundation.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPToolBarColorButton.h"
 #include "ui/commandbars/customize/ZUDPImageEditDlg.h"
@@ -83,7 +85,8 @@ protected:
         EXPECT_TRUE(m_dialog->Create(IDD_ZUDP_IMAGE_EDITOR));
         return *m_dialog;
     }
-    CImagePaintArea& Area() { return m_dialog->GetPaintArea(); }
+    // The area of the editor made by Open, or of the one a test runs itself.
+    CImagePaintArea& Area() { return (m_pRunning != nullptr ? m_pRunning : m_dialog.get())->GetPaintArea(); }
 
     // The client point at the centre of a pixel's cell.
     CPoint CellCentre(int x, int y)
@@ -120,6 +123,7 @@ protected:
 
     CBitmap m_bitmap;
     std::unique_ptr<CZUDPImageEditDlg> m_dialog;
+    CZUDPImageEditDlg* m_pRunning = nullptr;
     std::vector<std::string> messages;
     ScopedSeams m_seams;
 };
@@ -407,4 +411,101 @@ TEST_F(ImageEditorTest, BitmapTooLargeForTheAreaIsRefused)
     EXPECT_EQ(trovtest::kWhite, Pixel(0, 0));
     EXPECT_EQ(trovtest::kWhite, Pixel(3, 3));
     EXPECT_FALSE(Area().SetBitmap(&m_bitmap));
+}
+
+namespace {
+
+// The point of a button of a bar, in the bar's client coordinates.
+CPoint ButtonCentre(CZUDPToolBar& bar, UINT nCommand)
+{
+    const int iButton = bar.FindCommandIndex(nCommand);
+    return iButton >= 0 ? bar.GetButtonAt(iButton)->Rect().CenterPoint() : CPoint(-1, -1);
+}
+
+// The colour bar's cell of a colour, in the bar's client coordinates.
+CPoint ColourCell(CZUDPColorBar& bar, COLORREF color)
+{
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        auto* pCell = dynamic_cast<CZUDPToolBarColorButton*>(bar.GetButtonAt(i));
+        if (pCell != nullptr && pCell->IsColorCell() && pCell->color == color)
+            return pCell->Rect().CenterPoint();
+    }
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+// The editor as its caller runs it: modal, in its own loop.  The user
+// clicks the rectangle tool on the tools bar, a red cell of the colour
+// bar, drags a rectangle on the picture and clicks OK; at each idle pass
+// of the editor's loop the tools bar shows the tool in use checked and
+// Paste enabled only while the clipboard offers a bitmap.
+TEST_F(ImageEditorTest, AToolAColourAndADragChosenWithTheMouseInTheEditorsLoop)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 500),
+                              nullptr, 0));
+    BOOL bClipboardBitmap = FALSE;
+    ScopedSeam has(g_commandBarsSeams.clipboardHasBitmap, [&bClipboardBitmap] { return bClipboardBitmap; });
+    CZUDPImageEditDlg dialog(&m_bitmap, &host);
+    m_pRunning = &dialog;
+    INT_PTR nResult = 0;
+    trovtest::CScriptedApp app;
+    auto toolChecked = [&dialog](UINT nCommand) {
+        CZUDPToolBar& tools = dialog.GetToolsBar();
+        return (tools.GetButtonStyleAt(tools.FindCommandIndex(nCommand)) & TBBS_CHECKED) != 0;
+    };
+    auto pasteEnabled = [&dialog] {
+        CZUDPToolBar& tools = dialog.GetToolsBar();
+        return (tools.GetButtonStyleAt(tools.FindCommandIndex(ID_ZUDP_IMAGE_PASTE)) & TBBS_DISABLED) == 0;
+    };
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] { app.RunModal([&] { nResult = dialog.DoModal(); }); },
+        [&] {
+            app.Check(dialog.IsWindowVisible() != FALSE, "the editor does not show");
+            app.Check(toolChecked(ID_ZUDP_IMAGE_PENCIL), "the pencil is not checked at the first idle pass");
+            app.Check(!pasteEnabled(), "Paste is enabled with no bitmap on the clipboard");
+            bClipboardBitmap = TRUE;
+            const CPoint pt = ButtonCentre(dialog.GetToolsBar(), ID_ZUDP_IMAGE_RECTANGLE);
+            trovtest::PostPress(dialog.GetToolsBar().m_hWnd, pt);
+            trovtest::PostRelease(dialog.GetToolsBar().m_hWnd, pt);
+        },
+        [&] {
+            app.Check(dialog.GetPaintArea().GetMode() == CImagePaintArea::kRectangle,
+                      "a click on the rectangle tool left the mode " + std::to_string(dialog.GetPaintArea().GetMode()));
+            app.Check(toolChecked(ID_ZUDP_IMAGE_RECTANGLE) && !toolChecked(ID_ZUDP_IMAGE_PENCIL),
+                      "the tools bar does not show the rectangle tool checked");
+            app.Check(pasteEnabled(), "Paste stays disabled with a bitmap on the clipboard");
+            const CPoint pt = ColourCell(dialog.GetColorBar(), RGB(255, 0, 0));
+            trovtest::PostPress(dialog.GetColorBar().m_hWnd, pt);
+            trovtest::PostRelease(dialog.GetColorBar().m_hWnd, pt);
+        },
+        [&] {
+            app.Check(dialog.GetPaintArea().GetColor() == RGB(255, 0, 0), "the red cell did not become the colour");
+            const HWND hArea = dialog.GetPaintArea().m_hWnd;
+            trovtest::PostPress(hArea, CellCentre(2, 2));
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, hArea, CellCentre(4, 3));
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, hArea, CellCentre(5, 4));
+            trovtest::PostRelease(hArea, CellCentre(5, 4));
+        },
+        [&] {
+            std::vector<std::string> red;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (Pixel(x, y) == RGB(255, 0, 0))
+                        red.push_back(std::to_string(x) + "," + std::to_string(y));
+            app.Check(red == Outline(2, 2, 5, 4), "the drag did not draw the red rectangle 2,2 - 5,4");
+            CWnd* pOk = dialog.GetDlgItem(IDOK);
+            CRect rectOk;
+            pOk->GetClientRect(&rectOk);
+            trovtest::PostPress(pOk->m_hWnd, rectOk.CenterPoint());
+            trovtest::PostRelease(pOk->m_hWnd, rectOk.CenterPoint());
+            app.NextWhen("the editor's end", [&dialog] { return dialog.GetSafeHwnd() == nullptr; });
+        },
+        [&] { app.Check(nResult == IDOK, "the editor answered " + std::to_string(nResult) + ", not IDOK"); },
+    };
+    const std::vector<std::string> failures = app.RunScript(&host, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    m_pRunning = nullptr;
+    host.DestroyWindow();
 }
