@@ -5,6 +5,8 @@
 #include "res/ui/commandbars.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -475,4 +477,115 @@ TEST_F(AppearanceDlgTest, NewImageAppendsToTheUserImages)
     EXPECT_EQ(2, m_dialog->GetCurrentImage()) << "the new image is selected";
     EXPECT_TRUE(m_dialog->GetDlgItem(IDC_ZUDP_APPEARANCE_EDIT)->IsWindowEnabled());
     EXPECT_TRUE(messages.empty());
+}
+
+namespace {
+
+// A posted click in the middle of a dialog's control.
+void ClickControl(CWnd& dialog, UINT nID)
+{
+    CWnd* pControl = dialog.GetDlgItem(int(nID));
+    if (pControl == nullptr)
+        return;
+    CRect rect;
+    pControl->GetClientRect(&rect);
+    trovtest::PostPress(pControl->m_hWnd, rect.CenterPoint());
+    trovtest::PostRelease(pControl->m_hWnd, rect.CenterPoint());
+}
+
+// The image editor the thread shows now, if any.
+HWND ShownImageEditor()
+{
+    HWND hActive = ::GetActiveWindow();
+    char caption[64] = "";
+    if (hActive != nullptr)
+        ::GetWindowTextA(hActive, caption, sizeof caption);
+    return std::string(caption) == "Edit Button Image" ? hActive : nullptr;
+}
+
+} // namespace
+
+// The dialog as a toolbar runs it, modal in its own loop, with the mouse
+// and the keys: the user-image choice clicked, an image clicked in the
+// list and the next one taken with Right, New clicked, a pixel drawn in
+// the editor it opens and the editor's OK clicked, then OK: the button
+// uses the new image.
+TEST_F(AppearanceDlgTest, UserImageChosenWithTheMouseAndKeysAndANewOneDrawnInTheEditor)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 700, 600),
+                              nullptr, 0));
+    CZUDPToolBarImages images;
+    FillStrip(images, 3);
+    GetCommandManager()->AssignCommandImage(kAppearanceCommand, 4, FALSE);
+    m_button.imageIndex = 4;
+    m_button.text = "Draw";
+    m_button.showImage = TRUE;
+    m_button.showText = TRUE;
+    CButtonAppearanceDlg dialog(&m_button, &images, &host, 0, FALSE);
+    INT_PTR nResult = 0;
+    trovtest::CScriptedApp app;
+    auto enabled = [&dialog](UINT nID) { return dialog.GetDlgItem(int(nID))->IsWindowEnabled() != FALSE; };
+    CButtonsList& list = dialog.GetImageList();
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] { app.RunModal([&] { nResult = dialog.DoModal(); }); },
+        [&] {
+            app.Check(dialog.IsWindowVisible() != FALSE, "the dialog does not show");
+            app.Check(!enabled(IDC_ZUDP_APPEARANCE_NEW), "New is enabled before a user image is chosen");
+            ClickControl(dialog, IDC_ZUDP_APPEARANCE_USER_IMAGE);
+        },
+        [&] {
+            app.Check(dialog.UsesUserImage() != FALSE, "the click on the user-image choice did not take it");
+            app.Check(enabled(IDC_ZUDP_APPEARANCE_IMAGES) && enabled(IDC_ZUDP_APPEARANCE_NEW),
+                      "the list and New stay disabled with the user-image choice");
+            app.Check(list.GetCount() == 3, "the list shows " + std::to_string(list.GetCount()) + " images, not 3");
+            if (list.GetCount() == 3) {
+                const CRect rect = list.ShownRect(list.GetButtonAt(1));
+                trovtest::PostPress(list.m_hWnd, rect.CenterPoint());
+                trovtest::PostRelease(list.m_hWnd, rect.CenterPoint());
+            }
+        },
+        [&] {
+            app.Check(dialog.GetCurrentImage() == 1,
+                      "a click on the second image made the image " + std::to_string(dialog.GetCurrentImage()));
+            app.Check(enabled(IDC_ZUDP_APPEARANCE_EDIT), "Edit stays disabled with an image chosen");
+            app.Check(::GetFocus() == list.m_hWnd, "the clicked list has no focus");
+            trovtest::PostKeyDown(list.m_hWnd, VK_RIGHT);
+            trovtest::PostKeyUp(list.m_hWnd, VK_RIGHT);
+        },
+        [&] {
+            app.Check(dialog.GetCurrentImage() == 2,
+                      "Right in the list made the image " + std::to_string(dialog.GetCurrentImage()) + ", not 2");
+            app.Check(::GetFocus() == list.m_hWnd, "Right moved the focus off the list");
+            ClickControl(dialog, IDC_ZUDP_APPEARANCE_NEW);
+            app.NextWhen("the image editor", [] { return ShownImageEditor() != nullptr; });
+        },
+        // The editor's own loop runs from here until its OK.
+        [&] {
+            CWnd* pEditor = CWnd::FromHandle(ShownImageEditor());
+            CWnd* pArea = pEditor->GetDlgItem(IDC_ZUDP_IMAGE_EDITOR_AREA);
+            trovtest::PostPress(pArea->m_hWnd, CPoint(3, 3));
+            trovtest::PostRelease(pArea->m_hWnd, CPoint(3, 3));
+        },
+        [&] {
+            ClickControl(*CWnd::FromHandle(ShownImageEditor()), IDOK);
+            app.NextWhen("the editor's end", [] { return ShownImageEditor() == nullptr; });
+        },
+        [&] {
+            app.Check(images.GetCount() == 4, "the drawn image did not join the user images");
+            app.Check(dialog.GetCurrentImage() == 3,
+                      "the new image is not the one chosen: " + std::to_string(dialog.GetCurrentImage()));
+            ClickControl(dialog, IDOK);
+            app.NextWhen("the dialog's end", [&dialog] { return dialog.GetSafeHwnd() == nullptr; });
+        },
+        [&] {
+            app.Check(nResult == IDOK, "the dialog answered " + std::to_string(nResult) + ", not IDOK");
+            app.Check(m_button.usesUserImage && m_button.userImageIndex == 3,
+                      "the button does not use the new user image 3");
+            app.Check(messages.empty(), "a message box came: " + (messages.empty() ? std::string() : messages[0]));
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&host, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    host.DestroyWindow();
 }
