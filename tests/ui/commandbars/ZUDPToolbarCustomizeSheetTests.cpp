@@ -14,6 +14,8 @@
 #include "res/ui/commandbars.h"
 #include "res/ui/customize.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -718,6 +720,72 @@ TEST_F(CustomizeSheetTest, CommandDraggedOntoAToolbarInsertsACopy)
     EXPECT_EQ(UINT(ID_TEST_OPEN), bar.GetCommandAt(1));
     EXPECT_NE(reinterpret_cast<CZUDPToolbarButton*>(commands.GetItemData(0)), bar.GetButtonAt(1));
     EXPECT_EQ(4, int(pSheet->GetCategoryButtons("File")->GetCount())) << "the catalogue keeps its buttons";
+    Close(pSheet);
+    bar.DestroyWindow();
+}
+
+// The same drag as a user makes it, in the program's loop: the press on a
+// command of the Commands page and the move out of its item go through the
+// queue, and the system's drag loop hands the drop to the drop target
+// registered on the window under the pointer.
+TEST_F(CustomizeSheetTest, CommandPressedOnTheCommandsPageAndMovedOntoAToolbarLandsThere)
+{
+    CZUDPToolBar bar;
+    ASSERT_TRUE(MakeToolbar(bar, m_frame));
+    bar.InsertButton(NewButton(ID_TEST_PRINT, 0));
+    bar.GetButtonAt(0)->locked = FALSE;
+    bar.PositionButtons();
+    m_frame.ShowWindow(SW_SHOWNA);
+    m_frame.UpdateWindow();
+    CTestSheet* pSheet = OpenSheet();
+    ASSERT_NE(nullptr, pSheet);
+    // The sheet stands below the toolbar, as a user would move it.
+    CRect rectBar;
+    bar.GetWindowRect(rectBar);
+    pSheet->SetWindowPos(nullptr, rectBar.left, rectBar.bottom + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CButtonsTextList& commands = pSheet->GetCommandsPage()->GetCommandsList();
+    const CPoint ptDropClient =
+        bar.GetButtonAt(0)->rect.CenterPoint() + CPoint(bar.GetButtonAt(0)->rect.Width() / 2 + 4, 0);
+
+    bool bButtonDown = false;
+    ScopedSeam<SHORT(int)> keys(g_frameworkSeams.keyState, [&bButtonDown](int key) -> SHORT {
+        return key == VK_LBUTTON && bButtonDown ? SHORT(0x8000) : 0;
+    });
+    int drags = 0;
+    HWND hUnderDrop = nullptr;
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> loop(
+        g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            ++drags;
+            POINT ptDrop = ptDropClient;
+            bar.ClientToScreen(&ptDrop);
+            hUnderDrop = ::WindowFromPoint(ptDrop);
+            IDropTarget* pTarget =
+                bar.m_DropTarget.GetRegisteredWindow() == hUnderDrop ? bar.m_DropTarget.GetDropTarget() : nullptr;
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect,
+                                          {{pTarget, ptDrop, MK_LBUTTON}, {pTarget, ptDrop, 0}});
+        });
+
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            CRect rectItem;
+            commands.GetItemRect(0, rectItem);  // "Open"
+            bButtonDown = true;
+            trovtest::PostPress(commands.m_hWnd, rectItem.CenterPoint());
+            trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.m_hWnd, ptDropClient);
+            app.NextWhen("the drag", [&drags] { return drags > 0; });
+        },
+        [&] {
+            bButtonDown = false;
+            app.Check(commands.GetCurSel() == 0, "the press did not choose the command");
+            app.Check(hUnderDrop == bar.m_hWnd, "the toolbar is not under the drop point");
+            app.Check(bar.GetCount() == 2 && bar.GetCommandAt(1) == UINT(ID_TEST_OPEN),
+                      "the dropped command is not the toolbar's second button");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_EQ(1, drags);
     Close(pSheet);
     bar.DestroyWindow();
 }
