@@ -5,6 +5,9 @@
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "framework/Seam.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPToolbarFontCombo.h"
 
@@ -204,3 +207,66 @@ TEST_F(FontComboButtonTest, LoadingFromAnArchiveEnumeratesAndSelects)
 }
 
 } // namespace
+
+// A face chosen with the mouse in the font button's list on a toolbar, in
+// the program's loop: the list drops at a click, and the click on a face selects it in the button and in its copy on
+// another toolbar; the toolbar's owner hears the choice once.
+TEST_F(FontComboButtonTest, AFaceClickedInTheDroppedListIsChosenAndReportedOnce)
+{
+    ToolbarStateGuard guard;
+    CHostWnd host;
+    ASSERT_TRUE(host.Make(CRect(0, 0, 600, 300)));
+    CZUDPToolBar bar;
+    CZUDPToolBar second;
+    ASSERT_TRUE(MakeToolbar(bar, host, CSize(500, 40)));
+    ASSERT_TRUE(MakeToolbar(second, host, CSize(500, 40)));
+    second.SetWindowPos(nullptr, 0, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    auto* pFirst = new CZUDPToolbarFontCombo(kFontCommand, -1, TRUETYPE_FONTTYPE, DEFAULT_CHARSET, CBS_DROPDOWNLIST, 150);
+    auto* pSecond = new CZUDPToolbarFontCombo(kFontCommand, -1, TRUETYPE_FONTTYPE, DEFAULT_CHARSET, CBS_DROPDOWNLIST, 150);
+    bar.InsertButton(pFirst);
+    bar.PositionButtons();
+    second.InsertButton(pSecond);
+    second.PositionButtons();
+    host.ShowWindow(SW_SHOWNA);
+    ASSERT_NE(nullptr, pFirst->comboWnd);
+    CComboBox& combo = *pFirst->comboWnd;
+    ASSERT_EQ((std::vector<std::string>{"@MS Mincho", "Arial", "Courier New"}), Items(*pFirst));
+    auto dropped = [&combo] { return combo.GetDroppedState() != FALSE; };
+
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            CRect rect;
+            combo.GetClientRect(rect);
+            trovtest::PostPress(combo.m_hWnd, rect.CenterPoint());
+            trovtest::PostRelease(combo.m_hWnd, rect.CenterPoint());
+            app.NextWhen("the dropped list", dropped);
+        },
+        [&] {
+            COMBOBOXINFO info = {sizeof info};
+            app.Check(::GetComboBoxInfo(combo.m_hWnd, &info) != FALSE, "the combo box tells nothing of its list");
+            CRect rectItem;
+            ::SendMessageA(info.hwndList, LB_GETITEMRECT, 2, LPARAM(&rectItem));
+            trovtest::PostPress(info.hwndList, rectItem.CenterPoint());
+            trovtest::PostRelease(info.hwndList, rectItem.CenterPoint());
+            app.NextWhen("the list's end", [&dropped] { return !dropped(); });
+        },
+        [] {},  // the owner's command, posted, comes in meanwhile
+        [&] {
+            app.Check(pFirst->GetSelIndex() == 2 && pFirst->GetText() == "Courier New",
+                      "the clicked face is not the button's choice: " + std::string((LPCTSTR)pFirst->GetText()));
+            const CZUDPFontDesc* pDesc = pFirst->GetFontDesc(-1);
+            app.Check(pDesc != nullptr && pDesc->faceName == "Courier New", "the choice carries no description of its face");
+            app.Check(pSecond->GetSelIndex() == 2, "the copy on the other toolbar did not follow");
+            size_t nChosen = 0;
+            for (const auto& m : host.Of(WM_COMMAND))
+                nChosen += LOWORD(m.wParam) == kFontCommand && HIWORD(m.wParam) == CBN_SELENDOK;
+            app.Check(nChosen == 1, "the owner heard " + std::to_string(nChosen) + " choices of the button, not 1");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&host, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    bar.DestroyWindow();
+    second.DestroyWindow();
+    host.DestroyWindow();
+}
