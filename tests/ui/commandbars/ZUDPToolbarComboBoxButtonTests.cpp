@@ -5,6 +5,8 @@
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPComboEdit.h"
@@ -697,6 +699,64 @@ TEST_F(ComboButtonTest, FlatEditKeys)
     EXPECT_FALSE(pCombo->comboWnd->GetDroppedState());
     // Other keys are the edit's.
     EXPECT_FALSE(key('A'));
+}
+
+// The same keys as a typist gives them, through the program's loop: a
+// click into the edit, "Gr" typed and Enter report the typed text as the
+// button's command; Down opens the list, Down moves in it and Enter takes
+// "Blue", which the owner hears as the button's choice.
+TEST_F(ComboButtonTest, TypedTextAndTheListsKeysReachTheFlatEditThroughTheLoop)
+{
+    auto* pCombo = AddCombo(m_bar, CBS_DROPDOWN, {"Red", "Green", "Blue"});
+    ASSERT_NE(nullptr, pCombo->editWnd);
+    m_host.ShowWindow(SW_SHOWNA);
+    const HWND hEdit = pCombo->editWnd->GetSafeHwnd();
+    auto commands = [this](WORD code) {
+        size_t n = 0;
+        for (const auto& m : m_host.Of(WM_COMMAND))
+            n += LOWORD(m.wParam) == kComboCommand && HIWORD(m.wParam) == code;
+        return n;
+    };
+    auto dropped = [pCombo] { return pCombo->comboWnd->GetDroppedState() != FALSE; };
+    auto key = [hEdit](UINT nKey) {
+        trovtest::PostKeyDown(hEdit, nKey);
+        trovtest::PostKeyUp(hEdit, nKey);
+    };
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            CRect rect;
+            ::GetClientRect(hEdit, &rect);
+            trovtest::PostPress(hEdit, rect.CenterPoint());
+            trovtest::PostRelease(hEdit, rect.CenterPoint());
+        },
+        [&] {
+            app.Check(::GetFocus() == hEdit, "the click did not put the focus in the edit");
+            m_host.received.clear();
+            trovtest::PostTyping(hEdit, "Gr");
+            key(VK_RETURN);
+        },
+        [&] {
+            app.Check(pCombo->GetText() == "Gr", "the button's text is \"" + std::string((LPCTSTR)pCombo->GetText()) + "\"");
+            app.Check(commands(0) == 1, "Enter reported " + std::to_string(commands(0)) + " commands of the button, not 1");
+            key(VK_DOWN);
+            app.NextWhen("the list", dropped);
+        },
+        [&] {
+            key(VK_DOWN);
+            key(VK_RETURN);
+            app.NextWhen("the list's end", [&dropped] { return !dropped(); });
+        },
+        [] {},  // the owner's posted command comes in meanwhile
+        [&] {
+            app.Check(pCombo->GetSelIndex() == 2 && pCombo->GetText() == "Blue",
+                      "Down, Down and Enter chose \"" + std::string((LPCTSTR)pCombo->GetText()) + "\", not Blue");
+            app.Check(commands(CBN_SELENDOK) == 1, "the owner heard " + std::to_string(commands(CBN_SELENDOK)) +
+                                                       " choices, not 1");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&m_host, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 TEST_F(ComboButtonTest, AHelpComboShowsItsPromptInGreyWhenEmptyAndUnfocused)
