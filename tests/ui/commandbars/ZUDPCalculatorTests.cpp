@@ -5,6 +5,8 @@
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCalculator.h"
@@ -191,6 +193,45 @@ TEST_F(CalculatorPopupTest, EqualsWritesTheResultAndCloses)
     m_edit.GetWindowText(strText);
     EXPECT_EQ("9", strText);
     EXPECT_TRUE(Closed());
+}
+
+// The calculator as a user works it, through the program's loop: "12"
+// typed into the edit, Alt+Down opens the calculator with it, "+3" and
+// Enter typed there write 15 into the edit, close the calculator and give
+// the edit the focus back.
+TEST_F(CalculatorPopupTest, AltDownTypedKeysAndEnterWorkTheCalculatorThroughTheLoop)
+{
+    m_host.ShowWindow(SW_SHOWNA);
+    const HWND hEdit = m_edit.GetSafeHwnd();
+    auto open = [this] { return dynamic_cast<CZUDPCalculatorPopup*>(m_edit.m_pCalcPopup); };
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] { trovtest::PostClick(hEdit); },
+        [&] {
+            app.Check(::GetFocus() == hEdit, "the click did not focus the edit");
+            trovtest::PostTyping(hEdit, "12");
+            trovtest::PostAltKeyPress(hEdit, VK_DOWN);
+            app.NextWhen("the calculator", [&open] { return open() != nullptr; });
+        },
+        [&] {
+            CZUDPCalculator& calc = open()->GetCalculator();
+            app.Check(Shown(calc) == "12", "the calculator opened with " + Shown(calc) + ", not 12");
+            const HWND hFocus = ::GetFocus();
+            app.Check(hFocus == calc.GetSafeHwnd(), "the calculator has no focus");
+            trovtest::PostTyping(hFocus, "+3");
+            trovtest::PostKeyDown(hFocus, VK_RETURN);
+            trovtest::PostKeyUp(hFocus, VK_RETURN);
+            app.NextWhen("the calculator's end", [&open] { return open() == nullptr; });
+        },
+        [&] {
+            CString strText;
+            m_edit.GetWindowText(strText);
+            app.Check(strText == "15", "the edit shows \"" + std::string((LPCTSTR)strText) + "\", not 15");
+            app.Check(::GetFocus() == hEdit, "the edit did not get the focus back");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&m_host, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 TEST_F(CalculatorPopupTest, EscapeClosesWithoutWriting)
