@@ -996,6 +996,43 @@ TEST_F(ToolbarsPageTest, ChecksShowAndHideToolbars)
     EXPECT_EQ(BST_CHECKED, pPage->GetToolbarList().GetCheck(iStandard));
 }
 
+// The same checks as a user makes them, through the program's loop: a
+// click on the box of "Standard" hides the bar, Space on it shows it
+// again.
+TEST_F(ToolbarsPageTest, AClickOnTheBoxAndSpaceHideAndShowTheBarThroughTheLoop)
+{
+    m_frame.ShowWindow(SW_SHOWNA);
+    CZUDPToolbarsPage* pPage = OpenPage();
+    ASSERT_NE(nullptr, pPage);
+    CZUDPExCheckList& list = pPage->GetToolbarList();
+    const int iStandard = IndexOf(pPage, "Standard");
+    ASSERT_TRUE(Visible(m_standard));
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            CRect rect;
+            list.GetItemRect(iStandard, rect);
+            const CPoint ptBox(rect.left + 4, rect.CenterPoint().y);
+            trovtest::PostPress(list.m_hWnd, ptBox);
+            trovtest::PostRelease(list.m_hWnd, ptBox);
+        },
+        [&] {
+            app.Check(!Visible(m_standard), "a click on the box left the bar shown");
+            app.Check(list.GetCheck(iStandard) == BST_UNCHECKED, "the box is still checked");
+            app.Check(pPage->GetSelectedToolbar() == &m_standard, "the clicked bar is not the selected one");
+            trovtest::PostKeyDown(list.m_hWnd, VK_SPACE);
+            trovtest::PostKeyUp(list.m_hWnd, VK_SPACE);
+        },
+        [&] {
+            app.Check(Visible(m_standard), "Space on the bar's item did not show it again");
+            app.Check(list.GetCheck(iStandard) == BST_CHECKED, "Space left the box unchecked");
+            app.Check(beeps.empty(), "a beep came");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 // Reset asks first: Yes reloads the bar's resource, No leaves it; Reset
 // All asks once and reloads every bar with a resource.
 TEST_F(ToolbarsPageTest, ResetAsksBeforeReloading)
