@@ -1320,6 +1320,40 @@ TEST_F(OptionsPageTest, ChecksApplyAtOnce)
     EXPECT_NE(bLook, CZUDPVisualManager::IsLook2000());
 }
 
+// The boxes clicked with the mouse, through the program's loop: the
+// tooltips box off disables the shortcut-keys box, the Large Icons box
+// switches every toolbar to large icons.
+TEST_F(OptionsPageTest, BoxesClickedThroughTheLoopApplyAtOnce)
+{
+    ScopedValue<BOOL> tooltips(g_showTooltips, TRUE);
+    m_frame.ShowWindow(SW_SHOWNA);
+    CZUDPOptionsPage* pPage = OpenPage(ZUDP_CUSTOMIZE_LOOK2000);
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_FALSE(g_largeIcons);
+    auto click = [pPage](UINT id) {
+        CWnd* pBox = pPage->GetDlgItem(int(id));
+        CRect rect;
+        pBox->GetClientRect(rect);
+        trovtest::PostPress(pBox->m_hWnd, CPoint(6, rect.CenterPoint().y));
+        trovtest::PostRelease(pBox->m_hWnd, CPoint(6, rect.CenterPoint().y));
+    };
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            click(IDC_ZUDP_OPTIONS_TOOLTIPS);
+            click(IDC_ZUDP_OPTIONS_LARGE_ICONS);
+        },
+        [&] {
+            app.Check(!g_showTooltips, "the click left the toolbars' tooltips on");
+            app.Check(!pPage->GetDlgItem(IDC_ZUDP_OPTIONS_SHORTCUTS)->IsWindowEnabled(),
+                      "the shortcut-keys box stays enabled without tooltips");
+            app.Check(g_largeIcons != FALSE, "the click did not switch the toolbars to large icons");
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
 // With a library that has core commands and a frame with a menu bar the
 // usage data can be reset, after a question: No keeps the counts.
 TEST_F(OptionsPageTest, UsageResetAsksFirst)
