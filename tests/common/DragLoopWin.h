@@ -24,9 +24,6 @@ struct DragStep {
     POINT screenPoint;
     DWORD keyState;       // MK_ bits; the drag's button released drops
     BOOL escape = FALSE;  // Escape pressed at this step
-    // The target is the one under the pointer when the step comes
-    // (DropTargetUnder): what a window shown during the drag registered.
-    BOOL targetUnderPointer = FALSE;
 };
 
 // The drop target the system's drag loop finds under a screen point: the
@@ -57,8 +54,6 @@ inline HRESULT RunDragSteps(IDataObject* data, IDropSource* source, DWORD okEffe
     IDropTarget* current = nullptr;
     *effect = DROPEFFECT_NONE;
     for (DragStep step : steps) {
-        if (step.targetUnderPointer)
-            step.target = DropTargetUnder(step.screenPoint);
         if (targetAt)
             step.target = targetAt(step.screenPoint);
         const POINTL point = {step.screenPoint.x, step.screenPoint.y};
