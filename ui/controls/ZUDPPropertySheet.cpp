@@ -1,5 +1,6 @@
 #include "ui/controls/ZUDPPropertySheet.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/win/DC.h"
 #include "framework/win/WindowHelpers.h"
 
@@ -50,6 +51,11 @@ BOOL CZUDPPropSheetTab::ActivateTab(int iTab)
         return FALSE;
     if (hWnd != nullptr && !IsLiveWindowOf(hWnd, this))
         return FALSE;
+    return FollowActivePage(iTab);
+}
+
+BOOL CZUDPPropSheetTab::FollowActivePage(int iTab)
+{
     if (!CZUDPTabWnd::ActivateTab(iTab))
         return FALSE;
     CWnd* pPage = GetTabWindow(iTab);
@@ -318,8 +324,12 @@ void CZUDPPropertySheet::OnActivatePage(CPropertyPage* pPage)
         PostMessage(kMsgSyncNavigation);
     }
     if (m_wndTree.m_hWnd != nullptr && pLibraryPage != nullptr && pLibraryPage->m_hTreeNode != nullptr) {
-        if (!m_bIsInSelectTree)
+        if (!m_bIsInSelectTree) {
+            // The tree follows the page the sheet is making active; its
+            // selection change asks the sheet for nothing.
+            ScopedValue<BOOL> following(m_bIsInSelectTree, TRUE);
             m_wndTree.SelectItem(pLibraryPage->m_hTreeNode);
+        }
         m_wndTree.EnsureVisible(pLibraryPage->m_hTreeNode);
     }
     if (m_wndList.m_hWnd != nullptr) {
@@ -334,7 +344,7 @@ void CZUDPPropertySheet::OnActivatePage(CPropertyPage* pPage)
     if (m_wndTab.m_hWnd != nullptr) {
         const int nPage = GetPageIndex(pPage);
         if (nPage >= 0 && nPage < m_wndTab.GetTabCount()) {
-            m_wndTab.ActivateTab(nPage);
+            m_wndTab.FollowActivePage(nPage);
             m_wndTab.EnsureTabVisible(nPage);
         }
     }

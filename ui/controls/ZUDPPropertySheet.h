@@ -28,7 +28,12 @@ class CZUDPPropSheetTab : public CZUDPTabWnd {
 public:
     CZUDPPropSheetTab();
 
+    // A tab chosen here (a click): the sheet activates the page first.
     BOOL ActivateTab(int iTab) override;
+    // The sheet is making the page at iTab active: its tab becomes the
+    // active one and the page fills the page area, without asking the sheet
+    // again (it still names the page left as its current one then).
+    BOOL FollowActivePage(int iTab);
 
     CZUDPPropertySheet* m_pParent = nullptr;
 };

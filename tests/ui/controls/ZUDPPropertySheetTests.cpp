@@ -10,6 +10,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,39 @@ namespace {
 
 class CTestPage : public CZUDPPropertyPage {
 public:
+    enum { kOption = 3001 };
     explicit CTestPage(const char* title) : m_template(WS_CHILD | WS_CAPTION | DS_CONTROL, 160, 80, title)
     {
-        m_template.AddControl("Button", "Option", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 80, 10, 3001);
+        m_template.AddControl("Button", "Option", BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 80, 10, kOption);
         m_psp.dwFlags |= PSP_DLGINDIRECT;
         m_psp.pResource = m_template.Get();
     }
     BOOL m_allowLeave = TRUE;
     // Runs at the end of the page's initialisation.
     std::function<void(CTestPage&)> m_onInit;
-    BOOL OnKillActive() override { return m_allowLeave && CZUDPPropertyPage::OnKillActive(); }
+    // Runs when the user clicks the page's check box.
+    std::function<void(CTestPage&)> m_onOption;
+    // How often the sheet made the page active and asked to leave it.
+    int m_setActive = 0;
+    int m_killActive = 0;
+    BOOL OnSetActive() override
+    {
+        ++m_setActive;
+        return CZUDPPropertyPage::OnSetActive();
+    }
+    BOOL OnKillActive() override
+    {
+        ++m_killActive;
+        return m_allowLeave && CZUDPPropertyPage::OnKillActive();
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kOption && HIWORD(wParam) == BN_CLICKED && m_onOption) {
+            m_onOption(*this);
+            return TRUE;
+        }
+        return CZUDPPropertyPage::OnCommand(wParam, lParam);
+    }
     BOOL OnInitDialog() override
     {
         const BOOL bResult = CZUDPPropertyPage::OnInitDialog();
@@ -600,6 +624,172 @@ TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAf
             EXPECT_EQ(nullptr, second.m_hWnd);
             trovtest::PumpPending();
             EXPECT_EQ(windowsBefore, CountThreadWindows());
+        }
+    }
+}
+
+
+// How a sheet's page changes: the user clicks its item in the navigation
+// (a tab, a tree or list item, a pane button; the wizard's Next or Back),
+// types Ctrl+Tab or Ctrl+Page Down, or the program chooses the page
+// (SetActivePage from the handler of a click on a page's check box).
+enum class PageChange { ClickOnTheItem, CtrlTab, CtrlPageDown, ChosenByTheProgram };
+
+const char* NameOf(PageChange change)
+{
+    switch (change) {
+    case PageChange::ClickOnTheItem:
+        return "a click on the page's item";
+    case PageChange::CtrlTab:
+        return "Ctrl+Tab";
+    case PageChange::CtrlPageDown:
+        return "Ctrl+Page Down";
+    case PageChange::ChosenByTheProgram:
+        return "SetActivePage from a click's handler";
+    }
+    return "";
+}
+
+// The window and the point in it (client coordinates) where the user
+// clicks to go from page `from` to page `to`.
+struct ClickTarget {
+    HWND hWnd = nullptr;
+    CPoint point;
+};
+
+ClickTarget WhereToClick(SheetFixture& f, int look, BOOL visualManagerLook, int from, int to)
+{
+    ClickTarget target;
+    CRect rect;
+    switch (look) {
+    case CZUDPPropertySheet::PropSheetLook_Tree:
+        target.hWnd = f.sheet.GetNavigationTree().m_hWnd;
+        f.sheet.GetNavigationTree().GetItemRect(f.pages[size_t(to)]->m_hTreeNode, &rect, TRUE);
+        break;
+    case CZUDPPropertySheet::PropSheetLook_List:
+        target.hWnd = f.sheet.GetNavigationList().m_hWnd;
+        f.sheet.GetNavigationList().GetItemRect(to, &rect);
+        break;
+    case CZUDPPropertySheet::PropSheetLook_OutlookBar:
+        if (CZUDPToolbarButton* pButton = f.sheet.GetNavigationPane().GetButtonAt(to)) {
+            target.hWnd = f.sheet.GetNavigationPane().m_hWnd;
+            rect = pButton->Rect();
+        }
+        break;
+    case CZUDPPropertySheet::PropSheetLook_Wizard:
+        target.hWnd = ::GetDlgItem(f.sheet.m_hWnd, to > from ? ID_WIZNEXT : ID_WIZBACK);
+        ::GetClientRect(target.hWnd, &rect);
+        break;
+    default:
+        if (look == CZUDPPropertySheet::PropSheetLook_Tabs && !visualManagerLook) {
+            target.hWnd = f.sheet.GetTabControl()->m_hWnd;
+            f.sheet.GetTabControl()->GetItemRect(to, &rect);
+        } else {
+            target.hWnd = f.sheet.GetNavigationTab().m_hWnd;
+            f.sheet.GetNavigationTab().GetTabRectAt(to, rect);
+        }
+        break;
+    }
+    target.point = rect.CenterPoint();
+    return target;
+}
+
+// A posted left click, the cursor over the point as a mouse puts it there.
+void ClickAt(HWND hWnd, CPoint point)
+{
+    CPoint screen = point;
+    ::ClientToScreen(hWnd, &screen);
+    controltest::CursorAt cursor(screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    trovtest::PostClickAt(hWnd, point);
+    trovtest::PumpPending();
+}
+
+// In every look, whichever way the page changes, the page made active
+// hears OnSetActive once and the page left OnKillActive once (the sheet's
+// navigation follows the change without asking the sheet to make the page
+// active again), and the navigation shows the new page.  Each sheet goes
+// from its first page to the second, the third and back to the first (the
+// wizard back to the second, by Back).
+TEST_F(PropertySheetLookTest, EachPageChangeActivatesTheNewPageOnceInEveryLook)
+{
+    for (const SheetLook& l : kSheetLooks) {
+        for (PageChange change : {PageChange::ClickOnTheItem, PageChange::CtrlTab, PageChange::CtrlPageDown,
+                                  PageChange::ChosenByTheProgram}) {
+            const bool bWizard = l.look == CZUDPPropertySheet::PropSheetLook_Wizard;
+            if (bWizard && (change == PageChange::CtrlTab || change == PageChange::CtrlPageDown))
+                continue;   // a wizard goes on by its buttons
+            SCOPED_TRACE(NameOf(l) << ", " << NameOf(change));
+            SheetFixture f(l.look, l.visualManagerLook);
+            ASSERT_TRUE(f.sheet.Create());
+            f.sheet.ShowWindow(SW_SHOW);
+            trovtest::PumpPending();
+            ASSERT_EQ(0, f.sheet.GetActiveIndex());
+            ASSERT_EQ(1, f.pages[0]->m_setActive) << "the first page was made active once as the sheet came up";
+            for (const auto& page : f.pages)
+                page->m_killActive = page->m_setActive = 0;
+
+            int from = 0;
+            for (int to : {1, 2, bWizard ? 1 : 0}) {
+                SCOPED_TRACE(testing::Message() << "from page " << from << " to page " << to);
+                CTestPage& left = *f.pages[size_t(from)];
+                switch (change) {
+                case PageChange::ClickOnTheItem: {
+                    const ClickTarget target = WhereToClick(f, l.look, l.visualManagerLook, from, to);
+                    ASSERT_NE(nullptr, target.hWnd);
+                    ClickAt(target.hWnd, target.point);
+                    break;
+                }
+                case PageChange::CtrlTab:
+                case PageChange::CtrlPageDown: {
+                    HWND hFocus = ::GetFocus();
+                    if (hFocus == nullptr || (hFocus != f.sheet.m_hWnd && !::IsChild(f.sheet.m_hWnd, hFocus)))
+                        hFocus = ::GetDlgItem(left.m_hWnd, CTestPage::kOption);
+                    trovtest::HeldKey ctrl(VK_CONTROL);
+                    trovtest::PostKeyPress(hFocus, change == PageChange::CtrlTab ? VK_TAB : VK_NEXT);
+                    trovtest::PumpPending();
+                    break;
+                }
+                case PageChange::ChosenByTheProgram: {
+                    left.m_onOption = [&f, to](CTestPage&) { f.sheet.SetActivePage(to); };
+                    const HWND hOption = ::GetDlgItem(left.m_hWnd, CTestPage::kOption);
+                    CRect rect;
+                    ::GetClientRect(hOption, &rect);
+                    ClickAt(hOption, rect.CenterPoint());
+                    break;
+                }
+                }
+                EXPECT_TRUE(trovtest::PumpUntil([&] { return f.sheet.GetActiveIndex() == to; }))
+                    << "the page did not change";
+                trovtest::PumpPending();
+                for (size_t i = 0; i < f.pages.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << "page " << i);
+                    EXPECT_EQ(int(i) == to ? 1 : 0, f.pages[i]->m_setActive) << "OnSetActive";
+                    EXPECT_EQ(int(i) == from ? 1 : 0, f.pages[i]->m_killActive) << "OnKillActive";
+                }
+                switch (l.look) {
+                case CZUDPPropertySheet::PropSheetLook_Tree:
+                    EXPECT_EQ(f.pages[size_t(to)]->m_hTreeNode, f.sheet.GetNavigationTree().GetSelectedItem());
+                    break;
+                case CZUDPPropertySheet::PropSheetLook_List:
+                    EXPECT_EQ(to, f.sheet.GetNavigationList().GetCurSel());
+                    break;
+                case CZUDPPropertySheet::PropSheetLook_OneNoteTabs:
+                    EXPECT_EQ(to, f.sheet.GetNavigationTab().GetActiveTabIndex());
+                    break;
+                case CZUDPPropertySheet::PropSheetLook_Tabs:
+                    if (l.visualManagerLook) {
+                        EXPECT_EQ(to, f.sheet.GetNavigationTab().GetActiveTabIndex());
+                    }
+                    break;
+                default:
+                    break;
+                }
+                for (const auto& page : f.pages)
+                    page->m_killActive = page->m_setActive = 0;
+                from = to;
+            }
         }
     }
 }
