@@ -531,6 +531,21 @@ LiveBlockFigures LiveBlocks()
 
 bool IsGuardedBlock(const void* block) { return block != nullptr && HeaderOf(block) != nullptr; }
 
+long ProcessHeapBlocks()
+{
+    const HANDLE heap = ::GetProcessHeap();
+    long blocks = 0;
+    if (!::HeapLock(heap))
+        return -1;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (::HeapWalk(heap, &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+            ++blocks;
+    }
+    ::HeapUnlock(heap);
+    return blocks;
+}
+
 } // namespace trovtest
 
 using trovtest::Family;

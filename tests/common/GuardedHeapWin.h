@@ -42,6 +42,11 @@ LiveBlockFigures LiveBlocks();
 // runtime's own.
 LiveBlockFigures RuntimeHeapBlocks();
 
+// The blocks in use in the process's own heap (GetProcessHeap), where the
+// window system and the common controls keep what they make for a window
+// and its controls; -1 when the heap cannot be walked.
+long ProcessHeapBlocks();
+
 // True for a block of the guarded allocator (false for one the C runtime
 // allocated itself).
 bool IsGuardedBlock(const void* block);

@@ -1043,24 +1043,6 @@ TEST_F(DlgImplTest, AnOlderDialogsControlIsTakenOverAndItsWrappersEndWhileANewer
 // The end of a dialog whose controls keep a procedure in front of the look's
 // wrappers
 
-// The blocks in use in the process's own heap, where the window system and
-// the common controls keep what they make for a window: a control whose own
-// procedure never hears its end leaves its share there.
-long ProcessHeapBlocks()
-{
-    const HANDLE heap = ::GetProcessHeap();
-    long blocks = 0;
-    if (!::HeapLock(heap))
-        return -1;
-    PROCESS_HEAP_ENTRY entry = {};
-    while (::HeapWalk(heap, &entry)) {
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-            ++blocks;
-    }
-    ::HeapUnlock(heap);
-    return blocks;
-}
-
 const char kPathText[] = "C:\\Apps\\line.lmx";
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
@@ -1077,10 +1059,10 @@ long SystemResidueOfTextStatics(int nDialogs)
         ::DestroyWindow(::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr), plain.Get(), nullptr, &PlainDialogProc, 0));
     };
     oneDialog();
-    const long before = ProcessHeapBlocks();
+    const long before = trovtest::ProcessHeapBlocks();
     for (int i = 0; i < nDialogs; ++i)
         oneDialog();
-    return ProcessHeapBlocks() - before;
+    return trovtest::ProcessHeapBlocks() - before;
 }
 
 // A procedure of the program's in front of a control: it passes every
@@ -1250,13 +1232,13 @@ TEST_F(DlgImplTest, ControlsWithAProcedureInFrontOfTheLooksWrapperHearTheirEndAn
         const long systemResidue = SystemResidueOfTextStatics(20);
         // Temporary objects go at idle time, as the program's loop lets them.
         AfxDeleteTempMaps();
-        const long systemBefore = ProcessHeapBlocks();
+        const long systemBefore = trovtest::ProcessHeapBlocks();
         const long programBefore = trovtest::LiveBlocks().blocks;
         for (int i = 0; i < 20; ++i)
             oneDialog(false);
         trovtest::PumpPending();
         AfxDeleteTempMaps();
-        EXPECT_EQ(systemBefore + systemResidue, ProcessHeapBlocks()) << "blocks of the system's heap stay over 20 dialogs";
+        EXPECT_EQ(systemBefore + systemResidue, trovtest::ProcessHeapBlocks()) << "blocks of the system's heap stay over 20 dialogs";
         EXPECT_EQ(programBefore, trovtest::LiveBlocks().blocks) << "blocks of the program's heap stay over 20 dialogs";
     }
 }

@@ -385,23 +385,6 @@ int CountThreadWindows()
     return count;
 }
 
-// The blocks in use in the process heap, where the system's sheet code
-// keeps what it holds for a sheet and its pages.
-long CountProcessHeapBlocks()
-{
-    HANDLE hHeap = ::GetProcessHeap();
-    long count = 0;
-    if (!::HeapLock(hHeap))
-        return -1;
-    PROCESS_HEAP_ENTRY entry = {};
-    while (::HeapWalk(hHeap, &entry)) {
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-            ++count;
-    }
-    ::HeapUnlock(hHeap);
-    return count;
-}
-
 // A library sheet in a look (the visual-manager look on or off) that
 // deletes itself at its window's end, whose page destroys it during its
 // creation: in the first page's initialisation, or in the second's, on
@@ -484,7 +467,7 @@ LeftOver Measure()
 {
     trovtest::PumpPending();
     AfxDeleteTempMaps();
-    return {CountThreadWindows(), trovtest::LiveBlocks().blocks, CountProcessHeapBlocks()};
+    return {CountThreadWindows(), trovtest::LiveBlocks().blocks, trovtest::ProcessHeapBlocks()};
 }
 
 // The growth over rounds of work, after as many rounds first: the process
