@@ -106,6 +106,10 @@ private:
 
 bool IsFrameworkProc(WNDPROC proc) { return proc == &AfxWndProc || proc == &AfxWndProcW; }
 
+// The window property that keeps a window's own procedure once its object
+// went (CallOwnProcedure).
+const char kOwnProcedureProperty[] = "TrovconfOwnWndProc";
+
 // Puts the framework's procedure in front of the window's own; the old one
 // (in the same character set) is the object's super procedure.
 void HookWindowProc(CWnd* pWnd, HWND hWnd)
@@ -201,6 +205,22 @@ LRESULT CallWindowObject(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM
     return lResult;
 }
 
+// The window's own procedure, kept on the window when its object went
+// while another procedure sat in front of the framework's
+// (kOwnProcedureProperty, CWnd::~CWnd): the framework's procedure, left
+// in the chain, passes each message on to it, until the window's end; a
+// window without one gets the default processing.
+LRESULT CallOwnProcedure(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, bool bUnicode)
+{
+    const WNDPROC pfnOwn = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kOwnProcedureProperty));
+    if (pfnOwn == nullptr)
+        return bUnicode ? ::DefWindowProcW(hWnd, nMsg, wParam, lParam) : ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_NCDESTROY)
+        ::RemovePropA(hWnd, kOwnProcedureProperty);
+    return bUnicode ? ::CallWindowProcW(pfnOwn, hWnd, nMsg, wParam, lParam)
+                    : ::CallWindowProcA(pfnOwn, hWnd, nMsg, wParam, lParam);
+}
+
 // A window of one of the framework's classes meets its object at its first
 // message: CreateEx left the object pending for the class procedure.  The
 // first message of a new window is WM_GETMINMAXINFO (framed or top-level
@@ -234,7 +254,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     if (pWnd == nullptr) {
         pWnd = AttachPendingWindow(hWnd, nMsg);
         if (pWnd == nullptr)
-            return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+            return CallOwnProcedure(hWnd, nMsg, wParam, lParam, false);
     }
     return CallWindowObject(pWnd, hWnd, nMsg, wParam, lParam);
 }
@@ -243,7 +263,7 @@ LRESULT CALLBACK AfxWndProcW(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr)
-        return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+        return CallOwnProcedure(hWnd, nMsg, wParam, lParam, true);
     return CallWindowObject(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
@@ -356,11 +376,20 @@ CWnd::~CWnd()
 {
     if (m_hWnd != nullptr && WndMap().LookupPermanent(m_hWnd) == this) {
         // The object goes before its window: the window goes with it, and
-        // must not call back into a half-destroyed object.
+        // must not call back into a half-destroyed object.  The window's
+        // own procedure comes back in front; where another procedure sits
+        // in front of the framework's (a subclass of the program's, a
+        // tooltip's), the framework's passes the window's last messages on
+        // to the window's own, which so hears its end and frees what it
+        // made.
         HWND hWnd = m_hWnd;
         Detach();
-        if (m_pfnSuper != nullptr && ::IsWindow(hWnd) && IsFrameworkProc(GetWndProc(hWnd)))
-            SetWndProc(hWnd, m_pfnSuper, ::IsWindowUnicode(hWnd) != FALSE);
+        if (m_pfnSuper != nullptr && ::IsWindow(hWnd)) {
+            if (IsFrameworkProc(GetWndProc(hWnd)))
+                SetWndProc(hWnd, m_pfnSuper, ::IsWindowUnicode(hWnd) != FALSE);
+            else
+                ::SetPropA(hWnd, kOwnProcedureProperty, reinterpret_cast<HANDLE>(m_pfnSuper));
+        }
         ::DestroyWindow(hWnd);
     }
 }

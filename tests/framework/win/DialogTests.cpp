@@ -4,7 +4,9 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/Controls.h"
 #include "framework/win/HandlerFailure.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/EmptyTemplateDialogWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
@@ -12,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
 using trovtest::InitFrameworkForTests;
@@ -538,6 +544,176 @@ TEST_F(DialogTest, StringsLoadFromTheResourceModule)
 } // namespace
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// Control objects that go while their windows live
+
+// The ends that reached the controls' own procedures, through a raw
+// subclass below every object: a control whose own procedure never hears
+// WM_NCDESTROY keeps what the system made for it (a combo box its list).
+std::map<HWND, int> g_ownEnds;
+std::map<HWND, int> g_ownDestroys;
+std::map<HWND, WNDPROC> g_ownProcs;
+
+LRESULT CALLBACK EndCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC own = g_ownProcs[hWnd];
+    if (message == WM_NCDESTROY)
+        ++g_ownEnds[hWnd];
+    else if (message == WM_DESTROY)
+        ++g_ownDestroys[hWnd];
+    return ::CallWindowProcA(own, hWnd, message, wParam, lParam);
+}
+
+// A procedure of the program's in front of a control's object, which passes
+// every message on and lets go at the control's end: through the common
+// controls' subclass chain, by replacing the window's procedure, or a
+// tooltip of the program's that subclasses the control.
+enum class InFront { WindowSubclass, WindowLongPtr, Tooltip };
+
+LRESULT CALLBACK FrontSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, &FrontSubclassProc, id);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+std::map<HWND, WNDPROC> g_frontNext;
+
+LRESULT CALLBACK FrontReplacingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC next = g_frontNext[hWnd];
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)next);
+        g_frontNext.erase(hWnd);
+    }
+    return ::CallWindowProcA(next, hWnd, message, wParam, lParam);
+}
+
+enum : WORD { kMemberCombo = 1201, kMemberEdit = 1202 };
+
+// A modeless dialog of the program that holds its drop-down combo box and
+// its edit in objects of its own (attached by its data exchange), with a
+// procedure in front of each.
+class CMemberControlsDialog : public CDialog {
+public:
+    explicit CMemberControlsDialog(InFront inFront)
+        : m_inFront(inFront), m_template(WS_POPUP | WS_CAPTION | WS_VISIBLE, 160, 90, "Members")
+    {
+        m_template.AddControl("ComboBox", "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 5, 5, 80, 60, kMemberCombo);
+        m_template.AddControl("Edit", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 5, 30, 80, 12, kMemberEdit);
+    }
+    BOOL Make() { return CreateIndirect(m_template.Get()); }
+
+    std::unique_ptr<CComboBox> m_pCombo = std::make_unique<CComboBox>();
+    std::unique_ptr<CEdit> m_pEdit = std::make_unique<CEdit>();
+    CToolTipCtrl m_tip;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, kMemberCombo, *m_pCombo);
+        DDX_Control(pDX, kMemberEdit, *m_pEdit);
+    }
+    BOOL OnInitDialog() override
+    {
+        for (WORD id : {WORD(kMemberCombo), WORD(kMemberEdit)}) {
+            const HWND h = ::GetDlgItem(m_hWnd, id);
+            g_ownProcs[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&EndCountingProc);
+        }
+        CDialog::OnInitDialog();
+        const bool tooltip = m_inFront == InFront::Tooltip && m_tip.Create(this);
+        for (CWnd* pControl : {static_cast<CWnd*>(m_pCombo.get()), static_cast<CWnd*>(m_pEdit.get())}) {
+            const HWND h = pControl->m_hWnd;
+            if (m_inFront == InFront::WindowSubclass)
+                ::SetWindowSubclass(h, &FrontSubclassProc, 1, 0);
+            else if (m_inFront == InFront::WindowLongPtr)
+                g_frontNext[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&FrontReplacingProc);
+            else if (tooltip)
+                m_tip.AddTool(pControl, "A tip");
+        }
+        return TRUE;
+    }
+
+private:
+    InFront m_inFront;
+    trovtest::DialogTemplate m_template;
+};
+
+// How the controls' objects go while their windows live: deleted by the
+// program while the dialog stays up, or with the dialog's object, which the
+// program deletes with its window up (its members go before its own part).
+enum class ObjectsGo { ControlsDeleted, DialogDeleted };
+
+// Whatever procedure sits in front of a control's object, a control whose
+// object goes while its window lives ends with it, and its own procedure
+// hears WM_DESTROY and WM_NCDESTROY: the combo box's list goes, and over 20
+// dialogs neither the program's heap nor the system's keeps a block.  (A
+// tooltip whose tool's window goes before it keeps a few blocks of the
+// system's, whatever ends that window: its case is the dialog's end, whose
+// members go after the tooltip declared after them.)
+TEST_F(DialogTest, AControlWhoseObjectGoesWhileItsWindowLivesHearsItsEndWhateverIsInFront)
+{
+    const struct {
+        InFront inFront;
+        ObjectsGo objectsGo;
+        const char* name;
+    } cases[] = {
+        {InFront::WindowSubclass, ObjectsGo::ControlsDeleted, "SetWindowSubclass, the controls deleted"},
+        {InFront::WindowLongPtr, ObjectsGo::ControlsDeleted, "SetWindowLongPtr, the controls deleted"},
+        {InFront::WindowSubclass, ObjectsGo::DialogDeleted, "SetWindowSubclass, the dialog deleted"},
+        {InFront::Tooltip, ObjectsGo::DialogDeleted, "a tooltip, the dialog deleted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto oneDialog = [&](bool check) {
+            g_ownEnds.clear();
+            g_ownDestroys.clear();
+            g_ownProcs.clear();
+            auto pDialog = std::make_unique<CMemberControlsDialog>(c.inFront);
+            ASSERT_TRUE(pDialog->Make());
+            trovtest::PumpPending();
+            const HWND controls[] = {pDialog->m_pCombo->m_hWnd, pDialog->m_pEdit->m_hWnd};
+            COMBOBOXINFO combo = {sizeof combo};
+            ASSERT_TRUE(::GetComboBoxInfo(controls[0], &combo));
+            ASSERT_TRUE(::IsWindow(combo.hwndList));
+            if (c.objectsGo == ObjectsGo::ControlsDeleted) {
+                pDialog->m_pCombo.reset();
+                pDialog->m_pEdit.reset();
+            } else {
+                pDialog.reset();
+            }
+            if (check) {
+                for (HWND hControl : controls) {
+                    EXPECT_FALSE(::IsWindow(hControl)) << "the control's window stayed";
+                    EXPECT_EQ(1, g_ownDestroys[hControl]) << "a control's own procedure never heard WM_DESTROY";
+                    EXPECT_EQ(1, g_ownEnds[hControl]) << "a control's own procedure never heard WM_NCDESTROY";
+                }
+                EXPECT_FALSE(::IsWindow(combo.hwndList)) << "the combo box's list stayed";
+            }
+            if (pDialog != nullptr)
+                pDialog->DestroyWindow();
+        };
+        // As many dialogs first: they make what the window system keeps for
+        // good, and under Wine's heap checks the process heap keeps the
+        // blocks freed last busy for a while.
+        constexpr int kDialogs = 20;
+        for (int i = 0; i < kDialogs; ++i)
+            oneDialog(i == 0);
+        trovtest::PumpPending();
+        AfxDeleteTempMaps();
+        const long systemBefore = trovtest::ProcessHeapBlocks();
+        const long programBefore = trovtest::LiveBlocks().blocks;
+        for (int i = 0; i < kDialogs; ++i)
+            oneDialog(false);
+        trovtest::PumpPending();
+        AfxDeleteTempMaps();
+        const long systemAfter = trovtest::ProcessHeapBlocks();
+        const long programAfter = trovtest::LiveBlocks().blocks;
+        EXPECT_EQ(systemBefore, systemAfter) << "blocks of the system's heap stay over " << kDialogs << " dialogs";
+        EXPECT_EQ(programBefore, programAfter) << "blocks of the program's heap stay over " << kDialogs << " dialogs";
+    }
+}
 
 int g_selfDeletingDialogs = 0;
 
