@@ -86,10 +86,16 @@ thread_local AfxThreadLocal<DWORD> t_createExStyle = 0;
 // be gone is read.
 struct SheetAtWork {
     const CPropertySheet* pSheet = nullptr;
-    // The sheet's creation, or a message of its window hWnd.
+    // The sheet's creation, or a message of its window hWnd (a creation
+    // record names the window from its first message on).
     bool creation = false;
     HWND hWnd = nullptr;
     bool destroyRequested = false;
+    // Other windows whose end would take the sheet (its owner, a window it
+    // lies in), asked to end meanwhile through their objects: they end
+    // once the call has returned, in the order they were asked, each only
+    // while its window is still its object's.
+    std::vector<std::pair<HWND, CWnd*>> windowsToDestroy;
     // Buttons pressed during the creation (the system's sheet passes over a
     // press before it shows its first page) are pressed after it, in order.
     std::vector<int> buttonsPressed;
@@ -148,13 +154,72 @@ bool ChangesPages(const MSG* pMsg)
            (pMsg->wParam == VK_TAB || pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT);
 }
 
-// Carries out a destruction asked for while the record's call ran; only
-// while the window is still its object's: the object may have gone with a
-// window that ended meanwhile.
+// Whether the end of hWnd takes the window hSheet: hSheet is that window,
+// lies in it, or is owned by it or by a window that lies in it.
+bool EndTakes(HWND hWnd, HWND hSheet)
+{
+    for (HWND h = hSheet; h != nullptr;
+         h = (::GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD) ? ::GetAncestor(h, GA_PARENT) : ::GetWindow(h, GW_OWNER)) {
+        if (h == hWnd)
+            return true;
+    }
+    return false;
+}
+
+// The work that the end of the object's window waits for: the outermost
+// record of a sheet at work on this thread that the end would take (the
+// sheet itself, during its creation or one of its messages, or a sheet in
+// the window or owned by it), or null.
+SheetAtWork* WorkTakenByTheEndOf(const CWnd* pWnd, HWND hWnd)
+{
+    SheetAtWork* pFound = nullptr;
+    for (SheetAtWork* pWork = t_sheetsAtWork; pWork != nullptr; pWork = pWork->pOuter) {
+        const bool bItself = pWork->pSheet == pWnd && (pWork->creation || pWork->hWnd == hWnd);
+        if (bItself || (IsLiveWindow(pWork->hWnd) && EndTakes(hWnd, pWork->hWnd)))
+            pFound = pWork;
+    }
+    return pFound;
+}
+
+// CWnd::DestroyWindow asks first: the end of a window that would take a
+// sheet at work waits until that work has returned.  A sheet's own end is
+// noted as such (its creation then fails); another window's is kept in
+// the list.
+BOOL DestroyAfterTheSheetsWork(CWnd* pWnd)
+{
+    const HWND hWnd = pWnd->m_hWnd;
+    SheetAtWork* pWork = WorkTakenByTheEndOf(pWnd, hWnd);
+    if (pWork == nullptr)
+        return FALSE;
+    if (pWork->pSheet == pWnd && (pWork->creation || pWork->hWnd == hWnd))
+        pWork->destroyRequested = true;
+    else
+        pWork->windowsToDestroy.emplace_back(hWnd, pWnd);
+    return TRUE;
+}
+
+struct DestroyDeferralRegistration {
+    DestroyDeferralRegistration() { AfxSetWindowDestroyDeferral(&DestroyAfterTheSheetsWork); }
+} g_destroyDeferralRegistration;
+
+// The windows whose end would have taken the sheet, once its work has
+// returned (the record is the caller's, which outlives these calls).
+void DestroyTheOtherWindows(const SheetAtWork& work)
+{
+    for (const auto& [hWnd, pWnd] : work.windowsToDestroy) {
+        if (IsLiveWindowOf(hWnd, pWnd))
+            pWnd->DestroyWindow();
+    }
+}
+
+// Carries out the destructions asked for while the record's call ran; each
+// only while the window is still its object's: the object may have gone
+// with a window that ended meanwhile.
 void DestroyWhatWasAsked(const SheetAtWork& work)
 {
     if (work.destroyRequested && IsLiveWindowOf(work.hWnd, work.pSheet))
         ::DestroyWindow(work.hWnd);
+    DestroyTheOtherWindows(work);
 }
 } // namespace
 
@@ -375,7 +440,7 @@ CPropertySheet::~CPropertySheet()
     // An object that goes cannot wait for its creation or a message of it
     // to return.
     if (IsMappedWindow(this))
-        CWnd::DestroyWindow();
+        ::DestroyWindow(m_hWnd);
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)
@@ -579,6 +644,7 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
         // may have deleted itself: nothing of the object is touched then.
         if (!bSeen && IsMappedWindow(this))
             Detach();
+        DestroyTheOtherWindows(creation);
         return FALSE;
     }
     // The window lives, and with it its object.
@@ -592,6 +658,9 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
                 break;
             ::SendMessageA(hWnd, PSM_PRESSBUTTON, (WPARAM)nButton, 0);
         }
+        // A window whose end takes the sheet (its owner, say) ends now, and
+        // the sheet with it.
+        DestroyTheOtherWindows(creation);
         return ::IsWindow(hWnd);
     }
     // The sheet's or its first page's initialisation failed, or the sheet
@@ -604,18 +673,8 @@ BOOL CPropertySheet::CreateSheet(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle
         m_nModalResult = IDABORT;
     if (m_bModeless)
         ::DestroyWindow(hWnd);
+    DestroyTheOtherWindows(creation);
     return FALSE;
-}
-
-BOOL CPropertySheet::DestroyWindow()
-{
-    if (m_hWnd != nullptr) {
-        if (SheetAtWork* pWork = FindSheetAtWork(this, m_hWnd, false)) {
-            pWork->destroyRequested = true;
-            return TRUE;
-        }
-    }
-    return CWnd::DestroyWindow();
 }
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -629,6 +688,9 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // the sheet's own messages (OK's Apply, a tab's page), which count.
     if (message == PSM_ISDIALOGMESSAGE && !ChangesPages(reinterpret_cast<const MSG*>(lParam)))
         return CWnd::WindowProc(message, wParam, lParam);
+    // The creation's record names the window from its first message on.
+    if (SheetAtWork* pCreation = FindSheetAtWork(this, m_hWnd, true); pCreation != nullptr && pCreation->hWnd == nullptr)
+        pCreation->hWnd = m_hWnd;
     SheetAtWorkScope scope(this, false, m_hWnd);
     const SheetAtWork& work = scope.Work();
     LRESULT lResult = 0;

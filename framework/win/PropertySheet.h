@@ -133,13 +133,15 @@ public:
     // Modeless; with WS_CHILD in dwStyle a child sheet inside the parent.
     // dwStyle (DWORD)-1 keeps the sheet's own style.
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = (DWORD)-1, DWORD dwExStyle = 0);
-    // Called while the system's sheet code works for the sheet (its
-    // creation, or a message of the sheet, inside which the system makes
-    // the pages and sends them their notifications: a page's
-    // initialisation, activation or Apply), the sheet is destroyed once the
+    // DestroyWindow, called while the system's sheet code works for the
+    // sheet (its creation, or a message of the sheet, inside which the
+    // system makes the pages and sends them their notifications: a page's
+    // initialisation, activation or Apply), destroys the sheet once the
     // outermost of these calls has returned; a creation then fails: Create
-    // answers FALSE, DoModal -1.
-    BOOL DestroyWindow() override;
+    // answers FALSE, DoModal -1.  So does the DestroyWindow of a window
+    // whose end takes such a sheet (its owner, or a window it lies in):
+    // that window ends once the sheet's work has returned, and the sheet
+    // with it.
     virtual BOOL OnInitDialog();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;

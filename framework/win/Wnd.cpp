@@ -582,10 +582,18 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     return TRUE;
 }
 
+namespace {
+std::atomic<BOOL (*)(CWnd*)> g_destroyDeferral{nullptr};
+} // namespace
+
+void AfxSetWindowDestroyDeferral(BOOL (*pfnDeferral)(CWnd* pWnd)) { g_destroyDeferral = pfnDeferral; }
+
 BOOL CWnd::DestroyWindow()
 {
     if (m_hWnd == nullptr)
         return FALSE;
+    if (BOOL (*pfnDeferral)(CWnd*) = g_destroyDeferral.load(); pfnDeferral != nullptr && pfnDeferral(this))
+        return TRUE;
     return ::DestroyWindow(m_hWnd);
 }
 

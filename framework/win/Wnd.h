@@ -575,6 +575,11 @@ void AfxRegisterWindowDetachHandler(void (*pfnHandler)(HWND hWnd));
 // that another object holds and nothing lets go of is not subclassed.
 // Registering a function again changes nothing.
 void AfxRegisterWindowReleaseHandler(BOOL (*pfnHandler)(CWnd* pHolder));
+// Sets the function DestroyWindow asks first: TRUE when the window's end
+// waits for work under way and will be carried out when that work has
+// returned (the property sheets' code, while the system's sheet code works
+// for a sheet that the window's end would take).
+void AfxSetWindowDestroyDeferral(BOOL (*pfnDeferral)(CWnd* pWnd));
 // What a handler that let an exception escape leaves behind: a line on the
 // debugger output and a count tests can read.
 LONG AfxGetWndProcExceptionCount();

@@ -737,6 +737,151 @@ TEST(PropertySheetTest, APagesButtonThatClosesTheSheetAndMakesItAgainShowsTheNew
     EXPECT_EQ(windowsBefore, CountThreadWindows());
 }
 
+// A window that opens a modal sheet when the user clicks its button: a page
+// of a modeless sheet, or a plain window of the program.
+enum : WORD { kOpenButton = 2003 };
+
+HWND MakeOpenButton(CWnd& parent)
+{
+    return ::CreateWindowExA(0, "BUTTON", "Open", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 30, 60, 16,
+                             parent.m_hWnd, (HMENU)kOpenButton, nullptr, nullptr);
+}
+
+class COpeningPage : public CCountingPage {
+public:
+    using CCountingPage::CCountingPage;
+    HWND m_hWndButton = nullptr;
+    std::function<void(CWnd&)> m_open;
+
+    BOOL OnInitDialog() override
+    {
+        const BOOL bResult = CCountingPage::OnInitDialog();
+        m_hWndButton = MakeOpenButton(*this);
+        return bResult;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kOpenButton && HIWORD(wParam) == BN_CLICKED && m_open) {
+            m_open(*this);
+            return TRUE;
+        }
+        return CCountingPage::OnCommand(wParam, lParam);
+    }
+};
+
+int g_liveOpeningWindows = 0;
+
+// A plain window of the program that deletes itself at its end, in memory
+// that faults after delete.
+class COpeningWindow : public CWnd, public trovtest::ReleasedOnDelete {
+public:
+    COpeningWindow() { ++g_liveOpeningWindows; }
+    ~COpeningWindow() override { --g_liveOpeningWindows; }
+    HWND m_hWndButton = nullptr;
+    // The test's: the window is gone when it returns.
+    std::function<void(CWnd&)>* m_pOpen = nullptr;
+
+    BOOL Make()
+    {
+        if (!CreateEx(0, nullptr, "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 300, 200, nullptr, nullptr))
+            return FALSE;
+        m_hWndButton = MakeOpenButton(*this);
+        return m_hWndButton != nullptr;
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == kOpenButton && HIWORD(wParam) == BN_CLICKED && m_pOpen != nullptr) {
+            (*m_pOpen)(*this);
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    void PostNcDestroy() override { delete this; }
+};
+
+// The owner of a modal sheet whose end the sheet's page asks for while the
+// system's sheet code works for the sheet: a modeless sheet (one of whose
+// pages opened the modal sheet) or a plain window of the program, each
+// deleting itself at its end; asked in the Apply of the user's click on
+// the modal sheet's OK, or in the initialisation of its first page.
+enum class Owner { AModelessSheet, APlainWindow };
+enum class OwnerEndAsked { InApplyOfOk, InTheFirstPagesInit };
+
+// The modal sheet's owner ends once the work of the modal sheet has
+// returned, and the modal sheet with it; nothing of either sheet, nor of
+// the owner, is touched after it went (the objects that delete themselves
+// lie in memory that faults after delete).
+TEST(PropertySheetTest, AModalSheetWhoseOwnersEndItsPageAsksForGoesWithItsOwnerAfterItsWork)
+{
+    InitFrameworkForTests();
+    for (Owner owner : {Owner::AModelessSheet, Owner::APlainWindow}) {
+        for (OwnerEndAsked asked : {OwnerEndAsked::InApplyOfOk, OwnerEndAsked::InTheFirstPagesInit}) {
+            SCOPED_TRACE(testing::Message() << (owner == Owner::AModelessSheet ? "a modeless sheet" : "a plain window")
+                                            << (asked == OwnerEndAsked::InApplyOfOk ? ", ended in the Apply of OK"
+                                                                                    : ", ended in the first page's initialisation"));
+            const int windowsBefore = CountThreadWindows();
+            COpeningPage outerPage("Outer");
+            CWnd* pOwner = nullptr;
+            HWND hButton = nullptr;
+            std::function<void(CWnd&)> open;
+            if (owner == Owner::AModelessSheet) {
+                auto* pOuter = new CSheetEndedByAPage<trovtest::ReleasedOnDelete>;
+                pOuter->AddPage(&outerPage);
+                ASSERT_TRUE(pOuter->Create());
+                pOwner = pOuter;
+                hButton = outerPage.m_hWndButton;
+                outerPage.m_open = [&open](CWnd& opener) { open(opener); };
+            } else {
+                auto* pWindow = new COpeningWindow;
+                pWindow->m_pOpen = &open;
+                ASSERT_TRUE(pWindow->Make());
+                pOwner = pWindow;
+                hButton = pWindow->m_hWndButton;
+            }
+            const HWND hOwner = pOwner->m_hWnd;
+            ASSERT_NE(nullptr, hButton);
+
+            // The modal sheet, opened by the button's handler with the
+            // button's window as its parent; the owner's end asked for
+            // through its object.
+            bool bReturned = false;
+            INT_PTR nResult = 0;
+            HWND hInner = nullptr;
+            open = [&](CWnd& opener) {
+                CCountingPage innerPage("Inner");
+                const auto endTheOwner = [&](CCountingPage& page) {
+                    hInner = ::GetParent(page.m_hWnd);
+                    pOwner->DestroyWindow();
+                };
+                if (asked == OwnerEndAsked::InApplyOfOk) {
+                    innerPage.m_onApply = endTheOwner;
+                    innerPage.m_onFirstActive = [](CCountingPage& page) {
+                        trovtest::PostClick(::GetDlgItem(::GetParent(page.m_hWnd), IDOK));
+                    };
+                } else {
+                    innerPage.m_onInit = endTheOwner;
+                }
+                CPropertySheet inner("Inner", &opener);
+                inner.AddPage(&innerPage);
+                nResult = inner.DoModal();
+                bReturned = true;
+            };
+            trovtest::PostClick(hButton);
+            EXPECT_TRUE(PumpUntil([&] { return bReturned; })) << "the modal sheet returned";
+            EXPECT_NE(nullptr, hInner) << "the page asked for the owner's end";
+            EXPECT_FALSE(::IsWindow(hInner)) << "the modal sheet went with its owner";
+            EXPECT_FALSE(::IsWindow(hOwner)) << "the owner went";
+            EXPECT_EQ(asked == OwnerEndAsked::InApplyOfOk ? IDOK : -1, nResult);
+            EXPECT_EQ(0, g_liveSheetsEndedByAPage);
+            EXPECT_EQ(0, g_liveOpeningWindows);
+            trovtest::PumpPending();
+            EXPECT_EQ(windowsBefore, CountThreadWindows());
+        }
+    }
+}
+
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)
 {
     const DWORD kOriginal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;

@@ -35,8 +35,16 @@ public:
     BOOL m_allowLeave = TRUE;
     // Runs at the end of the page's initialisation.
     std::function<void(CTestPage&)> m_onInit;
-    // Runs when the user clicks the page's check box.
+    // Runs when the user clicks the page's check box, and when the page
+    // applies its changes.
     std::function<void(CTestPage&)> m_onOption;
+    std::function<void(CTestPage&)> m_onApply;
+    BOOL OnApply() override
+    {
+        if (m_onApply)
+            m_onApply(*this);
+        return CZUDPPropertyPage::OnApply();
+    }
     // How often the sheet made the page active and asked to leave it.
     int m_setActive = 0;
     int m_killActive = 0;
@@ -611,6 +619,66 @@ TEST_F(PropertySheetLookTest, ASheetThatAPageChosenInItsNavigationDestroysGoesAf
     }
 }
 
+// A modal library sheet that a page of a modeless library sheet opened
+// (the user clicked the page's check box), whose own page asks the outer
+// sheet's end through its object, in the Apply of the user's click on OK
+// or in its first page's initialisation: the outer sheet ends once the
+// modal sheet's work has returned, and the modal sheet with it, in each
+// look; nothing of either is touched after it went (the outer sheet
+// deletes itself, in memory that faults after delete).
+TEST_F(PropertySheetLookTest, AModalSheetWhoseOuterSheetItsPageEndsGoesWithItAfterItsWork)
+{
+    for (int look : {CZUDPPropertySheet::PropSheetLook_Tabs, CZUDPPropertySheet::PropSheetLook_OutlookBar,
+                     CZUDPPropertySheet::PropSheetLook_Tree, CZUDPPropertySheet::PropSheetLook_OneNoteTabs,
+                     CZUDPPropertySheet::PropSheetLook_List}) {
+        for (bool bInApply : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "look " << look
+                                            << (bInApply ? ", in the Apply of OK" : ", in the first page's initialisation"));
+            const int windowsBefore = CountThreadWindows();
+            CTestPage outerPage("General");
+            auto* pOuter = new CSheetDeletedWithItsWindow<trovtest::ReleasedOnDelete>;
+            pOuter->SetLook(look, 120);
+            pOuter->AddPage(&outerPage);
+            pOuter->SetVisualManagerLook(TRUE);
+            ASSERT_TRUE(pOuter->Create());
+            const HWND hOuter = pOuter->m_hWnd;
+
+            bool bReturned = false;
+            INT_PTR nResult = 0;
+            HWND hInner = nullptr;
+            outerPage.m_onOption = [&](CTestPage& opener) {
+                CTestPage innerPage("Inner");
+                const auto endTheOuterSheet = [&](CTestPage& page) {
+                    hInner = ::GetParent(page.m_hWnd);
+                    pOuter->DestroyWindow();
+                };
+                if (bInApply) {
+                    innerPage.m_onApply = endTheOuterSheet;
+                    innerPage.m_onInit = [](CTestPage& page) {
+                        trovtest::PostClick(::GetDlgItem(::GetParent(page.m_hWnd), IDOK));
+                    };
+                } else {
+                    innerPage.m_onInit = endTheOuterSheet;
+                }
+                CZUDPPropertySheet inner("Inner", &opener);
+                inner.SetLook(look, 120);
+                inner.AddPage(&innerPage);
+                inner.SetVisualManagerLook(TRUE);
+                nResult = inner.DoModal();
+                bReturned = true;
+            };
+            trovtest::PostClick(::GetDlgItem(outerPage.m_hWnd, CTestPage::kOption));
+            EXPECT_TRUE(trovtest::PumpUntil([&] { return bReturned; })) << "the modal sheet returned";
+            EXPECT_NE(nullptr, hInner) << "the page asked for the outer sheet's end";
+            EXPECT_FALSE(::IsWindow(hInner)) << "the modal sheet went with the outer sheet";
+            EXPECT_FALSE(::IsWindow(hOuter)) << "the outer sheet went";
+            EXPECT_EQ(bInApply ? IDOK : -1, nResult);
+            EXPECT_EQ(0, g_liveLibrarySheets) << "the outer sheet deleted itself with its window";
+            trovtest::PumpPending();
+            EXPECT_EQ(windowsBefore, CountThreadWindows());
+        }
+    }
+}
 
 // How a sheet's page changes: the user clicks its item in the navigation
 // (a tab, a tree or list item, a pane button; the wizard's Next or Back),
