@@ -360,6 +360,18 @@ BOOL CZUDPToolBarImages::CreateSharedResources()
     return TRUE;
 }
 
+namespace {
+// The shared DCs and msimg32 go with the module that made them: at the
+// program's end, and when a DLL that links the library is unloaded while
+// the process goes on (which otherwise kept two DCs at each load).
+struct SharedResourcesEndWithTheModule {
+    SharedResourcesEndWithTheModule() = default;
+    ~SharedResourcesEndWithTheModule() { CZUDPToolBarImages::ReleaseSharedResources(); }
+    SharedResourcesEndWithTheModule(const SharedResourcesEndWithTheModule&) = delete;
+    SharedResourcesEndWithTheModule& operator=(const SharedResourcesEndWithTheModule&) = delete;
+} g_sharedResourcesEndWithTheModule;
+} // namespace
+
 void CZUDPToolBarImages::ReleaseSharedResources()
 {
     if (s_imageDC != nullptr)

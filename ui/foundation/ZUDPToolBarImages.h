@@ -46,7 +46,9 @@ public:
     CZUDPToolBarImages(const CZUDPToolBarImages&) = delete;
     CZUDPToolBarImages& operator=(const CZUDPToolBarImages&) = delete;
 
-    // At exit: deletes the shared DCs and forgets msimg32's entry points.
+    // Deletes the shared DCs and forgets msimg32's entry points; called as
+    // the module ends (the program's exit, a DLL's unloading), and a strip
+    // made afterwards makes them again.
     static void ReleaseSharedResources();
     void RemoveAllImages();
     // Empties the other strip and makes it a read-only alias of this one.

@@ -6,7 +6,9 @@
 #include "framework/win/FrameworkSeams.h"
 #include "res/ui/foundation.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/HelperProgramWin.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
 #include "tests/ui/foundation/LibraryResourceIds.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -408,6 +410,36 @@ TEST(ToolBarImagesLoadTest, MirroredLayoutMirrorsEachImageOnceAlsoAfterAReload)
     ASSERT_TRUE(strip.ReloadForColorChange());
     EXPECT_EQ(RGB(255, 0, 0), PixelOf(strip.GetImageBitmap(), 13, 2));
     EXPECT_NE(RGB(255, 0, 0), PixelOf(strip.GetImageBitmap(), 2, 2));
+}
+
+} // namespace
+
+namespace {
+
+// A DLL that links the library draws a strip at each load, and the process
+// goes on after each unload: the strips' shared DCs go with the DLL, so
+// that load after load leaves no GDI object (the first load may make what
+// the system keeps for good).
+TEST(ToolBarImagesTest, ADllThatDrawsStripsLeavesNoGdiObjectAtItsUnloading)
+{
+    const std::string module = trovtest::HelperFolder() + "trov_library_drawing_module.dll";
+    const auto drawOnce = [&] {
+        HMODULE hModule = ::LoadLibraryA(module.c_str());
+        if (hModule == nullptr)
+            return false;
+        const auto draw =
+            reinterpret_cast<BOOL (*)()>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, "DrawAToolbarStrip")));
+        const bool bDrawn = draw != nullptr && draw();
+        ::FreeLibrary(hModule);
+        return bDrawn;
+    };
+    ASSERT_TRUE(drawOnce()) << module << " is beside the program and draws its strip";
+    const int before = trovtest::CountLiveGdiObjects();
+    ASSERT_GE(before, 0) << "the process's GDI objects can be counted";
+    constexpr int kLoads = 10;
+    for (int i = 0; i < kLoads; ++i)
+        ASSERT_TRUE(drawOnce());
+    EXPECT_EQ(before, trovtest::CountLiveGdiObjects()) << "GDI objects stay after " << kLoads << " loads";
 }
 
 } // namespace
