@@ -70,7 +70,7 @@ struct alignas(16) BlockHeader {
     std::uint8_t tailBytes;    // guard bytes after the block
     Family family;
     State state;
-    std::uint8_t spare;
+    std::uint8_t ownPages;     // 1: the block has pages of its own (FreedBlocksFaultOnThisThread)
     ULONG_PTR seal;
     unsigned char front[8];
 };
@@ -88,6 +88,8 @@ volatile Mode g_mode = Mode::Unknown;
 BlockHeader g_live;   // list heads (sentinels): the live blocks, and the freed ones kept aside, oldest first
 BlockHeader g_kept;
 std::size_t g_keptBytes = 0;
+// The thread whose blocks get pages of their own (FreedBlocksFaultOnThisThread), or 0.
+volatile DWORD g_ownPagesThread = 0;
 
 class HeapLock {
 public:
@@ -226,7 +228,11 @@ Damage CheckBlock(BlockHeader* header, std::ptrdiff_t& offset, bool mend)
 void ReturnToSystem(BlockHeader* header)
 {
     header->state = State::Returned;
-    ::HeapFree(g_heap, 0, reinterpret_cast<unsigned char*>(header) - header->rawOffset);
+    unsigned char* raw = reinterpret_cast<unsigned char*>(header) - header->rawOffset;
+    if (header->ownPages != 0)
+        ::VirtualFree(raw, 0, MEM_DECOMMIT);   // the range stays reserved: no later block is given it
+    else
+        ::HeapFree(g_heap, 0, raw);
 }
 
 // Under the lock: the oldest blocks kept aside go back to the system until
@@ -261,7 +267,9 @@ void* Allocate(std::size_t size, std::size_t alignment, Family family, const voi
     HeapLock lock;
     if (!Started())
         return nullptr;
-    auto* raw = static_cast<unsigned char*>(::HeapAlloc(g_heap, 0, size + extra));
+    const bool ownPages = g_ownPagesThread != 0 && g_ownPagesThread == ::GetCurrentThreadId();
+    auto* raw = static_cast<unsigned char*>(ownPages ? ::VirtualAlloc(nullptr, size + extra, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)
+                                                     : ::HeapAlloc(g_heap, 0, size + extra));
     if (raw == nullptr)
         return nullptr;
     const ULONG_PTR body = (reinterpret_cast<ULONG_PTR>(raw) + sizeof(BlockHeader) + alignment - 1) & ~ULONG_PTR(alignment - 1);
@@ -273,7 +281,7 @@ void* Allocate(std::size_t size, std::size_t alignment, Family family, const voi
     header->tailBytes = std::uint8_t(tail);
     header->family = family;
     header->state = State::Live;
-    header->spare = 0;
+    header->ownPages = ownPages ? 1 : 0;
     header->seal = SealOf(header);
     std::memset(header->front, kFrontFill, sizeof header->front);
     std::memset(BodyOf(header) + size, kTailFill, tail);
@@ -394,7 +402,7 @@ void Release(void* block, Family family, std::size_t sizedAs, const void* site)
                 findings.Add(finding);
             Unlink(header);
             header->freedAt = site;
-            if (header->size > kKeptBlockLimit) {
+            if (header->size > kKeptBlockLimit || header->ownPages != 0) {
                 ReturnToSystem(header);
             } else {
                 header->state = State::Freed;
@@ -544,6 +552,18 @@ long ProcessHeapBlocks()
     }
     ::HeapUnlock(heap);
     return blocks;
+}
+
+FreedBlocksFaultOnThisThread::FreedBlocksFaultOnThisThread()
+{
+    HeapLock lock;
+    g_ownPagesThread = ::GetCurrentThreadId();
+}
+
+FreedBlocksFaultOnThisThread::~FreedBlocksFaultOnThisThread()
+{
+    HeapLock lock;
+    g_ownPagesThread = 0;
 }
 
 } // namespace trovtest

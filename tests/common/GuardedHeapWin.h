@@ -51,4 +51,20 @@ long ProcessHeapBlocks();
 // allocated itself).
 bool IsGuardedBlock(const void* block);
 
+// For the scope, on the thread that opens it (one thread at a time): every
+// block allocated there gets pages of its own, which are decommitted when
+// the block is freed, on whatever thread, their range kept reserved.  A
+// read of such a block after its free faults at once (the crash net fails
+// the test), where a freed block kept aside answers it with the fill:
+// for tests of reads after free of what a thread makes for itself (its
+// state, ended with the thread after the scope closed).  Each block takes
+// at least a page, and its range stays reserved: for a few objects.
+class FreedBlocksFaultOnThisThread {
+public:
+    FreedBlocksFaultOnThisThread();
+    ~FreedBlocksFaultOnThisThread();
+    FreedBlocksFaultOnThisThread(const FreedBlocksFaultOnThisThread&) = delete;
+    FreedBlocksFaultOnThisThread& operator=(const FreedBlocksFaultOnThisThread&) = delete;
+};
+
 } // namespace trovtest

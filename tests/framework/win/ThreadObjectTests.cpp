@@ -3,6 +3,7 @@
 // AfxGetMainWnd answer there and what the pump offers each message to; it
 // is no thread's once it is gone or its thread ended.
 #include "framework/win/WinApp.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/WaitFor.h"
 
@@ -129,8 +130,9 @@ TEST(ThreadObjectTest, AThreadObjectMadeOnAThreadOfTheProgramsOwnIsThatThreadsOb
 // An object made on the test's thread and run on a thread of its own is
 // the object of the thread that runs it; the test's thread keeps its own
 // (or has none), also after the other thread ended.  The object is
-// destroyed after its thread ended, where the thread's state is gone: the
-// guarded allocator fails the test if the object wrote into it.
+// destroyed after its thread ended, when the thread's state is gone: its
+// memory went back to the system then (FreedBlocksFaultOnThisThread), so an
+// object that still reached for the state it ran on faults.
 TEST(ThreadObjectTest, AnObjectMadeOnOneThreadAndRunOnAnotherIsTheObjectOfTheThreadThatRunsIt)
 {
     trovtest::InitFrameworkForTests();
@@ -142,6 +144,7 @@ TEST(ThreadObjectTest, AnObjectMadeOnOneThreadAndRunOnAnotherIsTheObjectOfTheThr
     LoopRun run;
     CWinThread* ofTheRunningThreadAfter = nullptr;
     std::thread([&] {
+        trovtest::FreedBlocksFaultOnThisThread stateFaultsOnceFreed;
         run = RunTheLoopOfOnThisThread(*pObject);
         ofTheRunningThreadAfter = AfxGetThread();
     }).join();
