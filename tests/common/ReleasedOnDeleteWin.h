@@ -2,7 +2,10 @@
 // A base for test objects whose memory goes back to the system when they
 // are deleted, so that any later read or write of such an object faults at
 // once and the crash net fails the test, where a freed block of the heap
-// would still answer a read (the guarded heap sees only writes).
+// would still answer a read (the guarded heap sees only writes).  The
+// object's pages are decommitted and their range stays reserved: no later
+// allocation (another such object, made at the same place) is given it, so
+// a late read never finds live memory there.
 #include <windows.h>
 
 #include <cstddef>
@@ -21,7 +24,7 @@ struct ReleasedOnDelete {
     static void operator delete(void* p)
     {
         if (p != nullptr)
-            ::VirtualFree(p, 0, MEM_RELEASE);
+            ::VirtualFree(p, 0, MEM_DECOMMIT);
     }
 };
 

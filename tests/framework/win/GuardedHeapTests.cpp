@@ -14,8 +14,10 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "tests/common/GuardedHeapWin.h"
+#include "tests/common/ReleasedOnDeleteWin.h"
 
 namespace {
 
@@ -81,6 +83,51 @@ TEST(GuardedHeapTest, ABlockTheRuntimeAllocatedItselfGoesBackToIt)
     ASSERT_NE(nullptr, folder);
     EXPECT_EQ(copy, folder);
     std::free(folder);
+}
+
+// The memory of what the tests need to fault after its free: an object of
+// trovtest::ReleasedOnDelete, and a block a thread makes within a
+// trovtest::FreedBlocksFaultOnThisThread scope.  Once freed, its range is
+// reserved and holds no memory (a read faults), and new objects of the
+// same size never land there, however many are made: a late read never
+// finds a newer object in its place.
+TEST(GuardedHeapTest, MemoryThatFaultsAfterItsFreeKeepsItsRangeFromLaterObjects)
+{
+    struct Object : trovtest::ReleasedOnDelete {
+        char bytes[512];
+    };
+    const struct {
+        const char* name;
+        std::function<void*()> make;
+        std::function<void(void*)> free;
+        bool guardedHeap;   // a block of the guarded allocator
+    } cases[] = {
+        {"an object released at its delete", [] { return static_cast<void*>(new Object); },
+         [](void* p) { delete static_cast<Object*>(p); }, false},
+        {"a block of a thread whose freed blocks fault",
+         [] {
+             trovtest::FreedBlocksFaultOnThisThread faulting;
+             return static_cast<void*>(new char[512]);
+         },
+         [](void* p) { delete[] static_cast<char*>(p); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.guardedHeap && GuardsTurnedOff())
+            continue;   // without the guards, blocks are the runtime's
+        void* freed = c.make();
+        c.free(freed);
+        MEMORY_BASIC_INFORMATION info = {};
+        ASSERT_NE(0u, ::VirtualQuery(freed, &info, sizeof info));
+        EXPECT_EQ(DWORD(MEM_RESERVE), info.State) << "the freed range holds memory, or no longer stays reserved";
+        std::vector<void*> later;
+        for (int i = 0; i < 16; ++i) {
+            later.push_back(c.make());
+            EXPECT_NE(freed, later.back()) << "a later object was given the freed range";
+        }
+        for (void* p : later)
+            c.free(p);
+    }
 }
 
 } // namespace
