@@ -203,22 +203,37 @@ TEST(PerThreadModuleTest, ObjectsFirstMadeInAModulesThreadDetachEndWithTheThread
 }
 
 // The thread whose start holds the loader's lock while a thread that used
-// the framework ends, and the event that lets that thread end.
+// the framework ends, the event that lets that thread end, and the one its
+// object sets as it ends.
 std::atomic<DWORD> g_loaderLockHolder{0};
 HANDLE g_hEndTheUser = nullptr;
+HANDLE g_hUserObjectEnding = nullptr;
 std::atomic<bool> g_fiberLocalSlotTaken{false};
+
+// The user thread's object: the framework's fiber-local callback ends it as
+// the thread ends, and it tells the holder so from there.
+struct TellsItsEnd {
+    TellsItsEnd() = default;
+    ~TellsItsEnd() { ::SetEvent(g_hUserObjectEnding); }
+    TellsItsEnd(const TellsItsEnd&) = delete;
+    TellsItsEnd& operator=(const TellsItsEnd&) = delete;
+};
+CPerThread<TellsItsEnd> s_tellsItsEnd;
 
 // Called by the hook module from each thread's DLL_THREAD_ATTACH, under the
 // loader's lock: on the holder, the user thread ends now, and once it is
 // in its fiber-local callbacks (which the system makes holding its lock of
-// fiber-local data) this thread takes a fiber-local slot, as a module that
-// is loaded meanwhile and makes its slot as it starts does.
+// fiber-local data), as its object's end there tells, this thread takes a
+// fiber-local slot, as a module that is loaded meanwhile and makes its slot
+// as it starts does.  A callback that waits for the loader's lock before it
+// ends the thread's objects never tells: the two threads wait for each
+// other then, however fast the machine.
 void HoldTheLoaderLockWhileTheUserEnds()
 {
     if (g_loaderLockHolder.load() != ::GetCurrentThreadId())
         return;
     ::SetEvent(g_hEndTheUser);
-    ::Sleep(300);
+    ::WaitForSingleObject(g_hUserObjectEnding, kProbeWaitMs);
     const DWORD index = ::FlsAlloc(nullptr);
     if (index != FLS_OUT_OF_INDEXES)
         ::FlsFree(index);
@@ -240,12 +255,15 @@ TEST(PerThreadModuleProbe, DISABLED_AThreadEndsWhileAModuleIsLoaded)
     ASSERT_NE(nullptr, setHook);
     g_hEndTheUser = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(nullptr, g_hEndTheUser);
+    g_hUserObjectEnding = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, g_hUserObjectEnding);
     setHook(&HoldTheLoaderLockWhileTheUserEnds);
 
     HANDLE user = ::CreateThread(
         nullptr, 0,
         [](LPVOID) -> DWORD {
             s_moduleCounted.Get();
+            s_tellsItsEnd.Get();
             return ::WaitForSingleObject(g_hEndTheUser, kProbeWaitMs) == WAIT_OBJECT_0 ? 0 : 1;
         },
         nullptr, 0, nullptr);
@@ -274,6 +292,7 @@ TEST(PerThreadModuleProbe, DISABLED_AThreadEndsWhileAModuleIsLoaded)
     ::CloseHandle(user);
     ::CloseHandle(holder);
     ::CloseHandle(g_hEndTheUser);
+    ::CloseHandle(g_hUserObjectEnding);
     ::FreeLibrary(hook);
 }
 
