@@ -388,10 +388,11 @@ TEST_F(TabbedToolbarTest, AButtonDraggedOntoATabGoesToTheToolbarItBringsUp)
         g_frameworkSeams.dragLoop, [&](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
             dragged = true;
             return trovtest::RunDragSteps(pData, pSource, ok, pEffect,
-                                          {{nullptr, overTab, MK_LBUTTON, FALSE, TRUE},
-                                           {nullptr, overTab, MK_LBUTTON, FALSE, TRUE},
-                                           {nullptr, overToolbar, MK_LBUTTON, FALSE, TRUE},
-                                           {nullptr, overToolbar, 0, FALSE, TRUE}});
+                                          {{nullptr, overTab, MK_LBUTTON},
+                                           {nullptr, overTab, MK_LBUTTON},
+                                           {nullptr, overToolbar, MK_LBUTTON},
+                                           {nullptr, overToolbar, 0}},
+                                          nullptr, &trovtest::DropTargetUnder);
         });
     ASSERT_TRUE(source.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressAt.x, pressAt.y)));
     ASSERT_TRUE(trovtest::PumpUntil([&] { return dragged; }));
