@@ -206,6 +206,7 @@ TEST(PerThreadModuleTest, ObjectsFirstMadeInAModulesThreadDetachEndWithTheThread
 // the framework ends, the event that lets that thread end, and the one its
 // object sets as it ends.
 std::atomic<DWORD> g_loaderLockHolder{0};
+HANDLE g_hUserStarted = nullptr;
 HANDLE g_hEndTheUser = nullptr;
 HANDLE g_hUserObjectEnding = nullptr;
 std::atomic<bool> g_fiberLocalSlotTaken{false};
@@ -257,6 +258,8 @@ TEST(PerThreadModuleProbe, DISABLED_AThreadEndsWhileAModuleIsLoaded)
     ASSERT_NE(nullptr, g_hEndTheUser);
     g_hUserObjectEnding = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(nullptr, g_hUserObjectEnding);
+    g_hUserStarted = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, g_hUserStarted);
     setHook(&HoldTheLoaderLockWhileTheUserEnds);
 
     HANDLE user = ::CreateThread(
@@ -264,10 +267,15 @@ TEST(PerThreadModuleProbe, DISABLED_AThreadEndsWhileAModuleIsLoaded)
         [](LPVOID) -> DWORD {
             s_moduleCounted.Get();
             s_tellsItsEnd.Get();
+            ::SetEvent(g_hUserStarted);
             return ::WaitForSingleObject(g_hEndTheUser, kProbeWaitMs) == WAIT_OBJECT_0 ? 0 : 1;
         },
         nullptr, 0, nullptr);
     ASSERT_NE(nullptr, user);
+    // The user thread has started (its own start took the loader's lock)
+    // before the holder takes that lock: on a busy machine it could
+    // otherwise wait for the holder to start at all.
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(g_hUserStarted, kProbeWaitMs));
     DWORD holderId = 0;
     HANDLE holder =
         ::CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, CREATE_SUSPENDED, &holderId);
@@ -293,6 +301,7 @@ TEST(PerThreadModuleProbe, DISABLED_AThreadEndsWhileAModuleIsLoaded)
     ::CloseHandle(holder);
     ::CloseHandle(g_hEndTheUser);
     ::CloseHandle(g_hUserObjectEnding);
+    ::CloseHandle(g_hUserStarted);
     ::FreeLibrary(hook);
 }
 
