@@ -100,7 +100,7 @@ CDialog::~CDialog()
 {
     if (IsMappedWindow(this)) {
         // A modeless dialog still open when its object goes.
-        DestroyWindow();
+        AfxDestroyWindowAsItsObjectGoes(m_hWnd);
     }
 }
 

@@ -92,9 +92,11 @@ struct SheetAtWork {
     HWND hWnd = nullptr;
     bool destroyRequested = false;
     // Other windows whose end would take the sheet (its owner, a window it
-    // lies in), asked to end meanwhile through their objects: they end
-    // once the call has returned, in the order they were asked, each only
-    // while its window is still its object's.
+    // lies in), asked to end meanwhile: they end once the call has
+    // returned, in the order they were asked; one asked through its own
+    // object only while its window is still that object's, one whose
+    // object went (or that was asked through a temporary object, null
+    // here) by its handle.
     std::vector<std::pair<HWND, CWnd*>> windowsToDestroy;
     // Buttons pressed during the creation (the system's sheet passes over a
     // press before it shows its first page) are pressed after it, in order.
@@ -185,16 +187,22 @@ SheetAtWork* WorkTakenByTheEndOf(const CWnd* pWnd, HWND hWnd)
 // sheet at work waits until that work has returned.  A sheet's own end is
 // noted as such (its creation then fails); another window's is kept in
 // the list.
-BOOL DestroyAfterTheSheetsWork(CWnd* pWnd)
+BOOL DestroyAfterTheSheetsWork(CWnd* pWnd, HWND hWnd)
 {
-    const HWND hWnd = pWnd->m_hWnd;
     SheetAtWork* pWork = WorkTakenByTheEndOf(pWnd, hWnd);
     if (pWork == nullptr)
         return FALSE;
-    if (pWork->pSheet == pWnd && (pWork->creation || pWork->hWnd == hWnd))
+    if (pWnd == nullptr) {
+        // A sheet's own object that goes during its work cannot wait for it.
+        for (const SheetAtWork* pOwn = t_sheetsAtWork; pOwn != nullptr; pOwn = pOwn->pOuter) {
+            if (pOwn->hWnd == hWnd)
+                return FALSE;
+        }
+    } else if (pWork->pSheet == pWnd && (pWork->creation || pWork->hWnd == hWnd)) {
         pWork->destroyRequested = true;
-    else
-        pWork->windowsToDestroy.emplace_back(hWnd, pWnd);
+        return TRUE;
+    }
+    pWork->windowsToDestroy.emplace_back(hWnd, pWnd != nullptr && CWnd::FromHandlePermanent(hWnd) == pWnd ? pWnd : nullptr);
     return TRUE;
 }
 
@@ -207,8 +215,12 @@ struct DestroyDeferralRegistration {
 void DestroyTheOtherWindows(const SheetAtWork& work)
 {
     for (const auto& [hWnd, pWnd] : work.windowsToDestroy) {
-        if (IsLiveWindowOf(hWnd, pWnd))
+        if (pWnd == nullptr) {
+            if (::IsWindow(hWnd))
+                ::DestroyWindow(hWnd);
+        } else if (IsLiveWindowOf(hWnd, pWnd)) {
             pWnd->DestroyWindow();
+        }
     }
 }
 
@@ -440,7 +452,7 @@ CPropertySheet::~CPropertySheet()
     // An object that goes cannot wait for its creation or a message of it
     // to return.
     if (IsMappedWindow(this))
-        ::DestroyWindow(m_hWnd);
+        AfxDestroyWindowAsItsObjectGoes(m_hWnd);
 }
 
 void CPropertySheet::AddPage(CPropertyPage* pPage)

@@ -390,7 +390,7 @@ CWnd::~CWnd()
             else
                 ::SetPropA(hWnd, kOwnProcedureProperty, reinterpret_cast<HANDLE>(m_pfnSuper));
         }
-        ::DestroyWindow(hWnd);
+        AfxDestroyWindowAsItsObjectGoes(hWnd);
     }
 }
 
@@ -583,16 +583,23 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 }
 
 namespace {
-std::atomic<BOOL (*)(CWnd*)> g_destroyDeferral{nullptr};
+std::atomic<BOOL (*)(CWnd*, HWND)> g_destroyDeferral{nullptr};
 } // namespace
 
-void AfxSetWindowDestroyDeferral(BOOL (*pfnDeferral)(CWnd* pWnd)) { g_destroyDeferral = pfnDeferral; }
+void AfxSetWindowDestroyDeferral(BOOL (*pfnDeferral)(CWnd* pWnd, HWND hWnd)) { g_destroyDeferral = pfnDeferral; }
+
+void AfxDestroyWindowAsItsObjectGoes(HWND hWnd)
+{
+    if (BOOL (*pfnDeferral)(CWnd*, HWND) = g_destroyDeferral.load(); pfnDeferral != nullptr && pfnDeferral(nullptr, hWnd))
+        return;
+    ::DestroyWindow(hWnd);
+}
 
 BOOL CWnd::DestroyWindow()
 {
     if (m_hWnd == nullptr)
         return FALSE;
-    if (BOOL (*pfnDeferral)(CWnd*) = g_destroyDeferral.load(); pfnDeferral != nullptr && pfnDeferral(this))
+    if (BOOL (*pfnDeferral)(CWnd*, HWND) = g_destroyDeferral.load(); pfnDeferral != nullptr && pfnDeferral(this, m_hWnd))
         return TRUE;
     return ::DestroyWindow(m_hWnd);
 }

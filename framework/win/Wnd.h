@@ -578,8 +578,13 @@ void AfxRegisterWindowReleaseHandler(BOOL (*pfnHandler)(CWnd* pHolder));
 // Sets the function DestroyWindow asks first: TRUE when the window's end
 // waits for work under way and will be carried out when that work has
 // returned (the property sheets' code, while the system's sheet code works
-// for a sheet that the window's end would take).
-void AfxSetWindowDestroyDeferral(BOOL (*pfnDeferral)(CWnd* pWnd));
+// for a sheet that the window's end would take).  The object is null where
+// the window's end is asked as its object goes: the end is then carried
+// out by the window's handle.
+void AfxSetWindowDestroyDeferral(BOOL (*pfnDeferral)(CWnd* pWnd, HWND hWnd));
+// The end of a window whose object goes now (its destructor's): it waits,
+// as DestroyWindow's does, for work under way that it would take.
+void AfxDestroyWindowAsItsObjectGoes(HWND hWnd);
 // What a handler that let an exception escape leaves behind: a line on the
 // debugger output and a count tests can read.
 LONG AfxGetWndProcExceptionCount();

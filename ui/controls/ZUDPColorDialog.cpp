@@ -41,7 +41,7 @@ CZUDPColorDialog::~CZUDPColorDialog()
 {
     // The pages' windows go with the sheet's before the pages do.
     if (m_hWnd != nullptr)
-        DestroyWindow();
+        AfxDestroyWindowAsItsObjectGoes(m_hWnd);
     delete m_pColourSheetOne;
     delete m_pColourSheetTwo;
     ReleasePalette();

@@ -48,7 +48,7 @@ CZUDPDialog::~CZUDPDialog()
     // the look's wrappers still hold its controls: each control then hears
     // its end through them, as at a dialog's usual end.
     if (IsMappedWindow(this))
-        ::DestroyWindow(m_hWnd);
+        AfxDestroyWindowAsItsObjectGoes(m_hWnd);
     delete m_pLocaRes;
 }
 

@@ -26,7 +26,7 @@ CZUDPPropertyPage::~CZUDPPropertyPage()
     // part) ends the window first, while the look's wrappers still hold its
     // controls: each control hears its end through them.
     if (IsMappedWindow(this))
-        ::DestroyWindow(m_hWnd);
+        AfxDestroyWindowAsItsObjectGoes(m_hWnd);
 }
 
 void CZUDPPropertyPage::SetVisualManagerLook(BOOL bEnable, const CList<UINT, UINT>* pExcluded)

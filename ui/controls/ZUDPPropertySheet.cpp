@@ -118,7 +118,7 @@ CZUDPPropertySheet::~CZUDPPropertySheet()
     // look's wrappers still hold its controls (at once: an object that goes
     // cannot wait for a message of the sheet to return).
     if (IsMappedWindow(this))
-        ::DestroyWindow(m_hWnd);
+        AfxDestroyWindowAsItsObjectGoes(m_hWnd);
 }
 
 void CZUDPPropertySheet::SetLook(int nLook, int nNavControlWidth)

@@ -882,6 +882,73 @@ TEST(PropertySheetTest, AModalSheetWhoseOwnersEndItsPageAsksForGoesWithItsOwnerA
     }
 }
 
+// The owner's end asked for from the modal sheet's Apply in the other ways
+// a program has: its object deleted (after DestroyWindow, or alone, as a
+// destructor ends the window), or its window ended through a temporary
+// object.  The owner ends once the sheet's work has returned, and the
+// sheet with it; nothing of them is touched after they went.
+class CPlainOwner : public CWnd, public trovtest::ReleasedOnDelete {
+public:
+    BOOL Make()
+    {
+        return CreateEx(0, nullptr, "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 300, 200, nullptr, nullptr);
+    }
+};
+
+TEST(PropertySheetTest, AModalSheetWhoseOwnerIsDeletedOrEndedThroughAnotherObjectGoesWithItAfterItsWork)
+{
+    InitFrameworkForTests();
+    enum class Way { DestroyedThenDeleted, Deleted, ThroughATemporaryObject };
+    for (Way way : {Way::DestroyedThenDeleted, Way::Deleted, Way::ThroughATemporaryObject}) {
+        SCOPED_TRACE(way == Way::DestroyedThenDeleted ? "DestroyWindow, then delete"
+                     : way == Way::Deleted             ? "delete alone"
+                                                       : "DestroyWindow through a temporary object");
+        const int windowsBefore = CountThreadWindows();
+        CPlainOwner* pOwner = nullptr;
+        HWND hOwner = nullptr;
+        if (way == Way::ThroughATemporaryObject) {
+            // A window of the program with no object of its own.
+            hOwner = ::CreateWindowExA(0, "STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 300, 200,
+                                       nullptr, nullptr, nullptr, nullptr);
+        } else {
+            pOwner = new CPlainOwner;
+            ASSERT_TRUE(pOwner->Make());
+            hOwner = pOwner->m_hWnd;
+        }
+        ASSERT_NE(nullptr, hOwner);
+        HWND hInner = nullptr;
+        CCountingPage innerPage("Inner");
+        innerPage.m_onApply = [&](CCountingPage& page) {
+            hInner = ::GetParent(page.m_hWnd);
+            if (way == Way::ThroughATemporaryObject) {
+                EXPECT_TRUE(CWnd::FromHandle(hOwner)->DestroyWindow());
+                return;
+            }
+            if (way == Way::DestroyedThenDeleted)
+                pOwner->DestroyWindow();
+            delete pOwner;
+            pOwner = nullptr;
+        };
+        innerPage.m_onFirstActive = [](CCountingPage& page) {
+            trovtest::PostClick(::GetDlgItem(::GetParent(page.m_hWnd), IDOK));
+        };
+        INT_PTR nResult = 0;
+        {
+            CPropertySheet inner("Inner", CWnd::FromHandle(hOwner));
+            inner.AddPage(&innerPage);
+            nResult = inner.DoModal();
+        }
+        trovtest::PumpPending();
+        EXPECT_EQ(IDOK, nResult);
+        EXPECT_NE(nullptr, hInner) << "the page asked for the owner's end";
+        EXPECT_FALSE(::IsWindow(hInner)) << "the modal sheet went with its owner";
+        EXPECT_FALSE(::IsWindow(hOwner)) << "the owner went";
+        if (::IsWindow(hOwner))
+            ::DestroyWindow(hOwner);
+        EXPECT_EQ(windowsBefore, CountThreadWindows());
+    }
+}
+
 TEST(PropertySheetTest, TheTemplateStyleIsRewrittenInBothTemplateForms)
 {
     const DWORD kOriginal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
