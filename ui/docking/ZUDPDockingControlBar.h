@@ -85,6 +85,9 @@ public:
     // At the end of a drag: docks where the cursor points (beside or into
     // tabs); answers the pane docked into, or null.
     virtual CZUDPBaseControlBar* DockByDrag(BOOL& bDocked);
+    // The end of an outline drag asks the pane where it docks: where the
+    // cursor points, as at any drag's end.
+    CZUDPBaseControlBar* FindDockTarget(BOOL& bHandled) override { return DockByDrag(bHandled); }
     // The end of a drag that drops the pane into the target's tabs; the
     // tabbed pane docked into, or null when the target refuses it.
     CZUDPDockingControlBar* DockIntoTabsByDrag(CZUDPDockingControlBar* pTarget, BOOL& bDocked);

@@ -476,6 +476,53 @@ TEST_F(PaneTabbing, ATabDraggedOffTheStripShowsItsOutlineAtOnce)
         << "the frame stands where its outline was";
 }
 
+// A docked pane dragged by its caption with the outline and let go: over
+// the frame's free space it floats where its outline was; over another
+// docked pane's caption it becomes a tab of it.
+TEST_F(PaneTabbing, ADockedPaneDraggedWithTheOutlineFloatsOrJoinsThePaneItIsLetGoOn)
+{
+    int nOutlines = 0;
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> drawn(
+        g_commandBarsSeams.drawDragOutline, [&](const RECT*, int, const RECT*, int) { ++nOutlines; });
+    for (const bool bOnCaption : {false, true}) {
+        SCOPED_TRACE(bOnCaption ? "let go on the other pane's caption" : "let go over the frame's free space");
+        nOutlines = 0;
+        site.reset(new TabbingSite);
+        CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+        CZUDPDockingControlBar* b = site->DockedPane("Log", 102);
+        b->SetDockingMode(ZUDP_DOCK_OUTLINE);
+        site->frame.RecalcLayout();
+        trovtest::PumpPending();
+        CRect rectA, rectB;
+        a->GetWindowRect(&rectA);
+        b->GetWindowRect(&rectB);
+        const HWND hB = b->GetSafeHwnd();
+        auto mouse = [&](UINT message, WPARAM keys, CPoint screen) {
+            cursor = screen;
+            CPoint client = screen;
+            ::ScreenToClient(hB, &client);
+            trovtest::PostMouse(message, keys, hB, client);
+            trovtest::PumpPending();
+        };
+        const CPoint press(rectB.left + 30, rectB.top + 5);
+        CRect rectFrame;
+        site->frame.GetWindowRect(&rectFrame);
+        const CPoint drop = bOnCaption ? CPoint(rectA.left + 30, rectA.top + 5)
+                                       : CPoint(rectFrame.right - 60, rectFrame.bottom - 60);
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, press);
+        mouse(WM_MOUSEMOVE, MK_LBUTTON, CPoint(press.x + 20, press.y + 20));
+        mouse(WM_MOUSEMOVE, MK_LBUTTON, drop);
+        EXPECT_GT(nOutlines, 0) << "the drag showed its outline";
+        mouse(WM_LBUTTONUP, 0, drop);
+        if (bOnCaption) {
+            EXPECT_TRUE(b->IsTabbed()) << "the pane became a tab of the other";
+            EXPECT_EQ(HolderOf(a), HolderOf(b));
+        } else {
+            EXPECT_NE(nullptr, b->GetParentMiniFrame(TRUE)) << "the pane floats";
+        }
+    }
+}
+
 TEST_F(PaneTabbing, TheSingleTabOfATabbedPaneStays)
 {
     CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
