@@ -18,6 +18,7 @@
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonElements.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 #include "ui/ribbon/ZUDPRibbonPopups.h"
 #include "ui/ribbon/ZUDPRibbonQuickAccess.h"
 
@@ -654,6 +655,11 @@ void CZUDPRibbonButton::OnMouseMove(CPoint point)
     m_bIsMenuHighlighted = bMenuHot;
     m_bIsCommandHighlighted = bCommandHot;
     Redraw();
+    // In a popup's menu bar the move between the parts counts as a change
+    // of highlight: leaving the arrow of an open split item schedules its
+    // popup's close, coming back calls it off.
+    if (m_pParentMenuBar != nullptr && IsLiveWindow(m_pParentMenuBar))
+        m_pParentMenuBar->OnHighlightChanged(this);
 }
 
 // ---------------------------------------------------------------------------

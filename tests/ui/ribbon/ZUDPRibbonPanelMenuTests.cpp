@@ -914,4 +914,33 @@ TEST_F(PanelMenuTest, ACategoryPopupShowsACopyAndGivesTheTabBackWhenItGoes)
     EXPECT_EQ(1, pPanel->GetElementCount());
 }
 
+// The mouse moves, within an open split item of a popup, from its arrow to
+// its command part: the item's popup is scheduled to close; back onto the
+// arrow, the close is called off and the popup stays.
+TEST_F(SubPopupTest, MovingOntoTheCommandPartOfTheOpenSplitItemSchedulesItsClose)
+{
+    m_pFirst->SetDefaultCommand(TRUE);
+    ASSERT_TRUE(m_pFirst->HasMenu());
+    const CRect rect = m_pFirst->GetRect();
+    m_pFirst->m_rectMenu = CRect(rect.right - 20, rect.top, rect.right, rect.bottom);
+    m_pFirst->m_rectCommand = CRect(rect.left, rect.top, rect.right - 20, rect.bottom);
+    auto moveTo = [&](CPoint pt) {
+        CPoint ptScreen = pt;
+        m_pBar->ClientToScreen(&ptScreen);
+        m_cursor = ptScreen;
+        m_pBar->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+        Pump();
+    };
+    moveTo(CPoint(rect.right - 10, rect.CenterPoint().y));
+    ASSERT_TRUE(m_pFirst->IsMenuAreaHighlighted());
+    ASSERT_EQ(nullptr, m_pBar->GetPendingClose());
+    moveTo(CPoint(rect.left + 10, rect.CenterPoint().y));
+    ASSERT_TRUE(m_pFirst->IsCommandAreaHighlighted());
+    EXPECT_EQ(m_pFirst, m_pBar->GetPendingClose());
+    EXPECT_EQ(1u, m_timers.count(CZUDPRibbonPanelMenuBar::kCloseTimer));
+    moveTo(CPoint(rect.right - 10, rect.CenterPoint().y));
+    EXPECT_EQ(nullptr, m_pBar->GetPendingClose());
+    EXPECT_TRUE(::IsWindow(m_hSub));
+}
+
 }  // namespace
