@@ -4,6 +4,7 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/Controls.h"
 #include "framework/win/HandlerFailure.h"
+#include "tests/common/FrontProcedureWin.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/GuardedHeapWin.h"
@@ -571,25 +572,6 @@ LRESULT CALLBACK EndCountingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
 // tooltip of the program's that subclasses the control.
 enum class InFront { WindowSubclass, WindowLongPtr, Tooltip };
 
-LRESULT CALLBACK FrontSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
-{
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(hWnd, &FrontSubclassProc, id);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-
-std::map<HWND, WNDPROC> g_frontNext;
-
-LRESULT CALLBACK FrontReplacingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const WNDPROC next = g_frontNext[hWnd];
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)next);
-        g_frontNext.erase(hWnd);
-    }
-    return ::CallWindowProcA(next, hWnd, message, wParam, lParam);
-}
-
 enum : WORD { kMemberCombo = 1201, kMemberEdit = 1202 };
 
 // A modeless dialog of the program that holds its drop-down combo box and
@@ -626,9 +608,9 @@ protected:
         for (CWnd* pControl : {static_cast<CWnd*>(m_pCombo.get()), static_cast<CWnd*>(m_pEdit.get())}) {
             const HWND h = pControl->m_hWnd;
             if (m_inFront == InFront::WindowSubclass)
-                ::SetWindowSubclass(h, &FrontSubclassProc, 1, 0);
+                trovtest::PutSubclassInFront(h);
             else if (m_inFront == InFront::WindowLongPtr)
-                g_frontNext[h] = (WNDPROC)::SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)&FrontReplacingProc);
+                trovtest::PutReplacingProcedureInFront(h);
             else if (tooltip)
                 m_tip.AddTool(pControl, "A tip");
         }

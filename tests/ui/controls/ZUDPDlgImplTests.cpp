@@ -23,6 +23,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include "tests/common/FrontProcedureWin.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/GuardedHeapWin.h"
@@ -1071,33 +1072,13 @@ long SystemResidueOfTextStatics(int nDialogs)
 // (or none: only the tooltips' procedures are in front).
 enum class FrontProcedure { None, WindowSubclass, WindowLongPtr };
 
-LRESULT CALLBACK FrontSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
-{
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(hWnd, &FrontSubclassProc, id);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-
-std::map<HWND, WNDPROC> g_frontNext;
-
-LRESULT CALLBACK FrontReplacingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const WNDPROC next = g_frontNext[hWnd];
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)next);
-        g_frontNext.erase(hWnd);
-    }
-    return ::CallWindowProcA(next, hWnd, message, wParam, lParam);
-}
-
 bool PutInFront(HWND hWnd, FrontProcedure front)
 {
     if (front == FrontProcedure::None)
         return true;
     if (front == FrontProcedure::WindowSubclass)
-        return ::SetWindowSubclass(hWnd, &FrontSubclassProc, 1, 0) != FALSE;
-    g_frontNext[hWnd] = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&FrontReplacingProc);
-    return g_frontNext[hWnd] != nullptr;
+        return trovtest::PutSubclassInFront(hWnd);
+    return trovtest::PutReplacingProcedureInFront(hWnd);
 }
 
 enum : WORD { kPath = 1101 };
