@@ -128,6 +128,17 @@ struct PaneTabbing : public ::testing::Test {
         pWnd->GetWindowText(str);
         return str;
     }
+    // The mouse at a point of a window, as the user moves it there and
+    // presses or lets go: the cursor stands there, and the message comes
+    // through the thread's queue.
+    void MouseAt(HWND hWnd, UINT message, WPARAM keys, CPoint client)
+    {
+        CPoint screen = client;
+        ::ClientToScreen(hWnd, &screen);
+        cursor = screen;
+        trovtest::PostMouse(message, keys, hWnd, client);
+        trovtest::PumpPending();
+    }
     // The tabbed pane made in a docked target's place, checked to stand
     // where the target stood.
     static CZUDPBaseTabbedBar* HolderOf(CZUDPDockingControlBar* pPane)
@@ -386,13 +397,7 @@ TEST_F(PaneTabbing, TheUsersDoubleClickOrDragOffTheStripFloatsTheTab)
         ASSERT_TRUE(pTabs->GetTabRectAt(2, rectTab));
         pTabs->GetTabStripRect(rectStrip);
         const HWND hTabs = pTabs->GetSafeHwnd();
-        auto mouse = [&](UINT message, WPARAM keys, CPoint client) {
-            CPoint screen = client;
-            ::ClientToScreen(hTabs, &screen);
-            cursor = screen;
-            trovtest::PostMouse(message, keys, hTabs, client);
-            trovtest::PumpPending();
-        };
+        auto mouse = [&](UINT message, WPARAM keys, CPoint client) { MouseAt(hTabs, message, keys, client); };
         const CPoint ptTab = rectTab.CenterPoint();
         CPoint ptTabScreen = ptTab;
         ::ClientToScreen(hTabs, &ptTabScreen);
@@ -449,13 +454,7 @@ TEST_F(PaneTabbing, ATabDraggedOffTheStripShowsItsOutlineAtOnce)
     ASSERT_TRUE(pTabs->GetTabRectAt(2, rectTab));
     pTabs->GetTabStripRect(rectStrip);
     const HWND hTabs = pTabs->GetSafeHwnd();
-    auto mouse = [&](UINT message, WPARAM keys, CPoint client) {
-        CPoint screen = client;
-        ::ClientToScreen(hTabs, &screen);
-        cursor = screen;
-        trovtest::PostMouse(message, keys, hTabs, client);
-        trovtest::PumpPending();
-    };
+    auto mouse = [&](UINT message, WPARAM keys, CPoint client) { MouseAt(hTabs, message, keys, client); };
     mouse(WM_LBUTTONDOWN, MK_LBUTTON, rectTab.CenterPoint());
     const CPoint ptOff(rectTab.CenterPoint().x, rectStrip.top - 40);
     mouse(WM_MOUSEMOVE, MK_LBUTTON, ptOff);
@@ -498,11 +497,8 @@ TEST_F(PaneTabbing, ADockedPaneDraggedWithTheOutlineFloatsOrJoinsThePaneItIsLetG
         b->GetWindowRect(&rectB);
         const HWND hB = b->GetSafeHwnd();
         auto mouse = [&](UINT message, WPARAM keys, CPoint screen) {
-            cursor = screen;
-            CPoint client = screen;
-            ::ScreenToClient(hB, &client);
-            trovtest::PostMouse(message, keys, hB, client);
-            trovtest::PumpPending();
+            ::ScreenToClient(hB, &screen);
+            MouseAt(hB, message, keys, screen);
         };
         const CPoint press(rectB.left + 30, rectB.top + 5);
         CRect rectFrame;
