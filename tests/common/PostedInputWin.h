@@ -82,6 +82,19 @@ inline void PostClickAt(HWND target, POINT client)
     ::PostMessageA(target, WM_LBUTTONUP, 0, point);
 }
 
+// A left click at a client point as the mouse comes to it from the left,
+// posted to the window itself; the real cursor stays where it is (a test
+// that answers the cursor's position through its seam sets it there).  A
+// menu takes no notice of the first move it sees, so two moves come first.
+inline void PostClickComingFromTheLeft(HWND target, POINT client)
+{
+    const LPARAM point = MAKELPARAM(client.x, client.y);
+    ::PostMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(client.x - 2, client.y));
+    ::PostMessageA(target, WM_MOUSEMOVE, 0, point);
+    ::PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::PostMessageA(target, WM_LBUTTONUP, 0, point);
+}
+
 // A left click in the middle of the window.
 inline void PostClick(HWND target)
 {

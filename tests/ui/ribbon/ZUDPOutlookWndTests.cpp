@@ -4,6 +4,7 @@
 // with the chevron and its menu.
 #include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/common/ui/RectText.h"
@@ -533,11 +534,7 @@ TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAnd
         CPoint ptScreen = ptClient;
         ::ClientToScreen(hWnd, &ptScreen);
         site.cursor = ptScreen;
-        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+        trovtest::PostClickComingFromTheLeft(hWnd, ptClient);
     };
     auto chevron = [&]() { return DYNAMIC_DOWNCAST(CZUDPOutlookCustomizeButton, bar.GetChevron()); };
     auto menu = [&]() -> CZUDPPopupMenu* {
@@ -680,11 +677,7 @@ TEST_F(OutlookWndTest, TheOptionsChosenFromTheChevronsMenuReorderAndHidePagesByT
         CPoint ptScreen = ptClient;
         ::ClientToScreen(hWnd, &ptScreen);
         site.cursor = ptScreen;
-        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+        trovtest::PostClickComingFromTheLeft(hWnd, ptClient);
     };
     auto dialog = []() -> HWND {
         HWND hFound = nullptr;

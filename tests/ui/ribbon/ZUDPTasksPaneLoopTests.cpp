@@ -100,11 +100,7 @@ protected:
         CPoint ptScreen = ptClient;
         ::ClientToScreen(hWnd, &ptScreen);
         m_cursor = ptScreen;
-        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+        trovtest::PostClickComingFromTheLeft(hWnd, ptClient);
     }
     void ClickTask(int nTask)
     {

@@ -4,6 +4,7 @@
 // taken only while the bar shows, and CZUDPTaskCmdUI on text and window
 // tasks.
 #include "res/ui/ribbon.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -131,11 +132,7 @@ TEST_F(NavigationToolBarFixture, AClickOnAHistoryListsItemMovesThatManyPagesBack
         CPoint ptScreen = ptClient;
         ::ClientToScreen(hWnd, &ptScreen);
         cursor = ptScreen;
-        const LPARAM lParam = MAKELPARAM(ptClient.x, ptClient.y);
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 2, ptClient.y));
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParam);
-        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, lParam);
+        trovtest::PostClickComingFromTheLeft(hWnd, ptClient);
     };
     auto openList = [](CZUDPTasksPaneHistoryButton* pButton) -> CZUDPPopupMenu* {
         return pButton->openPopup != nullptr && ::IsWindow(pButton->openPopup->GetSafeHwnd()) ? pButton->openPopup
