@@ -37,6 +37,7 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/MenuSound.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
+#include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPShowAllButton.h"
 #include "ui/foundation/ZUDPToolTipCtrl.h"
@@ -579,6 +580,71 @@ TEST_F(WorkspaceInTheLoopTest, TheMainFrameComesBackWhereTheUserLeftIt)
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(moved, CRect(wp.rcNormalPosition) + CPoint(work.left, work.top));
     frame.DestroyWindow();
+}
+
+// The command the frame's own accelerator resource gives Ctrl+O.
+const UINT kOpenCommand = 17301;
+
+// A main frame made from that resource, counting the command's runs.
+class CShortcutFrame : public CZUDPFrameWnd {
+public:
+    int opened = 0;
+    void OnOpen() { ++opened; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CShortcutFrame, CZUDPFrameWnd)
+    ON_COMMAND(kOpenCommand, &CShortcutFrame::OnOpen)
+END_MESSAGE_MAP()
+
+// The user gave the command Ctrl+P instead of Ctrl+O (as the keyboard page
+// of the customize sheet installs it) and closes the main frame; at the
+// next start the frame made from its resources has the user's shortcut
+// back: Ctrl+P typed into it runs the command, Ctrl+O no longer does.
+TEST_F(WorkspaceInTheLoopTest, TheUsersShortcutsComeBackWithTheNextMainFrame)
+{
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    ASSERT_TRUE(app.CreateKeyboardManager());
+    {
+        auto* pFrame = new CShortcutFrame;
+        ASSERT_TRUE(pFrame->LoadFrame(IDR_TEST_ACCEL_FRAME));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        ACCEL userShortcut = {FVIRTKEY | FCONTROL, 'P', WORD(kOpenCommand)};
+        ASSERT_TRUE(g_keyboardManager->ReplaceAcceleratorTable(nullptr, &userShortcut, 1, pFrame));
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const std::vector<std::string> failures = app.RunScript(pFrame, {
+            [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); },
+        });
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    }
+
+    auto* pFrame = new CShortcutFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(IDR_TEST_ACCEL_FRAME));
+    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    int nOpenedByCtrlO = -1;
+    int nOpenedByCtrlP = -1;
+    {
+        trovtest::HeldKey ctrl(VK_CONTROL);
+        const std::vector<std::string> failures = app.RunScript(pFrame, {
+            [hFrame] {
+                trovtest::PostKeyDown(hFrame, 'O');
+                trovtest::PostKeyUp(hFrame, 'O');
+            },
+            [&] {
+                nOpenedByCtrlO = pFrame->opened;
+                trovtest::PostKeyDown(hFrame, 'P');
+                trovtest::PostKeyUp(hFrame, 'P');
+            },
+            [&] { nOpenedByCtrlP = pFrame->opened - nOpenedByCtrlO; },
+            [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); },
+        });
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    }
+    EXPECT_EQ(0, nOpenedByCtrlO) << "the resource's Ctrl+O still runs the command";
+    EXPECT_EQ(1, nOpenedByCtrlP) << "the user's Ctrl+P does not run the command";
+    EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
 }
 
 } // namespace
