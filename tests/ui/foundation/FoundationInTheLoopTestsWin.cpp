@@ -210,6 +210,49 @@ TEST_F(FoundationInTheLoopTest, TheMouseRestingOnAToolbarButtonShowsTheLibrarysT
     m_frame.m_hAccelTable = nullptr;
 }
 
+// A program's own look.
+class CProgramLook : public CZUDPVisualManager {
+    DECLARE_DYNCREATE(CProgramLook)
+};
+IMPLEMENT_DYNCREATE(CProgramLook, CZUDPVisualManager)
+
+// A program with its own look gives toolbars the library's tooltip with
+// rounded corners from now on; when the system resumes from a suspend,
+// the look is made again and the bars make their tooltips again of the
+// kind's class, with its parameters and every button's tool.
+TEST_F(FoundationInTheLoopTest, AfterAResumeTheBarsTooltipsAreMadeAgainForTheirKind)
+{
+    CZUDPToolTipProvider provider;
+    CZUDPVisualManager::SetDefaultManager(RUNTIME_CLASS(CProgramLook));
+    AddToolbar();
+    const CToolTipCtrl* pPlainTip = m_toolbar.GetToolTip();
+    ASSERT_TRUE(pPlainTip != nullptr && !pPlainTip->IsKindOf(RUNTIME_CLASS(CZUDPToolTipCtrl)));
+    ZUDP_TOOLTIP_PARAMS rounded;
+    rounded.values[TTPARAM_ROUNDED_CORNERS] = 1;
+    provider.SetKindParams(1, rounded, RUNTIME_CLASS(CZUDPToolTipCtrl));
+
+    const HWND hFrame = m_frame.GetSafeHwnd();
+    Run({
+        [hFrame] {
+            ::PostMessageA(hFrame, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+            ::PostMessageA(hFrame, WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+        },
+        [this] {
+            CToolTipCtrl* pTip = m_toolbar.GetToolTip();
+            CZUDPToolTipCtrl* pLibraryTip = pTip != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, pTip) : nullptr;
+            m_app.Check(pLibraryTip != nullptr && pLibraryTip->GetSafeHwnd() != nullptr,
+                        "the bar's tooltip is now the library's");
+            if (pLibraryTip == nullptr || pLibraryTip->GetSafeHwnd() == nullptr)
+                return;
+            m_app.Check(pLibraryTip->GetParams().values[TTPARAM_ROUNDED_CORNERS] == 1,
+                        "the tooltip has the kind's parameters");
+            m_app.Check(pLibraryTip->GetToolCount() == m_toolbar.GetCount(),
+                        "the tooltip knows the bar's buttons: " + std::to_string(pLibraryTip->GetToolCount()));
+        },
+    });
+    CZUDPVisualManager::SetDefaultManager(nullptr);
+}
+
 // ---- mouse-leave tracking ---------------------------------------------------------------------------
 
 // The mouse over a toolbar button makes it hot; once the mouse has left
