@@ -34,6 +34,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
+#include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/MenuSound.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
@@ -43,6 +44,7 @@
 #include "ui/foundation/ZUDPToolTipCtrl.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
@@ -251,6 +253,61 @@ TEST_F(FoundationInTheLoopTest, AfterAResumeTheBarsTooltipsAreMadeAgainForTheirK
         },
     });
     CZUDPVisualManager::SetDefaultManager(nullptr);
+}
+
+// ---- user tools ---------------------------------------------------------------------------------
+
+// The user's external tool, with a button on a toolbar and a shortcut of
+// the frame: a click on the button, or the shortcut typed, starts the
+// tool's program once each.
+TEST_F(FoundationInTheLoopTest, AUserToolsButtonOrShortcutStartsItsProgram)
+{
+    CZUDPUserToolsManager tools(0x8C00, 0x8C0F);
+    CZUDPUserTool* pTool = tools.AddTool();
+    ASSERT_NE(nullptr, pTool);
+    pTool->SetCommand("notepad.exe");
+    pTool->m_strArguments = "notes.txt";
+    const UINT uiToolCmd = pTool->m_uiCmdId;
+    std::vector<std::string> started;
+    ScopedSeam shell(g_frameworkSeams.shellExecute,
+                     [&](HWND, const char*, const char* file, const char* params, const char*, int) {
+                         started.push_back(std::string(file) + " " + params);
+                         return reinterpret_cast<HINSTANCE>(INT_PTR(42));
+                     });
+    AddToolbar();
+    m_toolbar.InsertButton(new CZUDPToolbarButton(uiToolCmd, -1, "Notes"));
+    m_toolbar.UpdateLayout();
+    m_frame.RecalcLayout();
+    CZUDPToolbarButton* pButton = m_toolbar.GetButtonAt(1);
+    ACCEL accel = {FVIRTKEY | FCONTROL, 'T', WORD(uiToolCmd)};
+    m_frame.m_hAccelTable = ::CreateAcceleratorTableA(&accel, 1);
+
+    const HWND hBar = m_toolbar.GetSafeHwnd();
+    const HWND hFrame = m_frame.GetSafeHwnd();
+    std::unique_ptr<trovtest::HeldKey> ctrl;
+    Run({
+        [hBar, pButton] {
+            PostMouseMove(hBar, pButton->rect.CenterPoint());
+            PostPress(hBar, pButton->rect.CenterPoint());
+            PostRelease(hBar, pButton->rect.CenterPoint());
+        },
+        [&] {
+            m_app.Check(started.size() == 1, "the click started the tool " + std::to_string(started.size()) + " times");
+            PostMouseMove(hFrame, CPoint(300, 300));
+            ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+            trovtest::PostKeyDown(hFrame, 'T');
+            trovtest::PostKeyUp(hFrame, 'T');
+        },
+        [&] {
+            ctrl.reset();
+            m_app.Check(started.size() == 2,
+                        "the shortcut started the tool, " + std::to_string(started.size()) + " starts in all");
+        },
+    });
+    for (const std::string& start : started)
+        EXPECT_EQ("notepad.exe notes.txt", start);
+    ::DestroyAcceleratorTable(m_frame.m_hAccelTable);
+    m_frame.m_hAccelTable = nullptr;
 }
 
 // ---- mouse-leave tracking ---------------------------------------------------------------------------
