@@ -257,11 +257,13 @@ TEST_F(FoundationInTheLoopTest, AfterAResumeTheBarsTooltipsAreMadeAgainForTheirK
 
 // ---- user tools ---------------------------------------------------------------------------------
 
-// The user's external tool, with a button on a toolbar and a shortcut of
-// the frame: a click on the button, or the shortcut typed, starts the
-// tool's program once each.
-TEST_F(FoundationInTheLoopTest, AUserToolsButtonOrShortcutStartsItsProgram)
+// The user's external tool, with a button on a toolbar, an item in the
+// menu of a menu button and a shortcut of the frame: a click on the
+// button, a click on the item, or the shortcut typed, starts the tool's
+// program once each.
+TEST_F(FoundationInTheLoopTest, AUserToolsButtonMenuItemOrShortcutStartsItsProgram)
 {
+    ScopedValue<int> animation(g_menuAnimation, 0);
     CZUDPUserToolsManager tools(0x8C00, 0x8C0F);
     CZUDPUserTool* pTool = tools.AddTool();
     ASSERT_NE(nullptr, pTool);
@@ -276,14 +278,20 @@ TEST_F(FoundationInTheLoopTest, AUserToolsButtonOrShortcutStartsItsProgram)
                      });
     AddToolbar();
     m_toolbar.InsertButton(new CZUDPToolbarButton(uiToolCmd, -1, "Notes"));
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, uiToolCmd, "&Notes");
+    m_toolbar.InsertButton(new CZUDPToolbarMenuButton(0, hMenu, -1, "Tools"));
+    ::DestroyMenu(hMenu);
     m_toolbar.UpdateLayout();
     m_frame.RecalcLayout();
     CZUDPToolbarButton* pButton = m_toolbar.GetButtonAt(1);
+    auto* pMenuButton = static_cast<CZUDPToolbarMenuButton*>(m_toolbar.GetButtonAt(2));
     ACCEL accel = {FVIRTKEY | FCONTROL, 'T', WORD(uiToolCmd)};
     m_frame.m_hAccelTable = ::CreateAcceleratorTableA(&accel, 1);
 
     const HWND hBar = m_toolbar.GetSafeHwnd();
     const HWND hFrame = m_frame.GetSafeHwnd();
+    auto item = std::make_shared<std::pair<HWND, CPoint>>();
     std::unique_ptr<trovtest::HeldKey> ctrl;
     Run({
         [hBar, pButton] {
@@ -292,7 +300,27 @@ TEST_F(FoundationInTheLoopTest, AUserToolsButtonOrShortcutStartsItsProgram)
             PostRelease(hBar, pButton->rect.CenterPoint());
         },
         [&] {
-            m_app.Check(started.size() == 1, "the click started the tool " + std::to_string(started.size()) + " times");
+            m_app.Check(started.size() == 1, "the button started the tool " + std::to_string(started.size()) + " times");
+            PostPress(hBar, pMenuButton->rect.CenterPoint());
+        },
+        [hBar, pMenuButton] { PostRelease(hBar, pMenuButton->rect.CenterPoint()); },
+        [this, pMenuButton, item] {
+            CZUDPPopupMenuBar* pMenu = pMenuButton->openPopup != nullptr ? pMenuButton->openPopup->GetMenuBar() : nullptr;
+            m_app.Check(pMenu != nullptr, "the menu opened");
+            if (pMenu == nullptr)
+                return;
+            *item = {pMenu->GetSafeHwnd(), pMenu->GetButtonAt(0)->Rect().CenterPoint()};
+            PostMouseMove(item->first, item->second + CPoint(-2, 0));
+            PostMouseMove(item->first, item->second);
+        },
+        [item] { PostPress(item->first, item->second); },
+        [item] {
+            if (::IsWindow(item->first))
+                PostRelease(item->first, item->second);
+        },
+        [&] {
+            m_app.Check(started.size() == 2,
+                        "the menu item started the tool, " + std::to_string(started.size()) + " starts in all");
             PostMouseMove(hFrame, CPoint(300, 300));
             ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
             trovtest::PostKeyDown(hFrame, 'T');
@@ -300,12 +328,14 @@ TEST_F(FoundationInTheLoopTest, AUserToolsButtonOrShortcutStartsItsProgram)
         },
         [&] {
             ctrl.reset();
-            m_app.Check(started.size() == 2,
+            m_app.Check(started.size() == 3,
                         "the shortcut started the tool, " + std::to_string(started.size()) + " starts in all");
         },
     });
     for (const std::string& start : started)
         EXPECT_EQ("notepad.exe notes.txt", start);
+    if (pMenuButton->openPopup != nullptr)
+        pMenuButton->openPopup->SendMessage(WM_CLOSE);
     ::DestroyAcceleratorTable(m_frame.m_hAccelTable);
     m_frame.m_hAccelTable = nullptr;
 }
