@@ -36,6 +36,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPReBar.h"
 #include "ui/foundation/MenuSound.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
@@ -709,6 +710,80 @@ TEST_F(WorkspaceInTheLoopTest, TheMainFrameComesBackWhereTheUserLeftIt)
     RECT work = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(moved, CRect(wp.rcNormalPosition) + CPoint(work.left, work.top));
+    frame.DestroyWindow();
+}
+
+// A main frame with a rebar of three bands, made in the order the
+// program gives them (the controls' ids 0x8D01, 0x8D02, 0x8D03).
+class CRebarFrame : public CZUDPFrameWnd {
+public:
+    CZUDPReBar rebar;
+
+    std::vector<UINT> BandOrder()
+    {
+        std::vector<UINT> ids;
+        CReBarCtrl& ctrl = rebar.GetReBarCtrl();
+        for (UINT i = 0; i < ctrl.GetBandCount(); ++i) {
+            REBARBANDINFOA info = {};
+            info.cbSize = REBARBANDINFOA_V6_SIZE;
+            info.fMask = RBBIM_CHILD;
+            ctrl.GetBandInfo(i, &info);
+            ids.push_back(UINT(::GetDlgCtrlID(info.hwndChild)));
+        }
+        return ids;
+    }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1 || !rebar.Create(this))
+            return -1;
+        for (UINT id : {0x8D01u, 0x8D02u, 0x8D03u}) {
+            HWND hChild = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, rebar.GetSafeHwnd(),
+                                            reinterpret_cast<HMENU>(UINT_PTR(id)), nullptr, nullptr);
+            REBARBANDINFOA band = {};
+            band.cbSize = REBARBANDINFOA_V6_SIZE;
+            band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+            band.hwndChild = hChild;
+            band.cxMinChild = 30;
+            band.cyMinChild = 20;
+            band.cx = 100;
+            band.wID = id;
+            rebar.GetReBarCtrl().InsertBand(UINT(-1), &band);
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CRebarFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// The user drags the last band of the main frame's rebar to the front and
+// closes the frame; the frame made from its resources at the next start
+// shows the bands in the user's order.
+TEST_F(WorkspaceInTheLoopTest, TheRebarsBandsComeBackInTheUsersOrder)
+{
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    const std::vector<UINT> usersOrder = {0x8D03, 0x8D01, 0x8D02};
+    {
+        auto* pFrame = new CRebarFrame;
+        ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        // What the rebar does when the user drags a band.
+        pFrame->rebar.GetReBarCtrl().MoveBand(2, 0);
+        ASSERT_EQ(usersOrder, pFrame->BandOrder());
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const std::vector<std::string> failures = app.RunScript(pFrame, {
+            [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); },
+        });
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    }
+    CRebarFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDS_ZUDP_FULL_SCREEN));
+    EXPECT_EQ(usersOrder, frame.BandOrder());
     frame.DestroyWindow();
 }
 
