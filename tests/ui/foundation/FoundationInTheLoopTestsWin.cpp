@@ -40,6 +40,7 @@
 #include "ui/foundation/MenuSound.h"
 #include "ui/foundation/ZUDPKeyHelper.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
+#include "ui/foundation/ZUDPMouseManager.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPShowAllButton.h"
 #include "ui/foundation/ZUDPToolTipCtrl.h"
@@ -802,14 +803,19 @@ BEGIN_MESSAGE_MAP(CShortcutFrame, CZUDPFrameWnd)
 END_MESSAGE_MAP()
 
 // The user gave the command Ctrl+P instead of Ctrl+O (as the keyboard page
-// of the customize sheet installs it) and closes the main frame; at the
+// of the customize sheet installs it), and the double click in a view the
+// command (as the mouse page assigns it), and closes the main frame; at the
 // next start the frame made from its resources has the user's shortcut
-// back: Ctrl+P typed into it runs the command, Ctrl+O no longer does.
-TEST_F(WorkspaceInTheLoopTest, TheUsersShortcutsComeBackWithTheNextMainFrame)
+// back: Ctrl+P typed into it runs the command, Ctrl+O no longer does; and
+// the double click in the view is the command again.
+TEST_F(WorkspaceInTheLoopTest, TheUsersShortcutsAndDoubleClicksComeBackWithTheNextMainFrame)
 {
     trovtest::InitFrameworkForTests();
     CWorkspaceApp app(CompanyKey());
     ASSERT_TRUE(app.CreateKeyboardManager());
+    ASSERT_TRUE(app.CreateMouseManager());
+    const int iView = 7;
+    g_mouseManager->AssignDblClickCommand(iView, kOpenCommand);
     {
         auto* pFrame = new CShortcutFrame;
         ASSERT_TRUE(pFrame->LoadFrame(IDR_TEST_ACCEL_FRAME));
@@ -823,6 +829,8 @@ TEST_F(WorkspaceInTheLoopTest, TheUsersShortcutsComeBackWithTheNextMainFrame)
         EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
         ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
     }
+    // The next start: nothing assigned yet.
+    g_mouseManager->AssignDblClickCommand(iView, 0);
 
     auto* pFrame = new CShortcutFrame;
     ASSERT_TRUE(pFrame->LoadFrame(IDR_TEST_ACCEL_FRAME));
@@ -849,6 +857,7 @@ TEST_F(WorkspaceInTheLoopTest, TheUsersShortcutsComeBackWithTheNextMainFrame)
     }
     EXPECT_EQ(0, nOpenedByCtrlO) << "the resource's Ctrl+O still runs the command";
     EXPECT_EQ(1, nOpenedByCtrlP) << "the user's Ctrl+P does not run the command";
+    EXPECT_EQ(kOpenCommand, g_mouseManager->LookupDblClickCommand(iView)) << "the view's double click was not loaded";
     EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
 }
 
