@@ -1,12 +1,16 @@
 // The foundation's services as a program's own loop (CWinApp::Run) reaches
 // them, driven by what a person's mouse and keys post and by the system's
 // own broadcasts: the library's tooltip on a toolbar button the mouse
-// rests on; the state the workspace saves when the user closes the main
-// frame; a hot toolbar button that goes cold once the mouse has left
-// the bar; the menu sounds of a menu opened and its command chosen; the
-// show-all item of a menu that hides its rarely used commands, clicked,
-// chosen by its keys or rested on; the system's colour and setting
-// changes, which the frame's bars pass to the library's global UI data.
+// rests on, and the bars' tooltips made again when the look is made again
+// after a resume; a user tool started by its button, menu item or
+// shortcut; the state the workspace saves when the user closes the main
+// frame and loads with the next one (button images, placement, shortcuts,
+// view double clicks, rebar bands); a hot toolbar button that goes cold
+// once the mouse has left the bar; the menu sounds of a menu opened and
+// its command chosen; the show-all item of a menu that hides its rarely
+// used commands, clicked, chosen by its keys or rested on; the system's
+// colour and setting changes, which the frame's bars pass to the
+// library's global UI data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
