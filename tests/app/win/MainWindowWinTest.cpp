@@ -705,21 +705,26 @@ TEST_F(MainWindowTest, EveryColumnSortsAndTheHeaderShowsTheArrow)
         list.Sort(c, TRUE);
         EXPECT_EQ(3, list.GetItemCount());
     }
-    // A header click: ascending, then the other way, with the arrow.
-    NMLISTVIEW click = {};
-    click.hdr.hwndFrom = list.m_hWnd;
-    click.hdr.idFrom = IDC_SAVED_LIST;
-    click.hdr.code = LVN_COLUMNCLICK;
-    click.iSubItem = kColumnDeviceId;
-    CWnd* parent = list.GetParent();
-    parent->SendMessage(WM_NOTIFY, IDC_SAVED_LIST, (LPARAM)&click);
-    EXPECT_EQ((std::vector<std::string>{"Dryer", "Mixer", "Press && Line"}), Column(list, kColumnDeviceId));
+    // A click with the mouse on the "Device ID" header item: ascending,
+    // then, clicked again, the other way, with the arrow.  (By address
+    // first, which orders the names neither way.)
+    list.Sort(kColumnAddress, TRUE);
+    HWND header = list.GetHeader().m_hWnd;
+    RECT title = {};
+    Header_GetItemRect(header, kColumnDeviceId, &title);
+    const POINT middle = {(title.left + title.right) / 2, (title.top + title.bottom) / 2};
     HDITEMA item = {};
     item.mask = HDI_FORMAT;
+    trovtest::PostClickAt(header, middle);
+    EXPECT_TRUE(trovtest::PumpUntil([&] {
+        return Column(list, kColumnDeviceId) == std::vector<std::string>{"Dryer", "Mixer", "Press && Line"};
+    }));
     list.GetHeader().GetItem(kColumnDeviceId, &item);
     EXPECT_TRUE(item.fmt & HDF_SORTUP);
-    parent->SendMessage(WM_NOTIFY, IDC_SAVED_LIST, (LPARAM)&click);
-    EXPECT_EQ((std::vector<std::string>{"Press && Line", "Mixer", "Dryer"}), Column(list, kColumnDeviceId));
+    trovtest::PostClickAt(header, middle);
+    EXPECT_TRUE(trovtest::PumpUntil([&] {
+        return Column(list, kColumnDeviceId) == std::vector<std::string>{"Press && Line", "Mixer", "Dryer"};
+    }));
     list.GetHeader().GetItem(kColumnDeviceId, &item);
     EXPECT_TRUE(item.fmt & HDF_SORTDOWN);
     EXPECT_FALSE(item.fmt & HDF_SORTUP);
