@@ -944,19 +944,30 @@ TEST_F(MainWindowTest, ClosingStoresTheLayoutAndTheNextStartRestoresIt)
     m_window.reset();
 }
 
-TEST_F(MainWindowTest, EscClosesWithoutStoringTheLayoutButSettingsAreStillWritten)
+TEST_F(MainWindowTest, EscOrEnterClosesWithoutStoringTheLayoutButSettingsAreStillWritten)
 {
-    WriteIni("[misc]\r\nname=TROVconf\r\nadapter=3\r\n");
-    ASSERT_TRUE(Open());
-    m_window->SendMessage(WM_COMMAND, IDCANCEL);
-    if (::IsWindow(m_window->m_hWnd))
-        m_window->DestroyWindow();
-    m_window.reset();
-    std::string settings = trovtest::TempDir::Read(SettingsFolder() + "\\settings.xml");
-    EXPECT_NE(std::string::npos, settings.find("<VLUMEX")) << settings;
-    EXPECT_EQ(std::string::npos, settings.find("<rect>")) << settings;
-    EXPECT_EQ(std::string::npos, settings.find("<colwidths>")) << settings;
-    EXPECT_EQ("3", IniValue("misc", "adapter"));
+    // The key pressed while a list has the focus, in the window's own
+    // modal loop: the dialog's Cancel or OK ends it.
+    for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(key == VK_ESCAPE ? "Esc" : "Enter");
+        WriteIni("[misc]\r\nname=TROVconf\r\nadapter=3\r\n");
+        ::DeleteFileA((SettingsFolder() + "\\settings.xml").c_str());
+        m_window.reset(new CtrovconfDlg);
+        CtrovconfDlg& window = *m_window;
+        INT_PTR result = trovtest::RunDialog(
+            window, {trovtest::Until([&] { return window.IsStartUpOver(); }, "the end of start-up"),
+                     [&](CDialog&) {
+                         Saved().SetFocus();
+                         trovtest::PostKeyPress(Saved().m_hWnd, key);
+                     }});
+        EXPECT_EQ(key == VK_ESCAPE ? IDCANCEL : IDOK, result);
+        m_window.reset();
+        std::string settings = trovtest::TempDir::Read(SettingsFolder() + "\\settings.xml");
+        EXPECT_NE(std::string::npos, settings.find("<VLUMEX")) << settings;
+        EXPECT_EQ(std::string::npos, settings.find("<rect>")) << settings;
+        EXPECT_EQ(std::string::npos, settings.find("<colwidths>")) << settings;
+        EXPECT_EQ("3", IniValue("misc", "adapter"));
+    }
 }
 
 TEST_F(MainWindowTest, F5InEitherListRefreshes)
