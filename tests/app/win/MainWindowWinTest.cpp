@@ -920,6 +920,36 @@ TEST_F(MainWindowDiscoveryTest, IdentificationButtonMakesTheRowBlinkFor59Ticks)
     EXPECT_NE(-1, log.Find("Message OK\r\n"));
 }
 
+TEST_F(MainWindowDiscoveryTest, InTheWindowsOwnLoopAReplyWithTheIdentificationButtonBlinksItsRowOnTheSecondTimer)
+{
+    // Nothing but the window's modal loop: the reply is taken in as it
+    // comes, and the window's one-second timer turns the row red and back.
+    m_window.reset(new CtrovconfDlg);
+    CtrovconfDlg& window = *m_window;
+    bool red = false, notRed = false;
+    auto rowColour = [&]() -> COLORREF {
+        return Discovered().GetItemCount() == 1 ? Discovered().GetRowColour(0) : (COLORREF)-1;
+    };
+    trovtest::RunDialog(
+        window,
+        {trovtest::Until([&] { return window.IsStartUpOver(); }, "the end of start-up"),
+         [&](CDialog&) {
+             AdoptSocket();
+             AddController(1, trovtest::AddressText(m_block | 1).c_str(), "AA", "blinker", true);
+         },
+         trovtest::Until([&] { return Discovered().GetItemCount() == 1; }, "the reply's row"),
+         trovtest::Until(
+             [&] {
+                 red = red || rowColour() == kRowColourBlink;
+                 notRed = notRed || (red && rowColour() == kRowColourAnswered);
+                 return red && notRed;
+             },
+             "the row red, then black"),
+         [&](CDialog&) { window.EndDialog(IDCANCEL); }});
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(notRed);
+}
+
 TEST_F(MainWindowTest, ClosingStoresTheLayoutAndTheNextStartRestoresIt)
 {
     ASSERT_TRUE(Open());
