@@ -416,6 +416,80 @@ TEST_F(MachineCommandsTest, TheListUnderTheMenuPointBecomesTheActiveList)
     EXPECT_EQ(nullptr, m_window->GetActiveList());
 }
 
+// The items of the menu on the screen, read from inside its own loop once it
+// is up ('1' enabled, '0' grayed, one per id), then the menu is closed.
+std::vector<UINT> g_shownMenuIds;
+std::string g_shownMenuStates;
+
+VOID CALLBACK ReadShownMenuAndClose(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND popup = ::FindWindowA("#32768", nullptr);
+    HMENU menu = popup ? (HMENU)::SendMessageA(popup, MN_GETHMENU, 0, 0) : nullptr;
+    if (!menu)
+        return; // not up yet
+    ::KillTimer(nullptr, timer);
+    g_shownMenuStates.clear();
+    for (UINT id : g_shownMenuIds)
+        g_shownMenuStates += (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) ? '0' : '1';
+    ::EndMenu();
+}
+
+TEST_F(MachineCommandsTest, TheMenuOnTheScreenAfterARightClickFollowsTheSelectionTheClickLeft)
+{
+    // The right click itself sets the selection (a row not selected before
+    // becomes the one selected; below the rows nothing stays selected); the
+    // menu on the screen follows it.
+    Open();
+    AddDiscovered(7);
+    AddDiscovered(8);
+    m_window->ShowWindow(SW_SHOWNA);
+    trovtest::PumpPending();
+    g_shownMenuIds = {ID_POLL_DETAILS,    ID_SELECT_ALL,     ID_VIEW_FILTERS,    ID_INSTALL_APP,  ID_GET_BACKUP,
+                      ID_GET_EVENT_LOG,   ID_UPDATE_FIRMWARE, ID_UPDATE_IO_FIRMWARE, ID_START_WEB_INTERFACE,
+                      ID_CONFIGURE,       ID_STROBE_IDENT,   ID_RESTART,         ID_COPY_SYSTEM_ID,
+                      ID_REFRESH_LOCAL,   ID_ADD_MACHINES,   ID_REMOVE_MACHINES, ID_IMPORT_MACHINES,
+                      ID_EXPORT_MACHINES, ID_VIEW_LOG,       ID_VIEW_DEBUG};
+    struct Case {
+        const char* name;
+        bool saved;
+        int row; // the row clicked, or -1: below the rows
+        const char* enabled;
+    } cases[] = {
+        //                                   poll sel filt inst back log fw io web conf strobe rst copy f5 add rem imp exp logw dbg
+        {"a saved K420 machine's row", true, 1, "11100011111011111111"},
+        {"below the discovered rows", false, -1, "01000000000001100011"},
+        {"a discovered machine's row", false, 0, "11011111111111100011"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMachinesListCtrl& list = c.saved ? Saved() : Discovered();
+        // Before: every row selected for a click below the rows, none for
+        // a click on a row.
+        list.SetItemState(-1, c.row >= 0 ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+        CRect client;
+        list.GetClientRect(&client);
+        POINT at = {client.Width() / 2, client.bottom - 5};
+        if (c.row >= 0) {
+            CRect row;
+            list.GetItemRect(c.row, &row, LVIR_LABEL);
+            at = row.CenterPoint();
+        }
+        POINT screen = at;
+        list.ClientToScreen(&screen);
+        if (::WindowFromPoint(screen) != list.m_hWnd)
+            GTEST_SKIP() << "no window under the point on this display";
+        ::SetCursorPos(screen.x, screen.y);
+        g_shownMenuStates.clear();
+        ::SetTimer(nullptr, 0, 30, &ReadShownMenuAndClose);
+        ::PostMessageA(list.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        ::PostMessageA(list.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        EXPECT_TRUE(trovtest::PumpUntil([] { return !g_shownMenuStates.empty(); }));
+        EXPECT_EQ(&list, m_window->GetActiveList());
+        EXPECT_EQ(c.row >= 0 ? 1u : 0u, list.GetSelectedCount());
+        EXPECT_EQ(std::string(c.enabled), g_shownMenuStates);
+    }
+}
+
 TEST_F(MachineCommandsTest, ACommandChosenInTheMenuWithTheKeysActsOnTheListUnderIt)
 {
     // Right click on the saved list, then Down, Down and Enter: "Select All".
