@@ -328,6 +328,10 @@ CScrollBar* AfxScrollBarFromHandle(HWND hWnd);
 #define ON_WM_NCMOUSELEAVE() AFX_WM_VOID(WM_NCMOUSELEAVE, OnNcMouseLeave)
 #define ON_WM_CANCELMODE() AFX_WM_VOID(WM_CANCELMODE, OnCancelMode)
 #define ON_WM_TIMECHANGE() AFX_WM_VOID(WM_TIMECHANGE, OnTimeChange)
+#define ON_WM_PALETTECHANGED() \
+    AFX_ENTRY(WM_PALETTECHANGED, 0, 0, 0, AFX_CALL(void(CWnd*), &ThisClass::OnPaletteChanged)(AfxWndFromHandle((HWND)call.wParam)); call.result = 0; return TRUE;)
+#define ON_WM_QUERYNEWPALETTE() \
+    AFX_ENTRY(WM_QUERYNEWPALETTE, 0, 0, 0, call.result = (LRESULT)AFX_CALL(BOOL(), &ThisClass::OnQueryNewPalette)(); return TRUE;)
 #define ON_WM_ERASEBKGND() \
     AFX_ENTRY(WM_ERASEBKGND, 0, 0, 0, call.result = AFX_CALL(BOOL(CDC*), &ThisClass::OnEraseBkgnd)(AfxDCFromHandle((HDC)call.wParam)); return TRUE;)
 #define ON_WM_SIZE() \

@@ -955,6 +955,8 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_MESSAGE(WM_GETOBJECT, &CWnd::OnGetObject)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_SETTINGCHANGE()
+    ON_WM_PALETTECHANGED()
+    ON_WM_QUERYNEWPALETTE()
 END_MESSAGE_MAP()
 
 void CWnd::ForwardToDescendantsIfTopLevel(UINT message, WPARAM wParam, LPARAM lParam)
@@ -973,6 +975,22 @@ void CWnd::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
 {
     Default();
     ForwardToDescendantsIfTopLevel(WM_SETTINGCHANGE, WPARAM(uFlags), LPARAM(lpszSection));
+}
+
+// The window that realized its palette travels on as it came (wParam).
+void CWnd::OnPaletteChanged(CWnd* pFocusWnd)
+{
+    Default();
+    ForwardToDescendantsIfTopLevel(WM_PALETTECHANGED, WPARAM(pFocusWnd != nullptr ? pFocusWnd->m_hWnd : nullptr), 0);
+}
+
+// Sent to a window about to be activated: its descendants that draw with a
+// palette of their own realize and repaint it too.
+BOOL CWnd::OnQueryNewPalette()
+{
+    const BOOL bRealized = (BOOL)Default();
+    ForwardToDescendantsIfTopLevel(WM_QUERYNEWPALETTE, 0, 0);
+    return bRealized;
 }
 
 // ---------------------------------------------------------------------------

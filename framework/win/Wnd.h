@@ -509,12 +509,15 @@ public:
     void OnCaptureChanged(CWnd*) { Default(); }
     void OnWindowPosChanging(WINDOWPOS*) { Default(); }
     void OnWindowPosChanged(WINDOWPOS*) { Default(); }
-    // Windows tells only top-level windows of new system colours and
-    // settings: a top-level window (a frame, a dialog, a sheet) passes the
-    // news on to all its descendants of this program once, after its own
-    // default processing; a child window leaves that to its top-level one.
+    // Windows tells only top-level windows of new system colours, settings
+    // and palettes: a top-level window (a frame, a popup, a dialog, a sheet)
+    // passes the news on to all its descendants of this program once, after
+    // its own default processing; a child window leaves that to its
+    // top-level one.
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     void OnSysColorChange();
+    void OnPaletteChanged(CWnd* pFocusWnd);
+    BOOL OnQueryNewPalette();
     void OnTimeChange() { Default(); }
     LRESULT OnNcHitTest(CPoint) { return Default(); }
     void OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }

@@ -10,7 +10,8 @@
 // buttons dragged (the drag starts on the mouse's own move; the system's
 // drag loop is the framework's seam) move between bars, over a tab onto its
 // toolbar, and go by their context menu, whose "Copy Button Image" copies
-// a user tool's icon as the tool does.
+// a user tool's icon as the tool does; a colour bar hears the system's
+// palette news through its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -694,4 +696,57 @@ TEST_F(CustomizeInTheLoopTest, CopyButtonImageOfAUserToolsButtonCopiesTheToolsIc
             m_app.Check(copies[0].first == AfxGetMainWnd()->GetSafeHwnd(), "for the program's main window");
         },
     });
+}
+
+// ---- a colour bar and the system's palette news ----------------------------------------------------
+
+namespace {
+// A colour bar that counts its paintings.
+class CCountingColorBar : public CZUDPColorBar {
+public:
+    int paints = 0;
+    void PaintBar(CDC* pDC) override
+    {
+        ++paints;
+        CZUDPColorBar::PaintBar(pDC);
+    }
+};
+} // namespace
+
+// The system asks only top-level windows to realize their palettes (on
+// activation) and tells only them of another window's new palette: a
+// colour bar docked in a frame hears both through its frame and paints
+// its colours again, except when the palette that changed was its own.
+TEST_F(BarsInTheLoopTest, AColourBarPaintsAgainWhenItsFrameIsActivatedOrAnotherWindowRealizesAPalette)
+{
+    CCountingColorBar bar;
+    ASSERT_TRUE(bar.CreatePaletteBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE970));
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "another program", WS_POPUP | WS_VISIBLE,
+                               CRect(800, 50, 900, 150), nullptr, 0));
+    int before = 0;
+    Run({
+        [&] { ::SetForegroundWindow(other.m_hWnd); },
+        [&] {
+            m_app.Check(::GetForegroundWindow() == other.m_hWnd, "the other window is in front");
+            before = bar.paints;
+            ::SetForegroundWindow(m_frame.m_hWnd);
+        },
+        [&] {
+            m_app.Check(::GetActiveWindow() == m_frame.m_hWnd, "the frame is active again");
+            m_app.Check(bar.paints > before, "the bar painted again when its frame was activated");
+            before = bar.paints;
+            m_app.Check(trovtest::BroadcastPaletteChange(other.m_hWnd), "the palette news was sent");
+        },
+        [&] {
+            m_app.Check(bar.paints > before, "the bar painted again when another window realized a palette");
+            before = bar.paints;
+            m_app.Check(trovtest::BroadcastPaletteChange(bar.m_hWnd), "the palette news was sent");
+        },
+        [&] { m_app.Check(bar.paints == before, "the bar's own palette needs no second painting"); },
+    });
+    other.DestroyWindow();
+    bar.DestroyWindow();
 }

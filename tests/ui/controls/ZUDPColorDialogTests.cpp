@@ -3,7 +3,8 @@
 // hand-over to the system's dialog on screens of few colours, and its two
 // pages in the embedded sheet kept in step with each other and with the
 // dialog's new colour (edits typed into, pickers clicked and dragged, tabs
-// switched, keys routed between the sheet and the dialog).
+// switched, keys routed between the sheet and the dialog), and the
+// system's palette news reaching its pickers through the dialog.
 #include "ui/controls/ZUDPColorDialog.h"
 #include "res/ui/controls.h"
 #include "ui/controls/PropertySheetCtrl.h"
@@ -21,7 +22,9 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemBroadcastsWin.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 using trovtest::DibCanvas;
@@ -807,3 +810,56 @@ TEST_F(ZUDPColorDialogTest, TheRedUpArrowClickedThroughTheLoopRaisesRedByOne)
 }
 
 } // namespace
+
+namespace {
+// Counts the paintings of a window, in front of its own procedure.
+LRESULT CALLBACK CountPaintings(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count)
+{
+    if (message == WM_PAINT)
+        ++*reinterpret_cast<int*>(count);
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, &CountPaintings, 1);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+} // namespace
+
+// The system asks only top-level windows to realize their palettes (on
+// activation) and tells only them of another window's new palette: the
+// dialog's swatch and the standard page's hexagons, inside the dialog's
+// sheet, hear both through the dialog and paint again.
+TEST_F(ZUDPColorDialogTest, ItsPickersPaintAgainWhenTheDialogIsActivatedOrAnotherWindowRealizesAPalette)
+{
+    CZUDPColorDialog& dialog = Open(RGB(32, 64, 128));
+    int swatchPaints = 0;
+    int hexagonPaints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(Swatch().m_hWnd, &CountPaintings, 1, DWORD_PTR(&swatchPaints)));
+    ASSERT_TRUE(::SetWindowSubclass(StandardPage().GetHexagonPicker().m_hWnd, &CountPaintings, 1,
+                                    DWORD_PTR(&hexagonPaints)));
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "another program", WS_POPUP | WS_VISIBLE,
+                               CRect(800, 50, 900, 150), nullptr, 0));
+    const HWND hOther = other.m_hWnd;
+    trovtest::CScriptedApp app;
+    const auto painted = [&](const char* when) {
+        app.Check(swatchPaints > 0, std::string("the swatch painted again ") + when);
+        app.Check(hexagonPaints > 0, std::string("the hexagons painted again ") + when);
+        swatchPaints = hexagonPaints = 0;
+    };
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] { ::SetForegroundWindow(hOther); },
+        [&] {
+            app.Check(::GetForegroundWindow() == hOther, "the other window is in front");
+            swatchPaints = hexagonPaints = 0;
+            ::SetForegroundWindow(dialog.m_hWnd);
+        },
+        [&] {
+            app.Check(::GetActiveWindow() == dialog.m_hWnd, "the dialog is active again");
+            painted("when the dialog was activated");
+            app.Check(trovtest::BroadcastPaletteChange(hOther), "the palette news was sent");
+        },
+        [&] { painted("when another window realized a palette"); },
+    };
+    const std::vector<std::string> failures = app.RunScript(&dialog, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    other.DestroyWindow();
+}

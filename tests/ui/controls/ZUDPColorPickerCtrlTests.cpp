@@ -665,6 +665,9 @@ TEST_F(ZUDPColorPickerTest, EveryCursorDrawnAsTheFocusComesAndGoesShowsItAsItIs)
     CFocusNotingPicker picker;
     picker.SetPickerType(CZUDPColorPickerCtrl::PICKER_PICTURE);
     ASSERT_TRUE(picker.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 110), &m_host, kPickerId));
+    // The host active first: its activation repaints the picker too (the
+    // system asks it to realize its palette), before the focus comes.
+    ::SetForegroundWindow(m_host.m_hWnd);
     trovtest::PumpPending();
     const struct Step {
         const char* name;
