@@ -88,6 +88,10 @@ public:
     void SetHotButton(int iButton) override;
     void ShowCommandMessageString(UINT uiCmdId) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* pTI) const override;
+    // The bar takes the toolbar's mouse handling, not the menu's, so the
+    // menu's tooltip made at the first mouse move never comes: it makes its
+    // tooltip as a toolbar does, with its window.
+    BOOL CreatesToolTipOnCreate() const override { return TRUE; }
 
     // --- new virtual operations, in order
     virtual BOOL CreatePaletteBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, CPalette* pPalette = nullptr,

@@ -34,6 +34,8 @@
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPToolBarColorButton.h"
+#include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -342,6 +344,96 @@ TEST_F(BarsInTheLoopTest, ARowOfTheOverflowMenuRunsTheHiddenButtonsCommand)
             m_app.Check(pOverflow->openPopup == nullptr, "the menu closed");
         },
     });
+}
+
+// ---- a colour cell's tooltip -----------------------------------------------------------------------
+
+// The mouse resting on a cell of the palette a toolbar's colour button
+// opens shows the cell's tooltip: the colour's name when the program named
+// it, else its red, green and blue bytes in hexadecimal.
+TEST_F(BarsInTheLoopTest, TheMouseRestingOnAColourCellShowsItsColoursName)
+{
+    ScopedValue<BOOL> tooltips(g_showTooltips, TRUE);
+    CZUDPToolBar& bar = NewToolbar({}, "Colours");
+    auto* pColorButton = new CZUDPColorMenuButton(kFirstCommand, "Colour");
+    bar.InsertButton(pColorButton);
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    pColorButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, bar.GetButtonAt(0));
+    ASSERT_NE(nullptr, pColorButton);
+
+    auto palette = [&]() -> CZUDPColorBar* {
+        CZUDPColorMenuButton* pButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, bar.GetButtonAt(0));
+        CColorPopup* pPopup =
+            pButton != nullptr && pButton->IsDroppedDown() ? static_cast<CColorPopup*>(pButton->openPopup) : nullptr;
+        return pPopup != nullptr ? &pPopup->GetColorBar() : nullptr;
+    };
+    // The palette's grid cells, in order.
+    auto cells = [](CZUDPColorBar& colors) {
+        std::vector<CZUDPToolBarColorButton*> found;
+        for (int i = 0; i < colors.GetCount(); ++i) {
+            auto* pCell = DYNAMIC_DOWNCAST(CZUDPToolBarColorButton, colors.GetButtonAt(i));
+            if (pCell != nullptr && pCell->IsColorCell() && !pCell->isPreview && !pCell->Rect().IsRectEmpty())
+                found.push_back(pCell);
+        }
+        return found;
+    };
+    struct Rest {
+        size_t cell;
+        bool named;
+    } rests[] = {{0, true}, {1, false}};
+    auto expected = std::make_shared<std::vector<std::string>>();
+    Steps steps{[&] {
+                    // The button's drop-down arrow opens its palette.
+                    CZUDPColorMenuButton* pButton = DYNAMIC_DOWNCAST(CZUDPColorMenuButton, bar.GetButtonAt(0));
+                    m_app.Check(pButton != nullptr && !pButton->arrowRect.IsRectEmpty(), "the button shows its arrow");
+                    if (pButton != nullptr) {
+                        PostPress(bar.GetSafeHwnd(), pButton->arrowRect.CenterPoint());
+                        PostRelease(bar.GetSafeHwnd(), pButton->arrowRect.CenterPoint());
+                    }
+                },
+                [&] {
+                    CZUDPColorBar* pColors = palette();
+                    m_app.Check(pColors != nullptr && cells(*pColors).size() > 1, "the click opened the palette");
+                    if (pColors == nullptr || cells(*pColors).size() < 2)
+                        return;
+                    for (const Rest& rest : rests) {
+                        const COLORREF color = cells(*pColors)[rest.cell]->color;
+                        char hex[32];
+                        std::snprintf(hex, sizeof hex, "Hex={%02X,%02X,%02X}", GetRValue(color), GetGValue(color),
+                                      GetBValue(color));
+                        if (rest.named)
+                            g_colorNames.SetAt(color, "Named by the program");
+                        expected->push_back(rest.named ? "Named by the program" : hex);
+                    }
+                }};
+    for (const Rest& rest : rests) {
+        steps.push_back([&, rest] {
+            CZUDPColorBar* pColors = palette();
+            if (pColors != nullptr && cells(*pColors).size() > rest.cell)
+                trovtest::PostMouseMove(pColors->GetSafeHwnd(), cells(*pColors)[rest.cell]->Rect().CenterPoint());
+        });
+        steps.push_back([&, rest] {
+            CZUDPColorBar* pColors = palette();
+            if (pColors == nullptr || cells(*pColors).size() <= rest.cell || expected->size() <= rest.cell)
+                return;
+            const std::string want = (*expected)[rest.cell];
+            auto shown = [pColors]() -> std::string {
+                CToolTipCtrl* pTip = pColors->GetToolTip();
+                if (pTip == nullptr || !pTip->IsWindowVisible())
+                    return std::string();
+                CString strText;
+                pTip->GetWindowText(strText);
+                return std::string(strText);
+            };
+            trovtest::PumpUntil([&] { return shown() == want; });
+            m_app.Check(shown() == want, "resting on cell " + std::to_string(rest.cell) + " shows \"" + want +
+                                             "\": the tip reads \"" + shown() + "\"");
+        });
+    }
+    steps.push_back([&] { trovtest::PostKeyPress(::GetFocus() != nullptr ? ::GetFocus() : m_frame.GetSafeHwnd(), VK_ESCAPE); });
+    Run(steps);
+    g_colorNames.RemoveAll();
 }
 
 // ---- access keys -----------------------------------------------------------------------------------
