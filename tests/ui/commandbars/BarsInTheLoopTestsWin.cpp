@@ -436,6 +436,59 @@ TEST_F(BarsInTheLoopTest, TheMouseRestingOnAColourCellShowsItsColoursName)
     g_colorNames.RemoveAll();
 }
 
+// The keys typed while a colour button's palette is open: an arrow moves
+// the hot cell from the marked colour, and Enter chooses the hot cell: the
+// button takes its colour, its command runs once and the palette closes.
+TEST_F(BarsInTheLoopTest, ArrowsAndEnterInAColourPaletteChooseTheHotCell)
+{
+    CZUDPToolBar& bar = NewToolbar({}, "Colours");
+    bar.InsertButton(new CZUDPColorMenuButton(kFirstCommand, "Colour"));
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    auto button = [&] { return DYNAMIC_DOWNCAST(CZUDPColorMenuButton, bar.GetButtonAt(0)); };
+    auto palette = [&]() -> CZUDPColorBar* {
+        CZUDPColorMenuButton* pButton = button();
+        CColorPopup* pPopup =
+            pButton != nullptr && pButton->IsDroppedDown() ? static_cast<CColorPopup*>(pButton->openPopup) : nullptr;
+        return pPopup != nullptr ? &pPopup->GetColorBar() : nullptr;
+    };
+    auto keyTo = [&](UINT nKey) { trovtest::PostKeyPress(::GetFocus() != nullptr ? ::GetFocus() : m_frame.GetSafeHwnd(), nKey); };
+    auto hot = std::make_shared<COLORREF>(COLORREF(-2));
+    Run({
+        [&] {
+            CZUDPColorMenuButton* pButton = button();
+            m_app.Check(pButton != nullptr && !pButton->arrowRect.IsRectEmpty(), "the button shows its arrow");
+            if (pButton == nullptr)
+                return;
+            PostPress(bar.GetSafeHwnd(), pButton->arrowRect.CenterPoint());
+            PostRelease(bar.GetSafeHwnd(), pButton->arrowRect.CenterPoint());
+        },
+        [&] {
+            m_app.Check(palette() != nullptr, "the click opened the palette");
+            m_frame.commands.clear();
+            keyTo(VK_DOWN);
+        },
+        [&] { keyTo(VK_DOWN); },
+        [&] {
+            CZUDPColorBar* pColors = palette();
+            auto* pHot = pColors != nullptr
+                             ? DYNAMIC_DOWNCAST(CZUDPToolBarColorButton, pColors->GetHotButtonObject())
+                             : nullptr;
+            m_app.Check(pHot != nullptr && pHot->IsColorCell(), "the arrows made a colour cell hot");
+            if (pHot == nullptr)
+                return;
+            *hot = pHot->color;
+            keyTo(VK_RETURN);
+        },
+        [&] {
+            m_app.Check(palette() == nullptr, "Enter closed the palette");
+            m_app.Check(button() != nullptr && button()->GetColor() == *hot, "the button took the hot cell's colour");
+            m_app.Check(m_frame.commands == std::vector<UINT>{kFirstCommand},
+                        "the button's command ran once: " + std::to_string(m_frame.commands.size()) + " commands");
+        },
+    });
+}
+
 // ---- access keys -----------------------------------------------------------------------------------
 
 // Alt and the underlined letter of a button's caption, as the keyboard
