@@ -613,6 +613,73 @@ TEST_F(CustomizeSheetTest, HelpButtonAsksTheFrame)
     }
 }
 
+// Through the sheet's loop: the Help button clicked on the first page and
+// on another page the user chose by its tab asks the frame for help on the
+// active page; Close clicked ends the sheet and customization.  The mouse
+// comes to each place before it presses there, as a hand moves it (a
+// hovered library button holds the capture until the pointer leaves it).
+TEST_F(CustomizeSheetTest, HelpClickedOnEveryPageAsksTheFrameAndCloseClickedEndsTheSheet)
+{
+    m_frame.ShowWindow(SW_SHOWNA);
+    bool deleted = false;
+    CTestSheet* pSheet = OpenSheet(0, &deleted);
+    ASSERT_NE(nullptr, pSheet);
+    const HWND hSheet = pSheet->m_hWnd;
+    trovtest::CScriptedApp app;
+    // Where a click lands: a button of the sheet's row, or the second tab.
+    auto buttonPoint = [hSheet](int nID, HWND& hWnd) {
+        hWnd = ::GetDlgItem(hSheet, nID);
+        RECT rect = {};
+        ::GetClientRect(hWnd, &rect);
+        return CRect(rect).CenterPoint();
+    };
+    auto secondTabPoint = [hSheet](HWND& hWnd) {
+        hWnd = HWND(::SendMessageA(hSheet, PSM_GETTABCONTROL, 0, 0));
+        RECT rect = {};
+        if (hWnd != nullptr)
+            ::SendMessageA(hWnd, TCM_GETITEMRECT, 1, LPARAM(&rect));
+        return CRect(rect).CenterPoint();
+    };
+    auto expectHelp = [this, &app, pSheet](size_t nCount, WPARAM iPage, const std::string& what) {
+        const auto asked = m_frame.Of(ZUDTOOLBAR_CUSTOMIZEHELP);
+        app.Check(asked.size() == nCount, what + ": the frame was asked " + std::to_string(asked.size()) + " times");
+        if (asked.size() == nCount && nCount > 0)
+            app.Check(asked.back().wParam == iPage && asked.back().lParam == LPARAM(pSheet),
+                      what + ": the frame was asked about page " + std::to_string(asked.back().wParam));
+    };
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    // The mouse moves to a place, then presses and lets go there.
+    auto click = [&steps](std::function<CPoint(HWND&)> where) {
+        steps.push_back([where] {
+            HWND hWnd = nullptr;
+            const CPoint point = where(hWnd);
+            trovtest::PostMouseMove(hWnd, point);
+        });
+        steps.push_back([where] {
+            HWND hWnd = nullptr;
+            const CPoint point = where(hWnd);
+            trovtest::PostPress(hWnd, point);
+            trovtest::PostRelease(hWnd, point);
+        });
+    };
+    steps.push_back([&] { ::SetForegroundWindow(hSheet); });
+    click([&](HWND& hWnd) { return buttonPoint(IDHELP, hWnd); });
+    steps.push_back([&] { expectHelp(1, 0, "Help clicked on the first page"); });
+    click(secondTabPoint);
+    steps.push_back([&] { app.Check(pSheet->GetActiveIndex() == 1, "the tab's click showed the second page"); });
+    click([&](HWND& hWnd) { return buttonPoint(IDHELP, hWnd); });
+    steps.push_back([&] { expectHelp(2, 1, "Help clicked on the second page"); });
+    click([&](HWND& hWnd) { return buttonPoint(IDCANCEL, hWnd); });
+    steps.push_back([&] {
+        app.Check(deleted, "Close clicked ended the sheet");
+        app.Check(g_customizeSheet == nullptr && !g_customizeMode, "Close clicked ended customization");
+    });
+    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    if (!deleted && ::IsWindow(hSheet))
+        Close(pSheet);
+}
+
 // ---------------------------------------------------------------------------
 // The Commands page
 

@@ -675,6 +675,14 @@ BOOL CZUDPToolbarCustomize::Create()
     if (m_pParentFrame != nullptr && m_pParentFrame->GetSafeHwnd() != nullptr &&
         (m_pParentFrame->GetExStyle() & WS_EX_LAYOUTRTL))
         dwExStyle |= WS_EX_LAYOUTRTL;
+    // The system's sheet enables its Help button, as each page becomes
+    // active, only for a page that says it has help: every page says so
+    // while the sheet has its Help button, or the button goes dead at the
+    // first change of page.
+    if (!(m_uiFlags & ZUDP_CUSTOMIZE_NOHELP)) {
+        for (int i = 0; i < GetPageCount(); ++i)
+            GetPage(i)->m_psp.dwFlags |= PSP_HASHELP;
+    }
     if (!CPropertySheet::Create(m_pParentFrame, (DWORD)-1, dwExStyle))
         return FALSE;
     SetFrameCustMode(TRUE);
