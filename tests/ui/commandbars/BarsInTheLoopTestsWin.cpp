@@ -44,6 +44,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
+#include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -486,6 +487,56 @@ TEST_F(BarsInTheLoopTest, ArrowsAndEnterInAColourPaletteChooseTheHotCell)
             m_app.Check(m_frame.commands == std::vector<UINT>{kFirstCommand},
                         "the button's command ran once: " + std::to_string(m_frame.commands.size()) + " commands");
         },
+    });
+}
+
+// ---- an edit on a toolbar ---------------------------------------------------------------------------
+
+// Text typed into a toolbar's edit, clicked into first, shows in the copy
+// of the same command on another bar; Tab moves the focus to the next
+// edit of the bar, and Escape gives it back to the frame.
+TEST_F(BarsInTheLoopTest, TextTypedInAToolbarEditShowsInItsCopyAndTabAndEscapeMoveTheFocus)
+{
+    CZUDPToolBar& first = NewToolbar({}, "Edits");
+    first.InsertButton(new CZUDPToolbarEditBoxButton(kFirstCommand, -1, ES_AUTOHSCROLL | WS_TABSTOP, 120));
+    first.InsertButton(new CZUDPToolbarEditBoxButton(kSecondCommand, -1, ES_AUTOHSCROLL | WS_TABSTOP, 120));
+    CZUDPToolBar& second = NewToolbar({}, "Copy");
+    second.InsertButton(new CZUDPToolbarEditBoxButton(kFirstCommand, -1, ES_AUTOHSCROLL | WS_TABSTOP, 120));
+    m_frame.RegisterBar(&first);
+    m_frame.RegisterBar(&second);
+    m_frame.RecalcLayout();
+    auto edit = [](CZUDPToolBar& bar, int i) -> HWND {
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarEditBoxButton, bar.GetButtonAt(i));
+        return pButton != nullptr && pButton->GetEditBox() != nullptr ? pButton->GetEditBox()->GetSafeHwnd() : nullptr;
+    };
+    auto textOf = [](HWND hWnd) {
+        char text[64] = {};
+        if (hWnd != nullptr)
+            ::GetWindowTextA(hWnd, text, int(sizeof text));
+        return std::string(text);
+    };
+    ASSERT_NE(nullptr, edit(first, 0));
+    ASSERT_NE(nullptr, edit(first, 1));
+    ASSERT_NE(nullptr, edit(second, 0));
+    Run({
+        [&] {
+            ::SetForegroundWindow(m_frame.GetSafeHwnd());
+            trovtest::PostClick(edit(first, 0));
+        },
+        [&] {
+            m_app.Check(::GetFocus() == edit(first, 0), "the click put the focus into the edit");
+            trovtest::PostTyping(::GetFocus(), "abc");
+        },
+        [&] {
+            m_app.Check(textOf(edit(first, 0)) == "abc", "the edit reads " + textOf(edit(first, 0)));
+            m_app.Check(textOf(edit(second, 0)) == "abc", "the copy reads " + textOf(edit(second, 0)));
+            trovtest::PostKeyPress(::GetFocus(), VK_TAB);
+        },
+        [&] {
+            m_app.Check(::GetFocus() == edit(first, 1), "Tab moved the focus to the next edit of the bar");
+            trovtest::PostKeyPress(::GetFocus(), VK_ESCAPE);
+        },
+        [&] { m_app.Check(::GetFocus() == m_frame.GetSafeHwnd(), "Escape gave the focus to the frame"); },
     });
 }
 
