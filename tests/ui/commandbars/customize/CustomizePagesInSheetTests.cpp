@@ -4,6 +4,8 @@
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestSupport.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
@@ -13,6 +15,11 @@
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +116,81 @@ TEST_F(PagesInSheetTest, TheKeyboardPageWorksOnTheSheetsCatalogue)
     ASSERT_EQ(1u, m_sheet->assigned.size());
     EXPECT_EQ(WORD(kSheetCmdSave), m_sheet->assigned[0].cmd);
     EXPECT_EQ(2u, AfxCopyAcceleratorTable(m_frame.GetDefaultAccelerator()).size());
+}
+
+// Through the program's loop, with the mouse and keys a person uses: a
+// click on a command of the Keyboard page, a click into the new-key field,
+// Ctrl+S typed there (the field shows it), and a click on Assign, which
+// gives the key to the command.
+TEST_F(PagesInSheetTest, AKeyTypedIntoTheKeyboardPagesFieldThroughTheLoopIsAssigned)
+{
+    auto* pPage = dynamic_cast<CZUDPKeyboardPage*>(m_sheet->GetKeyboardPage());
+    ASSERT_NE(nullptr, pPage);
+    m_frame.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(m_sheet->SetActivePage(pPage));
+    trovtest::PumpPending();
+    CComboBox& categories = pPage->m_wndCategoryList;
+    trovtest::SelectComboItem(categories, categories.GetCount() - 1);
+    const int iSave = pPage->m_wndCommandsList.FindStringExact(-1, "FileSave");
+    ASSERT_GE(iSave, 0);
+    pPage->m_wndCommandsList.SetTopIndex(iSave);
+    std::unique_ptr<trovtest::HeldKey> pCtrl;
+    trovtest::CScriptedApp app;
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    // The mouse comes to a point of a window, then presses and lets go.
+    auto click = [&steps](std::function<CPoint(HWND&)> where) {
+        steps.push_back([where] {
+            HWND hWnd = nullptr;
+            const CPoint point = where(hWnd);
+            trovtest::PostMouseMove(hWnd, point);
+        });
+        steps.push_back([where] {
+            HWND hWnd = nullptr;
+            const CPoint point = where(hWnd);
+            trovtest::PostPress(hWnd, point);
+            trovtest::PostRelease(hWnd, point);
+        });
+    };
+    auto middleOf = [](CWnd& wnd, HWND& hWnd) {
+        hWnd = wnd.GetSafeHwnd();
+        CRect rect;
+        wnd.GetClientRect(rect);
+        return rect.CenterPoint();
+    };
+    steps.push_back([&] { ::SetForegroundWindow(m_sheet->GetSafeHwnd()); });
+    click([&](HWND& hWnd) {
+        hWnd = pPage->m_wndCommandsList.GetSafeHwnd();
+        CRect rect;
+        pPage->m_wndCommandsList.GetItemRect(iSave, rect);
+        return rect.CenterPoint();
+    });
+    click([&](HWND& hWnd) { return middleOf(pPage->m_wndNewKey, hWnd); });
+    steps.push_back([&] {
+        app.Check(::GetFocus() == pPage->m_wndNewKey.GetSafeHwnd(), "the click put the focus into the field");
+        pCtrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+        trovtest::PostKeyDown(::GetFocus(), VK_CONTROL);
+        trovtest::PostKeyDown(::GetFocus(), 'S');
+        trovtest::PostKeyUp(::GetFocus(), 'S');
+    });
+    steps.push_back([&] {
+        trovtest::PostKeyUp(::GetFocus(), VK_CONTROL);
+        pCtrl.reset();
+    });
+    steps.push_back([&] {
+        CString text;
+        pPage->m_wndNewKey.GetWindowText(text);
+        app.Check(pPage->m_wndNewKey.IsKeyDefined() != FALSE, "Ctrl+S typed defined a key; the field reads " +
+                                                                  std::string(text));
+        app.Check(pPage->m_wndAssignButton.IsWindowEnabled() != FALSE, "Assign is enabled");
+    });
+    click([&](HWND& hWnd) { return middleOf(pPage->m_wndAssignButton, hWnd); });
+    steps.push_back([&] {
+        app.Check(m_sheet->assigned.size() == 1 && m_sheet->assigned[0].cmd == WORD(kSheetCmdSave) &&
+                      m_sheet->assigned[0].key == 'S' && (m_sheet->assigned[0].fVirt & FCONTROL) != 0,
+                  "Ctrl+S was given to Save once: " + std::to_string(m_sheet->assigned.size()) + " assignments");
+    });
+    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 TEST_F(PagesInSheetTest, TheToolsPageAsksTheSheetBeforeItIsLeft)
