@@ -16,6 +16,7 @@
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -1501,6 +1502,60 @@ TEST_F(CustomizeSheetTest, ContextHelpUsesTheHelpIds)
     for (; g_customizeHelpIds[2 * n] != 0; ++n)
         EXPECT_EQ(g_customizeHelpIds[2 * n] + 0x41000, g_customizeHelpIds[2 * n + 1]);
     EXPECT_EQ(35, n);
+}
+
+// A right click on a page's control, as the mouse delivers it through the
+// program's loop, asks the workspace's help for that control with the
+// sheet's help-id table when the sheet offers context help.
+TEST_F(CustomizeSheetTest, ARightClickOnAControlAsksContextHelpThroughTheLoop)
+{
+    struct Call {
+        HWND hWnd;
+        UINT command;
+        ULONG_PTR data;
+    };
+    std::vector<Call> calls;
+    m_seams.Replace(g_frameworkSeams.winHelp, [&](HWND hWnd, const char*, UINT command, ULONG_PTR data) {
+        calls.push_back({hWnd, command, data});
+        return TRUE;
+    });
+    struct CHelpApp : trovtest::CScriptedApp, CZUDPWorkspace {
+    } app;
+    m_frame.ShowWindow(SW_SHOWNA);
+    CTestSheet* pSheet = OpenSheet(ZUDP_CUSTOMIZE_CONTEXT_HELP);
+    ASSERT_NE(nullptr, pSheet);
+    CListBox& categories = pSheet->GetCommandsPage()->GetCategoriesList();
+    CPoint point;
+    {
+        CRect rect;
+        categories.GetClientRect(rect);
+        point = rect.CenterPoint();
+    }
+    const std::vector<trovtest::CScriptedApp::Step> steps = {
+        [&] {
+            ::SetForegroundWindow(pSheet->m_hWnd);
+            trovtest::PostMouseMove(categories.m_hWnd, point);
+        },
+        [&] {
+            trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, categories.m_hWnd, point);
+            trovtest::PostMouse(WM_RBUTTONUP, 0, categories.m_hWnd, point);
+        },
+        [&] {
+            app.Check(calls.size() == 1, "help was asked " + std::to_string(calls.size()) + " times");
+            if (calls.size() == 1)
+                app.Check(calls[0].hWnd == categories.m_hWnd && calls[0].command == HELP_CONTEXTMENU &&
+                              calls[0].data == ULONG_PTR(g_customizeHelpIds),
+                          "help was asked on the clicked control with the sheet's table: " +
+                              std::string(calls[0].hWnd == pSheet->GetCommandsPage()->m_hWnd ? "the page"
+                                                                                              : "window " +
+                                              std::to_string(::GetDlgCtrlID(calls[0].hWnd))) +
+                              ", command " + std::to_string(calls[0].command) +
+                              (calls[0].data == ULONG_PTR(g_customizeHelpIds) ? ", the table" : ", other data"));
+        },
+    };
+    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    Close(pSheet);
 }
 
 // The shared menus of the application's document templates come first,

@@ -777,6 +777,29 @@ void CZUDPToolbarCustomize::OnHelpRequest()
         m_pParentFrame->SendMessage(ZUDTOOLBAR_CUSTOMIZEHELP, WPARAM(GetActiveIndex()), LPARAM(this));
 }
 
+namespace {
+
+// The control a right click landed on.  A control's request for its
+// context menu reaches the sheet through its parents, each handing it on
+// as its own: the page comes with it, and the control is the one under the
+// point inside it.  From the keyboard (no point) the window given is it.
+HWND CustomizeHelpTarget(HWND hWnd, LPARAM lParam)
+{
+    if (hWnd == nullptr || !::IsWindow(hWnd) || lParam == LPARAM(-1))
+        return hWnd;
+    const POINT ptScreen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+    for (;;) {
+        POINT pt = ptScreen;
+        ::ScreenToClient(hWnd, &pt);
+        HWND hChild = ::ChildWindowFromPointEx(hWnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (hChild == nullptr || hChild == hWnd)
+            return hWnd;
+        hWnd = hChild;
+    }
+}
+
+} // namespace
+
 LRESULT CZUDPToolbarCustomize::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -804,7 +827,8 @@ LRESULT CZUDPToolbarCustomize::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_CONTEXTMENU:
         if (m_uiFlags & ZUDP_CUSTOMIZE_CONTEXT_HELP) {
             if (CZUDPWorkspace* pWorkspace = GetWorkspaceInstance())
-                pWorkspace->OnWinHelp(CWnd::FromHandle(HWND(wParam)), DWORD_PTR(g_customizeHelpIds));
+                pWorkspace->OnWinHelp(CWnd::FromHandle(CustomizeHelpTarget(HWND(wParam), lParam)),
+                                      DWORD_PTR(g_customizeHelpIds));
             return 0;
         }
         break;
