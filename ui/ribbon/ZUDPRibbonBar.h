@@ -213,6 +213,9 @@ public:
     // Key-down while the bar has the focus: TRUE when key-tip navigation
     // took the key.
     BOOL HandleKeyTipKeyDown(UINT nKey);
+    // Key-down while the bar has the focus and no popup is open: Tab, the
+    // arrows, Enter and Space for the active category's elements.
+    BOOL HandleCategoryKey(UINT nKey);
     // Escape, or a letter or digit typed without Ctrl or Alt: the keys of
     // key-tip mode.  Any other key (a shortcut, a function key, Tab, the
     // arrows) goes on to the frame's keyboard handling.

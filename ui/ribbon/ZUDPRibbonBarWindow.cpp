@@ -426,7 +426,34 @@ BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
         HandleKeyTipKeyDown(UINT(pMsg->wParam));
         return TRUE;
     }
+    // Tab, the arrows, Enter and Space move through the active category's
+    // elements while the bar has the keyboard, before the frame's dialog
+    // step can take them.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && HandleCategoryKey(UINT(pMsg->wParam)))
+        return TRUE;
     return CZUDPControlBar::PreTranslateMessage(pMsg);
+}
+
+BOOL CZUDPRibbonBar::HandleCategoryKey(UINT nKey)
+{
+    switch (nKey) {
+    case VK_TAB:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_RETURN:
+    case VK_SPACE:
+        break;
+    default:
+        return FALSE;
+    }
+    // An open popup takes its own keys; a minimized or hidden bar shows no
+    // elements to move to.
+    if (IsLiveWindow(g_activePopupMenu) || m_dwHideFlags != 0 || m_pActiveCategory == nullptr ||
+        IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU))
+        return FALSE;
+    return m_pActiveCategory->HandleKey(nKey);
 }
 
 LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -509,7 +536,9 @@ LRESULT CZUDPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The focus went elsewhere (a click in a view, another window): the
         // boxes go with it, unless it went to a window of the bar's own (an
         // element's edit box) or to a popup (the boxes take no focus).
-        if (m_nKeyTipLevel >= 0 && !IsKeyTipFocusWindow(reinterpret_cast<HWND>(wParam)))
+        // An element the keys moved to loses its focus mark with it.
+        if ((m_nKeyTipLevel >= 0 || FindKeyTipFocusedElement() != nullptr) &&
+            !IsKeyTipFocusWindow(reinterpret_cast<HWND>(wParam)))
             LeaveKeyTipMode(FALSE);
         break;
     case WM_TIMER:

@@ -700,3 +700,89 @@ TEST_F(RibbonPopupLoopTest, AutomaticChosenInTheColourDropDownRunsTheCommandWith
 }
 
 } // namespace
+
+// The ribbon's elements reached by the keyboard once Alt gave the bar the
+// keyboard: Down leaves the key tips for the first element of the active
+// tab, the arrows and Tab move on through the panels, Left before the first
+// comes round to the last column; Enter runs the element there, and the
+// frame takes the focus back.  Alt let go alone while an element has the
+// mark gives the frame the keyboard and the mark goes.
+TEST_F(RibbonPopupLoopTest, TheArrowsTabAndEnterMoveThroughTheActiveTabOnceAltGaveTheBarTheKeys)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    CZUDPRibbonBar& ribbon = f.m_wndRibbon;
+    auto postKey = [&](UINT nKey) {
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        trovtest::PostKeyDown(hFocus, nKey);
+        trovtest::PostKeyUp(hFocus, nKey);
+    };
+    auto postAlt = [&] {
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        const LPARAM scan = LPARAM(::MapVirtualKeyA(VK_MENU, 0)) << 16;
+        ::PostMessageA(hFocus, WM_SYSKEYDOWN, VK_MENU, 1 | scan | LPARAM(0x20000000));
+        ::PostMessageA(hFocus, WM_SYSKEYUP, VK_MENU, 1 | scan | LPARAM(0xC0000000u));
+    };
+    auto focused = [&]() -> std::string {
+        CZUDPBaseRibbonElement* pFocused = ribbon.GetActiveCategory()->GetFocused();
+        return pFocused != nullptr ? std::string((LPCTSTR)pFocused->GetText()) : std::string("(none)");
+    };
+    struct Move {
+        UINT key;
+        const char* keyName;
+        const char* then;   // the element with the mark afterwards
+    } moves[] = {
+        {VK_DOWN, "Down", "Paste"},
+        {VK_RIGHT, "Right", "Colour"},
+        {VK_RIGHT, "Right", "Save"},
+        {VK_TAB, "Tab", ""},   // the Edit panel's launch button
+        {VK_TAB, "Tab", "Format painter"},
+        {VK_LEFT, "Left", "Save"},
+        {VK_DOWN, "Down", ""},
+        {VK_UP, "Up", "Save"},
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        s.push_back([&] { postAlt(); });
+        s.push_back([&] {
+            m_app.Check(ribbon.GetKeyTipLevel() == 0 && ::GetFocus() == Ribbon(), "Alt gave the bar no key tips");
+            postKey(VK_DOWN);
+        });
+        s.push_back([&, nRound] {
+            m_app.Check(focused() == "Paste", "Down after Alt marked " + focused());
+            m_app.Check(ribbon.GetKeyTipLevel() < 0, "the key tips stay once the arrows moved");
+            m_app.Check(::GetFocus() == Ribbon(), "the bar lost the keyboard");
+            if (nRound == 0) {
+                postAlt();
+            } else {
+                postKey(VK_RIGHT);
+            }
+        });
+        if (nRound == 0) {
+            s.push_back([&] {
+                m_app.Check(::GetFocus() == f.GetSafeHwnd(), "Alt alone did not give the frame the keyboard");
+                m_app.Check(focused() == "(none)", "the mark stayed on " + focused() + " once the bar lost the keys");
+            });
+        }
+    }
+    for (size_t i = 1; i < sizeof(moves) / sizeof(moves[0]); ++i) {
+        s.push_back([&, i] {
+            m_app.Check(focused() == moves[i].then,
+                        std::string(moves[i].keyName) + " marked " + focused() + ", not " + moves[i].then);
+            postKey(moves[i + 1 < sizeof(moves) / sizeof(moves[0]) ? i + 1 : 0].key);
+        });
+    }
+    // The last step above pressed Down once more: from Save, the launch
+    // button again; Tab brings Format painter, Enter runs it.
+    s.push_back([&] { postKey(VK_TAB); });
+    s.push_back([&] {
+        m_app.Check(focused() == "Format painter", "Tab marked " + focused());
+        postKey(VK_RETURN);
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_SAVE}, "Enter on Format painter");
+        m_app.Check(::GetFocus() == f.GetSafeHwnd(), "the frame did not take the keyboard after Enter");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
