@@ -701,13 +701,13 @@ TEST_F(RibbonPopupLoopTest, AutomaticChosenInTheColourDropDownRunsTheCommandWith
 
 } // namespace
 
-// The ribbon's elements reached by the keyboard once Alt gave the bar the
-// keyboard: Down leaves the key tips for the first element of the active
-// tab, the arrows and Tab move on through the panels, Left before the first
-// comes round to the last column; Enter runs the element there, and the
-// frame takes the focus back.  Alt let go alone while an element has the
-// mark gives the frame the keyboard and the mark goes.
-TEST_F(RibbonPopupLoopTest, TheArrowsTabAndEnterMoveThroughTheActiveTabOnceAltGaveTheBarTheKeys)
+// The ribbon's elements reached by the keyboard once Alt (with its key
+// tips) or F10 (without) gave the bar the keyboard: Down leaves the key
+// tips for the first element of the active tab, the arrows and Tab move on
+// through the panels; Enter runs the element there, and the frame takes
+// the focus back.  Alt let go alone while an element has the mark gives the
+// frame the keyboard and the mark goes.
+TEST_F(RibbonPopupLoopTest, TheArrowsTabAndEnterMoveThroughTheActiveTabOnceAltOrF10GaveTheBarTheKeys)
 {
     ASSERT_TRUE(Make());
     CPopupFrame& f = m_frame;
@@ -717,11 +717,13 @@ TEST_F(RibbonPopupLoopTest, TheArrowsTabAndEnterMoveThroughTheActiveTabOnceAltGa
         trovtest::PostKeyDown(hFocus, nKey);
         trovtest::PostKeyUp(hFocus, nKey);
     };
-    auto postAlt = [&] {
+    // Alt or F10 pressed and let go alone, as the keyboard sends them.
+    auto postSysKey = [&](UINT nKey) {
         HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
-        const LPARAM scan = LPARAM(::MapVirtualKeyA(VK_MENU, 0)) << 16;
-        ::PostMessageA(hFocus, WM_SYSKEYDOWN, VK_MENU, 1 | scan | LPARAM(0x20000000));
-        ::PostMessageA(hFocus, WM_SYSKEYUP, VK_MENU, 1 | scan | LPARAM(0xC0000000u));
+        const LPARAM scan = LPARAM(::MapVirtualKeyA(nKey, 0)) << 16;
+        const LPARAM alt = nKey == VK_MENU ? LPARAM(0x20000000) : 0;
+        ::PostMessageA(hFocus, WM_SYSKEYDOWN, nKey, 1 | scan | alt);
+        ::PostMessageA(hFocus, WM_SYSKEYUP, nKey, 1 | scan | LPARAM(0xC0000000u));
     };
     auto focused = [&]() -> std::string {
         CZUDPBaseRibbonElement* pFocused = ribbon.GetActiveCategory()->GetFocused();
@@ -743,17 +745,18 @@ TEST_F(RibbonPopupLoopTest, TheArrowsTabAndEnterMoveThroughTheActiveTabOnceAltGa
     };
     std::vector<trovtest::CScriptedApp::Step> s;
     for (int nRound = 0; nRound < 2; ++nRound) {
-        s.push_back([&] { postAlt(); });
-        s.push_back([&] {
-            m_app.Check(ribbon.GetKeyTipLevel() == 0 && ::GetFocus() == Ribbon(), "Alt gave the bar no key tips");
+        s.push_back([&, nRound] { postSysKey(nRound == 0 ? VK_MENU : VK_F10); });
+        s.push_back([&, nRound] {
+            m_app.Check(::GetFocus() == Ribbon(), nRound == 0 ? "Alt gave the bar no keyboard" : "F10 gave the bar no keyboard");
+            m_app.Check(ribbon.GetKeyTipLevel() == (nRound == 0 ? 0 : -1), "the key tips after Alt or F10");
             postKey(VK_DOWN);
         });
         s.push_back([&, nRound] {
-            m_app.Check(focused() == "Paste", "Down after Alt marked " + focused());
+            m_app.Check(focused() == "Paste", "Down after Alt or F10 marked " + focused());
             m_app.Check(ribbon.GetKeyTipLevel() < 0, "the key tips stay once the arrows moved");
             m_app.Check(::GetFocus() == Ribbon(), "the bar lost the keyboard");
             if (nRound == 0) {
-                postAlt();
+                postSysKey(VK_MENU);
             } else {
                 postKey(VK_RIGHT);
             }
