@@ -1,5 +1,6 @@
 // The gallery's key tips: a ribbon in its frame with the boxes of the top
-// level (tabs and quick access) and of a category's level over it.  The
+// level (tabs and quick access) and of a category's level over it, and the
+// mark on an element the arrows moved to once F10 gave the bar the keys.  The
 // boxes are top-most windows of their own, so each picture is put together
 // from the frame's window and every visible box at its place, and shown in
 // a picture window that the photographer takes.
@@ -128,9 +129,9 @@ void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::f
 {
     struct Shot {
         const char* name;
-        int nCategory;  // -1: the top level
+        int nCategory;  // -1: the top level; -2: no boxes, the keyboard's mark
     };
-    const Shot shots[] = {{"ribbon-key-tips-top-level", -1}, {"ribbon-key-tips-category", 0}};
+    const Shot shots[] = {{"ribbon-key-tips-top-level", -1}, {"ribbon-key-tips-category", 0}, {"ribbon-keyboard-mark", -2}};
     for (const Shot& shot : shots) {
         auto* pFrame = new CZUDPFrameWnd;  // deletes itself with its window
         if (!pFrame->CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
@@ -152,7 +153,21 @@ void ShootRibbonKeyTipSheets(const GalleryPhotographer& photograph, const std::f
             pFrame->SetFocus();
             pump(100);
             CObject* pSource = shot.nCategory >= 0 ? ribbon.GetCategory(shot.nCategory) : nullptr;
-            if (ribbon.EnterKeyTipMode(pSource, TRUE)) {
+            if (shot.nCategory == -2) {
+                // F10, then Down and Right as the keyboard sends them: the
+                // mark on the Home tab's second element.
+                const LPARAM scan = LPARAM(::MapVirtualKeyA(VK_F10, 0)) << 16;
+                ::PostMessageA(pFrame->m_hWnd, WM_SYSKEYDOWN, VK_F10, 1 | scan);
+                ::PostMessageA(pFrame->m_hWnd, WM_SYSKEYUP, VK_F10, 1 | scan | LPARAM(0xC0000000u));
+                pump(50);
+                for (UINT nKey : {UINT(VK_DOWN), UINT(VK_RIGHT)}) {
+                    ::PostMessageA(::GetFocus(), WM_KEYDOWN, nKey, 1);
+                    ::PostMessageA(::GetFocus(), WM_KEYUP, nKey, 1 | LPARAM(0xC0000000u));
+                    pump(50);
+                }
+                hPicture = ComposeKeyTipPicture(*pFrame, ribbon, hBitmap);
+                pump(50);
+            } else if (ribbon.EnterKeyTipMode(pSource, TRUE)) {
                 pump(100);
                 hPicture = ComposeKeyTipPicture(*pFrame, ribbon, hBitmap);
                 pump(50);
