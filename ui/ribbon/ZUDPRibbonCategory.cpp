@@ -1088,6 +1088,10 @@ BOOL CZUDPRibbonTab::OnKeyTip(BOOL bIsMenu)
     pBar->SetActiveCategory(m_pCategory);
     if (!pBar->IsMinimizedMode())
         pBar->EnterKeyTipMode(m_pCategory);
+    else if (IsLiveWindow(pBar) && GetDroppedDownMenu() == nullptr)
+        // A minimized ribbon drops the category down as a click on the tab
+        // does; the popup takes the key tips at its first idle update.
+        ShowRibbonCategoryPopup(pBar, m_pCategory);
     return FALSE;
 }
 

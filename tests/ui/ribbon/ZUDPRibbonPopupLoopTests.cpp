@@ -789,3 +789,57 @@ TEST_F(RibbonPopupLoopTest, TheArrowsTabAndEnterMoveThroughTheActiveTabOnceAltOr
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
+
+// A minimized ribbon used from the keyboard: Alt and a tab's key drop the
+// tab's category down as a click on the tab does; at the next idle pass the
+// key tips are on the popup's elements, and Save's key runs Save once and
+// closes the popup with the key tips.
+TEST_F(RibbonPopupLoopTest, ATabsKeyTipDropsTheCategoryOfAMinimizedRibbonDownWithItsKeyTips)
+{
+    ASSERT_TRUE(Make());
+    CPopupFrame& f = m_frame;
+    CZUDPRibbonBar& ribbon = f.m_wndRibbon;
+    std::unique_ptr<trovtest::HeldKey> pCtrl;
+    auto postKey = [&](UINT nKey) {
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        trovtest::PostKeyDown(hFocus, nKey);
+        trovtest::PostKeyUp(hFocus, nKey);
+    };
+    CZUDPRibbonTab& homeTab = ribbon.GetCategory(0)->GetTab();
+    auto popup = [&]() -> CZUDPRibbonPanelMenu* {
+        auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, homeTab.GetDroppedDownMenu());
+        return pPopup != nullptr && ::IsWindow(pPopup->GetSafeHwnd()) ? pPopup : nullptr;
+    };
+    std::vector<trovtest::CScriptedApp::Step> s;
+    s.push_back([&] {
+        pCtrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+        postKey(VK_F1);
+    });
+    s.push_back([&] {
+        pCtrl.reset();
+        m_app.Check(ribbon.IsMinimizedMode(), "Ctrl+F1 did not minimize the ribbon");
+        HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : m_frame.m_hWnd;
+        const LPARAM scan = LPARAM(::MapVirtualKeyA(VK_MENU, 0)) << 16;
+        ::PostMessageA(hFocus, WM_SYSKEYDOWN, VK_MENU, 1 | scan | LPARAM(0x20000000));
+        ::PostMessageA(hFocus, WM_SYSKEYUP, VK_MENU, 1 | scan | LPARAM(0xC0000000u));
+    });
+    s.push_back([&] {
+        m_app.Check(ribbon.GetKeyTipLevel() == 0, "Alt showed no key tips");
+        postKey('H');
+    });
+    s.push_back([&] {
+        CZUDPRibbonPanelMenu* pPopup = popup();
+        m_app.Check(pPopup != nullptr, "H dropped no category down");
+        m_app.Check(pPopup != nullptr && ribbon.GetKeyTipLevel() == 1 &&
+                        ribbon.GetKeyTipSource() == pPopup->GetPanelMenuBar().m_pCategory,
+                    "the key tips did not move onto the popup's elements at the idle pass");
+        postKey('S');
+    });
+    s.push_back([&] {
+        ExpectCommands({ID_SAVE}, "S in the dropped category");
+        m_app.Check(popup() == nullptr, "the category stays dropped down after Save ran");
+        m_app.Check(ribbon.GetKeyTipLevel() < 0, "the key tips stay after Save ran");
+    });
+    const std::vector<std::string> failures = m_app.RunScript(&m_frame, s);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
