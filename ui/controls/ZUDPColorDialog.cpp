@@ -39,7 +39,9 @@ CZUDPColorDialog::CZUDPColorDialog(COLORREF clrInit, DWORD, CWnd* pParentWnd, HP
 
 CZUDPColorDialog::~CZUDPColorDialog()
 {
-    // The pages' windows go with the sheet's before the pages do.
+    // The pages' windows go with the sheet's before the pages do (when a
+    // sheet's work under way defers the dialog's end, they go later by
+    // their handles, with the dialog's window).
     if (m_hWnd != nullptr)
         AfxDestroyWindowAsItsObjectGoes(m_hWnd);
     delete m_pColourSheetOne;

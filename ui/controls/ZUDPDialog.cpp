@@ -44,9 +44,12 @@ CZUDPDialog::CZUDPDialog(LPCTSTR lpszTemplateName, CWnd* pParent)
 
 CZUDPDialog::~CZUDPDialog()
 {
-    // A dialog deleted while its window lives ends the window first, while
-    // the look's wrappers still hold its controls: each control then hears
-    // its end through them, as at a dialog's usual end.
+    // A dialog deleted while its window lives ends the window here, while
+    // the look's wrappers still hold its controls (each control then hears
+    // its end through them, as at a dialog's usual end) - unless a sheet's
+    // work under way would be taken by it: then the window ends by its
+    // handle once that work has returned, and its controls hear their end
+    // through the framework alone.
     if (IsMappedWindow(this))
         AfxDestroyWindowAsItsObjectGoes(m_hWnd);
     delete m_pLocaRes;

@@ -114,9 +114,10 @@ CZUDPPropertySheet::CZUDPPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT i
 
 CZUDPPropertySheet::~CZUDPPropertySheet()
 {
-    // Deleted while its window lives: the window ends first, while the
-    // look's wrappers still hold its controls (at once: an object that goes
-    // cannot wait for a message of the sheet to return).
+    // Deleted while its window lives: the window ends here, while the
+    // look's wrappers still hold its controls - unless it is another
+    // sheet's work under way that its end would take: then the window ends
+    // by its handle once that work has returned.
     if (IsMappedWindow(this))
         AfxDestroyWindowAsItsObjectGoes(m_hWnd);
 }

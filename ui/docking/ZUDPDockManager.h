@@ -356,6 +356,13 @@ public:
     static void SetGlobalDockMode(DWORD dwDockMode, int nSmartDockingVariant = 0);
     static DWORD GetGlobalDockMode() { return g_globalDockMode; }
     static int GetSmartDockingVariant() { return g_smartDockingVariant; }
+    // Sets again a mode and variant as the two above answered them (a
+    // program's choice kept while something else resets the mode).
+    static void RestoreGlobalDockMode(DWORD dwStoredMode, int nSmartDockingVariant)
+    {
+        g_globalDockMode = dwStoredMode;
+        g_smartDockingVariant = nSmartDockingVariant;
+    }
 
 protected:
     // Hides the bars of a list that hide in print preview, and the visible

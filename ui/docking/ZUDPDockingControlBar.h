@@ -84,7 +84,7 @@ public:
     CSize CalcStretchSize(BOOL bStretch, BOOL bHorz) override;
     // At the end of a drag: docks where the cursor points (beside or into
     // tabs); answers the pane docked into, or null.
-    virtual CZUDPBaseControlBar* DockByDrag(BOOL& bDocked);
+    CZUDPBaseControlBar* DockByDrag(BOOL& bDocked);
     // The end of an outline drag asks the pane where it docks: where the
     // cursor points, as at any drag's end.
     CZUDPBaseControlBar* FindDockTarget(BOOL& bHandled) override { return DockByDrag(bHandled); }

@@ -143,10 +143,7 @@ BOOL CZUDPUIEnvironment::ReloadAfterResume()
         const DWORD dwDockMode = CZUDPDockManager::GetGlobalDockMode();
         const int nSmartVariant = CZUDPDockManager::GetSmartDockingVariant();
         CZUDPVisualManager::SetDefaultManager(g_visualManagerClass);
-        if (dwDockMode == 129)
-            CZUDPDockManager::SetGlobalDockMode(128, nSmartVariant);
-        else
-            CZUDPDockManager::SetGlobalDockMode(dwDockMode);
+        CZUDPDockManager::RestoreGlobalDockMode(dwDockMode, nSmartVariant);
     }
     return TRUE;
 }

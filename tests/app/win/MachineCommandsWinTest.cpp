@@ -480,10 +480,13 @@ TEST_F(MachineCommandsTest, TheMenuOnTheScreenAfterARightClickFollowsTheSelectio
             GTEST_SKIP() << "no window under the point on this display";
         ::SetCursorPos(screen.x, screen.y);
         g_shownMenuStates.clear();
-        ::SetTimer(nullptr, 0, 30, &ReadShownMenuAndClose);
+        const UINT_PTR reader = ::SetTimer(nullptr, 0, 30, &ReadShownMenuAndClose);
         ::PostMessageA(list.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
         ::PostMessageA(list.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         EXPECT_TRUE(trovtest::PumpUntil([] { return !g_shownMenuStates.empty(); }));
+        // A menu that never came leaves no reader behind to close a later
+        // test's menus.
+        ::KillTimer(nullptr, reader);
         EXPECT_EQ(&list, m_window->GetActiveList());
         EXPECT_EQ(c.row >= 0 ? 1u : 0u, list.GetSelectedCount());
         EXPECT_EQ(std::string(c.enabled), g_shownMenuStates);

@@ -508,6 +508,7 @@ TEST_F(FoundationInTheLoopTest, TheShowAllItemShowsEveryCommandWhenClickedTypedO
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        m_frame.commands.clear();   // a case's own choices only
         ScopedValue<BOOL> afterDelay(g_showAllMenusAfterDelay, c.showAfterDelay);
         auto bar = [pButton]() -> CZUDPPopupMenuBar* {
             return pButton->openPopup != nullptr ? pButton->openPopup->GetMenuBar() : nullptr;
