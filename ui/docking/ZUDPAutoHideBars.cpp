@@ -676,11 +676,6 @@ CZUDPAutoHideDockBar* CZUDPDockManager::FindAutoHideDockBar(DWORD dwAlignment) c
 
 CZUDPAutoHideToolBar* CZUDPDockManager::AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
 {
-    return CreateAutoHideStrip(pPane, pStrip);
-}
-
-CZUDPAutoHideToolBar* CZUDPDockManager::CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip)
-{
     if (pPane == nullptr || !IsLiveWindow(m_pFrame))
         return nullptr;
     CZUDPAutoHideDockBar* pDockBar = FindAutoHideDockBar(pPane->GetDockedSide());

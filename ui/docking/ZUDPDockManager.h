@@ -296,8 +296,8 @@ public:
     // docked in the auto-hide dock bar of the pane's side, lays the frame
     // out, and lists and places the pane's auto-hide slider; answers the
     // strip, or null when the side has no auto-hide dock bar or the strip
-    // cannot take the pane.
-    CZUDPAutoHideToolBar* CreateAutoHideStrip(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip);
+    // cannot take the pane.  A pane entering auto-hide mode calls it.
+    CZUDPAutoHideToolBar* AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip = nullptr);
     // Lets panes auto-hide at these sides (CBRS_ALIGN_*) and makes their
     // auto-hide dock bars, outside every other dock bar; FALSE when one
     // could not be made.  No side allows it until this is called.
@@ -305,8 +305,6 @@ public:
     DWORD GetAutoHideSides() const { return m_dwAutoHideSides; }
     // The auto-hide dock bar of a side, or null.
     CZUDPAutoHideDockBar* FindAutoHideDockBar(DWORD dwAlignment) const;
-    // CreateAutoHideStrip with the strip optional.
-    CZUDPAutoHideToolBar* AddAutoHideBar(CZUDPBaseControlBar* pPane, CZUDPAutoHideToolBar* pStrip = nullptr);
     // Places an auto-hidden pane's slider (and the pane) against its strip:
     // with bSizeFromBar at its own size on the outer edge, fully shown;
     // without, keeping its size, just behind the outer edge, hidden.

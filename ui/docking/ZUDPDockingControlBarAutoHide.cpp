@@ -104,7 +104,7 @@ CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
     SetDockedSide(dwSide);
     pSlider->SetDockedSide(dwSide);
 
-    CZUDPAutoHideToolBar* pResult = pManager->CreateAutoHideStrip(this, pStrip);
+    CZUDPAutoHideToolBar* pResult = pManager->AddAutoHideBar(this, pStrip);
     if (pResult == nullptr) {
         // No strip took the pane (no auto-hide dock bar at that side): it
         // goes back to its docked place rather than staying hidden nowhere.
