@@ -155,11 +155,7 @@ void CZUDPMultiMiniFrameWnd::OnBarSetChanged()
             if (CZUDPDockingControlBar* pOnly = m_barContainerManager.GetFirstVisiblePane())
                 pOnly->SetCaptionVisible(FALSE);
         } else {
-            for (POSITION pos = m_barContainerManager.GetPanes().GetHeadPosition(); pos != nullptr;) {
-                auto* pPane = static_cast<CZUDPDockingControlBar*>(m_barContainerManager.GetPanes().GetNext(pos));
-                if (pPane->GetSafeHwnd() != nullptr)
-                    pPane->SetCaptionVisible(TRUE);
-            }
+            m_barContainerManager.ShowPaneCaptions(TRUE);
         }
     }
     CString strText;

@@ -8,11 +8,16 @@
 #include "framework/File.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
@@ -169,6 +174,70 @@ TEST_F(FloatingGroups, CaptionFollowsTheSingleVisiblePane)
     b->ShowBar(TRUE, FALSE, FALSE);
     EXPECT_TRUE(pGroup->IsWindowVisible());
     EXPECT_EQ(CString("Beta"), Caption(pGroup));
+}
+
+// The user's own mouse: a lone pane's frame dragged by its caption to the
+// edge of another frame's pane joins that group, and both panes then show
+// their captions under the frame's empty one; a click on one pane's close
+// button leaves the other alone, its name in the frame's caption.
+TEST_F(FloatingGroups, CaptionsFollowPanesTheUserDragsInAndCloses)
+{
+    CGroupPane* a = Pane("Alpha", 201);
+    CGroupPane* b = Pane("Beta", 202);
+    CZUDPMultiMiniFrameWnd* pGroup = FloatAlone(a, CRect(300, 100, 600, 400));
+    CZUDPMultiMiniFrameWnd* pOwn = FloatAlone(b, CRect(100, 450, 250, 580));
+    Pump();
+    ASSERT_EQ(0, a->GetCaptionHeight()) << "alone, the frame's caption stands for the pane";
+    ASSERT_EQ(CString("Alpha"), Caption(pGroup));
+
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+    const CRect rectOwn = RectOf(pOwn);
+    mouse.Press(CPoint(rectOwn.left + 10, rectOwn.top + 5));
+    ASSERT_TRUE(pOwn->IsMovingWithMouse());
+    const CRect rectA = RectOf(a);
+    mouse.MoveTo(CPoint(rectA.right - 40, rectA.top + rectA.Height() / 2));
+    mouse.MoveTo(CPoint(rectA.right - 3, rectA.top + rectA.Height() / 2));
+    mouse.Release(mouse.Cursor());
+    Pump();
+    ASSERT_EQ(pGroup, GroupOf(b)) << "b joined a's group";
+    EXPECT_EQ(CString(""), Caption(pGroup));
+    EXPECT_GT(a->GetCaptionHeight(), 0) << "each of two panes shows its own caption";
+    EXPECT_GT(b->GetCaptionHeight(), 0);
+
+    CRect rectClose = b->FindCaptionButton(ZUDP_PANE_HIT_CLOSE)->GetRect();
+    rectClose.OffsetRect(RectOf(b).TopLeft());
+    mouse.MoveTo(rectClose.CenterPoint(), 0);
+    mouse.Press(rectClose.CenterPoint());
+    mouse.Release(rectClose.CenterPoint());
+    Pump();
+    EXPECT_FALSE(b->IsWindowVisible());
+    EXPECT_EQ(CString("Alpha"), Caption(pGroup));
+    EXPECT_EQ(0, a->GetCaptionHeight()) << "the frame's caption stands for the pane left";
+
+    // Shown again from the bars menu of a right click on the pane left.
+    site->frame.GetDockManager()->EnableBarsMenu(TRUE);
+    CRect rectBody;
+    a->GetClientRect(&rectBody);
+    trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, a->m_hWnd, rectBody.CenterPoint());
+    trovtest::PostMouse(WM_RBUTTONUP, 0, a->m_hWnd, rectBody.CenterPoint());
+    ASSERT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; })) << "no bars menu";
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    CZUDPToolbarButton* pItem = nullptr;
+    for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+        if (pPopup->ItemAt(i)->commandId == 202)
+            pItem = pPopup->ItemAt(i);
+    ASSERT_NE(nullptr, pItem) << "the hidden pane is listed";
+    trovtest::PumpPending();
+    const HWND hItems = pPopup->GetMenuBar()->m_hWnd;
+    const CPoint ptItem = pItem->Rect().CenterPoint();
+    trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, ptItem);
+    trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, ptItem);
+    trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, ptItem);
+    ASSERT_TRUE(trovtest::PumpUntil([&] { return b->IsWindowVisible() != FALSE; })) << "the pane stays hidden";
+    EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; }));
+    EXPECT_EQ(CString(""), Caption(pGroup));
+    EXPECT_GT(a->GetCaptionHeight(), 0) << "with two panes shown again, each shows its caption";
+    EXPECT_GT(b->GetCaptionHeight(), 0);
 }
 
 // A pane's drag ending beside a pane of a group: a pane that may float
