@@ -13,6 +13,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/SavedLayoutRect.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -771,7 +772,9 @@ BOOL CZUDPDockingControlBar::IsBarVisible() const
 {
     if (!m_bAutoHideMode)
         return CZUDPControlBar::IsBarVisible();
-    return FALSE;
+    // While every pane goes or comes back at once, an auto-hidden pane
+    // counts as shown when its strip is.
+    return IsHidingAllBars() && IsLiveWindow(m_pAutoHideStrip) && m_pAutoHideStrip->IsWindowVisible();
 }
 
 BOOL CZUDPDockingControlBar::IsInMultiPaneFrame() const

@@ -179,7 +179,9 @@ public:
     CZUDPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     // Where the pane last slid out to (screen), empty before the first slide.
     const CRect& GetSlideOutRect() const { return m_rectSlideOut; }
-    virtual BOOL IsHidingAllBars() const { return s_bHidingAllBars; }
+    // TRUE while the dock manager hides or shows every pane at once (the
+    // panes in place): an auto-hidden pane then follows its strip.
+    virtual BOOL IsHidingAllBars() const;
     // FALSE only while a slide runs that hides the pane.
     virtual BOOL IsNotSlidOut() const { return !(m_bSliding && m_bHiding); }
     virtual int GetSlideMode() const { return m_nSlideMode; }
@@ -204,8 +206,6 @@ public:
     virtual void UpdateSlidePosition(BOOL bShow);
 
     // --- auto-hide and slides
-    // Set while the dock manager hides or shows every pane at once.
-    static BOOL s_bHidingAllBars;
     // Steps of a full slide, the slide and check timers and the check's
     // interval (ms).
     static constexpr int kSlideSteps = 12;

@@ -22,7 +22,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 
-BOOL CZUDPDockingControlBar::s_bHidingAllBars = FALSE;
+BOOL CZUDPDockingControlBar::IsHidingAllBars() const { return g_autoHiddenFollowStrip; }
 
 namespace {
 

@@ -197,6 +197,30 @@ TEST_F(PinFrame, PinningAwayAndBackKeepsThePanesPlace)
     EXPECT_EQ(trovtest::RectText(rectDocked), trovtest::RectText(PinRectOf(pane)));
 }
 
+// Panes that hide in place (an object active in place takes the frame)
+// all go at once: an auto-hidden one takes its button and so its strip
+// with it, and comes back as a button on its strip, still slid in.
+TEST_F(PinFrame, HidingPanesInPlaceTakesAnAutoHiddenPanesButtonAlong)
+{
+    CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT | CBRS_HIDE_INPLACE, 240, 300);
+    CZUDPAutoHideToolBar* pStrip = pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+    ASSERT_NE(nullptr, pStrip);
+    ASSERT_TRUE(pStrip->IsWindowVisible());
+    ASSERT_FALSE(pane->IsWindowVisible());
+
+    Dock().ToggleInPlaceHiddenBars(nullptr);
+    EXPECT_FALSE(pane->GetAutoHideButton()->IsVisible()) << "the pane's button goes";
+    EXPECT_FALSE(pStrip->IsWindowVisible()) << "and the strip with its last button";
+    EXPECT_FALSE(pane->IsWindowVisible());
+    EXPECT_TRUE(pane->IsAutoHideMode());
+
+    Dock().ToggleInPlaceHiddenBars(frame.get());
+    EXPECT_TRUE(pane->GetAutoHideButton()->IsVisible());
+    EXPECT_TRUE(pStrip->IsWindowVisible());
+    EXPECT_FALSE(pane->IsWindowVisible() && !pane->IsSliding()) << "the pane stays slid in";
+    EXPECT_FALSE(pane->IsSliding());
+}
+
 // Only a docked pane with the auto-hide style at a side that allows it
 // shows the pin and pins; ToggleAutoHide does nothing for the others.
 TEST_F(PinFrame, OnlyPanesThatMayAutoHideShowThePin)
