@@ -362,6 +362,9 @@ protected:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnDestroy();
     void OnClose();
+    // The idle update goes on to the frame's floating bars, then to the
+    // library's container frame.
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarContextMenu(WPARAM wParam, LPARAM lParam);
@@ -409,7 +412,12 @@ public:
 protected:
     void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }
     void OnSize(UINT nType, int cx, int cy);
+    // A size the user drags renegotiates the borders as it changes.
+    void OnSizing(UINT nSide, LPRECT lpRect);
     void OnDestroy();
+    // The idle update goes on to the floating bars and to what the docked
+    // bars hold.
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     int m_nRenegotiations = 0;

@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CZUDPOleIPFrameWnd, COleIPFrameWnd)
     ON_WM_ACTIVATE()
     ON_WM_DESTROY()
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPOleIPFrameWnd::OnIdleUpdateCmdUI)
     ZUDP_FRAME_TOOLBAR_MESSAGES()
 END_MESSAGE_MAP()
 
@@ -172,6 +173,18 @@ void CZUDPOleIPFrameWnd::OnClose()
     Default();
 }
 
+LRESULT CZUDPOleIPFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // The idle pass reaches this frame as a descendant of the container's
+    // window; its floating bars and those of the container's dock manager
+    // are top-level windows that pass leaves out.
+    SendIdleUpdateToMiniFrames(wParam, lParam);
+    auto* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, m_pMainFrame);
+    if (IsLiveWindow(pContainer))
+        pContainer->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    return 0;
+}
+
 LRESULT CZUDPOleIPFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam)
 {
     return m_Impl.OnToolbarCreateMessage(lParam);
@@ -191,7 +204,9 @@ LRESULT CZUDPOleIPFrameWnd::OnToolbarCustomize(WPARAM wParam, LPARAM)
 
 BEGIN_MESSAGE_MAP(CZUDPOleCntrFrameWnd, COleCntrFrameWnd)
     ON_WM_SIZE()
+    ON_WM_SIZING()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CZUDPOleCntrFrameWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CZUDPOleCntrFrameWnd::~CZUDPOleCntrFrameWnd() = default;
@@ -221,6 +236,34 @@ void CZUDPOleCntrFrameWnd::OnSize(UINT nType, int cx, int cy)
     Default();
     if (nType != SIZE_MINIMIZED)
         RecalcDockLayout();
+}
+
+void CZUDPOleCntrFrameWnd::OnSizing(UINT nSide, LPRECT lpRect)
+{
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    Default();
+    (void)nSide;
+    if (lpRect != nullptr && (rectWindow.Width() != lpRect->right - lpRect->left ||
+                              rectWindow.Height() != lpRect->bottom - lpRect->top))
+        RecalcDockLayout();
+}
+
+LRESULT CZUDPOleCntrFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    SendIdleUpdateToMiniFrames(wParam, lParam);
+    // The server's docked bars update what they hold (their own controls).
+    CArray<HWND, HWND> bars;
+    for (POSITION pos = m_dockManager.GetBarList().GetHeadPosition(); pos != nullptr;) {
+        CWnd* pBar = static_cast<CWnd*>(m_dockManager.GetBarList().GetNext(pos));
+        if (pBar->GetSafeHwnd() != nullptr)
+            bars.Add(pBar->m_hWnd);
+    }
+    for (int i = 0; i < bars.GetSize(); ++i) {
+        if (CWnd* pBar = ::IsWindow(bars[i]) ? CWnd::FromHandlePermanent(bars[i]) : nullptr)
+            pBar->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    return 0;
 }
 
 void CZUDPOleCntrFrameWnd::OnDestroy()

@@ -11,6 +11,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -212,6 +213,56 @@ TEST(FrameIdleTest, IdleUpdatesReachTheToolbarsOfTopLevelFrames)
             pFrame->DestroyWindow();
         }
     }
+}
+
+// An OLE server active in place: its bars float in windows of their own,
+// from the in-place frame and from the library's object for the
+// container's frame, and the program's loop goes idle with the container's
+// frame as its main window.  Each idle pass reaches their buttons.
+TEST(FrameIdleTest, IdleUpdatesReachTheBarsFloatingFromAnInPlaceServer)
+{
+    trovtest::InitFrameworkForTests();
+    ScopedValue<CFrameWnd*> activeInPlace(g_activeInPlaceFrame);
+    auto* pContainerObject = new CFrameWnd;
+    ASSERT_TRUE(pContainerObject->Create(nullptr, "container", WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
+    pContainerObject->ShowWindow(SW_SHOWNOACTIVATE);
+    CZUDPOleIPFrameWnd inPlace;
+    ASSERT_TRUE(inPlace.Create(nullptr, "server", WS_CHILD | WS_VISIBLE, CRect(10, 10, 400, 300), pContainerObject));
+    // The item's activation hands the in-place frame the container's frame.
+    inPlace.m_pMainFrame = pContainerObject;
+    ASSERT_TRUE(inPlace.OnCreateControlBars(pContainerObject, nullptr));
+    auto* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, inPlace.m_pMainFrame);
+    ASSERT_NE(nullptr, pContainer);
+
+    std::unique_ptr<CZUDPToolBar> docked(MakeIdleToolbar(&inPlace, 0xE800));
+    std::unique_ptr<CZUDPToolBar> serverFloating(MakeIdleToolbar(&inPlace, 0xE801));
+    std::unique_ptr<CZUDPToolBar> containerFloating(MakeIdleToolbar(pContainer, 0xE804));
+    ASSERT_TRUE(docked && serverFloating && containerFloating);
+    ASSERT_TRUE(serverFloating->FloatBar(CRect(700, 100, 800, 130), ZUDP_DM_MENU, TRUE));
+    ASSERT_TRUE(containerFloating->FloatBar(CRect(700, 200, 800, 230), ZUDP_DM_MENU, TRUE));
+    ASSERT_NE(nullptr, serverFloating->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, containerFloating->GetParentMiniFrame(TRUE));
+
+    trovtest::CScriptedApp app("FrameIdleInPlace");
+    const struct {
+        CZUDPToolBar* pBar;
+        const char* name;
+    } bars[] = {{docked.get(), "docked in the in-place frame"},
+                {serverFloating.get(), "floating from the in-place frame"},
+                {containerFloating.get(), "floating from the container's frame"}};
+    const std::vector<std::string> failures = app.RunScript(pContainer, {[&] {
+        for (const auto& bar : bars)
+            app.Check(bar.pBar->GetButtonStyleAt(1) & TBBS_DISABLED,
+                      std::string(bar.name) + ": a button without a handler is still enabled after an idle pass");
+    }});
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+
+    docked.reset();
+    serverFloating.reset();
+    containerFloating.reset();
+    inPlace.DestroyWindow();
+    pContainer->DestroyWindow();
+    delete pContainer;
 }
 
 // A toolbar that counts the system's news it hears.
