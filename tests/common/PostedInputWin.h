@@ -122,6 +122,26 @@ inline void PostMouse(UINT message, WPARAM keys, HWND hWnd, POINT client)
     if (message != WM_MOUSEMOVE)
         ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
 }
+// A window's border dragged with the mouse: the press on the border (its
+// hit-test code, HTRIGHT say) at a screen point, moves by the given
+// steps, and the release.  The system's sizing loop takes them from the
+// queue, each at the cursor's position when it was posted, and tells the
+// window of each proposed size (WM_SIZING) before it sizes it.
+inline void PostBorderDrag(HWND hWnd, UINT nHitTest, POINT screen, SIZE step, int nSteps)
+{
+    ::SetCursorPos(screen.x, screen.y);
+    ::PostMessageA(hWnd, WM_NCLBUTTONDOWN, nHitTest, MAKELPARAM(screen.x, screen.y));
+    for (int i = 1; i <= nSteps; ++i) {
+        POINT at = {screen.x + step.cx * i, screen.y + step.cy * i};
+        ::SetCursorPos(at.x, at.y);
+        POINT client = at;
+        ::ScreenToClient(hWnd, &client);
+        ::PostMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    }
+    POINT end = {screen.x + step.cx * nSteps, screen.y + step.cy * nSteps};
+    ::ScreenToClient(hWnd, &end);
+    ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+}
 inline void PostMouseMove(HWND hWnd, POINT client) { PostMouse(WM_MOUSEMOVE, 0, hWnd, client); }
 inline void PostPress(HWND hWnd, POINT client) { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, client); }
 inline void PostRelease(HWND hWnd, POINT client) { PostMouse(WM_LBUTTONUP, 0, hWnd, client); }

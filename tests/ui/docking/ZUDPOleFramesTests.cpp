@@ -3,6 +3,7 @@
 // frame replaces once with the library's own.
 #include "framework/ScopedValue.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
@@ -22,9 +23,13 @@ public:
         lastContainer = pContainerFrame;
         forced = bForce;
         ++renegotiations;
+        const MSG* pMsg = CWnd::GetCurrentMessage();
+        if (pMsg != nullptr && pMsg->message == WM_SIZING)
+            ++renegotiationsWhileSizing;
         return TRUE;
     }
     int renegotiations = 0;
+    int renegotiationsWhileSizing = 0;  // asked for as a proposed size came
     CFrameWnd* lastContainer = nullptr;
     BOOL forced = FALSE;
 };
@@ -114,4 +119,33 @@ TEST_F(OleFramesTest, ControlBarsMakeOneContainerFrame)
     pContainer->DestroyWindow();
     delete pContainer;
     inPlace.DestroyWindow();
+}
+
+// The user drags the container frame's right border: each proposed size that differs renegotiates the container's
+// borders as it comes, before the frame has that size.
+TEST_F(OleFramesTest, SizingTheContainerRenegotiatesItsBordersAsTheSizeChanges)
+{
+    CTestInPlaceFrame inPlace;
+    auto* pContainerObject = new CFrameWnd;
+    ASSERT_TRUE(pContainerObject->Create(nullptr, "container", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340)));
+    pContainerObject->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(MakeOleFrame(inPlace, "server", pContainerObject));
+    inPlace.m_pMainFrame = pContainerObject;
+    ASSERT_TRUE(inPlace.OnCreateControlBars(pContainerObject, nullptr));
+    auto* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, inPlace.m_pMainFrame);
+    ASSERT_NE(nullptr, pContainer);
+    CRect before;
+    pContainer->GetWindowRect(&before);
+
+    trovtest::PostBorderDrag(pContainer->m_hWnd, HTRIGHT, CPoint(before.right - 2, before.CenterPoint().y),
+                             CSize(10, 0), 3);
+    trovtest::PumpPending();
+    CRect after;
+    pContainer->GetWindowRect(&after);
+    EXPECT_GT(after.Width(), before.Width()) << "the drag sized the frame";
+    EXPECT_GE(inPlace.renegotiationsWhileSizing, 2) << "renegotiated while the size was proposed";
+
+    inPlace.DestroyWindow();
+    pContainer->DestroyWindow();
+    delete pContainer;
 }
