@@ -137,6 +137,15 @@ void CZUDPFrameDockSite::DestroyFrameContents(CFrameWnd* pFrame, HWND hWndStays)
     DestroyChildWindows(pFrame->GetSafeHwnd(), hWndStays);
 }
 
+BOOL CZUDPFrameDockSite::ProposesNewSize(CWnd* pWnd, LPCRECT lpRect)
+{
+    if (lpRect == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return FALSE;
+    CRect rectWindow;
+    pWnd->GetWindowRect(&rectWindow);
+    return rectWindow.Width() != lpRect->right - lpRect->left || rectWindow.Height() != lpRect->bottom - lpRect->top;
+}
+
 LRESULT CZUDPFrameDockSite::SendIdleUpdateToMiniFrames(WPARAM wParam, LPARAM lParam)
 {
     m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, lParam);

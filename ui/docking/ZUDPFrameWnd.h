@@ -144,6 +144,9 @@ protected:
     // The idle update (WM_IDLEUPDATECMDUI) goes on to the floating frames,
     // which are no children of the frame; 0.
     LRESULT SendIdleUpdateToMiniFrames(WPARAM wParam, LPARAM lParam);
+    // The size a sizing drag proposes (WM_SIZING's rectangle) differs from
+    // the window's present one.
+    static BOOL ProposesNewSize(CWnd* pWnd, LPCRECT lpRect);
 
 public:
     // The frame's children but hWndStays, destroyed by handle: every child

@@ -730,6 +730,7 @@ BEGIN_MESSAGE_MAP(CZUDPMDIChildWnd, CMDIChildWnd)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_MDIACTIVATE, &CZUDPMDIChildWnd::OnMDIActivate)
     ON_WM_SIZE()
+    ON_WM_SIZING()
     ON_WM_STYLECHANGED()
     ON_WM_SHOWWINDOW()
     ON_MESSAGE(WM_SETTEXT, &CZUDPMDIChildWnd::OnSetText)
@@ -906,6 +907,13 @@ void CZUDPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
     }
     if (ShowsOwnCaption())
         m_Impl.LayoutCaptionButtons();
+}
+
+void CZUDPMDIChildWnd::OnSizing(UINT, LPRECT lpRect)
+{
+    Default();
+    if (ProposesNewSize(this, lpRect))
+        RepositionChildren();
 }
 
 BOOL CZUDPMDIChildWnd::ShowsOwnCaption() const

@@ -372,6 +372,8 @@ protected:
     void OnDestroy();
     LRESULT OnMDIActivate(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
+    // A size the user drags lays the docked bars out as it changes.
+    void OnSizing(UINT nSide, LPRECT lpRect);
     void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);

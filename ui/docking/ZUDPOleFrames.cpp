@@ -238,14 +238,10 @@ void CZUDPOleCntrFrameWnd::OnSize(UINT nType, int cx, int cy)
         RecalcDockLayout();
 }
 
-void CZUDPOleCntrFrameWnd::OnSizing(UINT nSide, LPRECT lpRect)
+void CZUDPOleCntrFrameWnd::OnSizing(UINT, LPRECT lpRect)
 {
-    CRect rectWindow;
-    GetWindowRect(&rectWindow);
     Default();
-    (void)nSide;
-    if (lpRect != nullptr && (rectWindow.Width() != lpRect->right - lpRect->left ||
-                              rectWindow.Height() != lpRect->bottom - lpRect->top))
+    if (ProposesNewSize(this, lpRect))
         RecalcDockLayout();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/win/PreviewView.h"
 #include "tests/common/FakePrinterWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -371,4 +372,40 @@ TEST_F(MdiChildFrameTest, EscapeCancelsADragOfTheChildsTab)
     trovtest::PumpPending();
     EXPECT_EQ(frame.m_hWnd, ::GetCapture());
     ::ReleaseCapture();
+}
+
+// A child that counts the layouts of its docked bars that run as a
+// sizing drag proposes a size.
+class CSizingCountChild : public CZUDPMDIChildWnd {
+public:
+    int layoutsWhileSizing = 0;
+
+protected:
+    void RepositionChildren() override
+    {
+        const MSG* pMsg = CWnd::GetCurrentMessage();
+        if (pMsg != nullptr && pMsg->message == WM_SIZING)
+            ++layoutsWhileSizing;
+        CZUDPMDIChildWnd::RepositionChildren();
+    }
+};
+
+// The user drags a classic child's right border: each proposed size that
+// differs lays the child's docked bars out as it comes.
+TEST_F(MdiChildFrameTest, DraggingTheChildsBorderLaysItsBarsOutAsTheSizeChanges)
+{
+    ASSERT_TRUE(MakeFrame());
+    CSizingCountChild child;
+    ASSERT_TRUE(child.Create(nullptr, "doc", kChildClassic, CRect(10, 10, 330, 250), &frame));
+    trovtest::PumpPending();
+    CRect before;
+    child.GetWindowRect(&before);
+
+    trovtest::PostBorderDrag(child.m_hWnd, HTRIGHT, CPoint(before.right - 2, before.CenterPoint().y), CSize(10, 0), 3);
+    trovtest::PumpPending();
+    CRect after;
+    child.GetWindowRect(&after);
+    EXPECT_GT(after.Width(), before.Width()) << "the drag sized the child";
+    EXPECT_GE(child.layoutsWhileSizing, 2);
+    child.DestroyWindow();
 }
