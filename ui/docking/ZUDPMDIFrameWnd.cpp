@@ -140,7 +140,10 @@ void CZUDPMDIFrameWnd::OnClose()
     }
     if (!IsFullScreen()) {
         m_bClosing = TRUE;
-        m_Impl.OnCloseFrame();
+        // While the frame's own preview hides the bars their state is not
+        // the user's: the state saved before stands.
+        if (!m_Impl.AreBarsHiddenForPreview())
+            m_Impl.OnCloseFrame();
     }
     Default();
 }

@@ -3,7 +3,8 @@
 // the page-count button showing the other count), the page text in the
 // library status bar or on the frame's message line, the frame's bars
 // hidden and shown by its dock manager, and closing the frame during the
-// preview.
+// preview (the state the frames save on closing is never that of the
+// bars the preview hid).
 #include "framework/win/CommandIds.h"
 #include "framework/win/PreviewView.h"
 #include "res/ui/docking.h"
@@ -15,6 +16,8 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/foundation/ZUDPWorkspace.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/docking/ZUDPStatusBar.h"
 #include "tests/common/ui/RibbonBarFill.h"
@@ -433,4 +436,51 @@ TEST_F(PrintPreviewViewTest, TheRibbonsPageCountButtonWorksInTheProgramsLoop)
     frame.DestroyWindow();
     trovtest::PumpPending();
     delete view;
+}
+
+// A workspace that notes, for each frame state it is asked to save on
+// closing, whether the preview had hidden that frame's bars.
+class CClosingStateWorkspace : public CZUDPWorkspace {
+public:
+    BOOL SaveFrameStateOnClose(CZUDPFrameImpl* pFrameImpl) override
+    {
+        savedWithBarsHidden.push_back(pFrameImpl->AreBarsHiddenForPreview() != FALSE);
+        return TRUE;
+    }
+    std::vector<bool> savedWithBarsHidden;
+};
+
+// The user closes a frame (its caption's close button) while it shows a
+// print preview: the state saved then is never that of the bars the
+// preview hid.  The single-document and the MDI frame alike.
+TEST_F(PrintPreviewViewTest, ClosingAFrameInPreviewSavesNoHiddenBars)
+{
+    for (bool bMdi : {false, true}) {
+        SCOPED_TRACE(bMdi ? "MDI frame" : "frame");
+        CClosingStateWorkspace workspace;
+        CZUDPFrameWnd sdi;
+        CZUDPMDIFrameWnd mdi;
+        CFrameWnd* pFrame = bMdi ? static_cast<CFrameWnd*>(&mdi) : &sdi;
+        ASSERT_TRUE(pFrame->Create(nullptr, "closing", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+        auto* toolbar = new CZUDPToolBar;
+        ASSERT_TRUE(toolbar->CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE820));
+        auto* view = new CThreePagesView;
+        ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), pFrame,
+                                 AFX_IDW_PANE_FIRST));
+        pFrame->SetActiveView(view, FALSE);
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->m_hWnd;
+        ASSERT_TRUE(view->OnFilePrintPreview(RUNTIME_CLASS(CZUDPPrintPreviewView)));
+        ASSERT_TRUE(DockManagerOfFrame(pFrame)->IsPrintPreviewValid());
+
+        ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
+        trovtest::PumpPending();
+        for (bool bHidden : workspace.savedWithBarsHidden)
+            EXPECT_FALSE(bHidden) << "a state saved with the bars the preview hid";
+        if (::IsWindow(hFrame))
+            pFrame->DestroyWindow();
+        trovtest::PumpPending();
+        delete toolbar;
+        delete view;
+    }
 }
