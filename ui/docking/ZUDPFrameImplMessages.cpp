@@ -135,11 +135,15 @@ BOOL CZUDPFrameImpl::PreFrameCommand(WPARAM wParam, BOOL& bResult)
 
 BOOL CZUDPFrameImpl::OnBarVisibilityCommand(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    if (!IsBarVisibilityCommand(nID) || pHandlerInfo != nullptr || m_pDockManager == nullptr)
+    if (!IsBarVisibilityCommand(nID) || m_pDockManager == nullptr)
         return FALSE;
     CZUDPBaseControlBar* pBar = m_pDockManager->LocateBarById(nID, TRUE);
     if (pBar == nullptr)
         return FALSE;
+    // Asked whether the command has a handler (the idle update enables
+    // what has one): the bar's command has, and nothing runs.
+    if (pHandlerInfo != nullptr)
+        return nCode == int(CN_COMMAND);
     const BOOL bVisible = (pBar->GetStyle() & WS_VISIBLE) != 0;
     if (nCode == int(CN_COMMAND)) {
         pBar->ShowBar(!bVisible, FALSE, FALSE);

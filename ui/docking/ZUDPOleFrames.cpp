@@ -101,8 +101,11 @@ BOOL CZUDPOleIPFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 BOOL CZUDPOleIPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
-    return m_Impl.OnFullScreenCommand(nID, nCode, pExtra, pHandlerInfo) ||
-           COleIPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (m_Impl.OnFullScreenCommand(nID, nCode, pExtra, pHandlerInfo) ||
+        m_Impl.OnBarVisibilityCommand(nID, nCode, pExtra, pHandlerInfo) ||
+        COleIPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_dockManager.OnBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CZUDPOleIPFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu) { return m_Impl.PreparePopupMenu(pMenu); }

@@ -4,6 +4,9 @@
 #include "framework/ScopedValue.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
@@ -148,4 +151,56 @@ TEST_F(OleFramesTest, SizingTheContainerRenegotiatesItsBordersAsTheSizeChanges)
     inPlace.DestroyWindow();
     pContainer->DestroyWindow();
     delete pContainer;
+}
+
+// A frame's "Toolbar" command: a button for it shows the bar's visibility
+// after the loop's idle pass (enabled, checked), and a click on it hides
+// the bar.  The server's in-place frame and the single-document frame.
+TEST_F(OleFramesTest, TheBarCommandsOfAFrameShowAndToggleItsBars)
+{
+    for (bool bInPlace : {true, false}) {
+        SCOPED_TRACE(bInPlace ? "in-place frame" : "single-document frame");
+        CFrameWnd container;
+        CZUDPOleIPFrameWnd inPlace;
+        CZUDPFrameWnd sdi;
+        CFrameWnd* pFrame = bInPlace ? static_cast<CFrameWnd*>(&inPlace) : &sdi;
+        CFrameWnd* pMain = bInPlace ? &container : &sdi;
+        ASSERT_TRUE(pMain->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
+        pMain->ShowWindow(SW_SHOW);
+        if (bInPlace) {
+            ASSERT_TRUE(inPlace.Create(nullptr, "server", WS_CHILD | WS_VISIBLE, CRect(10, 10, 500, 300), &container));
+        }
+        CZUDPFrameDockSite* pSite = bInPlace ? static_cast<CZUDPFrameDockSite*>(&inPlace) : &sdi;
+        CZUDPToolBar toggled, commands;
+        ASSERT_TRUE(toggled.CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+        ASSERT_TRUE(commands.CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+        toggled.InsertButton(new CZUDPToolbarButton(0x8411, -1, "Some", FALSE, TRUE));
+        commands.InsertButton(new CZUDPToolbarButton(AFX_IDW_TOOLBAR, -1, "Toolbar", FALSE, TRUE));
+        pSite->RegisterBar(&toggled);
+        pSite->RegisterBar(&commands);
+        pFrame->RecalcLayout();
+        trovtest::PumpPending();
+
+        trovtest::CScriptedApp app("BarCommands");
+        const std::vector<std::string> failures = app.RunScript(
+            pMain,
+            {[&] {
+                 const UINT nStyle = commands.GetButtonStyleAt(0);
+                 app.Check(!(nStyle & TBBS_DISABLED) && (nStyle & TBBS_CHECKED),
+                           "the button of the shown bar is enabled and checked after an idle pass (style 0x" +
+                               std::to_string(nStyle) + ")");
+                 CRect rect;
+                 commands.GetItemRect(0, &rect);
+                 trovtest::PostPress(commands.m_hWnd, rect.CenterPoint());
+                 trovtest::PostRelease(commands.m_hWnd, rect.CenterPoint());
+             },
+             [&] { app.Check(!toggled.IsWindowVisible(), "the click hid the bar"); }});
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+
+        toggled.DestroyWindow();
+        commands.DestroyWindow();
+        if (bInPlace)
+            inPlace.DestroyWindow();
+        pMain->DestroyWindow();
+    }
 }
