@@ -598,6 +598,14 @@ LRESULT CZUDPBaseTabbedBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
                 pFrame->SetWindowText(strLabel);
         }
         OnActiveTabChanged(nTab);
+        // The new active pane may need more room than the last one: the
+        // floating frame or the docked layout makes it.
+        if (g_keepPaneMinSize) {
+            if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame())
+                pFrame->RepositionHostedBar();
+            else
+                g_globalUtils.ForceFrameRelayout(GetSiteDockManager(), FALSE);
+        }
         return 0;
     }
     switch (message) {

@@ -924,3 +924,50 @@ TEST_F(PaneTabbing, ATabbedPaneClassChosenBeforeCreationStays)
     EXPECT_TRUE(pTabbed->IsKindOf(RUNTIME_CLASS(CChosenTabbedPane)));
     site.reset();
 }
+
+// With panes keeping their minimum size, the user's click on the tab of a
+// pane that needs more room than the tabbed pane has lays it out again: a
+// floating tabbed pane grows to that pane's minimum size; a docked one is
+// laid out by its frame again, which clips it to its place.
+TEST_F(PaneTabbing, AClickedTabLaysOutAgainWhenPanesKeepTheirMinimumSize)
+{
+    for (BOOL bFloating : {TRUE, FALSE}) {
+        SCOPED_TRACE(bFloating ? "floating" : "docked");
+        Fresh();
+        ScopedValue<BOOL> keepMinSize(g_keepPaneMinSize, TRUE);
+        CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+        CZUDPDockingControlBar* b = site->Pane("Log", 102);
+        ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
+        ASSERT_NE(nullptr, pTabbed);
+        if (bFloating) {
+            pTabbed->SetFloatingFrameClass(RUNTIME_CLASS(CZUDPMiniFrameWnd));
+            ASSERT_TRUE(pTabbed->FloatBar(CRect(300, 60, 520, 300), ZUDP_DM_MENU, TRUE));
+            ASSERT_NE(nullptr, pTabbed->GetParentMiniFrame());
+        }
+        CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+        pTabs->ActivateTab(0);
+        TabbingPump();
+        const CRect rectBefore = TabbingRectOf(pTabbed);
+        const CSize sizeLog(rectBefore.Width() + 130, rectBefore.Height() + 40);
+        b->SetMinSize(sizeLog);
+        ASSERT_EQ(ERROR, ::GetWindowRgn(pTabbed->m_hWnd, nullptr)) << "laid out before the click";
+
+        CRect rectTab;
+        ASSERT_TRUE(pTabs->GetTabRectAt(1, rectTab));
+        MouseAt(pTabs->m_hWnd, WM_MOUSEMOVE, 0, rectTab.CenterPoint());
+        MouseAt(pTabs->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, rectTab.CenterPoint());
+        MouseAt(pTabs->m_hWnd, WM_LBUTTONUP, 0, rectTab.CenterPoint());
+        TabbingPump();
+        ASSERT_EQ(1, pTabs->GetActiveTabIndex());
+        const CRect rectAfter = TabbingRectOf(pTabbed);
+        if (bFloating) {
+            EXPECT_GE(rectAfter.Width(), sizeLog.cx) << trovtest::RectText(rectAfter);
+            EXPECT_GE(rectAfter.Height(), sizeLog.cy) << trovtest::RectText(rectAfter);
+        } else {
+            HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+            EXPECT_NE(ERROR, ::GetWindowRgn(pTabbed->m_hWnd, hRgn)) << "the frame did not lay the pane out again";
+            ::DeleteObject(hRgn);
+        }
+    }
+}
