@@ -395,10 +395,13 @@ CZUDPDockBarRow* CZUDPDockBar::GetNextVisibleRow(POSITION& pos, BOOL bForward) c
 
 CZUDPBaseControlBar* CZUDPDockBar::FindBarById(UINT nID) const
 {
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPBaseControlBar* pBar = static_cast<CZUDPBaseControlBar*>(m_lstControlBars.GetNext(pos));
-        if (pBar->m_hWnd != nullptr && UINT(pBar->GetDlgCtrlID()) == nID)
-            return pBar;
+    for (POSITION posRow = m_lstRows.GetHeadPosition(); posRow != nullptr;) {
+        const CObList& bars = static_cast<CZUDPDockBarRow*>(m_lstRows.GetNext(posRow))->GetBars();
+        for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
+            CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, bars.GetNext(pos));
+            if (pBar != nullptr && pBar->m_hWnd != nullptr && UINT(pBar->GetDlgCtrlID()) == nID)
+                return pBar;
+        }
     }
     return nullptr;
 }

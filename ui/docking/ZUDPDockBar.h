@@ -101,7 +101,8 @@ public:
     // The next visible row from a position (the head, or the tail going
     // backwards, for none); the position is left at it.
     CZUDPDockBarRow* GetNextVisibleRow(POSITION& pos, BOOL bForward) const;
-    // The docked bar with a control id, or null.
+    // The bar with a control id in the dock bar's rows, or null (the dock
+    // manager's lookup by id asks each dock bar through it).
     CZUDPBaseControlBar* FindBarById(UINT nID) const;
     CZUDPDockBarRow* GetRow(int nIndex) const;
     const CObList& GetRows() const { return m_lstRows; }

@@ -89,20 +89,6 @@ std::vector<CZUDPBaseControlBar*> RebarBandBars(CFrameWnd* pFrame)
     return bars;
 }
 
-// The bar in a dock bar's rows with a control id, or null.
-CZUDPBaseControlBar* FindDockedBarById(const CZUDPDockBar* pDockBar, UINT nID)
-{
-    for (int i = 0; i < pDockBar->GetRowCount(); ++i) {
-        const CObList& bars = pDockBar->GetRow(i)->GetBars();
-        for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
-            CZUDPBaseControlBar* pBar = AsBar(bars.GetNext(pos));
-            if (HasHandle(pBar) && UINT(pBar->GetDlgCtrlID()) == nID)
-                return pBar;
-        }
-    }
-    return nullptr;
-}
-
 // The pane a slider of the auto-hide list carries, or null.
 CZUDPBaseControlBar* PaneOfSlider(CObject* pObject)
 {
@@ -324,7 +310,7 @@ CZUDPBaseControlBar* CZUDPDockManager::LocateBarById(UINT nID, BOOL bSearchMiniF
         if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar))
             pInner = FindTabPaneById(pTabbed, nID);
         else if (CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pBar))
-            pInner = FindDockedBarById(pDockBar, nID);
+            pInner = pDockBar->FindBarById(nID);
         if (pInner != nullptr)
             return pInner;
     }
@@ -369,7 +355,7 @@ CZUDPDockBar* CZUDPDockManager::FindDockBarOfBar(const CZUDPBaseControlBar* pBar
         return nullptr;
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPDockBar* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, m_lstBars.GetNext(pos));
-        if (pDockBar != nullptr && FindDockedBarById(pDockBar, UINT(pBar->GetDlgCtrlID())) == pBar)
+        if (pDockBar != nullptr && pDockBar->FindBarById(UINT(pBar->GetDlgCtrlID())) == pBar)
             return pDockBar;
     }
     return nullptr;
