@@ -34,6 +34,7 @@
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
+#include "ui/commandbars/ZUDPCustomizeMenuButton.h"
 #include "ui/commandbars/ZUDPToolBarColorButton.h"
 #include "ui/controls/ZUDPColorMenuButton.h"
 #include "ui/commandbars/ZUDPDropDownToolbarButton.h"
@@ -537,6 +538,125 @@ TEST_F(BarsInTheLoopTest, TextTypedInAToolbarEditShowsInItsCopyAndTabAndEscapeMo
             trovtest::PostKeyPress(::GetFocus(), VK_ESCAPE);
         },
         [&] { m_app.Check(::GetFocus() == m_frame.GetSafeHwnd(), "Escape gave the focus to the frame"); },
+    });
+}
+
+// A click on the overflow button opens its options menu; a click on "Add
+// or Remove Buttons" and then on the toolbar's entry lists the toolbar's
+// buttons, checked while they show; a click on a row hides its button and
+// leaves the list open with the row unchecked, and a second click shows
+// the button again.
+TEST_F(BarsInTheLoopTest, AddOrRemoveButtonsReachedByClicksTogglesAButton)
+{
+    CZUDPToolBar& bar = NewToolbar({kFirstCommand, kSecondCommand, kThirdCommand}, "Standard");
+    bar.SetOverflowButton(TRUE, 0x8400, "Customize...", TRUE);
+    m_frame.RegisterBar(&bar);
+    // Narrow, so that the overflow button shows.
+    m_frame.SetWindowPos(nullptr, 0, 0, 80, 300, SWP_NOMOVE | SWP_NOZORDER);
+    m_frame.RecalcLayout();
+    CCustomizeButton* pOverflow = bar.GetOverflowButton();
+    ASSERT_NE(nullptr, pOverflow);
+
+    // The mouse comes to an item of an open menu and presses there; the
+    // next step lets go (a menu takes no notice of the first move it sees).
+    CPoint ptPressed;
+    HWND hPressed = nullptr;
+    auto pressItem = [&](CZUDPPopupMenu* pMenu, int iItem) {
+        hPressed = pMenu->GetMenuBar()->GetSafeHwnd();
+        ptPressed = pMenu->ItemAt(iItem)->rect.CenterPoint();
+        trovtest::PostMouseMove(hPressed, CPoint(ptPressed.x - 2, ptPressed.y));
+        trovtest::PostMouseMove(hPressed, ptPressed);
+        PostPress(hPressed, ptPressed);
+    };
+    // A press on an item with a submenu opens it; the release follows
+    // once it is open.
+    auto pressSubmenuItem = [&](CZUDPPopupMenu* pMenu, int iItem, std::function<bool()> opened) {
+        pressItem(pMenu, iItem);
+        m_app.NextWhen("the submenu", std::move(opened));
+    };
+    auto release = [&] {
+        if (::IsWindow(hPressed))
+            PostRelease(hPressed, ptPressed);
+    };
+    // A menu is asked only while its window is still its own: a menu that
+    // closed is gone.
+    // (-1: the last item.)
+    auto submenuOf = [](CZUDPPopupMenu* pMenu, HWND hMenu, int iItem) -> CZUDPPopupMenu* {
+        if (pMenu == nullptr || !::IsWindow(hMenu) || CWnd::FromHandlePermanent(hMenu) != pMenu)
+            return nullptr;
+        if (iItem < 0)
+            iItem = pMenu->CountItems() - 1;
+        if (iItem < 0 || iItem >= pMenu->CountItems())
+            return nullptr;
+        auto* pItem = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, pMenu->ItemAt(iItem));
+        return pItem != nullptr ? pItem->openPopup : nullptr;
+    };
+    CZUDPPopupMenu* pOptions = nullptr;
+    HWND hOptions = nullptr;
+    CZUDPPopupMenu* pAddRemove = nullptr;
+    HWND hAddRemove = nullptr;
+    CZUDPPopupMenu* pList = nullptr;
+    HWND hList = nullptr;
+    int iSecondRow = -1;
+    auto rowChecked = [&] {
+        if (pList == nullptr || !::IsWindow(hList) || iSecondRow < 0)
+            return false;
+        auto* pRow = DYNAMIC_DOWNCAST(CZUDPCustomizeMenuButton, pList->ItemAt(iSecondRow));
+        return pRow != nullptr && pRow->checked != FALSE;
+    };
+    Run({
+        [&] { trovtest::PostClickAt(bar.GetSafeHwnd(), pOverflow->rect.CenterPoint()); },
+        [&] {
+            pOptions = pOverflow->openPopup;
+            hOptions = pOptions != nullptr ? pOptions->GetSafeHwnd() : nullptr;
+            m_app.Check(pOptions != nullptr && pOptions->CountItems() > 0, "the click opened the options menu");
+            if (pOptions != nullptr && pOptions->CountItems() > 0)
+                pressSubmenuItem(pOptions, pOptions->CountItems() - 1,
+                          [&] { return submenuOf(pOptions, hOptions, -1) != nullptr; });
+        },
+        release,
+        [&] {
+            pAddRemove = submenuOf(pOptions, hOptions, -1);
+            hAddRemove = pAddRemove != nullptr ? pAddRemove->GetSafeHwnd() : nullptr;
+            m_app.Check(pAddRemove != nullptr && pAddRemove->CountItems() > 0, "Add or Remove Buttons opened");
+            if (pAddRemove != nullptr && pAddRemove->CountItems() > 0)
+                pressSubmenuItem(pAddRemove, 0, [&] { return submenuOf(pAddRemove, hAddRemove, 0) != nullptr; });
+        },
+        release,
+        [&] {
+            pList = submenuOf(pAddRemove, hAddRemove, 0);
+            hList = pList != nullptr ? pList->GetSafeHwnd() : nullptr;
+            m_app.Check(pList != nullptr, "the toolbar's entry opened its list");
+            if (pList == nullptr)
+                return;
+            std::vector<UINT> rows;
+            for (int i = 0; i < pList->CountItems(); ++i) {
+                rows.push_back(pList->ItemAt(i)->IsSeparator() ? 0 : pList->ItemAt(i)->commandId);
+                if (pList->ItemAt(i)->commandId == kSecondCommand)
+                    iSecondRow = i;
+            }
+            m_app.Check(rows == std::vector<UINT>{kFirstCommand, kSecondCommand, kThirdCommand, 0, UINT(-20)},
+                        "the list holds the toolbar's buttons, a separator and the reset row");
+            m_app.Check(rowChecked(), "a shown button's row is checked");
+            if (iSecondRow >= 0)
+                pressItem(pList, iSecondRow);
+        },
+        release,
+        [&] {
+            m_app.Check(!bar.GetButtonAt(1)->visible, "the click hid the button");
+            const bool bOpen = pList != nullptr && ::IsWindow(hList);
+            m_app.Check(bOpen, "the list stays open");
+            m_app.Check(!rowChecked(), "the row is unchecked");
+            if (bOpen)
+                pressItem(pList, iSecondRow);
+        },
+        release,
+        [&] {
+            m_app.Check(bar.GetButtonAt(1)->visible != FALSE, "a second click showed it again");
+            m_app.Check(rowChecked(), "the row is checked again");
+            if (pOverflow->openPopup != nullptr)
+                pOverflow->openPopup->PostMessage(WM_CLOSE);
+        },
     });
 }
 
