@@ -366,7 +366,7 @@ protected:
     void OnDestroy();
     void OnClose();
     // The idle update goes on to the frame's floating bars, then to the
-    // library's container frame.
+    // library's container frame when the idle pass cannot reach it.
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
@@ -411,6 +411,9 @@ public:
     virtual void RecalcDockLayout(HDWP hdwp = nullptr);
     // The container's border space is asked for again.
     int BorderRenegotiations() const { return m_nRenegotiations; }
+    // The idle update of the floating bars and of what the docked bars
+    // hold.
+    void UpdateBarsAtIdle(WPARAM wParam, LPARAM lParam);
 
 protected:
     void RepositionChildren() override { LayoutFrame(this, m_rectBorder); }

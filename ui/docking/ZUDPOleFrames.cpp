@@ -182,9 +182,14 @@ LRESULT CZUDPOleIPFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     // window; its floating bars and those of the container's dock manager
     // are top-level windows that pass leaves out.
     SendIdleUpdateToMiniFrames(wParam, lParam);
+    // A container's window of this thread hears the thread's idle pass
+    // itself; one of another thread or program never does (and a message
+    // sent there would reach that program's procedure, not the library's
+    // object), so the in-place frame updates the container's bars for it.
     auto* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, m_pMainFrame);
-    if (IsLiveWindow(pContainer))
-        pContainer->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    if (pContainer != nullptr && ::IsWindow(pContainer->m_hWnd) &&
+        ::GetWindowThreadProcessId(pContainer->m_hWnd, nullptr) != ::GetCurrentThreadId())
+        pContainer->UpdateBarsAtIdle(wParam, lParam);
     return 0;
 }
 
@@ -250,6 +255,12 @@ void CZUDPOleCntrFrameWnd::OnSizing(UINT, LPRECT lpRect)
 
 LRESULT CZUDPOleCntrFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
+    UpdateBarsAtIdle(wParam, lParam);
+    return 0;
+}
+
+void CZUDPOleCntrFrameWnd::UpdateBarsAtIdle(WPARAM wParam, LPARAM lParam)
+{
     SendIdleUpdateToMiniFrames(wParam, lParam);
     // The server's docked bars update what they hold (their own controls).
     CArray<HWND, HWND> bars;
@@ -262,7 +273,6 @@ LRESULT CZUDPOleCntrFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
         if (CWnd* pBar = ::IsWindow(bars[i]) ? CWnd::FromHandlePermanent(bars[i]) : nullptr)
             pBar->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     }
-    return 0;
 }
 
 void CZUDPOleCntrFrameWnd::OnDestroy()

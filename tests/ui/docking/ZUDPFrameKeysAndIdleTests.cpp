@@ -6,6 +6,7 @@
 // display modes reaches every bar once, a resume from suspend makes a
 // program's own look again; a program whose main window is a frame ends
 // when the frame is closed.
+#include <commctrl.h>
 #include "framework/ScopedValue.h"
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameworkSeams.h"
@@ -215,10 +216,22 @@ TEST(FrameIdleTest, IdleUpdatesReachTheToolbarsOfTopLevelFrames)
     }
 }
 
+namespace {
+// Counts the idle updates a window hears, in front of its own procedure.
+LRESULT CALLBACK CountIdleUpdates(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count)
+{
+    if (message == WM_IDLEUPDATECMDUI)
+        ++*reinterpret_cast<int*>(count);
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, &CountIdleUpdates, 1);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+} // namespace
+
 // An OLE server active in place: its bars float in windows of their own,
 // from the in-place frame and from the library's object for the
 // container's frame, and the program's loop goes idle with the container's
-// frame as its main window.  Each idle pass reaches their buttons.
+// frame as its main window.  Each idle pass reaches their buttons, once.
 TEST(FrameIdleTest, IdleUpdatesReachTheBarsFloatingFromAnInPlaceServer)
 {
     trovtest::InitFrameworkForTests();
@@ -250,12 +263,30 @@ TEST(FrameIdleTest, IdleUpdatesReachTheBarsFloatingFromAnInPlaceServer)
     } bars[] = {{docked.get(), "docked in the in-place frame"},
                 {serverFloating.get(), "floating from the in-place frame"},
                 {containerFloating.get(), "floating from the container's frame"}};
-    const std::vector<std::string> failures = app.RunScript(pContainer, {[&] {
-        for (const auto& bar : bars)
-            app.Check(bar.pBar->GetButtonStyleAt(1) & TBBS_DISABLED,
-                      std::string(bar.name) + ": a button without a handler is still enabled after an idle pass");
-    }});
+    // The container's floating frame hears the update once a pass.
+    int updates = 0;
+    int updatesBefore = 0;
+    int passesBefore = 0;
+    const HWND hContainerMiniFrame = containerFloating->GetParentMiniFrame(TRUE)->GetSafeHwnd();
+    ASSERT_TRUE(::SetWindowSubclass(hContainerMiniFrame, &CountIdleUpdates, 1, DWORD_PTR(&updates)));
+    const std::vector<std::string> failures = app.RunScript(
+        pContainer, {[&] {
+                         for (const auto& bar : bars)
+                             app.Check(bar.pBar->GetButtonStyleAt(1) & TBBS_DISABLED,
+                                       std::string(bar.name) +
+                                           ": a button without a handler is still enabled after an idle pass");
+                         updatesBefore = updates;
+                         passesBefore = app.IdlePasses();
+                     },
+                     [&] {},
+                     [&] {
+                         const int passes = app.IdlePasses() - passesBefore;
+                         app.Check(updates - updatesBefore == passes,
+                                   "the container's floating frame heard " + std::to_string(updates - updatesBefore) +
+                                       " idle updates in " + std::to_string(passes) + " idle passes");
+                     }});
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    ::RemoveWindowSubclass(hContainerMiniFrame, &CountIdleUpdates, 1);
 
     docked.reset();
     serverFloating.reset();
