@@ -261,6 +261,15 @@ public:
     // The view window (id AFX_IDW_PANE_FIRST) fills the area the docked
     // bars leave.
     virtual void FitClientToDockArea();
+    // The panes that hide while an object is active in place all hide
+    // (null) or come back, then the docked bars are laid out again.  The
+    // library never calls it: it is the program's to call.
+    virtual BOOL HideOrRestorePanes(CWnd* pShow)
+    {
+        const BOOL bResult = m_dockManager.ToggleInPlaceHiddenBars(pShow);
+        RecalcDockLayout(nullptr);
+        return bResult;
+    }
     // The dock manager hides and shows the bars around the base's preview
     // mode; the top-level frame records this frame as the preview's.
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
@@ -344,6 +353,13 @@ public:
     // Help and context-help mode as in the single-document frame.
     void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
     void RunContextHelp() { m_Impl.RunContextHelp(m_bContextHelp); }
+    // As in the single-document frame.
+    virtual BOOL HideOrRestorePanes(CWnd* pShow)
+    {
+        const BOOL bResult = m_dockManager.ToggleInPlaceHiddenBars(pShow);
+        RecalcDockLayout(nullptr);
+        return bResult;
+    }
     // The layout of the docked bars; the container frame renegotiates its
     // borders instead.
     virtual void RecalcDockLayout(HDWP hdwp = nullptr) { m_dockManager.LayoutDockedBars(hdwp); }
@@ -408,6 +424,13 @@ public:
     ~CZUDPOleCntrFrameWnd() override;
 
     void RecalcLayout(BOOL bNotify = TRUE) override;
+    // As in the single-document frame.
+    virtual BOOL HideOrRestorePanes(CWnd* pShow)
+    {
+        const BOOL bResult = m_dockManager.ToggleInPlaceHiddenBars(pShow);
+        RecalcDockLayout(nullptr);
+        return bResult;
+    }
     virtual void RecalcDockLayout(HDWP hdwp = nullptr);
     // The container's border space is asked for again.
     int BorderRenegotiations() const { return m_nRenegotiations; }

@@ -221,6 +221,95 @@ TEST_F(PinFrame, HidingPanesInPlaceTakesAnAutoHiddenPanesButtonAlong)
     EXPECT_FALSE(pane->IsSliding());
 }
 
+// The program hides every pane of a frame at once and brings them back
+// with the frame's hook: a docked pane and an auto-hidden pane's strip
+// button go and come back, and the frame's layout follows (the area left
+// to the view grows, then shrinks again; the container's frame asks its
+// in-place frame for border space each time).
+TEST_F(PinFrame, AFramesHookHidesEveryPaneAndBringsThemBack)
+{
+    Close();
+    struct Case {
+        const char* name;
+        std::function<CFrameWnd*()> make;
+        std::function<BOOL(CFrameWnd*, CWnd*)> hideOrRestore;
+    };
+    const std::vector<Case> cases = {
+        {"single-document frame", [] { return new CZUDPFrameWnd; },
+         [](CFrameWnd* f, CWnd* w) { return static_cast<CZUDPFrameWnd*>(f)->HideOrRestorePanes(w); }},
+        {"in-place frame", [] { return new CZUDPOleIPFrameWnd; },
+         [](CFrameWnd* f, CWnd* w) { return static_cast<CZUDPOleIPFrameWnd*>(f)->HideOrRestorePanes(w); }},
+        {"container frame", [] { return new CZUDPOleCntrFrameWnd; },
+         [](CFrameWnd* f, CWnd* w) { return static_cast<CZUDPOleCntrFrameWnd*>(f)->HideOrRestorePanes(w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFrameWnd> pFrame(c.make());
+        ASSERT_TRUE(pFrame->CreateEx(0, nullptr, c.name, WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
+        CWnd view;
+        ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), pFrame.get(),
+                                AFX_IDW_PANE_FIRST));
+        CZUDPDockManager& dock = *DockManagerOfFrame(pFrame.get());
+        dock.EnableDocking(CBRS_ALIGN_ANY);
+        dock.EnableAutoHidePanes(CBRS_ALIGN_ANY);
+        CZUDPDockingControlBar docked, pinned;
+        int id = 800;
+        for (CZUDPDockingControlBar* pPane : {&docked, &pinned}) {
+            pPane->SetMinSize(CSize(1, 1));
+            ASSERT_TRUE(pPane->CreateBar("Pane", pFrame.get(), CRect(0, 0, 240, 200), TRUE, UINT(id++),
+                                         WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_HIDE_INPLACE, 0x20, 0x0F));
+            pPane->SetDockableSides(CBRS_ALIGN_ANY);
+            ASSERT_TRUE(pPane->DockToFrameSide(pPane == &docked ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT, nullptr, FALSE));
+        }
+        CZUDPAutoHideToolBar* pStrip = pinned.SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        ASSERT_NE(nullptr, pStrip);
+        pFrame->RecalcLayout();
+        // The area the docked bars leave: the view's where the frame fits
+        // the view to it, else the dock manager's own.
+        auto area = [&] {
+            if (dynamic_cast<CZUDPFrameWnd*>(pFrame.get()) == nullptr)
+                return dock.GetClientAreaRect();
+            return PinRectOf(&view);
+        };
+        auto renegotiations = [&] {
+            auto* pCntr = dynamic_cast<CZUDPOleCntrFrameWnd*>(pFrame.get());
+            return pCntr != nullptr ? pCntr->BorderRenegotiations() : -1;
+        };
+        const BOOL bContainer = renegotiations() >= 0;
+        int nAsked = renegotiations();
+        const CRect rectWithPanes = area();
+        ASSERT_TRUE(docked.IsWindowVisible());
+        ASSERT_TRUE(pStrip->IsWindowVisible());
+
+        c.hideOrRestore(pFrame.get(), nullptr);
+        EXPECT_FALSE(docked.IsWindowVisible());
+        EXPECT_FALSE(pinned.GetAutoHideButton()->IsVisible());
+        EXPECT_FALSE(pStrip->IsWindowVisible());
+        const CRect rectHidden = area();
+        EXPECT_LT(rectHidden.top, rectWithPanes.top) << trovtest::RectText(rectHidden) << " with the panes "
+                                                      << trovtest::RectText(rectWithPanes);
+        EXPECT_LT(rectHidden.left, rectWithPanes.left);
+        if (bContainer) {
+            EXPECT_LT(nAsked, renegotiations()) << "the container asks for border space";
+            nAsked = renegotiations();
+        }
+
+        c.hideOrRestore(pFrame.get(), pFrame.get());
+        EXPECT_TRUE(docked.IsWindowVisible());
+        EXPECT_TRUE(pinned.GetAutoHideButton()->IsVisible());
+        EXPECT_TRUE(pStrip->IsWindowVisible());
+        EXPECT_EQ(trovtest::RectText(rectWithPanes), trovtest::RectText(area()));
+        if (bContainer) {
+            EXPECT_LT(nAsked, renegotiations()) << "the container asks for border space again";
+        }
+
+        for (CWnd* pWnd : {static_cast<CWnd*>(&docked), static_cast<CWnd*>(&pinned)})
+            if (::IsWindow(pWnd->GetSafeHwnd()))
+                pWnd->DestroyWindow();
+        pFrame->DestroyWindow();
+    }
+}
+
 // Only a docked pane with the auto-hide style at a side that allows it
 // shows the pin and pins; ToggleAutoHide does nothing for the others.
 TEST_F(PinFrame, OnlyPanesThatMayAutoHideShowThePin)
