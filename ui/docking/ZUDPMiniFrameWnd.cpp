@@ -292,16 +292,25 @@ void CZUDPMiniFrameWnd::RepositionHostedBar()
     CRect rectClient;
     GetClientRect(&rectClient);
     CZUDPControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPControlBar, m_pHostedBar);
+    BOOL bEnlarged = FALSE;
     if (pBar != nullptr && g_keepPaneMinSize) {
         CSize sizeMin;
         pBar->GetMinSize(sizeMin);
         if (rectClient.Width() < sizeMin.cx || rectClient.Height() < sizeMin.cy) {
             rectClient.right = std::max(rectClient.right, rectClient.left + sizeMin.cx);
             rectClient.bottom = std::max(rectClient.bottom, rectClient.top + sizeMin.cy);
+            bEnlarged = TRUE;
         }
     }
     m_pHostedBar->SetWindowPos(nullptr, 0, 0, rectClient.Width(), rectClient.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     m_pHostedBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The bar outgrew the client area: the frame grows round it.  Sizing
+    // places the bar again, so a bar whose size stays below its minimum
+    // does not send the frame round again.
+    if (bEnlarged && !m_bSizingToMinSize) {
+        ScopedValue<BOOL> sizing(m_bSizingToMinSize, TRUE);
+        SizeToHostedBar();
+    }
 }
 
 void CZUDPMiniFrameWnd::OnHostedBarLayoutChanged()

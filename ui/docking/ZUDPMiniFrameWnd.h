@@ -347,6 +347,7 @@ protected:
     int m_nHeightBeforeRollUp = 0;
     CZUDPDragFrameImpl m_dragFrameImpl;
     BOOL m_bHideWhenEmpty = FALSE;
+    BOOL m_bSizingToMinSize = FALSE;            // RepositionHostedBar is sizing the frame round its bar
     HWND m_hWndMoveCompanion = nullptr;
     HWND m_hWndFocusReturn = nullptr;
     BOOL m_bHostsToolbar = TRUE;

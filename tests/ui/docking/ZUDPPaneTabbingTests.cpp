@@ -927,7 +927,8 @@ TEST_F(PaneTabbing, ATabbedPaneClassChosenBeforeCreationStays)
 
 // With panes keeping their minimum size, the user's click on the tab of a
 // pane that needs more room than the tabbed pane has lays it out again: a
-// floating tabbed pane grows to that pane's minimum size; a docked one is
+// floating tabbed pane grows to that pane's minimum size and its frame
+// round it; a docked one is
 // laid out by its frame again, which clips it to its place.
 TEST_F(PaneTabbing, AClickedTabLaysOutAgainWhenPanesKeepTheirMinimumSize)
 {
@@ -964,6 +965,15 @@ TEST_F(PaneTabbing, AClickedTabLaysOutAgainWhenPanesKeepTheirMinimumSize)
         if (bFloating) {
             EXPECT_GE(rectAfter.Width(), sizeLog.cx) << trovtest::RectText(rectAfter);
             EXPECT_GE(rectAfter.Height(), sizeLog.cy) << trovtest::RectText(rectAfter);
+            CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame();
+            ASSERT_NE(nullptr, pFrame);
+            CRect rectClient;
+            pFrame->GetClientRect(&rectClient);
+            pFrame->ClientToScreen(&rectClient);
+            EXPECT_TRUE(rectClient.PtInRect(rectAfter.TopLeft()) && rectClient.right >= rectAfter.right
+                        && rectClient.bottom >= rectAfter.bottom)
+                << "the frame grows round the pane: its client area " << trovtest::RectText(rectClient)
+                << ", the pane " << trovtest::RectText(rectAfter);
         } else {
             HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
             EXPECT_NE(ERROR, ::GetWindowRgn(pTabbed->m_hWnd, hRgn)) << "the frame did not lay the pane out again";
