@@ -12,7 +12,9 @@
 #include "framework/win/Ole.h"
 #include "framework/win/WinApp.h"
 #include "res/ui/commandbars.h"
+#include "res/ui/customize-pages.h"
 #include "res/ui/customize.h"
+#include "ui/foundation/ZUDPMouseManager.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -1507,6 +1509,10 @@ TEST_F(CustomizeSheetTest, ContextHelpUsesTheHelpIds)
 // A right click on a page's control, as the mouse delivers it through the
 // program's loop, asks the workspace's help for that control with the
 // sheet's help-id table when the sheet offers context help.
+namespace {
+const int kHelpTestView = 0x5A01;
+} // namespace
+
 TEST_F(CustomizeSheetTest, ARightClickOnAControlAsksContextHelpThroughTheLoop)
 {
     struct Call {
@@ -1521,40 +1527,62 @@ TEST_F(CustomizeSheetTest, ARightClickOnAControlAsksContextHelpThroughTheLoop)
     });
     struct CHelpApp : trovtest::CScriptedApp, CZUDPWorkspace {
     } app;
+    // The Mouse page comes with a mouse manager that knows a view.
+    std::unique_ptr<CZUDPMouseManager> pOwnManager;
+    if (g_mouseManager == nullptr)
+        pOwnManager = std::make_unique<CZUDPMouseManager>();
+    ASSERT_TRUE(g_mouseManager->AddView(kHelpTestView, "Machines"));
     m_frame.ShowWindow(SW_SHOWNA);
     CTestSheet* pSheet = OpenSheet(ZUDP_CUSTOMIZE_CONTEXT_HELP);
     ASSERT_NE(nullptr, pSheet);
-    CListBox& categories = pSheet->GetCommandsPage()->GetCategoriesList();
-    CPoint point;
-    {
-        CRect rect;
-        categories.GetClientRect(rect);
-        point = rect.CenterPoint();
-    }
-    const std::vector<trovtest::CScriptedApp::Step> steps = {
-        [&] {
-            ::SetForegroundWindow(pSheet->m_hWnd);
-            trovtest::PostMouseMove(categories.m_hWnd, point);
-        },
-        [&] {
-            trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, categories.m_hWnd, point);
-            trovtest::PostMouse(WM_RBUTTONUP, 0, categories.m_hWnd, point);
-        },
-        [&] {
-            app.Check(calls.size() == 1, "help was asked " + std::to_string(calls.size()) + " times");
-            if (calls.size() == 1)
-                app.Check(calls[0].hWnd == categories.m_hWnd && calls[0].command == HELP_CONTEXTMENU &&
-                              calls[0].data == ULONG_PTR(g_customizeHelpIds),
-                          "help was asked on the clicked control with the sheet's table: " +
-                              std::string(calls[0].hWnd == pSheet->GetCommandsPage()->m_hWnd ? "the page"
-                                                                                              : "window " +
-                                              std::to_string(::GetDlgCtrlID(calls[0].hWnd))) +
-                              ", command " + std::to_string(calls[0].command) +
-                              (calls[0].data == ULONG_PTR(g_customizeHelpIds) ? ", the table" : ", other data"));
-        },
+    // A list alone on its page, and a button inside a group box, which lies
+    // over it on the page.
+    struct Case {
+        const char* name;
+        CPropertyPage* pPage;
+        int id;
+    } const cases[] = {
+        {"the Commands page's categories", pSheet->GetCommandsPage(), 0},
+        {"the Mouse page's no-double-click button inside its group", pSheet->GetMousePage(),
+         IDC_ZUDP_MOUSE_NO_DBLCLICK},
     };
-    const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, c.pPage);
+        pSheet->SetActivePage(c.pPage);
+        const HWND hControl = c.id != 0 ? ::GetDlgItem(c.pPage->m_hWnd, c.id)
+                                        : pSheet->GetCommandsPage()->GetCategoriesList().m_hWnd;
+        ASSERT_NE(nullptr, hControl);
+        ASSERT_TRUE(::IsWindowEnabled(hControl) && ::IsWindowVisible(hControl)) << "a control a user can click";
+        CRect rect;
+        ::GetClientRect(hControl, &rect);
+        const CPoint point = rect.CenterPoint();
+        calls.clear();
+        const std::vector<trovtest::CScriptedApp::Step> steps = {
+            [&] {
+                ::SetForegroundWindow(pSheet->m_hWnd);
+                trovtest::PostMouseMove(hControl, point);
+            },
+            [&] {
+                trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, hControl, point);
+                trovtest::PostMouse(WM_RBUTTONUP, 0, hControl, point);
+            },
+            [&] {
+                app.Check(calls.size() == 1, "help was asked " + std::to_string(calls.size()) + " times");
+                if (calls.size() == 1)
+                    app.Check(calls[0].hWnd == hControl && calls[0].command == HELP_CONTEXTMENU &&
+                                  calls[0].data == ULONG_PTR(g_customizeHelpIds),
+                              "help was asked on the clicked control with the sheet's table: " +
+                                  std::string(calls[0].hWnd == c.pPage->m_hWnd ? "the page"
+                                                                               : "window " +
+                                                  std::to_string(::GetDlgCtrlID(calls[0].hWnd))) +
+                                  ", command " + std::to_string(calls[0].command) +
+                                  (calls[0].data == ULONG_PTR(g_customizeHelpIds) ? ", the table" : ", other data"));
+            },
+        };
+        const std::vector<std::string> failures = app.RunScript(&m_frame, steps);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    }
     Close(pSheet);
 }
 

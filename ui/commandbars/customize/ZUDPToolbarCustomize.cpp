@@ -781,21 +781,17 @@ namespace {
 
 // The control a right click landed on.  A control's request for its
 // context menu reaches the sheet through its parents, each handing it on
-// as its own: the page comes with it, and the control is the one under the
-// point inside it.  From the keyboard (no point) the window given is it.
+// as its own: the page comes with it, and the control is the window under
+// the point inside it, as the system finds it (a group box lying over its
+// controls lets the point through).  From the keyboard (no point) the
+// window given is it.
 HWND CustomizeHelpTarget(HWND hWnd, LPARAM lParam)
 {
     if (hWnd == nullptr || !::IsWindow(hWnd) || lParam == LPARAM(-1))
         return hWnd;
     const POINT ptScreen = {short(LOWORD(lParam)), short(HIWORD(lParam))};
-    for (;;) {
-        POINT pt = ptScreen;
-        ::ScreenToClient(hWnd, &pt);
-        HWND hChild = ::ChildWindowFromPointEx(hWnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (hChild == nullptr || hChild == hWnd)
-            return hWnd;
-        hWnd = hChild;
-    }
+    const HWND hUnder = ::WindowFromPoint(ptScreen);
+    return hUnder != nullptr && ::IsChild(hWnd, hUnder) ? hUnder : hWnd;
 }
 
 } // namespace
