@@ -716,12 +716,14 @@ BOOL CZUDPToolBarImages::ReloadForColorChange()
     m_shadowColor = g_uiEnvironment.m_colorButtonShadow;
     if (m_alias)
         return FALSE;
+    // A strip built in memory has nothing to reload from: it stays as it
+    // is, with its rescale (undoing only the size would rescale it twice).
+    if (!m_userImages && m_hImageBitmap != nullptr && m_resourceIds.empty())
+        return TRUE;
     ResetScale();
     if (m_userImages) {
         if (!LoadFromFile(m_userPath))
             return FALSE;
-    } else if (m_hImageBitmap != nullptr && m_resourceIds.empty()) {
-        return TRUE;
     } else if (!m_resourceIds.empty()) {
         std::vector<UINT> ids = m_resourceIds;
         std::vector<HINSTANCE> instances = m_resourceInstances;

@@ -252,10 +252,11 @@ TEST(ResampleByScaleTest, RemovingTheImagesRestoresSizeAndScale)
 TEST(ResampleByScaleTest, ReloadRestoresTheKeyOfBeforeTheFirstRescale)
 {
     // Rescaled twice: the key and size of before the first rescale are the
-    // ones a reload brings back, not the "none" the first rescale left.
+    // ones a reload (from the resource it remembers) brings back, not the
+    // "none" the first rescale left.
     CZUDPToolBarImages strip;
     strip.SetImageSize(CSize(9, 9));
-    ASSERT_TRUE(strip.LoadFromResourceId(IDB_ZUDP_MENU_GLYPHS_HICOLOR));
+    ASSERT_TRUE(strip.LoadFromResourceId(IDB_ZUDP_MENU_GLYPHS_HICOLOR, nullptr, TRUE));
     strip.SetTransparentColor(kResampleKey);
     ASSERT_TRUE(strip.ResampleByScale(2.0));
     ASSERT_TRUE(strip.ResampleByScale(1.5));
@@ -266,6 +267,25 @@ TEST(ResampleByScaleTest, ReloadRestoresTheKeyOfBeforeTheFirstRescale)
     EXPECT_EQ(kResampleKey, strip.GetTransparentColor());
     EXPECT_EQ(37, strip.GetCount());
     EXPECT_DOUBLE_EQ(1.0, strip.GetScale());
+}
+
+TEST(ResampleByScaleTest, AStripBuiltByAppendingKeepsItsRescaleOverAColourChange)
+{
+    // Nothing to reload it from: the colour change leaves it as it is,
+    // rescale and all, so that the next paint does not rescale it again.
+    CZUDPToolBarImages source;
+    source.SetImageSize(CSize(9, 9));
+    ASSERT_TRUE(source.LoadFromResourceId(IDB_ZUDP_MENU_GLYPHS_HICOLOR));
+    CZUDPToolBarImages strip;
+    strip.SetImageSize(CSize(9, 9));
+    ASSERT_LE(0, strip.AppendBitmap(source.GetImageBitmap(), TRUE));
+    const int count = strip.GetCount();
+    ASSERT_TRUE(strip.ResampleByScale(2.0));
+    ASSERT_EQ(CSize(18, 18), strip.GetImageSize());
+    EXPECT_TRUE(strip.ReloadForColorChange());
+    EXPECT_EQ(CSize(18, 18), strip.GetImageSize());
+    EXPECT_DOUBLE_EQ(2.0, strip.GetScale());
+    EXPECT_EQ(count, strip.GetCount());
 }
 
 } // namespace
