@@ -1,3 +1,4 @@
+#include <vector>
 #include "ui/foundation/ZUDPToolTipProvider.h"
 
 #include "ui/foundation/ZUDPMessages.h"
@@ -61,6 +62,11 @@ BOOL CZUDPToolTipProvider::CreateControlForKind(CToolTipCtrl*& pToolTip, int nKi
     return TRUE;
 }
 
+namespace {
+// The window a tooltip of the library was made for, kept on the tooltip.
+const char kMadeForProperty[] = "ZUDPToolTipMadeFor";
+} // namespace
+
 BOOL CZUDPToolTipProvider::CreateToolTipCtrl(CToolTipCtrl*& pToolTip, CWnd* pWndParent, UINT nKind)
 {
     const int nKindNumber = KindNumber(nKind);
@@ -84,6 +90,10 @@ BOOL CZUDPToolTipProvider::CreateToolTipCtrl(CToolTipCtrl*& pToolTip, CWnd* pWnd
     if (g_uiEnvironment.m_maxTooltipWidth != -1)
         pToolTip->SetMaxTipWidth(g_uiEnvironment.m_maxTooltipWidth);
     HWND hParent = pWndParent != nullptr ? pWndParent->GetSafeHwnd() : nullptr;
+    // The system makes a popup tooltip's owner the top-level window; the
+    // window it was made for is kept on it, for its end.
+    if (hParent != nullptr)
+        ::SetPropA(pToolTip->GetSafeHwnd(), kMadeForProperty, hParent);
     if (hParent != nullptr && g_tooltipManager != nullptr && g_tooltipManager->m_owners.Find(hParent) == nullptr) {
         AfxRegisterWindowDetachHandler(&CZUDPToolTipProvider::ForgetOwner);
         g_tooltipManager->m_owners.AddTail(hParent);
@@ -104,11 +114,9 @@ void CZUDPToolTipProvider::DestroyToolTipCtrl(CToolTipCtrl*& pToolTip)
     if (pToolTip == nullptr)
         return;
     if (pToolTip->GetSafeHwnd() != nullptr) {
-        HWND hParent = ::GetParent(pToolTip->GetSafeHwnd());
-        if (hParent == nullptr)
-            hParent = ::GetWindow(pToolTip->GetSafeHwnd(), GW_OWNER);
-        if (hParent != nullptr)
-            ForgetOwner(hParent);
+        const HWND hMadeFor = static_cast<HWND>(::RemovePropA(pToolTip->GetSafeHwnd(), kMadeForProperty));
+        if (hMadeFor != nullptr)
+            ForgetOwner(hMadeFor);
         pToolTip->DestroyWindow();
     }
     delete pToolTip;
@@ -117,8 +125,12 @@ void CZUDPToolTipProvider::DestroyToolTipCtrl(CToolTipCtrl*& pToolTip)
 
 void CZUDPToolTipProvider::BroadcastUpdate()
 {
-    for (POSITION pos = m_owners.GetHeadPosition(); pos != nullptr;) {
-        HWND hOwner = m_owners.GetNext(pos);
+    // Walked as a copy: each owner makes its tooltip again, which takes it
+    // off the list and puts it back.
+    std::vector<HWND> owners;
+    for (POSITION pos = m_owners.GetHeadPosition(); pos != nullptr;)
+        owners.push_back(m_owners.GetNext(pos));
+    for (HWND hOwner : owners) {
         if (::IsWindow(hOwner))
             ::SendMessageA(hOwner, ZUDM_UPDATETOOLTIPS, 0xFFFF, 0);
     }

@@ -7,6 +7,7 @@
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPStatusBar.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
@@ -321,4 +322,28 @@ TEST(StatusBarTest, PaneTextsAndTheMessagePane)
     EXPECT_FALSE(bar.SetPaneText(-1, "x"));
     EXPECT_TRUE(bar.SetPaneText(CZUDPStatusBar::kMessagePane, nullptr)) << "cleared";
     EXPECT_STREQ("", bar.GetPaneText(CZUDPStatusBar::kMessagePane));
+}
+
+// A new look tells every window with a library tooltip to make it again.
+// A caption bar's tooltip is owned by its top-level window, which has a
+// tooltip of its own: the bar's making its tooltip again neither loses the
+// top-level window from the list (it would miss every later look) nor
+// breaks the walk of the list under way.
+TEST_F(CaptionBarTest, ANewLookMakesEveryTooltipAgainAndKeepsEveryWindowListed)
+{
+    CZUDPToolTipProvider provider;
+    Make(400);
+    CToolTipCtrl* pOwnersTip = nullptr;
+    ASSERT_TRUE(CZUDPToolTipProvider::CreateToolTipCtrl(pOwnersTip, &m_owner, TIPKIND_MINIFRAME));
+    ASSERT_NE(nullptr, provider.GetOwners().Find(m_owner.m_hWnd));
+    ASSERT_NE(nullptr, provider.GetOwners().Find(m_bar.m_hWnd));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CZUDPVisualManager::SetDefaultManager(RUNTIME_CLASS(CZUDPVisualManager));
+        EXPECT_NE(nullptr, provider.GetOwners().Find(m_owner.m_hWnd)) << "the top-level window stays listed";
+        EXPECT_NE(nullptr, provider.GetOwners().Find(m_bar.m_hWnd)) << "the bar stays listed";
+    }
+    CZUDPToolTipProvider::DestroyToolTipCtrl(pOwnersTip);
+    EXPECT_EQ(nullptr, provider.GetOwners().Find(m_owner.m_hWnd)) << "the window whose tooltip went";
+    EXPECT_NE(nullptr, provider.GetOwners().Find(m_bar.m_hWnd)) << "the bar keeps its own";
 }
