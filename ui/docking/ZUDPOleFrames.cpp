@@ -187,8 +187,7 @@ LRESULT CZUDPOleIPFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     // sent there would reach that program's procedure, not the library's
     // object), so the in-place frame updates the container's bars for it.
     auto* pContainer = DYNAMIC_DOWNCAST(CZUDPOleCntrFrameWnd, m_pMainFrame);
-    if (pContainer != nullptr && ::IsWindow(pContainer->m_hWnd) &&
-        ::GetWindowThreadProcessId(pContainer->m_hWnd, nullptr) != ::GetCurrentThreadId())
+    if (IsLiveWindow(pContainer) && ::GetWindowThreadProcessId(pContainer->m_hWnd, nullptr) != ::GetCurrentThreadId())
         pContainer->UpdateBarsAtIdle(wParam, lParam);
     return 0;
 }
