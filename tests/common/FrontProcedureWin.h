@@ -34,6 +34,26 @@ inline LRESULT CALLBACK FrontReplacingProc(HWND hWnd, UINT message, WPARAM wPara
 
 inline bool PutSubclassInFront(HWND hWnd) { return ::SetWindowSubclass(hWnd, &FrontSubclassProc, 1, 0) != FALSE; }
 
+// Counts the times a window hears one message (the subclass id is the
+// message), in front of its own procedure, until StopCountingMessage or the
+// window's end.
+inline LRESULT CALLBACK CountingSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR counted,
+                                             DWORD_PTR count)
+{
+    if (message == counted)
+        ++*reinterpret_cast<int*>(count);
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hWnd, &CountingSubclassProc, counted);
+    return ::DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+inline bool CountMessageInFront(HWND hWnd, UINT message, int* count)
+{
+    return ::SetWindowSubclass(hWnd, &CountingSubclassProc, message, DWORD_PTR(count)) != FALSE;
+}
+
+inline void StopCountingMessage(HWND hWnd, UINT message) { ::RemoveWindowSubclass(hWnd, &CountingSubclassProc, message); }
+
 inline bool PutReplacingProcedureInFront(HWND hWnd)
 {
     g_frontNext[hWnd] = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&FrontReplacingProc);

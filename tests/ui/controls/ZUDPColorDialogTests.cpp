@@ -18,6 +18,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/Clipboard.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/FrontProcedureWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -811,18 +812,6 @@ TEST_F(ZUDPColorDialogTest, TheRedUpArrowClickedThroughTheLoopRaisesRedByOne)
 
 } // namespace
 
-namespace {
-// Counts the paintings of a window, in front of its own procedure.
-LRESULT CALLBACK CountPaintings(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count)
-{
-    if (message == WM_PAINT)
-        ++*reinterpret_cast<int*>(count);
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(hWnd, &CountPaintings, 1);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-} // namespace
-
 // The system asks only top-level windows to realize their palettes (on
 // activation) and tells only them of another window's new palette: the
 // dialog's swatch and the standard page's hexagons, inside the dialog's
@@ -832,9 +821,8 @@ TEST_F(ZUDPColorDialogTest, ItsPickersPaintAgainWhenTheDialogIsActivatedOrAnothe
     CZUDPColorDialog& dialog = Open(RGB(32, 64, 128));
     int swatchPaints = 0;
     int hexagonPaints = 0;
-    ASSERT_TRUE(::SetWindowSubclass(Swatch().m_hWnd, &CountPaintings, 1, DWORD_PTR(&swatchPaints)));
-    ASSERT_TRUE(::SetWindowSubclass(StandardPage().GetHexagonPicker().m_hWnd, &CountPaintings, 1,
-                                    DWORD_PTR(&hexagonPaints)));
+    ASSERT_TRUE(trovtest::CountMessageInFront(Swatch().m_hWnd, WM_PAINT, &swatchPaints));
+    ASSERT_TRUE(trovtest::CountMessageInFront(StandardPage().GetHexagonPicker().m_hWnd, WM_PAINT, &hexagonPaints));
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "another program", WS_POPUP | WS_VISIBLE,
                                CRect(800, 50, 900, 150), nullptr, 0));

@@ -11,6 +11,7 @@
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
+#include "tests/common/FrontProcedureWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "ui/commandbars/ZUDPControlBar.h"
@@ -216,18 +217,6 @@ TEST(FrameIdleTest, IdleUpdatesReachTheToolbarsOfTopLevelFrames)
     }
 }
 
-namespace {
-// Counts the idle updates a window hears, in front of its own procedure.
-LRESULT CALLBACK CountIdleUpdates(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count)
-{
-    if (message == WM_IDLEUPDATECMDUI)
-        ++*reinterpret_cast<int*>(count);
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(hWnd, &CountIdleUpdates, 1);
-    return ::DefSubclassProc(hWnd, message, wParam, lParam);
-}
-} // namespace
-
 // An OLE server active in place: its bars float in windows of their own,
 // from the in-place frame and from the library's object for the
 // container's frame, and the program's loop goes idle with the container's
@@ -268,7 +257,7 @@ TEST(FrameIdleTest, IdleUpdatesReachTheBarsFloatingFromAnInPlaceServer)
     int updatesBefore = 0;
     int passesBefore = 0;
     const HWND hContainerMiniFrame = containerFloating->GetParentMiniFrame(TRUE)->GetSafeHwnd();
-    ASSERT_TRUE(::SetWindowSubclass(hContainerMiniFrame, &CountIdleUpdates, 1, DWORD_PTR(&updates)));
+    ASSERT_TRUE(trovtest::CountMessageInFront(hContainerMiniFrame, WM_IDLEUPDATECMDUI, &updates));
     const std::vector<std::string> failures = app.RunScript(
         pContainer, {[&] {
                          for (const auto& bar : bars)
@@ -286,7 +275,7 @@ TEST(FrameIdleTest, IdleUpdatesReachTheBarsFloatingFromAnInPlaceServer)
                                        " idle updates in " + std::to_string(passes) + " idle passes");
                      }});
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    ::RemoveWindowSubclass(hContainerMiniFrame, &CountIdleUpdates, 1);
+    trovtest::StopCountingMessage(hContainerMiniFrame, WM_IDLEUPDATECMDUI);
 
     docked.reset();
     serverFloating.reset();
