@@ -11,6 +11,7 @@
 #include "ui/foundation/ZUDPMemDC.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPToolTipCtrl.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -776,6 +777,10 @@ BOOL CZUDPCaptionBar::OnNeedToolTipText(UINT id, NMHDR* pNMH, LRESULT* pResult)
     if (!GetToolTipText(int(pNMH->idFrom), s_strTip, strDescription))
         return FALSE;
     reinterpret_cast<NMTTDISPINFOA*>(pNMH)->lpszText = const_cast<LPSTR>((LPCTSTR)s_strTip);
+    // The library's tip draws the description under the text; a tool
+    // without one clears what the tool before it left.
+    if (CZUDPToolTipCtrl* pLibraryTip = DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, m_pToolTip))
+        pLibraryTip->SetDescription(strDescription);
     if (pResult != nullptr)
         *pResult = 0;
     return TRUE;

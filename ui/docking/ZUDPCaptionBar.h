@@ -103,6 +103,8 @@ public:
     const CRect& GetButtonRect() const { return m_rectButton; }
     const CRect& GetCloseBoxRect() const { return m_rectClose; }
     BOOL IsTextTruncated() const { return m_bTextIsTruncated; }
+    // The bar's tooltip control (made with the window), or null.
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
     BOOL IsButtonHot() const { return m_bIsBtnHighligted; }
     BOOL IsButtonPressed() const { return m_bIsBtnPressed; }
     int GetHotHyperlink() const { return m_nHotHyperlink; }

@@ -1,12 +1,17 @@
 // The caption bar: the layout of its image, text and button under their
 // alignments and the room there is, message-bar mode, the text tooltip,
-// and which mouse event sends the button's command to the owner.
+// which mouse event sends the button's command to the owner, and the
+// library's tooltip over the bar's elements as the mouse rests on them.
 #include "framework/win/DC.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPStatusBar.h"
 #include "ui/foundation/ZUDPMessages.h"
+#include "ui/foundation/ZUDPToolTipCtrl.h"
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -346,4 +351,80 @@ TEST_F(CaptionBarTest, ANewLookMakesEveryTooltipAgainAndKeepsEveryWindowListed)
     CZUDPToolTipProvider::DestroyToolTipCtrl(pOwnersTip);
     EXPECT_EQ(nullptr, provider.GetOwners().Find(m_owner.m_hWnd)) << "the window whose tooltip went";
     EXPECT_NE(nullptr, provider.GetOwners().Find(m_bar.m_hWnd)) << "the bar keeps its own";
+}
+
+// The mouse rests on the image, the button and the close box of a
+// message bar in a program's frame whose tooltip manager gives caption
+// bars the library's tooltip: the tip shows the element's tooltip text as
+// its label and the element's description under it (the close box has
+// none); the mouse leaving the bar hides the tip.
+TEST(CaptionBarInTheLoopTest, TheMouseRestingOnAnElementShowsItsTipWithItsDescription)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPToolTipProvider provider;
+    provider.SetKindParams(10, ZUDP_TOOLTIP_PARAMS(), RUNTIME_CLASS(CZUDPToolTipCtrl));
+    CZUDPFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "machines", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 500)));
+    CZUDPCaptionBar bar;
+    ASSERT_TRUE(bar.Create(WS_VISIBLE | CBRS_TOP, &frame, 0xE805, -1, TRUE));
+    bar.SetIcon(::LoadIcon(nullptr, IDI_INFORMATION), CZUDPCaptionBar::kAlignLeft);
+    bar.SetImageToolTip("Machines", "The machines that answered the last broadcast");
+    bar.SetText("3 machines did not answer");
+    bar.SetButton("Broadcast", 0x8401, CZUDPCaptionBar::kAlignRight, FALSE);
+    bar.SetButtonToolTip("Broadcast again", "Asks every machine on the local networks to answer");
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    ASSERT_FALSE(bar.GetImageRect().IsRectEmpty());
+    ASSERT_FALSE(bar.GetButtonRect().IsRectEmpty());
+    ASSERT_FALSE(bar.GetCloseBoxRect().IsRectEmpty());
+
+    struct Case {
+        const char* what;
+        CRect rect;
+        const char* label;
+        const char* description;
+    } cases[] = {
+        {"image", bar.GetImageRect(), "Machines", "The machines that answered the last broadcast"},
+        {"button", bar.GetButtonRect(), "Broadcast again", "Asks every machine on the local networks to answer"},
+        {"close box", bar.GetCloseBoxRect(), "Close", ""},
+    };
+    trovtest::CScriptedApp app;
+    auto tip = [&bar]() -> CZUDPToolTipCtrl* {
+        CToolTipCtrl* pTip = bar.GetToolTip();
+        return pTip != nullptr ? DYNAMIC_DOWNCAST(CZUDPToolTipCtrl, pTip) : nullptr;
+    };
+    std::vector<trovtest::CScriptedApp::Step> steps;
+    for (const Case& c : cases) {
+        const std::string what = c.what;
+        steps.push_back([&bar, c] { trovtest::PostMouseMove(bar.m_hWnd, c.rect.CenterPoint()); });
+        steps.push_back([&app, &bar, tip, c, what] {
+            trovtest::PostMouseMove(bar.m_hWnd, c.rect.CenterPoint() + CPoint(1, 0));
+            CZUDPToolTipCtrl* pTip = tip();
+            app.Check(pTip != nullptr, what + ": the bar's tooltip is the library's");
+            if (pTip == nullptr)
+                return;
+            CString strShown;
+            trovtest::PumpUntil([pTip, &strShown, c] {
+                pTip->GetWindowText(strShown);
+                return pTip->IsWindowVisible() && strShown == c.label;
+            });
+            app.Check(pTip->IsWindowVisible() != FALSE, what + ": the tip shows");
+            app.Check(strShown == c.label, what + ": the label is the tooltip text: " + std::string(strShown));
+            app.Check(pTip->GetDescription() == c.description,
+                      what + ": the description is the element's: \"" + std::string(pTip->GetDescription()) + "\"");
+        });
+        // The mouse leaves the bar: the tip hides.
+        steps.push_back([&frame] { trovtest::PostMouseMove(frame.m_hWnd, CPoint(300, 300)); });
+        steps.push_back([&app, tip, what] {
+            CZUDPToolTipCtrl* pTip = tip();
+            if (pTip == nullptr)
+                return;
+            trovtest::PumpUntil([pTip] { return !pTip->IsWindowVisible(); });
+            app.Check(!pTip->IsWindowVisible(), what + ": the tip hides");
+        });
+    }
+    const std::vector<std::string> failures = app.RunScript(&frame, steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    frame.DestroyWindow();
+    trovtest::PumpPending();
 }
