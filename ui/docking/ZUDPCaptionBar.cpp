@@ -273,9 +273,11 @@ void CZUDPCaptionBar::UpdateLayout()
 {
     if (GetSafeHwnd() == nullptr)
         return;
-    RecalcLayout();
+    // The frame gives the bar its new height first (it asks the bar's size,
+    // which lays the bar out); the elements then go into the room it got.
     if (CFrameWnd* pFrame = GetEnclosingFrame(this))
         pFrame->RecalcLayout(TRUE);
+    RefreshPlacement();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
 }
 
