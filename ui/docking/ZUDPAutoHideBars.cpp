@@ -391,10 +391,14 @@ CSize CZUDPAutoHideToolBar::CalcStretchSize(BOOL bStretch, BOOL bHorz)
     return rect.Size();
 }
 
-void CZUDPAutoHideToolBar::PaintBar(CDC* pDC)
+void CZUDPAutoHideToolBar::PaintBar(CDC* pTargetDC)
 {
-    if (pDC == nullptr)
+    if (pTargetDC == nullptr)
         return;
+    // Background and buttons are drawn off screen and reach the screen in
+    // one step.
+    CZUDPMemDC memDC(*pTargetDC, this);
+    CDC* pDC = &memDC.GetDC();
     CZUDPControlBar::PaintBar(pDC);
     for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != nullptr;) {
         auto* pButton = static_cast<CZUDPAutoHideButton*>(m_lstButtons.GetNext(pos));

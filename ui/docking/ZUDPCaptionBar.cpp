@@ -502,8 +502,14 @@ CSize CZUDPCaptionBar::MeasureText(CDC* pDC, const CString& strText)
 // ---------------------------------------------------------------------------
 // Painting
 
-void CZUDPCaptionBar::PaintBar(CDC* pDC)
+void CZUDPCaptionBar::PaintBar(CDC* pTargetDC)
 {
+    if (pTargetDC == nullptr || m_hWnd == nullptr)
+        return;
+    // Drawn off screen and put on the screen whole: the background under
+    // the text and the button never shows alone.
+    CZUDPMemDC memDC(*pTargetDC, this);
+    CDC* pDC = &memDC.GetDC();
     CRect rectClient;
     GetClientRect(&rectClient);
     PaintBackground(pDC, rectClient);

@@ -1,18 +1,23 @@
 // Auto-hide strips, their buttons and the auto-hide dock bars: the sides
 // that allow auto-hide, button and strip sizes, hovering and clicking, the
-// active strip of a group, and a strip that goes with its last button.
+// active strip of a group, a strip that goes with its last button, and the
+// strips and the caption bar drawn off screen when the system paints them.
 #include "framework/Seam.h"
 #include "framework/win/BarStyles.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/MessagePumpWin.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPCaptionBar.h"
 #include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPVisualManager.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -294,4 +299,74 @@ TEST(AutoHideBarsTest, ActivatingOneStripOfAGroupDeactivatesTheOthers)
     strips[0]->GetWindowRect(&first);
     strips[1]->GetWindowRect(&second);
     EXPECT_EQ(first.right - 1, second.left);
+}
+
+// A program's own look that notes what kind of DC (a window's or one in
+// memory) each bar's background and each auto-hide button were drawn on.
+class CPaintSurfaceLook : public CZUDPVisualManager {
+    DECLARE_DYNCREATE(CPaintSurfaceLook)
+public:
+    static std::map<HWND, std::vector<DWORD>> s_barSurfaces;
+    static std::vector<DWORD> s_buttonSurfaces;
+    void FillBarBackground(CDC* pDC, CZUDPBaseControlBar* pBar, CRect rectClient, CRect rectClip,
+                           BOOL bNCArea) override
+    {
+        if (!bNCArea && pBar != nullptr)
+            s_barSurfaces[pBar->GetSafeHwnd()].push_back(::GetObjectType(pDC->GetSafeHdc()));
+        CZUDPVisualManager::FillBarBackground(pDC, pBar, rectClient, rectClip, bNCArea);
+    }
+    void FillAutoHideButton(CDC* pDC, CRect rect, CZUDPAutoHideButton* pButton) override
+    {
+        s_buttonSurfaces.push_back(::GetObjectType(pDC->GetSafeHdc()));
+        CZUDPVisualManager::FillAutoHideButton(pDC, rect, pButton);
+    }
+};
+IMPLEMENT_DYNCREATE(CPaintSurfaceLook, CZUDPVisualManager)
+std::map<HWND, std::vector<DWORD>> CPaintSurfaceLook::s_barSurfaces;
+std::vector<DWORD> CPaintSurfaceLook::s_buttonSurfaces;
+
+// The frame comes on screen and the system paints it: an auto-hide strip
+// with its button, and the caption bar, are drawn in memory and reach the
+// screen whole, so the bare background never shows on its own.
+TEST(AutoHideBarsTest, TheStripsAndTheCaptionBarPaintOffScreen)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPVisualManager::SetDefaultManager(RUNTIME_CLASS(CPaintSurfaceLook));
+    {
+        AutoHideFrame f(CBRS_ALIGN_LEFT);
+        CSlidingPane& pane = f.Pane(CBRS_ALIGN_LEFT, "Machines", ::LoadIcon(nullptr, IDI_APPLICATION));
+        CZUDPAutoHideToolBar* pStrip = f.Manager().AddAutoHideBar(&pane);
+        ASSERT_NE(nullptr, pStrip);
+        CZUDPCaptionBar bar;
+        ASSERT_TRUE(bar.Create(WS_VISIBLE | CBRS_TOP, &f.frame, 0xE805));
+        bar.SetText("3 machines did not answer");
+        f.frame.RegisterBar(&bar);
+        f.frame.RecalcLayout();
+        f.frame.ShowWindow(SW_HIDE);
+        trovtest::PumpPending();
+        CPaintSurfaceLook::s_barSurfaces.clear();
+        CPaintSurfaceLook::s_buttonSurfaces.clear();
+
+        f.frame.ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hBar = bar.m_hWnd;
+        const HWND hStrip = pStrip->m_hWnd;
+        auto& bars = CPaintSurfaceLook::s_barSurfaces;
+        EXPECT_TRUE(trovtest::PumpUntil([&] {
+            return !bars[hBar].empty() && !bars[hStrip].empty() && !CPaintSurfaceLook::s_buttonSurfaces.empty();
+        })) << "the system did not paint the bars";
+        struct Case {
+            const char* what;
+            std::vector<DWORD> surfaces;
+        } cases[] = {
+            {"the caption bar", bars[hBar]},
+            {"the strip", bars[hStrip]},
+            {"the strip's button", CPaintSurfaceLook::s_buttonSurfaces},
+        };
+        for (const Case& c : cases) {
+            for (DWORD type : c.surfaces)
+                EXPECT_EQ(DWORD(OBJ_MEMDC), type) << c.what << " was drawn on the screen's DC";
+        }
+        bar.DestroyWindow();
+    }
+    CZUDPVisualManager::SetDefaultManager(nullptr);
 }
