@@ -1,5 +1,6 @@
 // The gallery's library frames: a single-document frame with toolbars and
-// a caption bar (normal and in message-bar mode), the same frame in
+// a caption bar (normal, with the tip of its button the mouse rests on,
+// and in message-bar mode), the same frame in
 // full-screen mode with its toolbar, the frame showing a print preview
 // with its toolbar (one page and two), a print preview inside an MDI
 // document window, a desktop application bar docked at the top and
@@ -18,6 +19,8 @@
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
+#include "ui/foundation/ZUDPToolTipCtrl.h"
+#include "ui/foundation/ZUDPToolTipProvider.h"
 
 #include <memory>
 #include <vector>
@@ -54,6 +57,9 @@ bool ShootCaptionBarFrame(const GalleryPhotographer& photograph, const std::func
             return false;
         frame.DockBarAtSite(bars.back().get(), AFX_IDW_DOCKBAR_TOP, nullptr);
     }
+    // Caption bars get the library's tip, which shows a description.
+    CZUDPToolTipProvider tips;
+    tips.SetKindParams(10, ZUDP_TOOLTIP_PARAMS(), RUNTIME_CLASS(CZUDPToolTipCtrl));
     CZUDPCaptionBar captionBar;
     if (!captionBar.Create(WS_VISIBLE | CBRS_TOP, &frame, 0xE805))
         return false;
@@ -63,10 +69,33 @@ bool ShootCaptionBarFrame(const GalleryPhotographer& photograph, const std::func
     captionBar.AppendTextPart("did not answer the last broadcast. ", CZUDPCaptionBar::kPartPlain);
     captionBar.AppendTextPart("Show them", CZUDPCaptionBar::kPartHyperlink);
     captionBar.SetButton("Broadcast again", 0x8401, CZUDPCaptionBar::kAlignRight, TRUE);
+    captionBar.SetButtonToolTip("Broadcast again", "Asks every machine on the local networks to answer");
     frame.RegisterBar(&captionBar);
     frame.RecalcLayout();
     pump(300);
     photograph("frame-sdi-caption-bar", frame.m_hWnd);
+
+    // The mouse rests on the button: its tip, with the description.
+    {
+        const CPoint pt = captionBar.GetButtonRect().CenterPoint();
+        CPoint ptScreen = pt;
+        captionBar.ClientToScreen(&ptScreen);
+        ::SetCursorPos(ptScreen.x, ptScreen.y);
+        ::PostMessageA(captionBar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+        pump(100);
+        ::PostMessageA(captionBar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x + 1, pt.y));
+        CToolTipCtrl* pTip = captionBar.GetToolTip();
+        for (int i = 0; i < 40 && (pTip == nullptr || !pTip->IsWindowVisible()); ++i)
+            pump(50);
+        pump(100);
+        const bool bShown = pTip != nullptr && pTip->IsWindowVisible();
+        if (bShown)
+            photograph("frame-sdi-caption-bar-tip", pTip->GetSafeHwnd());
+        ::SetCursorPos(0, 0);
+        pump(200);
+        if (!bShown)
+            return false;
+    }
 
     captionBar.SetMessageBarMode(TRUE);
     captionBar.SetButton("Details", 0x8402, CZUDPCaptionBar::kAlignLeft, FALSE);

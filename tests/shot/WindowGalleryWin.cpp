@@ -991,7 +991,7 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
         {"popups", [] { return ShootPopupMenuSheets(Photograph, Pump); }, "popup-menus", "a popup menu did not open"},
         {"colour", [] { return ShootColorBarSheets(Photograph, Pump); }, "colour-bars", "a window could not be made"},
         {"frames", [] { return ShootFrameSheets(Photograph, Pump); }, "library-frames",
-         "a frame or application bar could not be made"},
+         "a frame or application bar could not be made, or the caption bar's tip did not show"},
         {"menubar", [] { return ShootMenuBarSheets(Photograph, Pump); }, "menubar",
          "a window could not be made or the menu bar's menu or MDI buttons did not appear"},
         {"controls", [] { return ShootToolbarControlSheets(Photograph, Pump); }, "toolbar-controls",
