@@ -272,6 +272,7 @@ protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
+    void KeepOnWorkArea();
     void OnSizing(UINT nSide, LPRECT lpRect);
     void OnMoving(UINT nSide, LPRECT lpRect);
     void OnTimer(UINT_PTR nIDEvent);

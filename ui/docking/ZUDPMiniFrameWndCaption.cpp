@@ -706,8 +706,24 @@ void CZUDPMiniFrameWnd::OnSize(UINT nType, int, int)
     if (CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pHostedBar))
         pBar->RefreshPlacement();
     RepositionHostedBar();
+    KeepOnWorkArea();
     ArrangeCaptionButtons();
     SendMessage(WM_NCPAINT);
+}
+
+// A size change that keeps the position (roll-up, a bar's new layout) does
+// not pass the work-area check of a move: the frame is moved to where it
+// is, fitted, so that the check of the move keeps its caption reachable.
+// The move changes no size, so no new WM_SIZE follows.
+void CZUDPMiniFrameWnd::KeepOnWorkArea()
+{
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    g_globalUtils.FitRectToWorkArea(rectWindow, nullptr);
+    CPoint pt = rectWindow.TopLeft();
+    if (CWnd* pParent = GetParent(); pParent != nullptr && (GetStyle() & WS_CHILD))
+        pParent->ScreenToClient(&pt);
+    SetWindowPos(nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CZUDPMiniFrameWnd::OnWindowPosChanging(WINDOWPOS* lpwndpos)

@@ -11,6 +11,7 @@
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemBroadcastsWin.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
@@ -24,6 +25,7 @@
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -881,6 +883,71 @@ TEST(MiniFrameTest, EveryFloatingFrameIsListedAndRedrawn)
     CZUDPMiniFrameWnd::RedrawAllMiniFrames();  // b has no window: not listed, skipped
     a.DestroyWindow();
     EXPECT_EQ(nullptr, g_miniFrameList.Find(hWndA)) << "its window went";
+}
+
+// A floating pane that rolls itself up, left where the work area no longer
+// reaches after the work area shrank (the task bar grew, a monitor went
+// away): the roll-up, a size change that keeps the position, brings its
+// caption back onto the work area, no farther than that, and keeps its
+// size. The roll-up comes from the frame's own timer through the loop,
+// with the cursor elsewhere; the new work area comes with the system's
+// news of it.
+TEST(MiniFrameWorkAreaTest, ARollUpBringsTheCaptionBackOntoAShrunkWorkArea)
+{
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [](POINT* p) {
+        *p = POINT{2, 2};  // far from the frame: it rolls up
+        return TRUE;
+    });
+    ScopedValue<UINT> delay(g_rollUpDelay, 20);
+    struct Row {
+        const char* what;
+        CRect frame, workBefore, workAfter;
+    } rows[] = {
+        {"the task bar grew over the caption", CRect(200, 430, 400, 530), CRect(0, 0, 1024, 768),
+         CRect(0, 0, 1024, 420)},
+        {"the monitor on the right went away", CRect(1200, 200, 1400, 300), CRect(0, 0, 2048, 768),
+         CRect(0, 0, 1024, 768)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CRect work = row.workBefore;
+        ScopedSeam<BOOL(POINT, RECT*)> monitor(g_foundationSeams.monitorWorkArea, [&](POINT, RECT* pRect) {
+            *pRect = work;
+            return TRUE;
+        });
+        CZUDPFrameWnd site;
+        ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_POPUP | WS_VISIBLE, CRect(10, 10, 180, 120), nullptr, 0));
+        auto* pFrame = new CZUDPMiniFrameWnd;
+        pFrame->m_bAutoDelete = TRUE;
+        ASSERT_TRUE(pFrame->CreateFrame("", WS_VISIBLE, row.frame, &site));
+        CPlainPane pane;
+        ASSERT_TRUE(pane.CreatePane(nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), pFrame, 3003));
+        pane.SetControlBarStyle(ZUDP_CBRS_CLOSE | ZUDP_CBRS_FLOAT | ZUDP_CBRS_AUTO_ROLLUP);
+        const HWND hFrame = pFrame->m_hWnd;
+        CRect before;
+        pFrame->GetWindowRect(&before);
+        ASSERT_EQ(row.frame, before) << "placed on the work area it had";
+
+        work = row.workAfter;
+        ASSERT_TRUE(trovtest::BroadcastSettingChange(SPI_SETWORKAREA));
+        pFrame->AddHostedBar(&pane);  // starts the roll-up timer
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return pFrame->IsRolledUp() != FALSE; })) << "never rolled up";
+        trovtest::PumpPending();
+
+        CRect after;
+        pFrame->GetWindowRect(&after);
+        const int nCaption = pFrame->GetCaptionHeight();
+        EXPECT_EQ(before.Width(), after.Width());
+        EXPECT_LT(after.Height(), before.Height()) << "rolled up";
+        EXPECT_EQ(std::min<int>(before.left, work.right - nCaption), after.left);
+        EXPECT_EQ(std::min<int>(before.top, work.bottom - nCaption), after.top);
+
+        pFrame->RemoveHostedBar(&pane, FALSE, FALSE);
+        pane.DestroyWindow();
+        if (::IsWindow(hFrame))
+            ::DestroyWindow(hFrame);
+        site.DestroyWindow();
+    }
 }
 
 // A plain click (press and release, no move) on the caption of a floating
