@@ -412,19 +412,13 @@ void CZUDPDockManager::CollectBars(CObList& list, BOOL bIncludeAutoHide, CRuntim
                 list.AddTail(pPane);
         }
     }
-    for (POSITION pos = g_floatingBarMap.GetStartPosition(); pos != nullptr;) {
-        UINT nID = 0;
-        HWND hWnd = nullptr;
-        g_floatingBarMap.GetNextAssoc(pos, nID, hWnd);
-        CZUDPBaseControlBar* pBar = AsBar(CWnd::FromHandlePermanent(hWnd));
-        if (pBar == nullptr || list.Find(pBar) != nullptr)
-            continue;
-        if (CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar)) {
-            if (bIncludeTabs)
-                addTabPanes(pTabbed);
-        } else if (PassesFilter(pBar, pRTCFilter)) {
+    // The floating bars of every frame come last, each once.
+    CObList floating;
+    CZUDPMiniFrameWnd::CollectFloatingBars(floating, pRTCFilter, bIncludeTabs);
+    for (POSITION pos = floating.GetHeadPosition(); pos != nullptr;) {
+        CObject* pBar = floating.GetNext(pos);
+        if (list.Find(pBar) == nullptr)
             list.AddTail(pBar);
-        }
     }
 }
 

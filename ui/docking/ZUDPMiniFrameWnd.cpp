@@ -408,6 +408,24 @@ CZUDPBaseControlBar* CZUDPMiniFrameWnd::FindFloatingBar(UINT nID)
     return DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd));
 }
 
+void CZUDPMiniFrameWnd::CollectFloatingBars(CObList& list, CRuntimeClass* pRTCFilter, BOOL bExpandTabbed)
+{
+    for (POSITION pos = g_floatingBarMap.GetStartPosition(); pos != nullptr;) {
+        UINT nID = 0;
+        HWND hWnd = nullptr;
+        g_floatingBarMap.GetNextAssoc(pos, nID, hWnd);
+        auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd));
+        if (pBar == nullptr)
+            continue;
+        if (auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar)) {
+            if (bExpandTabbed)
+                pTabbed->CollectTabPanes(list, pRTCFilter);
+        } else if (pRTCFilter == nullptr || pBar->GetRuntimeClass() == pRTCFilter) {
+            list.AddTail(pBar);
+        }
+    }
+}
+
 DWORD CZUDPMiniFrameWnd::GetDockingMode() const
 {
     if (CZUDPBaseControlBar* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, m_pHostedBar))

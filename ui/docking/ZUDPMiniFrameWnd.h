@@ -243,6 +243,10 @@ public:
     static void RedrawAllMiniFrames();
     // The floating bar with a control id, or null.
     static CZUDPBaseControlBar* FindFloatingBar(UINT nID);
+    // Appends every floating bar of exactly the class (any class when
+    // null) to the list; with bExpandTabbed a floating tabbed bar gives its
+    // tab panes instead, without it a tabbed bar gives nothing.
+    static void CollectFloatingBars(CObList& list, CRuntimeClass* pRTCFilter, BOOL bExpandTabbed);
 
     CZUDPDockManager* m_pDockManager = nullptr;  // set by the bar before creation
     CRect m_rectRecentFloatingRect = CRect(0, 0, 100, 100);  // screen
