@@ -380,14 +380,6 @@ CZUDPMiniFrameWnd* CZUDPDockManager::FindMiniFrameAtPoint(CPoint pt, const CWnd*
 void CZUDPDockManager::CollectBars(CObList& list, BOOL bIncludeAutoHide, CRuntimeClass* pRTCFilter,
                                    BOOL bIncludeTabs) const
 {
-    auto addTabPanes = [&](CZUDPBaseTabbedBar* pTabbed) {
-        CZUDPBaseTabWnd* pTabWnd = pTabbed->GetTabWnd();
-        for (int i = 0; pTabWnd != nullptr && i < pTabWnd->GetTabCount(); ++i) {
-            CZUDPBaseControlBar* pPane = AsBar(pTabWnd->GetTabWindowUnwrapped(i));
-            if (pPane != nullptr && PassesFilter(pPane, pRTCFilter))
-                list.AddTail(pPane);
-        }
-    };
     for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
         CZUDPBaseControlBar* pBar = AsBar(m_lstBars.GetNext(pos));
         if (pBar == nullptr)
@@ -400,7 +392,7 @@ void CZUDPDockManager::CollectBars(CObList& list, BOOL bIncludeAutoHide, CRuntim
                     list.AddTail(pDocked);
             }
         } else if (bIncludeTabs && pBar->IsKindOf(RUNTIME_CLASS(CZUDPTabbedControlBar))) {
-            addTabPanes(static_cast<CZUDPBaseTabbedBar*>(pBar));
+            static_cast<CZUDPBaseTabbedBar*>(pBar)->CollectTabPanes(list, pRTCFilter);
         }
         if (PassesFilter(pBar, pRTCFilter))
             list.AddTail(pBar);
