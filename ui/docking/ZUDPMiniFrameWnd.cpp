@@ -385,19 +385,35 @@ void CZUDPMiniFrameWnd::ConvertHostedPaneToDocument()
         PostMessage(ZUDPMSG_CHECKEMPTYMINIFRAME);
 }
 
-void CZUDPMiniFrameWnd::UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd)
+BOOL CZUDPMiniFrameWnd::UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd)
 {
-    HWND hWndBar = AfxSafeHwnd(pBar);
+    const HWND hWndBar = AfxSafeHwnd(pBar);
     if (hWndBar == nullptr)
-        return;
-    const UINT nID = (UINT)::GetDlgCtrlID(hWndBar);
-    if (bAdd) {
-        g_floatingBarMap.SetAt(nID, hWndBar);
-        return;
+        return FALSE;
+    const auto record = [bAdd](HWND hWnd) {
+        const UINT nID = (UINT)::GetDlgCtrlID(hWnd);
+        HWND hWndListed = nullptr;
+        if (bAdd)
+            g_floatingBarMap.SetAt(nID, hWnd);
+        else if (g_floatingBarMap.Lookup(nID, hWndListed) && hWndListed == hWnd)
+            g_floatingBarMap.RemoveKey(nID);
+    };
+    if ((UINT)::GetDlgCtrlID(hWndBar) != (UINT)-1) {
+        record(hWndBar);
+        return TRUE;
     }
-    HWND hWndListed = nullptr;
-    if (g_floatingBarMap.Lookup(nID, hWndListed) && hWndListed == hWndBar)
-        g_floatingBarMap.RemoveKey(nID);
+    // A tabbed pane the library made has no id of its own: its panes are
+    // recorded by theirs, so that two such panes floating at once do not
+    // take each other's place.
+    auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar);
+    if (pTabbed == nullptr)
+        return FALSE;
+    for (int i = 0; i < pTabbed->GetTabCount(); ++i) {
+        const HWND hWndPane = AfxSafeHwnd(pTabbed->GetTabPane(i));
+        if (hWndPane != nullptr && (UINT)::GetDlgCtrlID(hWndPane) != (UINT)-1)
+            record(hWndPane);
+    }
+    return TRUE;
 }
 
 CZUDPBaseControlBar* CZUDPMiniFrameWnd::FindFloatingBar(UINT nID)

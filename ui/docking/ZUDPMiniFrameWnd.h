@@ -189,8 +189,9 @@ public:
     virtual void RecalcCaptionMetrics();
     // (end of the ordered table)
     // Records a floating bar in the map of floating bars by its control
-    // id, or forgets it.
-    virtual void UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
+    // id, or forgets it (a tabbed pane without an id: each of its panes);
+    // FALSE for a bar without an id that is no tabbed pane.
+    virtual BOOL UpdateFloatingBarMap(CWnd* pBar, BOOL bAdd);
     // At the end of an outline move that ended on a tab preview: the
     // hosted pane becomes a tab of the pane the preview showed, wherever
     // the cursor is by the time the release is handled (unless Ctrl is

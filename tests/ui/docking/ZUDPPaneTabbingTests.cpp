@@ -981,3 +981,33 @@ TEST_F(PaneTabbing, AClickedTabLaysOutAgainWhenPanesKeepTheirMinimumSize)
         }
     }
 }
+
+// Two groups of tabs floating at once, each held by a tabbed pane the
+// library made (with no id of its own): the program's hook hides the panes
+// of both groups in place and brings them all back.
+TEST_F(PaneTabbing, ThePanesOfEveryFloatingGroupOfTabsHideInPlaceAndComeBack)
+{
+    std::vector<CZUDPDockingControlBar*> panes;
+    int top = 40;
+    for (UINT nID : {101u, 111u}) {
+        CZUDPDockingControlBar* a = site->DockedPane("Machines", nID);
+        CZUDPDockingControlBar* b = site->Pane("Log", nID + 1);
+        ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+        CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
+        ASSERT_NE(nullptr, pTabbed);
+        ASSERT_EQ(-1, pTabbed->GetDlgCtrlID());
+        ASSERT_TRUE(pTabbed->FloatBar(CRect(300, top, 520, top + 200), ZUDP_DM_MENU, TRUE));
+        top += 220;
+        for (CZUDPDockingControlBar* pPane : {a, b}) {
+            pPane->ReplaceBarStyle(pPane->GetBarStyle() | CBRS_HIDE_INPLACE);
+            ASSERT_TRUE(pPane->IsBarVisible());
+            panes.push_back(pPane);
+        }
+    }
+    site->frame.HideOrRestorePanes(nullptr);
+    for (CZUDPDockingControlBar* pPane : panes)
+        EXPECT_FALSE(pPane->IsBarVisible()) << "pane " << pPane->GetDlgCtrlID() << " is hidden";
+    site->frame.HideOrRestorePanes(&site->frame);
+    for (CZUDPDockingControlBar* pPane : panes)
+        EXPECT_TRUE(pPane->IsBarVisible()) << "pane " << pPane->GetDlgCtrlID() << " is back";
+}
