@@ -362,6 +362,9 @@ public:
         g_smartDockingVariant = nSmartDockingVariant;
     }
 
+    // The smart docking guides of a move are up.
+    BOOL GuidesShown() const { return m_pSmartDockingManager != nullptr && m_pSmartDockingManager->IsStartedAndShown(); }
+
 protected:
     // Hides the bars of a list that hide in print preview, and the visible
     // floating frames, remembering them.
@@ -372,7 +375,6 @@ protected:
     // The two directions of Serialize.
     void StoreLayout(CArchive& ar);
     void ReadLayout(CArchive& ar);
-    BOOL GuidesShown() const { return m_pSmartDockingManager != nullptr && m_pSmartDockingManager->IsStartedAndShown(); }
 
     // Fields, in order.
     BOOL m_bLayoutEnabled = TRUE;

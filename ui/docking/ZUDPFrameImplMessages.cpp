@@ -46,6 +46,20 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
                 return TRUE;
             }
             CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
+            // A floating frame being moved with the mouse takes the Escape
+            // itself: in immediate mode its pane goes back to where it was
+            // docked, with an outline the drag stops.  The key goes to the
+            // window with the focus, not to the frame holding the mouse,
+            // so the frame gets the character here.  While the smart
+            // docking guides are up, Escape only stops the move (below).
+            auto* pMoving = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pCapture);
+            const BOOL bGuidesShown = m_pDockManager != nullptr && m_pDockManager->GuidesShown();
+            if (pMoving != nullptr && pMoving->IsMovingWithMouse() && !bGuidesShown) {
+                const HWND hWndMoving = pMoving->m_hWnd;
+                pMoving->SendMessage(WM_CHAR, VK_ESCAPE, pMsg->lParam);
+                // Whatever that did, the frame lets go of the mouse.
+                pCapture = ::GetCapture() == hWndMoving ? CWnd::FromHandlePermanent(hWndMoving) : nullptr;
+            }
             // A floating frame or pane being dragged by the mouse stops
             // where it is; the key then goes on.
             if (pCapture != nullptr && (pCapture->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||

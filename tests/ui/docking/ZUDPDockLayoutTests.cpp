@@ -1233,6 +1233,61 @@ TEST(FloatingFrameMoveTest, PauseOverADockBarDocksAndEscapeGoesBack)
     }
 }
 
+// Escape typed while a floating toolbar is moved by its caption (a toolbar
+// moves its frame itself), as the keyboard sends it: to the window with the
+// focus, the owner frame or the floating frame, through the loop's
+// pre-translation, while the floating frame holds the mouse.  The toolbar
+// goes back to its dock bar.
+TEST(FloatingFrameMoveTest, TypedEscapeDuringAMoveSendsTheToolbarBack)
+{
+    for (bool bKeysToFloatingFrame : {false, true}) {
+        SCOPED_TRACE(bKeysToFloatingFrame ? "focus in the floating frame" : "focus in the owner frame");
+        DockFrame f(400, 300, {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM});
+        f.Dock(100, 40, 0, CBRS_ALIGN_TOP);
+        f.Dock(100, 40, 150, CBRS_ALIGN_TOP);
+        CLayoutBar& bar = *f.bars.front();
+        bar.FloatBar(CRect(600, 150, 700, 172), ZUDP_DM_MENU, TRUE);
+        CZUDPMiniFrameWnd* pFloating = bar.GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFloating);
+        const HWND hWndFloating = pFloating->m_hWnd;
+        CRect rectFrame;
+        pFloating->GetWindowRect(&rectFrame);
+
+        CPoint cursor = rectFrame.TopLeft() + CSize(20, 8);
+        ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+            *p = cursor;
+            return TRUE;
+        });
+        auto mouseAt = [&](UINT message, WPARAM keys, CPoint screen) {
+            cursor = screen;
+            CPoint client = screen;
+            ::ScreenToClient(hWndFloating, &client);
+            trovtest::PostMouse(message, keys, hWndFloating, client);
+        };
+        mouseAt(WM_LBUTTONDOWN, MK_LBUTTON, cursor);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return pFloating->IsMovingWithMouse(); })) << "the caption press";
+        mouseAt(WM_MOUSEMOVE, MK_LBUTTON, cursor + CSize(30, 40));
+        ASSERT_TRUE(trovtest::PumpUntil([&] {
+            CRect r;
+            pFloating->GetWindowRect(&r);
+            return r == rectFrame + CPoint(30, 40);
+        })) << "the frame follows the cursor";
+        ASSERT_EQ(hWndFloating, ::GetCapture());
+
+        const HWND hWndKeys = bKeysToFloatingFrame ? hWndFloating : f.frame.m_hWnd;
+        trovtest::PostKeyDown(hWndKeys, VK_ESCAPE);
+        trovtest::PostKeyUp(hWndKeys, VK_ESCAPE);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hWndFloating) || !pFloating->IsMovingWithMouse(); }))
+            << "Escape ends the move";
+        trovtest::PumpPending();
+        EXPECT_NE(hWndFloating, ::GetCapture());
+        EXPECT_EQ(nullptr, bar.GetParentMiniFrame(TRUE)) << "back in its dock bar";
+        EXPECT_EQ(f.Top(), bar.GetParent());
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+    }
+}
+
 // A floating toolbar held over a dock bar docks once the delay has passed
 // without a change; a change of target restarts the wait; with Ctrl held it
 // never docks; the clock may wrap meanwhile.

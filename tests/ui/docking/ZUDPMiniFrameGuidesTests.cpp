@@ -6,8 +6,10 @@
 // move runs on messages; cursor and keys come through the seams.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/SmartGuides.h"
+#include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
@@ -210,6 +212,66 @@ TEST_F(GuidedDrag, CtrlHidesTheMarkersAndEscapeHidesTheGuides)
     pFrame->SendMessage(WM_CHAR, VK_ESCAPE, 0);
     EXPECT_FALSE(Guides()->IsShown());
     EXPECT_FALSE(pFrame->IsMovingWithMouse());
+}
+
+// Escape typed on the keyboard while the frame is moved (the key goes to
+// the owner frame, which has the focus, through the loop): with the guides
+// up the move stops where it is and the guides go; with an outline the
+// outline goes and the frame stays where it was.  Either way the pane
+// stays floating and the frame lets go of the mouse.
+TEST_F(GuidedDrag, TypedEscapeStopsAGuidedOrOutlinedMove)
+{
+    struct Case {
+        const char* name;
+        DWORD dwMode;  // 0: the smart docking mode of the library
+    } cases[] = {{"guides", 0}, {"outline", ZUDP_DOCK_OUTLINE}};
+    std::vector<CRect> outlines;
+    ScopedSeam<void(const RECT*, int, const RECT*, int)> drawn(
+        g_commandBarsSeams.drawDragOutline,
+        [&](const RECT* pNew, int, const RECT*, int) { outlines.push_back(pNew != nullptr ? CRect(pNew) : CRect()); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        outlines.clear();
+        CZUDPDockingControlBar* p = Pane(301);
+        if (c.dwMode != 0)
+            p->SetDockingMode(c.dwMode);
+        ASSERT_TRUE(p->FloatBar(CRect(300, 350, 460, 550), ZUDP_DM_MENU, TRUE));
+        CZUDPMiniFrameWnd* pFrame = p->GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        const HWND hWndFrame = pFrame->m_hWnd;
+        const CRect rectFloating = RectOf(pFrame);
+        auto mouseAt = [&](UINT message, WPARAM keys, CPoint screen) {
+            cursor = screen;
+            ::ScreenToClient(hWndFrame, &screen);
+            trovtest::PostMouse(message, keys, hWndFrame, screen);
+        };
+        mouseAt(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(rectFloating.left + 10, rectFloating.top + 5));
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return pFrame->IsMovingWithMouse(); })) << "the caption press";
+        mouseAt(WM_MOUSEMOVE, MK_LBUTTON, CPoint(420, 300));
+        trovtest::PumpPending();
+        if (c.dwMode == 0)
+            ASSERT_TRUE(Guides() != nullptr && Guides()->IsShown());
+        else
+            ASSERT_TRUE(!outlines.empty() && !outlines.back().IsRectEmpty()) << "the outline follows";
+        const CRect rectMoved = RectOf(pFrame);
+
+        trovtest::PostKeyDown(site->m_hWnd, VK_ESCAPE);
+        trovtest::PostKeyUp(site->m_hWnd, VK_ESCAPE);
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return !pFrame->IsMovingWithMouse(); })) << "Escape ends the move";
+        trovtest::PumpPending();
+        EXPECT_NE(hWndFrame, ::GetCapture());
+        EXPECT_EQ(pFrame, p->GetParentMiniFrame(TRUE)) << "still floating";
+        EXPECT_EQ(rectMoved, RectOf(pFrame)) << "where the move left it";
+        if (c.dwMode != 0) {
+            EXPECT_EQ(rectFloating, RectOf(pFrame)) << "an outline moves, not the frame";
+        }
+        if (c.dwMode == 0)
+            EXPECT_FALSE(Guides()->IsShown());
+        else
+            EXPECT_TRUE(outlines.back().IsRectEmpty()) << "the outline goes";
+    }
 }
 
 // A floating group moved with the guides: the side marker docks the whole
