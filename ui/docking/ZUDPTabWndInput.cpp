@@ -145,9 +145,17 @@ BOOL CZUDPTabWnd::ActivateTab(int iTab)
 
     if (pTabbedBar != nullptr && bHasWindow && pNewWnd->IsKindOf(RUNTIME_CLASS(CZUDPBaseControlBar))) {
         // The tabbed pane rolls up when floating as its active pane asks.
-        const DWORD dwRollUp = 0x10;
+        const DWORD dwRollUp = ZUDP_CBRS_AUTO_ROLLUP;
         const DWORD dwPaneStyle = static_cast<CZUDPBaseControlBar*>(pNewWnd)->GetControlBarStyle();
         pTabbedBar->SetControlBarStyle((pTabbedBar->GetControlBarStyle() & ~dwRollUp) | (dwPaneStyle & dwRollUp));
+        // Its floating frame starts or stops rolling up (and shows or hides
+        // its pin button) with it.
+        if (CZUDPMiniFrameWnd* pFloating = pTabbedBar->GetParentMiniFrame(TRUE)) {
+            if (dwPaneStyle & dwRollUp)
+                pFloating->StartRollUpIfWanted();
+            else
+                pFloating->StopRollUpIfUnwanted();
+        }
     }
     return TRUE;
 }

@@ -780,6 +780,53 @@ TEST_F(PaneTabbing, AFloatingTabbedPaneShowsItsActiveTabsIcon)
     EXPECT_EQ(pTabbed->GetTabWnd()->GetTabIconHandle(1), hShown);
 }
 
+// A floating tabbed pane rolls up as its active tab's pane asks: a click on
+// the tab of a pane that rolls up starts the frame's roll-up (its pin
+// button shows, and with the cursor gone the frame rolls up to its
+// caption); a click on a tab of one that does not stops it again.
+TEST_F(PaneTabbing, AClickedTabStartsOrStopsTheFloatingFramesRollUp)
+{
+    CZUDPDockingControlBar* a = site->DockedPane("Machines", 101);
+    CZUDPDockingControlBar* b = site->Pane("Log", 102);
+    b->SetControlBarStyle(b->GetControlBarStyle() | ZUDP_CBRS_AUTO_ROLLUP);
+    ASSERT_EQ(0u, a->GetControlBarStyle() & ZUDP_CBRS_AUTO_ROLLUP);
+    ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
+    CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
+    ASSERT_NE(nullptr, pTabbed);
+    CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+    const HWND hTabs = pTabs->GetSafeHwnd();
+    auto clickTab = [&](int nTab) {
+        CRect rectTab;
+        ASSERT_TRUE(pTabs->GetTabRectAt(nTab, rectTab));
+        MouseAt(hTabs, WM_LBUTTONDOWN, MK_LBUTTON, rectTab.CenterPoint());
+        MouseAt(hTabs, WM_LBUTTONUP, 0, rectTab.CenterPoint());
+        ASSERT_TRUE(trovtest::PumpUntil([&] { return pTabs->GetActiveTabIndex() == nTab; })) << "tab " << nTab;
+    };
+    const int nTabA = pTabs->FindTabByWindow(a->GetSafeHwnd());
+    const int nTabB = pTabs->FindTabByWindow(b->GetSafeHwnd());
+    ASSERT_GE(nTabA, 0);
+    ASSERT_GE(nTabB, 0);
+    site->frame.RecalcLayout();
+    trovtest::PumpPending();
+    clickTab(nTabA);  // docked: the pane that stays open is active
+    ASSERT_TRUE(pTabbed->FloatBar(CRect(300, 60, 520, 300), ZUDP_DM_MENU, TRUE));
+    CZUDPMiniFrameWnd* pFrame = pTabbed->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, pFrame);
+    cursor = TabbingRectOf(pFrame).CenterPoint();
+    trovtest::PumpPending();
+    ASSERT_EQ(nullptr, pFrame->FindCaptionButton(ZUDP_HIT_PIN)) << "floated with a pane that stays open";
+
+    clickTab(nTabB);
+    EXPECT_NE(nullptr, pFrame->FindCaptionButton(ZUDP_HIT_PIN)) << "a pane that rolls up: the pin shows";
+    clickTab(nTabA);
+    EXPECT_EQ(nullptr, pFrame->FindCaptionButton(ZUDP_HIT_PIN)) << "a pane that stays open: no roll-up";
+    clickTab(nTabB);
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    cursor = CPoint(TabbingRectOf(pFrame).right + 100, TabbingRectOf(pFrame).bottom + 100);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return ::IsWindow(hFrame) && pFrame->IsRolledUp(); }))
+        << "with the cursor gone the frame rolls up";
+}
+
 // With g_keepPaneMinSize a tabbed pane is as small as its active tab's
 // pane may be; without it, as small as it may be itself.
 TEST_F(PaneTabbing, TheMinimumSizeIsTheActivePanesWhenPanesKeepTheirs)
