@@ -2,7 +2,8 @@
 // as one tabbed pane (made the way a drop makes it: the first pane docked,
 // the others put into it as tabs), its caption showing the active tab; and
 // the same frame after one tab was floated out by a double click, and that
-// tab's pane in its floating frame.
+// tab's pane in its floating frame; then the tabbed pane floating, with
+// the pin button its frame shows while the active tab's pane rolls up.
 #include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
@@ -80,6 +81,25 @@ bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::fun
     pump(150);
     photograph("tabbed-pane-detached", frame.m_hWnd);
     photograph("tabbed-pane-floated-tab", panes[2]->GetParentMiniFrame(TRUE)->m_hWnd);
+
+    // The tabbed pane floats too; "Properties" rolls up when floating: its
+    // tab shows the frame's pin button, the other tab takes it away.
+    panes[1]->SetControlBarStyle(panes[1]->GetControlBarStyle() | ZUDP_CBRS_AUTO_ROLLUP);
+    pTabbed->GetTabWnd()->ActivateTab(0);
+    if (!pTabbed->FloatBar(CRect(rectView.left + 260, rectView.top + 20, rectView.left + 480, rectView.top + 240),
+                           ZUDP_DM_MENU, TRUE) ||
+        pTabbed->GetParentMiniFrame(TRUE) == nullptr) {
+        view.DestroyWindow();
+        return fail();
+    }
+    CZUDPMiniFrameWnd* pGroupFrame = pTabbed->GetParentMiniFrame(TRUE);
+    for (int nTab : {1, 0}) {
+        pTabbed->GetTabWnd()->ActivateTab(nTab);
+        pGroupFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        pump(100);
+        photograph(nTab == 1 ? "tabbed-pane-floating-rolling-tab" : "tabbed-pane-floating-open-tab",
+                   pGroupFrame->m_hWnd);
+    }
     view.DestroyWindow();
     for (auto& pane : panes)
         if (pane->GetSafeHwnd() != nullptr)
