@@ -113,6 +113,7 @@ public:
     // The menu bar, when there is one, shows the menus MDI switches
     // between; the frame then has no native menu.
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    CZUDPMenuBar* GetMenuBar() const { return m_Impl.GetMenuBar(); }
     // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
     // frame keeps no native menu.  FALSE without either.  A null menu: the
     // frame's default menu.

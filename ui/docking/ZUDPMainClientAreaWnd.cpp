@@ -3,6 +3,7 @@
 #include "framework/win/DC.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -1416,7 +1417,17 @@ LRESULT CZUDPMainClientAreaWnd::OnMDISetMenu(WPARAM wParam, LPARAM lParam)
 
 LRESULT CZUDPMainClientAreaWnd::OnMDIRefreshMenu(WPARAM, LPARAM)
 {
-    return Default();
+    const LRESULT lResult = Default();
+    // With a menu bar the frame's own menu is gone: the Window popup it
+    // lists the windows from is found again in the menu the bar shows,
+    // which may have been replaced since it was last looked for.
+    CZUDPMDIFrameWnd* pFrame = GetMDIFrame();
+    if (IsLiveWindow(pFrame)) {
+        CZUDPMenuBar* pMenuBar = pFrame->GetMenuBar();
+        if (IsLiveWindow(pMenuBar))
+            pFrame->GetWindowMenuPopup(pMenuBar->GetMenu());
+    }
+    return lResult;
 }
 
 LRESULT CZUDPMainClientAreaWnd::OnUpdateTabs(WPARAM, LPARAM)

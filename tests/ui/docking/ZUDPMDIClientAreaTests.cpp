@@ -725,6 +725,69 @@ TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed
     ::SetMenu(frame.m_hWnd, nullptr);
 }
 
+// A program switches to another document type's menu the system's way
+// (the new menu with its Window popup to the MDI client, then the client
+// asked to refresh its window menu): the menu bar shows the new menu, and
+// the Window menu the user then opens from the bar lists the windows,
+// which the system now keeps in the new Window popup.
+TEST_F(MdiFrameCommandsTest, TheWindowMenuFollowsTheMenuBarAfterARefresh)
+{
+    auto makeMenu = [](const char* file, HMENU& hWindow) {
+        HMENU hMenu = ::CreateMenu();
+        HMENU hFile = ::CreatePopupMenu();
+        ::AppendMenuA(hFile, MF_STRING, 0x8101, "&Open");
+        ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFile), file);
+        hWindow = ::CreatePopupMenu();
+        ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
+        ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
+        return hMenu;
+    };
+    HMENU hWindow = nullptr, hWindow2 = nullptr;
+    HMENU hMenu = makeMenu("&File", hWindow);
+    HMENU hMenu2 = makeMenu("&Document", hWindow2);
+    frame.m_hMenuDefault = hMenu;
+    CZUDPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    menuBar.CreateFromMenu(hMenu, TRUE);
+    frame.OnUpdateFrameMenu(hMenu);
+    ASSERT_EQ(hWindow, frame.GetWindowMenu());
+    ASSERT_TRUE(Add("Alpha", kClassicStyle) && Add("Beta", kClassicStyle));
+    frame.ShowWindow(SW_SHOW);
+
+    frame.MDISetMenu(hMenu2, hWindow2);
+    ::PostMessageA(frame.m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    trovtest::PumpPending();
+    ASSERT_EQ(hMenu2, menuBar.GetMenu()) << "the bar shows the new menu";
+    // The bar along the frame's top, above the MDI client.
+    menuBar.SetWindowPos(&CWnd::wndTop, 0, 0, 300, 24, SWP_NOACTIVATE);
+    menuBar.RecalcLayoutNow();
+
+    CZUDPToolbarMenuButton* pWindowButton = nullptr;
+    for (int i = 0; i < menuBar.GetCount() && pWindowButton == nullptr; ++i) {
+        auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
+        if (pButton != nullptr && pButton->text == "&Window")
+            pWindowButton = pButton;
+    }
+    ASSERT_NE(nullptr, pWindowButton);
+    const CPoint ptWindow = pWindowButton->Rect().CenterPoint();
+    trovtest::PostPress(menuBar.m_hWnd, ptWindow);
+    trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; });
+    trovtest::PumpPending();
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    ASSERT_NE(nullptr, pPopup) << "the Window menu opened";
+    const HWND hPopup = pPopup->m_hWnd;
+    std::vector<std::string> rows;
+    for (int i = 0; i < pPopup->CountItems(); ++i)
+        rows.push_back(pPopup->ItemAt(i)->text.GetString());
+    ASSERT_EQ(4u, rows.size()) << "New Window, a separator and the two windows";
+    EXPECT_NE(std::string::npos, rows[2].find("Alpha"));
+    EXPECT_NE(std::string::npos, rows[3].find("Beta"));
+    ::PostMessageA(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
+    trovtest::PumpUntil([hPopup] { return !::IsWindow(hPopup); });
+    menuBar.DestroyWindow();
+    ::DestroyMenu(hMenu2);
+}
+
 // The MDI frame routes its keys as the library's frames do: F10 or Alt
 // alone move the focus to the menu bar and back, F10 with Ctrl or Shift
 // does not.
