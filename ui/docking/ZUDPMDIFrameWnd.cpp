@@ -13,6 +13,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPPrintPreviewView.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -874,6 +875,10 @@ LRESULT CZUDPMDIChildWnd::OnMDIActivate(WPARAM wParam, LPARAM lParam)
         CZUDPMainClientAreaWnd* pArea = GetClientArea();
         if (bActivate && pArea != nullptr)
             pArea->ActivateMDIChild(hActivated);
+        // An OLE item active in place in this child keeps its bars in the
+        // MDI frame's border: the frame lays itself out again for them.
+        if (bActivate && m_pNotifyHook != nullptr && IsLiveWindow(m_pMDIFrame))
+            g_globalUtils.ForceFrameRelayout(m_pMDIFrame->GetDockManager(), TRUE);
         if (TaskbarTabsApply() && HasTaskbarTab()) {
             UpdateTaskbarThumbnail();
             CZUDPMDIChildWnd* pOther = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hDeactivated));

@@ -7,6 +7,7 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/HandleMap.h"
+#include "framework/win/OleFrames.h"
 #include "tests/common/CrashNetWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -833,6 +834,48 @@ TEST_F(MdiFrameCommandsTest, F10AndAltMoveTheFocusToTheMenuBar)
         EXPECT_EQ(c.focusAfter, ::GetFocus()) << c.what;
     }
     menuBar.DestroyWindow();
+}
+
+// An OLE item active in place in a child has taken a strip of the MDI
+// frame for its bars (the frame's border rectangle).  When the user types
+// Ctrl+F6 to that child, the frame is laid out again and the MDI client
+// leaves the strip free; a child without an item changes nothing.
+TEST_F(MdiFrameCommandsTest, ActivatingAChildWithAnInPlaceItemLaysTheFrameOutAgain)
+{
+    frame.ShowWindow(SW_SHOW);
+    CZUDPMDIChildWnd* a = Add("Alpha", kClassicStyle);
+    CZUDPMDIChildWnd* b = Add("Beta", kClassicStyle);
+    ASSERT_TRUE(a && b);
+    COleFrameHook hook;
+    b->m_pNotifyHook = &hook;
+    frame.MDIActivate(b);
+    trovtest::PumpPending();
+    auto clientTop = [this] {
+        CRect rect;
+        ::GetWindowRect(frame.m_hWndMDIClient, &rect);
+        return rect.top;
+    };
+    const int top = clientTop();
+    frame.m_rectBorder.SetRect(0, 30, 0, 0);
+    struct Case {
+        const char* what;
+        CZUDPMDIChildWnd* to;
+        int shift;
+    } const cases[] = {{"to the child without an item", a, 0}, {"to the child with the item", b, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND hFrom = Active();
+        {
+            trovtest::HeldKey ctrl(VK_CONTROL);
+            ::PostMessageA(hFrom, WM_KEYDOWN, VK_F6, 1);
+            ASSERT_TRUE(trovtest::PumpUntil([&] { return Active() != hFrom; })) << "Ctrl+F6 moved on";
+        }
+        trovtest::PumpPending();
+        EXPECT_EQ(c.to->m_hWnd, Active());
+        EXPECT_EQ(top + c.shift, clientTop());
+    }
+    frame.m_rectBorder.SetRectEmpty();
+    b->m_pNotifyHook = nullptr;
 }
 
 // A document template that makes library children with a view.
