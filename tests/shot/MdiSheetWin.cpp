@@ -2,11 +2,16 @@
 // tab groups with the outline of a tab dragged from one into the other,
 // and the tab context menu.  The drag outline is drawn on the desktop,
 // which a window's picture does not show: here a frame-shaped window in
-// the client area stands in for it.
+// the client area stands in for it.  Then a frame with a menu bar after
+// a switch to another document type's menu, its Window menu open with the
+// documents listed.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/Seam.h"
+#include "framework/win/CommandIds.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -71,6 +76,76 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// A menu with a File (or other) menu and a Window menu.
+HMENU MakeDocumentMenu(const char* first, HMENU& hWindow)
+{
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFirst = ::CreatePopupMenu();
+    ::AppendMenuA(hFirst, MF_STRING, 0x8101, "&Open");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFirst), first);
+    hWindow = ::CreatePopupMenu();
+    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
+    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
+    return hMenu;
+}
+
+// The Window menu of a frame's menu bar after the program switched to a
+// document type's menu the system's way (the menu and its Window popup to
+// the MDI client, then the client asked to refresh its window menu).
+bool ShootWindowMenuAfterMenuSwitch(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+{
+    const int nSavedAnimation = g_menuAnimation;
+    g_menuAnimation = 0;
+    CZUDPMDIFrameWnd frame;
+    CZUDPMenuBar bar;
+    HMENU hWindow = nullptr, hDocWindow = nullptr;
+    HMENU hMenu = MakeDocumentMenu("&File", hWindow);
+    HMENU hDocMenu = MakeDocumentMenu("&Document", hDocWindow);
+    bool ok = false;
+    std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
+    if (frame.Create(nullptr, "MDI documents", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 620, 420)) &&
+        bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1)) {
+        frame.m_hMenuDefault = hMenu;
+        bar.CreateFromMenu(hMenu, TRUE);
+        frame.OnUpdateFrameMenu(hMenu);
+        const DWORD classic = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+        children.push_back(std::make_unique<CZUDPMDIChildWnd>());
+        children.back()->Create(nullptr, "Machines", classic, CFrameWnd::rectDefault, &frame);
+        children.push_back(std::make_unique<CZUDPMDIChildWnd>());
+        children.back()->Create(nullptr, "Event log", classic, CFrameWnd::rectDefault, &frame);
+        frame.MDISetMenu(hDocMenu, hDocWindow);
+        ::PostMessageA(frame.m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+        pump(200);
+        bar.SetWindowPos(&CWnd::wndTop, 0, 0, 540, 24, SWP_NOACTIVATE);
+        bar.RecalcLayoutNow();
+        CZUDPToolbarMenuButton* pWindow = nullptr;
+        for (int i = 0; i < bar.GetCount() && pWindow == nullptr; ++i) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, bar.GetButtonAt(i));
+            if (pButton != nullptr && pButton->text == "&Window")
+                pWindow = pButton;
+        }
+        bar.SendMessage(WM_SETFOCUS, 0, 0);
+        if (pWindow != nullptr && bar.OpenMenuButton(pWindow) && pWindow->openPopup != nullptr) {
+            CZUDPPopupMenu* pPopup = pWindow->openPopup;
+            pump(200);
+            // New Window, Cascade, a separator and the two documents.
+            ok = pPopup->CountItems() == 5;
+            photograph("mdi-window-menu-after-menu-switch-popup", pPopup->m_hWnd);
+            pWindow->CancelMode();
+            pump(100);
+        }
+    }
+    if (bar.GetSafeHwnd() != nullptr)
+        bar.DestroyWindow();
+    if (frame.GetSafeHwnd() != nullptr)
+        frame.DestroyWindow();
+    ::DestroyMenu(hMenu);
+    ::DestroyMenu(hDocMenu);
+    g_menuAnimation = nSavedAnimation;
+    return ok;
+}
 
 } // namespace
 
@@ -157,5 +232,7 @@ bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<v
         ok = false;
     }
     frame.DestroyWindow();
+    if (!ShootWindowMenuAfterMenuSwitch(photograph, pump))
+        ok = false;
     return ok;
 }

@@ -1012,7 +1012,7 @@ std::vector<GalleryRow> GalleryTable(const std::string& work)
         {"groups", [] { return ShootAutoHideSheets(Photograph, Pump); }, "autohide-strips",
          "a frame, a pane, a strip or the dialog bar could not be made"},
         {"mdi", [] { return ShootMdiSheets(Photograph, Pump); }, "mdi",
-         "the frame, a document, a tab group or the tab menu could not be made"},
+         "the frame, a document, a tab group or the tab menu could not be made, or the Window menu did not list the documents"},
         {"groups", [] { return ShootFloatingGroupSheets(Photograph, Pump); }, "floating-groups",
          "a frame or a pane could not be made, or a pane did not join its group"},
         {"tabbed", [] { return ShootTabbedPaneSheets(Photograph, Pump); }, "tabbed-pane",
