@@ -982,8 +982,9 @@ void CZUDPDockingControlBar::LeaveDockBar(CWnd* pNewParent, BOOL bKeepLayout)
 void CZUDPDockingControlBar::RefreshDockBarLink(CWnd* pOldParent)
 {
     CZUDPControlBar::RefreshDockBarLink(pOldParent);
-    // A pane that now floats is found by its id among the floating bars.
-    if (m_hWnd != nullptr && !IsTabbed())
+    // A pane that now floats, alone or as a tab of a floating tabbed pane,
+    // is found by its id among the floating bars.
+    if (m_hWnd != nullptr)
         if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
             pFrame->UpdateFloatingBarMap(this, TRUE);
 }

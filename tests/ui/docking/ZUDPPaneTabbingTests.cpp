@@ -1030,21 +1030,30 @@ TEST_F(PaneTabbing, AClickedTabLaysOutAgainWhenPanesKeepTheirMinimumSize)
 }
 
 // Two groups of tabs floating at once, each held by a tabbed pane the
-// library made (with no id of its own): the program's hook hides the panes
-// of both groups in place and brings them all back.
+// library made (with no id of its own), one floated as a group and one
+// formed by a pane dropped on a floating pane's tabs: the program's hook
+// hides the panes of both groups in place and brings them all back.
 TEST_F(PaneTabbing, ThePanesOfEveryFloatingGroupOfTabsHideInPlaceAndComeBack)
 {
     std::vector<CZUDPDockingControlBar*> panes;
     int top = 40;
-    for (UINT nID : {101u, 111u}) {
+    for (const bool bFormedFloating : {false, true}) {
+        const UINT nID = bFormedFloating ? 111 : 101;
         CZUDPDockingControlBar* a = site->DockedPane("Machines", nID);
         CZUDPDockingControlBar* b = site->Pane("Log", nID + 1);
+        const CRect rectFloat(300, top, 520, top + 200);
+        top += 220;
+        if (bFormedFloating) {
+            ASSERT_TRUE(a->FloatBar(rectFloat, ZUDP_DM_MENU, TRUE));
+        }
         ASSERT_EQ(b, b->DockIntoTabs(a, ZUDP_DOCK_BY_DRAG_END, TRUE));
         CZUDPBaseTabbedBar* pTabbed = HolderOf(b);
         ASSERT_NE(nullptr, pTabbed);
         ASSERT_EQ(-1, pTabbed->GetDlgCtrlID());
-        ASSERT_TRUE(pTabbed->FloatBar(CRect(300, top, 520, top + 200), ZUDP_DM_MENU, TRUE));
-        top += 220;
+        if (!bFormedFloating) {
+            ASSERT_TRUE(pTabbed->FloatBar(rectFloat, ZUDP_DM_MENU, TRUE));
+        }
+        ASSERT_NE(nullptr, pTabbed->GetParentMiniFrame(TRUE));
         for (CZUDPDockingControlBar* pPane : {a, b}) {
             pPane->ReplaceBarStyle(pPane->GetBarStyle() | CBRS_HIDE_INPLACE);
             ASSERT_TRUE(pPane->IsBarVisible());
