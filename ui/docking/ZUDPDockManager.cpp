@@ -404,12 +404,13 @@ void CZUDPDockManager::CollectBars(CObList& list, BOOL bIncludeAutoHide, CRuntim
                 list.AddTail(pPane);
         }
     }
-    // The floating bars of every frame come last, each once.
+    // The floating bars of every frame come last, each once; a tabbed bar
+    // there counts only through its tabs.
     CObList floating;
     CZUDPMiniFrameWnd::CollectFloatingBars(floating, pRTCFilter, bIncludeTabs);
     for (POSITION pos = floating.GetHeadPosition(); pos != nullptr;) {
         CObject* pBar = floating.GetNext(pos);
-        if (list.Find(pBar) == nullptr)
+        if (!pBar->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)) && list.Find(pBar) == nullptr)
             list.AddTail(pBar);
     }
 }

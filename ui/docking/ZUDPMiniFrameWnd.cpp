@@ -433,12 +433,11 @@ void CZUDPMiniFrameWnd::CollectFloatingBars(CObList& list, CRuntimeClass* pRTCFi
         auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, CWnd::FromHandlePermanent(hWnd));
         if (pBar == nullptr)
             continue;
-        if (auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar)) {
-            if (bExpandTabbed)
-                pTabbed->CollectTabPanes(list, pRTCFilter);
-        } else if (pRTCFilter == nullptr || pBar->GetRuntimeClass() == pRTCFilter) {
+        auto* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pBar);
+        if (pTabbed != nullptr && bExpandTabbed)
+            pTabbed->CollectTabPanes(list, pRTCFilter);
+        else if (pRTCFilter == nullptr || pBar->GetRuntimeClass() == pRTCFilter)
             list.AddTail(pBar);
-        }
     }
 }
 

@@ -246,7 +246,7 @@ public:
     static CZUDPBaseControlBar* FindFloatingBar(UINT nID);
     // Appends every floating bar of exactly the class (any class when
     // null) to the list; with bExpandTabbed a floating tabbed bar gives its
-    // tab panes instead, without it a tabbed bar gives nothing.
+    // tab panes instead of itself.
     static void CollectFloatingBars(CObList& list, CRuntimeClass* pRTCFilter, BOOL bExpandTabbed);
 
     CZUDPDockManager* m_pDockManager = nullptr;  // set by the bar before creation
