@@ -332,6 +332,10 @@ TEST(AutoHideBarsTest, TheStripsAndTheCaptionBarPaintOffScreen)
 {
     trovtest::InitFrameworkForTests();
     CZUDPVisualManager::SetDefaultManager(RUNTIME_CLASS(CPaintSurfaceLook));
+    // The library's own look comes back however the test ends.
+    struct RestoreDefaultLook {
+        ~RestoreDefaultLook() { CZUDPVisualManager::SetDefaultManager(nullptr); }
+    } restoreLook;
     {
         AutoHideFrame f(CBRS_ALIGN_LEFT);
         CSlidingPane& pane = f.Pane(CBRS_ALIGN_LEFT, "Machines", ::LoadIcon(nullptr, IDI_APPLICATION));
@@ -368,5 +372,4 @@ TEST(AutoHideBarsTest, TheStripsAndTheCaptionBarPaintOffScreen)
         }
         bar.DestroyWindow();
     }
-    CZUDPVisualManager::SetDefaultManager(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/RectText.h"
 #include "tests/common/ui/SmartGuides.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -263,9 +264,10 @@ TEST_F(GuidedDrag, TypedEscapeStopsAGuidedOrOutlinedMove)
         trovtest::PumpPending();
         EXPECT_NE(hWndFrame, ::GetCapture());
         EXPECT_EQ(pFrame, p->GetParentMiniFrame(TRUE)) << "still floating";
-        EXPECT_EQ(rectMoved, RectOf(pFrame)) << "where the move left it";
+        EXPECT_EQ(trovtest::RectText(rectMoved), trovtest::RectText(RectOf(pFrame))) << "where the move left it";
         if (c.dwMode != 0) {
-            EXPECT_EQ(rectFloating, RectOf(pFrame)) << "an outline moves, not the frame";
+            EXPECT_EQ(trovtest::RectText(rectFloating), trovtest::RectText(RectOf(pFrame)))
+                << "an outline moves, not the frame";
         }
         if (c.dwMode == 0)
             EXPECT_FALSE(Guides()->IsShown());
