@@ -9,6 +9,7 @@
 
 #include "framework/Seam.h"
 #include "framework/win/CommandIds.h"
+#include "tests/common/ui/DocumentMenu.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -77,20 +78,6 @@ protected:
     }
 };
 
-// A menu with a File (or other) menu and a Window menu.
-HMENU MakeDocumentMenu(const char* first, HMENU& hWindow)
-{
-    HMENU hMenu = ::CreateMenu();
-    HMENU hFirst = ::CreatePopupMenu();
-    ::AppendMenuA(hFirst, MF_STRING, 0x8101, "&Open");
-    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFirst), first);
-    hWindow = ::CreatePopupMenu();
-    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
-    ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_CASCADE, "&Cascade");
-    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
-    return hMenu;
-}
-
 // The Window menu of a frame's menu bar after the program switched to a
 // document type's menu the system's way (the menu and its Window popup to
 // the MDI client, then the client asked to refresh its window menu).
@@ -101,8 +88,8 @@ bool ShootWindowMenuAfterMenuSwitch(const GalleryPhotographer& photograph, const
     CZUDPMDIFrameWnd frame;
     CZUDPMenuBar bar;
     HMENU hWindow = nullptr, hDocWindow = nullptr;
-    HMENU hMenu = MakeDocumentMenu("&File", hWindow);
-    HMENU hDocMenu = MakeDocumentMenu("&Document", hDocWindow);
+    HMENU hMenu = trovtest::MakeDocumentMenu("&File", hWindow);
+    HMENU hDocMenu = trovtest::MakeDocumentMenu("&Document", hDocWindow);
     bool ok = false;
     std::vector<std::unique_ptr<CZUDPMDIChildWnd>> children;
     if (frame.Create(nullptr, "MDI documents", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 620, 420)) &&

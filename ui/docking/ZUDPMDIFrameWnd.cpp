@@ -875,9 +875,11 @@ LRESULT CZUDPMDIChildWnd::OnMDIActivate(WPARAM wParam, LPARAM lParam)
         CZUDPMainClientAreaWnd* pArea = GetClientArea();
         if (bActivate && pArea != nullptr)
             pArea->ActivateMDIChild(hActivated);
-        // An OLE item active in place in this child keeps its bars in the
-        // MDI frame's border: the frame lays itself out again for them.
-        if (bActivate && m_pNotifyHook != nullptr && IsLiveWindow(m_pMDIFrame))
+        // An OLE item active in place in this child, or in the frame, keeps
+        // its bars in the MDI frame's border: the frame lays itself out
+        // again for them.
+        if (bActivate && IsLiveWindow(m_pMDIFrame) &&
+            (m_pNotifyHook != nullptr || m_pMDIFrame->GetDockManager()->IsInPlaceActive()))
             g_globalUtils.ForceFrameRelayout(m_pMDIFrame->GetDockManager(), TRUE);
         if (TaskbarTabsApply() && HasTaskbarTab()) {
             UpdateTaskbarThumbnail();

@@ -11,6 +11,7 @@
 #include "tests/common/CrashNetWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ui/DocumentMenu.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -96,6 +97,17 @@ protected:
         if (pNew == nullptr || !Area().MoveTabToGroup(pSource, pNew, pSource->FindTabByWindow(pChild->m_hWnd)))
             return nullptr;
         return pNew;
+    }
+
+    // The menu bar's button of a top-level menu by its text.
+    static CZUDPToolbarMenuButton* MenuBarButton(CZUDPMenuBar& menuBar, const char* text)
+    {
+        for (int i = 0; i < menuBar.GetCount(); ++i) {
+            auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
+            if (pButton != nullptr && pButton->text == text)
+                return pButton;
+        }
+        return nullptr;
     }
 
     CZUDPMDIFrameWnd frame;
@@ -662,14 +674,7 @@ TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed
     menuBar.RecalcLayoutNow();
 
     // The bar's buttons are found again after a pump, as the popup is.
-    auto windowButton = [&menuBar]() -> CZUDPToolbarMenuButton* {
-        for (int i = 0; i < menuBar.GetCount(); ++i) {
-            auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
-            if (pButton != nullptr && pButton->text == "&Window")
-                return pButton;
-        }
-        return nullptr;
-    };
+    auto windowButton = [&menuBar] { return MenuBarButton(menuBar, "&Window"); };
     ASSERT_NE(nullptr, windowButton());
     const CPoint ptWindow = windowButton()->Rect().CenterPoint();
     ::PostMessageA(menuBar.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptWindow.x, ptWindow.y));
@@ -733,19 +738,9 @@ TEST_F(MdiFrameCommandsTest, AWindowMenuListsTheWindowsOnceAfterItsSubmenuClosed
 // which the system now keeps in the new Window popup.
 TEST_F(MdiFrameCommandsTest, TheWindowMenuFollowsTheMenuBarAfterARefresh)
 {
-    auto makeMenu = [](const char* file, HMENU& hWindow) {
-        HMENU hMenu = ::CreateMenu();
-        HMENU hFile = ::CreatePopupMenu();
-        ::AppendMenuA(hFile, MF_STRING, 0x8101, "&Open");
-        ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hFile), file);
-        hWindow = ::CreatePopupMenu();
-        ::AppendMenuA(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
-        ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hWindow), "&Window");
-        return hMenu;
-    };
     HMENU hWindow = nullptr, hWindow2 = nullptr;
-    HMENU hMenu = makeMenu("&File", hWindow);
-    HMENU hMenu2 = makeMenu("&Document", hWindow2);
+    HMENU hMenu = trovtest::MakeDocumentMenu("&File", hWindow);
+    HMENU hMenu2 = trovtest::MakeDocumentMenu("&Document", hWindow2);
     frame.m_hMenuDefault = hMenu;
     CZUDPMenuBar menuBar;
     ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
@@ -763,12 +758,7 @@ TEST_F(MdiFrameCommandsTest, TheWindowMenuFollowsTheMenuBarAfterARefresh)
     menuBar.SetWindowPos(&CWnd::wndTop, 0, 0, 300, 24, SWP_NOACTIVATE);
     menuBar.RecalcLayoutNow();
 
-    CZUDPToolbarMenuButton* pWindowButton = nullptr;
-    for (int i = 0; i < menuBar.GetCount() && pWindowButton == nullptr; ++i) {
-        auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, menuBar.GetButtonAt(i));
-        if (pButton != nullptr && pButton->text == "&Window")
-            pWindowButton = pButton;
-    }
+    CZUDPToolbarMenuButton* pWindowButton = MenuBarButton(menuBar, "&Window");
     ASSERT_NE(nullptr, pWindowButton);
     const CPoint ptWindow = pWindowButton->Rect().CenterPoint();
     trovtest::PostPress(menuBar.m_hWnd, ptWindow);
@@ -780,9 +770,9 @@ TEST_F(MdiFrameCommandsTest, TheWindowMenuFollowsTheMenuBarAfterARefresh)
     std::vector<std::string> rows;
     for (int i = 0; i < pPopup->CountItems(); ++i)
         rows.push_back(pPopup->ItemAt(i)->text.GetString());
-    ASSERT_EQ(4u, rows.size()) << "New Window, a separator and the two windows";
-    EXPECT_NE(std::string::npos, rows[2].find("Alpha"));
-    EXPECT_NE(std::string::npos, rows[3].find("Beta"));
+    ASSERT_EQ(5u, rows.size()) << "New Window, Cascade, a separator and the two windows";
+    EXPECT_NE(std::string::npos, rows[3].find("Alpha"));
+    EXPECT_NE(std::string::npos, rows[4].find("Beta"));
     ::PostMessageA(hPopup, WM_KEYDOWN, VK_ESCAPE, 0);
     trovtest::PumpUntil([hPopup] { return !::IsWindow(hPopup); });
     menuBar.DestroyWindow();
@@ -856,14 +846,21 @@ TEST_F(MdiFrameCommandsTest, ActivatingAChildWithAnInPlaceItemLaysTheFrameOutAga
         return rect.top;
     };
     const int top = clientTop();
-    frame.m_rectBorder.SetRect(0, 30, 0, 0);
+    // Each case widens the border the item's bars take.
     struct Case {
         const char* what;
         CZUDPMDIChildWnd* to;
+        COleFrameHook* pChildHook;
+        COleFrameHook* pFrameHook;
         int shift;
-    } const cases[] = {{"to the child without an item", a, 0}, {"to the child with the item", b, 30}};
+    } const cases[] = {{"to the child without an item", a, &hook, nullptr, 0},
+                       {"to the child with the item", b, &hook, nullptr, 30},
+                       {"to a child while an item is active in the frame", a, nullptr, &hook, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        b->m_pNotifyHook = c.pChildHook;
+        frame.m_pNotifyHook = c.pFrameHook;
+        frame.m_rectBorder.SetRect(0, c.shift == 0 ? 30 : c.shift, 0, 0);
         const HWND hFrom = Active();
         {
             trovtest::HeldKey ctrl(VK_CONTROL);
@@ -875,6 +872,7 @@ TEST_F(MdiFrameCommandsTest, ActivatingAChildWithAnInPlaceItemLaysTheFrameOutAga
         EXPECT_EQ(top + c.shift, clientTop());
     }
     frame.m_rectBorder.SetRectEmpty();
+    frame.m_pNotifyHook = nullptr;
     b->m_pNotifyHook = nullptr;
 }
 
