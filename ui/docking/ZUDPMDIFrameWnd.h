@@ -109,11 +109,12 @@ public:
     // The Window popup found in the frame's menu is remembered.
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
     HMENU GetWindowMenu() const { return m_hWindowMenu; }
+    // The menu bar the frame's menus show in, null without one.
+    CZUDPMenuBar* GetMenuBar() const { return m_Impl.GetMenuBar(); }
 
     // The menu bar, when there is one, shows the menus MDI switches
     // between; the frame then has no native menu.
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
-    CZUDPMenuBar* GetMenuBar() const { return m_Impl.GetMenuBar(); }
     // The menu bar (or a visible ribbon) takes the menu: TRUE, and the
     // frame keeps no native menu.  FALSE without either.  A null menu: the
     // frame's default menu.
