@@ -14,6 +14,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP: {
+        // A press on another window ends the typing in a ribbon edit box,
+        // whose pre-translation never sees that press; the press goes on.
+        if (pMsg->message == WM_LBUTTONDOWN) {
+            if (CZUDPRibbonEditCtrl* pBox = CZUDPRibbonEditCtrl::FromFocus())
+                pBox->OnPressElsewhere(pMsg->hwnd);
+        }
         CPoint pt = MessagePoint(pMsg);
         const BOOL bWindow = ::IsWindow(pMsg->hwnd);
         if (bWindow)

@@ -102,7 +102,9 @@ public:
 
     // In key-tip mode a key pressed in the bar is the bar's (Escape steps
     // back, letters choose boxes) before the frames' accelerators and the
-    // dialog-message step, which would make Escape a cancel command.
+    // dialog-message step, which would make Escape a cancel command.  A
+    // press on the bar while one of its edit boxes is typed in tells the
+    // box's element where it landed.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -121,6 +123,11 @@ private:
     void RehighlightAfterLayout();
     void OnBarLButtonDown(CPoint point);
     void OnBarLButtonUp(CPoint point);
+    // A left-button press on the bar or a window on it while one of the
+    // bar's edit boxes is typed in: the box's element hears where it landed
+    // (`OnClickOutside`) and leaves the box when it was outside the element.
+    // FALSE when the bar's window went meanwhile.
+    BOOL ReportPressToEditingBox(const MSG* pMsg);
     // WM_CONTEXTMENU of the bar (the point (-1, -1) for the keyboard): the
     // ribbon's context menu of the element there or with the focus.
     void OnBarContextMenu(CPoint ptScreen);

@@ -15,6 +15,7 @@
 #include "ui/foundation/ZUDPToolTipProvider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
+#include "ui/ribbon/ZUDPRibbonEdit.h"
 #include "ui/ribbon/ZUDPRibbonMeasureDC.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -431,7 +432,23 @@ BOOL CZUDPRibbonBar::PreTranslateMessage(MSG* pMsg)
     // step can take them.
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && HandleCategoryKey(UINT(pMsg->wParam)))
         return TRUE;
+    if (pMsg->message == WM_LBUTTONDOWN && !ReportPressToEditingBox(pMsg))
+        return TRUE;
     return CZUDPControlBar::PreTranslateMessage(pMsg);
+}
+
+BOOL CZUDPRibbonBar::ReportPressToEditingBox(const MSG* pMsg)
+{
+    CZUDPRibbonEditCtrl* pBox = CZUDPRibbonEditCtrl::FromFocus();
+    CZUDPRibbonEdit* pEdit = pBox != nullptr ? pBox->GetOwnerEdit() : nullptr;
+    if (pEdit == nullptr || ::GetParent(pBox->m_hWnd) != m_hWnd ||
+        (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
+        return TRUE;
+    CPoint point(short(LOWORD(pMsg->lParam)), short(HIWORD(pMsg->lParam)));
+    ::MapWindowPoints(pMsg->hwnd, m_hWnd, &point, 1);
+    const HWND hWnd = m_hWnd;
+    pEdit->OnClickOutside(point);
+    return ::IsWindow(hWnd);
 }
 
 BOOL CZUDPRibbonBar::HandleCategoryKey(UINT nKey)

@@ -793,6 +793,23 @@ void CZUDPRibbonEditCtrl::OnMouseLeave()
     m_bTracked = FALSE;
 }
 
+CZUDPRibbonEditCtrl* CZUDPRibbonEditCtrl::FromFocus()
+{
+    return DYNAMIC_DOWNCAST(CZUDPRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
+}
+
+void CZUDPRibbonEditCtrl::OnPressElsewhere(HWND hWndPressed)
+{
+    CZUDPRibbonEdit* pOwner = m_pOwner;
+    if (m_bIsContextMenu || pOwner == nullptr || m_hWnd == nullptr || hWndPressed == m_hWnd)
+        return;
+    const HWND hWndElement = ::GetParent(m_hWnd);
+    if (hWndElement != nullptr && (hWndPressed == hWndElement || ::IsChild(hWndElement, hWndPressed)))
+        return;
+    if (pOwner->IsEditing() && !pOwner->IsFocused())
+        pOwner->OnSetFocus(FALSE);
+}
+
 BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_ERASEBKGND)
@@ -802,10 +819,6 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
         return CRichEditCtrl::PreTranslateMessage(pMsg);
 
     switch (pMsg->message) {
-    case WM_LBUTTONDOWN:
-        if (pMsg->hwnd != m_hWnd && pOwner->IsEditing() && !pOwner->IsFocused())
-            pOwner->OnSetFocus(FALSE);
-        break;
     case WM_MOUSEMOVE:
         if (pMsg->hwnd != m_hWnd || pOwner->IsDisabled())
             break;

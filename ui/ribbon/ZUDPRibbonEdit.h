@@ -164,6 +164,17 @@ public:
     // as Escape ends it (the text back to what it was, the focus to the
     // window Escape gives it to), but the focus's loss commits nothing.
     void CancelEditing();
+    // The box that has the keyboard focus, or null.
+    static CZUDPRibbonEditCtrl* FromFocus();
+    // A left-button press on another window while the box is being typed
+    // in, unless the ribbon's keys put the focus here: the element leaves
+    // the box (the focus's loss commits the text).  A press on the
+    // element's own window (the ribbon, a popup's panel) or on one of its
+    // other windows there (spin and clear buttons) is that window's to
+    // judge by where it lands (`OnClickOutside`).  The press never passes
+    // the box's own pre-translation: the frame's pre-translation, which
+    // sees the presses of its windows, brings it here.
+    void OnPressElsewhere(HWND hWndPressed);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

@@ -950,7 +950,7 @@ BOOL CZUDPRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_LBUTTONDOWN) {
         // A press while a ribbon edit has the focus: the edit learns where
         // (it may give the focus up).
-        auto* pEditCtrl = DYNAMIC_DOWNCAST(CZUDPRibbonEditCtrl, CWnd::FromHandlePermanent(::GetFocus()));
+        CZUDPRibbonEditCtrl* pEditCtrl = CZUDPRibbonEditCtrl::FromFocus();
         if (pEditCtrl != nullptr && pEditCtrl->GetOwnerEdit() != nullptr) {
             CPoint pt = CursorPos();
             ScreenToClient(&pt);
