@@ -17,6 +17,7 @@
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
