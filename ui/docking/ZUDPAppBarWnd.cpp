@@ -945,9 +945,10 @@ void CZUDPAppBarWnd::OnNcPaint()
 LRESULT CZUDPAppBarWnd::OnNcHitTest(CPoint point)
 {
     UINT nHit = HitTest(point.x, point.y, TRUE);
-    const int nButton = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    if (nHit == HTCAPTION && IsKeyDown(nButton))
-        nHit = HTCLIENT;   // the press goes to the bar's own drag
+    // A press on the caption goes to the bar's own drag, not to the
+    // system's move loop.
+    if (nHit == HTCAPTION && IsPrimaryButtonDownNow())
+        nHit = HTCLIENT;
     if (m_bRegistered) {
         static const UINT inner[4] = {HTRIGHT, HTBOTTOM, HTLEFT, HTTOP};
         if (m_nSide >= kSideLeft && m_nSide <= kSideBottom && nHit != inner[m_nSide])

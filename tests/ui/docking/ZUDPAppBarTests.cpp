@@ -1,12 +1,14 @@
 // The desktop application bar against a fake shell that keeps one
 // auto-hide bar per edge and records every request: docking, auto-hide,
 // dragging, the full-screen z-order, the saved state with damaged values,
-// and a docked bar that keeps to its edge when the program moves it or
-// the system announces a new work area.
+// a docked bar that keeps to its edge when the program moves it or the
+// system announces a new work area, and the user's own mouse dragging the
+// bar by its caption from edge to edge.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
+#include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPAppBarWnd.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -519,5 +522,200 @@ TEST_F(AppBarTest, TheControlsOnTheBarAreUpdatedAtEachIdlePass)
               });
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     control.DestroyWindow();
+    bar.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// The user's own mouse, as the system takes it in: the system asks the bar
+// itself where a press lies, before the press reaches the thread's key
+// state.
+
+namespace {
+
+// A bar that notes whether the system's own move loop ran on it (the loop
+// moves the bar as a plain window, and it never docks).
+class CWatchedAppBar : public CTestAppBar {
+public:
+    BOOL m_bSystemMoveLoop = FALSE;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERSIZEMOVE)
+            m_bSystemMoveLoop = TRUE;
+        return CTestAppBar::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The buttons swapped (or not) for the scope.
+class CSwappedButtons {
+public:
+    explicit CSwappedButtons(BOOL bSwap) : m_bBefore(::SwapMouseButton(bSwap)) {}
+    ~CSwappedButtons() { ::SwapMouseButton(m_bBefore); }
+    CSwappedButtons(const CSwappedButtons&) = delete;
+    CSwappedButtons& operator=(const CSwappedButtons&) = delete;
+
+private:
+    BOOL m_bBefore;
+};
+
+CPoint CaptionCentre(const CTestAppBar& bar)
+{
+    CRect rect;
+    bar.GetCaptionRect(rect);
+    rect.OffsetRect(bar.Window().TopLeft());
+    return rect.CenterPoint();
+}
+
+} // namespace
+
+// On a desktop of its own (the system's input goes to the windows of the
+// desktop of the thread that sends it).
+class AppBarMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override { trovtest::InitFrameworkForTests(); }
+
+    FakeShell m_shell;
+    ScopedSeam<UINT_PTR(DWORD, APPBARDATA*)> m_shellSeam{
+        g_foundationSeams.appBarMessage, [this](DWORD message, APPBARDATA* p) { return m_shell.Handle(message, p); }};
+    ScopedSeam<BOOL(POINT, RECT*)> m_workArea{g_foundationSeams.monitorWorkArea, [](POINT, RECT* pRect) {
+                                                  *pRect = Screen();
+                                                  return TRUE;
+                                              }};
+};
+
+// The user presses the primary button on the bar's caption and takes the
+// mouse to an edge: the bar's own drag follows it, shows the bar at that
+// edge and docks it there on the release, for a floating bar and for one
+// docked at the opposite edge.
+TEST_F(AppBarMouseTest, APressOnTheCaptionDragsTheBarToTheEdgeTheMouseGoesTo)
+{
+    const CRect screen = Screen();
+    const CPoint middle = screen.CenterPoint();
+    struct Case {
+        const char* what;
+        int nStartSide;
+        CPoint to;
+        int nSide;
+        CRect docked;
+    } cases[] = {
+        {"a floating bar taken to the top", CZUDPAppBarWnd::kFloating, CPoint(middle.x, screen.top + 2),
+         CZUDPAppBarWnd::kSideTop, CRect(screen.left, screen.top, screen.right, screen.top + 60)},
+        {"a bar docked at the left taken to the right", CZUDPAppBarWnd::kSideLeft, CPoint(screen.right - 3, middle.y),
+         CZUDPAppBarWnd::kSideRight, CRect(screen.right - 80, screen.top, screen.right, screen.bottom)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWatchedAppBar bar;
+        ASSERT_TRUE(bar.Make());
+        bar.SetNoSlideAnimation(TRUE);
+        ASSERT_TRUE(c.nStartSide == CZUDPAppBarWnd::kFloating ? bar.Float() : bar.DockTo(c.nStartSide));
+        const HWND hBar = bar.m_hWnd;
+        const CPoint caption = CaptionCentre(bar);
+        trovtest::CSystemMouse mouse;
+        trovtest::CScriptedApp app;
+
+        // Each step's input, and what the step after it waits for: an idle
+        // pass of the program's loop, or what the system did with the
+        // input (inside the system's own move loop no idle pass comes, and
+        // the release must still come).
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            const char* awaited;
+            std::function<bool()> ready;
+        };
+        auto check = [&app](const char* what, bool bHolds, const std::string& detail) {
+            app.Check(bHolds, std::string(what) + ": " + detail);
+        };
+        const Step steps[] = {
+            {"the cursor comes to rest on the caption",
+             [&] { check("the cursor", mouse.MoveTo(caption) != FALSE, "on the caption"); }, nullptr, nullptr},
+            {"the primary button goes down",
+             [&] { check("the press", mouse.Press(trovtest::CSystemMouse::PrimaryButton()) != FALSE, "sent"); },
+             "a window taking the press", [] { return ::GetCapture() != nullptr; }},
+            {"the mouse goes across the screen to the edge",
+             [&] {
+                 mouse.MoveTo(middle);
+                 check("the move", mouse.MoveTo(c.to) != FALSE, "the cursor at the edge");
+             },
+             "the moves taken from the queue", [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; }},
+            {"the bar shows at the edge",
+             [&] {
+                 check("while held", ::GetCapture() == hBar && !bar.m_bSystemMoveLoop,
+                       "the bar's own drag holds the mouse (the system's move loop took the press: " +
+                           std::string(bar.m_bSystemMoveLoop ? "yes" : "no") + ")");
+                 check("while held", bar.Window() == c.docked, "the bar at " + RectText(bar.Window()));
+             },
+             "nothing", [] { return true; }},
+            {"the button comes up", [&] { mouse.Release(trovtest::CSystemMouse::PrimaryButton()); }, "the mouse let go",
+             [] { return ::GetCapture() == nullptr; }},
+            {"the bar is docked",
+             [&] {
+                 check("after the release", bar.GetSide() == c.nSide && bar.IsRegistered(),
+                       "side " + std::to_string(bar.GetSide()) + (bar.IsRegistered() ? ", registered" : ", floating"));
+                 check("after the release", bar.Window() == c.docked, "the bar at " + RectText(bar.Window()));
+                 const auto sets = m_shell.Of(ABM_SETPOS, hBar);
+                 check("after the release", !sets.empty() && sets.back().rect == c.docked,
+                       "the shell keeps " + (sets.empty() ? std::string("nothing") : RectText(sets.back().rect)));
+             },
+             nullptr, nullptr},
+        };
+        std::vector<trovtest::CScriptedApp::Step> script;
+        for (const Step& step : steps) {
+            script.push_back([&app, step] {
+                step.act();
+                if (step.ready)
+                    app.NextWhen(step.awaited, step.ready);
+            });
+        }
+        const std::vector<std::string> failures = app.RunScript(&bar, script);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        bar.DestroyWindow();
+        trovtest::PumpPending();
+    }
+}
+
+// While the system asks where a press lies, the button is down only in
+// its asynchronous state, which names physical buttons: with the buttons
+// swapped the primary button is the right one, and the caption is the
+// bar's to drag while that one is held, but stays the caption while the
+// left one (now the secondary button) is.  Wine delivers a swapped press
+// as the physical button's message, so the bar is asked itself while the
+// button is held down elsewhere.
+TEST_F(AppBarMouseTest, TheCaptionIsTheBarsOwnWhileThePhysicalPrimaryButtonIsHeld)
+{
+    CTestAppBar bar;
+    ASSERT_TRUE(bar.Make());
+    ASSERT_TRUE(bar.Float());
+    // The presses land on another window of the test, away from the bar.
+    CWnd elsewhere;
+    ASSERT_TRUE(elsewhere.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), "elsewhere", WS_POPUP | WS_VISIBLE, 500,
+                                   400, 100, 100, nullptr, nullptr));
+    const CPoint caption = CaptionCentre(bar);
+    struct Case {
+        const char* what;
+        BOOL bSwapped;
+        int nHeld;  // 0: none
+        LRESULT nHit;
+    } cases[] = {
+        {"no button held", FALSE, 0, HTCAPTION},
+        {"swapped, the right button held", TRUE, VK_RBUTTON, HTCLIENT},
+        {"swapped, the left button held", TRUE, VK_LBUTTON, HTCAPTION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CSwappedButtons swapped(c.bSwapped);
+            trovtest::CSystemMouse mouse;
+            ASSERT_TRUE(mouse.MoveTo(CPoint(550, 450)));
+            if (c.nHeld != 0) {
+                ASSERT_TRUE(mouse.Press(c.nHeld));
+            }
+            EXPECT_EQ(c.nHit, bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)));
+        }
+        trovtest::PumpPending();
+    }
+    elsewhere.DestroyWindow();
     bar.DestroyWindow();
 }

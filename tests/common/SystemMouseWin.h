@@ -1,0 +1,73 @@
+#pragma once
+// The mouse as the system itself takes it in (SendInput), for the few tests
+// that need what posted messages cannot give: the system moves the cursor,
+// asks the window under it where the point lies (WM_NCHITTEST) and queues
+// the press or release for that window, as it does for a person's mouse.
+// While the system asks, the thread's key state does not hold the press
+// yet (the thread takes it in with the message); the asynchronous state
+// holds it at once.  Buttons are physical: with the buttons swapped the
+// left one is the secondary button.  A test that uses it runs on a desktop
+// of its own (the input goes to the desktop of the thread that sends it).
+//
+// A button pressed through the object is let go when the object goes, so a
+// loop of the system that waits for the release (its move loop, say)
+// always ends; the test pumps the release that this queues.
+#include <windows.h>
+
+namespace trovtest {
+
+class CSystemMouse {
+public:
+    CSystemMouse() = default;
+    ~CSystemMouse()
+    {
+        if (m_bLeftDown)
+            Release(VK_LBUTTON);
+        if (m_bRightDown)
+            Release(VK_RBUTTON);
+    }
+    CSystemMouse(const CSystemMouse&) = delete;
+    CSystemMouse& operator=(const CSystemMouse&) = delete;
+
+    // Moves the cursor to a screen point of the primary screen; TRUE when
+    // the cursor is there.
+    BOOL MoveTo(POINT screen)
+    {
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = ::MulDiv(screen.x, 65535, cx - 1);
+        input.mi.dy = ::MulDiv(screen.y, 65535, cy - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        if (::SendInput(1, &input, sizeof input) != 1)
+            return FALSE;
+        POINT at = {};
+        return ::GetCursorPos(&at) && at.x == screen.x && at.y == screen.y;
+    }
+    // The physical button that is the primary one: the right button when
+    // the buttons are swapped.
+    static int PrimaryButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+    // A physical button (VK_LBUTTON or VK_RBUTTON) goes down or up where
+    // the cursor is.
+    BOOL Press(int nButton) { return Button(nButton, TRUE); }
+    BOOL Release(int nButton) { return Button(nButton, FALSE); }
+
+private:
+    BOOL Button(int nButton, BOOL bDown)
+    {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        const BOOL bLeft = nButton == VK_LBUTTON;
+        input.mi.dwFlags = bLeft ? (bDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)
+                                 : (bDown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
+        if (::SendInput(1, &input, sizeof input) != 1)
+            return FALSE;
+        (bLeft ? m_bLeftDown : m_bRightDown) = bDown;
+        return TRUE;
+    }
+
+    BOOL m_bLeftDown = FALSE;
+    BOOL m_bRightDown = FALSE;
+};
+
+} // namespace trovtest
