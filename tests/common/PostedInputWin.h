@@ -50,6 +50,14 @@ inline void PostKeyPress(HWND target, UINT key)
     ::PostMessageA(target, WM_KEYUP, key, (LPARAM)0xC0000001);
 }
 
+// A key pressed and let go where the keyboard goes: the focus window.
+inline void PostKeyToFocus(UINT key)
+{
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != nullptr)
+        PostKeyPress(hFocus, key);
+}
+
 // A key pressed with Alt held (Alt+F4, say), as the system posts it to the
 // active window: WM_SYSKEYDOWN with the context bit, which the window's
 // default procedure turns into its system command.

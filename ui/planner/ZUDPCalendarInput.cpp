@@ -287,6 +287,18 @@ BOOL CZUDPCalendar::PreTranslateMessage(MSG* pMsg)
             CloseOwnerPopup(NoCalendarDate());
             return TRUE;
         }
+        // In a calendar button's popup the key would stop at the calendar's
+        // bar, which only hands the focus back: the popup closes as on an
+        // Escape of its own, ending whatever the mouse holds here.  The
+        // popup takes this calendar with it.
+        if (pMsg->wParam == VK_ESCAPE) {
+            CWnd* pBar = GetParent();
+            auto* pPopup = pBar != nullptr ? DYNAMIC_DOWNCAST(CZUDPPopupMenu, pBar->GetParent()) : nullptr;
+            if (pPopup != nullptr) {
+                pPopup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+                return TRUE;
+            }
+        }
         if (m_pPlanner != nullptr && m_pPlanner->GetSafeHwnd() != nullptr && g_activePopupMenu == nullptr) {
             m_pPlanner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
             return TRUE;

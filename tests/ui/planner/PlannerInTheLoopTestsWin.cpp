@@ -52,8 +52,7 @@ using trovtest::PostMouse;
 using trovtest::PostPress;
 using trovtest::PostRelease;
 
-// A key pressed and let go where the keyboard goes: the focus window.
-void PostKeyToFocus(UINT key) { trovtest::PostKeyPress(::GetFocus(), key); }
+using trovtest::PostKeyToFocus;
 
 // The point in the middle of a calendar's caption of its first month.
 CPoint CaptionPoint(const CZUDPCalendar& calendar)
@@ -317,6 +316,58 @@ TEST_F(PlannerInTheLoopTest, EscapeClosesThePopupCalendarsMonthListFirstAndThenT
     control.DestroyWindow();
 }
 
+// Escape while the mouse holds something in the calendar of a calendar
+// button's popup (the calendar has the focus since the press): the popup
+// closes, the press ends with it, and the button keeps its date.
+TEST_F(PlannerInTheLoopTest, EscapeClosesACalendarButtonsPopupWhileItsCalendarHoldsAPress)
+{
+    CZUDPCalendarMenuButton* pButton = AddCalendarButton();
+    struct Press {
+        const char* name;
+        std::function<CPoint(CZUDPCalendar&)> at;
+    };
+    const std::vector<Press> presses = {
+        {"the next-month arrow held", [](CZUDPCalendar& calendar) { return calendar.m_rectNext.CenterPoint(); }},
+        {"a day pressed", [](CZUDPCalendar& calendar) {
+             CRect cell;
+             calendar.GetDateRect(Date(2024, 5, 21), cell);
+             return cell.CenterPoint();
+         }},
+    };
+    Steps steps;
+    for (const Press& press : presses) {
+        const std::string name = press.name;
+        auto hCalendar = std::make_shared<HWND>(nullptr);
+        auto at = std::make_shared<CPoint>();
+        const Steps open = OpenPopup(pButton);
+        steps.insert(steps.end(), open.begin(), open.end());
+        steps.push_back([this, pButton, press, hCalendar, at] {
+            m_frame.commands.clear();
+            if (CZUDPCalendar* pCalendar = PopupCalendar(pButton)) {
+                *hCalendar = pCalendar->GetSafeHwnd();
+                *at = press.at(*pCalendar);
+                PostPress(*hCalendar, *at);
+            }
+        });
+        steps.push_back([this, name, hCalendar] {
+            m_app.Check(::GetFocus() == *hCalendar && ::GetCapture() == *hCalendar,
+                        name + ": the calendar took the focus and the mouse");
+            PostKeyToFocus(VK_ESCAPE);
+        });
+        steps.push_back([this, name, pButton, hCalendar, at] {
+            m_app.Check(pButton->openPopup == nullptr && !::IsWindow(*hCalendar), name + ": Escape closed the popup");
+            m_app.Check(::GetCapture() == nullptr, name + ": nothing holds the mouse");
+            PostRelease(m_frame.GetSafeHwnd(), *at);
+        });
+        steps.push_back([this, name, pButton] {
+            m_app.Check(m_frame.commands.empty(), name + ": no command ran");
+            m_app.Check(Text(pButton->GetDate()) == "2024-05-03 00:00",
+                        name + ": the button's date is " + Text(pButton->GetDate()));
+        });
+    }
+    Run({steps});
+}
+
 // ---- the month view -------------------------------------------------------------------------------
 
 TEST_F(PlannerInTheLoopTest, TheMonthViewFollowsKeysTheWheelItsScrollBarAndCaptionClicks)
@@ -389,3 +440,4 @@ TEST_F(PlannerInTheLoopTest, TheMonthViewFollowsKeysTheWheelItsScrollBarAndCapti
     Run({steps});
     planner.DestroyWindow();
 }
+
