@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/ScopedValue.h"
+#include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -366,6 +367,87 @@ TEST_F(PlannerInTheLoopTest, EscapeClosesACalendarButtonsPopupWhileItsCalendarHo
         });
     }
     Run({steps});
+}
+
+// A modal dialog holding a calendar bar made as a dialog control.
+class CCalendarDialog : public trovtest::CEmptyTemplateDialog {
+public:
+    CCalendarDialog() : trovtest::CEmptyTemplateDialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME) {}
+    CZUDPCalendarBar m_bar;
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        MoveWindow(120, 120, 340, 300);
+        if (m_bar.CreateControl(this, CRect(10, 10, 300, 240), 0x101))
+            m_bar.GetCalendar().SetFirstMonth(2024, 5, TRUE);
+        return TRUE;
+    }
+};
+
+// The month list opened from a calendar wherever a program puts one: the
+// list closes on Escape and leaves the calendar, and the popup or dialog
+// holding it, as they were.
+TEST_F(PlannerInTheLoopTest, EscapeClosesTheMonthListOfACalendarInAPopupABarOrADialog)
+{
+    CZUDPCalendarMenuButton* pButton = AddCalendarButton();
+    CZUDPCalendarBar bar;
+    ASSERT_TRUE(bar.Create(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, 0xE951));
+    bar.SetOwner(&m_frame);
+    bar.m_uiCommandID = kDateCommand;
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    bar.GetCalendar().SetFirstMonth(2024, 5, FALSE);
+    CZUDPPlannerManagerCtrl planner;
+    ASSERT_TRUE(planner.Create(WS_CHILD | WS_VISIBLE, CRect(0, 60, 300, 300), &m_frame, 8));
+    CCalendarDialog dialog;
+    struct Place {
+        const char* name;
+        Steps show;                                 // the calendar shown
+        std::function<CZUDPCalendar*()> calendar;   // found once shown
+        std::function<bool()> hostOpen;             // the window holding it is still there
+        Steps end;                                  // what closes the host
+    };
+    auto popupOpen = [pButton] { return pButton->openPopup != nullptr; };
+    const std::vector<Place> places = {
+        {"the calendar button's popup", OpenPopup(pButton), [this, pButton] { return PopupCalendar(pButton); },
+         popupOpen, {[] { PostKeyToFocus(VK_ESCAPE); }, [this, popupOpen] {
+              m_app.Check(!popupOpen(), "a second Escape closed the popup");
+          }}},
+        {"a calendar bar docked in the frame", {}, [&bar] { return &bar.GetCalendar(); }, [] { return true; }, {}},
+        {"a docked calendar linked to a planner", {[&bar, &planner] { planner.SetCalendar(&bar.GetCalendar()); }},
+         [&bar] { return &bar.GetCalendar(); }, [] { return true; }, {}},
+        {"a calendar bar in a modal dialog", {[this, &dialog] { m_app.RunModal([&dialog] { dialog.DoModal(); }); }},
+         [&dialog] { return &dialog.m_bar.GetCalendar(); }, [&dialog] { return ::IsWindow(dialog.m_hWnd) != FALSE; },
+         {[&dialog] { dialog.EndDialog(IDOK); }}},
+    };
+    Steps steps;
+    for (const Place& place : places) {
+        const std::string name = place.name;
+        steps.insert(steps.end(), place.show.begin(), place.show.end());
+        steps.push_back([place] {
+            if (CZUDPCalendar* pCalendar = place.calendar())
+                PostPress(pCalendar->GetSafeHwnd(), CaptionPoint(*pCalendar));
+        });
+        steps.push_back([this, place, name] {
+            CZUDPCalendar* pCalendar = place.calendar();
+            m_app.Check(pCalendar != nullptr && pCalendar->GetMonthList() != nullptr,
+                        name + ": a press on the caption opened the month list");
+            PostKeyToFocus(VK_ESCAPE);
+        });
+        steps.push_back([this, place, name] {
+            m_app.Check(place.hostOpen(), name + ": Escape left it open");
+            CZUDPCalendar* pCalendar = place.hostOpen() ? place.calendar() : nullptr;
+            m_app.Check(pCalendar != nullptr && pCalendar->GetMonthList() == nullptr && !pCalendar->IsMonthListOpen(),
+                        name + ": Escape closed the month list");
+            m_app.Check(pCalendar != nullptr && pCalendar->GetFirstMonth() == 5, name + ": May is still shown");
+            m_app.Check(::GetCapture() == nullptr, name + ": nothing holds the mouse");
+            m_app.Check(m_frame.commands.empty(), name + ": no command ran");
+        });
+        steps.insert(steps.end(), place.end.begin(), place.end.end());
+    }
+    Run({steps});
+    planner.DestroyWindow();
+    bar.DestroyWindow();
 }
 
 // ---- the month view -------------------------------------------------------------------------------
