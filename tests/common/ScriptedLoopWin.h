@@ -59,11 +59,33 @@ public:
         return m_failures;
     }
 
+    // One row of a table of steps: what the step does or checks, and the
+    // step itself.
+    struct NamedStep {
+        const char* what;
+        Step run;
+    };
+
+    // Runs a table of steps as RunScript runs its steps; a finding names
+    // its step by the row's words.
+    std::vector<std::string> RunTable(CWnd* pMainWnd, const std::vector<NamedStep>& table)
+    {
+        std::vector<Step> steps;
+        m_stepNames.clear();
+        for (const NamedStep& row : table) {
+            steps.push_back(row.run);
+            m_stepNames.push_back(row.what);
+        }
+        std::vector<std::string> failures = RunScript(pMainWnd, std::move(steps));
+        m_stepNames.clear();
+        return failures;
+    }
+
     // A finding of the step that runs now.
     void Check(bool bHolds, const std::string& what)
     {
         if (!bHolds)
-            m_failures.push_back("step " + std::to_string(m_nRunningStep) + ": " + what);
+            m_failures.push_back(StepName(m_nRunningStep) + ": " + what);
     }
 
     // Called by a step: runs a modal loop of the program's own (a dialog's
@@ -132,7 +154,7 @@ private:
         if (m_bBusy || m_bEnded)
             return;
         if (::GetTickCount() - m_dwStarted > DWORD(kEventBoundMs)) {
-            m_failures.push_back("the script stopped at step " + std::to_string(m_nNextStep) + " of " +
+            m_failures.push_back("the script stopped at " + StepName(m_nNextStep) + " of " +
                                  std::to_string(m_steps.size()) + ": " +
                                  (m_nextReady ? m_nextWhat + " did not come" : std::string("no idle pass came")) +
                                  " within the bound");
@@ -165,6 +187,16 @@ private:
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
+    // "step 3", with the table's words for it when the steps came from a
+    // table.
+    std::string StepName(size_t nStep) const
+    {
+        std::string name = "step " + std::to_string(nStep);
+        if (nStep < m_stepNames.size())
+            name += " (" + m_stepNames[nStep] + ")";
+        return name;
+    }
+
     void End()
     {
         m_bEnded = true;
@@ -174,6 +206,7 @@ private:
     }
 
     std::vector<Step> m_steps;
+    std::vector<std::string> m_stepNames;  // the table's words for the steps, when they came from one
     size_t m_nNextStep = 0;
     size_t m_nRunningStep = 0;
     int m_nIdlePasses = 0;
