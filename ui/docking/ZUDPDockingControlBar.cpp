@@ -727,17 +727,34 @@ void CZUDPDockingControlBar::OnSetFocus(CWnd* pOldWnd)
         pMulti->SetLastFocusedPane(m_hWnd);
 }
 
-LRESULT CZUDPDockingControlBar::OnSetText(WPARAM, LPARAM)
+LRESULT CZUDPDockingControlBar::OnSetText(WPARAM, LPARAM lParam)
 {
     const LRESULT lResult = Default();
-    if (!IsTabbed()) {
+    const UINT nFrameChanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    if (IsTabbed()) {
+        // A tab shows its pane's text as its label.  Setting the label
+        // sets the pane's text again, which then finds them equal.
+        HWND hWndTab = nullptr;
+        CZUDPBaseTabWnd* pTabWnd = GetContainerTabWnd(hWndTab);
+        const int iTab = pTabWnd != nullptr ? pTabWnd->FindTabByWindow(hWndTab) : -1;
+        const CString strText(lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : "");
+        CString strLabel;
+        if (iTab >= 0 && pTabWnd->GetTabLabelText(iTab, strLabel) && strLabel != strText)
+            pTabWnd->SetTabLabelText(iTab, strText);
+    } else if (m_bAutoHideMode) {
+        // The strip's button shows the text: it is drawn again, and the
+        // strip takes the button's new length when the frame is laid out.
+        if (IsLiveWindow(m_pAutoHideStrip))
+            m_pAutoHideStrip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        SetWindowPos(nullptr, 0, 0, 0, 0, nFrameChanged);
+        RecalcParentLayout();
+    } else {
         if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, GetParentMiniFrame(TRUE)))
             pMulti->OnBarSetChanged();
         if (CZUDPMiniFrameWnd* pFrame = GetParentMiniFrame(TRUE))
-            pFrame->SetWindowPos(nullptr, 0, 0, 0, 0,
-                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            pFrame->SetWindowPos(nullptr, 0, 0, 0, 0, nFrameChanged);
         else
-            SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            SetWindowPos(nullptr, 0, 0, 0, 0, nFrameChanged);
     }
     return lResult;
 }
