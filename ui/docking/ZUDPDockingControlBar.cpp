@@ -23,6 +23,7 @@
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -175,6 +176,15 @@ void CZUDPDockingControlBar::OnDestroy()
         MoveToParent(nullptr, FALSE);
     else
         UndockBar(TRUE);
+    // A pane shown as a tabbed document takes its document window with it:
+    // the window forgets the pane and closes once the pane is gone.
+    if (IsTabbedDocument()) {
+        if (auto* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(::GetParent(m_hWnd)))) {
+            if (pChild->GetTabbedPane() == this)
+                pChild->DetachDockingPane();
+            pChild->PostMessage(WM_CLOSE);
+        }
+    }
     CZUDPToolTipProvider::DestroyToolTipCtrl(m_pToolTip);
     CZUDPControlBar::OnDestroy();
 }

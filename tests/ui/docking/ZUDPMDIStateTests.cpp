@@ -3,6 +3,7 @@
 // reopened, and that a damaged value changes nothing; and docking panes
 // shown as tabbed documents.
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/DamagedState.h"
 #include "tests/common/ui/MdiTabGroupValues.h"
 #include "tests/common/ui/RectText.h"
@@ -796,6 +797,29 @@ TEST_F(MdiPaneDocumentTest, DestroyedFrameTakesThePaneDocumentWithIt)
         return TRUE;
     }, 0);
     EXPECT_FALSE(::IsWindow(hFrame));
+}
+
+// The program destroys a pane shown as a tabbed document: its document
+// window, left with nothing to show, closes too, and its tab goes.
+TEST_F(MdiPaneDocumentTest, APaneDestroyedAsADocumentTakesItsWindowAlong)
+{
+    frame.EnableMDITabs(TRUE);
+    pane.ConvertToTabbedDocument(TRUE);
+    trovtest::PumpPending();
+    CZUDPMDIChildWnd* pChild = HostOf(&pane);
+    ASSERT_NE(nullptr, pChild);
+    const HWND hChild = pChild->m_hWnd;
+    trovtest::CScriptedApp app;
+    const std::vector<std::string> failures = app.RunTable(
+        &frame, {
+                    {"the program destroys the pane", [&] { pane.DestroyWindow(); }},
+                    {"the document window closed with it",
+                     [&] {
+                         app.Check(!::IsWindow(hChild), "the document window stays, showing nothing");
+                         app.Check(Area().GetMDITabs().FindTabByWindow(hChild) < 0, "its tab stays");
+                     }},
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
 // A pane shown as a tabbed document is stored by its id and returns as a
