@@ -568,6 +568,13 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
     if (hPopup != nullptr)
         m_arrWindowListPopups.Add(hPopup);
 
+    // The MDI client keeps the window list in the Window popup: refreshed
+    // first, it names every window by its text as it is now (a window the
+    // program renamed since is listed under its new name), and the frame
+    // finds its Window popup again in the menu the menu bar shows.
+    ::SendMessageA(m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    if (m_hWindowMenu == nullptr || !::IsMenu(m_hWindowMenu))
+        return TRUE;
     BOOL bFirst = TRUE;
     BOOL bMoreWindows = FALSE;
     const int nItems = ::GetMenuItemCount(m_hWindowMenu);
@@ -583,7 +590,6 @@ BOOL CZUDPMDIFrameWnd::PreparePopupMenu(CZUDPPopupMenu* pMenu)
         ::GetMenuStringA(m_hWindowMenu, UINT(i), szText, int(sizeof(szText)) - 1, MF_BYPOSITION);
         if (bFirst) {
             pMenu->InsertSeparatorAt();
-            SendMessage(WM_MDIREFRESHMENU);
             bFirst = FALSE;
         }
         CZUDPToolbarMenuButton item(uiID, nullptr, -1, szText);

@@ -11,6 +11,7 @@
 #include "tests/common/CrashNetWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/DocumentMenu.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -777,6 +778,70 @@ TEST_F(MdiFrameCommandsTest, TheWindowMenuFollowsTheMenuBarAfterARefresh)
     trovtest::PumpUntil([hPopup] { return !::IsWindow(hPopup); });
     menuBar.DestroyWindow();
     ::DestroyMenu(hMenu2);
+}
+
+// The program renames a window; then the user opens the Window menu from
+// the menu bar with a click, and the menu stays open through the loop's
+// idle passes: it lists the window under its new name.
+TEST_F(MdiFrameCommandsTest, TheWindowMenuListsAWindowTheProgramRenamedByItsNewName)
+{
+    trovtest::CScriptedApp app;
+    HMENU hWindow = nullptr;
+    HMENU hMenu = trovtest::MakeDocumentMenu("&File", hWindow);
+    frame.m_hMenuDefault = hMenu;
+    CZUDPMenuBar menuBar;
+    ASSERT_TRUE(menuBar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    menuBar.CreateFromMenu(hMenu, TRUE);
+    frame.OnUpdateFrameMenu(hMenu);
+    ASSERT_EQ(hWindow, frame.GetWindowMenu());
+    ASSERT_NE(nullptr, Add("Alpha doc", kClassicStyle));
+    CZUDPMDIChildWnd* pBeta = Add("Beta doc", kClassicStyle);
+    ASSERT_NE(nullptr, pBeta);
+    const HWND hBeta = pBeta->m_hWnd;
+    frame.ShowWindow(SW_SHOW);
+    menuBar.SetWindowPos(&CWnd::wndTop, 0, 0, 300, 24, SWP_NOACTIVATE);
+    menuBar.RecalcLayoutNow();
+    CZUDPToolbarMenuButton* pWindowButton = MenuBarButton(menuBar, "&Window");
+    ASSERT_NE(nullptr, pWindowButton);
+    const CPoint ptWindow = pWindowButton->Rect().CenterPoint();
+    CPoint ptCursor = ptWindow;
+    menuBar.ClientToScreen(&ptCursor);
+    ScopedSeam<BOOL(POINT*)> cursor(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = ptCursor;
+        return TRUE;
+    });
+    auto rows = [] {
+        std::vector<std::string> listed;
+        if (g_activePopupMenu != nullptr)
+            for (int i = 0; i < g_activePopupMenu->CountItems(); ++i)
+                listed.push_back(g_activePopupMenu->ItemAt(i)->text.GetString());
+        return listed;
+    };
+    HWND hPopup = nullptr;
+    const std::vector<std::string> failures = app.RunTable(
+        &frame,
+        {
+            {"the program renames Beta doc", [&] { ::SetWindowTextA(hBeta, "Beta renamed"); }},
+            {"a click on the menu bar's Window item",
+             [&] {
+                 trovtest::PostClickComingFromTheLeft(menuBar.m_hWnd, ptWindow);
+                 app.NextWhen("the Window menu", [] { return g_activePopupMenu != nullptr; });
+             }},
+            {"an idle pass with the Window menu open", [&] { hPopup = g_activePopupMenu->GetSafeHwnd(); }},
+            {"the Window menu lists the windows as they are named now",
+             [&] {
+                 const std::vector<std::string> listed = rows();
+                 std::string all;
+                 for (const std::string& row : listed)
+                     all += " \"" + row + "\"";
+                 app.Check(listed.size() == 5 && listed[3] == "&1 Alpha doc" && listed[4] == "&2 Beta renamed",
+                           "the Window menu lists" + all);
+                 trovtest::PostKeyPress(hPopup, VK_ESCAPE);
+                 app.NextWhen("the Window menu closed", [&] { return !::IsWindow(hPopup); });
+             }},
+        });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    menuBar.DestroyWindow();
 }
 
 // The MDI frame routes its keys as the library's frames do: F10 or Alt
