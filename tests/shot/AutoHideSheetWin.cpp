@@ -3,7 +3,7 @@
 // at its bottom, one of the strips' buttons hot; and a frame with a dialog
 // bar of a label, an edit box and a button across its top, in the plain
 // look and the visual-manager look; and a pane slid out of its strip over
-// a frame.
+// a frame, then the other pane's strip after the program renamed its pane.
 #include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
@@ -241,6 +241,20 @@ bool ShootSlidOutPane(const GalleryPhotographer& photograph, const std::function
     pump(150);
     const BOOL bOut = machines.IsWindowVisible();
     photograph("autohide-slid-out", frame.m_hWnd);
+    // The program renames the hidden bottom pane: its strip shows the new
+    // name at its button's new length.
+    auto stripWidth = [](CZUDPDockingControlBar& pane) {
+        CRect rect;
+        if (CZUDPAutoHideToolBar* pStrip = pane.GetAutoHideStrip())
+            pStrip->GetWindowRect(&rect);
+        return rect.Width();
+    };
+    CZUDPDockingControlBar& output = *panes[1];
+    const int cxBefore = stripWidth(output);
+    output.SetWindowText("Output of the last upload");
+    pump(150);
+    const BOOL bRenamed = stripWidth(output) > cxBefore;
+    photograph("autohide-renamed-pane-strip", frame.m_hWnd);
     for (auto& list : lists)
         list->DestroyWindow();
     for (auto& pane : panes)
@@ -249,7 +263,7 @@ bool ShootSlidOutPane(const GalleryPhotographer& photograph, const std::function
     frame.DestroyWindow();
     for (HICON hPaneIcon : icons)
         ::DestroyIcon(hPaneIcon);
-    return bOut;
+    return bOut && bRenamed;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // which a window's picture does not show: here a frame-shaped window in
 // the client area stands in for it.  Then a frame with a menu bar after
 // a switch to another document type's menu, its Window menu open with the
-// documents listed.
+// documents listed, and open again after the program renamed a document.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/Seam.h"
@@ -80,8 +80,9 @@ protected:
 
 // The Window menu of a frame's menu bar after the program switched to a
 // document type's menu the system's way (the menu and its Window popup to
-// the MDI client, then the client asked to refresh its window menu).
-bool ShootWindowMenuAfterMenuSwitch(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
+// the MDI client, then the client asked to refresh its window menu), and
+// again after the program renamed a document.
+bool ShootWindowMenusOfMenuBar(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump)
 {
     const int nSavedAnimation = g_menuAnimation;
     g_menuAnimation = 0;
@@ -113,16 +114,27 @@ bool ShootWindowMenuAfterMenuSwitch(const GalleryPhotographer& photograph, const
             if (pButton != nullptr && pButton->text == "&Window")
                 pWindow = pButton;
         }
-        bar.SendMessage(WM_SETFOCUS, 0, 0);
-        if (pWindow != nullptr && bar.OpenMenuButton(pWindow) && pWindow->openPopup != nullptr) {
+        // The Window menu opened from the bar: the documents as they are
+        // named when it opens.
+        auto shootWindowMenu = [&](const char* name, const char* lastRow) {
+            bar.SendMessage(WM_SETFOCUS, 0, 0);
+            if (pWindow == nullptr || !bar.OpenMenuButton(pWindow) || pWindow->openPopup == nullptr)
+                return false;
             CZUDPPopupMenu* pPopup = pWindow->openPopup;
             pump(200);
             // New Window, Cascade, a separator and the two documents.
-            ok = pPopup->CountItems() == 5;
-            photograph("mdi-window-menu-after-menu-switch-popup", pPopup->m_hWnd);
+            const bool listed = pPopup->CountItems() == 5 && pPopup->ItemAt(4)->text == lastRow;
+            photograph(name, pPopup->m_hWnd);
             pWindow->CancelMode();
             pump(100);
-        }
+            return listed;
+        };
+        ok = shootWindowMenu("mdi-window-menu-after-menu-switch-popup", "&2 Event log");
+        // The program renames a document; the menu opened again lists it
+        // under its new name.
+        children.back()->SetWindowText("Event log (today)");
+        pump(100);
+        ok = shootWindowMenu("mdi-window-menu-renamed-document-popup", "&2 Event log (today)") && ok;
     }
     if (bar.GetSafeHwnd() != nullptr)
         bar.DestroyWindow();
@@ -219,7 +231,7 @@ bool ShootMdiSheets(const GalleryPhotographer& photograph, const std::function<v
         ok = false;
     }
     frame.DestroyWindow();
-    if (!ShootWindowMenuAfterMenuSwitch(photograph, pump))
+    if (!ShootWindowMenusOfMenuBar(photograph, pump))
         ok = false;
     return ok;
 }

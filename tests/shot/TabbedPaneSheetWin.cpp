@@ -1,6 +1,7 @@
 // The gallery's tabbed panes: a frame with three panes docked at its left
 // as one tabbed pane (made the way a drop makes it: the first pane docked,
-// the others put into it as tabs), its caption showing the active tab; and
+// the others put into it as tabs), its caption showing the active tab,
+// then with the active tab's pane renamed by the program; and
 // the same frame after one tab was floated out by a double click, and that
 // tab's pane in its floating frame; then the tabbed pane floating, with
 // the pin button its frame shows while the active tab's pane rolls up.
@@ -62,6 +63,17 @@ bool ShootTabbedPaneSheets(const GalleryPhotographer& photograph, const std::fun
     frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     pump(150);
     photograph("tabbed-pane", frame.m_hWnd);
+
+    // The program renames the active tab's pane: the tab and the caption
+    // take the new name.
+    panes[1]->SetWindowText("Machine properties");
+    pump(150);
+    CString strLabel;
+    if (!pTabbed->GetTabWnd()->GetTabLabelText(1, strLabel) || strLabel != "Machine properties") {
+        view.DestroyWindow();
+        return fail();
+    }
+    photograph("tabbed-pane-renamed-tab", frame.m_hWnd);
 
     // "Log" floats out over the view; the tabbed pane keeps two tabs.
     CRect rectView;
