@@ -809,4 +809,9 @@ void WriteTestMark(const char* name)
     WriteErrorLine(line);
 }
 
+void WriteTestRunBeganMark()
+{
+    WriteErrorLine("trov-test-run: began");
+}
+
 } // namespace trovtest

@@ -135,11 +135,15 @@ bool ProcessHeapsValid(HANDLE* damagedHeap = nullptr);
 void WriteErrorLine(const char* text);
 
 // The test programs' error output carries a mark at the start of each test
-// when TROV_TEST_MARKS is set (scripts/wine-run sets it when Wine's heap or
-// seh channel is on): a heap report of Wine, or its line for an exception
-// its callback dispatcher swallowed, that follows a mark belongs to that
-// test.  The watcher (scripts/wine-report-watch) drops the marks.
+// when TROV_TEST_MARKS is set (scripts/wine-run sets it for a test program,
+// and when Wine's heap or seh channel is on): a heap report of Wine, or its
+// line for an exception its callback dispatcher swallowed, that follows a
+// mark belongs to that test.  A mark at the start of the test run
+// ("trov-test-run: began") tells the runner that the program got as far as
+// running its tests: a run without it ran none, whatever its exit code.
+// The watcher (scripts/wine-report-watch) drops the marks.
 bool TestMarksWanted();
 void WriteTestMark(const char* name);
+void WriteTestRunBeganMark();
 
 } // namespace trovtest

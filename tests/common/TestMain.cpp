@@ -49,7 +49,14 @@ public:
     // (scripts/wine-run).  The framework has made it by now; a test program
     // that a test starts (a probe of the net) must neither make it again
     // nor delete it, so the programs this one starts do not inherit it.
-    void OnTestProgramStart(const ::testing::UnitTest&) override { ::_putenv("TEST_PREMATURE_EXIT_FILE="); }
+    // The run's mark tells the runner that the run began: a program that
+    // ends without it ran no test.
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        ::_putenv("TEST_PREMATURE_EXIT_FILE=");
+        if (m_marks)
+            trovtest::WriteTestRunBeganMark();
+    }
 
     void OnTestStart(const ::testing::TestInfo& test) override
     {

@@ -26,8 +26,8 @@ export WINEPREFIX=${TROV_DISPLAY_PREFIX:-$root/build/wineprefix-display}
 # Wine's heap reports and its line for a swallowed exception on: a damaged
 # heap or an exception the system swallowed inside a window callback fails
 # the test that was running (scripts/wine-report-watch), and so does a test
-# program that ends before the end of its test run (scripts/wine-run, which
-# runs each program here as ctest runs the others).
+# program that ends before the end of its test run or before it began
+# (scripts/wine-run, which runs each program here as ctest runs the others).
 export WINEDEBUG=${WINEDEBUG:--all,err+heap,warn+heap,err+seh}
 export TROV_TEST_MARKS=1
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -44,6 +44,38 @@ BOOL CommonControlsFromTheManifest()
     return text.Find("microsoft.windows.common-controls") >= 0;
 }
 
+// The runner (scripts/wine-run) fails a test run that never began, by the
+// run's missing mark, and one that ended early, by the file that
+// TEST_PREMATURE_EXIT_FILE names, which the run makes as it begins and
+// deletes once its last check is done: a Wine process that ends as it
+// starts, or in the middle, may end with 0 and write nothing.  The program
+// keeps both as the test programs' runs do.
+class CSmokeRun {
+public:
+    void Begin()
+    {
+        const DWORD n = ::GetEnvironmentVariableA("TEST_PREMATURE_EXIT_FILE", m_file, sizeof m_file);
+        if (n == 0 || n >= sizeof m_file)
+            m_file[0] = '\0';
+        if (m_file[0] != '\0') {
+            HANDLE file = ::CreateFileA(m_file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file != INVALID_HANDLE_VALUE)
+                ::CloseHandle(file);
+        }
+        if (trovtest::TestMarksWanted())
+            trovtest::WriteTestRunBeganMark();
+    }
+
+    void End()
+    {
+        if (m_file[0] != '\0')
+            ::DeleteFileA(m_file);
+    }
+
+private:
+    char m_file[MAX_PATH] = "";
+};
+
 class CSmokeApp : public CWinApp, public CZUDPWorkspace {
 public:
     int m_result = 1;
@@ -52,6 +84,7 @@ public:
     {
         trovtest::InstallCrashNet();
         trovtest::SetCrashNetActivity("the program smoke test");
+        m_run.Begin();
         m_handlerFailures.Begin();
         CWinApp::InitInstance();
         int failures = 0;
@@ -100,10 +133,12 @@ public:
             trovtest::WriteErrorLine(("program smoke test: an exception escaped a handler: " + failures).c_str());
             m_result |= 256;
         }
+        m_run.End();
         return m_result;
     }
 
 private:
+    CSmokeRun m_run;
     trovtest::HandlerFailureWatch m_handlerFailures;
 };
 
