@@ -60,9 +60,9 @@ for entry in "${cases[@]}"; do
     [ "$status" -eq "$want_status" ] || problem="ended with $status, not $want_status"
     runner_lines=$(grep '^wine-run:' <<<"$output")
     if [ -n "$want_line" ] && [ "$runner_lines" != "$want_line" ]; then
-      problem+="${problem:+; }its line was \"$runner_lines\", not \"$want_line\""
+      problem+="${problem:+; }wrote \"$runner_lines\" instead of \"$want_line\""
     elif [ -z "$want_line" ] && [ -n "$runner_lines" ]; then
-      problem+="${problem:+; }it wrote \"$runner_lines\""
+      problem+="${problem:+; }wrote \"$runner_lines\""
     fi
     grep -q '^trov-test-' <<<"$output" && problem+="${problem:+; }a mark came through"
     grep -q "^a line of the program's error output" <<<"$output" ||
