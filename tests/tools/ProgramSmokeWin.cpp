@@ -47,9 +47,9 @@ BOOL CommonControlsFromTheManifest()
 // The runner (scripts/wine-run) fails a test run that never began, by the
 // run's missing mark, and one that ended early, by the file that
 // TEST_PREMATURE_EXIT_FILE names, which the run makes as it begins and
-// deletes once its last check is done: a Wine process that ends as it
-// starts, or in the middle, may end with 0 and write nothing.  The program
-// keeps both as the test programs' runs do.
+// deletes once its last check is done: a process that ends before its
+// checks or among them, writing nothing, would otherwise pass with 0.  The
+// program keeps both as the test programs' runs do.
 class CSmokeRun {
 public:
     void Begin()
