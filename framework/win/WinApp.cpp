@@ -150,11 +150,13 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->hwnd == nullptr)
         return FALSE;   // thread messages go to no window
-    CWnd* pMainWnd = GetMainWnd();
-    if (CWnd::WalkPreTranslateTree(AfxSafeHwnd(pMainWnd), pMsg))
+    if (CWnd::WalkPreTranslateTree(AfxSafeHwnd(GetMainWnd()), pMsg))
         return TRUE;
     // Messages of modeless windows outside the main window's tree get a last
-    // chance with the main window (its accelerators).
+    // chance with the main window (its accelerators).  It is asked for
+    // again: the walk may have ended it (a dialog's key or click that
+    // closed the program's frame), and with it its object.
+    CWnd* pMainWnd = GetMainWnd();
     if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) {
         HWND hWndTop = pMsg->hwnd;
         for (HWND h = hWndTop; h != nullptr; h = ::GetParent(h))
