@@ -4,6 +4,7 @@
 #include "framework/win/GdiObject.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
+#include "framework/win/WndEndWatch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -395,6 +396,7 @@ INT_PTR CDialog::DoModal()
         return -1;
 
     HWND hWndParent = PreModal();
+    const HWND hWndTop = m_hWndTop;
     // The owner is disabled while the dialog runs, as the system's modal
     // dialogs do.
     BOOL bEnableParent = FALSE;
@@ -403,33 +405,51 @@ INT_PTR CDialog::DoModal()
         bEnableParent = TRUE;
     }
 
+    // The window may end during its creation or its loop (its owner
+    // closed), and an object that deletes itself in PostNcDestroy with it:
+    // then nothing of the object is touched again, and the call answers the
+    // result the object had when its window ended.
+    CWndEndWatch watch(this);
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
+    HWND hWnd = nullptr;
+    bool bLoopFailed = false;
     try {
         if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndParent), hInst)) {
-            if (m_nFlags & WF_CONTINUEMODAL) {
+            hWnd = m_hWnd;
+            if (!watch.WindowEnded() && (m_nFlags & WF_CONTINUEMODAL)) {
                 DWORD dwFlags = MLF_SHOWONIDLE;
                 if (GetStyle() & DS_NOIDLEMSG)
                     dwFlags |= MLF_NOIDLEMSG;
                 RunModalLoop(dwFlags);
             }
-            if (m_hWnd != nullptr)
+            if (!watch.WindowEnded() && m_hWnd != nullptr)
                 SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         }
     } catch (CException* e) {
-        AfxModalLoopFailed(this);
+        AfxModalLoopFailed(watch.ObjectGone() ? nullptr : this);
         e->Delete();
-        m_nModalResult = -1;
+        bLoopFailed = true;
+        if (!watch.ObjectGone())
+            m_nModalResult = -1;
     }
-    m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+    const bool bObjectGone = watch.ObjectGone() != FALSE;
+    if (!bObjectGone)
+        m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
 
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
+    if (hWndParent != nullptr && hWnd != nullptr && ::GetActiveWindow() == hWnd)
         ::SetActiveWindow(hWndParent);
-    if (hLocked != nullptr)
+    // A template the object held may have gone with it.
+    if (hLocked != nullptr && !bObjectGone)
         ::GlobalUnlock(hLocked);
 
+    if (bObjectGone) {
+        if (hWndTop != nullptr)
+            ::EnableWindow(hWndTop, TRUE);
+        return bLoopFailed ? -1 : watch.ModalResult();
+    }
     // The object may delete itself in PostNcDestroy: nothing of it is
     // touched after the window is gone.
     INT_PTR nResult = m_nModalResult;

@@ -4,6 +4,7 @@
 #include "framework/PerThread.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
+#include "framework/win/WndEndWatch.h"
 
 #include <vector>
 
@@ -736,41 +737,55 @@ INT_PTR CPropertySheet::DoModal()
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = TRUE;
     }
+    // The sheet may end during its creation or its loop (its owner closed),
+    // and a sheet that deletes itself in PostNcDestroy with it: then nothing
+    // of the object is touched again, and the call answers the result the
+    // sheet had when its window ended.
+    CWndEndWatch watch(this);
     m_bModeless = FALSE;
     INT_PTR nResult = -1;
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     try {
         if (CreateSheet(hWndParent, (DWORD)-1, 0)) {
-            if (ContinueModal())
+            if (!watch.WindowEnded() && ContinueModal())
                 RunModalLoop(MLF_SHOWONIDLE);
-            nResult = m_nModalResult;
-            // Buttons pressed by code (PSM_PRESSBUTTON) send no command: the
-            // sheet's own result says how it ended (positive: accepted).
-            if (nResult == -1 && m_hWnd != nullptr) {
-                const LRESULT sheetResult = ::SendMessageA(m_hWnd, PSM_GETRESULT, 0, 0);
-                nResult = sheetResult > 0 ? (IsWizard() ? ID_WIZFINISH : IDOK) : IDCANCEL;
+            if (watch.ObjectGone()) {
+                nResult = watch.ModalResult();
+            } else {
+                nResult = m_nModalResult;
+                // Buttons pressed by code (PSM_PRESSBUTTON) send no command:
+                // the sheet's own result says how it ended (positive:
+                // accepted).
+                if (nResult == -1 && m_hWnd != nullptr) {
+                    const LRESULT sheetResult = ::SendMessageA(m_hWnd, PSM_GETRESULT, 0, 0);
+                    nResult = sheetResult > 0 ? (IsWizard() ? ID_WIZFINISH : IDOK) : IDCANCEL;
+                }
             }
         } else {
             // IDABORT when an initialisation failed; -1 for a sheet
             // destroyed during its creation, unless it was ended first.
-            nResult = m_nModalResult;
+            nResult = watch.ObjectGone() ? watch.ModalResult() : m_nModalResult;
         }
     } catch (CException* e) {
-        AfxModalLoopFailed(this);
+        AfxModalLoopFailed(watch.ObjectGone() ? nullptr : this);
         e->Delete();
         nResult = -1;
     }
-    m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
-    m_bModeless = TRUE;
+    const bool bObjectGone = watch.ObjectGone() != FALSE;
+    if (!bObjectGone) {
+        m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+        m_bModeless = TRUE;
+    }
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
     if (hWndTop != nullptr)
         ::EnableWindow(hWndTop, TRUE);
-    if (hWndParent != nullptr && m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd)
+    if (hWndParent != nullptr && !bObjectGone && m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd)
         ::SetActiveWindow(hWndParent);
     // Last: a sheet that deletes itself at its window's end is gone now.
-    DestroyWindow();
+    if (!bObjectGone)
+        DestroyWindow();
     return nResult;
 }
 

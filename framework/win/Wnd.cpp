@@ -1,6 +1,7 @@
 // The framework's window procedure, the creation hook, handle maps and the
 // CWnd wrappers that need more than one call.
 #include "framework/win/Wnd.h"
+#include "framework/win/WndEndWatch.h"
 
 #include "framework/win/HandlerFailure.h"
 #include "framework/win/PaintHold.h"
@@ -12,6 +13,7 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/Controls.h"
 #include "framework/Exceptions.h"
+#include "framework/PerThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -374,6 +376,7 @@ CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd) {}
 
 CWnd::~CWnd()
 {
+    CWndEndWatch::NoteObjectGone(this, m_nModalResult);
     if (m_hWnd != nullptr && WndMap().LookupPermanent(m_hWnd) == this) {
         // The object goes before its window: the window goes with it, and
         // must not call back into a half-destroyed object.  The window's
@@ -640,7 +643,63 @@ void CWnd::NcDestroyCleanup(BOOL bCallDefault)
     if (GetWndProc(hWnd) == ourProc && m_pfnSuper != nullptr)
         SetWndProc(hWnd, m_pfnSuper, ::IsWindowUnicode(hWnd) != FALSE);
     Detach();
+    CWndEndWatch::NoteWindowEnd(this, m_nModalResult);
     PostNcDestroy();
+}
+
+// ---------------------------------------------------------------------------
+// Watches of window objects through code that may end them
+
+namespace {
+thread_local AfxThreadLocal<CWndEndWatch*> t_wndEndWatches = nullptr;
+// The watches of every thread: while there is none, an object's end does
+// not look at its thread's list (objects also end as a thread ends, after
+// the runtime let go of the thread's own values).
+std::atomic<long> g_wndEndWatchCount{0};
+} // namespace
+
+CWndEndWatch::CWndEndWatch(const CWnd* pWnd) : m_pWnd(pWnd), m_pOuter(t_wndEndWatches)
+{
+    t_wndEndWatches = this;
+    ++g_wndEndWatchCount;
+}
+
+CWndEndWatch::~CWndEndWatch()
+{
+    // Usually the innermost; unlinked wherever it stands.
+    for (CWndEndWatch** ppWatch = &t_wndEndWatches; *ppWatch != nullptr; ppWatch = &(*ppWatch)->m_pOuter) {
+        if (*ppWatch == this) {
+            *ppWatch = m_pOuter;
+            break;
+        }
+    }
+    --g_wndEndWatchCount;
+}
+
+void CWndEndWatch::NoteWindowEnd(const CWnd* pWnd, int nModalResult)
+{
+    if (g_wndEndWatchCount.load() == 0)
+        return;
+    for (CWndEndWatch* pWatch = t_wndEndWatches; pWatch != nullptr; pWatch = pWatch->m_pOuter) {
+        if (pWatch->m_pWnd == pWnd && !pWatch->m_bObjectGone && !pWatch->m_bWindowEnded) {
+            pWatch->m_bWindowEnded = true;
+            pWatch->m_nModalResult = nModalResult;
+        }
+    }
+}
+
+void CWndEndWatch::NoteObjectGone(const CWnd* pWnd, int nModalResult)
+{
+    if (g_wndEndWatchCount.load() == 0)
+        return;
+    for (CWndEndWatch* pWatch = t_wndEndWatches; pWatch != nullptr; pWatch = pWatch->m_pOuter) {
+        if (pWatch->m_pWnd != pWnd || pWatch->m_bObjectGone)
+            continue;
+        if (!pWatch->m_bWindowEnded)
+            pWatch->m_nModalResult = nModalResult;
+        pWatch->m_bWindowEnded = true;
+        pWatch->m_bObjectGone = true;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1005,6 +1064,16 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
     MSG* pMsg = &AfxGetThreadState()->m_msgCur;
     CMessageLoopScope loop;
+    // A message may end the window (its owner closed, a timer's handler),
+    // and with it an object that deletes itself: the loop then ends with the
+    // result the object had, and reads nothing of an object that went.
+    CWndEndWatch watch(this);
+    const auto endedInside = [&]() -> int {
+        if (watch.ObjectGone())
+            return watch.ModalResult();
+        m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+        return m_nModalResult;
+    };
 
     for (;;) {
         if (!ContinueModal())
@@ -1018,10 +1087,14 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             }
             if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent != nullptr && lIdleCount == 0)
                 ::SendMessageA(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)m_hWnd);
+            if (watch.WindowEnded())
+                return endedInside();
             if ((dwFlags & MLF_NOKICKIDLE) || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++)) {
                 bIdle = FALSE;
             }
             AfxDeleteTempMapsAtIdle();
+            if (watch.WindowEnded())
+                return endedInside();
             if (!ContinueModal())
                 goto ExitModal;
         }
@@ -1033,6 +1106,8 @@ int CWnd::RunModalLoop(DWORD dwFlags)
                 m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
                 return -1;
             }
+            if (watch.WindowEnded())
+                return endedInside();
             if (bShowIdle && (pMsg->message == 0x118 /* WM_SYSTIMER */ || pMsg->message == WM_SYSKEYDOWN)) {
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();

@@ -1,6 +1,7 @@
 #include "ui/controls/ZUDPDialog.h"
 
 #include "framework/win/WindowHelpers.h"
+#include "framework/win/WndEndWatch.h"
 
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -66,7 +67,12 @@ INT_PTR CZUDPDialog::DoModal()
 {
     if (m_bIsLocal && m_pLocaRes == nullptr)
         m_pLocaRes = new CZUDPLocalResource;
+    // A dialog that deletes itself at its window's end is gone when the
+    // framework's modal call returns (its destructor deleted the guard).
+    CWndEndWatch watch(this);
     INT_PTR nResult = CDialog::DoModal();
+    if (watch.ObjectGone())
+        return nResult;
     // A template that failed to load never reached PreInitDialog: the
     // library's resources stop being current here all the same.
     delete m_pLocaRes;
