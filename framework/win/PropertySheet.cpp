@@ -756,8 +756,10 @@ INT_PTR CPropertySheet::DoModal()
                 nResult = m_nModalResult;
                 // Buttons pressed by code (PSM_PRESSBUTTON) send no command:
                 // the sheet's own result says how it ended (positive:
-                // accepted).
-                if (nResult == -1 && m_hWnd != nullptr) {
+                // accepted).  A sheet whose pages are still up was ended by
+                // no button (its loop took the thread's quit): it answers -1,
+                // as a modal dialog does.
+                if (nResult == -1 && m_hWnd != nullptr && ::SendMessageA(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0) == 0) {
                     const LRESULT sheetResult = ::SendMessageA(m_hWnd, PSM_GETRESULT, 0, 0);
                     nResult = sheetResult > 0 ? (IsWizard() ? ID_WIZFINISH : IDOK) : IDCANCEL;
                 }
