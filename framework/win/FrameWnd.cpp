@@ -434,7 +434,10 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The MDI frame's default processing sizes the client window and
-    // routes the window menu's child commands.
+    // routes the window menu's child commands; its default close ends the
+    // frame through its object, as any window's does (CWnd).
+    if (message == WM_CLOSE)
+        return CWnd::DefWindowProc(message, wParam, lParam);
     return ::DefFrameProcA(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
 }
 

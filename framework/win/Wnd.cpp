@@ -707,6 +707,14 @@ void CWndEndWatch::NoteObjectGone(const CWnd* pWnd, int nModalResult)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The system's default close destroys the window by its handle: a
+    // window whose default it is (a frame's close, say) is ended through
+    // its object instead, so that a sheet at work that its end would take
+    // (a modal sheet whose page sent the close) goes after its work.
+    if (message == WM_CLOSE && m_pfnSuper == nullptr) {
+        DestroyWindow();
+        return 0;
+    }
     if (::IsWindowUnicode(m_hWnd)) {
         if (m_pfnSuper != nullptr)
             return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
