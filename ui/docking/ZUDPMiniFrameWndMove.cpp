@@ -8,6 +8,7 @@
 
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
+#include "framework/win/WndEndWatch.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -776,6 +777,15 @@ BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
         return FALSE;
     }
     const HWND hWndBar = pBar->m_hWnd;
+    // The frame whose tear-off bars the bar joins, found before the loop:
+    // the loop's messages may end this floating frame, which deletes
+    // itself, and the bar's window with it (the program's frame closed
+    // meanwhile), or that frame; nothing of an object that went is read.
+    CFrameWnd* pFrame = g_activeInPlaceFrame;
+    if (pFrame == nullptr)
+        pFrame = GetTopLevelFrameOrInPlace(static_cast<CWnd*>(this));
+    const CWndEndWatch frameWatch(pFrame);
+    const CWndEndWatch barWatch(pBar);
 
     BOOL bAccepted = FALSE;
     BOOL bStarted = TRUE;
@@ -831,9 +841,8 @@ BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
             ::ReleaseCapture();
     }
 
-    CFrameWnd* pFrame = g_activeInPlaceFrame;
-    if (pFrame == nullptr)
-        pFrame = GetTopLevelFrameOrInPlace(static_cast<CWnd*>(this));
+    if (frameWatch.ObjectGone())
+        pFrame = nullptr;
     if (popupAlive()) {
         if (bAccepted) {
             // Closing the popup deletes it.
@@ -847,6 +856,8 @@ BOOL CZUDPMiniFrameWnd::RunTearOffDragLoop(CZUDPPopupMenu* pPopup)
     if (bAccepted)
         return TRUE;
     // Cancelled: the bar goes, and this frame, emptied, with it.
+    if (barWatch.ObjectGone())
+        return FALSE;
     if (CZUDPFrameImpl* pImpl = FrameImplOf(pFrame))
         pImpl->RemoveTearOffBar(DYNAMIC_DOWNCAST(CZUDPToolBar, pBar));
     if (::IsWindow(hWndBar))

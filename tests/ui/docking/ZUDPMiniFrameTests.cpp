@@ -9,6 +9,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/EmptyTemplateDialogWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
@@ -695,6 +696,35 @@ TEST_F(FloatingFixture, TearOffLoopPlacesOrCancelsTheBar)
         frame = nullptr;
         bar = nullptr;
     }
+}
+
+// The program's frame closed (WM_CLOSE posted to it) while a bar torn off a
+// menu follows the mouse: the floating frame, which the frame owns, goes
+// with it inside the tear-off loop, and the bar's window with it.  The
+// loop ends as cancelled, the bar object goes, and the floating frame,
+// which deleted itself (in memory that faults when read after its delete),
+// is not read after.
+TEST_F(FloatingFixture, TheProgramsFrameClosedDuringATearOffEndsTheLoopWithoutReadingTheGoneFloatingFrame)
+{
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        Host(TRUE);
+    }
+    const HWND hFrame = frame->m_hWnd;
+    const HWND hBar = bar->m_hWnd;
+    const HWND hSite = site.m_hWnd;
+    bar->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    site.PostMessage(WM_CLOSE);
+    const BOOL bPlaced = frame->RunTearOffDragLoop(nullptr);
+    frame = nullptr;
+    bar = nullptr;   // the loop deleted it
+    EXPECT_FALSE(bPlaced);
+    EXPECT_FALSE(::IsWindow(hSite)) << "the program's frame closed";
+    EXPECT_FALSE(::IsWindow(hFrame)) << "the floating frame went with it";
+    EXPECT_FALSE(::IsWindow(hBar));
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(nullptr, g_miniFrameList.Find(hFrame));
+    trovtest::PumpPending();
 }
 
 // The owner frame has the say over its floating frames: a frame that
