@@ -248,8 +248,10 @@ inline void CALLBACK EndTheOwnerOnceTheBoxShows(HWND, UINT, UINT_PTR nTimer, DWO
     }
 }
 
-// Ends a modal loop that the case failed to end (Cancel, then Escape to a
-// message box), so that the test fails instead of hanging.
+// Ends a modal loop that the case failed to end (Cancel to a message box
+// and to the modal window, or the thread's quit once that window is gone),
+// so that the test fails instead of hanging.
+constexpr int kStuckQuitCode = 77;
 inline HWND& StuckModal()
 {
     static HWND hWnd = nullptr;
@@ -261,6 +263,8 @@ inline void CALLBACK EndAStuckModal(HWND, UINT, UINT_PTR, DWORD)
         ::PostMessageA(hBox, WM_COMMAND, IDCANCEL, 0);
     if (::IsWindow(StuckModal()))
         ::PostMessageA(StuckModal(), WM_COMMAND, IDCANCEL, 0);
+    else
+        ::PostQuitMessage(kStuckQuitCode);
 }
 
 inline int CountThreadWindows()
@@ -398,6 +402,7 @@ void RunModalEndCase(const ModalEndCase& c, ModalObject object, ShowMessageBox s
     MSG quit = {};
     const bool bQuit = ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
     EXPECT_EQ(EndsTheMainFrame(c.end), bQuit) << "the thread's quit was posted when the main frame went, only then";
+    EXPECT_FALSE(bQuit && quit.wParam == WPARAM(kStuckQuitCode)) << "the modal loop did not end within the bound";
     EXPECT_EQ(EndsTheMainFrame(c.end), !::IsWindow(hFrame));
     if (::IsWindow(hFrame)) {
         app.m_pMainWnd = nullptr;
