@@ -412,11 +412,9 @@ INT_PTR CDialog::DoModal()
     CWndEndWatch watch(this);
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
-    HWND hWnd = nullptr;
     bool bLoopFailed = false;
     try {
         if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndParent), hInst)) {
-            hWnd = m_hWnd;
             if (!watch.WindowEnded() && (m_nFlags & WF_CONTINUEMODAL)) {
                 DWORD dwFlags = MLF_SHOWONIDLE;
                 if (GetStyle() & DS_NOIDLEMSG)
@@ -439,7 +437,7 @@ INT_PTR CDialog::DoModal()
 
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != nullptr && hWnd != nullptr && ::GetActiveWindow() == hWnd)
+    if (hWndParent != nullptr && !bObjectGone && ::GetActiveWindow() == m_hWnd)
         ::SetActiveWindow(hWndParent);
     // A template the object held may have gone with it.
     if (hLocked != nullptr && !bObjectGone)
