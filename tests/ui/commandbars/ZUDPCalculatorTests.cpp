@@ -4,6 +4,7 @@
 // the result into the edit and closes it, Escape closes it.
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
