@@ -539,6 +539,19 @@ CWnd* CZUDPPopupMenu::GetParentButtonRect(CRect& rect) const
     return m_pParentBtn->GetParentWnd();
 }
 
+CZUDPPopupMenu* CZUDPPopupMenu::FindOutermostMenu()
+{
+    CZUDPPopupMenu* pTop = this;
+    // A chain is short; the bound keeps a damaged one from looping.
+    for (int i = 0; i < 64; ++i) {
+        CZUDPPopupMenu* pParent = pTop->FindParentMenu();
+        if (pParent == nullptr || pParent == pTop)
+            break;
+        pTop = pParent;
+    }
+    return pTop;
+}
+
 BOOL CZUDPPopupMenu::IsSendingCommand() const
 {
     return const_cast<CZUDPPopupMenu*>(this)->GetMenuBar()->IsSendingCommand();
@@ -763,6 +776,10 @@ void CZUDPPopupMenu::OnDestroy()
 
 void CZUDPPopupMenu::PostNcDestroy()
 {
+    if (m_pTrackedChoice != nullptr) {
+        m_pTrackedChoice->bEnded = TRUE;
+        m_pTrackedChoice = nullptr;
+    }
     if (m_pParentBtn != nullptr && m_pParentBtn->openPopup == this)
         m_pParentBtn->openPopup = nullptr;
     // An element that took the popup up again while it closed lets go of

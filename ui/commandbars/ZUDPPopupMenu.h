@@ -177,6 +177,27 @@ public:
     int m_iCustomizeMenuKind = 2;                    // 1 for the toolbar-options drop-downs
     BOOL m_bClosedWithEscape = FALSE;                // read by the frames when it closes
 
+    // A menu a window shows for itself: its commands go to that window
+    // (the message target, else the creator) through its command routing,
+    // so an item the window does not take reads disabled at the idle
+    // update while the frame that holds the window enables menu items
+    // automatically.  Set before the popup is created; a submenu follows
+    // its outermost popup.
+    BOOL m_bCommandsToOwnRoute = FALSE;
+
+    // A popup tracked modally for its owner: the command chosen in it or in
+    // its submenus is recorded here instead of being sent, and the record
+    // learns when the popup goes (the tracking loop keeps the record, the
+    // popup only points to it while its window lives).
+    struct TrackedChoice {
+        UINT uiCommand = 0;
+        BOOL bEnded = FALSE;
+    };
+    void RecordChoiceInto(TrackedChoice* pChoice) { m_pTrackedChoice = pChoice; }
+    TrackedChoice* GetTrackedChoice() const { return m_pTrackedChoice; }
+    // The popup that opened this one's chain (itself for an outermost one).
+    CZUDPPopupMenu* FindOutermostMenu();
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnPaint();
@@ -287,6 +308,7 @@ protected:
     BOOL m_bPersonalizationSuspended = FALSE;
     BOOL m_bSavedPersonalizedMenus = FALSE;
     CZUDPBaseRibbonElement* m_pRibbonElement = nullptr;
+    TrackedChoice* m_pTrackedChoice = nullptr;
     BOOL m_bCreating = FALSE;        // inside WM_CREATE: a refusal only fails the creation
     BOOL m_bPlacementPending = FALSE;   // created, not shown: placements are only computed
     CRect m_rectPending;             // the window rectangle the showing gives it

@@ -640,6 +640,52 @@ CWnd* CZUDPPopupMenuBar::MessageTarget() const
     return pOwner;
 }
 
+namespace {
+
+// The outermost frame among the window's parents (the window itself when
+// it is a top-level frame): the frame a child window lives in.  Null for a
+// window outside any frame (a dialog, a control in one), whose owner is
+// no parent.
+CFrameWnd* FrameHoldingWindow(CWnd* pWnd)
+{
+    CFrameWnd* pHolder = nullptr;
+    for (HWND hWnd = AfxSafeHwnd(pWnd); hWnd != nullptr;) {
+        CWnd* pAncestor = CWnd::FromHandlePermanent(hWnd);
+        if (pAncestor != nullptr && pAncestor->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            pHolder = static_cast<CFrameWnd*>(pAncestor);
+        if ((::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+        hWnd = ::GetParent(hWnd);
+    }
+    return pHolder;
+}
+
+// Where a command posted to a window goes: that window's command routing
+// and, for a bar, which hands a command it does not take to its owner, the
+// owner's in turn.
+class CPostedCommandRoute : public CCmdTarget {
+public:
+    explicit CPostedCommandRoute(CWnd* pFirst) : m_pFirst(pFirst) {}
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        CWnd* pWnd = m_pFirst;
+        // A chain of owners is short; the bound keeps a loop of them finite.
+        for (int i = 0; pWnd != nullptr && i < 32; ++i) {
+            if (pWnd->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+                return TRUE;
+            if (!pWnd->IsKindOf(RUNTIME_CLASS(CZUDPBaseControlBar)))
+                break;
+            pWnd = pWnd->GetOwner();
+        }
+        return FALSE;
+    }
+
+private:
+    CWnd* m_pFirst;
+};
+
+} // namespace
+
 void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
 {
     CWnd* pTarget = GetCommandTarget();
@@ -647,8 +693,20 @@ void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
     if (pFrame == nullptr && pTarget != nullptr) {
         // A window of its own takes the commands (a pane, a dialog, the
         // window a context menu was shown for): only its command routing
-        // is used, and it greys none of its items for want of a handler
-        // in a frame.
+        // is used.  A menu that window shows for itself greys what the
+        // window does not take (a click on it would run nothing), as the
+        // frame it lives in does with its own menus; other popups (a
+        // control's drop-down) run their items themselves and grey none.
+        CZUDPPopupMenu* pPopup = GetPopupMenu();
+        CZUDPPopupMenu* pTop = pPopup != nullptr ? pPopup->FindOutermostMenu() : nullptr;
+        if (bDisableIfNoHandler && pTop != nullptr && pTop->m_bCommandsToOwnRoute) {
+            CFrameWnd* pHolder = FrameHoldingWindow(pTarget);
+            if (pHolder != nullptr && pHolder->m_bAutoMenuEnable) {
+                CPostedCommandRoute route(pTarget);
+                UpdateCmdUI(reinterpret_cast<CFrameWnd*>(&route), TRUE);
+                return;
+            }
+        }
         UpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), FALSE);
         return;
     }
@@ -1249,14 +1307,15 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
         pTarget->SendMessage(WM_SETMESSAGESTRING, kIdleMessage);
 
     // The outermost popup opened from a toolbar button: that toolbar (the
-    // menu bar among them) leaves its menu mode.
+    // menu bar among them) leaves its menu mode.  An outermost popup
+    // tracked for its owner takes the choice itself.
+    CZUDPPopupMenu::TrackedChoice* pTracked = nullptr;
     if (pPopup != nullptr) {
-        CZUDPPopupMenu* pTop = pPopup;
-        for (CZUDPPopupMenu* pParent = pPopup->FindParentMenu(); pParent != nullptr; pParent = pParent->FindParentMenu())
-            pTop = pParent;
+        CZUDPPopupMenu* pTop = pPopup->FindOutermostMenu();
         CZUDPToolBar* pOwner = pTop->FindOwnerToolBar();
         if (IsLiveWindow(pOwner) && !pOwner->IsKindOf(RUNTIME_CLASS(CZUDPPopupMenuBar)))
             pOwner->Deactivate();
+        pTracked = pTop->GetTrackedChoice();
     }
 
     if (uiCmd != 0) {
@@ -1264,7 +1323,10 @@ void CZUDPPopupMenuBar::DispatchItemCommand(UINT uiCmd, CZUDPToolbarButton* pBut
         PlayMenuSound(kMenuSoundCommand);
         CZUDPToolBar::CountCommandUse(uiCmd);
         const UINT uiMessage = IsSystemMenuCommand(uiCmd) ? WM_SYSCOMMAND : WM_COMMAND;
-        if (CWnd* pPopupTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr) {
+        if (pTracked != nullptr) {
+            // Answered by the tracking, not sent.
+            pTracked->uiCommand = uiCmd;
+        } else if (CWnd* pPopupTarget = pPopup != nullptr ? pPopup->GetMessageTarget() : nullptr) {
             pPopupTarget->PostMessage(uiMessage, uiCmd, 0);
         } else if (IsInUserToolsRange(uiCmd) &&
                    g_userToolsManager->RunTool(uiCmd)) {

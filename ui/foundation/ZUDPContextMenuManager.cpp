@@ -1,8 +1,8 @@
 #include "ui/foundation/ZUDPContextMenuManager.h"
 
-#include "framework/win/FrameworkSeams.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPTrackedPopupMenu.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 #include "ui/foundation/ZUDPRegistry.h"
 
@@ -99,10 +99,7 @@ void CZUDPContextMenuManager::ListMenuNames(CStringList& listOfNames) const
 
 UINT CZUDPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign)
 {
-    if (hmenuPopup == nullptr || pWndOwner == nullptr || pWndOwner->GetSafeHwnd() == nullptr)
-        return 0;
-    const UINT uFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | (bRightAlign ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
-    return UINT(g_frameworkSeams.trackPopupMenu(hmenuPopup, uFlags, x, y, pWndOwner->GetSafeHwnd(), nullptr));
+    return TrackLibraryPopupMenu(hmenuPopup, x, y, pWndOwner, bRightAlign);
 }
 
 BOOL CZUDPContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage,
@@ -119,6 +116,7 @@ BOOL CZUDPContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd
     // made deletes itself; a menu given away goes with it all the same.
     auto* pPopup = new CZUDPPopupMenu;
     pPopup->m_bOwnsMenu = bAutoDestroy;
+    pPopup->m_bCommandsToOwnRoute = TRUE;
     if (pPopup->CreatePopup(pWndOwner, x, y, hmenuPopup, FALSE, bOwnMessage))
         return TRUE;
     if (bAutoDestroy && ::IsMenu(hmenuPopup))

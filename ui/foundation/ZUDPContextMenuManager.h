@@ -28,8 +28,11 @@ public:
     // Opens the menu at the screen point as a library popup menu and
     // returns while it is open: the chosen command goes to the owner as
     // WM_COMMAND (with bOwnMessage the owner is also the popup's message
-    // target, which routes its commands); the popup destroys the menu
-    // when it closes with bAutoDestroy, and otherwise builds its items
+    // target, which routes its commands); an item the owner's command
+    // routing does not take reads disabled after an idle pass while the
+    // frame the owner lives in enables menu items automatically (a click
+    // on it would run nothing).  The popup destroys the menu when it
+    // closes with bAutoDestroy, and otherwise builds its items
     // from it once, so the caller may destroy it at once.  The popup takes
     // either mouse button, whatever bRightButton says.  FALSE without a
     // menu or owner window, or when the popup could not open.
@@ -37,8 +40,11 @@ public:
                                BOOL bRightButton = TRUE, BOOL bAutoDestroy = FALSE);
     virtual BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage = FALSE,
                                BOOL bRightButton = FALSE);
-    // Tracks the menu modally with the system's popup menu and answers the
-    // chosen command (0: none).
+    // Tracks the menu modally for the owner as a library popup menu, whose
+    // items follow the owner's command routing as the popups above do, and
+    // answers the chosen command without sending it (0: none, the menu was
+    // dismissed, or the owner's window went meanwhile); the menu's windows
+    // are gone when it returns (ZUDPTrackedPopupMenu.h).
     virtual UINT TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign = FALSE);
     // The user's edits of the registered menus, kept between runs: each
     // menu's snapshot in the menu hash (its bar's archived buttons) as the

@@ -4,6 +4,7 @@
 // toolbar's docking behaviour, and the recent place in the registry.
 #include "framework/win/Menu.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/ui/commandbars/PaneTestSupport.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -269,30 +270,25 @@ struct MenuSeen {
     }
 };
 
-// Answers the menu with a chosen command and records what it showed.
+// Answers the pane menu (the library's popup tracked for the pane) with a
+// chosen command, clicked in the menu, and records what it showed.
 class MenuChooser {
 public:
-    explicit MenuChooser(UINT nChoice = 0)
-        : m_nChoice(nChoice), m_scope(g_frameworkSeams.trackPopupMenu, [this](HMENU hMenu, UINT, int, int, HWND, const RECT*) {
-              m_seen.shown = true;
-              const int nItems = ::GetMenuItemCount(hMenu);
-              for (int i = 0; i < nItems; ++i) {
-                  char text[64] = {};
-                  ::GetMenuStringA(hMenu, i, text, sizeof(text), MF_BYPOSITION);
-                  m_seen.ids.push_back(::GetMenuItemID(hMenu, i));
-                  m_seen.texts.push_back(text);
-                  m_seen.states.push_back(::GetMenuState(hMenu, i, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED));
-              }
-              return BOOL(m_nChoice);
-          })
+    explicit MenuChooser(UINT nChoice = 0) : m_chooser(nChoice) {}
+    MenuSeen Seen() const
     {
+        MenuSeen seen;
+        seen.shown = m_chooser.Shown() > 0;
+        for (const auto& item : m_chooser.Items()) {
+            seen.ids.push_back(item.id);
+            seen.texts.push_back(item.text);
+            seen.states.push_back(m_chooser.State(item.id));
+        }
+        return seen;
     }
-    const MenuSeen& Seen() const { return m_seen; }
 
 private:
-    UINT m_nChoice;
-    MenuSeen m_seen;
-    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> m_scope;
+    trovtest::CTrackedMenuChooser m_chooser;
 };
 
 } // namespace

@@ -5,8 +5,9 @@
 // toolbar's menu button, split menu button and colour menu button (none
 // given a command target by the program), and the context menus the
 // workspace shows for the frame and for a window inside it (that window's
-// own handlers alone decide there, and no item is greyed for want of
-// one).  The frame's handlers disable one command, check a
+// own handlers alone decide there, and what it takes nowhere reads
+// disabled: a click would run nothing).  The frame's handlers disable one
+// command, check a
 // second and enable a third; a command with only a command handler is
 // enabled, one without any handler is disabled while the frame's
 // automatic menu enabling is on and enabled while it is off.  The states
@@ -551,15 +552,15 @@ std::vector<trovtest::CScriptedApp::Step> WriteScript(TFrame& f, trovtest::CScri
             f.PostRightClickAt(f.m_wndView.m_hWnd, rectView.CenterPoint());
         },
         // The context menu the window inside the frame shows for itself:
-        // no frame's automatic enabling greys an item there.  (Checked is
-        // left out: the frame's menu update as the menu opens checks it,
-        // and the window has no say about it.)
+        // its commands go to the window, so the frame's commands read
+        // disabled there.  (Checked is left out: the frame's menu update as
+        // the menu opens checks it, and the window has no say about it.)
         [&f, &app, expectItems] {
             expectItems(g_activePopupMenu,
                         {{ID_ON, false, false},
                          {ID_OFF, true, false},
-                         {ID_COMMAND_ONLY, false, false},
-                         {ID_NO_HANDLER, false, false}},
+                         {ID_COMMAND_ONLY, true, false},
+                         {ID_NO_HANDLER, true, false}},
                         "the window's context menu, after an idle pass");
         },
         [&f, &app, clickItem] { clickItem(g_activePopupMenu, ID_ON); },

@@ -1,11 +1,13 @@
 // The menu button: which presses and keys open its menu, what it reports
-// afterwards, and that a parent may destroy it meanwhile.  Menus are
-// tracked through the framework's seam, so nothing shows.
+// afterwards, and that a parent may destroy it meanwhile.  The system's
+// menus are tracked through the framework's seam, so nothing shows; the
+// library's popup tracked for the button is answered from inside its loop.
 #include "ui/controls/ZUDPMenuButton.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/ThemeDrawing.h"
 #include "tests/ui/controls/ControlTestSupport.h"
@@ -188,10 +190,13 @@ TEST_F(MenuButtonTest, TheContextMenuManagerTracksTheMenuWhenTheSystemPopupIsOff
 {
     CZUDPContextMenuManager manager;
     ASSERT_EQ(&manager, g_contextMenuManager);
-    MenuTracker tracker(301);
+    MenuTracker systemMenu(300);
+    // The library's popup menu, tracked for the button: Two is clicked.
+    trovtest::CTrackedMenuChooser chooser(301);
     m_button->m_bSystemPopup = FALSE;
     m_button->SendMessage(WM_KEYDOWN, VK_DOWN);
-    ASSERT_EQ(1u, tracker.calls.size());
+    EXPECT_TRUE(systemMenu.calls.empty()) << "the system's menu was shown";
+    EXPECT_EQ(1, chooser.Shown());
     EXPECT_EQ(301, m_button->m_nChosenCommand);
     EXPECT_EQ(1, Clicks());
 }

@@ -6,6 +6,7 @@
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/ui/docking/TabWndTestSupport.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -410,19 +411,21 @@ TEST_F(TabInputTest, TheTabListSortsTheLabelsAndItsCommandsComeBackThroughTheCom
     std::vector<std::string> items;
     HICON hShown = nullptr;
     UINT uiGamma = 0;
-    ScopedSeam track(g_frameworkSeams.trackPopupMenu, [&](HMENU hMenu, UINT, int, int, HWND, const RECT*) {
-        for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
-            char text[64] = "";
-            ::GetMenuStringA(hMenu, UINT(i), text, sizeof(text), MF_BYPOSITION);
-            items.emplace_back(text);
+    // The list is the library's popup menu tracked for the tab window: gamma
+    // is clicked in it.
+    trovtest::CTrackedMenuChooser chooser;
+    chooser.whileOpen = [&](CZUDPPopupMenu& menu) {
+        CZUDPPopupMenuBar* pBar = menu.GetMenuBar();
+        for (int i = 0; i < pBar->GetCount(); ++i) {
+            items.emplace_back((LPCTSTR)pBar->GetButtonAt(i)->text);
             if (items.back() == "gamma")
-                uiGamma = ::GetMenuItemID(hMenu, i);
+                uiGamma = pBar->GetButtonAt(i)->commandId;
         }
         hShown = CZUDPTabWnd::LookupTabMenuIcon(uiGamma);
-        // The command comes back as WM_COMMAND's 16-bit word would bring it.
-        return BOOL(LOWORD(uiGamma));
-    });
+        chooser.Choose(uiGamma);
+    };
     Click(m_tabs->GetScrollRightButton());
+    EXPECT_EQ(1, chooser.Shown());
     EXPECT_EQ((std::vector<std::string>{"Alpha && Co", "beta", "delta", "gamma"}), items);
     EXPECT_EQ(hIcon, hShown);
     EXPECT_EQ(nullptr, CZUDPTabWnd::LookupTabMenuIcon(uiGamma)) << "the icons go with the menu";
@@ -670,24 +673,23 @@ TEST_F(TabInputTest, TheUsersClickOnTheTabListButtonOpensTheList)
     button.ClientToScreen(&ptScreen);
     ASSERT_EQ(button.m_hWnd, ::WindowFromPoint(ptScreen)) << "the button is where the mouse goes";
 
-    int lists = 0;
-    ScopedSeam track(g_frameworkSeams.trackPopupMenu, [&](HMENU hMenu, UINT, int, int, HWND, const RECT*) {
-        ++lists;
-        for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
-            char text[64] = "";
-            ::GetMenuStringA(hMenu, UINT(i), text, sizeof(text), MF_BYPOSITION);
-            if (std::string(text) == "delta")
-                return BOOL(LOWORD(::GetMenuItemID(hMenu, i)));
+    // The list is the library's popup menu tracked for the tab window:
+    // delta is clicked in it.
+    trovtest::CTrackedMenuChooser chooser;
+    chooser.whileOpen = [&](CZUDPPopupMenu& menu) {
+        CZUDPPopupMenuBar* pBar = menu.GetMenuBar();
+        for (int i = 0; i < pBar->GetCount(); ++i) {
+            if (pBar->GetButtonAt(i)->text == "delta")
+                chooser.Choose(pBar->GetButtonAt(i)->commandId);
         }
-        return FALSE;
-    });
+    };
     m_cursor = ptScreen;
     trovtest::PostPress(button.m_hWnd, rectButton.CenterPoint());
     trovtest::PumpPending();
     trovtest::PostRelease(button.m_hWnd, rectButton.CenterPoint());
-    EXPECT_TRUE(trovtest::PumpUntil([&] { return lists > 0; }));
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return chooser.Shown() > 0 && g_activePopupMenu == nullptr; }));
     trovtest::PumpPending();
-    EXPECT_EQ(1, lists);
+    EXPECT_EQ(1, chooser.Shown());
     ASSERT_GE(m_tabs->GetActiveTabIndex(), 0);
     CString label;
     m_tabs->GetTabLabelText(m_tabs->GetActiveTabIndex(), label);

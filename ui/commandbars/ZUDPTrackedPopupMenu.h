@@ -1,0 +1,24 @@
+#pragma once
+// A library popup menu tracked modally for a window: shown at a screen
+// point as any popup of the library (painted by the visual manager, with
+// the user's edits of the menu, its items following the handlers of the
+// owner's command routing at every idle pass), and run in a loop of its
+// own until an item is chosen or the menu is dismissed: Escape, Alt, a
+// press outside it, the owner's window or application losing the
+// activation, WM_CANCELMODE to the owner or to the window with the focus,
+// the owner's window going.  The chosen command is answered, not sent.
+//
+// The loop leaves the program's loop as it was: a press outside the menu
+// and a quit stay in the queue for the loop around (a press on the owner
+// itself only closes the menu), every other message is handled as that
+// loop would handle it, and the program's idle passes go on.  When the
+// call returns the menu's windows are gone.
+#include "framework/win/WinSdk.h"
+
+class CWnd;
+
+// The command chosen in the menu (a submenu's included); 0 when it was
+// dismissed, could not be shown, or the owner's window went meanwhile.
+// The menu handle stays the caller's; with bRightAlign the menu extends to
+// the left of the point.
+UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRightAlign);
