@@ -1,8 +1,8 @@
 #pragma once
 // Answers the library popup menus tracked for a window (the context-menu
 // manager's track, a modal loop of its own) from inside their loop, as a
-// person's mouse answers them: once a tracked menu shows, its items are
-// noted as the menu holds them (command, text, disabled, checked), then
+// person's mouse answers them: once a tracked menu shows and the loop has
+// gone idle, its items are noted as the menu holds them (command, text, disabled, checked), then
 // the item of the chosen command is clicked (two moves, a press and a
 // release posted to the menu's bar), or Escape is pressed when there is no
 // such item or it is disabled.  A menu still open a while later gets
@@ -14,6 +14,7 @@
 #include "tests/common/WaitFor.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 
 #include <functional>
 #include <vector>
@@ -55,9 +56,10 @@ public:
         return UINT(-1);
     }
     // Runs inside the loop once a menu shows, before it is answered (it
-    // may choose the command to click there).
+    // may choose the command, or the item by its index, to click there).
     std::function<void(CZUDPPopupMenu&)> whileOpen;
     void Choose(UINT nID) { m_nChoice = nID; }
+    void ChooseItemAt(int iItem) { m_iChoiceIndex = iItem; }
 
 private:
     static CTrackedMenuChooser*& Current()
@@ -86,6 +88,13 @@ private:
         CZUDPPopupMenu* pMenu = TrackedMenu();
         if (pMenu == nullptr || !pMenu->IsAnimationDone())
             return;
+        // A menu is answered at the tick after the one that found it open:
+        // the loop has gone idle meanwhile, and its items follow the
+        // handlers.
+        if (pMenu->m_hWnd != m_hWndSeen) {
+            m_hWndSeen = pMenu->m_hWnd;
+            return;
+        }
         if (pMenu->m_hWnd != m_hWndAnswered) {
             m_hWndAnswered = pMenu->m_hWnd;
             m_dwAnswered = ::GetTickCount();
@@ -119,7 +128,7 @@ private:
             whileOpen(menu);
         if (!::IsWindow(hWndMenu))
             return;
-        const int i = m_nChoice != 0 ? pBar->FindCommandIndex(m_nChoice) : -1;
+        const int i = m_iChoiceIndex >= 0 ? m_iChoiceIndex : m_nChoice != 0 ? pBar->FindCommandIndex(m_nChoice) : -1;
         const CZUDPToolbarButton* pItem = pBar->GetButtonAt(i);
         if (pItem == nullptr || (pItem->style & TBBS_DISABLED) != 0) {
             ::PostMessageA(hWndMenu, WM_KEYDOWN, VK_ESCAPE, 1);
@@ -133,10 +142,12 @@ private:
     }
 
     UINT m_nChoice;
+    int m_iChoiceIndex = -1;
     UINT_PTR m_timer = 0;
     CTrackedMenuChooser* m_pOuter = nullptr;
     int m_nShown = 0;
     std::vector<Item> m_items;
+    HWND m_hWndSeen = nullptr;
     HWND m_hWndAnswered = nullptr;
     DWORD m_dwAnswered = 0;
     bool m_bEscapeSent = false;

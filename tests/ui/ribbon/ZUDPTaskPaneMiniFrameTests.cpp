@@ -8,11 +8,13 @@
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/ribbon/ZUDPTaskPaneMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,28 @@ TEST_F(TaskPaneFrameFixture, ChosenPageFromTheCaptionMenuBecomesActive)
         return UINT_PTR(ZUDP_TASKSPANE_PAGE);
     };
     Click(kFramePages);
+    EXPECT_EQ(2, pane->GetActivePage());
+}
+
+// With the library's context-menu manager the pages menu is the library's
+// popup tracked for the floating frame: its pages read enabled after an
+// idle pass (the pane answers for the frame), and the page clicked there
+// becomes active.
+TEST_F(TaskPaneFrameFixture, WithAContextMenuManagerThePagesMenuIsTheLibrarysPopupOfEnabledPages)
+{
+    Float(3);
+    CZUDPContextMenuManager manager;
+    onMenu = [] {
+        ADD_FAILURE() << "the system's menu was shown";
+        return UINT_PTR(0);
+    };
+    trovtest::CTrackedMenuChooser chooser;
+    chooser.ChooseItemAt(2);
+    Click(kFramePages);
+    ASSERT_EQ(1, chooser.Shown());
+    ASSERT_EQ(3u, chooser.Items().size());
+    for (const auto& item : chooser.Items())
+        EXPECT_FALSE(item.disabled) << (LPCTSTR)item.text << " reads disabled";
     EXPECT_EQ(2, pane->GetActivePage());
 }
 
