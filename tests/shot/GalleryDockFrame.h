@@ -29,7 +29,8 @@ bool MakeGalleryToolBar(CZUDPToolBar& bar, CFrameWnd& frame, UINT nID, LPCTSTR l
 // pane could not be made.
 bool MakeGalleryGroupPane(CZUDPDockingControlBar& pane, CWnd& listBox, CFrameWnd& frame, UINT nID, LPCTSTR lpszTitle);
 
-// Runs openMenu, which opens a modal menu and returns when it closes, and
+// Runs openMenu, which opens a modal menu (the system's, or the library's
+// popup tracked for its owner) and returns when it closes, and
 // photographs the menu under the name while it is open, then ends it; false
 // when no menu appeared.
 bool PhotographMenuWhileOpen(const std::function<void(const std::string&, HWND)>& photograph, const char* name,

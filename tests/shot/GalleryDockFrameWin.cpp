@@ -4,6 +4,7 @@
 #include "tests/shot/GalleryDockFrame.h"
 
 #include "framework/win/DC.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -128,6 +129,19 @@ VOID CALLBACK PhotographOpenMenu(HWND, UINT, UINT_PTR idEvent, DWORD)
     OpenMenuShot* shot = g_openMenuShot;
     if (shot == nullptr || shot->done)
         return;
+    // The library's popup menu tracked for its owner (the context-menu
+    // manager's), once it is painted whole; it closes, which ends its loop.
+    CZUDPPopupMenu* pPopup = g_activePopupMenu;
+    if (pPopup != nullptr && ::IsWindow(pPopup->m_hWnd) && pPopup->IsWindowVisible()) {
+        if (!pPopup->IsAnimationDone())
+            return;
+        shot->done = true;
+        ::KillTimer(nullptr, idEvent);
+        pPopup->UpdateWindow();
+        (*shot->photograph)(shot->name, pPopup->m_hWnd);
+        pPopup->SendMessage(WM_CLOSE);
+        return;
+    }
     HWND menu = ::FindWindowA("#32768", nullptr);
     if (menu == nullptr || !::IsWindowVisible(menu))
         return;
