@@ -390,7 +390,8 @@ void UserInput::Deliver(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) c
         return;
     }
     ::PostMessageA(hWnd, message, wParam, lParam);
-    PumpPending();
+    if (m_delivery == Delivery::Posted)
+        PumpPending();
 }
 
 void UserInput::SendButton(UINT nClientMessage, UINT nNonClientMessage, CPoint ptScreen, WPARAM wKeys)

@@ -109,10 +109,12 @@ private:
 // at the pointer.  Posted: the button and move messages go through the
 // thread's queue (the message loop's pre-translation first), and what
 // they post is handled, before the next input; the messages the system
-// sends on the way (WM_SETCURSOR, WM_MOUSEACTIVATE) are sent.
+// sends on the way (WM_SETCURSOR, WM_MOUSEACTIVATE) are sent.  Queued: as
+// posted, but left in the queue for the loop that runs the test (the
+// application's own, with its idle passes) to handle.
 class UserInput {
 public:
-    enum class Delivery { Sent, Posted };
+    enum class Delivery { Sent, Posted, Queued };
     explicit UserInput(Delivery delivery = Delivery::Sent);
     ~UserInput();
     UserInput(const UserInput&) = delete;
