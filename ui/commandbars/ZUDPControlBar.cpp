@@ -700,6 +700,52 @@ BOOL CZUDPControlBar::EnterDragMode(BOOL bStoreCursor)
     m_bDragging = TRUE;
     SetDragModeOn(TRUE);
     GetWindowRect(&m_rectDragStart);
+    NoteDragStartRow();
+    return TRUE;
+}
+
+void CZUDPControlBar::NoteDragStartRow()
+{
+    m_pDragStartRow = m_pDockBarRow;
+    m_dragStartPlaces.clear();
+    m_rectVirtualAtDragStart = m_rectVirtual;
+    if (m_pDragStartRow == nullptr || m_pParentDockBar == nullptr)
+        return;
+    for (POSITION pos = m_pDragStartRow->GetBars().GetHeadPosition(); pos != nullptr;) {
+        CWnd* pBar = static_cast<CWnd*>(m_pDragStartRow->GetBars().GetNext(pos));
+        CRect rect;
+        pBar->GetWindowRect(&rect);
+        m_pParentDockBar->ScreenToClient(&rect);
+        m_dragStartPlaces.push_back({pBar->m_hWnd, rect});
+    }
+}
+
+BOOL CZUDPControlBar::PutBackDragStartRow()
+{
+    CZUDPDockBarRow* pRow = m_pDockBarRow;
+    if (pRow == nullptr || pRow != m_pDragStartRow || m_pParentDockBar == nullptr ||
+        m_pParentDockBar->GetRows().Find(pRow) == nullptr ||
+        pRow->GetBars().GetCount() != INT_PTR(m_dragStartPlaces.size()))
+        return FALSE;
+    for (const DragStartPlace& place : m_dragStartPlaces) {
+        CWnd* pBar = CWnd::FromHandlePermanent(place.hWnd);
+        if (pBar == nullptr || pRow->GetBars().Find(pBar) == nullptr)
+            return FALSE;
+    }
+    // The bar leaves the row's order while the places come back, and takes
+    // its place in the order again by where it is: a swap on the way
+    // changed the order.  Alone in its row it keeps the row.
+    const BOOL bReorder = m_dragStartPlaces.size() > 1;
+    if (bReorder)
+        pRow->RemoveBar(this);
+    for (const DragStartPlace& place : m_dragStartPlaces)
+        ::SetWindowPos(place.hWnd, nullptr, place.rect.left, place.rect.top, place.rect.Width(),
+                       place.rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    OffsetVirtualRect(m_rectVirtualAtDragStart.left - m_rectVirtual.left,
+                      m_rectVirtualAtDragStart.top - m_rectVirtual.top);
+    if (bReorder)
+        pRow->InsertBarByPosition(this);
+    m_pParentDockBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return TRUE;
 }
 
@@ -969,8 +1015,17 @@ void CZUDPControlBar::OnCancelMode()
 void CZUDPControlBar::OnChar(UINT nChar, UINT, UINT)
 {
     Default();
-    if (nChar == VK_ESCAPE)
-        CancelDrag();
+    if (nChar != VK_ESCAPE || !m_bDragging)
+        return;
+    // A docked bar dragged in immediate mode has moved with the mouse (and
+    // pushed its neighbours): Escape puts its row back as the drag found
+    // it, or, when the drag took it into another row, docks it at the
+    // place the press recorded as its recent place.  An outline drag has
+    // moved nothing.
+    const BOOL bMovedWithTheMouse = (GetDockingMode() & ZUDP_DOCK_IMMEDIATE) && m_pParentDockBar != nullptr;
+    CancelDrag();
+    if (bMovedWithTheMouse && !PutBackDragStartRow())
+        HandleMouseDrag(nullptr, nullptr, ZUDP_DM_DBLCLICK);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,8 @@
 #include "ui/docking/ZUDPDragFrameImpl.h"
 #include "ui/docking/ZUDPRecentDockInfo.h"
 
+#include <vector>
+
 class CMenu;
 class CZUDPDockBar;
 class CZUDPDockManager;
@@ -223,6 +225,12 @@ protected:
 
     // Ends a drag where it is (Escape, cancel mode).
     void CancelDrag();
+    // A drag in immediate mode moves the bar, and the bars it pushes, along
+    // its row: the row's bars and places when the drag began, and putting
+    // them back (FALSE when the row is no longer the one the drag began in,
+    // with the same bars).
+    void NoteDragStartRow();
+    BOOL PutBackDragStartRow();
     // The dock bar (not an auto-hide strip) of the frame side.
     CZUDPDockBar* DockBarBesideAutoHide(DWORD dwSide) const;
     // The frame for the bars menu of a right click.
@@ -236,6 +244,13 @@ protected:
     CRect m_rectVirtual;
     CRect m_rectDragStart;        // the window rectangle when the drag began (screen)
     BYTE m_bDragging = FALSE;
+    struct DragStartPlace {
+        HWND hWnd;
+        CRect rect;  // dock-bar client coordinates
+    };
+    CZUDPDockBarRow* m_pDragStartRow = nullptr;
+    std::vector<DragStartPlace> m_dragStartPlaces;  // the row's bars, in its order
+    CRect m_rectVirtualAtDragStart;
     UINT m_nControlId = 0;
     CPoint m_ptDragStart;         // client coordinates
     BYTE m_bDragFinished = FALSE; // the button-up after FinishDrag is not passed on

@@ -203,13 +203,17 @@ public:
     // calls these; the frame's default processing runs through the frame)
     // The frame's PreTranslateMessage before its base: clicks, moves and
     // wheel turns while a popup may be open, keys for the popup or the
-    // frame (Escape leaves full-screen mode or cancels a slider's drag),
+    // frame (Escape leaves full-screen mode or ends a drag),
     // system keys for the menu bar.  TRUE when the message is taken.
     // bTranslateAccelerators comes back FALSE when the base must not
     // translate the key (a toolbar's control has it).  An in-place frame
     // (bInPlaceFrame) leaves Escape, the system keys and the wheel alone
     // and filters double clicks as clicks.
     BOOL PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOOL& bTranslateAccelerators);
+    // Escape typed while a window of the frame drags or tracks with the
+    // mouse (a bar, a floating frame, a pane, a tab, a slider, a toolbar
+    // button's resize) ends that drag; TRUE when the key is taken.
+    BOOL CarryEscapeToMouseHolder(LPARAM lParam);
     // A command before the frame's base OnCommand: one from an accelerator
     // counts as a use, closes an open popup (the key was meant for it) or
     // runs a user tool; during toolbar customization no command runs.

@@ -7,6 +7,7 @@
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
@@ -46,30 +47,7 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
                 m_FullScreen.LeaveFullScreen(m_pFrame);
                 return TRUE;
             }
-            CWnd* pCapture = CWnd::FromHandlePermanent(::GetCapture());
-            // A floating frame being moved with the mouse takes the Escape
-            // itself: in immediate mode its pane goes back to where it was
-            // docked, with an outline the drag stops.  The key goes to the
-            // window with the focus, not to the frame holding the mouse,
-            // so the frame gets the character here.  While the smart
-            // docking guides are up, Escape only stops the move (below).
-            auto* pMoving = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pCapture);
-            const BOOL bGuidesShown = m_pDockManager != nullptr && m_pDockManager->GuidesShown();
-            if (pMoving != nullptr && pMoving->IsMovingWithMouse() && !bGuidesShown) {
-                const HWND hWndMoving = pMoving->m_hWnd;
-                pMoving->SendMessage(WM_CHAR, VK_ESCAPE, pMsg->lParam);
-                // Whatever that did, the frame lets go of the mouse.
-                pCapture = ::GetCapture() == hWndMoving ? CWnd::FromHandlePermanent(hWndMoving) : nullptr;
-            }
-            // A floating frame or pane being dragged by the mouse stops
-            // where it is; the key then goes on.
-            if (pCapture != nullptr && (pCapture->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
-                                        pCapture->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar))))
-                pCapture->SendMessage(WM_CANCELMODE);
-            if (pCapture != nullptr && pCapture->IsKindOf(RUNTIME_CLASS(CZUDPSlider))) {
-                pCapture->SendMessage(WM_CANCELMODE);
-                return TRUE;
-            }
+            return CarryEscapeToMouseHolder(pMsg->lParam);
         }
         return FALSE;
     case WM_SYSKEYDOWN:
@@ -137,6 +115,50 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
     default:
         return FALSE;
     }
+}
+
+// The key goes to the window with the focus (a view, an edit, the frame,
+// the pane the user last worked in), which is seldom the window that holds
+// the mouse for a drag: the frame carries Escape to that window.
+BOOL CZUDPFrameImpl::CarryEscapeToMouseHolder(LPARAM lParam)
+{
+    const HWND hWndHolder = ::GetCapture();
+    CWnd* pHolder = CWnd::FromHandlePermanent(hWndHolder);
+    if (pHolder == nullptr)
+        return FALSE;
+    // A floating frame moved with the mouse in immediate mode, and a bar
+    // dragged along or across its dock bar, take the key themselves: each
+    // goes back to where it was docked when the drag began.  While the
+    // smart docking guides are up the move only stops (below).  A docking
+    // pane's drag from its caption ends by its cancel, which also forgets
+    // the caption drag it had pending.
+    auto* pMoving = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pHolder);
+    auto* pDragged = DYNAMIC_DOWNCAST(CZUDPControlBar, pHolder);
+    const BOOL bGuidesShown = m_pDockManager != nullptr && m_pDockManager->GuidesShown();
+    const BOOL bMovedBack = (pMoving != nullptr && pMoving->IsMovingWithMouse() && !bGuidesShown) ||
+                            (pDragged != nullptr && pDragged->IsDragging() &&
+                             !pDragged->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)));
+    if (bMovedBack) {
+        pHolder->SendMessage(WM_CHAR, VK_ESCAPE, lParam);
+        // Whatever that did, the window lets go of the mouse.
+        if (::GetCapture() != hWndHolder)
+            return FALSE;
+        pHolder = CWnd::FromHandlePermanent(hWndHolder);
+        if (pHolder == nullptr)
+            return FALSE;
+    }
+    // Drags and trackings that stop where they are: a floating frame or a
+    // docking pane moved by the mouse, a tab moved along its strip or to
+    // another tab group, a tab window's resize bar or scroll-bar splitter, a
+    // toolbar button resized in customization mode, a slider.  The key
+    // then goes on, but for a slider's, which it has done with.
+    auto* pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pHolder);
+    const BOOL bSlider = pHolder->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
+    if (bSlider || pHolder->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
+        pHolder->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)) ||
+        pHolder->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabWnd)) || (pToolBar != nullptr && pToolBar->IsResizingButton()))
+        pHolder->SendMessage(WM_CANCELMODE);
+    return bSlider;
 }
 
 BOOL CZUDPFrameImpl::PreFrameCommand(WPARAM wParam, BOOL& bResult)

@@ -436,8 +436,9 @@ protected:
 } // namespace
 
 // Immediate mode: the bar moves with the mouse along its row, and its
-// virtual rectangle with it; Escape ends the drag where the bar is.
-TEST_F(DragTest, ImmediateDragMovesTheBarAlongItsRowAndEscapeEndsIt)
+// virtual rectangle with it; Escape ends the drag and takes the bar back to
+// where the press found it.
+TEST_F(DragTest, ImmediateDragMovesTheBarAlongItsRowAndEscapeTakesItBack)
 {
     const CRect rectStart = RectIn(m_first, m_dock.Top());
     const CPoint ptGrab = WindowRect(m_first).TopLeft() + CPoint(20, 10);
@@ -453,7 +454,8 @@ TEST_F(DragTest, ImmediateDragMovesTheBarAlongItsRowAndEscapeEndsIt)
     EXPECT_FALSE(m_first.IsDragging());
     EXPECT_NE(m_first.m_hWnd, ::GetCapture());
     SendMouse(m_first, WM_MOUSEMOVE, ptGrab + CPoint(60, 2), m_cursor, 0);
-    EXPECT_EQ(rectStart + CPoint(30, 0), RectIn(m_first, m_dock.Top())) << "the drag is over";
+    EXPECT_EQ(rectStart, RectIn(m_first, m_dock.Top())) << "back, and the drag is over";
+    EXPECT_EQ(rectStart.left, m_first.GetVirtualRect().left);
     EXPECT_EQ(&m_dock.Top(), m_first.GetParentDockBar());
 }
 
