@@ -22,6 +22,7 @@
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -1186,17 +1187,39 @@ CFont* CWnd::GetFont() const
     return CFont::FromHandle((HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
 }
 
+namespace {
+
+// The children of a window as they are now, from the top of their order.
+// A handler of the message sent along may raise, lower, destroy or re-parent
+// a child: a walk along the live order would then miss the windows after
+// it, or come back to the same ones without end.  Windows made meanwhile
+// are not visited.
+std::vector<HWND> ChildrenNow(HWND hWndParent)
+{
+    std::vector<HWND> children;
+    for (HWND hWndChild = ::GetTopWindow(hWndParent); hWndChild != nullptr;
+         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT))
+        children.push_back(hWndChild);
+    return children;
+}
+
+// Still a child of the window the walk went through (not gone, not moved).
+bool StillChildOf(HWND hWndChild, HWND hWndParent)
+{
+    return ::IsWindow(hWndChild) && ::GetAncestor(hWndChild, GA_PARENT) == hWndParent;
+}
+
+} // namespace
+
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm)
 {
-    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
-        if (bOnlyPerm) {
-            CWnd* pWnd = FromHandlePermanent(hWndChild);
-            if (pWnd != nullptr)
-                ::SendMessageA(hWndChild, message, wParam, lParam);
-        } else {
+    const HWND hWndParent = m_hWnd;
+    for (HWND hWndChild : ChildrenNow(hWndParent)) {
+        if (!StillChildOf(hWndChild, hWndParent))
+            continue;
+        if (!bOnlyPerm || FromHandlePermanent(hWndChild) != nullptr)
             ::SendMessageA(hWndChild, message, wParam, lParam);
-        }
-        if (bDeep && ::GetTopWindow(hWndChild) != nullptr) {
+        if (bDeep && StillChildOf(hWndChild, hWndParent) && ::GetTopWindow(hWndChild) != nullptr) {
             CWnd child(hWndChild);
             child.SendMessageToDescendants(message, wParam, lParam, bDeep, bOnlyPerm);
             child.m_hWnd = nullptr;
@@ -1208,7 +1231,10 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
 {
     if (pTarget == nullptr)
         return;
-    for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
+    const HWND hWndParent = m_hWnd;
+    for (HWND hWndChild : ChildrenNow(hWndParent)) {
+        if (!StillChildOf(hWndChild, hWndParent))
+            continue;
         const int nId = ::GetDlgCtrlID(hWndChild);
         if (nId == 0 || nId == 0xFFFF || nId == -1)
             continue;

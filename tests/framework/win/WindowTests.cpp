@@ -746,6 +746,89 @@ TEST_F(WindowTest, DeviceContextsSelectAndRestore)
     dc.SelectObject(pOld);
 }
 
+// ---------------------------------------------------------------------------
+// A message sent down a window's tree while its handlers move the windows
+
+const UINT WM_TEST_DESCENDANT = WM_APP + 4;
+
+// What a child does when it hears the message the walk sends down.
+enum class OnHearing { Nothing, RaiseItself, LowerItself, DestroyItself };
+
+// A child that counts the messages it hears and does what it is told then;
+// it stops moving after a few times, so that a walk that comes back to it
+// without end still ends and its count tells.
+class CMovingChild : public CWnd {
+public:
+    OnHearing onHearing = OnHearing::Nothing;
+    int heard = 0;
+
+    BOOL CreateIn(HWND hWndParent, UINT nId)
+    {
+        return CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 10, 10, hWndParent, (HMENU)(UINT_PTR)nId);
+    }
+
+protected:
+    LRESULT OnDescendant(WPARAM, LPARAM)
+    {
+        if (++heard > 5)
+            return 0;
+        switch (onHearing) {
+        case OnHearing::RaiseItself:
+            SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
+        case OnHearing::LowerItself:
+            SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
+        case OnHearing::DestroyItself:
+            DestroyWindow();
+            break;
+        case OnHearing::Nothing:
+            break;
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMovingChild, CWnd)
+    ON_MESSAGE(WM_TEST_DESCENDANT, &CMovingChild::OnDescendant)
+END_MESSAGE_MAP()
+
+TEST_F(WindowTest, AMessageSentToTheDescendantsReachesEachOnceWhateverTheirHandlersDoToTheOrder)
+{
+    struct Case {
+        const char* what;
+        OnHearing onHearing;
+    };
+    const Case cases[] = {
+        {"each child raises itself to the top", OnHearing::RaiseItself},
+        {"each child lowers itself to the bottom", OnHearing::LowerItself},
+        {"each child destroys itself", OnHearing::DestroyItself},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecordingWnd parent;
+        ASSERT_TRUE(parent.CreateHidden());
+        // Three children, each with a child of its own that only listens.
+        CMovingChild children[3];
+        CMovingChild grandChildren[3];
+        for (int i = 0; i < 3; ++i) {
+            children[i].onHearing = c.onHearing;
+            ASSERT_TRUE(children[i].CreateIn(parent.m_hWnd, 100 + i));
+            ASSERT_TRUE(grandChildren[i].CreateIn(children[i].m_hWnd, 200 + i));
+        }
+        parent.SendMessageToDescendants(WM_TEST_DESCENDANT, 0, 0, TRUE, TRUE);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(1, children[i].heard) << "child " << i;
+            // A child that went took its own child along before the walk
+            // could reach it.
+            const int expected = c.onHearing == OnHearing::DestroyItself ? 0 : 1;
+            EXPECT_EQ(expected, grandChildren[i].heard) << "the child of child " << i;
+        }
+        parent.DestroyWindow();
+    }
+}
+
 } // namespace
 
 namespace {
