@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# scripts/wine-run judges how a test program's run ended, whatever its exit
-# code: with a stand-in for Wine that plays the program (it writes the marks
-# of a test run and keeps the test framework's premature-exit file as a test
-# program does), a program that ends before its test run began, with 0 or
-# with another code, or in the middle of it, fails with the runner's line
-# that names the program, its filter, the exit code, whether the run began
-# and the last test marked; a whole run, a listing of the tests and a
-# program that is no test program pass as they ended.
+# scripts/wine-run judges how a test program of this tree's ended, whatever
+# its exit code: with a stand-in for Wine that plays the program (it writes
+# the marks of a test run and keeps the test framework's premature-exit
+# file as a test program does), a program that ends before its test run
+# began, with 0 or with another code, or in the middle of it, fails with
+# the runner's line that names the program, its filter, the exit code,
+# whether the run began and the last test marked; a whole run, a listing of
+# the tests and a program that is no test program pass as they ended.  A
+# program is the tree's when its run is marked as one (TROV_TEST_RUN=1) or
+# it lies in the tree's own build of its test programs; an outside
+# project's test program, with a main of its own that marks nothing, runs
+# as it is, wherever it was built, and fails only when it ends in the
+# middle of its run.
 #   tests/scripts/wine-run-test-runs.sh
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +21,9 @@ trap 'rm -rf "$work"' EXIT
 
 # The stand-in: STAND_IN_RUN says how far the program gets (none: it ends
 # before its run begins; middle: it ends during its second test; whole: it
-# runs both tests and ends its run), STAND_IN_CODE its exit code.
+# runs both tests and ends its run), STAND_IN_CODE its exit code, and
+# STAND_IN_MAIN whose main it has: the tree's ("tree") marks the run and
+# each test when TROV_TEST_MARKS is set, a project's own ("own") never does.
 mkdir "$work/bin"
 cat >"$work/bin/wine" <<'EOF'
 #!/usr/bin/env bash
@@ -26,9 +33,11 @@ echo "output of the program"
 echo "a line of the program's error output" >&2
 if [ "$STAND_IN_RUN" != none ]; then
   : >"$file"
-  echo "trov-test-run: began" >&2
-  echo "trov-test-mark: Suite.First" >&2
-  echo "trov-test-mark: Suite.Second" >&2
+  if [ "$STAND_IN_MAIN" = tree ] && [ "${TROV_TEST_MARKS:-}" = 1 ]; then
+    echo "trov-test-run: began" >&2
+    echo "trov-test-mark: Suite.First" >&2
+    echo "trov-test-mark: Suite.Second" >&2
+  fi
   [ "$STAND_IN_RUN" = whole ] && rm "$file"
 fi
 exit "$STAND_IN_CODE"
@@ -36,25 +45,39 @@ EOF
 chmod +x "$work/bin/wine"
 
 failures=0
-# what | program and arguments | how far | exit code | the runner's status | its line ("" for none)
+# Where the program lies: {tree}, the tree's own build of its test programs
+# (a run by hand); {elsewhere}, a folder outside the tree (another build
+# folder of the tree's, whose runs the tree's ctest entries and scripts
+# mark, or an outside project's); {outside}, an outside project built in
+# the tree's build folder (as tests/scripts/outside-project.sh builds
+# one).  Nothing is made there: the stand-in plays the program.
+# what | program and arguments | its main | how far | exit code | the runner's status | its line ("" for none)
 cases=(
-  "ends before its run began, with 0|stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|none|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
-  "ends before its run began, with 3|stand_in_tests.exe --gtest_brief=1|none|3|3|wine-run: stand_in_tests.exe (test filter: all its tests) ended with exit code 3 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
-  "ends in the middle of its run, with 0|stand_in_tests.exe --gtest_filter=Suite.*|middle|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
-  "runs its tests to the end|stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|whole|0|0|"
-  "runs its tests to the end and fails one|stand_in_tests.exe --gtest_brief=1|whole|1|1|"
-  "lists its tests|stand_in_tests.exe --gtest_list_tests|none|0|0|"
-  "is no test program|stand_in_example.exe|none|0|0|"
-  "is a test program by its entry (TROV_TEST_RUN=1)|TROV_TEST_RUN=1 stand_in_smoke.exe|none|0|1|wine-run: stand_in_smoke.exe (test filter: all its tests) ended with exit code 0 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
+  "ends before its run began, with 0|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|none|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
+  "ends before its run began, with 3|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1|tree|none|3|3|wine-run: stand_in_tests.exe (test filter: all its tests) ended with exit code 3 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
+  "lies in the tree's build, unmarked, and ends before its run began, with 0|{tree}/stand_in_tests.exe --gtest_filter=Suite.*|tree|none|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
+  "ends in the middle of its run, with 0|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_filter=Suite.*|tree|middle|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
+  "runs its tests to the end|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0|0|"
+  "lies in the tree's build, unmarked, and runs its tests to the end and fails one|{tree}/stand_in_tests.exe --gtest_brief=1|tree|whole|1|1|"
+  "lists its tests|{tree}/stand_in_tests.exe --gtest_list_tests|tree|none|0|0|"
+  "is no test program|{elsewhere}/stand_in_example.exe|own|none|0|0|"
+  "is a test program by its entry (TROV_TEST_RUN=1)|TROV_TEST_RUN=1 {tree}/stand_in_smoke.exe|tree|none|0|1|wine-run: stand_in_smoke.exe (test filter: all its tests) ended with exit code 0 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
+  "is an outside project's test program, runs its tests and marks nothing|{elsewhere}/project/build/own_tests.exe --gtest_brief=1|own|whole|0|0|"
+  "is an outside project's test program built in the tree's build folder|{outside}/own_tests.exe|own|whole|0|0|"
+  "is an outside project's test program and ends in the middle of its run, with 0|{elsewhere}/project/build/own_tests.exe|own|middle|0|1|wine-run: own_tests.exe (test filter: all its tests) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: none); the program fails"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r what command run code want_status want_line <<<"$entry"
+  IFS='|' read -r what command main run code want_status want_line <<<"$entry"
+  command=${command//\{tree\}/$root/build/win/tests}
+  command=${command//\{elsewhere\}/$work}
+  command=${command//\{outside\}/$root/build/outside-project/project/build}
   env_args=()
   read -ra words <<<"$command"
   while [[ ${words[0]} == *=* ]]; do env_args+=("${words[0]}"); words=("${words[@]:1}"); done
   for debug in -all -all,err+heap,warn+heap,err+seh; do
-    output=$(env PATH="$work/bin:$PATH" WINEDEBUG=$debug STAND_IN_RUN=$run STAND_IN_CODE=$code "${env_args[@]}" \
-      "$root/scripts/wine-run" "$work/${words[0]}" "${words[@]:1}" 2>&1 </dev/null)
+    output=$(env -u TROV_TEST_RUN -u TROV_TEST_MARKS PATH="$work/bin:$PATH" WINEDEBUG=$debug \
+      STAND_IN_MAIN=$main STAND_IN_RUN=$run STAND_IN_CODE=$code "${env_args[@]}" \
+      "$root/scripts/wine-run" "${words[@]}" 2>&1 </dev/null)
     status=$?
     problem=""
     [ "$status" -eq "$want_status" ] || problem="ended with $status, not $want_status"
@@ -75,4 +98,4 @@ for entry in "${cases[@]}"; do
   done
 done
 [ "$failures" -eq 0 ] || exit 1
-echo "wine-run-test-runs: the runner failed each program that ended before its test run began or ended, with its line, and passed the others as they ended"
+echo "wine-run-test-runs: the runner failed each test program of the tree's that ended before its test run began or ended, with its line, and each that ended in the middle of its run; it passed the others as they ended, an outside project's test programs among them"

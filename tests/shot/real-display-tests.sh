@@ -27,9 +27,10 @@ export WINEPREFIX=${TROV_DISPLAY_PREFIX:-$root/build/wineprefix-display}
 # heap or an exception the system swallowed inside a window callback fails
 # the test that was running (scripts/wine-report-watch), and so does a test
 # program that ends before the end of its test run or before it began
-# (scripts/wine-run, which runs each program here as ctest runs the others).
+# (scripts/wine-run, which runs each program here as ctest runs the others:
+# as one of this tree's test programs, from whatever build folder).
 export WINEDEBUG=${WINEDEBUG:--all,err+heap,warn+heap,err+seh}
-export TROV_TEST_MARKS=1
+export TROV_TEST_MARKS=1 TROV_TEST_RUN=1
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.trov-display-ready" ]; then
   mkdir -p "$WINEPREFIX"
