@@ -189,6 +189,15 @@ void CZUDPRibbonEdit::SetEditText(CString strText)
     }
 }
 
+void CZUDPRibbonEdit::GiveCommittedTextToSource()
+{
+    auto* pSource = DYNAMIC_DOWNCAST(CZUDPRibbonEdit, GetSourceElement());
+    if (pSource == nullptr || pSource == this)
+        return;
+    ScopedValue<BOOL> guard(pSource->m_bTextSyncGuard, TRUE);
+    pSource->SetEditText(m_strEdit);
+}
+
 // ---------------------------------------------------------------------------
 // Sizes
 
@@ -690,10 +699,13 @@ void CZUDPRibbonEditCtrl::OnKillFocus(CWnd*)
     SetSel(0, 0);
     RedrawWindow();
     // Stored directly: the other edits of the command are not updated on
-    // this path.
+    // this path, but for the element a copy was made from, whose command
+    // the commit runs.
     GetWindowText(pOwner->m_strEdit);
-    if (pOwner->m_bNotifyCommand && !pOwner->IsDisabled())
+    if (pOwner->m_bNotifyCommand && !pOwner->IsDisabled()) {
+        pOwner->GiveCommittedTextToSource();
         pOwner->NotifyCommand(TRUE);
+    }
 }
 
 BOOL CZUDPRibbonEditCtrl::OnChange()

@@ -136,6 +136,13 @@ protected:
     friend class CZUDPClearButton;
     // The box rectangle within the element's rectangle.
     CRect CalcBoxRect() const;
+    // The text committed by the focus loss of a copy's box (in a collapsed
+    // panel's popup, in the floaty, on the quick-access toolbar) goes to the
+    // element the copy was made from, whose command the commit runs: the
+    // program reads the value there, and a popup's copy goes with its popup.
+    // The other edits of the command keep theirs, as on this path for any
+    // box.
+    void GiveCommittedTextToSource();
     // Image, label (with bWithLabel) and box; sets the label width.
     CSize CalcSize(CDC* pDC, BOOL bWithLabel);
     // Moves the box window over the box and places spin and clear button.
