@@ -1,9 +1,12 @@
 // A value typed into a ribbon edit box of a library frame, then a press
 // somewhere else, through the application's loop: a click on a ribbon
-// button, a press on a window that takes no focus and a click into a window
-// that takes it each end the typing, and the box's command runs once with
-// the typed value, before the button's command; a click on the box's own
-// label keeps the typing.
+// button, a press on a window that takes no focus, on a view and a click
+// into a window that takes the focus each end the typing, and the box's
+// command runs once with the typed value, before the button's command; a
+// click on the box's own label keeps the typing.  The box may be on the
+// ribbon, in the popup of its panel collapsed to its button, or in the
+// floaty: a press outside the popup or the floaty also closes it.
+#include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -14,7 +17,9 @@
 #include "ui/ribbon/ZUDPRibbonButton.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
 #include "ui/ribbon/ZUDPRibbonEdit.h"
+#include "ui/ribbon/ZUDPRibbonFloaty.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +47,23 @@ std::string ListedRuns(const std::vector<RanCommand>& ran)
     return text.empty() ? " none" : text;
 }
 
-// A frame whose ribbon holds a zoom box and an Apply button; below the
-// ribbon a canvas that takes no focus when pressed and a notes edit that
-// takes it.
+class CPressedView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+// A frame whose ribbon holds a panel of page buttons and a View panel with
+// a zoom box and an Apply button (the View panel collapses to its button
+// first when the frame is narrow), the zoom box also on the quick-access
+// toolbar; below the ribbon a canvas that takes no
+// focus when pressed, a notes edit that takes it and a view.
 class CEditPressFrame : public CZUDPFrameWnd {
 public:
     CZUDPRibbonBar m_wndRibbon;
     CWnd m_wndCanvas;
     CEdit m_wndNotes;
+    CPressedView m_wndView;
+    CZUDPRibbonPanel* m_pViewPanel = nullptr;
     CZUDPRibbonEdit* m_pZoom = nullptr;
     CZUDPRibbonButton* m_pApply = nullptr;
 
@@ -66,19 +80,31 @@ protected:
         if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
             return -1;
         auto* pHome = new CZUDPRibbonCategory(&m_wndRibbon, "Home\nH", 0, 0);
-        CZUDPRibbonPanel* pView = pHome->AddPanel("View");
+        CZUDPRibbonPanel* pPages = pHome->AddPanel("Pages");
+        for (const char* text :
+             {"First page", "Previous page", "Next page", "Last page", "Page setup", "Page width", "Whole page"})
+            pPages->Add(new CZUDPRibbonButton(0, text));
+        m_pViewPanel = pHome->AddPanel("View");
         m_pZoom = new CZUDPRibbonEdit(ID_ZOOM, 60, "Zoom");
-        pView->Add(m_pZoom);
+        m_pZoom->SetWidth(60, TRUE);
+        m_pViewPanel->Add(m_pZoom);
         m_pApply = new CZUDPRibbonButton(ID_APPLY, "Apply");
-        pView->Add(m_pApply);
+        m_pViewPanel->Add(m_pApply);
+        CArray<int, int> order;
+        order.Add(1);
+        order.Add(-1);
+        pHome->SetCollapseOrder(order);
         m_wndRibbon.AddCategory(pHome);
         if (!m_wndRibbon.Create(this))
             return -1;
         m_wndRibbon.SetActiveCategory(pHome);
+        m_pZoom->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
         if (!m_wndCanvas.CreateEx(0, AfxRegisterWndClass(0), "canvas", WS_CHILD | WS_VISIBLE,
-                                  CRect(10, 300, 300, 360), this, 0x100))
+                                  CRect(10, 300, 150, 360), this, 0x100))
             return -1;
-        if (!m_wndNotes.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(320, 300, 600, 330), this, 0x101))
+        if (!m_wndNotes.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(160, 300, 300, 330), this, 0x101))
+            return -1;
+        if (!m_wndView.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(10, 370, 300, 430), this, 0x102))
             return -1;
         m_wndRibbon.RecalcLayout();
         return 0;
@@ -114,11 +140,18 @@ struct LoopStep {
     std::function<void()> run;
 };
 
+// Where the zoom box is typed in: on the ribbon, in the popup of the View
+// panel collapsed to its button, in a floaty the program shows, or on the
+// quick-access toolbar.
+enum class BoxHost { kRibbon, kPanelPopup, kFloaty, kQuickAccess };
+
 class RibbonEditPressLoopTest : public ::testing::Test {
 protected:
     void SetUp() override { trovtest::InitFrameworkForTests(); }
     void TearDown() override
     {
+        if (::IsWindow(m_hHost))
+            ::SendMessageA(m_hHost, WM_CLOSE, 0, 0);
         if (::IsWindow(m_frame.GetSafeHwnd()))
             m_frame.DestroyWindow();
         trovtest::PumpPending();
@@ -159,16 +192,83 @@ protected:
         ::PostMessageA(hWnd, WM_MOUSEMOVE, keys, lParam);
         ::PostMessageA(hWnd, message, keys, lParam);
     }
-    HWND ZoomBox() const
+    void PostClick(HWND hWnd, CPoint ptClient)
     {
-        CWnd* pBox = m_frame.m_pZoom != nullptr ? m_frame.m_pZoom->GetEditCtrl() : nullptr;
+        PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hWnd, ptClient);
+        ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(ptClient.x, ptClient.y));
+    }
+    // The frame as wide as the box's place wants it: narrow enough for
+    // the View panel to collapse when the box is in its popup.
+    void SizeFrameFor(BoxHost host)
+    {
+        const int nWidth = host == BoxHost::kPanelPopup ? kNarrowWidth : 900;
+        m_frame.SetWindowPos(nullptr, 0, 0, nWidth, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Opens the popup or the floaty that holds the box; the ribbon's box
+    // needs nothing.
+    void OpenHost(BoxHost host)
+    {
+        CEditPressFrame& f = m_frame;
+        m_hHost = nullptr;
+        if (host == BoxHost::kPanelPopup) {
+            Check(f.m_pViewPanel->IsCollapsed(), "the narrow frame did not collapse the View panel");
+            PostClick(f.m_wndRibbon.GetSafeHwnd(), f.m_pViewPanel->GetDefaultButton().m_rect.CenterPoint());
+        } else if (host == BoxHost::kFloaty) {
+            CZUDPRibbonElementArray elements;
+            elements.Add(f.m_pZoom);
+            // Shown where the mouse is, as a program shows it.
+            CPoint pt(500, 200);
+            f.ClientToScreen(&pt);
+            m_cursor = pt;
+            auto* pFloaty = new CZUDPRibbonFloaty;
+            if (pFloaty->Show(&f.m_wndRibbon, elements, &f, pt))
+                m_hHost = pFloaty->GetSafeHwnd();
+            Check(::IsWindow(m_hHost), "the floaty did not show");
+        }
+    }
+    // The popup or floaty that holds the box, found by its window.
+    CZUDPRibbonPanelMenu* Host(BoxHost host)
+    {
+        if (host == BoxHost::kPanelPopup && m_hHost == nullptr) {
+            CZUDPPopupMenu* pPopup = m_frame.m_pViewPanel->GetDefaultButton().GetDroppedDownMenu();
+            m_hHost = pPopup != nullptr ? pPopup->GetSafeHwnd() : nullptr;
+        }
+        return ::IsWindow(m_hHost) ? DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, CWnd::FromHandlePermanent(m_hHost))
+                                   : nullptr;
+    }
+    // The zoom element the box belongs to: the ribbon's own, or its copy
+    // on the quick-access toolbar, or in the popup or floaty while that is
+    // open.
+    CZUDPRibbonEdit* Zoom(BoxHost host)
+    {
+        if (host == BoxHost::kRibbon)
+            return m_frame.m_pZoom;
+        if (host == BoxHost::kQuickAccess)
+            return DYNAMIC_DOWNCAST(CZUDPRibbonEdit, m_frame.m_wndRibbon.GetQuickAccessToolbar().GetElement(0));
+        CZUDPRibbonPanelMenu* pHost = Host(host);
+        CZUDPBaseRibbonElement* pCopy =
+            pHost != nullptr ? pHost->GetPanelMenuBar().FindCopyOf(m_frame.m_pZoom) : nullptr;
+        return DYNAMIC_DOWNCAST(CZUDPRibbonEdit, pCopy);
+    }
+    HWND ZoomBox(BoxHost host)
+    {
+        CZUDPRibbonEdit* pZoom = Zoom(host);
+        CWnd* pBox = pZoom != nullptr ? pZoom->GetEditCtrl() : nullptr;
         return pBox != nullptr ? pBox->GetSafeHwnd() : nullptr;
     }
+    bool Typing(BoxHost host)
+    {
+        CZUDPRibbonEdit* pZoom = Zoom(host);
+        return pZoom != nullptr && pZoom->IsEditing();
+    }
 
+    static constexpr int kNarrowWidth = 320;
     CEditPressFrame m_frame;
     trovtest::CScriptedApp m_app;
     trovtest::MenuGlobalsScope m_menuGlobals;
     std::string m_what;
+    HWND m_hHost = nullptr;   // the popup or floaty that holds the box
+    HWND m_hBox = nullptr;    // the box typed in
     CPoint m_cursor{-1000, -1000};
     ScopedSeam<BOOL(POINT*)> m_cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
                                               *p = m_cursor;
@@ -181,50 +281,73 @@ TEST_F(RibbonEditPressLoopTest, APressElsewhereEndsTheTypingAndCommitsTheValueOn
     ASSERT_TRUE(Make());
     CEditPressFrame& f = m_frame;
     const HWND hRibbon = f.m_wndRibbon.GetSafeHwnd();
-    ASSERT_NE(nullptr, ZoomBox());
+    ASSERT_NE(nullptr, ZoomBox(BoxHost::kRibbon));
     ASSERT_FALSE(f.m_pApply->m_rect.IsRectEmpty());
+    const HWND hCanvas = f.m_wndCanvas.GetSafeHwnd();
+    const HWND hNotes = f.m_wndNotes.GetSafeHwnd();
+    const HWND hView = f.m_wndView.GetSafeHwnd();
+    const std::vector<RanCommand> zoomOnce = {{ID_ZOOM, "125"}};
 
     // The label is the zoom element's own: a press there keeps the typing,
-    // and the click runs the element's command as a button's does.
+    // and the click runs the element's command as a button's does.  A
+    // press outside a popup or a floaty closes it.
     struct PressCase {
         const char* name;
+        BoxHost host;                       // where the box is
         HWND hWnd;                          // the window pressed
         CPoint point;                       // in its client coordinates
         bool bEndsTyping;                   // the press ends the typing
         std::vector<RanCommand> ran;        // the commands after the release, in order
         HWND hWndFocus;                     // the focus after the release; null: anywhere but the box
     } cases[] = {
-        {"a click on a ribbon button", hRibbon, f.m_pApply->m_rect.CenterPoint(), true,
+        {"a click on a ribbon button", BoxHost::kRibbon, hRibbon, f.m_pApply->m_rect.CenterPoint(), true,
          {{ID_ZOOM, "125"}, {ID_APPLY, "125"}}, nullptr},
-        {"a press on a window that takes no focus", f.m_wndCanvas.GetSafeHwnd(), CPoint(20, 20), true,
-         {{ID_ZOOM, "125"}}, nullptr},
-        {"a click into a window that takes the focus", f.m_wndNotes.GetSafeHwnd(), CPoint(10, 8), true,
-         {{ID_ZOOM, "125"}}, f.m_wndNotes.GetSafeHwnd()},
-        {"a click on the zoom box's label", hRibbon,
-         CPoint(f.m_pZoom->m_rect.left + 4, f.m_pZoom->m_rect.CenterPoint().y), false, {{ID_ZOOM, "125"}}, ZoomBox()},
+        {"a press on a window that takes no focus", BoxHost::kRibbon, hCanvas, CPoint(20, 20), true, zoomOnce,
+         nullptr},
+        {"a click into a window that takes the focus", BoxHost::kRibbon, hNotes, CPoint(10, 8), true, zoomOnce,
+         hNotes},
+        {"a click on the zoom box's label", BoxHost::kRibbon, hRibbon,
+         CPoint(f.m_pZoom->m_rect.left + 4, f.m_pZoom->m_rect.CenterPoint().y), false, zoomOnce,
+         ZoomBox(BoxHost::kRibbon)},
+        {"in a collapsed panel's popup, a press on a view", BoxHost::kPanelPopup, hView, CPoint(20, 20), true,
+         zoomOnce, nullptr},
+        {"in a collapsed panel's popup, a press on a window that takes no focus", BoxHost::kPanelPopup, hCanvas,
+         CPoint(20, 20), true, zoomOnce, nullptr},
+        {"in a collapsed panel's popup, a click into a window that takes the focus", BoxHost::kPanelPopup, hNotes,
+         CPoint(10, 8), true, zoomOnce, hNotes},
+        {"in the floaty, a press on a view", BoxHost::kFloaty, hView, CPoint(20, 20), true, zoomOnce, nullptr},
+        {"in the floaty, a click into a window that takes the focus", BoxHost::kFloaty, hNotes, CPoint(10, 8), true,
+         zoomOnce, hNotes},
+        {"on the quick-access toolbar, a press on a window that takes no focus", BoxHost::kQuickAccess, hCanvas,
+         CPoint(20, 20), true, zoomOnce, nullptr},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
         f.m_pZoom->SetEditText("");
         RunSteps({
+            {"the frame sized for the box", [&] { SizeFrameFor(c.host); }},
+            {"the popup or floaty that holds the box opened", [&] { OpenHost(c.host); }},
             {"a click into the zoom box",
              [&] {
+                 Check(c.host == BoxHost::kRibbon || c.host == BoxHost::kQuickAccess || Host(c.host) != nullptr,
+                       "no popup holds the box");
+                 m_hBox = ZoomBox(c.host);
+                 Check(m_hBox != nullptr, "the box has no window");
                  CRect rect;
-                 ::GetClientRect(ZoomBox(), &rect);
-                 PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, ZoomBox(), rect.CenterPoint());
-                 ::PostMessageA(ZoomBox(), WM_LBUTTONUP, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+                 ::GetClientRect(m_hBox, &rect);
+                 PostClick(m_hBox, rect.CenterPoint());
              }},
             {"125 typed into the box",
              [&] {
-                 Check(::GetFocus() == ZoomBox() && f.m_pZoom->IsEditing(), "the click gave the box no focus");
+                 Check(::GetFocus() == m_hBox && Typing(c.host), "the click gave the box no focus");
                  f.TakeRan();
-                 trovtest::PostTyping(ZoomBox(), "125");
+                 trovtest::PostTyping(m_hBox, "125");
              }},
             {std::string(c.name) + ", pressed",
              [&] { PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, c.hWnd, c.point); }},
             {std::string(c.name) + ", released",
              [&] {
-                 Check(f.m_pZoom->IsEditing() != c.bEndsTyping,
+                 Check(Typing(c.host) != c.bEndsTyping,
                        c.bEndsTyping ? "the box is still being typed in after the press" : "the press ended the typing");
                  ::PostMessageA(c.hWnd, WM_LBUTTONUP, 0, MAKELPARAM(c.point.x, c.point.y));
              }},
@@ -232,13 +355,18 @@ TEST_F(RibbonEditPressLoopTest, APressElsewhereEndsTheTypingAndCommitsTheValueOn
              [&] {
                  const std::vector<RanCommand> ran = f.TakeRan();
                  Check(ran == c.ran, "the commands that ran:" + ListedRuns(ran) + " (expected:" + ListedRuns(c.ran) + ")");
-                 Check(f.m_pZoom->IsEditing() != c.bEndsTyping,
+                 Check(Typing(c.host) != c.bEndsTyping,
                        c.bEndsTyping ? "the box is still being typed in" : "the typing ended");
                  Check(std::string((LPCTSTR)f.m_pZoom->GetEditText()) == "125",
-                       "the box holds \"" + std::string((LPCTSTR)f.m_pZoom->GetEditText()) + "\"");
+                       "the zoom element holds \"" + std::string((LPCTSTR)f.m_pZoom->GetEditText()) + "\"");
                  const HWND hFocus = ::GetFocus();
-                 Check(c.hWndFocus != nullptr ? hFocus == c.hWndFocus : hFocus != ZoomBox(),
+                 Check(c.hWndFocus != nullptr ? hFocus == c.hWndFocus : hFocus != m_hBox,
                        "the focus is on the wrong window");
+                 if (c.host == BoxHost::kPanelPopup || c.host == BoxHost::kFloaty) {
+                     Check(!::IsWindow(m_hHost), "the press left the popup that holds the box open");
+                     if (::IsWindow(m_hHost))
+                         ::SendMessageA(m_hHost, WM_CLOSE, 0, 0);
+                 }
              }},
         });
     }
