@@ -11,6 +11,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
+#include "framework/win/WndEndWatch.h"
 
 #include <vector>
 
@@ -239,12 +240,18 @@ void CZUDPColorDialog::OnColorSelect()
     SetCapture();
     const COLORREF before = m_NewColor;
 
+    // The loop's messages may end the dialog (its owner closed), and with
+    // it a dialog that deletes itself: then the pick's own windows and the
+    // capture go, and nothing of the dialog is touched.
+    const CWndEndWatch watch(this);
     const CZUDPEyedropperLoop::EndReason reason = CZUDPEyedropperLoop::Run(hWnd, &m_bPickerMode);
 
     if (::GetCapture() == hWnd)
         ::ReleaseCapture();
     pScreen->DestroyWindow();
     delete pScreen;
+    if (watch.ObjectGone())
+        return;
     m_bPickerMode = FALSE;
     if (reason == CZUDPEyedropperLoop::PICK_DESTROYED || !::IsWindow(hWnd))
         return;

@@ -26,7 +26,7 @@ BOOL CZUDPScreenWnd::CreateOverDesktop(HCURSOR hCursor)
 
 void CZUDPScreenWnd::Forward(UINT message, UINT nFlags, CPoint point)
 {
-    HWND hDialog = AfxSafeHwnd(m_pDialog);
+    const HWND hDialog = m_hWndDialog;
     if (hDialog == nullptr || !::IsWindow(hDialog))
         return;
     ::MapWindowPoints(m_hWnd, hDialog, &point, 1);
@@ -45,9 +45,13 @@ CZUDPEyedropperLoop::EndReason CZUDPEyedropperLoop::Run(HWND hOwner, const BOOL*
 {
     LONG idleCount = 0;
     BOOL idle = TRUE;
-    while (pbPicking != nullptr && *pbPicking) {
+    for (;;) {
+        // The owner first: the flag lies in the owner's object, which may
+        // have gone with its window (a dialog that deletes itself).
         if (!::IsWindow(hOwner))
             return PICK_DESTROYED;
+        if (pbPicking == nullptr || !*pbPicking)
+            return PICK_ENDED;
         if (::GetCapture() != hOwner)
             return PICK_CAPTURE_LOST;
 
@@ -84,9 +88,6 @@ CZUDPEyedropperLoop::EndReason CZUDPEyedropperLoop::Run(HWND hOwner, const BOOL*
         idle = TRUE;
         idleCount = 0;
     }
-    if (!::IsWindow(hOwner))
-        return PICK_DESTROYED;
-    return PICK_ENDED;
 }
 
 COLORREF SampleScreenColor(HWND hWnd, CPoint clientPoint)

@@ -11,7 +11,7 @@
 class CZUDPScreenWnd : public CWnd {
     DECLARE_DYNAMIC(CZUDPScreenWnd)
 public:
-    explicit CZUDPScreenWnd(CWnd* pDialog) : m_pDialog(pDialog) {}
+    explicit CZUDPScreenWnd(CWnd* pDialog) : m_pDialog(pDialog), m_hWndDialog(pDialog->GetSafeHwnd()) {}
 
     // A popup tool window over the desktop window's rectangle, shown, with
     // the cursor as its class cursor; FALSE when it cannot be created.
@@ -27,6 +27,9 @@ protected:
     void Forward(UINT message, UINT nFlags, CPoint point);
 
     CWnd* m_pDialog;
+    // The dialog's window, by which the pointer's moves reach it: the
+    // dialog may go while this window still gets them.
+    HWND m_hWndDialog;
 };
 
 // The loop of a pick: the owner holds the capture and keeps *pbPicking
@@ -36,7 +39,8 @@ protected:
 // other message is dispatched as usual, followed by idle processing.  The
 // loop also ends when the application is told to quit (the quit message
 // is posted again for the outer loop), when the owner window is destroyed
-// and when the owner loses the capture.
+// and when the owner loses the capture.  The flag is read only while the
+// owner's window is there: it may lie in an object that went with it.
 class CZUDPEyedropperLoop {
 public:
     enum EndReason {

@@ -19,6 +19,8 @@
 #include "framework/win/Clipboard.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/FrontProcedureWin.h"
+#include "tests/common/GuardedHeapWin.h"
+#include "tests/common/ModalEndDriverWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -850,4 +852,107 @@ TEST_F(ZUDPColorDialogTest, ItsPickersPaintAgainWhenTheDialogIsActivatedOrAnothe
     const std::vector<std::string> failures = app.RunScript(&dialog, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     other.DestroyWindow();
+}
+
+namespace {
+
+// A colour dialog that deletes itself as its window ends, as a program's
+// dialog shown and forgotten does; the live ones are counted.
+class CSelfDeletingColorDialog : public CZUDPColorDialog {
+public:
+    CSelfDeletingColorDialog(COLORREF colour, CWnd* pOwner) : CZUDPColorDialog(colour, 0, pOwner) { ++Live(); }
+    ~CSelfDeletingColorDialog() override { --Live(); }
+    static int& Live()
+    {
+        static int live = 0;
+        return live;
+    }
+
+protected:
+    void PostNcDestroy() override
+    {
+        CZUDPColorDialog::PostNcDestroy();
+        delete this;
+    }
+};
+
+// The program's timer that destroys the dialog's owner through its object.
+HWND g_hOwnerTheTimerEnds = nullptr;
+void CALLBACK EndTheDialogsOwner(HWND, UINT, UINT_PTR nTimer, DWORD)
+{
+    ::KillTimer(nullptr, nTimer);
+    if (CWnd* pOwner = CWnd::FromHandlePermanent(g_hOwnerTheTimerEnds))
+        pOwner->DestroyWindow();
+}
+
+} // namespace
+
+// A colour dialog that deletes itself with its window runs modally over a
+// popup window of the program's; the user clicks its eyedropper button, and
+// while the pick runs a timer of the program's destroys the owner, and the
+// dialog with it.  The pick ends without reading the dialog that went (its
+// memory faults when read): the capture and the pick's screen window go,
+// and the dialog's modal call returns -1.
+TEST_F(ZUDPColorDialogTest, ASelfDeletingDialogWhoseOwnerEndsDuringThePickIsNotReadAfterItWent)
+{
+    // The pick waits for its messages as it does for a person, within the
+    // bound.
+    m_seams.Replace(g_colorChooserSeams.waitMessage, [] {
+        if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, trovtest::kEventBoundMs, QS_ALLINPUT) == WAIT_TIMEOUT) {
+            ADD_FAILURE() << "nothing came to the eyedropper's loop within the bound";
+            ::PostMessageA(::GetCapture(), WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        return TRUE;
+    });
+    const int windowsBefore = trovtest::modalend::CountThreadWindows();
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, nullptr, "program", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 500, 400, nullptr,
+                               nullptr));
+    const HWND hOwner = owner.m_hWnd;
+    CSelfDeletingColorDialog::Live() = 0;
+    CSelfDeletingColorDialog* pDialog = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pDialog = new CSelfDeletingColorDialog(RGB(10, 20, 30), &owner);
+    }
+    HWND hDialog = nullptr;
+    INT_PTR nResult = 0;
+    bool bModalReturned = false;
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::NamedStep> table = {
+        {"the dialog runs modally over its owner",
+         [&] {
+             app.RunModal([&] { nResult = pDialog->DoModal(); });
+             bModalReturned = true;
+         }},
+        {"the user clicks the eyedropper's button",
+         [&] {
+             hDialog = pDialog->m_hWnd;
+             app.Check(hDialog != nullptr && ::GetParent(hDialog) == hOwner, "the dialog shows over its owner");
+             trovtest::PostClick(::GetDlgItem(hDialog, IDC_ZUDP_COLORS_SELECT));
+             app.NextWhen("the pick holding the mouse", [&] { return ::GetCapture() == hDialog; });
+         }},
+        {"while the pick runs, a timer of the program's destroys the owner",
+         [&] {
+             g_hOwnerTheTimerEnds = hOwner;
+             ::SetTimer(nullptr, 0, 10, &EndTheDialogsOwner);
+             app.NextWhen("the dialog's modal call returning", [&] { return bModalReturned; });
+         }},
+        {"the dialog, its owner, the pick's windows and the capture went",
+         [&] {
+             app.Check(!::IsWindow(hOwner), "the owner went");
+             app.Check(!::IsWindow(hDialog), "the dialog's window went");
+             app.Check(CSelfDeletingColorDialog::Live() == 0, "the dialog deleted itself");
+             app.Check(nResult == -1, "the modal call answered " + std::to_string(nResult));
+             app.Check(::GetCapture() == nullptr, "nothing holds the mouse");
+         }},
+    };
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    g_hOwnerTheTimerEnds = nullptr;
+    program.DestroyWindow();
+    trovtest::PumpPending();
+    EXPECT_EQ(windowsBefore, trovtest::modalend::CountThreadWindows()) << "the pick's screen window went";
 }
