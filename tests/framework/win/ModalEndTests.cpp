@@ -10,16 +10,23 @@
 
 namespace {
 
-// The program's main frame, a window it owns and a modal sheet or dialog
-// over that window, kept by the program or deleting itself: the owner or
-// the frame is destroyed or closed from the modal window's work, from a
-// timer while it shows a message box, or by a close posted to the frame.
-// The modal call returns, the windows and the objects that delete
-// themselves go, and nothing is read after it went.
+// The program's main frame (a frame or an MDI frame), a window it owns and
+// a modal sheet or dialog over that window, kept by the program or deleting
+// itself: the owner or the frame is destroyed or closed from the modal
+// window's work, from a timer while it shows a message box, or by a close
+// posted to the frame.  The modal call returns, the windows and the objects
+// that delete themselves go, and nothing is read after it went.
 TEST(ModalEndTest, AModalSheetOrDialogWhoseWindowEndsInsideItsLoopReturnsAndIsNotTouchedAfter)
 {
     trovtest::InitFrameworkForTests();
-    trovtest::RunEveryModalEndCase<CFrameWnd, CPropertySheet, CPropertyPage, CDialog>();
+    {
+        SCOPED_TRACE("over a frame");
+        trovtest::RunEveryModalEndCase<CFrameWnd, CPropertySheet, CPropertyPage, CDialog>();
+    }
+    {
+        SCOPED_TRACE("over an MDI frame");
+        trovtest::RunEveryModalEndCase<CMDIFrameWnd, CPropertySheet, CPropertyPage, CDialog>();
+    }
 }
 
 // The thread's quit, posted while a modal sheet or dialog shows, ends its

@@ -7,6 +7,7 @@
 #include "ui/controls/ZUDPPropertyPage.h"
 #include "ui/controls/ZUDPPropertySheet.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,26 @@ int LibraryMessageBox(HWND hWndOwner, const char* text, const char* caption)
     return ThemedMessageBoxEx(hWndOwner, text, caption, MB_OKCANCEL);
 }
 
-// The library's frame, a window it owns and a library sheet or dialog over
-// that window, kept by the program or deleting itself: the owner or the
-// frame is destroyed or closed (WM_CLOSE posted, or sent from the sheet's
-// Apply) from the modal window's work, from a timer while it shows the
-// library's message box, or by a close posted to the frame.  The modal
-// call returns, the windows and the objects that delete themselves go, and
-// nothing is read after it went.
+// The library's frame (a frame or an MDI frame), a window it owns and a
+// library sheet or dialog over that window, kept by the program or deleting
+// itself: the owner or the frame is destroyed or closed (WM_CLOSE posted,
+// or sent from the sheet's Apply) from the modal window's work, from a
+// timer while it shows the library's message box, or by a close posted to
+// the frame.  The modal call returns, the windows and the objects that
+// delete themselves go, and nothing is read after it went.
 TEST(ModalEndOverALibraryFrameTest, ALibrarySheetOrDialogWhoseWindowEndsInsideItsLoopReturnsAndIsNotTouchedAfter)
 {
     trovtest::InitFrameworkForTests();
-    trovtest::RunEveryModalEndCase<CZUDPFrameWnd, CZUDPPropertySheet, CZUDPPropertyPage, CZUDPDialog>(
-        &LibraryMessageBox);
+    {
+        SCOPED_TRACE("over the library's frame");
+        trovtest::RunEveryModalEndCase<CZUDPFrameWnd, CZUDPPropertySheet, CZUDPPropertyPage, CZUDPDialog>(
+            &LibraryMessageBox);
+    }
+    {
+        SCOPED_TRACE("over the library's MDI frame");
+        trovtest::RunEveryModalEndCase<CZUDPMDIFrameWnd, CZUDPPropertySheet, CZUDPPropertyPage, CZUDPDialog>(
+            &LibraryMessageBox);
+    }
 }
 
 } // namespace
