@@ -829,6 +829,64 @@ TEST_F(WindowTest, AMessageSentToTheDescendantsReachesEachOnceWhateverTheirHandl
     }
 }
 
+// A dialog that updates its controls at each idle pass of its modal loop
+// (UpdateDialogControls with itself as the target); the update handler of
+// a control tells the control, which does to the order what its row says.
+// The dialog ends after its first idle pass.
+class CIdleUpdatingDialog : public trovtest::CEmptyTemplateDialog {
+public:
+    explicit CIdleUpdatingDialog(OnHearing onHearing) : CEmptyTemplateDialog(WS_POPUP | WS_CAPTION)
+    {
+        for (CMovingChild& child : children)
+            child.onHearing = onHearing;
+    }
+    CMovingChild children[3];
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        for (int i = 0; i < 3; ++i)
+            children[i].CreateIn(m_hWnd, 100 + i);
+        return TRUE;
+    }
+    LRESULT OnKickIdle(WPARAM, LPARAM lCount)
+    {
+        if (lCount == 0) {
+            UpdateDialogControls(this, FALSE);
+            EndDialog(IDOK);
+        }
+        return FALSE;
+    }
+    void OnUpdateChild(CCmdUI* pCmdUI) { pCmdUI->m_pOther->SendMessage(WM_TEST_DESCENDANT); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleUpdatingDialog, trovtest::CEmptyTemplateDialog)
+    ON_MESSAGE(WM_KICKIDLE, &CIdleUpdatingDialog::OnKickIdle)
+    ON_UPDATE_COMMAND_UI_RANGE(100, 102, &CIdleUpdatingDialog::OnUpdateChild)
+END_MESSAGE_MAP()
+
+TEST_F(WindowTest, ADialogsIdleUpdateOfItsControlsReachesEachOnceWhateverTheirUpdatesDoToTheOrder)
+{
+    struct Case {
+        const char* what;
+        OnHearing onHearing;
+    };
+    const Case cases[] = {
+        {"each control raises itself to the top", OnHearing::RaiseItself},
+        {"each control lowers itself to the bottom", OnHearing::LowerItself},
+        {"each control destroys itself", OnHearing::DestroyItself},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIdleUpdatingDialog dialog(c.onHearing);
+        EXPECT_EQ(IDOK, dialog.DoModal());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(1, dialog.children[i].heard) << "control " << i;
+    }
+}
+
 } // namespace
 
 namespace {
