@@ -706,13 +706,25 @@ void CWndEndWatch::NoteObjectGone(const CWnd* pWnd, int nModalResult)
 // ---------------------------------------------------------------------------
 // Dispatch
 
+namespace {
+
+// The window's procedure before ours is the system's default: none (a
+// class of the framework's), or the default itself as the class's
+// procedure (a class registered with DefWindowProc).
+bool IsSystemDefault(WNDPROC pfnSuper)
+{
+    return pfnSuper == nullptr || pfnSuper == &::DefWindowProcA || pfnSuper == &::DefWindowProcW;
+}
+
+} // namespace
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The system's default close destroys the window by its handle: a
     // window whose default it is (a frame's close, say) is ended through
     // its object instead, so that a sheet at work that its end would take
     // (a modal sheet whose page sent the close) goes after its work.
-    if (message == WM_CLOSE && m_pfnSuper == nullptr) {
+    if (message == WM_CLOSE && IsSystemDefault(m_pfnSuper)) {
         DestroyWindow();
         return 0;
     }

@@ -10,12 +10,59 @@
 
 namespace {
 
-// The program's main frame (a frame or an MDI frame), a window it owns and
-// a modal sheet or dialog over that window, kept by the program or deleting
-// itself: the owner or the frame is destroyed or closed from the modal
-// window's work, from a timer while it shows a message box, or by a close
-// posted to the frame.  The modal call returns, the windows and the objects
-// that delete themselves go, and nothing is read after it went.
+// A frame on a window class of the program's own whose procedure is the
+// system's default (registered with DefWindowProcA, or with DefWindowProcW
+// for a Unicode window).
+template <bool bUnicode>
+class CFrameOnADefaultProcedureClass : public CFrameWnd {
+public:
+    BOOL Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect)
+    {
+        const char* className = ClassName();
+        if (!bUnicode)
+            return CFrameWnd::Create(className, lpszWindowName, dwStyle, rect);
+        // A window the program made itself in Unicode, which the frame takes
+        // over: its procedure before the frame's is DefWindowProcW (a window
+        // made by the framework, in ANSI, has DefWindowProcA for it here).
+        const HWND hWnd = ::CreateWindowExW(0, L"ModalEndFrameOfTheDefaultW", L"Main", dwStyle, rect.left, rect.top,
+                                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                            AfxGetInstanceHandle(), nullptr);
+        return hWnd != nullptr && SubclassWindow(hWnd);
+    }
+
+private:
+    static const char* ClassName()
+    {
+        static const char* const name = [] {
+            const HINSTANCE hInstance = AfxGetInstanceHandle();
+            if (bUnicode) {
+                WNDCLASSW wc = {};
+                wc.lpfnWndProc = &::DefWindowProcW;
+                wc.hInstance = hInstance;
+                wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+                wc.lpszClassName = L"ModalEndFrameOfTheDefaultW";
+                ::RegisterClassW(&wc);
+                return "ModalEndFrameOfTheDefaultW";
+            }
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = &::DefWindowProcA;
+            wc.hInstance = hInstance;
+            wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+            wc.lpszClassName = "ModalEndFrameOfTheDefaultA";
+            ::RegisterClassA(&wc);
+            return "ModalEndFrameOfTheDefaultA";
+        }();
+        return name;
+    }
+};
+
+// The program's main frame (a frame, an MDI frame, or a frame on a class
+// whose procedure is the system's default), a window it owns and a modal
+// sheet or dialog over that window, kept by the program or deleting itself:
+// the owner or the frame is destroyed or closed from the modal window's
+// work, from a timer while it shows a message box, or by a close posted to
+// the frame.  The modal call returns, the windows and the objects that
+// delete themselves go, and nothing is read after it went.
 TEST(ModalEndTest, AModalSheetOrDialogWhoseWindowEndsInsideItsLoopReturnsAndIsNotTouchedAfter)
 {
     trovtest::InitFrameworkForTests();
@@ -26,6 +73,16 @@ TEST(ModalEndTest, AModalSheetOrDialogWhoseWindowEndsInsideItsLoopReturnsAndIsNo
     {
         SCOPED_TRACE("over an MDI frame");
         trovtest::RunEveryModalEndCase<CMDIFrameWnd, CPropertySheet, CPropertyPage, CDialog>();
+    }
+    {
+        SCOPED_TRACE("over a frame on a class registered with DefWindowProcA");
+        trovtest::RunEveryModalEndCase<CFrameOnADefaultProcedureClass<false>, CPropertySheet, CPropertyPage,
+                                       CDialog>();
+    }
+    {
+        SCOPED_TRACE("over a frame on a class registered with DefWindowProcW");
+        trovtest::RunEveryModalEndCase<CFrameOnADefaultProcedureClass<true>, CPropertySheet, CPropertyPage,
+                                       CDialog>();
     }
 }
 
