@@ -652,36 +652,44 @@ void CWnd::NcDestroyCleanup(BOOL bCallDefault)
 // Watches of window objects through code that may end them
 
 namespace {
-thread_local AfxThreadLocal<CWndEndWatch*> t_wndEndWatches = nullptr;
-// The watches of every thread: while there is none, an object's end does
-// not look at its thread's list (objects also end as a thread ends, after
-// the runtime let go of the thread's own values).
-std::atomic<long> g_wndEndWatchCount{0};
+// The thread's watches, innermost first.  Kept where the framework keeps
+// per-thread state: an object's end looks for them also as a thread ends,
+// after the runtime let go of the thread's own values (a thread-detach
+// callback of the program's that deletes a window object), and finds none
+// then rather than making a value that would stay.
+struct WndEndWatchList {
+    CWndEndWatch* pInnermost = nullptr;
+};
+CPerThread<WndEndWatchList> s_wndEndWatches;
 } // namespace
 
-CWndEndWatch::CWndEndWatch(const CWnd* pWnd) : m_pWnd(pWnd), m_pOuter(t_wndEndWatches)
+CWndEndWatch::CWndEndWatch(const CWnd* pWnd) : m_pWnd(pWnd)
 {
-    t_wndEndWatches = this;
-    ++g_wndEndWatchCount;
+    WndEndWatchList& list = s_wndEndWatches.Get();
+    m_pOuter = list.pInnermost;
+    list.pInnermost = this;
 }
 
 CWndEndWatch::~CWndEndWatch()
 {
+    WndEndWatchList* pList = s_wndEndWatches.Find();
+    if (pList == nullptr)
+        return;
     // Usually the innermost; unlinked wherever it stands.
-    for (CWndEndWatch** ppWatch = &t_wndEndWatches; *ppWatch != nullptr; ppWatch = &(*ppWatch)->m_pOuter) {
+    for (CWndEndWatch** ppWatch = &pList->pInnermost; *ppWatch != nullptr; ppWatch = &(*ppWatch)->m_pOuter) {
         if (*ppWatch == this) {
             *ppWatch = m_pOuter;
             break;
         }
     }
-    --g_wndEndWatchCount;
 }
 
 void CWndEndWatch::NoteWindowEnd(const CWnd* pWnd, int nModalResult)
 {
-    if (g_wndEndWatchCount.load() == 0)
+    const WndEndWatchList* pList = s_wndEndWatches.Find();
+    if (pList == nullptr)
         return;
-    for (CWndEndWatch* pWatch = t_wndEndWatches; pWatch != nullptr; pWatch = pWatch->m_pOuter) {
+    for (CWndEndWatch* pWatch = pList->pInnermost; pWatch != nullptr; pWatch = pWatch->m_pOuter) {
         if (pWatch->m_pWnd == pWnd && !pWatch->m_bObjectGone && !pWatch->m_bWindowEnded) {
             pWatch->m_bWindowEnded = true;
             pWatch->m_nModalResult = nModalResult;
@@ -691,9 +699,10 @@ void CWndEndWatch::NoteWindowEnd(const CWnd* pWnd, int nModalResult)
 
 void CWndEndWatch::NoteObjectGone(const CWnd* pWnd, int nModalResult)
 {
-    if (g_wndEndWatchCount.load() == 0)
+    const WndEndWatchList* pList = s_wndEndWatches.Find();
+    if (pList == nullptr)
         return;
-    for (CWndEndWatch* pWatch = t_wndEndWatches; pWatch != nullptr; pWatch = pWatch->m_pOuter) {
+    for (CWndEndWatch* pWatch = pList->pInnermost; pWatch != nullptr; pWatch = pWatch->m_pOuter) {
         if (pWatch->m_pWnd != pWnd || pWatch->m_bObjectGone)
             continue;
         if (!pWatch->m_bWindowEnded)

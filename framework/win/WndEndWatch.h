@@ -32,7 +32,7 @@ public:
 
 private:
     const CWnd* m_pWnd;
-    CWndEndWatch* m_pOuter;
+    CWndEndWatch* m_pOuter = nullptr;
     bool m_bWindowEnded = false;
     bool m_bObjectGone = false;
     int m_nModalResult = -1;

@@ -4,9 +4,14 @@
 #include "framework/win/Dialog.h"
 #include "framework/win/FrameWnd.h"
 #include "framework/win/PropertySheet.h"
+#include "framework/win/WndEndWatch.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/ModalEndDriverWin.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -115,6 +120,56 @@ TEST(ModalEndTest, AQuitEndsAModalSheetOrDialogWithMinusOneAndIsPostedAgain)
         ASSERT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was posted again";
         EXPECT_EQ(23, int(quit.wParam));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window object that the program's own thread-detach callback below
+// deletes as its thread ends, and that thread.
+std::atomic<CWnd*> g_pWndEndingWithItsThread{nullptr};
+std::atomic<DWORD> g_endingThread{0};
+
+void NTAPI DeleteAWindowObjectAtThreadDetach(PVOID, DWORD reason, PVOID)
+{
+    if (reason == DLL_THREAD_DETACH && g_endingThread.load() == ::GetCurrentThreadId())
+        delete g_pWndEndingWithItsThread.exchange(nullptr);
+}
+
+} // namespace
+
+// A thread-detach callback of the program's own, in the usual section: it
+// runs after the runtime freed the thread's emulated thread-local storage.
+extern "C" __attribute__((used, section(".CRT$XLM"))) const PIMAGE_TLS_CALLBACK trov_test_end_a_window_object_at_thread_detach =
+    &DeleteAWindowObjectAtThreadDetach;
+
+namespace {
+
+// A window object that goes as its thread ends (deleted by a thread-detach
+// callback of the program's), while this thread watches a window through
+// its modal loop: its end looks for its own thread's watches, and what it
+// looked at goes with the thread, so that round after round the heap's
+// blocks stay as the first round left them.
+TEST(ModalEndTest, AWindowObjectGoingAsItsThreadEndsWhileAnotherThreadWatchesLeavesNothing)
+{
+    trovtest::InitFrameworkForTests();
+    CWnd watched;
+    const CWndEndWatch watch(&watched);
+    const int kRounds = 4;
+    long blocks[kRounds] = {};
+    for (int round = 0; round < kRounds; ++round) {
+        std::thread thread([] {
+            g_pWndEndingWithItsThread = new CWnd;
+            g_endingThread = ::GetCurrentThreadId();
+        });
+        thread.join();
+        g_endingThread = 0;
+        EXPECT_EQ(nullptr, g_pWndEndingWithItsThread.load()) << "the callback deleted the object";
+        blocks[round] = trovtest::LiveBlocks().blocks;
+    }
+    for (int round = 1; round < kRounds; ++round)
+        EXPECT_EQ(blocks[0], blocks[round]) << "heap blocks stayed after thread " << round + 1 << "'s end";
 }
 
 } // namespace
