@@ -11,6 +11,7 @@
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
@@ -20,6 +21,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -724,6 +727,121 @@ TEST_F(FloatingFixture, TheProgramsFrameClosedDuringATearOffEndsTheLoopWithoutRe
     EXPECT_FALSE(::IsWindow(hBar));
     EXPECT_EQ(nullptr, ::GetCapture());
     EXPECT_EQ(nullptr, g_miniFrameList.Find(hFrame));
+    trovtest::PumpPending();
+}
+
+// The program's frame, which deletes itself as its window ends, with a
+// toolbar whose menu button opens a menu that can be torn off.
+class CTearOffProgramFrame : public CZUDPFrameWnd {
+public:
+    CZUDPToolBar toolbar;
+    static int& Live()
+    {
+        static int live = 0;
+        return live;
+    }
+    CTearOffProgramFrame() { ++Live(); }
+    ~CTearOffProgramFrame() override { --Live(); }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+// The user tears a menu off: a press on its tear-off caption and a move
+// off it, then moves of the bar torn off, through the program's loop; the
+// program's frame closes (WM_CLOSE posted to it) while the bar follows the
+// mouse.  The menu hides while its bar follows the mouse; the floating
+// frame, the bar and the menu go with the frame, inside the tear-off loop;
+// the loop ends, and neither the frame nor the menu, which deleted
+// themselves, is read after (both lie in memory that faults when read
+// after their delete).
+TEST(TearOffInTheLoopTest, TheProgramsFrameClosedWhileTheUserDragsABarTornOffAMenuTakesTheMenuAndTheBarAlong)
+{
+    trovtest::InitFrameworkForTests();
+    CPoint cursor(300, 300);
+    ScopedSeam<BOOL(POINT*)> cursorSeam(g_frameworkSeams.cursorPos, [&](POINT* p) {
+        *p = cursor;
+        return TRUE;
+    });
+    ScopedSeam<BOOL(int, int)> setCursor(g_frameworkSeams.setCursorPos, [&](int x, int y) {
+        cursor = CPoint(x, y);
+        return TRUE;
+    });
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, nullptr, "program", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CTearOffProgramFrame::Live() = 0;
+    CTearOffProgramFrame* pFrame = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pFrame = new CTearOffProgramFrame;
+    }
+    ASSERT_TRUE(pFrame->Create(nullptr, "tear-off", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    ASSERT_TRUE(pFrame->toolbar.CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE930));
+    pFrame->toolbar.SetWindowPos(nullptr, 0, 0, 300, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 101, "&Cut");
+    ::AppendMenuA(hMenu, MF_STRING, 102, "&Copy");
+    auto* pButton = new CZUDPToolbarMenuButton((UINT)-1, hMenu, -1, "&Edit");
+    pButton->SetTearOffId(4711);
+    ASSERT_GE(pFrame->toolbar.InsertButton(pButton), 0);
+    pButton->SetRect(CRect(0, 0, 40, 22));
+    const HWND hFrame = pFrame->m_hWnd;
+    const HWND hToolbar = pFrame->toolbar.m_hWnd;
+    HWND hPopup = nullptr;
+    HWND hBar = nullptr;
+    HWND hFloating = nullptr;
+
+    // The menu the click opens lies in memory that faults when read after
+    // its delete too.
+    std::optional<trovtest::FreedBlocksFaultOnThisThread> menuFaultsAfterDelete;
+    trovtest::CScriptedApp app;
+    const std::vector<trovtest::CScriptedApp::NamedStep> table = {
+        {"the user clicks the menu button",
+         [&] {
+             menuFaultsAfterDelete.emplace();
+             trovtest::PostClickAt(hToolbar, CPoint(20, 11));
+         }},
+        {"the user presses on the menu's tear-off caption and moves off it",
+         [&] {
+             menuFaultsAfterDelete.reset();
+             CZUDPPopupMenu* pPopup = pButton->openPopup;
+             app.Check(pPopup != nullptr, "the menu opened");
+             if (pPopup == nullptr)
+                 return;
+             hPopup = pPopup->m_hWnd;
+             const CRect caption = pPopup->m_rectTearOffCaption;
+             app.Check(!caption.IsRectEmpty(), "the menu has a tear-off caption");
+             const CPoint on = caption.CenterPoint();
+             ::PostMessageA(hPopup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+             ::PostMessageA(hPopup, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(on.x, caption.bottom + 8));
+             app.NextWhen("the torn-off bar following the mouse", [&] {
+                 return ::GetCapture() != nullptr && ::GetCapture() != hPopup;
+             });
+         }},
+        {"the user moves the bar, and the program's frame closes meanwhile",
+         [&] {
+             hBar = ::GetCapture();
+             hFloating = ::GetParent(hBar);
+             app.Check(!::IsWindowVisible(hPopup), "the menu hid while its bar follows the mouse");
+             cursor += CSize(30, 20);
+             ::PostMessageA(hBar, WM_MOUSEMOVE, MK_LBUTTON, 0);
+             ::PostMessageA(hFrame, WM_CLOSE, 0, 0);
+             app.NextWhen("the tear-off's end", [&] { return !::IsWindow(hFrame) && ::GetCapture() == nullptr; });
+         }},
+        {"the floating frame, the bar and the menu went with the frame",
+         [&] {
+             app.Check(CTearOffProgramFrame::Live() == 0, "the program's frame deleted itself");
+             app.Check(!::IsWindow(hFloating), "the floating frame went");
+             app.Check(!::IsWindow(hBar), "the torn-off bar went");
+             app.Check(!::IsWindow(hPopup), "the menu went");
+         }},
+    };
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    if (::IsWindow(hFrame))
+        ::DestroyWindow(hFrame);
+    program.DestroyWindow();
+    ::DestroyMenu(hMenu);
     trovtest::PumpPending();
 }
 
