@@ -12,6 +12,7 @@ BOOL RealCursorPos(POINT* point) { return ::GetCursorPos(point); }
 BOOL RealSetCursorPos(int x, int y) { return ::SetCursorPos(x, y); }
 SHORT RealKeyState(int key) { return ::GetKeyState(key); }
 SHORT RealAsyncKeyState(int key) { return ::GetAsyncKeyState(key); }
+BOOL RealButtonsSwapped() { return ::GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 UINT_PTR RealSetTimer(HWND wnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 {
     return ::SetTimer(wnd, id, elapse, proc);
@@ -174,7 +175,7 @@ DWORD_PTR RealShGetFileInfo(LPCSTR lpszPath, DWORD dwFileAttributes, SHFILEINFOA
 
 FrameworkSeams::FrameworkSeams()
     : tickCount(RealTickCount), doubleClickTime(::GetDoubleClickTime), cursorPos(RealCursorPos), setCursorPos(RealSetCursorPos), keyState(RealKeyState),
-      asyncKeyState(RealAsyncKeyState),
+      asyncKeyState(RealAsyncKeyState), buttonsSwapped(RealButtonsSwapped),
       setTimer(RealSetTimer), killTimer(RealKillTimer), trackPopupMenu(RealTrackPopupMenu),
       messageBox(RealMessageBox), shellExecute(RealShellExecute), playSound(RealPlaySound),
       winHelp(RealWinHelp), colorDepth(RealColorDepth), screenDpi(RealScreenDpi),

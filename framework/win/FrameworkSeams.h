@@ -29,6 +29,11 @@ struct FrameworkSeams {
     // Key state now (GetAsyncKeyState): what painting in the middle of a
     // drag asks, where no message tells the keys.
     Seam<SHORT(int)> asyncKeyState;
+    // The mouse's buttons are swapped (GetSystemMetrics SM_SWAPBUTTON): the
+    // primary button is the physical right one.  A setting of the whole
+    // desktop, which a test fakes here rather than change for every
+    // program beside it.
+    Seam<BOOL()> buttonsSwapped;
     // Timers: tests drive timers by sending WM_TIMER, and may record what the
     // code asked for.
     Seam<UINT_PTR(HWND, UINT_PTR, UINT, TIMERPROC)> setTimer;

@@ -49,15 +49,15 @@ inline BOOL IsKeyDown(int nVirtKey) { return (g_frameworkSeams.keyState(nVirtKey
 // The key (or mouse button) is down right now (GetAsyncKeyState through the
 // seam).
 inline BOOL IsKeyDownNow(int nVirtKey) { return (g_frameworkSeams.asyncKeyState(nVirtKey) & 0x8000) != 0; }
+// The physical button (VK_LBUTTON or VK_RBUTTON) that is the mouse's
+// primary one: the right button when the buttons are swapped (through the
+// seam).
+inline int PrimaryMouseButton() { return g_frameworkSeams.buttonsSwapped() ? VK_RBUTTON : VK_LBUTTON; }
 // The mouse's primary button is down right now.  What the system sends
 // while it hit-tests a press (WM_NCHITTEST) comes before the press is in
 // the thread's key state; the state now has it.  That state is the
-// physical buttons', so with the buttons swapped the primary button is
-// the right one.
-inline BOOL IsPrimaryButtonDownNow()
-{
-    return IsKeyDownNow(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON);
-}
+// physical buttons'.
+inline BOOL IsPrimaryButtonDownNow() { return IsKeyDownNow(PrimaryMouseButton()); }
 
 // The character a key code types when it stands for one: the letter and
 // digit keys as themselves, the number pad's digits as digits; 0 for any

@@ -6,8 +6,10 @@
 // While the system asks, the thread's key state does not hold the press
 // yet (the thread takes it in with the message); the asynchronous state
 // holds it at once.  Buttons are physical: with the buttons swapped the
-// left one is the secondary button.  A test that uses it runs on a desktop
-// of its own (the input goes to the desktop of the thread that sends it).
+// left one is the secondary button (PrimaryMouseButton, in
+// framework/win/WindowHelpers.h, names the primary one).  A test that uses
+// it runs on a desktop of its own (the input goes to the desktop of the
+// thread that sends it).
 //
 // A button pressed through the object is let go when the object goes, so a
 // loop of the system that waits for the release (its move loop, say)
@@ -44,9 +46,6 @@ public:
         POINT at = {};
         return ::GetCursorPos(&at) && at.x == screen.x && at.y == screen.y;
     }
-    // The physical button that is the primary one: the right button when
-    // the buttons are swapped.
-    static int PrimaryButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
     // A physical button (VK_LBUTTON or VK_RBUTTON) goes down or up where
     // the cursor is.
     BOOL Press(int nButton) { return Button(nButton, TRUE); }

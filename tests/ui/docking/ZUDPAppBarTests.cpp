@@ -5,6 +5,7 @@
 // system announces a new work area, and the user's own mouse dragging the
 // bar by its caption from edge to edge.
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
@@ -547,18 +548,6 @@ protected:
     }
 };
 
-// The buttons swapped (or not) for the scope.
-class CSwappedButtons {
-public:
-    explicit CSwappedButtons(BOOL bSwap) : m_bBefore(::SwapMouseButton(bSwap)) {}
-    ~CSwappedButtons() { ::SwapMouseButton(m_bBefore); }
-    CSwappedButtons(const CSwappedButtons&) = delete;
-    CSwappedButtons& operator=(const CSwappedButtons&) = delete;
-
-private:
-    BOOL m_bBefore;
-};
-
 CPoint CaptionCentre(const CTestAppBar& bar)
 {
     CRect rect;
@@ -614,62 +603,52 @@ TEST_F(AppBarMouseTest, APressOnTheCaptionDragsTheBarToTheEdgeTheMouseGoesTo)
         const CPoint caption = CaptionCentre(bar);
         trovtest::CSystemMouse mouse;
         trovtest::CScriptedApp app;
-
-        // Each step's input, and what the step after it waits for: an idle
-        // pass of the program's loop, or what the system did with the
-        // input (inside the system's own move loop no idle pass comes, and
-        // the release must still come).
-        struct Step {
-            const char* what;
-            std::function<void()> act;
-            const char* awaited;
-            std::function<bool()> ready;
-        };
-        auto check = [&app](const char* what, bool bHolds, const std::string& detail) {
-            app.Check(bHolds, std::string(what) + ": " + detail);
-        };
-        const Step steps[] = {
-            {"the cursor comes to rest on the caption",
-             [&] { check("the cursor", mouse.MoveTo(caption) != FALSE, "on the caption"); }, nullptr, nullptr},
-            {"the primary button goes down",
-             [&] { check("the press", mouse.Press(trovtest::CSystemMouse::PrimaryButton()) != FALSE, "sent"); },
-             "a window taking the press", [] { return ::GetCapture() != nullptr; }},
-            {"the mouse goes across the screen to the edge",
-             [&] {
-                 mouse.MoveTo(middle);
-                 check("the move", mouse.MoveTo(c.to) != FALSE, "the cursor at the edge");
-             },
-             "the moves taken from the queue", [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; }},
-            {"the bar shows at the edge",
-             [&] {
-                 check("while held", ::GetCapture() == hBar && !bar.m_bSystemMoveLoop,
-                       "the bar's own drag holds the mouse (the system's move loop took the press: " +
-                           std::string(bar.m_bSystemMoveLoop ? "yes" : "no") + ")");
-                 check("while held", bar.Window() == c.docked, "the bar at " + RectText(bar.Window()));
-             },
-             "nothing", [] { return true; }},
-            {"the button comes up", [&] { mouse.Release(trovtest::CSystemMouse::PrimaryButton()); }, "the mouse let go",
-             [] { return ::GetCapture() == nullptr; }},
-            {"the bar is docked",
-             [&] {
-                 check("after the release", bar.GetSide() == c.nSide && bar.IsRegistered(),
-                       "side " + std::to_string(bar.GetSide()) + (bar.IsRegistered() ? ", registered" : ", floating"));
-                 check("after the release", bar.Window() == c.docked, "the bar at " + RectText(bar.Window()));
-                 const auto sets = m_shell.Of(ABM_SETPOS, hBar);
-                 check("after the release", !sets.empty() && sets.back().rect == c.docked,
-                       "the shell keeps " + (sets.empty() ? std::string("nothing") : RectText(sets.back().rect)));
-             },
-             nullptr, nullptr},
-        };
-        std::vector<trovtest::CScriptedApp::Step> script;
-        for (const Step& step : steps) {
-            script.push_back([&app, step] {
-                step.act();
-                if (step.ready)
-                    app.NextWhen(step.awaited, step.ready);
+        const int nPrimary = PrimaryMouseButton();
+        // A step that gives the system input names what the next step waits
+        // for: inside the system's own move loop no idle pass comes, and
+        // the release must still come.
+        const std::vector<std::string> failures = app.RunTable(
+            &bar,
+            {
+                {"the cursor comes to rest on the caption",
+                 [&] { app.Check(mouse.MoveTo(caption) != FALSE, "the cursor is not on the caption"); }},
+                {"the primary button goes down",
+                 [&] {
+                     app.Check(mouse.Press(nPrimary) != FALSE, "the press was not taken in");
+                     app.NextWhen("a window taking the press", [] { return ::GetCapture() != nullptr; });
+                 }},
+                {"the mouse goes across the screen to the edge",
+                 [&] {
+                     mouse.MoveTo(middle);
+                     app.Check(mouse.MoveTo(c.to) != FALSE, "the cursor is not at the edge");
+                     app.NextWhen("the moves taken from the queue",
+                                  [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; });
+                 }},
+                {"the bar shows at the edge while the button is held",
+                 [&] {
+                     app.Check(::GetCapture() == hBar && !bar.m_bSystemMoveLoop,
+                               "the bar's own drag does not hold the mouse (the system's move loop took the press: " +
+                                   std::string(bar.m_bSystemMoveLoop ? "yes" : "no") + ")");
+                     app.Check(bar.Window() == c.docked, "the bar is at " + RectText(bar.Window()));
+                     app.NextWhen("nothing", [] { return true; });
+                 }},
+                {"the button comes up",
+                 [&] {
+                     mouse.Release(nPrimary);
+                     app.NextWhen("the mouse let go", [] { return ::GetCapture() == nullptr; });
+                 }},
+                {"the bar is docked at the edge",
+                 [&] {
+                     app.Check(bar.GetSide() == c.nSide && bar.IsRegistered(),
+                               "side " + std::to_string(bar.GetSide()) +
+                                   (bar.IsRegistered() ? ", registered" : ", floating"));
+                     app.Check(bar.Window() == c.docked, "the bar is at " + RectText(bar.Window()));
+                     const auto sets = m_shell.Of(ABM_SETPOS, hBar);
+                     app.Check(!sets.empty() && sets.back().rect == c.docked,
+                               "the shell keeps " +
+                                   (sets.empty() ? std::string("nothing") : RectText(sets.back().rect)));
+                 }},
             });
-        }
-        const std::vector<std::string> failures = app.RunScript(&bar, script);
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
         bar.DestroyWindow();
         trovtest::PumpPending();
@@ -682,7 +661,8 @@ TEST_F(AppBarMouseTest, APressOnTheCaptionDragsTheBarToTheEdgeTheMouseGoesTo)
 // bar's to drag while that one is held, but stays the caption while the
 // left one (now the secondary button) is.  Wine delivers a swapped press
 // as the physical button's message, so the bar is asked itself while the
-// button is held down elsewhere.
+// button is held down elsewhere.  The swap is the desktop's setting, which
+// every program on it sees: the test says it through the seam.
 TEST_F(AppBarMouseTest, TheCaptionIsTheBarsOwnWhileThePhysicalPrimaryButtonIsHeld)
 {
     CTestAppBar bar;
@@ -700,13 +680,15 @@ TEST_F(AppBarMouseTest, TheCaptionIsTheBarsOwnWhileThePhysicalPrimaryButtonIsHel
         LRESULT nHit;
     } cases[] = {
         {"no button held", FALSE, 0, HTCAPTION},
+        {"the left button held", FALSE, VK_LBUTTON, HTCLIENT},
+        {"the right button held", FALSE, VK_RBUTTON, HTCAPTION},
         {"swapped, the right button held", TRUE, VK_RBUTTON, HTCLIENT},
         {"swapped, the left button held", TRUE, VK_LBUTTON, HTCAPTION},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            CSwappedButtons swapped(c.bSwapped);
+            ScopedSeam<BOOL()> swapped(g_frameworkSeams.buttonsSwapped, [&c] { return c.bSwapped; });
             trovtest::CSystemMouse mouse;
             ASSERT_TRUE(mouse.MoveTo(CPoint(550, 450)));
             if (c.nHeld != 0) {
