@@ -578,6 +578,15 @@ BOOL CZUDPBaseTabWnd::GetTabLabelText(int iTab, CString& strLabel) const
     return TRUE;
 }
 
+BOOL CZUDPBaseTabWnd::GetStoredTabLabel(int iTab, CString& strLabel) const
+{
+    const CZUDPTabInfo* pTab = GetTab(iTab);
+    if (pTab == nullptr)
+        return FALSE;
+    strLabel = pTab->m_strText;
+    return TRUE;
+}
+
 int CZUDPBaseTabWnd::GetTabImageIndex(int iTab) const
 {
     const CZUDPTabInfo* pTab = GetTab(iTab);

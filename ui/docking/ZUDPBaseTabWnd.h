@@ -233,6 +233,10 @@ public:
 
     // --- Other operations ---------------------------------------------------
     int GetTabId(int iTab) const;
+    // The label the tab keeps, an icon-only tab's too (whose label text
+    // reads as ""): what a new label is compared with.  FALSE for an index
+    // outside the tabs.
+    BOOL GetStoredTabLabel(int iTab, CString& strLabel) const;
     // The first tab whose window has the control id: its index and record;
     // 0 and a null record when none matches.
     int FindTabInfoByCtrlId(int nCtrlId, CZUDPTabInfo*& pTab) const;

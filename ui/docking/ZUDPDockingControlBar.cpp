@@ -743,13 +743,15 @@ LRESULT CZUDPDockingControlBar::OnSetText(WPARAM, LPARAM lParam)
     const UINT nFrameChanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     if (IsTabbed()) {
         // A tab shows its pane's text as its label.  Setting the label
-        // sets the pane's text again, which then finds them equal.
+        // sets the pane's text again, which then finds the label it keeps
+        // equal (an icon-only tab's label reads as "", so the label shown
+        // would differ every time).
         HWND hWndTab = nullptr;
         CZUDPBaseTabWnd* pTabWnd = GetContainerTabWnd(hWndTab);
         const int iTab = pTabWnd != nullptr ? pTabWnd->FindTabByWindow(hWndTab) : -1;
         const CString strText(lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : "");
         CString strLabel;
-        if (iTab >= 0 && pTabWnd->GetTabLabelText(iTab, strLabel) && strLabel != strText)
+        if (iTab >= 0 && pTabWnd->GetStoredTabLabel(iTab, strLabel) && strLabel != strText)
             pTabWnd->SetTabLabelText(iTab, strText);
     } else if (m_bAutoHideMode) {
         // The strip's button shows the text: it is drawn again, and the

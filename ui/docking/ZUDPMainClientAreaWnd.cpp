@@ -475,8 +475,10 @@ void CZUDPMainClientAreaWnd::UpdateMDITabs(BOOL bEnsureActiveVisible)
                 bChanged = TRUE;
             }
         } else if (bVisible) {
+            // Compared with the label the tab keeps: setting it sets the
+            // child's text, which brings the tabs up to date again.
             CString strOld;
-            m_wndTab.GetTabLabelText(iTab, strOld);
+            m_wndTab.GetStoredTabLabel(iTab, strOld);
             if (strOld != strLabel) {
                 m_wndTab.SetTabLabelText(iTab, strLabel);
                 bChanged = TRUE;
@@ -551,7 +553,7 @@ void CZUDPMainClientAreaWnd::UpdateTabGroups(BOOL bEnsureActiveVisible)
                 pChild->m_pTabGroup = nullptr;   // a group it no longer shows in
             } else if (bVisible) {
                 CString strOld;
-                pGroup->GetTabLabelText(iTab, strOld);
+                pGroup->GetStoredTabLabel(iTab, strOld);
                 if (strOld != strLabel) {
                     pGroup->SetTabLabelText(iTab, strLabel);
                     bChanged = TRUE;

@@ -13,6 +13,7 @@
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/DocumentMenu.h"
+#include "tests/common/ui/TextSetDepth.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -166,6 +167,62 @@ TEST_F(MdiTabsTest, TabsFollowTheChildren)
     EXPECT_EQ((std::vector<CString>{"Beta 2", "Gamma & Co"}), Labels(&strip));
     c->DestroyWindow();   // without the client's WM_MDIDESTROY
     EXPECT_EQ((std::vector<CString>{"Beta 2"}), Labels(&strip));
+}
+
+// A child whose tab shows only its icon, renamed by the program, in the
+// strip of MDI tabs and in a tab group: the tab keeps the new name as its
+// label (an icon-only tab's label reads as ""), and the tab's setting of
+// the child's text, which brings the tabs up to date again, ends there.
+TEST_F(MdiTabsTest, AChildWhoseTabShowsOnlyItsIconTakesItsNewName)
+{
+    using CTextDepthChild = trovtest::CTextSetDepth<CZUDPMDIChildWnd>;
+    struct Case {
+        const char* what;
+        BOOL bTabGroups;
+    } cases[] = {
+        {"MDI tabs", FALSE},
+        {"tab groups", TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.EnableMDITabs(TRUE);
+        if (c.bTabGroups)
+            frame.EnableMDITabGroups(TRUE);
+        auto child = std::make_unique<CTextDepthChild>();
+        ASSERT_TRUE(child->Create(nullptr, "Alpha", kTabbedStyle, CFrameWnd::rectDefault, &frame));
+        trovtest::PumpPending();
+        CTextDepthChild* pChild = child.get();
+        children.push_back(std::move(child));
+        const HWND hChild = pChild->m_hWnd;
+        CZUDPTabWnd* pStrip = c.bTabGroups ? pChild->GetTabGroup() : &Area().GetMDITabs();
+        ASSERT_NE(nullptr, pStrip);
+        ASSERT_TRUE(pStrip->SetTabIconOnly(pStrip->FindTabByWindow(hChild), TRUE));
+        auto stored = [&] {
+            CString str;
+            if (!pStrip->GetStoredTabLabel(pStrip->FindTabByWindow(hChild), str))
+                return std::string("(no tab)");
+            return std::string(str.GetString());
+        };
+        trovtest::CScriptedApp app;
+        const std::vector<std::string> failures = app.RunTable(
+            &frame, {
+                        {"the program renames the child",
+                         [&] {
+                             pChild->m_nDeepest = 0;
+                             ::SetWindowTextA(hChild, "Alpha renamed");
+                         }},
+                        {"the tab keeps the new name, set once",
+                         [&] {
+                             app.Check(stored() == "Alpha renamed", "the tab keeps \"" + stored() + "\" as its label");
+                             app.Check(pChild->m_nDeepest <= 2, "the child's text was set " +
+                                                                     std::to_string(pChild->m_nDeepest) +
+                                                                     " deep inside the program's setting of it");
+                         }},
+                    });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        pChild->DestroyWindow();
+        trovtest::PumpPending();
+    }
 }
 
 // A child of a plain window class (made by WM_MDICREATE, with no window

@@ -3,6 +3,7 @@
 // label, and the strip's button with its length, show the new name.
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/TextSetDepth.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -36,6 +37,8 @@ public:
 };
 IMPLEMENT_DYNCREATE(CNameNotingAutoHideButton, CZUDPAutoHideButton)
 
+using CTextDepthPane = trovtest::CTextSetDepth<CZUDPDockingControlBar>;
+
 // A frame on screen that docks panes at every side and lets them
 // auto-hide there, with the panes docked at its left side.
 struct RenamedPaneFrame : public ::testing::Test {
@@ -59,10 +62,10 @@ struct RenamedPaneFrame : public ::testing::Test {
             frame.DestroyWindow();
         trovtest::PumpPending();
     }
-    CZUDPDockingControlBar* DockedPane(const char* name)
+    CTextDepthPane* DockedPane(const char* name)
     {
-        panes.push_back(std::make_unique<CZUDPDockingControlBar>());
-        CZUDPDockingControlBar* pPane = panes.back().get();
+        panes.push_back(std::make_unique<CTextDepthPane>());
+        auto* pPane = static_cast<CTextDepthPane*>(panes.back().get());
         EXPECT_TRUE(pPane->CreateBar(name, &frame, CRect(0, 0, 240, 300), TRUE, UINT(700 + panes.size()),
                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
         pPane->SetDockableSides(CBRS_ALIGN_ANY);
@@ -87,40 +90,73 @@ std::string WindowTextOf(const CWnd* pWnd)
 
 // The program renames a pane that is a tab: the tab takes the new name as
 // its label, and the tabbed pane's caption, which follows its active tab,
-// takes it too.  The same name again leaves the tab as it is.
+// takes it too.  The same name again leaves the tab as it is.  A tab that
+// shows only its icon keeps the new name as its label (its label text
+// reads as ""), and the tab's setting of the pane's text ends there.
 TEST_F(RenamedPaneFrame, ATabTakesTheNewNameOfItsPane)
 {
-    CZUDPDockingControlBar* pYpsilon = DockedPane("Ypsilon");
-    CZUDPDockingControlBar* pZeta = DockedPane("Zeta");
-    ASSERT_EQ(pZeta, pZeta->DockIntoTabs(pYpsilon, ZUDP_DOCK_BY_DRAG_END, FALSE));
-    frame.RecalcLayout();
-    CZUDPBaseTabbedBar* pTabbed = pYpsilon->GetParentTabbedBar();
-    ASSERT_NE(nullptr, pTabbed);
-    const HWND hTabWnd = pTabbed->GetTabWnd()->GetSafeHwnd();
-    auto label = [&] {
-        auto* pTabWnd = DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, CWnd::FromHandlePermanent(hTabWnd));
-        CString str;
-        if (pTabWnd == nullptr || !pTabWnd->GetTabLabelText(pTabWnd->FindTabByWindow(pYpsilon->m_hWnd), str))
-            return std::string("(no tab)");
-        return std::string(str.GetString());
+    struct Case {
+        const char* what;
+        BOOL bIconOnly;
+    } cases[] = {
+        {"a tab with its label shown", FALSE},
+        {"a tab that shows only its icon", TRUE},
     };
-    ASSERT_EQ("Ypsilon", label());
-    ASSERT_EQ("Ypsilon", WindowTextOf(pTabbed)) << "the caption follows the active tab";
-    ExpectScriptRan({
-        {"the program renames the pane", [&] { pYpsilon->SetWindowText("Renamed"); }},
-        {"the tab and the caption show the new name",
-         [&] {
-             app.Check(label() == "Renamed", "the tab is labelled \"" + label() + "\"");
-             app.Check(WindowTextOf(pTabbed) == "Renamed", "the caption reads \"" + WindowTextOf(pTabbed) + "\"");
-         }},
-        {"the program gives the pane the same name again",
-         [&] {
-             ::ValidateRect(hTabWnd, nullptr);
-             pYpsilon->SetWindowText("Renamed");
-             app.Check(!::GetUpdateRect(hTabWnd, nullptr, FALSE), "the tabs were laid out and drawn again");
-             app.Check(label() == "Renamed", "the tab is labelled \"" + label() + "\"");
-         }},
-    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case's two panes in a tabbed pane of their own.
+        CTextDepthPane* pYpsilon = DockedPane("Ypsilon");
+        CZUDPDockingControlBar* pZeta = DockedPane("Zeta");
+        ASSERT_EQ(pZeta, pZeta->DockIntoTabs(pYpsilon, ZUDP_DOCK_BY_DRAG_END, FALSE));
+        frame.RecalcLayout();
+        CZUDPBaseTabbedBar* pTabbed = pYpsilon->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        const HWND hTabWnd = pTabbed->GetTabWnd()->GetSafeHwnd();
+        auto tabWnd = [&] { return DYNAMIC_DOWNCAST(CZUDPBaseTabWnd, CWnd::FromHandlePermanent(hTabWnd)); };
+        const int iTab = tabWnd()->FindTabByWindow(pYpsilon->m_hWnd);
+        ASSERT_GE(iTab, 0);
+        ASSERT_TRUE(tabWnd()->SetTabIconOnly(iTab, c.bIconOnly));
+        // The label the tab keeps, and the one it shows ("" when icon-only).
+        auto label = [&](BOOL bStored) {
+            CZUDPBaseTabWnd* pTabWnd = tabWnd();
+            CString str;
+            const int i = pTabWnd != nullptr ? pTabWnd->FindTabByWindow(pYpsilon->m_hWnd) : -1;
+            if (i < 0 || !(bStored ? pTabWnd->GetStoredTabLabel(i, str) : pTabWnd->GetTabLabelText(i, str)))
+                return std::string("(no tab)");
+            return std::string(str.GetString());
+        };
+        const std::string shown = c.bIconOnly ? "" : "Renamed";
+        ASSERT_EQ("Ypsilon", label(TRUE));
+        ASSERT_EQ("Ypsilon", WindowTextOf(pTabbed)) << "the caption follows the active tab";
+        auto renamed = [&] {
+            app.Check(label(TRUE) == "Renamed", "the tab keeps \"" + label(TRUE) + "\" as its label");
+            app.Check(label(FALSE) == shown, "the tab's label reads \"" + label(FALSE) + "\"");
+            app.Check(pYpsilon->m_nDeepest == 1 || pYpsilon->m_nDeepest == 2,
+                      "the pane's text was set " + std::to_string(pYpsilon->m_nDeepest) +
+                          " deep inside the program's setting of it");
+        };
+        ExpectScriptRan({
+            {"the program renames the pane",
+             [&] {
+                 pYpsilon->m_nDeepest = 0;
+                 pYpsilon->SetWindowText("Renamed");
+             }},
+            {"the tab and the caption show the new name",
+             [&] {
+                 renamed();
+                 app.Check(WindowTextOf(pTabbed) == "Renamed", "the caption reads \"" + WindowTextOf(pTabbed) + "\"");
+             }},
+            {"the program gives the pane the same name again",
+             [&] {
+                 ::ValidateRect(hTabWnd, nullptr);
+                 pYpsilon->m_nDeepest = 0;
+                 pYpsilon->SetWindowText("Renamed");
+                 app.Check(!::GetUpdateRect(hTabWnd, nullptr, FALSE), "the tabs were laid out and drawn again");
+                 renamed();
+                 app.Check(pYpsilon->m_nDeepest == 1, "the tab set the pane's text again");
+             }},
+        });
+    }
 }
 
 // The program renames a pane that is hidden behind its auto-hide strip:
