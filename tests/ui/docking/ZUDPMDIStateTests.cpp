@@ -2,6 +2,7 @@
 // a save and a load reproduce in each mode, how stored documents are
 // reopened, and that a damaged value changes nothing; and docking panes
 // shown as tabbed documents.
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/DamagedState.h"
@@ -799,20 +800,36 @@ TEST_F(MdiPaneDocumentTest, DestroyedFrameTakesThePaneDocumentWithIt)
     EXPECT_FALSE(::IsWindow(hFrame));
 }
 
-// The program destroys a pane shown as a tabbed document: its document
-// window, left with nothing to show, closes too, and its tab goes.
+// The program destroys a pane shown as a tabbed document, and deletes it
+// at once: its document window, left with nothing to show, closes too,
+// and its tab goes; the window does not read the deleted pane (whose
+// memory faults when read after its delete) as it closes.
 TEST_F(MdiPaneDocumentTest, APaneDestroyedAsADocumentTakesItsWindowAlong)
 {
     frame.EnableMDITabs(TRUE);
-    pane.ConvertToTabbedDocument(TRUE);
+    CZUDPDockingControlBar* pPane = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pPane = new CZUDPDockingControlBar;
+    }
+    ASSERT_TRUE(pPane->CreateBar("Events", &frame, CRect(0, 0, 180, 200), TRUE, 4102,
+                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+    pPane->SetDockableSides(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(pPane->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+    pPane->ConvertToTabbedDocument(TRUE);
     trovtest::PumpPending();
-    CZUDPMDIChildWnd* pChild = HostOf(&pane);
+    CZUDPMDIChildWnd* pChild = HostOf(pPane);
     ASSERT_NE(nullptr, pChild);
     const HWND hChild = pChild->m_hWnd;
     trovtest::CScriptedApp app;
     const std::vector<std::string> failures = app.RunTable(
         &frame, {
-                    {"the program destroys the pane", [&] { pane.DestroyWindow(); }},
+                    {"the program destroys the pane and deletes it",
+                     [&] {
+                         pPane->DestroyWindow();
+                         delete pPane;
+                         pPane = nullptr;
+                     }},
                     {"the document window closed with it",
                      [&] {
                          app.Check(!::IsWindow(hChild), "the document window stays, showing nothing");
