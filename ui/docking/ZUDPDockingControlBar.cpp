@@ -710,6 +710,10 @@ void CZUDPDockingControlBar::OnRButtonDown(UINT nFlags, CPoint point)
     (void)nFlags;
     (void)point;
     SetFocus();
+    // The focus drew the caption anew, which an open popup's shadow shows
+    // as it was behind it.
+    if (IsLiveWindow(g_activePopupMenu))
+        CZUDPPopupMenu::RefreshAllShadows();
     Default();
 }
 
