@@ -3,11 +3,15 @@
 // an enabled frame edge, into a pane's tabs); the previews a drag shows
 // over docked panes (the part beside a pane, the tab flag over its caption
 // or tab strip, the tab outline of an outline drag); and a pane that comes
-// back to a place another pane holds now.  Cursor, keys, clock, timers and
-// the drag outline go through the seams.  The frame is a borderless popup
-// at the screen's origin, so its client coordinates are screen ones.
+// back to a place another pane holds now; and, in the program's own loop,
+// a pane the drag made a tab torn out again by the same drag.  Cursor,
+// keys, clock, timers and the drag outline go through the seams (in the
+// loop, the cursor only).  The frame is a borderless popup at the screen's
+// origin, so its client coordinates are screen ones.
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
@@ -26,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -593,4 +599,148 @@ TEST_F(MouseDocking, AnOutlineDragOverATabStripShowsAPlaceholderTab)
     EXPECT_EQ(-1, pTabbed->GetTabWnd()->FindTabByWindow(drag.GetPlaceholder()->m_hWnd));
     EXPECT_FALSE(drag.GetPlaceholder()->IsWindowVisible());
     Send(pFrame, WM_CANCELMODE);
+}
+
+namespace {
+
+// A tabbed pane that keeps its tabs: a tab added to it is not detachable.
+class CTabKeepingTabbedPane : public CZUDPTabbedControlBar {
+    DECLARE_DYNCREATE(CTabKeepingTabbedPane)
+public:
+    BOOL AddPaneAsTab(CWnd* pWnd, BOOL bVisible, BOOL bActivate, BOOL) override
+    {
+        return CZUDPTabbedControlBar::AddPaneAsTab(pWnd, bVisible, bActivate, FALSE);
+    }
+};
+IMPLEMENT_DYNCREATE(CTabKeepingTabbedPane, CZUDPTabbedControlBar)
+
+// A pane whose tabbed pane, made when another pane joins it as a tab, is
+// of a class the test chooses.
+class CTabTargetPane : public CMousePane {
+public:
+    void UseTabbedPaneClass(CRuntimeClass* pClass) { m_pTabbedPaneClass = pClass; }
+};
+
+} // namespace
+
+// The user's mouse in the program's own loop, in immediate mode: a floating
+// pane dragged by its frame's caption rests over a docked pane's caption
+// and becomes its tab; the drag goes on with the pane under the cursor, and
+// the mouse moving on into the pane past the drag distance tears it out of
+// the tabs again, as the user's drag of a tab off its strip does: it
+// floats alone.  A tab its tabbed pane does not let go of stays a tab.
+TEST(ImmediateDockingInTheLoop, APaneTheDragMadeATabIsTornOutOfTheTabsByTheSameDrag)
+{
+    trovtest::InitFrameworkForTests();
+    const DWORD dwSavedMode = CZUDPDockManager::GetGlobalDockMode();
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_IMMEDIATE);
+    struct RestoreMode {
+        DWORD dwMode;
+        ~RestoreMode() { CZUDPDockManager::SetGlobalDockMode(dwMode); }
+    } restoreMode{dwSavedMode};
+    struct Case {
+        const char* what;
+        CRuntimeClass* pTabbedPaneClass;  // null: the library's
+        BOOL bTornOut;
+    } cases[] = {
+        {"a tab the user may drag off", nullptr, TRUE},
+        {"a tab its tabbed pane keeps", RUNTIME_CLASS(CTabKeepingTabbedPane), FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZUDPFrameWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "dock", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0));
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        CTabTargetPane docked;
+        CMousePane floating;
+        if (c.pTabbedPaneClass != nullptr)
+            docked.UseTabbedPaneClass(c.pTabbedPaneClass);
+        for (auto [pPane, name, nID] :
+             {std::tuple<CMousePane*, const char*, UINT>{&docked, "Docked", 101u}, {&floating, "Floating", 102u}}) {
+            ASSERT_TRUE(pPane->CreateBar(name, &frame, CRect(0, 0, 300, 300), TRUE, nID,
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+            pPane->SetDockableSides(CBRS_ALIGN_ANY);
+        }
+        ASSERT_TRUE(docked.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        ASSERT_TRUE(floating.FloatBar(CRect(380, 100, 540, 300), ZUDP_DM_MENU, TRUE));
+        frame.RecalcLayout();
+        trovtest::PumpPending();
+        CZUDPMiniFrameWnd* pFrame = floating.GetParentMiniFrame(TRUE);
+        ASSERT_NE(nullptr, pFrame);
+        CRect rectFrame, rectDocked;
+        pFrame->GetWindowRect(&rectFrame);
+        docked.GetWindowRect(&rectDocked);
+        const CPoint ptGrip(rectFrame.left + 10, rectFrame.top + 5);
+        const CPoint ptOverCaption(rectDocked.CenterPoint().x, rectDocked.top + 1 + docked.GetCaptionHeight() / 2);
+        const CPoint ptIntoPane(rectDocked.CenterPoint());
+        const HWND hFloating = floating.m_hWnd;
+
+        trovtest::UserInput input(trovtest::UserInput::Delivery::Queued);
+        // The keys as the code asks for them: no key down, and the left
+        // button held from the press to the release (the moves the system
+        // makes up meanwhile carry the real buttons, which no one holds).
+        BOOL bHeld = FALSE;
+        auto keys = [&bHeld](int nKey) { return nKey == VK_LBUTTON && bHeld ? SHORT(0x8000) : SHORT(0); };
+        ScopedSeam<SHORT(int)> keysNow(g_frameworkSeams.asyncKeyState, keys);
+        ScopedSeam<SHORT(int)> keysOfTheMessage(g_frameworkSeams.keyState, keys);
+        // The system's cursor goes where the user's mouse is: what the
+        // system makes up on the way (a move after a window changed) comes
+        // from there.
+        auto mouseAt = [](CPoint pt) { ::SetCursorPos(pt.x, pt.y); };
+        trovtest::CScriptedApp app;
+        // Where the pane is, and whether the docked pane's tabs list it.
+        auto place = [&] {
+            std::string where = floating.GetParentMiniFrame(TRUE) != nullptr ? "floating"
+                                : floating.IsTabbed()                         ? "a tab"
+                                                                              : "docked";
+            CZUDPBaseTabbedBar* pTabbed = docked.GetParentTabbedBar();
+            if (pTabbed != nullptr && pTabbed->GetTabWnd()->FindTabByWindow(hFloating) >= 0)
+                where += ", listed";
+            return where;
+        };
+        const std::string expected = c.bTornOut ? "floating" : "a tab, listed";
+        const std::vector<std::string> failures = app.RunTable(
+            &frame,
+            {
+                {"the press on the floating frame's caption",
+                 [&] {
+                     bHeld = TRUE;
+                     mouseAt(ptGrip);
+                     input.Press(ptGrip);
+                     app.NextWhen("the frame holding the mouse", [] { return ::GetCapture() != nullptr; });
+                 }},
+                {"the mouse comes to rest over the docked pane's caption",
+                 [&] {
+                     mouseAt(ptOverCaption);
+                     input.MoveTo(ptOverCaption);
+                     app.NextWhen("the floating pane docked as a tab", [&] { return floating.IsTabbed() != FALSE; });
+                 }},
+                {"the drag goes on with the tab under the cursor",
+                 [&] {
+                     app.Check(::GetCapture() == hFloating, "the pane does not hold the mouse");
+                     mouseAt(ptIntoPane);
+                     input.MoveTo(ptIntoPane);
+                 }},
+                {"the mouse has moved on into the pane",
+                 [&] {
+                     app.Check(place() == expected, "the pane is " + place());
+                     bHeld = FALSE;
+                     input.Release(ptIntoPane);
+                 }},
+                {"the button comes up",
+                 [&] {
+                     CZUDPMiniFrameWnd* pOwn = floating.GetParentMiniFrame(TRUE);
+                     app.Check(!floating.IsDragging() && (pOwn == nullptr || !pOwn->IsMovingWithMouse()),
+                               "the pane still follows the mouse");
+                     app.Check(place() == expected, "the pane is " + place());
+                 }},
+            });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        if (::GetCapture() != nullptr)
+            ::ReleaseCapture();
+        floating.DestroyWindow();
+        docked.DestroyWindow();
+        frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
 }
