@@ -929,17 +929,32 @@ void CZUDPAppBarWnd::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncs
 
 void CZUDPAppBarWnd::OnNcPaint()
 {
-    HDC hWindowDC = ::GetWindowDC(m_hWnd);
-    if (hWindowDC == nullptr)
+    CWindowDC dc(this);
+    if (dc.GetSafeHdc() == nullptr)
         return;
     const CRect rectClient = GetClientRectInWindow(m_hWnd);
-    ::ExcludeClipRect(hWindowDC, rectClient.left, rectClient.top, rectClient.right, rectClient.bottom);
-    CDC dc;
-    dc.Attach(hWindowDC);
-    DrawFrame(&dc);
-    DrawCaption(&dc);
-    dc.Detach();
-    ::ReleaseDC(m_hWnd, hWindowDC);
+    dc.ExcludeClipRect(&rectClient);
+    auto paint = [this](CDC* pDC) {
+        DrawFrame(pDC);
+        DrawCaption(pDC);
+    };
+    // Drawn in memory and copied in one step, so the frame never shows
+    // half drawn; straight into the window when no bitmap can be made.
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    CDC dcMem;
+    CBitmap bitmap;
+    if (dcMem.CreateCompatibleDC(&dc) && bitmap.CreateCompatibleBitmap(&dc, rectWindow.Width(), rectWindow.Height())) {
+        CBitmap* pOld = dcMem.SelectObject(&bitmap);
+        paint(&dcMem);
+        CRect rectClip;
+        dc.GetClipBox(&rectClip);
+        dc.BitBlt(rectClip.left, rectClip.top, rectClip.Width(), rectClip.Height(), &dcMem, rectClip.left,
+                  rectClip.top, SRCCOPY);
+        dcMem.SelectObject(pOld);
+    } else {
+        paint(&dc);
+    }
 }
 
 LRESULT CZUDPAppBarWnd::OnNcHitTest(CPoint point)

@@ -32,7 +32,8 @@ std::function<void(CDC*, const ManagerCall&)> CRecordingVisualManager::FillWith(
 bool CRecordingVisualManager::Record(const char* name, CDC* pDC, const CRect& rect, std::vector<int> flags,
                                      const void* element)
 {
-    calls.push_back(ManagerCall{name, rect, std::move(flags), element, g_drawingOnGlass});
+    const DWORD surface = pDC != nullptr && pDC->GetSafeHdc() != nullptr ? ::GetObjectType(pDC->GetSafeHdc()) : 0;
+    calls.push_back(ManagerCall{name, rect, std::move(flags), element, g_drawingOnGlass, surface});
     auto found = instead.find(name);
     if (found != instead.end()) {
         found->second(pDC, calls.back());
@@ -240,6 +241,21 @@ BOOL CRecordingVisualManager::DrawCustomFrameNonClient(CWnd* pWnd, CDC* pDC)
     const bool bDraw = Record("DrawCustomFrameNonClient", pDC, rectClip, {}, pWnd);
     const BOOL bBase = bDraw ? CZUDPVisualManager::DrawCustomFrameNonClient(pWnd, pDC) : FALSE;
     return Answer("DrawCustomFrameNonClient", bBase);
+}
+
+void CRecordingVisualManager::DrawAppBarFrame(CDC* pDC, CZUDPAppBarWnd* pAppBarWnd, CRect rectBorder,
+                                              CRect rectBorderSize)
+{
+    if (Record("DrawAppBarFrame", pDC, rectBorder,
+               {rectBorderSize.left, rectBorderSize.top, rectBorderSize.right, rectBorderSize.bottom}, pAppBarWnd))
+        CZUDPVisualManager::DrawAppBarFrame(pDC, pAppBarWnd, rectBorder, rectBorderSize);
+}
+
+void CRecordingVisualManager::DrawAppBarCaption(CDC* pDC, CZUDPAppBarWnd* pAppBarWnd, CRect rectCaption,
+                                                CString strCaption)
+{
+    if (Record("DrawAppBarCaption", pDC, rectCaption, {}, pAppBarWnd))
+        CZUDPVisualManager::DrawAppBarCaption(pDC, pAppBarWnd, rectCaption, strCaption);
 }
 
 BOOL CRecordingVisualManager::UsesCustomScrollBars()

@@ -37,6 +37,7 @@ struct ManagerCall {
     std::vector<int> flags;         // state flags and numbers, in argument order
     const void* element = nullptr;  // the control, button or bar drawn
     BOOL glass = FALSE;             // g_drawingOnGlass during the call
+    DWORD surface = 0;              // the DC's object type: OBJ_MEMDC in memory, OBJ_DC a window's
 };
 
 class CRecordingVisualManager : public CZUDPVisualManager {
@@ -183,6 +184,10 @@ public:
     BOOL UpdateFrameWindowRegion(CWnd* pWnd, int cx, int cy) override;
     void NotifyFrameActivation(CWnd* pFrame, BOOL bActive) override;
     BOOL DrawCustomFrameNonClient(CWnd* pWnd, CDC* pDC) override;
+    // The desktop application bar's frame (flags: the border widths left,
+    // top, right, bottom) and caption; the element is the bar.
+    void DrawAppBarFrame(CDC* pDC, CZUDPAppBarWnd* pAppBarWnd, CRect rectBorder, CRect rectBorderSize) override;
+    void DrawAppBarCaption(CDC* pDC, CZUDPAppBarWnd* pAppBarWnd, CRect rectCaption, CString strCaption) override;
     // Taken over only when a test gives it an `instead` drawing or an
     // answer (dialog backgrounds then stay out of other tests' records):
     // recorded with the dialog or bar as element; TRUE after an `instead`

@@ -10,8 +10,10 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/SystemMouseWin.h"
+#include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/docking/NonClientGeometry.h"
 #include "ui/docking/ZUDPAppBarWnd.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMessages.h"
@@ -523,6 +525,55 @@ TEST_F(AppBarTest, TheControlsOnTheBarAreUpdatedAtEachIdlePass)
               });
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     control.DestroyWindow();
+    bar.DestroyWindow();
+}
+
+// The system has the bar's frame painted: the frame and the caption are
+// drawn in memory and reach the window in one step, the client area left
+// as it is.
+TEST_F(AppBarTest, TheFrameIsDrawnInMemoryAndReachesTheWindowWhole)
+{
+    uitest::RecordingManagerScope manager;
+    const COLORREF clrFrame = RGB(0x12, 0x9A, 0x34), clrCaption = RGB(0xB0, 0x21, 0x5C);
+    manager->instead["DrawAppBarFrame"] = uitest::CRecordingVisualManager::FillWith(clrFrame);
+    manager->instead["DrawAppBarCaption"] = uitest::CRecordingVisualManager::FillWith(clrCaption);
+    CTestAppBar bar;
+    ASSERT_TRUE(bar.Make());
+    ASSERT_TRUE(bar.Float());
+    trovtest::PumpPending();
+    CDC dc;
+    dc.Attach(::GetWindowDC(bar.m_hWnd));
+    const CRect rectClient = GetClientRectInWindow(bar.m_hWnd);
+    // What was on the screen before: the client area keeps it.
+    const COLORREF clrBefore = RGB(0x40, 0x44, 0x48);
+    dc.FillSolidRect(CRect(CPoint(0, 0), bar.Window().Size()), clrBefore);
+    manager->Clear();
+
+    bar.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+
+    CRect rectCaption;
+    bar.GetCaptionRect(rectCaption);
+    CRect borders;
+    bar.GetSizingBorders(borders);
+    ASSERT_GT(borders.left, 0);
+    struct Case {
+        const char* what;
+        const char* operation;
+        CPoint pt;  // window coordinates
+        COLORREF clr;
+    } cases[] = {
+        {"the frame", "DrawAppBarFrame", CPoint(borders.left / 2, bar.Window().Height() / 2), clrFrame},
+        {"the caption", "DrawAppBarCaption", rectCaption.CenterPoint(), clrCaption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto drawn = manager->Of(c.operation);
+        ASSERT_EQ(1u, drawn.size());
+        EXPECT_EQ(DWORD(OBJ_MEMDC), drawn[0].surface) << "drawn straight into the window";
+        EXPECT_EQ(c.clr, dc.GetPixel(c.pt)) << "at " << c.pt.x << ", " << c.pt.y;
+    }
+    EXPECT_EQ(clrBefore, dc.GetPixel(rectClient.CenterPoint())) << "the client area was painted over";
+    ::ReleaseDC(bar.m_hWnd, dc.Detach());
     bar.DestroyWindow();
 }
 
