@@ -27,3 +27,17 @@ CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd)
     }
     return pTopFrame;
 }
+
+CFrameWnd* FrameHoldingWindow(CWnd* pWnd)
+{
+    CFrameWnd* pHolder = nullptr;
+    for (HWND hWnd = AfxSafeHwnd(pWnd); hWnd != nullptr;) {
+        CWnd* pAncestor = CWnd::FromHandlePermanent(hWnd);
+        if (pAncestor != nullptr && pAncestor->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            pHolder = static_cast<CFrameWnd*>(pAncestor);
+        if ((::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+        hWnd = ::GetParent(hWnd);
+    }
+    return pHolder;
+}

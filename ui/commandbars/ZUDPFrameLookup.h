@@ -10,3 +10,9 @@ CFrameWnd* ParentFrameOf(HWND hWnd);
 
 // Null when neither exists (a window in a dialog-based program).
 CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd);
+
+// The outermost frame among the window's parents (the window itself when
+// it is a top-level frame): the frame a child window lives in.  Null for a
+// window outside any frame (a dialog, a control in one), whose owner is
+// no parent.
+CFrameWnd* FrameHoldingWindow(CWnd* pWnd);

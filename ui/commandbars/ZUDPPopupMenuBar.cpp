@@ -642,24 +642,6 @@ CWnd* CZUDPPopupMenuBar::MessageTarget() const
 
 namespace {
 
-// The outermost frame among the window's parents (the window itself when
-// it is a top-level frame): the frame a child window lives in.  Null for a
-// window outside any frame (a dialog, a control in one), whose owner is
-// no parent.
-CFrameWnd* FrameHoldingWindow(CWnd* pWnd)
-{
-    CFrameWnd* pHolder = nullptr;
-    for (HWND hWnd = AfxSafeHwnd(pWnd); hWnd != nullptr;) {
-        CWnd* pAncestor = CWnd::FromHandlePermanent(hWnd);
-        if (pAncestor != nullptr && pAncestor->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-            pHolder = static_cast<CFrameWnd*>(pAncestor);
-        if ((::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) == 0)
-            break;
-        hWnd = ::GetParent(hWnd);
-    }
-    return pHolder;
-}
-
 // Where a command posted to a window goes: that window's command routing
 // and, for a bar, which hands a command it does not take to its owner, the
 // owner's in turn.
