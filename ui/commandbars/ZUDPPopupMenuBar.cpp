@@ -668,9 +668,26 @@ private:
 
 } // namespace
 
+BOOL CZUDPPopupMenuBar::IsTrackedForOwner() const
+{
+    CZUDPPopupMenu* pPopup = GetPopupMenu();
+    return pPopup != nullptr && pPopup->FindOutermostMenu()->GetTrackedChoice() != nullptr;
+}
+
 void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
 {
     CWnd* pTarget = GetCommandTarget();
+    CZUDPPopupMenu* pPopup = GetPopupMenu();
+    CZUDPPopupMenu* pTop = pPopup != nullptr ? pPopup->FindOutermostMenu() : nullptr;
+    if (IsTrackedForOwner()) {
+        // A menu tracked for its owner answers the choice to its caller,
+        // which decides what runs: the owner's update handlers grey items,
+        // an item greyed in the menu stays greyed, and nothing is greyed
+        // for want of a handler.
+        if (pTarget != nullptr)
+            UpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), FALSE);
+        return;
+    }
     CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pTarget);
     if (pFrame == nullptr && pTarget != nullptr) {
         // A window of its own takes the commands (a pane, a dialog, the
@@ -679,8 +696,6 @@ void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
         // window does not take (a click on it would run nothing), as the
         // frame it lives in does with its own menus; other popups (a
         // control's drop-down) run their items themselves and grey none.
-        CZUDPPopupMenu* pPopup = GetPopupMenu();
-        CZUDPPopupMenu* pTop = pPopup != nullptr ? pPopup->FindOutermostMenu() : nullptr;
         if (bDisableIfNoHandler && pTop != nullptr && pTop->m_bCommandsToOwnRoute) {
             CFrameWnd* pHolder = FrameHoldingWindow(pTarget);
             if (pHolder != nullptr && pHolder->m_bAutoMenuEnable) {

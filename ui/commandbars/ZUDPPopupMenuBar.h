@@ -113,8 +113,12 @@ public:
     // Brings the items' states up to date with the handlers of the command
     // target (GetCommandTarget): a frame greys the items that have no
     // handler when asked to and its automatic menu enabling is on; any
-    // other window only runs its own handlers.
+    // other window only runs its own handlers.  A menu tracked for its
+    // owner greys nothing for want of a handler.
     void UpdateItemsFromTarget(BOOL bDisableIfNoHandler);
+    // The bar's menu is tracked for its owner (its outermost popup answers
+    // the choice to the caller, which decides what runs).
+    BOOL IsTrackedForOwner() const;
     int GetFirstVisibleRow() const { return m_iFirstVisibleRow; }
     // The bottom of the last item at the current first row (client
     // coordinates), known from the last measurement before the items are

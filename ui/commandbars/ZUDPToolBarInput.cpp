@@ -18,6 +18,7 @@
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
@@ -177,7 +178,10 @@ void CZUDPToolBar::UpdateButtonCmdUI(int iIndex)
     if (pTarget == nullptr)
         return;
     CFrameWnd* pFrameTarget = DYNAMIC_DOWNCAST(CFrameWnd, pTarget);
-    const BOOL bDisable = !IsUserToolCommand(uiCmd) && pFrameTarget != nullptr && pFrameTarget->m_bAutoMenuEnable;
+    // A menu tracked for its owner greys nothing for want of a handler.
+    const auto* pMenuBar = DYNAMIC_DOWNCAST(CZUDPPopupMenuBar, this);
+    const BOOL bDisable = !IsUserToolCommand(uiCmd) && pFrameTarget != nullptr && pFrameTarget->m_bAutoMenuEnable &&
+                          (pMenuBar == nullptr || !pMenuBar->IsTrackedForOwner());
     COldToolCmdUI state;
     state.m_pToolBar = this;
     state.m_pOther = this;

@@ -273,17 +273,16 @@ UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRig
     tracking.hWndOwner = pWndOwner->m_hWnd;
     tracking.hWndOwnerRoot = ::GetAncestor(tracking.hWndOwner, GA_ROOT);
 
-    // The owner is the popup's message target: its command routing updates
-    // the items, and its frame's automatic enabling greys what it does not
-    // take.  A popup that cannot be made has deleted itself.
+    // The owner is the popup's message target: its update handlers update
+    // the items (from the first update on, the popup knows it is tracked).
+    // A popup that cannot be made has deleted itself.
     auto* pPopup = new CZUDPPopupMenu;
     pPopup->m_bOwnsMenu = FALSE;
     pPopup->m_bRightAlign = bRightAlign;
-    pPopup->m_bCommandsToOwnRoute = TRUE;
+    pPopup->RecordChoiceInto(&tracking.choice);
     if (!pPopup->CreatePopup(pWndOwner, x, y, hMenu, FALSE, TRUE))
         return 0;
     tracking.hWndPopup = pPopup->m_hWnd;
-    pPopup->RecordChoiceInto(&tracking.choice);
 
     tracking.pOuter = g_pInnermostTracking;
     g_pInnermostTracking = &tracking;

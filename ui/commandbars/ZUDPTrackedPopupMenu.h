@@ -1,8 +1,10 @@
 #pragma once
 // A library popup menu tracked modally for a window: shown at a screen
 // point as any popup of the library (painted by the visual manager, with
-// the user's edits of the menu, its items following the handlers of the
-// owner's command routing at every idle pass), and run in a loop of its
+// the user's edits of the menu, its items following the update handlers
+// of the owner's command routing at every idle pass; none is greyed for
+// want of a handler, since the caller decides what the choice runs), and
+// run in a loop of its
 // own until an item is chosen or the menu is dismissed: Escape, Alt, a
 // press outside it, the owner's window or application losing the
 // activation, WM_CANCELMODE to the owner or to the window with the focus,

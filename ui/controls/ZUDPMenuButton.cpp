@@ -78,15 +78,6 @@ void CZUDPMenuButton::ShowMenu()
     }
 }
 
-BOOL CZUDPMenuButton::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
-{
-    if (CZUDPButton::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    // Only asked whether a handler exists: the choice is never sent.
-    return nCode == CN_COMMAND && pHandlerInfo != nullptr && m_bMenuOpen && m_hMenu != nullptr &&
-           ::GetMenuState(m_hMenu, nID, MF_BYCOMMAND) != UINT(-1);
-}
-
 // ---------------------------------------------------------------------------
 // Keyboard and mouse
 

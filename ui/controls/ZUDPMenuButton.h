@@ -19,10 +19,6 @@ public:
     CSize SizeToContent(BOOL bCalcOnly = FALSE) override;
     void DrawContent(CDC* pDC, CRect rect, UINT uiState) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // While its menu is open the button takes that menu's commands (a
-    // choice is its click): the library's popup, which greys what its
-    // owner takes nowhere, leaves them to their update handlers.
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
     // The right-most part of the client area that opens the menu of a
     // split button (client coordinates).

@@ -20,14 +20,6 @@ CZUDPTasksPane* CZUDPTaskPaneMiniFrameWnd::GetHostedTasksPane() const
     return DYNAMIC_DOWNCAST(CZUDPTasksPane, m_pHostedBar);
 }
 
-BOOL CZUDPTaskPaneMiniFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
-{
-    if (CZUDPMiniFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    CZUDPTasksPane* pPane = m_bMenuBtnPressed ? GetHostedTasksPane() : nullptr;
-    return IsLiveWindow(pPane) && pPane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
 void CZUDPTaskPaneMiniFrameWnd::SetCaptionButtons(DWORD dwButtons)
 {
     if (m_bMenuBtnPressed) {

@@ -31,10 +31,6 @@ public:
     // 23 and 24 left-aligned buttons, 25 a menu button through the
     // library's context-menu manager; other codes the frame's.
     CZUDPCaptionButton* AddCaptionButtonForHit(UINT nHit) override;
-    // While the pages menu is dropped from the caption the hosted pane
-    // answers for the menu's commands (the menu's items read as the pane
-    // takes them); otherwise the frame's routing.
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     // Nothing while the pages menu is dropped.
     void TrackCaptionButtonHover(CPoint ptScreen) override;
     void ResetCaptionButtonStates() override;
