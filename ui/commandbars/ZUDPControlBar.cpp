@@ -1110,7 +1110,7 @@ BOOL CZUDPControlBar::ShowDockingMenu(CPoint pt)
         return FALSE;   // the menu goes with its object
 
     const HWND hWnd = m_hWnd;
-    const UINT nCommand = g_contextMenuManager->TrackPopupMenu(menu.m_hMenu, pt.x, pt.y, this);
+    const UINT nCommand = g_contextMenuManager->TrackMenuForCommand(menu.m_hMenu, pt.x, pt.y, this);
     if (!IsLiveWindowOf(hWnd, this) || !OnDockingMenuCommand(nCommand))
         return TRUE;
 

@@ -57,7 +57,7 @@ void CZUDPMenuButton::ShowMenu()
         nChosen = (int)g_frameworkSeams.trackPopupMenu(m_hMenu, TPM_LEFTALIGN | TPM_NONOTIFY | TPM_RETURNCMD,
                                                        point.x, point.y, hWnd, nullptr);
     } else {
-        nChosen = (int)g_contextMenuManager->TrackPopupMenu(m_hMenu, point.x, point.y, this);
+        nChosen = (int)g_contextMenuManager->TrackMenuForCommand(m_hMenu, point.x, point.y, this);
         if (::IsWindow(hWnd))
             ::SetFocus(hWnd);
     }

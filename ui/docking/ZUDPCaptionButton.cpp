@@ -94,7 +94,7 @@ void CZUDPCaptionMenuButton::ShowMenu(HMENU hMenu, CWnd* pWndOwner)
     if (m_bOSMenu || g_contextMenuManager == nullptr)
         nResult = (int)g_frameworkSeams.trackPopupMenu(hMenu, TPM_NONOTIFY | TPM_RETURNCMD, x, y, hWndOwner, nullptr);
     else
-        nResult = (int)g_contextMenuManager->TrackPopupMenu(hMenu, x, y, pWndOwner, TRUE);
+        nResult = (int)g_contextMenuManager->TrackMenuForCommand(hMenu, x, y, pWndOwner, TRUE);
     if (!*pAlive)
         return;  // deleted by its owner while the menu ran
     m_nMenuResult = nResult;

@@ -434,7 +434,7 @@ BOOL CZUDPMDIFrameWnd::ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems,
     if (hMenu == nullptr)
         return FALSE;
     const HWND hWnd = m_hWnd;
-    const UINT uiChosen = g_contextMenuManager->TrackPopupMenu(hMenu, point.x, point.y, this);
+    const UINT uiChosen = g_contextMenuManager->TrackMenuForCommand(hMenu, point.x, point.y, this);
     ::DestroyMenu(hMenu);
     if (::IsWindow(hWnd) && uiChosen == kTabbedDocumentCommand)
         ReleaseTabbedDocument(MDIGetActive());

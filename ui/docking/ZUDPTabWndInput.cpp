@@ -324,7 +324,7 @@ void CZUDPTabWnd::ShowTabListMenu(int x, int y)
     }
 
     const HWND hWndSelf = m_hWnd;
-    const UINT uiChosen = g_contextMenuManager->TrackPopupMenu(hMenu, x, y, this, FALSE);
+    const UINT uiChosen = g_contextMenuManager->TrackMenuForCommand(hMenu, x, y, this, FALSE);
     // The chosen command may have closed this window.
     if (IsLiveWindowOf(hWndSelf, this)) {
         const int iTab = uiChosen != 0 ? TabOfListCommand(uiChosen, m_iTabsNum) : -1;

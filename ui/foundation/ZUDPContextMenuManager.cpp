@@ -97,7 +97,7 @@ void CZUDPContextMenuManager::ListMenuNames(CStringList& listOfNames) const
     }
 }
 
-UINT CZUDPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign)
+UINT CZUDPContextMenuManager::TrackMenuForCommand(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign)
 {
     return TrackLibraryPopupMenu(hmenuPopup, x, y, pWndOwner, bRightAlign);
 }

@@ -40,12 +40,13 @@ public:
                                BOOL bRightButton = TRUE, BOOL bAutoDestroy = FALSE);
     virtual BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, BOOL bOwnMessage = FALSE,
                                BOOL bRightButton = FALSE);
-    // Tracks the menu modally for the owner as a library popup menu, whose
-    // items follow the owner's command routing as the popups above do, and
+    // Tracks the menu modally for the owner as a library popup menu and
     // answers the chosen command without sending it (0: none, the menu was
-    // dismissed, or the owner's window went meanwhile); the menu's windows
-    // are gone when it returns (ZUDPTrackedPopupMenu.h).
-    virtual UINT TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign = FALSE);
+    // dismissed, or the owner's window went meanwhile): the caller decides
+    // what runs, so the items follow the owner's update handlers and none
+    // is greyed for want of a handler.  The menu's windows are gone when it
+    // returns (ZUDPTrackedPopupMenu.h).
+    virtual UINT TrackMenuForCommand(HMENU hmenuPopup, int x, int y, CWnd* pWndOwner, BOOL bRightAlign = FALSE);
     // The user's edits of the registered menus, kept between runs: each
     // menu's snapshot in the menu hash (its bar's archived buttons) as the
     // value "Menu-<resource id>" (REG_BINARY) in the key

@@ -86,7 +86,7 @@ protected:
         }
         const HWND hWnd = m_hWnd;
         std::vector<UINT>* pAfterGone = m_pAnsweredAfterGone;
-        const UINT nChosen = g_contextMenuManager->TrackPopupMenu(m_hMenu, point.x, point.y, this);
+        const UINT nChosen = g_contextMenuManager->TrackMenuForCommand(m_hMenu, point.x, point.y, this);
         if (!::IsWindow(hWnd)) {
             if (pAfterGone != nullptr)
                 pAfterGone->push_back(nChosen);
@@ -615,7 +615,7 @@ TEST(TrackedPopupMenuLoopTest, AQuitEndsTheTrackAndStaysForTheLoopAroundAfterThe
     HMENU hMenu = MakeViewMenu();
     ::PostMessageA(owner.m_hWnd, WM_APP + 7, 0, 0);
     ::PostQuitMessage(23);
-    EXPECT_EQ(0u, manager.TrackPopupMenu(hMenu, 60, 60, &owner));
+    EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
     EXPECT_EQ(1, owner.m_nPosted) << "the message posted before the quit was not handled";
     EXPECT_EQ(0, CountPopupMenuWindows()) << "the menu's window is left";
     MSG msg = {};
