@@ -670,6 +670,9 @@ void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
     const UINT nPressed = m_nPressedButton;
     const BOOL bSame = m_nHotButton == nPressed;
     ResetCaptionButtonStates();
+    // A caption button's menu runs a loop of its own, and a close may end
+    // the pane: the pane (and this object) may be gone after either.
+    const HWND hWnd = m_hWnd;
     if (bSame) {
         if (nPressed == ZUDP_PANE_HIT_PIN) {
             // The pin's release ends here without the default processing.
@@ -681,7 +684,8 @@ void CZUDPDockingControlBar::OnLButtonUp(UINT nFlags, CPoint point)
         else
             OnCaptionButtonClick(nPressed);
     }
-    Default();
+    if (IsLiveWindowOf(hWnd, this))
+        Default();
 }
 
 void CZUDPDockingControlBar::HandleCloseButton()

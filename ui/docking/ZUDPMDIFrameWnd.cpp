@@ -436,7 +436,7 @@ BOOL CZUDPMDIFrameWnd::ShowMDITabContextMenu(CPoint point, DWORD dwAllowedItems,
     const HWND hWnd = m_hWnd;
     const UINT uiChosen = g_contextMenuManager->TrackMenuForCommand(hMenu, point.x, point.y, this);
     ::DestroyMenu(hMenu);
-    if (::IsWindow(hWnd) && uiChosen == kTabbedDocumentCommand)
+    if (IsLiveWindowOf(hWnd, this) && uiChosen == kTabbedDocumentCommand)
         ReleaseTabbedDocument(MDIGetActive());
     return TRUE;
 }

@@ -453,6 +453,9 @@ void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
             ActivateAfterCaptionClick();
         return;
     }
+    // A caption button's menu runs a loop of its own, and a close may end
+    // the frame: the frame (and this object) may be gone after either.
+    const HWND hWnd = m_hWnd;
     if (m_nPressedHit != 0) {
         const int nPressed = m_nPressedHit;
         const BOOL bOverItself = m_nPressedHit == m_nHotHit;
@@ -469,7 +472,7 @@ void CZUDPMiniFrameWnd::OnLButtonUp(UINT, CPoint)
             }
         }
     }
-    if (m_hWnd != nullptr)
+    if (IsLiveWindowOf(hWnd, this))
         Default();
 }
 

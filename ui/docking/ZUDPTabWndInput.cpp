@@ -279,7 +279,7 @@ BOOL CZUDPTabWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         m_btnScrollRight.RedrawWindow();
         const HWND hWndSelf = m_hWnd;
         ShowTabListMenu(x, rectButton.bottom + 2);
-        if (::IsWindow(hWndSelf) && m_btnScrollRight.GetSafeHwnd() != nullptr) {
+        if (IsLiveWindowOf(hWndSelf, this) && m_btnScrollRight.GetSafeHwnd() != nullptr) {
             m_btnScrollRight.m_bHot = FALSE;
             m_btnScrollRight.m_bDown = FALSE;
             m_btnScrollRight.RedrawWindow();
@@ -593,8 +593,14 @@ void CZUDPTabWnd::OnLButtonUp(UINT nFlags, CPoint point)
         if (std::abs(ptCursor.x - m_ptMoveStart.x) > ::GetSystemMetrics(SM_CXDRAG) ||
             std::abs(ptCursor.y - m_ptMoveStart.y) > ::GetSystemMetrics(SM_CYDRAG)) {
             ::ReleaseCapture();
-            if (!m_rectTabsArea.PtInRect(point) && GetParent() != nullptr)
+            if (!m_rectTabsArea.PtInRect(point) && GetParent() != nullptr) {
+                // The frame may track its tab menu there, whose choice (or
+                // the program meanwhile) may end this group or the frame.
+                const HWND hWndSelf = m_hWnd;
                 GetParent()->SendMessage(ZUDM_ON_MOVETABCOMPLETE, WPARAM(this), MAKELPARAM(point.x, point.y));
+                if (!IsLiveWindowOf(hWndSelf, this))
+                    return;
+            }
         } else {
             ActivateMDIChildOfTab(-1);
         }
