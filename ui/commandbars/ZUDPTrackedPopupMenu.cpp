@@ -34,6 +34,14 @@ CZUDPPopupMenu* PopupMenuOfWindow(HWND hWnd)
                                                                               : nullptr;
 }
 
+// A window of one of the tracked menu's popups (its submenus included);
+// another library popup open meanwhile is not the menu's.
+BOOL IsPopupOfTracking(const MenuTracking& tracking, HWND hWnd)
+{
+    CZUDPPopupMenu* pPopup = PopupMenuOfWindow(hWnd);
+    return pPopup != nullptr && pPopup->FindOutermostMenu()->GetSafeHwnd() == tracking.hWndPopup;
+}
+
 // The open popups of the tracked menu (its submenus included), the
 // innermost first.
 std::vector<HWND> PopupsOfTracking(const MenuTracking& tracking)
@@ -111,7 +119,7 @@ BOOL EndsTracking(const MenuTracking& tracking, const CWPSTRUCT& sent)
         return sent.wParam == FALSE;
     case WM_CANCELMODE:
         return sent.hwnd == tracking.hWndOwner || sent.hwnd == tracking.hWndOwnerRoot || sent.hwnd == ::GetFocus() ||
-               PopupMenuOfWindow(sent.hwnd) != nullptr;
+               IsPopupOfTracking(tracking, sent.hwnd);
     default:
         return FALSE;
     }
@@ -244,18 +252,21 @@ void RunTrackingLoop(MenuTracking& tracking)
             ::PostQuitMessage(int(msg.wParam));
             return;
         }
+        BOOL bTaken = FALSE;
         if (IsPressOutside(msg)) {
             CancelTracking(tracking);
             if (msg.hwnd == tracking.hWndOwner)
                 return;
             // Came in between: handled as the loop around would.
-        } else if (TakeMenuInput(tracking, msg)) {
-            continue;
+        } else {
+            bTaken = TakeMenuInput(tracking, msg);
         }
-        if (!AfxPreTranslateMessage(&msg)) {
+        if (!bTaken && !AfxPreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
+        // A key the menu took (one that opened a submenu, say) is followed
+        // by idle passes as any other input.
         if (pThread != nullptr ? pThread->IsIdleMessage(&msg) : msg.message != WM_MOUSEMOVE) {
             bIdle = TRUE;
             lIdleCount = 0;
@@ -295,6 +306,12 @@ UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRig
     // Whatever ended the loop, the menu's windows go before the answer (the
     // outermost popup lets go of the record as its window goes).
     CloseTrackedMenu(tracking);
+    // Tracked from a handler while another tracked menu was open: that one
+    // is the open menu again, as a parent is when its submenu closes.
+    if (tracking.pOuter != nullptr && !IsTrackingOver(*tracking.pOuter)) {
+        if (CZUDPPopupMenu* pOuterActive = KeyTargetOf(*tracking.pOuter))
+            CZUDPPopupMenu::RegisterWithFrame(pOuterActive->RegistrationFrame(), pOuterActive);
+    }
     if (!tracking.choice.bEnded) {
         // A window that would not go keeps no pointer to this frame.
         if (auto* pLeft = DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(tracking.hWndPopup)))

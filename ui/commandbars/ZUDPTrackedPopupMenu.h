@@ -7,8 +7,8 @@
 // run in a loop of its
 // own until an item is chosen or the menu is dismissed: Escape, Alt, a
 // press outside it, the owner's window or application losing the
-// activation, WM_CANCELMODE to the owner or to the window with the focus,
-// the owner's window going.  The chosen command is answered, not sent.
+// activation, WM_CANCELMODE to the owner, to the window with the focus or
+// to one of the menu's popups, the owner's window going.  The chosen command is answered, not sent.
 //
 // The loop leaves the program's loop as it was: a press outside the menu
 // and a quit stay in the queue for the loop around (a press on the owner
