@@ -148,7 +148,12 @@ void CZUDPTasksPane::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CZUDPTasksPane::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    // A caption button's release may run the pages menu, in whose loop the
+    // pane (and this object) may go.
+    const HWND hWnd = m_hWnd;
     CZUDPDockingControlBar::OnLButtonUp(nFlags, point);
+    if (!IsLiveWindowOf(hWnd, this))
+        return;
     if (m_pHotTask == nullptr && m_pClickedTask == nullptr && m_pHotGroupCaption == nullptr &&
         m_pClickedGroupCaption == nullptr)
         return;
