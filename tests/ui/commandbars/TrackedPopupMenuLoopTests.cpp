@@ -2,33 +2,46 @@
 // manager's track) are its own popup menus, driven through the
 // application's loop with the input a person's mouse and keyboard post:
 // a menu button with its system-popup switch on (the system's menu) and
-// off (the library's popup), the pane menu of a docked pane's caption, the
-// tab list of a tab window, and a window inside a library frame that shows
-// a menu for itself both ways (show and track).  There the frame's own
-// commands (also in a submenu) read disabled after idle passes and a click
-// on them runs and answers nothing, while the window's own commands run or
-// are answered; with the frame's automatic enabling off they stay enabled.
-// A tracked menu ends with Escape, a press outside it (which goes on to
-// the window it landed on), WM_CANCELMODE to its owner, the owner's frame
-// losing the activation and the owner's window going (the track then
-// answers 0 and touches nothing of it); each time its windows are gone.
+// off (the library's popup, where an item the program greyed stays greyed
+// and cannot be chosen), the pane menu of a docked pane's caption, the tab
+// list of a tab window, and a window inside a library frame that shows a
+// menu for itself both ways.  Shown, the frame's own commands (also in a
+// submenu) read disabled after idle passes and a click on them runs
+// nothing, while the window's own commands run; with the frame's automatic
+// enabling off they stay enabled.  Tracked, the choice is answered to the
+// window, which decides what runs: the frame's commands read enabled and
+// are answered, an item the window's update handler disables reads
+// disabled and is never answered.  A tracked menu ends with Escape, a
+// press outside it (which goes on to the window it landed on),
+// WM_CANCELMODE to its owner, the owner's frame losing the activation,
+// other code closing or destroying its window, the owner's window going
+// and the owner's frame closing (the track then answers 0 and touches
+// nothing of them); each time its windows are gone.  Meanwhile the
+// program's timers run, and a handler may track a menu of its own over it.
 // A quit posted while it is open ends it and stays for the loop around,
 // with the messages before it handled.
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemMouseWin.h"
+#include "tests/common/WaitFor.h"
+#include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/controls/ZUDPMenuButton.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
+#include "ui/ribbon/ZUDPTasksPane.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +56,15 @@ constexpr UINT ID_VIEW_OWN = 0x8C01;     // the window's own command
 constexpr UINT ID_FRAME_ONLY = 0x8C02;   // the frame's command
 constexpr UINT ID_VIEW_DEEP = 0x8C03;    // in the submenu: the window's
 constexpr UINT ID_FRAME_DEEP = 0x8C04;   // in the submenu: the frame's
+constexpr UINT ID_VIEW_LOCKED = 0x8C05;  // the window's, disabled by its update handler
+constexpr UINT ID_NESTED_ONE = 0x8C21;   // the menu a handler tracks while another is open
+constexpr UINT ID_NESTED_TWO = 0x8C22;
 constexpr UINT ID_BUTTON_ONE = 0x8C11;   // the menu button's menu
 constexpr UINT ID_BUTTON_TWO = 0x8C12;
 constexpr UINT kMenuButtonId = 0x7C01;
+constexpr UINT_PTR kProgramTimer = 0x51;
+// Posted to the window: its handler tracks the nested menu.
+constexpr UINT WM_TRACK_NESTED = WM_APP + 0x31;
 
 // Every popup menu window of the thread.
 int CountPopupMenuWindows()
@@ -75,6 +94,8 @@ public:
     std::vector<UINT>* m_pAnsweredAfterGone = nullptr;   // a track that outlived the window
     std::vector<int> m_buttonChoices;   // the menu button's clicks, with its chosen command
     CZUDPMenuButton m_button;
+    HMENU m_hNestedMenu = nullptr;
+    std::vector<UINT> m_nestedAnswered;   // what each track from the handler answered
 
 protected:
     void OnContextMenu(CWnd* pWnd, CPoint point)
@@ -104,15 +125,31 @@ protected:
         }
         return CWnd::OnCommand(wParam, lParam);
     }
+    // A program's handler that tracks a menu of its own, whatever is open.
+    LRESULT OnTrackNested(WPARAM, LPARAM)
+    {
+        const HWND hWnd = m_hWnd;
+        CRect rect;
+        GetWindowRect(&rect);
+        const UINT nChosen = g_contextMenuManager->TrackMenuForCommand(m_hNestedMenu, rect.left + 20, rect.top + 20, this);
+        if (::IsWindow(hWnd))
+            m_nestedAnswered.push_back(nChosen);
+        return 0;
+    }
     void OnOwn() { m_ran.push_back(ID_VIEW_OWN); }
     void OnDeep() { m_ran.push_back(ID_VIEW_DEEP); }
+    void OnLocked() { m_ran.push_back(ID_VIEW_LOCKED); }
+    void OnUpdateLocked(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     void PostNcDestroy() override { delete this; }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTrackView, CWnd)
     ON_WM_CONTEXTMENU()
+    ON_MESSAGE(WM_TRACK_NESTED, &ThisClass::OnTrackNested)
     ON_COMMAND(ID_VIEW_OWN, &ThisClass::OnOwn)
     ON_COMMAND(ID_VIEW_DEEP, &ThisClass::OnDeep)
+    ON_COMMAND(ID_VIEW_LOCKED, &ThisClass::OnLocked)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_LOCKED, &ThisClass::OnUpdateLocked)
 END_MESSAGE_MAP()
 
 // A window that counts the presses that reach it.
@@ -140,6 +177,7 @@ public:
     CPressRecorder m_recorder;
     HWND m_hWndView = nullptr;
     std::vector<UINT> m_ran;
+    int m_nTimerRuns = 0;   // the program's timer's handler ran
     CPoint m_ptCursor = CPoint(-1000, -1000);
     ScopedSeam<BOOL(POINT*)> m_cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
                                               *p = m_ptCursor;
@@ -223,15 +261,27 @@ public:
 protected:
     void OnFrameOnly() { m_ran.push_back(ID_FRAME_ONLY); }
     void OnFrameDeep() { m_ran.push_back(ID_FRAME_DEEP); }
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent != kProgramTimer) {
+            CZUDPFrameWnd::OnTimer(nIDEvent);
+            return;
+        }
+        KillTimer(kProgramTimer);
+        ++m_nTimerRuns;
+    }
+    // As a program's main frame, it deletes itself with its window.
+    void PostNcDestroy() override { delete this; }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTrackFrame, CZUDPFrameWnd)
+    ON_WM_TIMER()
     ON_COMMAND(ID_FRAME_ONLY, &ThisClass::OnFrameOnly)
     ON_COMMAND(ID_FRAME_DEEP, &ThisClass::OnFrameDeep)
 END_MESSAGE_MAP()
 
 // The window's menu: its own command, the frame's, and a submenu of one
-// each.
+// each; and the window's command its update handler disables.
 HMENU MakeViewMenu()
 {
     HMENU hMore = ::CreatePopupMenu();
@@ -241,6 +291,16 @@ HMENU MakeViewMenu()
     ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "&Own");
     ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_ONLY, "&Frame only");
     ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hMore), "&More");
+    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_LOCKED, "&Locked");
+    return hMenu;
+}
+
+// The menu a handler tracks while another is open.
+HMENU MakeNestedMenu()
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_NESTED_ONE, "&Nested one");
+    ::AppendMenuA(hMenu, MF_STRING, ID_NESTED_TWO, "Nested &two");
     return hMenu;
 }
 
@@ -251,6 +311,7 @@ struct TrackScript {
     trovtest::CScriptedApp& app;
     std::string what;   // the step that runs
     int nSystemMenus = 0;
+    HWND hWndOuter = nullptr;   // the window's tracked menu under a nested one
 
     void Check(bool bHolds, const std::string& finding) { app.Check(bHolds, what + ": " + finding); }
 
@@ -379,6 +440,33 @@ const std::vector<LoopStep>& TrackSteps()
                      "the window heard no click with Two");
              s.Check(pView != nullptr && !pView->m_button.IsMenuOpen(), "the button counts its menu open");
              s.ExpectEnded({}, {});
+             // One greyed in the button's menu by the program.
+             if (pView != nullptr) {
+                 pView->m_buttonChoices.clear();
+                 ::EnableMenuItem(pView->m_button.m_hMenu, ID_BUTTON_ONE, MF_BYCOMMAND | MF_GRAYED);
+                 s.f.PostClickAt(pView->m_button.m_hWnd, CPoint(20, 15));
+             }
+         }},
+        {"the button's menu with One greyed in it",
+         [](TrackScript& s) {
+             s.ExpectMenu(s.Outermost(), true, {{ID_BUTTON_ONE, true}, {ID_BUTTON_TWO, false}});
+             s.ClickItem(s.Outermost(), ID_BUTTON_ONE);
+         }},
+        {"the greyed One clicked",
+         [](TrackScript& s) {
+             s.ExpectStillOpen();
+             s.ExpectMenu(s.Outermost(), true, {{ID_BUTTON_ONE, true}});
+             CTrackView* pView = s.f.View();
+             s.Check(pView != nullptr && pView->m_buttonChoices.empty(), "the window heard a click of the button");
+             s.f.PostKey(VK_ESCAPE);
+         }},
+        {"Escape closed the button's menu",
+         [](TrackScript& s) {
+             CTrackView* pView = s.f.View();
+             s.Check(pView != nullptr && pView->m_buttonChoices.empty(), "the window heard a click of the button");
+             s.ExpectEnded({}, {});
+             if (pView != nullptr)
+                 ::EnableMenuItem(pView->m_button.m_hMenu, ID_BUTTON_ONE, MF_BYCOMMAND | MF_ENABLED);
              // A right click on the docked pane's caption.
              CRect rectWindow;
              s.f.m_pane.GetWindowRect(&rectWindow);
@@ -444,29 +532,42 @@ const std::vector<LoopStep>& TrackSteps()
                  pView->m_bTrack = true;
              s.RightClickView();
          }},
-        // The same menu tracked for the window.
+        // The same menu tracked for the window: the track answers what
+        // was chosen and the window decides what runs, so the frame's
+        // commands read enabled and are answered (the window runs nothing
+        // for them); the item the window's update handler disables reads
+        // disabled and a click on it answers nothing.
         {"the window's menu tracked for it",
          [](TrackScript& s) {
-             s.ExpectMenu(s.Outermost(), true, {{ID_VIEW_OWN, false}, {ID_FRAME_ONLY, true}});
+             s.ExpectMenu(s.Outermost(), true,
+                          {{ID_VIEW_OWN, false}, {ID_FRAME_ONLY, false}, {ID_VIEW_LOCKED, true}});
+             s.ClickItem(s.Outermost(), ID_VIEW_LOCKED);
+         }},
+        {"Locked clicked in the tracked menu",
+         [](TrackScript& s) {
+             s.ExpectStillOpen();
              s.ClickItem(s.Outermost(), ID_FRAME_ONLY);
          }},
         {"Frame only clicked in the tracked menu",
          [](TrackScript& s) {
-             s.ExpectStillOpen();
-             s.f.PostKey('M');
+             s.ExpectEnded({}, {ID_FRAME_ONLY});
+             s.RightClickView();
          }},
+        {"the tracked menu again", [](TrackScript& s) { s.f.PostKey('M'); }},
         {"the tracked menu's submenu opened by its access key",
          [](TrackScript& s) {
              CZUDPPopupMenu* pMore = s.Innermost();
              s.Check(pMore != s.Outermost(), "no submenu opened");
-             s.ExpectMenu(pMore, true, {{ID_VIEW_DEEP, false}, {ID_FRAME_DEEP, true}});
+             s.ExpectMenu(pMore, true, {{ID_VIEW_DEEP, false}, {ID_FRAME_DEEP, false}});
              s.ClickItem(pMore, ID_FRAME_DEEP);
          }},
         {"Frame deep clicked in the tracked submenu",
          [](TrackScript& s) {
-             s.ExpectStillOpen();
-             s.ClickItem(s.Innermost(), ID_VIEW_DEEP);
+             s.ExpectEnded({}, {ID_FRAME_DEEP});
+             s.RightClickView();
          }},
+        {"the tracked menu for Deep", [](TrackScript& s) { s.f.PostKey('M'); }},
+        {"its submenu for Deep", [](TrackScript& s) { s.ClickItem(s.Innermost(), ID_VIEW_DEEP); }},
         {"Deep clicked in the tracked submenu",
          [](TrackScript& s) {
              s.ExpectEnded({ID_VIEW_DEEP}, {ID_VIEW_DEEP});
@@ -492,6 +593,89 @@ const std::vector<LoopStep>& TrackSteps()
         {"Escape ended the track",
          [](TrackScript& s) {
              s.f.m_bAutoMenuEnable = TRUE;
+             s.ExpectEnded({}, {0});
+             s.RightClickView();
+         }},
+        // The program's own work goes on while the menu is tracked: its
+        // timer's handler runs, and a handler may track a menu of its own,
+        // which ends (chosen, or cancelled by WM_CANCELMODE to its popup)
+        // with the window's menu left open.
+        {"the program's timer set while the menu is tracked",
+         [](TrackScript& s) {
+             s.Check(s.Outermost() != nullptr, "the menu did not open");
+             s.f.m_nTimerRuns = 0;
+             s.f.SetTimer(kProgramTimer, 20, nullptr);
+             s.app.NextWhen("the program's timer", [&f = s.f] { return f.m_nTimerRuns > 0; });
+         }},
+        {"the program's timer ran",
+         [](TrackScript& s) {
+             s.ExpectStillOpen();
+             s.hWndOuter = s.Outermost() != nullptr ? s.Outermost()->m_hWnd : nullptr;
+             if (CTrackView* pView = s.f.View())
+                 pView->PostMessage(WM_TRACK_NESTED);
+         }},
+        {"a handler's menu tracked over the window's",
+         [](TrackScript& s) {
+             CZUDPPopupMenu* pNested = s.Outermost();
+             s.Check(pNested != nullptr && pNested->m_hWnd != s.hWndOuter, "the handler's menu did not open");
+             s.Check(::IsWindowVisible(s.hWndOuter) != FALSE, "the window's menu closed");
+             if (pNested != nullptr && pNested->m_hWnd != s.hWndOuter)
+                 s.ClickItem(pNested, ID_NESTED_TWO);
+         }},
+        {"Nested two clicked in the handler's menu",
+         [](TrackScript& s) {
+             CTrackView* pView = s.f.View();
+             s.Check(pView != nullptr && pView->m_nestedAnswered == std::vector<UINT>{ID_NESTED_TWO},
+                     "the handler's track answered" +
+                         trovtest::ListedCommands(pView != nullptr ? pView->m_nestedAnswered : std::vector<UINT>{}));
+             s.Check(::IsWindowVisible(s.hWndOuter) != FALSE, "the window's menu closed");
+             s.ExpectStillOpen();
+             if (pView != nullptr)
+                 pView->PostMessage(WM_TRACK_NESTED);
+         }},
+        {"the handler's menu again, cancelled by WM_CANCELMODE to its popup",
+         [](TrackScript& s) {
+             CZUDPPopupMenu* pNested = s.Outermost();
+             s.Check(pNested != nullptr && pNested->m_hWnd != s.hWndOuter, "the handler's menu did not open");
+             if (pNested != nullptr && pNested->m_hWnd != s.hWndOuter)
+                 pNested->SendMessage(WM_CANCELMODE);
+         }},
+        {"the cancel ended the handler's track only",
+         [](TrackScript& s) {
+             CTrackView* pView = s.f.View();
+             s.Check(pView != nullptr && pView->m_nestedAnswered == std::vector<UINT>{ID_NESTED_TWO, 0},
+                     "the handler's tracks answered" +
+                         trovtest::ListedCommands(pView != nullptr ? pView->m_nestedAnswered : std::vector<UINT>{}));
+             s.Check(::IsWindowVisible(s.hWndOuter) != FALSE, "the window's menu closed");
+             s.ExpectStillOpen();
+             s.f.PostKey(VK_ESCAPE);
+         }},
+        {"Escape ended the window's track",
+         [](TrackScript& s) {
+             s.Check(!::IsWindow(s.hWndOuter), "the window's menu is left");
+             s.ExpectEnded({}, {0});
+             s.RightClickView();
+         }},
+        // Other code closes the menu: the track answers 0.
+        {"other code closes the open popup menu",
+         [](TrackScript& s) {
+             s.Check(s.Outermost() != nullptr, "the menu did not open");
+             if (IsLiveWindow(g_activePopupMenu))
+                 g_activePopupMenu->SendMessage(WM_CLOSE);
+         }},
+        {"the close ended the track",
+         [](TrackScript& s) {
+             s.ExpectEnded({}, {0});
+             s.RightClickView();
+         }},
+        {"other code destroys the menu's window",
+         [](TrackScript& s) {
+             s.Check(s.Outermost() != nullptr, "the menu did not open");
+             if (CZUDPPopupMenu* pMenu = s.Outermost())
+                 pMenu->DestroyWindow();
+         }},
+        {"the window's end ended the track",
+         [](TrackScript& s) {
              s.ExpectEnded({}, {0});
              s.RightClickView();
          }},
@@ -540,7 +724,22 @@ const std::vector<LoopStep>& TrackSteps()
              if (CTrackView* pView = s.f.View())
                  pView->DestroyWindow();
          }},
-        {"the track answered 0 after its owner went", [](TrackScript& s) { s.ExpectEnded({}, {}); }},
+        {"the track answered 0 after its owner went",
+         [](TrackScript& s) {
+             s.ExpectEnded({}, {});
+             CZUDTabButton& button = s.f.m_tabs.GetScrollRightButton();
+             CRect rect;
+             button.GetClientRect(&rect);
+             s.f.PostClickAt(button.m_hWnd, rect.CenterPoint());
+         }},
+        // The last step: the program's frame, which deletes itself, closes
+        // while the tab list is tracked for its tab window (its member).
+        // Nothing of either is read after (checked after the loop).
+        {"the program's frame closes while the tab list is tracked",
+         [](TrackScript& s) {
+             s.Check(s.Outermost() != nullptr, "the tab list did not open");
+             s.f.PostMessage(WM_CLOSE);
+         }},
     };
     return steps;
 }
@@ -555,11 +754,26 @@ TEST(TrackedPopupMenuLoopTest, TrackedMenusAreTheLibrarysPopupsInTheProgramsLoop
     HMENU hButtonMenu = ::CreatePopupMenu();
     ::AppendMenuA(hButtonMenu, MF_STRING, ID_BUTTON_ONE, "&One");
     ::AppendMenuA(hButtonMenu, MF_STRING, ID_BUTTON_TWO, "&Two");
+    HMENU hNestedMenu = MakeNestedMenu();
     std::vector<UINT> answeredAfterGone;
 
-    auto* pFrame = new CTrackFrame;
-    ASSERT_TRUE(pFrame->Build(hViewMenu, hButtonMenu));
+    // The frame faults when it is read after it deleted itself.
+    CTrackFrame* pFrame = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pFrame = new CTrackFrame;
+    }
+    if (!pFrame->Build(hViewMenu, hButtonMenu)) {
+        ADD_FAILURE() << "the frame could not be made";
+        if (pFrame->m_hWnd != nullptr)
+            pFrame->DestroyWindow();   // deletes itself
+        else
+            delete pFrame;
+        return;
+    }
+    const HWND hWndFrame = pFrame->m_hWnd;
     pFrame->View()->m_pAnsweredAfterGone = &answeredAfterGone;
+    pFrame->View()->m_hNestedMenu = hNestedMenu;
     pFrame->ShowWindow(SW_SHOW);
     pFrame->UpdateWindow();
     ::SetForegroundWindow(pFrame->m_hWnd);
@@ -580,12 +794,16 @@ TEST(TrackedPopupMenuLoopTest, TrackedMenusAreTheLibrarysPopupsInTheProgramsLoop
     const std::vector<std::string> failures = app.RunScript(pFrame, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     EXPECT_EQ(std::vector<UINT>{0}, answeredAfterGone) << "the track of a window that went answered otherwise";
+    EXPECT_FALSE(::IsWindow(hWndFrame)) << "the frame did not close";
+    EXPECT_EQ(0, CountPopupMenuWindows()) << "a popup menu window is left";
+    EXPECT_EQ(nullptr, g_activePopupMenu) << "a popup menu still counts as open";
 
-    pFrame->DestroyWindow();
-    delete pFrame;
+    if (::IsWindow(hWndFrame))
+        ::DestroyWindow(hWndFrame);   // the frame deletes itself
     trovtest::PumpPending();
     ::DestroyMenu(hViewMenu);
     ::DestroyMenu(hButtonMenu);
+    ::DestroyMenu(hNestedMenu);
 }
 
 // A window that counts the messages the program posted it.
@@ -623,6 +841,342 @@ TEST(TrackedPopupMenuLoopTest, AQuitEndsTheTrackAndStaysForTheLoopAroundAfterThe
     EXPECT_EQ(WPARAM(23), msg.wParam);
     owner.DestroyWindow();
     ::DestroyMenu(hMenu);
+}
+
+// The library's popup tracked for a window is open and shown whole.
+bool TrackedMenuShown()
+{
+    CZUDPPopupMenu* pActive = g_activePopupMenu;
+    return IsLiveWindow(pActive) && pActive->IsWindowVisible() && pActive->IsAnimationDone() &&
+           pActive->FindOutermostMenu()->GetTrackedChoice() != nullptr;
+}
+
+// A window that tracks its menu when the program asks it to (a posted
+// message) and keeps what the track answered; its update handler
+// disables Locked.
+class CMenuOwner : public CWnd {
+public:
+    HMENU m_hMenu = nullptr;
+    CPoint m_ptMenu;
+    std::vector<UINT> m_answered;
+    static constexpr UINT WM_TRACK = WM_APP + 0x32;
+
+protected:
+    LRESULT OnTrack(WPARAM, LPARAM)
+    {
+        const HWND hWnd = m_hWnd;
+        const UINT nChosen = g_contextMenuManager->TrackMenuForCommand(m_hMenu, m_ptMenu.x, m_ptMenu.y, this);
+        if (::IsWindow(hWnd))
+            m_answered.push_back(nChosen);
+        return 0;
+    }
+    void OnOwn() {}
+    void OnLocked() {}
+    void OnUpdateLocked(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMenuOwner, CWnd)
+    ON_MESSAGE(CMenuOwner::WM_TRACK, &ThisClass::OnTrack)
+    ON_COMMAND(ID_VIEW_OWN, &ThisClass::OnOwn)
+    ON_COMMAND(ID_VIEW_LOCKED, &ThisClass::OnLocked)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_LOCKED, &ThisClass::OnUpdateLocked)
+END_MESSAGE_MAP()
+
+// An item of a tracked menu clicked with the system's own mouse: the
+// system hit-tests the menu, asks it about the activation (the menu does
+// not take it, and the loop keeps tracking) and queues the press and the
+// release for it, as for a person's hand.  The track answers the item.
+TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager manager;
+    trovtest::CScriptedApp app("System mouse");
+    CMenuOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE | WS_CAPTION,
+                               CRect(100, 100, 500, 400), nullptr, 0));
+    ::SetForegroundWindow(owner.m_hWnd);
+    owner.m_hMenu = MakeViewMenu();
+    owner.m_ptMenu = CPoint(140, 140);
+    const int nButton = trovtest::CSystemMouse::PrimaryButton();
+    trovtest::CSystemMouse mouse;   // lets go of the button however the test ends
+    CPoint ptItem(-1, -1);
+
+    const std::vector<trovtest::CScriptedApp::NamedStep> table = {
+        {"the program tracks the window's menu",
+         [&] {
+             app.Check(mouse.MoveTo(CPoint(60, 60)) != FALSE, "the cursor did not come to rest away from the menu");
+             owner.PostMessage(CMenuOwner::WM_TRACK);
+             app.NextWhen("the tracked menu", TrackedMenuShown);
+         }},
+        // Moves queued together come as one: the menu, which lets its
+        // first move pass, hears each alone.
+        {"the mouse comes near Own",
+         [&] {
+             CZUDPPopupMenuBar* pBar = g_activePopupMenu->GetMenuBar();
+             CZUDPToolbarButton* pItem = pBar->GetButtonAt(pBar->FindCommandIndex(ID_VIEW_OWN));
+             app.Check(pItem != nullptr, "the menu shows no Own");
+             if (pItem == nullptr)
+                 return;
+             ptItem = pItem->Rect().CenterPoint();
+             pBar->ClientToScreen(&ptItem);
+             mouse.MoveTo(CPoint(ptItem.x - 3, ptItem.y));
+         }},
+        {"the mouse comes onto Own",
+         [&] { app.Check(mouse.MoveTo(ptItem) != FALSE, "the cursor did not come onto Own"); }},
+        {"the button goes down on Own",
+         [&] {
+             CZUDPPopupMenuBar* pBar = g_activePopupMenu->GetMenuBar();
+             const CZUDPToolbarButton* pHot = pBar->GetHotButtonObject();
+             app.Check(pHot != nullptr && pHot->commandId == ID_VIEW_OWN, "the mouse over Own does not light it");
+             app.Check(mouse.Press(nButton) != FALSE, "the press was not sent");
+             app.NextWhen("the press taken", [] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; });
+         }},
+        {"the button comes up on Own",
+         [&] {
+             app.Check(TrackedMenuShown(), "the menu closed at the press");
+             app.Check(mouse.Release(nButton) != FALSE, "the release was not sent");
+             app.NextWhen("the track's answer", [&] { return !owner.m_answered.empty(); });
+         }},
+        {"the track answered Own",
+         [&] {
+             app.Check(owner.m_answered == std::vector<UINT>{ID_VIEW_OWN},
+                       "the track answered" + trovtest::ListedCommands(owner.m_answered));
+             app.Check(CountPopupMenuWindows() == 0, "a popup menu window is left");
+         }},
+    };
+    const std::vector<std::string> failures = app.RunTable(&owner, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    owner.DestroyWindow();
+    trovtest::PumpPending();
+    ::DestroyMenu(owner.m_hMenu);
+}
+
+// A thread whose idle passes the test watches.
+class CIdleWatchApp : public CWinApp {
+public:
+    CIdleWatchApp() : CWinApp("Idle watch") {}
+    std::function<void(LONG)> onIdle;
+    BOOL OnIdle(LONG lCount) override
+    {
+        if (onIdle)
+            onIdle(lCount);
+        return CWinApp::OnIdle(lCount);
+    }
+};
+
+// A submenu that a key opens (the key is the menu's, not the program's)
+// follows its update handlers at the idle pass that comes after the key,
+// as one the mouse opens: the loop goes idle after the keys it takes too.
+TEST(TrackedPopupMenuLoopTest, ASubmenuOpenedByAKeyFollowsItsUpdateHandlersAtTheNextIdlePass)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager manager;
+    CIdleWatchApp app;
+    CMenuOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(40, 40, 240, 140),
+                               nullptr, 0));
+    HMENU hMore = ::CreatePopupMenu();
+    ::AppendMenuA(hMore, MF_STRING, ID_VIEW_LOCKED, "&Locked");
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "&Own");
+    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hMore), "&More");
+
+    bool bKeyPosted = false;
+    bool bSeen = false;
+    bool bLockedDisabled = false;
+    app.onIdle = [&](LONG lCount) {
+        if (!IsLiveWindow(g_activePopupMenu) || bSeen)
+            return;
+        if (!bKeyPosted) {
+            // The loop has gone idle with the menu open: the key comes now.
+            if (lCount >= 1) {
+                bKeyPosted = true;
+                trovtest::PostKeyPress(owner.m_hWnd, 'M');
+            }
+            return;
+        }
+        CZUDPPopupMenu* pMore = g_activePopupMenu;
+        if (lCount != 0 || pMore->FindParentMenu() == nullptr)
+            return;
+        bSeen = true;
+        CZUDPPopupMenuBar* pBar = pMore->GetMenuBar();
+        const CZUDPToolbarButton* pLocked = pBar->GetButtonAt(pBar->FindCommandIndex(ID_VIEW_LOCKED));
+        bLockedDisabled = pLocked != nullptr && (pLocked->style & TBBS_DISABLED) != 0;
+        owner.SendMessage(WM_CANCELMODE);
+    };
+    // The bound: a loop that waits for another message gets one, and the
+    // menu ends.
+    static HWND s_hWndOwner;
+    static bool s_bBoundReached;
+    s_hWndOwner = owner.m_hWnd;
+    s_bBoundReached = false;
+    const UINT_PTR bound = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, [](HWND, UINT, UINT_PTR, DWORD) {
+        s_bBoundReached = true;
+        ::SendMessageA(s_hWndOwner, WM_CANCELMODE, 0, 0);
+    });
+    EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
+    ::KillTimer(nullptr, bound);
+    EXPECT_TRUE(bKeyPosted) << "the loop did not go idle with the menu open";
+    EXPECT_TRUE(bSeen && !s_bBoundReached) << "no idle pass came after the key that opened the submenu";
+    EXPECT_TRUE(bLockedDisabled) << "Locked does not follow its update handler in the submenu";
+    EXPECT_EQ(0, CountPopupMenuWindows()) << "a popup menu window is left";
+    owner.DestroyWindow();
+    trovtest::PumpPending();
+    ::DestroyMenu(hMenu);
+}
+
+// A program's frame, which deletes itself with its window, with a task
+// pane of three pages whose caption drops the pages menu; its timer docks
+// the pane back where it floated from.
+class CPagesFrame : public CZUDPFrameWnd {
+public:
+    CZUDPTasksPane m_tasks;
+    static constexpr UINT_PTR kDockTimer = 0x52;
+
+    bool Build()
+    {
+        if (!Create(nullptr, "Pages", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(60, 60, 760, 560)))
+            return false;
+        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        if (!m_tasks.CreateBarEx(0, "Tasks", this, CRect(0, 0, 240, 400), FALSE, 0x7200,
+                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT | WS_CAPTION, 0x20, 0x0F))
+            return false;
+        m_tasks.EnableAnimation(FALSE);
+        m_tasks.EnableNavigationToolbar(FALSE);
+        m_tasks.SetPageCaption(0, "Page 0");
+        m_tasks.AddPage("Page 1");
+        m_tasks.AddPage("Page 2");
+        m_tasks.SetDockableSides(CBRS_ALIGN_ANY);
+        if (!m_tasks.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE))
+            return false;
+        RecalcLayout();
+        ShowWindow(SW_SHOW);
+        UpdateWindow();
+        ::SetForegroundWindow(m_hWnd);
+        return true;
+    }
+
+protected:
+    void OnTimer(UINT_PTR nIDEvent)
+    {
+        if (nIDEvent != kDockTimer) {
+            CZUDPFrameWnd::OnTimer(nIDEvent);
+            return;
+        }
+        KillTimer(kDockTimer);
+        if (CZUDPMiniFrameWnd* pMiniFrame = m_tasks.GetParentMiniFrame(TRUE))
+            pMiniFrame->DockToRecentPlace();
+    }
+    void PostNcDestroy() override { delete this; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPagesFrame, CZUDPFrameWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+// The caption that holds a pane's pages menu (the floating frame's or the
+// docked pane's own) goes while the menu is tracked: the program docks the
+// floating pane from a timer (its floating frame deletes itself), or its
+// frame closes (a posted WM_CLOSE) and takes the pane and its floating
+// frame with it.  The release that dropped the menu is handled to its end
+// without reading what went: the frame and the floating frame are in
+// memory that faults when read after its delete.
+TEST(TrackedPopupMenuLoopTest, ACaptionThatGoesWhileItsPagesMenuIsTrackedIsNotReadAfter)
+{
+    struct Row {
+        const char* what;
+        bool bFloating;
+        bool bDockFromTimer;   // else the frame closes
+    };
+    const Row rows[] = {
+        {"the program docks the floating pane from a timer", true, true},
+        {"the program's frame closes under the floating pane", true, false},
+        {"the program's frame closes under the docked pane", false, false},
+    };
+    trovtest::InitFrameworkForTests();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        trovtest::MenuGlobalsScope menus;
+        CZUDPContextMenuManager manager;
+        trovtest::CScriptedApp app("Pages menu");
+        CPagesFrame* pFrame = nullptr;
+        {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            pFrame = new CPagesFrame;
+        }
+        if (!pFrame->Build()) {
+            ADD_FAILURE() << "the frame could not be made";
+            if (pFrame->m_hWnd != nullptr)
+                pFrame->DestroyWindow();   // deletes itself
+            else
+                delete pFrame;
+            continue;
+        }
+        const HWND hWndFrame = pFrame->m_hWnd;
+        CZUDPTasksPane& pane = pFrame->m_tasks;
+        CWnd* pCaption = &pane;   // the window whose caption holds the pages button
+        if (row.bFloating) {
+            trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+            pane.FloatBar(CRect(300, 150, 520, 450), ZUDP_DM_MENU, TRUE);
+            pCaption = pane.GetParentMiniFrame(TRUE);
+        }
+        if (pCaption == nullptr) {
+            ADD_FAILURE() << "the pane does not float";
+            ::DestroyWindow(hWndFrame);
+            continue;
+        }
+        const HWND hWndCaption = pCaption->m_hWnd;
+        trovtest::UserInput input(trovtest::UserInput::Delivery::Posted);
+
+        std::vector<trovtest::CScriptedApp::NamedStep> table = {
+            {"a click on the pages button in the caption",
+             [&] {
+                 pCaption->SendMessage(WM_NCPAINT);
+                 CZUDPCaptionButton* pButton =
+                     row.bFloating ? static_cast<CZUDPMiniFrameWnd*>(pCaption)->FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES)
+                                   : pane.FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
+                 app.Check(pButton != nullptr && !pButton->m_bHidden, "the caption shows no pages button");
+                 if (pButton == nullptr)
+                     return;
+                 CRect rectWindow;
+                 pCaption->GetWindowRect(&rectWindow);
+                 CRect rect = pButton->GetRect();
+                 rect.OffsetRect(rectWindow.TopLeft());
+                 const CPoint pt = rect.CenterPoint();
+                 input.MoveTo(CPoint(pt.x - 1, pt.y), 0);
+                 input.MoveTo(pt, 0);
+                 input.Press(pt);
+                 // The menu is tracked in the release's handling.
+                 ::PostMessageA(hWndCaption, WM_LBUTTONUP, 0, 0);
+                 app.NextWhen("the pages menu", TrackedMenuShown);
+             }},
+            {"the pages menu is tracked",
+             [&] {
+                 if (row.bDockFromTimer) {
+                     pFrame->SetTimer(CPagesFrame::kDockTimer, 10, nullptr);
+                     app.NextWhen("the floating frame's end", [&] { return !::IsWindow(hWndCaption); });
+                 } else {
+                     ::PostMessageA(hWndFrame, WM_CLOSE, 0, 0);   // the last step
+                 }
+             }},
+        };
+        if (row.bDockFromTimer) {
+            table.push_back({"the pane docked, the menu ended", [&] {
+                                 app.Check(!pane.IsFloating(), "the pane floats");
+                                 app.Check(CountPopupMenuWindows() == 0, "a popup menu window is left");
+                                 app.Check(g_activePopupMenu == nullptr, "a popup menu still counts as open");
+                             }});
+        }
+        const std::vector<std::string> failures = app.RunTable(pFrame, table);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        EXPECT_EQ(row.bDockFromTimer, ::IsWindow(hWndFrame) != FALSE) << "the frame closed, or did not";
+        EXPECT_EQ(0, CountPopupMenuWindows()) << "a popup menu window is left";
+        if (::IsWindow(hWndFrame))
+            ::DestroyWindow(hWndFrame);   // the frame deletes itself
+        trovtest::PumpPending();
+    }
 }
 
 } // namespace
