@@ -599,7 +599,8 @@ const std::vector<LoopStep>& TrackSteps()
         // The program's own work goes on while the menu is tracked: its
         // timer's handler runs, and a handler may track a menu of its own,
         // which ends (chosen, or cancelled by WM_CANCELMODE to its popup)
-        // with the window's menu left open.
+        // with the window's menu left open; WM_CANCELMODE to the window's
+        // menu ends that one alone.
         {"the program's timer set while the menu is tracked",
          [](TrackScript& s) {
              s.Check(s.Outermost() != nullptr, "the menu did not open");
@@ -648,11 +649,28 @@ const std::vector<LoopStep>& TrackSteps()
                          trovtest::ListedCommands(pView != nullptr ? pView->m_nestedAnswered : std::vector<UINT>{}));
              s.Check(::IsWindowVisible(s.hWndOuter) != FALSE, "the window's menu closed");
              s.ExpectStillOpen();
-             s.f.PostKey(VK_ESCAPE);
+             if (pView != nullptr)
+                 pView->PostMessage(WM_TRACK_NESTED);
          }},
-        {"Escape ended the window's track",
+        {"the handler's menu again, the window's cancelled by WM_CANCELMODE to its popup",
+         [](TrackScript& s) {
+             CZUDPPopupMenu* pNested = s.Outermost();
+             s.Check(pNested != nullptr && pNested->m_hWnd != s.hWndOuter, "the handler's menu did not open");
+             ::SendMessageA(s.hWndOuter, WM_CANCELMODE, 0, 0);
+         }},
+        {"the cancel ended the window's track only",
          [](TrackScript& s) {
              s.Check(!::IsWindow(s.hWndOuter), "the window's menu is left");
+             CZUDPPopupMenu* pNested = s.Outermost();
+             s.Check(pNested != nullptr && pNested->m_hWnd != s.hWndOuter, "the handler's menu closed");
+             s.f.PostKey(VK_ESCAPE);
+         }},
+        {"Escape ended the handler's track, then the window's",
+         [](TrackScript& s) {
+             CTrackView* pView = s.f.View();
+             s.Check(pView != nullptr && pView->m_nestedAnswered == std::vector<UINT>{ID_NESTED_TWO, 0, 0},
+                     "the handler's tracks answered" +
+                         trovtest::ListedCommands(pView != nullptr ? pView->m_nestedAnswered : std::vector<UINT>{}));
              s.ExpectEnded({}, {0});
              s.RightClickView();
          }},
