@@ -916,7 +916,7 @@ TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
     ::SetForegroundWindow(owner.m_hWnd);
     owner.m_hMenu = MakeViewMenu();
     owner.m_ptMenu = CPoint(140, 140);
-    const int nButton = trovtest::CSystemMouse::PrimaryButton();
+    const int nButton = PrimaryMouseButton();
     trovtest::CSystemMouse mouse;   // lets go of the button however the test ends
     CPoint ptItem(-1, -1);
 
