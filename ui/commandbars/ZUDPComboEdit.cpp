@@ -251,6 +251,10 @@ BOOL CZUDPComboEdit::PreTranslateMessage(MSG* pMsg)
         MoveToolbarEditFocusForKey(this, nKey);
         return TRUE;
     case VK_ESCAPE:
+        // Escape typed while another window drags with the mouse is that
+        // drag's: it goes on to the frame.
+        if (IsMouseHeldForADrag(m_hWnd))
+            break;
         if (pCombo != nullptr)
             pCombo->ShowDropDown(FALSE);
         MoveToolbarEditFocusForKey(this, nKey);

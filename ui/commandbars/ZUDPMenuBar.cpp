@@ -664,6 +664,10 @@ BOOL CZUDPMenuBar::PreTranslateMessage(MSG* pMsg)
         OpenMenuButton(pHot);
         return TRUE;
     case VK_ESCAPE:
+        // One typed while a window drags with the mouse is that drag's (the
+        // bar's own step below lets it go on too).
+        if (IsMouseHeldForADrag())
+            break;
         Deactivate();
         RestoreFocus();
         g_showAllCommandsNow = FALSE;

@@ -837,7 +837,9 @@ BOOL CZUDPToolBar::PreTranslateMessage(MSG* pMsg)
             OnCancelMode();
             return TRUE;
         }
-        if (FindOpenMenuButton() == nullptr) {
+        // Escape typed while a window (this bar too) drags with the mouse
+        // is that drag's: it goes on to the frame.
+        if (FindOpenMenuButton() == nullptr && !IsMouseHeldForADrag()) {
             Deactivate();
             RestoreFocus();
             return TRUE;

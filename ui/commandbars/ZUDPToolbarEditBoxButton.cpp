@@ -112,7 +112,10 @@ BOOL CZUDPToolbarEditCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN) {
         const UINT nKey = (UINT)pMsg->wParam;
-        if ((nKey == VK_TAB || nKey == VK_ESCAPE) && MoveToolbarEditFocusForKey(this, nKey))
+        // Escape typed while another window drags with the mouse is that
+        // drag's: it goes on to the frame.
+        const BOOL bOwnKey = nKey == VK_TAB || (nKey == VK_ESCAPE && !IsMouseHeldForADrag(m_hWnd));
+        if (bOwnKey && MoveToolbarEditFocusForKey(this, nKey))
             return TRUE;
         if (::GetFocus() == m_hWnd && IsKeyDown(VK_CONTROL)) {
             // The edit's own clipboard keys, before the frame's accelerators.

@@ -216,6 +216,10 @@ BOOL CZUDPFontComboBox::PreTranslateMessage(MSG* pMsg)
             }
             break;
         case VK_ESCAPE:
+            // Escape typed while another window drags with the mouse is
+            // that drag's: it goes on to the frame.
+            if (IsMouseHeldForADrag(m_hWnd))
+                break;
             if (CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(this)) {
                 pFrame->SetFocus();
                 return TRUE;

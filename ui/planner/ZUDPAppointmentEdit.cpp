@@ -1,5 +1,6 @@
 #include "ui/planner/ZUDPAppointmentEdit.h"
 
+#include "framework/win/WindowHelpers.h"
 #include "ui/planner/ZUDPAppointment.h"
 
 IMPLEMENT_DYNAMIC(CZUDPAppointmentEdit, CEdit)
@@ -32,6 +33,10 @@ BOOL CZUDPAppointmentEdit::PreTranslateMessage(MSG* pMsg)
             pOwner->EndEditing(FALSE);
         return TRUE;
     case VK_ESCAPE:
+        // Escape typed while another window drags with the mouse is that
+        // drag's: it goes on to the frame, and the typing stays.
+        if (IsMouseHeldForADrag(m_hWnd))
+            return FALSE;
         if (pOwner != nullptr)
             pOwner->EndEditing(TRUE);
         return TRUE;

@@ -5,6 +5,7 @@
 #include "ui/planner/ZUDPCalendar.h"
 
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/planner.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/foundation/ZUDPPngImage.h"
@@ -299,7 +300,13 @@ BOOL CZUDPCalendar::PreTranslateMessage(MSG* pMsg)
                 return TRUE;
             }
         }
-        if (m_pPlanner != nullptr && m_pPlanner->GetSafeHwnd() != nullptr && g_activePopupMenu == nullptr) {
+        // The keys go on to the planner, but for an Escape typed while a
+        // window other than the two drags with the mouse: that is the drag's,
+        // and goes on to the frame.
+        const BOOL bEscapeForADrag = pMsg->wParam == VK_ESCAPE && m_pPlanner != nullptr && ::GetCapture() != m_hWnd &&
+                                     IsMouseHeldForADrag(m_pPlanner->GetSafeHwnd());
+        if (m_pPlanner != nullptr && m_pPlanner->GetSafeHwnd() != nullptr && g_activePopupMenu == nullptr &&
+            !bEscapeForADrag) {
             m_pPlanner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
             return TRUE;
         }

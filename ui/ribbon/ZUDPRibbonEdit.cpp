@@ -856,6 +856,10 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
         }
         break;
     case WM_KEYDOWN:
+        // Escape typed while another window drags with the mouse is that
+        // drag's: it goes on to the frame, and the box keeps its text.
+        if (pMsg->wParam == VK_ESCAPE && IsMouseHeldForADrag(m_hWnd))
+            break;
         if (pMsg->hwnd == m_hWnd && !pOwner->IsDisabled())
             return ProcessKeyDown(pMsg);
         break;
