@@ -212,7 +212,8 @@ public:
     BOOL PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOOL& bTranslateAccelerators);
     // Escape typed while a window of the frame drags or tracks with the
     // mouse (a bar, a floating frame, a pane, a tab, a slider, a toolbar
-    // button's resize) ends that drag; TRUE when the key is taken.
+    // button's resize) ends that drag; TRUE when the key is taken (it
+    // ended a drag, or a slider's tracking).
     BOOL CarryEscapeToMouseHolder(LPARAM lParam);
     // A command before the frame's base OnCommand: one from an accelerator
     // counts as a use, closes an open popup (the key was meant for it) or

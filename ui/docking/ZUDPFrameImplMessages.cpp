@@ -119,13 +119,18 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
 
 // The key goes to the window with the focus (a view, an edit, the frame,
 // the pane the user last worked in), which is seldom the window that holds
-// the mouse for a drag: the frame carries Escape to that window.
+// the mouse for a drag: the frame carries Escape to that window.  A key
+// that ended a drag is done with; left to go on, it would also do the
+// focused window's own Escape (an edit handing the focus back, a typed
+// value thrown away).  One that only ended a hover (the mouse held with no
+// button down) goes on, but for a slider's, which it has done with.
 BOOL CZUDPFrameImpl::CarryEscapeToMouseHolder(LPARAM lParam)
 {
     const HWND hWndHolder = ::GetCapture();
     CWnd* pHolder = CWnd::FromHandlePermanent(hWndHolder);
     if (pHolder == nullptr)
         return FALSE;
+    const BOOL bDrag = IsMouseHeldForADrag();
     // A floating frame moved with the mouse in immediate mode, and a bar
     // dragged along or across its dock bar, take the key themselves: each
     // goes back to where it was docked when the drag began.  While the
@@ -142,23 +147,24 @@ BOOL CZUDPFrameImpl::CarryEscapeToMouseHolder(LPARAM lParam)
         pHolder->SendMessage(WM_CHAR, VK_ESCAPE, lParam);
         // Whatever that did, the window lets go of the mouse.
         if (::GetCapture() != hWndHolder)
-            return FALSE;
+            return bDrag;
         pHolder = CWnd::FromHandlePermanent(hWndHolder);
         if (pHolder == nullptr)
-            return FALSE;
+            return bDrag;
     }
     // Drags and trackings that stop where they are: a floating frame or a
     // docking pane moved by the mouse, a tab moved along its strip or to
     // another tab group, a tab window's resize bar or scroll-bar splitter, a
-    // toolbar button resized in customization mode, a slider.  The key
-    // then goes on, but for a slider's, which it has done with.
+    // toolbar button resized in customization mode, a slider.
     auto* pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pHolder);
     const BOOL bSlider = pHolder->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
     if (bSlider || pHolder->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
         pHolder->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)) ||
-        pHolder->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabWnd)) || (pToolBar != nullptr && pToolBar->IsResizingButton()))
+        pHolder->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabWnd)) || (pToolBar != nullptr && pToolBar->IsResizingButton())) {
         pHolder->SendMessage(WM_CANCELMODE);
-    return bSlider;
+        return bSlider || bDrag;
+    }
+    return bMovedBack && bDrag;
 }
 
 BOOL CZUDPFrameImpl::PreFrameCommand(WPARAM wParam, BOOL& bResult)
