@@ -1078,10 +1078,8 @@ BOOL CZUDPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pMDIFrame != nullptr &&
         IsLiveWindow(g_activePopupMenu))
         return FALSE;
-    // The tab of this child is being dragged: Escape ends the drag.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pTabGroup != nullptr &&
-        IsLiveWindow(m_pTabGroup) && ::GetCapture() == m_pTabGroup->GetSafeHwnd())
-        m_pTabGroup->PostMessage(WM_CANCELMODE);
+    // Escape while this child's tab is dragged goes on to the frame, which
+    // ends the drag of whichever of its windows holds the mouse.
     // In a library MDI frame the frame translates this child's keys, after
     // its own say (a key for a toolbar's control, customization, a
     // minimized frame).

@@ -349,8 +349,9 @@ TEST_F(MdiChildFrameTest, BarsOfAChildDockWithoutFloating)
     CZUDPMDIChildWnd::m_bEnableFloatingBarsInMDIChild = bWasAllowed;
 }
 
-// Escape while the child's tab is dragged (its group holds the mouse)
-// cancels the drag; without a drag the key goes on as usual.
+// Escape on its way from the child up to its frame, while the child's tab
+// is dragged (its group holds the mouse), cancels the drag; without a drag
+// the key goes on as usual.
 TEST_F(MdiChildFrameTest, EscapeCancelsADragOfTheChildsTab)
 {
     ASSERT_TRUE(MakeFrame());
@@ -363,12 +364,12 @@ TEST_F(MdiChildFrameTest, EscapeCancelsADragOfTheChildsTab)
 
     pGroup->SetCapture();
     ASSERT_EQ(pGroup->m_hWnd, ::GetCapture());
-    pChild->PreTranslateMessage(&msg);
+    CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg);
     trovtest::PumpPending();
     EXPECT_NE(pGroup->m_hWnd, ::GetCapture()) << "the drag ended";
 
     ::SetCapture(frame.m_hWnd);   // someone else's drag is left alone
-    pChild->PreTranslateMessage(&msg);
+    CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg);
     trovtest::PumpPending();
     EXPECT_EQ(frame.m_hWnd, ::GetCapture());
     ::ReleaseCapture();
