@@ -706,46 +706,59 @@ BOOL CZUDPControlBar::EnterDragMode(BOOL bStoreCursor)
 
 void CZUDPControlBar::NoteDragStartRow()
 {
-    m_pDragStartRow = m_pDockBarRow;
-    m_dragStartPlaces.clear();
+    m_dragStartRow = DragStartRow();
     m_rectVirtualAtDragStart = m_rectVirtual;
-    if (m_pDragStartRow == nullptr || m_pParentDockBar == nullptr)
+    CZUDPDockBar* pDockBar = m_pParentDockBar;
+    CZUDPDockBarRow* pRow = pDockBar != nullptr ? pDockBar->RowOfBar(this) : nullptr;
+    if (pRow == nullptr)
         return;
-    for (POSITION pos = m_pDragStartRow->GetBars().GetHeadPosition(); pos != nullptr;) {
-        CWnd* pBar = static_cast<CWnd*>(m_pDragStartRow->GetBars().GetNext(pos));
+    m_dragStartRow.hWndDockBar = pDockBar->m_hWnd;
+    m_dragStartRow.nIndex = pDockBar->IndexOfRow(pRow);
+    m_dragStartRow.nOffset = pRow->GetOffset();
+    m_dragStartRow.nHeight = pRow->GetHeight();
+    for (POSITION pos = pRow->GetBars().GetHeadPosition(); pos != nullptr;) {
+        CWnd* pBar = static_cast<CWnd*>(pRow->GetBars().GetNext(pos));
         CRect rect;
         pBar->GetWindowRect(&rect);
-        m_pParentDockBar->ScreenToClient(&rect);
-        m_dragStartPlaces.push_back({pBar->m_hWnd, rect});
+        pDockBar->ScreenToClient(&rect);
+        m_dragStartRow.places.push_back({pBar->m_hWnd, rect});
     }
 }
 
 BOOL CZUDPControlBar::PutBackDragStartRow()
 {
-    CZUDPDockBarRow* pRow = m_pDockBarRow;
-    if (pRow == nullptr || pRow != m_pDragStartRow || m_pParentDockBar == nullptr ||
-        m_pParentDockBar->GetRows().Find(pRow) == nullptr ||
-        pRow->GetBars().GetCount() != INT_PTR(m_dragStartPlaces.size()))
+    const DragStartRow& start = m_dragStartRow;
+    CZUDPDockBar* pDockBar = m_pParentDockBar;
+    if (pDockBar == nullptr || start.hWndDockBar == nullptr || pDockBar->m_hWnd != start.hWndDockBar)
         return FALSE;
-    for (const DragStartPlace& place : m_dragStartPlaces) {
+    CZUDPDockBarRow* pRow = pDockBar->RowOfBar(this);
+    if (pRow == nullptr || pRow->GetBars().GetCount() != INT_PTR(start.places.size()))
+        return FALSE;
+    for (const DragStartPlace& place : start.places) {
         CWnd* pBar = CWnd::FromHandlePermanent(place.hWnd);
         if (pBar == nullptr || pRow->GetBars().Find(pBar) == nullptr)
             return FALSE;
     }
+    // A swap on the way moved the row among the others: it goes back to
+    // its index first, where it must lie as it did for its bars' places to
+    // be its own again.
+    if (!pDockBar->MoveRowToIndex(pRow, start.nIndex) || pRow->GetOffset() != start.nOffset ||
+        pRow->GetHeight() != start.nHeight)
+        return FALSE;
     // The bar leaves the row's order while the places come back, and takes
-    // its place in the order again by where it is: a swap on the way
-    // changed the order.  Alone in its row it keeps the row.
-    const BOOL bReorder = m_dragStartPlaces.size() > 1;
+    // its place in the order again by where it is: a swap of bars on the
+    // way changed the order.  Alone in its row it keeps the row.
+    const BOOL bReorder = start.places.size() > 1;
     if (bReorder)
         pRow->RemoveBar(this);
-    for (const DragStartPlace& place : m_dragStartPlaces)
+    for (const DragStartPlace& place : start.places)
         ::SetWindowPos(place.hWnd, nullptr, place.rect.left, place.rect.top, place.rect.Width(),
                        place.rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     OffsetVirtualRect(m_rectVirtualAtDragStart.left - m_rectVirtual.left,
                       m_rectVirtualAtDragStart.top - m_rectVirtual.top);
     if (bReorder)
         pRow->InsertBarByPosition(this);
-    m_pParentDockBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    pDockBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return TRUE;
 }
 

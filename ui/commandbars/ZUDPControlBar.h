@@ -226,9 +226,10 @@ protected:
     // Ends a drag where it is (Escape, cancel mode).
     void CancelDrag();
     // A drag in immediate mode moves the bar, and the bars it pushes, along
-    // its row: the row's bars and places when the drag began, and putting
-    // them back (FALSE when the row is no longer the one the drag began in,
-    // with the same bars).
+    // its row, and may swap the row with others: the row's index and extent
+    // and its bars' places when the drag began, and putting them back (FALSE
+    // when the bar's row does not hold the same bars in the same dock bar,
+    // or cannot take its index and extent again).
     void NoteDragStartRow();
     BOOL PutBackDragStartRow();
     // The dock bar (not an auto-hide strip) of the frame side.
@@ -244,12 +245,22 @@ protected:
     CRect m_rectVirtual;
     CRect m_rectDragStart;        // the window rectangle when the drag began (screen)
     BYTE m_bDragging = FALSE;
+    // The row as the drag found it, by what can be found again after the
+    // drag moved, swapped, made or removed rows: its dock bar, its index
+    // among the dock bar's rows and its extent across them, and its bars'
+    // places.
     struct DragStartPlace {
         HWND hWnd;
         CRect rect;  // dock-bar client coordinates
     };
-    CZUDPDockBarRow* m_pDragStartRow = nullptr;
-    std::vector<DragStartPlace> m_dragStartPlaces;  // the row's bars, in its order
+    struct DragStartRow {
+        HWND hWndDockBar = nullptr;
+        int nIndex = -1;
+        int nOffset = 0;
+        int nHeight = 0;
+        std::vector<DragStartPlace> places;  // the row's bars, in its order
+    };
+    DragStartRow m_dragStartRow;
     CRect m_rectVirtualAtDragStart;
     UINT m_nControlId = 0;
     CPoint m_ptDragStart;         // client coordinates

@@ -332,6 +332,27 @@ void CZUDPDockBar::SwapRows(CZUDPDockBarRow* pRow, CZUDPDockBarRow* pOther)
     SyncAllRows();
 }
 
+BOOL CZUDPDockBar::MoveRowToIndex(CZUDPDockBarRow* pRow, int nIndex)
+{
+    // Each swap takes the row one visible neighbour along; past hidden rows
+    // it may overshoot, and then it does not get there.
+    for (INT_PTR nSwaps = m_lstRows.GetCount(); nSwaps >= 0; --nSwaps) {
+        const int nNow = IndexOfRow(pRow);
+        if (nNow < 0 || nIndex < 0 || nIndex >= m_lstRows.GetCount())
+            return FALSE;
+        if (nNow == nIndex)
+            return TRUE;
+        POSITION pos = m_lstRows.Find(pRow);
+        CZUDPDockBarRow* pNeighbour = GetNextVisibleRow(pos, nIndex > nNow);
+        if (pNeighbour == nullptr)
+            return FALSE;
+        SwapRows(pRow, pNeighbour);
+        if (IndexOfRow(pRow) == nNow)
+            return FALSE;
+    }
+    return FALSE;
+}
+
 CZUDPDockBarRow* CZUDPDockBar::RowOfBar(const CZUDPBaseControlBar* pBar) const
 {
     for (POSITION pos = m_lstRows.GetHeadPosition(); pos != nullptr;) {
