@@ -6,9 +6,10 @@
 // towards a new tab group; the slider beside a pane; a toolbar combo box
 // resized in customization mode.  The key goes where a keyboard sends it,
 // to the window with the focus (where the user left it, or where the press
-// put it), which is seldom the window holding the mouse; the mouse comes
+// put it: the frame, a document, an edit box on a toolbar, the pane
+// dragged), which is seldom the window holding the mouse; the mouse comes
 // as the system delivers it (the hit code asked, the capture holder
-// getting every move).
+// getting every move, the button down in the thread's key state).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,8 @@
 
 #include "framework/ScopedValue.h"
 #include "framework/Seam.h"
+#include "framework/win/CommandIds.h"
+#include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -25,9 +28,11 @@
 #include "tests/common/ui/RectText.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
+#include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
+#include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockBar.h"
@@ -38,6 +43,8 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/planner/ZUDPCalendarBar.h"
+#include "ui/planner/ZUDPPlannerManagerCtrl.h"
 
 using trovtest::ApplicationFrame;
 using trovtest::CScriptedApp;
@@ -105,14 +112,47 @@ CZUDPToolbarComboBoxButton* ComboOf(CZUDPToolBar& bar)
     return nullptr;
 }
 
+// The View bar's edit box and combo box with an edit of its own, where the
+// user may have typed last.  Their commands are ones the frame takes (no
+// key that would run them is typed), so they stay enabled, as a program's
+// boxes do, and take the focus.
+const UINT kViewEditBoxId = ID_WINDOW_CASCADE;
+const UINT kViewComboId = ID_WINDOW_TILE_HORZ;
+
+bool AddEditsToView(ApplicationFrame& a)
+{
+    CZUDPToolBar& view = a.View();
+    if (view.InsertButton(new CZUDPToolbarEditBoxButton(kViewEditBoxId, -1, ES_AUTOHSCROLL | WS_TABSTOP, 80)) < 0 ||
+        view.InsertButton(new CZUDPToolbarComboBoxButton(kViewComboId, -1, CBS_DROPDOWN, 90)) < 0)
+        return false;
+    view.RecalcLayoutNow();
+    return true;
+}
+
+CWnd* ViewEditBox(ApplicationFrame& a)
+{
+    const int i = a.View().FindCommandIndex(kViewEditBoxId);
+    auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarEditBoxButton, a.View().GetButtonAt(i));
+    return pButton != nullptr ? pButton->GetEditBox() : nullptr;
+}
+
+CWnd* ViewComboEdit(ApplicationFrame& a)
+{
+    const int i = a.View().FindCommandIndex(kViewComboId);
+    auto* pButton = DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, a.View().GetButtonAt(i));
+    return pButton != nullptr ? pButton->GetEditCtrl() : nullptr;
+}
+
 class EscapeDuringADragTest : public trovtest::RegistryTestKey {
 public:
     // What Escape does to the drag: it takes the thing back to where the
     // press found it, or the thing stays where the drag had brought it.
     enum class Outcome { kBackWhereItBegan, kStaysWhereItIs };
-    // Where the focus is when the press comes: the frame, or the active
-    // document (which the user typed in last).
-    enum class Focus { kFrame, kDocument };
+    // Where the focus is when the press comes: the frame, the active
+    // document, the edit box or the combo box's edit on the View bar
+    // (where the user typed last), the calendar bar's calendar, or a pane
+    // (the one dragged, or a tab of the tabbed pane dragged).
+    enum class Focus { kFrame, kDocument, kViewEditBox, kViewComboEdit, kCalendar, kMachines, kProperties };
 
     struct Drag {
         const char* what;
@@ -143,8 +183,56 @@ public:
         trovtest::RegistryTestKey::SetUp();
         trovtest::InitFrameworkForTests();
     }
+    void TearDown() override
+    {
+        StopWatching();
+        trovtest::RegistryTestKey::TearDown();
+    }
 
     void RunDrag(const Drag& drag);
+    CWnd* FocusWindow(Focus focus);
+
+    // What reaches the windows from Escape on: the cancels the window that
+    // held the mouse is sent or posted, and the characters the keys typed
+    // (a key the loop translates).
+    void WatchFrom(HWND hWndHolder)
+    {
+        StopWatching();
+        m_hWndHolder = hWndHolder;
+        m_nCancels = 0;
+        m_nEscapesTyped = 0;
+        s_pWatching = this;
+        m_hSentHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &OnSent, nullptr, ::GetCurrentThreadId());
+        m_hQueueHook = ::SetWindowsHookExA(WH_GETMESSAGE, &OnQueued, nullptr, ::GetCurrentThreadId());
+    }
+    void StopWatching()
+    {
+        if (m_hSentHook != nullptr)
+            ::UnhookWindowsHookEx(m_hSentHook);
+        if (m_hQueueHook != nullptr)
+            ::UnhookWindowsHookEx(m_hQueueHook);
+        m_hSentHook = m_hQueueHook = nullptr;
+        s_pWatching = nullptr;
+    }
+    static LRESULT CALLBACK OnSent(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode == HC_ACTION && s_pWatching != nullptr && pMsg->message == WM_CANCELMODE &&
+            pMsg->hwnd == s_pWatching->m_hWndHolder)
+            ++s_pWatching->m_nCancels;
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static LRESULT CALLBACK OnQueued(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* pMsg = reinterpret_cast<const MSG*>(lParam);
+        if (nCode == HC_ACTION && wParam == PM_REMOVE && s_pWatching != nullptr) {
+            if (pMsg->message == WM_CANCELMODE && pMsg->hwnd == s_pWatching->m_hWndHolder)
+                ++s_pWatching->m_nCancels;
+            if (pMsg->message == WM_CHAR && pMsg->wParam == VK_ESCAPE)
+                ++s_pWatching->m_nEscapesTyped;
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
 
     std::string State(const Drag& drag) { return drag.state(*m_pApp); }
 
@@ -158,6 +246,22 @@ public:
     std::string m_before;         // before the press
     std::string m_beforeEscape;   // after the moves
     std::string m_afterEscape;
+    HWND m_hWndUsersFocus = nullptr;  // where the user left the focus
+    HWND m_hWndFocus = nullptr;       // where it was when Escape came
+    static EscapeDuringADragTest* s_pWatching;
+    HWND m_hWndHolder = nullptr;
+    int m_nCancels = 0;
+    int m_nEscapesTyped = 0;
+    HHOOK m_hSentHook = nullptr;
+    HHOOK m_hQueueHook = nullptr;
+    // The button is down in the thread's key state from the press to the
+    // release, as the system keeps it for a user's mouse.
+    bool m_bButtonDown = false;
+    ScopedSeam<SHORT(int)> m_keyStateSeam{g_frameworkSeams.keyState, [this](int nKey) {
+        if (nKey == VK_LBUTTON)
+            return SHORT(m_bButtonDown ? 0x8000 : 0);
+        return g_frameworkSeams.keyState.Real(nKey);
+    }};
     // The outlines drawn (empty: one taken away); the last one shows.
     std::vector<CRect> m_outlines;
     void NoteOutline(const RECT* pNew) { m_outlines.push_back(pNew != nullptr ? CRect(pNew) : CRect()); }
@@ -168,6 +272,29 @@ public:
         g_commandBarsSeams.drawDragOutline, [this](const RECT* pNew, int, const RECT*, int) { NoteOutline(pNew); }};
 };
 
+EscapeDuringADragTest* EscapeDuringADragTest::s_pWatching = nullptr;
+
+CWnd* EscapeDuringADragTest::FocusWindow(Focus focus)
+{
+    switch (focus) {
+    case Focus::kFrame:
+        return &m_pApp->Frame();
+    case Focus::kDocument:
+        return m_pApp->Frame().MDIGetActive();
+    case Focus::kViewEditBox:
+        return ViewEditBox(*m_pApp);
+    case Focus::kViewComboEdit:
+        return ViewComboEdit(*m_pApp);
+    case Focus::kCalendar:
+        return &m_pApp->Calendar().GetCalendar();
+    case Focus::kMachines:
+        return &m_pApp->Machines();
+    case Focus::kProperties:
+        return &m_pApp->Properties();
+    }
+    return nullptr;
+}
+
 // An outline the drag shows is gone once it ends.
 std::string OutlineText(const std::vector<CRect>& outlines)
 {
@@ -177,15 +304,14 @@ std::string OutlineText(const std::vector<CRect>& outlines)
 const EscapeDuringADragTest::Step kSteps[] = {
     {"press where the drag begins, the focus where the user left it",
      [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Drag& drag) {
-         CZUDPMDIFrameWnd& frame = t.m_pApp->Frame();
-         if (drag.focus == EscapeDuringADragTest::Focus::kFrame) {
-             frame.SetFocus();
-         } else {
-             CMDIChildWnd* pChild = frame.MDIGetActive();
-             t.m_script.Check(pChild != nullptr, "an active document");
-             if (pChild != nullptr)
-                 pChild->SetFocus();
-         }
+         CWnd* pFocus = t.FocusWindow(drag.focus);
+         if (pFocus != nullptr)
+             pFocus->SetFocus();
+         t.m_hWndUsersFocus = ::GetFocus();
+         // (The frame hands it on to its active document.)
+         if (drag.focus != EscapeDuringADragTest::Focus::kFrame)
+             t.m_script.Check(pFocus != nullptr && t.m_hWndUsersFocus == pFocus->m_hWnd,
+                              "the focus is not in its window");
          t.m_before = t.State(drag);
          t.m_ptCursor = drag.press(*t.m_pApp);
          t.m_step = drag.step;
@@ -193,6 +319,7 @@ const EscapeDuringADragTest::Step kSteps[] = {
              const CSize distance = drag.towards(*t.m_pApp) - t.m_ptCursor;
              t.m_step = CSize(distance.cx / drag.nMoves, distance.cy / drag.nMoves);
          }
+         t.m_bButtonDown = true;
          t.m_pInput->Press(t.m_ptCursor);
      }},
     {"a move of the drag, the button held",
@@ -207,6 +334,8 @@ const EscapeDuringADragTest::Step kSteps[] = {
          t.m_script.Check(::GetCapture() != nullptr, "the drag holds the mouse");
          if (drag.bMovesWhileDragged)
              t.m_script.Check(t.m_beforeEscape != t.m_before, "the moves moved it: " + t.m_before);
+         t.m_hWndFocus = ::GetFocus();
+         t.WatchFrom(::GetCapture());
      }},
     {"Escape goes down, to the window with the focus",
      [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Drag&) {
@@ -225,6 +354,15 @@ const EscapeDuringADragTest::Step kSteps[] = {
          const std::string& expected =
              drag.outcome == EscapeDuringADragTest::Outcome::kBackWhereItBegan ? t.m_before : t.m_beforeEscape;
          t.m_script.Check(t.m_afterEscape == expected, "after Escape: " + t.m_afterEscape + ", not " + expected);
+         // The key ended the drag and did nothing else: the focus stays
+         // where the user left it, or where the drag put it (a floating
+         // frame, the pane it docked back), and no Escape went on to be
+         // typed there.
+         const HWND hFocus = ::GetFocus();
+         t.m_script.Check(hFocus == t.m_hWndUsersFocus || hFocus == t.m_hWndFocus, "the focus moved");
+         t.m_script.Check(t.m_nEscapesTyped == 0, "Escape went on to the window with the focus");
+         t.m_script.Check(t.m_nCancels <= 1, "the drag was cancelled " + std::to_string(t.m_nCancels) + " times");
+         t.StopWatching();
      }},
     {"the mouse goes on moving, the button still held",
      [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Drag&) {
@@ -238,7 +376,10 @@ const EscapeDuringADragTest::Step kSteps[] = {
          t.m_script.Check(now == t.m_afterEscape, "moved after Escape: " + now + ", not " + t.m_afterEscape);
      }},
     {"the button goes up",
-     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Drag&) { t.m_pInput->Release(t.m_ptCursor); }},
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Drag&) {
+         t.m_bButtonDown = false;
+         t.m_pInput->Release(t.m_ptCursor);
+     }},
     {"nor did the release",
      [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Drag& drag) {
          const std::string now = t.State(drag);
@@ -255,19 +396,36 @@ void EscapeDuringADragTest::RunDrag(const Drag& drag)
     ASSERT_TRUE(m_pApp->Make(CRect(0, 0, 800, 600)));
     ::SetForegroundWindow(m_pApp->Frame().m_hWnd);
     trovtest::PumpPending();
+    if (drag.focus == Focus::kViewEditBox || drag.focus == Focus::kViewComboEdit) {
+        ASSERT_TRUE(AddEditsToView(*m_pApp));
+    }
     if (drag.prepare)
         drag.prepare(*m_pApp);
     trovtest::PumpPending();
     m_outlines.clear();
+    m_bButtonDown = false;
     m_pInput.reset(new UserInput(UserInput::Delivery::Queued));
 
-    std::vector<CScriptedApp::Step> script;
+    // The table's rows, a step that comes once per move named with its
+    // move.
+    std::vector<std::string> names;
+    std::vector<std::function<void()>> runs;
     for (const Step& step : kSteps) {
-        for (int i = 0; i < (step.bOncePerMove ? drag.nMoves : 1); ++i)
-            script.push_back([this, &step, &drag] { step.run(*this, drag); });
+        const int nTimes = step.bOncePerMove ? drag.nMoves : 1;
+        for (int i = 0; i < nTimes; ++i) {
+            names.push_back(nTimes == 1 ? std::string(step.what)
+                                        : std::string(step.what) + " (" + std::to_string(i + 1) + " of " +
+                                              std::to_string(nTimes) + ")");
+            runs.push_back([this, &step, &drag] { step.run(*this, drag); });
+        }
     }
-    const std::vector<std::string> failures = m_script.RunScript(&m_pApp->Frame(), script);
+    std::vector<CScriptedApp::NamedStep> table;
+    for (size_t i = 0; i < names.size(); ++i)
+        table.push_back({names[i].c_str(), runs[i]});
+    const std::vector<std::string> failures = m_script.RunTable(&m_pApp->Frame(), table);
     EXPECT_TRUE(failures.empty()) << drag.what << ":\n" << CScriptedApp::Joined(failures);
+    StopWatching();
+    m_bButtonDown = false;
     if (::GetCapture() != nullptr)
         ::ReleaseCapture();
     m_pInput.reset();
@@ -281,7 +439,18 @@ TEST_F(EscapeDuringADragTest, EndsTheDragWhereverTheFocusIs)
     using F = Focus;
     using O = Outcome;
     auto standardAndEdit = [](ApplicationFrame& a) { return BarPlace(a.Standard()) + "; " + BarPlace(a.Edit()); };
+    auto allBars = [standardAndEdit](ApplicationFrame& a) {
+        return BarPlace(a.MenuBar()) + "; " + standardAndEdit(a) + "; " + BarPlace(a.View());
+    };
     auto machines = [this](ApplicationFrame& a) { return BarPlace(a.Machines()) + "; " + OutlineText(m_outlines); };
+    auto tabbedPaneBar = [](ApplicationFrame& a) -> CZUDPDockingControlBar& {
+        CZUDPBaseTabbedBar* pTabbed = a.Properties().GetParentTabbedBar();
+        return pTabbed != nullptr ? static_cast<CZUDPDockingControlBar&>(*pTabbed) : a.Properties();
+    };
+    auto propertiesAndEvents = [](ApplicationFrame& a) {
+        return BarPlace(a.Properties()) + "; " + BarPlace(a.Events());
+    };
+    auto immediate = [](CZUDPDockingControlBar& pane) { pane.SetDockingMode(ZUDP_DOCK_IMMEDIATE); };
     // The tab window of the tabbed pane that holds Properties and Events
     // (none once the drag has taken them apart).
     auto tabbedPane = [](ApplicationFrame& a) -> CZUDPBaseTabWnd* {
@@ -308,12 +477,40 @@ TEST_F(EscapeDuringADragTest, EndsTheDragWhereverTheFocusIs)
         {"the same with a document focused", F::kDocument, nullptr,
          [](ApplicationFrame& a) { return Gripper(a.Standard()); }, CSize(12, 0), 5, standardAndEdit,
          O::kBackWhereItBegan, true},
+        {"the same with the focus in an edit box on another toolbar", F::kViewEditBox, nullptr,
+         [](ApplicationFrame& a) { return Gripper(a.Standard()); }, CSize(12, 0), 5, standardAndEdit,
+         O::kBackWhereItBegan, true},
+        {"the same with the focus in a combo box's edit on another toolbar", F::kViewComboEdit, nullptr,
+         [](ApplicationFrame& a) { return Gripper(a.Standard()); }, CSize(12, 0), 5, standardAndEdit,
+         O::kBackWhereItBegan, true},
+        {"the same with the focus in a calendar that passes its keys on to a planner", F::kCalendar,
+         [](ApplicationFrame& a) { a.Planner().SetCalendar(&a.Calendar().GetCalendar()); },
+         [](ApplicationFrame& a) { return Gripper(a.Standard()); }, CSize(12, 0), 5, standardAndEdit,
+         O::kBackWhereItBegan, true},
+        {"the menu bar dragged by its gripper down past both toolbar rows, the rows swapping", F::kDocument,
+         nullptr, [](ApplicationFrame& a) { return Gripper(a.MenuBar()); }, CSize(0, 10), 4, allBars,
+         O::kBackWhereItBegan, true},
         {"a toolbar dragged out of its row, its floating frame following", F::kFrame, nullptr,
          [](ApplicationFrame& a) { return Gripper(a.Edit()); }, CSize(10, 40), 6, standardAndEdit,
          O::kBackWhereItBegan, true},
         {"a pane dragged out by its caption, the docking guides up", F::kDocument, nullptr,
          [caption](ApplicationFrame& a) { return caption(a.Machines()); }, CSize(30, 20), 6,
          [](ApplicationFrame& a) { return BarPlace(a.Machines()); }, O::kStaysWhereItIs, true},
+        {"the same with the focus in the pane", F::kMachines, nullptr,
+         [caption](ApplicationFrame& a) { return caption(a.Machines()); }, CSize(30, 20), 6,
+         [](ApplicationFrame& a) { return BarPlace(a.Machines()); }, O::kStaysWhereItIs, true},
+        {"a pane dragged out by its caption with no guides, back to its dock on Escape, the focus in it",
+         F::kMachines, [immediate](ApplicationFrame& a) { immediate(a.Machines()); },
+         [caption](ApplicationFrame& a) { return caption(a.Machines()); }, CSize(30, 20), 6,
+         [](ApplicationFrame& a) { return BarPlace(a.Machines()); }, O::kBackWhereItBegan, true},
+        {"a tabbed pane dragged out by its caption, the docking guides up, the focus in a tab", F::kProperties,
+         nullptr, [caption, tabbedPaneBar](ApplicationFrame& a) { return caption(tabbedPaneBar(a)); },
+         CSize(-30, 20), 6, propertiesAndEvents, O::kStaysWhereItIs, true},
+        {"a tabbed pane dragged out by its caption with no guides, back to its dock on Escape, the focus in a tab",
+         F::kProperties,
+         [immediate, tabbedPaneBar](ApplicationFrame& a) { immediate(tabbedPaneBar(a)); },
+         [caption, tabbedPaneBar](ApplicationFrame& a) { return caption(tabbedPaneBar(a)); }, CSize(-30, 20), 6,
+         propertiesAndEvents, O::kBackWhereItBegan, true},
         {"a pane dragged by its caption with an outline", F::kDocument,
          [](ApplicationFrame& a) { a.Machines().SetDockingMode(ZUDP_DOCK_OUTLINE); },
          [caption](ApplicationFrame& a) { return caption(a.Machines()); }, CSize(30, 20), 4, machines,
