@@ -38,6 +38,8 @@
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
@@ -1195,6 +1197,112 @@ TEST(TrackedPopupMenuLoopTest, ACaptionThatGoesWhileItsPagesMenuIsTrackedIsNotRe
             ::DestroyWindow(hWndFrame);   // the frame deletes itself
         trovtest::PumpPending();
     }
+}
+
+// A program's MDI frame, which deletes itself with its window, whose tab
+// menu (asked for at the end of a tab's move) the program tracks itself.
+class CTabMenuFrame : public CZUDPMDIFrameWnd {
+public:
+    BOOL ShowMDITabContextMenu(CPoint point, DWORD, BOOL) override
+    {
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "New &group");
+        g_contextMenuManager->TrackMenuForCommand(hMenu, point.x, point.y, this);
+        ::DestroyMenu(hMenu);
+        return TRUE;
+    }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+// A document's frame that deletes itself with its window.
+class CSelfDeletingChild : public CZUDPMDIChildWnd {
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+// The program's frame closes while the tab menu, tracked at the end of a
+// tab's move out of a group's tabs, is open: the group the tab left (the
+// frame's, gone with it) is not read after the menu.
+TEST(TrackedPopupMenuLoopTest, AnMDIFrameThatClosesWhileTheTabMoveMenuIsTrackedIsNotReadAfter)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager manager;
+    trovtest::CScriptedApp app("Tab move menu");
+    CPoint ptCursor(-1000, -1000);
+    ScopedSeam<BOOL(POINT*)> cursorSeam{g_frameworkSeams.cursorPos, [&ptCursor](POINT* p) {
+                                            *p = ptCursor;
+                                            return TRUE;
+                                        }};
+    // The frame and its groups fault when read after their delete.
+    CTabMenuFrame* pFrame = nullptr;
+    CZUDPTabWnd* pGroup = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pFrame = new CTabMenuFrame;
+        if (pFrame->Create(nullptr, "MDI", WS_OVERLAPPEDWINDOW, CRect(40, 40, 680, 520))) {
+            pFrame->ShowWindow(SW_SHOW);
+            pFrame->EnableMDITabGroups(TRUE);
+            for (const char* title : {"first", "second"}) {
+                auto* pChild = new CSelfDeletingChild;
+                if (!pChild->Create(nullptr, title, (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~WS_SYSMENU,
+                                    CFrameWnd::rectDefault, pFrame))
+                    break;
+            }
+        }
+    }
+    // Drawn outside the scope: what the drawing keeps for the program's
+    // run is no block of the frame's.
+    trovtest::PumpPending();
+    if (pFrame->m_hWnd != nullptr && pFrame->GetClientArea().GetTabGroups().GetCount() == 1)
+        pGroup = static_cast<CZUDPTabWnd*>(pFrame->GetClientArea().GetTabGroups().GetHead());
+    if (pGroup == nullptr || pGroup->GetTabCount() != 2) {
+        ADD_FAILURE() << "the frame with one group of two tabs could not be made";
+        if (pFrame->m_hWnd != nullptr)
+            pFrame->DestroyWindow();   // deletes itself
+        else
+            delete pFrame;
+        return;
+    }
+    const HWND hWndFrame = pFrame->m_hWnd;
+    const HWND hWndGroup = pGroup->m_hWnd;
+    ::SetForegroundWindow(hWndFrame);
+
+    const std::vector<trovtest::CScriptedApp::NamedStep> table = {
+        {"the active tab pressed",
+         [&] {
+             CRect rectTab;
+             app.Check(pGroup->GetTabRectAt(pGroup->GetActiveTabIndex(), rectTab) != FALSE, "the group has no tab");
+             const CPoint ptTab = rectTab.CenterPoint();
+             ptCursor = ptTab;
+             pGroup->ClientToScreen(&ptCursor);
+             ::PostMessageA(hWndGroup, WM_MOUSEMOVE, 0, MAKELPARAM(ptTab.x, ptTab.y));
+             ::PostMessageA(hWndGroup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptTab.x, ptTab.y));
+             app.NextWhen("the press taken", [&] { return ::GetCapture() == hWndGroup; });
+         }},
+        {"the tab moved and let go",
+         [&] {
+             CRect rectClient;
+             pGroup->GetClientRect(&rectClient);
+             const CPoint ptDrop(rectClient.Width() / 3, rectClient.Height() / 2);
+             ptCursor = ptDrop;
+             pGroup->ClientToScreen(&ptCursor);
+             ::PostMessageA(hWndGroup, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptDrop.x, ptDrop.y));
+             ::PostMessageA(hWndGroup, WM_LBUTTONUP, 0, MAKELPARAM(ptDrop.x, ptDrop.y));
+             app.NextWhen("the tab menu", TrackedMenuShown);
+         }},
+        {"the tab menu is tracked: the program's frame closes",
+         [&] { ::PostMessageA(hWndFrame, WM_CLOSE, 0, 0); }},
+    };
+    const std::vector<std::string> failures = app.RunTable(pFrame, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_FALSE(::IsWindow(hWndFrame)) << "the frame did not close";
+    EXPECT_EQ(0, CountPopupMenuWindows()) << "a popup menu window is left";
+    if (::IsWindow(hWndFrame))
+        ::DestroyWindow(hWndFrame);   // the frame deletes itself
+    trovtest::PumpPending();
 }
 
 } // namespace
