@@ -13,7 +13,8 @@
 //
 // A button pressed through the object is let go when the object goes, so a
 // loop of the system that waits for the release (its move loop, say)
-// always ends; the test pumps the release that this queues.
+// always ends; the test pumps the release that this queues.  A test that
+// pumps before the object goes lets go of the buttons with ReleaseHeld.
 #include <windows.h>
 
 namespace trovtest {
@@ -21,13 +22,7 @@ namespace trovtest {
 class CSystemMouse {
 public:
     CSystemMouse() = default;
-    ~CSystemMouse()
-    {
-        if (m_bLeftDown)
-            Release(VK_LBUTTON);
-        if (m_bRightDown)
-            Release(VK_RBUTTON);
-    }
+    ~CSystemMouse() { ReleaseHeld(); }
     CSystemMouse(const CSystemMouse&) = delete;
     CSystemMouse& operator=(const CSystemMouse&) = delete;
 
@@ -50,6 +45,14 @@ public:
     // the cursor is.
     BOOL Press(int nButton) { return Button(nButton, TRUE); }
     BOOL Release(int nButton) { return Button(nButton, FALSE); }
+    // Lets go of every button pressed through the object and not let go.
+    void ReleaseHeld()
+    {
+        if (m_bLeftDown)
+            Release(VK_LBUTTON);
+        if (m_bRightDown)
+            Release(VK_RBUTTON);
+    }
 
 private:
     BOOL Button(int nButton, BOOL bDown)

@@ -919,7 +919,7 @@ TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
     owner.m_hMenu = MakeViewMenu();
     owner.m_ptMenu = CPoint(140, 140);
     const int nButton = PrimaryMouseButton();
-    trovtest::CSystemMouse mouse;   // lets go of the button however the test ends
+    trovtest::CSystemMouse mouse;
     CPoint ptItem(-1, -1);
 
     const std::vector<trovtest::CScriptedApp::NamedStep> table = {
@@ -966,7 +966,13 @@ TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
          }},
     };
     const std::vector<std::string> failures = app.RunTable(&owner, table);
+    // The script may have stopped with the button down: it is let go, and
+    // the release is taken here, not by the next test.
+    mouse.ReleaseHeld();
+    trovtest::PumpPending();
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_EQ(0, (::GetAsyncKeyState(VK_LBUTTON) | ::GetAsyncKeyState(VK_RBUTTON)) & 0x8000) << "a button is left held";
+    EXPECT_EQ(0u, HIWORD(::GetQueueStatus(QS_MOUSEBUTTON))) << "a button's message is left queued";
     owner.DestroyWindow();
     trovtest::PumpPending();
     ::DestroyMenu(owner.m_hMenu);
