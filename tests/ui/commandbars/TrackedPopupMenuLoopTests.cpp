@@ -902,10 +902,14 @@ BEGIN_MESSAGE_MAP(CMenuOwner, CWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_LOCKED, &ThisClass::OnUpdateLocked)
 END_MESSAGE_MAP()
 
-// An item of a tracked menu clicked with the system's own mouse: the
-// system hit-tests the menu, asks it about the activation (the menu does
-// not take it, and the loop keeps tracking) and queues the press and the
-// release for it, as for a person's hand.  The track answers the item.
+// An item of a tracked menu clicked with the system's own mouse, as by a
+// person's hand: the system hit-tests the menu's item bar, asks it about
+// the activation (the bar passes the question to its popup, which answers
+// that it takes none) and queues the press and the release for the bar.
+// The press reaches the item (it reads pressed) with the menu still open
+// and the owner still active; the release chooses it, and the track
+// answers it.  However the script stops, no button is left held and no
+// release of it is left queued for the next test.
 TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
 {
     trovtest::InitFrameworkForTests();
@@ -955,6 +959,13 @@ TEST(TrackedPopupMenuLoopTest, AnItemClickedWithTheSystemsMouseIsAnswered)
         {"the button comes up on Own",
          [&] {
              app.Check(TrackedMenuShown(), "the menu closed at the press");
+             if (TrackedMenuShown()) {
+                 CZUDPPopupMenuBar* pBar = g_activePopupMenu->GetMenuBar();
+                 const CZUDPToolbarButton* pItem = pBar->GetButtonAt(pBar->FindCommandIndex(ID_VIEW_OWN));
+                 app.Check(pItem != nullptr && (pItem->style & TBBS_PRESSED) != 0,
+                           "the press did not reach Own (it does not read pressed)");
+             }
+             app.Check(::GetActiveWindow() == owner.m_hWnd, "the press took the activation from the owner");
              app.Check(mouse.Release(nButton) != FALSE, "the release was not sent");
              app.NextWhen("the track's answer", [&] { return !owner.m_answered.empty(); });
          }},
