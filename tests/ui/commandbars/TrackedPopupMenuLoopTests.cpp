@@ -11,9 +11,11 @@
 // enabling off they stay enabled.  Tracked, the choice is answered to the
 // window, which decides what runs: the frame's commands read enabled and
 // are answered, an item the window's update handler disables reads
-// disabled and is never answered.  A tracked menu ends with Escape, a
-// press outside it (which goes on to the window it landed on),
-// WM_CANCELMODE to its owner, the owner's frame losing the activation,
+// disabled and is never answered; in a menu the frame tracks for itself,
+// its automatic enabling on, an item no handler takes reads enabled and is
+// answered, one its update handler disables is not.  A tracked menu ends
+// with Escape, a press outside it (which goes on to the window it landed
+// on), WM_CANCELMODE to its owner, the owner's frame losing the activation,
 // other code closing or destroying its window, the owner's window going
 // and the owner's frame closing (the track then answers 0 and touches
 // nothing of them); each time its windows are gone.  Meanwhile the
@@ -59,6 +61,7 @@ constexpr UINT ID_FRAME_ONLY = 0x8C02;   // the frame's command
 constexpr UINT ID_VIEW_DEEP = 0x8C03;    // in the submenu: the window's
 constexpr UINT ID_FRAME_DEEP = 0x8C04;   // in the submenu: the frame's
 constexpr UINT ID_VIEW_LOCKED = 0x8C05;  // the window's, disabled by its update handler
+constexpr UINT ID_FRAME_LOCKED = 0x8C06; // the frame's, disabled by its update handler
 constexpr UINT ID_NESTED_ONE = 0x8C21;   // the menu a handler tracks while another is open
 constexpr UINT ID_NESTED_TWO = 0x8C22;
 constexpr UINT ID_BUTTON_ONE = 0x8C11;   // the menu button's menu
@@ -178,7 +181,9 @@ public:
     std::vector<std::unique_ptr<CWnd>> m_tabPanes;
     CPressRecorder m_recorder;
     HWND m_hWndView = nullptr;
+    HMENU m_hFrameMenu = nullptr;   // the frame's own menu, tracked for it
     std::vector<UINT> m_ran;
+    std::vector<UINT> m_answered;   // what each track of the frame's own menu answered
     int m_nTimerRuns = 0;   // the program's timer's handler ran
     CPoint m_ptCursor = CPoint(-1000, -1000);
     ScopedSeam<BOOL(POINT*)> m_cursorSeam{g_frameworkSeams.cursorPos, [this](POINT* p) {
@@ -261,8 +266,20 @@ public:
     void PostKey(UINT nKey) { trovtest::PostKeyPress(m_hWnd, nKey); }
 
 protected:
+    // A context menu asked for where no child shows one (the recorder):
+    // the frame tracks its own menu and keeps the answer.
+    void OnContextMenu(CWnd* pWnd, CPoint point)
+    {
+        (void)pWnd;
+        const HWND hWnd = m_hWnd;
+        const UINT nChosen = g_contextMenuManager->TrackMenuForCommand(m_hFrameMenu, point.x, point.y, this);
+        if (::IsWindow(hWnd))
+            m_answered.push_back(nChosen);
+    }
     void OnFrameOnly() { m_ran.push_back(ID_FRAME_ONLY); }
     void OnFrameDeep() { m_ran.push_back(ID_FRAME_DEEP); }
+    void OnFrameLocked() { m_ran.push_back(ID_FRAME_LOCKED); }
+    void OnUpdateFrameLocked(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     void OnTimer(UINT_PTR nIDEvent)
     {
         if (nIDEvent != kProgramTimer) {
@@ -278,8 +295,11 @@ protected:
 };
 BEGIN_MESSAGE_MAP(CTrackFrame, CZUDPFrameWnd)
     ON_WM_TIMER()
+    ON_WM_CONTEXTMENU()
     ON_COMMAND(ID_FRAME_ONLY, &ThisClass::OnFrameOnly)
     ON_COMMAND(ID_FRAME_DEEP, &ThisClass::OnFrameDeep)
+    ON_COMMAND(ID_FRAME_LOCKED, &ThisClass::OnFrameLocked)
+    ON_UPDATE_COMMAND_UI(ID_FRAME_LOCKED, &ThisClass::OnUpdateFrameLocked)
 END_MESSAGE_MAP()
 
 // The window's menu: its own command, the frame's, and a submenu of one
@@ -294,6 +314,17 @@ HMENU MakeViewMenu()
     ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_ONLY, "&Frame only");
     ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hMore), "&More");
     ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_LOCKED, "&Locked");
+    return hMenu;
+}
+
+// The frame's own menu: the window's command (no handler on the frame's
+// route), the frame's, and the frame's that its update handler disables.
+HMENU MakeFrameMenu()
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "&Own");
+    ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_ONLY, "&Frame only");
+    ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_LOCKED, "Frame &locked");
     return hMenu;
 }
 
@@ -596,6 +627,34 @@ const std::vector<LoopStep>& TrackSteps()
          [](TrackScript& s) {
              s.f.m_bAutoMenuEnable = TRUE;
              s.ExpectEnded({}, {0});
+             // A right click where no child shows a menu: the frame tracks
+             // its own.
+             s.f.PostRightClickAt(s.f.m_recorder.m_hWnd, CPoint(30, 30));
+         }},
+        // A menu the frame tracks for itself, its automatic enabling on:
+        // an item with no handler on its route reads enabled and is
+        // answered (the frame runs nothing), the item its update handler
+        // disables reads disabled and a click on it answers nothing.
+        {"the frame's own menu tracked for it",
+         [](TrackScript& s) {
+             s.Check(s.f.m_bAutoMenuEnable != FALSE, "the frame's automatic enabling is off");
+             s.ExpectMenu(s.Outermost(), true,
+                          {{ID_VIEW_OWN, false}, {ID_FRAME_ONLY, false}, {ID_FRAME_LOCKED, true}});
+             s.ClickItem(s.Outermost(), ID_FRAME_LOCKED);
+         }},
+        {"Frame locked clicked in the frame's tracked menu",
+         [](TrackScript& s) {
+             s.ExpectStillOpen();
+             s.Check(s.f.m_answered.empty(), "the frame's track answered" + trovtest::ListedCommands(s.f.m_answered));
+             s.ExpectMenu(s.Outermost(), true, {{ID_VIEW_OWN, false}, {ID_FRAME_LOCKED, true}});
+             s.ClickItem(s.Outermost(), ID_VIEW_OWN);
+         }},
+        {"Own clicked in the frame's tracked menu",
+         [](TrackScript& s) {
+             s.ExpectEnded({}, {});
+             s.Check(s.f.m_answered == std::vector<UINT>{ID_VIEW_OWN},
+                     "the frame's track answered" + trovtest::ListedCommands(s.f.m_answered));
+             s.f.m_answered.clear();
              s.RightClickView();
          }},
         // The program's own work goes on while the menu is tracked: its
@@ -775,6 +834,7 @@ TEST(TrackedPopupMenuLoopTest, TrackedMenusAreTheLibrarysPopupsInTheProgramsLoop
     ::AppendMenuA(hButtonMenu, MF_STRING, ID_BUTTON_ONE, "&One");
     ::AppendMenuA(hButtonMenu, MF_STRING, ID_BUTTON_TWO, "&Two");
     HMENU hNestedMenu = MakeNestedMenu();
+    HMENU hFrameMenu = MakeFrameMenu();
     std::vector<UINT> answeredAfterGone;
 
     // The frame faults when it is read after it deleted itself.
@@ -792,6 +852,7 @@ TEST(TrackedPopupMenuLoopTest, TrackedMenusAreTheLibrarysPopupsInTheProgramsLoop
         return;
     }
     const HWND hWndFrame = pFrame->m_hWnd;
+    pFrame->m_hFrameMenu = hFrameMenu;
     pFrame->View()->m_pAnsweredAfterGone = &answeredAfterGone;
     pFrame->View()->m_hNestedMenu = hNestedMenu;
     pFrame->ShowWindow(SW_SHOW);
@@ -824,6 +885,7 @@ TEST(TrackedPopupMenuLoopTest, TrackedMenusAreTheLibrarysPopupsInTheProgramsLoop
     ::DestroyMenu(hViewMenu);
     ::DestroyMenu(hButtonMenu);
     ::DestroyMenu(hNestedMenu);
+    ::DestroyMenu(hFrameMenu);
 }
 
 // A window that counts the messages the program posted it.
