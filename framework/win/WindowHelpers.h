@@ -290,19 +290,9 @@ private:
     CDC m_dc;
 };
 
-// --- A drag that holds the mouse ------------------------------------------
+// --- A mouse button held ---------------------------------------------------
 
-// A window of this thread holds the mouse for a drag: it has the capture
-// while a mouse button is down as of the message being handled (a capture
-// with no button down only tracks the hover).  The window hWndOwn, when
-// given, does not count: what it tracks itself is its own to end.  A key
-// goes to the window with the focus, seldom the one that drags, and Escape
-// typed during a drag is meant for the drag: a window that would take
-// Escape for itself (an edit box handing the focus back, a bar leaving its
-// keyboard mode) lets it go on to the frame, which ends the drag.  Either
-// button counts: with the buttons swapped the drag's is the right one.
-inline BOOL IsMouseHeldForADrag(HWND hWndOwn = nullptr)
-{
-    const HWND hWndCapture = ::GetCapture();
-    return hWndCapture != nullptr && hWndCapture != hWndOwn && (IsKeyDown(VK_LBUTTON) || IsKeyDown(VK_RBUTTON));
-}
+// A mouse button is down as of the message being handled (the thread's key
+// state).  Either button counts: with the buttons swapped a drag's is the
+// right one.  A capture held with no button down only tracks the hover.
+inline BOOL IsMouseButtonDown() { return IsKeyDown(VK_LBUTTON) || IsKeyDown(VK_RBUTTON); }

@@ -9,6 +9,7 @@
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/foundation/MouseLeaveTracking.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPDrawManager.h"
@@ -253,7 +254,7 @@ BOOL CZUDPComboEdit::PreTranslateMessage(MSG* pMsg)
     case VK_ESCAPE:
         // Escape typed while another window drags with the mouse is that
         // drag's: it goes on to the frame.
-        if (IsMouseHeldForADrag(m_hWnd))
+        if (IsEscapeForTheMouseHoldersDrag())
             break;
         if (pCombo != nullptr)
             pCombo->ShowDropDown(FALSE);

@@ -13,6 +13,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
 #include "ui/docking/ZUDPDockBarRow.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -666,7 +667,7 @@ BOOL CZUDPMenuBar::PreTranslateMessage(MSG* pMsg)
     case VK_ESCAPE:
         // One typed while a window drags with the mouse is that drag's (the
         // bar's own step below lets it go on too).
-        if (IsMouseHeldForADrag())
+        if (IsEscapeForTheMouseHoldersDrag())
             break;
         Deactivate();
         RestoreFocus();

@@ -23,6 +23,7 @@
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/ZUDPToolbarSystemMenuButton.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPTabWnd.h"
@@ -839,7 +840,7 @@ BOOL CZUDPToolBar::PreTranslateMessage(MSG* pMsg)
         }
         // Escape typed while a window (this bar too) drags with the mouse
         // is that drag's: it goes on to the frame.
-        if (FindOpenMenuButton() == nullptr && !IsMouseHeldForADrag()) {
+        if (FindOpenMenuButton() == nullptr && !IsEscapeForTheMouseHoldersDrag()) {
             Deactivate();
             RestoreFocus();
             return TRUE;

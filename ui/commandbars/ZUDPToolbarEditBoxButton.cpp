@@ -11,6 +11,7 @@
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/foundation/MouseLeaveTracking.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -114,7 +115,7 @@ BOOL CZUDPToolbarEditCtrl::PreTranslateMessage(MSG* pMsg)
         const UINT nKey = (UINT)pMsg->wParam;
         // Escape typed while another window drags with the mouse is that
         // drag's: it goes on to the frame.
-        const BOOL bOwnKey = nKey == VK_TAB || (nKey == VK_ESCAPE && !IsMouseHeldForADrag(m_hWnd));
+        const BOOL bOwnKey = nKey == VK_TAB || (nKey == VK_ESCAPE && !IsEscapeForTheMouseHoldersDrag());
         if (bOwnKey && MoveToolbarEditFocusForKey(this, nKey))
             return TRUE;
         if (::GetFocus() == m_hWnd && IsKeyDown(VK_CONTROL)) {

@@ -8,6 +8,7 @@
 #include "ui/commandbars/ZUDPFontDesc.h"
 #include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/foundation/ZUDPPngImage.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -218,7 +219,7 @@ BOOL CZUDPFontComboBox::PreTranslateMessage(MSG* pMsg)
         case VK_ESCAPE:
             // Escape typed while another window drags with the mouse is
             // that drag's: it goes on to the frame.
-            if (IsMouseHeldForADrag(m_hWnd))
+            if (IsEscapeForTheMouseHoldersDrag())
                 break;
             if (CFrameWnd* pFrame = GetTopLevelFrameOrInPlace(this)) {
                 pFrame->SetFocus();

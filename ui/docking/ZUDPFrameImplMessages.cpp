@@ -7,10 +7,8 @@
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
-#include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockManager.h"
-#include "ui/docking/ZUDPDockingControlBar.h"
-#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
@@ -123,26 +121,18 @@ BOOL CZUDPFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL bInPlaceFrame, BOO
 // that ended a drag is done with; left to go on, it would also do the
 // focused window's own Escape (an edit handing the focus back, a typed
 // value thrown away).  One that only ended a hover (the mouse held with no
-// button down) goes on, but for a slider's, which it has done with.
+// button down) goes on, but for a slider's, which it has done with.  Which
+// holders the key ends, and how, ZUDPEscapeEndsTracking.h says: the same
+// question the windows that take Escape for themselves ask.
 BOOL CZUDPFrameImpl::CarryEscapeToMouseHolder(LPARAM lParam)
 {
     const HWND hWndHolder = ::GetCapture();
     CWnd* pHolder = CWnd::FromHandlePermanent(hWndHolder);
     if (pHolder == nullptr)
         return FALSE;
-    const BOOL bDrag = IsMouseHeldForADrag();
-    // A floating frame moved with the mouse in immediate mode, and a bar
-    // dragged along or across its dock bar, take the key themselves: each
-    // goes back to where it was docked when the drag began.  While the
-    // smart docking guides are up the move only stops (below).  A docking
-    // pane's drag from its caption ends by its cancel, which also forgets
-    // the caption drag it had pending.
-    auto* pMoving = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pHolder);
-    auto* pDragged = DYNAMIC_DOWNCAST(CZUDPControlBar, pHolder);
+    const BOOL bDrag = IsMouseButtonDown();
     const BOOL bGuidesShown = m_pDockManager != nullptr && m_pDockManager->GuidesShown();
-    const BOOL bMovedBack = (pMoving != nullptr && pMoving->IsMovingWithMouse() && !bGuidesShown) ||
-                            (pDragged != nullptr && pDragged->IsDragging() &&
-                             !pDragged->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)));
+    const BOOL bMovedBack = EscapeMovesMouseHolderBack(pHolder, bGuidesShown);
     if (bMovedBack) {
         pHolder->SendMessage(WM_CHAR, VK_ESCAPE, lParam);
         // Whatever that did, the window lets go of the mouse.
@@ -152,15 +142,8 @@ BOOL CZUDPFrameImpl::CarryEscapeToMouseHolder(LPARAM lParam)
         if (pHolder == nullptr)
             return bDrag;
     }
-    // Drags and trackings that stop where they are: a floating frame or a
-    // docking pane moved by the mouse, a tab moved along its strip or to
-    // another tab group, a tab window's resize bar or scroll-bar splitter, a
-    // toolbar button resized in customization mode, a slider.
-    auto* pToolBar = DYNAMIC_DOWNCAST(CZUDPToolBar, pHolder);
-    const BOOL bSlider = pHolder->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
-    if (bSlider || pHolder->IsKindOf(RUNTIME_CLASS(CZUDPMiniFrameWnd)) ||
-        pHolder->IsKindOf(RUNTIME_CLASS(CZUDPDockingControlBar)) ||
-        pHolder->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabWnd)) || (pToolBar != nullptr && pToolBar->IsResizingButton())) {
+    if (EscapeStopsMouseHolder(pHolder)) {
+        const BOOL bSlider = pHolder->IsKindOf(RUNTIME_CLASS(CZUDPSlider));
         pHolder->SendMessage(WM_CANCELMODE);
         return bSlider || bDrag;
     }

@@ -1,6 +1,6 @@
 #include "ui/planner/ZUDPAppointmentEdit.h"
 
-#include "framework/win/WindowHelpers.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/planner/ZUDPAppointment.h"
 
 IMPLEMENT_DYNAMIC(CZUDPAppointmentEdit, CEdit)
@@ -35,7 +35,7 @@ BOOL CZUDPAppointmentEdit::PreTranslateMessage(MSG* pMsg)
     case VK_ESCAPE:
         // Escape typed while another window drags with the mouse is that
         // drag's: it goes on to the frame, and the typing stays.
-        if (IsMouseHeldForADrag(m_hWnd))
+        if (IsEscapeForTheMouseHoldersDrag())
             return FALSE;
         if (pOwner != nullptr)
             pOwner->EndEditing(TRUE);

@@ -5,9 +5,9 @@
 #include "ui/planner/ZUDPCalendar.h"
 
 #include "framework/win/FrameworkSeams.h"
-#include "framework/win/WindowHelpers.h"
 #include "res/ui/planner.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/foundation/ZUDPPngImage.h"
 #include "ui/planner/ZUDPCalendarBar.h"
 #include "ui/planner/ZUDPDateTimeCtrl.h"
@@ -301,10 +301,9 @@ BOOL CZUDPCalendar::PreTranslateMessage(MSG* pMsg)
             }
         }
         // The keys go on to the planner, but for an Escape typed while a
-        // window other than the two drags with the mouse: that is the drag's,
-        // and goes on to the frame.
-        const BOOL bEscapeForADrag = pMsg->wParam == VK_ESCAPE && m_pPlanner != nullptr && ::GetCapture() != m_hWnd &&
-                                     IsMouseHeldForADrag(m_pPlanner->GetSafeHwnd());
+        // window drags with the mouse: that is the drag's, and goes on to
+        // the frame.
+        const BOOL bEscapeForADrag = pMsg->wParam == VK_ESCAPE && IsEscapeForTheMouseHoldersDrag();
         if (m_pPlanner != nullptr && m_pPlanner->GetSafeHwnd() != nullptr && g_activePopupMenu == nullptr &&
             !bEscapeForADrag) {
             m_pPlanner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);

@@ -10,6 +10,7 @@
 #include "res/ui/ribbon.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPWnd.h"
+#include "ui/docking/ZUDPEscapeEndsTracking.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -858,7 +859,7 @@ BOOL CZUDPRibbonEditCtrl::PreTranslateMessage(MSG* pMsg)
     case WM_KEYDOWN:
         // Escape typed while another window drags with the mouse is that
         // drag's: it goes on to the frame, and the box keeps its text.
-        if (pMsg->wParam == VK_ESCAPE && IsMouseHeldForADrag(m_hWnd))
+        if (pMsg->wParam == VK_ESCAPE && IsEscapeForTheMouseHoldersDrag())
             break;
         if (pMsg->hwnd == m_hWnd && !pOwner->IsDisabled())
             return ProcessKeyDown(pMsg);
