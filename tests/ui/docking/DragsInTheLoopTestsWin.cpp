@@ -171,12 +171,33 @@ public:
         std::function<CPoint(ApplicationFrame&)> towards = nullptr;
     };
 
-    // The loop's steps of one drag, over the rows of this table.
-    struct Step {
+    // A window holding the mouse with the button down for something that
+    // is no drag the frame's Escape ends (a combo box's own list, a
+    // toolbar button held down), the focus in a control with an Escape of
+    // its own: the key is that control's.
+    struct Hold {
         const char* what;
-        std::function<void(EscapeDuringADragTest&, const Drag&)> run;
+        Focus focus;
+        std::function<void(ApplicationFrame&)> prepare;  // may be empty
+        // After the focus is where the user left it, before the press (may
+        // be empty).
+        std::function<void(ApplicationFrame&)> beforePress;
+        std::function<CPoint(ApplicationFrame&)> press;  // screen point
+        CSize step;
+        int nMoves;
+        // What the control's own Escape changes, and what it leaves.
+        std::function<std::string(ApplicationFrame&)> state;
+        const char* ownEscape;
+    };
+
+    // The loop's steps of one row, over the rows of a table of them.
+    template <class Row>
+    struct StepOf {
+        const char* what;
+        std::function<void(EscapeDuringADragTest&, const Row&)> run;
         bool bOncePerMove = false;
     };
+    using Step = StepOf<Drag>;
 
     void SetUp() override
     {
@@ -189,7 +210,10 @@ public:
         trovtest::RegistryTestKey::TearDown();
     }
 
-    void RunDrag(const Drag& drag);
+    // The frame made afresh for one row, the row's steps run in the
+    // program's loop.
+    template <class Row, size_t nSteps>
+    void RunRow(const Row& row, const StepOf<Row> (&steps)[nSteps]);
     CWnd* FocusWindow(Focus focus);
 
     // What reaches the windows from Escape on: the cancels the window that
@@ -234,7 +258,11 @@ public:
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
-    std::string State(const Drag& drag) { return drag.state(*m_pApp); }
+    template <class Row>
+    std::string State(const Row& row)
+    {
+        return row.state(*m_pApp);
+    }
 
     // The scripted loop is made first: the workspace application of the
     // frame, made after it, is the program's application object.
@@ -388,7 +416,71 @@ const EscapeDuringADragTest::Step kSteps[] = {
      }},
 };
 
-void EscapeDuringADragTest::RunDrag(const Drag& drag)
+// The holds that are no drag: the window holding the mouse is watched from
+// the press on, and nothing may cancel it.
+const EscapeDuringADragTest::StepOf<EscapeDuringADragTest::Hold> kHoldSteps[] = {
+    {"the focus where the user left it, a press on the window that will hold the mouse",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold& hold) {
+         CWnd* pFocus = t.FocusWindow(hold.focus);
+         if (pFocus != nullptr)
+             pFocus->SetFocus();
+         t.m_hWndUsersFocus = ::GetFocus();
+         t.m_script.Check(pFocus != nullptr && t.m_hWndUsersFocus == pFocus->m_hWnd, "the focus is not in its window");
+         if (hold.beforePress)
+             hold.beforePress(*t.m_pApp);
+         t.m_before = t.State(hold);
+         t.m_ptCursor = hold.press(*t.m_pApp);
+         t.m_step = hold.step;
+         t.m_bButtonDown = true;
+         t.m_pInput->Press(t.m_ptCursor);
+     }},
+    {"a move, the button held",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold&) {
+         t.m_ptCursor += t.m_step;
+         t.m_pInput->MoveTo(t.m_ptCursor);
+     },
+     true},
+    {"the window holds the mouse, the focus where the user left it",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold& hold) {
+         t.m_beforeEscape = t.State(hold);
+         t.m_script.Check(::GetCapture() != nullptr, "nothing holds the mouse");
+         t.m_script.Check(::GetFocus() == t.m_hWndUsersFocus, "the press took the focus");
+         t.m_script.Check(t.m_beforeEscape == t.m_before, "the press changed " + t.m_before + " to " + t.m_beforeEscape);
+         t.WatchFrom(::GetCapture());
+     }},
+    {"Escape goes down, to the window with the focus",
+     [](EscapeDuringADragTest&, const EscapeDuringADragTest::Hold&) {
+         trovtest::PostKeyDown(::GetFocus(), VK_ESCAPE);
+     }},
+    {"and up",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold&) {
+         const HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : t.m_pApp->Frame().m_hWnd;
+         trovtest::PostKeyUp(hFocus, VK_ESCAPE);
+     }},
+    {"the control did its own Escape, and the frame ended nothing",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold& hold) {
+         t.m_afterEscape = t.State(hold);
+         t.m_script.Check(t.m_afterEscape == hold.ownEscape,
+                          "after Escape: " + t.m_afterEscape + ", not " + hold.ownEscape);
+         t.m_script.Check(t.m_nEscapesTyped == 0, "Escape was typed too");
+         t.m_script.Check(t.m_nCancels == 0, "the window holding the mouse was cancelled");
+         t.StopWatching();
+     }},
+    {"the button goes up",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold&) {
+         t.m_bButtonDown = false;
+         t.m_pInput->Release(t.m_ptCursor);
+     }},
+    {"the release changed nothing more",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::Hold& hold) {
+         const std::string now = t.State(hold);
+         t.m_script.Check(now == t.m_afterEscape, "released: " + now + ", not " + t.m_afterEscape);
+         t.m_script.Check(::GetCapture() == nullptr, "something holds the mouse after the release");
+     }},
+};
+
+template <class Row, size_t nSteps>
+void EscapeDuringADragTest::RunRow(const Row& drag, const StepOf<Row> (&steps)[nSteps])
 {
     ScopedValue<BOOL> customizing(g_customizeMode);
     m_pInput.reset();
@@ -410,7 +502,7 @@ void EscapeDuringADragTest::RunDrag(const Drag& drag)
     // move.
     std::vector<std::string> names;
     std::vector<std::function<void()>> runs;
-    for (const Step& step : kSteps) {
+    for (const StepOf<Row>& step : steps) {
         const int nTimes = step.bOncePerMove ? drag.nMoves : 1;
         for (int i = 0; i < nTimes; ++i) {
             names.push_back(nTimes == 1 ? std::string(step.what)
@@ -564,6 +656,66 @@ TEST_F(EscapeDuringADragTest, EndsTheDragWhereverTheFocusIs)
     };
     for (const Drag& drag : drags) {
         SCOPED_TRACE(drag.what);
-        RunDrag(drag);
+        RunRow(drag, kSteps);
+    }
+}
+
+TEST_F(EscapeDuringADragTest, LeavesTheFocusedControlItsOwnEscapeWhenTheMouseIsHeldForNoSuchDrag)
+{
+    using F = Focus;
+    auto viewCombo = [](ApplicationFrame& a) -> CZUDPToolbarComboBoxButton* {
+        const int i = a.View().FindCommandIndex(kViewComboId);
+        return DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, a.View().GetButtonAt(i));
+    };
+    auto viewList = [viewCombo](ApplicationFrame& a) {
+        COMBOBOXINFO info = {sizeof(info)};
+        CZUDPToolbarComboBoxButton* pCombo = viewCombo(a);
+        return pCombo != nullptr && pCombo->comboWnd->GetComboBoxInfo(&info) ? info.hwndList : nullptr;
+    };
+    auto focusIn = [](CWnd* pBox) {
+        return pBox != nullptr && ::GetFocus() == pBox->m_hWnd ? "the focus in the box" : "the focus out of the box";
+    };
+    const Hold holds[] = {
+        {"the list a toolbar's combo box dropped held while the user drags down it, the focus in the combo's edit",
+         F::kViewComboEdit,
+         [viewCombo](ApplicationFrame& a) {
+             for (const char* item : {"Near", "Middle", "Far"})
+                 viewCombo(a)->AddItem(item);
+         },
+         // What Down in the edit does.
+         [viewCombo](ApplicationFrame& a) { viewCombo(a)->comboWnd->ShowDropDown(TRUE); },
+         [viewList](ApplicationFrame& a) {
+             CRect rect;
+             ::GetWindowRect(viewList(a), &rect);
+             return CPoint(rect.left + 10, rect.top + 3);
+         },
+         CSize(0, 4), 3,
+         [viewCombo, focusIn](ApplicationFrame& a) {
+             return std::string(viewCombo(a)->comboWnd->GetDroppedState() ? "the list dropped, " : "the list closed, ") +
+                    focusIn(ViewComboEdit(a));
+         },
+         "the list closed, the focus out of the box"},
+        {"a toolbar button held down and the mouse moved off it, the focus in an edit box on another toolbar",
+         F::kViewEditBox,
+         // A button whose command the frame takes, so that it stays enabled.
+         [](ApplicationFrame& a) {
+             auto* pTile = new CZUDPToolbarButton(ID_WINDOW_TILE_VERT, -1, "Tile", FALSE, TRUE);
+             pTile->showText = TRUE;
+             ASSERT_EQ(0, a.Standard().InsertButton(pTile, 0));
+             a.Standard().RecalcLayoutNow();
+         },
+         nullptr,
+         [](ApplicationFrame& a) {
+             CRect rect = a.Standard().GetButtonAt(a.Standard().FindCommandIndex(ID_WINDOW_TILE_VERT))->rect;
+             a.Standard().ClientToScreen(&rect);
+             return rect.CenterPoint();
+         },
+         CSize(0, 40), 2,
+         [focusIn](ApplicationFrame& a) { return std::string(focusIn(ViewEditBox(a))); },
+         "the focus out of the box"},
+    };
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.what);
+        RunRow(hold, kHoldSteps);
     }
 }
