@@ -334,23 +334,34 @@ void CZUDPDockBar::SwapRows(CZUDPDockBarRow* pRow, CZUDPDockBarRow* pOther)
 
 BOOL CZUDPDockBar::MoveRowToIndex(CZUDPDockBarRow* pRow, int nIndex)
 {
-    // Each swap takes the row one visible neighbour along; past hidden rows
-    // it may overshoot, and then it does not get there.
-    for (INT_PTR nSwaps = m_lstRows.GetCount(); nSwaps >= 0; --nSwaps) {
-        const int nNow = IndexOfRow(pRow);
-        if (nNow < 0 || nIndex < 0 || nIndex >= m_lstRows.GetCount())
-            return FALSE;
-        if (nNow == nIndex)
-            return TRUE;
-        POSITION pos = m_lstRows.Find(pRow);
-        CZUDPDockBarRow* pNeighbour = GetNextVisibleRow(pos, nIndex > nNow);
-        if (pNeighbour == nullptr)
-            return FALSE;
-        SwapRows(pRow, pNeighbour);
-        if (IndexOfRow(pRow) == nNow)
-            return FALSE;
+    const int nNow = IndexOfRow(pRow);
+    if (nNow < 0 || nIndex < 0 || nIndex >= m_lstRows.GetCount())
+        return FALSE;
+    if (nNow == nIndex)
+        return TRUE;
+    // The rows from the first index of the two to the last lie one after
+    // the other from where the first of them lies; hidden ones take no room.
+    const int nFirst = std::min(nNow, nIndex);
+    const int nLast = std::max(nNow, nIndex);
+    int nOffset = static_cast<CZUDPDockBarRow*>(m_lstRows.GetAt(m_lstRows.FindIndex(nFirst)))->GetOffset();
+    // The row leaves the order and goes in again at the index: the other
+    // rows keep their order.
+    m_lstRows.RemoveAt(m_lstRows.FindIndex(nNow));
+    POSITION posAt = m_lstRows.FindIndex(nIndex);
+    if (posAt != nullptr)
+        m_lstRows.InsertBefore(posAt, pRow);
+    else
+        m_lstRows.AddTail(pRow);
+    POSITION pos = m_lstRows.FindIndex(nFirst);
+    for (int i = nFirst; i <= nLast && pos != nullptr; ++i) {
+        CZUDPDockBarRow* pLaid = static_cast<CZUDPDockBarRow*>(m_lstRows.GetNext(pos));
+        if (pLaid->GetOffset() != nOffset)
+            pLaid->ShiftRow(nOffset - pLaid->GetOffset());
+        if (pLaid->IsVisible())
+            nOffset += pLaid->GetHeight();
     }
-    return FALSE;
+    SyncAllRows();
+    return TRUE;
 }
 
 CZUDPDockBarRow* CZUDPDockBar::RowOfBar(const CZUDPBaseControlBar* pBar) const

@@ -91,8 +91,9 @@ public:
     void ShowRow(CZUDPDockBarRow* pRow, BOOL bShow, BOOL bRecalcLayout);
     // Swaps two neighbouring rows (nothing for others).
     void SwapRows(CZUDPDockBarRow* pRow, CZUDPDockBarRow* pOther);
-    // Swaps a row with its neighbours until it stands at the index, the
-    // other rows keeping their order; FALSE when it cannot get there.
+    // Moves a row to stand at the index, the other rows keeping their order
+    // (hidden ones too), and lays out the rows it passed; FALSE when the
+    // row is not one of ours or the index is past the rows.
     BOOL MoveRowToIndex(CZUDPDockBarRow* pRow, int nIndex);
     // Zero-based index of a row; -1 when it is not one of ours.
     int IndexOfRow(const CZUDPDockBarRow* pRow) const;
