@@ -674,6 +674,9 @@ BOOL CZUDPPopupMenuBar::IsTrackedForOwner() const
     return pPopup != nullptr && pPopup->FindOutermostMenu()->GetTrackedChoice() != nullptr;
 }
 
+// The bars' update routine takes its target as a frame but uses it only as a
+// command target (DoUpdate, OnCmdMsg, UpdateDialogControls, in every override
+// of a menu's bar): a window or route that is no frame passes as one safely.
 void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
 {
     CWnd* pTarget = GetCommandTarget();
