@@ -334,11 +334,30 @@ void CZUDPDockBar::SwapRows(CZUDPDockBarRow* pRow, CZUDPDockBarRow* pOther)
 
 BOOL CZUDPDockBar::MoveRowToIndex(CZUDPDockBarRow* pRow, int nIndex)
 {
-    const int nNow = IndexOfRow(pRow);
+    int nNow = IndexOfRow(pRow);
     if (nNow < 0 || nIndex < 0 || nIndex >= m_lstRows.GetCount())
         return FALSE;
-    if (nNow == nIndex)
-        return TRUE;
+    // A dragged row went by swaps with its visible neighbours, the hidden
+    // rows keeping their places: swapping it back the same way gives every
+    // row its order again.  Where the next visible row lies past the index,
+    // the row goes there in one step.
+    while (nNow != nIndex) {
+        const BOOL bForward = nIndex > nNow;
+        POSITION pos = m_lstRows.Find(pRow);
+        CZUDPDockBarRow* pNeighbour = GetNextVisibleRow(pos, bForward);
+        const int nNeighbour = IndexOfRow(pNeighbour);
+        if (pNeighbour == nullptr || (bForward ? nNeighbour > nIndex : nNeighbour < nIndex))
+            return ReinsertRowAt(pRow, nNow, nIndex);
+        SwapRows(pRow, pNeighbour);
+        if (IndexOfRow(pRow) == nNow)
+            return ReinsertRowAt(pRow, nNow, nIndex);
+        nNow = IndexOfRow(pRow);
+    }
+    return TRUE;
+}
+
+BOOL CZUDPDockBar::ReinsertRowAt(CZUDPDockBarRow* pRow, int nNow, int nIndex)
+{
     // The rows from the first index of the two to the last lie one after
     // the other from where the first of them lies; hidden ones take no room.
     const int nFirst = std::min(nNow, nIndex);

@@ -91,9 +91,11 @@ public:
     void ShowRow(CZUDPDockBarRow* pRow, BOOL bShow, BOOL bRecalcLayout);
     // Swaps two neighbouring rows (nothing for others).
     void SwapRows(CZUDPDockBarRow* pRow, CZUDPDockBarRow* pOther);
-    // Moves a row to stand at the index, the other rows keeping their order
-    // (hidden ones too), and lays out the rows it passed; FALSE when the
-    // row is not one of ours or the index is past the rows.
+    // Moves a row to stand at the index by swaps with its visible
+    // neighbours, which undo a drag's swaps and so give every row (hidden
+    // ones too) the order it had; where no swap can take it to the index it
+    // goes there in one step, the other rows keeping their order.  FALSE
+    // when the row is not one of ours or the index is past the rows.
     BOOL MoveRowToIndex(CZUDPDockBarRow* pRow, int nIndex);
     // Zero-based index of a row; -1 when it is not one of ours.
     int IndexOfRow(const CZUDPDockBarRow* pRow) const;
@@ -122,6 +124,9 @@ protected:
 
     // The rows after a position move by a row's thickness.
     void ShiftRowsAfter(POSITION pos, int nDelta);
+    // Takes a row out of the order and puts it in again at the index, the
+    // other rows keeping their order, and lays out the rows it passed.
+    BOOL ReinsertRowAt(CZUDPDockBarRow* pRow, int nNow, int nIndex);
 
     CObList m_lstControlBars;
     CObList m_lstRows;  // owned
