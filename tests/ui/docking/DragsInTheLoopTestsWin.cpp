@@ -36,6 +36,7 @@
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
 #include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockBarRow.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
@@ -69,6 +70,26 @@ std::string BarPlace(CZUDPControlBar& bar)
     CZUDPDockBar* pDockBar = bar.GetParentDockBar();
     return "docked in " + std::to_string(pDockBar != nullptr ? pDockBar->GetDockBarID() : 0) + " at " +
            RectText(ScreenRect(bar));
+}
+
+// The rows of a dock bar in their order, hidden ones too, each with its
+// bars' window texts.
+std::string RowOrder(const CZUDPDockBar* pDockBar)
+{
+    if (pDockBar == nullptr)
+        return "no dock bar";
+    std::string rows;
+    for (POSITION posRow = pDockBar->GetRows().GetHeadPosition(); posRow != nullptr;) {
+        const auto* pRow = static_cast<const CZUDPDockBarRow*>(pDockBar->GetRows().GetNext(posRow));
+        std::string bars;
+        for (POSITION pos = pRow->GetBars().GetHeadPosition(); pos != nullptr;) {
+            CString text;
+            static_cast<CWnd*>(pRow->GetBars().GetNext(pos))->GetWindowText(text);
+            bars += std::string(bars.empty() ? "" : " ") + (text.IsEmpty() ? "(untitled)" : (LPCTSTR)text);
+        }
+        rows += (rows.empty() ? "[" : " [") + bars + (pRow->IsVisible() ? "]" : ", hidden]");
+    }
+    return rows;
 }
 
 std::string TabLabels(const CZUDPBaseTabWnd* pTabs)
@@ -581,6 +602,23 @@ TEST_F(EscapeDuringADragTest, EndsTheDragWhereverTheFocusIs)
          O::kBackWhereItBegan, true},
         {"the menu bar dragged by its gripper down past both toolbar rows, the rows swapping", F::kDocument,
          nullptr, [](ApplicationFrame& a) { return Gripper(a.MenuBar()); }, CSize(0, 10), 4, allBars,
+         O::kBackWhereItBegan, true},
+        // The row of Standard and Edit hidden between the menu bar's row
+        // and View's: the drag takes the menu bar past it, and Escape puts
+        // back the order of every row, the hidden one included.
+        {"the menu bar dragged down past a hidden row and the View bar's row, the rows swapping", F::kDocument,
+         [](ApplicationFrame& a) {
+             CZUDPDockBar* pTop = a.Standard().GetParentDockBar();
+             ASSERT_NE(nullptr, pTop);
+             pTop->ShowControlBar(&a.Standard(), FALSE, FALSE, FALSE);
+             pTop->ShowControlBar(&a.Edit(), FALSE, FALSE, FALSE);
+             a.Frame().RecalcLayout();
+         },
+         [](ApplicationFrame& a) { return Gripper(a.MenuBar()); }, CSize(0, 10), 3,
+         [](ApplicationFrame& a) {
+             return BarPlace(a.MenuBar()) + "; " + BarPlace(a.View()) + "; rows " +
+                    RowOrder(a.Standard().GetParentDockBar());
+         },
          O::kBackWhereItBegan, true},
         {"a toolbar dragged out of its row, its floating frame following", F::kFrame, nullptr,
          [](ApplicationFrame& a) { return Gripper(a.Edit()); }, CSize(10, 40), 6, standardAndEdit,
