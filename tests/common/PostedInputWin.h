@@ -103,6 +103,29 @@ inline void PostClickComingFromTheLeft(HWND target, POINT client)
     ::PostMessageA(target, WM_LBUTTONUP, 0, point);
 }
 
+// The mouse brought to a client point of a window, for a test that answers
+// the cursor's position through its seam: `cursor` takes the point on the
+// screen.  Then a left click there after two moves (a menu takes no notice
+// of the first), or a right click after one (the system asks for the
+// context menu from the release).
+inline void PostClickWithCursorAt(HWND target, POINT client, POINT& cursor)
+{
+    cursor = client;
+    ::ClientToScreen(target, &cursor);
+    ::PostMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(client.x - 1, client.y));
+    ::PostMessageA(target, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    PostClickAt(target, client);
+}
+inline void PostRightClickWithCursorAt(HWND target, POINT client, POINT& cursor)
+{
+    cursor = client;
+    ::ClientToScreen(target, &cursor);
+    const LPARAM point = MAKELPARAM(client.x, client.y);
+    ::PostMessageA(target, WM_MOUSEMOVE, 0, point);
+    ::PostMessageA(target, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    ::PostMessageA(target, WM_RBUTTONUP, 0, point);
+}
+
 // A left click in the middle of the window.
 inline void PostClick(HWND target)
 {

@@ -239,28 +239,12 @@ public:
                                  this, 0x7B04) != FALSE;
     }
 
-    // Two moves to a client point of a window (a menu ignores its first),
-    // then the left button pressed and let go there.
-    void PostClickAt(HWND hWnd, CPoint ptClient)
-    {
-        CPoint ptScreen = ptClient;
-        ::ClientToScreen(hWnd, &ptScreen);
-        m_ptCursor = ptScreen;
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 1, ptClient.y));
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
-        trovtest::PostClickAt(hWnd, ptClient);
-    }
-    // The right button pressed and let go at a client point; the system
-    // asks for the context menu from the release.
+    // The mouse moved to a client point of a window, pressed and let go.
+    void PostClickAt(HWND hWnd, CPoint ptClient) { trovtest::PostClickWithCursorAt(hWnd, ptClient, m_ptCursor); }
+    // The right button pressed and let go at a client point of a window.
     void PostRightClickAt(HWND hWnd, CPoint ptClient)
     {
-        CPoint ptScreen = ptClient;
-        ::ClientToScreen(hWnd, &ptScreen);
-        m_ptCursor = ptScreen;
-        const LPARAM at = MAKELPARAM(ptClient.x, ptClient.y);
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, at);
-        ::PostMessageA(hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        ::PostMessageA(hWnd, WM_RBUTTONUP, 0, at);
+        trovtest::PostRightClickWithCursorAt(hWnd, ptClient, m_ptCursor);
     }
     // A key pressed and let go in the frame.
     void PostKey(UINT nKey) { trovtest::PostKeyPress(m_hWnd, nKey); }

@@ -205,34 +205,18 @@ public:
         return DYNAMIC_DOWNCAST(CZUDPColorMenuButton, m_wndToolBar.GetButtonAt(2));
     }
 
-    // The mouse at a point of a window: moved there (twice, as a hand
-    // moves it), pressed and let go.
-    void PostClickAt(HWND hWnd, CPoint ptClient)
-    {
-        CPoint ptScreen = ptClient;
-        ::ClientToScreen(hWnd, &ptScreen);
-        m_ptCursor = ptScreen;
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x - 1, ptClient.y));
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(ptClient.x, ptClient.y));
-        trovtest::PostClickAt(hWnd, ptClient);
-    }
+    // The mouse moved to a client point of a window, pressed and let go.
+    void PostClickAt(HWND hWnd, CPoint ptClient) { trovtest::PostClickWithCursorAt(hWnd, ptClient, m_ptCursor); }
     // A click in the middle of a bar's button.
     void PostClickOn(CZUDPToolBar& bar, const CZUDPToolbarButton* pButton)
     {
         if (pButton != nullptr)
             PostClickAt(bar.m_hWnd, pButton->Rect().CenterPoint());
     }
-    // The right button pressed and let go at a point of a window; the
-    // system asks for the context menu from the release.
+    // The right button pressed and let go at a client point of a window.
     void PostRightClickAt(HWND hWnd, CPoint ptClient)
     {
-        CPoint ptScreen = ptClient;
-        ::ClientToScreen(hWnd, &ptScreen);
-        m_ptCursor = ptScreen;
-        const LPARAM at = MAKELPARAM(ptClient.x, ptClient.y);
-        ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, at);
-        ::PostMessageA(hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        ::PostMessageA(hWnd, WM_RBUTTONUP, 0, at);
+        trovtest::PostRightClickWithCursorAt(hWnd, ptClient, m_ptCursor);
     }
     // Alt pressed and let go alone: the menu bar takes the focus.
     void PostLoneAlt()
