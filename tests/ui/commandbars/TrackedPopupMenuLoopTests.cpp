@@ -31,6 +31,7 @@
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/WaitFor.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/MenuEntries.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -290,35 +291,23 @@ END_MESSAGE_MAP()
 // each; and the window's command its update handler disables.
 HMENU MakeViewMenu()
 {
-    HMENU hMore = ::CreatePopupMenu();
-    ::AppendMenuA(hMore, MF_STRING, ID_VIEW_DEEP, "&Deep");
-    ::AppendMenuA(hMore, MF_STRING, ID_FRAME_DEEP, "&Frame deep");
-    HMENU hMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "&Own");
-    ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_ONLY, "&Frame only");
-    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hMore), "&More");
-    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_LOCKED, "&Locked");
-    return hMenu;
+    HMENU hMore = trovtest::MakeMenu({{"&Deep", ID_VIEW_DEEP}, {"&Frame deep", ID_FRAME_DEEP}});
+    return trovtest::MakeMenu(
+        {{"&Own", ID_VIEW_OWN}, {"&Frame only", ID_FRAME_ONLY}, {"&More", 0, 0, hMore}, {"&Locked", ID_VIEW_LOCKED}});
 }
 
 // The frame's own menu: the window's command (no handler on the frame's
 // route), the frame's, and the frame's that its update handler disables.
 HMENU MakeFrameMenu()
 {
-    HMENU hMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "&Own");
-    ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_ONLY, "&Frame only");
-    ::AppendMenuA(hMenu, MF_STRING, ID_FRAME_LOCKED, "Frame &locked");
-    return hMenu;
+    return trovtest::MakeMenu(
+        {{"&Own", ID_VIEW_OWN}, {"&Frame only", ID_FRAME_ONLY}, {"Frame &locked", ID_FRAME_LOCKED}});
 }
 
 // The menu a handler tracks while another is open.
 HMENU MakeNestedMenu()
 {
-    HMENU hMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hMenu, MF_STRING, ID_NESTED_ONE, "&Nested one");
-    ::AppendMenuA(hMenu, MF_STRING, ID_NESTED_TWO, "Nested &two");
-    return hMenu;
+    return trovtest::MakeMenu({{"&Nested one", ID_NESTED_ONE}, {"Nested &two", ID_NESTED_TWO}});
 }
 
 // What a script of the frame reads and does: the open menus and their
@@ -814,9 +803,7 @@ TEST(TrackedPopupMenuLoopTest, TrackedMenusAreTheLibrarysPopupsInTheProgramsLoop
     CZUDPContextMenuManager manager;
     trovtest::CScriptedApp app("Tracked menus");
     HMENU hViewMenu = MakeViewMenu();
-    HMENU hButtonMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hButtonMenu, MF_STRING, ID_BUTTON_ONE, "&One");
-    ::AppendMenuA(hButtonMenu, MF_STRING, ID_BUTTON_TWO, "&Two");
+    HMENU hButtonMenu = trovtest::MakeMenu({{"&One", ID_BUTTON_ONE}, {"&Two", ID_BUTTON_TWO}});
     HMENU hNestedMenu = MakeNestedMenu();
     HMENU hFrameMenu = MakeFrameMenu();
     std::vector<UINT> answeredAfterGone;
@@ -1060,11 +1047,8 @@ TEST(TrackedPopupMenuLoopTest, ASubmenuOpenedByAKeyFollowsItsUpdateHandlersAtThe
     CMenuOwner owner;
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(40, 40, 240, 140),
                                nullptr, 0));
-    HMENU hMore = ::CreatePopupMenu();
-    ::AppendMenuA(hMore, MF_STRING, ID_VIEW_LOCKED, "&Locked");
-    HMENU hMenu = ::CreatePopupMenu();
-    ::AppendMenuA(hMenu, MF_STRING, ID_VIEW_OWN, "&Own");
-    ::AppendMenuA(hMenu, MF_POPUP, UINT_PTR(hMore), "&More");
+    HMENU hMore = trovtest::MakeMenu({{"&Locked", ID_VIEW_LOCKED}});
+    HMENU hMenu = trovtest::MakeMenu({{"&Own", ID_VIEW_OWN}, {"&More", 0, 0, hMore}});
 
     bool bKeyPosted = false;
     bool bSeen = false;

@@ -12,6 +12,7 @@
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ui/MenuEntries.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "ui/commandbars/CmdUsageCount.h"
@@ -48,27 +49,8 @@
 
 namespace {
 
-// One entry of a test menu: text and command, MF_ flags, or a submenu.
-struct MenuEntry {
-    const char* text;
-    UINT id;
-    UINT flags = 0;
-    HMENU sub = nullptr;
-};
-
-HMENU MakeMenu(std::initializer_list<MenuEntry> entries)
-{
-    HMENU hMenu = ::CreatePopupMenu();
-    for (const MenuEntry& e : entries) {
-        if (e.flags & MF_SEPARATOR)
-            ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
-        else if (e.sub != nullptr)
-            ::AppendMenuA(hMenu, MF_POPUP | e.flags, (UINT_PTR)e.sub, e.text);
-        else
-            ::AppendMenuA(hMenu, MF_STRING | e.flags, e.id, e.text);
-    }
-    return hMenu;
-}
+using trovtest::MakeMenu;
+using trovtest::MenuEntry;
 
 const MenuEntry kSep = {"", 0, MF_SEPARATOR};
 
