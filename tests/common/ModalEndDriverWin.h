@@ -96,11 +96,39 @@ inline int& LiveObjects()
     return live;
 }
 
+// What the page and the dialog share: the script's hooks at the end of
+// the initialisation and on the Show button.
+template <class Base>
+class CScripted : public Base {
+public:
+    explicit CScripted(const Script& script) : m_pScript(&script) {}
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        Base::OnInitDialog();
+        if (m_pScript->onInit)
+            m_pScript->onInit(*this);
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        const Script* pScript = m_pScript;
+        if (LOWORD(wParam) == kShowButton && HIWORD(wParam) == BN_CLICKED && pScript->onShow) {
+            pScript->onShow(*this);   // the window may be gone when it returns
+            return TRUE;
+        }
+        return Base::OnCommand(wParam, lParam);
+    }
+
+    const Script* m_pScript;
+};
+
 template <class PageBase>
-class CPage : public PageBase {
+class CPage : public CScripted<PageBase> {
 public:
     explicit CPage(const Script& script)
-        : m_pScript(&script), m_template(WS_CHILD | WS_CAPTION | DS_CONTROL, 160, 80, "Page")
+        : CScripted<PageBase>(script), m_template(WS_CHILD | WS_CAPTION | DS_CONTROL, 160, 80, "Page")
     {
         m_template.AddControl("Button", "Show", BS_PUSHBUTTON | WS_TABSTOP, 10, 10, 60, 14, kShowButton);
         this->m_psp.dwFlags |= PSP_DLGINDIRECT;
@@ -108,33 +136,16 @@ public:
     }
 
 protected:
-    BOOL OnInitDialog() override
-    {
-        PageBase::OnInitDialog();
-        if (m_pScript->onInit)
-            m_pScript->onInit(*this);
-        return TRUE;
-    }
     BOOL OnApply() override
     {
-        const Script* pScript = m_pScript;
+        const Script* pScript = this->m_pScript;
         if (!pScript->onOk)
             return PageBase::OnApply();
         pScript->onOk(*this);
         return TRUE;
     }
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        const Script* pScript = m_pScript;
-        if (LOWORD(wParam) == kShowButton && HIWORD(wParam) == BN_CLICKED && pScript->onShow) {
-            pScript->onShow(*this);   // the page may be gone when it returns
-            return TRUE;
-        }
-        return PageBase::OnCommand(wParam, lParam);
-    }
 
 private:
-    const Script* m_pScript;
     DialogTemplate m_template;
 };
 
@@ -163,10 +174,10 @@ private:
 };
 
 template <class DialogBase>
-class CDialogOf : public DialogBase {
+class CDialogOf : public CScripted<DialogBase> {
 public:
     CDialogOf(const Script& script, CWnd* pOwner, bool deletesItself)
-        : m_pScript(&script), m_template(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 160, 80, "Dialog"),
+        : CScripted<DialogBase>(script), m_template(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 160, 80, "Dialog"),
           m_deletesItself(deletesItself)
     {
         m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 50, 50, 14, IDOK);
@@ -177,30 +188,14 @@ public:
     ~CDialogOf() override { --LiveObjects(); }
 
 protected:
-    BOOL OnInitDialog() override
-    {
-        DialogBase::OnInitDialog();
-        if (m_pScript->onInit)
-            m_pScript->onInit(*this);
-        return TRUE;
-    }
     void OnOK() override
     {
-        const Script* pScript = m_pScript;
+        const Script* pScript = this->m_pScript;
         if (!pScript->onOk) {
             DialogBase::OnOK();
             return;
         }
         pScript->onOk(*this);
-    }
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        const Script* pScript = m_pScript;
-        if (LOWORD(wParam) == kShowButton && HIWORD(wParam) == BN_CLICKED && pScript->onShow) {
-            pScript->onShow(*this);   // the dialog may be gone when it returns
-            return TRUE;
-        }
-        return DialogBase::OnCommand(wParam, lParam);
     }
     void PostNcDestroy() override
     {
@@ -210,7 +205,6 @@ protected:
     }
 
 private:
-    const Script* m_pScript;
     DialogTemplate m_template;
     bool m_deletesItself;
 };
