@@ -108,6 +108,16 @@ protected:
         pButton->SetDate(Date(2024, 5, 3), FALSE);
         return pButton;
     }
+    // A calendar bar made at a side of the frame, docked there as a bar of
+    // the command, showing May 2024.
+    void DockCalendarBar(CZUDPCalendarBar& bar)
+    {
+        bar.SetOwner(&m_frame);
+        bar.m_uiCommandID = kDateCommand;
+        m_frame.RegisterBar(&bar);
+        m_frame.RecalcLayout();
+        bar.GetCalendar().SetFirstMonth(2024, 5, FALSE);
+    }
     // Steps that click the button: its popup opens.
     Steps OpenPopup(CZUDPCalendarMenuButton* pButton)
     {
@@ -247,11 +257,7 @@ TEST_F(PlannerInTheLoopTest, ADayInACalendarBarDockedInTheFrameRunsTheBarsComman
 {
     CZUDPCalendarBar bar;
     ASSERT_TRUE(bar.Create(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE951));
-    bar.SetOwner(&m_frame);
-    bar.m_uiCommandID = kDateCommand;
-    m_frame.RegisterBar(&bar);
-    m_frame.RecalcLayout();
-    bar.GetCalendar().SetFirstMonth(2024, 5, FALSE);
+    DockCalendarBar(bar);
     Run({ClickDay([&bar] { return &bar.GetCalendar(); }, Date(2024, 5, 21), [this, &bar] {
         COleDateTime kept;
         m_app.Check(GetCalendarButtonDate(kDateCommand, kept) && Text(kept) == "2024-05-21 00:00",
@@ -392,11 +398,7 @@ TEST_F(PlannerInTheLoopTest, EscapeClosesTheMonthListOfACalendarInAPopupABarOrAD
     CZUDPCalendarMenuButton* pButton = AddCalendarButton();
     CZUDPCalendarBar bar;
     ASSERT_TRUE(bar.Create(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, 0xE951));
-    bar.SetOwner(&m_frame);
-    bar.m_uiCommandID = kDateCommand;
-    m_frame.RegisterBar(&bar);
-    m_frame.RecalcLayout();
-    bar.GetCalendar().SetFirstMonth(2024, 5, FALSE);
+    DockCalendarBar(bar);
     CZUDPPlannerManagerCtrl planner;
     ASSERT_TRUE(planner.Create(WS_CHILD | WS_VISIBLE, CRect(0, 60, 300, 300), &m_frame, 8));
     CCalendarDialog dialog;
