@@ -15,9 +15,10 @@ public:
 
     CZUDPAppointment* GetAppointment() const { return m_pAppointment; }
 
-    // Tab and Enter take the text, Escape leaves the description as it was;
-    // every keyboard message counts (WM_KEYDOWN up to WM_UNICHAR), so
-    // Enter ends the edit even in a multi-line edit.
+    // Tab and Enter take the text, Escape leaves the description as it was
+    // (but for an Escape that is a drag's, below); every keyboard message
+    // counts (WM_KEYDOWN up to WM_UNICHAR), so Enter ends the edit even in
+    // a multi-line edit.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -25,5 +26,12 @@ protected:
     void OnKillFocus();
     DECLARE_MESSAGE_MAP()
 
+    // Escape pressed while another window drags with the mouse is that
+    // drag's: it goes on to the frame, which ends the drag, and the typing
+    // stays.  So are the press's character and its release, which come
+    // when the drag is over.
+    BOOL IsEscapeOfADrag(const MSG& msg);
+
     CZUDPAppointment* m_pAppointment;   // the owner, not owned
+    BOOL m_bEscapeOfADrag = FALSE;      // the last Escape pressed was left to a drag
 };

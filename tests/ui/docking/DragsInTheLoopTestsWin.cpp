@@ -7,9 +7,10 @@
 // resized in customization mode.  The key goes where a keyboard sends it,
 // to the window with the focus (where the user left it, or where the press
 // put it: the frame, a document, an edit box on a toolbar, the pane
-// dragged), which is seldom the window holding the mouse; the mouse comes
-// as the system delivers it (the hit code asked, the capture holder
-// getting every move, the button down in the thread's key state).
+// dragged, an appointment's editor in a planner), which is seldom the
+// window holding the mouse; the mouse comes as the system delivers it (the
+// hit code asked, the capture holder getting every move, the button down
+// in the thread's key state).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,8 +45,12 @@
 #include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
+#include "ui/planner/ZUDPAppointment.h"
+#include "ui/planner/ZUDPAppointmentEdit.h"
+#include "ui/planner/ZUDPAppointmentStorage.h"
 #include "ui/planner/ZUDPCalendarBar.h"
 #include "ui/planner/ZUDPPlannerManagerCtrl.h"
+#include "ui/planner/ZUDPPlannerView.h"
 
 using trovtest::ApplicationFrame;
 using trovtest::CScriptedApp;
@@ -125,6 +130,20 @@ CPoint Gripper(const CZUDPToolBar& bar)
     return CPoint((rectBar.left + rectClient.left) / 2, rectBar.CenterPoint().y);
 }
 
+std::string StandardAndEdit(ApplicationFrame& a) { return BarPlace(a.Standard()) + "; " + BarPlace(a.Edit()); }
+
+std::string AllBars(ApplicationFrame& a)
+{
+    return BarPlace(a.MenuBar()) + "; " + StandardAndEdit(a) + "; " + BarPlace(a.View());
+}
+
+// The slider beside the Machines pane, on the screen.
+CRect SliderRect(ApplicationFrame& a)
+{
+    CZUDPSlider* pSlider = a.Machines().GetDefaultSlider();
+    return pSlider != nullptr ? ScreenRect(*pSlider) : CRect();
+}
+
 CZUDPToolbarComboBoxButton* ComboOf(CZUDPToolBar& bar)
 {
     for (int i = 0; i < bar.GetCount(); ++i)
@@ -164,6 +183,63 @@ CWnd* ViewComboEdit(ApplicationFrame& a)
     return pButton != nullptr ? pButton->GetEditCtrl() : nullptr;
 }
 
+// What the user types over an appointment's description "Review".
+const char kTypedDescription[] = "Moved to Friday";
+
+// The planner's document made the active one, showing the week of an
+// appointment, which is selected and has its description edited in place:
+// the editor has the focus and holds what the user typed.
+void TypeIntoAnAppointmentsEditor(ApplicationFrame& a)
+{
+    CZUDPPlannerManagerCtrl& planner = a.Planner();
+    a.Frame().MDIActivate(planner.GetParent());
+    planner.SetType(ZUDP_PLANNER_TYPE_WEEK, FALSE);
+    planner.SetDate(COleDateTime(2024, 5, 15, 0, 0, 0), FALSE);
+    auto* pApp = new CZUDPAppointment;
+    pApp->SetInterval(COleDateTime(2024, 5, 15, 10, 0, 0), COleDateTime(2024, 5, 15, 11, 0, 0));
+    pApp->SetDescription("Review");
+    ASSERT_TRUE(planner.AddAppointment(pApp, TRUE, TRUE));
+    planner.UpdateWindow();
+    planner.SelectAppointment(pApp, TRUE, TRUE);
+    planner.UpdateWindow();
+    planner.GetCurrentView()->EditAppointment(pApp);
+    CZUDPAppointmentEdit* pEdit = pApp->GetEditControl();
+    ASSERT_NE(nullptr, pEdit);
+    pEdit->SetSel(0, -1);
+    trovtest::PostTyping(pEdit->m_hWnd, kTypedDescription);
+    trovtest::PumpPending();
+}
+
+// The planner's one appointment, found again in its storage each time.
+CZUDPAppointment* PlannersAppointment(ApplicationFrame& a)
+{
+    CZUDPAppointmentArray all;
+    a.Planner().GetStorage()->QueryAll(all);
+    return all.GetSize() == 1 ? all[0] : nullptr;
+}
+
+// What the appointment is described as, and what its editor holds while
+// one is open.
+std::string AppointmentText(ApplicationFrame& a)
+{
+    CZUDPAppointment* pApp = PlannersAppointment(a);
+    if (pApp == nullptr)
+        return "not one appointment";
+    const std::string described = std::string("described \"") + (LPCTSTR)pApp->GetDescription() + "\"";
+    CZUDPAppointmentEdit* pEdit = pApp->GetEditControl();
+    if (pEdit == nullptr)
+        return described + ", no editor";
+    CString typed;
+    pEdit->GetWindowText(typed);
+    return described + ", the editor holding \"" + (LPCTSTR)typed + "\"";
+}
+
+CWnd* AppointmentEditor(ApplicationFrame& a)
+{
+    CZUDPAppointment* pApp = PlannersAppointment(a);
+    return pApp != nullptr ? pApp->GetEditControl() : nullptr;
+}
+
 class EscapeDuringADragTest : public trovtest::RegistryTestKey {
 public:
     // What Escape does to the drag: it takes the thing back to where the
@@ -171,9 +247,19 @@ public:
     enum class Outcome { kBackWhereItBegan, kStaysWhereItIs };
     // Where the focus is when the press comes: the frame, the active
     // document, the edit box or the combo box's edit on the View bar
-    // (where the user typed last), the calendar bar's calendar, or a pane
-    // (the one dragged, or a tab of the tabbed pane dragged).
-    enum class Focus { kFrame, kDocument, kViewEditBox, kViewComboEdit, kCalendar, kMachines, kProperties };
+    // (where the user typed last), the calendar bar's calendar, a pane
+    // (the one dragged, or a tab of the tabbed pane dragged), or the
+    // editor of an appointment's description in the planner's document.
+    enum class Focus {
+        kFrame,
+        kDocument,
+        kViewEditBox,
+        kViewComboEdit,
+        kCalendar,
+        kMachines,
+        kProperties,
+        kAppointmentEdit
+    };
 
     struct Drag {
         const char* what;
@@ -209,6 +295,19 @@ public:
         // What the control's own Escape changes, and what it leaves.
         std::function<std::string(ApplicationFrame&)> state;
         const char* ownEscape;
+    };
+
+    // Nothing dragged, the focus in an appointment's editor (the row's
+    // preparation opens it with the user's typing): the key the user ends
+    // the typing with, or 0 for a press of the mouse on another day of the
+    // planner, and what the appointment is then.
+    struct TypingEnd {
+        const char* what;
+        Focus focus;
+        std::function<void(ApplicationFrame&)> prepare;
+        UINT key;
+        const char* outcome;
+        int nMoves = 0;  // no drag, no moves
     };
 
     // The loop's steps of one row, over the rows of a table of them.
@@ -284,6 +383,7 @@ public:
     {
         return row.state(*m_pApp);
     }
+    std::string AppointmentState() { return AppointmentText(*m_pApp); }
 
     // The scripted loop is made first: the workspace application of the
     // frame, made after it, is the program's application object.
@@ -340,6 +440,8 @@ CWnd* EscapeDuringADragTest::FocusWindow(Focus focus)
         return &m_pApp->Machines();
     case Focus::kProperties:
         return &m_pApp->Properties();
+    case Focus::kAppointmentEdit:
+        return AppointmentEditor(*m_pApp);
     }
     return nullptr;
 }
@@ -500,6 +602,48 @@ const EscapeDuringADragTest::StepOf<EscapeDuringADragTest::Hold> kHoldSteps[] = 
      }},
 };
 
+// Where the mouse presses to take the focus from an appointment's editor:
+// near the bottom right corner of the planner, a day other than the
+// appointment's.
+CPoint AnotherDay(ApplicationFrame& a)
+{
+    CRect rect;
+    a.Planner().GetWindowRect(&rect);
+    return CPoint(rect.right - 30, rect.bottom - 20);
+}
+
+const EscapeDuringADragTest::StepOf<EscapeDuringADragTest::TypingEnd> kTypingEndSteps[] = {
+    {"the key goes down where the focus is, or the mouse presses on another day of the planner",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
+         t.m_before = t.AppointmentState();
+         t.m_script.Check(::GetFocus() == AppointmentEditor(*t.m_pApp)->GetSafeHwnd(),
+                          "the focus is not in the editor: " + t.m_before);
+         if (end.key != 0) {
+             trovtest::PostKeyDown(::GetFocus(), end.key);
+             return;
+         }
+         t.m_ptCursor = AnotherDay(*t.m_pApp);
+         t.m_bButtonDown = true;
+         t.m_pInput->Press(t.m_ptCursor);
+     }},
+    {"and comes up, where the focus is now",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
+         if (end.key != 0) {
+             const HWND hFocus = ::GetFocus() != nullptr ? ::GetFocus() : t.m_pApp->Frame().m_hWnd;
+             trovtest::PostKeyUp(hFocus, end.key);
+             return;
+         }
+         t.m_bButtonDown = false;
+         t.m_pInput->Release(t.m_ptCursor);
+     }},
+    {"the typing ended as the user asked",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
+         const std::string now = t.AppointmentState();
+         t.m_script.Check(now == end.outcome, now + ", not " + end.outcome);
+         t.m_script.Check(::GetCapture() == nullptr, "something holds the mouse");
+     }},
+};
+
 template <class Row, size_t nSteps>
 void EscapeDuringADragTest::RunRow(const Row& drag, const StepOf<Row> (&steps)[nSteps])
 {
@@ -551,10 +695,8 @@ TEST_F(EscapeDuringADragTest, EndsTheDragWhereverTheFocusIs)
 {
     using F = Focus;
     using O = Outcome;
-    auto standardAndEdit = [](ApplicationFrame& a) { return BarPlace(a.Standard()) + "; " + BarPlace(a.Edit()); };
-    auto allBars = [standardAndEdit](ApplicationFrame& a) {
-        return BarPlace(a.MenuBar()) + "; " + standardAndEdit(a) + "; " + BarPlace(a.View());
-    };
+    auto standardAndEdit = StandardAndEdit;
+    auto allBars = AllBars;
     auto machines = [this](ApplicationFrame& a) { return BarPlace(a.Machines()) + "; " + OutlineText(m_outlines); };
     auto tabbedPaneBar = [](ApplicationFrame& a) -> CZUDPDockingControlBar& {
         CZUDPBaseTabbedBar* pTabbed = a.Properties().GetParentTabbedBar();
@@ -577,10 +719,7 @@ TEST_F(EscapeDuringADragTest, EndsTheDragWhereverTheFocusIs)
         return CPoint(rect.left + 40, rect.top + pane.GetCaptionHeight() / 2 + 1);
     };
     auto mdiTabs = [](ApplicationFrame& a) -> CZUDPTabWnd* { return a.Children().front()->GetTabGroup(); };
-    auto sliderAt = [](ApplicationFrame& a) {
-        CZUDPSlider* pSlider = a.Machines().GetDefaultSlider();
-        return pSlider != nullptr ? ScreenRect(*pSlider) : CRect();
-    };
+    auto sliderAt = SliderRect;
     auto combo = [](ApplicationFrame& a) -> CZUDPToolbarButton& { return *ComboOf(a.Standard()); };
 
     const Drag drags[] = {
@@ -755,5 +894,57 @@ TEST_F(EscapeDuringADragTest, LeavesTheFocusedControlItsOwnEscapeWhenTheMouseIsH
     for (const Hold& hold : holds) {
         SCOPED_TRACE(hold.what);
         RunRow(hold, kHoldSteps);
+    }
+}
+
+// The user types an appointment's new description in its editor and, the
+// typing not ended yet, drags a bar of the frame and presses Escape: the
+// key's press ends the drag, and its release, which comes once the drag is
+// over, leaves the editor open with what the user typed.
+TEST_F(EscapeDuringADragTest, LeavesTheTypingInAnAppointmentsEditorOpen)
+{
+    using F = Focus;
+    using O = Outcome;
+    auto typing = [](std::string (*place)(ApplicationFrame&)) {
+        return [place](ApplicationFrame& a) { return place(a) + "; " + AppointmentText(a); };
+    };
+    // The slider moves when it is let go; its outline shows where.
+    auto slider = [this](ApplicationFrame& a) {
+        return BarPlace(a.Machines()) + ", slider at " + RectText(SliderRect(a)) + "; " + OutlineText(m_outlines) +
+               "; " + AppointmentText(a);
+    };
+    const Drag drags[] = {
+        {"a docked toolbar dragged along its row by its gripper, pushing the next one", F::kAppointmentEdit,
+         TypeIntoAnAppointmentsEditor, [](ApplicationFrame& a) { return Gripper(a.Standard()); }, CSize(12, 0), 5,
+         typing(StandardAndEdit), O::kBackWhereItBegan, true},
+        {"the menu bar dragged by its gripper down past both toolbar rows, the rows swapping", F::kAppointmentEdit,
+         TypeIntoAnAppointmentsEditor, [](ApplicationFrame& a) { return Gripper(a.MenuBar()); }, CSize(0, 10), 4,
+         typing(AllBars), O::kBackWhereItBegan, true},
+        {"the slider beside a pane", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor,
+         [](ApplicationFrame& a) { return SliderRect(a).CenterPoint(); }, CSize(15, 0), 4, slider,
+         O::kBackWhereItBegan, true},
+    };
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.what);
+        RunRow(drag, kSteps);
+    }
+}
+
+// With nothing dragged the editor's keys are its own: Escape leaves the
+// description as it was, Enter takes the typing, and so does a press
+// elsewhere that takes the focus.
+TEST_F(EscapeDuringADragTest, LeavesAnAppointmentsEditorItsKeysWhenNothingIsDragged)
+{
+    using F = Focus;
+    const TypingEnd ends[] = {
+        {"Escape", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, VK_ESCAPE, "described \"Review\", no editor"},
+        {"Enter", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, VK_RETURN,
+         "described \"Moved to Friday\", no editor"},
+        {"a press on another day of the planner", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, 0,
+         "described \"Moved to Friday\", no editor"},
+    };
+    for (const TypingEnd& end : ends) {
+        SCOPED_TRACE(end.what);
+        RunRow(end, kTypingEndSteps);
     }
 }

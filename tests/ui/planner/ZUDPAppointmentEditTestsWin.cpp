@@ -101,6 +101,7 @@ TEST_F(AppointmentEditTest, KeysThatEndTheEditTakeOrDropTheText)
         {"Enter takes the text", WM_KEYDOWN, VK_RETURN, "Changed"},
         {"Tab takes the text", WM_KEYDOWN, VK_TAB, "Changed"},
         {"a key released", WM_KEYUP, VK_RETURN, "Changed"},
+        {"Escape released, its press not left to a drag", WM_KEYUP, VK_ESCAPE, "Review"},
         {"a character", WM_CHAR, VK_RETURN, "Changed"},
     };
     for (const Case& c : cases) {
