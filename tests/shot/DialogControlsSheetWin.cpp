@@ -334,20 +334,22 @@ private:
 
 namespace {
 
-// A dialog in the look whose OK button, check box (checked), radio button
-// and edit the program attaches to its own objects in its initialisation,
+// A dialog in the look whose OK button, check box (checked), radio button,
+// edit and combo box (a font combo box, which lists the fonts and shows the
+// first) the program attaches to its own objects in its initialisation,
 // before the base's (as data exchange does) or after it, when the look has
 // wrapped them already and gives them up.
 class CAttachedControlsDialog : public CZUDPDialog {
 public:
     explicit CAttachedControlsDialog(bool afterTheLook)
-        : m_afterTheLook(afterTheLook), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU, 170, 86, "Attached controls")
+        : m_afterTheLook(afterTheLook), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU, 170, 102, "Attached controls")
     {
-        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 110, 64, 50, 14, IDOK);
-        m_template.AddControl("Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 55, 64, 50, 14, IDCANCEL);
+        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 110, 82, 50, 14, IDOK);
+        m_template.AddControl("Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 55, 82, 50, 14, IDCANCEL);
         m_template.AddControl("Button", "Identify after install", BS_AUTOCHECKBOX | WS_TABSTOP, 8, 8, 150, 10, 1001);
         m_template.AddControl("Button", "Restart the runtime", BS_AUTORADIOBUTTON | WS_TABSTOP, 8, 22, 150, 10, 1002);
         m_template.AddControl("Edit", "Mixer-1", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 8, 38, 150, 12, 1003);
+        m_template.AddControl("ComboBox", "", CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 8, 58, 150, 80, 1004);
         SetVisualManagerLook(TRUE, FALSE);
     }
     BOOL Make() { return CreateIndirect(m_template.Get()); }
@@ -362,6 +364,7 @@ protected:
             AttachControls();
         CheckDlgButton(1001, BST_CHECKED);
         CheckDlgButton(1002, BST_CHECKED);
+        m_fonts.SetCurSel(0);
         return result;
     }
 
@@ -372,6 +375,7 @@ private:
         m_check.SubclassDlgItem(1001, this);
         m_radio.SubclassDlgItem(1002, this);
         m_edit.SubclassDlgItem(1003, this);
+        m_fonts.SubclassDlgItem(1004, this);
     }
 
     bool m_afterTheLook;
@@ -380,6 +384,7 @@ private:
     CZUDPButton m_check;
     CZUDPButton m_radio;
     CZUDPEdit m_edit;
+    CZUDPFontComboBox m_fonts;
 };
 
 } // namespace

@@ -38,8 +38,8 @@ CZUDPFontComboBox::~CZUDPFontComboBox() = default;
 
 BOOL CZUDPFontComboBox::PreCreateWindow(CREATESTRUCT& cs)
 {
-    // Without strings the combo box would store the name's pointer as the
-    // item and compare item data to find a name.
+    // Owner-drawn without strings, the combo box would store the name's
+    // pointer as the item and compare item data to find a name.
     cs.style |= CBS_HASSTRINGS;
     return CZUDPComboBox::PreCreateWindow(cs);
 }
@@ -74,9 +74,18 @@ void CZUDPFontComboBox::OnDestroy()
     CZUDPComboBox::OnDestroy();
 }
 
+BOOL CZUDPFontComboBox::KeepsStrings() const
+{
+    // A combo box that draws its items itself keeps their strings only
+    // with CBS_HASSTRINGS; any other keeps them always, whatever its style
+    // says (a dialog template's COMBOBOX seldom says it).
+    const DWORD dwStyle = GetStyle();
+    return (dwStyle & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & CBS_HASSTRINGS) != 0;
+}
+
 BOOL CZUDPFontComboBox::FillFonts(int nFontType, BYTE nCharSet, BYTE nPitchAndFamily)
 {
-    if (m_bToolBarMode || m_hWnd == nullptr || (GetStyle() & CBS_HASSTRINGS) == 0)
+    if (m_bToolBarMode || m_hWnd == nullptr || !KeepsStrings())
         return FALSE;
     ClearItems();
     for (const auto& pFont : EnumerateFonts(nFontType, nCharSet, nPitchAndFamily)) {

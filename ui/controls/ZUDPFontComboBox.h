@@ -4,9 +4,9 @@
 // library's font enumeration, except on a toolbar, where the toolbar's
 // font button owns the items.  Each item keeps a copy of its font's
 // description (CZUDPFontDesc) as item data, which the combo box deletes.
-// The combo needs CBS_HASSTRINGS (it adds it when it makes its window; a
-// window without it is not filled) and is drawn by the class when it is
-// owner-drawn (CBS_OWNERDRAWFIXED).
+// It is drawn by the class when it is owner-drawn (CBS_OWNERDRAWFIXED);
+// owner-drawn, it needs CBS_HASSTRINGS (it adds it when it makes its
+// window; an owner-drawn window attached without it is not filled).
 #include "ui/controls/ZUDPComboBox.h"
 #include "framework/win/ImageList.h"
 
@@ -19,7 +19,7 @@ public:
     ~CZUDPFontComboBox() override;
 
     // Lists the fonts of the types, character set and pitch, each face
-    // once; FALSE on a toolbar or without CBS_HASSTRINGS.
+    // once; FALSE on a toolbar or when the window keeps no strings.
     BOOL FillFonts(int nFontType = DEVICE_FONTTYPE | RASTER_FONTTYPE | TRUETYPE_FONTTYPE,
                    BYTE nCharSet = DEFAULT_CHARSET, BYTE nPitchAndFamily = DEFAULT_PITCH);
     // Empties the list and deletes the font descriptions (not on a
@@ -38,6 +38,9 @@ public:
 protected:
     void PreSubclassWindow() override;
     void SetUp();
+    // The window keeps the items' strings (it is not owner-drawn, or it
+    // has CBS_HASSTRINGS).
+    BOOL KeepsStrings() const;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();

@@ -3,12 +3,16 @@
 #include "ui/controls/ZUDPFontComboBox.h"
 #include "ui/controls/ZUDPListBox.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/DrawingTest.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPFontDesc.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/controls/ZUDPDialog.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -258,6 +262,87 @@ TEST_F(FontComboTest, AComboBoxWithoutStringsIsNotFilled)
     EXPECT_FALSE(combo.FillFonts());
     EXPECT_EQ(0, combo.GetCount());
     combo.DestroyWindow();
+}
+
+// A dialog of the program's whose template holds a combo box, which the
+// dialog's data exchange attaches to its font combo box (DDX_Control).
+class CFontChoiceDialog : public CZUDPDialog {
+public:
+    enum : WORD { kComboId = 1001 };
+    CFontChoiceDialog(DWORD dwComboStyle, CWnd* pParent)
+        : m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 180, 110, "Font")
+    {
+        m_template.AddControl("ComboBox", "", dwComboStyle | WS_VSCROLL | WS_TABSTOP, 10, 10, 150, 80, kComboId);
+        m_template.AddControl("Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 90, 50, 14, IDOK);
+        InitModalIndirect(m_template.Get(), pParent);
+    }
+    CZUDPFontComboBox m_combo;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CZUDPDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, kComboId, m_combo);
+    }
+
+private:
+    trovtest::DialogTemplate m_template;
+};
+
+// The user opens the dialog and drops the combo box's list with F4, typed
+// in the dialog's own loop: it holds every font, whatever the template
+// says of strings, but for a combo box that draws its items itself and
+// keeps no strings, where a name would be kept as a pointer.
+TEST_F(FontComboTest, AComboBoxOfADialogAttachedByItsDataExchangeListsTheFonts)
+{
+    const std::vector<std::string> fonts = {"Arial", "Fixedsys", "Printer Gothic"};
+    struct Case {
+        const char* what;
+        DWORD style;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"a drop-down combo box, sorted", CBS_DROPDOWN | CBS_SORT, fonts},
+        {"an owner-drawn drop-down list that keeps strings", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+         fonts},
+        {"an owner-drawn drop-down list that keeps none", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFontChoiceDialog dialog(c.style, &m_host);
+        trovtest::CScriptedApp app;
+        bool bReturned = false;
+        auto inCombo = [&dialog](HWND hWnd) {
+            const HWND hCombo = dialog.m_combo.GetSafeHwnd();
+            return hCombo != nullptr && (hWnd == hCombo || ::IsChild(hCombo, hWnd));
+        };
+        const std::vector<trovtest::CScriptedApp::NamedStep> table = {
+            {"the dialog runs modally",
+             [&] {
+                 app.RunModal([&] { dialog.DoModal(); });
+                 bReturned = true;
+             }},
+            {"F4 goes down and up where the focus is",
+             [&] {
+                 const HWND hFocus = ::GetFocus();
+                 app.Check(inCombo(hFocus), "the focus is not in the combo box");
+                 trovtest::PostKeyDown(hFocus, VK_F4);
+                 trovtest::PostKeyUp(hFocus, VK_F4);
+             }},
+            {"the list dropped, holding the fonts",
+             [&] {
+                 app.Check(dialog.m_combo.GetDroppedState(), "the list did not drop");
+                 const std::vector<std::string> listed = Names(dialog.m_combo);
+                 std::string text;
+                 for (const std::string& name : listed)
+                     text += " \"" + name + "\"";
+                 app.Check(listed == c.listed, "the list holds" + (text.empty() ? std::string(" nothing") : text));
+                 dialog.EndDialog(IDCANCEL);
+                 app.NextWhen("the dialog's end", [&] { return bReturned; });
+             }},
+        };
+        const std::vector<std::string> failures = app.RunTable(&m_host, table);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    }
 }
 
 TEST_F(FontComboTest, OnAToolBarTheComboNeitherFillsNorClears)
