@@ -33,31 +33,19 @@ BOOL CZUDPAppointmentEdit::PreTranslateMessage(MSG* pMsg)
             pOwner->EndEditing(FALSE);
         return TRUE;
     case VK_ESCAPE:
-        if (IsEscapeOfADrag(*pMsg))
+        // A release is no Escape of the user's: its press went elsewhere
+        // (the edit ends at its own), to a menu or a drag's loop it closed,
+        // or on to the frame, below; the release comes here afterwards.
+        if (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP)
+            return FALSE;
+        // Escape typed while another window drags with the mouse is that
+        // drag's: it goes on to the frame, and the typing stays.
+        if (IsEscapeForTheMouseHoldersDrag())
             return FALSE;
         if (pOwner != nullptr)
             pOwner->EndEditing(TRUE);
         return TRUE;
     default:
         return FALSE;
-    }
-}
-
-BOOL CZUDPAppointmentEdit::IsEscapeOfADrag(const MSG& msg)
-{
-    switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        m_bEscapeOfADrag = IsEscapeForTheMouseHoldersDrag();
-        return m_bEscapeOfADrag;
-    case WM_KEYUP:
-    case WM_SYSKEYUP: {
-        const BOOL bOfADrag = m_bEscapeOfADrag;
-        m_bEscapeOfADrag = FALSE;
-        return bOfADrag;
-    }
-    default:
-        // The press's character.
-        return m_bEscapeOfADrag;
     }
 }

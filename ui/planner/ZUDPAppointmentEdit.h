@@ -15,10 +15,12 @@ public:
 
     CZUDPAppointment* GetAppointment() const { return m_pAppointment; }
 
-    // Tab and Enter take the text, Escape leaves the description as it was
-    // (but for an Escape that is a drag's, below); every keyboard message
-    // counts (WM_KEYDOWN up to WM_UNICHAR), so Enter ends the edit even in
-    // a multi-line edit.
+    // Tab and Enter take the text, Escape leaves the description as it was;
+    // every keyboard message counts (WM_KEYDOWN up to WM_UNICHAR), so
+    // Enter ends the edit even in a multi-line edit, but for Escape's
+    // release, which comes after a press that went elsewhere, and an
+    // Escape typed while another window drags with the mouse, which is
+    // that drag's.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -26,12 +28,5 @@ protected:
     void OnKillFocus();
     DECLARE_MESSAGE_MAP()
 
-    // Escape pressed while another window drags with the mouse is that
-    // drag's: it goes on to the frame, which ends the drag, and the typing
-    // stays.  So are the press's character and its release, which come
-    // when the drag is over.
-    BOOL IsEscapeOfADrag(const MSG& msg);
-
     CZUDPAppointment* m_pAppointment;   // the owner, not owned
-    BOOL m_bEscapeOfADrag = FALSE;      // the last Escape pressed was left to a drag
 };

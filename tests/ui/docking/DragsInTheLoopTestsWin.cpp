@@ -298,13 +298,15 @@ public:
     };
 
     // Nothing dragged, the focus in an appointment's editor (the row's
-    // preparation opens it with the user's typing): the key the user ends
-    // the typing with, or 0 for a press of the mouse on another day of the
-    // planner, and what the appointment is then.
+    // preparation opens it with the user's typing): whether a right click
+    // opens the editor's own menu first, the key the user presses then, or
+    // 0 for a press of the mouse on another day of the planner, and what
+    // the appointment is then.
     struct TypingEnd {
         const char* what;
         Focus focus;
         std::function<void(ApplicationFrame&)> prepare;
+        bool bEditorsMenu;
         UINT key;
         const char* outcome;
         int nMoves = 0;  // no drag, no moves
@@ -612,12 +614,29 @@ CPoint AnotherDay(ApplicationFrame& a)
     return CPoint(rect.right - 30, rect.bottom - 20);
 }
 
+// The menu the system shows for an edit control, while it shows.
+HWND ShownSystemMenu()
+{
+    const HWND hMenu = ::FindWindowA("#32768", nullptr);
+    return hMenu != nullptr && ::IsWindowVisible(hMenu) ? hMenu : nullptr;
+}
+
 const EscapeDuringADragTest::StepOf<EscapeDuringADragTest::TypingEnd> kTypingEndSteps[] = {
+    {"a right click on the editor opens its menu, when the row says so",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
+         CWnd* pEditor = AppointmentEditor(*t.m_pApp);
+         t.m_script.Check(pEditor != nullptr && ::GetFocus() == pEditor->m_hWnd,
+                          "the focus is not in the editor: " + t.AppointmentState());
+         if (!end.bEditorsMenu || pEditor == nullptr)
+             return;
+         POINT cursor;
+         trovtest::PostRightClickWithCursorAt(pEditor->m_hWnd, POINT{5, 5}, cursor);
+         // The system's menu loop runs the script's ticks, with no idle
+         // pass.
+         t.m_script.NextWhen("the editor's menu", [] { return ShownSystemMenu() != nullptr; });
+     }},
     {"the key goes down where the focus is, or the mouse presses on another day of the planner",
      [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
-         t.m_before = t.AppointmentState();
-         t.m_script.Check(::GetFocus() == AppointmentEditor(*t.m_pApp)->GetSafeHwnd(),
-                          "the focus is not in the editor: " + t.m_before);
          if (end.key != 0) {
              trovtest::PostKeyDown(::GetFocus(), end.key);
              return;
@@ -641,6 +660,7 @@ const EscapeDuringADragTest::StepOf<EscapeDuringADragTest::TypingEnd> kTypingEnd
          const std::string now = t.AppointmentState();
          t.m_script.Check(now == end.outcome, now + ", not " + end.outcome);
          t.m_script.Check(::GetCapture() == nullptr, "something holds the mouse");
+         t.m_script.Check(ShownSystemMenu() == nullptr, "the editor's menu is still up");
      }},
 };
 
@@ -932,16 +952,21 @@ TEST_F(EscapeDuringADragTest, LeavesTheTypingInAnAppointmentsEditorOpen)
 
 // With nothing dragged the editor's keys are its own: Escape leaves the
 // description as it was, Enter takes the typing, and so does a press
-// elsewhere that takes the focus.
+// elsewhere that takes the focus; an Escape that closes the editor's own
+// menu closes only the menu.
 TEST_F(EscapeDuringADragTest, LeavesAnAppointmentsEditorItsKeysWhenNothingIsDragged)
 {
     using F = Focus;
     const TypingEnd ends[] = {
-        {"Escape", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, VK_ESCAPE, "described \"Review\", no editor"},
-        {"Enter", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, VK_RETURN,
+        {"Escape", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, false, VK_ESCAPE,
+         "described \"Review\", no editor"},
+        {"Enter", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, false, VK_RETURN,
          "described \"Moved to Friday\", no editor"},
-        {"a press on another day of the planner", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, 0,
+        {"a press on another day of the planner", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, false, 0,
          "described \"Moved to Friday\", no editor"},
+        // The menu takes the press; the release comes to the editor.
+        {"Escape closing the editor's own menu", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, true, VK_ESCAPE,
+         "described \"Review\", the editor holding \"Moved to Friday\""},
     };
     for (const TypingEnd& end : ends) {
         SCOPED_TRACE(end.what);

@@ -101,7 +101,6 @@ TEST_F(AppointmentEditTest, KeysThatEndTheEditTakeOrDropTheText)
         {"Enter takes the text", WM_KEYDOWN, VK_RETURN, "Changed"},
         {"Tab takes the text", WM_KEYDOWN, VK_TAB, "Changed"},
         {"a key released", WM_KEYUP, VK_RETURN, "Changed"},
-        {"Escape released, its press not left to a drag", WM_KEYUP, VK_ESCAPE, "Review"},
         {"a character", WM_CHAR, VK_RETURN, "Changed"},
     };
     for (const Case& c : cases) {
@@ -113,9 +112,11 @@ TEST_F(AppointmentEditTest, KeysThatEndTheEditTakeOrDropTheText)
         ExpectClosed(hEdit);
         EXPECT_EQ(CString(c.description), m_app->GetDescription());
     }
-    // Other keys go to the edit.
+    // Other keys go to the edit, and so does the release of an Escape
+    // whose press went elsewhere (a menu it closed, say).
     HWND hEdit = Open("Typing");
     EXPECT_FALSE(Key(hEdit, WM_KEYDOWN, 'A'));
+    EXPECT_FALSE(Key(hEdit, WM_KEYUP, VK_ESCAPE));
     EXPECT_EQ(hEdit, m_app->GetEditControl()->GetSafeHwnd());
     EXPECT_TRUE(Key(hEdit, WM_KEYDOWN, VK_ESCAPE));
 }
