@@ -568,8 +568,12 @@ BOOL CZUDPBaseTabWnd::PreTranslateMessage(MSG* pMsg)
             }
             return TRUE;
         }
+        // Escape too acts on its press: a release comes after a press that
+        // went elsewhere (the edit closes at its own), to the edit's own
+        // menu, say, which it closed, and the name typed stays.
         if (bEscape) {
-            CloseRenameEdit();
+            if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR)
+                CloseRenameEdit();
             return TRUE;
         }
         return FALSE;

@@ -562,18 +562,22 @@ TEST_F(TabInputTest, OrdinaryDragsShowTheTabUnderTheCursorAndNeverDrop)
 // and leaves the tab shown.
 // Renaming as the user does it, through the loop: a double click on the
 // active tab opens the edit, the new name is typed into it, and Enter
-// renames, Escape or a click outside the edit leaves the old name.
+// renames, Escape or a click outside the edit leaves the old name.  An
+// Escape that closes the edit's own menu (a right click in it opens it)
+// closes only the menu.
 TEST_F(TabInputTest, TheUsersRenameThroughTheLoop)
 {
-    enum Action { Enter, Escape, ClickOutside };
+    enum Action { Enter, Escape, ClickOutside, EscapeInTheEditsMenu };
     struct Case {
         const char* what;
         Action action;
         const char* label;
+        bool bEditStays = false;
     } cases[] = {
         {"Enter renames", Enter, "Renamed"},
         {"Escape keeps the name", Escape, "Old"},
         {"a click outside keeps the name", ClickOutside, "Old"},
+        {"Escape closing the edit's menu keeps the edit", EscapeInTheEditsMenu, "Old", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -614,9 +618,31 @@ TEST_F(TabInputTest, TheUsersRenameThroughTheLoop)
             trovtest::PostMouse(WM_LBUTTONUP, 0, hTabs, ptOther);
             break;
         }
+        case EscapeInTheEditsMenu: {
+            // The menu's loop takes the press from the queue; the release
+            // is left for the program's.
+            CRect rectEdit;
+            pEdit->GetWindowRect(&rectEdit);
+            m_tabs->ScreenToClient(&rectEdit);
+            trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, hTabs, rectEdit.CenterPoint());
+            trovtest::PostMouse(WM_RBUTTONUP, 0, hTabs, rectEdit.CenterPoint());
+            trovtest::PostKeyDown(hEdit, VK_ESCAPE);
+            trovtest::PostKeyUp(hEdit, VK_ESCAPE);
+            break;
         }
-        EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hEdit); })) << "the edit closes";
-        trovtest::PumpPending();
+        }
+        if (c.bEditStays) {
+            trovtest::PumpPending();
+            EXPECT_TRUE(::IsWindow(hEdit)) << "the edit stays open";
+            EXPECT_EQ(hEdit, ::GetFocus());
+            char typed[32] = {};
+            ::GetWindowTextA(hEdit, typed, sizeof typed);
+            EXPECT_STREQ("Renamed", typed);
+            m_tabs->SendMessage(WM_CANCELMODE);
+        } else {
+            EXPECT_TRUE(trovtest::PumpUntil([&] { return !::IsWindow(hEdit); })) << "the edit closes";
+            trovtest::PumpPending();
+        }
         EXPECT_EQ(nullptr, m_tabs->GetRenameEdit());
         CString label;
         m_tabs->GetTabLabelText(0, label);
