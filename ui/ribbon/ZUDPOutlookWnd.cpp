@@ -380,6 +380,10 @@ void CZUDPOutlookWnd::SetShownButtonCount(int nCount)
 {
     // Below -1 is no count at all: every page.
     m_nVisibleButtons = nCount < -1 ? -1 : nCount;
+    // The stack and the splitter show the count at once: the count restored
+    // at start comes after the pages' own layout, and the splitter's drag
+    // works from what it shows.
+    RecalcLayout();
 }
 
 void CZUDPOutlookWnd::SetToolbarImageList(HIMAGELIST hImages, BOOL bAlpha)

@@ -158,7 +158,7 @@ public:
     int GetBorderSize() const { return m_nBorderSize; }
     void SetBorderSize(int nSize);
     int GetShownButtonCount() const { return m_nVisibleButtons; }
-    // Below -1 counts as -1 (all pages).
+    // Below -1 counts as -1 (all pages); the window lays itself out again.
     void SetShownButtonCount(int nCount);
     int GetMostButtons() const { return m_nMaxVisibleButtons; }
     BOOL IsSplitterTracking() const { return m_bIsTracking; }

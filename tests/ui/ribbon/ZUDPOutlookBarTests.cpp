@@ -547,3 +547,160 @@ TEST(OutlookBarTest, TheWrapperPaneLivesExactlyAsLongAsItsWindow)
     delete pFailed;
     EXPECT_EQ(2, g_outlookWrappersDeleted);
 }
+
+// --- the page button count across a restart, through the program's loop -------
+
+#include "framework/win/FrameworkSeams.h"
+#include "res/ui/docking.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+
+namespace {
+
+// A program whose application object is the workspace, its state below the
+// test's own registry key.
+class COutlookProgram : public trovtest::CScriptedApp, public CZUDPWorkspace {
+public:
+    explicit COutlookProgram(const CString& company) { SetRegistryKey(company); }
+};
+
+// The program's main frame: an Outlook bar in the navigation-pane look,
+// docked at the left (the user may float it), with four pages of its own.
+class COutlookNavigationFrame : public CZUDPFrameWnd {
+public:
+    CZUDPOutlookBar m_wndBar;
+    CWnd m_pages[4];
+
+    CZUDPOutlookWnd& Wnd() { return *m_wndBar.GetOutlookWnd(); }
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        cs.x = 40;
+        cs.y = 40;
+        cs.cx = 700;
+        cs.cy = 600;
+        return CZUDPFrameWnd::PreCreateWindow(cs);
+    }
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        m_wndBar.SetNavigationPaneMode(TRUE);
+        if (!m_wndBar.CreateOutlookBar("Shortcuts", this, CRect(0, 0, 200, 500), kOutlookBarId,
+                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK))
+            return -1;
+        for (int i = 0; i < 4; ++i) {
+            CString strLabel;
+            strLabel.Format("Page %d", i + 1);
+            if (!m_pages[i].CreateEx(0, AfxRegisterWndClass(0), strLabel, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                                     &m_wndBar, kOutlookFirstPageId + UINT(i)) ||
+                Wnd().AppendTab(&m_pages[i], strLabel, -1, FALSE) < 0)
+                return -1;
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(COutlookNavigationFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class OutlookBarInTheLoopTest : public trovtest::RegistryTestKey {
+protected:
+    // The splitter moves the cursor onto itself after a drag step: noted,
+    // the real cursor stays.
+    ScopedSeam<BOOL(int, int)> m_setCursorSeam{g_frameworkSeams.setCursorPos, [](int, int) { return TRUE; }};
+};
+
+// The page buttons the navigation window stacks (those with a rectangle).
+int StackedPageButtons(CZUDPOutlookWnd& wnd)
+{
+    int nStacked = 0;
+    for (int i = 0; i < wnd.GetTabCount(); ++i) {
+        CRect rect;
+        if (wnd.GetTabRectAt(i, rect) && !rect.IsRectEmpty())
+            ++nStacked;
+    }
+    return nStacked;
+}
+
+// The splitter pressed and dragged by a number of button rows (down when
+// negative), as the mouse does it, and let go.
+void PostSplitterDrag(CZUDPOutlookWnd& wnd, int nRowsUp)
+{
+    const HWND hWnd = wnd.GetSafeHwnd();
+    const CPoint pt = wnd.GetSplitterRect().CenterPoint();
+    const int t = wnd.GetTabHeight();
+    const CPoint ptTo(pt.x, wnd.GetSplitterRect().top - nRowsUp * t + (nRowsUp < 0 ? t / 2 : -t / 2));
+    ::PostMessageA(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    ::PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::PostMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptTo.x, ptTo.y));
+    ::PostMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(ptTo.x, ptTo.y));
+}
+
+} // namespace
+
+// The user drags the splitter of the program's Outlook bar two rows down
+// (two of the four page buttons stacked) and closes the program; at the
+// next start the bar stacks two, with its splitter above them; a drag one
+// row up stacks three, and a resize of the frame keeps three.
+TEST_F(OutlookBarInTheLoopTest, TheButtonCountTheUserSetShowsAtTheNextStart)
+{
+    trovtest::InitFrameworkForTests();
+    COutlookProgram app(CompanyKey());
+    auto expectStacked = [&](COutlookNavigationFrame* pFrame, int nExpected, const std::string& what) {
+        CZUDPOutlookWnd& wnd = pFrame->Wnd();
+        const int nStacked = StackedPageButtons(wnd);
+        app.Check(nStacked == nExpected,
+                  what + ": " + std::to_string(nStacked) + " page buttons stacked, not " + std::to_string(nExpected));
+        CRect rectFirst;
+        wnd.GetTabRectAt(0, rectFirst);
+        app.Check(nStacked == 0 || wnd.GetSplitterRect().bottom == rectFirst.top,
+                  what + ": the splitter does not stand on the stacked buttons");
+        app.Check(wnd.GetShownButtonCount() == nExpected,
+                  what + ": the count is " + std::to_string(wnd.GetShownButtonCount()));
+    };
+    {
+        auto* pFrame = new COutlookNavigationFrame;
+        ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const std::vector<std::string> failures = app.RunTable(
+            pFrame, {
+                        {"the first start", [&] { expectStacked(pFrame, 4, "the first start"); }},
+                        {"the splitter dragged two rows down", [&] { PostSplitterDrag(pFrame->Wnd(), -2); }},
+                        {"the program closed",
+                         [&] {
+                             expectStacked(pFrame, 2, "the drag two rows down");
+                             ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
+                         }},
+                    });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    }
+    auto* pFrame = new COutlookNavigationFrame;
+    ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    const std::vector<std::string> failures = app.RunTable(
+        pFrame, {
+                    {"the next start", [&] { expectStacked(pFrame, 2, "the next start"); }},
+                    {"the splitter dragged one row up", [&] { PostSplitterDrag(pFrame->Wnd(), 1); }},
+                    {"the frame resized",
+                     [&] {
+                         expectStacked(pFrame, 3, "the drag one row up");
+                         ::SetWindowPos(hFrame, nullptr, 0, 0, 760, 640, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                     }},
+                    {"the program closed",
+                     [&] {
+                         expectStacked(pFrame, 3, "the resize");
+                         ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
+                     }},
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+}
