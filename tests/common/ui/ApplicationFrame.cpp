@@ -437,6 +437,22 @@ void UserInput::Press(CPoint ptScreen) { SendButton(WM_LBUTTONDOWN, WM_NCLBUTTON
 void UserInput::MoveTo(CPoint ptScreen, WPARAM wKeys) { SendButton(WM_MOUSEMOVE, WM_NCMOUSEMOVE, ptScreen, wKeys); }
 void UserInput::Release(CPoint ptScreen) { SendButton(WM_LBUTTONUP, WM_NCLBUTTONUP, ptScreen, 0); }
 
+void UserInput::DoubleClick(CPoint ptScreen)
+{
+    Press(ptScreen);
+    Release(ptScreen);
+    HWND hWnd = nullptr;
+    const LRESULT nHit = ::GetCapture() != nullptr ? LRESULT(HTCLIENT) : HitTest(ptScreen, &hWnd);
+    if (::GetCapture() != nullptr)
+        hWnd = ::GetCapture();
+    const bool bClientDoubleClicks = hWnd != nullptr && (::GetClassLongA(hWnd, GCL_STYLE) & CS_DBLCLKS) != 0;
+    if (nHit != HTCLIENT || bClientDoubleClicks)
+        SendButton(WM_LBUTTONDBLCLK, WM_NCLBUTTONDBLCLK, ptScreen, MK_LBUTTON);
+    else
+        Press(ptScreen);
+    Release(ptScreen);
+}
+
 void UserInput::Drag(CPoint ptFrom, CPoint ptTo, int nSteps)
 {
     Press(ptFrom);

@@ -131,6 +131,10 @@ public:
     void Release(CPoint ptScreen);
     // Press, moves in steps to the end, release.
     void Drag(CPoint ptFrom, CPoint ptTo, int nSteps = 8);
+    // Press and release, then the second press as the system sends it (a
+    // double click, in the client area to a window whose class asks for
+    // them) and its release.
+    void DoubleClick(CPoint ptScreen);
     CPoint Cursor() const { return m_ptCursor; }
     // The window that got the last press, and the hit code it answered.
     HWND PressedWindow() const { return m_hPressed; }
