@@ -1,9 +1,12 @@
 #include "ui/commandbars/ZUDPTrackedPopupMenu.h"
 
+#include "framework/win/FrameworkSeams.h"
 #include "framework/win/ThreadState.h"
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 
 #include <algorithm>
 #include <utility>
@@ -319,4 +322,126 @@ UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRig
         return 0;
     }
     return ::IsWindow(tracking.hWndOwner) ? tracking.choice.uiCommand : 0;
+}
+
+namespace {
+
+// An item of a menu tracked as a numbered copy: its command, and its place
+// in its own menu (the menu or one of its submenus).
+struct SystemMenuNumberedItem {
+    UINT uiCommand;
+    int nIndex;
+};
+
+// Whether two command items of the menu and its submenus share a command.
+BOOL SystemMenuSharesACommand(HMENU hMenu, std::vector<UINT>& commands)
+{
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            if (SystemMenuSharesACommand(hSub, commands))
+                return TRUE;
+            continue;
+        }
+        if ((::GetMenuState(hMenu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) != 0)
+            continue;
+        const UINT uiCommand = ::GetMenuItemID(hMenu, i);
+        if (std::find(commands.begin(), commands.end(), uiCommand) != commands.end())
+            return TRUE;
+        commands.push_back(uiCommand);
+    }
+    return FALSE;
+}
+
+// The place, in its own menu, of the first command item with the command
+// (the menu first, then its submenus in order); -1 when none has it.
+int SystemMenuIndexOfCommand(HMENU hMenu, UINT uiCommand)
+{
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; ++i)
+        if (::GetSubMenu(hMenu, i) == nullptr && ::GetMenuItemID(hMenu, i) == uiCommand &&
+            (::GetMenuState(hMenu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) == 0)
+            return i;
+    for (int i = 0; i < nCount; ++i)
+        if (HMENU hSub = ::GetSubMenu(hMenu, i))
+            if (const int nIndex = SystemMenuIndexOfCommand(hSub, uiCommand); nIndex >= 0)
+                return nIndex;
+    return -1;
+}
+
+// A copy of the menu and its submenus (a new handle the caller owns) whose
+// command items carry the numbers 1, 2, ... in order; `items` takes what
+// each number stands for.  Null when the menu cannot be copied whole.
+HMENU SystemMenuNumberedCopy(HMENU hMenu, std::vector<SystemMenuNumberedItem>& items)
+{
+    HMENU hCopy = ::CreatePopupMenu();
+    if (hCopy == nullptr)
+        return nullptr;
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        char szText[kMenuItemTextSize] = "";
+        MENUITEMINFOA info = {};
+        MENUITEMINFOA pictures = {};
+        pictures.cbSize = sizeof(pictures);
+        pictures.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+        if (!QueryMenuItem(hMenu, i, info, szText) || !::GetMenuItemInfoA(hMenu, UINT(i), TRUE, &pictures)) {
+            ::DestroyMenu(hCopy);
+            return nullptr;
+        }
+        info.fMask |= MIIM_BITMAP | MIIM_CHECKMARKS;
+        info.hbmpItem = pictures.hbmpItem;
+        info.hbmpChecked = pictures.hbmpChecked;
+        info.hbmpUnchecked = pictures.hbmpUnchecked;
+        info.dwTypeData = szText;
+        if (info.hSubMenu != nullptr) {
+            info.hSubMenu = SystemMenuNumberedCopy(info.hSubMenu, items);
+            if (info.hSubMenu == nullptr) {
+                ::DestroyMenu(hCopy);
+                return nullptr;
+            }
+        } else if ((info.fType & MFT_SEPARATOR) == 0) {
+            items.push_back({info.wID, i});
+            info.wID = UINT(items.size());
+        }
+        if (!::InsertMenuItemA(hCopy, UINT(i), TRUE, &info)) {
+            if (info.hSubMenu != nullptr)
+                ::DestroyMenu(info.hSubMenu);
+            ::DestroyMenu(hCopy);
+            return nullptr;
+        }
+    }
+    const UINT uiDefault = ::GetMenuDefaultItem(hMenu, TRUE, GMDI_USEDISABLED);
+    if (uiDefault != (UINT)-1)
+        ::SetMenuDefaultItem(hCopy, uiDefault, TRUE);
+    return hCopy;
+}
+
+} // namespace
+
+UINT TrackSystemPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner)
+{
+    nFlags |= TPM_RETURNCMD;
+    std::vector<UINT> commands;
+    std::vector<SystemMenuNumberedItem> items;
+    HMENU hNumbered = ::IsMenu(hMenu) && SystemMenuSharesACommand(hMenu, commands)
+                          ? SystemMenuNumberedCopy(hMenu, items)
+                          : nullptr;
+    // Numbers beyond a command's range would not come back whole.
+    if (hNumbered != nullptr && items.size() > 0xEFFF) {
+        ::DestroyMenu(hNumbered);
+        hNumbered = nullptr;
+    }
+    if (hNumbered == nullptr) {
+        const UINT uiCommand = UINT(g_frameworkSeams.trackPopupMenu(hMenu, nFlags, x, y, hWndOwner, nullptr));
+        if (uiCommand != 0 && ::IsMenu(hMenu))
+            g_lastChosenMenuItem = SystemMenuIndexOfCommand(hMenu, uiCommand);
+        return uiCommand;
+    }
+    const UINT uiNumber = UINT(g_frameworkSeams.trackPopupMenu(hNumbered, nFlags, x, y, hWndOwner, nullptr));
+    ::DestroyMenu(hNumbered);
+    if (uiNumber == 0 || uiNumber > items.size())
+        return uiNumber;
+    const SystemMenuNumberedItem& chosen = items[uiNumber - 1];
+    g_lastChosenMenuItem = chosen.nIndex;
+    return chosen.uiCommand;
 }

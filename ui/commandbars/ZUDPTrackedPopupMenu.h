@@ -24,3 +24,12 @@ class CWnd;
 // The menu handle stays the caller's; with bRightAlign the menu extends to
 // the left of the point.
 UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRightAlign);
+
+// The system's own popup menu tracked for its owner (TrackPopupMenu with
+// TPM_RETURNCMD added to the flags), answering the command chosen, or 0.
+// The item chosen is noted in g_lastChosenMenuItem (its place in its own
+// menu), as the library's popup notes it, so that a caller finds the item
+// whichever menu showed the list.  The system answers only a command: a
+// menu whose items share one (a list of pages) is tracked as a copy whose
+// items carry numbers of their own, each taken back to its item.
+UINT TrackSystemPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner);

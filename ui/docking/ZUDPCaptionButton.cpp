@@ -1,7 +1,7 @@
 #include "ui/docking/ZUDPCaptionButton.h"
 
-#include "framework/win/FrameworkSeams.h"
 #include "framework/win/Wnd.h"
+#include "ui/commandbars/ZUDPTrackedPopupMenu.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPVisualManager.h"
@@ -92,7 +92,7 @@ void CZUDPCaptionMenuButton::ShowMenu(HMENU hMenu, CWnd* pWndOwner)
     const std::shared_ptr<bool> pAlive = m_pAlive;
     int nResult = 0;
     if (m_bOSMenu || g_contextMenuManager == nullptr)
-        nResult = (int)g_frameworkSeams.trackPopupMenu(hMenu, TPM_NONOTIFY | TPM_RETURNCMD, x, y, hWndOwner, nullptr);
+        nResult = (int)TrackSystemPopupMenu(hMenu, TPM_NONOTIFY | TPM_RETURNCMD, x, y, hWndOwner);
     else
         nResult = (int)g_contextMenuManager->TrackMenuForCommand(hMenu, x, y, pWndOwner, TRUE);
     if (!*pAlive)

@@ -76,7 +76,9 @@ public:
     void Draw(CDC* pDC, BOOL bActive, BOOL bHorz = TRUE, BOOL bMaximized = TRUE, BOOL bDisabled = FALSE) override;
     // Opens the menu at the button's bottom-right corner (the owner's
     // window coordinates of the button) and keeps the chosen command in
-    // m_nMenuResult; the button shows pushed while the menu is open.
+    // m_nMenuResult; the button shows pushed while the menu is open.  The
+    // item chosen is g_lastChosenMenuItem, whether the system's menu or the
+    // library's popup showed it.
     // The owner may delete the button while the menu runs its own message
     // loop; the button then touches nothing of itself afterwards (see
     // IsAliveToken).

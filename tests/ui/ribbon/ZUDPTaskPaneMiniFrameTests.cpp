@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -28,11 +29,20 @@ const UINT kFramePages = ZUDP_TASKSPANE_HIT_PAGES;
 
 struct TaskPaneFrameFixture : public trovtest::TasksPaneFixture {
     CZUDPTaskPaneMiniFrameWnd* frame = nullptr;
-    // What the pages menu does when it is dropped: answers a command.
+    // What the pages menu does when it is dropped: answers a command; or,
+    // with keys given, the system's own menu runs and takes those keys as
+    // a user types them into it.
     std::function<UINT_PTR()> onMenu = [] { return UINT_PTR(0); };
+    std::vector<UINT> keysInMenu;
     ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menuSeam{
         g_frameworkSeams.trackPopupMenu,
-        [this](HMENU, UINT, int, int, HWND, const RECT*) { return BOOL(onMenu()); }};
+        [this](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) {
+            if (keysInMenu.empty())
+                return BOOL(onMenu());
+            for (UINT nKey : keysInMenu)
+                trovtest::PostKeyPress(hWnd, nKey);
+            return g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
+        }};
 
     // A pane with n pages, floated in its own frame.
     void Float(int nPages, DWORD dwControlBarStyle = 0x0F)
@@ -203,15 +213,30 @@ TEST_F(TaskPaneFrameFixture, CaptionButtonsAskedForDuringThePagesMenuComeAfterIt
     EXPECT_EQ(DWORD(ZUDP_CAPTION_BTN_CLOSE | ZUDP_CAPTION_BTN_PIN | 0x70), frame->GetCaptionButtonFlags());
 }
 
-TEST_F(TaskPaneFrameFixture, ChosenPageFromTheCaptionMenuBecomesActive)
+// Without a context-menu manager the pages menu is the system's: every page
+// item has the pages' one command, which the system's answer is.  The page
+// chosen by the keys typed into it becomes active, and a menu left by
+// Escape changes nothing.
+TEST_F(TaskPaneFrameFixture, ChosenPageFromTheSystemsCaptionMenuBecomesActive)
 {
-    Float(3);
-    onMenu = [] {
-        g_lastChosenMenuItem = 2;
-        return UINT_PTR(ZUDP_TASKSPANE_PAGE);
+    struct Row {
+        const char* what;
+        std::vector<UINT> keys;
+        int page;
+    } rows[] = {
+        {"Down three times and Enter", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 2},
+        {"Down twice and Enter", {VK_DOWN, VK_DOWN, VK_RETURN}, 1},
+        {"Down and Escape", {VK_DOWN, VK_ESCAPE}, 0},
     };
-    Click(kFramePages);
-    EXPECT_EQ(2, pane->GetActivePage());
+    Float(3);
+    for (const Row& row : rows) {
+        pane->SetActivePage(0);
+        Paint();
+        keysInMenu = row.keys;
+        Click(kFramePages);
+        EXPECT_EQ(row.page, pane->GetActivePage()) << row.what;
+        EXPECT_FALSE(frame->IsInPagesMenu()) << row.what;
+    }
 }
 
 // With the library's context-menu manager the pages menu is the library's

@@ -4,8 +4,10 @@
 // a click on a group's caption collapses and expands it; the navigation
 // toolbar's Back, Forward and Home follow the history at the idle passes
 // and move through it by clicks, and a page chosen from its pages menu
-// becomes active.
+// becomes active, as does one chosen from the pages menu of the caption,
+// docked or floating, whichever menu shows the list.
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -16,12 +18,16 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
+#include "ui/ribbon/ZUDPTaskPaneMiniFrameWnd.h"
 #include "ui/ribbon/ZUDPTasksPane.h"
 #include "ui/ribbon/ZUDPTasksPaneToolBar.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -358,6 +364,189 @@ TEST_F(TasksPaneLoopTest, TheCollapseAnimationAndTheScrollButtonsRunOnTheirTimer
     steps.push_back([&] { m_app.Check(nStepsSeen > 0, "the group collapsed at once, not animated"); });
     const std::vector<std::string> failures = m_app.RunScript(&m_frame, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// The thread's shown system popup menu window, or null.
+HWND ShownSystemMenuWindow()
+{
+    HWND hFound = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[16] = "";
+            ::GetClassNameA(hWnd, name, sizeof name);
+            if (std::string(name) == "#32768" && ::IsWindowVisible(hWnd)) {
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&hFound));
+    return hFound;
+}
+
+// The library's tracked popup menu shown now, or null.
+CZUDPPopupMenu* ShownLibraryMenu()
+{
+    CZUDPPopupMenu* pMenu = g_activePopupMenu;
+    return IsLiveWindow(pMenu) && pMenu->IsWindowVisible() ? pMenu : nullptr;
+}
+
+// The pages menu of a task pane's caption, dropped from the docked pane's
+// caption or from the caption of the floating frame the pane went to by a
+// double click on its caption, in a program with or without a context-menu
+// manager: a page chosen there by the keys (Down, Enter: the first page)
+// or by the mouse (a click on the third page) becomes active.  Without a
+// manager the menu is the system's, whose answer is the pages' one command
+// only; with one it is the library's popup.
+TEST_F(TasksPaneLoopTest, APageChosenFromTheCaptionsPagesMenuBecomesActive)
+{
+    enum class Place { kDocked, kFloated };
+    enum class Choice { kKeys, kMouse };
+    struct Row {
+        const char* what;
+        Place place;
+        Choice choice;
+        bool manager;
+        int page;
+    } rows[] = {
+        {"floated, keys, no manager", Place::kFloated, Choice::kKeys, false, 0},
+        {"floated, mouse, no manager", Place::kFloated, Choice::kMouse, false, 2},
+        {"docked, keys, no manager", Place::kDocked, Choice::kKeys, false, 0},
+        {"docked, mouse, no manager", Place::kDocked, Choice::kMouse, false, 2},
+        {"floated, keys, a manager", Place::kFloated, Choice::kKeys, true, 0},
+        {"floated, mouse, a manager", Place::kFloated, Choice::kMouse, true, 2},
+        {"docked, keys, a manager", Place::kDocked, Choice::kKeys, true, 0},
+        {"docked, mouse, a manager", Place::kDocked, Choice::kMouse, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<CZUDPContextMenuManager> pManager;
+        if (row.manager)
+            pManager = std::make_unique<CZUDPContextMenuManager>();
+        CTasksFrame frame;
+        ASSERT_TRUE(frame.Create(nullptr, "Tasks", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(50, 50, 650, 550)));
+        frame.ShowWindow(SW_SHOW);
+        frame.UpdateWindow();
+        CZUDPTasksPane& pane = frame.m_wndTasks;
+        pane.EnableNavigationToolbar(FALSE);
+        pane.SetActivePage(1);
+        pane.SendMessage(WM_NCPAINT);
+        trovtest::UserInput input(trovtest::UserInput::Delivery::Queued);
+        trovtest::CScriptedApp app;
+        // The window whose caption carries the pages button: the floating
+        // frame once the pane floats, else the pane.
+        auto captionOwner = [&]() -> CWnd* {
+            CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
+            return pFrame != nullptr ? static_cast<CWnd*>(pFrame) : &pane;
+        };
+        auto pagesButtonCentre = [&]() -> CPoint {
+            CWnd* pOwner = captionOwner();
+            CZUDPCaptionButton* pButton = nullptr;
+            if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOwner))
+                pButton = pFrame->FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
+            else
+                pButton = pane.FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
+            if (pButton == nullptr || pButton->m_bHidden)
+                return CPoint(-1, -1);
+            CRect rectWindow;
+            pOwner->GetWindowRect(&rectWindow);
+            CRect rect = pButton->GetRect();
+            rect.OffsetRect(rectWindow.TopLeft());
+            return rect.CenterPoint();
+        };
+        auto menuShown = [&] {
+            return row.manager ? ShownLibraryMenu() != nullptr : ShownSystemMenuWindow() != nullptr;
+        };
+        auto doubleClickCaption = [&] {
+            CRect rectWindow;
+            pane.GetWindowRect(&rectWindow);
+            const CPoint pt(rectWindow.CenterPoint().x, rectWindow.top + 1 + pane.GetCaptionHeight() / 2);
+            input.MoveTo(pt, 0);
+            input.DoubleClick(pt);
+        };
+        auto expectFloating = [&] {
+            app.Check(DYNAMIC_DOWNCAST(CZUDPTaskPaneMiniFrameWnd, pane.GetParentMiniFrame(TRUE)) != nullptr,
+                      "the double click did not float the pane in a task pane's frame");
+            captionOwner()->SendMessage(WM_NCPAINT);
+        };
+        // Each of the mouse's acts is taken in before the next comes, as
+        // the system routes it: once the button lights, it holds the mouse.
+        auto moveOntoPagesButton = [&] {
+            const CPoint pt = pagesButtonCentre();
+            app.Check(pt.x >= 0, "the caption shows no pages button");
+            input.MoveTo(CPoint(pt.x - 1, pt.y), 0);
+            input.MoveTo(pt, 0);
+        };
+        auto releasePagesButton = [&] {
+            input.Release(pagesButtonCentre());
+            app.NextWhen("the pages menu", menuShown);
+        };
+        auto clickLibraryItem = [&](CZUDPPopupMenu& menu) {
+            CZUDPPopupMenuBar* pItems = menu.GetMenuBar();
+            app.Check(pItems->GetCount() == 3, "the pages menu does not list the three pages");
+            if (pItems->GetCount() != 3)
+                return;
+            CRect rect = pItems->GetButtonAt(2)->Rect();
+            pItems->ClientToScreen(&rect);
+            const CPoint pt = rect.CenterPoint();
+            input.MoveTo(CPoint(pt.x - 2, pt.y), 0);
+            input.MoveTo(pt, 0);
+            input.Press(pt);
+            input.Release(pt);
+        };
+        // The system's menu holds the mouse: its moves and presses come to
+        // the window holding it with their screen points.
+        auto clickSystemItem = [&](HWND hMenuWnd) {
+            const HMENU hMenu = HMENU(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
+            app.Check(::GetMenuItemCount(hMenu) == 3, "the pages menu does not list the three pages");
+            CRect rect;
+            if (!::GetMenuItemRect(nullptr, hMenu, 2, &rect))
+                return;
+            const CPoint pt = rect.CenterPoint();
+            const HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : hMenuWnd;
+            const std::tuple<UINT, WPARAM, CPoint> acts[] = {
+                {WM_MOUSEMOVE, 0, CPoint(pt.x - 2, pt.y)},
+                {WM_MOUSEMOVE, 0, pt},
+                {WM_LBUTTONDOWN, MK_LBUTTON, pt},
+                {WM_LBUTTONUP, 0, pt},
+            };
+            for (const auto& [message, keys, at] : acts)
+                ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
+        };
+        auto choosePage = [&] {
+            const HWND hOwner = captionOwner()->GetSafeHwnd();
+            if (row.choice == Choice::kKeys) {
+                trovtest::PostKeyPress(hOwner, VK_DOWN);
+                trovtest::PostKeyPress(hOwner, VK_RETURN);
+            } else if (CZUDPPopupMenu* pMenu = ShownLibraryMenu()) {
+                clickLibraryItem(*pMenu);
+            } else if (const HWND hMenuWnd = ShownSystemMenuWindow()) {
+                clickSystemItem(hMenuWnd);
+            }
+            app.NextWhen("the pages menu's end", [&] { return !menuShown(); });
+        };
+        auto expectPage = [&] {
+            const int nActive = pane.GetActivePage();
+            app.Check(nActive == row.page,
+                      "the menu left page " + std::to_string(nActive) + " active, not " + std::to_string(row.page));
+        };
+        std::vector<trovtest::CScriptedApp::NamedStep> steps;
+        if (row.place == Place::kFloated) {
+            steps.push_back({"a double click on the docked pane's caption", doubleClickCaption});
+            steps.push_back({"the pane floats in its own frame", expectFloating});
+        }
+        steps.push_back({"the mouse onto the pages button", moveOntoPagesButton});
+        steps.push_back({"the pages button pressed", [&] { input.Press(pagesButtonCentre()); }});
+        steps.push_back({"the pages button let go", releasePagesButton});
+        steps.push_back({"the page chosen", choosePage});
+        steps.push_back({"the page shown", expectPage});
+        const std::vector<std::string> failures = app.RunTable(&frame, steps);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        if (::IsWindow(frame.GetSafeHwnd()))
+            frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
 }
 
 } // namespace
