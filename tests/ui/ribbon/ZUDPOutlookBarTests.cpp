@@ -665,39 +665,39 @@ TEST_F(OutlookBarInTheLoopTest, TheButtonCountTheUserSetShowsAtTheNextStart)
                   what + ": the count is " + std::to_string(wnd.GetShownButtonCount()));
     };
     {
-        auto* pFrame = new COutlookNavigationFrame;
+        auto pFrame = std::make_unique<COutlookNavigationFrame>();
         ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
         pFrame->ShowWindow(SW_SHOWNOACTIVATE);
         const HWND hFrame = pFrame->GetSafeHwnd();
         const std::vector<std::string> failures = app.RunTable(
-            pFrame, {
-                        {"the first start", [&] { expectStacked(pFrame, 4, "the first start"); }},
+            pFrame.get(), {
+                        {"the first start", [&] { expectStacked(pFrame.get(), 4, "the first start"); }},
                         {"the splitter dragged two rows down", [&] { PostSplitterDrag(pFrame->Wnd(), -2); }},
                         {"the program closed",
                          [&] {
-                             expectStacked(pFrame, 2, "the drag two rows down");
+                             expectStacked(pFrame.get(), 2, "the drag two rows down");
                              ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
                          }},
                     });
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
         ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
     }
-    auto* pFrame = new COutlookNavigationFrame;
+    auto pFrame = std::make_unique<COutlookNavigationFrame>();
     ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
     pFrame->ShowWindow(SW_SHOWNOACTIVATE);
     const HWND hFrame = pFrame->GetSafeHwnd();
     const std::vector<std::string> failures = app.RunTable(
-        pFrame, {
-                    {"the next start", [&] { expectStacked(pFrame, 2, "the next start"); }},
+        pFrame.get(), {
+                    {"the next start", [&] { expectStacked(pFrame.get(), 2, "the next start"); }},
                     {"the splitter dragged one row up", [&] { PostSplitterDrag(pFrame->Wnd(), 1); }},
                     {"the frame resized",
                      [&] {
-                         expectStacked(pFrame, 3, "the drag one row up");
+                         expectStacked(pFrame.get(), 3, "the drag one row up");
                          ::SetWindowPos(hFrame, nullptr, 0, 0, 760, 640, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                      }},
                     {"the program closed",
                      [&] {
-                         expectStacked(pFrame, 3, "the resize");
+                         expectStacked(pFrame.get(), 3, "the resize");
                          ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0);
                      }},
                 });
