@@ -87,7 +87,9 @@ void CZUDPTasksPane::Serialize(CArchive& ar)
         }
         SetActivePage(nActivePage);
         m_nVertScrollOffset = 0;
-        AdjustLayout();
+        // The groups and tasks take the metrics and the scroll position
+        // read at once: a page that did not change lays nothing out.
+        RecalcLayout(TRUE);
     }
     if (bCaption) {
         m_strCaption = strCaption;
@@ -168,8 +170,7 @@ void CZUDPTasksPane::PutBackLoadedValues(const LoadedValues& values)
         m_strCaption = pOwn->strCaption;
         UpdateCaption();
     }
-    if (m_hWnd != nullptr)
-        AdjustLayout();
+    RecalcLayout(TRUE);
 }
 
 BOOL CZUDPTasksPane::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)

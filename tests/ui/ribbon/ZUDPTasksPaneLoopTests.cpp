@@ -14,6 +14,7 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -547,6 +548,93 @@ TEST_F(TasksPaneLoopTest, APageChosenFromTheCaptionsPagesMenuBecomesActive)
             frame.DestroyWindow();
         trovtest::PumpPending();
     }
+}
+
+} // namespace
+
+// --- the pane's saved state across a restart ------------------------------------
+
+#include "res/ui/docking.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/foundation/ZUDPWorkspace.h"
+
+namespace {
+
+// A program whose application object is the workspace, its state below the
+// test's own registry key.
+class CTasksProgram : public trovtest::CScriptedApp, public CZUDPWorkspace {
+public:
+    explicit CTasksProgram(const CString& company) { SetRegistryKey(company); }
+};
+
+// The program's frame with its task pane docked at the left, as a program
+// docks its panes.
+class CDockedTasksFrame : public CTasksFrame {
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CTasksFrame::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        m_wndTasks.SetDockableSides(CBRS_ALIGN_ANY);
+        return m_wndTasks.DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) ? 0 : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDockedTasksFrame, CTasksFrame)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class TasksPaneRestartTest : public trovtest::RegistryTestKey {};
+
+// The program widens its task pane's margins (its own option) and lays the
+// pane out; the user closes it.  At the next start the pane made with the
+// program's first metrics loads the saved ones and shows its groups where
+// they stood when it closed, with no resize to lay them out.
+TEST_F(TasksPaneRestartTest, TheMetricsRestoredAtStartPlaceTheGroups)
+{
+    trovtest::InitFrameworkForTests();
+    CTasksProgram app(CompanyKey());
+    CRect rectAtClose;
+    {
+        auto pFrame = std::make_unique<CDockedTasksFrame>();
+        ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const std::vector<std::string> failures = app.RunTable(
+            pFrame.get(), {
+                        {"the program widens the margins",
+                         [&] {
+                             CZUDPTasksPane& pane = pFrame->m_wndTasks;
+                             pane.m_nVertMargin = 40;
+                             pane.m_nHorzMargin = 30;
+                             pane.m_nGroupCaptionHeight = 36;
+                             pane.RecalcLayout(TRUE);
+                             rectAtClose = pane.GetGroup(0)->m_rectCaption;
+                         }},
+                        {"the program closed", [&] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                    });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    }
+    auto pFrame = std::make_unique<CDockedTasksFrame>();
+    ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    const std::vector<std::string> failures = app.RunTable(
+        pFrame.get(), {
+                    {"the next start",
+                     [&] {
+                         CZUDPTasksPane& pane = pFrame->m_wndTasks;
+                         app.Check(pane.m_nVertMargin == 40, "the margin was not restored");
+                         const CRect rect = pane.GetGroup(0)->m_rectCaption;
+                         app.Check(rect == rectAtClose, "the first group's caption stands at " + trovtest::RectText(rect) +
+                                                            ", not at " + trovtest::RectText(rectAtClose));
+                     }},
+                    {"the program closed", [&] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
 }
 
 } // namespace
