@@ -118,8 +118,8 @@ bool ShootOutlookBarSheets(const GalleryPhotographer& photograph, const std::fun
             bar.SetWindowPos(nullptr, 0, 0, 120, rectClient.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
             view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                           CRect(122, 0, rectClient.right, rectClient.bottom), &frame, 100);
+            // Two page buttons stacked, as a count restored at start shows.
             pWnd->SetShownButtonCount(2);
-            pWnd->RecalcLayout();
             pWnd->ActivateTab(1);
             RedrawOutlookGallery(frame);
             pump(150);
