@@ -80,7 +80,8 @@ BOOL CZUDPAppBarWnd::LoadState(LPCTSTR lpszProfileName, int nIndex)
     int nValue = 0;
     if (reg.Read(kAppBarAutoHide, nValue))
         m_bAutoHide = nValue != 0;
-    if (reg.Read(kAppBarOnTop, nValue))
+    const BOOL bOnTopRead = reg.Read(kAppBarOnTop, nValue);
+    if (bOnTopRead)
         m_bAlwaysOnTop = nValue != 0;
     if (reg.Read(kAppBarSide, nValue) && (nValue == kFloating || (nValue >= kSideLeft && nValue <= kSideBottom)))
         m_nSide = nValue;
@@ -118,6 +119,10 @@ BOOL CZUDPAppBarWnd::LoadState(LPCTSTR lpszProfileName, int nIndex)
             Float();
         else
             DockTo(m_nSide);
+        // The window takes the z-order the state asks for, not only the
+        // flag (a bar made later takes it as it is made).
+        if (bOnTopRead)
+            SetAlwaysOnTop(m_bAlwaysOnTop);
     }
     return TRUE;
 }
@@ -641,6 +646,10 @@ int CZUDPAppBarWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_rectFloat.IsRectEmpty())
         m_rectFloat.SetRect(lpCreateStruct->x, lpCreateStruct->y, lpCreateStruct->x + lpCreateStruct->cx,
                             lpCreateStruct->y + lpCreateStruct->cy);
+    // Always on top asked for before the window existed (a state loaded
+    // first) puts it above the others now.
+    if (m_bAlwaysOnTop)
+        SetAlwaysOnTop(TRUE);
     return 0;
 }
 

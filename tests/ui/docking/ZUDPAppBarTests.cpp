@@ -43,6 +43,8 @@ struct FakeShell {
     // Pixels along the top edge that another bar holds: a rectangle asked
     // for at the top starts below them.
     int topTaken = 0;
+    // What the shell answers for its state (ABS_ALWAYSONTOP, ABS_AUTOHIDE).
+    UINT_PTR state = 0;
 
     UINT_PTR Handle(DWORD message, APPBARDATA* p)
     {
@@ -69,7 +71,7 @@ struct FakeShell {
             return 1;
         }
         case ABM_GETSTATE:
-            return 0;
+            return state;
         default:
             return 1;
         }
@@ -357,6 +359,58 @@ TEST_F(AppBarTest, SavedStateRoundTripsAndDamagedValuesAreFitted)
     EXPECT_TRUE(inside.IntersectRect(&bar.GetFloatRect(), &screen) && inside == bar.GetFloatRect())
         << "the floating rectangle is moved onto the screen";
     EXPECT_EQ(CSize(200, 100), bar.GetFloatRect().Size());
+}
+
+// The user makes the desktop's bars stay on top (the shell tells the bar of
+// its new state), and the program saves the bar's state as it closes.  At
+// the next start the bar loads it, once made or before it is made, and
+// lies above the other windows, not only says so.
+TEST_F(AppBarTest, AlwaysOnTopTheUserChoseComesBackAtTheNextStart)
+{
+    const CString profile = CString("Software\\") + CompanyKey() + "\\";
+    auto onTop = [](const CTestAppBar& bar) { return (bar.GetExStyle() & WS_EX_TOPMOST) != 0; };
+    {
+        CTestAppBar bar;
+        ASSERT_TRUE(bar.Make());
+        m_shell.state = ABS_ALWAYSONTOP;
+        trovtest::CScriptedApp app;
+        const std::vector<std::string> failures = app.RunTable(
+            &bar, {
+                      {"the shell's new state",
+                       [&] { ::PostMessageA(bar.m_hWnd, ZUDM_APPBAR_CALLBACK, ABN_STATECHANGE, 0); }},
+                      {"the program closes",
+                       [&] {
+                           app.Check(onTop(bar), "the shell's state did not put the bar on top");
+                           app.Check(bar.SaveState(profile, 5) != FALSE, "the state was not saved");
+                       }},
+                  });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        bar.DestroyWindow();
+    }
+    m_shell.state = 0;
+    const struct {
+        const char* what;
+        bool loadFirst;
+    } rows[] = {{"loaded into the bar made", false}, {"loaded before the bar is made", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CTestAppBar bar;
+        if (row.loadFirst) {
+            EXPECT_TRUE(bar.LoadState(profile, 5));
+        }
+        ASSERT_TRUE(bar.Make());
+        if (!row.loadFirst) {
+            EXPECT_TRUE(bar.LoadState(profile, 5));
+        }
+        trovtest::CScriptedApp app;
+        const std::vector<std::string> failures = app.RunTable(
+            &bar, {{"the next start", [&] {
+                        app.Check(bar.IsAlwaysOnTop() != FALSE, "the state read says not on top");
+                        app.Check(onTop(bar), "the bar is not above the other windows");
+                    }}});
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        bar.DestroyWindow();
+    }
 }
 
 // The system announces a new work area to the top-level windows (the
