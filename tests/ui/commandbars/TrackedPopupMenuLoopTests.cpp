@@ -36,6 +36,7 @@
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/commandbars/ZUDPTrackedPopupMenu.h"
 #include "ui/controls/ZUDPMenuButton.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockManager.h"
@@ -1350,6 +1351,57 @@ TEST(TrackedPopupMenuLoopTest, AnMDIFrameThatClosesWhileTheTabMoveMenuIsTrackedI
     if (::IsWindow(hWndFrame))
         ::DestroyWindow(hWndFrame);   // the frame deletes itself
     trovtest::PumpPending();
+}
+
+// The system's own menu tracked for a window, as the library shows it where
+// no context-menu manager exists, driven by the keys a user types into it:
+// the command chosen comes back, and the item chosen is noted by its place
+// in its own menu, also among items that share one command, past a
+// separator and in a submenu; Escape answers 0 and notes nothing.
+TEST(SystemPopupMenuTrackTest, TheItemChosenIsNotedByItsPlaceWhateverTheCommands)
+{
+    using trovtest::MakeMenu;
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menuGlobals;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, nullptr,
+                               nullptr));
+    std::vector<UINT> keys;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> typed{
+        g_frameworkSeams.trackPopupMenu, [&keys](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) {
+            for (UINT nKey : keys)
+                trovtest::PostKeyPress(hWnd, nKey);
+            return g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
+        }};
+    const int kUntouched = -7;
+    struct Row {
+        const char* what;
+        HMENU hMenu;
+        std::vector<UINT> keys;
+        UINT command;
+        int item;
+    } rows[] = {
+        {"items that share a command", MakeMenu({{"One", 500}, {"Two", 500}, {"Three", 500}}),
+         {VK_DOWN, VK_DOWN, VK_RETURN}, 500, 1},
+        {"items of their own commands", MakeMenu({{"One", 601}, {"Two", 602}, {"Three", 603}}),
+         {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 603, 2},
+        {"past a separator", MakeMenu({{"One", 800}, {"", 0, MF_SEPARATOR}, {"Two", 800}}),
+         {VK_DOWN, VK_DOWN, VK_RETURN}, 800, 2},
+        {"a submenu's items that share a command",
+         MakeMenu({{"Top", 700}, {"More", 0, 0, MakeMenu({{"A", 701}, {"B", 701}})}}),
+         {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, 701, 1},
+        {"Escape", MakeMenu({{"One", 900}, {"Two", 900}}), {VK_DOWN, VK_ESCAPE}, 0, kUntouched},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        keys = row.keys;
+        g_lastChosenMenuItem = kUntouched;
+        EXPECT_EQ(row.command, TrackSystemPopupMenu(row.hMenu, TPM_NONOTIFY, 60, 60, owner.m_hWnd));
+        EXPECT_EQ(row.item, g_lastChosenMenuItem);
+        ::DestroyMenu(row.hMenu);
+        trovtest::PumpPending();
+    }
+    owner.DestroyWindow();
 }
 
 } // namespace
