@@ -106,13 +106,23 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
 
 BOOL AfxPumpMessage()
 {
-    MSG& msg = AfxGetThreadState()->m_msgCur;
-    if (::GetMessageA(&msg, nullptr, 0, 0) <= 0)
+    // The loop handles its own copy of the message it took.  The thread's
+    // record shows that message to the loops around (Run's idle question,
+    // a modal loop's, the quit's code), but a modal loop that runs inside
+    // its pre-translation or dispatch takes its own messages into the same
+    // record: read from there afterwards, the message would be the inner
+    // loop's last one, dispatched a second time.
+    AFX_THREAD_STATE* pState = AfxGetThreadState();
+    MSG msg = {};
+    const BOOL bGot = ::GetMessageA(&msg, nullptr, 0, 0);
+    pState->m_msgCur = msg;
+    if (bGot <= 0)
         return FALSE;   // WM_QUIT (or a broken queue)
     if (msg.message != WM_KICKIDLE && !AfxPreTranslateMessage(&msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
+    pState->m_msgCur = msg;
     return TRUE;
 }
 

@@ -1359,6 +1359,101 @@ TEST(ApplicationTest, AQuitPostedDuringAModalDialogEndsTheApplicationsLoopWithIt
     EXPECT_FALSE(end.quitLeft);
 }
 
+// A window whose handler of a posted message ends the modal dialog it is
+// given; it counts the message.
+class CDialogEndingWnd : public CWnd {
+public:
+    static constexpr UINT kEndTheDialog = WM_APP + 40;
+    CDialog* pDialog = nullptr;
+    int endMessages = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != kEndTheDialog)
+            return CWnd::WindowProc(message, wParam, lParam);
+        ++endMessages;
+        if (pDialog != nullptr && pDialog->m_hWnd != nullptr)
+            pDialog->EndDialog(IDOK);
+        return 0;
+    }
+};
+
+// A key's window that notes what it was handling when the key came, and
+// ends the application's loop.
+class CKeyNotingChild : public CWnd {
+public:
+    int keys = 0;
+    MSG current = {};
+
+protected:
+    void OnKeyDown(UINT, UINT, UINT)
+    {
+        ++keys;
+        current = *GetCurrentMessage();
+        ::PostQuitMessage(5);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeyNotingChild, CWnd)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+// The program's own pre-translation asks in a modal dialog before it lets
+// a key go on; the dialog's loop ends on a message of another window.
+class CAskingApp : public CWinApp {
+public:
+    CAskingApp() : CWinApp("Pump test") {}
+    CDialogEndingWnd* pEnder = nullptr;
+    INT_PTR dialogAnswer = 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'Q' && dialogAnswer == 0) {
+            trovtest::CEmptyTemplateDialog dialog(WS_POPUP | WS_CAPTION | DS_MODALFRAME);
+            pEnder->pDialog = &dialog;
+            pEnder->PostMessage(CDialogEndingWnd::kEndTheDialog);
+            dialogAnswer = dialog.DoModal();
+            pEnder->pDialog = nullptr;
+        }
+        return CWinApp::PreTranslateMessage(pMsg);
+    }
+};
+
+// A modal loop that runs inside the pre-translation of a message takes its
+// own messages meanwhile: the application's loop then dispatches the
+// message it took itself, once, and the inner loop's last message (the one
+// that ended the dialog) is not handled again.  The key's window sees the
+// key as the message it handles.
+TEST(ApplicationTest, AModalLoopInsideAPreTranslationLeavesTheOuterLoopItsOwnMessage)
+{
+    InitFrameworkForTests();
+    CAskingApp app;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CKeyNotingChild child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD, CRect(0, 0, 10, 10), &main, 1));
+    CDialogEndingWnd ender;
+    ASSERT_TRUE(ender.CreateEx(0, nullptr, "ender", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    app.pEnder = &ender;
+    app.m_pMainWnd = &main;
+
+    child.PostMessage(WM_KEYDOWN, 'Q', 0x00100001);
+    const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndAStuckLoop);
+    EXPECT_EQ(5, app.Run()) << "the key reached its window";
+    ::KillTimer(nullptr, nGuard);
+    EXPECT_EQ(IDOK, app.dialogAnswer);
+    EXPECT_EQ(1, ender.endMessages) << "the message that ended the dialog was handled once";
+    EXPECT_EQ(1, child.keys);
+    EXPECT_EQ(UINT(WM_KEYDOWN), child.current.message);
+    EXPECT_EQ(WPARAM('Q'), child.current.wParam);
+    EXPECT_EQ(child.m_hWnd, child.current.hwnd);
+
+    app.m_pMainWnd = nullptr;
+    ender.DestroyWindow();
+    main.DestroyWindow();
+}
+
 TEST(ApplicationTest, AnApplicationWhoseInitInstanceFailsEndsThroughExitInstance)
 {
     InitFrameworkForTests();
