@@ -852,5 +852,12 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
         return FALSE;
-    return (BOOL)::SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, (LPARAM)pMsg);
+    // The sheet's dialog step hands the message to the page's control, whose
+    // handler may end the sheet (its owner closed while a question of the
+    // page's shows, say); the step's answer goes with the window, but the
+    // message was handled: it goes on to no other window's pre-translation
+    // (a frame's accelerators) and is not dispatched again.  The object
+    // may be gone too.
+    const HWND hWnd = m_hWnd;
+    return ::SendMessageA(hWnd, PSM_ISDIALOGMESSAGE, 0, (LPARAM)pMsg) != 0 || !IsLiveWindow(hWnd);
 }

@@ -7,6 +7,7 @@
 #include "framework/win/WndEndWatch.h"
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/ModalEndDriverWin.h"
+#include "tests/common/NestedModalEndDriverWin.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,30 @@ TEST(ModalEndTest, AModalSheetOrDialogWhoseWindowEndsInsideItsLoopReturnsAndIsNo
         SCOPED_TRACE("over a frame on a class registered with DefWindowProcW");
         trovtest::RunEveryModalEndCase<CFrameOnADefaultProcedureClass<true>, CPropertySheet, CPropertyPage,
                                        CDialog>();
+    }
+}
+
+// A sheet's page asks a question in a modal window of its own (the
+// framework's dialog, or the system's message box as the control, whose
+// loop is the system's) when the user clicks its Show button or presses
+// Delete in its list; while the question shows, a thread timer or a
+// worker thread's message to the frame ends the sheet's owner through its
+// object, and the sheet with it.  The sheet runs modal, or modeless in the
+// application's loop.  Each message is handled once: the timer's callback
+// runs no more after its KillTimer, the worker's block is read and freed
+// once, and the key the page's list took goes on to no accelerator of the
+// frame.
+TEST(ModalEndTest, AMessageThatEndsASheetDuringItsPagesQuestionIsHandledOnce)
+{
+    trovtest::InitFrameworkForTests();
+    {
+        SCOPED_TRACE("a question in the framework's dialog");
+        trovtest::RunEveryNestedModalEndCase<CFrameWnd, CPropertySheet, CPropertyPage>(
+            &trovtest::FrameworkDialogQuestion);
+    }
+    {
+        SCOPED_TRACE("a question in the system's message box");
+        trovtest::RunEveryNestedModalEndCase<CFrameWnd, CPropertySheet, CPropertyPage>(&trovtest::SystemMessageBox);
     }
 }
 

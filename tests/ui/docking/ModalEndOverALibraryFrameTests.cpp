@@ -2,8 +2,8 @@
 // modal loop, over the library's frame as the program's main frame: the
 // frame's own close included, sent from a sheet's Apply.
 #include "tests/common/ModalEndDriverWin.h"
+#include "tests/common/ui/LibraryMessageBox.h"
 #include "ui/controls/ZUDPDialog.h"
-#include "ui/controls/ZUDPMessageBox.h"
 #include "ui/controls/ZUDPPropertyPage.h"
 #include "ui/controls/ZUDPPropertySheet.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -12,11 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int LibraryMessageBox(HWND hWndOwner, const char* text, const char* caption)
-{
-    return ThemedMessageBoxEx(hWndOwner, text, caption, MB_OKCANCEL);
-}
 
 // The library's frame (a frame or an MDI frame), a window it owns and a
 // library sheet or dialog over that window, kept by the program or deleting
@@ -31,12 +26,12 @@ TEST(ModalEndOverALibraryFrameTest, ALibrarySheetOrDialogWhoseWindowEndsInsideIt
     {
         SCOPED_TRACE("over the library's frame");
         trovtest::RunEveryModalEndCase<CZUDPFrameWnd, CZUDPPropertySheet, CZUDPPropertyPage, CZUDPDialog>(
-            &LibraryMessageBox);
+            &trovtest::LibraryMessageBox);
     }
     {
         SCOPED_TRACE("over the library's MDI frame");
         trovtest::RunEveryModalEndCase<CZUDPMDIFrameWnd, CZUDPPropertySheet, CZUDPPropertyPage, CZUDPDialog>(
-            &LibraryMessageBox);
+            &trovtest::LibraryMessageBox);
     }
 }
 
