@@ -30,20 +30,80 @@ double CurrentScale()
 
 } // namespace
 
+// A mark drawn through its strip costs a keyed, possibly stretched draw of
+// one cell (a fill, a copy and a transparent blit through temporary
+// surfaces).  Menus, captions and panes draw the same few marks over and
+// over, so each (strip, cell, size) is drawn once into two kept 32-bit
+// pictures: a mask (white where the background shows, black under the
+// mark) and the mark's pixels on black.  A later draw is the mask ANDed and
+// the pixels ORed in: the same pixels the strip's draw gives, since that
+// draw is fully opaque or fully transparent pixel by pixel.  The pictures
+// go with the strips (colours, DPI and the strips' renewal, and the
+// strips' own end as the program ends).
+struct CZUDPMenuGlyphStrips::KeptPictures {
+    struct Picture {
+        int nStrip = 0;
+        int nGlyph = 0;
+        CSize size;
+        HBITMAP hStrip = nullptr;    // the strip's bitmap the picture came from
+        COLORREF clrKey = 0;
+        HBITMAP hPicture = nullptr;  // mask at x 0, the mark's pixels at x size.cx
+    };
+    static constexpr size_t kMax = 256;
+
+    KeptPictures() = default;
+    ~KeptPictures() { Release(); }
+    KeptPictures(const KeptPictures&) = delete;
+    KeptPictures& operator=(const KeptPictures&) = delete;
+
+    void Release()
+    {
+        if (hDC != nullptr) {
+            ::SelectObject(hDC, hDCBitmap);
+            ::DeleteDC(hDC);
+            hDC = nullptr;
+            hDCBitmap = nullptr;
+        }
+        for (Picture& picture : pictures)
+            ::DeleteObject(picture.hPicture);
+        pictures.clear();
+    }
+
+    std::vector<Picture> pictures;
+    HDC hDC = nullptr;              // the DC the pictures are drawn from
+    HGDIOBJ hDCBitmap = nullptr;    // its own bitmap, selected back at the end
+};
+
 CZUDPMenuGlyphStrips::CZUDPMenuGlyphStrips()
 {
     s_stripsExist = TRUE;
 }
 
-namespace {
-void ReleaseKeptMenuGlyphs();
-} // namespace
-
 CZUDPMenuGlyphStrips::~CZUDPMenuGlyphStrips()
 {
-    ReleaseKeptMenuGlyphs();
+    m_pKept.reset();
     s_stripsExist = FALSE;
 }
+
+namespace {
+
+// The strips' kept pictures, made on first use; only while the strips
+// exist.
+CZUDPMenuGlyphStrips::KeptPictures& KeptMenuGlyphs()
+{
+    std::unique_ptr<CZUDPMenuGlyphStrips::KeptPictures>& pKept = g_menuGlyphStrips.m_pKept;
+    if (pKept == nullptr)
+        pKept.reset(new CZUDPMenuGlyphStrips::KeptPictures);
+    return *pKept;
+}
+
+void ReleaseKeptMenuGlyphs()
+{
+    if (g_menuGlyphStrips.m_pKept != nullptr)
+        g_menuGlyphStrips.m_pKept->Release();
+}
+
+} // namespace
 
 BOOL CZUDPMenuGlyphStrips::Exist()
 {
@@ -221,42 +281,6 @@ CSize GetMenuGlyphSize()
 
 namespace {
 
-// A mark drawn through its strip costs a keyed, possibly stretched draw of
-// one cell (a fill, a copy and a transparent blit through temporary
-// surfaces).  Menus, captions and panes draw the same few marks over and
-// over, so each (strip, cell, size) is drawn once into two kept 32-bit
-// pictures: a mask (white where the background shows, black under the
-// mark) and the mark's pixels on black.  A later draw is the mask ANDed and
-// the pixels ORed in: the same pixels the strip's draw gives, since that
-// draw is fully opaque or fully transparent pixel by pixel.  The pictures
-// go with the strips (colours, DPI and the strips' renewal).
-struct KeptMenuGlyph {
-    int nStrip = 0;
-    int nGlyph = 0;
-    CSize size;
-    HBITMAP hStrip = nullptr;    // the strip's bitmap the pictures came from
-    COLORREF clrKey = 0;
-    HBITMAP hPicture = nullptr;  // mask at x 0, the mark's pixels at x size.cx
-};
-
-const size_t kKeptMenuGlyphsMax = 256;
-std::vector<KeptMenuGlyph> s_keptMenuGlyphs;
-HDC s_hKeptMenuGlyphDC = nullptr;
-HGDIOBJ s_hKeptMenuGlyphDCBitmap = nullptr;
-
-void ReleaseKeptMenuGlyphs()
-{
-    if (s_hKeptMenuGlyphDC != nullptr) {
-        ::SelectObject(s_hKeptMenuGlyphDC, s_hKeptMenuGlyphDCBitmap);
-        ::DeleteDC(s_hKeptMenuGlyphDC);
-        s_hKeptMenuGlyphDC = nullptr;
-        s_hKeptMenuGlyphDCBitmap = nullptr;
-    }
-    for (KeptMenuGlyph& kept : s_keptMenuGlyphs)
-        ::DeleteObject(kept.hPicture);
-    s_keptMenuGlyphs.clear();
-}
-
 HBITMAP CreateKeptMenuGlyphDib(int cx, int cy, DWORD** ppBits)
 {
     BITMAPINFO header = {};
@@ -300,14 +324,17 @@ BOOL RenderMenuGlyphOn(CZUDPToolBarImages& strip, int nGlyph, CSize size, HBITMA
     return drawn;
 }
 
+using KeptMenuGlyph = CZUDPMenuGlyphStrips::KeptPictures::Picture;
+
 const KeptMenuGlyph* FindKeptMenuGlyph(int nStrip, CZUDPToolBarImages& strip, int nGlyph, CSize size)
 {
-    for (const KeptMenuGlyph& kept : s_keptMenuGlyphs) {
+    std::vector<KeptMenuGlyph>& keptGlyphs = KeptMenuGlyphs().pictures;
+    for (const KeptMenuGlyph& kept : keptGlyphs) {
         if (kept.nStrip == nStrip && kept.nGlyph == nGlyph && kept.size == size &&
             kept.hStrip == strip.GetImageBitmap() && kept.clrKey == strip.GetTransparentColor())
             return &kept;
     }
-    if (s_keptMenuGlyphs.size() >= kKeptMenuGlyphsMax)
+    if (keptGlyphs.size() >= CZUDPMenuGlyphStrips::KeptPictures::kMax)
         return nullptr;
 
     // Drawn on black and on white: a pixel that comes out the same on both
@@ -355,8 +382,8 @@ const KeptMenuGlyph* FindKeptMenuGlyph(int nStrip, CZUDPToolBarImages& strip, in
     kept.hStrip = strip.GetImageBitmap();
     kept.clrKey = strip.GetTransparentColor();
     kept.hPicture = hPicture;
-    s_keptMenuGlyphs.push_back(kept);
-    return &s_keptMenuGlyphs.back();
+    keptGlyphs.push_back(kept);
+    return &keptGlyphs.back();
 }
 
 // Kept pictures stand for the strip's draw only where that draw is keyed
@@ -374,16 +401,18 @@ BOOL CanUseKeptMenuGlyph(CZUDPToolBarImages& strip, HDC hdc)
 
 BOOL DrawKeptMenuGlyph(HDC hdc, const KeptMenuGlyph& kept, CPoint point)
 {
-    if (s_hKeptMenuGlyphDC == nullptr) {
-        s_hKeptMenuGlyphDC = ::CreateCompatibleDC(nullptr);
-        if (s_hKeptMenuGlyphDC == nullptr)
+    CZUDPMenuGlyphStrips::KeptPictures& keptGlyphs = KeptMenuGlyphs();
+    if (keptGlyphs.hDC == nullptr) {
+        keptGlyphs.hDC = ::CreateCompatibleDC(nullptr);
+        if (keptGlyphs.hDC == nullptr)
             return FALSE;
-        s_hKeptMenuGlyphDCBitmap = ::GetCurrentObject(s_hKeptMenuGlyphDC, OBJ_BITMAP);
+        keptGlyphs.hDCBitmap = ::GetCurrentObject(keptGlyphs.hDC, OBJ_BITMAP);
     }
-    if (::SelectObject(s_hKeptMenuGlyphDC, kept.hPicture) == nullptr)
+    const HDC hPictureDC = keptGlyphs.hDC;
+    if (::SelectObject(hPictureDC, kept.hPicture) == nullptr)
         return FALSE;
-    ::BitBlt(hdc, point.x, point.y, kept.size.cx, kept.size.cy, s_hKeptMenuGlyphDC, 0, 0, SRCAND);
-    ::BitBlt(hdc, point.x, point.y, kept.size.cx, kept.size.cy, s_hKeptMenuGlyphDC, kept.size.cx, 0, SRCPAINT);
+    ::BitBlt(hdc, point.x, point.y, kept.size.cx, kept.size.cy, hPictureDC, 0, 0, SRCAND);
+    ::BitBlt(hdc, point.x, point.y, kept.size.cx, kept.size.cy, hPictureDC, kept.size.cx, 0, SRCPAINT);
     return TRUE;
 }
 

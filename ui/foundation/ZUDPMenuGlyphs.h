@@ -9,6 +9,8 @@
 #include "framework/win/DC.h"
 #include "ui/foundation/ZUDPToolBarImages.h"
 
+#include <memory>
+
 // Colour variants.  0 draws the loaded strip as it is (black marks); any
 // value above 4 draws the recoloured black copy.
 enum MenuGlyphColor {
@@ -97,6 +99,11 @@ public:
     enum { StripCount = 6 };
     CZUDPToolBarImages m_strips[StripCount];
     BOOL m_loading = FALSE;
+    // The pictures kept of marks drawn from the strips (ZUDPMenuGlyphs.cpp):
+    // they belong to the strips and go with them, before anything else of
+    // the program has ended.
+    struct KeptPictures;
+    std::unique_ptr<KeptPictures> m_pKept;
 
     // The strip that draws a colour variant.
     CZUDPToolBarImages& ForColor(int nColor);

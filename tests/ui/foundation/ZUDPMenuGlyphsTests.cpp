@@ -3,6 +3,7 @@
 // and reloading after the strips were dropped.
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
+#include "tests/common/HelperProgramWin.h"
 #include "tests/ui/foundation/FoundationTestSupport.h"
 #include "ui/foundation/ZUDPMenuGlyphs.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -336,6 +337,18 @@ TEST_F(MenuGlyphTest, KeptMarksGoWithTheStrips)
     ReleaseMenuGlyphs();
     EXPECT_TRUE(SamePixels(expected, after));
     EXPECT_FALSE(SamePixels(before, after));
+}
+
+// A program that drew a mark ends with the picture kept of it: the pictures
+// go with the strips that own them as the program ends, and nothing reads
+// what another part of the program's end freed before (the probe's net
+// fails the run on a fault during its end).
+TEST(MenuGlyphEndTest, AProgramThatDrewAMarkEndsCleanly)
+{
+    const trovtest::HelperRun run = trovtest::RunHelperProgram("trov_ui_message_probe.exe", "menu-glyph", false);
+    ASSERT_TRUE(run.started);
+    EXPECT_NE(std::string::npos, run.output.find("menu glyph drawn=1")) << run.output;
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
 }
 
 TEST_F(MenuGlyphTest, UnknownGlyphsDrawNothing)
