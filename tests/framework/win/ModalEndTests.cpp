@@ -62,6 +62,31 @@ private:
     }
 };
 
+// A frame on a window class of the program's own whose procedure is the
+// program's (it passes every message on to the system's default).
+class CFrameOnTheProgramsOwnProcedureClass : public CFrameWnd {
+public:
+    BOOL Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect)
+    {
+        static const char* const className = [] {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = &ProgramsOwnProcedure;
+            wc.hInstance = AfxGetInstanceHandle();
+            wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+            wc.lpszClassName = "ModalEndFrameOfItsOwnProcedure";
+            ::RegisterClassA(&wc);
+            return "ModalEndFrameOfItsOwnProcedure";
+        }();
+        return CFrameWnd::Create(className, lpszWindowName, dwStyle, rect);
+    }
+
+private:
+    static LRESULT CALLBACK ProgramsOwnProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+};
+
 // The program's main frame (a frame, an MDI frame, or a frame on a class
 // whose procedure is the system's default), a window it owns and a modal
 // sheet or dialog over that window, kept by the program or deleting itself:
@@ -113,6 +138,24 @@ TEST(ModalEndTest, AMessageThatEndsASheetDuringItsPagesQuestionIsHandledOnce)
     {
         SCOPED_TRACE("a question in the system's message box");
         trovtest::RunEveryNestedModalEndCase<CFrameWnd, CPropertySheet, CPropertyPage>(&trovtest::SystemMessageBox);
+    }
+}
+
+// A frame on a class whose procedure is the program's own is closed by
+// its handle when a modal window's page sends it the close; the program
+// posts the close instead: the modal loop takes it, and the sheet or dialog
+// ends with the frame as over any frame.
+TEST(ModalEndTest, AModalSheetOrDialogEndsWithAFrameOfTheProgramsOwnProcedureWhoseCloseItPosted)
+{
+    trovtest::InitFrameworkForTests();
+    for (trovtest::ModalKind kind : {trovtest::ModalKind::Sheet, trovtest::ModalKind::Dialog}) {
+        for (trovtest::ModalObject object : {trovtest::ModalObject::Kept, trovtest::ModalObject::DeletesItself}) {
+            SCOPED_TRACE(testing::Message() << (kind == trovtest::ModalKind::Sheet ? "a sheet" : "a dialog")
+                                            << (object == trovtest::ModalObject::Kept ? " the program keeps"
+                                                                                      : " that deletes itself"));
+            trovtest::RunModalEndCase<CFrameOnTheProgramsOwnProcedureClass, CPropertySheet, CPropertyPage, CDialog>(
+                {kind, trovtest::ModalEnd::CloseOfTheMainFramePosted, -1}, object, &trovtest::SystemMessageBox);
+        }
     }
 }
 
