@@ -554,8 +554,15 @@ BOOL CZUDPDlgImpl::PreTranslateMessage(MSG* pMsg)
             if (nHit == HTCAPTION || nHit == HTSYSMENU) {
                 HMENU hSysMenu = ::GetSystemMenu(m_pOwner->m_hWnd, FALSE);
                 if (hSysMenu != nullptr) {
+                    // The dialog may end while its menu shows (a timer of
+                    // the program's, its owner closed), and with it this
+                    // object: the click was the menu's then, and nothing of
+                    // the dialog is read again.
+                    const HWND hOwner = m_pOwner->m_hWnd;
                     UINT nCmd = (UINT)g_frameworkSeams.trackPopupMenu(hSysMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                                                      ptScreen.x, ptScreen.y, m_pOwner->m_hWnd, nullptr);
+                                                                      ptScreen.x, ptScreen.y, hOwner, nullptr);
+                    if (!IsLiveWindow(hOwner))
+                        return TRUE;
                     if (nCmd != 0) {
                         m_pOwner->SendMessage(WM_SYSCOMMAND, nCmd);
                         return TRUE;

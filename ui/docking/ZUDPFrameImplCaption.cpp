@@ -341,8 +341,14 @@ BOOL CZUDPFrameImpl::TrackSystemMenu(UINT uiMsg, CPoint ptScreen)
     const BOOL bIconic = m_pFrame->IsIconic();
     ::EnableMenuItem(hMenu, SC_MAXIMIZE, MF_BYCOMMAND | (bZoomed ? MF_GRAYED : MF_ENABLED));
     ::EnableMenuItem(hMenu, SC_RESTORE, MF_BYCOMMAND | (!bZoomed && !bIconic ? MF_GRAYED : MF_ENABLED));
-    const UINT nCommand = UINT(g_frameworkSeams.trackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTBUTTON, ptScreen.x,
-                                                                ptScreen.y, m_pFrame->m_hWnd, nullptr));
+    // The frame may end while its menu shows (a timer of the program's, a
+    // message another thread posted), and with it this object: the click
+    // was the menu's then, and nothing of the frame is read again.
+    const HWND hFrame = m_pFrame->m_hWnd;
+    const UINT nCommand = UINT(
+        g_frameworkSeams.trackPopupMenu(hMenu, TPM_RETURNCMD | TPM_LEFTBUTTON, ptScreen.x, ptScreen.y, hFrame, nullptr));
+    if (!IsLiveWindow(hFrame))
+        return TRUE;
     if (nCommand == 0)
         return FALSE;
     m_pFrame->SendMessage(WM_SYSCOMMAND, nCommand);

@@ -14,6 +14,7 @@
 #include "framework/ScopedValue.h"
 #include "framework/win/Controls.h"
 #include "framework/win/DC.h"
+#include "framework/win/FrameworkSeams.h"
 #include "framework/win/Monitor.h"
 #include "ui/commandbars/ZUDPCalculator.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -1465,6 +1466,63 @@ TEST_F(CaptionTest, TheMouseOnACaptionButtonMinimizesTheDialogOnlyWhenLetGoOverI
         EXPECT_EQ(c.minimized, dlg.IsIconic() != FALSE);
         dlg.DestroyWindow();
     }
+}
+
+// A sheet of the program's own in the full look (its own caption) that
+// deletes itself as its window ends.
+class CSelfDeletingCaptionSheet : public CZUDPPropertySheet {
+public:
+    CSelfDeletingCaptionSheet() : CZUDPPropertySheet("Caption sheet")
+    {
+        SetVisualManagerLook(TRUE, TRUE);
+        AddPage(&m_page);
+    }
+
+protected:
+    void PostNcDestroy() override
+    {
+        CZUDPPropertySheet::PostNcDestroy();
+        delete this;
+    }
+
+private:
+    CEndingSheetPage m_page;
+};
+
+// The user right-clicks the sheet's own caption, and its system menu shows
+// there; while it shows, the sheet ends (a timer of the program's, its
+// owner closed: here the menu's stand-in ends it through its object) and
+// its object goes.  The click was the menu's: nothing of the sheet is read
+// after it went (its memory faults when it is).
+TEST_F(CaptionTest, ASheetEndedWhileItsCaptionsSystemMenuShowsIsNotReadAfter)
+{
+    CZUDPVisualManager::SetDefaultManager(RUNTIME_CLASS(CCaptionManager));
+    CSelfDeletingCaptionSheet* pSheet = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pSheet = new CSelfDeletingCaptionSheet;
+    }
+    ASSERT_TRUE(pSheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE));
+    const HWND hSheet = pSheet->m_hWnd;
+    ASSERT_TRUE(pSheet->GetImpl().PaintsOwnCaption());
+    CRect rectWindow;
+    pSheet->GetWindowRect(&rectWindow);
+    const CPoint ptCaption(rectWindow.left + rectWindow.Width() / 3, rectWindow.top + pSheet->GetImpl().CaptionHeight() / 2);
+    ASSERT_EQ(LRESULT(HTCAPTION), pSheet->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+
+    bool bMenuShown = false;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu, [&](HMENU, UINT, int, int, HWND hWndOwner, const RECT*) -> BOOL {
+            bMenuShown = hWndOwner == hSheet;
+            if (CWnd* pWnd = CWnd::FromHandlePermanent(hSheet))
+                pWnd->DestroyWindow();
+            return 0;
+        });
+    ::PostMessageA(hSheet, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(ptCaption.x, ptCaption.y));
+    trovtest::PumpUntil([&] { return !::IsWindow(hSheet); });
+    trovtest::PumpPending();
+    EXPECT_TRUE(bMenuShown) << "the caption's system menu showed";
+    EXPECT_FALSE(::IsWindow(hSheet));
 }
 
 TEST_F(CaptionTest, TheBaseManagerKeepsTheSystemCaption)

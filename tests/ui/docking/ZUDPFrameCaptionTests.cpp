@@ -3,6 +3,8 @@
 // frame lays out close, maximize and minimize buttons from the right,
 // hit-tests them, and turns a release on the pressed button into its
 // system command.
+#include "framework/win/FrameworkSeams.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RecordingVisualManager.h"
@@ -313,4 +315,52 @@ TEST_F(FrameCaptionTest, AMaximizedFrameTakingACustomCaptionIsMaximizedAgain)
         << "not maximized again";
     EXPECT_TRUE(frame.IsZoomed());
     frame.DestroyWindow();
+}
+
+namespace {
+
+// A frame of the program's own that deletes itself as its window ends.
+class CSelfDeletingCaptionFrame : public CZUDPFrameWnd {
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+} // namespace
+
+// The user right-clicks the frame's own caption, and its system menu shows
+// there; while it shows, the frame is closed (a timer of the program's, a
+// message another thread posted: here the menu's stand-in ends it through
+// its object) and its object goes.  The click was the menu's: nothing of
+// the frame is read after it went (its memory faults when it is).
+TEST_F(FrameCaptionTest, AFrameClosedWhileItsCaptionsSystemMenuShowsIsNotReadAfter)
+{
+    uitest::RecordingManagerScope manager;
+    manager->answers["UsesCustomCaption"] = TRUE;
+    CSelfDeletingCaptionFrame* pFrame = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pFrame = new CSelfDeletingCaptionFrame;
+    }
+    ASSERT_TRUE(Make(*pFrame));
+    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+    const HWND hFrame = pFrame->m_hWnd;
+    ASSERT_TRUE(pFrame->GetFrameImpl().IsCustomCaptionActive());
+    CRect rectCaption;
+    pFrame->GetFrameImpl().GetCaptionRect(rectCaption);
+    const CPoint ptCaption = OnScreen(*pFrame, CPoint(rectCaption.CenterPoint().x - 40, rectCaption.CenterPoint().y));
+    ASSERT_EQ(UINT(HTCAPTION), pFrame->GetFrameImpl().OnNcHitTest(ptCaption));
+
+    bool bMenuShown = false;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu, [&](HMENU, UINT, int, int, HWND hWndOwner, const RECT*) -> BOOL {
+            bMenuShown = hWndOwner == hFrame;
+            if (CWnd* pWnd = CWnd::FromHandlePermanent(hFrame))
+                pWnd->DestroyWindow();
+            return 0;
+        });
+    ::PostMessageA(hFrame, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(ptCaption.x, ptCaption.y));
+    trovtest::PumpUntil([&] { return !::IsWindow(hFrame); });
+    trovtest::PumpPending();
+    EXPECT_TRUE(bMenuShown) << "the caption's system menu showed";
+    EXPECT_FALSE(::IsWindow(hFrame));
 }
