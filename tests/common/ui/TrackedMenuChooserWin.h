@@ -6,12 +6,14 @@
 // the item of the chosen command is clicked (two moves, a press and a
 // release posted to the menu's bar), or Escape is pressed when there is no
 // such item or it is disabled.  A menu still open a while later gets
-// Escape, and one still open at the tests' bound is closed, so that a test
-// never hangs in the loop.  The chooser works while it lives; it answers
-// every tracked menu that shows meanwhile and keeps what the first showed.
+// Escape, and any tracked menu still open at the tests' bound is ended (the
+// system's one too, which the chooser does not answer: MenuBoundWin.h), so
+// that a test never hangs in the loop.  The chooser works while it lives;
+// it answers every tracked menu that shows meanwhile and keeps what the
+// first showed.
 #include "framework/String.h"
 #include "framework/win/WindowHelpers.h"
-#include "tests/common/WaitFor.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -103,12 +105,9 @@ private:
             return;
         }
         // Still open: the click chose nothing.
-        const DWORD dwOpen = ::GetTickCount() - m_dwAnswered;
-        if (!m_bEscapeSent && dwOpen > 500) {
+        if (!m_bEscapeSent && ::GetTickCount() - m_dwAnswered > 500) {
             m_bEscapeSent = true;
             ::PostMessageA(pMenu->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
-        } else if (dwOpen > DWORD(kEventBoundMs)) {
-            pMenu->SendMessage(WM_CLOSE);
         }
     }
 
@@ -151,6 +150,7 @@ private:
     HWND m_hWndAnswered = nullptr;
     DWORD m_dwAnswered = 0;
     bool m_bEscapeSent = false;
+    CMenuBound m_bound;
 };
 
 } // namespace trovtest

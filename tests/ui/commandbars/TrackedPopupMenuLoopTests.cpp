@@ -31,6 +31,7 @@
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/WaitFor.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/MenuEntries.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -887,7 +888,11 @@ TEST(TrackedPopupMenuLoopTest, AQuitEndsTheTrackAndStaysForTheLoopAroundAfterThe
     HMENU hMenu = MakeViewMenu();
     ::PostMessageA(owner.m_hWnd, WM_APP + 7, 0, 0);
     ::PostQuitMessage(23);
-    EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
+    {
+        trovtest::CMenuBound bound;
+        EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
+        EXPECT_FALSE(bound.Reached()) << "the quit did not end the track: the test's bound ended the menu";
+    }
     EXPECT_EQ(1, owner.m_nPosted) << "the message posted before the quit was not handled";
     EXPECT_EQ(0, CountPopupMenuWindows()) << "the menu's window is left";
     MSG msg = {};
@@ -1074,20 +1079,14 @@ TEST(TrackedPopupMenuLoopTest, ASubmenuOpenedByAKeyFollowsItsUpdateHandlersAtThe
         bLockedDisabled = pLocked != nullptr && (pLocked->style & TBBS_DISABLED) != 0;
         owner.SendMessage(WM_CANCELMODE);
     };
-    // The bound: a loop that waits for another message gets one, and the
-    // menu ends.
-    static HWND s_hWndOwner;
-    static bool s_bBoundReached;
-    s_hWndOwner = owner.m_hWnd;
-    s_bBoundReached = false;
-    const UINT_PTR bound = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, [](HWND, UINT, UINT_PTR, DWORD) {
-        s_bBoundReached = true;
-        ::SendMessageA(s_hWndOwner, WM_CANCELMODE, 0, 0);
-    });
-    EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
-    ::KillTimer(nullptr, bound);
+    {
+        trovtest::CMenuBound bound;
+        EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
+        EXPECT_FALSE(bound.Reached()) << "the menu stayed open until the test's bound ended it (the test ends it "
+                                         "by WM_CANCELMODE to its owner once the submenu's idle pass came)";
+    }
     EXPECT_TRUE(bKeyPosted) << "the loop did not go idle with the menu open";
-    EXPECT_TRUE(bSeen && !s_bBoundReached) << "no idle pass came after the key that opened the submenu";
+    EXPECT_TRUE(bSeen) << "no idle pass came after the key that opened the submenu";
     EXPECT_TRUE(bLockedDisabled) << "Locked does not follow its update handler in the submenu";
     EXPECT_EQ(0, CountPopupMenuWindows()) << "a popup menu window is left";
     owner.DestroyWindow();

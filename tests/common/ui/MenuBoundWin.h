@@ -1,0 +1,146 @@
+#pragma once
+// The bound on a menu tracked modally while a test waits for something to
+// end it (a choice, a cancel, a quit): a menu tracked that long ends by
+// means none of the menu code under test provides, so that a test whose
+// menu the code under test never ends, or whose menu is not the one it
+// expects (the system's where the library's should be), fails at the bound
+// instead of holding its program in the menu's loop.  A thread timer looks
+// every 50 ms (the system's menu loop and the library's both dispatch the
+// thread's timers); once a tracked menu has been open for the whole bound,
+// it ends the system's menu mode (EndMenu, which the system's loop takes
+// as its end) and destroys every library popup menu of the thread, the
+// innermost first (a library track ends when its menu's window is gone).
+// The test reads whether the bound was reached, and fails on it.
+#include "framework/win/Wnd.h"
+#include "framework/win/WindowHelpers.h"
+#include "tests/common/WaitFor.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace trovtest {
+
+// The library's popup menus of the thread, the innermost first.
+inline std::vector<HWND> LibraryPopupMenusOfThread()
+{
+    std::vector<std::pair<int, HWND>> found;   // depth, window
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto* pPopup = DYNAMIC_DOWNCAST(CZUDPPopupMenu, CWnd::FromHandlePermanent(hWnd));
+            if (pPopup != nullptr) {
+                int nDepth = 0;
+                for (CZUDPPopupMenu* p = pPopup->FindParentMenu(); p != nullptr && nDepth < 64; p = p->FindParentMenu())
+                    ++nDepth;
+                reinterpret_cast<std::vector<std::pair<int, HWND>>*>(lParam)->emplace_back(nDepth, hWnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<HWND> popups;
+    for (const auto& entry : found)
+        popups.push_back(entry.second);
+    return popups;
+}
+
+// The system's popup menu shows on this thread (its window class is the
+// system's menu class).
+inline bool SystemMenuShown()
+{
+    bool bShown = false;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            char name[16] = "";
+            if (::GetClassNameA(hWnd, name, sizeof name) > 0 && std::strcmp(name, "#32768") == 0 &&
+                ::IsWindowVisible(hWnd)) {
+                *reinterpret_cast<bool*>(lParam) = true;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&bShown));
+    return bShown;
+}
+
+// A menu is tracked modally on this thread now: the system's, or a
+// library popup tracked for its owner.
+inline bool TrackedMenuOpen()
+{
+    if (SystemMenuShown())
+        return true;
+    CZUDPPopupMenu* pActive = g_activePopupMenu;
+    return IsLiveWindow(pActive) && pActive->FindOutermostMenu()->GetTrackedChoice() != nullptr;
+}
+
+// Ends every menu of the thread, whatever its code does meanwhile.
+inline void EndEveryMenu()
+{
+    ::EndMenu();
+    for (HWND hPopup : LibraryPopupMenusOfThread()) {
+        if (::IsWindow(hPopup))
+            ::DestroyWindow(hPopup);
+    }
+}
+
+class CMenuBound {
+public:
+    explicit CMenuBound(DWORD dwBoundMs = DWORD(kEventBoundMs)) : m_dwBoundMs(dwBoundMs)
+    {
+        m_pOuter = Current();
+        Current() = this;
+        m_timer = ::SetTimer(nullptr, 0, 50, &CMenuBound::OnTick);
+    }
+    ~CMenuBound()
+    {
+        ::KillTimer(nullptr, m_timer);
+        Current() = m_pOuter;
+    }
+    CMenuBound(const CMenuBound&) = delete;
+    CMenuBound& operator=(const CMenuBound&) = delete;
+
+    // A tracked menu stayed open for the whole bound, and was ended.
+    bool Reached() const { return m_bReached; }
+
+private:
+    static CMenuBound*& Current()
+    {
+        static CMenuBound* pCurrent = nullptr;
+        return pCurrent;
+    }
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (CMenuBound* pBound = Current())
+            pBound->Tick();
+    }
+    void Tick()
+    {
+        if (!TrackedMenuOpen()) {
+            m_bOpen = false;
+            return;
+        }
+        if (!m_bOpen) {
+            m_bOpen = true;
+            m_dwOpenedAt = ::GetTickCount();
+            return;
+        }
+        if (::GetTickCount() - m_dwOpenedAt < m_dwBoundMs)
+            return;
+        m_bReached = true;
+        m_bOpen = false;
+        EndEveryMenu();
+    }
+
+    DWORD m_dwBoundMs;
+    UINT_PTR m_timer = 0;
+    CMenuBound* m_pOuter = nullptr;
+    bool m_bOpen = false;        // a tracked menu was open at the last look
+    DWORD m_dwOpenedAt = 0;      // since when
+    bool m_bReached = false;
+};
+
+} // namespace trovtest
