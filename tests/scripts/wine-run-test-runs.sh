@@ -7,6 +7,8 @@
 # the runner's line that names the program, its filter, the exit code,
 # whether the run began and the last test marked; a whole run, a listing of
 # the tests and a program that is no test program pass as they ended.  A
+# program that marked tests but not the beginning of its run fails with a
+# line that says its marks are incomplete, not that no test ran.  A
 # program is the tree's when its run is marked as one (TROV_TEST_RUN=1) or
 # it lies in the tree's own build of its test programs; an outside
 # project's test program, with a main of its own that marks nothing, runs
@@ -23,7 +25,8 @@ trap 'rm -rf "$work"' EXIT
 # before its run begins; middle: it ends during its second test; whole: it
 # runs both tests and ends its run), STAND_IN_CODE its exit code, and
 # STAND_IN_MAIN whose main it has: the tree's ("tree") marks the run and
-# each test when TROV_TEST_MARKS is set, a project's own ("own") never does.
+# each test when TROV_TEST_MARKS is set, a project's own ("own") never does;
+# "tests-only" marks each test but not the run's beginning (a mark lost).
 mkdir "$work/bin"
 cat >"$work/bin/wine" <<'EOF'
 #!/usr/bin/env bash
@@ -33,8 +36,8 @@ echo "output of the program"
 echo "a line of the program's error output" >&2
 if [ "$STAND_IN_RUN" != none ]; then
   : >"$file"
-  if [ "$STAND_IN_MAIN" = tree ] && [ "${TROV_TEST_MARKS:-}" = 1 ]; then
-    echo "trov-test-run: began" >&2
+  if [ "$STAND_IN_MAIN" != own ] && [ "${TROV_TEST_MARKS:-}" = 1 ]; then
+    [ "$STAND_IN_MAIN" = tree ] && echo "trov-test-run: began" >&2
     echo "trov-test-mark: Suite.First" >&2
     echo "trov-test-mark: Suite.Second" >&2
   fi
@@ -57,6 +60,8 @@ cases=(
   "ends before its run began, with 3|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1|tree|none|3|3|wine-run: stand_in_tests.exe (test filter: all its tests) ended with exit code 3 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
   "lies in the tree's build, unmarked, and ends before its run began, with 0|{tree}/stand_in_tests.exe --gtest_filter=Suite.*|tree|none|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails"
   "ends in the middle of its run, with 0|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_filter=Suite.*|tree|middle|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
+  "marks its tests but not the beginning of its run, and runs them to the end, with 0|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_filter=Suite.*|tests-only|whole|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 having marked tests but not the beginning of its test run: its marks are incomplete, so its run cannot be judged (test run began: not marked; last test mark: Suite.Second); the program fails"
+  "marks its tests but not the beginning of its run, and ends in the middle of it, with 0|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_filter=Suite.*|tests-only|middle|0|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
   "runs its tests to the end|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0|0|"
   "lies in the tree's build, unmarked, and runs its tests to the end and fails one|{tree}/stand_in_tests.exe --gtest_brief=1|tree|whole|1|1|"
   "lists its tests|{tree}/stand_in_tests.exe --gtest_list_tests|tree|none|0|0|"
