@@ -1,6 +1,7 @@
 #pragma once
 // A rectangle as "(left, top, right, bottom)", for test messages and for
-// comparing places as text (gtest prints a CRect as its bytes).
+// comparing places as text (a failed comparison of CRect values shows them
+// so only where tests/common/GeometryPrinters.h is included).
 #include "framework/Rect.h"
 
 #include <string>
