@@ -9,6 +9,7 @@
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/GuardedHeapWin.h"
 #include "tests/common/HandlerFailuresWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
 #include "tests/framework/win/TestResources.h"
@@ -203,7 +204,15 @@ VOID CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD)
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override { InitFrameworkForTests(); }
-    void TearDown() override { AfxDeleteTempMaps(); }
+    void TearDown() override
+    {
+        EXPECT_FALSE(m_bound.Reached()) << "a modal loop of the test stayed up until the test's bound ended it";
+        AfxDeleteTempMaps();
+    }
+    // A dialog whose own end never comes (its data refused, a box of its
+    // left up) ends at the bound by the thread's quit, which every modal
+    // loop passes on.
+    trovtest::CLoopBound m_bound{trovtest::CLoopBound::Quit()};
 };
 
 TEST_F(DialogTest, ModalDialogExchangesDataAndEndsWithOk)

@@ -6,6 +6,7 @@
 #include "framework/win/HandlerFailure.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/HandlerFailuresWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
@@ -455,16 +456,17 @@ TEST(PropertySheetTest, ASheetThatItsPageDestroysDuringItsCreationGoesAfterTheCr
 // How a page ends a modal sheet from its initialisation.
 enum class PageEnd { DestroysTheSheet, EndsTheDialog, PressesCancel };
 
-// Presses Cancel on the modal sheet of the test after the event bound, so
-// that a sheet that stays up fails the test instead of holding it.
+// The end the bound gives the modal sheet of the test, so that a sheet that
+// stays up fails the test instead of holding it: Cancel pressed on the
+// sheet, and behind it the thread's quit, for a loop that runs on without
+// its sheet's window or takes no press.
 HWND g_hWndModalSheet = nullptr;
-bool g_modalSheetTimedOut = false;
 
-void CALLBACK CancelTheModalSheet(HWND, UINT, UINT_PTR, DWORD)
+void CancelTheModalSheet()
 {
-    g_modalSheetTimedOut = true;
     if (::IsWindow(g_hWndModalSheet))
         ::PostMessageA(g_hWndModalSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    trovtest::CLoopBound::Quit()();
 }
 
 // A modal sheet or wizard whose first page ends it during the page's
@@ -518,11 +520,11 @@ TEST(PropertySheetTest, AModalSheetThatItsPageEndsDuringItsInitialisationReturns
                     }
                 };
                 g_hWndModalSheet = nullptr;
-                g_modalSheetTimedOut = false;
-                const UINT_PTR timer = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, &CancelTheModalSheet);
-                EXPECT_EQ(e.expected, pSheet->DoModal());
-                ::KillTimer(nullptr, timer);
-                EXPECT_FALSE(g_modalSheetTimedOut) << "the sheet stayed up";
+                {
+                    trovtest::CLoopBound bound(&CancelTheModalSheet);
+                    EXPECT_EQ(e.expected, pSheet->DoModal());
+                    EXPECT_FALSE(bound.Reached()) << "the sheet, or its loop, stayed up";
+                }
                 ASSERT_NE(nullptr, g_hWndModalSheet) << "the page's initialisation ran";
                 EXPECT_FALSE(::IsWindow(g_hWndModalSheet));
                 EXPECT_EQ(0, g_liveSheetsEndedByAPage);
@@ -554,11 +556,11 @@ TEST(PropertySheetTest, ButtonsPressedDuringTheCreationArePressedAfterItInOrder)
         page.GetParentSheet()->PressButton(PSBTN_CANCEL);
     };
     g_hWndModalSheet = nullptr;
-    g_modalSheetTimedOut = false;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, &CancelTheModalSheet);
-    EXPECT_EQ(IDCANCEL, sheet.DoModal());
-    ::KillTimer(nullptr, timer);
-    EXPECT_FALSE(g_modalSheetTimedOut) << "the sheet stayed up";
+    {
+        trovtest::CLoopBound bound(&CancelTheModalSheet);
+        EXPECT_EQ(IDCANCEL, sheet.DoModal());
+        EXPECT_FALSE(bound.Reached()) << "the sheet stayed up";
+    }
     EXPECT_EQ(1, second.m_init) << "Next, pressed first, did not show the second page";
     EXPECT_EQ(nullptr, sheet.m_hWnd);
 }

@@ -12,6 +12,7 @@
 #include "framework/win/HandlerFailure.h"
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/HandlerFailuresWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 
@@ -1213,7 +1214,12 @@ TEST(ApplicationTest, RunPumpsThroughThePreTranslateChainAndIdles)
     // takes it; a key of the main window itself likewise.
     child.PostMessage(WM_KEYDOWN, 'Q', 0);
     main.PostMessage(WM_KEYDOWN, 'R', 0);
-    EXPECT_EQ(5, app.Run());
+    {
+        // The loop's own end is its idle pass's quit.
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        EXPECT_EQ(5, app.Run());
+        EXPECT_FALSE(bound.Reached()) << "no idle pass ended the loop: the test's bound did";
+    }
     EXPECT_EQ(2, main.keys);
     EXPECT_EQ(0, child.dispatchedKeys);
     EXPECT_GE(app.idleCalls, 1);
