@@ -20,6 +20,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/FrontProcedureWin.h"
 #include "tests/common/GuardedHeapWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/ModalEndDriverWin.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
@@ -53,10 +54,13 @@ protected:
     {
         trovtest::InitFrameworkForTests();
         trovtest::PumpPending();
-        // A pick that finds nothing more to do fails instead of waiting.
+        // A pick that finds nothing more to do fails instead of waiting: it
+        // gets Escape, and loses the mouse, which ends it even where Escape
+        // would not.
         m_seams.Replace(g_colorChooserSeams.waitMessage, [] {
             ADD_FAILURE() << "the eyedropper waited for input";
             ::PostMessageA(::GetCapture(), WM_KEYDOWN, VK_ESCAPE, 0);
+            ::ReleaseCapture();
             return TRUE;
         });
         m_seams.Replace(g_colorChooserSeams.systemColorDialog, [](HWND, COLORREF, COLORREF*) -> INT_PTR {
@@ -647,7 +651,12 @@ TEST_F(ZUDPColorDialogTest, ScreensOfFewColoursUseTheSystemDialog)
             return c.answer;
         });
         CZUDPColorDialog dialog(RGB(90, 80, 70));
-        EXPECT_EQ(c.answer, dialog.DoModal());
+        {
+            // The library's own dialog, were it shown, would wait for a user.
+            trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+            EXPECT_EQ(c.answer, dialog.DoModal());
+            EXPECT_FALSE(bound.Reached()) << "the library's dialog showed and stayed up until the test's bound ended it";
+        }
         EXPECT_EQ(RGB(90, 80, 70), offered);
         EXPECT_EQ(c.expected, dialog.GetColor());
     }

@@ -4,6 +4,7 @@
 #include "framework/win/WinApp.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/controls/ZUDPDialog.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "framework/win/FrameworkSeams.h"
 
@@ -45,6 +46,21 @@ VOID CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
         0);
 }
 
+// Every dialog box of the thread goes, whatever it shows.
+void DestroyTheThreadsDialogs()
+{
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM) -> BOOL {
+            char className[16] = {};
+            ::GetClassNameA(hWnd, className, sizeof(className));
+            if (::lstrcmpA(className, "#32770") == 0)
+                ::DestroyWindow(hWnd);
+            return TRUE;
+        },
+        0);
+}
+
 TEST(ThemedMessageBoxTest, CaptionIsTheApplicationsNameAndTheAnswerIsTheButton)
 {
     InitFrameworkForTests();
@@ -58,8 +74,12 @@ TEST(ThemedMessageBoxTest, CaptionIsTheApplicationsNameAndTheAnswerIsTheButton)
         g_answer = c.answer;
         int before = g_boxesAnswered;
         UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &AnswerBox);
+        // A box the answer does not find by its caption goes at the bound.
+        trovtest::CLoopBound bound(DestroyTheThreadsDialogs);
         int result = ThemedMessageBox("Install the application?", c.type);
         ::KillTimer(nullptr, timer);
+        EXPECT_FALSE(bound.Reached()) << "no box captioned with the application's name showed: the test's bound "
+                                         "ended the box";
         EXPECT_EQ((int)c.answer, result);
         EXPECT_GT(g_boxesAnswered, before);   // found by its caption
     }

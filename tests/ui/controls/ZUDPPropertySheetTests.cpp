@@ -7,6 +7,7 @@
 #include "framework/win/Controls.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/GuardedHeapWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
@@ -667,8 +668,12 @@ TEST_F(PropertySheetLookTest, AModalSheetWhoseOuterSheetItsPageEndsGoesWithItAft
                 nResult = inner.DoModal();
                 bReturned = true;
             };
+            // The modal sheet's loop runs inside the pump: a sheet that stays
+            // up ends at the bound by the thread's quit.
+            trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
             trovtest::PostClick(::GetDlgItem(outerPage.m_hWnd, CTestPage::kOption));
             EXPECT_TRUE(trovtest::PumpUntil([&] { return bReturned; })) << "the modal sheet returned";
+            EXPECT_FALSE(bound.Reached()) << "the modal sheet stayed up until the test's bound ended its loop";
             EXPECT_NE(nullptr, hInner) << "the page asked for the outer sheet's end";
             EXPECT_FALSE(::IsWindow(hInner)) << "the modal sheet went with the outer sheet";
             EXPECT_FALSE(::IsWindow(hOuter)) << "the outer sheet went";

@@ -56,10 +56,13 @@ public:
         trovtest::PumpPending();
         ASSERT_TRUE(m_owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 100, 80, 300, 200, nullptr, nullptr));
         // An empty queue with the pick still on is a test that forgot its
-        // end: fail and end the loop instead of waiting for input.
+        // end, or a loop that did not take it: fail and end the loop instead
+        // of waiting for input (Escape, and the mouse lost, which ends it
+        // even where Escape would not).
         m_seams.Replace(g_colorChooserSeams.waitMessage, [this] {
             ADD_FAILURE() << "the loop waited for input";
             ::PostMessageA(m_owner.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            ::ReleaseCapture();
             return TRUE;
         });
     }
