@@ -28,6 +28,7 @@
 #include "tests/app/win/DialogTestSupport.h"
 #include "tests/app/win/MainWindowFixture.h"
 #include "tests/common/Loopback.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/SimController.h"
@@ -346,7 +347,13 @@ TEST_F(MainWindowTest, RunModallyTheWindowIsPaintedBeforeItReadsALongSavedList)
     ASSERT_NE(nullptr, answers);
     m_window.reset(new CtrovconfDlg);
     g_startUp.window = m_window.get();
-    m_window->DoModal();
+    {
+        // The window ends at its start-up's probe; one whose start-up never
+        // comes that far ends at the bound by the thread's quit.
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        m_window->DoModal();
+        EXPECT_FALSE(bound.Reached()) << "the start-up did not come to its probe: the test's bound ended the window";
+    }
     ::UnhookWindowsHookEx(answers);
     ::UnhookWindowsHookEx(hook);
     g_startUp.window = nullptr;
