@@ -28,6 +28,7 @@
 #include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ui/MenuGlobals.h"
+#include "tests/common/ui/WorkspaceApp.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
 #include "tests/ui/foundation/LibraryResourceIds.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
@@ -642,12 +643,7 @@ TEST_F(FoundationInTheLoopTest, TheFramesBarsBringTheLibrarysColoursFontsAndSett
 
 // ---- what the workspace saves when the main frame closes -------------------------------------------
 
-// A program whose application object is the workspace, its state below the
-// test's own registry key.
-class CWorkspaceApp : public CScriptedApp, public CZUDPWorkspace {
-public:
-    explicit CWorkspaceApp(const CString& company) { SetRegistryKey(company); }
-};
+using trovtest::CWorkspaceApp;
 
 class WorkspaceInTheLoopTest : public trovtest::RegistryTestKey {};
 
