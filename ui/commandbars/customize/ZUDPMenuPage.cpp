@@ -276,7 +276,9 @@ void CZUDPMenuPage::OnSelchangeMenuList()
             hIcon = reinterpret_cast<HICON>(::GetClassLongPtrA(pMainWnd->GetSafeHwnd(), GCLP_HICON));
         hMenu = pBar->GetDefaultMenu();
     }
-    pBar->CreateFromMenu(hMenu, pTemplate == nullptr, TRUE);
+    // The user's edits of that menu come back from the menu hash; only the
+    // resets build a menu from its resource.
+    pBar->CreateFromMenu(hMenu, pTemplate == nullptr, FALSE);
     ShowIcon(hIcon);
     m_hmenuSelected = hMenu;
     UpdateData(FALSE);
@@ -455,7 +457,7 @@ void CZUDPMenuPage::OnDestroy()
         if (m_hmenuSelected != nullptr)
             SaveBarUnder(m_hmenuSelected);
         if (m_hmenuCurr != nullptr)
-            pBar->CreateFromMenu(m_hmenuCurr, m_hmenuCurr == pBar->GetDefaultMenu(), TRUE);
+            pBar->CreateFromMenu(m_hmenuCurr, m_hmenuCurr == pBar->GetDefaultMenu(), FALSE);
     }
     if (m_pContextMenu != nullptr) {
         CZUDPPopupMenu* pMenu = m_pContextMenu;

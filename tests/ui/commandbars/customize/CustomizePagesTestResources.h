@@ -9,3 +9,6 @@
 #define IDR_TEST_CONTEXT_MENU 353        // a context menu registered by name
 #define ID_TEST_CONTEXT_CONNECT 35021
 #define ID_TEST_CONTEXT_DISCONNECT 35022
+#define IDR_TEST_KEYS_FRAME 354          // a frame's menu (File, Edit) and its keys: Ctrl+N New, Ctrl+O Open
+#define IDR_TEST_KEYS_DOC 355            // a document type's menu (File, Log, Window) and its key: Ctrl+N New
+#define ID_TEST_KEYS_CLEAR 35031         // the document type's Log > Clear, which has no key
