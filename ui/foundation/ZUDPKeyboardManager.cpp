@@ -2,6 +2,7 @@
 #include "framework/win/WinApp.h"
 #include "framework/win/WindowHelpers.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -55,9 +56,8 @@ CFrameWnd* MainFrame()
     return DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
 }
 
-// The application's multi-document templates that have a table, in the
-// application's order.
-std::vector<CMultiDocTemplate*> TemplatesWithTables()
+// The application's multi-document templates, in the application's order.
+std::vector<CMultiDocTemplate*> MultiDocTemplates()
 {
     std::vector<CMultiDocTemplate*> templates;
     CWinApp* pApp = AfxGetApp();
@@ -65,10 +65,39 @@ std::vector<CMultiDocTemplate*> TemplatesWithTables()
         return templates;
     for (POSITION pos = pApp->GetFirstDocTemplatePosition(); pos != nullptr;) {
         CMultiDocTemplate* pTemplate = DYNAMIC_DOWNCAST(CMultiDocTemplate, pApp->GetNextDocTemplate(pos));
-        if (pTemplate != nullptr && pTemplate->m_hAccelTable != nullptr)
+        if (pTemplate != nullptr)
             templates.push_back(pTemplate);
     }
     return templates;
+}
+
+// One template of every document type that has a table, the first of its
+// resource id: templates of one id are one document type, whose table is
+// stored once under that id (the keyboard page lists the type once too).
+std::vector<CMultiDocTemplate*> DocumentTypesWithTables()
+{
+    std::vector<CMultiDocTemplate*> types;
+    for (CMultiDocTemplate* pTemplate : MultiDocTemplates()) {
+        if (!CZUDPKeyboardManager::HasTemplateTable(pTemplate))
+            continue;
+        const bool bListed = std::any_of(types.begin(), types.end(), [pTemplate](const CMultiDocTemplate* pType) {
+            return pType->GetResourceId() == pTemplate->GetResourceId();
+        });
+        if (!bListed)
+            types.push_back(pTemplate);
+    }
+    return types;
+}
+
+// A copy of a table (null for none); null when it cannot be made.
+HACCEL CopyTable(HACCEL hAccel)
+{
+    const int nCount = hAccel != nullptr ? ::CopyAcceleratorTableA(hAccel, nullptr, 0) : 0;
+    if (nCount <= 0)
+        return nullptr;
+    std::vector<ACCEL> entries(static_cast<size_t>(nCount));
+    ::CopyAcceleratorTableA(hAccel, entries.data(), nCount);
+    return ::CreateAcceleratorTableA(entries.data(), nCount);
 }
 
 CString TableKey(const CString& strRegPath, UINT uiResId)
@@ -120,7 +149,12 @@ BOOL CZUDPKeyboardManager::LoadTableFromRegistry(const CString& strRegPath, UINT
     if (!reg.ReadBinary(kAcceleratorsEntry, &pData, &nBytes))
         return FALSE;
     std::unique_ptr<BYTE[]> owner(pData);
-    if (nBytes == 0 || nBytes % kEntryBytes != 0)
+    if (nBytes == 0) {
+        // The user removed every key of the table: it stays without keys.
+        hAccelTable = nullptr;
+        return TRUE;
+    }
+    if (nBytes % kEntryBytes != 0)
         return FALSE;
     std::vector<ACCEL> entries(nBytes / kEntryBytes);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -141,11 +175,11 @@ BOOL CZUDPKeyboardManager::LoadTableFromRegistry(const CString& strRegPath, UINT
 
 BOOL CZUDPKeyboardManager::SaveTableToRegistry(const CString& strRegPath, UINT uiResId, HACCEL hAccelTable)
 {
-    const int nCount = ::CopyAcceleratorTableA(hAccelTable, nullptr, 0);
-    if (nCount <= 0)
-        return FALSE;
-    std::vector<ACCEL> entries(static_cast<size_t>(nCount));
-    ::CopyAcceleratorTableA(hAccelTable, entries.data(), nCount);
+    // No table is a table without keys, stored as such (an empty value).
+    const int nCount = hAccelTable != nullptr ? ::CopyAcceleratorTableA(hAccelTable, nullptr, 0) : 0;
+    std::vector<ACCEL> entries(static_cast<size_t>(std::max(nCount, 0)));
+    if (!entries.empty())
+        ::CopyAcceleratorTableA(hAccelTable, entries.data(), nCount);
     CZUDPRegistryHolder holder;
     CZUDPRegistry& reg = holder.Create(FALSE, FALSE);
     if (!reg.CreateKey(TableKey(strRegPath, uiResId)))
@@ -157,8 +191,7 @@ BOOL CZUDPKeyboardManager::SaveTableToRegistry(const CString& strRegPath, UINT u
         p[2] = BYTE(entries[i].key), p[3] = BYTE(entries[i].key >> 8);
         p[4] = BYTE(entries[i].cmd), p[5] = BYTE(entries[i].cmd >> 8);
     }
-    reg.Write(kAcceleratorsEntry, bytes.data(), UINT(bytes.size()));
-    return TRUE;
+    return reg.Write(kAcceleratorsEntry, bytes.data(), UINT(bytes.size()));
 }
 
 BOOL CZUDPKeyboardManager::LoadState(LPCTSTR lpszProfileName, CFrameWnd* pDefaultFrame)
@@ -174,13 +207,13 @@ BOOL CZUDPKeyboardManager::LoadState(LPCTSTR lpszProfileName, CFrameWnd* pDefaul
             bAllSound = FALSE;
         return FALSE;
     };
-    for (CMultiDocTemplate* pTemplate : TemplatesWithTables()) {
+    for (CMultiDocTemplate* pTemplate : DocumentTypesWithTables()) {
         HACCEL hAccel = nullptr;
         if (load(pTemplate->GetResourceId(), hAccel))
             ReplaceAcceleratorHandle(pTemplate, hAccel, nullptr);
     }
     CFrameWnd* pFrame = pDefaultFrame != nullptr ? pDefaultFrame : MainFrame();
-    if (pFrame != nullptr && pFrame->GetDefaultAccelerator() != nullptr) {
+    if (HasFrameTable(pFrame)) {
         HACCEL hAccel = nullptr;
         if (load(0, hAccel))
             ReplaceAcceleratorHandle(nullptr, hAccel, pFrame);
@@ -191,10 +224,10 @@ BOOL CZUDPKeyboardManager::LoadState(LPCTSTR lpszProfileName, CFrameWnd* pDefaul
 BOOL CZUDPKeyboardManager::SaveState(LPCTSTR lpszProfileName, CFrameWnd* pDefaultFrame)
 {
     const CString path = BuildRegistrySectionPath(kKeyboardSection, lpszProfileName);
-    for (CMultiDocTemplate* pTemplate : TemplatesWithTables())
+    for (CMultiDocTemplate* pTemplate : DocumentTypesWithTables())
         SaveTableToRegistry(path, pTemplate->GetResourceId(), pTemplate->m_hAccelTable);
     CFrameWnd* pFrame = pDefaultFrame != nullptr ? pDefaultFrame : MainFrame();
-    if (pFrame != nullptr && pFrame->GetDefaultAccelerator() != nullptr)
+    if (HasFrameTable(pFrame))
         SaveTableToRegistry(path, 0, pFrame->GetDefaultAccelerator());
     return TRUE;
 }
@@ -202,13 +235,13 @@ BOOL CZUDPKeyboardManager::SaveState(LPCTSTR lpszProfileName, CFrameWnd* pDefaul
 void CZUDPKeyboardManager::RestoreOriginalAccelerators()
 {
     HINSTANCE hInst = AfxGetResourceHandle();
-    for (CMultiDocTemplate* pTemplate : TemplatesWithTables()) {
+    for (CMultiDocTemplate* pTemplate : DocumentTypesWithTables()) {
         HACCEL hAccel = ::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(pTemplate->GetResourceId()));
         if (hAccel != nullptr && !ReplaceAcceleratorHandle(pTemplate, hAccel, nullptr))
             ::DestroyAcceleratorTable(hAccel);
     }
     CFrameWnd* pFrame = MainFrame();
-    if (pFrame == nullptr || pFrame->GetDefaultAccelerator() == nullptr)
+    if (!HasFrameTable(pFrame))
         return;
     const UINT uiResId = pFrame->GetDefaultAcceleratorId();
     if (uiResId == 0)
@@ -238,17 +271,18 @@ BOOL CZUDPKeyboardManager::ReplaceAcceleratorHandle(CMultiDocTemplate* pTemplate
 {
     HACCEL hOld = nullptr;
     if (pTemplate != nullptr) {
-        hOld = pTemplate->m_hAccelTable;
-        pTemplate->m_hAccelTable = hAccelNew;
-        // Frames showing the template's documents follow unless they were
-        // given a table of their own.
-        for (POSITION posDoc = pTemplate->GetFirstDocPosition(); posDoc != nullptr;) {
-            CDocument* pDoc = pTemplate->GetNextDoc(posDoc);
-            for (POSITION posView = pDoc->GetFirstViewPosition(); posView != nullptr;) {
-                CFrameWnd* pFrame = pDoc->GetNextView(posView)->GetParentFrame();
-                if (pFrame != nullptr && pFrame->m_hAccelTable == hOld && hOld != nullptr)
-                    pFrame->m_hAccelTable = hAccelNew;
-            }
+        hOld = InstallForTemplate(pTemplate, hAccelNew);
+        // Templates of one resource id are one document type, edited and
+        // stored as one: every other template of the id takes a copy.
+        for (CMultiDocTemplate* pOther : MultiDocTemplates()) {
+            if (pOther == pTemplate || pOther->GetResourceId() != pTemplate->GetResourceId())
+                continue;
+            const HACCEL hCopy = CopyTable(hAccelNew);
+            if (hAccelNew != nullptr && hCopy == nullptr)
+                continue;
+            const HACCEL hOtherOld = InstallForTemplate(pOther, hCopy);
+            if (hOtherOld != nullptr && hOtherOld != hCopy && hOtherOld != hAccelNew && hOtherOld != hOld)
+                ::DestroyAcceleratorTable(hOtherOld);
         }
     } else {
         CFrameWnd* pFrame = pDefaultFrame != nullptr ? pDefaultFrame : MainFrame();
@@ -256,11 +290,75 @@ BOOL CZUDPKeyboardManager::ReplaceAcceleratorHandle(CMultiDocTemplate* pTemplate
             return FALSE;
         hOld = pFrame->m_hAccelTable;
         pFrame->m_hAccelTable = hAccelNew;
+        NoteFrameTable(pFrame, hAccelNew);
     }
     FreeAcceleratorCaches();
     if (hOld != nullptr && hOld != hAccelNew)
         ::DestroyAcceleratorTable(hOld);
     return TRUE;
+}
+
+BOOL CZUDPKeyboardManager::HasFrameTable(CFrameWnd* pFrame)
+{
+    if (pFrame == nullptr)
+        return FALSE;
+    if (pFrame->GetDefaultAccelerator() != nullptr)
+        return TRUE;
+    if (g_keyboardManager == nullptr)
+        return FALSE;
+    const HWND hWnd = pFrame->GetSafeHwnd();
+    const auto& emptied = g_keyboardManager->m_emptiedFrames;
+    return std::any_of(emptied.begin(), emptied.end(), [pFrame, hWnd](const EmptiedFrame& frame) {
+        return frame.pFrame == pFrame && frame.hWnd == hWnd;
+    });
+}
+
+BOOL CZUDPKeyboardManager::HasTemplateTable(CMultiDocTemplate* pTemplate)
+{
+    if (pTemplate == nullptr)
+        return FALSE;
+    if (pTemplate->m_hAccelTable != nullptr)
+        return TRUE;
+    if (g_keyboardManager == nullptr)
+        return FALSE;
+    const auto& emptied = g_keyboardManager->m_emptiedTemplates;
+    return std::find(emptied.begin(), emptied.end(), pTemplate) != emptied.end();
+}
+
+void CZUDPKeyboardManager::NoteFrameTable(CFrameWnd* pFrame, HACCEL hAccel)
+{
+    const HWND hWnd = pFrame->GetSafeHwnd();
+    // A frame gone meanwhile is forgotten: another may come at its address.
+    m_emptiedFrames.erase(std::remove_if(m_emptiedFrames.begin(), m_emptiedFrames.end(),
+                                         [pFrame](const EmptiedFrame& frame) {
+                                             return frame.pFrame == pFrame ||
+                                                    (frame.hWnd != nullptr && !IsLiveWindow(frame.hWnd));
+                                         }),
+                          m_emptiedFrames.end());
+    if (hAccel == nullptr)
+        m_emptiedFrames.push_back({pFrame, hWnd});
+}
+
+HACCEL CZUDPKeyboardManager::InstallForTemplate(CMultiDocTemplate* pTemplate, HACCEL hAccelNew)
+{
+    const HACCEL hOld = pTemplate->m_hAccelTable;
+    pTemplate->m_hAccelTable = hAccelNew;
+    m_emptiedTemplates.erase(std::remove(m_emptiedTemplates.begin(), m_emptiedTemplates.end(), pTemplate),
+                             m_emptiedTemplates.end());
+    if (hAccelNew == nullptr)
+        m_emptiedTemplates.push_back(pTemplate);
+    // Frames showing the template's documents follow unless they were
+    // given a table of their own (none counts as the type's own once the
+    // user removed its every key).
+    for (POSITION posDoc = pTemplate->GetFirstDocPosition(); posDoc != nullptr;) {
+        CDocument* pDoc = pTemplate->GetNextDoc(posDoc);
+        for (POSITION posView = pDoc->GetFirstViewPosition(); posView != nullptr;) {
+            CFrameWnd* pFrame = pDoc->GetNextView(posView)->GetParentFrame();
+            if (pFrame != nullptr && pFrame->m_hAccelTable == hOld)
+                pFrame->m_hAccelTable = hAccelNew;
+        }
+    }
+    return hOld;
 }
 
 BOOL CZUDPKeyboardManager::GetCommandKeyText(UINT uiCmd, CString& str, CFrameWnd* pWndFrame, BOOL bIsDefaultFrame)

@@ -2,6 +2,7 @@
 // on a frame, and the stored 6-byte entries (read defensively).
 #include "ui/foundation/ZUDPKeyboardManager.h"
 
+#include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
@@ -126,9 +127,10 @@ TEST_F(ZUDPKeyboardManagerTest, TablesAreStoredAsSixByteEntriesAndLoadedDefensiv
     EXPECT_EQ(hKept, m_frame.m_hAccelTable);
 }
 
-// A stored table that is not whole entries (empty, or cut anywhere but at
-// an entry's end) cannot be read: the frame keeps the table it has and the
-// load answers FALSE.  A table never stored is no failure.
+// A stored table that is not whole entries (cut anywhere but at an entry's
+// end) cannot be read: the frame keeps the table it has and the load
+// answers FALSE.  A table never stored is no failure.  (An empty value is
+// a table without keys, below.)
 TEST_F(ZUDPKeyboardManagerTest, ADamagedTableKeepsTheOneInUseAndTheLoadSaysSo)
 {
     m_frame.m_hAccelTable = MakeTable({{FVIRTKEY | FCONTROL, 'N', 100}, {FALT, 'x', 0x1234}, {FVIRTKEY, VK_F3, 7}});
@@ -138,8 +140,8 @@ TEST_F(ZUDPKeyboardManagerTest, ADamagedTableKeepsTheOneInUseAndTheLoadSaysSo)
     ASSERT_EQ(18u, good.size());
     const HACCEL hKept = m_frame.m_hAccelTable;
     for (const trovtest::DamagedValue& row : trovtest::CutsOf(good)) {
-        if (!row.bytes.empty() && row.bytes.size() % 6 == 0)
-            continue;   // whole entries: a shorter table, not a damaged one
+        if (row.bytes.size() % 6 == 0)
+            continue;   // whole entries: a shorter table, or none, not a damaged one
         SCOPED_TRACE(row.what);
         WriteRaw("ZUDKeyboard-0", "Accelerators", REG_BINARY, row.bytes);
         EXPECT_FALSE(m_manager.LoadState(Profile(), &m_frame));
@@ -267,6 +269,100 @@ TEST_F(ZUDPKeyboardTemplatesTest, RestoringGivesBackTheResourceTablesAndDestroys
     EXPECT_FALSE(CZUDPKeyboardManager::GetCommandKeyText(2, text, &m_main, TRUE));
     EXPECT_TRUE(CZUDPKeyboardManager::GetCommandKeyText(17301, text, &m_main, TRUE));
     EXPECT_STREQ("Ctrl+O", text);
+}
+
+// The user removed every key of the frame's table, or of the document
+// type's: the table is stored without keys (an empty value, not skipped,
+// which would leave the keys saved before), and at the next start the
+// table loaded from the resources gives way to none again; the frames of
+// the type's documents follow.  Reset puts the resource keys back, also
+// into those frames; a frame with a table of its own keeps it.
+TEST_F(ZUDPKeyboardTemplatesTest, ATableWithoutKeysIsStoredAndLoadedSoAndResetGivesItsKeysBack)
+{
+    struct Case {
+        const char* name;
+        bool bTemplate;
+        const char* key;
+        WORD cmd;
+    } cases[] = {
+        {"the frame's table", false, "ZUDKeyboard-0", 17301},
+        {"the document type's table", true, "ZUDKeyboard-17194", 17300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HACCEL& hTable = c.bTemplate ? m_multi->m_hAccelTable : m_main.m_hAccelTable;
+        // Keys saved by an earlier start.
+        ASSERT_TRUE(m_manager.SaveState(Profile()));
+        ASSERT_EQ(6u, ReadRaw(c.key, "Accelerators").size());
+
+        ASSERT_TRUE(m_manager.ReplaceAcceleratorHandle(c.bTemplate ? m_multi : nullptr, nullptr, &m_main));
+        EXPECT_EQ(nullptr, hTable);
+        EXPECT_TRUE(c.bTemplate ? CZUDPKeyboardManager::HasTemplateTable(m_multi)
+                                : CZUDPKeyboardManager::HasFrameTable(&m_main))
+            << "a table without keys is still the one the user edits";
+        ASSERT_TRUE(m_manager.SaveState(Profile()));
+        DWORD type = 0;
+        EXPECT_EQ(Bytes{}, ReadRaw(c.key, "Accelerators", &type));
+        EXPECT_EQ(DWORD(REG_BINARY), type) << "the empty value is written";
+
+        // The next start: the resource's table again, then the load.
+        hTable = ::LoadAcceleratorsA(AfxGetResourceHandle(),
+                                     MAKEINTRESOURCEA(c.bTemplate ? IDR_TEST_ACCEL_DOC : IDR_TEST_ACCEL_FRAME));
+        if (c.bTemplate)
+            m_child[0].m_hAccelTable = hTable;
+        ScopedValue<CZUDPKeyboardManager*> published(g_keyboardManager);   // this start's manager, while it lives
+        CZUDPKeyboardManager nextStart;
+        ASSERT_TRUE(nextStart.LoadState(Profile()));
+        EXPECT_EQ(nullptr, hTable) << "the keys the user removed came back";
+        if (c.bTemplate) {
+            EXPECT_EQ(nullptr, m_child[0].m_hAccelTable) << "the document's frame kept the type's old keys";
+        }
+
+        nextStart.RestoreOriginalAccelerators();
+        ASSERT_EQ(1u, Entries(hTable).size()) << "the reset gave no keys back";
+        EXPECT_EQ(c.cmd, Entries(hTable)[0].cmd);
+        if (c.bTemplate) {
+            EXPECT_EQ(hTable, m_child[0].m_hAccelTable) << "the document's frame did not take the keys back";
+            ASSERT_EQ(1u, Entries(m_child[1].m_hAccelTable).size());
+            EXPECT_EQ(VK_F2, Entries(m_child[1].m_hAccelTable)[0].key) << "a frame's own table was replaced";
+        }
+    }
+}
+
+// Two templates of one resource id are one document type (the keyboard
+// page lists it once): a table installed for the first reaches the second
+// as a copy of its own, and the frames of its documents; and the type is
+// saved once, from its first template, also when the second holds other
+// keys (the program changed them itself).
+TEST_F(ZUDPKeyboardTemplatesTest, TemplatesOfOneResourceIdAreOneDocumentType)
+{
+    auto* pSecond = new CMultiDocTemplate(IDR_TEST_ACCEL_DOC);   // owned by the application
+    m_app.AddDocTemplate(pSecond);
+    CDocument doc;
+    CFrameWnd child;
+    CView view;
+    ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 5, 5), &child, 1));
+    pSecond->AddDocument(&doc);
+    doc.AddView(&view);
+    child.m_hAccelTable = pSecond->m_hAccelTable;
+
+    ACCEL entries[] = {{FVIRTKEY, VK_F7, 17302}};
+    ASSERT_TRUE(m_manager.ReplaceAcceleratorTable(m_multi, entries, 1));
+    ASSERT_EQ(1u, Entries(pSecond->m_hAccelTable).size());
+    EXPECT_EQ(VK_F7, Entries(pSecond->m_hAccelTable)[0].key);
+    EXPECT_NE(m_multi->m_hAccelTable, pSecond->m_hAccelTable) << "each template owns its table";
+    EXPECT_EQ(pSecond->m_hAccelTable, child.m_hAccelTable);
+
+    ::DestroyAcceleratorTable(pSecond->m_hAccelTable);
+    pSecond->m_hAccelTable = MakeTable({{FVIRTKEY, VK_F9, 17303}});
+    child.m_hAccelTable = pSecond->m_hAccelTable;
+    ASSERT_TRUE(m_manager.SaveState(Profile()));
+    EXPECT_EQ(Bytes({FVIRTKEY, 0, VK_F7, 0, 0x96, 0x43}), ReadRaw("ZUDKeyboard-17194", "Accelerators"));
+
+    view.DestroyWindow();
+    child.DestroyWindow();
+    pSecond->RemoveDocument(&doc);
 }
 
 } // namespace

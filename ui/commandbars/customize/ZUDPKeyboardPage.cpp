@@ -173,7 +173,7 @@ BOOL CZUDPKeyboardPage::OnInitDialog()
     if (m_bAutoSet && pApp != nullptr && pApp->m_pDocManager != nullptr) {
         for (POSITION pos = pApp->GetFirstDocTemplatePosition(); pos != nullptr;) {
             auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->GetNextDocTemplate(pos));
-            if (pTemplate == nullptr || pTemplate->m_hAccelTable == nullptr)
+            if (!CZUDPKeyboardManager::HasTemplateTable(pTemplate))
                 continue;
             BOOL bListed = FALSE;
             for (int i = 0; i < m_wndViewTypeList.GetCount() && !bListed; ++i) {
@@ -188,7 +188,7 @@ BOOL CZUDPKeyboardPage::OnInitDialog()
         }
     }
 
-    if (m_pParentFrame != nullptr && m_pParentFrame->GetDefaultAccelerator() != nullptr) {
+    if (CZUDPKeyboardManager::HasFrameTable(m_pParentFrame)) {
         const int iItem = m_wndViewTypeList.AddString(customize_pages::LoadLibraryString(IDS_ZUDP_DEFAULT_ACCELERATORS));
         m_wndViewTypeList.SetItemData(iItem, 0);
         m_wndViewTypeList.SetCurSel(iItem);
@@ -354,7 +354,9 @@ void CZUDPKeyboardPage::InstallWorkingTable()
         return;
     // No table can hold no entry: once the last key is removed the frame or
     // document type has no table at all, or the removed key would go on
-    // working although the page shows it gone.
+    // working although the page shows it gone.  It is still its table of
+    // shortcuts: listed here, stored without keys, given its keys back by
+    // Reset All.
     if (m_lpAccel.empty())
         g_keyboardManager->ReplaceAcceleratorHandle(m_pSelTemplate, nullptr, m_pParentFrame);
     else

@@ -156,8 +156,7 @@ CZUDPToolbarCustomize::CZUDPToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bA
         if (m_pToolsPage != nullptr && g_userToolsManager != nullptr)
             AddPage(m_pToolsPage);
     }
-    if (m_pKeyboardPage != nullptr && g_keyboardManager != nullptr && m_pParentFrame != nullptr &&
-        m_pParentFrame->m_hAccelTable != nullptr)
+    if (m_pKeyboardPage != nullptr && g_keyboardManager != nullptr && CZUDPKeyboardManager::HasFrameTable(m_pParentFrame))
         AddPage(m_pKeyboardPage);
     const BOOL bHasMenuBar = FrameHasMenuBar(m_pParentFrame);
     if (m_pMenuPage != nullptr && (g_contextMenuManager != nullptr || bHasMenuBar))

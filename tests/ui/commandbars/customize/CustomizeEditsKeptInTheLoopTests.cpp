@@ -1,7 +1,10 @@
 // What the user changes through the customization sheet stays changed,
 // driven through the program's own loop with the user's mouse and keys:
 // a title dragged off the menu bar stays off when the Menu page opens,
-// when another menu is chosen there and when the sheet closes.
+// when another menu is chosen there and when the sheet closes; keys
+// removed on the Keyboard page stay removed at the program's next start
+// and come back with Reset All; a key given to a document type reaches
+// every document template of that type and is there at the next start.
 #include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/Accelerators.h"
@@ -95,6 +98,21 @@ ClientPlace TabOfPage(CPropertySheet& sheet, CPropertyPage* pPage)
     };
 }
 
+// A list box's item, scrolled into view as the user scrolls to it.
+ClientPlace ItemOfList(CListBox& list, std::function<int()> item)
+{
+    return [&list, item](HWND& hWnd) {
+        hWnd = list.GetSafeHwnd();
+        const int i = item();
+        CRect rect;
+        if (i >= 0) {
+            list.SetTopIndex(i);
+            list.GetItemRect(i, rect);
+        }
+        return rect.CenterPoint();
+    };
+}
+
 // An item of a drop-down list box: the user clicks the box, which drops
 // its list, then the item in the list.
 void AddComboChoice(EditsTable& table, const char* what, CComboBox& combo, std::string item)
@@ -108,6 +126,25 @@ void AddComboChoice(EditsTable& table, const char* what, CComboBox& combo, std::
         ::SendMessageA(hWnd, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect));
         return CRect(rect).CenterPoint();
     });
+}
+
+std::string ComboText(CComboBox& combo)
+{
+    CString text;
+    if (combo.GetCurSel() >= 0)
+        combo.GetLBText(combo.GetCurSel(), text);
+    return std::string(text);
+}
+
+std::vector<std::string> ListBoxTexts(const CListBox& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        texts.push_back(std::string(text));
+    }
+    return texts;
 }
 
 std::string Joined(const std::vector<std::string>& texts)
@@ -342,4 +379,448 @@ TEST_F(MenuBarEditsInTheLoopTest, ATitleDraggedOffTheMenuBarStaysOffThroughTheMe
     }
 }
 
+// ---------------------------------------------------------------------------
+// Keys removed, reset and given to a document type, across the program's starts
+
+// The program's main frame, made from its resources (menu, keys Ctrl+N New
+// and Ctrl+O Open) with the library's menu bar, counting the commands the
+// keys run.
+class CKeysFrame : public CZUDPFrameWnd {
+public:
+    int newRuns = 0;
+    int openRuns = 0;
+    void OnNew() { ++newRuns; }
+    void OnOpen() { ++openRuns; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1 ||
+            !m_menuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800 + 20))
+            return -1;
+        RegisterBar(&m_menuBar);
+        return 0;
+    }
+    CZUDPMenuBar m_menuBar;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CKeysFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_TEST_MENU_NEW, &CKeysFrame::OnNew)
+    ON_COMMAND(ID_TEST_MENU_OPEN, &CKeysFrame::OnOpen)
+END_MESSAGE_MAP()
+
+class KeysKeptInTheLoopTest : public trovtest::RegistryTestKey {
+protected:
+    void SetUp() override
+    {
+        RegistryTestKey::SetUp();
+        trovtest::InitFrameworkForTests();
+    }
+
+    // The keyboard page of an open sheet.
+    static CZUDPKeyboardPage* KeyboardPageOf(CZUDPToolbarCustomize* pSheet)
+    {
+        auto* pPage = pSheet != nullptr ? dynamic_cast<CZUDPKeyboardPage*>(pSheet->GetKeyboardPage()) : nullptr;
+        return pPage != nullptr && pSheet->GetPageIndex(pPage) >= 0 ? pPage : nullptr;
+    }
+    static int CommandItem(CZUDPKeyboardPage& page, UINT uiCommand)
+    {
+        for (int i = 0; i < page.m_wndCommandsList.GetCount(); ++i) {
+            auto* pButton = reinterpret_cast<CZUDPToolbarButton*>(page.m_wndCommandsList.GetItemData(i));
+            if (pButton != nullptr && pButton->commandId == uiCommand)
+                return i;
+        }
+        return -1;
+    }
+
+    // The Keyboard tab clicked, and "All Commands" chosen as the category.
+    void AddKeyboardPageOpened(EditsTable& table, CScriptedApp& app, CZUDPToolbarCustomize& sheet,
+                               CZUDPKeyboardPage& page)
+    {
+        AddUserClick(table, "the Keyboard tab clicked", TabOfPage(sheet, &page));
+        AddComboChoice(table, "All Commands chosen", page.m_wndCategoryList, "All Commands");
+        table.push_back({"the Keyboard page on All Commands", [&app, &sheet, &page] {
+                             app.Check(sheet.GetActivePage() == &page, "the Keyboard page is the sheet's page");
+                             app.Check(ComboText(page.m_wndCategoryList) == "All Commands",
+                                       "the category chosen is " + ComboText(page.m_wndCategoryList));
+                         }});
+    }
+    // The command clicked in the commands list; its keys listed.
+    void AddCommandChosen(EditsTable& table, CScriptedApp& app, CZUDPKeyboardPage& page, UINT uiCommand,
+                          const char* what, std::vector<std::string> keys)
+    {
+        AddUserClick(table, what, ItemOfList(page.m_wndCommandsList, [&page, uiCommand] {
+                         return CommandItem(page, uiCommand);
+                     }));
+        table.push_back({what, [&app, &page, keys, uiCommand] {
+                             const int iCommand = CommandItem(page, uiCommand);
+                             CString chosen;
+                             if (page.m_wndCommandsList.GetCurSel() >= 0)
+                                 page.m_wndCommandsList.GetText(page.m_wndCommandsList.GetCurSel(), chosen);
+                             app.Check(iCommand >= 0 && page.m_wndCommandsList.GetCurSel() == iCommand,
+                                       "the command chosen is \"" + std::string(chosen) + "\"");
+                             const std::vector<std::string> listed = ListBoxTexts(page.m_wndCurrentKeysList);
+                             app.Check(listed == keys, "its keys are " + Joined(listed) + ", not " + Joined(keys));
+                         }});
+    }
+    // The command's only key clicked and removed.
+    void AddKeyRemoved(EditsTable& table, CScriptedApp& app, CZUDPKeyboardPage& page, UINT uiCommand,
+                       const char* what, const char* key)
+    {
+        AddCommandChosen(table, app, page, uiCommand, what, {key});
+        AddUserClick(table, what, ItemOfList(page.m_wndCurrentKeysList, [] { return 0; }));
+        AddUserClick(table, what, MiddleOf(page.m_wndRemoveButton));
+        table.push_back({what, [&app, &page] {
+                             app.Check(page.m_wndCurrentKeysList.GetCount() == 0, "Remove took the key off the list");
+                         }});
+    }
+    // Reset All clicked and answered Yes.
+    void AddResetAll(EditsTable& table, CScriptedApp& app, CZUDPKeyboardPage& page)
+    {
+        table.push_back({"Reset All about to be clicked", [this] { m_prompts.clear(); }});
+        AddUserClick(table, "Reset All clicked", MiddleOfDialogItem(page, 16647));
+        table.push_back({"Reset All answered Yes", [this, &app] {
+                             app.Check(m_prompts.size() == 1, "the user was asked " + std::to_string(m_prompts.size()) +
+                                                                  " times");
+                         }});
+    }
+    void AddSheetClosed(EditsTable& table, CScriptedApp& app, CZUDPToolbarCustomize& sheet)
+    {
+        const HWND hSheet = sheet.GetSafeHwnd();
+        AddUserClick(table, "Close clicked", MiddleOfDialogItem(sheet, IDCANCEL));
+        table.push_back({"the sheet closed", [&app, hSheet] {
+                             app.Check(!::IsWindow(hSheet) && g_customizeSheet == nullptr, "Close ended the sheet");
+                         }});
+    }
+    // Ctrl and a key typed into the frame, and the command it ran: the one
+    // expected, or none ("").
+    void AddCtrlKeyTyped(EditsTable& table, CScriptedApp& app, CKeysFrame& frame, UINT key, const std::string& expected)
+    {
+        auto pRunsBefore = std::make_shared<std::pair<int, int>>();
+        auto pCtrl = std::make_shared<std::unique_ptr<trovtest::HeldKey>>();
+        const std::string what = std::string("Ctrl+") + char(key) + " typed into the frame";
+        table.push_back({"the frame takes the keys", [&frame, pRunsBefore, pCtrl, key] {
+                             *pRunsBefore = {frame.newRuns, frame.openRuns};
+                             *pCtrl = std::make_unique<trovtest::HeldKey>(BYTE(VK_CONTROL));
+                             trovtest::PostKeyDown(frame.GetSafeHwnd(), key);
+                             trovtest::PostKeyUp(frame.GetSafeHwnd(), key);
+                         }});
+        table.push_back({"the key typed", [&app, &frame, pRunsBefore, pCtrl, what, expected] {
+                             pCtrl->reset();
+                             const int nNew = frame.newRuns - pRunsBefore->first;
+                             const int nOpen = frame.openRuns - pRunsBefore->second;
+                             const std::string ran = std::string(nNew > 0 ? "New " : "") + (nOpen > 0 ? "Open " : "");
+                             const std::string expectedRan = expected.empty() ? "" : expected + " ";
+                             app.Check(ran == expectedRan, what + " ran " + (ran.empty() ? "nothing " : ran) + "where " +
+                                                               (expected.empty() ? "nothing" : expected) + " should run");
+                         }});
+    }
+    void AddFrameClosed(EditsTable& table, CFrameWnd& frame)
+    {
+        const HWND hFrame = frame.GetSafeHwnd();
+        table.push_back({"the program closed", [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }});
+    }
+
+    std::vector<std::string> m_prompts;
+    ScopedSeam<int(HWND, const char*, const char*, UINT)> m_box{
+        g_frameworkSeams.messageBox, [this](HWND, const char* text, const char*, UINT) {
+            m_prompts.push_back(text);
+            return IDYES;
+        }};
+};
+
+// One start of the program: its application object (the workspace, with
+// the keyboard manager), and its main frame made from its resources, which
+// loads the state the last start saved.
+struct KeysProgramStart {
+    explicit KeysProgramStart(const CString& company) : app(company) {}
+    ~KeysProgramStart()
+    {
+        app.m_pMainWnd = nullptr;   // destroying the main window would end the thread's loop
+        if (frame.GetSafeHwnd() != nullptr)
+            frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
+    bool Start()
+    {
+        if (!app.CreateKeyboardManager() || !frame.LoadFrame(IDR_TEST_KEYS_FRAME))
+            return false;
+        frame.SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
+        frame.ShowWindow(SW_SHOWNA);
+        return true;
+    }
+    trovtest::CWorkspaceApp app;
+    CKeysFrame frame;
+};
+
 } // namespace
+
+// Each key of the frame's table selected on the Keyboard page and removed,
+// then Reset All answered Yes: the keys come back on the page, and after
+// Close they run their commands again.
+TEST_F(KeysKeptInTheLoopTest, KeysRemovedOnTheKeyboardPageComeBackWithResetAll)
+{
+    KeysProgramStart start(CompanyKey());
+    ASSERT_TRUE(start.Start());
+    CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+    CZUDPKeyboardPage* pPage = KeyboardPageOf(pSheet);
+    ASSERT_NE(nullptr, pPage);
+    CScriptedApp& app = start.app;
+    EditsTable table;
+    AddKeyboardPageOpened(table, app, *pSheet, *pPage);
+    AddKeyRemoved(table, app, *pPage, ID_TEST_MENU_NEW, "New's key removed", "Ctrl+N");
+    AddKeyRemoved(table, app, *pPage, ID_TEST_MENU_OPEN, "Open's key removed", "Ctrl+O");
+    table.push_back({"the frame without keys", [&] {
+                         app.Check(start.frame.GetDefaultAccelerator() == nullptr, "the frame has no key left");
+                     }});
+    AddResetAll(table, app, *pPage);
+    AddCommandChosen(table, app, *pPage, ID_TEST_MENU_NEW, "New chosen after Reset All", {"Ctrl+N"});
+    AddCommandChosen(table, app, *pPage, ID_TEST_MENU_OPEN, "Open chosen after Reset All", {"Ctrl+O"});
+    AddSheetClosed(table, app, *pSheet);
+    AddCtrlKeyTyped(table, app, start.frame, 'N', "New");
+    AddCtrlKeyTyped(table, app, start.frame, 'O', "Open");
+    AddFrameClosed(table, start.frame);
+    const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+}
+
+// The same removal, then the program closed and started again: the keys
+// stay removed (the emptied table was stored as such), the Keyboard page
+// is still offered for the frame's table, and its Reset All gives the keys
+// back, which the start after that finds stored.
+TEST_F(KeysKeptInTheLoopTest, KeysRemovedOnTheKeyboardPageStayRemovedAtTheNextStartUntilResetAll)
+{
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        CZUDPKeyboardPage* pPage = KeyboardPageOf(pSheet);
+        ASSERT_NE(nullptr, pPage);
+        EditsTable table;
+        AddKeyboardPageOpened(table, start.app, *pSheet, *pPage);
+        AddKeyRemoved(table, start.app, *pPage, ID_TEST_MENU_NEW, "New's key removed", "Ctrl+N");
+        AddKeyRemoved(table, start.app, *pPage, ID_TEST_MENU_OPEN, "Open's key removed", "Ctrl+O");
+        AddSheetClosed(table, start.app, *pSheet);
+        AddCtrlKeyTyped(table, start.app, start.frame, 'N', "");
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        // The program makes its sheet; the user opens it after typing.
+        auto* pSheet = new CZUDPToolbarCustomize(&start.frame, TRUE, 0);
+        CZUDPKeyboardPage* pPage = KeyboardPageOf(pSheet);
+        if (pPage == nullptr)
+            delete pSheet;
+        ASSERT_NE(nullptr, pPage) << "the sheet offers no Keyboard page for the frame whose keys were all removed";
+        EditsTable table;
+        AddCtrlKeyTyped(table, start.app, start.frame, 'N', "");
+        AddCtrlKeyTyped(table, start.app, start.frame, 'O', "");
+        table.push_back({"the customization sheet opened", [&] {
+                             const BOOL bMade = pSheet->Create();
+                             start.app.Check(bMade != FALSE, "the sheet opened");
+                             if (!bMade) {
+                                 delete pSheet;
+                                 return;
+                             }
+                             CRect rectFrame;
+                             start.frame.GetWindowRect(rectFrame);
+                             pSheet->SetWindowPos(nullptr, rectFrame.right + 8, rectFrame.top, 0, 0,
+                                                  SWP_NOSIZE | SWP_NOZORDER);
+                         }});
+        AddKeyboardPageOpened(table, start.app, *pSheet, *pPage);
+        table.push_back({"the frame's table offered", [&] {
+                             start.app.Check(ComboText(pPage->m_wndViewTypeList) == "Default",
+                                             "the table chosen is \"" + ComboText(pPage->m_wndViewTypeList) + "\"");
+                         }});
+        AddCommandChosen(table, start.app, *pPage, ID_TEST_MENU_NEW, "New chosen", {});
+        AddResetAll(table, start.app, *pPage);
+        AddCommandChosen(table, start.app, *pPage, ID_TEST_MENU_NEW, "New chosen after Reset All", {"Ctrl+N"});
+        AddSheetClosed(table, start.app, *pSheet);
+        AddCtrlKeyTyped(table, start.app, start.frame, 'N', "New");
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the second start:\n" << CScriptedApp::Joined(failures);
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        EditsTable table;
+        AddCtrlKeyTyped(table, start.app, start.frame, 'O', "Open");
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+        EXPECT_TRUE(failures.empty()) << "the third start:\n" << CScriptedApp::Joined(failures);
+    }
+}
+
+namespace {
+
+// An MDI program's main frame made from its resources, noting the child
+// that was active each time the document type's Clear ran.
+class CKeysMDIFrame : public CZUDPMDIFrameWnd {
+public:
+    std::vector<HWND> clearedIn;
+    void OnClear() { clearedIn.push_back(MDIGetActiveHwnd()); }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPMDIFrameWnd::OnCreate(lpCreateStruct) == -1 ||
+            !m_menuBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800 + 20))
+            return -1;
+        RegisterBar(&m_menuBar);
+        return 0;
+    }
+    CZUDPMenuBar m_menuBar;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CKeysMDIFrame, CZUDPMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_TEST_KEYS_CLEAR, &CKeysMDIFrame::OnClear)
+END_MESSAGE_MAP()
+
+// A document of a template shown in a child window of the frame, which
+// takes the template's menu and keys as a new document window does.
+struct OpenLogDocument {
+    bool Open(CMultiDocTemplate& docTemplate, CZUDPMDIFrameWnd& frame)
+    {
+        if (!child.Create(nullptr, "Log", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CFrameWnd::rectDefault, &frame) ||
+            !view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 60), &child,
+                           AFX_IDW_PANE_FIRST))
+            return false;
+        docTemplate.AddDocument(&doc);
+        doc.AddView(&view);
+        child.SetActiveView(&view, FALSE);
+        child.SetHandles(docTemplate.m_hMenuShared, docTemplate.m_hAccelTable);
+        return true;
+    }
+    CDocument doc;
+    CZUDPMDIChildWnd child;
+    CView view;
+};
+
+// One start of an MDI program with one or more document templates of the
+// log's resource id (each loads its own menu and keys from it), a
+// document of each open.
+struct LogProgramStart {
+    explicit LogProgramStart(const CString& company) : app(company) {}
+    ~LogProgramStart()
+    {
+        app.m_pMainWnd = nullptr;
+        if (frame.GetSafeHwnd() != nullptr)
+            frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
+    bool Start(int nTemplates)
+    {
+        if (!app.CreateKeyboardManager())
+            return false;
+        for (int i = 0; i < nTemplates; ++i) {
+            templates.push_back(new CMultiDocTemplate(IDR_TEST_KEYS_DOC));   // owned by the application
+            app.AddDocTemplate(templates.back());
+        }
+        if (!frame.LoadFrame(IDR_TEST_KEYS_FRAME))
+            return false;
+        frame.SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
+        frame.ShowWindow(SW_SHOWNA);
+        for (CMultiDocTemplate* pTemplate : templates) {
+            documents.push_back(std::make_unique<OpenLogDocument>());
+            if (!documents.back()->Open(*pTemplate, frame))
+                return false;
+        }
+        return true;
+    }
+    trovtest::CWorkspaceApp app;
+    std::vector<CMultiDocTemplate*> templates;
+    CKeysMDIFrame frame;
+    std::vector<std::unique_ptr<OpenLogDocument>> documents;
+};
+
+// F7 typed into each document's window, brought to the front first (as
+// its Window menu item does): Clear runs with that window active, in every
+// document of the type.
+void AddF7TypedIntoEachDocument(EditsTable& table, LogProgramStart& start, const std::string& when)
+{
+    for (size_t i = 0; i < start.documents.size(); ++i) {
+        OpenLogDocument& document = *start.documents[i];
+        const std::string which = "the document of template " + std::to_string(i + 1);
+        table.push_back({"a document window brought to the front", [&start, &document] {
+                             start.frame.MDIActivate(&document.child);
+                         }});
+        table.push_back({"F7 typed into the document", [&start, &document] {
+                             start.frame.clearedIn.clear();
+                             trovtest::PostKeyDown(document.view.GetSafeHwnd(), VK_F7);
+                             trovtest::PostKeyUp(document.view.GetSafeHwnd(), VK_F7);
+                         }});
+        table.push_back({"F7 typed", [&start, &document, which, when] {
+                             const std::vector<HWND> cleared = start.frame.clearedIn;
+                             start.app.Check(cleared == std::vector<HWND>{document.child.GetSafeHwnd()},
+                                             when + ": F7 in " + which + " ran Clear " + std::to_string(cleared.size()) +
+                                                 " times");
+                         }});
+    }
+}
+
+} // namespace
+
+// On the Keyboard page the user chooses the document type (its templates
+// share one resource id and are listed once), gives its Clear command F7
+// and closes the sheet: F7 runs Clear in the documents of every template
+// of the type, and does so again after the program is closed and started
+// again.  With one template (the control) the same.
+TEST_F(KeysKeptInTheLoopTest, AKeyGivenToADocumentTypeReachesEveryTemplateOfItAndComesBackAtTheNextStart)
+{
+    for (int nTemplates : {1, 2}) {
+        SCOPED_TRACE(std::to_string(nTemplates) + " document templates of the log's resource id");
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(nTemplates));
+            CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+            CZUDPKeyboardPage* pPage = KeyboardPageOf(pSheet);
+            ASSERT_NE(nullptr, pPage);
+            CScriptedApp& app = start.app;
+            EditsTable table;
+            AddKeyboardPageOpened(table, app, *pSheet, *pPage);
+            AddComboChoice(table, "the document type chosen for the keys", pPage->m_wndViewTypeList, "Controller log");
+            table.push_back({"the document type listed once", [&] {
+                                 app.Check(pPage->m_wndViewTypeList.GetCount() == 2,
+                                           std::to_string(pPage->m_wndViewTypeList.GetCount()) +
+                                               " tables offered: the document type and the frame's");
+                                 app.Check(ComboText(pPage->m_wndViewTypeList) == "Controller log",
+                                           "the table chosen is " + ComboText(pPage->m_wndViewTypeList));
+                             }});
+            AddCommandChosen(table, app, *pPage, ID_TEST_KEYS_CLEAR, "Clear chosen", {});
+            AddUserClick(table, "the new key's field clicked", MiddleOf(pPage->m_wndNewKey));
+            table.push_back({"F7 pressed in the field", [&] {
+                                 trovtest::PostKeyDown(::GetFocus(), VK_F7);
+                                 trovtest::PostKeyUp(::GetFocus(), VK_F7);
+                             }});
+            table.push_back({"F7 shown in the field", [&] {
+                                 CString text;
+                                 pPage->m_wndNewKey.GetWindowText(text);
+                                 app.Check(text == "F7" && pPage->m_wndAssignButton.IsWindowEnabled(),
+                                           "the field reads \"" + std::string(text) + "\" and Assign is enabled");
+                             }});
+            AddUserClick(table, "Assign clicked", MiddleOf(pPage->m_wndAssignButton));
+            AddCommandChosen(table, app, *pPage, ID_TEST_KEYS_CLEAR, "Clear chosen again", {"F7"});
+            AddSheetClosed(table, app, *pSheet);
+            AddF7TypedIntoEachDocument(table, start, "after Assign");
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+            ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+        }
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(nTemplates));
+            EditsTable table;
+            AddF7TypedIntoEachDocument(table, start, "at the next start");
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+            EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
+        }
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    }
+}
