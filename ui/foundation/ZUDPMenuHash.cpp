@@ -43,7 +43,9 @@ void CZUDPMenuHash::Keep(HMENU hMenu, HANDLE hFile)
 
 BOOL CZUDPMenuHash::SaveMenuBar(HMENU hMenu, CZUDPToolBar* pBar)
 {
-    if (pBar == nullptr || pBar->GetCount() <= 0)
+    // A bar without buttons is stored too: the user took every item off
+    // the menu, and an older snapshot would bring them back.
+    if (pBar == nullptr)
         return FALSE;
     // The bar is serialized into memory first: a failed store leaves the
     // menu's previous snapshot as it was.

@@ -21,9 +21,10 @@ public:
     CZUDPMenuHash(const CZUDPMenuHash&) = delete;
     CZUDPMenuHash& operator=(const CZUDPMenuHash&) = delete;
 
-    // Stores the bar for the menu; FALSE for a bar without buttons or whose
-    // store fails (any older snapshot stays), or when the file cannot be
-    // written (a snapshot that could not be rewritten whole is dropped).
+    // Stores the bar for the menu, also one without buttons (the user took
+    // every item off); FALSE for a bar whose store fails (any older
+    // snapshot stays), or when the file cannot be written (a snapshot that
+    // could not be rewritten whole is dropped).
     BOOL SaveMenuBar(HMENU hMenu, CZUDPToolBar* pBar);
     // Reads the menu's snapshot into the bar; FALSE when there is none or
     // it cannot be read.

@@ -18,7 +18,7 @@ namespace {
 // storing, and records whether the hash said it was serializing.
 class CNumberBar : public CZUDPToolBar {
 public:
-    // The hash saves only bars with buttons: one plain button per number.
+    // One plain button per number.
     explicit CNumberBar(std::vector<int> buttons = {}) : m_buttons(std::move(buttons))
     {
         for (int b : m_buttons)
@@ -112,10 +112,7 @@ TEST(ZUDPMenuHashTest, SavedBarsLoadBackAndEachMenuKeepsOneFile)
         ASSERT_TRUE(hash.LoadMenuBar(hMenu, &fresh));
         EXPECT_EQ(std::vector<int>({4, 5}), fresh.m_buttons);
 
-        // A bar without buttons, or one whose save fails, leaves the
-        // snapshot there is.
-        CNumberBar empty;
-        EXPECT_FALSE(hash.SaveMenuBar(hMenu, &empty));
+        // A bar whose save fails leaves the snapshot there is.
         CNumberBar failing({9});
         failing.m_failStoring = true;
         EXPECT_FALSE(hash.SaveMenuBar(hMenu, &failing));
@@ -123,6 +120,13 @@ TEST(ZUDPMenuHashTest, SavedBarsLoadBackAndEachMenuKeepsOneFile)
         EXPECT_EQ(filesBefore + 1, CountSnapshotFiles());
         ASSERT_TRUE(hash.LoadMenuBar(hMenu, &fresh));
         EXPECT_EQ(std::vector<int>({4, 5}), fresh.m_buttons);
+        // A bar the user took every item off is stored so: the older
+        // snapshot does not bring the items back.
+        CNumberBar empty;
+        ASSERT_TRUE(hash.SaveMenuBar(hMenu, &empty));
+        EXPECT_EQ(filesBefore + 1, CountSnapshotFiles());
+        ASSERT_TRUE(hash.LoadMenuBar(hMenu, &fresh));
+        EXPECT_EQ(std::vector<int>(), fresh.m_buttons);
 
         HMENU hOther = ::CreateMenu();
         ASSERT_TRUE(hash.SaveMenuBar(hOther, &bar));

@@ -171,6 +171,67 @@ CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame)
     return pSheet;
 }
 
+// A menu bar's titles as the bar shows them.
+std::vector<std::string> TitlesOf(const CZUDPMenuBar& bar)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        titles.push_back(std::string(bar.GetButtonAt(i)->text));
+    return titles;
+}
+
+// A title dragged off a menu bar in customization mode: the user presses
+// it, moves the mouse off the bar (the drag begins) and lets it go over a
+// window that takes no drop.  The system's drag loop (the framework's
+// seam) carries the drag along that path, held down at each point but the
+// last, over whatever drop target lies there.
+class MenuTitleDrag {
+public:
+    void Add(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, std::string title, CWnd& dropOver,
+             CPoint ptDropClient)
+    {
+        table.push_back({"a title pressed and dragged off the bar", [this, &app, &bar, title, &dropOver, ptDropClient] {
+                             int iTitle = -1;
+                             for (int i = 0; i < bar.GetCount(); ++i)
+                                 if (bar.GetButtonAt(i)->text == title.c_str())
+                                     iTitle = i;
+                             app.Check(iTitle >= 0, title + " is on the bar");
+                             if (iTitle < 0)
+                                 return;
+                             const CRect rectTitle = bar.GetButtonAt(iTitle)->rect;
+                             CPoint ptStart = rectTitle.CenterPoint();
+                             bar.ClientToScreen(&ptStart);
+                             CPoint ptDrop = ptDropClient;
+                             dropOver.ClientToScreen(&ptDrop);
+                             m_path = {ptStart + CPoint(0, 1), ptDrop, ptDrop};
+                             m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));
+                             trovtest::PostPress(bar.GetSafeHwnd(), rectTitle.CenterPoint());
+                             trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.GetSafeHwnd(),
+                                                 rectTitle.CenterPoint() + CPoint(0, rectTitle.Height()));
+                         }});
+        table.push_back({"the title let go off the bar", [this, &app, &bar, title] {
+                             m_pHeld.reset();
+                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
+                             const std::vector<std::string> titles = TitlesOf(bar);
+                             app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
+                                       title + " left the bar: " + Joined(titles));
+                         }});
+    }
+
+private:
+    std::vector<CPoint> m_path;
+    std::unique_ptr<trovtest::HeldKey> m_pHeld;
+    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
+        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
+            std::vector<trovtest::DragStep> steps;
+            for (size_t i = 0; i < m_path.size(); ++i)
+                steps.push_back({nullptr, m_path[i], i + 1 < m_path.size() ? DWORD(MK_LBUTTON) : 0});
+            if (!m_path.empty())
+                ::SetCursorPos(m_path.back().x, m_path.back().y);
+            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &trovtest::DropTargetUnder);
+        }};
+};
+
 // ---------------------------------------------------------------------------
 // The menu bar's titles edited while the sheet is open
 
@@ -212,22 +273,18 @@ protected:
 
     using TitleList = std::vector<std::string>;
     static TitleList Titles(TitleList titles) { return titles; }
-    TitleList Titles() const
-    {
-        TitleList titles;
-        for (int i = 0; i < m_bar.GetCount(); ++i)
-            titles.push_back(std::string(m_bar.GetButtonAt(i)->text));
-        return titles;
-    }
-    // The titles the bar must show: the frame's menu, without Edit once
-    // the user dragged it off, or the document type's menu as it was.
+    TitleList Titles() const { return TitlesOf(m_bar); }
+    // The titles the bar must show: the frame's menu without those the
+    // user dragged off, or the document type's menu as it was.
     TitleList Expected() const
     {
         if (m_bar.GetMenu() == m_pTemplate->m_hMenuShared)
             return {"&File", "&Log", "&Window"};
-        if (m_bEditDragged)
-            return {"&File"};
-        return {"&File", "&Edit"};
+        TitleList titles;
+        for (const char* title : {"&File", "&Edit"})
+            if (std::find(m_dragged.begin(), m_dragged.end(), title) == m_dragged.end())
+                titles.push_back(title);
+        return titles;
     }
     void CheckTitles(const std::string& when)
     {
@@ -237,33 +294,13 @@ protected:
                                               Joined(Expected()));
     }
 
-    // The user presses Edit's title, moves the mouse off the bar (the drag
-    // begins) and lets it go over the frame's empty client area.
-    void AddDragEditOff(EditsTable& table)
+    // The title dragged off the bar and let go over the frame's empty
+    // client area.
+    void AddDragOff(EditsTable& table, const char* title)
     {
-        table.push_back({"Edit pressed and dragged off the bar", [this] {
-                             int iEdit = -1;
-                             for (int i = 0; i < m_bar.GetCount(); ++i)
-                                 if (m_bar.GetButtonAt(i)->text == "&Edit")
-                                     iEdit = i;
-                             m_app.Check(iEdit >= 0, "Edit is on the bar");
-                             if (iEdit < 0)
-                                 return;
-                             const CRect rectEdit = m_bar.GetButtonAt(iEdit)->rect;
-                             CPoint ptStart = rectEdit.CenterPoint();
-                             m_bar.ClientToScreen(&ptStart);
-                             CPoint ptDrop(240, 260);
-                             m_frame.ClientToScreen(&ptDrop);
-                             m_path = {ptStart + CPoint(0, 1), ptDrop, ptDrop};
-                             m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));
-                             trovtest::PostPress(m_bar.GetSafeHwnd(), rectEdit.CenterPoint());
-                             trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, m_bar.GetSafeHwnd(),
-                                                 rectEdit.CenterPoint() + CPoint(0, rectEdit.Height()));
-                         }});
-        table.push_back({"Edit let go off the bar", [this] {
-                             m_pHeld.reset();
-                             m_bEditDragged = true;
-                             m_app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag began");
+        m_drag.Add(table, m_app, m_bar, title, m_frame, CPoint(240, 260));
+        table.push_back({"the bar after the drag", [this, title] {
+                             m_dragged.push_back(title);
                              CheckTitles("after the drag");
                          }});
     }
@@ -275,30 +312,19 @@ protected:
     CZUDPFrameWnd m_frame;
     CZUDPMenuBar m_bar;
     HMENU m_hFrameMenu = nullptr;
-    bool m_bEditDragged = false;
-    std::vector<CPoint> m_path;
-    std::unique_ptr<trovtest::HeldKey> m_pHeld;
-    // The system's drag loop carries the drag along the path, held down at
-    // each point but the last, over whatever drop target lies there.
-    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
-        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
-            std::vector<trovtest::DragStep> steps;
-            for (size_t i = 0; i < m_path.size(); ++i)
-                steps.push_back({nullptr, m_path[i], i + 1 < m_path.size() ? DWORD(MK_LBUTTON) : 0});
-            if (!m_path.empty())
-                ::SetCursorPos(m_path.back().x, m_path.back().y);
-            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &trovtest::DropTargetUnder);
-        }};
+    std::vector<std::string> m_dragged;
+    MenuTitleDrag m_drag;
 };
 
 // The sheet open on its Toolbars or Menu page, Edit dragged off the bar,
 // then the Menu tab clicked, the other menu chosen in the page's combo box
 // and back, and Close: the bar keeps the edit through every step.  (Only
-// the page's Reset builds a menu from its resource again.)  The control:
-// the Menu page never opened.
+// the page's Reset builds a menu from its resource again.)  So does a bar
+// the user took every title off.  The control: the Menu page never
+// opened.
 TEST_F(MenuBarEditsInTheLoopTest, ATitleDraggedOffTheMenuBarStaysOffThroughTheMenuPageAndClose)
 {
-    enum class Act { ToolbarsTab, MenuTab, DragEditOff, ChooseDocumentMenu, ChooseDefaultMenu, Close };
+    enum class Act { ToolbarsTab, MenuTab, DragEditOff, DragFileOff, ChooseDocumentMenu, ChooseDefaultMenu, Close };
     struct Case {
         const char* name;
         std::vector<Act> acts;
@@ -309,12 +335,14 @@ TEST_F(MenuBarEditsInTheLoopTest, ATitleDraggedOffTheMenuBarStaysOffThroughTheMe
         {"dragged on the Menu page, then Close", {Act::MenuTab, Act::DragEditOff, Act::Close}},
         {"dragged on the Menu page, the document type's menu chosen and the default menu again, then Close",
          {Act::MenuTab, Act::DragEditOff, Act::ChooseDocumentMenu, Act::ChooseDefaultMenu, Act::Close}},
+        {"every title dragged off on the Toolbars page, then the Menu tab clicked and Close",
+         {Act::ToolbarsTab, Act::DragEditOff, Act::DragFileOff, Act::MenuTab, Act::Close}},
         {"control: dragged on the Toolbars page, the Menu page never opened, then Close",
          {Act::ToolbarsTab, Act::DragEditOff, Act::Close}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_bEditDragged = false;
+        m_dragged.clear();
         CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(m_frame);
         ASSERT_NE(nullptr, pSheet);
         const HWND hSheet = pSheet->GetSafeHwnd();
@@ -341,7 +369,10 @@ TEST_F(MenuBarEditsInTheLoopTest, ATitleDraggedOffTheMenuBarStaysOffThroughTheMe
                                  }});
                 break;
             case Act::DragEditOff:
-                AddDragEditOff(table);
+                AddDragOff(table, "&Edit");
+                break;
+            case Act::DragFileOff:
+                AddDragOff(table, "&File");
                 break;
             case Act::ChooseDocumentMenu:
             case Act::ChooseDefaultMenu: {
@@ -391,6 +422,7 @@ public:
     int openRuns = 0;
     void OnNew() { ++newRuns; }
     void OnOpen() { ++openRuns; }
+    CZUDPMenuBar& MenuBar() { return m_menuBar; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -541,17 +573,20 @@ struct KeysProgramStart {
         if (frame.GetSafeHwnd() != nullptr)
             frame.DestroyWindow();
         trovtest::PumpPending();
+        g_menuHash.RemoveMenu(hFrameMenu);   // a later menu given its handle is not it
     }
     bool Start()
     {
         if (!app.CreateKeyboardManager() || !frame.LoadFrame(IDR_TEST_KEYS_FRAME))
             return false;
+        hFrameMenu = frame.MenuBar().GetDefaultMenu();
         frame.SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
         frame.ShowWindow(SW_SHOWNA);
         return true;
     }
     trovtest::CWorkspaceApp app;
     CKeysFrame frame;
+    HMENU hFrameMenu = nullptr;
 };
 
 } // namespace
@@ -664,6 +699,7 @@ class CKeysMDIFrame : public CZUDPMDIFrameWnd {
 public:
     std::vector<HWND> clearedIn;
     void OnClear() { clearedIn.push_back(MDIGetActiveHwnd()); }
+    CZUDPMenuBar& MenuBar() { return m_menuBar; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -687,6 +723,7 @@ END_MESSAGE_MAP()
 struct OpenLogDocument {
     bool Open(CMultiDocTemplate& docTemplate, CZUDPMDIFrameWnd& frame)
     {
+        child.SetHandles(docTemplate.m_hMenuShared, docTemplate.m_hAccelTable);
         if (!child.Create(nullptr, "Log", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CFrameWnd::rectDefault, &frame) ||
             !view.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 60), &child,
                            AFX_IDW_PANE_FIRST))
@@ -694,7 +731,6 @@ struct OpenLogDocument {
         docTemplate.AddDocument(&doc);
         doc.AddView(&view);
         child.SetActiveView(&view, FALSE);
-        child.SetHandles(docTemplate.m_hMenuShared, docTemplate.m_hAccelTable);
         return true;
     }
     CDocument doc;
@@ -713,6 +749,11 @@ struct LogProgramStart {
         if (frame.GetSafeHwnd() != nullptr)
             frame.DestroyWindow();
         trovtest::PumpPending();
+        // The menus go with the templates: a later menu given one of their
+        // handles is not theirs.
+        for (CMultiDocTemplate* pTemplate : templates)
+            g_menuHash.RemoveMenu(pTemplate->m_hMenuShared);
+        g_menuHash.RemoveMenu(hFrameMenu);
     }
     bool Start(int nTemplates)
     {
@@ -724,6 +765,7 @@ struct LogProgramStart {
         }
         if (!frame.LoadFrame(IDR_TEST_KEYS_FRAME))
             return false;
+        hFrameMenu = frame.MenuBar().GetDefaultMenu();
         frame.SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
         frame.ShowWindow(SW_SHOWNA);
         for (CMultiDocTemplate* pTemplate : templates) {
@@ -736,6 +778,7 @@ struct LogProgramStart {
     trovtest::CWorkspaceApp app;
     std::vector<CMultiDocTemplate*> templates;
     CKeysMDIFrame frame;
+    HMENU hFrameMenu = nullptr;
     std::vector<std::unique_ptr<OpenLogDocument>> documents;
 };
 
