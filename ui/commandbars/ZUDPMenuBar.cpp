@@ -200,8 +200,7 @@ void CZUDPMenuBar::CreateFromMenu(HMENU hMenu, BOOL bDefaultMenu, BOOL bForceUpd
     } else {
         if (g_tearOffManager != nullptr && m_hMenu != nullptr)
             g_tearOffManager->ReleaseIdsOfMenu(CMenu::FromHandle(m_hMenu));
-        if (m_hMenu != nullptr)
-            g_menuHash.SaveMenuBar(m_hMenu, this);
+        SaveToMenuHash(m_hMenu);
         const BOOL bMDIButtonsWereShown = m_bMDIButtonsShown;
         m_bMDIButtonsShown = FALSE;
         m_nSystemButtonsNum = 0;

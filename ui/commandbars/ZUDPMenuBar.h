@@ -83,6 +83,11 @@ public:
     virtual BOOL BuildOriginalItems(UINT uiMenuResID);
     // The reset has loaded the default menu again (for derived bars).
     virtual void OnDefaultMenuReloaded(HMENU hMenu) { (void)hMenu; }
+    // The menu hash stores the bar's buttons under the menu and, for the
+    // shared menu of a document template, under the shared menus of the
+    // other templates of its resource id: they are one document type,
+    // edited once (the Menu page lists it once) and saved once.
+    void SaveToMenuHash(HMENU hMenu);
 
     // --- MDI children
     // The maximized child's icon and caption buttons on (bMaximize with a

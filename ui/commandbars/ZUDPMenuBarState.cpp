@@ -22,6 +22,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -89,6 +90,26 @@ BOOL CZUDPMenuBar::BuildOriginalItems(UINT uiMenuResID)
 }
 
 // ---------------------------------------------------------------------------
+// The menu hash
+
+void CZUDPMenuBar::SaveToMenuHash(HMENU hMenu)
+{
+    if (hMenu == nullptr)
+        return;
+    g_menuHash.SaveMenuBar(hMenu, this);
+    const std::vector<CMultiDocTemplate*> templates = MenuTemplates();
+    const auto itOwner = std::find_if(templates.begin(), templates.end(), [hMenu](const CMultiDocTemplate* pTemplate) {
+        return pTemplate->m_hMenuShared == hMenu;
+    });
+    if (itOwner == templates.end())
+        return;
+    for (CMultiDocTemplate* pTemplate : templates) {
+        if (pTemplate->GetResourceId() == (*itOwner)->GetResourceId() && pTemplate->m_hMenuShared != hMenu)
+            g_menuHash.SaveMenuBar(pTemplate->m_hMenuShared, this);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Loading and saving
 
 BOOL CZUDPMenuBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
@@ -145,12 +166,13 @@ BOOL CZUDPMenuBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
     (void)uiID;
     const CString strPath = BuildRegistrySectionPath(kMenuBarSection, lpszProfileName);
     BOOL bAllWritten = !strPath.IsEmpty();
-    if (m_hMenu != nullptr)
-        g_menuHash.SaveMenuBar(m_hMenu, this);
+    SaveToMenuHash(m_hMenu);
     const BOOL bMDIButtonsShown = m_bMDIButtonsShown;
     UpdateMDIChildButtons(FALSE, nullptr, FALSE);
 
-    // Menus never shown have nothing stored and are not written.
+    // Menus never shown have nothing stored and are not written.  (The
+    // templates of one resource id, written under the same key, hold the
+    // same buttons: see SaveToMenuHash.)
     for (CMultiDocTemplate* pTemplate : MenuTemplates()) {
         if (!g_menuHash.LoadMenuBar(pTemplate->m_hMenuShared, this))
             continue;
@@ -182,8 +204,7 @@ BOOL CZUDPMenuBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 
 void CZUDPMenuBar::RefreshButtons()
 {
-    if (m_hMenu != nullptr)
-        g_menuHash.SaveMenuBar(m_hMenu, this);
+    SaveToMenuHash(m_hMenu);
     for (CMultiDocTemplate* pTemplate : MenuTemplates()) {
         if (!g_menuHash.LoadMenuBar(pTemplate->m_hMenuShared, this))
             continue;

@@ -140,7 +140,7 @@ void CZUDPMenuPage::SaveBarUnder(HMENU hMenu)
         return;
     if (pBar->GetTrackedIndex() >= 0)
         pBar->SetHotButton(-1);
-    g_menuHash.SaveMenuBar(hMenu, pBar);
+    pBar->SaveToMenuHash(hMenu);
 }
 
 void CZUDPMenuPage::ShowIcon(HICON hIcon)
@@ -180,13 +180,14 @@ BOOL CZUDPMenuPage::OnInitDialog()
                 auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->GetNextDocTemplate(pos));
                 if (pTemplate == nullptr || pTemplate->m_hMenuShared == nullptr)
                     continue;
-                BOOL bListed = FALSE;
-                for (int i = 0; i < m_wndMenuesList.GetCount() && !bListed; ++i) {
-                    auto* pListed = reinterpret_cast<CDocTemplate*>(m_wndMenuesList.GetItemData(i));
-                    bListed = pListed != nullptr && pListed->GetResourceId() == pTemplate->GetResourceId();
-                }
-                if (bListed)
+                // Templates of one resource id are one document type, listed
+                // once: the bar may show the menu of any of them.
+                const int iListed = FindDocumentType(pTemplate);
+                if (iListed >= 0) {
+                    if (pTemplate->m_hMenuShared == m_hmenuCurr)
+                        iCurrMenu = iListed;
                     continue;
+                }
                 const int iItem = m_wndMenuesList.AddString(
                     customize_pages::DocTemplateString(pTemplate, CDocTemplate::fileNewName));
                 m_wndMenuesList.SetItemData(iItem, DWORD_PTR(pTemplate));
@@ -284,12 +285,22 @@ void CZUDPMenuPage::OnSelchangeMenuList()
     UpdateData(FALSE);
 }
 
+int CZUDPMenuPage::FindDocumentType(CDocTemplate* pTemplate)
+{
+    for (int i = 0; i < m_wndMenuesList.GetCount(); ++i) {
+        auto* pListed = reinterpret_cast<CDocTemplate*>(m_wndMenuesList.GetItemData(i));
+        if (pListed == pTemplate ||
+            (pListed != nullptr && pTemplate != nullptr && pListed->GetResourceId() == pTemplate->GetResourceId()))
+            return i;
+    }
+    return -1;
+}
+
 BOOL CZUDPMenuPage::SelectMenu(CDocTemplate* pTemplate, BOOL bSaveCurrent)
 {
-    int iItem = -1;
-    for (int i = 0; i < m_wndMenuesList.GetCount() && iItem < 0; ++i)
-        if (reinterpret_cast<CDocTemplate*>(m_wndMenuesList.GetItemData(i)) == pTemplate)
-            iItem = i;
+    // The item of the template's document type (the default menu's for
+    // none).
+    const int iItem = FindDocumentType(pTemplate);
     if (iItem < 0)
         return FALSE;
     if (!bSaveCurrent)
@@ -326,7 +337,7 @@ void CZUDPMenuPage::OnResetFrameMenu()
         CZUDPMenuBar::UpdateMDIChildrenMenus(pTemplate);
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->SendMessage(ZUDTOOLBAR_RESETMENU, pTemplate->GetResourceId());
-        g_menuHash.SaveMenuBar(hNewMenu, pBar);
+        pBar->SaveToMenuHash(hNewMenu);
         if (hOldMenu == m_hmenuCurr)
             m_hmenuCurr = hNewMenu;
         m_hmenuSelected = hNewMenu;

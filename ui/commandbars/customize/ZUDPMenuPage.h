@@ -70,6 +70,10 @@ protected:
     void SaveContextMenu();
     void SaveBarUnder(HMENU hMenu);
     void ShowIcon(HICON hIcon);
+    // The combo item of the template's document type: the item of the
+    // template, or of another of its resource id (listed once); the
+    // default menu's item for none; -1 when not listed.
+    int FindDocumentType(CDocTemplate* pTemplate);
 
     CZUDPMenuBar* m_pMenuBar = nullptr;
     HWND m_hWndMenuBar = nullptr;         // the bar's window when the page took it

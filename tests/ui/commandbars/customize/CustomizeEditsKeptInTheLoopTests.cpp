@@ -867,3 +867,87 @@ TEST_F(KeysKeptInTheLoopTest, AKeyGivenToADocumentTypeReachesEveryTemplateOfItAn
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
     }
 }
+
+// Templates of one resource id are one document type for its menu too: a
+// title the user drags off the menu bar while it shows the menu of one of
+// them (the active document's, or the type's chosen on the Menu page,
+// which lists the type once and chooses it for the active document) is
+// off the menu of every template of the type, in this run and at the next
+// start.  With one template (the control) the same.
+TEST_F(KeysKeptInTheLoopTest, ATitleDraggedOffADocumentTypesMenuIsOffForEveryTemplateOfItAndAtTheNextStart)
+{
+    ASSERT_TRUE(AfxOleInit());
+    struct Case {
+        const char* name;
+        int nTemplates;
+        bool bOnMenuPage;
+    } cases[] = {
+        {"control: one template, dragged on the Toolbars page", 1, false},
+        {"two templates, dragged on the Toolbars page while the second one's document is active", 2, false},
+        {"two templates, dragged on the Menu page, the document type chosen", 2, true},
+    };
+    const std::vector<std::string> edited = {"&File", "&Window"};
+    // Each document brought to the front in turn: the bar shows its menu,
+    // without Log.
+    auto addEveryDocumentsMenu = [&edited](EditsTable& table, LogProgramStart& start, const std::string& when) {
+        for (size_t i = 0; i < start.documents.size(); ++i) {
+            OpenLogDocument& document = *start.documents[i];
+            table.push_back({"a document window brought to the front", [&start, &document] {
+                                 start.frame.MDIActivate(&document.child);
+                             }});
+            table.push_back({"the document's menu on the bar", [&start, &edited, i, when] {
+                                 CZUDPMenuBar& bar = start.frame.MenuBar();
+                                 const std::string which = when + ": the menu of template " + std::to_string(i + 1);
+                                 const std::vector<std::string> titles = TitlesOf(bar);
+                                 start.app.Check(bar.GetMenu() == start.templates[i]->m_hMenuShared,
+                                                 which + " is not on the bar");
+                                 start.app.Check(titles == edited, which + " shows " + Joined(titles));
+                             }});
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(c.nTemplates));
+            CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+            ASSERT_NE(nullptr, pSheet);
+            auto* pMenuPage = dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage());
+            ASSERT_NE(nullptr, pMenuPage);
+            CScriptedApp& app = start.app;
+            MenuTitleDrag drag;
+            EditsTable table;
+            table.push_back({"the last document's window brought to the front", [&] {
+                                 start.frame.MDIActivate(&start.documents.back()->child);
+                             }});
+            if (c.bOnMenuPage) {
+                AddUserClick(table, "the Menu tab clicked", TabOfPage(*pSheet, pMenuPage));
+                table.push_back({"the document type chosen for the active document", [&] {
+                                     app.Check(pMenuPage->m_wndMenuesList.GetCount() == 2,
+                                               std::to_string(pMenuPage->m_wndMenuesList.GetCount()) +
+                                                   " menus offered: the document type's and the default");
+                                     app.Check(ComboText(pMenuPage->m_wndMenuesList) == "Controller log",
+                                               "the menu chosen is " + ComboText(pMenuPage->m_wndMenuesList));
+                                 }});
+            } else {
+                AddUserClick(table, "the Toolbars tab clicked", TabOfPage(*pSheet, pSheet->GetToolbarsPage()));
+            }
+            drag.Add(table, app, start.frame.MenuBar(), "&Log", start.frame, CPoint(240, 260));
+            AddSheetClosed(table, app, *pSheet);
+            addEveryDocumentsMenu(table, start, "after the drag");
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+            ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+        }
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(c.nTemplates));
+            EditsTable table;
+            addEveryDocumentsMenu(table, start, "at the next start");
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+            EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
+        }
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    }
+}
