@@ -60,6 +60,12 @@ BOOL CZUDPContextMenuManager::AddMenu(LPCTSTR lpszName, UINT uiMenuResId, HMENU 
     if (hPopup == nullptr)
         return FALSE;
     m_ownedMenus.AddTail(hMenu);
+    // One resource id is one menu, whose edits are stored under the id: a
+    // name registered for an id already registered names that menu (a menu
+    // of its own would keep edits the save never sees).
+    HMENU hRegistered = nullptr;
+    if (m_menusById.Lookup(uiMenuResId, hRegistered))
+        hPopup = hRegistered;
     m_menusById.SetAt(uiMenuResId, hPopup);
     m_menusByName.SetAt(lpszName, hPopup);
     return TRUE;

@@ -16,6 +16,8 @@ public:
 
     // Registers the popup (the first submenu) of the menu resource under
     // the name; FALSE when the resource has no popup or the name is empty.
+    // A resource id registered already keeps its menu: the name is one
+    // more name of it.
     BOOL AddMenu(LPCTSTR lpszName, UINT uiMenuResId);
     // The same with a menu the manager then owns.
     BOOL AddMenu(LPCTSTR lpszName, UINT uiMenuResId, HMENU hMenu);

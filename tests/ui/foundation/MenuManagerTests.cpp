@@ -1,5 +1,6 @@
 // Tear-off ids and their tags in menu texts, and named context menus shown
 // through the workspace.
+#include "framework/ScopedValue.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPTearOffBarManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -303,6 +304,37 @@ TEST_F(ZUDPContextMenuStateTest, ADamagedStoredMenuKeepsItsSnapshotAndTheLoadSay
     WriteRaw("Menu-502", REG_BINARY, {1, 2});
     EXPECT_TRUE(m_manager.LoadState(Profile())) << "a menu that is not registered";
     EXPECT_EQ(good, Snapshot(m_first));
+}
+
+// A program that registers one menu resource under two names has one menu
+// of two names: both find the same menu and its resource id, so an edit
+// made under either name is what the save stores under the id and what
+// the next run gives back to both.
+TEST_F(ZUDPContextMenuStateTest, TwoNamesOfOneResourceIdAreOneMenu)
+{
+    TestMenu again;
+    ASSERT_TRUE(m_manager.AddMenu("First again", 500, again.bar.Detach()));
+    for (const char* name : {"First", "First again"}) {
+        SCOPED_TRACE(name);
+        UINT uiResId = 0;
+        EXPECT_EQ(m_first, m_manager.FindMenuByName(name, &uiResId));
+        EXPECT_EQ(500u, uiResId);
+    }
+    const Bytes edited = BarArchive({11, 12});
+    ASSERT_TRUE(g_menuHash.SetSnapshot(m_manager.FindMenuByName("First again"), edited.data(), UINT(edited.size())));
+    ASSERT_TRUE(m_manager.SaveState(Profile()));
+    EXPECT_EQ(edited, ReadRaw("", "Menu-500"));
+
+    ScopedValue<CZUDPContextMenuManager*> published(g_contextMenuManager);   // this run's manager, while it lives
+    CZUDPContextMenuManager nextRun;
+    TestMenu first, firstAgain;
+    ASSERT_TRUE(nextRun.AddMenu("First", 500, first.bar.Detach()));
+    ASSERT_TRUE(nextRun.AddMenu("First again", 500, firstAgain.bar.Detach()));
+    ASSERT_TRUE(nextRun.LoadState(Profile()));
+    EXPECT_EQ(edited, Snapshot(nextRun.FindMenuByName("First")));
+    EXPECT_EQ(edited, Snapshot(nextRun.FindMenuByName("First again")));
+    g_menuHash.RemoveMenu(nextRun.FindMenuByName("First"));
+    g_menuHash.RemoveMenu(nextRun.FindMenuByName("First again"));
 }
 
 } // namespace
