@@ -3,7 +3,9 @@
 // the keyboard, mouse, context-menu and user-tools managers: the Keyboard
 // page, then with a taken key typed into its key field, the Menu page, the
 // Mouse page with registered views and the Tools page with a tool
-// selected.
+// selected; then the sheet opened again once every key of the frame's
+// table was removed: the Keyboard page still offers the table, without
+// keys.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/win/Accelerators.h"
@@ -155,6 +157,24 @@ bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::
         pump(300);
         photograph("customize-tools", pSheet->GetSafeHwnd());
         pSheet->DestroyWindow(); // the sheet deletes itself
+    }
+    if (ok && keyboard.manager != nullptr) {
+        // What the Keyboard page installs once its last key is removed.
+        keyboard.manager->ReplaceAcceleratorHandle(nullptr, nullptr, &frame);
+        CZUDPToolbarCustomize* pAgain = new CZUDPToolbarCustomize(&frame, TRUE, 0);
+        auto* pPage = DYNAMIC_DOWNCAST(CZUDPKeyboardPage, pAgain->GetKeyboardPage());
+        if (pPage == nullptr || pAgain->GetPageIndex(pPage) < 0 || !pAgain->Create()) {
+            delete pAgain;
+            ok = false;
+        } else {
+            pAgain->SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            pAgain->ShowWindow(SW_SHOWNA);
+            pAgain->SetActivePage(pPage);
+            trovtest::SelectListItem(pPage->m_wndCommandsList, pPage->m_wndCommandsList.FindStringExact(-1, "New"));
+            pump(300);
+            photograph("customize-keyboard-table-without-keys", pAgain->GetSafeHwnd());
+            pAgain->DestroyWindow();
+        }
     }
     bar->DestroyWindow();
     frame.DestroyWindow();
