@@ -86,7 +86,7 @@ public:
     // The menu hash stores the bar's buttons under the menu and, for the
     // shared menu of a document template, under the shared menus of the
     // other templates of its resource id: they are one document type,
-    // edited once (the Menu page lists it once) and saved once.
+    // edited once (the Menu page lists it once) and saved under one key.
     void SaveToMenuHash(HMENU hMenu);
 
     // --- MDI children
