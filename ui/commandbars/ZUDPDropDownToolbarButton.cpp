@@ -6,6 +6,7 @@
 #include "framework/win/GdiObject.h"
 #include "framework/win/Menu.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPFrameLookup.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
@@ -66,8 +67,20 @@ BOOL CZUDPDropDownToolBar::LoadImagesAndButtons(UINT uiResID, UINT uiColdResID, 
 
 void CZUDPDropDownToolBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
-    CFrameWnd* pOwn = DYNAMIC_DOWNCAST(CFrameWnd, GetCommandTarget());
-    CZUDPToolBar::UpdateCmdUI(pOwn != nullptr ? pOwn : pTarget, bDisableIfNoHndler);
+    // The buttons follow where a choice goes: the bar's own command target
+    // (the offered toolbar's owner), not the window asked to update them (a
+    // drop-down window, which takes no command).  A target that is no frame
+    // (a view, a pane) is posted the command, so the way it goes from
+    // there decides.
+    CWnd* pOwn = GetCommandTarget();
+    if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pOwn)) {
+        CZUDPToolBar::UpdateCmdUI(pFrame, bDisableIfNoHndler);
+    } else if (pOwn != nullptr) {
+        CPostedCommandRoute route(pOwn);
+        CZUDPToolBar::UpdateCmdUI(route.AsUpdateTarget(), bDisableIfNoHndler);
+    } else {
+        CZUDPToolBar::UpdateCmdUI(pTarget, bDisableIfNoHndler);
+    }
 }
 
 BOOL CZUDPDropDownToolBar::HandleButtonClick(CZUDPToolbarButton* pButton)

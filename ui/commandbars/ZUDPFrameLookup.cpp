@@ -2,6 +2,7 @@
 
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPBaseControlBar.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 
 CFrameWnd* ParentFrameOf(HWND hWnd)
@@ -40,4 +41,18 @@ CFrameWnd* FrameHoldingWindow(CWnd* pWnd)
         hWnd = ::GetParent(hWnd);
     }
     return pHolder;
+}
+
+BOOL CPostedCommandRoute::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    CWnd* pWnd = m_pFirst;
+    // A chain of owners is short; the bound keeps a loop of them finite.
+    for (int i = 0; pWnd != nullptr && i < 32; ++i) {
+        if (pWnd->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        if (!pWnd->IsKindOf(RUNTIME_CLASS(CZUDPBaseControlBar)))
+            break;
+        pWnd = pWnd->GetOwner();
+    }
+    return FALSE;
 }

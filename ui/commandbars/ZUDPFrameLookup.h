@@ -1,7 +1,9 @@
 #pragma once
 // Which frame a command-bar window answers to: the active in-place frame
-// when one is registered, else the window's outermost frame window; and the
-// frame that holds a window.
+// when one is registered, else the window's outermost frame window; the
+// frame that holds a window; and where a command posted to a window goes.
+#include "framework/win/CmdTarget.h"
+
 class CFrameWnd;
 class CWnd;
 
@@ -16,3 +18,24 @@ CFrameWnd* GetTopLevelFrameOrInPlace(CWnd* pWnd);
 // window outside any frame (a dialog, a control in one), whose owner is
 // no parent.
 CFrameWnd* FrameHoldingWindow(CWnd* pWnd);
+
+// Where a command posted to a window that is no frame goes: that window's
+// command routing and, for a bar, which hands a command it does not take
+// to its owner, the owner's in turn.  The items of a popup or drop-down
+// whose commands are posted to such a window follow the handlers on this
+// route, and those it does not take are the ones a click would run nothing
+// for.
+class CPostedCommandRoute : public CCmdTarget {
+public:
+    explicit CPostedCommandRoute(CWnd* pFirst) : m_pFirst(pFirst) {}
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
+
+    // The bars' update routine (UpdateCmdUI) takes its target as a frame but
+    // uses it only as a command target (DoUpdate, OnCmdMsg,
+    // UpdateDialogControls, in every override of a bar that a popup or a
+    // drop-down shows): the route passes as one safely.
+    CFrameWnd* AsUpdateTarget() { return reinterpret_cast<CFrameWnd*>(this); }
+
+private:
+    CWnd* m_pFirst;
+};

@@ -177,14 +177,6 @@ public:
     int m_iCustomizeMenuKind = 2;                    // 1 for the toolbar-options drop-downs
     BOOL m_bClosedWithEscape = FALSE;                // read by the frames when it closes
 
-    // A menu a window shows for itself: its commands go to that window
-    // (the message target, else the creator) through its command routing,
-    // so an item the window does not take reads disabled at the idle
-    // update while the frame that holds the window enables menu items
-    // automatically.  Set before the popup is created; a submenu follows
-    // its outermost popup.
-    BOOL m_bCommandsToOwnRoute = FALSE;
-
     // A popup tracked modally for its owner: the command chosen in it or in
     // its submenus is recorded here instead of being sent, and the record
     // learns when the popup goes (the tracking loop keeps the record, the

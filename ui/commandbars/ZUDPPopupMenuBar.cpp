@@ -640,34 +640,6 @@ CWnd* CZUDPPopupMenuBar::MessageTarget() const
     return pOwner;
 }
 
-namespace {
-
-// Where a command posted to a window goes: that window's command routing
-// and, for a bar, which hands a command it does not take to its owner, the
-// owner's in turn.
-class CPostedCommandRoute : public CCmdTarget {
-public:
-    explicit CPostedCommandRoute(CWnd* pFirst) : m_pFirst(pFirst) {}
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
-    {
-        CWnd* pWnd = m_pFirst;
-        // A chain of owners is short; the bound keeps a loop of them finite.
-        for (int i = 0; pWnd != nullptr && i < 32; ++i) {
-            if (pWnd->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-                return TRUE;
-            if (!pWnd->IsKindOf(RUNTIME_CLASS(CZUDPBaseControlBar)))
-                break;
-            pWnd = pWnd->GetOwner();
-        }
-        return FALSE;
-    }
-
-private:
-    CWnd* m_pFirst;
-};
-
-} // namespace
-
 BOOL CZUDPPopupMenuBar::IsTrackedForOwner() const
 {
     CZUDPPopupMenu* pPopup = GetPopupMenu();
@@ -675,13 +647,11 @@ BOOL CZUDPPopupMenuBar::IsTrackedForOwner() const
 }
 
 // The bars' update routine takes its target as a frame but uses it only as a
-// command target (DoUpdate, OnCmdMsg, UpdateDialogControls, in every override
-// of a menu's bar): a window or route that is no frame passes as one safely.
+// command target (CPostedCommandRoute::AsUpdateTarget): a window that is no
+// frame passes as one safely.
 void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
 {
     CWnd* pTarget = GetCommandTarget();
-    CZUDPPopupMenu* pPopup = GetPopupMenu();
-    CZUDPPopupMenu* pTop = pPopup != nullptr ? pPopup->FindOutermostMenu() : nullptr;
     if (IsTrackedForOwner()) {
         // A menu tracked for its owner answers the choice to its caller,
         // which decides what runs: the owner's update handlers grey items,
@@ -693,21 +663,17 @@ void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
     }
     CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pTarget);
     if (pFrame == nullptr && pTarget != nullptr) {
-        // A window of its own takes the commands (a pane, a dialog, the
-        // window a context menu was shown for): only its command routing
-        // is used.  A menu that window shows for itself greys what the
-        // window does not take (a click on it would run nothing), as the
-        // frame it lives in does with its own menus; other popups (a
-        // control's drop-down) run their items themselves and grey none.
-        if (bDisableIfNoHandler && pTop != nullptr && pTop->m_bCommandsToOwnRoute) {
-            CFrameWnd* pHolder = FrameHoldingWindow(pTarget);
-            if (pHolder != nullptr && pHolder->m_bAutoMenuEnable) {
-                CPostedCommandRoute route(pTarget);
-                UpdateCmdUI(reinterpret_cast<CFrameWnd*>(&route), TRUE);
-                return;
-            }
-        }
-        UpdateCmdUI(reinterpret_cast<CFrameWnd*>(pTarget), FALSE);
+        // A window that is no frame takes the commands (a pane, a dialog, a
+        // view a menu button's commands go to, the window a context menu
+        // was shown for): a chosen command is posted to it, so the items
+        // follow the handlers on the way it goes from there, and what that
+        // way does not take reads disabled (a click on it would run
+        // nothing) while the frame that holds the window enables menu items
+        // automatically, as that frame does with its own menus.  A window
+        // outside any frame (a dialog) greys nothing for want of a handler.
+        CFrameWnd* pHolder = bDisableIfNoHandler ? FrameHoldingWindow(pTarget) : nullptr;
+        CPostedCommandRoute route(pTarget);
+        UpdateCmdUI(route.AsUpdateTarget(), pHolder != nullptr && pHolder->m_bAutoMenuEnable);
         return;
     }
     if (pFrame == nullptr)

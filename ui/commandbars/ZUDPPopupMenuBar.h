@@ -111,10 +111,12 @@ public:
     // The popup window that holds the bar, or null.
     CZUDPPopupMenu* GetPopupMenu() const;
     // Brings the items' states up to date with the handlers of the command
-    // target (GetCommandTarget): a frame greys the items that have no
-    // handler when asked to and its automatic menu enabling is on; any
-    // other window only runs its own handlers.  A menu tracked for its
-    // owner greys nothing for want of a handler.
+    // target (GetCommandTarget), greying, when asked to, what no handler
+    // takes while automatic menu enabling is on: a frame's own enabling
+    // for a frame; for another window, the handlers on the way a command
+    // posted to it goes (CPostedCommandRoute) and the enabling of the
+    // frame that holds it.  A menu tracked for its owner greys nothing for
+    // want of a handler.
     void UpdateItemsFromTarget(BOOL bDisableIfNoHandler);
     // The bar's menu is tracked for its owner (its outermost popup answers
     // the choice to the caller, which decides what runs).

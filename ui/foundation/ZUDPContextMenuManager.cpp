@@ -122,7 +122,6 @@ BOOL CZUDPContextMenuManager::ShowPopupMenu(HMENU hmenuPopup, int x, int y, CWnd
     // made deletes itself; a menu given away goes with it all the same.
     auto* pPopup = new CZUDPPopupMenu;
     pPopup->m_bOwnsMenu = bAutoDestroy;
-    pPopup->m_bCommandsToOwnRoute = TRUE;
     if (pPopup->CreatePopup(pWndOwner, x, y, hmenuPopup, FALSE, bOwnMessage))
         return TRUE;
     if (bAutoDestroy && ::IsMenu(hmenuPopup))
