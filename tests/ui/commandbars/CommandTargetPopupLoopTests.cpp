@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -214,8 +215,8 @@ CZUDPToolbarButton* ItemOf(CZUDPToolBar* pBar, UINT nID)
     return pBar != nullptr ? pBar->GetButtonAt(pBar->FindCommandIndex(nID)) : nullptr;
 }
 
-// A palette's first colour cell, whatever command is asked (the cells
-// carry the palette's command).
+// A palette's first colour cell, whatever command is asked (every cell of
+// the palette stands for its one command).
 CZUDPToolbarButton* FirstColourCell(CZUDPToolBar* pBar, UINT)
 {
     for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
@@ -253,8 +254,9 @@ struct PopupRow {
     // (0: the popup is closed by Escape).
     UINT enabledClick;
     UINT ranInView;
-    // A click on an item, as the mouse does it in this popup.
-    std::function<void(CTargetFrame&, CZUDPToolBar*, CZUDPToolbarButton*, bool bDisabled)> click;
+    // A click on an item, as the mouse does it in this popup; the first
+    // after the opening press may come while that press is still held.
+    std::function<void(CTargetFrame&, CZUDPToolBar*, CZUDPToolbarButton*, bool bFirst)> click;
 };
 
 // A click on a popup menu's item: the mouse comes to it, presses and lets go.
