@@ -1,9 +1,12 @@
 // The library's popup menus as real windows: a menu with checked, default,
 // disabled and submenu items, shortcuts and a column break, with its
 // submenu open; a personalized menu with its show-all item; a menu too
-// tall for the screen with its scroll area; a menu that can be torn off.
+// tall for the screen with its scroll area; a menu that can be torn off; a
+// menu button's menu whose commands go to the program's view, after the
+// idle update (the frame's commands and one nobody takes greyed).
 #include "tests/shot/GallerySheets.h"
 
+#include "framework/win/FrameWnd.h"
 #include "framework/win/RecentFileList.h"
 #include "framework/win/WinApp.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -51,6 +54,64 @@ private:
     CWnd m_frame;
     CZUDPToolBar m_bar;
 };
+
+// A frame with its view and a toolbar whose menu button sends its menu's
+// commands to the view, which runs "Zoom &in" and "Zoom &out"; the frame
+// runs "&Settings"; nobody runs "Re&port".
+constexpr UINT kZoomIn = 40701;
+constexpr UINT kZoomOut = 40702;
+constexpr UINT kSettings = 40703;
+constexpr UINT kReport = 40704;
+
+class CGalleryZoomView : public CWnd {
+protected:
+    void OnZoomIn() {}
+    void OnZoomOut() {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CGalleryZoomView, CWnd)
+    ON_COMMAND(kZoomIn, &CGalleryZoomView::OnZoomIn)
+    ON_COMMAND(kZoomOut, &CGalleryZoomView::OnZoomOut)
+END_MESSAGE_MAP()
+
+class CGalleryViewFrame : public CFrameWnd {
+public:
+    bool Build(int x, int y)
+    {
+        if (!Create(nullptr, "Menu to the view", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(x, y, x + 260, y + 160)))
+            return false;
+        if (!m_view.Create(AfxRegisterWndClass(0), "View", WS_CHILD | WS_VISIBLE, CRect(0, 40, 250, 120), this, 1))
+            return false;
+        return m_bar.CreateBar(this) != FALSE;
+    }
+    CZUDPToolbarMenuButton* AddMenuButton(HMENU hMenu, const char* text)
+    {
+        auto* pButton = new CZUDPToolbarMenuButton(0, hMenu, -1, text);
+        pButton->showText = TRUE;
+        pButton->commandTarget = &m_view;
+        if (m_bar.InsertButton(pButton) < 0) {
+            delete pButton;
+            return nullptr;
+        }
+        pButton->SetRect(CRect(2, 2, 62, 24));
+        return pButton;
+    }
+    CZUDPToolBar* Bar() { return &m_bar; }
+    void DestroyBar()
+    {
+        if (m_bar.m_hWnd != nullptr)
+            m_bar.DestroyWindow();
+    }
+    void OnSettings() {}
+
+protected:
+    CGalleryZoomView m_view;
+    CZUDPToolBar m_bar;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CGalleryViewFrame, CFrameWnd)
+    ON_COMMAND(kSettings, &CGalleryViewFrame::OnSettings)
+END_MESSAGE_MAP()
 
 HMENU MenuOfRows(int nRows, UINT uiFirst)
 {
@@ -226,6 +287,33 @@ bool ShootPopupMenuSheets(const GalleryPhotographer& photograph, const std::func
             bAll = false;
         }
         pApp->m_pRecentFileList = pSavedList;
+        ::DestroyMenu(hMenu);
+    }
+
+    // A menu button's menu whose commands go to the view, after the idle
+    // update: the view's commands enabled, the frame's and nobody's greyed.
+    {
+        CGalleryViewFrame frame;
+        CGalleryViewFrame* pFrame = &frame;
+        HMENU hMenu = ::CreatePopupMenu();
+        ::AppendMenuA(hMenu, MF_STRING, kZoomIn, "Zoom &in");
+        ::AppendMenuA(hMenu, MF_STRING, kZoomOut, "Zoom &out");
+        ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(hMenu, MF_STRING, kSettings, "&Settings...");
+        ::AppendMenuA(hMenu, MF_STRING, kReport, "Re&port");
+        CZUDPToolbarMenuButton* pButton = pFrame->Build(340, 400) ? pFrame->AddMenuButton(hMenu, "&Zoom") : nullptr;
+        if (pButton != nullptr && pButton->OpenPopupMenu(pFrame->Bar())) {
+            pButton->openPopup->GetMenuBar()->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            pump(200);
+            photograph("popup-menu-to-view", pButton->openPopup->m_hWnd);
+            ClosePopup(pButton);
+        } else {
+            photograph("popup-menu-to-view", nullptr);
+            bAll = false;
+        }
+        frame.DestroyBar();
+        if (frame.m_hWnd != nullptr)
+            frame.DestroyWindow();
         ::DestroyMenu(hMenu);
     }
 
