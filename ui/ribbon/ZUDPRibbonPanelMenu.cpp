@@ -1071,6 +1071,16 @@ BOOL CZUDPRibbonPanelMenuBar::OnNeedTipText(UINT id, NMHDR* pNMH, LRESULT* pResu
 // ---------------------------------------------------------------------------
 // Command state and accessibility
 
+CWnd* CZUDPRibbonPanelMenuBar::GetCommandTarget() const
+{
+    // An element's command goes to its ribbon's parent (NotifyCommand), not
+    // to the window the popup was shown for: the elements' states follow
+    // the handlers there.
+    CZUDPRibbonBar* pRibbon = GetRibbonBar();
+    CWnd* pParent = IsLiveWindow(pRibbon) ? pRibbon->GetParent() : nullptr;
+    return pParent != nullptr ? pParent : CZUDPPopupMenuBar::GetCommandTarget();
+}
+
 void CZUDPRibbonPanelMenuBar::UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     CZUDPRibbonCmdUI cmdUI;

@@ -57,6 +57,10 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL UpdateAccessibilityData(long nChildId) override;
     void UpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // The ribbon's parent window, where the elements send their commands
+    // (whatever window the popup was shown for: a floaty shown for a
+    // view); the popup bar's own target without a ribbon.
+    CWnd* GetCommandTarget() const override;
     void PaintBar(CDC* pDC) override;
     CSize CalcSize(BOOL bVertDock) override;
     void PositionButtons() override;
