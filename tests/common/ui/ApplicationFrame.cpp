@@ -441,15 +441,13 @@ void UserInput::DoubleClick(CPoint ptScreen)
 {
     Press(ptScreen);
     Release(ptScreen);
-    HWND hWnd = nullptr;
-    const LRESULT nHit = ::GetCapture() != nullptr ? LRESULT(HTCLIENT) : HitTest(ptScreen, &hWnd);
-    if (::GetCapture() != nullptr)
-        hWnd = ::GetCapture();
-    const bool bClientDoubleClicks = hWnd != nullptr && (::GetClassLongA(hWnd, GCL_STYLE) & CS_DBLCLKS) != 0;
-    if (nHit != HTCLIENT || bClientDoubleClicks)
-        SendButton(WM_LBUTTONDBLCLK, WM_NCLBUTTONDBLCLK, ptScreen, MK_LBUTTON);
-    else
+    HWND hWnd = ::GetCapture();
+    const LRESULT nHit = hWnd != nullptr ? HTCLIENT : HitTest(ptScreen, &hWnd);
+    const bool bClassTakesThem = hWnd != nullptr && (::GetClassLongPtrA(hWnd, GCL_STYLE) & CS_DBLCLKS) != 0;
+    if (nHit == HTCLIENT && !bClassTakesThem)
         Press(ptScreen);
+    else
+        SendButton(WM_LBUTTONDBLCLK, WM_NCLBUTTONDBLCLK, ptScreen, MK_LBUTTON);
     Release(ptScreen);
 }
 

@@ -131,9 +131,10 @@ public:
     void Release(CPoint ptScreen);
     // Press, moves in steps to the end, release.
     void Drag(CPoint ptFrom, CPoint ptTo, int nSteps = 8);
-    // Press and release, then the second press as the system sends it (a
-    // double click, in the client area to a window whose class asks for
-    // them) and its release.
+    // Two clicks at the point within the double-click time: the second
+    // press comes as the double click the system makes of it (on the
+    // non-client area always, on the client area of a window whose class
+    // asks for double clicks).
     void DoubleClick(CPoint ptScreen);
     CPoint Cursor() const { return m_ptCursor; }
     // The window that got the last press, and the hit code it answered.
