@@ -138,11 +138,11 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
     return nullptr;
 }
 
-// The side a pane of a loaded slider was docked at when the layout was
-// saved: its recent docked side.  A tabbed pane the load made has no
+// The side a pane of a loaded slider was docked at last, as its own state
+// recorded it: its recent docked side.  A tabbed pane the load made has no
 // recent place of its own (its record holds the default side): it takes
 // the side its first tab with a saved state was docked at.
-DWORD SavedSideOf(CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider)
+DWORD RecentSideOf(CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider)
 {
     CZUDPBarContainerManager* pManager = pSlider->GetManager();
     const CList<int, int>* pIds = pManager != nullptr ? pManager->GetLoadedTabIds(pPane) : nullptr;
@@ -156,6 +156,62 @@ DWORD SavedSideOf(CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider)
         }
     }
     return pPane->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
+}
+
+BOOL SideFitsSlider(DWORD dwSide, const CZUDPSlider* pSlider)
+{
+    if (dwSide == CBRS_ALIGN_TOP || dwSide == CBRS_ALIGN_BOTTOM)
+        return pSlider->IsHorizontal();
+    if (dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_RIGHT)
+        return !pSlider->IsHorizontal();
+    return FALSE;
+}
+
+// The frame side a loaded default slider's group is docked at.  The
+// slider's record keeps its rectangle and its orientation, not the side;
+// but the frame's layout lays a group out on the side of its slider that
+// faces the frame's edge (a group at the left has the slider along its
+// right edge, one at the bottom along its top edge), so the saved docked
+// places of the panes bound to the slider lie beyond the slider's start
+// (left, top) or its end (right, bottom) on the screen.  That is found
+// whichever pane is bound first and whatever sides the panes recorded as
+// recent (a pane docked beside another, or as a tab, keeps the recent side
+// of wherever it was docked before, or the default one).  Only when no
+// pane has a saved place beyond the slider does the first pane's recent
+// side decide, where it fits the slider's orientation, and else its
+// docked side.
+DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingControlBar*>& panes)
+{
+    CWnd* pSite = HasHandle(pSlider) ? pSlider->GetParent() : nullptr;
+    if (pSite != nullptr) {
+        CRect rectSlider;
+        pSlider->GetWindowRect(&rectSlider);
+        CRect rectPanes;
+        for (CZUDPDockingControlBar* pPane : panes) {
+            CRect rect = pPane->GetRecentDockedRect();
+            if (rect.IsRectEmpty())
+                continue;
+            pSite->ClientToScreen(&rect);
+            rectPanes.UnionRect(&rectPanes, &rect);
+        }
+        if (!rectPanes.IsRectEmpty()) {
+            if (pSlider->IsHorizontal()) {
+                if (rectPanes.top < rectSlider.top)
+                    return CBRS_ALIGN_TOP;
+                if (rectPanes.bottom > rectSlider.bottom)
+                    return CBRS_ALIGN_BOTTOM;
+            } else {
+                if (rectPanes.left < rectSlider.left)
+                    return CBRS_ALIGN_LEFT;
+                if (rectPanes.right > rectSlider.right)
+                    return CBRS_ALIGN_RIGHT;
+            }
+        }
+    }
+    if (panes.empty())
+        return 0;
+    const DWORD dwRecent = RecentSideOf(panes.front(), pSlider);
+    return SideFitsSlider(dwRecent, pSlider) ? dwRecent : panes.front()->GetDockedSide();
 }
 
 // The id a floating frame is written under: its pane's (a group's first
@@ -214,6 +270,15 @@ struct DockLayoutDescription {
     std::vector<ZUDP_AUTOHIDEBAR_SAVE_INFO> autoHide;
     std::vector<UINT> hiddenIds;
 
+    // The panes bound to a slider, in the order they were bound.
+    std::vector<CZUDPDockingControlBar*> PanesBoundTo(const CZUDPSlider* pSlider) const
+    {
+        std::vector<CZUDPDockingControlBar*> panes;
+        for (const auto& binding : bindings)
+            if (binding.second == pSlider)
+                panes.push_back(binding.first);
+        return panes;
+    }
     BOOL IsBound(const CZUDPDockingControlBar* pPane) const
     {
         for (const auto& binding : bindings)
@@ -555,23 +620,16 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         m_lstLoadedTabbedBars.AddTail(data->pBar);
     }
     for (const auto& binding : layout.bindings) {
-        CZUDPDockingControlBar* pPane = binding.first;
-        CZUDPSlider* pSlider = binding.second;
-        LeaveAutoHideForLayout(pPane);
-        m_mapLoadedSliders.SetAt(pPane, pSlider->GetSafeHwnd());
-        // The slider's archive has no side: its panes' recent side, when it
-        // fits the slider's orientation, is the group's side.
-        if (pSlider->GetDockedSide() == 0) {
-            const DWORD dwRecent = SavedSideOf(pPane, pSlider);
-            const BOOL bHorzSide = dwRecent == CBRS_ALIGN_TOP || dwRecent == CBRS_ALIGN_BOTTOM;
-            const BOOL bVertSide = dwRecent == CBRS_ALIGN_LEFT || dwRecent == CBRS_ALIGN_RIGHT;
-            if ((bHorzSide && pSlider->IsHorizontal()) || (bVertSide && !pSlider->IsHorizontal()))
-                pSlider->SetDockedSide(dwRecent);
-            else
-                pSlider->SetDockedSide(pPane->GetDockedSide());
-        }
-        pPane->SetDockedSide(pSlider->GetDockedSide());
+        LeaveAutoHideForLayout(binding.first);
+        m_mapLoadedSliders.SetAt(binding.first, binding.second->GetSafeHwnd());
     }
+    // The sliders' archives have no side: each slider takes the side its
+    // group lies at, and its panes take the slider's.
+    for (CZUDPSlider* pSlider : layout.sliders)
+        if (pSlider->GetDockedSide() == 0)
+            pSlider->SetDockedSide(LoadedGroupSide(pSlider, layout.PanesBoundTo(pSlider)));
+    for (const auto& binding : layout.bindings)
+        binding.first->SetDockedSide(binding.second->GetDockedSide());
     for (auto it = layout.bars.rbegin(); it != layout.bars.rend(); ++it)
         m_lstLoadedBars.AddTail(*it);
     for (CZUDPMiniFrameWnd* pFrame : layout.frames)

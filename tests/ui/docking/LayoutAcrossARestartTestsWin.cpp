@@ -1,0 +1,463 @@
+// A program's docking layout across a restart.  The program's main frame
+// is made from its resources, and its start-up makes its panes and docks
+// them; the workspace then loads the layout the last close saved.  The
+// user docks panes into groups at a side of the frame with the mouse, in
+// the program's own loop (a double click on a pane's caption floats it, a
+// drag by its floating frame's caption docks it beside another pane, at
+// an edge or on a docking guide's arrow), or the program's start-up
+// builds the groups; the user closes the program.  At the next start,
+// and the one after, every pane is where it was as the program closed:
+// each group at the side it was docked at, whichever pane came into it
+// last and however it came.
+#include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
+#include "res/ui/docking.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/RectText.h"
+#include "tests/common/ui/ScriptedWorkspaceAppWin.h"
+#include "tests/common/ui/SmartGuides.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using trovtest::CScriptedApp;
+using trovtest::CScriptedWorkspaceApp;
+using trovtest::RectText;
+using trovtest::UserInput;
+
+namespace {
+
+// The program's panes.
+const UINT kLeftId = 0x7301;
+const UINT kLeftBelowId = 0x7302;
+const UINT kRightId = 0x7303;
+const UINT kBottomId = 0x7304;
+const UINT kMovedId = 0x7305;
+const UINT kTabAId = 0x7306;
+const UINT kTabBId = 0x7307;
+
+CRect WindowRectOf(const CWnd& wnd)
+{
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    return rect;
+}
+
+// The program's main frame, made from its resources at the same place at
+// every start; its start-up makes panes and docks them as the case says.
+class CRestartFrame : public CZUDPFrameWnd {
+public:
+    using StartUp = std::function<bool(CRestartFrame&)>;
+    explicit CRestartFrame(StartUp startUp) : m_startUp(std::move(startUp)) {}
+
+    // A docking pane of the frame (floating until docked).
+    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size)
+    {
+        m_panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+        CZUDPDockingControlBar& pane = *m_panes.back();
+        if (!pane.CreateBar(title, this, CRect(CPoint(0, 0), size), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                            0x20, 0x0F))
+            return nullptr;
+        pane.SetDockableSides(CBRS_ALIGN_ANY);
+        return &pane;
+    }
+    CZUDPDockingControlBar* Pane(UINT nID)
+    {
+        for (auto& pane : m_panes)
+            if (UINT(pane->GetDlgCtrlID()) == nID)
+                return pane.get();
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<CZUDPDockingControlBar>>& Panes() const { return m_panes; }
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        cs.x = 0;
+        cs.y = 0;
+        cs.cx = 1000;
+        cs.cy = 700;
+        return CZUDPFrameWnd::PreCreateWindow(cs);
+    }
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        return m_startUp(*this) ? 0 : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    StartUp m_startUp;
+    std::vector<std::unique_ptr<CZUDPDockingControlBar>> m_panes;
+};
+BEGIN_MESSAGE_MAP(CRestartFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+std::string SideName(DWORD dwSide)
+{
+    switch (dwSide & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        return "left";
+    case CBRS_ALIGN_TOP:
+        return "top";
+    case CBRS_ALIGN_RIGHT:
+        return "right";
+    case CBRS_ALIGN_BOTTOM:
+        return "bottom";
+    default:
+        return "no side";
+    }
+}
+
+// Where each pane of the frame is, by its title: floating (on the screen),
+// or docked at a side, alone or as a tab (in the frame's client area).
+using Places = std::map<std::string, std::string>;
+
+Places PlacesOf(CRestartFrame& frame)
+{
+    Places places;
+    for (const auto& pane : frame.Panes()) {
+        if (!::IsWindow(pane->GetSafeHwnd()))
+            continue;
+        CString title;
+        pane->GetWindowText(title);
+        CRect rect = WindowRectOf(*pane);
+        std::string place;
+        if (pane->GetParentMiniFrame(TRUE) != nullptr) {
+            place = "floating at " + RectText(rect);
+        } else {
+            frame.ScreenToClient(&rect);
+            CZUDPBaseTabbedBar* pTabbed = pane->GetParentTabbedBar();
+            place = pTabbed != nullptr ? "a tab docked at " + SideName(pTabbed->GetDockedSide())
+                                       : "docked at " + SideName(pane->GetDockedSide());
+            place += " " + RectText(rect);
+        }
+        places[title.GetString()] = place + (pane->IsWindowVisible() ? "" : ", hidden");
+    }
+    return places;
+}
+
+std::string PlacesText(const Places& places)
+{
+    std::string text;
+    for (const auto& place : places)
+        text += "\n  " + place.first + ": " + place.second;
+    return text;
+}
+
+// A point on a docked pane's caption.
+CPoint CaptionPoint(const CZUDPDockingControlBar& pane)
+{
+    const CRect rect = WindowRectOf(pane);
+    return CPoint(rect.left + 40, rect.top + pane.GetCaptionHeight() / 2 + 1);
+}
+
+// A point on the caption of the floating frame a pane floats in.
+CPoint FloatingCaptionPoint(CZUDPDockingControlBar& pane)
+{
+    CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
+    if (pFrame == nullptr)
+        return CPoint(-1000, -1000);
+    CRect rectCaption;
+    pFrame->GetCaptionRect(rectCaption);
+    return WindowRectOf(*pFrame).TopLeft() + rectCaption.CenterPoint() - CSize(20, 0);
+}
+
+// The mouse moved with the button held, in even steps from where it is.
+void MoveInSteps(UserInput& input, CPoint ptTo, int nSteps = 6)
+{
+    const CPoint ptFrom = input.Cursor();
+    for (int i = 1; i <= nSteps; ++i)
+        input.MoveTo(CPoint(ptFrom.x + (ptTo.x - ptFrom.x) * i / nSteps, ptFrom.y + (ptTo.y - ptFrom.y) * i / nSteps));
+}
+
+// Whether a pane is docked in the group of another, at a side of it.
+bool DockedBeside(CZUDPDockingControlBar& pane, CZUDPDockingControlBar& target, DWORD dwSide)
+{
+    if (pane.GetParentMiniFrame(TRUE) != nullptr || pane.GetDefaultSlider() == nullptr ||
+        pane.GetDefaultSlider() != target.GetDefaultSlider())
+        return false;
+    const CRect a = WindowRectOf(pane), b = WindowRectOf(target);
+    switch (dwSide) {
+    case CBRS_ALIGN_LEFT:
+        return a.right <= b.left;
+    case CBRS_ALIGN_TOP:
+        return a.bottom <= b.top;
+    case CBRS_ALIGN_RIGHT:
+        return a.left >= b.right;
+    default:
+        return a.top >= b.bottom;
+    }
+}
+
+// The start-ups the cases share: two panes in a group at the left, and
+// Right alone at the right.
+bool LeftGroupAndRight(CRestartFrame& frame)
+{
+    CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(200, 300));
+    CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below left", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    return pLeft != nullptr && pBelow != nullptr && pRight != nullptr &&
+           pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) &&
+           pBelow->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
+}
+
+class LayoutAcrossARestartTest : public trovtest::RegistryTestKey {
+protected:
+    using UserSteps =
+        std::function<std::vector<CScriptedApp::NamedStep>(CScriptedApp&, CRestartFrame&, UserInput&)>;
+
+    void TearDown() override
+    {
+        CZUDPDockManager::SetGlobalDockMode(m_dwDockMode);
+        trovtest::RegistryTestKey::TearDown();
+    }
+
+    // One run of the program: its main frame is made from its resources,
+    // the user's steps run in its loop, and the user closes it.  The
+    // panes' places as it closed.
+    Places Run(CScriptedWorkspaceApp& app, const CRestartFrame::StartUp& startUp, const UserSteps& user)
+    {
+        auto* pFrame = new CRestartFrame(startUp);  // deletes itself with its window
+        if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
+            ADD_FAILURE() << "the program's main frame was not made";
+            return Places();
+        }
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        UserInput input(UserInput::Delivery::Posted);
+        std::vector<CScriptedApp::NamedStep> steps;
+        if (user)
+            steps = user(app, *pFrame, input);
+        Places places;
+        steps.push_back({"the places as the user closes the program", [&] { places = PlacesOf(*pFrame); }});
+        steps.push_back(
+            {"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }});
+        const std::vector<std::string> failures = app.RunTable(pFrame, steps);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        EXPECT_FALSE(::IsWindow(hFrame)) << "the program's frame closed";
+        return places;
+    }
+
+    // The program run three times, the user acting in the first run: the
+    // second and the third start show every pane where it was as the
+    // first run closed.
+    void RunAcrossRestarts(const std::string& what, const CRestartFrame::StartUp& startUp, const UserSteps& user)
+    {
+        SCOPED_TRACE(what);
+        trovtest::InitFrameworkForTests();
+        // Each case keeps its state below a key of its own.
+        CScriptedWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+        const Places first = Run(app, startUp, user);
+        ASSERT_FALSE(first.empty());
+        for (const char* start : {"the next start", "the start after"}) {
+            const Places again = Run(app, startUp, nullptr);
+            EXPECT_EQ(PlacesText(first), PlacesText(again)) << start;
+        }
+    }
+
+    const DWORD m_dwDockMode = CZUDPDockManager::GetGlobalDockMode();
+    int m_nCase = 0;
+    ScopedSeam<BOOL(HWND)> lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> dragSeam{g_dockingSeams.drawDragRect,
+                                                                    [](const RECT*, SIZE, const RECT*, SIZE) {}};
+};
+
+} // namespace
+
+// Groups the program's start-up docks come back at their sides: a pane
+// docked beside Right (below it, or at its left; docked straight beside
+// it, or at the right first), a tabbed pane below Right with nothing at
+// the left (one the program makes, or one made by docking a pane into
+// another), and, as they always did, a pane alone at the right and
+// groups at the left, the bottom and the top.
+TEST_F(LayoutAcrossARestartTest, GroupsTheProgramDocksComeBackAtTheirSides)
+{
+    const struct {
+        const char* what;
+        CRestartFrame::StartUp startUp;
+    } cases[] = {
+        {"Right alone at the right, a group at the left", LeftGroupAndRight},
+        {"a pane docked below Right",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 300));
+             return LeftGroupAndRight(frame) && pMoved != nullptr &&
+                    pMoved->DockBesidePane(frame.Pane(kRightId), CBRS_ALIGN_BOTTOM);
+         }},
+        {"a pane docked at the right, then below Right",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 300));
+             return LeftGroupAndRight(frame) && pMoved != nullptr &&
+                    pMoved->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+                    pMoved->DockBesidePane(frame.Pane(kRightId), CBRS_ALIGN_BOTTOM);
+         }},
+        {"a pane docked at the left of Right",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(150, 300));
+             return LeftGroupAndRight(frame) && pMoved != nullptr &&
+                    pMoved->DockBesidePane(frame.Pane(kRightId), CBRS_ALIGN_LEFT);
+         }},
+        {"a tabbed pane the program makes, below Right, nothing at the left",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+             CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+             CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+             auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+             if (!pTabbed->CreateBar("", &frame, CRect(0, 0, 200, 300), TRUE, (UINT)-1,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT)) {
+                 delete pTabbed;
+                 return false;
+             }
+             return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
+                    pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+                    pTabbed->AddPaneAsTab(pTabA, TRUE, FALSE, TRUE) &&
+                    pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
+                    pTabbed->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM);
+         }},
+        {"a tabbed pane made by docking a pane into one below Right, nothing at the left",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+             CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+             CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+             return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
+                    pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+                    pTabA->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
+                    pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) == pTabB;
+         }},
+        {"a group at the bottom",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pBottom = frame.MakePane(kBottomId, "Bottom", CSize(400, 160));
+             CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 160));
+             return LeftGroupAndRight(frame) && pBottom != nullptr && pMoved != nullptr &&
+                    pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE) &&
+                    pMoved->DockBesidePane(pBottom, CBRS_ALIGN_RIGHT);
+         }},
+        {"a group at the top",
+         [](CRestartFrame& frame) {
+             CZUDPDockingControlBar* pTop = frame.MakePane(kBottomId, "Top", CSize(400, 160));
+             CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 160));
+             return LeftGroupAndRight(frame) && pTop != nullptr && pMoved != nullptr &&
+                    pTop->DockToFrameSide(CBRS_ALIGN_TOP, nullptr, FALSE) &&
+                    pMoved->DockBesidePane(pTop, CBRS_ALIGN_LEFT);
+         }},
+    };
+    for (const auto& c : cases)
+        RunAcrossRestarts(c.what, c.startUp, nullptr);
+}
+
+// The user double-clicks the caption of a pane of the left group (it
+// floats), drags its floating frame by the caption to Right's bottom
+// edge (it docks below Right) and closes the program: at the next starts
+// both panes are at the right, not beside the left group.
+TEST_F(LayoutAcrossARestartTest, APaneTheUserDocksBelowRightComesBackThere)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    RunAcrossRestarts(
+        "outlined drag", LeftGroupAndRight, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pMoved = frame.Pane(kLeftBelowId);
+            CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
+            CRestartFrame* pFrame = &frame;
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            return std::vector<CScriptedApp::NamedStep>{
+                {"the user double-clicks the caption of the lower left pane",
+                 [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
+                {"it floats", [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
+                {"the user presses its floating frame's caption",
+                 [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
+                {"and drags it to Right's bottom edge",
+                 [=] {
+                     const CRect rectRight = WindowRectOf(*pRight);
+                     MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
+                 }},
+                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                {"the pane is docked below Right",
+                 [=] {
+                     pApp->Check(DockedBeside(*pMoved, *pRight, CBRS_ALIGN_BOTTOM),
+                                 "the pane is not below Right:" + PlacesText(PlacesOf(*pFrame)));
+                 }},
+            };
+        });
+}
+
+// A pane floating as the program starts, dragged by its floating frame's
+// caption over the pane at the bottom and let go on one of the guides'
+// four arrows there, docks beside it: the group of two at the bottom
+// comes back at the bottom at the next starts, both panes as wide as
+// they were.
+TEST_F(LayoutAcrossARestartTest, APaneDroppedOnAGuidesArrowOverTheBottomPaneComesBackThere)
+{
+    CZUDPDockManager::SetGlobalDockMode(128);
+    const struct {
+        const char* what;
+        int nArrow;
+        DWORD dwSide;
+    } arrows[] = {
+        {"the left arrow", kGuideCentralLeft, CBRS_ALIGN_LEFT},
+        {"the right arrow", kGuideCentralLeft + 1, CBRS_ALIGN_RIGHT},
+        {"the top arrow", kGuideCentralLeft + 2, CBRS_ALIGN_TOP},
+        {"the bottom arrow", kGuideCentralLeft + 3, CBRS_ALIGN_BOTTOM},
+    };
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pBottom = frame.MakePane(kBottomId, "Bottom", CSize(400, 160));
+        CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 160));
+        return LeftGroupAndRight(frame) && pBottom != nullptr && pMoved != nullptr &&
+               pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE) &&
+               pMoved->FloatBar(CRect(420, 120, 620, 280), ZUDP_DM_MENU, TRUE);
+    };
+    for (const auto& arrow : arrows) {
+        const int nArrow = arrow.nArrow;
+        const DWORD dwSide = arrow.dwSide;
+        RunAcrossRestarts(arrow.what, startUp, [=](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pMoved = frame.Pane(kMovedId);
+            CZUDPDockingControlBar* pBottom = frame.Pane(kBottomId);
+            CRestartFrame* pFrame = &frame;
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            auto guides = [pFrame] { return pFrame->GetDockManager()->GetSmartDockingManager(); };
+            return std::vector<CScriptedApp::NamedStep>{
+                {"the user presses the floating frame's caption",
+                 [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
+                {"and drags it over the bottom pane",
+                 [=] { MoveInSteps(*pInput, WindowRectOf(*pBottom).CenterPoint()); }},
+                {"onto the arrow",
+                 [=] {
+                     pApp->Check(guides() != nullptr && guides()->IsCentralGroupVisible(),
+                                 "the guides' arrows show over the bottom pane");
+                     if (guides() != nullptr)
+                         MoveInSteps(*pInput, trovtest::GuideMarkerCentre(*guides(), nArrow), 2);
+                 }},
+                {"and lets go",
+                 [=] {
+                     pApp->Check(guides() != nullptr && guides()->m_nMarker == nArrow, "the arrow is lit");
+                     pInput->Release(pInput->Cursor());
+                 }},
+                {"the pane is docked beside the bottom pane",
+                 [=] {
+                     pApp->Check(DockedBeside(*pMoved, *pBottom, dwSide),
+                                 "the pane is not beside the bottom pane:" + PlacesText(PlacesOf(*pFrame)));
+                 }},
+            };
+        });
+    }
+}
