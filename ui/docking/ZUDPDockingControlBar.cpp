@@ -176,6 +176,14 @@ void CZUDPDockingControlBar::OnDestroy()
         MoveToParent(nullptr, FALSE);
     else
         UndockBar(TRUE);
+    // The pane will not come back to its recent docked place: a slider
+    // kept for it (its group emptied while it was pinned away, say) goes
+    // once nothing else is in it or refers to it.
+    if (const HWND hRecent = m_recentDockInfo.m_hRecentDefaultSlider) {
+        m_recentDockInfo.m_recentDockedInfo.ReleaseNodes();
+        m_recentDockInfo.m_hRecentDefaultSlider = nullptr;
+        CZUDPSlider::PostReleaseIfEmpty(hRecent);
+    }
     // A pane shown as a tabbed document takes its document window with it:
     // the window forgets the pane and closes once the pane is gone.
     if (IsTabbedDocument()) {
@@ -899,9 +907,10 @@ void CZUDPDockingControlBar::LinkDefaultSlider(CZUDPSlider* pSlider)
     m_hDefaultSlider = pSlider != nullptr ? pSlider->m_hWnd : nullptr;
     // Docked under another slider than the one its recent docked place is
     // in, the pane has left that place for good: the place is forgotten,
-    // and its emptied slider goes.
+    // and its emptied slider goes.  An auto-hidden pane's own slider is no
+    // docked place: the pane goes back to its recent place when unpinned.
     const HWND hRecent = m_recentDockInfo.m_hRecentDefaultSlider;
-    if (pSlider != nullptr && hRecent != nullptr && hRecent != pSlider->m_hWnd) {
+    if (pSlider != nullptr && !pSlider->IsAutoHideMode() && hRecent != nullptr && hRecent != pSlider->m_hWnd) {
         m_recentDockInfo.m_recentDockedInfo.ReleaseNodes();
         m_recentDockInfo.m_hRecentDefaultSlider = nullptr;
         CZUDPSlider::PostReleaseIfEmpty(hRecent);

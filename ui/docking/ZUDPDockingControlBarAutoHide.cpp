@@ -97,8 +97,10 @@ CZUDPAutoHideToolBar* CZUDPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         HandleMouseDrag(nullptr, nullptr, ZUDP_DOCK_BY_DBLCLICK);
         return nullptr;
     }
-    LinkDefaultSlider(pSlider);
+    // The slider is an auto-hide one before the pane links to it: the
+    // pane keeps the recent place it just stored.
     pSlider->SetAutoHideMode(TRUE);
+    LinkDefaultSlider(pSlider);
     pSlider->SetCarriedPane(this);
     pSlider->AddPane(this);
     SetDockedSide(dwSide);

@@ -438,7 +438,9 @@ TEST_F(ApplicationFrameTest, DockedPanesTakeTheirSizesBackAfterAVerySmallFrame)
     app->Frame().SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     const CSize sizeStart = AppWindowRect(app->Frame().m_hWnd).Size();
     const auto start = AppDockedPaneLayout(app->Frame());
-    ASSERT_EQ(8u, start.size()) << "Machines, Output, the tabbed pane with its two tabs and three sliders:"
+    // Tasks, pinned away, keeps its group's slider, hidden, to come back to.
+    ASSERT_EQ(9u, start.size()) << "Machines, Output, the tabbed pane with its two tabs, three sliders and the "
+                                   "hidden slider of Tasks' group:"
                                 << AppLayoutText(start);
 
     struct Drag {

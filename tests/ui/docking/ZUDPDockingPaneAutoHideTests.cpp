@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -155,6 +156,7 @@ TEST_F(PinFrame, PinningAwayAndBackKeepsThePanesPlace)
     CZUDPDockingControlBar* pane = Pane(CBRS_ALIGN_LEFT, 240, 300);
     CZUDPSlider* pDocked = pane->GetDefaultSlider();
     ASSERT_NE(nullptr, pDocked);
+    const HWND hDocked = pDocked->m_hWnd;
     const CRect rectDocked = PinRectOf(pane);
     EXPECT_TRUE(pane->CanAutoHide());
 
@@ -192,6 +194,7 @@ TEST_F(PinFrame, PinningAwayAndBackKeepsThePanesPlace)
     EXPECT_TRUE(pane->IsWindowVisible());
     ASSERT_NE(nullptr, pane->GetDefaultSlider());
     EXPECT_FALSE(pane->GetDefaultSlider()->IsAutoHideMode());
+    EXPECT_EQ(hDocked, pane->GetDefaultSlider()->m_hWnd) << "back under the slider it left";
     EXPECT_NE(nullptr, Dock().GetBarList().Find(pane));
     frame->RecalcLayout();
     EXPECT_EQ(trovtest::RectText(rectDocked), trovtest::RectText(PinRectOf(pane)));
@@ -587,19 +590,24 @@ TEST_F(PinFrame, AHiddenPaneStaysParkedBehindItsStripWhenTheEdgeMoves)
 }
 
 // A pane destroyed while it auto-hides takes its button and strip, and its
-// slider, with it; another pane's strip on the side stays.
+// slider, with it, and the slider of the group it was pinned away from,
+// kept for it to come back to; another pane's strip on the side stays.
 TEST_F(PinFrame, APaneThatGoesTakesItsStripAndSlider)
 {
     CZUDPDockingControlBar* first = Pane(CBRS_ALIGN_LEFT, 200, 300);
     CZUDPDockingControlBar* second = Pane(CBRS_ALIGN_LEFT, 200, 300);
+    const HWND hGroup = first->GetDefaultSlider()->m_hWnd;
     CZUDPAutoHideToolBar* pFirstStrip = first->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
     CZUDPAutoHideToolBar* pSecondStrip = second->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, nullptr, FALSE);
     ASSERT_NE(nullptr, pFirstStrip);
     ASSERT_NE(nullptr, pSecondStrip);
     const HWND hStrip = pFirstStrip->m_hWnd, hSlider = first->GetDefaultSlider()->m_hWnd;
+    ASSERT_TRUE(::IsWindow(hGroup)) << "the group's slider is kept while its pane is pinned away";
     first->DestroyWindow();
     EXPECT_FALSE(::IsWindow(hStrip));
     EXPECT_FALSE(::IsWindow(hSlider));
+    trovtest::PumpPending();
+    EXPECT_FALSE(::IsWindow(hGroup));
     EXPECT_EQ(1, Dock().GetAutoHideList().GetCount());
     CZUDPAutoHideDockBar* pDockBar = Dock().FindAutoHideDockBar(CBRS_ALIGN_LEFT);
     ASSERT_EQ(1, pDockBar->GetControlBars().GetCount());
@@ -749,4 +757,136 @@ TEST(PinInTheLoopTest, ThePinnedPaneComesOutOnItsButtonAndGoesWhenTheMouseLeaves
     delete pane;
     frame.DestroyWindow();
     trovtest::PumpPending();
+}
+
+// A person pins a pane of a group away, rests the mouse on its button on
+// the strip until it slides out, moves into it and clicks its pin again:
+// the pane goes back into its group, where it was, and the group is as it
+// was.  The group at the left holds a tabbed pane and the panes Left,
+// Float and Hide, one below the other; the pane pinned is one in the
+// middle of the group, or its last one.
+TEST(PinInTheLoopTest, APaneUnpinnedGoesBackIntoItsGroup)
+{
+    struct Case {
+        const char* what;
+        UINT nPinned;
+    } cases[] = {{"Left, in the middle of the group", 702}, {"Hide, the group's last pane", 704}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::InitFrameworkForTests();
+        trovtest::CScriptedApp app;
+        CZUDPFrameWnd frame;
+        ASSERT_TRUE(frame.Create(nullptr, "pin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY));
+        std::vector<std::unique_ptr<CZUDPDockingControlBar>> panes;
+        auto make = [&](UINT nID, const char* title) {
+            panes.push_back(std::make_unique<CZUDPDockingControlBar>());
+            EXPECT_TRUE(panes.back()->CreateBar(title, &frame, CRect(0, 0, 240, 150), TRUE, nID,
+                                                WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F));
+            panes.back()->SetDockableSides(CBRS_ALIGN_ANY);
+            return panes.back().get();
+        };
+        CZUDPDockingControlBar* tabA = make(711, "Tab A");
+        CZUDPDockingControlBar* tabB = make(712, "Tab B");
+        CZUDPDockingControlBar* left = make(702, "Left");
+        CZUDPDockingControlBar* floater = make(703, "Float");
+        CZUDPDockingControlBar* hide = make(704, "Hide");
+        ASSERT_TRUE(tabA->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE));
+        ASSERT_EQ(tabB, tabB->DockIntoTabs(tabA, ZUDP_DOCK_BY_TARGET, FALSE));
+        CZUDPBaseTabbedBar* pTabbed = tabA->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        ASSERT_TRUE(left->DockBesidePane(pTabbed, CBRS_ALIGN_BOTTOM));
+        ASSERT_TRUE(floater->DockBesidePane(left, CBRS_ALIGN_BOTTOM));
+        ASSERT_TRUE(hide->DockBesidePane(floater, CBRS_ALIGN_BOTTOM));
+        frame.RecalcLayout();
+        CZUDPSlider* pGroup = left->GetDefaultSlider();
+        ASSERT_NE(nullptr, pGroup);
+        CZUDPDockingControlBar* pane = c.nPinned == 702 ? left : hide;
+        // Every pane of the group with its place in the frame's client
+        // area.  The tree splits its space by the panes' shares in whole
+        // percent: a pane back in its place may lie a pixel off.
+        struct Place {
+            std::string title;
+            CRect rect;
+            bool bInGroup;
+        };
+        auto places = [&] {
+            std::vector<Place> out;
+            for (CZUDPDockingControlBar* p : {tabA, tabB, left, floater, hide}) {
+                CRect rect = PinRectOf(p);
+                frame.ScreenToClient(&rect);
+                CString title;
+                p->GetWindowText(title);
+                out.push_back({title.GetString(), rect,
+                               p->GetDefaultSlider() == pGroup || p->GetParentTabbedBar() == pTabbed});
+            }
+            return out;
+        };
+        auto text = [](const std::vector<Place>& list) {
+            std::string out;
+            for (const Place& p : list)
+                out += "\n  " + p.title + " " + trovtest::RectText(p.rect) +
+                       (p.bInGroup ? " in the group" : " elsewhere");
+            return out;
+        };
+        auto samePlaces = [](const std::vector<Place>& a, const std::vector<Place>& b) {
+            for (size_t i = 0; i < a.size(); ++i) {
+                const CRect& r = a[i].rect;
+                const CRect& q = b[i].rect;
+                if (a[i].bInGroup != b[i].bInGroup || std::abs(r.left - q.left) > 1 || std::abs(r.top - q.top) > 1 ||
+                    std::abs(r.right - q.right) > 1 || std::abs(r.bottom - q.bottom) > 1)
+                    return false;
+            }
+            return a.size() == b.size();
+        };
+        const std::vector<Place> before = places();
+
+        trovtest::UserInput mouse(trovtest::UserInput::Delivery::Posted);
+        auto pin = [&] {
+            return PinRectOf(pane).TopLeft() + pane->FindCaptionButton(ZUDP_PANE_HIT_PIN)->GetRect().CenterPoint();
+        };
+        auto stripButton = [&] {
+            CZUDPAutoHideToolBar* pStrip = pane->GetAutoHideStrip();
+            CRect rect = pStrip != nullptr ? PinRectOf(pStrip) : CRect(-1000, -1000, -999, -999);
+            return rect.CenterPoint();
+        };
+        auto settled = [&] { return !pane->IsSliding(); };
+        const std::vector<std::string> failures = app.RunTable(
+            &frame,
+            {
+                {"the user moves to the pane's pin", [&] { mouse.MoveTo(pin(), 0); }},
+                {"and clicks it", [&] { mouse.Press(pin()); }},
+                {"and lets go", [&] { mouse.Release(pin()); }},
+                {"the pane went to the strip",
+                 [&] {
+                     app.Check(pane->IsAutoHideMode(), "the pin sent the pane away");
+                     app.Check(trovtest::PumpUntil([&] { return settled() && !pane->IsWindowVisible(); }),
+                               "the pane slid in behind its strip");
+                 }},
+                {"the user rests the mouse on its button on the strip", [&] { mouse.MoveTo(stripButton(), 0); }},
+                {"the pane slides out",
+                 [&] {
+                     app.Check(trovtest::PumpUntil([&] { return settled() && pane->IsWindowVisible(); }),
+                               "resting on its button brought the pane out");
+                 }},
+                {"the user moves into the pane", [&] { mouse.MoveTo(PinRectOf(pane).CenterPoint(), 0); }},
+                {"and to its pin", [&] { mouse.MoveTo(pin(), 0); }},
+                {"and clicks it", [&] { mouse.Press(pin()); }},
+                {"and lets go", [&] { mouse.Release(pin()); }},
+                {"the pane is back in its group",
+                 [&] {
+                     app.Check(!pane->IsAutoHideMode(), "the pin brought the pane back");
+                     frame.RecalcLayout();
+                     const std::vector<Place> after = places();
+                     app.Check(samePlaces(before, after), "the group was:" + text(before) + "\nand is:" + text(after));
+                 }},
+            });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        for (auto& p : panes)
+            if (::IsWindow(p->GetSafeHwnd()))
+                p->DestroyWindow();
+        frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
 }
