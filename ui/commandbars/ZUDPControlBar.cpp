@@ -433,6 +433,18 @@ BOOL CZUDPControlBar::DockToTarget(CZUDPBaseControlBar* pTarget, LPCRECT lpRect,
         pTarget = m_recentDockInfo.m_pRecentDockBar;
         if (pTarget != nullptr && (pManager == nullptr || pManager->GetBarList().Find(pTarget) == nullptr))
             pTarget = nullptr;
+        // A bar whose place came from its saved state (the dock bar it was
+        // in belonged to an earlier run) goes to the dock bar of the side
+        // it was docked at, at its saved row and rectangle.
+        if (pTarget == nullptr && pManager != nullptr && IsRestoredFromRegistry()) {
+            const DWORD dwSide = m_recentDockInfo.m_dwRecentAlignment & CBRS_ALIGN_ANY;
+            for (POSITION pos = pManager->GetBarList().GetHeadPosition(); pos != nullptr && pTarget == nullptr;) {
+                auto* pDockBar = DYNAMIC_DOWNCAST(CZUDPDockBar, pManager->GetBarList().GetNext(pos));
+                if (pDockBar != nullptr && pDockBar->GetDockedSide() == dwSide && CanDockAt(pDockBar) &&
+                    pDockBar->CanAcceptBar(this))
+                    pTarget = pDockBar;
+            }
+        }
         if (pTarget == nullptr) {
             if (pManager != nullptr)
                 pManager->DockBarAtSite(this, 0, nullptr);
@@ -1278,8 +1290,12 @@ void CZUDPControlBar::StoreRecentDockInfo()
     }
     m_recentDockInfo.m_pRecentDockBar = m_pParentDockBar;
     m_recentDockInfo.m_pRecentDockBarRow = m_pDockBarRow;
-    if (m_pParentDockBar != nullptr)
+    if (m_pParentDockBar != nullptr) {
+        // The side too, which the saved state keeps for the next run,
+        // where the dock bar of this one is gone.
+        m_recentDockInfo.m_dwRecentAlignment = m_pParentDockBar->GetDockedSide();
         m_recentDockInfo.m_nRecentRowIndex = m_pParentDockBar->IndexOfRow(m_pDockBarRow);
+    }
     StoreRecentDockedRect();
 }
 
