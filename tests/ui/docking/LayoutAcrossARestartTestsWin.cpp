@@ -461,3 +461,70 @@ TEST_F(LayoutAcrossARestartTest, APaneDroppedOnAGuidesArrowOverTheBottomPaneCome
         });
     }
 }
+
+// The user docks a pane below Right (the program's start-up docks it at
+// the left), floats it again by a double click on its caption, drags it
+// away from the panes and closes the program.  At the next start it floats where it was, and a double
+// click on its floating frame's caption docks it at the right, the side
+// it was docked at last, not where the start-up had put it.
+TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubleClickAfterARestart)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    trovtest::InitFrameworkForTests();
+    CScriptedWorkspaceApp app(CompanyKey());
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 300));
+        return LeftGroupAndRight(frame) && pMoved != nullptr &&
+               pMoved->DockBesidePane(frame.Pane(kLeftBelowId), CBRS_ALIGN_BOTTOM);
+    };
+    const Places closed = Run(app, startUp, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPDockingControlBar* pMoved = frame.Pane(kMovedId);
+        CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        return std::vector<CScriptedApp::NamedStep>{
+            {"the user double-clicks the caption of the pane", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
+            {"and presses its floating frame's caption", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
+            {"drags it to Right's bottom edge",
+             [=] {
+                 const CRect rectRight = WindowRectOf(*pRight);
+                 MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
+             }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"the pane is below Right",
+             [=] { pApp->Check(DockedBeside(*pMoved, *pRight, CBRS_ALIGN_BOTTOM), "the pane is not below Right"); }},
+            {"the user double-clicks its caption", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
+            {"it floats", [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
+            {"the user drags its floating frame by the caption", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
+            {"into the middle of the frame, away from the panes",
+             [=] { MoveInSteps(*pInput, WindowRectOf(*pFrame).CenterPoint()); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"it still floats",
+             [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane still floats"); }},
+        };
+    });
+    ASSERT_NE(std::string::npos, closed.at("Moved").find("floating")) << PlacesText(closed);
+    Run(app, startUp, [&closed](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPDockingControlBar* pMoved = frame.Pane(kMovedId);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        const Places* pClosed = &closed;
+        return std::vector<CScriptedApp::NamedStep>{
+            {"the pane floats where it was",
+             [=] {
+                 pApp->Check(PlacesOf(*pFrame).at("Moved") == pClosed->at("Moved"),
+                             "the pane is not where it was:" + PlacesText(PlacesOf(*pFrame)));
+             }},
+            {"the user double-clicks its floating frame's caption",
+             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pMoved)); }},
+            {"it docks at the right",
+             [=] {
+                 pApp->Check(pMoved->GetParentMiniFrame(TRUE) == nullptr &&
+                                 pMoved->GetDockedSide() == CBRS_ALIGN_RIGHT,
+                             "the pane is not docked at the right:" + PlacesText(PlacesOf(*pFrame)));
+             }},
+        };
+    });
+}
