@@ -94,8 +94,13 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
     // here the tabs the application re-created take their saved state.
     CZUDPTabInfo* pActive = GetTab(m_iActiveTab);
     int nVisible = 0;
+    // A saved tab whose pane this run did not make takes no place: the
+    // tabs that are here keep the order they were saved in, and the saved
+    // active tab is found by its pane, not by a place that counts it.
     int j = 0;
-    for (POSITION pos = m_lstRestoredTabs.GetHeadPosition(); pos != nullptr; ++j) {
+    int nRecord = 0;
+    int iRestoredActive = -1;
+    for (POSITION pos = m_lstRestoredTabs.GetHeadPosition(); pos != nullptr; ++nRecord) {
         const CZUDPRestoredTabInfo* pInfo = m_lstRestoredTabs.GetNext(pos);
         CZUDPTabInfo* pTab = nullptr;
         int iTab = FindTabInfoByCtrlId(pInfo->m_nControlID, pTab);
@@ -110,9 +115,13 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
             ++nVisible;
         if (bReorder && iTab != j && SwapTabs(iTab, j))
             iTab = j;
-        if (j == m_iRestoredActiveTab && iTab == j && pTab->m_pWnd != nullptr &&
-            pTab->m_pWnd->GetSafeHwnd() != nullptr)
-            pTab->m_pWnd->ShowWindow(SW_SHOW);
+        if (nRecord == m_iRestoredActiveTab) {
+            if (bReorder)
+                iRestoredActive = iTab;
+            if ((bReorder || iTab == nRecord) && pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr)
+                pTab->m_pWnd->ShowWindow(SW_SHOW);
+        }
+        ++j;
     }
     // Swapping moved records: the active index follows the active tab.
     for (int i = 0; i < m_iTabsNum && pActive != nullptr; ++i)
@@ -120,7 +129,7 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
             m_iActiveTab = i;
 
     if (nVisible > 0) {
-        if (!ActivateTab(m_iRestoredActiveTab))
+        if (!ActivateTab(iRestoredActive >= 0 ? iRestoredActive : m_iRestoredActiveTab))
             ActivateTab(0);
         RecalcLayout();
         return;

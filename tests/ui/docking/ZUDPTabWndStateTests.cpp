@@ -173,6 +173,32 @@ TEST_F(TabStateTest, ApplyingSavedTabsOrdersShowsAndActivatesThem)
     }
 }
 
+// A saved tab whose pane the program no longer makes takes no place: the
+// tabs that are made take the order they were saved in, and the saved
+// active tab is active again.
+TEST_F(TabStateTest, ASavedTabNoLongerMadeLeavesTheOthersInTheirSavedOrder)
+{
+    // Saved: c, a, b, with a (the second saved place) active.
+    Create(CZUDPTabWnd::TabStyle3D);
+    AddTabs({"a", "b", "c"});
+    CArray<int, int> order;
+    for (int i : {2, 0, 1})
+        order.Add(i);
+    ASSERT_TRUE(m_tabs->ReorderTabs(order));
+    m_tabs->ActivateTab(1);
+    ASSERT_EQ(&Pane(0), m_tabs->GetActiveTabWindow());
+    const std::string saved = StoreTabs(*m_tabs);
+    // The program makes a and b only (in that order), and no c.
+    Create(CZUDPTabWnd::TabStyle3D);
+    AddTabs({"a", "b"});
+    ASSERT_FALSE(LoadTabs(*m_tabs, saved));
+    m_tabs->ApplyRestoredTabs(TRUE);
+    ASSERT_EQ(2, m_tabs->GetTabCount());
+    EXPECT_EQ(&Pane(0), m_tabs->GetTabWindow(0)) << "a before b, as saved";
+    EXPECT_EQ(&Pane(1), m_tabs->GetTabWindow(1));
+    EXPECT_EQ(&Pane(0), m_tabs->GetActiveTabWindow()) << "a, active when saved";
+}
+
 TEST_F(TabStateTest, ASavedListWithoutVisibleTabsHidesTheTabbedPane)
 {
     // The tab window of a tabbed pane, whose saved tabs are all hidden.
