@@ -528,3 +528,39 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
         };
     });
 }
+
+// The user double-clicks the caption of a tabbed pane below Right: it
+// floats with both its tabs, and comes back floating with them at the
+// next starts.
+TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheUserFloatsComesBackFloatingWithItsTabs)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+        CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+        CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+        return pRight != nullptr && pTabA != nullptr && pTabB != nullptr &&
+               pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+               pTabA->DockBesidePane(pRight, CBRS_ALIGN_BOTTOM) &&
+               pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) == pTabB;
+    };
+    RunAcrossRestarts("a double click", startUp, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPDockingControlBar* pTabA = frame.Pane(kTabAId);
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        return std::vector<CScriptedApp::NamedStep>{
+            {"the user double-clicks the tabbed pane's caption",
+             [=] {
+                 CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
+                 pApp->Check(pTabbed != nullptr, "Tab A is a tab");
+                 if (pTabbed != nullptr)
+                     pInput->DoubleClick(CaptionPoint(*pTabbed));
+             }},
+            {"it floats with its tabs",
+             [=] {
+                 pApp->Check(pTabA->GetParentTabbedBar() != nullptr && pTabA->GetParentMiniFrame(TRUE) != nullptr,
+                             "Tab A floats as a tab");
+             }},
+        };
+    });
+}
