@@ -25,6 +25,13 @@ BOOL CZUDPAppointmentEdit::PreTranslateMessage(MSG* pMsg)
     // The keyboard messages, WM_KEYDOWN up to WM_UNICHAR.
     if (pMsg->message < 0x0100 || pMsg->message > 0x0109)
         return FALSE;
+    // A release is no key of the edit's: the edit ends at its own press,
+    // so a release that reaches it comes after a press that went
+    // elsewhere (to the edit's own menu, which it closed or chose from, or
+    // on to the frame that ended a drag with it) and goes on like any
+    // other key's.
+    if (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP)
+        return FALSE;
     CZUDPAppointment* pOwner = m_pAppointment;
     switch (pMsg->wParam) {
     case VK_TAB:
@@ -33,11 +40,6 @@ BOOL CZUDPAppointmentEdit::PreTranslateMessage(MSG* pMsg)
             pOwner->EndEditing(FALSE);
         return TRUE;
     case VK_ESCAPE:
-        // A release is no Escape of the user's: its press went elsewhere
-        // (the edit ends at its own), to a menu or a drag's loop it closed,
-        // or on to the frame, below; the release comes here afterwards.
-        if (pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP)
-            return FALSE;
         // Escape typed while another window drags with the mouse is that
         // drag's: it goes on to the frame, and the typing stays.
         if (IsEscapeForTheMouseHoldersDrag())

@@ -16,11 +16,10 @@ public:
     CZUDPAppointment* GetAppointment() const { return m_pAppointment; }
 
     // Tab and Enter take the text, Escape leaves the description as it was;
-    // every keyboard message counts (WM_KEYDOWN up to WM_UNICHAR), so
-    // Enter ends the edit even in a multi-line edit, but for Escape's
-    // release, which comes after a press that went elsewhere, and an
-    // Escape typed while another window drags with the mouse, which is
-    // that drag's.
+    // a key's press and its character count (WM_KEYDOWN up to WM_UNICHAR
+    // but for the releases, which come after a press that went elsewhere),
+    // so Enter ends the edit even in a multi-line edit; an Escape typed
+    // while another window drags with the mouse is that drag's.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:

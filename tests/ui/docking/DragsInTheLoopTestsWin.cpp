@@ -301,7 +301,8 @@ public:
     // preparation opens it with the user's typing): whether a right click
     // opens the editor's own menu first, the key the user presses then, or
     // 0 for a press of the mouse on another day of the planner, and what
-    // the appointment is then.
+    // the appointment is then; a key typed in the menu before, when given,
+    // moves to one of its items.
     struct TypingEnd {
         const char* what;
         Focus focus;
@@ -309,6 +310,7 @@ public:
         bool bEditorsMenu;
         UINT key;
         const char* outcome;
+        UINT menuKey = 0;
         int nMoves = 0;  // no drag, no moves
     };
 
@@ -635,6 +637,16 @@ const EscapeDuringADragTest::StepOf<EscapeDuringADragTest::TypingEnd> kTypingEnd
          // pass.
          t.m_script.NextWhen("the editor's menu", [] { return ShownSystemMenu() != nullptr; });
      }},
+    {"a key moves to an item of the menu, when the row says so",
+     [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
+         if (!end.bEditorsMenu)
+             return;
+         if (end.menuKey != 0) {
+             trovtest::PostKeyDown(::GetFocus(), end.menuKey);
+             trovtest::PostKeyUp(::GetFocus(), end.menuKey);
+         }
+         t.m_script.NextWhen("the editor's menu, still up", [] { return ShownSystemMenu() != nullptr; });
+     }},
     {"the key goes down where the focus is, or the mouse presses on another day of the planner",
      [](EscapeDuringADragTest& t, const EscapeDuringADragTest::TypingEnd& end) {
          if (end.key != 0) {
@@ -953,7 +965,8 @@ TEST_F(EscapeDuringADragTest, LeavesTheTypingInAnAppointmentsEditorOpen)
 // With nothing dragged the editor's keys are its own: Escape leaves the
 // description as it was, Enter takes the typing, and so does a press
 // elsewhere that takes the focus; an Escape that closes the editor's own
-// menu closes only the menu.
+// menu closes only the menu, and an Enter that chooses from it only
+// chooses.
 TEST_F(EscapeDuringADragTest, LeavesAnAppointmentsEditorItsKeysWhenNothingIsDragged)
 {
     using F = Focus;
@@ -967,6 +980,9 @@ TEST_F(EscapeDuringADragTest, LeavesAnAppointmentsEditorItsKeysWhenNothingIsDrag
         // The menu takes the press; the release comes to the editor.
         {"Escape closing the editor's own menu", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor, true, VK_ESCAPE,
          "described \"Review\", the editor holding \"Moved to Friday\""},
+        // Up from no item goes to the last, Select All.
+        {"Enter choosing Select All in the editor's own menu", F::kAppointmentEdit, TypeIntoAnAppointmentsEditor,
+         true, VK_RETURN, "described \"Review\", the editor holding \"Moved to Friday\"", VK_UP},
     };
     for (const TypingEnd& end : ends) {
         SCOPED_TRACE(end.what);

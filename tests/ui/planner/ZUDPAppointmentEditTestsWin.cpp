@@ -100,7 +100,6 @@ TEST_F(AppointmentEditTest, KeysThatEndTheEditTakeOrDropTheText)
         {"Escape keeps the description", WM_KEYDOWN, VK_ESCAPE, "Review"},
         {"Enter takes the text", WM_KEYDOWN, VK_RETURN, "Changed"},
         {"Tab takes the text", WM_KEYDOWN, VK_TAB, "Changed"},
-        {"a key released", WM_KEYUP, VK_RETURN, "Changed"},
         {"a character", WM_CHAR, VK_RETURN, "Changed"},
     };
     for (const Case& c : cases) {
@@ -112,12 +111,25 @@ TEST_F(AppointmentEditTest, KeysThatEndTheEditTakeOrDropTheText)
         ExpectClosed(hEdit);
         EXPECT_EQ(CString(c.description), m_app->GetDescription());
     }
-    // Other keys go to the edit, and so does the release of an Escape
-    // whose press went elsewhere (a menu it closed, say).
+    // Other keys go to the edit, and so does every release: its press went
+    // elsewhere (a menu it closed or chose from, say).
     HWND hEdit = Open("Typing");
-    EXPECT_FALSE(Key(hEdit, WM_KEYDOWN, 'A'));
-    EXPECT_FALSE(Key(hEdit, WM_KEYUP, VK_ESCAPE));
-    EXPECT_EQ(hEdit, m_app->GetEditControl()->GetSafeHwnd());
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM key;
+    } goOn[] = {
+        {"a letter", WM_KEYDOWN, 'A'},
+        {"Escape released", WM_KEYUP, VK_ESCAPE},
+        {"Enter released", WM_KEYUP, VK_RETURN},
+        {"Tab released", WM_KEYUP, VK_TAB},
+        {"Enter released with Alt", WM_SYSKEYUP, VK_RETURN},
+    };
+    for (const auto& key : goOn) {
+        SCOPED_TRACE(key.name);
+        EXPECT_FALSE(Key(hEdit, key.message, key.key));
+        ASSERT_NE(nullptr, m_app->GetEditControl()) << "the edit closed";
+    }
     EXPECT_TRUE(Key(hEdit, WM_KEYDOWN, VK_ESCAPE));
 }
 
