@@ -246,6 +246,64 @@ void MakeOpaque(HBITMAP hDib, const CRect& rect)
     }
 }
 
+// The 0xAARRGGBB pixels of a bitmap, rows from the top; empty when it
+// cannot be read.  A 32-bit bitmap brings its fourth byte as it holds it.
+std::vector<DWORD> ReadPixels32(HBITMAP hBitmap)
+{
+    BITMAP bm;
+    std::vector<DWORD> pixels;
+    if (!ReadBitmap(hBitmap, bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return pixels;
+    pixels.resize(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    DIBSECTION ds;
+    if (ReadDibSection(hBitmap, ds) && ds.dsBm.bmBitsPixel == 32) {
+        ::GdiFlush();
+        for (int y = 0; y < bm.bmHeight; ++y)
+            std::memcpy(&pixels[size_t(y) * bm.bmWidth], DibRow(ds, y), size_t(bm.bmWidth) * 4);
+        return pixels;
+    }
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, hBitmap, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != bm.bmHeight)
+        pixels.clear();
+    return pixels;
+}
+
+// Whether a bitmap's pixels in the area carry alpha.  Only 32-bit bitmaps
+// can, and not every one does: drawing that knows no alpha (GDI on a
+// bitmap compatible with the screen) leaves every fourth byte 0, and since
+// premultiplied colour never exceeds its alpha, an area whose alpha is all
+// 0 while some colour is not was never meant transparent.  An area of
+// nothing but zeros is a transparent one.
+bool CarriesAlpha(HBITMAP hBitmap, const CRect& rect)
+{
+    BITMAP bm;
+    if (!ReadBitmap(hBitmap, bm) || bm.bmBitsPixel != 32)
+        return false;
+    const std::vector<DWORD> pixels = ReadPixels32(hBitmap);
+    if (pixels.empty())
+        return false;
+    CRect area(rect);
+    area.IntersectRect(area, CRect(0, 0, bm.bmWidth, bm.bmHeight));
+    bool colour = false;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const DWORD pixel = pixels[size_t(y) * bm.bmWidth + x];
+            if ((pixel & 0xFF000000u) != 0)
+                return true;
+            colour = colour || pixel != 0;
+        }
+    return !colour;
+}
+
 DWORD RgbQuadOfColor(COLORREF colour)
 {
     return (DWORD(GetRValue(colour)) << 16) | (DWORD(GetGValue(colour)) << 8) | DWORD(GetBValue(colour));
@@ -804,9 +862,18 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     bool hasOld = ReadBitmap(m_hImageBitmap, old);
     int width = (hasOld ? old.bmWidth : 0) + added.bmWidth;
     int height = hasOld ? old.bmHeight : added.bmHeight;
-    bool oldAlpha = hasOld && old.bmBitsPixel == 32;
-    bool addedAlpha = added.bmBitsPixel == 32;
-    bool alpha = oldAlpha || addedAlpha;
+    const bool oldAlpha = hasOld && old.bmBitsPixel == 32;
+    const bool addedAlpha = CarriesAlpha(hSource, CRect(0, 0, added.bmWidth, added.bmHeight));
+    // The strip keeps its depth unless asked to take the bitmap's; one that
+    // has none yet (built only by appending) draws a bitmap with alpha by
+    // its alpha.  The new bitmap holds 32 bits exactly when the strip is
+    // drawn by alpha, so that a 24-bit user file is written back with 24.
+    int depth = m_bitsPerPixel;
+    if (bTakeBitDepth)
+        depth = added.bmBitsPixel;
+    else if (depth == 0 && addedAlpha)
+        depth = 32;
+    const bool alpha = depth == 32;
     HBITMAP hNew = CreateDib(width, height, alpha ? 32 : 24, nullptr);
     BOOL ok = hNew != nullptr;
     if (ok) {
@@ -830,14 +897,13 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
         return -1;
     }
     ::GdiFlush();
-    if (alpha && hasOld && !oldAlpha)
+    // Images the strip did not draw by alpha so far, and a bitmap without
+    // alpha, are opaque.
+    if (alpha && hasOld && (!oldAlpha || m_bitsPerPixel != 32))
         MakeOpaque(hNew, CRect(0, 0, old.bmWidth, height));
     if (alpha && !addedAlpha)
         MakeOpaque(hNew, CRect(width - added.bmWidth, 0, width, height));
-    if (bTakeBitDepth)
-        m_bitsPerPixel = added.bmBitsPixel;
-    else if (alpha && m_bitsPerPixel < 32 && addedAlpha)
-        m_bitsPerPixel = 32;
+    m_bitsPerPixel = depth;
     m_modified = TRUE;
     ReplaceImageBitmap(hNew);
     RecountImages();
@@ -899,7 +965,7 @@ BOOL CZUDPToolBarImages::ReplaceImage(int nIndex, HBITMAP hBitmap)
             return FALSE;
     }
     ::GdiFlush();
-    if (strip.bmBitsPixel == 32 && bm.bmBitsPixel != 32)
+    if (strip.bmBitsPixel == 32 && !CarriesAlpha(hBitmap, CRect(CPoint(0, 0), m_imageSize)))
         MakeOpaque(m_hImageBitmap, CRect(CPoint(nIndex * m_imageSize.cx, 0), m_imageSize));
     m_modified = TRUE;
     DropDerivedImages();

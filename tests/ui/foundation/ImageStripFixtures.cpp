@@ -65,35 +65,7 @@ std::string StoredZlib(const std::string& raw)
 
 std::string BmpFile24(int width, int height, const std::function<COLORREF(int, int)>& pixel)
 {
-    int stride = (width * 3 + 3) & ~3;
-    std::string bits;
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            COLORREF c = pixel(x, y);
-            row.push_back(char(GetBValue(c)));
-            row.push_back(char(GetGValue(c)));
-            row.push_back(char(GetRValue(c)));
-        }
-        row.resize(size_t(stride), '\0');
-        bits += row;
-    }
-    std::string out("BM");
-    PutLE(out, uint32_t(54 + bits.size()), 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 54, 4);
-    PutLE(out, 40, 4);
-    PutLE(out, uint32_t(width), 4);
-    PutLE(out, uint32_t(height), 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);
-    PutLE(out, uint32_t(bits.size()), 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 0, 4);
-    return out + bits;
+    return BmpFile(width, height, 24, [&](int x, int y) { return ArgbOf(pixel(x, y), 0); });
 }
 
 std::string PngFile32(int width, int height, const std::function<uint32_t(int, int)>& pixel)

@@ -37,6 +37,40 @@ HBITMAP CellStrip24(int cells)
     return MakeDib(16 * cells, 15, 24, [](int x, int) { return Argb(0, (x / 16 + 1) * 10, 0, 0); });
 }
 
+// One image as the image editor leaves it: a bitmap compatible with the
+// screen (32 bits here, its alpha bytes left 0 by GDI) in the button-face
+// colour with one pixel drawn at (0, 0).
+HBITMAP DrawnLikeTheEditor(COLORREF drawn)
+{
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 15);
+    ::ReleaseDC(nullptr, screen);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const RECT all = {0, 0, 16, 15};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(g_uiEnvironment.m_brushButtonFace.m_hObject));
+    ::SetPixel(dc, 0, 0, drawn);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return bitmap;
+}
+
+// A pixel of an image of the strip as a drawing pass puts it on magenta.
+COLORREF DrawnPixel(CZUDPToolBarImages& strip, int nIndex, CPoint at)
+{
+    trovtest::DibCanvas canvas(16, 15);
+    canvas.Fill(kMagenta);
+    CDC dc;
+    dc.Attach(canvas.Dc());
+    CZUDPImageDrawState ds;
+    if (strip.BeginDrawing(ds)) {
+        strip.RenderImage(&dc, 0, 0, nIndex);
+        strip.FinishDrawing(ds);
+    }
+    dc.Detach();
+    return canvas.Pixel(at.x, at.y);
+}
+
 std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -283,6 +317,67 @@ TEST(ToolBarImagesEditTest, AppendingCountsAndMakesIconsOnlyForHeldImages)
     EXPECT_EQ(Argb(255, 10, 0, 0), RawPixel(alpha.GetImageBitmap(), 19, 3));
     ::DeleteObject(clear);
     ::DeleteObject(solid);
+}
+
+// An image drawn without alpha (the image editor's) shows as drawn,
+// appended or put in place of another, in a user file of either depth, and
+// the strip keeps the file's depth; a bitmap with alpha keeps its
+// transparency where the strip draws by alpha, and does not change the
+// depth of a strip that does not.
+TEST(ToolBarImagesEditTest, ImagesWithoutAlphaShowAsDrawnAndTheStripKeepsTheFilesDepth)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30);
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    ASSERT_NE(kMagenta, face);
+    struct Case {
+        const char* what;
+        int fileBits;
+        bool replace;
+        bool withAlpha;
+    } cases[] = {
+        {"drawn, appended to a 24-bit file", 24, false, false},
+        {"drawn, appended to a 32-bit file", 32, false, false},
+        {"drawn, in place of an image of a 24-bit file", 24, true, false},
+        {"drawn, in place of an image of a 32-bit file", 32, true, false},
+        {"with alpha, appended to a 32-bit file", 32, false, true},
+        {"with alpha, appended to a 24-bit file", 24, false, true},
+    };
+    trovtest::TempDir folder;
+    // A row's ASSERT ends that row only.
+    auto check = [&](const Case& c) {
+        const std::string path = Windows(folder.Write(
+            "user" + std::to_string(c.fileBits) + ".bmp",
+            BmpFile(32, 15, c.fileBits, [](int, int) { return Argb(0xFF, 0, 0, 255); })));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        // Half-transparent red at (0, 0) on a transparent image.
+        HBITMAP bitmap = c.withAlpha
+                             ? MakeDib(16, 15, 32, [](int x, int y) { return x + y == 0 ? Argb(128, 128, 0, 0) : 0u; })
+                             : DrawnLikeTheEditor(kDrawn);
+        const int index = c.replace ? 1 : 2;
+        if (c.replace)
+            ASSERT_TRUE(strip.ReplaceImage(index, bitmap));
+        else
+            ASSERT_EQ(index, strip.AppendBitmap(bitmap));
+        ::DeleteObject(bitmap);
+        EXPECT_EQ(c.fileBits, strip.GetBitsPerPixel());
+        EXPECT_EQ(c.fileBits, BitsPerPixelOf(strip.GetImageBitmap()));
+        EXPECT_EQ(RGB(0, 0, 255), DrawnPixel(strip, 0, CPoint(3, 3))) << "the file's image";
+        if (c.withAlpha) {
+            if (c.fileBits == 32) {
+                EXPECT_EQ(kMagenta, DrawnPixel(strip, index, CPoint(3, 3))) << "transparent stays transparent";
+            }
+            return;
+        }
+        EXPECT_EQ(kDrawn, DrawnPixel(strip, index, CPoint(0, 0)))
+            << trovtest::ColorText(DrawnPixel(strip, index, CPoint(0, 0)));
+        EXPECT_EQ(face, DrawnPixel(strip, index, CPoint(5, 5)))
+            << trovtest::ColorText(DrawnPixel(strip, index, CPoint(5, 5)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
 }
 
 TEST(ToolBarImagesEditTest, AliasFollowsEveryChangeOfItsSourceAndRefusesItsOwn)

@@ -285,21 +285,42 @@ void CButtonAppearanceDlg::OnEditImage()
         if (!CreateImageBitmap(bitmap))
             return;
         const CSize size = m_pImages->GetImageSize();
+        // The image is drawn on a 24-bit picture that then fills the editor's
+        // bitmap: the editor draws no alpha, so the bitmap it gives back must
+        // hold none either.  Drawn straight into it, a strip drawn by alpha
+        // would leave alpha bytes behind, beside the 0 of every pixel the
+        // editor sets, and the strip would take the edited image for one
+        // with transparency.
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = size.cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        CBitmap picture;
+        void* pBits = nullptr;
+        if (!picture.CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits))
+            return;
         {
             CClientDC dc(&m_wndButtonList);
-            CDC memDC;
-            memDC.CreateCompatibleDC(&dc);
-            CBitmap* pOld = memDC.SelectObject(&bitmap);
-            memDC.FillSolidRect(0, 0, size.cx, size.cy, RGB(192, 192, 192));
+            CDC pictureDC, bitmapDC;
+            pictureDC.CreateCompatibleDC(&dc);
+            bitmapDC.CreateCompatibleDC(&dc);
+            CBitmap* pOldPicture = pictureDC.SelectObject(&picture);
+            pictureDC.FillSolidRect(0, 0, size.cx, size.cy, RGB(192, 192, 192));
             const COLORREF clrOldTransparent = m_pImages->SetTransparentColor(RGB(192, 192, 192));
             CZUDPImageDrawState ds;
             const BOOL bDrawing = m_pImages->BeginDrawing(ds);
             if (bDrawing) {
-                m_pImages->RenderImage(&memDC, 0, 0, m_iImage);
+                m_pImages->RenderImage(&pictureDC, 0, 0, m_iImage);
                 m_pImages->FinishDrawing(ds);
             }
             m_pImages->SetTransparentColor(clrOldTransparent);
-            memDC.SelectObject(pOld);
+            CBitmap* pOld = bitmapDC.SelectObject(&bitmap);
+            bitmapDC.BitBlt(0, 0, size.cx, size.cy, &pictureDC, 0, 0, SRCCOPY);
+            bitmapDC.SelectObject(pOld);
+            pictureDC.SelectObject(pOldPicture);
             if (!bDrawing)
                 return;
         }
