@@ -277,6 +277,34 @@ std::vector<DWORD> ReadPixels32(HBITMAP hBitmap)
     return pixels;
 }
 
+// Whether no colour byte of the 0xAARRGGBB pixels exceeds its alpha: what
+// premultiplied pixels are.
+bool AlphaCoversColours(const std::vector<DWORD>& pixels)
+{
+    for (DWORD pixel : pixels) {
+        const DWORD alpha = pixel >> 24;
+        if (((pixel >> 16) & 0xFF) > alpha || ((pixel >> 8) & 0xFF) > alpha || (pixel & 0xFF) > alpha)
+            return false;
+    }
+    return true;
+}
+
+// The straight-alpha pixel that premultiplying (c * a / 255, rounded down)
+// turns into the given one: each colour the smallest that does, so that
+// the file loads back as the strip held it.
+DWORD StraightOfPremultiplied(DWORD pixel)
+{
+    const DWORD alpha = pixel >> 24;
+    if (alpha == 0 || alpha == 255)
+        return pixel;
+    DWORD straight = pixel & 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const DWORD colour = (pixel >> shift) & 0xFF;
+        straight |= std::min<DWORD>(255, (colour * 255 + alpha - 1) / alpha) << shift;
+    }
+    return straight;
+}
+
 // Whether a bitmap's pixels in the area carry alpha.  Only 32-bit bitmaps
 // can, and not every one does: drawing that knows no alpha (GDI on a
 // bitmap compatible with the screen) leaves every fourth byte 0, and since
@@ -516,6 +544,7 @@ void CZUDPToolBarImages::RemoveAllImages()
     m_userPath.Empty();
     m_userImages = FALSE;
     m_modified = FALSE;
+    m_filePixels = FilePixels();
     m_greyed = FALSE;
     m_bitsPerPixel = 0;
     m_count = 0;
@@ -606,6 +635,7 @@ BOOL CZUDPToolBarImages::DuplicateInto(CZUDPToolBarImages& other) const
     other.m_userImages = m_userImages;
     other.m_userPath = m_userPath;
     other.m_modified = m_modified;
+    other.m_filePixels = m_filePixels;
     other.m_count = m_count;
     other.m_transparentColor = m_transparentColor;
     other.m_savedTransparentColor = m_savedTransparentColor;
@@ -713,10 +743,12 @@ BOOL CZUDPToolBarImages::LoadFromResourceName(LPCTSTR lpszName, HINSTANCE hInsta
     return TRUE;
 }
 
-HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly) const
+HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly,
+                                          FilePixels& filePixels) const
 {
     nBitsPerPixel = 0;
     bReadOnly = FALSE;
+    filePixels = FilePixels();
     CString path(lpszPath);
     HBITMAP hBitmap = nullptr;
     if (HasPngExtension(path)) {
@@ -738,10 +770,26 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
     DWORD attributes = ::GetFileAttributesA(path);
     bReadOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     nBitsPerPixel = bm.bmBitsPixel;
-    if (nBitsPerPixel == 32)
+    if (nBitsPerPixel >= 24)
+        filePixels.read = ReadPixels32(hBitmap);
+    if (nBitsPerPixel == 32) {
+        filePixels.premultiplied = !m_premultipliedCheck || !AlphaCoversColours(filePixels.read);
         ApplyAlphaToColors(hBitmap, m_premultipliedCheck);
-    else if (nBitsPerPixel > 8 && m_mapTo3DColors)
+    } else if (nBitsPerPixel > 8 && m_mapTo3DColors) {
         MapBitmapColors(hBitmap);
+    }
+    if (!filePixels.read.empty()) {
+        filePixels.taken = ReadPixels32(hBitmap);
+        filePixels.size = CSize(bm.bmWidth, bm.bmHeight);
+        filePixels.bitCount = nBitsPerPixel;
+        if (filePixels.taken.size() != filePixels.read.size())
+            filePixels = FilePixels();
+        // Without alpha the fourth byte means nothing.
+        for (size_t i = 0; nBitsPerPixel != 32 && i < filePixels.read.size(); ++i) {
+            filePixels.read[i] &= 0x00FFFFFFu;
+            filePixels.taken[i] &= 0x00FFFFFFu;
+        }
+    }
     return hBitmap;
 }
 
@@ -752,10 +800,12 @@ BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath)
     CString path = ResolveUserPath(lpszPath);
     int bitsPerPixel = 0;
     BOOL readOnly = FALSE;
+    FilePixels filePixels;
     // The current images stay until the new ones have loaded.
-    HBITMAP hBitmap = LoadFileImage(path, bitsPerPixel, readOnly);
+    HBITMAP hBitmap = LoadFileImage(path, bitsPerPixel, readOnly, filePixels);
     if (hBitmap == nullptr)
         return FALSE;
+    m_filePixels = std::move(filePixels);
     m_resourceIds.clear();
     m_resourceInstances.clear();
     m_resourceOffsets.clear();
@@ -1094,11 +1144,55 @@ BOOL CZUDPToolBarImages::SaveUserImages(LPCTSTR lpszPath)
     HGLOBAL packed = BitmapToPackedDIB(m_hImageBitmap);
     if (packed == nullptr)
         return FALSE;
+    WritePixelsAsLoadReadsThem(packed);
     BOOL written = WriteBitmapFile(otherPath ? lpszPath : static_cast<LPCSTR>(m_userPath), packed);
     ::GlobalFree(packed);
     if (written)
         m_modified = FALSE;
     return written;
+}
+
+void CZUDPToolBarImages::WritePixelsAsLoadReadsThem(HGLOBAL hPackedDib) const
+{
+    const SIZE_T blockSize = ::GlobalSize(hPackedDib);
+    BYTE* block = static_cast<BYTE*>(::GlobalLock(hPackedDib));
+    if (block == nullptr)
+        return;
+    const BITMAPINFOHEADER* header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
+    const int bits = blockSize >= sizeof(BITMAPINFOHEADER) ? header->biBitCount : 0;
+    const int width = bits != 0 ? int(header->biWidth) : 0;
+    const int height = bits != 0 ? std::abs(int(header->biHeight)) : 0;
+    const size_t stride = (size_t(width) * size_t(bits) / 8 + 3) & ~size_t(3);
+    if ((bits != 24 && bits != 32) || header->biCompression != BI_RGB || width <= 0 ||
+        blockSize < header->biSize + stride * size_t(height)) {
+        ::GlobalUnlock(hPackedDib);
+        return;
+    }
+    BYTE* pixels = block + header->biSize;  // no colour table above 8 bits
+    const FilePixels& file = m_filePixels;
+    const bool sameFile = file.bitCount == bits;
+    // A 32-bit file is premultiplied as it loads, unless it was taken as
+    // premultiplied already; 24 bits get the classic colours mapped.
+    const bool premultiplies = bits == 32 && (!sameFile || file.premultiplied);
+    const bool mapsClassicColours = bits == 24 && m_mapTo3DColors && s_classicColors;
+    const int bytes = bits / 8;
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = pixels + size_t(header->biHeight > 0 ? height - 1 - y : y) * stride;
+        for (int x = 0; x < width; ++x) {
+            BYTE* p = row + size_t(x) * bytes;
+            DWORD value = 0;
+            std::memcpy(&value, p, bytes);
+            const size_t i = size_t(y) * size_t(file.size.cx) + size_t(x);
+            if (sameFile && x < file.size.cx && y < file.size.cy && file.taken[i] == value)
+                value = file.read[i];
+            else if (premultiplies)
+                value = StraightOfPremultiplied(value);
+            else if (mapsClassicColours)
+                value = SysColorToStdColor(value, TRUE);
+            std::memcpy(p, &value, bytes);
+        }
+    }
+    ::GlobalUnlock(hPackedDib);
 }
 
 HGLOBAL CZUDPToolBarImages::BitmapToPackedDIB(HBITMAP hBitmap, DWORD dwCompression)

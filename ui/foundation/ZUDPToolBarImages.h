@@ -212,7 +212,26 @@ protected:
     // The loading step shared by resource ids, names and reloads: a PNG
     // resource first, else a bitmap; mapped or premultiplied as loaded.
     HBITMAP LoadResourceImage(LPCTSTR lpszName, HINSTANCE hInstance, BOOL bReload, int& nBitsPerPixel);
-    HBITMAP LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly) const;
+    // A user file's pixels as it held them and as the strip took them in
+    // (classic colours mapped to the system's, colour premultiplied by
+    // alpha), 0xAARRGGBB rows from the top; kept for files of 24 and 32
+    // bits, so that a save writes back every pixel the user left alone
+    // exactly as it was read.
+    struct FilePixels {
+        CSize size{0, 0};
+        int bitCount = 0;
+        // The load premultiplied the file's colours (a 32-bit file not taken
+        // as premultiplied already).
+        BOOL premultiplied = FALSE;
+        std::vector<DWORD> read;
+        std::vector<DWORD> taken;
+    };
+    HBITMAP LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly, FilePixels& filePixels) const;
+    // Turns the 24- or 32-bit pixels of a packed DIB of the strip into those
+    // that a load of the file takes back as they are: a pixel the user left
+    // as loaded goes back as the file held it; any other is written in the
+    // file's terms (straight alpha, classic colours).
+    void WritePixelsAsLoadReadsThem(HGLOBAL hPackedDib) const;
     // Clears drawing-pass fields and returns a scaled strip to scale 1.0.
     void ResetScale();
     static BOOL CreateSharedResources();
@@ -267,6 +286,7 @@ protected:
     BOOL m_maskEnabled = TRUE;
     double m_scale = 1.0;
     COLORREF m_adaptedFaceColor = (COLORREF)-1;
+    FilePixels m_filePixels;
 
     // Alias bookkeeping: the strip this one aliases, and this strip's
     // aliases.

@@ -26,12 +26,16 @@
 #include "framework/win/Ole.h"
 #include "res/ui/commandbars.h"
 #include "tests/common/DragLoopWin.h"
+#include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
+#include "tests/common/TempDir.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "tests/ui/commandbars/ToolBarTestResources.h"
+#include "tests/ui/foundation/ImageStripFixtures.h"
 #include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"
@@ -51,6 +55,7 @@
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPUserTool.h"
+#include "ui/commandbars/customize/ZUDPImageEditDlg.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
@@ -1012,6 +1017,211 @@ TEST_F(CustomizeInTheLoopTest, CopyButtonImageOfAUserToolsButtonCopiesTheToolsIc
             m_app.Check(copies[0].first == AfxGetMainWnd()->GetSafeHwnd(), "for the program's main window");
         },
     });
+}
+
+// ---- a button image the user draws -----------------------------------------------------------------
+
+namespace {
+
+// The window of the thread that is active now, when its caption is the one
+// given and it shows (a modal dialog shows once its loop first goes idle).
+HWND ActiveWindowCalled(const char* pszCaption)
+{
+    const HWND hActive = ::GetActiveWindow();
+    char caption[64] = "";
+    if (hActive != nullptr)
+        ::GetWindowTextA(hActive, caption, sizeof caption);
+    return std::string(caption) == pszCaption && ::IsWindowVisible(hActive) ? hActive : nullptr;
+}
+
+HWND ItemOf(HWND hDialog, int nID) { return hDialog != nullptr ? ::GetDlgItem(hDialog, nID) : nullptr; }
+
+// Where inside the rectangle the canvas shows an image of the strip pixel
+// for pixel; (-1, -1) when nowhere.
+CPoint PlaceOfImage(const trovtest::DibCanvas& canvas, const CRect& rect, CZUDPToolBarImages& strip, int nIndex)
+{
+    const CSize size = strip.GetImageSize();
+    std::vector<COLORREF> image;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            image.push_back(striptest::PixelOf(strip.GetImageBitmap(), nIndex * size.cx + x, y));
+    for (int top = rect.top; top + size.cy <= rect.bottom; ++top)
+        for (int left = rect.left; left + size.cx <= rect.right; ++left) {
+            bool same = true;
+            for (int y = 0; y < size.cy && same; ++y)
+                for (int x = 0; x < size.cx && same; ++x)
+                    same = canvas.Pixel(left + x, top + y) == image[size_t(y * size.cx + x)];
+            if (same)
+                return CPoint(left, top);
+        }
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+// The user's own button images come from a file of 24 or of 32 bits (one
+// with a half-transparent pixel).  In customization mode the user right-
+// clicks a button, takes Button Appearance... (the system's menu loop is
+// the framework's seam), Image only, User-defined Image and New..., draws
+// a pixel with the pencil and takes OK and OK: the button shows the pixel
+// on the image's face.  Edit... on that image, a second pixel, OK and OK:
+// both pixels and the face stay.  The file written then holds the file's
+// images as they were and the new one as drawn, and loads back so.
+TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSurvivesEditAndTheFile)
+{
+    ScopedValue<CZUDPToolBarImages*> sharedUserImages{g_sharedUserImages};
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu,
+        [](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL { return BOOL(ID_ZUDP_BUTTON_APPEARANCE); });
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    const uint32_t kHalfTransparent = striptest::Argb(0x80, 0xC8, 0x64, 0x32);
+    for (const int nFileBits : {24, 32}) {
+        SCOPED_TRACE(std::to_string(nFileBits) + "-bit user images");
+        trovtest::TempDir folder;
+        const std::string original = striptest::BmpFile(32, 15, nFileBits, [&](int x, int y) {
+            return nFileBits == 32 && x + y == 0 ? kHalfTransparent : striptest::Argb(0xFF, 0, 0, 0xFF);
+        });
+        const std::string path = trovtest::Backslashed(folder.Write("user.bmp", original));
+        CZUDPToolBarImages userImages;
+        ASSERT_TRUE(userImages.LoadFromFile(path.c_str()));
+        g_sharedUserImages = &userImages;
+        // A bar of buttons with standard images, as a program loads it.
+        CZUDPToolBar& bar = NewToolbar({}, "Bar");
+        ASSERT_TRUE(bar.LoadButtonsResource(IDR_TEST_TOOLBAR));
+        m_frame.RegisterBar(&bar);
+        m_frame.RecalcLayout();
+        CZUDPToolBar::SetCustomizeMode(TRUE);
+        CZUDPToolbarButton* pButton = bar.GetButtonAt(0);
+        ASSERT_NE(nullptr, pButton);
+
+        HWND hDialog = nullptr, hEditor = nullptr;
+        COLORREF drawn = CLR_INVALID;
+        const CPoint first(0, 0), second(5, 5), untouched(3, 3);
+        auto rightClickTheButton = [&] {
+            const CPoint pt = pButton->rect.CenterPoint();
+            PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, bar.GetSafeHwnd(), pt);
+            PostMouse(WM_RBUTTONUP, 0, bar.GetSafeHwnd(), pt);
+            m_app.NextWhen("the appearance dialog",
+                           [&] { return (hDialog = ActiveWindowCalled("Button Appearance")) != nullptr; });
+        };
+        auto click = [&](HWND hWnd, int nID, const char* what, std::function<bool()> done) {
+            m_app.Check(ItemOf(hWnd, nID) != nullptr && ::IsWindowEnabled(ItemOf(hWnd, nID)),
+                        std::string(what) + " is there and enabled");
+            trovtest::PostClick(ItemOf(hWnd, nID));
+            m_app.NextWhen(what, std::move(done));
+        };
+        auto openEditor = [&](int nID, const char* what) {
+            click(hDialog, nID, what, [&] { return (hEditor = ActiveWindowCalled("Edit Button Image")) != nullptr; });
+        };
+        // The editor's bitmap, and a pencil click on one of its pixels.
+        auto editorBitmap = [&]() -> HBITMAP {
+            auto* pEditor = static_cast<CZUDPImageEditDlg*>(CWnd::FromHandlePermanent(hEditor));
+            CBitmap* pBitmap = pEditor != nullptr ? pEditor->GetPaintArea().GetBitmap() : nullptr;
+            return pBitmap != nullptr ? HBITMAP(pBitmap->GetSafeHandle()) : nullptr;
+        };
+        auto pencilAt = [&](CPoint pixel) {
+            auto* pEditor = static_cast<CZUDPImageEditDlg*>(CWnd::FromHandlePermanent(hEditor));
+            const CSize cell = pEditor->GetPaintArea().GetCellSize();
+            m_app.Check(pEditor->GetPaintArea().GetMode() == 0, "the pencil is the editor's tool");
+            const CPoint pt(1 + pixel.x * cell.cx + cell.cx / 2, 1 + pixel.y * cell.cy + cell.cy / 2);
+            PostPress(pEditor->GetPaintArea().GetSafeHwnd(), pt);
+            PostRelease(pEditor->GetPaintArea().GetSafeHwnd(), pt);
+            m_app.NextWhen("the pixel drawn", [&, pixel] {
+                return striptest::PixelOf(editorBitmap(), pixel.x, pixel.y) != face;
+            });
+        };
+        auto okInEditor = [&] {
+            if (drawn == CLR_INVALID)
+                drawn = striptest::PixelOf(editorBitmap(), first.x, first.y);
+            click(hEditor, IDOK, "the editor's OK", [&] { return ActiveWindowCalled("Edit Button Image") == nullptr; });
+        };
+        auto okInDialog = [&] {
+            click(hDialog, IDOK, "the dialog's OK", [&] { return !::IsWindow(hDialog); });
+        };
+        // The button as its paint routine puts it on the screen, and the
+        // strip: the pixels drawn, the face between them.
+        auto checkImage = [&](std::vector<CPoint> pixelsDrawn) {
+            m_app.Check(pButton->usesUserImage && pButton->userImageIndex == 2 && pButton->showImage &&
+                            !pButton->showText,
+                        "the button shows user image 2 alone");
+            m_app.Check(userImages.GetBitsPerPixel() == nFileBits,
+                        "the strip's depth became " + std::to_string(userImages.GetBitsPerPixel()));
+            CRect client;
+            bar.GetClientRect(&client);
+            trovtest::DibCanvas canvas(client.Width(), client.Height());
+            CDC dc;
+            dc.Attach(canvas.Dc());
+            bar.PaintBar(&dc);
+            dc.Detach();
+            const CPoint origin = PlaceOfImage(canvas, pButton->rect, userImages, 2);
+            m_app.Check(origin.x >= 0, "the button shows its image as the strip holds it");
+            std::vector<std::pair<CPoint, COLORREF>> expected = {{untouched, face}};
+            for (const CPoint& pixel : pixelsDrawn)
+                expected.push_back({pixel, drawn});
+            for (const auto& [pixel, colour] : expected) {
+                const std::string where = " at " + std::to_string(pixel.x) + "," + std::to_string(pixel.y) + " ";
+                if (origin.x >= 0) {
+                    const COLORREF shown = canvas.Pixel(origin.x + pixel.x, origin.y + pixel.y);
+                    m_app.Check(shown == colour, "the button shows" + where + trovtest::ColorText(shown) + ", not " +
+                                                     trovtest::ColorText(colour));
+                }
+                const COLORREF held = striptest::PixelOf(userImages.GetImageBitmap(), 32 + pixel.x, pixel.y);
+                m_app.Check(held == colour, "the strip holds" + where + trovtest::ColorText(held));
+                if (nFileBits == 32) {
+                    const uint32_t alpha =
+                        striptest::RawPixel(userImages.GetImageBitmap(), 32 + pixel.x, pixel.y) >> 24;
+                    m_app.Check(alpha == 0xFF, "the strip's alpha" + where + std::to_string(alpha));
+                }
+            }
+        };
+        const std::vector<CScriptedApp::NamedStep> table = {
+            {"a right click on the button, Button Appearance...", rightClickTheButton},
+            {"Image only",
+             [&] {
+                 click(hDialog, IDC_ZUDP_APPEARANCE_IMAGE_ONLY, "Image only",
+                       [&] { return ::IsDlgButtonChecked(hDialog, IDC_ZUDP_APPEARANCE_IMAGE_ONLY) == BST_CHECKED; });
+             }},
+            {"User-defined Image",
+             [&] {
+                 click(hDialog, IDC_ZUDP_APPEARANCE_USER_IMAGE, "User-defined Image",
+                       [&] { return ::IsWindowEnabled(ItemOf(hDialog, IDC_ZUDP_APPEARANCE_NEW)) != FALSE; });
+             }},
+            {"New...", [&] { openEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
+            {"a pencil click", [&] { pencilAt(first); }},
+            {"the editor's OK", okInEditor},
+            {"the dialog's OK", okInDialog},
+            {"the drawn pixel shows", [&] { checkImage({first}); }},
+            {"Button Appearance... again", rightClickTheButton},
+            {"Edit...", [&] { openEditor(IDC_ZUDP_APPEARANCE_EDIT, "Edit..."); }},
+            {"a second pencil click", [&] { pencilAt(second); }},
+            {"the editor's OK again", okInEditor},
+            {"the dialog's OK again", okInDialog},
+            {"both pixels show", [&] { checkImage({first, second}); }},
+        };
+        const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        CZUDPToolBar::SetCustomizeMode(FALSE);
+
+        // The program saves the user's images; at the next start they load
+        // as the user left them, and the file's own images as they were.
+        ASSERT_TRUE(userImages.SaveUserImages());
+        const striptest::BmpContents file(trovtest::TempDir::Read(folder.File("user.bmp")));
+        EXPECT_EQ(nFileBits, file.BitCount());
+        EXPECT_EQ(striptest::BmpContents(original).Pixel(0, 0), file.Pixel(0, 0)) << "the file's first pixel";
+        CZUDPToolBarImages loaded;
+        ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+        ASSERT_EQ(3, loaded.GetCount());
+        for (const CPoint& pixel : {first, second, untouched}) {
+            EXPECT_EQ(striptest::PixelOf(userImages.GetImageBitmap(), 32 + pixel.x, pixel.y),
+                      striptest::PixelOf(loaded.GetImageBitmap(), 32 + pixel.x, pixel.y))
+                << pixel.x << "," << pixel.y;
+        }
+        if (nFileBits == 32) {
+            EXPECT_EQ(striptest::RawPixel(userImages.GetImageBitmap(), 0, 0),
+                      striptest::RawPixel(loaded.GetImageBitmap(), 0, 0));
+        }
+        bar.DestroyWindow();
+    }
 }
 
 // ---- a colour bar and the system's palette news ----------------------------------------------------

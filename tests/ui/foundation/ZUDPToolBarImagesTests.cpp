@@ -269,6 +269,77 @@ TEST(ToolBarImagesSaveTest, SavedFileLoadsBackAndShortWritesLeaveTheOldFile)
     EXPECT_FALSE(notUser.SaveUserImages(copy.c_str()));
 }
 
+// A user file of either depth, with an image drawn (as New does) and saved,
+// holds every pixel of its own images as the file had it (a half-transparent
+// colour not darkened again, a hidden colour under alpha 0, the classic
+// light grey of a 24-bit file) and the new image in the file's terms; it
+// loads back as the strip held it, and each save after a load writes the
+// same bytes.
+TEST(ToolBarImagesSaveTest, AUserFileKeepsItsPixelsAsReadAndLoadsBackTheSameAtEverySave)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30);
+    struct Case {
+        int fileBits;
+        std::vector<uint32_t> pixels;  // along the first row; the rest as the last one
+        uint32_t newBackground;        // the new image's face, as the file holds it
+    } cases[] = {
+        {32,
+         {Argb(0x80, 0xC8, 0x64, 0x32), Argb(0x80, 0xC9, 0x65, 0x33), Argb(0x00, 0xFF, 0xFF, 0xFF),
+          Argb(0x40, 0x40, 0x40, 0x40), Argb(0xFF, 0x10, 0x20, 0x30)},
+         ArgbOf(g_uiEnvironment.m_colorButtonFace)},
+        {24,
+         {ArgbOf(RGB(0xC0, 0xC0, 0xC0), 0), ArgbOf(RGB(0x80, 0x80, 0x80), 0), ArgbOf(RGB(0xFF, 0xFF, 0xFF), 0),
+          ArgbOf(g_uiEnvironment.m_colorButtonFace, 0), ArgbOf(RGB(0x12, 0x34, 0x56), 0)},
+         ArgbOf(RGB(0xC0, 0xC0, 0xC0), 0)},
+    };
+    // A row's ASSERT ends that row only.
+    auto check = [&](const Case& c) {
+        trovtest::TempDir folder;
+        const std::string original = BmpFile(32, 15, c.fileBits, [&](int x, int y) {
+            return y == 0 && x < int(c.pixels.size()) ? c.pixels[x] : c.pixels.back();
+        });
+        const std::string path = Windows(folder.Write("user.bmp", original));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        HBITMAP drawn = DrawnLikeTheEditor(kDrawn);
+        ASSERT_EQ(2, strip.AppendBitmap(drawn));
+        ::DeleteObject(drawn);
+        ASSERT_TRUE(strip.SaveUserImages());
+
+        const std::string saved = trovtest::TempDir::Read(folder.File("user.bmp"));
+        const BmpContents file(saved), before(original);
+        ASSERT_EQ(c.fileBits, file.BitCount());
+        ASSERT_EQ(CSize(48, 15), CSize(file.Width(), file.Height()));
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's images";
+        EXPECT_EQ(c.newBackground, file.Pixel(32 + 5, 5)) << "the new image's face";
+
+        // Load, compare with what the strip held, save again: the same bytes.
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            CZUDPToolBarImages back;
+            ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+            for (int x = 0; x < 48; ++x)
+                for (int y : {0, 7}) {
+                    if (c.fileBits == 32)
+                        ASSERT_EQ(RawPixel(strip.GetImageBitmap(), x, y), RawPixel(back.GetImageBitmap(), x, y))
+                            << "cycle " << cycle << ", pixel " << x << "," << y;
+                    else
+                        ASSERT_EQ(PixelOf(strip.GetImageBitmap(), x, y), PixelOf(back.GetImageBitmap(), x, y))
+                            << "cycle " << cycle << ", pixel " << x << "," << y;
+                }
+            const std::string again = Windows(folder.File("again.bmp"));
+            ASSERT_TRUE(back.SaveUserImages(again.c_str()));
+            ASSERT_EQ(saved, trovtest::TempDir::Read(folder.File("again.bmp"))) << "cycle " << cycle;
+            ASSERT_TRUE(::CopyFileA(again.c_str(), path.c_str(), FALSE));
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fileBits) + "-bit file");
+        check(c);
+    }
+}
+
 TEST(ToolBarImagesEditTest, ReplaceImageOnlyInsideTheStrip)
 {
     trovtest::TempDir folder;
