@@ -416,6 +416,7 @@ CZUDPToolBarImages::~CZUDPToolBarImages()
     DetachFromSource();
     if (!m_alias && m_hImageBitmap != nullptr)
         ::DeleteObject(m_hImageBitmap);
+    DropUnscaledUserImages();
     DropDerivedImages();
     CZUDPGdiplusSession::Release();
 }
@@ -513,8 +514,71 @@ void CZUDPToolBarImages::DetachFromSource()
     }
 }
 
+void CZUDPToolBarImages::DropUnscaledUserImages()
+{
+    if (m_hUnscaledUserBitmap != nullptr)
+        ::DeleteObject(m_hUnscaledUserBitmap);
+    m_hUnscaledUserBitmap = nullptr;
+    m_unscaledBitsPerPixel = 0;
+}
+
+template <class TChange>
+void CZUDPToolBarImages::ChangeUnscaledUserImages(TChange change)
+{
+    if (m_hUnscaledUserBitmap == nullptr)
+        return;
+    CZUDPToolBarImages unscaled;
+    unscaled.m_hImageBitmap = m_hUnscaledUserBitmap;
+    unscaled.m_imageSize = m_unscaledImageSize;
+    unscaled.m_bitsPerPixel = m_unscaledBitsPerPixel;
+    unscaled.m_transparentColor = m_savedTransparentColor;
+    unscaled.m_userImages = TRUE;
+    unscaled.RecountImages();
+    change(unscaled);
+    m_hUnscaledUserBitmap = unscaled.m_hImageBitmap;
+    m_unscaledBitsPerPixel = unscaled.m_bitsPerPixel;
+    unscaled.m_hImageBitmap = nullptr;
+}
+
+HBITMAP CZUDPToolBarImages::UnscaledCopy(HBITMAP hBitmap, int nCells) const
+{
+    BITMAP bm;
+    if (!ReadBitmap(hBitmap, bm) || nCells < 1 || m_unscaledImageSize.cx < 1 || m_unscaledImageSize.cy < 1)
+        return nullptr;
+    CZUDPToolBarImages cells;
+    cells.m_imageSize = m_imageSize;
+    cells.m_bitsPerPixel = bm.bmBitsPixel == 32 ? 32 : 24;
+    if (cells.AppendBitmapInternal(hBitmap, FALSE, FALSE) < 0)
+        return nullptr;
+    // Only the cells asked for: a wider bitmap is cut to them.
+    cells.m_count = std::min(cells.m_count, nCells);
+    if (cells.m_count < 1 || !cells.ResampleByScale(1.0 / m_scale))
+        return nullptr;
+    const CSize unscaled(m_unscaledImageSize.cx * nCells, m_unscaledImageSize.cy);
+    HBITMAP hCopy = CreateDib(unscaled.cx, unscaled.cy, 32, nullptr);
+    if (hCopy == nullptr)
+        return nullptr;
+    // Rounding may leave the resampled cells a pixel off the unscaled size.
+    ScopedBitmapDC to(hCopy), from(cells.m_hImageBitmap);
+    BOOL copied = to.IsValid() && from.IsValid();
+    for (int i = 0; copied && i < nCells; ++i) {
+        copied = cells.m_imageSize == m_unscaledImageSize
+                     ? ::BitBlt(to.Dc(), i * m_unscaledImageSize.cx, 0, m_unscaledImageSize.cx,
+                                m_unscaledImageSize.cy, from.Dc(), i * cells.m_imageSize.cx, 0, SRCCOPY)
+                     : ::StretchBlt(to.Dc(), i * m_unscaledImageSize.cx, 0, m_unscaledImageSize.cx,
+                                    m_unscaledImageSize.cy, from.Dc(), i * cells.m_imageSize.cx, 0,
+                                    cells.m_imageSize.cx, cells.m_imageSize.cy, SRCCOPY);
+    }
+    if (!copied) {
+        ::DeleteObject(hCopy);
+        return nullptr;
+    }
+    return hCopy;
+}
+
 void CZUDPToolBarImages::ResetScale()
 {
+    DropUnscaledUserImages();
     if (m_scale != 1.0) {
         if (m_unscaledImageSize.cx > 0 && m_unscaledImageSize.cy > 0)
             m_imageSize = m_unscaledImageSize;
@@ -636,6 +700,10 @@ BOOL CZUDPToolBarImages::DuplicateInto(CZUDPToolBarImages& other) const
     other.m_userPath = m_userPath;
     other.m_modified = m_modified;
     other.m_filePixels = m_filePixels;
+    if (m_hUnscaledUserBitmap != nullptr) {
+        other.m_hUnscaledUserBitmap = CopyStripBitmap(m_hUnscaledUserBitmap);
+        other.m_unscaledBitsPerPixel = m_unscaledBitsPerPixel;
+    }
     other.m_count = m_count;
     other.m_transparentColor = m_transparentColor;
     other.m_savedTransparentColor = m_savedTransparentColor;
@@ -706,6 +774,7 @@ BOOL CZUDPToolBarImages::LoadFromResourceName(LPCTSTR lpszName, HINSTANCE hInsta
         if (m_hImageBitmap != nullptr)
             ::DeleteObject(m_hImageBitmap);
         m_hImageBitmap = nullptr;
+        DropUnscaledUserImages();
         m_resourceIds.clear();
         m_resourceInstances.clear();
         m_resourceOffsets.clear();
@@ -806,6 +875,7 @@ BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath)
     if (hBitmap == nullptr)
         return FALSE;
     m_filePixels = std::move(filePixels);
+    DropUnscaledUserImages();
     m_resourceIds.clear();
     m_resourceInstances.clear();
     m_resourceOffsets.clear();
@@ -879,6 +949,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     BITMAP added;
     if (m_alias || !ReadBitmap(hBitmap, added) || m_imageSize.cx <= 0)
         return -1;
+    const BITMAP original = added;
     HBITMAP hSource = hBitmap;
     HBITMAP hTemporary = nullptr;
     if (bMirror && s_mirror) {
@@ -957,6 +1028,20 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     m_modified = TRUE;
     ReplaceImageBitmap(hNew);
     RecountImages();
+    // The file's images take the caller's bitmap as it is, unless it came
+    // at the rescaled size (the rescaling above took it as one of the
+    // unscaled size): then brought back to that.
+    ChangeUnscaledUserImages([&](CZUDPToolBarImages& unscaled) {
+        if (original.bmHeight != m_imageSize.cy) {
+            unscaled.AppendBitmapInternal(hBitmap, FALSE, FALSE);
+            return;
+        }
+        HBITMAP hUnscaled = UnscaledCopy(hBitmap, std::max<int>(1, original.bmWidth / m_imageSize.cx));
+        if (hUnscaled != nullptr) {
+            unscaled.AppendBitmapInternal(hUnscaled, FALSE, FALSE);
+            ::DeleteObject(hUnscaled);
+        }
+    });
     return m_count - 1;
 }
 
@@ -1017,6 +1102,13 @@ BOOL CZUDPToolBarImages::ReplaceImage(int nIndex, HBITMAP hBitmap)
     ::GdiFlush();
     if (strip.bmBitsPixel == 32 && !CarriesAlpha(hBitmap, CRect(CPoint(0, 0), m_imageSize)))
         MakeOpaque(m_hImageBitmap, CRect(CPoint(nIndex * m_imageSize.cx, 0), m_imageSize));
+    ChangeUnscaledUserImages([&](CZUDPToolBarImages& unscaled) {
+        HBITMAP hUnscaled = UnscaledCopy(hBitmap, 1);
+        if (hUnscaled != nullptr) {
+            unscaled.ReplaceImage(nIndex, hUnscaled);
+            ::DeleteObject(hUnscaled);
+        }
+    });
     m_modified = TRUE;
     DropDerivedImages();
     RefreshAliases();
@@ -1141,7 +1233,8 @@ BOOL CZUDPToolBarImages::SaveUserImages(LPCTSTR lpszPath)
     bool otherPath = lpszPath != nullptr && std::strcmp(lpszPath, m_userPath) != 0;
     if (!m_modified && !otherPath)
         return TRUE;
-    HGLOBAL packed = BitmapToPackedDIB(m_hImageBitmap);
+    // A strip rescaled for the screen writes its images at the file's size.
+    HGLOBAL packed = BitmapToPackedDIB(m_hUnscaledUserBitmap != nullptr ? m_hUnscaledUserBitmap : m_hImageBitmap);
     if (packed == nullptr)
         return FALSE;
     WritePixelsAsLoadReadsThem(packed);

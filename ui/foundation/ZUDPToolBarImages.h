@@ -227,6 +227,17 @@ protected:
         std::vector<DWORD> taken;
     };
     HBITMAP LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly, FilePixels& filePixels) const;
+    // A rescaled user strip keeps its images as the file holds them: the
+    // bitmap before the first rescaling and its depth, changed along with
+    // the strip by the user's appends and replacements, so that a save
+    // writes images of the file's size and depth.  A change runs on a
+    // temporary strip of the unscaled size that holds them meanwhile.
+    template <class TChange>
+    void ChangeUnscaledUserImages(TChange change);
+    // A bitmap of the strip's (rescaled) image height brought back to the
+    // unscaled image size, cell by cell; null when that fails.
+    HBITMAP UnscaledCopy(HBITMAP hBitmap, int nCells) const;
+    void DropUnscaledUserImages();
     // Turns the 24- or 32-bit pixels of a packed DIB of the strip into those
     // that a load of the file takes back as they are: a pixel the user left
     // as loaded goes back as the file held it; any other is written in the
@@ -287,6 +298,8 @@ protected:
     double m_scale = 1.0;
     COLORREF m_adaptedFaceColor = (COLORREF)-1;
     FilePixels m_filePixels;
+    HBITMAP m_hUnscaledUserBitmap = nullptr;
+    int m_unscaledBitsPerPixel = 0;
 
     // Alias bookkeeping: the strip this one aliases, and this strip's
     // aliases.

@@ -184,6 +184,12 @@ BOOL CZUDPToolBarImages::ResampleByScale(double dScale)
         m_unscaledImageSize = m_imageSize;
         m_savedTransparentColor = m_transparentColor;
     }
+    // A user strip keeps the images as its file holds them, for its saves.
+    if (m_userImages && m_hUnscaledUserBitmap == nullptr) {
+        m_hUnscaledUserBitmap = m_hImageBitmap;
+        m_unscaledBitsPerPixel = m_bitsPerPixel;
+        m_hImageBitmap = nullptr;
+    }
     m_imageSize = CSize(newWidth, newHeight);
     m_transparentColor = (COLORREF)-1;
     m_bitsPerPixel = 32;

@@ -40,14 +40,14 @@ HBITMAP CellStrip24(int cells)
 // One image as the image editor leaves it: a bitmap compatible with the
 // screen (32 bits here, its alpha bytes left 0 by GDI) in the button-face
 // colour with one pixel drawn at (0, 0).
-HBITMAP DrawnLikeTheEditor(COLORREF drawn)
+HBITMAP DrawnLikeTheEditor(COLORREF drawn, CSize size = CSize(16, 15))
 {
     HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 16, 15);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
     ::ReleaseDC(nullptr, screen);
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
-    const RECT all = {0, 0, 16, 15};
+    const RECT all = {0, 0, size.cx, size.cy};
     ::FillRect(dc, &all, static_cast<HBRUSH>(g_uiEnvironment.m_brushButtonFace.m_hObject));
     ::SetPixel(dc, 0, 0, drawn);
     ::SelectObject(dc, old);
@@ -337,6 +337,56 @@ TEST(ToolBarImagesSaveTest, AUserFileKeepsItsPixelsAsReadAndLoadsBackTheSameAtEv
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fileBits) + "-bit file");
         check(c);
+    }
+}
+
+// A user strip rescaled for the screen (as the toolbars rescale it above 96
+// DPI) writes its images at the file's size and depth: its own as read, and
+// an image drawn at the rescaled size, appended or put in place of one of
+// its own, brought back to that size; the file loads and rescales to what
+// the strip showed.
+TEST(ToolBarImagesSaveTest, ARescaledUserStripIsWrittenAtTheFilesSizeAndDepth)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30);
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    auto check = [&](int fileBits) {
+        trovtest::TempDir folder;
+        const std::string original = BmpFile(32, 15, fileBits, [](int x, int) {
+            return x < 16 ? Argb(0xFF, 0, 0, 0xFF) : Argb(0xFF, 0, 0xFF, 0);
+        });
+        const std::string path = Windows(folder.Write("user.bmp", original));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        ASSERT_TRUE(strip.ResampleByScale(1.25));
+        ASSERT_EQ(CSize(20, 19), strip.GetImageSize());
+        HBITMAP drawn = DrawnLikeTheEditor(kDrawn, strip.GetImageSize());
+        ASSERT_EQ(2, strip.AppendBitmap(drawn));
+        ASSERT_TRUE(strip.ReplaceImage(1, drawn));
+        ::DeleteObject(drawn);
+        ASSERT_TRUE(strip.SaveUserImages());
+
+        const BmpContents file(trovtest::TempDir::Read(folder.File("user.bmp"))), before(original);
+        ASSERT_EQ(fileBits, file.BitCount());
+        ASSERT_EQ(CSize(48, 15), CSize(file.Width(), file.Height()));
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's image";
+        const uint32_t faceInTheFile = fileBits == 32 ? ArgbOf(face) : ArgbOf(RGB(0xC0, 0xC0, 0xC0), 0);
+        EXPECT_EQ(faceInTheFile, file.Pixel(16 + 10, 10)) << "the replaced image";
+        EXPECT_EQ(faceInTheFile, file.Pixel(32 + 10, 10)) << "the new image";
+
+        CZUDPToolBarImages back;
+        ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+        EXPECT_EQ(3, back.GetCount());
+        ASSERT_TRUE(back.ResampleByScale(1.25));
+        EXPECT_EQ(CSize(20, 19), back.GetImageSize());
+        EXPECT_EQ(3, back.GetCount());
+        for (int x : {3, 20 + 12, 40 + 12})
+            EXPECT_EQ(PixelOf(strip.GetImageBitmap(), x, 12), PixelOf(back.GetImageBitmap(), x, 12)) << x;
+    };
+    for (int fileBits : {24, 32}) {
+        SCOPED_TRACE(std::to_string(fileBits) + "-bit file");
+        check(fileBits);
     }
 }
 
