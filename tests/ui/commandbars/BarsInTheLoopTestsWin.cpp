@@ -1070,6 +1070,10 @@ CPoint PlaceOfImage(const trovtest::DibCanvas& canvas, const CRect& rect, CZUDPT
 TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSurvivesEditAndTheFile)
 {
     ScopedValue<CZUDPToolBarImages*> sharedUserImages{g_sharedUserImages};
+    // A left-to-right frame: images are not mirrored (a right-to-left frame
+    // of an earlier test leaves the library-wide flag set).
+    striptest::SavedStripStatics stripStatics;
+    CZUDPToolBarImages::SetMirrorImages(FALSE);
     ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
         g_frameworkSeams.trackPopupMenu,
         [](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL { return BOOL(ID_ZUDP_BUTTON_APPEARANCE); });
