@@ -26,17 +26,17 @@ BOOL g_buttonStyleEvaluated = FALSE;
 // next; no dialog holds more controls than this.
 const int kGroupWalkLimit = 4096;
 
-// A 24-bit DIB section of the size, selected into a memory DC for the
+// A DIB section of the size and depth, selected into a memory DC for the
 // drawing; the bitmap, or null.
 template <class TDraw>
-HBITMAP Draw24BitBitmap(CSize size, TDraw draw)
+HBITMAP DrawDibBitmap(CSize size, WORD nBitCount, TDraw draw)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = size.cx;
     info.bmiHeader.biHeight = size.cy;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biBitCount = nBitCount;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -48,31 +48,6 @@ HBITMAP Draw24BitBitmap(CSize size, TDraw draw)
     ::SelectObject(hDC, hOld);
     ::DeleteDC(hDC);
     return hBitmap;
-}
-
-// Whether any pixel of a 32-bit bitmap carries alpha.  One drawn with GDI
-// (every alpha byte 0) has none: drawn by its alpha it would not show.
-BOOL HasAlphaChannel(HBITMAP hBitmap, const BITMAP& bitmap)
-{
-    if (bitmap.bmBitsPixel != 32 || bitmap.bmWidth <= 0 || bitmap.bmHeight == 0)
-        return FALSE;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = bitmap.bmWidth;
-    info.bmiHeader.biHeight = bitmap.bmHeight < 0 ? -bitmap.bmHeight : bitmap.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(size_t(info.bmiHeader.biWidth) * size_t(info.bmiHeader.biHeight));
-    HDC hDC = ::GetDC(nullptr);
-    const int lines = ::GetDIBits(hDC, hBitmap, 0, (UINT)info.bmiHeader.biHeight, pixels.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, hDC);
-    if (lines <= 0)
-        return FALSE;
-    for (DWORD pixel : pixels)
-        if ((pixel & 0xFF000000) != 0)
-            return TRUE;
-    return FALSE;
 }
 
 BOOL IsPlatformRadio(HWND hWnd)
@@ -768,16 +743,24 @@ void CZUDPButton::AddBitmapImage(CZUDPToolBarImages& images, HBITMAP hBitmap, BO
     images.SetImageSize(m_sizeImage);
     HBITMAP hAdded = hBitmap;
     HBITMAP hCopy = nullptr;
+    const auto copyBitmap = [&](HDC hDC) {
+        HDC hSource = ::CreateCompatibleDC(hDC);
+        HGDIOBJ hOld = ::SelectObject(hSource, hBitmap);
+        ::BitBlt(hDC, 0, 0, bitmap.bmWidth, bitmap.bmHeight, hSource, 0, 0, SRCCOPY);
+        ::SelectObject(hSource, hOld);
+        ::DeleteDC(hSource);
+    };
     if (bGreyTransparent || (bitsPerPixel > 8 && bitsPerPixel < 32)) {
         images.SetTransparentColor(RGB(0xC0, 0xC0, 0xC0));
-    } else if (bitsPerPixel == 32 && CZUDPToolBarImages::OSSupportsAlpha() && HasAlphaChannel(hBitmap, bitmap)) {
-        // The caller's bitmap is premultiplied only when it is ours to
-        // change.
-        if (!bAutoDestroy) {
-            hCopy = CZUDPToolBarImages::CloneBitmap(hBitmap);
-            if (hCopy != nullptr)
-                hAdded = hCopy;
-        }
+    } else if (bitsPerPixel == 32 && CZUDPToolBarImages::OSSupportsAlpha() &&
+               CZUDPToolBarImages::CarriesAlpha(hBitmap)) {
+        // Premultiplied in a 32-bit DIB copy: the caller's bitmap is not
+        // ours to change (unless given to destroy), and premultiplying
+        // changes only DIB sections, which a bitmap compatible with the
+        // screen is not.
+        hCopy = DrawDibBitmap(CSize(bitmap.bmWidth, bitmap.bmHeight), 32, copyBitmap);
+        if (hCopy != nullptr)
+            hAdded = hCopy;
         CZUDPToolBarImages::ApplyAlphaToColors(hAdded);
         images.SetTransparentColor((COLORREF)-1);
     } else if (bitsPerPixel == 32) {
@@ -789,13 +772,7 @@ void CZUDPButton::AddBitmapImage(CZUDPToolBarImages& images, HBITMAP hBitmap, BO
     // A 32-bit bitmap without alpha goes in as 24 bits: the strip would
     // otherwise draw it by its empty alpha.
     if (bitsPerPixel == 32 && images.GetTransparentColor() != (COLORREF)-1) {
-        hCopy = Draw24BitBitmap(CSize(bitmap.bmWidth, bitmap.bmHeight), [&](HDC hDC) {
-            HDC hSource = ::CreateCompatibleDC(hDC);
-            HGDIOBJ hOld = ::SelectObject(hSource, hBitmap);
-            ::BitBlt(hDC, 0, 0, bitmap.bmWidth, bitmap.bmHeight, hSource, 0, 0, SRCCOPY);
-            ::SelectObject(hSource, hOld);
-            ::DeleteDC(hSource);
-        });
+        hCopy = DrawDibBitmap(CSize(bitmap.bmWidth, bitmap.bmHeight), 24, copyBitmap);
         if (hCopy != nullptr)
             hAdded = hCopy;
     }
@@ -838,7 +815,7 @@ void CZUDPButton::AddIconImage(CZUDPToolBarImages& images, HICON hIcon, BOOL bAl
     }
     // Drawn over the face and keyed on it.
     const COLORREF clrFace = g_uiEnvironment.m_colorButtonFace;
-    HBITMAP hBitmap = Draw24BitBitmap(m_sizeImage, [&](HDC hDC) {
+    HBITMAP hBitmap = DrawDibBitmap(m_sizeImage, 24, [&](HDC hDC) {
         RECT all = {0, 0, m_sizeImage.cx, m_sizeImage.cy};
         ::FillRect(hDC, &all, (HBRUSH)g_uiEnvironment.m_brushButtonFace.GetSafeHandle());
         ::DrawIconEx(hDC, 0, 0, hIcon, m_sizeImage.cx, m_sizeImage.cy, 0, nullptr, DI_NORMAL);

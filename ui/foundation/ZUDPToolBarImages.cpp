@@ -311,7 +311,7 @@ DWORD StraightOfPremultiplied(DWORD pixel)
 // premultiplied colour never exceeds its alpha, an area whose alpha is all
 // 0 while some colour is not was never meant transparent.  An area of
 // nothing but zeros is a transparent one.
-bool CarriesAlpha(HBITMAP hBitmap, const CRect& rect)
+bool AreaCarriesAlpha(HBITMAP hBitmap, const CRect& rect)
 {
     BITMAP bm;
     if (!ReadBitmap(hBitmap, bm) || bm.bmBitsPixel != 32)
@@ -984,7 +984,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     int width = (hasOld ? old.bmWidth : 0) + added.bmWidth;
     int height = hasOld ? old.bmHeight : added.bmHeight;
     const bool oldAlpha = hasOld && old.bmBitsPixel == 32;
-    const bool addedAlpha = CarriesAlpha(hSource, CRect(0, 0, added.bmWidth, added.bmHeight));
+    const bool addedAlpha = AreaCarriesAlpha(hSource, CRect(0, 0, added.bmWidth, added.bmHeight));
     // The strip keeps its depth unless asked to take the bitmap's; one that
     // has none yet (built only by appending) draws a bitmap with alpha by
     // its alpha.  The new bitmap holds 32 bits exactly when the strip is
@@ -1100,7 +1100,7 @@ BOOL CZUDPToolBarImages::ReplaceImage(int nIndex, HBITMAP hBitmap)
             return FALSE;
     }
     ::GdiFlush();
-    if (strip.bmBitsPixel == 32 && !CarriesAlpha(hBitmap, CRect(CPoint(0, 0), m_imageSize)))
+    if (strip.bmBitsPixel == 32 && !AreaCarriesAlpha(hBitmap, CRect(CPoint(0, 0), m_imageSize)))
         MakeOpaque(m_hImageBitmap, CRect(CPoint(nIndex * m_imageSize.cx, 0), m_imageSize));
     ChangeUnscaledUserImages([&](CZUDPToolBarImages& unscaled) {
         HBITMAP hUnscaled = UnscaledCopy(hBitmap, 1);
@@ -1444,6 +1444,12 @@ HRGN CZUDPToolBarImages::RegionFromBitmap(HBITMAP hBitmap, COLORREF clrTranspare
     if (runs.empty())
         return ::CreateRectRgn(0, 0, 0, 0);
     return ::ExtCreateRegion(nullptr, DWORD(data.size()), region);
+}
+
+BOOL CZUDPToolBarImages::CarriesAlpha(HBITMAP hBitmap)
+{
+    BITMAP bm;
+    return ReadBitmap(hBitmap, bm) && AreaCarriesAlpha(hBitmap, CRect(0, 0, bm.bmWidth, bm.bmHeight));
 }
 
 BOOL CZUDPToolBarImages::OSSupportsAlpha() { return g_uiEnvironment.m_layeredWindowsAvailable; }

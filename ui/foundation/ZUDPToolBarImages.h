@@ -89,6 +89,10 @@ public:
     // then the replace.
     static BOOL WriteBitmapFile(LPCTSTR lpszPath, HGLOBAL hPackedDib);
     static HRGN RegionFromBitmap(HBITMAP hBitmap, COLORREF clrTransparent);
+    // Whether a bitmap's alpha means something: only 32-bit bitmaps have
+    // any, and one whose alpha bytes are all 0 while some colour is not was
+    // drawn by something that knows no alpha (GDI), not made transparent.
+    static BOOL CarriesAlpha(HBITMAP hBitmap);
     static BOOL OSSupportsAlpha();
 
     // --- Colour transforms -------------------------------------------------

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using controltest::CControlHost;
 using foundationtest::Canvas;
@@ -206,6 +207,69 @@ TEST_F(ButtonPaintTest, AThirtyTwoBitBitmapWithoutAlphaStillShows)
     Canvas canvas(100, 30);
     Render(canvas);
     EXPECT_EQ(green, canvas.Pixel(50, 15)) << trovtest::ColorText(canvas.Pixel(50, 15));
+}
+
+// A 32-bit bitmap with alpha (half-transparent red, straight as a program
+// makes it) shows blended by its alpha, the same whether the button is
+// given it to destroy or the caller keeps it, and whether it is a DIB
+// section or a bitmap compatible with the screen.
+TEST_F(ButtonPaintTest, AThirtyTwoBitBitmapWithAlphaShowsBlendedWhoeverKeepsIt)
+{
+    if (!CZUDPToolBarImages::OSSupportsAlpha())
+        GTEST_SKIP() << "no alpha blending";
+    const DWORD kHalfRed = 0x80FF0000u;
+    const std::vector<DWORD> pixels(16 * 16, kHalfRed);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    auto makeBitmap = [&](bool bCompatible) {
+        HDC screen = ::GetDC(nullptr);
+        void* bits = nullptr;
+        HBITMAP bitmap = bCompatible ? ::CreateCompatibleBitmap(screen, 16, 16)
+                                     : ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ::SetDIBits(screen, bitmap, 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
+        ::ReleaseDC(nullptr, screen);
+        return bitmap;
+    };
+    // What shows where the image is, without one.
+    Make(BS_PUSHBUTTON);
+    Canvas plain(100, 30);
+    Render(plain);
+    const COLORREF background = plain.Pixel(50, 15);
+    auto blend = [&](int colour, int under) { return (colour * 0x80 + under * (255 - 0x80)) / 255; };
+    const COLORREF expected =
+        RGB(blend(255, GetRValue(background)), blend(0, GetGValue(background)), blend(0, GetBValue(background)));
+
+    const struct {
+        const char* name;
+        bool autoDestroy, compatible;
+    } cases[] = {
+        {"a DIB section given to destroy", true, false},
+        {"a DIB section the caller keeps", false, false},
+        {"a compatible bitmap given to destroy", true, true},
+        {"a compatible bitmap the caller keeps", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBITMAP bitmap = makeBitmap(c.compatible);
+        CZUDPButton& button = Make(BS_PUSHBUTTON);
+        button.SetImage(bitmap, c.autoDestroy);
+        Canvas canvas(100, 30);
+        Render(canvas);
+        EXPECT_TRUE(trovtest::ColorNear(expected, canvas.Pixel(50, 15), 2))
+            << trovtest::ColorText(canvas.Pixel(50, 15)) << ", not " << trovtest::ColorText(expected);
+        if (!c.autoDestroy) {
+            std::vector<DWORD> kept(16 * 16, 0);
+            HDC screen = ::GetDC(nullptr);
+            ::GetDIBits(screen, bitmap, 0, 16, kept.data(), &info, DIB_RGB_COLORS);
+            ::ReleaseDC(nullptr, screen);
+            EXPECT_EQ(kHalfRed, kept[0]) << "the caller's bitmap is left as it was";
+            ::DeleteObject(bitmap);
+        }
+    }
 }
 
 TEST_F(ButtonPaintTest, TheGlyphSitsBesideAboveOrRightOfTheText)
