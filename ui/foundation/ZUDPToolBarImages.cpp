@@ -15,9 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
+#include <string>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CZUDPToolBarImages, CObject)
 
@@ -330,6 +334,82 @@ bool AreaCarriesAlpha(HBITMAP hBitmap, const CRect& rect)
             colour = colour || pixel != 0;
         }
     return !colour;
+}
+
+// Writes the pieces into a new file beside the target, through the
+// checked write, and only then puts it in the target's place: the user's
+// file is replaced only by a complete new one.
+BOOL WriteFileReplacingOld(LPCTSTR lpszPath, std::initializer_list<std::pair<const void*, DWORD>> pieces)
+{
+    CString target(lpszPath);
+    CString folder = target;
+    int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
+    folder = slash >= 0 ? folder.Left(slash + 1) : CString(".");
+    char temporary[MAX_PATH] = {};
+    BOOL ok = ::GetTempFileNameA(folder, "img", 0, temporary) != 0;
+    if (ok) {
+        HANDLE file =
+            ::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ok = file != INVALID_HANDLE_VALUE;
+        if (ok) {
+            for (const auto& piece : pieces) {
+                DWORD written = 0;
+                ok = ok && g_foundationSeams.writeFile(file, piece.first, piece.second, &written) &&
+                     written == piece.second;
+            }
+            ok = ::CloseHandle(file) && ok;
+        }
+        if (ok)
+            ok = ::MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!ok)
+            ::DeleteFileA(temporary);
+    }
+    return ok;
+}
+
+// PNG pieces: big-endian numbers, checksummed chunks, and the image data as
+// a zlib stream of stored (uncompressed) blocks, which every reader takes.
+void PutBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(char((value >> shift) & 0xFF));
+}
+
+void PutPngChunk(std::string& out, const char* type, const std::string& data)
+{
+    PutBigEndian(out, uint32_t(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : body) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    out += body;
+    PutBigEndian(out, crc ^ 0xFFFFFFFFu);
+}
+
+std::string StoredZlibStream(const std::string& raw)
+{
+    std::string out("\x78\x01", 2);
+    size_t offset = 0;
+    do {
+        const size_t length = std::min<size_t>(raw.size() - offset, 65535);
+        out.push_back(char(offset + length == raw.size() ? 1 : 0));
+        for (uint32_t value : {uint32_t(length), uint32_t(~length & 0xFFFF)}) {
+            out.push_back(char(value & 0xFF));
+            out.push_back(char((value >> 8) & 0xFF));
+        }
+        out.append(raw, offset, length);
+        offset += length;
+    } while (offset < raw.size());
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBigEndian(out, (b << 16) | a);
+    return out;
 }
 
 DWORD RgbQuadOfColor(COLORREF colour)
@@ -1238,7 +1318,9 @@ BOOL CZUDPToolBarImages::SaveUserImages(LPCTSTR lpszPath)
     if (packed == nullptr)
         return FALSE;
     WritePixelsAsLoadReadsThem(packed);
-    BOOL written = WriteBitmapFile(otherPath ? lpszPath : static_cast<LPCSTR>(m_userPath), packed);
+    // A PNG file is written as one, so that it loads back with its alpha.
+    const CString target = otherPath ? CString(lpszPath) : m_userPath;
+    BOOL written = HasPngExtension(target) ? WritePngFile(target, packed) : WriteBitmapFile(target, packed);
     ::GlobalFree(packed);
     if (written)
         m_modified = FALSE;
@@ -1378,31 +1460,58 @@ BOOL CZUDPToolBarImages::WriteBitmapFile(LPCTSTR lpszPath, HGLOBAL hPackedDib)
     fileHeader.bfSize = DWORD(blockSize + sizeof(BITMAPFILEHEADER));
     fileHeader.bfOffBits = DWORD(sizeof(BITMAPFILEHEADER) + header->biSize + colours * sizeof(RGBQUAD));
 
-    // The user's file is replaced only by a complete new one.
-    CString target(lpszPath);
-    CString folder = target;
-    int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
-    folder = slash >= 0 ? folder.Left(slash + 1) : CString(".");
-    char temporary[MAX_PATH] = {};
-    BOOL ok = ::GetTempFileNameA(folder, "img", 0, temporary) != 0;
-    if (ok) {
-        HANDLE file = ::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ok = file != INVALID_HANDLE_VALUE;
-        if (ok) {
-            auto write = [&](const void* data, DWORD count) {
-                DWORD written = 0;
-                return g_foundationSeams.writeFile(file, data, count, &written) && written == count;
-            };
-            ok = write(&fileHeader, sizeof(fileHeader)) && write(block, DWORD(blockSize));
-            ok = ::CloseHandle(file) && ok;
-        }
-        if (ok)
-            ok = ::MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!ok)
-            ::DeleteFileA(temporary);
-    }
+    const BOOL ok =
+        WriteFileReplacingOld(lpszPath, {{&fileHeader, DWORD(sizeof(fileHeader))}, {block, DWORD(blockSize)}});
     ::GlobalUnlock(hPackedDib);
     return ok;
+}
+
+BOOL CZUDPToolBarImages::WritePngFile(LPCTSTR lpszPath, HGLOBAL hPackedDib)
+{
+    if (lpszPath == nullptr || *lpszPath == '\0' || hPackedDib == nullptr)
+        return FALSE;
+    const SIZE_T blockSize = ::GlobalSize(hPackedDib);
+    const BYTE* block = static_cast<const BYTE*>(::GlobalLock(hPackedDib));
+    if (block == nullptr)
+        return FALSE;
+    const BITMAPINFOHEADER* header = reinterpret_cast<const BITMAPINFOHEADER*>(block);
+    const int bits = blockSize >= sizeof(BITMAPINFOHEADER) ? header->biBitCount : 0;
+    const int width = bits != 0 ? int(header->biWidth) : 0;
+    const int height = bits != 0 ? std::abs(int(header->biHeight)) : 0;
+    const size_t stride = (size_t(width) * size_t(bits) / 8 + 3) & ~size_t(3);
+    if ((bits != 24 && bits != 32) || header->biCompression != BI_RGB || width <= 0 || height <= 0 ||
+        blockSize < header->biSize + stride * size_t(height)) {
+        ::GlobalUnlock(hPackedDib);
+        return FALSE;
+    }
+    // Rows from the top, each led by its filter byte (none); RGB or RGBA.
+    const BYTE* pixels = block + header->biSize;
+    const int bytes = bits / 8;
+    std::string raw;
+    raw.reserve(size_t(height) * (size_t(width) * bytes + 1));
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = pixels + size_t(header->biHeight > 0 ? height - 1 - y : y) * stride;
+        raw.push_back('\0');
+        for (int x = 0; x < width; ++x, row += bytes) {
+            raw.push_back(char(row[2]));
+            raw.push_back(char(row[1]));
+            raw.push_back(char(row[0]));
+            if (bytes == 4)
+                raw.push_back(char(row[3]));
+        }
+    }
+    ::GlobalUnlock(hPackedDib);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string imageHeader;
+    PutBigEndian(imageHeader, uint32_t(width));
+    PutBigEndian(imageHeader, uint32_t(height));
+    imageHeader += std::string(bytes == 4 ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
+    PutPngChunk(png, "IHDR", imageHeader);
+    PutPngChunk(png, "IDAT", StoredZlibStream(raw));
+    PutPngChunk(png, "IEND", std::string());
+    if (png.size() > 0x7FFFFFF0u)
+        return FALSE;
+    return WriteFileReplacingOld(lpszPath, {{png.data(), DWORD(png.size())}});
 }
 
 HRGN CZUDPToolBarImages::RegionFromBitmap(HBITMAP hBitmap, COLORREF clrTransparent)

@@ -88,6 +88,9 @@ public:
     // Writes a bitmap file of a packed DIB: temporary file, checked writes,
     // then the replace.
     static BOOL WriteBitmapFile(LPCTSTR lpszPath, HGLOBAL hPackedDib);
+    // Writes a PNG file of a packed DIB of 24 or 32 bits (RGB, or RGBA with
+    // the DIB's fourth byte as straight alpha), as WriteBitmapFile writes.
+    static BOOL WritePngFile(LPCTSTR lpszPath, HGLOBAL hPackedDib);
     static HRGN RegionFromBitmap(HBITMAP hBitmap, COLORREF clrTransparent);
     // Whether a bitmap's alpha means something: only 32-bit bitmaps have
     // any, and one whose alpha bytes are all 0 while some colour is not was

@@ -340,6 +340,40 @@ TEST(ToolBarImagesSaveTest, AUserFileKeepsItsPixelsAsReadAndLoadsBackTheSameAtEv
     }
 }
 
+// A user PNG file with a drawn image saved is a PNG file again, which loads
+// back with its alpha as the strip held it, and each save after a load
+// writes the same bytes.
+TEST(ToolBarImagesSaveTest, AUserPngFileIsWrittenAsPngAndLoadsBackTheSame)
+{
+    trovtest::TempDir folder;
+    const std::string path = Windows(folder.Write("user.png", PngFile32(32, 15, [](int x, int y) {
+        if (x + y == 0)
+            return Argb(0x80, 0xC8, 0x64, 0x32);
+        return x < 16 ? Argb(0xFF, 0, 0, 0xFF) : Argb(0x40, 0, 0xFF, 0);
+    })));
+    CZUDPToolBarImages strip;
+    ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+    HBITMAP drawn = DrawnLikeTheEditor(RGB(10, 20, 30));
+    ASSERT_EQ(2, strip.AppendBitmap(drawn));
+    ::DeleteObject(drawn);
+    ASSERT_TRUE(strip.SaveUserImages());
+    const std::string saved = trovtest::TempDir::Read(folder.File("user.png"));
+    EXPECT_EQ(0, saved.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8))) << "a PNG file";
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        CZUDPToolBarImages back;
+        ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+        ASSERT_EQ(3, back.GetCount());
+        EXPECT_EQ(32, back.GetBitsPerPixel());
+        for (const CPoint& at : {CPoint(0, 0), CPoint(5, 5), CPoint(20, 3), CPoint(32, 0), CPoint(37, 5)})
+            EXPECT_EQ(RawPixel(strip.GetImageBitmap(), at.x, at.y), RawPixel(back.GetImageBitmap(), at.x, at.y))
+                << "cycle " << cycle << ", pixel " << at.x << "," << at.y;
+        const std::string again = Windows(folder.File("again.png"));
+        ASSERT_TRUE(back.SaveUserImages(again.c_str()));
+        EXPECT_EQ(saved, trovtest::TempDir::Read(folder.File("again.png"))) << "cycle " << cycle;
+        ASSERT_TRUE(::CopyFileA(again.c_str(), path.c_str(), FALSE));
+    }
+}
+
 // A user strip rescaled for the screen (as the toolbars rescale it above 96
 // DPI) writes its images at the file's size and depth: its own as read, and
 // an image drawn at the rescaled size, appended or put in place of one of
