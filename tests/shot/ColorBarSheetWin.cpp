@@ -190,6 +190,44 @@ bool ShootColorBarSheets(const GalleryPhotographer& photograph, const std::funct
         }
     }
 
+    // The same dialog after New...: an image drawn in the editor (a bitmap
+    // compatible with the screen, as the editor leaves it) joined the user
+    // images and is chosen; it shows as drawn.
+    {
+        CZUDPToolBarImages images;
+        GalleryUserImages(images);
+        HDC hScreen = ::GetDC(nullptr);
+        HBITMAP hDrawn = ::CreateCompatibleBitmap(hScreen, 16, 15);
+        ::ReleaseDC(nullptr, hScreen);
+        HDC hMem = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hMem, hDrawn);
+        const RECT all = {0, 0, 16, 15};
+        ::FillRect(hMem, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+        for (int i = 2; i < 13; ++i) {
+            ::SetPixel(hMem, i, i, RGB(0, 0, 0));
+            ::SetPixel(hMem, 14 - i, i, RGB(0, 0, 0));
+        }
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        const int iDrawn = images.AppendBitmap(hDrawn);
+        ::DeleteObject(hDrawn);
+        CZUDPToolbarButton button(kGalleryColorCommand, -1, "Colour\tCtrl+K", TRUE);
+        button.usesUserImage = TRUE;
+        button.userImageIndex = iDrawn;
+        button.showText = FALSE;
+        button.showImage = TRUE;
+        CButtonAppearanceDlg dialog(&button, &images);
+        if (iDrawn >= 0 && dialog.Create(IDD_ZUDP_BUTTON_APPEARANCE)) {
+            dialog.SetWindowPos(nullptr, 80, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            dialog.ShowWindow(SW_SHOWNA);
+            pump(150);
+            photograph("button-appearance-drawn-image", dialog.m_hWnd);
+            dialog.DestroyWindow();
+        } else {
+            ok = false;
+        }
+    }
+
     // The image editor with a drawing.
     {
         HDC hScreen = ::GetDC(nullptr);
