@@ -16,7 +16,7 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/RectText.h"
-#include "tests/common/ui/ScriptedWorkspaceAppWin.h"
+#include "tests/common/ui/WorkspaceApp.h"
 #include "tests/common/ui/SmartGuides.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
@@ -37,7 +37,7 @@
 #include <vector>
 
 using trovtest::CScriptedApp;
-using trovtest::CScriptedWorkspaceApp;
+using trovtest::CWorkspaceApp;
 using trovtest::RectText;
 using trovtest::UserInput;
 
@@ -236,7 +236,7 @@ protected:
     // One run of the program: its main frame is made from its resources,
     // the user's steps run in its loop, and the user closes it.  The
     // panes' places as it closed.
-    Places Run(CScriptedWorkspaceApp& app, const CRestartFrame::StartUp& startUp, const UserSteps& user)
+    Places Run(CWorkspaceApp& app, const CRestartFrame::StartUp& startUp, const UserSteps& user)
     {
         auto* pFrame = new CRestartFrame(startUp);  // deletes itself with its window
         if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
@@ -267,7 +267,7 @@ protected:
         SCOPED_TRACE(what);
         trovtest::InitFrameworkForTests();
         // Each case keeps its state below a key of its own.
-        CScriptedWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+        CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
         const Places first = Run(app, startUp, user);
         ASSERT_FALSE(first.empty());
         for (const char* start : {"the next start", "the start after"}) {
@@ -471,7 +471,7 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
 {
     CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
     trovtest::InitFrameworkForTests();
-    CScriptedWorkspaceApp app(CompanyKey());
+    CWorkspaceApp app(CompanyKey());
     const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
         CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 300));
         return LeftGroupAndRight(frame) && pMoved != nullptr &&
