@@ -6,7 +6,6 @@
 #include "framework/win/WindowHelpers.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
-#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 
 #include <algorithm>
 #include <utility>
@@ -326,122 +325,112 @@ UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRig
 
 namespace {
 
-// An item of a menu tracked as a numbered copy: its command, and its place
-// in its own menu (the menu or one of its submenus).
-struct SystemMenuNumberedItem {
-    UINT uiCommand;
-    int nIndex;
+// A system menu being tracked: the item the system selected last in it (in
+// the menu or in one of its submenus).  An Enter, a click or a letter
+// chooses the item the system has just selected, and the system tells the
+// owner of each selection (WM_MENUSELECT, also on a track it tells nothing
+// else): among items that share a command, only the highlight tells which.
+struct SystemMenuSelection {
+    HWND hWndOwner = nullptr;
+    HMENU hMenu = nullptr;
+    HMENU hSelectedIn = nullptr;
+    int nSelected = -1;
+    SystemMenuSelection* pOuter = nullptr;
 };
 
-// Whether two command items of the menu and its submenus share a command.
-BOOL SystemMenuSharesACommand(HMENU hMenu, std::vector<UINT>& commands)
+SystemMenuSelection* g_pInnermostSystemMenu = nullptr;
+
+// Whether a menu is the tracked one or one of its submenus.
+BOOL IsMenuOrSubmenuOf(HMENU hMenu, HMENU hPart, int nDepth = 0)
 {
+    if (hMenu == hPart)
+        return TRUE;
+    if (nDepth >= 64)
+        return FALSE;
     const int nCount = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < nCount; ++i) {
-        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
-            if (SystemMenuSharesACommand(hSub, commands))
-                return TRUE;
-            continue;
-        }
-        if ((::GetMenuState(hMenu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) != 0)
-            continue;
-        const UINT uiCommand = ::GetMenuItemID(hMenu, i);
-        if (std::find(commands.begin(), commands.end(), uiCommand) != commands.end())
+        if (HMENU hSub = ::GetSubMenu(hMenu, i); hSub != nullptr && IsMenuOrSubmenuOf(hSub, hPart, nDepth + 1))
             return TRUE;
-        commands.push_back(uiCommand);
     }
     return FALSE;
 }
 
-// The place, in its own menu, of the first command item with the command
-// (the menu first, then its submenus in order); -1 when none has it.
-int SystemMenuIndexOfCommand(HMENU hMenu, UINT uiCommand)
+LRESULT CALLBACK WatchSystemMenuSelection(int nCode, WPARAM wParam, LPARAM lParam)
 {
-    const int nCount = ::GetMenuItemCount(hMenu);
-    for (int i = 0; i < nCount; ++i)
-        if (::GetSubMenu(hMenu, i) == nullptr && ::GetMenuItemID(hMenu, i) == uiCommand &&
-            (::GetMenuState(hMenu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) == 0)
-            return i;
-    for (int i = 0; i < nCount; ++i)
-        if (HMENU hSub = ::GetSubMenu(hMenu, i))
-            if (const int nIndex = SystemMenuIndexOfCommand(hSub, uiCommand); nIndex >= 0)
-                return nIndex;
-    return -1;
-}
-
-// A copy of the menu and its submenus (a new handle the caller owns) whose
-// command items carry the numbers 1, 2, ... in order; `items` takes what
-// each number stands for.  Null when the menu cannot be copied whole.
-HMENU SystemMenuNumberedCopy(HMENU hMenu, std::vector<SystemMenuNumberedItem>& items)
-{
-    HMENU hCopy = ::CreatePopupMenu();
-    if (hCopy == nullptr)
-        return nullptr;
-    const int nCount = ::GetMenuItemCount(hMenu);
-    for (int i = 0; i < nCount; ++i) {
-        char szText[kMenuItemTextSize] = "";
-        MENUITEMINFOA info = {};
-        MENUITEMINFOA pictures = {};
-        pictures.cbSize = sizeof(pictures);
-        pictures.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
-        if (!QueryMenuItem(hMenu, i, info, szText) || !::GetMenuItemInfoA(hMenu, UINT(i), TRUE, &pictures)) {
-            ::DestroyMenu(hCopy);
-            return nullptr;
-        }
-        info.fMask |= MIIM_BITMAP | MIIM_CHECKMARKS;
-        info.hbmpItem = pictures.hbmpItem;
-        info.hbmpChecked = pictures.hbmpChecked;
-        info.hbmpUnchecked = pictures.hbmpUnchecked;
-        info.dwTypeData = szText;
-        if (info.hSubMenu != nullptr) {
-            info.hSubMenu = SystemMenuNumberedCopy(info.hSubMenu, items);
-            if (info.hSubMenu == nullptr) {
-                ::DestroyMenu(hCopy);
-                return nullptr;
+    if (nCode == HC_ACTION) {
+        const CWPSTRUCT& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        const UINT uiFlags = HIWORD(sent.wParam);
+        const HMENU hPart = reinterpret_cast<HMENU>(sent.lParam);
+        // A command item selected (not a submenu's item, not the close).
+        if (sent.message == WM_MENUSELECT && hPart != nullptr && uiFlags != 0xFFFF && (uiFlags & MF_POPUP) == 0) {
+            for (SystemMenuSelection* p = g_pInnermostSystemMenu; p != nullptr; p = p->pOuter) {
+                if (sent.hwnd != p->hWndOwner || !IsMenuOrSubmenuOf(p->hMenu, hPart))
+                    continue;
+                const int nCount = ::GetMenuItemCount(hPart);
+                for (int i = 0; i < nCount; ++i) {
+                    if ((::GetMenuState(hPart, UINT(i), MF_BYPOSITION) & MF_HILITE) != 0) {
+                        p->hSelectedIn = hPart;
+                        p->nSelected = i;
+                        break;
+                    }
+                }
+                break;
             }
-        } else if ((info.fType & MFT_SEPARATOR) == 0) {
-            items.push_back({info.wID, i});
-            info.wID = UINT(items.size());
-        }
-        if (!::InsertMenuItemA(hCopy, UINT(i), TRUE, &info)) {
-            if (info.hSubMenu != nullptr)
-                ::DestroyMenu(info.hSubMenu);
-            ::DestroyMenu(hCopy);
-            return nullptr;
         }
     }
-    const UINT uiDefault = ::GetMenuDefaultItem(hMenu, TRUE, GMDI_USEDISABLED);
-    if (uiDefault != (UINT)-1)
-        ::SetMenuDefaultItem(hCopy, uiDefault, TRUE);
-    return hCopy;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// The place, in its own menu, of the only command item with the command in
+// the menu and its submenus; -1 when none or several have it.
+int PlaceOfOnlyItemWithCommand(HMENU hMenu, UINT uiCommand, int& nFound, int nDepth = 0)
+{
+    int nPlace = -1;
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount && nFound < 2; ++i) {
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            if (nDepth < 64) {
+                const int nInSub = PlaceOfOnlyItemWithCommand(hSub, uiCommand, nFound, nDepth + 1);
+                if (nInSub >= 0)
+                    nPlace = nInSub;
+            }
+        } else if (::GetMenuItemID(hMenu, i) == uiCommand &&
+                   (::GetMenuState(hMenu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) == 0) {
+            ++nFound;
+            nPlace = i;
+        }
+    }
+    return nFound == 1 ? nPlace : -1;
 }
 
 } // namespace
 
 UINT TrackSystemPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner)
 {
-    nFlags |= TPM_RETURNCMD;
-    std::vector<UINT> commands;
-    std::vector<SystemMenuNumberedItem> items;
-    HMENU hNumbered = ::IsMenu(hMenu) && SystemMenuSharesACommand(hMenu, commands)
-                          ? SystemMenuNumberedCopy(hMenu, items)
-                          : nullptr;
-    // Numbers beyond a command's range would not come back whole.
-    if (hNumbered != nullptr && items.size() > 0xEFFF) {
-        ::DestroyMenu(hNumbered);
-        hNumbered = nullptr;
-    }
-    if (hNumbered == nullptr) {
-        const UINT uiCommand = UINT(g_frameworkSeams.trackPopupMenu(hMenu, nFlags, x, y, hWndOwner, nullptr));
-        if (uiCommand != 0 && ::IsMenu(hMenu))
-            g_lastChosenMenuItem = SystemMenuIndexOfCommand(hMenu, uiCommand);
+    SystemMenuSelection selection;
+    selection.hWndOwner = hWndOwner;
+    selection.hMenu = hMenu;
+    selection.pOuter = g_pInnermostSystemMenu;
+    g_pInnermostSystemMenu = &selection;
+    const HHOOK hHook =
+        ::SetWindowsHookExA(WH_CALLWNDPROC, &WatchSystemMenuSelection, nullptr, ::GetCurrentThreadId());
+    const UINT uiCommand =
+        UINT(g_frameworkSeams.trackPopupMenu(hMenu, nFlags | TPM_RETURNCMD, x, y, hWndOwner, nullptr));
+    if (hHook != nullptr)
+        ::UnhookWindowsHookEx(hHook);
+    g_pInnermostSystemMenu = selection.pOuter;
+    if (uiCommand == 0 || !::IsMenu(hMenu))
         return uiCommand;
+    // The item selected last, when it still holds the command answered
+    // (the menu may have changed meanwhile); else the item is known only
+    // when no other has its command.
+    if (selection.nSelected >= 0 && ::IsMenu(selection.hSelectedIn) &&
+        IsMenuOrSubmenuOf(hMenu, selection.hSelectedIn) &&
+        ::GetMenuItemID(selection.hSelectedIn, selection.nSelected) == uiCommand) {
+        g_lastChosenMenuItem = selection.nSelected;
+    } else {
+        int nFound = 0;
+        g_lastChosenMenuItem = PlaceOfOnlyItemWithCommand(hMenu, uiCommand, nFound);
     }
-    const UINT uiNumber = UINT(g_frameworkSeams.trackPopupMenu(hNumbered, nFlags, x, y, hWndOwner, nullptr));
-    ::DestroyMenu(hNumbered);
-    if (uiNumber == 0 || uiNumber > items.size())
-        return uiNumber;
-    const SystemMenuNumberedItem& chosen = items[uiNumber - 1];
-    g_lastChosenMenuItem = chosen.nIndex;
-    return chosen.uiCommand;
+    return uiCommand;
 }

@@ -29,7 +29,8 @@ UINT TrackLibraryPopupMenu(HMENU hMenu, int x, int y, CWnd* pWndOwner, BOOL bRig
 // TPM_RETURNCMD added to the flags), answering the command chosen, or 0.
 // The item chosen is noted in g_lastChosenMenuItem (its place in its own
 // menu), as the library's popup notes it, so that a caller finds the item
-// whichever menu showed the list.  The system answers only a command: a
-// menu whose items share one (a list of pages) is tracked as a copy whose
-// items carry numbers of their own, each taken back to its item.
+// whichever menu showed the list.  The system answers only a command; the
+// item is the one the system selected last, which tells apart items that
+// share a command (a list of pages).  The menu shown, and all its owner
+// hears of it, is the caller's menu as it is.
 UINT TrackSystemPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner);

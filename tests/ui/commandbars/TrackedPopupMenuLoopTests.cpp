@@ -52,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1352,11 +1353,30 @@ TEST(TrackedPopupMenuLoopTest, AnMDIFrameThatClosesWhileTheTabMoveMenuIsTrackedI
     trovtest::PumpPending();
 }
 
-// The system's own menu tracked for a window, as the library shows it where
-// no context-menu manager exists, driven by the keys a user types into it:
-// the command chosen comes back, and the item chosen is noted by its place
-// in its own menu, also among items that share one command, past a
-// separator and in a submenu; Escape answers 0 and notes nothing.
+// The system's own menu tracked for a window (as the library shows it where
+// no context-menu manager exists) with the keys a user types posted for its
+// loop: each goes down and comes up with its scan code, so that a letter
+// also types its character.
+class SystemMenuTyping {
+public:
+    std::vector<UINT> keys;
+
+private:
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> m_seam{
+        g_frameworkSeams.trackPopupMenu, [this](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) {
+            for (UINT nKey : keys) {
+                trovtest::PostKeyDown(hWnd, nKey);
+                trovtest::PostKeyUp(hWnd, nKey);
+            }
+            return g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
+        }};
+};
+
+// The system's own menu, driven by the keys a user types into it: the
+// command chosen comes back, and the item chosen is noted by its place in
+// its own menu, also among items that share one command, past a separator,
+// beside a picture item, by its letter and in a submenu; Escape answers 0
+// and notes nothing.
 TEST(SystemPopupMenuTrackTest, TheItemChosenIsNotedByItsPlaceWhateverTheCommands)
 {
     using trovtest::MakeMenu;
@@ -1365,13 +1385,15 @@ TEST(SystemPopupMenuTrackTest, TheItemChosenIsNotedByItsPlaceWhateverTheCommands
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, nullptr,
                                nullptr));
-    std::vector<UINT> keys;
-    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> typed{
-        g_frameworkSeams.trackPopupMenu, [&keys](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) {
-            for (UINT nKey : keys)
-                trovtest::PostKeyPress(hWnd, nKey);
-            return g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
-        }};
+    SystemMenuTyping typing;
+    const HBITMAP hPicture = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    // A menu of its items, the second a picture item (the bitmap in place
+    // of a text), all with one command.
+    auto pictureMenu = [hPicture] {
+        HMENU hMenu = MakeMenu({{"One", 500}, {"Three", 500}});
+        ::InsertMenuA(hMenu, 1, MF_BYPOSITION | MF_BITMAP, 500, reinterpret_cast<LPCSTR>(hPicture));
+        return hMenu;
+    };
     const int kUntouched = -7;
     struct Row {
         const char* what;
@@ -1386,6 +1408,8 @@ TEST(SystemPopupMenuTrackTest, TheItemChosenIsNotedByItsPlaceWhateverTheCommands
          {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 603, 2},
         {"past a separator", MakeMenu({{"One", 800}, {"", 0, MF_SEPARATOR}, {"Two", 800}}),
          {VK_DOWN, VK_DOWN, VK_RETURN}, 800, 2},
+        {"beside a picture item", pictureMenu(), {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 500, 2},
+        {"by its letter", MakeMenu({{"&One", 500}, {"&Two", 500}, {"T&hree", 500}}), {'H'}, 500, 2},
         {"a submenu's items that share a command",
          MakeMenu({{"Top", 700}, {"More", 0, 0, MakeMenu({{"A", 701}, {"B", 701}})}}),
          {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, 701, 1},
@@ -1393,7 +1417,7 @@ TEST(SystemPopupMenuTrackTest, TheItemChosenIsNotedByItsPlaceWhateverTheCommands
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        keys = row.keys;
+        typing.keys = row.keys;
         g_lastChosenMenuItem = kUntouched;
         EXPECT_EQ(row.command, TrackSystemPopupMenu(row.hMenu, TPM_NONOTIFY, 60, 60, owner.m_hWnd));
         EXPECT_EQ(row.item, g_lastChosenMenuItem);
@@ -1401,6 +1425,93 @@ TEST(SystemPopupMenuTrackTest, TheItemChosenIsNotedByItsPlaceWhateverTheCommands
         trovtest::PumpPending();
     }
     owner.DestroyWindow();
+    ::DeleteObject(hPicture);
+}
+
+constexpr UINT ID_SHARED = 0x8C31;   // every item's command in the owner's menus
+
+// A window the system's menu is tracked for, noting what it hears of the
+// menu: the commands the system tells it are selected (and whether the
+// item selected reads checked then), and the commands its drawn items are
+// measured and drawn for.  Its update handler checks the shared command.
+class CSystemMenuOwner : public CWnd {
+public:
+    std::vector<UINT> selected;
+    std::vector<bool> selectedChecked;
+    std::vector<UINT> drawn;
+
+protected:
+    void OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu)
+    {
+        if (hMenu == nullptr || (nFlags & (MF_POPUP | MF_SEPARATOR)) != 0 || nFlags == 0xFFFF)
+            return;
+        selected.push_back(nItem);
+        const int nCount = ::GetMenuItemCount(hMenu);
+        for (int i = 0; i < nCount; ++i) {
+            const UINT uiState = ::GetMenuState(hMenu, UINT(i), MF_BYPOSITION);
+            if ((uiState & MF_HILITE) != 0)
+                selectedChecked.push_back((uiState & MF_CHECKED) != 0);
+        }
+    }
+    void OnMeasureItem(int, LPMEASUREITEMSTRUCT pMeasure)
+    {
+        drawn.push_back(pMeasure->itemID);
+        pMeasure->itemWidth = 60;
+        pMeasure->itemHeight = 18;
+    }
+    void OnDrawItem(int, LPDRAWITEMSTRUCT pDraw) { drawn.push_back(pDraw->itemID); }
+    void OnUpdateShared(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CSystemMenuOwner, CWnd)
+    ON_WM_MENUSELECT()
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
+    ON_UPDATE_COMMAND_UI(ID_SHARED, &ThisClass::OnUpdateShared)
+END_MESSAGE_MAP()
+
+// What the window the system's menu is tracked for hears of it is the menu
+// it gave, item by item, whether the items share a command or not: the
+// commands selected, its update handler's marks on a track it is told of,
+// and the commands of the items it draws.  The item chosen is still noted.
+TEST(SystemPopupMenuTrackTest, TheOwnerHearsTheItemsByTheirOwnCommands)
+{
+    using trovtest::MakeMenu;
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menuGlobals;
+    SystemMenuTyping typing;
+    typing.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+    struct Row {
+        const char* what;
+        HMENU hMenu;
+        UINT flags;
+        std::vector<bool> checked;   // as each item selected reads
+        bool drawn;                  // the owner draws the items
+    } rows[] = {
+        {"a track the owner is told of", MakeMenu({{"One", ID_SHARED}, {"Two", ID_SHARED}, {"Three", ID_SHARED}}), 0,
+         {true, true}, false},
+        {"items the owner draws",
+         MakeMenu({{nullptr, ID_SHARED, MF_OWNERDRAW}, {nullptr, ID_SHARED, MF_OWNERDRAW},
+                   {nullptr, ID_SHARED, MF_OWNERDRAW}}),
+         TPM_NONOTIFY, {false, false}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CSystemMenuOwner owner;
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100,
+                                   nullptr, nullptr));
+        g_lastChosenMenuItem = -1;
+        EXPECT_EQ(ID_SHARED, TrackSystemPopupMenu(row.hMenu, row.flags, 60, 60, owner.m_hWnd));
+        EXPECT_EQ(1, g_lastChosenMenuItem);
+        EXPECT_EQ(std::vector<UINT>({ID_SHARED, ID_SHARED}), owner.selected);
+        EXPECT_EQ(row.checked, owner.selectedChecked);
+        EXPECT_EQ(row.drawn, !owner.drawn.empty());
+        EXPECT_TRUE(std::all_of(owner.drawn.begin(), owner.drawn.end(), [](UINT n) { return n == ID_SHARED; }))
+            << "the items were drawn for" << trovtest::ListedCommands(owner.drawn);
+        owner.DestroyWindow();
+        ::DestroyMenu(row.hMenu);
+        trovtest::PumpPending();
+    }
 }
 
 } // namespace
