@@ -5,13 +5,15 @@
 // toolbar's Back, Forward and Home follow the history at the idle passes
 // and move through it by clicks, and a page chosen from its pages menu
 // becomes active, as does one chosen from the pages menu of the caption,
-// docked or floating, whichever menu shows the list.
+// docked or floating, whichever menu shows the list: by the keys, and by
+// the system's own mouse (a suite that runs on a desktop of its own).
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RectText.h"
@@ -28,7 +30,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -393,159 +394,262 @@ CZUDPPopupMenu* ShownLibraryMenu()
     return IsLiveWindow(pMenu) && pMenu->IsWindowVisible() ? pMenu : nullptr;
 }
 
+// A program's frame with a three-page task pane on page 1 whose caption
+// carries the pages button (no navigation toolbar), in a program with or
+// without a context-menu manager: without one the caption's pages menu is
+// the system's, whose answer is the pages' one command only; with one it is
+// the library's popup.
+class CaptionPagesMenuScene {
+public:
+    explicit CaptionPagesMenuScene(bool bManager)
+    {
+        if (bManager)
+            m_pManager = std::make_unique<CZUDPContextMenuManager>();
+    }
+    ~CaptionPagesMenuScene()
+    {
+        if (::IsWindow(m_frame.GetSafeHwnd()))
+            m_frame.DestroyWindow();
+        trovtest::PumpPending();
+    }
+    bool Make()
+    {
+        if (!m_frame.Create(nullptr, "Tasks", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(50, 50, 650, 550)))
+            return false;
+        m_frame.ShowWindow(SW_SHOW);
+        m_frame.UpdateWindow();
+        ::SetForegroundWindow(m_frame.m_hWnd);
+        Pane().EnableNavigationToolbar(FALSE);
+        Pane().SetActivePage(1);
+        Pane().SendMessage(WM_NCPAINT);
+        return true;
+    }
+    CWnd* Frame() { return &m_frame; }
+    CZUDPTasksPane& Pane() { return m_frame.m_wndTasks; }
+    bool WithManager() const { return m_pManager != nullptr; }
+    // The middle of the docked pane's caption, on its text.
+    CPoint CaptionPoint()
+    {
+        CRect rectWindow;
+        Pane().GetWindowRect(&rectWindow);
+        return CPoint(rectWindow.CenterPoint().x, rectWindow.top + 1 + Pane().GetCaptionHeight() / 2);
+    }
+    // Whether a double click floated the pane in a task pane's own frame;
+    // the frame's caption then lays out its buttons.
+    bool FloatsInItsFrame()
+    {
+        if (DYNAMIC_DOWNCAST(CZUDPTaskPaneMiniFrameWnd, Pane().GetParentMiniFrame(TRUE)) == nullptr)
+            return false;
+        CaptionOwner()->SendMessage(WM_NCPAINT);
+        return true;
+    }
+    // The window whose caption carries the pages button: the floating
+    // frame once the pane floats, else the pane.
+    CWnd* CaptionOwner()
+    {
+        CZUDPMiniFrameWnd* pFrame = Pane().GetParentMiniFrame(TRUE);
+        return pFrame != nullptr ? static_cast<CWnd*>(pFrame) : &Pane();
+    }
+    // The middle of the pages button, (-1, -1) when the caption shows none.
+    CPoint PagesButtonCentre()
+    {
+        CWnd* pOwner = CaptionOwner();
+        CZUDPCaptionButton* pButton = nullptr;
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOwner))
+            pButton = pFrame->FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
+        else
+            pButton = Pane().FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
+        if (pButton == nullptr || pButton->m_bHidden)
+            return CPoint(-1, -1);
+        CRect rectWindow;
+        pOwner->GetWindowRect(&rectWindow);
+        CRect rect = pButton->GetRect();
+        rect.OffsetRect(rectWindow.TopLeft());
+        return rect.CenterPoint();
+    }
+    bool MenuShown() { return WithManager() ? ShownLibraryMenu() != nullptr : ShownSystemMenuWindow() != nullptr; }
+    // The screen middle of the shown pages menu's third item; (-1, -1)
+    // when the menu shown does not list the three pages.
+    CPoint ThirdItemCentre()
+    {
+        CRect rect;
+        if (CZUDPPopupMenu* pMenu = ShownLibraryMenu()) {
+            CZUDPPopupMenuBar* pItems = pMenu->GetMenuBar();
+            if (pItems->GetCount() != 3)
+                return CPoint(-1, -1);
+            rect = pItems->GetButtonAt(2)->Rect();
+            pItems->ClientToScreen(&rect);
+        } else if (const HWND hMenuWnd = ShownSystemMenuWindow()) {
+            const HMENU hMenu = HMENU(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
+            if (::GetMenuItemCount(hMenu) != 3 || !::GetMenuItemRect(nullptr, hMenu, 2, &rect))
+                return CPoint(-1, -1);
+        } else {
+            return CPoint(-1, -1);
+        }
+        return rect.CenterPoint();
+    }
+
+private:
+    std::unique_ptr<CZUDPContextMenuManager> m_pManager;
+    CTasksFrame m_frame;
+};
+
 // The pages menu of a task pane's caption, dropped from the docked pane's
 // caption or from the caption of the floating frame the pane went to by a
 // double click on its caption, in a program with or without a context-menu
 // manager: a page chosen there by the keys (Down, Enter: the first page)
-// or by the mouse (a click on the third page) becomes active.  Without a
-// manager the menu is the system's, whose answer is the pages' one command
-// only; with one it is the library's popup.
+// becomes active, whichever menu shows the list.
 TEST_F(TasksPaneLoopTest, APageChosenFromTheCaptionsPagesMenuBecomesActive)
 {
-    enum class Place { kDocked, kFloated };
-    enum class Choice { kKeys, kMouse };
     struct Row {
         const char* what;
-        Place place;
-        Choice choice;
+        bool floated;
         bool manager;
-        int page;
     } rows[] = {
-        {"floated, keys, no manager", Place::kFloated, Choice::kKeys, false, 0},
-        {"floated, mouse, no manager", Place::kFloated, Choice::kMouse, false, 2},
-        {"docked, keys, no manager", Place::kDocked, Choice::kKeys, false, 0},
-        {"docked, mouse, no manager", Place::kDocked, Choice::kMouse, false, 2},
-        {"floated, keys, a manager", Place::kFloated, Choice::kKeys, true, 0},
-        {"floated, mouse, a manager", Place::kFloated, Choice::kMouse, true, 2},
-        {"docked, keys, a manager", Place::kDocked, Choice::kKeys, true, 0},
-        {"docked, mouse, a manager", Place::kDocked, Choice::kMouse, true, 2},
+        {"floated, no manager", true, false},
+        {"docked, no manager", false, false},
+        {"floated, a manager", true, true},
+        {"docked, a manager", false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        std::unique_ptr<CZUDPContextMenuManager> pManager;
-        if (row.manager)
-            pManager = std::make_unique<CZUDPContextMenuManager>();
-        CTasksFrame frame;
-        ASSERT_TRUE(frame.Create(nullptr, "Tasks", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(50, 50, 650, 550)));
-        frame.ShowWindow(SW_SHOW);
-        frame.UpdateWindow();
-        CZUDPTasksPane& pane = frame.m_wndTasks;
-        pane.EnableNavigationToolbar(FALSE);
-        pane.SetActivePage(1);
-        pane.SendMessage(WM_NCPAINT);
+        CaptionPagesMenuScene scene(row.manager);
+        ASSERT_TRUE(scene.Make());
         trovtest::UserInput input(trovtest::UserInput::Delivery::Queued);
         trovtest::CScriptedApp app;
-        // The window whose caption carries the pages button: the floating
-        // frame once the pane floats, else the pane.
-        auto captionOwner = [&]() -> CWnd* {
-            CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
-            return pFrame != nullptr ? static_cast<CWnd*>(pFrame) : &pane;
-        };
-        auto pagesButtonCentre = [&]() -> CPoint {
-            CWnd* pOwner = captionOwner();
-            CZUDPCaptionButton* pButton = nullptr;
-            if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, pOwner))
-                pButton = pFrame->FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
-            else
-                pButton = pane.FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES);
-            if (pButton == nullptr || pButton->m_bHidden)
-                return CPoint(-1, -1);
-            CRect rectWindow;
-            pOwner->GetWindowRect(&rectWindow);
-            CRect rect = pButton->GetRect();
-            rect.OffsetRect(rectWindow.TopLeft());
-            return rect.CenterPoint();
-        };
-        auto menuShown = [&] {
-            return row.manager ? ShownLibraryMenu() != nullptr : ShownSystemMenuWindow() != nullptr;
-        };
-        auto doubleClickCaption = [&] {
-            CRect rectWindow;
-            pane.GetWindowRect(&rectWindow);
-            const CPoint pt(rectWindow.CenterPoint().x, rectWindow.top + 1 + pane.GetCaptionHeight() / 2);
-            input.MoveTo(pt, 0);
-            input.DoubleClick(pt);
-        };
-        auto expectFloating = [&] {
-            app.Check(DYNAMIC_DOWNCAST(CZUDPTaskPaneMiniFrameWnd, pane.GetParentMiniFrame(TRUE)) != nullptr,
-                      "the double click did not float the pane in a task pane's frame");
-            captionOwner()->SendMessage(WM_NCPAINT);
-        };
         // Each of the mouse's acts is taken in before the next comes, as
         // the system routes it: once the button lights, it holds the mouse.
-        auto moveOntoPagesButton = [&] {
-            const CPoint pt = pagesButtonCentre();
-            app.Check(pt.x >= 0, "the caption shows no pages button");
-            input.MoveTo(CPoint(pt.x - 1, pt.y), 0);
-            input.MoveTo(pt, 0);
-        };
-        auto releasePagesButton = [&] {
-            input.Release(pagesButtonCentre());
-            app.NextWhen("the pages menu", menuShown);
-        };
-        auto clickLibraryItem = [&](CZUDPPopupMenu& menu) {
-            CZUDPPopupMenuBar* pItems = menu.GetMenuBar();
-            app.Check(pItems->GetCount() == 3, "the pages menu does not list the three pages");
-            if (pItems->GetCount() != 3)
-                return;
-            CRect rect = pItems->GetButtonAt(2)->Rect();
-            pItems->ClientToScreen(&rect);
-            const CPoint pt = rect.CenterPoint();
-            input.MoveTo(CPoint(pt.x - 2, pt.y), 0);
-            input.MoveTo(pt, 0);
-            input.Press(pt);
-            input.Release(pt);
-        };
-        // The system's menu holds the mouse: its moves and presses come to
-        // the window holding it with their screen points.
-        auto clickSystemItem = [&](HWND hMenuWnd) {
-            const HMENU hMenu = HMENU(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
-            app.Check(::GetMenuItemCount(hMenu) == 3, "the pages menu does not list the three pages");
-            CRect rect;
-            if (!::GetMenuItemRect(nullptr, hMenu, 2, &rect))
-                return;
-            const CPoint pt = rect.CenterPoint();
-            const HWND hTarget = ::GetCapture() != nullptr ? ::GetCapture() : hMenuWnd;
-            const std::tuple<UINT, WPARAM, CPoint> acts[] = {
-                {WM_MOUSEMOVE, 0, CPoint(pt.x - 2, pt.y)},
-                {WM_MOUSEMOVE, 0, pt},
-                {WM_LBUTTONDOWN, MK_LBUTTON, pt},
-                {WM_LBUTTONUP, 0, pt},
-            };
-            for (const auto& [message, keys, at] : acts)
-                ::PostMessageA(hTarget, message, keys, MAKELPARAM(at.x, at.y));
-        };
-        auto choosePage = [&] {
-            const HWND hOwner = captionOwner()->GetSafeHwnd();
-            if (row.choice == Choice::kKeys) {
-                trovtest::PostKeyPress(hOwner, VK_DOWN);
-                trovtest::PostKeyPress(hOwner, VK_RETURN);
-            } else if (CZUDPPopupMenu* pMenu = ShownLibraryMenu()) {
-                clickLibraryItem(*pMenu);
-            } else if (const HWND hMenuWnd = ShownSystemMenuWindow()) {
-                clickSystemItem(hMenuWnd);
-            }
-            app.NextWhen("the pages menu's end", [&] { return !menuShown(); });
-        };
-        auto expectPage = [&] {
-            const int nActive = pane.GetActivePage();
-            app.Check(nActive == row.page,
-                      "the menu left page " + std::to_string(nActive) + " active, not " + std::to_string(row.page));
-        };
         std::vector<trovtest::CScriptedApp::NamedStep> steps;
-        if (row.place == Place::kFloated) {
-            steps.push_back({"a double click on the docked pane's caption", doubleClickCaption});
-            steps.push_back({"the pane floats in its own frame", expectFloating});
+        if (row.floated) {
+            steps.push_back({"a double click on the docked pane's caption", [&] {
+                                 const CPoint pt = scene.CaptionPoint();
+                                 input.MoveTo(pt, 0);
+                                 input.DoubleClick(pt);
+                             }});
+            steps.push_back({"the pane floats in its own frame", [&] {
+                                 app.Check(scene.FloatsInItsFrame(),
+                                           "the double click did not float the pane in a task pane's frame");
+                             }});
         }
-        steps.push_back({"the mouse onto the pages button", moveOntoPagesButton});
-        steps.push_back({"the pages button pressed", [&] { input.Press(pagesButtonCentre()); }});
-        steps.push_back({"the pages button let go", releasePagesButton});
-        steps.push_back({"the page chosen", choosePage});
-        steps.push_back({"the page shown", expectPage});
-        const std::vector<std::string> failures = app.RunTable(&frame, steps);
+        steps.push_back({"the mouse onto the pages button", [&] {
+                             const CPoint pt = scene.PagesButtonCentre();
+                             app.Check(pt.x >= 0, "the caption shows no pages button");
+                             input.MoveTo(CPoint(pt.x - 1, pt.y), 0);
+                             input.MoveTo(pt, 0);
+                         }});
+        steps.push_back({"the pages button pressed", [&] { input.Press(scene.PagesButtonCentre()); }});
+        steps.push_back({"the pages button let go", [&] {
+                             input.Release(scene.PagesButtonCentre());
+                             app.NextWhen("the pages menu", [&] { return scene.MenuShown(); });
+                         }});
+        steps.push_back({"the page chosen by Down and Enter", [&] {
+                             const HWND hOwner = scene.CaptionOwner()->GetSafeHwnd();
+                             trovtest::PostKeyPress(hOwner, VK_DOWN);
+                             trovtest::PostKeyPress(hOwner, VK_RETURN);
+                             app.NextWhen("the pages menu's end", [&] { return !scene.MenuShown(); });
+                         }});
+        steps.push_back({"the page shown", [&] {
+                             const int nActive = scene.Pane().GetActivePage();
+                             app.Check(nActive == 0, "the menu left page " + std::to_string(nActive) +
+                                                         " active, not 0");
+                         }});
+        const std::vector<std::string> failures = app.RunTable(scene.Frame(), steps);
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-        if (::IsWindow(frame.GetSafeHwnd()))
-            frame.DestroyWindow();
+    }
+}
+
+// The same pages menu used with the system's own mouse, as by a person's
+// hand: the system hit-tests the caption for the double click that floats
+// the pane and for the pages button, and routes the moves and the click on
+// the third page to whichever menu shows the list (the system's holds the
+// mouse in its own loop).  The page clicked becomes active.  However the
+// script stops, no button is left held.
+TEST(TasksPaneCaptionMenuMouseTest, APageClickedInTheCaptionsPagesMenuBecomesActive)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menuGlobals;
+    struct Row {
+        const char* what;
+        bool floated;
+        bool manager;
+    } rows[] = {
+        {"floated, no manager", true, false},
+        {"docked, no manager", false, false},
+        {"floated, a manager", true, true},
+        {"docked, a manager", false, true},
+    };
+    const int nButton = PrimaryMouseButton();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CaptionPagesMenuScene scene(row.manager);
+        ASSERT_TRUE(scene.Make());
+        trovtest::CSystemMouse mouse;
+        trovtest::CScriptedApp app;
+        CPoint ptButton(-1, -1);
+        CPoint ptItem(-1, -1);
+        auto pressTaken = [] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; };
+        auto movesTaken = [] { return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0; };
+        // Moves sent together come as one: each comes alone, taken in
+        // before the next.
+        std::vector<trovtest::CScriptedApp::NamedStep> steps;
+        if (row.floated) {
+            steps.push_back({"the cursor onto the docked pane's caption", [&] {
+                                 app.Check(mouse.MoveTo(scene.CaptionPoint()) != FALSE,
+                                           "the cursor did not come onto the caption");
+                                 app.NextWhen("the move taken in", movesTaken);
+                             }});
+            steps.push_back({"a double click on the caption", [&] {
+                                 mouse.Press(nButton);
+                                 mouse.Release(nButton);
+                                 mouse.Press(nButton);
+                                 mouse.Release(nButton);
+                                 app.NextWhen("the pane floating", [&] { return scene.FloatsInItsFrame(); });
+                             }});
+        }
+        steps.push_back({"the cursor near the pages button", [&] {
+                             ptButton = scene.PagesButtonCentre();
+                             app.Check(ptButton.x >= 0, "the caption shows no pages button");
+                             mouse.MoveTo(CPoint(ptButton.x - 1, ptButton.y));
+                             app.NextWhen("the move taken in", movesTaken);
+                         }});
+        steps.push_back({"the cursor onto the pages button", [&] {
+                             app.Check(mouse.MoveTo(ptButton) != FALSE, "the cursor did not come onto the button");
+                             app.NextWhen("the move taken in", movesTaken);
+                         }});
+        steps.push_back({"the pages button pressed", [&] {
+                             app.Check(mouse.Press(nButton) != FALSE, "the press was not sent");
+                             app.NextWhen("the press taken in", pressTaken);
+                         }});
+        steps.push_back({"the pages button let go", [&] {
+                             app.Check(mouse.Release(nButton) != FALSE, "the release was not sent");
+                             app.NextWhen("the pages menu", [&] { return scene.MenuShown(); });
+                         }});
+        steps.push_back({"the cursor near the third page", [&] {
+                             ptItem = scene.ThirdItemCentre();
+                             app.Check(ptItem.x >= 0, "the pages menu does not list the three pages");
+                             mouse.MoveTo(CPoint(ptItem.x - 3, ptItem.y));
+                             app.NextWhen("the move taken in", movesTaken);
+                         }});
+        steps.push_back({"the cursor onto the third page", [&] {
+                             app.Check(mouse.MoveTo(ptItem) != FALSE, "the cursor did not come onto the page");
+                             app.NextWhen("the move taken in", movesTaken);
+                         }});
+        steps.push_back({"the button goes down on the third page", [&] {
+                             app.Check(mouse.Press(nButton) != FALSE, "the press was not sent");
+                             app.NextWhen("the press taken in", pressTaken);
+                         }});
+        steps.push_back({"the button comes up on the third page", [&] {
+                             app.Check(mouse.Release(nButton) != FALSE, "the release was not sent");
+                             app.NextWhen("the pages menu's end", [&] { return !scene.MenuShown(); });
+                         }});
+        steps.push_back({"the page shown", [&] {
+                             const int nActive = scene.Pane().GetActivePage();
+                             app.Check(nActive == 2, "the menu left page " + std::to_string(nActive) +
+                                                         " active, not 2");
+                         }});
+        const std::vector<std::string> failures = app.RunTable(scene.Frame(), steps);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        mouse.ReleaseHeld();
         trovtest::PumpPending();
     }
 }
