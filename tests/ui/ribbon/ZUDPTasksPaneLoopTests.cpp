@@ -12,6 +12,7 @@
 #include "res/ui/ribbon.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
@@ -694,11 +695,16 @@ class TasksPaneRestartTest : public trovtest::RegistryTestKey {};
 // The program widens its task pane's margins (its own option) and lays the
 // pane out; the user closes it.  At the next start the pane made with the
 // program's first metrics loads the saved ones and shows its groups where
-// they stood when it closed, with no resize to lay them out.
+// they stood when it closed, with no resize to lay them out.  When the
+// saved docking layout is refused (damaged), the pane keeps the program's
+// first metrics, and its groups stand where those put them, not where the
+// metrics it had read meanwhile would.
 TEST_F(TasksPaneRestartTest, TheMetricsRestoredAtStartPlaceTheGroups)
 {
     trovtest::InitFrameworkForTests();
     CTasksProgram app(CompanyKey());
+    int nFirstMargin = -1;
+    CRect rectAtStart;
     CRect rectAtClose;
     {
         auto pFrame = std::make_unique<CDockedTasksFrame>();
@@ -710,6 +716,8 @@ TEST_F(TasksPaneRestartTest, TheMetricsRestoredAtStartPlaceTheGroups)
                         {"the program widens the margins",
                          [&] {
                              CZUDPTasksPane& pane = pFrame->m_wndTasks;
+                             nFirstMargin = pane.m_nVertMargin;
+                             rectAtStart = pane.GetGroup(0)->m_rectCaption;
                              pane.m_nVertMargin = 40;
                              pane.m_nHorzMargin = 30;
                              pane.m_nGroupCaptionHeight = 36;
@@ -721,24 +729,44 @@ TEST_F(TasksPaneRestartTest, TheMetricsRestoredAtStartPlaceTheGroups)
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
         ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
     }
-    auto pFrame = std::make_unique<CDockedTasksFrame>();
-    ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
-    pFrame->ShowWindow(SW_SHOWNOACTIVATE);
-    const HWND hFrame = pFrame->GetSafeHwnd();
-    const std::vector<std::string> failures = app.RunTable(
-        pFrame.get(), {
-                    {"the next start",
-                     [&] {
-                         CZUDPTasksPane& pane = pFrame->m_wndTasks;
-                         app.Check(pane.m_nVertMargin == 40, "the margin was not restored");
-                         const CRect rect = pane.GetGroup(0)->m_rectCaption;
-                         app.Check(rect == rectAtClose, "the first group's caption stands at " + trovtest::RectText(rect) +
-                                                            ", not at " + trovtest::RectText(rectAtClose));
-                     }},
-                    {"the program closed", [&] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-                });
-    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
-    EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    ASSERT_NE(rectAtStart, rectAtClose) << "the wider margins did not move the first group";
+    const struct {
+        const char* what;
+        bool damagedLayout;
+        int margin;
+        CRect caption;
+    } rows[] = {
+        {"the next start", false, 40, rectAtClose},
+        {"a start with the docking layout damaged", true, nFirstMargin, rectAtStart},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.damagedLayout) {
+            const BYTE damaged[] = {1, 2, 3};
+            ASSERT_EQ(1, trovtest::SetValuesOfKeysEndingIn(HKEY_CURRENT_USER, std::string(Path()), "",
+                                                           "DockingCBAndSliders", damaged, sizeof damaged));
+        }
+        auto pFrame = std::make_unique<CDockedTasksFrame>();
+        ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const std::vector<std::string> failures = app.RunTable(
+            pFrame.get(), {
+                        {row.what,
+                         [&] {
+                             CZUDPTasksPane& pane = pFrame->m_wndTasks;
+                             app.Check(pane.m_nVertMargin == row.margin,
+                                       "the margin is " + std::to_string(pane.m_nVertMargin));
+                             const CRect rect = pane.GetGroup(0)->m_rectCaption;
+                             app.Check(rect == row.caption, "the first group's caption stands at " +
+                                                                trovtest::RectText(rect) + ", not at " +
+                                                                trovtest::RectText(row.caption));
+                         }},
+                        {"the program closed", [&] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                    });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+    }
 }
 
 } // namespace
