@@ -3,6 +3,7 @@
 // navigation caption buttons, and a navigation toolbar that cannot be made.
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 
+#include "tests/common/PostedInputWin.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/docking/ZUDPCaptionButton.h"
 
@@ -113,42 +114,44 @@ TEST_F(TasksPanePageTest, BackAndForwardListsNameTheNearestFirst)
 
 // The pages menu lists every page, the active one checked; the chosen
 // item becomes active; the active page again or a dismissed menu changes
-// nothing.
+// nothing.  Without a context-menu manager the menu is the system's, chosen
+// in by the keys a user types into it.
 TEST_F(TasksPanePageTest, PagesMenuChoosesAPage)
 {
     MakeWithPages(3);
-    int choice = -1;
+    std::vector<UINT> keys;
     int shown = 0;
     UINT checked = 0;
     ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu{
-        g_frameworkSeams.trackPopupMenu, [&](HMENU hMenu, UINT, int, int, HWND, const RECT*) -> BOOL {
+        g_frameworkSeams.trackPopupMenu,
+        [&](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) -> BOOL {
             ++shown;
             EXPECT_EQ(3, ::GetMenuItemCount(hMenu));
             checked = 0;
             for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
                 if (::GetMenuState(hMenu, UINT(i), MF_BYPOSITION) & MF_CHECKED)
                     checked |= 1u << i;
-            if (choice < 0)
-                return 0;
-            g_lastChosenMenuItem = choice;
-            return ZUDP_TASKSPANE_PAGE;
+            for (UINT nKey : keys)
+                trovtest::PostKeyPress(hWnd, nKey);
+            return g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
         }};
     auto* pButton = DYNAMIC_DOWNCAST(CZUDPCaptionMenuButton, pane->FindCaptionButton(ZUDP_TASKSPANE_HIT_PAGES));
     ASSERT_NE(nullptr, pButton);
     EXPECT_FALSE(pButton->m_bOSMenu);
 
-    choice = 2;
+    const std::vector<UINT> thirdPage = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
+    keys = thirdPage;
     pane->ShowPagesMenu(pButton, pane);
     EXPECT_EQ(1, shown);
     EXPECT_EQ(1u, checked);
     EXPECT_EQ(2, pane->GetActivePage());
 
     const std::vector<int> history = {0, 2};
-    choice = 2;  // the active page again
+    keys = thirdPage;  // the active page again
     pane->ShowPagesMenu(pButton, pane);
     EXPECT_EQ(4u, checked);
     EXPECT_EQ(history, History());
-    choice = -1;  // dismissed
+    keys = {VK_DOWN, VK_ESCAPE};  // dismissed
     pane->ShowPagesMenu(pButton, pane);
     EXPECT_EQ(history, History());
     EXPECT_EQ(2, pane->GetActivePage());
@@ -170,15 +173,20 @@ TEST_F(TasksPanePageTest, APaneGoneWhileItsPagesMenuIsOpenTakesNoChoice)
             MakeWithPages(3);
             int shown = 0;
             ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu{
-                g_frameworkSeams.trackPopupMenu, [&](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL {
+                g_frameworkSeams.trackPopupMenu,
+                [&](HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, const RECT* pRect) -> BOOL {
                     ++shown;
+                    // The user chooses the second page in the system's
+                    // menu, and the pane goes before the menu's loop ends.
+                    for (UINT nKey : {VK_DOWN, VK_DOWN, VK_RETURN})
+                        trovtest::PostKeyPress(hWnd, nKey);
+                    const BOOL nChosen = g_frameworkSeams.trackPopupMenu.Real(hMenu, uFlags, x, y, hWnd, pRect);
                     pane->DestroyWindow();
                     if (deleted) {
                         delete pane;
                         pane = nullptr;
                     }
-                    g_lastChosenMenuItem = 1;
-                    return ZUDP_TASKSPANE_PAGE;
+                    return nChosen;
                 }};
             CZUDPTasksPane* pPane = pane;
             const int nActiveBefore = pPane->GetActivePage();
