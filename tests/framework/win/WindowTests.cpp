@@ -1366,27 +1366,36 @@ TEST(ApplicationTest, AQuitPostedDuringAModalDialogEndsTheApplicationsLoopWithIt
 }
 
 // A window whose handler of a posted message ends the modal dialog it is
-// given; it counts the message.
+// given; it counts the message.  It then posts itself a message that ends
+// the application's loop: that comes after whatever the loop does with the
+// message it was pre-translating when the dialog ran, so the loop ends
+// there whether or not the key was lost.
 class CDialogEndingWnd : public CWnd {
 public:
     static constexpr UINT kEndTheDialog = WM_APP + 40;
+    static constexpr UINT kEndTheLoop = WM_APP + 41;
+    static constexpr int kLoopEndedAfterTheDialog = 5;
     CDialog* pDialog = nullptr;
     int endMessages = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == kEndTheLoop) {
+            ::PostQuitMessage(kLoopEndedAfterTheDialog);
+            return 0;
+        }
         if (message != kEndTheDialog)
             return CWnd::WindowProc(message, wParam, lParam);
         ++endMessages;
         if (pDialog != nullptr && pDialog->m_hWnd != nullptr)
             pDialog->EndDialog(IDOK);
+        PostMessage(kEndTheLoop);
         return 0;
     }
 };
 
-// A key's window that notes what it was handling when the key came, and
-// ends the application's loop.
+// A key's window that notes what it was handling when the key came.
 class CKeyNotingChild : public CWnd {
 public:
     int keys = 0;
@@ -1397,7 +1406,6 @@ protected:
     {
         ++keys;
         current = *GetCurrentMessage();
-        ::PostQuitMessage(5);
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -1446,11 +1454,11 @@ TEST(ApplicationTest, AModalLoopInsideAPreTranslationLeavesTheOuterLoopItsOwnMes
 
     child.PostMessage(WM_KEYDOWN, 'Q', 0x00100001);
     const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndAStuckLoop);
-    EXPECT_EQ(5, app.Run()) << "the key reached its window";
+    EXPECT_EQ(CDialogEndingWnd::kLoopEndedAfterTheDialog, app.Run()) << "the loop ended after the dialog";
     ::KillTimer(nullptr, nGuard);
     EXPECT_EQ(IDOK, app.dialogAnswer);
     EXPECT_EQ(1, ender.endMessages) << "the message that ended the dialog was handled once";
-    EXPECT_EQ(1, child.keys);
+    EXPECT_EQ(1, child.keys) << "the key reached its window";
     EXPECT_EQ(UINT(WM_KEYDOWN), child.current.message);
     EXPECT_EQ(WPARAM('Q'), child.current.wParam);
     EXPECT_EQ(child.m_hWnd, child.current.hwnd);
