@@ -308,7 +308,12 @@ void RunNestedModalEndCase(const NestedModalEndCase& c, ShowMessageBox showQuest
         if (c.end == NestedEnd::ThreadTimer) {
             nEndingTimer = ::SetTimer(nullptr, 0, 10, &EndTheOwnerOnceTheQuestionShows);
         } else {
-            worker = std::thread([hFrame] {
+            // On this thread's desktop, which may be one of the test
+            // program's own: the worker looks for the question's window
+            // among the windows of its own desktop.
+            const HDESK hDesktop = ::GetThreadDesktop(::GetCurrentThreadId());
+            worker = std::thread([hFrame, hDesktop] {
+                ::SetThreadDesktop(hDesktop);
                 if (WaitUntil([] { return QuestionShows(); }))
                     ::PostMessageA(hFrame, kBlockMessage, 0, reinterpret_cast<LPARAM>(new Block));
             });
