@@ -357,8 +357,16 @@ BOOL CZUDPPopupMenu::RunResizeLoop(UINT nHit)
             ::PostQuitMessage((int)msg.wParam);
             break;
         }
-        if (::GetCapture() != hWnd)
+        if (::GetCapture() != hWnd) {
+            // Another window took the mouse meanwhile (a handler the loop
+            // dispatched, a cancel the system sent): the resize ends, and
+            // the message taken goes on as the loop around would take it.
+            if (!AfxPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
             break;
+        }
         if (msg.message == WM_MOUSEMOVE) {
             CPoint pt = CursorPos();
             int nHeight = m_bResizeBarAtTop ? rectStart.bottom - pt.y : pt.y - rectStart.top;
@@ -399,7 +407,9 @@ BOOL CZUDPPopupMenu::RunResizeLoop(UINT nHit)
     if (!::IsWindow(hWnd))
         return bResult;
     m_iShadowSize = nSavedShadow;
-    ::ReleaseCapture();
+    // Only the popup's own hold on the mouse: a window that took it keeps it.
+    if (::GetCapture() == hWnd)
+        ::ReleaseCapture();
     m_bResizing = FALSE;
     return bResult;
 }

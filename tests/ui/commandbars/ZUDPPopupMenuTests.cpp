@@ -1816,6 +1816,67 @@ TEST_F(PopupMenusTest, ResizeLoopFollowsTheCursorWithinTheMinimumSize)
 
 namespace {
 
+// A window of the program's that takes the mouse when told, counts a
+// message of its own and notes a last one.
+class CMouseTakingWnd : public CWnd {
+public:
+    enum : UINT { kTakeTheMouse = WM_APP + 60, kCounted, kLast };
+    int counted = 0;
+    bool lastCame = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case kTakeTheMouse:
+            SetCapture();
+            return 0;
+        case kCounted:
+            ++counted;
+            return 0;
+        case kLast:
+            lastCame = true;
+            return 0;
+        default:
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    }
+};
+
+} // namespace
+
+// A window of the program's takes the mouse while the user resizes a menu
+// (a handler of its own that the resize loop dispatched): the resize ends,
+// and the message the loop took next is handled, once, as the program's
+// loop would handle it.
+TEST_F(PopupMenusTest, TheResizeLoopHandsOnTheMessageItTookAfterItLostTheMouse)
+{
+    CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
+    pPopup->AllowResize(120, 60);
+    ASSERT_TRUE(pPopup->CreatePopup(&m_host, 200, 150, MakeMenu({{"A", 101}, {"B", 102}}), FALSE, TRUE));
+    m_opened.push_back(pPopup->m_hWnd);
+    CMouseTakingWnd taker;
+    ASSERT_TRUE(taker.CreateEx(0, nullptr, "taker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    const int b = pPopup->BorderWidth();
+    CRect rectBefore;
+    pPopup->GetWindowRect(&rectBefore);
+    const CPoint ptCorner(rectBefore.right - b - 2, rectBefore.bottom - b - 2);
+    m_cursor = ptCorner;
+
+    // The press on the resize bar's corner, then the program's messages.
+    pPopup->PostMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(ptCorner.x, ptCorner.y));
+    taker.PostMessage(CMouseTakingWnd::kTakeTheMouse);
+    taker.PostMessage(CMouseTakingWnd::kCounted);
+    taker.PostMessage(CMouseTakingWnd::kLast);
+    EXPECT_TRUE(trovtest::PumpUntil([&] { return taker.lastCame; })) << "the program's last message came";
+    EXPECT_EQ(taker.m_hWnd, ::GetCapture()) << "the program's window holds the mouse";
+    EXPECT_EQ(1, taker.counted) << "the message the resize loop took after it lost the mouse was handled once";
+    ::ReleaseCapture();
+    taker.DestroyWindow();
+}
+
+namespace {
+
 // A library frame with a toolbar whose menu button opens a menu that can
 // be torn off; the frame's tear-off hook answers as told.
 class CTearOffFrame : public CZUDPFrameWnd {
