@@ -230,10 +230,16 @@ inline CWnd*& TimersOwner()
 }
 constexpr const char* kMessageBoxTitle = "Modal end question";
 
+// The case's message box (or question) shows.
+inline bool MessageBoxShows()
+{
+    const HWND hBox = ::FindWindowA(nullptr, kMessageBoxTitle);
+    return hBox != nullptr && ::IsWindowVisible(hBox);
+}
+
 inline void CALLBACK EndTheOwnerOnceTheBoxShows(HWND, UINT, UINT_PTR nTimer, DWORD)
 {
-    HWND hBox = ::FindWindowA(nullptr, kMessageBoxTitle);
-    if (hBox == nullptr || !::IsWindowVisible(hBox))
+    if (!MessageBoxShows())
         return;
     ::KillTimer(nullptr, nTimer);
     if (CWnd* pOwner = TimersOwner()) {

@@ -92,12 +92,6 @@ inline Record& TheRecord()
     return record;
 }
 
-inline bool QuestionShows()
-{
-    const HWND hWnd = ::FindWindowA(nullptr, modalend::kMessageBoxTitle);
-    return hWnd != nullptr && ::IsWindowVisible(hWnd);
-}
-
 // The owner goes through its object, as the program's code ends it.
 inline void EndTheOwner()
 {
@@ -112,7 +106,7 @@ inline void CALLBACK EndTheOwnerOnceTheQuestionShows(HWND, UINT, UINT_PTR nTimer
         ++record.timerRunsAfterItsKill;
         return;
     }
-    if (!QuestionShows())
+    if (!modalend::MessageBoxShows())
         return;
     ::KillTimer(nullptr, nTimer);
     record.timerKilled = true;
@@ -242,9 +236,8 @@ inline void CALLBACK QuitOnceEverythingWent(HWND, UINT, UINT_PTR nTimer, DWORD)
 }
 
 // Ends a case that its events failed to end (the question and the sheet
-// cancelled, the loop quit with its own code), so that the test fails
+// cancelled, the loop quit with the stuck code), so that the test fails
 // instead of hanging.
-constexpr int kStuckQuitCode = 77;
 inline void CALLBACK EndAStuckCase(HWND, UINT, UINT_PTR nTimer, DWORD)
 {
     ::KillTimer(nullptr, nTimer);
@@ -252,7 +245,7 @@ inline void CALLBACK EndAStuckCase(HWND, UINT, UINT_PTR nTimer, DWORD)
         ::PostMessageA(hQuestion, WM_COMMAND, IDCANCEL, 0);
     if (::IsWindow(SheetToSeeGo()))
         ::PostMessageA(SheetToSeeGo(), WM_COMMAND, IDCANCEL, 0);
-    ::PostQuitMessage(kStuckQuitCode);
+    ::PostQuitMessage(modalend::kStuckQuitCode);
 }
 
 } // namespace nestedend
@@ -314,7 +307,7 @@ void RunNestedModalEndCase(const NestedModalEndCase& c, ShowMessageBox showQuest
             const HDESK hDesktop = ::GetThreadDesktop(::GetCurrentThreadId());
             worker = std::thread([hFrame, hDesktop] {
                 ::SetThreadDesktop(hDesktop);
-                if (WaitUntil([] { return QuestionShows(); }))
+                if (WaitUntil([] { return modalend::MessageBoxShows(); }))
                     ::PostMessageA(hFrame, kBlockMessage, 0, reinterpret_cast<LPARAM>(new Block));
             });
         }
@@ -357,7 +350,7 @@ void RunNestedModalEndCase(const NestedModalEndCase& c, ShowMessageBox showQuest
     EXPECT_EQ(0, record.framesDeleteCommands) << "a key the page's list took went on to the frame's accelerator";
     MSG quit = {};
     if (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        ADD_FAILURE() << (quit.wParam == WPARAM(kStuckQuitCode) ? "the case did not end within the bound"
+        ADD_FAILURE() << (quit.wParam == WPARAM(modalend::kStuckQuitCode) ? "the case did not end within the bound"
                                                                 : "a quit was left behind");
     app.m_pMainWnd = nullptr;
     pFrame->DestroyWindow();
