@@ -133,6 +133,12 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
             ::DestroyMenu(hMenu);
         return FALSE;
     }
+    // The frame's own menu: an MDI frame shows it again once no document's
+    // menu is shown, and the toolbar customization lists its commands.  A
+    // menu bar made while the window was created has taken it already (and
+    // off the window).
+    if (m_hMenuDefault == nullptr)
+        m_hMenuDefault = ::GetMenu(m_hWnd);
     if (::FindResourceA(hInstance, MAKEINTRESOURCEA(nIDResource), MAKEINTRESOURCEA(9)) != nullptr)
         m_hAccelTable = ::LoadAcceleratorsA(hInstance, MAKEINTRESOURCEA(nIDResource));
     return TRUE;

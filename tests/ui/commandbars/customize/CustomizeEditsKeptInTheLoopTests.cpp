@@ -24,6 +24,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
+#include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
@@ -949,5 +950,66 @@ TEST_F(KeysKeptInTheLoopTest, ATitleDraggedOffADocumentTypesMenuIsOffForEveryTem
             EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
         }
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The commands the customization sheet offers from the frame's own menu
+
+// A program's frame made from its resources by LoadFrame shows its menu
+// on the window, or (the control) on the library's menu bar.  The user
+// opens the customization sheet, clicks the Commands tab and the menu's
+// File category: the sheet lists File's commands in either case.
+TEST_F(KeysKeptInTheLoopTest, TheCommandsPageListsTheCommandsOfTheFramesOwnMenu)
+{
+    ASSERT_TRUE(AfxOleInit());
+    const struct Case {
+        const char* name;
+        bool bMenuBar;
+    } cases[] = {
+        {"the frame's menu on its window", false},
+        {"control: the frame's menu on the library's menu bar", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedApp app;
+        std::unique_ptr<CFrameWnd> pFrame(c.bMenuBar ? static_cast<CFrameWnd*>(new CKeysFrame)
+                                                     : static_cast<CFrameWnd*>(new CZUDPFrameWnd));
+        ASSERT_TRUE(pFrame->LoadFrame(IDR_TEST_KEYS_FRAME));
+        pFrame->SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
+        pFrame->ShowWindow(SW_SHOWNA);
+        ASSERT_EQ(c.bMenuBar, ::GetMenu(pFrame->GetSafeHwnd()) == nullptr) << "where the frame shows its menu";
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(*pFrame);
+        ASSERT_NE(nullptr, pSheet);
+        CZUDPCustomizePage* pPage = pSheet->GetCommandsPage();
+        ASSERT_NE(nullptr, pPage);
+
+        EditsTable table;
+        AddUserClick(table, "the Commands tab clicked", TabOfPage(*pSheet, pPage));
+        table.push_back({"the menu's categories listed", [&] {
+                             app.Check(pSheet->GetActivePage() == pPage, "the Commands page is the sheet's page");
+                             const std::vector<std::string> categories = ListBoxTexts(pPage->GetCategoriesList());
+                             app.Check(std::find(categories.begin(), categories.end(), "File") != categories.end(),
+                                       "the categories are " + Joined(categories));
+                         }});
+        AddUserClick(table, "the File category clicked", ItemOfList(pPage->GetCategoriesList(), [pPage] {
+                         return pPage->GetCategoriesList().FindStringExact(-1, "File");
+                     }));
+        table.push_back({"File's commands listed", [&] {
+                             std::vector<UINT> commands;
+                             CListBox& list = pPage->GetCommandsList();
+                             for (int i = 0; i < list.GetCount(); ++i)
+                                 commands.push_back(static_cast<CZUDPToolbarButton*>(list.GetItemDataPtr(i))->commandId);
+                             const std::vector<std::string> texts = ListBoxTexts(list);
+                             app.Check(commands == std::vector<UINT>{ID_TEST_MENU_NEW, ID_TEST_MENU_OPEN},
+                                       "the File category lists " + Joined(texts));
+                         }});
+        AddSheetClosed(table, app, *pSheet);
+        const std::vector<std::string> failures = app.RunTable(pFrame.get(), table);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        if (g_customizeSheet != nullptr)
+            g_customizeSheet->DestroyWindow();
+        pFrame->DestroyWindow();
+        trovtest::PumpPending();
     }
 }
