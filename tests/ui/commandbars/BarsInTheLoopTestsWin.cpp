@@ -1034,7 +1034,7 @@ HWND ActiveWindowCalled(const char* pszCaption)
     return std::string(caption) == pszCaption && ::IsWindowVisible(hActive) ? hActive : nullptr;
 }
 
-HWND ItemOf(HWND hDialog, int nID) { return hDialog != nullptr ? ::GetDlgItem(hDialog, nID) : nullptr; }
+HWND DialogItemOf(HWND hDialog, int nID) { return hDialog != nullptr ? ::GetDlgItem(hDialog, nID) : nullptr; }
 
 // Where inside the rectangle the canvas shows an image of the strip pixel
 // for pixel; (-1, -1) when nowhere.
@@ -1109,9 +1109,9 @@ TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSur
                            [&] { return (hDialog = ActiveWindowCalled("Button Appearance")) != nullptr; });
         };
         auto click = [&](HWND hWnd, int nID, const char* what, std::function<bool()> done) {
-            m_app.Check(ItemOf(hWnd, nID) != nullptr && ::IsWindowEnabled(ItemOf(hWnd, nID)),
+            m_app.Check(DialogItemOf(hWnd, nID) != nullptr && ::IsWindowEnabled(DialogItemOf(hWnd, nID)),
                         std::string(what) + " is there and enabled");
-            trovtest::PostClick(ItemOf(hWnd, nID));
+            trovtest::PostClick(DialogItemOf(hWnd, nID));
             m_app.NextWhen(what, std::move(done));
         };
         auto openEditor = [&](int nID, const char* what) {
@@ -1188,7 +1188,7 @@ TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSur
             {"User-defined Image",
              [&] {
                  click(hDialog, IDC_ZUDP_APPEARANCE_USER_IMAGE, "User-defined Image",
-                       [&] { return ::IsWindowEnabled(ItemOf(hDialog, IDC_ZUDP_APPEARANCE_NEW)) != FALSE; });
+                       [&] { return ::IsWindowEnabled(DialogItemOf(hDialog, IDC_ZUDP_APPEARANCE_NEW)) != FALSE; });
              }},
             {"New...", [&] { openEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
             {"a pencil click", [&] { pencilAt(first); }},
