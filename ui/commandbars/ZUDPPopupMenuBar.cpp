@@ -1241,8 +1241,14 @@ BOOL CZUDPPopupMenuBar::HandleButtonClick(CZUDPToolbarButton* pButton)
         CZUDPPopupMenu* pOwnPopup = GetPopupMenu();
         CCustomizeButton* pOverflow =
             pOwnPopup != nullptr ? DYNAMIC_DOWNCAST(CCustomizeButton, pOwnPopup->m_pParentBtn) : nullptr;
+        const HWND hWnd = m_hWnd;
         if (pOverflow != nullptr && pOverflow->InvokeHiddenButton(this, pItem)) {
-            DispatchItemCommand(0, pButton);
+            // The hidden button ran here, at once: its toolbar may have
+            // rebuilt its buttons meanwhile (the Outlook bar's does when a
+            // page becomes active), whose overflow button closed this menu
+            // as it went, and this bar with it.
+            if (IsLiveWindowOf(hWnd, this))
+                DispatchItemCommand(0, pButton);
             return TRUE;
         }
         if (pItem->IsKindOf(RUNTIME_CLASS(CZUDPShowAllButton))) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 
 using trovtest::OutlookBarSite;
 
@@ -595,6 +596,86 @@ TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAnd
         },
     };
     const std::vector<std::string> failures = app.RunScript(&site.Frame(), steps);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+}
+
+// Twelve pages, none stacked, on a bottom toolbar narrow enough to hide
+// all but one in the chevron's menu: a hidden page's row reads enabled
+// while the menu stays open across idle passes, and a click on it makes
+// its page active and closes the menu (the bottom toolbar, laid out
+// again for the new page, closes it at once).
+TEST_F(OutlookWndTest, EveryPageHiddenInTheChevronsMenuIsEnabledAndAClickMakesItActive)
+{
+    Make(TRUE, 12, CRect(0, 0, 72, 500));
+    Wnd().SetShownButtonCount(0);
+    Wnd().RecalcLayout();
+    CZUDPOutlookBarToolBar& bar = Wnd().GetBottomToolBar();
+    auto chevron = [&]() { return DYNAMIC_DOWNCAST(CZUDPOutlookCustomizeButton, bar.GetChevron()); };
+    ASSERT_NE(nullptr, chevron());
+    ASSERT_GE(chevron()->hiddenButtons.GetCount(), 11) << "the bottom toolbar is too wide to hide eleven pages";
+    trovtest::MenuGlobalsScope menuGlobals;
+    trovtest::CScriptedApp app;
+    auto postClick = [&](HWND hWnd, CPoint ptClient) {
+        CPoint ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        site.cursor = ptScreen;
+        trovtest::PostClickComingFromTheLeft(hWnd, ptClient);
+    };
+    auto menu = [&]() -> CZUDPPopupMenu* {
+        CZUDPOutlookCustomizeButton* pChevron = chevron();
+        CZUDPPopupMenu* pMenu = pChevron != nullptr ? pChevron->openPopup : nullptr;
+        return pMenu != nullptr && ::IsWindow(pMenu->GetSafeHwnd()) ? pMenu : nullptr;
+    };
+    auto row = [&](UINT nID) -> CZUDPToolbarButton* {
+        CZUDPPopupMenuBar* pItems = menu() != nullptr ? menu()->GetMenuBar() : nullptr;
+        for (int i = 0; pItems != nullptr && i < pItems->GetCount(); ++i)
+            if (pItems->GetButtonAt(i)->commandId == nID)
+                return pItems->GetButtonAt(i);
+        return nullptr;
+    };
+
+    const struct {
+        const char* name;
+        int iPage;  // the tab, and its place on the bottom toolbar
+    } rows[] = {
+        {"the first page", 0},
+        {"the eighth page, the last command of the window's range", 7},
+    };
+    std::deque<std::string> names;
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    for (const auto& r : rows) {
+        const UINT nID = ZUDP_OUTLOOK_FIRST_PAGE_COMMAND + UINT(r.iPage);
+        const int iPage = r.iPage;
+        auto step = [&](const std::string& what, trovtest::CScriptedApp::Step run) {
+            names.push_back(std::string(r.name) + ": " + what);
+            table.push_back({names.back().c_str(), std::move(run)});
+        };
+        step("the chevron clicked", [&, iPage] {
+            // Another page than the row's is active.
+            Wnd().ActivateTab(iPage == 0 ? 1 : 0);
+            if (CZUDPOutlookCustomizeButton* pChevron = chevron())
+                postClick(bar.GetSafeHwnd(), pChevron->Rect().CenterPoint());
+        });
+        step("the menu open through an idle pass", [&] { app.Check(menu() != nullptr, "the chevron opened no menu"); });
+        step("its row clicked after another idle pass", [&, nID] {
+            CZUDPToolbarButton* pRow = row(nID);
+            app.Check(pRow != nullptr, "the menu has no row of the page");
+            if (pRow == nullptr)
+                return;
+            app.Check((pRow->style & TBBS_DISABLED) == 0, "the page's row reads disabled");
+            postClick(menu()->GetMenuBar()->GetSafeHwnd(), pRow->Rect().CenterPoint());
+        });
+        step("the click answered", [&, iPage] {
+            app.Check(Wnd().GetActiveTabIndex() == iPage, "the click made page " +
+                                                               std::to_string(Wnd().GetActiveTabIndex()) +
+                                                               " active, not " + std::to_string(iPage));
+            app.Check(menu() == nullptr, "the menu stayed open");
+            // A menu a failure left open goes, for the rows after.
+            if (CZUDPPopupMenu* pMenu = menu())
+                pMenu->SendMessage(WM_CLOSE);
+        });
+    }
+    const std::vector<std::string> failures = app.RunTable(&site.Frame(), table);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
