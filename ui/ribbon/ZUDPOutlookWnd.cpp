@@ -38,6 +38,9 @@ BEGIN_MESSAGE_MAP(CZUDPOutlookWnd, CZUDPBaseTabWnd)
     ON_COMMAND_RANGE(ZUDP_OUTLOOK_SHOW_MORE, ZUDP_OUTLOOK_LAST_COMMAND, &CZUDPOutlookWnd::OnNavigationCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ZUDP_OUTLOOK_SHOW_MORE, ZUDP_OUTLOOK_LAST_COMMAND,
                                &CZUDPOutlookWnd::OnUpdateNavigationCommand)
+    // The pages past the eighth, whose commands lie beyond the range above.
+    ON_UPDATE_COMMAND_UI_RANGE(ZUDP_OUTLOOK_FIRST_PAGE_COMMAND, ZUDP_OUTLOOK_LAST_PAGE_COMMAND,
+                               &CZUDPOutlookWnd::OnUpdatePageCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -458,6 +461,17 @@ void CZUDPOutlookWnd::OnUpdateNavigationCommand(CCmdUI* pCmdUI)
     else if (pCmdUI->m_nID == ZUDP_OUTLOOK_SHOW_FEWER)
         pCmdUI->Enable(CanShowFewerButtons());
     else
+        pCmdUI->Enable(TRUE);
+}
+
+// A page hidden in the chevron's menu is chosen there, and its page button
+// runs itself (it activates the page): its row is enabled whatever its
+// place.  A command that stands for no page button is left to the
+// update's own rule (no handler: disabled).
+void CZUDPOutlookWnd::OnUpdatePageCommand(CCmdUI* pCmdUI)
+{
+    int iTab = -1;
+    if (m_wndToolBar.m_TabButtons.Lookup(int(pCmdUI->m_nID - ZUDP_OUTLOOK_FIRST_PAGE_COMMAND), iTab))
         pCmdUI->Enable(TRUE);
 }
 

@@ -34,6 +34,9 @@ enum : UINT {
     ZUDP_OUTLOOK_LAST_COMMAND = 0xF20A,
     // The bottom toolbar's page buttons: 0xF203 + k.
     ZUDP_OUTLOOK_FIRST_PAGE_COMMAND = 0xF203,
+    // The last command a page button can carry that bars update (from
+    // 0xFF00 on they update none).
+    ZUDP_OUTLOOK_LAST_PAGE_COMMAND = 0xFEFF,
 };
 
 // The navigation window's two small scroll buttons.
@@ -202,6 +205,7 @@ protected:
     void OnCancelMode();
     void OnNavigationCommand(UINT nID);
     void OnUpdateNavigationCommand(CCmdUI* pCmdUI);
+    void OnUpdatePageCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     friend class CZUDPOutlookBarToolBar;

@@ -600,10 +600,12 @@ TEST_F(OutlookWndTest, TheChevronsMenuCommandsFollowTheWindowAcrossIdlePassesAnd
 }
 
 // Twelve pages, none stacked, on a bottom toolbar narrow enough to hide
-// all but one in the chevron's menu: a hidden page's row reads enabled
+// all but one in the chevron's menu: every hidden page's row reads enabled
 // while the menu stays open across idle passes, and a click on it makes
 // its page active and closes the menu (the bottom toolbar, laid out
-// again for the new page, closes it at once).
+// again for the new page, closes it at once), whatever the page's place,
+// also past the eighth, whose command lies beyond the window's three own
+// commands and the first eight pages'.
 TEST_F(OutlookWndTest, EveryPageHiddenInTheChevronsMenuIsEnabledAndAClickMakesItActive)
 {
     Make(TRUE, 12, CRect(0, 0, 72, 500));
@@ -640,6 +642,8 @@ TEST_F(OutlookWndTest, EveryPageHiddenInTheChevronsMenuIsEnabledAndAClickMakesIt
     } rows[] = {
         {"the first page", 0},
         {"the eighth page, the last command of the window's range", 7},
+        {"the ninth page, the first command past it", 8},
+        {"the eleventh page", 10},
     };
     std::deque<std::string> names;
     std::vector<trovtest::CScriptedApp::NamedStep> table;
