@@ -56,3 +56,8 @@ BOOL CPostedCommandRoute::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHan
     }
     return FALSE;
 }
+
+BOOL CPostedCommandRoute::HandlersShowWhatItTakes() const
+{
+    return m_pFirst != nullptr && CWnd::FromHandlePermanent(m_pFirst->GetSafeHwnd()) == m_pFirst;
+}

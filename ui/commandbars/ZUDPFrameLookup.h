@@ -30,6 +30,12 @@ public:
     explicit CPostedCommandRoute(CWnd* pFirst) : m_pFirst(pFirst) {}
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
+    // Whether the handlers on the route show all it takes: not when the
+    // first window has no object of the framework's (an MDI child of a
+    // class the program registered with its own window procedure), whose
+    // procedure takes the posted command in a way no handler shows.
+    BOOL HandlersShowWhatItTakes() const;
+
     // The bars' update routine (UpdateCmdUI) takes its target as a frame but
     // uses it only as a command target (DoUpdate, OnCmdMsg,
     // UpdateDialogControls, in every override of a bar that a popup or a

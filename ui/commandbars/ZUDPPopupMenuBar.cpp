@@ -670,9 +670,11 @@ void CZUDPPopupMenuBar::UpdateItemsFromTarget(BOOL bDisableIfNoHandler)
         // way does not take reads disabled (a click on it would run
         // nothing) while the frame that holds the window enables menu items
         // automatically, as that frame does with its own menus.  A window
-        // outside any frame (a dialog) greys nothing for want of a handler.
-        CFrameWnd* pHolder = bDisableIfNoHandler ? FrameHoldingWindow(pTarget) : nullptr;
+        // outside any frame (a dialog) greys nothing for want of a handler,
+        // nor does a window whose own procedure takes its commands unseen.
         CPostedCommandRoute route(pTarget);
+        CFrameWnd* pHolder =
+            bDisableIfNoHandler && route.HandlersShowWhatItTakes() ? FrameHoldingWindow(pTarget) : nullptr;
         UpdateCmdUI(route.AsUpdateTarget(), pHolder != nullptr && pHolder->m_bAutoMenuEnable);
         return;
     }

@@ -3,7 +3,9 @@
 // tabs of a tabbed toolbar switch its toolbars, whose buttons run their
 // commands; a held drop-down button offers its toolbar's buttons with their
 // commands' states; a maximized MDI child's icon closes it on a double
-// click; a narrow bar's overflow menu runs a hidden button; Alt and a
+// click, and its menu offers the items a program added to the system menu
+// of a child of its own window class as the program left them; a narrow
+// bar's overflow menu runs a hidden button; Alt and a
 // button's underlined letter run its command; the system's news of new
 // font metrics makes a bar lay itself out again; a screen reader following
 // the mouse finds the button under it; and in customization mode
@@ -24,6 +26,7 @@
 #include "framework/win/CommandIds.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/DrawingTest.h"
@@ -301,6 +304,133 @@ TEST_F(BarsInTheLoopTest, ADoubleClickOnAMaximizedChildsIconClosesTheChild)
         pOpen->CancelMode();
     if (::IsWindow(hChild))
         ::DestroyWindow(hChild);
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+namespace {
+
+// The items a program added to the system menu of its own MDI child.
+const UINT kChildOwnCommand = 0x8B10;
+const UINT kChildGreyedCommand = 0x8B11;
+
+// What the window procedure of the program's own child class was sent or
+// posted: the message and the command, for the commands.
+std::vector<std::pair<UINT, WPARAM>> g_nativeChildCommands;
+
+LRESULT CALLBACK NativeChildProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND || (message == WM_SYSCOMMAND && LOWORD(wParam) < 0xF000))
+        g_nativeChildCommands.emplace_back(message, LOWORD(wParam));
+    return ::DefMDIChildProcA(hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// A maximized MDI child of a window class the program registered with its
+// own window procedure (no framework object stands for it): the icon's
+// menu, open across idle passes, shows the item the program added to the
+// child's system menu enabled (the program's procedure, which no handler
+// map shows, takes it) and one the program greyed disabled; a click on
+// the greyed one runs nothing and leaves the menu open, a click on the
+// other brings its command to the child's procedure once and closes it.
+TEST_F(BarsInTheLoopTest, TheIconMenuOfAProgramsOwnMaximizedChildOffersTheItemsTheProgramAddedAsItLeftThem)
+{
+    CZUDPMDIFrameWnd frame;
+    ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 460), nullptr,
+                             MAKEINTRESOURCEA(IDR_TEST_MAIN_MENU)));
+    frame.m_nIDResource = IDR_TEST_MAIN_MENU;
+    CZUDPMenuBar bar;
+    ASSERT_TRUE(bar.CreateBar(&frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    frame.RegisterBar(&bar);
+    frame.RecalcLayout();
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = NativeChildProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.hIcon = ::LoadIconA(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = "TrovTestProgramsOwnChild";
+    ::RegisterClassA(&wc);
+    MDICREATESTRUCTA create = {};
+    create.szClass = wc.lpszClassName;
+    create.szTitle = "Document";
+    create.hOwner = wc.hInstance;
+    create.x = create.y = 10;
+    create.cx = 300;
+    create.cy = 200;
+    create.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    const HWND hChild = (HWND)::SendMessageA(frame.m_hWndMDIClient, WM_MDICREATE, 0, (LPARAM)&create);
+    ASSERT_NE(nullptr, hChild);
+    ASSERT_EQ(nullptr, CWnd::FromHandlePermanent(hChild));
+    HMENU hSystemMenu = ::GetSystemMenu(hChild, FALSE);
+    ::AppendMenuA(hSystemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hSystemMenu, MF_STRING, kChildOwnCommand, "&Own");
+    ::AppendMenuA(hSystemMenu, MF_STRING | MF_GRAYED, kChildGreyedCommand, "&Greyed");
+    ::SendMessageA(frame.m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)hChild, 0);
+    // A child without an object tells the frame nothing: the menu bar takes
+    // its icon when the frame's window changes next.
+    frame.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ASSERT_GT(bar.GetCount(), 0);
+    ASSERT_TRUE(bar.GetButtonAt(0)->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)));
+    g_nativeChildCommands.clear();
+
+    // The icon's open menu, looked up afresh (the bar may rebuild its
+    // buttons meanwhile).
+    auto menu = [&]() -> CZUDPPopupMenuBar* {
+        auto* pIcon = DYNAMIC_DOWNCAST(CZUDPToolbarSystemMenuButton, bar.GetButtonAt(0));
+        return pIcon != nullptr && IsLiveWindow(pIcon->openPopup) ? pIcon->openPopup->GetMenuBar() : nullptr;
+    };
+    auto item = [&](UINT nID) -> CZUDPToolbarButton* {
+        CZUDPPopupMenuBar* pItems = menu();
+        return pItems != nullptr ? pItems->GetButtonAt(pItems->FindCommandIndex(nID)) : nullptr;
+    };
+    auto clickItem = [&](UINT nID) {
+        if (CZUDPToolbarButton* pItem = item(nID))
+            trovtest::PostClickComingFromTheLeft(menu()->GetSafeHwnd(), pItem->Rect().CenterPoint());
+    };
+    const struct {
+        const char* name;
+        UINT nID;
+        bool bDisabled;
+    } states[] = {{"the item the program added", kChildOwnCommand, false},
+                  {"the item the program added greyed", kChildGreyedCommand, true}};
+    auto expectStates = [&](const std::string& when) {
+        for (const auto& state : states) {
+            CZUDPToolbarButton* pItem = item(state.nID);
+            m_app.Check(pItem != nullptr, std::string("the menu lacks ") + state.name + " " + when);
+            if (pItem != nullptr)
+                m_app.Check(((pItem->style & TBBS_DISABLED) != 0) == state.bDisabled,
+                            state.name + std::string(state.bDisabled ? " reads enabled " : " reads disabled ") + when);
+        }
+    };
+    const std::vector<std::string> failures = m_app.RunScript(
+        &frame, {
+                    [&] { trovtest::PostClickAt(bar.GetSafeHwnd(), bar.GetButtonAt(0)->rect.CenterPoint()); },
+                    [&] { expectStates("after an idle pass"); },
+                    [&] {
+                        expectStates("after two idle passes");
+                        clickItem(kChildGreyedCommand);
+                    },
+                    [&] {
+                        m_app.Check(g_nativeChildCommands.empty(), "the greyed item's click reached the child");
+                        m_app.Check(item(kChildOwnCommand) != nullptr, "the greyed item's click closed the menu");
+                        clickItem(kChildOwnCommand);
+                    },
+                    [&] {
+                        const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_COMMAND, kChildOwnCommand}};
+                        m_app.Check(g_nativeChildCommands == expected,
+                                    "the child's procedure was given " +
+                                        std::to_string(g_nativeChildCommands.size()) +
+                                        " commands, not the added item's once");
+                        m_app.Check(menu() == nullptr, "the menu stayed open");
+                    },
+                });
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    if (CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton())
+        pOpen->CancelMode();
+    if (::IsWindow(hChild))
+        ::SendMessageA(frame.m_hWndMDIClient, WM_MDIDESTROY, (WPARAM)hChild, 0);
     bar.DestroyWindow();
     frame.DestroyWindow();
     trovtest::PumpPending();
