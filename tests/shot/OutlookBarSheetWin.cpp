@@ -2,7 +2,9 @@
 // large buttons (the second active, a hot page button, the active page's
 // scroll button, a tiled background image), and a bar in the
 // navigation-pane look with its caption, splitter, stacked page buttons and
-// bottom toolbar, then with the chevron's menu open.
+// bottom toolbar, then with the chevron's menu open; and the chevron's
+// menu of a bar of twelve pages with none stacked, which lists eleven,
+// after its idle update.
 #include "tests/shot/GallerySheets.h"
 #include "tests/shot/GalleryPlainView.h"
 #include "framework/win/BarStyles.h"
@@ -145,6 +147,53 @@ bool ShootOutlookBarSheets(const GalleryPhotographer& photograph, const std::fun
         }
         if (view.GetSafeHwnd() != nullptr)
             view.DestroyWindow();
+        frame.DestroyWindow();
+        pump(50);
+    }
+    // --- the chevron's menu of many hidden pages, after its idle update ------
+    {
+        CZUDPFrameWnd frame;
+        if (!frame.CreateEx(0, nullptr, "Navigation pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            CRect(40, 40, 520, 560), nullptr, 0))
+            return false;
+        frame.GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        CZUDPOutlookBar bar;
+        bar.SetNavigationPaneMode(TRUE);
+        std::vector<std::unique_ptr<CZUDPOutlookBarPane>> pages;
+        bool bMade = bar.CreateOutlookBar("Navigation", &frame, CRect(0, 0, 72, 460), 880,
+                                          WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0);
+        // Twelve pages, none stacked: all but one go into the chevron's
+        // menu, the ninth and later among them.
+        for (int i = 0; bMade && i < 12; ++i) {
+            CString strLabel = kOutlookGalleryPages[i % 6];
+            if (i >= 6)
+                strLabel += " (2)";
+            bMade = MakeOutlookGalleryPage(bar, pages, 881 + UINT(i), strLabel, 3);
+        }
+        CZUDPOutlookWnd* pWnd = bMade ? bar.GetOutlookWnd() : nullptr;
+        CCustomizeButton* pChevron = nullptr;
+        if (pWnd != nullptr) {
+            CRect rectClient;
+            frame.GetClientRect(&rectClient);
+            bar.SetWindowPos(nullptr, 0, 0, 72, rectClient.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            pWnd->SetShownButtonCount(0);
+            pWnd->ActivateTab(11);
+            RedrawOutlookGallery(frame);
+            pump(150);
+            pChevron = pWnd->GetBottomToolBar().GetChevron();
+        }
+        if (pChevron != nullptr && pChevron->OpenPopupMenu(&pWnd->GetBottomToolBar()) &&
+            pChevron->openPopup != nullptr) {
+            CZUDPPopupMenu* pMenu = pChevron->openPopup;
+            pMenu->GetMenuBar()->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            pump(200);
+            photograph("outlook-bar-chevron-many-pages", pMenu->m_hWnd);
+            pMenu->SendMessage(WM_CLOSE);
+            pump(100);
+        } else {
+            photograph("outlook-bar-chevron-many-pages", nullptr);
+            bAllShown = false;
+        }
         frame.DestroyWindow();
         pump(50);
     }
