@@ -5,8 +5,9 @@
 // commands' states; a maximized MDI child's icon closes it on a double
 // click, and its menu offers the items a program added to the system menu
 // of a child of its own window class as the program left them; a narrow
-// bar's overflow menu runs a hidden button; Alt and a
-// button's underlined letter run its command; the system's news of new
+// bar's overflow menu runs a hidden button; the context menu of a
+// toolbar's edit and of a combo box's flat edit follows the frame's
+// handlers; Alt and a button's underlined letter run its command; the system's news of new
 // font metrics makes a bar lay itself out again; a screen reader following
 // the mouse finds the button under it; and in customization mode
 // buttons dragged (the drag starts on the mouse's own move; the system's
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +54,7 @@
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
+#include "ui/commandbars/ZUDPToolbarComboBoxButton.h"
 #include "ui/commandbars/ZUDPToolbarEditBoxButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
@@ -59,6 +62,7 @@
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/customize/ZUDPImageEditDlg.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
@@ -84,10 +88,12 @@ public:
     void OnSecond() { commands.push_back(kSecondCommand); }
     void OnThird() { commands.push_back(kThirdCommand); }
     void OnOff() { commands.push_back(kOffCommand); }
+    void OnNew() { commands.push_back(ID_TEST_MENU_NEW); }
     void OnUpdateOff(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBarsFrame, CZUDPFrameWnd)
+    ON_COMMAND(ID_TEST_MENU_NEW, &CBarsFrame::OnNew)
     ON_COMMAND(kFirstCommand, &CBarsFrame::OnFirst)
     ON_COMMAND(kSecondCommand, &CBarsFrame::OnSecond)
     ON_COMMAND(kThirdCommand, &CBarsFrame::OnThird)
@@ -674,6 +680,95 @@ TEST_F(BarsInTheLoopTest, TextTypedInAToolbarEditShowsInItsCopyAndTabAndEscapeMo
         },
         [&] { m_app.Check(::GetFocus() == m_frame.GetSafeHwnd(), "Escape gave the focus to the frame"); },
     });
+}
+
+// A right click in a toolbar's edit, and in the flat edit of a toolbar's
+// drop-down combo box, each given a context menu (the first menu of the
+// frame's menu resource: New, which the frame runs, and Open and Exit,
+// which nobody takes), shows it through the context-menu manager as the
+// library's popup; open across idle passes it follows the frame's
+// handlers, where its commands go: New enabled, Open disabled.  A click on
+// Open runs nothing and leaves the menu open; a click on New runs it once
+// and closes the menu.
+TEST_F(BarsInTheLoopTest, TheContextMenuOfAToolbarsEditFollowsTheFramesHandlers)
+{
+    CZUDPContextMenuManager manager;
+    ScopedValue<BOOL> flatCombos(g_flatComboButtons, TRUE);
+    CZUDPToolBar& bar = NewToolbar({}, "Edits");
+    auto* pEditButton = new CZUDPToolbarEditBoxButton(kFirstCommand, -1, ES_AUTOHSCROLL, 120);
+    pEditButton->contextMenuId = IDR_TEST_MAIN_MENU;
+    bar.InsertButton(pEditButton);
+    auto* pComboButton = new CZUDPToolbarComboBoxButton(kSecondCommand, -1, CBS_DROPDOWN, 120);
+    pComboButton->contextMenuId = IDR_TEST_MAIN_MENU;
+    bar.InsertButton(pComboButton);
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    // The edits, looked up afresh at each step.
+    auto editOf = [&bar](int i) -> HWND {
+        CZUDPToolbarButton* pButton = bar.GetButtonAt(i);
+        CEdit* pEdit = nullptr;
+        if (auto* pEditBox = DYNAMIC_DOWNCAST(CZUDPToolbarEditBoxButton, pButton))
+            pEdit = pEditBox->GetEditBox();
+        else if (auto* pCombo = DYNAMIC_DOWNCAST(CZUDPToolbarComboBoxButton, pButton))
+            pEdit = pCombo->GetEditCtrl();
+        return pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr;
+    };
+    ASSERT_NE(nullptr, editOf(0));
+    ASSERT_NE(nullptr, editOf(1)) << "the drop-down combo box has no flat edit";
+    auto item = [](UINT nID) -> CZUDPToolbarButton* {
+        CZUDPPopupMenuBar* pItems = IsLiveWindow(g_activePopupMenu) ? g_activePopupMenu->GetMenuBar() : nullptr;
+        return pItems != nullptr ? pItems->GetButtonAt(pItems->FindCommandIndex(nID)) : nullptr;
+    };
+    auto clickItem = [&item](UINT nID) {
+        if (CZUDPToolbarButton* pItem = item(nID))
+            trovtest::PostClickComingFromTheLeft(g_activePopupMenu->GetMenuBar()->GetSafeHwnd(),
+                                                 pItem->Rect().CenterPoint());
+    };
+
+    const struct {
+        const char* name;
+        int iButton;
+    } rows[] = {{"the edit box", 0}, {"the combo box's edit", 1}};
+    std::deque<std::string> names;   // the table keeps pointers to them
+    std::vector<CScriptedApp::NamedStep> table;
+    for (const auto& row : rows) {
+        const int iButton = row.iButton;
+        auto step = [&](const char* what, CScriptedApp::Step run) {
+            names.push_back(std::string(row.name) + ": " + what);
+            table.push_back({names.back().c_str(), std::move(run)});
+        };
+        step("right-clicked", [&, iButton] {
+            m_frame.commands.clear();
+            CRect rect;
+            ::GetClientRect(editOf(iButton), &rect);
+            PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, editOf(iButton), rect.CenterPoint());
+            PostMouse(WM_RBUTTONUP, 0, editOf(iButton), rect.CenterPoint());
+        });
+        step("open through an idle pass", [&] {
+            m_app.Check(item(ID_TEST_MENU_NEW) != nullptr, "no menu with New opened");
+        });
+        step("after another idle pass, Open clicked", [&] {
+            const CZUDPToolbarButton* pNew = item(ID_TEST_MENU_NEW);
+            const CZUDPToolbarButton* pOpen = item(ID_TEST_MENU_OPEN);
+            m_app.Check(pNew != nullptr && (pNew->style & TBBS_DISABLED) == 0, "New, which the frame runs, reads disabled");
+            m_app.Check(pOpen != nullptr && (pOpen->style & TBBS_DISABLED) != 0, "Open, which nobody takes, reads enabled");
+            clickItem(ID_TEST_MENU_OPEN);
+        });
+        step("Open's click answered, New clicked", [&] {
+            m_app.Check(m_frame.commands.empty(), "the click on Open ran something");
+            m_app.Check(item(ID_TEST_MENU_NEW) != nullptr, "the click on Open closed the menu");
+            clickItem(ID_TEST_MENU_NEW);
+        });
+        step("New's click answered", [&] {
+            m_app.Check(m_frame.commands == std::vector<UINT>{ID_TEST_MENU_NEW},
+                        "the frame ran " + std::to_string(m_frame.commands.size()) + " commands, not New once");
+            m_app.Check(!IsLiveWindow(g_activePopupMenu), "the menu stayed open");
+            if (IsLiveWindow(g_activePopupMenu))
+                g_activePopupMenu->SendMessage(WM_CLOSE);
+        });
+    }
+    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
 }
 
 // A click on the overflow button opens its options menu; a click on "Add
