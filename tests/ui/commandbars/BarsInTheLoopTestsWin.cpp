@@ -374,9 +374,6 @@ TEST_F(BarsInTheLoopTest, TheIconMenuOfAProgramsOwnMaximizedChildOffersTheItemsT
     ::AppendMenuA(hSystemMenu, MF_STRING, kChildOwnCommand, "&Own");
     ::AppendMenuA(hSystemMenu, MF_STRING | MF_GRAYED, kChildGreyedCommand, "&Greyed");
     ::SendMessageA(frame.m_hWndMDIClient, WM_MDIMAXIMIZE, (WPARAM)hChild, 0);
-    // A child without an object tells the frame nothing: the menu bar takes
-    // its icon when the frame's window changes next.
-    frame.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     ASSERT_GT(bar.GetCount(), 0);
     ASSERT_TRUE(bar.GetButtonAt(0)->IsKindOf(RUNTIME_CLASS(CZUDPToolbarSystemMenuButton)));
     g_nativeChildCommands.clear();
