@@ -59,5 +59,5 @@ BOOL CPostedCommandRoute::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHan
 
 BOOL CPostedCommandRoute::HandlersShowWhatItTakes() const
 {
-    return m_pFirst != nullptr && CWnd::FromHandlePermanent(m_pFirst->GetSafeHwnd()) == m_pFirst;
+    return IsMappedWindow(m_pFirst);
 }
