@@ -50,4 +50,12 @@ if(TROV_TESTS)
   else()
     find_package(GTest REQUIRED)
   endif()
+  # The test framework's printers include a file of custom printers, which
+  # every test source takes from tests/common/gtest-custom/ (it comes first
+  # in the include path): the printers of the framework's geometry values.
+  get_target_property(trov_gtest GTest::gtest ALIASED_TARGET)
+  if(NOT trov_gtest)
+    set(trov_gtest GTest::gtest)
+  endif()
+  target_include_directories(${trov_gtest} BEFORE INTERFACE "${TROV_ROOT}/tests/common/gtest-custom")
 endif()

@@ -211,4 +211,13 @@ TEST(GeometryTest, ScalingRoundsHalfAwayFromZero)
     EXPECT_EQ(CRect(10, 20, 30, 40), CRect(5, 10, 15, 20).MulDiv(192, 96));
 }
 
+// A failed comparison shows the values' coordinates, in every test source
+// whatever it includes (this one includes no printer of its own).
+TEST(GeometryTest, AFailedComparisonShowsTheCoordinates)
+{
+    EXPECT_EQ("(1, -2, 30, 40)", ::testing::PrintToString(CRect(1, -2, 30, 40)));
+    EXPECT_EQ("(5, -6)", ::testing::PrintToString(CPoint(5, -6)));
+    EXPECT_EQ("(7, 8)", ::testing::PrintToString(CSize(7, 8)));
+}
+
 } // namespace

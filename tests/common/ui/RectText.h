@@ -1,7 +1,6 @@
 #pragma once
 // A rectangle as "(left, top, right, bottom)", for test messages and for
-// comparing places as text (a failed comparison of CRect values shows them
-// so only where tests/common/GeometryPrinters.h is included).
+// comparing places as text.
 #include "framework/Rect.h"
 
 #include <string>

@@ -2,9 +2,7 @@
 // Fixtures of the pane tests: panes of a fixed full size, a library frame
 // with its four dock bars, and a cursor the tests move (the framework's
 // cursor seam) while they send the mouse messages a user's drag makes.
-// The rectangles and points the tests compare show as such when they fail.
 #include "framework/win/FrameworkSeams.h"
-#include "tests/common/GeometryPrinters.h"
 #include "ui/commandbars/ZUDPControlBar.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/docking/ZUDPDockBar.h"
