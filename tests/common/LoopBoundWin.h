@@ -1,13 +1,14 @@
 #pragma once
 // The bound on a loop that a test runs until the code under test ends it
-// (a modal dialog's or sheet's, the program's own): a thread timer, which
-// every loop of the thread dispatches, ends the loop at the bound by the
-// means the test gives, one that nothing under test provides for it (a
-// quit for a loop whose end under test is not the quit, a window of the
-// thread destroyed), and again each second after while the bound lives,
-// in case the first end met another loop.  The test fails on Reached(); a
-// quit the bound posted and the loops left is taken back when it ends, so
-// that it ends no later loop.
+// (a modal dialog's or sheet's, a menu's, the program's own): a thread
+// timer, which every loop of the thread dispatches, ends the loop at the
+// bound by the means the test gives, one that nothing under test provides
+// for it (a quit for a loop whose end under test is not the quit, a window
+// of the thread destroyed), and again each second after while the bound
+// lives, in case the first end met another loop.  The test fails on
+// Reached(); a quit the bound posted and the loops left is taken back when
+// it ends, so that it ends no later loop.  The bounds of a thread live on
+// that thread, one test at a time.
 #include "framework/win/WinSdk.h"
 #include "tests/common/WaitFor.h"
 
@@ -20,10 +21,10 @@ namespace trovtest {
 
 class CLoopBound {
 public:
-    explicit CLoopBound(std::function<void()> end, DWORD dwBoundMs = DWORD(kEventBoundMs)) : m_end(std::move(end))
+    // The bound counts from now.
+    explicit CLoopBound(std::function<void()> end, DWORD dwBoundMs = DWORD(kEventBoundMs))
+        : CLoopBound(std::move(end), nullptr, dwBoundMs)
     {
-        m_timer = ::SetTimer(nullptr, 0, dwBoundMs, &CLoopBound::OnTimer);
-        Live().push_back(this);
     }
     ~CLoopBound()
     {
@@ -51,7 +52,21 @@ public:
     }
     static constexpr int kQuitCode = -0x5B;
 
+protected:
+    // A bound that counts only while `counting` holds (looked at every
+    // 50 ms), from each time it comes to hold: a loop that the state it
+    // looks at opens (a menu tracked), which the test may run more than once.
+    CLoopBound(std::function<void()> end, std::function<bool()> counting, DWORD dwBoundMs)
+        : m_end(std::move(end)), m_counting(std::move(counting)), m_dwBoundMs(dwBoundMs)
+    {
+        m_timer = ::SetTimer(nullptr, 0, m_counting ? kLookMs : dwBoundMs, &CLoopBound::OnTimer);
+        Live().push_back(this);
+    }
+
 private:
+    static constexpr DWORD kLookMs = 50;
+    static constexpr DWORD kRepeatMs = 1000;
+
     static std::vector<CLoopBound*>& Live()
     {
         static std::vector<CLoopBound*> live;
@@ -65,24 +80,67 @@ private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR nTimer, DWORD)
     {
         for (CLoopBound* pBound : Live()) {
-            if (pBound->m_timer != nTimer)
-                continue;
-            if (!pBound->m_bReached) {
-                pBound->m_bReached = true;
-                ::KillTimer(nullptr, nTimer);
-                pBound->m_timer = ::SetTimer(nullptr, 0, 1000, &CLoopBound::OnTimer);
+            if (pBound->m_timer == nTimer) {
+                pBound->Tick();
+                return;
             }
-            Running() = pBound;
-            pBound->m_end();
-            Running() = nullptr;
-            return;
         }
     }
 
+    void Tick()
+    {
+        if (m_counting) {
+            const DWORD dwNow = ::GetTickCount();
+            if (!m_counting()) {
+                m_bHolding = false;
+                return;
+            }
+            if (!m_bHolding) {
+                m_bHolding = true;
+                m_dwHeldSince = dwNow;
+                m_dwWaitMs = m_dwBoundMs;
+                return;
+            }
+            if (dwNow - m_dwHeldSince < m_dwWaitMs)
+                return;
+            m_dwHeldSince = dwNow;
+            m_dwWaitMs = kRepeatMs;
+        } else if (!m_bReached) {
+            ::KillTimer(nullptr, m_timer);
+            m_timer = ::SetTimer(nullptr, 0, kRepeatMs, &CLoopBound::OnTimer);
+        }
+        m_bReached = true;
+        Running() = this;
+        m_end();
+        Running() = nullptr;
+    }
+
     std::function<void()> m_end;
+    std::function<bool()> m_counting;   // null: the bound counts from the start
+    DWORD m_dwBoundMs;
     UINT_PTR m_timer = 0;
     bool m_bReached = false;
     bool m_bQuitPosted = false;
+    bool m_bHolding = false;            // `counting` held at the last look
+    DWORD m_dwHeldSince = 0;            // since when, or since the last end
+    DWORD m_dwWaitMs = 0;               // the time it may hold from then
 };
+
+// An end for the bound of a dialog box of the system's (a message box, a
+// common dialog) that only the code under test ends: every dialog box of
+// the thread goes, whatever it shows, and the system's loop with its window.
+inline void DestroyTheThreadsDialogs()
+{
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM) -> BOOL {
+            char className[16] = {};
+            ::GetClassNameA(hWnd, className, sizeof(className));
+            if (::lstrcmpA(className, "#32770") == 0)
+                ::DestroyWindow(hWnd);
+            return TRUE;
+        },
+        0);
+}
 
 } // namespace trovtest

@@ -4,15 +4,17 @@
 // means none of the menu code under test provides, so that a test whose
 // menu the code under test never ends, or whose menu is not the one it
 // expects (the system's where the library's should be), fails at the bound
-// instead of holding its program in the menu's loop.  A thread timer looks
-// every 50 ms (the system's menu loop and the library's both dispatch the
-// thread's timers); once a tracked menu has been open for the whole bound,
-// it ends the system's menu mode (EndMenu, which the system's loop takes
-// as its end) and destroys every library popup menu of the thread, the
-// innermost first (a library track ends when its menu's window is gone).
-// The test reads whether the bound was reached, and fails on it.
+// instead of holding its program in the menu's loop.  A loop bound
+// (LoopBoundWin.h) looks every 50 ms (the system's menu loop and the
+// library's both dispatch the thread's timers); once a tracked menu has
+// been open for the whole bound, it ends the system's menu mode (EndMenu,
+// which the system's loop takes as its end) and destroys every library
+// popup menu of the thread, the innermost first (a library track ends when
+// its menu's window is gone).  The test reads whether the bound was
+// reached, and fails on it.
 #include "framework/win/Wnd.h"
 #include "framework/win/WindowHelpers.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/WaitFor.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
 
@@ -87,60 +89,13 @@ inline void EndEveryMenu()
     }
 }
 
-class CMenuBound {
+// A tracked menu open for the whole bound (the bound counts from each time
+// a menu comes to be tracked) ends, the system's and the library's.
+class CMenuBound : public CLoopBound {
 public:
-    explicit CMenuBound(DWORD dwBoundMs = DWORD(kEventBoundMs)) : m_dwBoundMs(dwBoundMs)
+    explicit CMenuBound(DWORD dwBoundMs = DWORD(kEventBoundMs)) : CLoopBound(&EndEveryMenu, &TrackedMenuOpen, dwBoundMs)
     {
-        m_pOuter = Current();
-        Current() = this;
-        m_timer = ::SetTimer(nullptr, 0, 50, &CMenuBound::OnTick);
     }
-    ~CMenuBound()
-    {
-        ::KillTimer(nullptr, m_timer);
-        Current() = m_pOuter;
-    }
-    CMenuBound(const CMenuBound&) = delete;
-    CMenuBound& operator=(const CMenuBound&) = delete;
-
-    // A tracked menu stayed open for the whole bound, and was ended.
-    bool Reached() const { return m_bReached; }
-
-private:
-    static CMenuBound*& Current()
-    {
-        static CMenuBound* pCurrent = nullptr;
-        return pCurrent;
-    }
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (CMenuBound* pBound = Current())
-            pBound->Tick();
-    }
-    void Tick()
-    {
-        if (!TrackedMenuOpen()) {
-            m_bOpen = false;
-            return;
-        }
-        if (!m_bOpen) {
-            m_bOpen = true;
-            m_dwOpenedAt = ::GetTickCount();
-            return;
-        }
-        if (::GetTickCount() - m_dwOpenedAt < m_dwBoundMs)
-            return;
-        m_bReached = true;
-        m_bOpen = false;
-        EndEveryMenu();
-    }
-
-    DWORD m_dwBoundMs;
-    UINT_PTR m_timer = 0;
-    CMenuBound* m_pOuter = nullptr;
-    bool m_bOpen = false;        // a tracked menu was open at the last look
-    DWORD m_dwOpenedAt = 0;      // since when
-    bool m_bReached = false;
 };
 
 } // namespace trovtest

@@ -46,21 +46,6 @@ VOID CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD)
         0);
 }
 
-// Every dialog box of the thread goes, whatever it shows.
-void DestroyTheThreadsDialogs()
-{
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM) -> BOOL {
-            char className[16] = {};
-            ::GetClassNameA(hWnd, className, sizeof(className));
-            if (::lstrcmpA(className, "#32770") == 0)
-                ::DestroyWindow(hWnd);
-            return TRUE;
-        },
-        0);
-}
-
 TEST(ThemedMessageBoxTest, CaptionIsTheApplicationsNameAndTheAnswerIsTheButton)
 {
     InitFrameworkForTests();
@@ -75,7 +60,7 @@ TEST(ThemedMessageBoxTest, CaptionIsTheApplicationsNameAndTheAnswerIsTheButton)
         int before = g_boxesAnswered;
         UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &AnswerBox);
         // A box the answer does not find by its caption goes at the bound.
-        trovtest::CLoopBound bound(DestroyTheThreadsDialogs);
+        trovtest::CLoopBound bound(&trovtest::DestroyTheThreadsDialogs);
         int result = ThemedMessageBox("Install the application?", c.type);
         ::KillTimer(nullptr, timer);
         EXPECT_FALSE(bound.Reached()) << "no box captioned with the application's name showed: the test's bound "
