@@ -14,6 +14,7 @@
 #include "framework/win/WinApp.h"
 #include "tests/common/DialogTemplateWin.h"
 #include "tests/common/GuardedHeapWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/WaitFor.h"
@@ -248,23 +249,22 @@ inline void CALLBACK EndTheOwnerOnceTheBoxShows(HWND, UINT, UINT_PTR nTimer, DWO
     }
 }
 
-// Ends a modal loop that the case failed to end (Cancel to a message box
-// and to the modal window, or the thread's quit once that window is gone),
-// so that the test fails instead of hanging.
-constexpr int kStuckQuitCode = 77;
+// The end the bound gives a modal loop that the case failed to end (Cancel
+// to a message box and to the modal window, or the thread's quit once that
+// window is gone), so that the test fails instead of hanging.
 inline HWND& StuckModal()
 {
     static HWND hWnd = nullptr;
     return hWnd;
 }
-inline void CALLBACK EndAStuckModal(HWND, UINT, UINT_PTR, DWORD)
+inline void EndAStuckModal()
 {
     if (HWND hBox = ::FindWindowA(nullptr, kMessageBoxTitle))
         ::PostMessageA(hBox, WM_COMMAND, IDCANCEL, 0);
     if (::IsWindow(StuckModal()))
         ::PostMessageA(StuckModal(), WM_COMMAND, IDCANCEL, 0);
     else
-        ::PostQuitMessage(kStuckQuitCode);
+        CLoopBound::Quit()();
 }
 
 inline int CountThreadWindows()
@@ -378,10 +378,13 @@ void RunModalEndCase(const ModalEndCase& c, ModalObject object, ShowMessageBox s
         else
             pModal = new CDialogOf<DialogBase>(script, pOwner, object == ModalObject::DeletesItself);
     }
-    const UINT_PTR nGuard = ::SetTimer(nullptr, 0, kEventBoundMs, &EndAStuckModal);
-    const INT_PTR nResult = c.kind == ModalKind::Sheet ? static_cast<SheetBase*>(pModal)->DoModal()
-                                                       : static_cast<DialogBase*>(pModal)->DoModal();
-    ::KillTimer(nullptr, nGuard);
+    INT_PTR nResult = 0;
+    {
+        CLoopBound bound(&EndAStuckModal);
+        nResult = c.kind == ModalKind::Sheet ? static_cast<SheetBase*>(pModal)->DoModal()
+                                             : static_cast<DialogBase*>(pModal)->DoModal();
+        EXPECT_FALSE(bound.Reached()) << "the modal loop did not end within the bound";
+    }
     StuckModal() = nullptr;
     TimersOwner() = nullptr;
 
@@ -402,7 +405,6 @@ void RunModalEndCase(const ModalEndCase& c, ModalObject object, ShowMessageBox s
     MSG quit = {};
     const bool bQuit = ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
     EXPECT_EQ(EndsTheMainFrame(c.end), bQuit) << "the thread's quit was posted when the main frame went, only then";
-    EXPECT_FALSE(bQuit && quit.wParam == WPARAM(kStuckQuitCode)) << "the modal loop did not end within the bound";
     EXPECT_EQ(EndsTheMainFrame(c.end), !::IsWindow(hFrame));
     if (::IsWindow(hFrame)) {
         app.m_pMainWnd = nullptr;

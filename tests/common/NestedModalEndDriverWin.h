@@ -18,6 +18,7 @@
 #include "framework/win/PropertySheet.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/DialogTemplateWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ModalEndDriverWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -235,17 +236,16 @@ inline void CALLBACK QuitOnceEverythingWent(HWND, UINT, UINT_PTR nTimer, DWORD)
     ::PostQuitMessage(kDoneQuitCode);
 }
 
-// Ends a case that its events failed to end (the question and the sheet
-// cancelled, the loop quit with the stuck code), so that the test fails
-// instead of hanging.
-inline void CALLBACK EndAStuckCase(HWND, UINT, UINT_PTR nTimer, DWORD)
+// The end the bound gives a case that its events failed to end (the
+// question and the sheet cancelled, and the thread's quit), so that the
+// test fails instead of hanging.
+inline void EndAStuckCase()
 {
-    ::KillTimer(nullptr, nTimer);
     if (HWND hQuestion = ::FindWindowA(nullptr, modalend::kMessageBoxTitle))
         ::PostMessageA(hQuestion, WM_COMMAND, IDCANCEL, 0);
     if (::IsWindow(SheetToSeeGo()))
         ::PostMessageA(SheetToSeeGo(), WM_COMMAND, IDCANCEL, 0);
-    ::PostQuitMessage(modalend::kStuckQuitCode);
+    CLoopBound::Quit()();
 }
 
 } // namespace nestedend
@@ -315,17 +315,19 @@ void RunNestedModalEndCase(const NestedModalEndCase& c, ShowMessageBox showQuest
     };
 
     CQuestionSheet<SheetBase, PageBase> sheet(hooks, pOwner);
-    const UINT_PTR nGuard = ::SetTimer(nullptr, 0, kEventBoundMs, &EndAStuckCase);
-    if (c.loop == SheetLoop::ItsOwnModalLoop) {
-        EXPECT_EQ(-1, sheet.DoModal()) << "the sheet ended with its owner, by no button";
-    } else {
-        ASSERT_TRUE(sheet.Create(pOwner));
-        sheet.ShowWindow(SW_SHOW);
-        const UINT_PTR nDone = ::SetTimer(nullptr, 0, 10, &QuitOnceEverythingWent);
-        EXPECT_EQ(kDoneQuitCode, app.Run()) << "the application's loop ended once the sheet had gone";
-        ::KillTimer(nullptr, nDone);
+    {
+        CLoopBound bound(&EndAStuckCase);
+        if (c.loop == SheetLoop::ItsOwnModalLoop) {
+            EXPECT_EQ(-1, sheet.DoModal()) << "the sheet ended with its owner, by no button";
+        } else {
+            ASSERT_TRUE(sheet.Create(pOwner));
+            sheet.ShowWindow(SW_SHOW);
+            const UINT_PTR nDone = ::SetTimer(nullptr, 0, 10, &QuitOnceEverythingWent);
+            EXPECT_EQ(kDoneQuitCode, app.Run()) << "the application's loop ended once the sheet had gone";
+            ::KillTimer(nullptr, nDone);
+        }
+        EXPECT_FALSE(bound.Reached()) << "the case did not end within the bound";
     }
-    ::KillTimer(nullptr, nGuard);
     if (nEndingTimer != 0 && !TheRecord().timerKilled)
         ::KillTimer(nullptr, nEndingTimer);
     if (worker.joinable())
@@ -349,9 +351,7 @@ void RunNestedModalEndCase(const NestedModalEndCase& c, ShowMessageBox showQuest
     }
     EXPECT_EQ(0, record.framesDeleteCommands) << "a key the page's list took went on to the frame's accelerator";
     MSG quit = {};
-    if (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        ADD_FAILURE() << (quit.wParam == WPARAM(modalend::kStuckQuitCode) ? "the case did not end within the bound"
-                                                                : "a quit was left behind");
+    EXPECT_FALSE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a quit was left behind";
     app.m_pMainWnd = nullptr;
     pFrame->DestroyWindow();
     PumpPending();

@@ -4,6 +4,7 @@
 // is no thread's once it is gone or its thread ended.
 #include "framework/win/WinApp.h"
 #include "tests/common/GuardedHeapWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/WaitFor.h"
 
@@ -50,10 +51,6 @@ BEGIN_MESSAGE_MAP(CThreadWindow, CWnd)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-// The loop of a thread ends within the tests' bound whatever happens: a
-// timer of the thread posts WM_QUIT (code 99) then.
-void CALLBACK QuitAtTheBound(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(99); }
-
 // What a run of a thread object's loop saw on the thread that ran it.
 struct LoopRun {
     int exitCode = -1;
@@ -80,9 +77,11 @@ LoopRun RunTheLoopOfOnThisThread(CKeyEatingThread& thread)
     run.mainWndBefore = AfxGetMainWnd();
     window.PostMessage(WM_KEYDOWN, 'K', 0);
     ::PostQuitMessage(7);
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, QuitAtTheBound);
-    run.exitCode = thread.Run();
-    ::KillTimer(nullptr, timer);
+    {
+        // The loop ends within the tests' bound whatever happens.
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        run.exitCode = thread.Run();
+    }
     run.keys = thread.keys;
     run.dispatchedKeys = window.dispatchedKeys;
     run.threadAtKey = thread.threadAtKey;

@@ -1268,15 +1268,12 @@ BEGIN_MESSAGE_MAP(CQuittingFrame, CFrameWnd)
     ON_COMMAND(ID_TEST_OPEN_DIALOG, &CQuittingFrame::OnOpenDialog)
 END_MESSAGE_MAP()
 
-// Ends a loop that its events failed to end, so that the test fails
-// instead of hanging.
-constexpr int kLoopStillRunning = -99;
-void CALLBACK EndAStuckLoop(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(kLoopStillRunning); }
-
-// What a thread's loop answered, and whether its frame went and no quit
-// was left behind.
+// What a thread's loop answered, whether the test's bound ended it (a loop
+// its events failed to end), and whether its frame went and no quit was
+// left behind.
 struct LoopEnd {
-    int answer = kLoopStillRunning;
+    int answer = 0;
+    bool boundReached = false;
     bool frameGone = false;
     bool mainWndCleared = false;
     bool quitLeft = false;
@@ -1293,9 +1290,11 @@ LoopEnd RunUntilTheLoopEnds(CWinThread& loop, CQuittingFrame& frame, void (*post
     loop.m_pMainWnd = &frame;
     const HWND hWndFrame = frame.GetSafeHwnd();
     post(hWndFrame);
-    const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndAStuckLoop);
-    end.answer = loop.Run();
-    ::KillTimer(nullptr, nGuard);
+    {
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        end.answer = loop.Run();
+        end.boundReached = bound.Reached();
+    }
     end.frameGone = !::IsWindow(hWndFrame);
     end.mainWndCleared = loop.m_pMainWnd == nullptr;
     MSG msg;
@@ -1342,7 +1341,8 @@ TEST(ApplicationTest, ClosingTheMainFrameEndsItsThreadsLoopWithTheProgramsOwnCod
             frame.quitCode = c.programsQuit;
             end = RunUntilTheLoopEnds(app, frame, PostAltF4);
         }
-        EXPECT_EQ(c.answer, end.answer) << (end.answer == kLoopStillRunning ? "the loop did not end" : "");
+        EXPECT_FALSE(end.boundReached) << "the loop did not end: the test's bound ended it";
+        EXPECT_EQ(c.answer, end.answer);
         EXPECT_TRUE(end.frameGone);
         EXPECT_TRUE(end.mainWndCleared);
         EXPECT_FALSE(end.quitLeft) << "a quit left for a later loop";
@@ -1361,7 +1361,8 @@ TEST(ApplicationTest, AQuitPostedDuringAModalDialogEndsTheApplicationsLoopWithIt
         ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(ID_TEST_OPEN_DIALOG, 0), 0);
     });
     EXPECT_EQ(-1, frame.dialogAnswer) << "the dialog did not end on the quit";
-    EXPECT_EQ(7, end.answer) << (end.answer == kLoopStillRunning ? "the loop did not end" : "");
+    EXPECT_FALSE(end.boundReached) << "the loop did not end: the test's bound ended it";
+    EXPECT_EQ(7, end.answer);
     EXPECT_FALSE(end.quitLeft);
 }
 
@@ -1453,9 +1454,11 @@ TEST(ApplicationTest, AModalLoopInsideAPreTranslationLeavesTheOuterLoopItsOwnMes
     app.m_pMainWnd = &main;
 
     child.PostMessage(WM_KEYDOWN, 'Q', 0x00100001);
-    const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndAStuckLoop);
-    EXPECT_EQ(CDialogEndingWnd::kLoopEndedAfterTheDialog, app.Run()) << "the loop ended after the dialog";
-    ::KillTimer(nullptr, nGuard);
+    {
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        EXPECT_EQ(CDialogEndingWnd::kLoopEndedAfterTheDialog, app.Run()) << "the loop ended after the dialog";
+        EXPECT_FALSE(bound.Reached()) << "the loop did not end: the test's bound ended it";
+    }
     EXPECT_EQ(IDOK, app.dialogAnswer);
     EXPECT_EQ(1, ender.endMessages) << "the message that ended the dialog was handled once";
     EXPECT_EQ(1, child.keys) << "the key reached its window";

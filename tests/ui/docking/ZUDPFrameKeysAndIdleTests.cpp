@@ -12,6 +12,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/WinApp.h"
 #include "tests/common/FrontProcedureWin.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "ui/commandbars/ZUDPControlBar.h"
@@ -459,11 +460,6 @@ public:
     }
 };
 
-// Ends a loop that the closing frame failed to end, so that the test fails
-// instead of hanging.
-constexpr int kLoopStillRunning = -99;
-void CALLBACK EndStuckLoop(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(kLoopStillRunning); }
-
 HWND g_frameToDestroy = nullptr;
 void CALLBACK DestroyFrameFromLoop(HWND, UINT, UINT_PTR nTimer, DWORD)
 {
@@ -509,12 +505,14 @@ TEST(FrameProgramTest, ClosingTheMainFrameEndsTheProgramsLoop)
                 ::SetTimer(nullptr, 0, 1, DestroyFrameFromLoop);
                 break;
             }
-            const UINT_PTR nGuard = ::SetTimer(nullptr, 0, trovtest::kEventBoundMs, EndStuckLoop);
-            const int nCode = app.Run();
-            ::KillTimer(nullptr, nGuard);
-            EXPECT_EQ(7, nCode) << "Run returns ExitInstance's code";
+            {
+                // A loop that the closing frame failed to end ends at the
+                // test's bound.
+                trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+                EXPECT_EQ(7, app.Run()) << "Run returns ExitInstance's code";
+                EXPECT_FALSE(bound.Reached()) << "the loop ended only by the test's bound";
+            }
             EXPECT_EQ(1, app.exitCalls);
-            EXPECT_NE(kLoopStillRunning, int(AfxGetThreadState()->m_msgCur.wParam)) << "the loop ended only by the guard";
             EXPECT_FALSE(::IsWindow(hWndFrame));
             EXPECT_EQ(nullptr, app.m_pMainWnd);
             MSG msg;
