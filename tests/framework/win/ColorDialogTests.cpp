@@ -2,6 +2,7 @@
 // the user would), and logical palettes selected into a DC.
 #include "framework/win/ColorDialog.h"
 #include "framework/win/DC.h"
+#include "tests/common/LoopBoundWin.h"
 #include "tests/common/MessagePumpWin.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,12 @@ TEST(ColorDialogTest, AnswersTheButtonThatClosedItAndTheColour)
         CColorDialog dialog(RGB(32, 64, 128), CC_FULLOPEN);
         dialog.m_cc.Flags |= CC_ENABLEHOOK;
         dialog.m_cc.lpfnHook = CloseOnOpen;
-        EXPECT_EQ(c.expected, dialog.DoModal());
+        {
+            // The system's dialog waits for a user when nothing closes it.
+            trovtest::CLoopBound bound(&trovtest::DestroyTheThreadsDialogs);
+            EXPECT_EQ(c.expected, dialog.DoModal());
+            EXPECT_FALSE(bound.Reached()) << "the hook did not close the dialog: the test's bound ended it";
+        }
         if (c.expected == IDOK) {
             EXPECT_EQ(RGB(32, 64, 128), dialog.GetColor());
         }
