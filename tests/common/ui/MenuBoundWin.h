@@ -49,31 +49,31 @@ inline std::vector<HWND> LibraryPopupMenusOfThread()
     return popups;
 }
 
-// The system's popup menu shows on this thread (its window class is the
-// system's menu class).
-inline bool SystemMenuShown()
+// The system's popup menu window shown on this thread (its window class is
+// the system's menu class), or null.
+inline HWND ShownSystemMenuWindow()
 {
-    bool bShown = false;
+    HWND hFound = nullptr;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND hWnd, LPARAM lParam) -> BOOL {
             char name[16] = "";
             if (::GetClassNameA(hWnd, name, sizeof name) > 0 && std::strcmp(name, "#32768") == 0 &&
                 ::IsWindowVisible(hWnd)) {
-                *reinterpret_cast<bool*>(lParam) = true;
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
                 return FALSE;
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&bShown));
-    return bShown;
+        reinterpret_cast<LPARAM>(&hFound));
+    return hFound;
 }
 
 // A menu is tracked modally on this thread now: the system's, or a
 // library popup tracked for its owner.
 inline bool TrackedMenuOpen()
 {
-    if (SystemMenuShown())
+    if (ShownSystemMenuWindow() != nullptr)
         return true;
     CZUDPPopupMenu* pActive = g_activePopupMenu;
     return IsLiveWindow(pActive) && pActive->FindOutermostMenu()->GetTrackedChoice() != nullptr;

@@ -7,6 +7,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/common/ui/DistinctColours.h"
 #include "tests/common/ui/ThemeDrawing.h"
@@ -265,24 +266,6 @@ private:
     trovtest::DialogTemplate m_template;
 };
 
-// The thread's menu window (the system's popup menu) is shown.
-BOOL CALLBACK FindShownMenuWindow(HWND hWnd, LPARAM lParam)
-{
-    char name[16] = "";
-    ::GetClassNameA(hWnd, name, sizeof name);
-    if (std::string(name) == "#32768" && ::IsWindowVisible(hWnd)) {
-        *reinterpret_cast<bool*>(lParam) = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-bool MenuWindowShown()
-{
-    bool bShown = false;
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindShownMenuWindow, reinterpret_cast<LPARAM>(&bShown));
-    return bShown;
-}
-
 // Space, Down or Enter typed on the focused menu button of a library
 // dialog, the program's main window, through the application's loop: the
 // key goes down (the dialog's pre-translation translates it and makes
@@ -305,7 +288,7 @@ TEST_F(MenuButtonTest, SpaceDownOrEnterTypedInADialogOpenTheMenuThatStaysOpenFor
             [&app, &dlg, key] {
                 app.Check(::GetFocus() == dlg.m_button.m_hWnd, "the menu button has no focus as the dialog opens");
                 trovtest::PostKeyDown(dlg.m_button.m_hWnd, key);
-                app.NextWhen("the menu", MenuWindowShown);
+                app.NextWhen("the menu", [] { return trovtest::ShownSystemMenuWindow() != nullptr; });
             },
             // The key is let go, then Down and Enter choose the first item.
             [&app, &dlg, key] {
@@ -314,7 +297,7 @@ TEST_F(MenuButtonTest, SpaceDownOrEnterTypedInADialogOpenTheMenuThatStaysOpenFor
                     trovtest::PostKeyDown(dlg.m_button.m_hWnd, nKey);
                     trovtest::PostKeyUp(dlg.m_button.m_hWnd, nKey);
                 }
-                app.NextWhen("the menu's end", [] { return !MenuWindowShown(); });
+                app.NextWhen("the menu's end", [] { return trovtest::ShownSystemMenuWindow() == nullptr; });
             },
             [&app, &dlg] {
                 app.Check(dlg.m_chosen == std::vector<int>{300},

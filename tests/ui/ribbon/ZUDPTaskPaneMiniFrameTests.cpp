@@ -8,6 +8,7 @@
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/ui/ribbon/TasksPaneTestFixture.h"
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
@@ -318,22 +319,7 @@ TEST_F(TaskPaneFrameFixture, CaptionNavigationByTheMouseThroughTheLoop)
         app.Check(pane->GetActivePage() == nPage, what + " went to page " + std::to_string(pane->GetActivePage()) +
                                                       ", not " + std::to_string(nPage));
     };
-    auto menuShown = [] {
-        bool bShown = false;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                char name[16] = "";
-                ::GetClassNameA(hWnd, name, sizeof name);
-                if (std::string(name) == "#32768" && ::IsWindowVisible(hWnd)) {
-                    *reinterpret_cast<bool*>(lParam) = true;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&bShown));
-        return bShown;
-    };
+    auto menuShown = [] { return trovtest::ShownSystemMenuWindow() != nullptr; };
     steps.push_back([&] {
         app.Check(Button(kFrameBack)->m_bEnabled && !Button(kFrameForward)->m_bEnabled,
                   "at the last page visited only Back is enabled");

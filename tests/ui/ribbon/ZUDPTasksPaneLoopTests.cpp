@@ -16,6 +16,7 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemMouseWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/MenuBoundWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/RectText.h"
 #include "ui/docking/ZUDPCaptionButton.h"
@@ -369,25 +370,6 @@ TEST_F(TasksPaneLoopTest, TheCollapseAnimationAndTheScrollButtonsRunOnTheirTimer
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
 }
 
-// The thread's shown system popup menu window, or null.
-HWND ShownSystemMenuWindow()
-{
-    HWND hFound = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            char name[16] = "";
-            ::GetClassNameA(hWnd, name, sizeof name);
-            if (std::string(name) == "#32768" && ::IsWindowVisible(hWnd)) {
-                *reinterpret_cast<HWND*>(lParam) = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&hFound));
-    return hFound;
-}
-
 // The library's tracked popup menu shown now, or null.
 CZUDPPopupMenu* ShownLibraryMenu()
 {
@@ -468,7 +450,7 @@ public:
         rect.OffsetRect(rectWindow.TopLeft());
         return rect.CenterPoint();
     }
-    bool MenuShown() { return WithManager() ? ShownLibraryMenu() != nullptr : ShownSystemMenuWindow() != nullptr; }
+    bool MenuShown() { return WithManager() ? ShownLibraryMenu() != nullptr : trovtest::ShownSystemMenuWindow() != nullptr; }
     // The screen middle of the shown pages menu's third item; (-1, -1)
     // when the menu shown does not list the three pages.
     CPoint ThirdItemCentre()
@@ -480,7 +462,7 @@ public:
                 return CPoint(-1, -1);
             rect = pItems->GetButtonAt(2)->Rect();
             pItems->ClientToScreen(&rect);
-        } else if (const HWND hMenuWnd = ShownSystemMenuWindow()) {
+        } else if (const HWND hMenuWnd = trovtest::ShownSystemMenuWindow()) {
             const HMENU hMenu = HMENU(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
             if (::GetMenuItemCount(hMenu) != 3 || !::GetMenuItemRect(nullptr, hMenu, 2, &rect))
                 return CPoint(-1, -1);
