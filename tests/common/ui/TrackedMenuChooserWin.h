@@ -7,8 +7,8 @@
 // release posted to the menu's bar), or Escape is pressed when there is no
 // such item or it is disabled.  A menu still open a while later gets
 // Escape, and any tracked menu still open at the tests' bound is ended (the
-// system's one too, which the chooser does not answer: MenuBoundWin.h), so
-// that a test never hangs in the loop.  The chooser works while it lives;
+// system's one too, which the chooser does not answer: MenuBoundWin.h) and
+// fails the test, so that a test never hangs in the loop.  The chooser works while it lives;
 // it answers every tracked menu that shows meanwhile and keeps what the
 // first showed.
 #include "framework/String.h"
@@ -19,6 +19,7 @@
 #include "ui/commandbars/ZUDPToolbarButton.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace trovtest {
@@ -42,6 +43,7 @@ public:
     {
         ::KillTimer(nullptr, m_timer);
         Current() = m_pOuter;
+        EXPECT_FALSE(m_bound.Reached()) << "a tracked menu stayed open until the test's bound ended it";
     }
     CTrackedMenuChooser(const CTrackedMenuChooser&) = delete;
     CTrackedMenuChooser& operator=(const CTrackedMenuChooser&) = delete;
