@@ -336,6 +336,24 @@ bool AreaCarriesAlpha(HBITMAP hBitmap, const CRect& rect)
     return !colour;
 }
 
+// What a load does to the 32-bit image of a user file: its colours are
+// premultiplied by its alpha, unless it carries none.  A file written
+// without alpha (every fourth byte 0 beside colours that are not, as many
+// painting programs write 32 bits) holds the user's images opaque, not
+// invisible.  FALSE when it was made opaque.
+bool TakeAlphaOfUserFile(HBITMAP hBitmap, BOOL bCheckFirst)
+{
+    BITMAP bm;
+    if (!ReadBitmap(hBitmap, bm))
+        return false;
+    if (!AreaCarriesAlpha(hBitmap, CRect(0, 0, bm.bmWidth, bm.bmHeight))) {
+        MakeOpaque(hBitmap, CRect(0, 0, bm.bmWidth, bm.bmHeight));
+        return false;
+    }
+    CZUDPToolBarImages::ApplyAlphaToColors(hBitmap, bCheckFirst);
+    return true;
+}
+
 // Writes the pieces into a new file beside the target, through the
 // checked write, and only then puts it in the target's place: the user's
 // file is replaced only by a complete new one.
@@ -921,9 +939,10 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
     nBitsPerPixel = bm.bmBitsPixel;
     if (nBitsPerPixel >= 24)
         filePixels.read = ReadPixels32(hBitmap);
+    bool madeOpaque = false;
     if (nBitsPerPixel == 32) {
         filePixels.premultiplied = !m_premultipliedCheck || !AlphaCoversColours(filePixels.read);
-        ApplyAlphaToColors(hBitmap, m_premultipliedCheck);
+        madeOpaque = !TakeAlphaOfUserFile(hBitmap, m_premultipliedCheck);
     } else if (nBitsPerPixel > 8 && m_mapTo3DColors) {
         MapBitmapColors(hBitmap);
     }
@@ -933,6 +952,11 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
         filePixels.bitCount = nBitsPerPixel;
         if (filePixels.taken.size() != filePixels.read.size())
             filePixels = FilePixels();
+        // A file without alpha is remembered as the load took it, opaque: a
+        // save that wrote its own pixels back with alpha 0 beside new ones
+        // with alpha would make the next load take them as transparent.
+        if (madeOpaque)
+            filePixels.read = filePixels.taken;
         // Without alpha the fourth byte means nothing.
         for (size_t i = 0; nBitsPerPixel != 32 && i < filePixels.read.size(); ++i) {
             filePixels.read[i] &= 0x00FFFFFFu;

@@ -223,7 +223,8 @@ protected:
     // (classic colours mapped to the system's, colour premultiplied by
     // alpha), 0xAARRGGBB rows from the top; kept for files of 24 and 32
     // bits, so that a save writes back every pixel the user left alone
-    // exactly as it was read.
+    // exactly as it was read (a 32-bit file without alpha: as it was taken,
+    // opaque).
     struct FilePixels {
         CSize size{0, 0};
         int bitCount = 0;

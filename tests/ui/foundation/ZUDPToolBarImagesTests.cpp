@@ -340,6 +340,54 @@ TEST(ToolBarImagesSaveTest, AUserFileKeepsItsPixelsAsReadAndLoadsBackTheSameAtEv
     }
 }
 
+// A 32-bit user file written without alpha (every fourth byte 0, as many
+// painting programs write 32 bits), bitmap or PNG, shows its images as
+// their colours, not as nothing; with an image drawn and saved, it loads
+// back showing them all, and a save after that load writes the same bytes.
+TEST(ToolBarImagesSaveTest, AThirtyTwoBitUserFileWithoutAlphaShowsItsImagesAndKeepsThemAcrossSaves)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30);
+    auto filePixel = [](int x, int) { return x < 16 ? Argb(0, 0, 0, 0xFF) : Argb(0, 0xC8, 0x64, 0x32); };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"user.bmp", BmpFile(32, 15, 32, filePixel)},
+        {"user.png", PngFile32(32, 15, filePixel)},
+    };
+    // A row's ASSERT ends that row only.
+    auto check = [&](const Case& c) {
+        trovtest::TempDir folder;
+        const std::string path = Windows(folder.Write(c.name, c.bytes));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        ASSERT_EQ(32, strip.GetBitsPerPixel());
+        EXPECT_EQ(kBlue, DrawnPixel(strip, 0, CPoint(3, 3))) << trovtest::ColorText(DrawnPixel(strip, 0, CPoint(3, 3)));
+        EXPECT_EQ(RGB(0xC8, 0x64, 0x32), DrawnPixel(strip, 1, CPoint(3, 3)))
+            << trovtest::ColorText(DrawnPixel(strip, 1, CPoint(3, 3)));
+        HBITMAP drawn = DrawnLikeTheEditor(kDrawn);
+        ASSERT_EQ(2, strip.AppendBitmap(drawn));
+        ::DeleteObject(drawn);
+        ASSERT_TRUE(strip.SaveUserImages());
+        const std::string saved = trovtest::TempDir::Read(folder.File(c.name));
+
+        CZUDPToolBarImages back;
+        ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+        ASSERT_EQ(3, back.GetCount());
+        for (const CPoint& at : {CPoint(3, 3), CPoint(16 + 3, 3), CPoint(32, 0), CPoint(32 + 5, 5)})
+            EXPECT_EQ(RawPixel(strip.GetImageBitmap(), at.x, at.y), RawPixel(back.GetImageBitmap(), at.x, at.y))
+                << "pixel " << at.x << "," << at.y;
+        EXPECT_EQ(kBlue, DrawnPixel(back, 0, CPoint(3, 3))) << "the file's image after a save";
+        const std::string againName = std::string("again") + (c.name + 4);
+        ASSERT_TRUE(back.SaveUserImages(Windows(folder.File(againName)).c_str()));
+        EXPECT_EQ(saved, trovtest::TempDir::Read(folder.File(againName))) << "a save after the load";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c);
+    }
+}
+
 // A user PNG file with a drawn image saved is a PNG file again, which loads
 // back with its alpha as the strip held it, and each save after a load
 // writes the same bytes.
