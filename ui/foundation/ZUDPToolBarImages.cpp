@@ -998,6 +998,14 @@ BOOL CZUDPToolBarImages::ReloadForColorChange()
     m_shadowColor = g_uiEnvironment.m_colorButtonShadow;
     if (m_alias)
         return FALSE;
+    // A user strip changed since its file was read or written holds images
+    // the file does not (drawn, edited, appended): reading the file again
+    // would lose them.  It keeps its images, which its save writes.
+    if (m_userImages && m_modified) {
+        DropDerivedImages();
+        RefreshAliases();
+        return TRUE;
+    }
     // A strip built in memory has nothing to reload from: it stays as it
     // is, with its rescale (undoing only the size would rescale it twice).
     if (!m_userImages && m_hImageBitmap != nullptr && m_resourceIds.empty())

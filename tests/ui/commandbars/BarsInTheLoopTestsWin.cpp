@@ -61,6 +61,7 @@
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/commandbars/ZUDPCommandBarsSeams.h"
 #include "ui/commandbars/ZUDPUserTool.h"
+#include "ui/commandbars/customize/ButtonsList.h"
 #include "ui/commandbars/customize/ZUDPImageEditDlg.h"
 #include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
@@ -1256,7 +1257,7 @@ HWND ActiveWindowCalled(const char* pszCaption)
     return std::string(caption) == pszCaption && ::IsWindowVisible(hActive) ? hActive : nullptr;
 }
 
-HWND DialogItemOf(HWND hDialog, int nID) { return hDialog != nullptr ? ::GetDlgItem(hDialog, nID) : nullptr; }
+HWND DialogControl(HWND hDialog, int nID) { return hDialog != nullptr ? ::GetDlgItem(hDialog, nID) : nullptr; }
 
 // Where inside the rectangle the canvas shows an image of the strip pixel
 // for pixel; (-1, -1) when nowhere.
@@ -1278,6 +1279,124 @@ CPoint PlaceOfImage(const trovtest::DibCanvas& canvas, const CRect& rect, CZUDPT
         }
     return CPoint(-1, -1);
 }
+
+// The user at the button appearance dialog and the image editor, one
+// action for each step of a table: each posts what the mouse gives, and the
+// next step waits for what it opens, closes or draws.  The right click on a
+// toolbar button in customization mode brings the button's menu, whose
+// track is the framework's seam (the test has it choose Button
+// Appearance...).
+class CAppearanceDialogUser {
+public:
+    CAppearanceDialogUser(CScriptedApp& app, CZUDPToolBar& bar) : m_app(app), m_bar(bar) {}
+
+    HWND Dialog() const { return m_hDialog; }
+    CZUDPImageEditDlg* Editor() const
+    {
+        return static_cast<CZUDPImageEditDlg*>(CWnd::FromHandlePermanent(m_hEditor));
+    }
+    HBITMAP EditorBitmap() const
+    {
+        CBitmap* pBitmap = Editor() != nullptr ? Editor()->GetPaintArea().GetBitmap() : nullptr;
+        return pBitmap != nullptr ? HBITMAP(pBitmap->GetSafeHandle()) : nullptr;
+    }
+
+    void RightClickButton(int iButton)
+    {
+        const CPoint pt = m_bar.GetButtonAt(iButton)->rect.CenterPoint();
+        PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, m_bar.GetSafeHwnd(), pt);
+        PostMouse(WM_RBUTTONUP, 0, m_bar.GetSafeHwnd(), pt);
+        m_app.NextWhen("the appearance dialog",
+                       [this] { return (m_hDialog = ActiveWindowCalled("Button Appearance")) != nullptr; });
+    }
+    // A click on a control of the dialog or of the editor.
+    void Click(HWND hWnd, int nID, const char* what, std::function<bool()> done)
+    {
+        m_app.Check(DialogControl(hWnd, nID) != nullptr && ::IsWindowEnabled(DialogControl(hWnd, nID)),
+                    std::string(what) + " is there and enabled");
+        trovtest::PostClick(DialogControl(hWnd, nID));
+        m_app.NextWhen(what, std::move(done));
+    }
+    void ImageOnly()
+    {
+        Click(m_hDialog, IDC_ZUDP_APPEARANCE_IMAGE_ONLY, "Image only", [this] {
+            return ::IsDlgButtonChecked(m_hDialog, IDC_ZUDP_APPEARANCE_IMAGE_ONLY) == BST_CHECKED;
+        });
+    }
+    void UserDefinedImage()
+    {
+        Click(m_hDialog, IDC_ZUDP_APPEARANCE_USER_IMAGE, "User-defined Image",
+              [this] { return ::IsWindowEnabled(DialogControl(m_hDialog, IDC_ZUDP_APPEARANCE_NEW)) != FALSE; });
+    }
+    // A click on the button of the user image in the dialog's list.
+    void ChooseUserImage(int iImage)
+    {
+        auto* pList = static_cast<CButtonsList*>(
+            CWnd::FromHandlePermanent(DialogControl(m_hDialog, IDC_ZUDP_APPEARANCE_IMAGES)));
+        CZUDPToolbarButton* pButton = pList != nullptr ? pList->GetButtonAt(iImage) : nullptr;
+        m_app.Check(pButton != nullptr, "the list shows user image " + std::to_string(iImage));
+        if (pButton == nullptr)
+            return;
+        const CPoint pt = pList->ShownRect(pButton).CenterPoint();
+        PostPress(pList->GetSafeHwnd(), pt);
+        PostRelease(pList->GetSafeHwnd(), pt);
+        m_app.NextWhen("the image chosen", [this, pList, pButton] {
+            return pList->GetSelectedButton() == pButton &&
+                   ::IsWindowEnabled(DialogControl(m_hDialog, IDC_ZUDP_APPEARANCE_EDIT));
+        });
+    }
+    void OpenEditor(int nID, const char* what)
+    {
+        Click(m_hDialog, nID, what, [this] { return (m_hEditor = ActiveWindowCalled("Edit Button Image")) != nullptr; });
+    }
+    // A click on a tool of the editor's tools bar.
+    void ChooseTool(UINT nID, int nMode)
+    {
+        CZUDPToolBar& tools = Editor()->GetToolsBar();
+        int iButton = -1;
+        for (int i = 0; i < tools.GetCount() && iButton < 0; ++i)
+            iButton = tools.GetCommandAt(i) == nID ? i : -1;
+        m_app.Check(iButton >= 0, "the editor offers the tool");
+        if (iButton < 0)
+            return;
+        const CPoint pt = tools.GetButtonAt(iButton)->rect.CenterPoint();
+        PostPress(tools.GetSafeHwnd(), pt);
+        PostRelease(tools.GetSafeHwnd(), pt);
+        m_app.NextWhen("the tool chosen", [this, nMode] { return Editor()->GetPaintArea().GetMode() == nMode; });
+    }
+    // A click on a pixel of the editor's picture with the tool it has; the
+    // next step waits for the pixel to change.
+    void ClickPixel(CPoint pixel)
+    {
+        CImagePaintArea& area = Editor()->GetPaintArea();
+        const CSize cell = area.GetCellSize();
+        const COLORREF before = striptest::PixelOf(EditorBitmap(), pixel.x, pixel.y);
+        const CPoint pt(1 + pixel.x * cell.cx + cell.cx / 2, 1 + pixel.y * cell.cy + cell.cy / 2);
+        PostPress(area.GetSafeHwnd(), pt);
+        PostRelease(area.GetSafeHwnd(), pt);
+        m_app.NextWhen("the pixel drawn",
+                       [this, pixel, before] { return striptest::PixelOf(EditorBitmap(), pixel.x, pixel.y) != before; });
+    }
+    void PencilAt(CPoint pixel)
+    {
+        m_app.Check(Editor()->GetPaintArea().GetMode() == 0, "the pencil is the editor's tool");
+        ClickPixel(pixel);
+    }
+    void OkInEditor()
+    {
+        Click(m_hEditor, IDOK, "the editor's OK", [] { return ActiveWindowCalled("Edit Button Image") == nullptr; });
+    }
+    void OkInDialog()
+    {
+        Click(m_hDialog, IDOK, "the dialog's OK", [this] { return !::IsWindow(m_hDialog); });
+    }
+
+private:
+    CScriptedApp& m_app;
+    CZUDPToolBar& m_bar;
+    HWND m_hDialog = nullptr;
+    HWND m_hEditor = nullptr;
+};
 
 } // namespace
 
@@ -1320,49 +1439,13 @@ TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSur
         CZUDPToolbarButton* pButton = bar.GetButtonAt(0);
         ASSERT_NE(nullptr, pButton);
 
-        HWND hDialog = nullptr, hEditor = nullptr;
+        CAppearanceDialogUser user(m_app, bar);
         COLORREF drawn = CLR_INVALID;
         const CPoint first(0, 0), second(5, 5), untouched(3, 3);
-        auto rightClickTheButton = [&] {
-            const CPoint pt = pButton->rect.CenterPoint();
-            PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, bar.GetSafeHwnd(), pt);
-            PostMouse(WM_RBUTTONUP, 0, bar.GetSafeHwnd(), pt);
-            m_app.NextWhen("the appearance dialog",
-                           [&] { return (hDialog = ActiveWindowCalled("Button Appearance")) != nullptr; });
-        };
-        auto click = [&](HWND hWnd, int nID, const char* what, std::function<bool()> done) {
-            m_app.Check(DialogItemOf(hWnd, nID) != nullptr && ::IsWindowEnabled(DialogItemOf(hWnd, nID)),
-                        std::string(what) + " is there and enabled");
-            trovtest::PostClick(DialogItemOf(hWnd, nID));
-            m_app.NextWhen(what, std::move(done));
-        };
-        auto openEditor = [&](int nID, const char* what) {
-            click(hDialog, nID, what, [&] { return (hEditor = ActiveWindowCalled("Edit Button Image")) != nullptr; });
-        };
-        // The editor's bitmap, and a pencil click on one of its pixels.
-        auto editorBitmap = [&]() -> HBITMAP {
-            auto* pEditor = static_cast<CZUDPImageEditDlg*>(CWnd::FromHandlePermanent(hEditor));
-            CBitmap* pBitmap = pEditor != nullptr ? pEditor->GetPaintArea().GetBitmap() : nullptr;
-            return pBitmap != nullptr ? HBITMAP(pBitmap->GetSafeHandle()) : nullptr;
-        };
-        auto pencilAt = [&](CPoint pixel) {
-            auto* pEditor = static_cast<CZUDPImageEditDlg*>(CWnd::FromHandlePermanent(hEditor));
-            const CSize cell = pEditor->GetPaintArea().GetCellSize();
-            m_app.Check(pEditor->GetPaintArea().GetMode() == 0, "the pencil is the editor's tool");
-            const CPoint pt(1 + pixel.x * cell.cx + cell.cx / 2, 1 + pixel.y * cell.cy + cell.cy / 2);
-            PostPress(pEditor->GetPaintArea().GetSafeHwnd(), pt);
-            PostRelease(pEditor->GetPaintArea().GetSafeHwnd(), pt);
-            m_app.NextWhen("the pixel drawn", [&, pixel] {
-                return striptest::PixelOf(editorBitmap(), pixel.x, pixel.y) != face;
-            });
-        };
         auto okInEditor = [&] {
             if (drawn == CLR_INVALID)
-                drawn = striptest::PixelOf(editorBitmap(), first.x, first.y);
-            click(hEditor, IDOK, "the editor's OK", [&] { return ActiveWindowCalled("Edit Button Image") == nullptr; });
-        };
-        auto okInDialog = [&] {
-            click(hDialog, IDOK, "the dialog's OK", [&] { return !::IsWindow(hDialog); });
+                drawn = striptest::PixelOf(user.EditorBitmap(), first.x, first.y);
+            user.OkInEditor();
         };
         // The button as its paint routine puts it on the screen, and the
         // strip: the pixels drawn, the face between them.
@@ -1401,27 +1484,19 @@ TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSur
             }
         };
         const std::vector<CScriptedApp::NamedStep> table = {
-            {"a right click on the button, Button Appearance...", rightClickTheButton},
-            {"Image only",
-             [&] {
-                 click(hDialog, IDC_ZUDP_APPEARANCE_IMAGE_ONLY, "Image only",
-                       [&] { return ::IsDlgButtonChecked(hDialog, IDC_ZUDP_APPEARANCE_IMAGE_ONLY) == BST_CHECKED; });
-             }},
-            {"User-defined Image",
-             [&] {
-                 click(hDialog, IDC_ZUDP_APPEARANCE_USER_IMAGE, "User-defined Image",
-                       [&] { return ::IsWindowEnabled(DialogItemOf(hDialog, IDC_ZUDP_APPEARANCE_NEW)) != FALSE; });
-             }},
-            {"New...", [&] { openEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
-            {"a pencil click", [&] { pencilAt(first); }},
+            {"a right click on the button, Button Appearance...", [&] { user.RightClickButton(0); }},
+            {"Image only", [&] { user.ImageOnly(); }},
+            {"User-defined Image", [&] { user.UserDefinedImage(); }},
+            {"New...", [&] { user.OpenEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
+            {"a pencil click", [&] { user.PencilAt(first); }},
             {"the editor's OK", okInEditor},
-            {"the dialog's OK", okInDialog},
+            {"the dialog's OK", [&] { user.OkInDialog(); }},
             {"the drawn pixel shows", [&] { checkImage({first}); }},
-            {"Button Appearance... again", rightClickTheButton},
-            {"Edit...", [&] { openEditor(IDC_ZUDP_APPEARANCE_EDIT, "Edit..."); }},
-            {"a second pencil click", [&] { pencilAt(second); }},
+            {"Button Appearance... again", [&] { user.RightClickButton(0); }},
+            {"Edit...", [&] { user.OpenEditor(IDC_ZUDP_APPEARANCE_EDIT, "Edit..."); }},
+            {"a second pencil click", [&] { user.PencilAt(second); }},
             {"the editor's OK again", okInEditor},
-            {"the dialog's OK again", okInDialog},
+            {"the dialog's OK again", [&] { user.OkInDialog(); }},
             {"both pixels show", [&] { checkImage({first, second}); }},
         };
         const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
@@ -1448,6 +1523,90 @@ TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSur
         }
         bar.DestroyWindow();
     }
+}
+
+// The system's news of new colours (its own broadcast) comes while the
+// appearance dialog shows an image the user has just drawn with New...: the
+// dialog's image list lets the user images follow the colours, and the
+// image stays, in the list, on the button once the dialog's OK takes it,
+// and in the file the program saves.
+TEST_F(CustomizeInTheLoopTest, NewSystemColoursWhileTheAppearanceDialogShowsKeepTheImageJustDrawn)
+{
+    ScopedValue<CZUDPToolBarImages*> sharedUserImages{g_sharedUserImages};
+    striptest::SavedStripStatics stripStatics;
+    CZUDPToolBarImages::SetMirrorImages(FALSE);
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
+        g_frameworkSeams.trackPopupMenu,
+        [](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL { return BOOL(ID_ZUDP_BUTTON_APPEARANCE); });
+    trovtest::TempDir folder;
+    const std::string path = trovtest::Backslashed(folder.Write(
+        "user.bmp", striptest::BmpFile(32, 15, 24, [](int, int) { return striptest::Argb(0, 0, 0, 0xFF); })));
+    CZUDPToolBarImages userImages;
+    ASSERT_TRUE(userImages.LoadFromFile(path.c_str()));
+    g_sharedUserImages = &userImages;
+    CZUDPToolBar& bar = NewToolbar({}, "Bar");
+    ASSERT_TRUE(bar.LoadButtonsResource(IDR_TEST_TOOLBAR));
+    m_frame.RegisterBar(&bar);
+    m_frame.RecalcLayout();
+    CZUDPToolBar::SetCustomizeMode(TRUE);
+    CZUDPToolbarButton* pButton = bar.GetButtonAt(0);
+    ASSERT_NE(nullptr, pButton);
+
+    CAppearanceDialogUser user(m_app, bar);
+    const CPoint drawnAt(2, 3);
+    COLORREF drawn = CLR_INVALID;
+    auto imageListCount = [&] {
+        auto* pList = static_cast<CButtonsList*>(
+            CWnd::FromHandlePermanent(DialogControl(user.Dialog(), IDC_ZUDP_APPEARANCE_IMAGES)));
+        return pList != nullptr ? pList->GetCount() : -1;
+    };
+    const std::vector<CScriptedApp::NamedStep> table = {
+        {"a right click on the button, Button Appearance...", [&] { user.RightClickButton(0); }},
+        {"Image only", [&] { user.ImageOnly(); }},
+        {"User-defined Image", [&] { user.UserDefinedImage(); }},
+        {"New...", [&] { user.OpenEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
+        {"a pencil click", [&] { user.PencilAt(drawnAt); }},
+        {"the editor's OK",
+         [&] {
+             drawn = striptest::PixelOf(user.EditorBitmap(), drawnAt.x, drawnAt.y);
+             user.OkInEditor();
+         }},
+        {"the system's new colours",
+         [&] {
+             m_app.Check(userImages.GetCount() == 3, "the new image joined the user images");
+             m_app.Check(trovtest::BroadcastSysColorChange(), "the system's colour news was sent");
+             // The system sends its news to the thread's windows at once;
+             // the dialog's loop has no idle pass of the script's, so the
+             // next step comes at the script's next tick, after what the
+             // news left pending.
+             m_app.NextWhen("the news heard", [] { return true; });
+         }},
+        {"the image is still there",
+         [&] {
+             m_app.Check(userImages.GetCount() == 3,
+                         "the user images hold " + std::to_string(userImages.GetCount()) + " images");
+             m_app.Check(imageListCount() == 3, "the dialog's list shows " + std::to_string(imageListCount()));
+             const COLORREF held = striptest::PixelOf(userImages.GetImageBitmap(), 32 + drawnAt.x, drawnAt.y);
+             m_app.Check(held == drawn, "the image holds the pixel drawn: " + trovtest::ColorText(held));
+             m_app.NextWhen("the dialog still there", [&] { return ::IsWindow(user.Dialog()) != FALSE; });
+         }},
+        {"the dialog's OK", [&] { user.OkInDialog(); }},
+        {"the button shows the image",
+         [&] {
+             m_app.Check(pButton->usesUserImage && pButton->userImageIndex == 2,
+                         "the button uses user image " + std::to_string(pButton->userImageIndex));
+         }},
+    };
+    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+    CZUDPToolBar::SetCustomizeMode(FALSE);
+
+    ASSERT_TRUE(userImages.SaveUserImages());
+    CZUDPToolBarImages loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+    EXPECT_EQ(3, loaded.GetCount());
+    EXPECT_EQ(drawn, striptest::PixelOf(loaded.GetImageBitmap(), 32 + drawnAt.x, drawnAt.y));
+    bar.DestroyWindow();
 }
 
 // ---- a colour bar and the system's palette news ----------------------------------------------------
