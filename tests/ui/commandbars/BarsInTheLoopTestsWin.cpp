@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -1525,88 +1526,219 @@ TEST_F(CustomizeInTheLoopTest, AButtonImageDrawnInTheAppearanceDialogShowsAndSur
     }
 }
 
+namespace {
+
+// A program's toolbar in customization mode with the user images read from
+// a file the test writes; the button's menu chooses Button Appearance...
+class UserImagesInTheLoopTest : public CustomizeInTheLoopTest {
+protected:
+    UserImagesInTheLoopTest() { CZUDPToolBarImages::SetMirrorImages(FALSE); }
+    ~UserImagesInTheLoopTest() override
+    {
+        if (m_pBar != nullptr)
+            m_pBar->DestroyWindow();
+    }
+
+    // Writes the file and loads it as the program's user images.
+    void LoadUserImages(const std::string& file)
+    {
+        m_path = trovtest::Backslashed(m_folder.Write("user.bmp", file));
+        ASSERT_TRUE(m_userImages.LoadFromFile(m_path.c_str()));
+        g_sharedUserImages = &m_userImages;
+    }
+    // The program's bar, of buttons with standard images, in customization
+    // mode.
+    void MakeTheBar()
+    {
+        m_pBar = &NewToolbar({}, "Bar");
+        ASSERT_TRUE(m_pBar->LoadButtonsResource(IDR_TEST_TOOLBAR));
+        m_frame.RegisterBar(m_pBar);
+        m_frame.RecalcLayout();
+        CZUDPToolBar::SetCustomizeMode(TRUE);
+        m_pUser = std::make_unique<CAppearanceDialogUser>(m_app, *m_pBar);
+    }
+    void RunTable(const std::vector<CScriptedApp::NamedStep>& table)
+    {
+        const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
+        EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        CZUDPToolBar::SetCustomizeMode(FALSE);
+    }
+    // The dialog's steps to the editor of a new user image.
+    std::vector<CScriptedApp::NamedStep> StepsToNew()
+    {
+        return {
+            {"a right click on the button, Button Appearance...", [this] { m_pUser->RightClickButton(0); }},
+            {"Image only", [this] { m_pUser->ImageOnly(); }},
+            {"User-defined Image", [this] { m_pUser->UserDefinedImage(); }},
+            {"New...", [this] { m_pUser->OpenEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
+        };
+    }
+    int ImageListCount() const
+    {
+        auto* pList = static_cast<CButtonsList*>(
+            CWnd::FromHandlePermanent(DialogControl(m_pUser->Dialog(), IDC_ZUDP_APPEARANCE_IMAGES)));
+        return pList != nullptr ? pList->GetCount() : -1;
+    }
+    uint32_t Held(int x, int y) const { return striptest::RawPixel(m_userImages.GetImageBitmap(), x, y); }
+
+    ScopedValue<CZUDPToolBarImages*> m_sharedUserImages{g_sharedUserImages};
+    striptest::SavedStripStatics m_stripStatics;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> m_menu{
+        g_frameworkSeams.trackPopupMenu,
+        [](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL { return BOOL(ID_ZUDP_BUTTON_APPEARANCE); }};
+    trovtest::TempDir m_folder;
+    std::string m_path;
+    CZUDPToolBarImages m_userImages;
+    CZUDPToolBar* m_pBar = nullptr;
+    std::unique_ptr<CAppearanceDialogUser> m_pUser;
+};
+
+uint32_t OpaqueArgbOf(COLORREF colour) { return striptest::ArgbOf(colour, 0xFF); }
+std::string ArgbText(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(value));
+    return text;
+}
+
+} // namespace
+
 // The system's news of new colours (its own broadcast) comes while the
 // appearance dialog shows an image the user has just drawn with New...: the
 // dialog's image list lets the user images follow the colours, and the
 // image stays, in the list, on the button once the dialog's OK takes it,
 // and in the file the program saves.
-TEST_F(CustomizeInTheLoopTest, NewSystemColoursWhileTheAppearanceDialogShowsKeepTheImageJustDrawn)
+TEST_F(UserImagesInTheLoopTest, NewSystemColoursWhileTheAppearanceDialogShowsKeepTheImageJustDrawn)
 {
-    ScopedValue<CZUDPToolBarImages*> sharedUserImages{g_sharedUserImages};
-    striptest::SavedStripStatics stripStatics;
-    CZUDPToolBarImages::SetMirrorImages(FALSE);
-    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> menu(
-        g_frameworkSeams.trackPopupMenu,
-        [](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL { return BOOL(ID_ZUDP_BUTTON_APPEARANCE); });
-    trovtest::TempDir folder;
-    const std::string path = trovtest::Backslashed(folder.Write(
-        "user.bmp", striptest::BmpFile(32, 15, 24, [](int, int) { return striptest::Argb(0, 0, 0, 0xFF); })));
-    CZUDPToolBarImages userImages;
-    ASSERT_TRUE(userImages.LoadFromFile(path.c_str()));
-    g_sharedUserImages = &userImages;
-    CZUDPToolBar& bar = NewToolbar({}, "Bar");
-    ASSERT_TRUE(bar.LoadButtonsResource(IDR_TEST_TOOLBAR));
-    m_frame.RegisterBar(&bar);
-    m_frame.RecalcLayout();
-    CZUDPToolBar::SetCustomizeMode(TRUE);
-    CZUDPToolbarButton* pButton = bar.GetButtonAt(0);
-    ASSERT_NE(nullptr, pButton);
-
-    CAppearanceDialogUser user(m_app, bar);
+    ASSERT_NO_FATAL_FAILURE(
+        LoadUserImages(striptest::BmpFile(32, 15, 24, [](int, int) { return striptest::Argb(0, 0, 0, 0xFF); })));
+    ASSERT_NO_FATAL_FAILURE(MakeTheBar());
     const CPoint drawnAt(2, 3);
     COLORREF drawn = CLR_INVALID;
-    auto imageListCount = [&] {
-        auto* pList = static_cast<CButtonsList*>(
-            CWnd::FromHandlePermanent(DialogControl(user.Dialog(), IDC_ZUDP_APPEARANCE_IMAGES)));
-        return pList != nullptr ? pList->GetCount() : -1;
-    };
-    const std::vector<CScriptedApp::NamedStep> table = {
-        {"a right click on the button, Button Appearance...", [&] { user.RightClickButton(0); }},
-        {"Image only", [&] { user.ImageOnly(); }},
-        {"User-defined Image", [&] { user.UserDefinedImage(); }},
-        {"New...", [&] { user.OpenEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
-        {"a pencil click", [&] { user.PencilAt(drawnAt); }},
-        {"the editor's OK",
-         [&] {
-             drawn = striptest::PixelOf(user.EditorBitmap(), drawnAt.x, drawnAt.y);
-             user.OkInEditor();
-         }},
-        {"the system's new colours",
-         [&] {
-             m_app.Check(userImages.GetCount() == 3, "the new image joined the user images");
-             m_app.Check(trovtest::BroadcastSysColorChange(), "the system's colour news was sent");
-             // The system sends its news to the thread's windows at once;
-             // the dialog's loop has no idle pass of the script's, so the
-             // next step comes at the script's next tick, after what the
-             // news left pending.
-             m_app.NextWhen("the news heard", [] { return true; });
-         }},
-        {"the image is still there",
-         [&] {
-             m_app.Check(userImages.GetCount() == 3,
-                         "the user images hold " + std::to_string(userImages.GetCount()) + " images");
-             m_app.Check(imageListCount() == 3, "the dialog's list shows " + std::to_string(imageListCount()));
-             const COLORREF held = striptest::PixelOf(userImages.GetImageBitmap(), 32 + drawnAt.x, drawnAt.y);
-             m_app.Check(held == drawn, "the image holds the pixel drawn: " + trovtest::ColorText(held));
-             m_app.NextWhen("the dialog still there", [&] { return ::IsWindow(user.Dialog()) != FALSE; });
-         }},
-        {"the dialog's OK", [&] { user.OkInDialog(); }},
-        {"the button shows the image",
-         [&] {
-             m_app.Check(pButton->usesUserImage && pButton->userImageIndex == 2,
-                         "the button uses user image " + std::to_string(pButton->userImageIndex));
-         }},
-    };
-    const std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
-    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
-    CZUDPToolBar::SetCustomizeMode(FALSE);
+    std::vector<CScriptedApp::NamedStep> table = StepsToNew();
+    table.insert(
+        table.end(),
+        {
+            {"a pencil click", [&] { m_pUser->PencilAt(drawnAt); }},
+            {"the editor's OK",
+             [&] {
+                 drawn = striptest::PixelOf(m_pUser->EditorBitmap(), drawnAt.x, drawnAt.y);
+                 m_pUser->OkInEditor();
+             }},
+            {"the system's new colours",
+             [&] {
+                 m_app.Check(m_userImages.GetCount() == 3, "the new image joined the user images");
+                 m_app.Check(trovtest::BroadcastSysColorChange(), "the system's colour news was sent");
+                 // The system sends its news to the thread's windows at once;
+                 // the dialog's loop has no idle pass of the script's, so the
+                 // next step comes at the script's next tick, after what the
+                 // news left pending.
+                 m_app.NextWhen("the news heard", [] { return true; });
+             }},
+            {"the image is still there",
+             [&] {
+                 m_app.Check(m_userImages.GetCount() == 3,
+                             "the user images hold " + std::to_string(m_userImages.GetCount()) + " images");
+                 m_app.Check(ImageListCount() == 3, "the dialog's list shows " + std::to_string(ImageListCount()));
+                 const COLORREF held = striptest::PixelOf(m_userImages.GetImageBitmap(), 32 + drawnAt.x, drawnAt.y);
+                 m_app.Check(held == drawn, "the image holds the pixel drawn: " + trovtest::ColorText(held));
+                 m_app.NextWhen("the dialog still there", [&] { return ::IsWindow(m_pUser->Dialog()) != FALSE; });
+             }},
+            {"the dialog's OK", [&] { m_pUser->OkInDialog(); }},
+            {"the button shows the image",
+             [&] {
+                 const CZUDPToolbarButton* pButton = m_pBar->GetButtonAt(0);
+                 m_app.Check(pButton->usesUserImage && pButton->userImageIndex == 2,
+                             "the button uses user image " + std::to_string(pButton->userImageIndex));
+             }},
+        });
+    RunTable(table);
 
-    ASSERT_TRUE(userImages.SaveUserImages());
+    ASSERT_TRUE(m_userImages.SaveUserImages());
     CZUDPToolBarImages loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+    ASSERT_TRUE(loaded.LoadFromFile(m_path.c_str()));
     EXPECT_EQ(3, loaded.GetCount());
     EXPECT_EQ(drawn, striptest::PixelOf(loaded.GetImageBitmap(), 32 + drawnAt.x, drawnAt.y));
-    bar.DestroyWindow();
+}
+
+// A picture the user fills with black for user images of 32 bits is black
+// on the button, not transparent: the editor draws no alpha, whatever the
+// colours it draws.
+TEST_F(UserImagesInTheLoopTest, AnAllBlackImageDrawnForThirtyTwoBitUserImagesShowsBlack)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        LoadUserImages(striptest::BmpFile(32, 15, 32, [](int, int) { return striptest::Argb(0xFF, 0, 0, 0xFF); })));
+    ASSERT_NO_FATAL_FAILURE(MakeTheBar());
+    COLORREF drawn = CLR_INVALID;
+    std::vector<CScriptedApp::NamedStep> table = StepsToNew();
+    table.insert(table.end(),
+                 {
+                     {"the fill tool", [&] { m_pUser->ChooseTool(ID_ZUDP_IMAGE_FILL, 1); }},
+                     {"a click filling the picture", [&] { m_pUser->ClickPixel(CPoint(3, 3)); }},
+                     {"the editor's OK",
+                      [&] {
+                          drawn = striptest::PixelOf(m_pUser->EditorBitmap(), 0, 0);
+                          m_app.Check(drawn == RGB(0, 0, 0), "the picture is black: " + trovtest::ColorText(drawn));
+                          m_pUser->OkInEditor();
+                      }},
+                     {"the dialog's OK", [&] { m_pUser->OkInDialog(); }},
+                     {"the image shows black",
+                      [&] {
+                          m_app.Check(m_userImages.GetCount() == 3 && m_userImages.GetBitsPerPixel() == 32,
+                                      "a third image of 32 bits");
+                          for (const CPoint& at : {CPoint(0, 0), CPoint(8, 7), CPoint(15, 14)}) {
+                              const uint32_t held = Held(32 + at.x, at.y);
+                              m_app.Check(held == OpaqueArgbOf(RGB(0, 0, 0)),
+                                          "the image holds " + ArgbText(held) + " at " +
+                                              std::to_string(at.x) + "," + std::to_string(at.y));
+                          }
+                      }},
+                 });
+    RunTable(table);
+}
+
+// Edit... on a user image of 32 bits with transparent pixels gives it back
+// with those pixels transparent, the opaque ones as they were, and the
+// pixel the user drew: the editor shows the transparent pixels on the
+// light grey that Edit... draws the image on.
+TEST_F(UserImagesInTheLoopTest, EditOfAThirtyTwoBitUserImageKeepsItsTransparentPixelsTransparent)
+{
+    const uint32_t kBlue = striptest::Argb(0xFF, 0, 0, 0xFF);
+    // Image 1 is transparent on its left half.
+    ASSERT_NO_FATAL_FAILURE(LoadUserImages(
+        striptest::BmpFile(32, 15, 32, [&](int x, int) { return x >= 16 && x < 24 ? 0u : kBlue; })));
+    ASSERT_NO_FATAL_FAILURE(MakeTheBar());
+    const CPoint drawnAt(2, 2), transparent(5, 5), opaque(12, 7);
+    COLORREF drawn = CLR_INVALID;
+    const std::vector<CScriptedApp::NamedStep> table = {
+        {"a right click on the button, Button Appearance...", [&] { m_pUser->RightClickButton(0); }},
+        {"Image only", [&] { m_pUser->ImageOnly(); }},
+        {"User-defined Image", [&] { m_pUser->UserDefinedImage(); }},
+        {"the second user image chosen", [&] { m_pUser->ChooseUserImage(1); }},
+        {"Edit...", [&] { m_pUser->OpenEditor(IDC_ZUDP_APPEARANCE_EDIT, "Edit..."); }},
+        {"a pencil click", [&] { m_pUser->PencilAt(drawnAt); }},
+        {"the editor's OK",
+         [&] {
+             drawn = striptest::PixelOf(m_pUser->EditorBitmap(), drawnAt.x, drawnAt.y);
+             m_pUser->OkInEditor();
+         }},
+        {"the dialog's OK", [&] { m_pUser->OkInDialog(); }},
+        {"the image keeps its transparency",
+         [&] {
+             const CZUDPToolbarButton* pButton = m_pBar->GetButtonAt(0);
+             m_app.Check(pButton->usesUserImage && pButton->userImageIndex == 1,
+                         "the button uses user image " + std::to_string(pButton->userImageIndex));
+             const std::vector<std::pair<CPoint, uint32_t>> expected = {
+                 {transparent, 0u}, {opaque, kBlue}, {drawnAt, OpaqueArgbOf(drawn)}};
+             for (const auto& [at, value] : expected) {
+                 const uint32_t held = Held(16 + at.x, at.y);
+                 m_app.Check(held == value, "the image holds " + ArgbText(held) + " at " +
+                                                std::to_string(at.x) + "," + std::to_string(at.y) + ", not " +
+                                                ArgbText(value));
+             }
+         }},
+    };
+    RunTable(table);
 }
 
 // ---- a colour bar and the system's palette news ----------------------------------------------------

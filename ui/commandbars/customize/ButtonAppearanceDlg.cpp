@@ -16,6 +16,62 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPUserToolsManager.h"
 
+namespace {
+
+// Edit... draws the image on this colour and keys it out meanwhile, so its
+// pixels in the edited picture are where the image was transparent.
+const COLORREF kEditedImageBackground = RGB(192, 192, 192);
+
+// The editor's picture as the user images take it.  The editor draws
+// without alpha, so the picture it gives back carries none, whatever its
+// colours (an all-black picture is black, not transparent): user images of
+// 32 bits get a 32-bit picture that says so, opaque but for the pixels of
+// the key colour (CLR_NONE: none), which come back transparent; others a
+// 24-bit one.  Null when it cannot be made.
+HBITMAP EditedPictureForUserImages(HBITMAP hEdited, const CZUDPToolBarImages& images, COLORREF clrKey)
+{
+    BITMAP edited = {}, strip = {};
+    if (::GetObjectA(hEdited, sizeof(edited), &edited) != int(sizeof(edited)) || edited.bmWidth <= 0 ||
+        edited.bmHeight <= 0)
+        return nullptr;
+    const bool alpha = ::GetObjectA(images.GetImageBitmap(), sizeof(strip), &strip) == int(sizeof(strip)) &&
+                       strip.bmBitsPixel == 32;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = edited.bmWidth;
+    info.bmiHeader.biHeight = -edited.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = alpha ? 32 : 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hPicture = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hPicture == nullptr || pBits == nullptr) {
+        if (hPicture != nullptr)
+            ::DeleteObject(hPicture);
+        return nullptr;
+    }
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, hEdited, 0, UINT(edited.bmHeight), pBits, &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != edited.bmHeight) {
+        ::DeleteObject(hPicture);
+        return nullptr;
+    }
+    if (alpha) {
+        const DWORD key = clrKey == CLR_NONE ? DWORD(-1)
+                                             : (DWORD(GetRValue(clrKey)) << 16) | (DWORD(GetGValue(clrKey)) << 8) |
+                                                   DWORD(GetBValue(clrKey));
+        DWORD* pixels = static_cast<DWORD*>(pBits);
+        for (size_t i = 0, n = size_t(edited.bmWidth) * size_t(edited.bmHeight); i < n; ++i) {
+            const DWORD colour = pixels[i] & 0x00FFFFFFu;
+            pixels[i] = colour == key ? 0 : colour | 0xFF000000u;
+        }
+    }
+    return hPicture;
+}
+
+} // namespace
+
 BEGIN_MESSAGE_MAP(CButtonAppearanceDlg, CDialog)
     ON_BN_CLICKED(IDC_ZUDP_APPEARANCE_IMAGE_ONLY, &CButtonAppearanceDlg::OnImageOnly)
     ON_BN_CLICKED(IDC_ZUDP_APPEARANCE_TEXT_ONLY, &CButtonAppearanceDlg::OnTextOnly)
@@ -263,7 +319,10 @@ void CButtonAppearanceDlg::OnNewImage()
         ::GetObjectA(m_pImages->GetImageBitmap(), sizeof(bm), &bm);
         if (RunImageEditor(bitmap, bm.bmBitsPixel != 0 ? bm.bmBitsPixel : -1) != IDOK)
             return;
-        const int iNew = m_pImages->AppendBitmap((HBITMAP)bitmap);
+        const HBITMAP hPicture = EditedPictureForUserImages((HBITMAP)bitmap, *m_pImages, CLR_NONE);
+        const int iNew = hPicture != nullptr ? m_pImages->AppendBitmap(hPicture) : -1;
+        if (hPicture != nullptr)
+            ::DeleteObject(hPicture);
         if (iNew < 0) {
             AfxMessageBox(IDS_ZUDP_CANNOT_CREATE_IMAGE);
             return;
@@ -285,42 +344,21 @@ void CButtonAppearanceDlg::OnEditImage()
         if (!CreateImageBitmap(bitmap))
             return;
         const CSize size = m_pImages->GetImageSize();
-        // The image is drawn on a 24-bit picture that then fills the editor's
-        // bitmap: the editor draws no alpha, so the bitmap it gives back must
-        // hold none either.  Drawn straight into it, a strip drawn by alpha
-        // would leave alpha bytes behind, beside the 0 of every pixel the
-        // editor sets, and the strip would take the edited image for one
-        // with transparency.
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = size.cx;
-        info.bmiHeader.biHeight = size.cy;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        CBitmap picture;
-        void* pBits = nullptr;
-        if (!picture.CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits))
-            return;
         {
             CClientDC dc(&m_wndButtonList);
-            CDC pictureDC, bitmapDC;
-            pictureDC.CreateCompatibleDC(&dc);
-            bitmapDC.CreateCompatibleDC(&dc);
-            CBitmap* pOldPicture = pictureDC.SelectObject(&picture);
-            pictureDC.FillSolidRect(0, 0, size.cx, size.cy, RGB(192, 192, 192));
-            const COLORREF clrOldTransparent = m_pImages->SetTransparentColor(RGB(192, 192, 192));
+            CDC memDC;
+            memDC.CreateCompatibleDC(&dc);
+            CBitmap* pOld = memDC.SelectObject(&bitmap);
+            memDC.FillSolidRect(0, 0, size.cx, size.cy, kEditedImageBackground);
+            const COLORREF clrOldTransparent = m_pImages->SetTransparentColor(kEditedImageBackground);
             CZUDPImageDrawState ds;
             const BOOL bDrawing = m_pImages->BeginDrawing(ds);
             if (bDrawing) {
-                m_pImages->RenderImage(&pictureDC, 0, 0, m_iImage);
+                m_pImages->RenderImage(&memDC, 0, 0, m_iImage);
                 m_pImages->FinishDrawing(ds);
             }
             m_pImages->SetTransparentColor(clrOldTransparent);
-            CBitmap* pOld = bitmapDC.SelectObject(&bitmap);
-            bitmapDC.BitBlt(0, 0, size.cx, size.cy, &pictureDC, 0, 0, SRCCOPY);
-            bitmapDC.SelectObject(pOld);
-            pictureDC.SelectObject(pOldPicture);
+            memDC.SelectObject(pOld);
             if (!bDrawing)
                 return;
         }
@@ -328,7 +366,11 @@ void CButtonAppearanceDlg::OnEditImage()
         ::GetObjectA(m_pImages->GetImageBitmap(), sizeof(bm), &bm);
         if (RunImageEditor(bitmap, bm.bmBitsPixel != 0 ? bm.bmBitsPixel : -1) != IDOK)
             return;
-        m_pImages->ReplaceImage(m_iImage, (HBITMAP)bitmap);
+        const HBITMAP hPicture = EditedPictureForUserImages((HBITMAP)bitmap, *m_pImages, kEditedImageBackground);
+        if (hPicture != nullptr) {
+            m_pImages->ReplaceImage(m_iImage, hPicture);
+            ::DeleteObject(hPicture);
+        }
         m_wndButtonList.Invalidate();
     } catch (CException* pException) {
         pException->Delete();
