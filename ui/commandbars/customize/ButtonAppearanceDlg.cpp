@@ -39,7 +39,7 @@ HBITMAP EditedPictureForUserImages(HBITMAP hEdited, const CZUDPToolBarImages& im
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = edited.bmWidth;
-    info.bmiHeader.biHeight = -edited.bmHeight;
+    info.bmiHeader.biHeight = edited.bmHeight;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = alpha ? 32 : 24;
     info.bmiHeader.biCompression = BI_RGB;
