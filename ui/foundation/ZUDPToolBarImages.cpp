@@ -631,6 +631,7 @@ void CZUDPToolBarImages::ChangeUnscaledUserImages(TChange change)
     unscaled.m_bitsPerPixel = m_unscaledBitsPerPixel;
     unscaled.m_transparentColor = m_savedTransparentColor;
     unscaled.m_userImages = TRUE;
+    unscaled.m_imagesMirrored = m_imagesMirrored;
     unscaled.RecountImages();
     change(unscaled);
     m_hUnscaledUserBitmap = unscaled.m_hImageBitmap;
@@ -707,6 +708,7 @@ void CZUDPToolBarImages::RemoveAllImages()
     m_userImages = FALSE;
     m_modified = FALSE;
     m_filePixels = FilePixels();
+    m_imagesMirrored = FALSE;
     m_greyed = FALSE;
     m_bitsPerPixel = 0;
     m_count = 0;
@@ -798,6 +800,7 @@ BOOL CZUDPToolBarImages::DuplicateInto(CZUDPToolBarImages& other) const
     other.m_userPath = m_userPath;
     other.m_modified = m_modified;
     other.m_filePixels = m_filePixels;
+    other.m_imagesMirrored = m_imagesMirrored;
     if (m_hUnscaledUserBitmap != nullptr) {
         other.m_hUnscaledUserBitmap = CopyStripBitmap(m_hUnscaledUserBitmap);
         other.m_unscaledBitsPerPixel = m_unscaledBitsPerPixel;
@@ -872,6 +875,7 @@ BOOL CZUDPToolBarImages::LoadFromResourceName(LPCTSTR lpszName, HINSTANCE hInsta
         if (m_hImageBitmap != nullptr)
             ::DeleteObject(m_hImageBitmap);
         m_hImageBitmap = nullptr;
+        m_imagesMirrored = FALSE;
         DropUnscaledUserImages();
         m_resourceIds.clear();
         m_resourceInstances.clear();
@@ -988,8 +992,12 @@ BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath)
     m_readOnly = readOnly;
     m_modified = FALSE;
     m_bitsPerPixel = bitsPerPixel;
+    m_imagesMirrored = FALSE;
     ReplaceImageBitmap(hBitmap);
     RecountImages();
+    // Shown as a reload shows them, and as the images appended to them.
+    if (s_mirror)
+        MirrorAll();
     return TRUE;
 }
 
@@ -1020,6 +1028,7 @@ BOOL CZUDPToolBarImages::ReloadForColorChange()
         if (m_hImageBitmap != nullptr)
             ::DeleteObject(m_hImageBitmap);
         m_hImageBitmap = nullptr;
+        m_imagesMirrored = FALSE;
         m_count = 0;
         m_resourceOffsets.clear();
         for (size_t i = 0; i < ids.size(); ++i) {
@@ -1035,12 +1044,13 @@ BOOL CZUDPToolBarImages::ReloadForColorChange()
             ::DeleteObject(hBitmap);
         }
         m_modified = FALSE;
+        RecountImages();
+        if (s_mirror)
+            MirrorAll();
     } else {
         return TRUE;
     }
     RecountImages();
-    if (s_mirror)
-        MirrorAll();
     DropDerivedImages();
     if (m_greyed)
         ConvertToGray(m_greyPercent);
@@ -1064,7 +1074,12 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     const BITMAP original = added;
     HBITMAP hSource = hBitmap;
     HBITMAP hTemporary = nullptr;
-    if (bMirror && s_mirror) {
+    // Appended images are mirrored for a right-to-left layout; those of a
+    // user strip as its images are, so that its file can be written back
+    // unmirrored.
+    const bool hadImages = m_hImageBitmap != nullptr;
+    const bool mirror = bMirror && (m_userImages && hadImages ? m_imagesMirrored : s_mirror);
+    if (mirror) {
         hTemporary = CopyStripBitmap(hBitmap);
         if (hTemporary == nullptr || !MirrorBitmap(hTemporary, m_imageSize.cx)) {
             if (hTemporary != nullptr)
@@ -1138,6 +1153,8 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
         MakeOpaque(hNew, CRect(width - added.bmWidth, 0, width, height));
     m_bitsPerPixel = depth;
     m_modified = TRUE;
+    if (!hadImages)
+        m_imagesMirrored = mirror;
     ReplaceImageBitmap(hNew);
     RecountImages();
     // The file's images take the caller's bitmap as it is, unless it came
@@ -1145,12 +1162,12 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     // unscaled size): then brought back to that.
     ChangeUnscaledUserImages([&](CZUDPToolBarImages& unscaled) {
         if (original.bmHeight != m_imageSize.cy) {
-            unscaled.AppendBitmapInternal(hBitmap, FALSE, FALSE);
+            unscaled.AppendBitmapInternal(hBitmap, FALSE, bMirror);
             return;
         }
         HBITMAP hUnscaled = UnscaledCopy(hBitmap, std::max<int>(1, original.bmWidth / m_imageSize.cx));
         if (hUnscaled != nullptr) {
-            unscaled.AppendBitmapInternal(hUnscaled, FALSE, FALSE);
+            unscaled.AppendBitmapInternal(hUnscaled, FALSE, bMirror);
             ::DeleteObject(hUnscaled);
         }
     });
@@ -1345,8 +1362,16 @@ BOOL CZUDPToolBarImages::SaveUserImages(LPCTSTR lpszPath)
     bool otherPath = lpszPath != nullptr && std::strcmp(lpszPath, m_userPath) != 0;
     if (!m_modified && !otherPath)
         return TRUE;
-    // A strip rescaled for the screen writes its images at the file's size.
-    HGLOBAL packed = BitmapToPackedDIB(m_hUnscaledUserBitmap != nullptr ? m_hUnscaledUserBitmap : m_hImageBitmap);
+    // A strip rescaled for the screen writes its images at the file's size,
+    // and images shown mirrored as they were read or drawn.
+    const bool unscaled = m_hUnscaledUserBitmap != nullptr;
+    HBITMAP& hWritten = unscaled ? m_hUnscaledUserBitmap : m_hImageBitmap;
+    const int nCellWidth = unscaled ? m_unscaledImageSize.cx : m_imageSize.cx;
+    if (m_imagesMirrored && !MirrorBitmap(hWritten, nCellWidth))
+        return FALSE;
+    HGLOBAL packed = BitmapToPackedDIB(hWritten);
+    if (m_imagesMirrored)
+        MirrorBitmap(hWritten, nCellWidth);
     if (packed == nullptr)
         return FALSE;
     WritePixelsAsLoadReadsThem(packed);
@@ -2018,7 +2043,15 @@ BOOL CZUDPToolBarImages::ReflectAll(BOOL (*reflect)(HBITMAP&, int), int nCellSiz
     return TRUE;
 }
 
-BOOL CZUDPToolBarImages::MirrorAll() { return ReflectAll(&CZUDPToolBarImages::MirrorBitmap, m_imageSize.cx); }
+BOOL CZUDPToolBarImages::MirrorAll()
+{
+    if (!ReflectAll(&CZUDPToolBarImages::MirrorBitmap, m_imageSize.cx))
+        return FALSE;
+    if (m_hUnscaledUserBitmap != nullptr)
+        MirrorBitmap(m_hUnscaledUserBitmap, m_unscaledImageSize.cx);
+    m_imagesMirrored = !m_imagesMirrored;
+    return TRUE;
+}
 
 BOOL CZUDPToolBarImages::FlipBitmapVertically(HBITMAP& hBitmap, int nImageHeight)
 {

@@ -308,6 +308,11 @@ protected:
     FilePixels m_filePixels;
     HBITMAP m_hUnscaledUserBitmap = nullptr;
     int m_unscaledBitsPerPixel = 0;
+    // The strip holds its images mirrored, cell by cell, against the way
+    // they were read or given (shown for a right-to-left layout).  The
+    // images a user strip takes in follow it, and its file is written
+    // unmirrored.
+    BOOL m_imagesMirrored = FALSE;
 
     // Alias bookkeeping: the strip this one aliases, and this strip's
     // aliases.

@@ -1741,6 +1741,65 @@ TEST_F(UserImagesInTheLoopTest, EditOfAThirtyTwoBitUserImageKeepsItsTransparentP
     RunTable(table);
 }
 
+// A program whose frame lays out right to left shows the user's images
+// mirrored (so that they read as drawn there): those of the file and the
+// one the user draws with New... alike, whether the program read the file
+// before its frame turned right to left or after.  The file it saves holds
+// the file's images as they were and the new one as drawn.
+TEST_F(UserImagesInTheLoopTest, AnImageDrawnUnderARightToLeftFrameIsSavedAsDrawn)
+{
+    const COLORREF kMark = RGB(255, 0, 0);
+    // Each of the file's images is blue with a red mark at its top left.
+    const std::string original = striptest::BmpFile(32, 15, 24, [&](int x, int y) {
+        return striptest::ArgbOf(x % 16 == 0 && y == 0 ? kMark : RGB(0, 0, 255), 0);
+    });
+    m_frame.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    for (const bool bReadFirst : {true, false}) {
+        SCOPED_TRACE(bReadFirst ? "the file read before the frame's bars were made" : "the file read after");
+        if (m_pBar != nullptr)
+            m_pBar->DestroyWindow();
+        m_pBar = nullptr;
+        CZUDPToolBarImages::SetMirrorImages(FALSE);
+        if (bReadFirst) {
+            ASSERT_NO_FATAL_FAILURE(LoadUserImages(original));
+        }
+        ASSERT_NO_FATAL_FAILURE(MakeTheBar());
+        ASSERT_TRUE(CZUDPToolBarImages::IsMirrorImages()) << "the bar of a right-to-left frame mirrors images";
+        if (!bReadFirst) {
+            ASSERT_NO_FATAL_FAILURE(LoadUserImages(original));
+        }
+        const int markAt = striptest::PixelOf(m_userImages.GetImageBitmap(), 0, 0) == kMark ? 0 : 15;
+        COLORREF drawn = CLR_INVALID;
+        std::vector<CScriptedApp::NamedStep> table = StepsToNew();
+        table.insert(table.end(),
+                     {
+                         {"a pencil click at the picture's first pixel", [&] { m_pUser->PencilAt(CPoint(0, 0)); }},
+                         {"the editor's OK",
+                          [&] {
+                              drawn = striptest::PixelOf(m_pUser->EditorBitmap(), 0, 0);
+                              m_pUser->OkInEditor();
+                          }},
+                         {"the dialog's OK", [&] { m_pUser->OkInDialog(); }},
+                         {"the new image shows as the file's do",
+                          [&] {
+                              const COLORREF held = striptest::PixelOf(m_userImages.GetImageBitmap(), 32 + markAt, 0);
+                              m_app.Check(held == drawn, "the new image holds " + trovtest::ColorText(held) +
+                                                             " where the file's hold their marks");
+                          }},
+                     });
+        RunTable(table);
+
+        ASSERT_TRUE(m_userImages.SaveUserImages());
+        const striptest::BmpContents file(trovtest::TempDir::Read(m_folder.File("user.bmp"))), before(original);
+        ASSERT_EQ(CSize(48, 15), CSize(file.Width(), file.Height()));
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's images";
+        EXPECT_EQ(striptest::ArgbOf(drawn, 0), file.Pixel(32, 0)) << "the drawn pixel where it was drawn";
+        EXPECT_EQ(striptest::ArgbOf(RGB(0xC0, 0xC0, 0xC0), 0), file.Pixel(32 + 15, 0)) << "the new image's face";
+    }
+}
+
 // ---- a colour bar and the system's palette news ----------------------------------------------------
 
 namespace {

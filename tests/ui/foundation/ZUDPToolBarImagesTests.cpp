@@ -472,6 +472,75 @@ TEST(ToolBarImagesSaveTest, ARescaledUserStripIsWrittenAtTheFilesSizeAndDepth)
     }
 }
 
+// Under a right-to-left layout a user strip shows its images mirrored, the
+// file's and the drawn ones alike, whether the layout came before the file
+// was read, after it, across a colour change's reload or a rescale; the
+// file it writes holds them as they were read and drawn.
+TEST(ToolBarImagesSaveTest, UserImagesShownMirroredAreWrittenAsReadAndDrawn)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30), kMark = RGB(255, 0, 0);
+    // Each of the file's images is blue with a red mark at its top left.
+    const std::string original =
+        BmpFile(32, 15, 24, [&](int x, int y) { return x % 16 == 0 && y == 0 ? ArgbOf(kMark, 0) : ArgbOf(kBlue, 0); });
+    enum class Then { Nothing, Reload, Rescale };
+    struct Case {
+        const char* what;
+        bool mirroredBeforeTheLoad;
+        Then then;
+    } cases[] = {
+        {"read under the layout", true, Then::Nothing},
+        {"read before the layout", false, Then::Nothing},
+        {"read under the layout, reloaded for new colours", true, Then::Reload},
+        {"read under the layout, rescaled", true, Then::Rescale},
+    };
+    SavedStripStatics saved;
+    // A row's ASSERT ends that row only.
+    auto check = [&](const Case& c) {
+        trovtest::TempDir folder;
+        const std::string path = Windows(folder.Write("user.bmp", original));
+        CZUDPToolBarImages::SetMirrorImages(c.mirroredBeforeTheLoad);
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        CZUDPToolBarImages::SetMirrorImages(TRUE);
+        const int markAt = PixelOf(strip.GetImageBitmap(), 0, 0) == kMark ? 0 : 15;
+        EXPECT_EQ(kMark, PixelOf(strip.GetImageBitmap(), markAt, 0));
+        if (c.then == Then::Reload) {
+            ASSERT_TRUE(strip.ReloadForColorChange());
+            EXPECT_EQ(kMark, PixelOf(strip.GetImageBitmap(), markAt, 0)) << "the reload shows them as the load did";
+        }
+        if (c.then == Then::Rescale) {
+            ASSERT_TRUE(strip.ResampleByScale(1.25));
+        }
+        HBITMAP drawn = DrawnLikeTheEditor(kDrawn, strip.GetImageSize());
+        ASSERT_EQ(2, strip.AppendBitmap(drawn));
+        ::DeleteObject(drawn);
+        if (c.then != Then::Rescale) {
+            EXPECT_EQ(kDrawn, PixelOf(strip.GetImageBitmap(), 32 + markAt, 0))
+                << "the drawn image shows as the file's do";
+        }
+        ASSERT_TRUE(strip.SaveUserImages());
+
+        const BmpContents file(trovtest::TempDir::Read(folder.File("user.bmp"))), before(original);
+        ASSERT_EQ(CSize(48, 15), CSize(file.Width(), file.Height()));
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's images";
+        // Brought back from the rescaled size, the drawn pixel is blended
+        // with the face beside it.
+        const uint32_t faceInTheFile = ArgbOf(RGB(0xC0, 0xC0, 0xC0), 0);
+        if (c.then == Then::Rescale) {
+            EXPECT_NE(faceInTheFile, file.Pixel(32, 0)) << "the drawn pixel where it was drawn";
+        } else {
+            EXPECT_EQ(ArgbOf(kDrawn, 0), file.Pixel(32, 0)) << "the drawn pixel where it was drawn";
+        }
+        EXPECT_EQ(faceInTheFile, file.Pixel(32 + 15, 0)) << "the drawn image's face";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
+}
+
 TEST(ToolBarImagesEditTest, ReplaceImageOnlyInsideTheStrip)
 {
     trovtest::TempDir folder;
