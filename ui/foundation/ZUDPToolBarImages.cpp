@@ -1186,9 +1186,11 @@ int CZUDPToolBarImages::AppendIcon(HICON hIcon, BOOL bAlpha)
         if (hCell != nullptr)
             std::memset(bits, 0, size_t(size.cx) * size_t(size.cy) * 4);
     } else {
-        HDC screen = ::GetDC(nullptr);
-        hCell = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
-        ::ReleaseDC(nullptr, screen);
+        // Drawn over the face, the icon is an opaque picture: one of 24 bits
+        // says so.  On a bitmap compatible with a screen of 32 bits, drawing
+        // the icon leaves its alpha bytes beside the face's 0, which the
+        // strip would take for transparency.
+        hCell = CreateDib(size.cx, size.cy, 24, &bits);
     }
     if (hCell == nullptr)
         return -1;

@@ -565,6 +565,41 @@ TEST(ToolBarImagesEditTest, ReplaceImageOnlyInsideTheStrip)
     ::DeleteObject(cell);
 }
 
+// An icon appended without alpha is drawn over the button face: an opaque
+// picture whatever the icon's own alpha, in a strip of either depth and in
+// one without a depth yet, which it leaves without alpha.
+TEST(ToolBarImagesEditTest, AnIconAppendedWithoutAlphaIsAnOpaquePictureOverTheFace)
+{
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    // A 32-bit icon: transparent but for an opaque green column.
+    HBITMAP colour = MakeDib(16, 15, 32, [](int x, int) { return x == 5 ? Argb(0xFF, 0, 0xFF, 0) : 0u; });
+    HBITMAP mask = ::CreateBitmap(16, 15, 1, 1, nullptr);
+    ICONINFO info = {TRUE, 0, 0, mask, colour};
+    HICON icon = ::CreateIconIndirect(&info);
+    ASSERT_NE(nullptr, icon);
+    for (const int stripBits : {0, 24, 32}) {
+        SCOPED_TRACE(stripBits == 0 ? std::string("an empty strip") : std::to_string(stripBits) + "-bit strip");
+        CZUDPToolBarImages strip;
+        if (stripBits != 0) {
+            HBITMAP first = MakeDib(16, 15, stripBits, [](int, int) { return Argb(0xFF, 0, 0, 0xFF); });
+            ASSERT_EQ(0, strip.AppendBitmap(first, TRUE));
+            ::DeleteObject(first);
+        }
+        const int index = strip.AppendIcon(icon, FALSE);
+        ASSERT_EQ(stripBits != 0 ? 1 : 0, index);
+        EXPECT_EQ(stripBits, strip.GetBitsPerPixel());
+        EXPECT_EQ(RGB(0, 255, 0), DrawnPixel(strip, index, CPoint(5, 5)));
+        EXPECT_EQ(face, DrawnPixel(strip, index, CPoint(9, 9)))
+            << trovtest::ColorText(DrawnPixel(strip, index, CPoint(9, 9)));
+        if (stripBits == 32) {
+            EXPECT_EQ(ArgbOf(face), RawPixel(strip.GetImageBitmap(), 16 + 9, 9));
+        }
+    }
+    ::DestroyIcon(icon);
+    ::DeleteObject(colour);
+    ::DeleteObject(mask);
+}
+
 TEST(ToolBarImagesEditTest, AppendingCountsAndMakesIconsOnlyForHeldImages)
 {
     CZUDPToolBarImages strip;
