@@ -399,11 +399,24 @@ TEST(ToolBarImagesSaveTest, AUserPngFileIsWrittenAsPngAndLoadsBackTheSame)
             return Argb(0x80, 0xC8, 0x64, 0x32);
         return x < 16 ? Argb(0xFF, 0, 0, 0xFF) : Argb(0x40, 0, 0xFF, 0);
     })));
+    const std::string original = trovtest::TempDir::Read(folder.File("user.png"));
     CZUDPToolBarImages strip;
     ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
     HBITMAP drawn = DrawnLikeTheEditor(RGB(10, 20, 30));
     ASSERT_EQ(2, strip.AppendBitmap(drawn));
     ::DeleteObject(drawn);
+    {
+        // A full disk: the write stops half-way.  The save says so, and the
+        // file is as it was, with nothing beside it.
+        ScopedSeam<BOOL(HANDLE, const void*, DWORD, DWORD*)> full(
+            g_foundationSeams.writeFile, [](HANDLE file, const void* data, DWORD count, DWORD* written) {
+                return ::WriteFile(file, data, count / 2, written, nullptr);
+            });
+        EXPECT_FALSE(strip.SaveUserImages());
+    }
+    EXPECT_TRUE(strip.IsModified());
+    EXPECT_EQ(original, trovtest::TempDir::Read(folder.File("user.png")));
+    EXPECT_EQ(std::vector<std::string>{"user.png"}, FilesIn(folder.Path()));
     ASSERT_TRUE(strip.SaveUserImages());
     const std::string saved = trovtest::TempDir::Read(folder.File("user.png"));
     EXPECT_EQ(0, saved.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8))) << "a PNG file";
