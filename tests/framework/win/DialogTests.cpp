@@ -211,8 +211,12 @@ protected:
     }
     // A dialog whose own end never comes (its data refused, a box of its
     // left up) ends at the bound by the thread's quit, which every modal
-    // loop passes on.
-    trovtest::CLoopBound m_bound{trovtest::CLoopBound::Quit()};
+    // loop passes on.  The bound holds for the whole test, whose dialogs
+    // (a table's rows each show one) a loaded machine runs many times
+    // slower than an idle one: a minute for what takes five seconds idle
+    // has been seen, so one event's bound is far too short for it.
+    static constexpr DWORD kTestBoundMs = 9 * DWORD(trovtest::kEventBoundMs);
+    trovtest::CLoopBound m_bound{trovtest::CLoopBound::Quit(), kTestBoundMs};
 };
 
 TEST_F(DialogTest, ModalDialogExchangesDataAndEndsWithOk)
