@@ -138,80 +138,46 @@ CZUDPDockingControlBar* FindPaneInSlider(CZUDPSlider* pSlider, UINT nID)
     return nullptr;
 }
 
-// The side a pane of a loaded slider was docked at last, as its own state
-// recorded it: its recent docked side.  A tabbed pane the load made has no
-// recent place of its own (its record holds the default side): it takes
-// the side its first tab with a saved state was docked at.
-DWORD RecentSideOf(CZUDPDockingControlBar* pPane, CZUDPSlider* pSlider)
-{
-    CZUDPBarContainerManager* pManager = pSlider->GetManager();
-    const CList<int, int>* pIds = pManager != nullptr ? pManager->GetLoadedTabIds(pPane) : nullptr;
-    CZUDPDockManager* pDock = pSlider->GetSiteDockManager();
-    if (pIds != nullptr && pDock != nullptr) {
-        for (POSITION pos = pIds->GetHeadPosition(); pos != nullptr;) {
-            const int nID = pIds->GetNext(pos);
-            auto* pTab = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pDock->LocateBarById(UINT(nID), TRUE));
-            if (HasHandle(pTab) && pTab != pPane && pTab->IsRestoredFromRegistry())
-                return pTab->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
-        }
-    }
-    return pPane->GetRecentDockInfo().m_dwRecentAlignment & CBRS_ALIGN_ANY;
-}
-
-BOOL SideFitsSlider(DWORD dwSide, const CZUDPSlider* pSlider)
-{
-    if (dwSide == CBRS_ALIGN_TOP || dwSide == CBRS_ALIGN_BOTTOM)
-        return pSlider->IsHorizontal();
-    if (dwSide == CBRS_ALIGN_LEFT || dwSide == CBRS_ALIGN_RIGHT)
-        return !pSlider->IsHorizontal();
-    return FALSE;
-}
-
 // The frame side a loaded default slider's group is docked at.  The
 // slider's record keeps its rectangle and its orientation, not the side;
 // but the frame's layout lays a group out on the side of its slider that
 // faces the frame's edge (a group at the left has the slider along its
 // right edge, one at the bottom along its top edge), so the saved docked
-// places of the panes bound to the slider lie beyond the slider's start
-// (left, top) or its end (right, bottom) on the screen.  That is found
-// whichever pane is bound first and whatever sides the panes recorded as
-// recent (a pane docked beside another, or as a tab, keeps the recent side
-// of wherever it was docked before, or the default one).  Only when no
-// pane has a saved place beyond the slider does the first pane's recent
-// side decide, where it fits the slider's orientation, and else its
-// docked side.
+// places of the panes bound to the slider lie before the slider (left,
+// above) or after it (right, below).  That is found whichever pane is
+// bound first and whatever sides the panes recorded as recent (a pane
+// docked beside another, or as a tab, keeps the recent side of wherever
+// it was docked before, or the default one).  When no pane has a saved
+// place, or the places disagree (a damaged state), the half of the frame
+// the slider lies in decides.  The side always fits the orientation: a
+// group laid out across its slider would have no width or no height.
 DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingControlBar*>& panes)
 {
+    const BOOL bHorz = pSlider->IsHorizontal();
     CWnd* pSite = HasHandle(pSlider) ? pSlider->GetParent() : nullptr;
+    CRect rectSlider, rectSite;
     if (pSite != nullptr) {
-        CRect rectSlider;
         pSlider->GetWindowRect(&rectSlider);
-        CRect rectPanes;
+        pSite->ScreenToClient(&rectSlider);
+        pSite->GetClientRect(&rectSite);
+    }
+    auto along = [bHorz](const CRect& rect) { return bHorz ? rect.CenterPoint().y : rect.CenterPoint().x; };
+    const int nSlider = along(rectSlider);
+    int nBefore = 0, nAfter = 0;
+    if (pSite != nullptr)
         for (CZUDPDockingControlBar* pPane : panes) {
-            CRect rect = pPane->GetRecentDockedRect();
+            const CRect rect = pPane->GetRecentDockedRect();  // the site's client coordinates
             if (rect.IsRectEmpty())
                 continue;
-            pSite->ClientToScreen(&rect);
-            rectPanes.UnionRect(&rectPanes, &rect);
+            nBefore += along(rect) < nSlider;
+            nAfter += along(rect) > nSlider;
         }
-        if (!rectPanes.IsRectEmpty()) {
-            if (pSlider->IsHorizontal()) {
-                if (rectPanes.top < rectSlider.top)
-                    return CBRS_ALIGN_TOP;
-                if (rectPanes.bottom > rectSlider.bottom)
-                    return CBRS_ALIGN_BOTTOM;
-            } else {
-                if (rectPanes.left < rectSlider.left)
-                    return CBRS_ALIGN_LEFT;
-                if (rectPanes.right > rectSlider.right)
-                    return CBRS_ALIGN_RIGHT;
-            }
-        }
-    }
-    if (panes.empty())
-        return 0;
-    const DWORD dwRecent = RecentSideOf(panes.front(), pSlider);
-    return SideFitsSlider(dwRecent, pSlider) ? dwRecent : panes.front()->GetDockedSide();
+    BOOL bBefore = nBefore > 0;
+    if (bBefore == (nAfter > 0))
+        bBefore = nSlider <= along(rectSite);
+    if (bHorz)
+        return bBefore ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM;
+    return bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT;
 }
 
 // The id a floating frame is written under: its pane's (a group's first

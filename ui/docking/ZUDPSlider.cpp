@@ -640,6 +640,18 @@ void CZUDPSlider::Serialize(CArchive& ar)
     m_bDefaultSlider = nDefault != 0;
     // Only the slider's own bits are taken from the archive.
     dwStyle &= kHorizontal | kVertical;
+    // A group's slider runs along the group's edge: it is as thick as its
+    // thickness (less when the frame squeezed it) and as long as the
+    // group.  One saved lying across its own orientation (or with both)
+    // is not a slider of ours; its group would be laid out across it, as
+    // a column no wider than the slider, or a row no higher.
+    if (m_bDefaultSlider) {
+        const CRect rectSaved(l, t, r, b);
+        const int nAcross = (dwStyle & kHorizontal) ? rectSaved.Height() : rectSaved.Width();
+        if (dwStyle == (kHorizontal | kVertical) ||
+            (!rectSaved.IsRectEmpty() && nAcross > std::max(m_nThickness, int(kDefaultWidth))))
+            AfxThrowArchiveException(CArchiveException::badSchema);
+    }
     if (nVisible)
         dwStyle |= kVisibleBit;
     // A stored slider is no larger than a window its site can have.  The

@@ -533,3 +533,75 @@ TEST_F(DamagedDockLayoutTest, ADockedPlaceOrSliderStoredLargerThanTheFrameMakesN
         }
     }
 }
+
+// A group's side comes from the saved state: a group's slider saved lying
+// across its own orientation is no slider of ours and the layout is
+// refused; a pane's saved docked place on the far side of its group's
+// slider from the other pane's, or none with a recent side across the
+// slider, leaves the group at the side the slider's place says.  Either
+// way every group is at the side the good value puts it, and no shown
+// docked pane is left without a width or a height.
+TEST_F(DamagedDockLayoutTest, AGroupComesBackAtItsSideWithItsSizeWhateverItsPanesOrSliderSaved)
+{
+    const std::vector<BYTE>& good = trovtest::kSixPaneLayoutGood;
+    // Offsets in the good value: a slider's record is its id, largest
+    // extent, rectangle, shown and style.
+    const size_t kRightSliderStyle = 40, kLeftSliderStyle = 369;
+    const int32_t kLeftOfTheRightSlider[4] = {0, 0, 100, 200}, kNoPlace[4] = {0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        size_t offset;
+        int32_t value;
+        const int32_t* rect103;  // pane 103's saved docked place, or null
+        DWORD dwSide103;         // its saved recent side, or 0
+        BOOL bRead;
+    } cases[] = {
+        {"the right-hand group's slider saved horizontal", kRightSliderStyle, 1, nullptr, 0, FALSE},
+        {"the right-hand group's slider saved both ways", kRightSliderStyle, 3, nullptr, 0, FALSE},
+        {"the left-hand group's slider saved horizontal", kLeftSliderStyle, 1, nullptr, 0, FALSE},
+        {"pane 103 saved left of its slider, its tabbed pane right of it", std::string::npos, 0,
+         kLeftOfTheRightSlider, 0, TRUE},
+        {"pane 103 saved without a docked place, its recent side the top", std::string::npos, 0, kNoPlace,
+         CBRS_ALIGN_TOP, TRUE},
+    };
+    // Each pane's side (a tab's: its tabbed pane's), or floating, and
+    // whether it is shown with a size.
+    auto sides = [this] {
+        std::string text;
+        for (UINT nID : trovtest::SixPaneLayoutFrame::kPaneIds) {
+            CZUDPDockingControlBar* pPane = site->Pane(nID);
+            CZUDPDockingControlBar* pHolder = pPane->GetParentTabbedBar() != nullptr
+                                                  ? static_cast<CZUDPDockingControlBar*>(pPane->GetParentTabbedBar())
+                                                  : pPane;
+            CRect rect;
+            pHolder->GetWindowRect(&rect);
+            text += "\n  " + std::to_string(nID) + ": ";
+            text += pHolder->GetParentMiniFrame(TRUE) != nullptr ? std::string("floating")
+                                                                  : "side " + std::to_string(pHolder->GetDockedSide());
+            if (pPane->IsWindowVisible())
+                text += rect.Width() > 0 && rect.Height() > 0 ? ", shown" : ", shown without a size";
+        }
+        return text;
+    };
+    Rebuild();
+    ASSERT_TRUE(Save());
+    Plant(good);
+    ASSERT_TRUE(Load());
+    const std::string afterGood = sides();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rebuild();
+        ASSERT_TRUE(Save());
+        Plant(c.offset == std::string::npos ? good : trovtest::WithInt32At(good, c.offset, c.value));
+        if (c.rect103 != nullptr) {
+            ASSERT_EQ(1, trovtest::SetValuesOfKeysEndingIn(HKEY_CURRENT_USER, std::string(Path()), "-103",
+                                                           "RectRecentDocked", c.rect103, 4 * sizeof(int32_t)));
+        }
+        if (c.dwSide103 != 0) {
+            ASSERT_EQ(1, trovtest::SetValuesOfKeysEndingIn(HKEY_CURRENT_USER, std::string(Path()), "-103",
+                                                           "RecentFrameAlignment", &c.dwSide103, sizeof(DWORD)));
+        }
+        EXPECT_EQ(c.bRead, Load());
+        EXPECT_EQ(afterGood, sides());
+    }
+}
