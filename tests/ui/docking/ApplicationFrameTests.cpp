@@ -815,67 +815,6 @@ TEST_F(ApplicationFrameTest, ASavedLayoutComesBackExactly)
     }
 }
 
-// A program docks the View toolbar at the bottom as it starts.  The user
-// drags it by its gripper out into the middle, where it floats; the
-// frame's state is saved, and the frame made again (View docked at the
-// bottom again) loads it: View floats where it was, and a double click on
-// its floating frame's caption docks it at the bottom, where it was docked
-// last, as it does without the restart, not at the first dock bar.
-TEST_F(ApplicationFrameTest, AFloatedToolbarDocksAtItsLastSideByADoubleClickAfterARestart)
-{
-    auto gripper = [](CZUDPToolBar& bar) {
-        const CRect rectBar = AppWindowRect(bar.m_hWnd);
-        CRect rectClient;
-        bar.GetClientRect(&rectClient);
-        bar.ClientToScreen(&rectClient);
-        return CPoint((rectBar.left + rectClient.left) / 2, rectBar.CenterPoint().y);
-    };
-    auto floatingCaption = [](CZUDPToolBar& bar) {
-        CZUDPMiniFrameWnd* pFrame = bar.GetParentMiniFrame(TRUE);
-        if (pFrame == nullptr)
-            return CPoint(-1000, -1000);
-        CRect rectCaption;
-        pFrame->GetCaptionRect(rectCaption);
-        return AppWindowRect(pFrame->m_hWnd).TopLeft() + rectCaption.CenterPoint();
-    };
-    auto dockBarId = [this](CZUDPToolBar& bar) {
-        CZUDPDockBar* pDockBar = app->Dock().FindDockBarOfBar(&bar);
-        return pDockBar != nullptr ? pDockBar->GetDockBarID() : 0u;
-    };
-    auto startUp = [this] {
-        app->Frame().DockBarAtSite(&app->View(), AFX_IDW_DOCKBAR_BOTTOM, nullptr);
-        trovtest::PumpPending();
-    };
-    startUp();
-    ASSERT_EQ(UINT(AFX_IDW_DOCKBAR_BOTTOM), dockBarId(app->View()));
-    UserInput input;
-    input.Drag(gripper(app->View()), MiddleOfFrame(), 12);
-    trovtest::PumpPending();
-    ASSERT_NE(nullptr, app->View().GetParentMiniFrame(TRUE)) << "the user floated View";
-    // Without a restart the double click docks it at the bottom.
-    input.DoubleClick(floatingCaption(app->View()));
-    trovtest::PumpPending();
-    ASSERT_EQ(UINT(AFX_IDW_DOCKBAR_BOTTOM), dockBarId(app->View())) << "back at the bottom";
-    input.Drag(gripper(app->View()), MiddleOfFrame(), 12);
-    trovtest::PumpPending();
-    ASSERT_NE(nullptr, app->View().GetParentMiniFrame(TRUE)) << "the user floated View again";
-    const CRect rectFloating = AppWindowRect(app->View().GetParentMiniFrame(TRUE)->m_hWnd);
-
-    ASSERT_TRUE(app->SaveState());
-    app->Destroy();
-    ASSERT_TRUE(app->Make(CRect(0, 0, 800, 600)));
-    startUp();
-    ASSERT_TRUE(app->LoadState());
-    trovtest::PumpPending();
-    CZUDPMiniFrameWnd* pFloating = app->View().GetParentMiniFrame(TRUE);
-    ASSERT_NE(nullptr, pFloating) << "View floats again";
-    EXPECT_EQ(RectText(rectFloating), RectText(AppWindowRect(pFloating->m_hWnd)));
-    input.DoubleClick(floatingCaption(app->View()));
-    trovtest::PumpPending();
-    EXPECT_EQ(nullptr, app->View().GetParentMiniFrame(TRUE));
-    EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_BOTTOM), dockBarId(app->View())) << "View docked elsewhere than at the bottom";
-}
-
 namespace {
 
 // The registry key (below HKEY_CURRENT_USER) holding a value of that name,

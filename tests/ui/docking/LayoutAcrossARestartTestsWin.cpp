@@ -19,7 +19,10 @@
 #include "tests/common/ui/WorkspaceApp.h"
 #include "tests/common/ui/SmartGuides.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
@@ -51,6 +54,8 @@ const UINT kBottomId = 0x7304;
 const UINT kMovedId = 0x7305;
 const UINT kTabAId = 0x7306;
 const UINT kTabBId = 0x7307;
+// The program's toolbar.
+const UINT kViewBarId = 0xE800 + 40;
 
 CRect WindowRectOf(const CWnd& wnd)
 {
@@ -76,6 +81,47 @@ public:
             return nullptr;
         pane.SetDockableSides(CBRS_ALIGN_ANY);
         return &pane;
+    }
+    // The frame's dock bars, one at each side, for its toolbars.
+    bool MakeDockBars()
+    {
+        for (DWORD dwSide : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
+            auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
+            if (!pDockBar->Create(dwSide, CRect(), this, 0)) {
+                delete pDockBar;
+                return false;
+            }
+            RegisterBar(pDockBar);
+        }
+        return true;
+    }
+    // A toolbar of the frame with a gripper and two text buttons,
+    // dockable at every side (floating until docked).
+    CZUDPToolBar* MakeToolBar(UINT nID, const char* title)
+    {
+        m_toolBars.push_back(std::make_unique<CZUDPToolBar>());
+        CZUDPToolBar& bar = *m_toolBars.back();
+        if (!bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER, CRect(0, 0, 10, 10), this, nID,
+                            ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE))
+            return nullptr;
+        bar.SetWindowText(title);
+        bar.SetDockableSides(CBRS_ALIGN_ANY);
+        for (const char* caption : {"Zoom", "Refresh"}) {
+            auto* pButton = new CZUDPToolbarButton(0x8000 + (nID & 0xFF) * 16 + UINT(bar.GetCount()), -1, caption,
+                                                   FALSE, TRUE);
+            pButton->showText = TRUE;
+            if (bar.InsertButton(pButton) < 0)
+                delete pButton;
+        }
+        bar.RecalcLayoutNow();
+        return &bar;
+    }
+    CZUDPToolBar* ToolBar(UINT nID)
+    {
+        for (auto& bar : m_toolBars)
+            if (UINT(bar->GetDlgCtrlID()) == nID)
+                return bar.get();
+        return nullptr;
     }
     CZUDPDockingControlBar* Pane(UINT nID)
     {
@@ -107,6 +153,7 @@ protected:
 private:
     StartUp m_startUp;
     std::vector<std::unique_ptr<CZUDPDockingControlBar>> m_panes;
+    std::vector<std::unique_ptr<CZUDPToolBar>> m_toolBars;
 };
 BEGIN_MESSAGE_MAP(CRestartFrame, CZUDPFrameWnd)
     ON_WM_CREATE()
@@ -560,6 +607,102 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheUserFloatsComesBackFloatingWithIt
              [=] {
                  pApp->Check(pTabA->GetParentTabbedBar() != nullptr && pTabA->GetParentMiniFrame(TRUE) != nullptr,
                              "Tab A floats as a tab");
+             }},
+        };
+    });
+}
+
+namespace {
+
+// A point on a docked toolbar's gripper, left of its buttons.
+CPoint GripperPoint(CZUDPToolBar& bar)
+{
+    const CRect rectBar = WindowRectOf(bar);
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    bar.ClientToScreen(&rectClient);
+    return CPoint((rectBar.left + rectClient.left) / 2, rectBar.CenterPoint().y);
+}
+
+// A point on the caption of the floating frame a toolbar floats in.
+CPoint FloatingCaptionPoint(CZUDPToolBar& bar)
+{
+    CZUDPMiniFrameWnd* pFrame = bar.GetParentMiniFrame(TRUE);
+    if (pFrame == nullptr)
+        return CPoint(-1000, -1000);
+    CRect rectCaption;
+    pFrame->GetCaptionRect(rectCaption);
+    return WindowRectOf(*pFrame).TopLeft() + rectCaption.CenterPoint();
+}
+
+// The side of the dock bar a toolbar is docked in; 0 when it floats.
+DWORD ToolBarSide(CRestartFrame& frame, CZUDPToolBar& bar)
+{
+    CZUDPDockBar* pDockBar = frame.GetDockManager()->FindDockBarOfBar(&bar);
+    return bar.GetParentMiniFrame(TRUE) == nullptr && pDockBar != nullptr ? pDockBar->GetDockedSide() : 0;
+}
+
+} // namespace
+
+// The program docks its View toolbar at the bottom as it starts.  The user
+// drags it by its gripper into the middle of the frame, where it floats,
+// and closes the program.  At the next start View floats where it was,
+// and a double click on its floating frame's caption docks it at the
+// bottom, where it was docked last, not at the first dock bar.
+TEST_F(LayoutAcrossARestartTest, AFloatedToolbarDocksAtItsLastSideByADoubleClickAfterARestart)
+{
+    trovtest::InitFrameworkForTests();
+    CWorkspaceApp app(CompanyKey());
+    const CRestartFrame::StartUp startUp = [](CRestartFrame& frame) {
+        CZUDPToolBar* pView = frame.MakeDockBars() ? frame.MakeToolBar(kViewBarId, "View") : nullptr;
+        if (pView != nullptr)
+            frame.DockBarAtSite(pView, AFX_IDW_DOCKBAR_BOTTOM, nullptr);
+        return pView != nullptr;
+    };
+    CRect rectFloating;
+    Run(app, startUp, [&rectFloating](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPToolBar* pView = frame.ToolBar(kViewBarId);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        CRect* pFloating = &rectFloating;
+        return std::vector<CScriptedApp::NamedStep>{
+            {"View is docked at the bottom",
+             [=] { pApp->Check(ToolBarSide(*pFrame, *pView) == CBRS_ALIGN_BOTTOM, "View is not at the bottom"); }},
+            {"the user presses View's gripper", [=] { pInput->Press(GripperPoint(*pView)); }},
+            {"drags it into the middle of the frame",
+             [=] { MoveInSteps(*pInput, WindowRectOf(*pFrame).CenterPoint(), 12); }},
+            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+            {"View floats",
+             [=] {
+                 CZUDPMiniFrameWnd* pMiniFrame = pView->GetParentMiniFrame(TRUE);
+                 pApp->Check(pMiniFrame != nullptr, "View does not float");
+                 if (pMiniFrame != nullptr)
+                     *pFloating = WindowRectOf(*pMiniFrame);
+             }},
+        };
+    });
+    ASSERT_FALSE(rectFloating.IsRectEmpty());
+    Run(app, startUp, [&rectFloating](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+        CZUDPToolBar* pView = frame.ToolBar(kViewBarId);
+        CRestartFrame* pFrame = &frame;
+        CScriptedApp* pApp = &app;
+        UserInput* pInput = &input;
+        const CRect rectSaved = rectFloating;
+        return std::vector<CScriptedApp::NamedStep>{
+            {"View floats where it was",
+             [=] {
+                 CZUDPMiniFrameWnd* pMiniFrame = pView->GetParentMiniFrame(TRUE);
+                 pApp->Check(pMiniFrame != nullptr && WindowRectOf(*pMiniFrame) == rectSaved,
+                             "View is not floating at " + RectText(rectSaved));
+             }},
+            {"the user double-clicks its floating frame's caption",
+             [=] { pInput->DoubleClick(FloatingCaptionPoint(*pView)); }},
+            {"View is docked at the bottom",
+             [=] {
+                 pApp->Check(ToolBarSide(*pFrame, *pView) == CBRS_ALIGN_BOTTOM,
+                             "View is docked at side " + std::to_string(ToolBarSide(*pFrame, *pView)) +
+                                 ", not at the bottom");
              }},
         };
     });
