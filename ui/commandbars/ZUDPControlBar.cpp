@@ -1329,7 +1329,10 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         if (IsFloating()) {
             if (CZUDPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE))
                 pMiniFrame->GetWindowRect(&m_recentDockInfo.m_rectRecentFloatingRect);
-        } else {
+        } else if (!IsAutoHidden() && !IsTabbedDocument()) {
+            // A pane pinned away or shown as a tabbed document keeps the
+            // rectangle of the place it goes back to, not its strip's or
+            // its document's.
             StoreRecentDockedRect();
             if (m_pParentDockBar != nullptr) {
                 m_recentDockInfo.m_dwRecentAlignment = m_pParentDockBar->GetDockedSide();

@@ -796,6 +796,67 @@ BOOL CZUDPBarContainer::SetPaneById(int nID, CZUDPDockingControlBar* pPane)
     return m_pSecondNode != nullptr && m_pSecondNode->SetPaneById(nID, pPane);
 }
 
+int CZUDPBarContainer::KeptForPaneId(BOOL bFirst) const
+{
+    if ((bFirst ? m_pFirstNode : m_pSecondNode) != nullptr || m_nRefCount <= 0 || m_pManager == nullptr ||
+        m_pManager->GetDefaultSlider() == nullptr)
+        return 0;
+    struct Search {
+        const CZUDPBarContainer* pNode;
+        BOOL bFirst;
+        HWND hSlider;
+        int nID;
+    } search{this, bFirst, m_pManager->GetDefaultSlider()->GetSafeHwnd(), 0};
+    CWnd* pSite = GetDockSite();
+    if (!IsLiveWindow(pSite) || search.hSlider == nullptr)
+        return 0;
+    ::EnumChildWindows(
+        pSite->GetSafeHwnd(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lParam);
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hWnd));
+            if (pPane == nullptr || (!pPane->IsAutoHideMode() && !pPane->IsTabbedDocument()))
+                return TRUE;
+            const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
+            const int nID = pPane->GetDlgCtrlID();
+            if (info.GetRecentContainer(TRUE) != s.pNode || info.IsRecentLeftBar(TRUE) != s.bFirst ||
+                info.m_hRecentDefaultSlider != s.hSlider || nID == 0 || nID == -1 || nID == 0xFFFF)
+                return TRUE;
+            s.nID = nID;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.nID;
+}
+
+BOOL CZUDPBarContainer::FillKeptPart(int nID, CZUDPDockingControlBar* pPane)
+{
+    if (nID == 0 || nID == -1 || pPane == nullptr)
+        return FALSE;
+    if (m_nLoadedFirstID == nID && m_pFirst == nullptr && m_pFirstNode == nullptr) {
+        m_pFirst = pPane;
+        return TRUE;
+    }
+    if (m_nLoadedSecondID == nID && m_pSecond == nullptr && m_pSecondNode == nullptr) {
+        m_pSecond = pPane;
+        return TRUE;
+    }
+    return (m_pFirstNode != nullptr && m_pFirstNode->FillKeptPart(nID, pPane)) ||
+           (m_pSecondNode != nullptr && m_pSecondNode->FillKeptPart(nID, pPane));
+}
+
+void CZUDPBarContainer::CollectKeptPartIds(std::vector<int>& ids) const
+{
+    if (m_nLoadedFirstID != 0 && m_nLoadedFirstID != -1 && m_pFirst == nullptr && m_pFirstNode == nullptr)
+        ids.push_back(m_nLoadedFirstID);
+    if (m_nLoadedSecondID != 0 && m_nLoadedSecondID != -1 && m_pSecond == nullptr && m_pSecondNode == nullptr)
+        ids.push_back(m_nLoadedSecondID);
+    if (m_pFirstNode != nullptr)
+        m_pFirstNode->CollectKeptPartIds(ids);
+    if (m_pSecondNode != nullptr)
+        m_pSecondNode->CollectKeptPartIds(ids);
+}
+
 CZUDPBarContainer* CZUDPBarContainer::RemovePane(CZUDPDockingControlBar* pPane)
 {
     if (CZUDPBarContainer* pNode = FindNode(pPane, 0)) {
@@ -1218,7 +1279,10 @@ void CZUDPBarContainer::SerializePart(CArchive& ar, CZUDPDockingControlBar*& rpP
         // A pane without an id of its own is written as a tabbed-pane
         // record when it is a tabbed pane with tabs; any other part without
         // an id is saved empty.
-        int nID = 0;
+        // A part kept for a pane that is away (pinned to a strip, or shown
+        // as a tabbed document) names that pane: the next start puts it
+        // back there.
+        int nID = IsLiveWindow(rpPane) ? 0 : KeptForPaneId(&rpPane == &m_pFirst);
         CZUDPBaseTabbedBar* pTabbed = nullptr;
         if (IsLiveWindow(rpPane)) {
             nID = rpPane->GetDlgCtrlID();

@@ -94,6 +94,22 @@ BOOL CZUDPBarContainerManager::IsPaneListed(const CZUDPDockingControlBar* pPane)
     return pPane != nullptr && m_lstPanes.Find(const_cast<CZUDPDockingControlBar*>(pPane)) != nullptr;
 }
 
+std::vector<int> CZUDPBarContainerManager::KeptPartIds() const
+{
+    std::vector<int> ids;
+    if (m_pRoot != nullptr)
+        m_pRoot->CollectKeptPartIds(ids);
+    return ids;
+}
+
+BOOL CZUDPBarContainerManager::TakeKeptPane(int nID, CZUDPDockingControlBar* pPane)
+{
+    if (pPane == nullptr || m_pRoot == nullptr || IsPaneListed(pPane) || !m_pRoot->FillKeptPart(nID, pPane))
+        return FALSE;
+    m_lstPanes.AddTail(pPane);
+    return TRUE;
+}
+
 BOOL CZUDPBarContainerManager::IsRightToLeftSite() const
 {
     return IsLiveWindow(m_pDockSite) && (m_pDockSite->GetExStyle() & WS_EX_LAYOUTRTL) != 0;

@@ -11,6 +11,8 @@
 #include "framework/Rect.h"
 #include "framework/win/WinSdk.h"
 
+#include <vector>
+
 class CArchive;
 class CWnd;
 class CZUDPBarContainer;
@@ -125,6 +127,12 @@ public:
     // the panes it names, which stay where the frame's layout has them, and
     // the tabbed panes the load made go; no window is moved.
     void DiscardLoadedTree();
+    // The ids a load read for parts kept for panes that were away, whose
+    // parts are still empty.
+    std::vector<int> KeptPartIds() const;
+    // The pane of an id takes the part a load read as kept for it, and is
+    // listed; FALSE when it is listed already or no such part is empty.
+    BOOL TakeKeptPane(int nID, CZUDPDockingControlBar* pPane);
     CZUDPBarContainer* GetRoot() const { return m_pRoot; }
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
     CRuntimeClass* GetNodeClass() const { return m_pNodeClass; }

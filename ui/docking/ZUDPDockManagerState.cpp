@@ -180,6 +180,23 @@ DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingContro
     return bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT;
 }
 
+// The docking panes below a frame shown as its tabbed documents.
+std::vector<CZUDPDockingControlBar*> TabbedDocumentPanesOf(CWnd* pFrame)
+{
+    std::vector<CZUDPDockingControlBar*> panes;
+    if (HasHandle(pFrame))
+        ::EnumChildWindows(
+            pFrame->GetSafeHwnd(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hWnd));
+                if (pPane != nullptr && pPane->IsTabbedDocument())
+                    reinterpret_cast<std::vector<CZUDPDockingControlBar*>*>(lParam)->push_back(pPane);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&panes));
+    return panes;
+}
+
 // The id a floating frame is written under: its pane's (a group's first
 // pane's), or the first tab's of a tabbed pane without one; -1 when none.
 // Frames go into the layout in this order, so that saving the same layout
@@ -590,10 +607,18 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
         m_mapLoadedSliders.SetAt(binding.first, binding.second->GetSafeHwnd());
     }
     // The sliders' archives have no side: each slider takes the side its
-    // group lies at, and its panes take the slider's.
-    for (CZUDPSlider* pSlider : layout.sliders)
-        if (pSlider->GetDockedSide() == 0)
-            pSlider->SetDockedSide(LoadedGroupSide(pSlider, layout.PanesBoundTo(pSlider)));
+    // group lies at (its panes', and those of the parts it keeps for panes
+    // that were away), and its panes take the slider's.
+    for (CZUDPSlider* pSlider : layout.sliders) {
+        if (pSlider->GetDockedSide() != 0)
+            continue;
+        std::vector<CZUDPDockingControlBar*> panes = layout.PanesBoundTo(pSlider);
+        if (pSlider->GetManager() != nullptr)
+            for (int nID : pSlider->GetManager()->KeptPartIds())
+                if (auto* pKept = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, LocateBarById(UINT(nID), TRUE)))
+                    panes.push_back(pKept);
+        pSlider->SetDockedSide(LoadedGroupSide(pSlider, panes));
+    }
     for (const auto& binding : layout.bindings)
         binding.first->SetDockedSide(binding.second->GetDockedSide());
     for (auto it = layout.bars.rbegin(); it != layout.bars.rend(); ++it)
@@ -640,6 +665,11 @@ BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
         if (HasHandle(pFrame))
             pFrame->SaveHostedBarState(lpszProfileName, -1);
     }
+    // A pane shown as a tabbed document is in none of the lists, and the
+    // next start makes it one again: its state keeps the place it docks
+    // back at.
+    for (CZUDPDockingControlBar* pPane : TabbedDocumentPanesOf(m_pFrame))
+        pPane->SaveBarState(lpszProfileName, -1, (UINT)-1);
 
     BYTE* pBytes = nullptr;
     UINT nBytes = 0;
@@ -752,6 +782,8 @@ struct LoadedLayout {
     CObList& loadedTabbedBars;
     CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&>& loadedAutoHideInfo;
     CMap<CZUDPDockingControlBar*, CZUDPDockingControlBar*, HWND, HWND>& loadedSliders;
+    // The panes that went back into the parts their groups kept for them.
+    std::vector<CZUDPDockingControlBar*> returnedToKeptParts;
 };
 
 // 1. Auto-hidden panes leave their strips; the layout's records put
@@ -912,6 +944,112 @@ void PlaceLoadedBars(LoadedLayout& layout)
     }
 }
 
+// The panes of a group were saved filling the part kept for a pane that
+// was away; the pane back at its rectangle takes that back: the panes
+// beside it in its node's direction end a slider before it, so that the
+// group's splits come back as they were before the pane left.
+void GiveWayToReturnedPane(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pane, const CRect& rect,
+                           CWnd* pFrame)
+{
+    BOOL bFirst = FALSE;
+    CZUDPBarContainer* pNode = manager.FindNodeOf(&pane, bFirst);
+    if (pNode == nullptr)
+        return;
+    const BOOL bStacked = pNode->IsHorizontal();
+    const int nGap = pNode->GetSliderWidth();
+    for (POSITION pos = manager.GetPanes().GetHeadPosition(); pos != nullptr;) {
+        CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, manager.GetPanes().GetNext(pos));
+        if (pOther == &pane || !HasHandle(pOther))
+            continue;
+        CRect rectOther;
+        pOther->GetWindowRect(&rectOther);
+        pFrame->ScreenToClient(&rectOther);
+        CRect rectCommon;
+        if (!rectCommon.IntersectRect(&rectOther, &rect))
+            continue;
+        LONG& nNear = bStacked ? rectOther.top : rectOther.left;
+        LONG& nFar = bStacked ? rectOther.bottom : rectOther.right;
+        if (bFirst)
+            nNear = std::max<LONG>(nNear, (bStacked ? rect.bottom : rect.right) + nGap);
+        else
+            nFar = std::min<LONG>(nFar, (bStacked ? rect.top : rect.left) - nGap);
+        if (nFar > nNear)
+            pOther->SetWindowPos(nullptr, rectOther.left, rectOther.top, rectOther.Width(), rectOther.Height(),
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// 6b. A pane that was away from its group as the layout was saved
+// (pinned to a strip, or shown as a tabbed document) goes back into the
+// part the group kept for it, unless the layout places it elsewhere:
+// pinned again from there (8), or made a document again by the MDI state,
+// it comes back to its group when it is unpinned or docked.
+void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
+{
+    std::vector<CZUDPSlider*> sliders;
+    for (POSITION pos = layout.loadedBars.GetHeadPosition(); pos != nullptr;)
+        if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, layout.loadedBars.GetNext(pos)))
+            if (HasHandle(pSlider) && pSlider->IsDefault() && pSlider->GetManager() != nullptr)
+                sliders.push_back(pSlider);
+    for (CZUDPSlider* pSlider : sliders) {
+        CZUDPBarContainerManager* pManager = pSlider->GetManager();
+        for (int nID : pManager->KeptPartIds()) {
+            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
+            HWND hPlaced = nullptr;
+            // A pane the layout binds to a group, floats or hides, a
+            // document or a tabbed pane stays where it is; so does one a
+            // part of another group (a damaged state naming it twice) took.
+            if (!HasHandle(pPane) || pPane->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)) ||
+                pPane->IsTabbedDocument() || pPane->GetParentMiniFrame(TRUE) != nullptr ||
+                layout.loadedSliders.Lookup(pPane, hPlaced) ||
+                layout.manager.GetRestoredHiddenBars().Find(pPane->GetSafeHwnd()) != nullptr)
+                continue;
+            LeaveAutoHideForLayout(pPane);
+            TakeOutOfPlace(pPane, layout.pFrame, TRUE);
+            if (!HasHandle(pPane) || !pManager->TakeKeptPane(nID, pPane))
+                continue;
+            if (pPane->GetParent() != layout.pFrame)
+                pPane->SetParent(layout.pFrame);
+            pPane->SetDefaultSlider(pSlider);
+            pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
+            pPane->SetCaptionVisible(TRUE);
+            // It was shown when it left the group, as deep across the
+            // frame's side as the group (which may have moved off the edge
+            // since, for the strip that came with the pane).
+            CRect rect = pPane->GetRecentDockedRect();
+            CRect rectGroup;
+            for (POSITION p = pManager->GetPanes().GetHeadPosition(); p != nullptr;) {
+                CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, pManager->GetPanes().GetNext(p));
+                if (pOther == pPane || !HasHandle(pOther))
+                    continue;
+                CRect rectOther;
+                pOther->GetWindowRect(&rectOther);
+                layout.pFrame->ScreenToClient(&rectOther);
+                rectGroup.UnionRect(&rectGroup, &rectOther);
+            }
+            if (!rect.IsRectEmpty() && !rectGroup.IsRectEmpty()) {
+                if (pSlider->GetDockedSide() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
+                    rect.left = rectGroup.left;
+                    rect.right = rectGroup.right;
+                } else {
+                    rect.top = rectGroup.top;
+                    rect.bottom = rectGroup.bottom;
+                }
+            }
+            if (!rect.IsRectEmpty()) {
+                pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
+                GiveWayToReturnedPane(*pManager, *pPane, rect, layout.pFrame);
+            }
+            pPane->ShowWindow(SW_SHOW);
+            pPane->SetDockedSide(pSlider->GetDockedSide());
+            pSlider->ShowPane(pPane, TRUE);
+            layout.loadedSliders.SetAt(pPane, pSlider->GetSafeHwnd());
+            layout.loadedBars.AddTail(pPane);
+            layout.returnedToKeptParts.push_back(pPane);
+        }
+    }
+}
+
 // The trees take their shares from the panes' saved rectangles, so
 // that the splits come back where they were.
 void StoreLoadedSplits(LoadedLayout& layout)
@@ -947,16 +1085,33 @@ void PutPanesOnStrips(LoadedLayout& layout)
             DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(info.m_nBarID, TRUE));
         if (!HasHandle(pPane))
             continue;
-        if (pPane->IsAutoHideMode()) {
-            LeaveAutoHideForLayout(pPane);
-        } else {
-            if (pPane->GetParentTabbedBar() != nullptr)
-                TakeOutOfTabbedPane(pPane, layout.pFrame);
-            pPane->DockToFrameSide(info.m_dwBarAlignment, nullptr, FALSE);
+        // A pane back in the part its group kept for it is pinned from
+        // its place there, which it comes back to; only then does it take
+        // its rectangle on the strip, where it slides in again.
+        const BOOL bInKeptPart = std::find(layout.returnedToKeptParts.begin(), layout.returnedToKeptParts.end(),
+                                           pPane) != layout.returnedToKeptParts.end();
+        auto moveToRecordsRect = [&] {
+            pPane->SetWindowPos(nullptr, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
+                                info.m_rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        if (!bInKeptPart) {
+            if (pPane->IsAutoHideMode()) {
+                LeaveAutoHideForLayout(pPane);
+            } else {
+                if (pPane->GetParentTabbedBar() != nullptr)
+                    TakeOutOfTabbedPane(pPane, layout.pFrame);
+                pPane->DockToFrameSide(info.m_dwBarAlignment, nullptr, FALSE);
+            }
+            moveToRecordsRect();
         }
-        pPane->SetWindowPos(nullptr, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
-                            info.m_rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         CZUDPAutoHideToolBar* pStrip = pPane->SetAutoHideMode(TRUE, info.m_dwBarAlignment, nullptr, FALSE);
+        if (bInKeptPart && pPane->IsAutoHideMode() && pPane->GetDefaultSlider() != nullptr) {
+            // As a pane pinned from the record's rectangle: at the outer
+            // edge with its slider, then slid in behind its strip.
+            moveToRecordsRect();
+            layout.manager.AlignAutoHideBar(pPane->GetDefaultSlider(), TRUE);
+            pPane->StartSlide(FALSE, FALSE);
+        }
         if (pStrip != nullptr) {
             pStrip->SetGroupMarks(info.m_bFirstInGroup, info.m_bLastInGroup);
             pStrip->SetShowActivateFlag(info.m_bActiveInGroup);
@@ -1057,6 +1212,7 @@ void CZUDPDockManager::ApplyLoadedState()
     ReattachLoadedFrames(layout);
     ReturnBarsToRecentPlaces(layout);
     PlaceLoadedBars(layout);
+    ReturnAwayPanesToKeptParts(layout);
     StoreLoadedSplits(layout);
     RegisterLoadedBars(layout);
     PutPanesOnStrips(layout);

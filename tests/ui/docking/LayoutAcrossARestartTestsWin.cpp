@@ -18,24 +18,33 @@
 #include "tests/common/ui/RectText.h"
 #include "tests/common/ui/WorkspaceApp.h"
 #include "tests/common/ui/SmartGuides.h"
+#include "tests/common/ui/TrackedMenuChooserWin.h"
+#include "tests/common/PostedInputWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPCaptionButton.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSmartDockingManager.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +63,8 @@ const UINT kBottomId = 0x7304;
 const UINT kMovedId = 0x7305;
 const UINT kTabAId = 0x7306;
 const UINT kTabBId = 0x7307;
+const UINT kFloatId = 0x7308;
+const UINT kHideId = 0x7309;
 // The program's toolbar.
 const UINT kViewBarId = 0xE800 + 40;
 
@@ -64,12 +75,15 @@ CRect WindowRectOf(const CWnd& wnd)
     return rect;
 }
 
-// The program's main frame, made from its resources at the same place at
-// every start; its start-up makes panes and docks them as the case says.
-class CRestartFrame : public CZUDPFrameWnd {
+// The program's main frame (a single-document or an MDI frame of the
+// library), made from its resources at the same place at every start; its
+// start-up makes panes and docks them as the case says, as the frame's
+// window is made.
+template <class TFrameBase>
+class CRestartFrameOf : public TFrameBase {
 public:
-    using StartUp = std::function<bool(CRestartFrame&)>;
-    explicit CRestartFrame(StartUp startUp) : m_startUp(std::move(startUp)) {}
+    using StartUp = std::function<bool(CRestartFrameOf&)>;
+    explicit CRestartFrameOf(StartUp startUp) : m_startUp(std::move(startUp)) {}
 
     // A docking pane of the frame (floating until docked).
     CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size)
@@ -91,7 +105,7 @@ public:
                 delete pDockBar;
                 return false;
             }
-            RegisterBar(pDockBar);
+            this->RegisterBar(pDockBar);
         }
         return true;
     }
@@ -139,25 +153,24 @@ protected:
         cs.y = 0;
         cs.cx = 1000;
         cs.cy = 700;
-        return CZUDPFrameWnd::PreCreateWindow(cs);
+        return TFrameBase::PreCreateWindow(cs);
     }
-    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
-            return -1;
-        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        const LRESULT lResult = TFrameBase::WindowProc(message, wParam, lParam);
+        if (message != WM_CREATE || lResult == -1)
+            return lResult;
+        this->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
         return m_startUp(*this) ? 0 : -1;
     }
-    DECLARE_MESSAGE_MAP()
 
 private:
     StartUp m_startUp;
     std::vector<std::unique_ptr<CZUDPDockingControlBar>> m_panes;
     std::vector<std::unique_ptr<CZUDPToolBar>> m_toolBars;
 };
-BEGIN_MESSAGE_MAP(CRestartFrame, CZUDPFrameWnd)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
+using CRestartFrame = CRestartFrameOf<CZUDPFrameWnd>;
+using CRestartMDIFrame = CRestartFrameOf<CZUDPMDIFrameWnd>;
 
 std::string SideName(DWORD dwSide)
 {
@@ -179,7 +192,8 @@ std::string SideName(DWORD dwSide)
 // or docked at a side, alone or as a tab (in the frame's client area).
 using Places = std::map<std::string, std::string>;
 
-Places PlacesOf(CRestartFrame& frame)
+template <class TFrame>
+Places PlacesOf(TFrame& frame)
 {
     Places places;
     for (const auto& pane : frame.Panes()) {
@@ -271,8 +285,9 @@ bool LeftGroupAndRight(CRestartFrame& frame)
 
 class LayoutAcrossARestartTest : public trovtest::RegistryTestKey {
 protected:
-    using UserSteps =
-        std::function<std::vector<CScriptedApp::NamedStep>(CScriptedApp&, CRestartFrame&, UserInput&)>;
+    template <class TFrame>
+    using UserStepsOf = std::function<std::vector<CScriptedApp::NamedStep>(CScriptedApp&, TFrame&, UserInput&)>;
+    using UserSteps = UserStepsOf<CRestartFrame>;
 
     void TearDown() override
     {
@@ -285,11 +300,20 @@ protected:
     // panes' places as it closed.
     Places Run(CWorkspaceApp& app, const CRestartFrame::StartUp& startUp, const UserSteps& user)
     {
-        auto* pFrame = new CRestartFrame(startUp);  // deletes itself with its window
+        return RunFrame<CRestartFrame>(app, startUp, user);
+    }
+    // The same with the program's frame of another kind; a program with
+    // MDI children puts them back as its frame is made.
+    template <class TFrame>
+    Places RunFrame(CWorkspaceApp& app, const typename TFrame::StartUp& startUp, const UserStepsOf<TFrame>& user)
+    {
+        auto* pFrame = new TFrame(startUp);  // deletes itself with its window
         if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
             ADD_FAILURE() << "the program's main frame was not made";
             return Places();
         }
+        if constexpr (std::is_base_of_v<CZUDPMDIFrameWnd, TFrame>)
+            pFrame->LoadMDIState(nullptr);
         pFrame->ShowWindow(SW_SHOWNOACTIVATE);
         const HWND hFrame = pFrame->GetSafeHwnd();
         UserInput input(UserInput::Delivery::Posted);
@@ -706,4 +730,304 @@ TEST_F(LayoutAcrossARestartTest, AFloatedToolbarDocksAtItsLastSideByADoubleClick
              }},
         };
     });
+}
+
+namespace {
+
+// The middle of a pane's caption button (the pin, the close button).
+CPoint CaptionButtonPoint(CZUDPDockingControlBar& pane, int nHit)
+{
+    CZUDPCaptionButton* pButton = pane.FindCaptionButton(nHit);
+    if (pButton == nullptr)
+        return CPoint(-1000, -1000);
+    return WindowRectOf(pane).TopLeft() + pButton->GetRect().CenterPoint();
+}
+
+// The middle of the button of a pinned-away pane on its strip.
+CPoint StripButtonPoint(CZUDPDockingControlBar& pane)
+{
+    CZUDPAutoHideToolBar* pStrip = pane.GetAutoHideStrip();
+    return pStrip != nullptr ? WindowRectOf(*pStrip).CenterPoint() : CPoint(-1000, -1000);
+}
+
+// The program's start-up: a group at the left of the tabbed pane (Tab A,
+// Tab B) with Left, Float and Hide below it, one below the other, and
+// Right alone at the right; panes pin away at every side.
+bool PinnableGroups(CRestartFrame& frame)
+{
+    if (!frame.GetDockManager()->EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(240, 150));
+    CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(240, 150));
+    CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(240, 150));
+    CZUDPDockingControlBar* pFloat = frame.MakePane(kFloatId, "Float", CSize(240, 150));
+    CZUDPDockingControlBar* pHide = frame.MakePane(kHideId, "Hide", CSize(240, 150));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    if (pTabA == nullptr || pTabB == nullptr || pLeft == nullptr || pFloat == nullptr || pHide == nullptr ||
+        pRight == nullptr || !pTabA->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) ||
+        pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) != pTabB || pTabA->GetParentTabbedBar() == nullptr)
+        return false;
+    return pLeft->DockBesidePane(pTabA->GetParentTabbedBar(), CBRS_ALIGN_BOTTOM) &&
+           pFloat->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) && pHide->DockBesidePane(pFloat, CBRS_ALIGN_BOTTOM) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
+}
+
+// Whether two sets of places are the same, but for a whole percent of
+// the frame's client height either way in each edge: a tree splits its
+// space by the panes' shares in whole percent, so a pane back in its
+// place may lie a few pixels off.
+const int kOnePercentOfTheClient = 7;
+bool NearlyTheSamePlaces(const Places& a, const Places& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+        if (ia->first != ib->first)
+            return false;
+        // "docked at left (x, y, x, y)": the words, then the four edges.
+        const std::string& p = ia->second;
+        const std::string& q = ib->second;
+        const size_t ap = p.find('('), aq = q.find('(');
+        if (ap == std::string::npos || aq == std::string::npos || p.substr(0, ap) != q.substr(0, aq) ||
+            p.substr(p.find(')')) != q.substr(q.find(')')))
+            return p == q;
+        int e[4] = {}, f[4] = {};
+        if (std::sscanf(p.c_str() + ap, "(%d, %d, %d, %d)", &e[0], &e[1], &e[2], &e[3]) != 4 ||
+            std::sscanf(q.c_str() + aq, "(%d, %d, %d, %d)", &f[0], &f[1], &f[2], &f[3]) != 4)
+            return false;
+        for (int k = 0; k < 4; ++k)
+            if (std::abs(e[k] - f[k]) > kOnePercentOfTheClient)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The user clicks the pin of a pane of the group at the left (it goes to
+// the strip) and closes the program.  At the next start the pane is on
+// its strip; the user rests the mouse on its button until it slides out,
+// moves into it and clicks its pin: the pane goes back into its group,
+// where it was before it was pinned, and the group is as it was; so it
+// is at the start after.  The pane pinned is one in the middle of the
+// group, its last one, or Right, alone at its side.
+TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestart)
+{
+    const struct {
+        const char* what;
+        UINT nPinned;
+    } cases[] = {
+        {"Float, in the middle of the group", kFloatId},
+        {"Hide, the group's last pane", kHideId},
+        {"Right, alone at the right", kRightId},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::InitFrameworkForTests();
+        CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+        const UINT nPinned = c.nPinned;
+        Places before;
+        Run(app, PinnableGroups, [nPinned, &before](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pPane = frame.Pane(nPinned);
+            CRestartFrame* pFrame = &frame;
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            Places* pBefore = &before;
+            return std::vector<CScriptedApp::NamedStep>{
+                {"the places before the pin", [=] { *pBefore = PlacesOf(*pFrame); }},
+                {"the user moves to the pane's pin",
+                 [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }},
+                {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN)); }},
+                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                {"the pane went to its strip",
+                 [=] {
+                     pApp->Check(pPane->IsAutoHideMode(), "the pin did not send the pane away");
+                     pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && !pPane->IsWindowVisible(); }),
+                                 "the pane did not slide in behind its strip");
+                 }},
+            };
+        });
+        ASSERT_FALSE(before.empty());
+        Places unpinned;
+        Run(app, PinnableGroups, [nPinned, &unpinned](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pPane = frame.Pane(nPinned);
+            CRestartFrame* pFrame = &frame;
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            Places* pUnpinned = &unpinned;
+            return std::vector<CScriptedApp::NamedStep>{
+                {"the pane is on its strip",
+                 [=] { pApp->Check(pPane->IsAutoHideMode() && !pPane->IsWindowVisible(), "the pane is not pinned"); }},
+                {"the user rests the mouse on its button on the strip",
+                 [=] { pInput->MoveTo(StripButtonPoint(*pPane), 0); }},
+                {"the pane slides out",
+                 [=] {
+                     pApp->Check(trovtest::PumpUntil([=] { return !pPane->IsSliding() && pPane->IsWindowVisible(); }),
+                                 "resting on its button did not bring the pane out");
+                 }},
+                {"the user moves into the pane", [=] { pInput->MoveTo(WindowRectOf(*pPane).CenterPoint(), 0); }},
+                {"and to its pin", [=] { pInput->MoveTo(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN), 0); }},
+                {"and clicks it", [=] { pInput->Press(CaptionButtonPoint(*pPane, ZUDP_PANE_HIT_PIN)); }},
+                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                {"the pane is back",
+                 [=] {
+                     pApp->Check(!pPane->IsAutoHideMode(), "the pin did not bring the pane back");
+                     pFrame->RecalcLayout();
+                     *pUnpinned = PlacesOf(*pFrame);
+                 }},
+            };
+        });
+        EXPECT_TRUE(NearlyTheSamePlaces(before, unpinned))
+            << "before the pin:" << PlacesText(before) << "\nunpinned after the restart:" << PlacesText(unpinned);
+        const Places again = Run(app, PinnableGroups, nullptr);
+        EXPECT_EQ(PlacesText(unpinned), PlacesText(again)) << "the start after";
+    }
+}
+
+namespace {
+
+// A program with MDI children keeps their arrangement with the rest of its
+// state: saved as its frame closes, put back as its frame is made.
+class CMDIWorkspaceApp : public CWorkspaceApp {
+public:
+    using CWorkspaceApp::CWorkspaceApp;
+    void OnBeforeSaveState() override
+    {
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, AfxGetMainWnd()))
+            pFrame->SaveMDIState(nullptr);
+    }
+};
+
+// The program's MDI start-up: docking panes can be tabbed documents, shown
+// as MDI tabs; a group at the left (Left, Below left, Moved) and Right
+// alone at the right.
+bool MDIGroups(CRestartMDIFrame& frame)
+{
+    frame.m_bPanesAsTabbedDocuments = TRUE;
+    frame.EnableMDITabs(TRUE);
+    CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(200, 300));
+    CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below left", CSize(200, 300));
+    CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 300));
+    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+    return pLeft != nullptr && pBelow != nullptr && pMoved != nullptr && pRight != nullptr &&
+           pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) && pBelow->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) &&
+           pMoved->DockBesidePane(pBelow, CBRS_ALIGN_BOTTOM) && pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
+}
+
+// A right click in the middle of a window, as the system delivers it.
+void RightClick(HWND hWnd, CPoint ptClient)
+{
+    trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, hWnd, ptClient);
+    trovtest::PostMouse(WM_RBUTTONUP, 0, hWnd, ptClient);
+}
+
+} // namespace
+
+// The user docks Moved below Right (its start-up place is in the group at
+// the left: a double click on its caption floats it, its floating frame is
+// dragged by the caption to Right's bottom edge), then chooses "Tabbed
+// Document" on its pane menu (a right click in it) and closes the program.
+// At the next start Moved is an MDI tab again; the user chooses "Tabbed
+// Document" on the tab's menu (a right click on the tab): Moved docks back
+// below Right, where it was before it became a document, not at its
+// start-up place.  The same for Right, alone at its side.
+TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPlaceAfterARestart)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    const struct {
+        const char* what;
+        UINT nDocument;
+        bool bMoveBelowRight;
+    } cases[] = {
+        {"Moved, docked by the user below Right", kMovedId, true},
+        {"Right, alone at the right", kRightId, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trovtest::InitFrameworkForTests();
+        CMDIWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+        CZUDPContextMenuManager menus;
+        const UINT nDocument = c.nDocument;
+        const bool bMove = c.bMoveBelowRight;
+        Places before;
+        {
+            trovtest::CTrackedMenuChooser chooser(ZUDP_IDM_TABBED_DOCUMENT);
+            RunFrame<CRestartMDIFrame>(
+                app, MDIGroups, [nDocument, bMove, &before](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                    CZUDPDockingControlBar* pPane = frame.Pane(nDocument);
+                    CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
+                    CRestartMDIFrame* pFrame = &frame;
+                    CScriptedApp* pApp = &app;
+                    UserInput* pInput = &input;
+                    Places* pBefore = &before;
+                    std::vector<CScriptedApp::NamedStep> steps;
+                    if (bMove)
+                        steps = {
+                            {"the user double-clicks the pane's caption",
+                             [=] { pInput->DoubleClick(CaptionPoint(*pPane)); }},
+                            {"presses its floating frame's caption",
+                             [=] { pInput->Press(FloatingCaptionPoint(*pPane)); }},
+                            {"drags it to Right's bottom edge",
+                             [=] {
+                                 const CRect rectRight = WindowRectOf(*pRight);
+                                 MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
+                             }},
+                            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+                            {"the pane is below Right",
+                             [=] {
+                                 pApp->Check(DockedBeside(*pPane, *pRight, CBRS_ALIGN_BOTTOM),
+                                             "the pane is not below Right:" + PlacesText(PlacesOf(*pFrame)));
+                             }},
+                        };
+                    steps.push_back({"the places before the pane becomes a document",
+                                     [=] { *pBefore = PlacesOf(*pFrame); }});
+                    steps.push_back({"the user right-clicks in the pane and chooses Tabbed Document",
+                                     [=] {
+                                         CRect rect;
+                                         pPane->GetClientRect(&rect);
+                                         RightClick(pPane->GetSafeHwnd(), rect.CenterPoint());
+                                         pApp->NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
+                                     }});
+                    steps.push_back({"the pane is a tabbed document", [=] {
+                                         pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document");
+                                     }});
+                    return steps;
+                });
+        }
+        ASSERT_FALSE(before.empty());
+        Places docked;
+        {
+            trovtest::CTrackedMenuChooser chooser;
+            chooser.ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
+            RunFrame<CRestartMDIFrame>(
+                app, MDIGroups, [nDocument, &docked](CScriptedApp& app, CRestartMDIFrame& frame, UserInput&) {
+                    CZUDPDockingControlBar* pPane = frame.Pane(nDocument);
+                    CRestartMDIFrame* pFrame = &frame;
+                    CScriptedApp* pApp = &app;
+                    Places* pDocked = &docked;
+                    return std::vector<CScriptedApp::NamedStep>{
+                        {"the pane is a tabbed document again",
+                         [=] { pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document"); }},
+                        {"the user right-clicks its tab and chooses Tabbed Document",
+                         [=] {
+                             CZUDPTabWnd& strip = pFrame->GetClientArea().GetMDITabs();
+                             CRect rectTab;
+                             const int iTab = strip.FindTabByWindow(::GetParent(pPane->GetSafeHwnd()));
+                             pApp->Check(iTab >= 0 && strip.GetTabRectAt(iTab, rectTab), "the document has no tab");
+                             RightClick(strip.GetSafeHwnd(), rectTab.CenterPoint());
+                             pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+                         }},
+                        {"the pane is docked",
+                         [=] {
+                             pApp->Check(!pPane->IsTabbedDocument(), "the pane is still a tabbed document");
+                             pFrame->RecalcLayout();
+                             *pDocked = PlacesOf(*pFrame);
+                         }},
+                    };
+                });
+        }
+        EXPECT_TRUE(NearlyTheSamePlaces(before, docked))
+            << "before it became a document:" << PlacesText(before)
+            << "\ndocked again after the restart:" << PlacesText(docked);
+    }
 }
