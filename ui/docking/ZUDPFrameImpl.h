@@ -328,8 +328,10 @@ public:
     // menu becomes the bar's default and current menu and the frame loses
     // its native menu; the bar learns the frame's resource id.
     void AttachMenuBar(CZUDPMenuBar* pMenuBar);
-    CZUDPMenuBar* GetMenuBar() const { return m_pMenuBar; }
-    CZUDPMenuBar* m_pMenuBar = nullptr;              // the frame's menu bar, once attached
+    // The menu bar that attached itself, while its window is still the
+    // one it attached with; null once that window went (the bar object may
+    // have gone with it), and until a menu bar attaches again.
+    CZUDPMenuBar* GetMenuBar() const;
     HMENU m_hDefaultMenu = nullptr;                  // the frame's own menu, taken by the menu bar
     UINT m_uiControlbarsMenuEntryID = 0;             // placeholder of the bars menu (0: none)
     BOOL m_bViewMenuShowsToolbarsOnly = FALSE;
@@ -365,4 +367,10 @@ public:
     mutable HWND m_hWndRibbonBar = nullptr;
     mutable CZUDPBaseControlBar* m_pRibbonStatusBar = nullptr; // not owned
     mutable HWND m_hWndRibbonStatusBar = nullptr;
+
+private:
+    // The menu bar, kept with its window handle as the ribbon bars are,
+    // and read through GetMenuBar only.
+    mutable CZUDPMenuBar* m_pMenuBar = nullptr;              // not owned
+    mutable HWND m_hWndMenuBar = nullptr;
 };

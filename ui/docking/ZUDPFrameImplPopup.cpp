@@ -98,11 +98,12 @@ void CZUDPFrameImpl::NotifyPopupMenuClosed(CZUDPPopupMenu* pMenu)
     // (the bar is re-found by its window: it may have gone meanwhile). The
     // bar takes the button's index and announces it as child index + 1.
     const HWND hFocus = ::GetFocus();
-    if (m_pMenuBar == nullptr || hFocus == nullptr || CWnd::FromHandlePermanent(hFocus) != m_pMenuBar)
+    CZUDPMenuBar* pMenuBar = GetMenuBar();
+    if (pMenuBar == nullptr || hFocus == nullptr || CWnd::FromHandlePermanent(hFocus) != pMenuBar)
         return;
-    const int iTracked = m_pMenuBar->GetTrackedIndex();
-    if (iTracked >= 0 && iTracked < m_pMenuBar->GetCount())
-        m_pMenuBar->NotifyChildFocus(long(iTracked));
+    const int iTracked = pMenuBar->GetTrackedIndex();
+    if (iTracked >= 0 && iTracked < pMenuBar->GetCount())
+        pMenuBar->NotifyChildFocus(long(iTracked));
 }
 
 BOOL CZUDPFrameImpl::PreparePopupMenu(CZUDPPopupMenu* pMenu)
@@ -353,7 +354,7 @@ BOOL CZUDPFrameImpl::OnMenuChar(UINT nChar)
             return TRUE;
     }
     const BOOL bPreview = AreBarsHiddenForPreview();
-    CZUDPMenuBar* pMenuBar = m_pMenuBar;
+    CZUDPMenuBar* pMenuBar = GetMenuBar();
     if (!bPreview && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible() &&
         pMenuBar->TranslateShortcut(nChar))
         return TRUE;
@@ -378,8 +379,9 @@ BOOL CZUDPFrameImpl::AreBarsHiddenForPreview() const
 
 void CZUDPFrameImpl::OnDeactivateFrame()
 {
-    if (!g_customizeMode && IsLiveWindow(g_activePopupMenu) && IsLiveWindow(m_pMenuBar))
-        m_pMenuBar->Deactivate();
+    CZUDPMenuBar* pMenuBar = GetMenuBar();
+    if (!g_customizeMode && IsLiveWindow(g_activePopupMenu) && IsLiveWindow(pMenuBar))
+        pMenuBar->Deactivate();
     // The focus went elsewhere already: it is not taken back.
     if (CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar())
         pRibbon->LeaveKeyTipMode(FALSE);
@@ -410,7 +412,7 @@ BOOL CZUDPFrameImpl::ProcessSysKeyUp(WPARAM wParam, LPARAM lParam)
     CZUDPRibbonBar* pRibbon = GetVisibleRibbonBar();
     if (pRibbon != nullptr && pRibbon->HandleSysKeyUp(m_pFrame, wParam, lParam))
         return TRUE;
-    CZUDPMenuBar* pMenuBar = m_pMenuBar;
+    CZUDPMenuBar* pMenuBar = GetMenuBar();
     const BOOL bMenuKey = wParam == VK_MENU || (wParam == VK_F10 && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_SHIFT));
     if (bMenuKey && IsLiveWindow(pMenuBar) && pMenuBar->IsWindowVisible()) {
         if (::GetFocus() == pMenuBar->GetSafeHwnd()) {

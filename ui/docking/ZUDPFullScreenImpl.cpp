@@ -100,8 +100,9 @@ BOOL CZUDPFullScreenImpl::EnterFullScreen(CFrameWnd* pFrame, UINT uiToolbarId)
             delete pBar;
         }
     }
-    if (!m_bShowMenu && m_pImpl != nullptr && IsLiveWindow(m_pImpl->m_pMenuBar))
-        m_pImpl->m_pMenuBar->ShowBar(FALSE, FALSE, FALSE);
+    if (CZUDPMenuBar* pMenuBar = m_pImpl != nullptr ? m_pImpl->GetMenuBar() : nullptr;
+        !m_bShowMenu && IsLiveWindow(pMenuBar))
+        pMenuBar->ShowBar(FALSE, FALSE, FALSE);
 
     m_bFullScreen = TRUE;
     pFrame->SetWindowPos(nullptr, m_rectFullScreenWindow.left, m_rectFullScreenWindow.top,
@@ -133,9 +134,10 @@ void CZUDPFullScreenImpl::LeaveFullScreen(CFrameWnd* pFrame)
     }
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
-    if (!m_bShowMenu && m_pImpl != nullptr && IsLiveWindow(m_pImpl->m_pMenuBar)) {
-        m_pImpl->m_pMenuBar->ShowBar(TRUE, FALSE, FALSE);
-        if (m_pImpl->m_pMenuBar->IsFloating())
+    if (CZUDPMenuBar* pMenuBar = m_pImpl != nullptr ? m_pImpl->GetMenuBar() : nullptr;
+        !m_bShowMenu && IsLiveWindow(pMenuBar)) {
+        pMenuBar->ShowBar(TRUE, FALSE, FALSE);
+        if (pMenuBar->IsFloating())
             pFrame->SetFocus();
     }
     pFrame->RecalcLayout(TRUE);
