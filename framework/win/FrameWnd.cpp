@@ -320,6 +320,7 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_DESTROY()
     ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
     ON_COMMAND_EX(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnMDIWindowCmd)
     ON_COMMAND_EX(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnMDIWindowCmd)
@@ -400,6 +401,29 @@ int CMDIFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (Default() == -1)
         return -1;
     return CreateClient(lpCreateStruct, nullptr) ? 0 : -1;
+}
+
+void CMDIFrameWnd::OnDestroy()
+{
+    DestroyMDIChildren();
+    Default();
+}
+
+void CMDIFrameWnd::DestroyMDIChildren()
+{
+    if (m_hWndMDIClient == nullptr || !::IsWindow(m_hWndMDIClient))
+        return;
+    // Collected first, by handle: a child's end may end others.
+    std::vector<HWND> children;
+    for (HWND hChild = ::GetWindow(m_hWndMDIClient, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        if ((::GetWindowLongPtrA(hChild, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0)
+            children.push_back(hChild);
+    }
+    for (HWND hChild : children) {
+        if (::IsWindow(hChild) && ::GetParent(hChild) == m_hWndMDIClient)
+            ::DestroyWindow(hChild);
+    }
 }
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu)

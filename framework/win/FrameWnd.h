@@ -261,6 +261,16 @@ protected:
     // The arrangement commands (cascade, tile, arrange icons).
     BOOL OnMDIWindowCmd(UINT nID);
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The frame ends its MDI children (DestroyMDIChildren) before its
+    // default processing: the client and the rest of the frame go after.
+    void OnDestroy();
+    // Destroys the MDI client's child frames, by handle, while the client
+    // is whole.  The client frees the system's MDI data as it ends, before
+    // its children hear of their own end; a child's default processing of
+    // that end takes the child off the Window menu through the data, and
+    // its frame asks the client for the active child: left to go after
+    // the client, they read the freed data.
+    void DestroyMDIChildren();
     // The layout places the MDI client (the view's id): the default
     // processing, which would fill the frame with it, is not run.
     void OnSize(UINT nType, int cx, int cy);

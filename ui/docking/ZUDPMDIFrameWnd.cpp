@@ -126,7 +126,8 @@ void CZUDPMDIFrameWnd::OnDestroy()
     // The MDI client goes with the frame; its menu goes last (OnNcDestroy).
     DestroyFrameContents(this, m_hWndMDIClient);
     CZUDPFrameImpl::RemoveFrameFromList(this);
-    Default();
+    // The documents' windows end there, while the client's MDI data holds.
+    CMDIFrameWnd::OnDestroy();
 }
 
 void CZUDPMDIFrameWnd::OnClose()

@@ -110,10 +110,12 @@ void CZUDPMainClientAreaWnd::PreSubclassWindow()
 void CZUDPMainClientAreaWnd::OnDestroy()
 {
     // The system frees the window's MDI data in the Default() below, before
-    // the children (MDI children and tab groups) get their WM_DESTROY: a
-    // child that goes then takes its tab from its group, and the group,
-    // activating the next tab, would activate an MDI child through that
-    // freed data.  From here on no group changes its active tab.
+    // the children left get their WM_DESTROY (the frame ended its MDI
+    // children before, CMDIFrameWnd::DestroyMDIChildren; the tab groups
+    // are left): a child that went then would take its tab from its group,
+    // and the group, activating the next tab, would activate an MDI child
+    // through that freed data.  From here on no group changes its active
+    // tab.
     m_bClosing = TRUE;
     DrawDragOutline(CRect());
     // The tab windows go with the area (the embedded one is a child of

@@ -783,23 +783,6 @@ struct LogProgramStart {
     std::vector<std::unique_ptr<OpenLogDocument>> documents;
 };
 
-// The user closes each document's window (as its close button does), then
-// the program.  (A program closed with its documents open has the system's
-// MDI code read the client's data after the client freed it, which under
-// Wine can run off the heap when the documents' menu has a Window popup.)
-void AddDocumentsAndProgramClosed(EditsTable& table, LogProgramStart& start)
-{
-    for (const std::unique_ptr<OpenLogDocument>& pDocument : start.documents) {
-        OpenLogDocument* pOpen = pDocument.get();
-        table.push_back({"a document's window closed", [pOpen] {
-                             if (pOpen->child.GetSafeHwnd() != nullptr)
-                                 pOpen->child.MDIDestroy();
-                         }});
-    }
-    const HWND hFrame = start.frame.GetSafeHwnd();
-    table.push_back({"the program closed", [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }});
-}
-
 // F7 typed into each document's window, brought to the front first (as
 // its Window menu item does): Clear runs with that window active, in every
 // document of the type.
@@ -869,7 +852,7 @@ TEST_F(KeysKeptInTheLoopTest, AKeyGivenToADocumentTypeReachesEveryTemplateOfItAn
             AddCommandChosen(table, app, *pPage, ID_TEST_KEYS_CLEAR, "Clear chosen again", {"F7"});
             AddSheetClosed(table, app, *pSheet);
             AddF7TypedIntoEachDocument(table, start, "after Assign");
-            AddDocumentsAndProgramClosed(table, start);
+            AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = app.RunTable(&start.frame, table);
             ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
         }
@@ -878,7 +861,7 @@ TEST_F(KeysKeptInTheLoopTest, AKeyGivenToADocumentTypeReachesEveryTemplateOfItAn
             ASSERT_TRUE(start.Start(nTemplates));
             EditsTable table;
             AddF7TypedIntoEachDocument(table, start, "at the next start");
-            AddDocumentsAndProgramClosed(table, start);
+            AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
             EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
         }
@@ -953,7 +936,7 @@ TEST_F(KeysKeptInTheLoopTest, ATitleDraggedOffADocumentTypesMenuIsOffForEveryTem
             drag.Add(table, app, start.frame.MenuBar(), "&Log", start.frame, CPoint(240, 260));
             AddSheetClosed(table, app, *pSheet);
             addEveryDocumentsMenu(table, start, "after the drag");
-            AddDocumentsAndProgramClosed(table, start);
+            AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = app.RunTable(&start.frame, table);
             ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
         }
@@ -962,7 +945,7 @@ TEST_F(KeysKeptInTheLoopTest, ATitleDraggedOffADocumentTypesMenuIsOffForEveryTem
             ASSERT_TRUE(start.Start(c.nTemplates));
             EditsTable table;
             addEveryDocumentsMenu(table, start, "at the next start");
-            AddDocumentsAndProgramClosed(table, start);
+            AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
             EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
         }
