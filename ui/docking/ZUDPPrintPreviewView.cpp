@@ -133,10 +133,16 @@ int CZUDPPrintPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd* pBar = pFrame->GetDlgItem(AFX_IDW_STATUS_BAR)) {
         if (pBar->IsKindOf(RUNTIME_CLASS(CZUDPStatusBar))) {
             m_pWndStatusBar = static_cast<CZUDPStatusBar*>(pBar);
+            m_hWndStatusBar = pBar->GetSafeHwnd();
             m_pWndStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, nullptr, TRUE);
         }
     }
     return 0;
+}
+
+CZUDPStatusBar* CZUDPPrintPreviewView::LiveStatusBar() const
+{
+    return m_pWndStatusBar != nullptr && IsLiveWindowOf(m_hWndStatusBar, m_pWndStatusBar) ? m_pWndStatusBar : nullptr;
 }
 
 void CZUDPPrintPreviewView::PositionToolbar()
@@ -195,9 +201,10 @@ BOOL CZUDPPrintPreviewView::OnEraseBkgnd(CDC* pDC)
 
 void CZUDPPrintPreviewView::OnDestroy()
 {
-    if (IsLiveWindow(m_pWndStatusBar))
-        m_pWndStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, nullptr, TRUE);
+    if (CZUDPStatusBar* pStatusBar = LiveStatusBar())
+        pStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, nullptr, TRUE);
     m_pWndStatusBar = nullptr;
+    m_hWndStatusBar = nullptr;
     // The ribbon, while it is still the same window, shows its categories
     // again.
     if (m_pWndRibbonBar != nullptr && IsLiveWindowOf(m_hWndRibbonBar, m_pWndRibbonBar))
@@ -224,8 +231,8 @@ void CZUDPPrintPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed
         text.Format(strFormat, nPage);
     else
         text.Format(strFormat, nPage, nPage + nPagesDisplayed - 1);
-    if (IsLiveWindow(m_pWndStatusBar)) {
-        m_pWndStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, text, TRUE);
+    if (CZUDPStatusBar* pStatusBar = LiveStatusBar()) {
+        pStatusBar->SetPaneText(CZUDPStatusBar::kMessagePane, text, TRUE);
     } else if (CFrameWnd* pFrame = GetParentFrame()) {
         pFrame->SendMessage(WM_SETMESSAGESTRING, 0, (LPARAM)(LPCTSTR)text);
     }

@@ -47,7 +47,8 @@ public:
     int m_iOnePageImageIndex = -1;
     int m_iTwoPageImageIndex = -1;
     int m_iPagesBtnIndex = -1;
-    CZUDPStatusBar* m_pWndStatusBar = nullptr;
+    CZUDPStatusBar* m_pWndStatusBar = nullptr;  // the frame's status bar, re-found by m_hWndStatusBar
+    HWND m_hWndStatusBar = nullptr;
     int m_nSimpleWidth = -1;    // the toolbar size placed last
     int m_nSimpleHeight = -1;
     CZUDPRibbonBar* m_pWndRibbonBar = nullptr;  // the frame's ribbon (0xE806), re-found by m_hWndRibbonBar
@@ -55,6 +56,10 @@ public:
     CZUDPRibbonButton* m_pNumPageButton = nullptr;
 
 protected:
+    // The frame's status bar while its window is still the one the preview
+    // found (the program may destroy the bar, and the object with it,
+    // during the preview); null otherwise.
+    CZUDPStatusBar* LiveStatusBar() const;
     // Places the toolbar in the tool area, the width of the frame's client
     // area; the frame is laid out again when the size changed.
     void PositionToolbar();

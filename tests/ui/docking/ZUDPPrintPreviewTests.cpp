@@ -9,6 +9,7 @@
 #include "framework/win/PreviewView.h"
 #include "res/ui/docking.h"
 #include "tests/common/FakePrinterWin.h"
+#include "tests/common/GuardedHeapWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/ApplicationFrame.h"
@@ -47,6 +48,20 @@ public:
         CZUDPFrameWnd::RecalcLayout(bNotify);
     }
     int layouts = 0;
+};
+
+// A library frame that keeps the texts its message line was given.
+class CMessageLineFrame : public CLayoutCountingFrame {
+public:
+    std::vector<std::string> messages;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETMESSAGESTRING && lParam != 0)
+            messages.push_back(reinterpret_cast<const char*>(lParam));
+        return CLayoutCountingFrame::WindowProc(message, wParam, lParam);
+    }
 };
 
 // A library frame with a docked toolbar, a view and, when asked, a library
@@ -178,19 +193,7 @@ TEST_F(PrintPreviewViewTest, PageTextGoesToTheStatusBarOrTheMessageLine)
     }
     {
         // Without a library status bar the frame hears WM_SETMESSAGESTRING.
-        class CMessageFrame : public CLayoutCountingFrame {
-        public:
-            std::vector<std::string> messages;
-
-        protected:
-            LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-            {
-                if (message == WM_SETMESSAGESTRING && lParam != 0)
-                    messages.push_back(reinterpret_cast<const char*>(lParam));
-                return CLayoutCountingFrame::WindowProc(message, wParam, lParam);
-            }
-        };
-        CMessageFrame frame;
+        CMessageLineFrame frame;
         frame.Create(nullptr, "preview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480));
         CThreePagesView view;
         view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame, AFX_IDW_PANE_FIRST);
@@ -372,6 +375,71 @@ TEST_F(PrintPreviewViewTest, ThePreviewToolbarWorksInTheProgramsLoop)
     steps.push_back([&] { app.Check(frame.GetActiveView() == view, "the program's view is back"); });
     const std::vector<std::string> failures = app.RunScript(&frame, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+    delete view;
+}
+
+// The program removes its status bar during the preview (the bar goes with
+// its window); the user then pages on and closes the preview with clicks on
+// the preview's toolbar, in the program's loop: the page text goes to the
+// frame's message line, and nothing reads the bar that went.
+TEST_F(PrintPreviewViewTest, AStatusBarTheProgramRemovedDuringThePreviewIsNotReadAgain)
+{
+    // A status bar the program makes with new and lets go with its window.
+    class CStatusBarDeletedWithItsWindow : public CZUDPStatusBar {
+    protected:
+        void PostNcDestroy() override { delete this; }
+    };
+    trovtest::CScriptedApp app;
+    CMessageLineFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 540)));
+    CStatusBarDeletedWithItsWindow* pStatus = nullptr;
+    {
+        trovtest::FreedBlocksFaultOnThisThread faultAfterDelete;
+        pStatus = new CStatusBarDeletedWithItsWindow;
+    }
+    ASSERT_TRUE(pStatus->CWnd::CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                                        &frame, AFX_IDW_STATUS_BAR));
+    const UINT ids[] = {0, 0x7001};
+    pStatus->SetIndicators(ids, 2);
+    const HWND hStatus = pStatus->m_hWnd;
+    auto* view = new CPreviewingView;
+    ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &frame,
+                             AFX_IDW_PANE_FIRST));
+    frame.SetActiveView(view, FALSE);
+    frame.RecalcLayout();
+    trovtest::UserInput mouse(trovtest::UserInput::Delivery::Queued);
+    auto preview = [&] { return dynamic_cast<CZUDPPrintPreviewView*>(frame.GetActiveView()); };
+    auto at = [&](UINT nID) {
+        CZUDPPrintPreviewView* pView = preview();
+        return pView != nullptr ? ButtonCentre(pView->m_wndToolBar, nID) : CPoint(-1000, -1000);
+    };
+    const std::vector<std::string> failures = app.RunTable(
+        &frame, {
+                    {"Print Preview chosen", [&] { frame.PostMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW); }},
+                    {"the program removes its status bar",
+                     [&] {
+                         app.Check(preview() != nullptr, "the preview does not show");
+                         app.Check(preview() != nullptr && preview()->m_pWndStatusBar == pStatus,
+                                   "the preview took another status bar");
+                         ::DestroyWindow(hStatus);
+                         frame.messages.clear();
+                     }},
+                    {"Next pressed", [&] { mouse.Press(at(AFX_ID_PREVIEW_NEXT)); }},
+                    {"Next released", [&] { mouse.Release(at(AFX_ID_PREVIEW_NEXT)); }},
+                    {"the page text is on the message line",
+                     [&] {
+                         app.Check(frame.messages == std::vector<std::string>{"Page 2"},
+                                   "the message line heard " + std::to_string(frame.messages.size()) + " text(s)");
+                     }},
+                    {"Close pressed", [&] { mouse.Press(at(AFX_ID_PREVIEW_CLOSE)); }},
+                    {"Close released", [&] { mouse.Release(at(AFX_ID_PREVIEW_CLOSE)); }},
+                    {"the program's view is back",
+                     [&] { app.Check(frame.GetActiveView() == view, "the preview stays"); }},
+                });
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_FALSE(::IsWindow(hStatus));
     frame.DestroyWindow();
     trovtest::PumpPending();
     delete view;
