@@ -7,7 +7,10 @@
 // the step before (or once the condition a step named for the next one
 // holds: a step inside a modal loop of the system).  A step posts input,
 // or checks what the input before it did; the loop ends after the last
-// step, or when no idle pass came within the tests' bound.  A step may
+// step, or when the next step's idle pass (or its condition) did not come
+// within the tests' bound, which counts from the end of the step before:
+// the bound is one step's, so a long script that a loaded machine runs
+// many times slower is not ended while its steps go on.  A step may
 // run a modal loop of the program's own (a dialog's DoModal) through
 // RunModal: the steps after it then run inside that loop, each once the
 // loop has gone idle (the WM_KICKIDLE it sends its window).
@@ -45,7 +48,7 @@ public:
         m_bBusy = false;
         m_bEnded = false;
         m_nextReady = nullptr;
-        m_dwStarted = ::GetTickCount();
+        m_dwStepEnded = ::GetTickCount();
         Current() = this;
         m_pMainWnd = pMainWnd;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &CScriptedApp::OnTick);
@@ -109,6 +112,10 @@ public:
 
     int IdlePasses() const { return m_nIdlePasses; }
 
+    // The bound on each step, the tests' bound unless a test of the loop
+    // itself names a shorter one.
+    void SetStepBound(DWORD dwBoundMs) { m_dwStepBoundMs = dwBoundMs; }
+
     // Called by a step: the next step runs once the condition holds rather
     // than after an idle pass.  For a step that acts inside a modal loop
     // the input opened (the system's menu loop runs the script's ticks but
@@ -153,7 +160,7 @@ private:
     {
         if (m_bBusy || m_bEnded)
             return;
-        if (::GetTickCount() - m_dwStarted > DWORD(kEventBoundMs)) {
+        if (::GetTickCount() - m_dwStepEnded > m_dwStepBoundMs) {
             m_failures.push_back("the script stopped at " + StepName(m_nNextStep) + " of " +
                                  std::to_string(m_steps.size()) + ": " +
                                  (m_nextReady ? m_nextWhat + " did not come" : std::string("no idle pass came")) +
@@ -176,6 +183,7 @@ private:
         m_nRunningStep = m_nNextStep++;
         m_steps[m_nRunningStep]();
         m_bBusy = false;
+        m_dwStepEnded = ::GetTickCount();
     }
 
     static LRESULT CALLBACK OnCallWndProc(int nCode, WPARAM wParam, LPARAM lParam)
@@ -211,7 +219,8 @@ private:
     size_t m_nRunningStep = 0;
     int m_nIdlePasses = 0;
     int m_nPassesAtLastStep = 0;
-    DWORD m_dwStarted = 0;
+    DWORD m_dwStepEnded = 0;    // the bound on the next step counts from here
+    DWORD m_dwStepBoundMs = DWORD(kEventBoundMs);
     bool m_bBusy = false;
     bool m_bEnded = false;
     std::string m_nextWhat;
