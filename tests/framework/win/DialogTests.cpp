@@ -204,25 +204,25 @@ VOID CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD)
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override { InitFrameworkForTests(); }
-    void TearDown() override
+    void TearDown() override { AfxDeleteTempMaps(); }
+    // Runs the dialog modally with a bound of its own: a dialog whose own
+    // end never comes (its data refused, a box of its left up) ends at the
+    // bound by the thread's quit, which every modal loop passes on.  The
+    // bound is the loop's, not the test's: the rest of a test (a table of
+    // modeless dialogs, say) takes what it takes.
+    static INT_PTR RunModally(CDialog& dialog)
     {
-        EXPECT_FALSE(m_bound.Reached()) << "a modal loop of the test stayed up until the test's bound ended it";
-        AfxDeleteTempMaps();
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        const INT_PTR nResult = dialog.DoModal();
+        EXPECT_FALSE(bound.Reached()) << "the modal loop stayed up until the test's bound ended it";
+        return nResult;
     }
-    // A dialog whose own end never comes (its data refused, a box of its
-    // left up) ends at the bound by the thread's quit, which every modal
-    // loop passes on.  The bound holds for the whole test, whose dialogs
-    // (a table's rows each show one) a loaded machine runs many times
-    // slower than an idle one: a minute for what takes five seconds idle
-    // has been seen, so one event's bound is far too short for it.
-    static constexpr DWORD kTestBoundMs = 9 * DWORD(trovtest::kEventBoundMs);
-    trovtest::CLoopBound m_bound{trovtest::CLoopBound::Quit(), kTestBoundMs};
 };
 
 TEST_F(DialogTest, ModalDialogExchangesDataAndEndsWithOk)
 {
     CDataDialog dlg(CDataDialog::kOk);
-    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(IDOK, RunModally(dlg));
     EXPECT_TRUE(dlg.m_initCalled);
     // Loading: members reached the controls before OnInitDialog went on.
     EXPECT_STREQ("initial", dlg.m_nameShownAtInit);
@@ -250,7 +250,7 @@ TEST_F(DialogTest, ModalDialogExchangesDataAndEndsWithOk)
 TEST_F(DialogTest, CancelLeavesTheMembersAlone)
 {
     CDataDialog dlg(CDataDialog::kCancel);
-    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(IDCANCEL, RunModally(dlg));
     EXPECT_STREQ("initial", dlg.m_name);
     EXPECT_EQ(5, dlg.m_count);
     EXPECT_EQ(1, dlg.m_radio);
@@ -259,14 +259,14 @@ TEST_F(DialogTest, CancelLeavesTheMembersAlone)
 TEST_F(DialogTest, EndDialogReturnsAnyResult)
 {
     CDataDialog dlg(CDataDialog::kCustom);
-    EXPECT_EQ(77, dlg.DoModal());
+    EXPECT_EQ(77, RunModally(dlg));
 }
 
 TEST_F(DialogTest, AnInvalidNumberKeepsTheDialogOpen)
 {
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CloseMessageBoxes);
     CDataDialog dlg(CDataDialog::kInvalidThenOk);
-    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(IDOK, RunModally(dlg));
     ::KillTimer(nullptr, timer);
     EXPECT_TRUE(dlg.m_invalidOkKeptOpen);
     EXPECT_EQ(3, dlg.m_count);
@@ -275,7 +275,7 @@ TEST_F(DialogTest, AnInvalidNumberKeepsTheDialogOpen)
 TEST_F(DialogTest, MissingTemplateFailsWithMinusOne)
 {
     CDialog dlg(4242);
-    EXPECT_EQ(-1, dlg.DoModal());
+    EXPECT_EQ(-1, RunModally(dlg));
 }
 
 // A dialog whose template is built in memory (as the message box does).
@@ -334,7 +334,7 @@ TEST_F(DialogTest, ATemporaryHeldAcrossANestedModalLoopSurvivesItsIdle)
     HWND foreign = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, foreign);
     CNestingDialog outer(foreign);
-    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    EXPECT_EQ(IDCANCEL, RunModally(outer));
     ASSERT_NE(nullptr, outer.m_temporary);
     EXPECT_EQ(outer.m_temporary, outer.m_afterNestedLoop) << "the nested loop deleted the temporary";
     // The outermost loop's idle, or the thread's, deletes it as before.
@@ -361,7 +361,7 @@ protected:
 TEST_F(DialogTest, TemplatesInMemoryRunModally)
 {
     CMemoryTemplateDialog dlg;
-    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(IDCANCEL, RunModally(dlg));
     EXPECT_EQ(1, dlg.initCount);
 }
 
@@ -393,7 +393,7 @@ TEST_F(DialogTest, AnExceptionThatStopsTheModalLoopIsCountedWithItsMessage)
 {
     CFailingLoopDialog dlg;
     trovtest::ExpectHandlerFailures failures;
-    EXPECT_EQ(-1, dlg.DoModal());
+    EXPECT_EQ(-1, RunModally(dlg));
     EXPECT_EQ(1, failures.Count());
     const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
     EXPECT_EQ(WM_TEST_FAIL_IN_LOOP, failure.nMsg);
@@ -414,7 +414,7 @@ TEST_F(DialogTest, AnExceptionOutOfTheInitialisationEndsTheDialogAndNamesItsClas
     CFailingInitDialog dlg;
     {
         trovtest::ExpectHandlerFailures failures;
-        EXPECT_EQ(IDABORT, dlg.DoModal());
+        EXPECT_EQ(IDABORT, RunModally(dlg));
         EXPECT_EQ(1, failures.Count());
     }
     const AFX_HANDLER_FAILURE failure = AfxGetLastWndProcException();
