@@ -53,13 +53,16 @@ public:
     static constexpr int kQuitCode = -0x5B;
 
 protected:
-    // A bound that counts only while `counting` holds (looked at every
-    // 50 ms), from each time it comes to hold: a loop that the state it
-    // looks at opens (a menu tracked), which the test may run more than once.
-    CLoopBound(std::function<void()> end, std::function<bool()> counting, DWORD dwBoundMs)
-        : m_end(std::move(end)), m_counting(std::move(counting)), m_dwBoundMs(dwBoundMs)
+    // A bound on each of the loops that a test runs one after another (a
+    // menu tracked for each row of a table): `watched` (looked at every
+    // 50 ms) names the loop running now, 0 when none, and the bound counts
+    // only while one runs, from each time the one it names changes, so that
+    // loops that follow each other closer than a look are not counted as
+    // one.
+    CLoopBound(std::function<void()> end, std::function<UINT_PTR()> watched, DWORD dwBoundMs)
+        : m_end(std::move(end)), m_watched(std::move(watched)), m_dwBoundMs(dwBoundMs)
     {
-        m_timer = ::SetTimer(nullptr, 0, m_counting ? kLookMs : dwBoundMs, &CLoopBound::OnTimer);
+        m_timer = ::SetTimer(nullptr, 0, m_watched ? kLookMs : dwBoundMs, &CLoopBound::OnTimer);
         Live().push_back(this);
     }
 
@@ -89,14 +92,15 @@ private:
 
     void Tick()
     {
-        if (m_counting) {
+        if (m_watched) {
             const DWORD dwNow = ::GetTickCount();
-            if (!m_counting()) {
-                m_bHolding = false;
+            const UINT_PTR loop = m_watched();
+            if (loop == 0) {
+                m_loop = 0;
                 return;
             }
-            if (!m_bHolding) {
-                m_bHolding = true;
+            if (loop != m_loop) {
+                m_loop = loop;
                 m_dwHeldSince = dwNow;
                 m_dwWaitMs = m_dwBoundMs;
                 return;
@@ -116,14 +120,14 @@ private:
     }
 
     std::function<void()> m_end;
-    std::function<bool()> m_counting;   // null: the bound counts from the start
+    std::function<UINT_PTR()> m_watched;   // null: the bound counts from the start
     DWORD m_dwBoundMs;
     UINT_PTR m_timer = 0;
     bool m_bReached = false;
     bool m_bQuitPosted = false;
-    bool m_bHolding = false;            // `counting` held at the last look
-    DWORD m_dwHeldSince = 0;            // since when, or since the last end
-    DWORD m_dwWaitMs = 0;               // the time it may hold from then
+    UINT_PTR m_loop = 0;                   // the loop `watched` named at the last look
+    DWORD m_dwHeldSince = 0;               // it runs since when, or since the last end
+    DWORD m_dwWaitMs = 0;                  // the time it may run from then
 };
 
 // An end for the bound of a dialog box of the system's (a message box, a

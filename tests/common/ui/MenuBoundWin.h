@@ -69,14 +69,18 @@ inline HWND ShownSystemMenuWindow()
     return hFound;
 }
 
-// A menu is tracked modally on this thread now: the system's, or a
-// library popup tracked for its owner.
-inline bool TrackedMenuOpen()
+// The menu tracked modally on this thread now, by its window: the
+// system's shown menu, or the outermost library popup tracked for its
+// owner (which stays while its submenus come and go); null when none.
+inline HWND TrackedMenuWindow()
 {
-    if (ShownSystemMenuWindow() != nullptr)
-        return true;
+    if (const HWND hSystemMenu = ShownSystemMenuWindow())
+        return hSystemMenu;
     CZUDPPopupMenu* pActive = g_activePopupMenu;
-    return IsLiveWindow(pActive) && pActive->FindOutermostMenu()->GetTrackedChoice() != nullptr;
+    if (!IsLiveWindow(pActive))
+        return nullptr;
+    CZUDPPopupMenu* pOutermost = pActive->FindOutermostMenu();
+    return pOutermost->GetTrackedChoice() != nullptr ? pOutermost->m_hWnd : nullptr;
 }
 
 // Ends every menu of the thread, whatever its code does meanwhile.
@@ -89,11 +93,14 @@ inline void EndEveryMenu()
     }
 }
 
-// A tracked menu open for the whole bound (the bound counts from each time
-// a menu comes to be tracked) ends, the system's and the library's.
+// A tracked menu open for the whole bound ends, the system's and the
+// library's.  The bound is each menu's: it counts from each time another
+// menu comes to be tracked (a row's menu after the row before's), or the
+// system's shows another submenu.
 class CMenuBound : public CLoopBound {
 public:
-    explicit CMenuBound(DWORD dwBoundMs = DWORD(kEventBoundMs)) : CLoopBound(&EndEveryMenu, &TrackedMenuOpen, dwBoundMs)
+    explicit CMenuBound(DWORD dwBoundMs = DWORD(kEventBoundMs))
+        : CLoopBound(&EndEveryMenu, [] { return reinterpret_cast<UINT_PTR>(TrackedMenuWindow()); }, dwBoundMs)
     {
     }
 };

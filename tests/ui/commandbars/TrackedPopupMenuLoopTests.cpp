@@ -903,6 +903,75 @@ TEST(TrackedPopupMenuLoopTest, AQuitEndsTheTrackAndStaysForTheLoopAroundAfterThe
     ::DestroyMenu(hMenu);
 }
 
+// Escape for each tracked menu once it has been open for a while.
+struct MenuCloser {
+    DWORD dwCloseAfterMs = 0;   // 0: the menus stay open
+    HWND hWndSeen = nullptr;
+    DWORD dwSeenAt = 0;
+    bool bClosed = false;
+};
+MenuCloser g_menuCloser;
+
+void CALLBACK CloseMenusAfterAWhile(HWND, UINT, UINT_PTR, DWORD)
+{
+    MenuCloser& closer = g_menuCloser;
+    const HWND hWndMenu = trovtest::TrackedMenuWindow();
+    if (hWndMenu == nullptr || closer.dwCloseAfterMs == 0)
+        return;
+    if (hWndMenu != closer.hWndSeen) {
+        closer = {closer.dwCloseAfterMs, hWndMenu, ::GetTickCount(), false};
+        return;
+    }
+    if (!closer.bClosed && ::GetTickCount() - closer.dwSeenAt >= closer.dwCloseAfterMs) {
+        closer.bClosed = true;
+        ::PostMessageA(hWndMenu, WM_KEYDOWN, VK_ESCAPE, 1);
+    }
+}
+
+// The menu bound is each menu's: menus tracked one right after another,
+// each closed well within the bound, are not ended by it however long
+// they take together; a menu that nothing closes ends at it, its windows
+// gone.
+TEST(TrackedPopupMenuLoopTest, TheMenuBoundHoldsForEachMenuTrackedOneAfterAnother)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    CZUDPContextMenuManager manager;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP | WS_VISIBLE, CRect(40, 40, 240, 140),
+                               nullptr, 0));
+    HMENU hMenu = MakeViewMenu();
+    constexpr DWORD kBoundMs = 1500;
+    const struct {
+        const char* name;
+        int nMenus;
+        DWORD dwCloseAfterMs;
+        bool bReached;
+    } cases[] = {
+        {"three menus of three fifths of the bound each", 3, kBoundMs * 3 / 5, false},
+        {"a menu that nothing closes", 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_menuCloser = {c.dwCloseAfterMs};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &CloseMenusAfterAWhile);
+        {
+            trovtest::CMenuBound bound(kBoundMs);
+            // Nothing runs the thread's timers between the tracks.
+            for (int i = 0; i < c.nMenus; ++i)
+                EXPECT_EQ(0u, manager.TrackMenuForCommand(hMenu, 60, 60, &owner));
+            EXPECT_EQ(c.bReached, bound.Reached())
+                << (c.bReached ? "the bound did not end the menu that nothing closed"
+                               : "the bound ended a menu closed within it: it counted the menus as one");
+        }
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(0, CountPopupMenuWindows()) << "a menu's window is left";
+        trovtest::PumpPending();
+    }
+    owner.DestroyWindow();
+    ::DestroyMenu(hMenu);
+}
+
 // The library's popup tracked for a window is open and shown whole.
 bool TrackedMenuShown()
 {
