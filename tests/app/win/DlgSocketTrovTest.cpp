@@ -25,6 +25,7 @@
 #include "tests/common/SimTcpController.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestBytes.h"
+#include "tests/common/WaitFor.h"
 #include "ui/controls/ZUDPButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 
@@ -37,7 +38,8 @@ using trovtest::SimTcpController;
 
 // A script of the modal window: each step waits until its condition holds,
 // then acts.  Steps run from a thread timer inside the window's modal loop;
-// a script that does not finish in time ends the window.
+// a step whose condition does not come within the bound, which counts from
+// the step before (each step's, not the script's), ends the window.
 struct ScriptStep {
     std::function<bool(CDlgSocketTrov&)> until;
     std::function<void(CDlgSocketTrov&)> then;
@@ -47,7 +49,7 @@ struct ScriptState {
     CDlgSocketTrov* dialog = nullptr;
     std::vector<ScriptStep> steps;
     size_t next = 0;
-    DWORD start = 0;
+    DWORD lastStep = 0;   // the bound on the next step counts from here
     bool busy = false;
     bool timedOut = false;
 };
@@ -59,13 +61,14 @@ VOID CALLBACK RunScriptStep(HWND, UINT, UINT_PTR, DWORD)
     if (s.busy || !s.dialog || !s.dialog->GetSafeHwnd())
         return;
     s.busy = true;
-    if (::GetTickCount() - s.start > 20000) {
+    if (::GetTickCount() - s.lastStep > DWORD(trovtest::kEventBoundMs)) {
         s.timedOut = true;
         s.dialog->EndDialog(IDABORT);
     } else if (s.next < s.steps.size() && (!s.steps[s.next].until || s.steps[s.next].until(*s.dialog))) {
         ScriptStep step = s.steps[s.next++];
         if (step.then)
             step.then(*s.dialog);
+        s.lastStep = ::GetTickCount();
     }
     s.busy = false;
 }
@@ -75,7 +78,7 @@ INT_PTR RunScript(CDlgSocketTrov& dialog, std::vector<ScriptStep> steps)
     g_script = ScriptState();
     g_script.dialog = &dialog;
     g_script.steps = std::move(steps);
-    g_script.start = ::GetTickCount();
+    g_script.lastStep = ::GetTickCount();
     UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &RunScriptStep);
     INT_PTR result = dialog.DoModal();
     ::KillTimer(nullptr, timer);

@@ -91,11 +91,12 @@ public:
     }
 
     // The script: each step runs at a tick of the frame's timer once an
-    // idle pass has run since the step before; the last one quits.
+    // idle pass has run since the step before; the last one quits.  The
+    // bound is each step's, counted from the end of the step before.
     std::vector<std::function<void()>> m_steps;
     size_t m_nNextStep = 0;
     int m_nPassesAtLastStep = 0;
-    DWORD m_dwStarted = 0;
+    DWORD m_dwStepEnded = 0;
     std::vector<std::string> m_failures;
 
     void Check(bool bHolds, const std::string& what)
@@ -163,7 +164,7 @@ protected:
         ACCEL f5 = {FVIRTKEY, VK_F5, WORD(ID_SEND)};
         m_hAccelTable = ::CreateAcceleratorTableA(&f5, 1);
         SetTimer(kScriptTimer, 10, nullptr);
-        m_dwStarted = ::GetTickCount();
+        m_dwStepEnded = ::GetTickCount();
         return 0;
     }
 
@@ -171,7 +172,7 @@ protected:
     {
         if (nIDEvent != kScriptTimer)
             return;
-        if (::GetTickCount() - m_dwStarted > trovtest::kEventBoundMs) {
+        if (::GetTickCount() - m_dwStepEnded > trovtest::kEventBoundMs) {
             m_failures.push_back("the script stopped at step " + std::to_string(m_nNextStep) + " of " +
                                  std::to_string(m_steps.size()) + ": no idle pass came within the bound");
             Quit();
@@ -185,6 +186,7 @@ protected:
         }
         m_nPassesAtLastStep = m_nIdlePasses;
         m_steps[m_nNextStep++]();
+        m_dwStepEnded = ::GetTickCount();
     }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
