@@ -52,13 +52,14 @@ public:
     }
     static constexpr int kQuitCode = -0x5B;
 
-protected:
     // A bound on each of the loops that a test runs one after another (a
-    // menu tracked for each row of a table): `watched` (looked at every
-    // 50 ms) names the loop running now, 0 when none, and the bound counts
-    // only while one runs, from each time the one it names changes, so that
-    // loops that follow each other closer than a look are not counted as
-    // one.
+    // menu tracked for each row of a table), or on each stage of one long
+    // loop (a window's start-up that reads a long list in slices): `watched`
+    // (looked at every 50 ms) names the loop, or the stage, running now, 0
+    // when none, and the bound counts only while one runs, from each time
+    // the one it names changes, so that loops that follow each other closer
+    // than a look are not counted as one, nor the stages of a loop that goes
+    // on.
     CLoopBound(std::function<void()> end, std::function<UINT_PTR()> watched, DWORD dwBoundMs)
         : m_end(std::move(end)), m_watched(std::move(watched)), m_dwBoundMs(dwBoundMs)
     {

@@ -348,9 +348,18 @@ TEST_F(MainWindowTest, RunModallyTheWindowIsPaintedBeforeItReadsALongSavedList)
     m_window.reset(new CtrovconfDlg);
     g_startUp.window = m_window.get();
     {
-        // The window ends at its start-up's probe; one whose start-up never
-        // comes that far ends at the bound by the thread's quit.
-        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit());
+        // The window ends at its start-up's probe; one whose start-up stops
+        // before it ends at the bound by the thread's quit.  The bound is
+        // each stage's (a slice of the list read, a box, the probe), named
+        // by what the start-up has done so far: the whole start-up of a long
+        // list takes seconds, which a loaded machine makes many times more.
+        const auto stage = [] {
+            CtrovconfDlg* pWindow = g_startUp.window;
+            CMachinesListCtrl* pList = pWindow != nullptr ? &pWindow->GetSavedList() : nullptr;
+            const int nRows = pList != nullptr && pList->GetSafeHwnd() != nullptr ? pList->GetItemCount() : 0;
+            return UINT_PTR(1 + nRows + g_startUp.boxes.size() + size_t(g_startUp.probes));
+        };
+        trovtest::CLoopBound bound(trovtest::CLoopBound::Quit(), stage, DWORD(trovtest::kEventBoundMs));
         m_window->DoModal();
         EXPECT_FALSE(bound.Reached()) << "the start-up did not come to its probe: the test's bound ended the window";
     }
