@@ -10,10 +10,14 @@
 // step, or when the next step's idle pass (or its condition) did not come
 // within the tests' bound, which counts from the end of the step before:
 // the bound is one step's, so a long script that a loaded machine runs
-// many times slower is not ended while its steps go on.  A step may
-// run a modal loop of the program's own (a dialog's DoModal) through
-// RunModal: the steps after it then run inside that loop, each once the
-// loop has gone idle (the WM_KICKIDLE it sends its window).
+// many times slower is not ended while its steps go on.  A step that a
+// fault ended before it returned (the system swallows a fault inside a
+// timer callback, the step's own pump included) ends the loop at once,
+// with a finding that names it, rather than leaving the script waiting for
+// the step to return.  A step may run a modal loop of the program's own (a
+// dialog's DoModal) through RunModal: the steps after it then run inside
+// that loop, each once the loop has gone idle (the WM_KICKIDLE it sends
+// its window).
 #include "framework/win/WinApp.h"
 #include "framework/win/Wnd.h"
 #include "tests/common/WaitFor.h"
@@ -102,10 +106,12 @@ public:
         const HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &CScriptedApp::OnCallWndProc, nullptr,
                                                 ::GetCurrentThreadId());
         const size_t nStep = m_nRunningStep;
+        const void* pStackMark = m_pStepStackMark;
         m_bBusy = false;
         run();
         m_bBusy = true;
         m_nRunningStep = nStep;
+        m_pStepStackMark = pStackMark;
         if (hHook != nullptr)
             ::UnhookWindowsHookEx(hHook);
     }
@@ -158,8 +164,23 @@ private:
 
     void Tick()
     {
-        if (m_bBusy || m_bEnded)
+        if (m_bEnded)
             return;
+        if (m_bBusy) {
+            // A tick that comes while the step runs comes from the step's
+            // own pump, deeper in the stack than the tick that began the
+            // step.  One that comes from as high as that or higher means
+            // the step never returned: a fault inside it, which the
+            // system's guard around timer callbacks swallowed, unwound it,
+            // and the script would wait for it for ever.
+            if (StackMark() >= m_pStepStackMark) {
+                m_failures.push_back(StepName(m_nRunningStep) +
+                                     " never returned: a fault inside it ended it (the system swallows a fault "
+                                     "in a timer callback)");
+                End();
+            }
+            return;
+        }
         if (::GetTickCount() - m_dwStepEnded > m_dwStepBoundMs) {
             m_failures.push_back("the script stopped at " + StepName(m_nNextStep) + " of " +
                                  std::to_string(m_steps.size()) + ": " +
@@ -181,6 +202,7 @@ private:
         // RunModal.
         m_bBusy = true;
         m_nRunningStep = m_nNextStep++;
+        m_pStepStackMark = StackMark();
         m_steps[m_nRunningStep]();
         m_bBusy = false;
         m_dwStepEnded = ::GetTickCount();
@@ -194,6 +216,9 @@ private:
             ++pApp->m_nIdlePasses;
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
+
+    // Where the stack of the tick that calls it stands (it grows down).
+    __attribute__((noinline)) static const void* StackMark() { return __builtin_frame_address(0); }
 
     // "step 3", with the table's words for it when the steps came from a
     // table.
@@ -222,6 +247,7 @@ private:
     DWORD m_dwStepEnded = 0;    // the bound on the next step counts from here
     DWORD m_dwStepBoundMs = DWORD(kEventBoundMs);
     bool m_bBusy = false;
+    const void* m_pStepStackMark = nullptr;  // the stack of the tick that began the running step
     bool m_bEnded = false;
     std::string m_nextWhat;
     std::function<bool()> m_nextReady;  // null: the next step waits for an idle pass

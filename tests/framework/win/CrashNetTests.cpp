@@ -7,8 +7,10 @@
 // control's fault on a bad pointer a worker sent it), a write into a freed
 // heap block, a block written past its end or after it was freed (new and
 // malloc alike), an exception that a framework window's handler lets escape
-// or a modal loop swallows, and a fault inside a helper program a test
-// starts must each fail the probe, naming it; the system's own probing,
+// or a modal loop swallows, a fault inside a scripted loop's step that the
+// system's timer guard swallows, and a fault inside a helper program a
+// test starts must each fail the probe, naming it (a probe run that hangs
+// is ended at a bound, and fails); the system's own probing,
 // which it handles itself, and a handler failure the test expects must not.
 // Damage as the program ends, after its last test (a worker's stack
 // overflow, a fault in a thread-detach callback or in a per-thread object
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,7 @@
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/HelperProgramWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 
 namespace {
 
@@ -125,6 +129,16 @@ LRESULT CALLBACK HandBadCodeOnDestroyProc(HWND hWnd, UINT message, WPARAM wParam
     else
         ::CallWindowProcA(reinterpret_cast<WNDPROC>(g_unmappedAddress), hWnd, WM_USER, 0, 0);
     return 0;
+}
+
+// A window whose handler of a posted message faults.
+const UINT WM_PROBE_FAULT_WHEN_DISPATCHED = WM_APP + 44;
+
+LRESULT CALLBACK FaultingOnPostedMessageProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PROBE_FAULT_WHEN_DISPATCHED)
+        return *reinterpret_cast<volatile int*>(g_unmappedAddress);
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
 // The system's own probing: it reads the bad address itself, catches the
@@ -313,7 +327,13 @@ private:
 struct ProbeRun {
     DWORD exitCode = 0;
     std::string output;
+    bool endedAtTheBound = false;   // it hung: this program ended it
 };
+
+// A probe run that has not ended by then hangs (a net that lets a fault
+// leave the program waiting for ever): it is ended, and the case fails.
+constexpr DWORD kProbeRunBoundMs = 90000;
+constexpr DWORD kProbeRunEndedAtTheBound = 0xDEAD;
 
 ProbeRun RunProbe(const char* probe)
 {
@@ -375,10 +395,30 @@ ProbeRun RunProbe(const char* probe)
         return run;
     }
     ::CloseHandle(writeEnd);
+    // Read until every writer closed its end (the run, and what it started),
+    // and no longer than the bound: a read that waited for the writers
+    // would hang with a run that hangs.
     char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        run.output.append(buffer, got);
+    const DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        DWORD available = 0;
+        if (!::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr))
+            break;
+        DWORD got = 0;
+        if (available > 0 && ::ReadFile(readEnd, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) &&
+            got > 0) {
+            run.output.append(buffer, got);
+            continue;
+        }
+        if (::GetTickCount() - dwStart > kProbeRunBoundMs) {
+            if (::WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+                ::TerminateProcess(process.hProcess, kProbeRunEndedAtTheBound);
+                run.endedAtTheBound = true;
+            }
+            break;
+        }
+        ::Sleep(10);
+    }
     ::CloseHandle(readEnd);
     ::WaitForSingleObject(process.hProcess, 60000);
     ::GetExitCodeProcess(process.hProcess, &run.exitCode);
@@ -757,6 +797,32 @@ TEST(CrashNetProbe, DISABLED_ANetLineInARunThatEndsWithZero)
                              "CrashNetProbe.DISABLED_ANetLineInARunThatEndsWithZero");
 }
 
+// A step of the tests' scripted loop pumps the message it posted, whose
+// handler faults: the system's guard around the loop's timer callback
+// swallows the fault, and the loop ends with a finding that names the step
+// rather than waiting for the step to return.
+TEST(CrashNetProbe, DISABLED_AccessViolationInAScriptedStepsPump)
+{
+    trovtest::InitFrameworkForTests();
+    HWND window = MakeProbeWindow("TrovCrashNetProbeStepsPump", FaultingOnPostedMessageProc);
+    ASSERT_NE(window, nullptr);
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    trovtest::CScriptedApp app;
+    const std::vector<std::string> findings = app.RunTable(
+        &main, {
+                   {"a posted message pumped by the step",
+                    [&] {
+                        ::PostMessageA(window, WM_PROBE_FAULT_WHEN_DISPATCHED, 0, 0);
+                        trovtest::PumpPending();
+                    }},
+                   {"the step after it", [] {}},
+               });
+    EXPECT_TRUE(findings.empty()) << trovtest::CScriptedApp::Joined(findings);
+    main.DestroyWindow();
+    ::DestroyWindow(window);
+}
+
 TEST(CrashNetProbe, DISABLED_WriteIntoAFreedHeapBlock)
 {
     HANDLE heap = ::GetProcessHeap();
@@ -936,6 +1002,8 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
     const CrashNetCase& c = GetParam();
     const ProbeRun run = RunProbe(c.probe);
     ASSERT_NE(run.exitCode, ~DWORD(0)) << "the probe run could not be started";
+    ASSERT_FALSE(run.endedAtTheBound) << "the probe run did not end within " << kProbeRunBoundMs / 1000
+                                      << " s (it was ended): " << Shown(run);
     if (!c.fails) {
         EXPECT_EQ(run.exitCode, 0u) << Shown(run);
         EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << Shown(run);
@@ -1004,6 +1072,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    kBadCodeCalledBySystem},
                       CrashNetCase{"DISABLED_BadTextBufferSentFromAWorkerToAnEdit", true, kSwallowedInTheSystem},
                       CrashNetCase{"DISABLED_BadRectangleSentFromAWorkerToAnEdit", true, kSwallowedInTheSystem},
+                      CrashNetCase{"DISABLED_AccessViolationInAScriptedStepsPump", true,
+                                   "step 0 (a posted message pumped by the step) never returned: a fault inside it "
+                                   "ended it"},
                       CrashNetCase{"DISABLED_WriteIntoAFreedHeapBlock", true, "is damaged"},
                       CrashNetCase{"DISABLED_StdExceptionOutOfAFrameworkHandler", true,
                                    "handler of WM_APP+40 (0x8028) in a window of "
