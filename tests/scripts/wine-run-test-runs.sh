@@ -17,7 +17,9 @@
 # runner gives the lines the prefix's wineserver.log gained during the run
 # (the last 40 of many) and whether the prefix's persistent server was
 # still running as the program ended; it says nothing of them after any
-# other run.
+# other run.  A run that began none and left nothing of the program's own
+# (no line on its error output), ended with a code other than 0, is told
+# so and started once more, and the second run's end stands.
 #   tests/scripts/wine-run-test-runs.sh
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,13 +41,14 @@ trap cleanup EXIT
 # STAND_IN_LOG plays the prefix's server meanwhile: it writes that many
 # lines to the prefix's wineserver.log, after emptying it first when it
 # begins with "emptied" (a start of the prefix meanwhile).
+# STAND_IN_QUIET_STARTS plays a start that Wine's server ended: that many
+# of the first starts (counted in STAND_IN_STARTS) end with 1 before the
+# program wrote anything.
 mkdir "$work/bin"
 cat >"$work/bin/wine" <<'EOF'
 #!/usr/bin/env bash
 file=${TEST_PREMATURE_EXIT_FILE#Z:}
 file=${file//\\//}
-echo "output of the program"
-echo "a line of the program's error output" >&2
 log=${STAND_IN_LOG:-}
 if [ "${log% *}" = emptied ]; then
   : >"$WINEPREFIX/wineserver.log"
@@ -54,6 +57,11 @@ fi
 for ((line = 1; line <= ${log:-0}; line++)); do
   echo "server line $line" >>"$WINEPREFIX/wineserver.log"
 done
+starts=$(($(cat "$STAND_IN_STARTS" 2>/dev/null || echo 0) + 1))
+echo "$starts" >"$STAND_IN_STARTS"
+[ "$starts" -le "${STAND_IN_QUIET_STARTS:-0}" ] && exit 1
+echo "output of the program"
+echo "a line of the program's error output" >&2
 if [ "$STAND_IN_RUN" != none ]; then
   : >"$file"
   if [ "$STAND_IN_MAIN" != own ] && [ "${TROV_TEST_MARKS:-}" = 1 ]; then
@@ -126,7 +134,8 @@ check_run() { # what | command | main | how far | exit code | server's log lines
   local debug output status problem runner_lines
   for debug in -all -all,err+heap,warn+heap,err+seh; do
     printf 'a line from before the run\nanother one\n' >"$prefix/wineserver.log"
-    output=$(env -u TROV_TEST_RUN -u TROV_TEST_MARKS PATH="$work/bin:$PATH" WINEDEBUG=$debug \
+    rm -f "$work/starts"
+    output=$(env -u TROV_TEST_RUN -u TROV_TEST_MARKS PATH="$work/bin:$PATH" WINEDEBUG=$debug STAND_IN_STARTS="$work/starts" \
       WINEPREFIX="$prefix" STAND_IN_MAIN=$main STAND_IN_RUN=$run STAND_IN_CODE=$code \
       STAND_IN_LOG="$log" "${env_args[@]}" "$root/scripts/wine-run" "${words[@]}" 2>&1 </dev/null)
     status=$?
@@ -139,7 +148,8 @@ check_run() { # what | command | main | how far | exit code | server's log lines
       problem+="${problem:+; }wrote \"$runner_lines\""
     fi
     grep -q '^trov-test-' <<<"$output" && problem+="${problem:+; }a mark came through"
-    grep -q "^a line of the program's error output" <<<"$output" ||
+    [[ " ${env_args[*]} " == *" STAND_IN_QUIET_STARTS=2 "* ]] ||
+      grep -q "^a line of the program's error output" <<<"$output" ||
       problem+="${problem:+; }the program's error output was lost"
     if [ -n "$problem" ]; then
       echo "wine-run-test-runs: a program that $what (WINEDEBUG=$debug): the runner $problem; it printed:"
@@ -191,6 +201,18 @@ server_cases=(
   "-p0 -p|ends with 1 before its run began, the log having been emptied and written a line meanwhile|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|none|1|emptied 1|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails\nwine-run: the prefix's wineserver.log ({prefix}/wineserver.log) gained 1 line(s) during the run (it was emptied meanwhile):\nwine-run: wineserver.log: server line 1\nwine-run: the prefix's persistent wineserver (pid {server}) was still running as the program ended"
   "-p0 -p|runs its tests to the end, its server having written a line|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0|1|0|"
   "-p0 -p|ends with 1 in the middle of its run, its server having written a line|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|middle|1|1|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
+)
+# A start that Wine's server ended, with nothing of the program's own
+# (no line on its error output, no run begun) and an exit code other than
+# 0: the runner tells it, with its server's lines, without failing the
+# program for it, and starts the program once more, whose run's end
+# stands; a program that left a line of its own, or ended with 0, is not
+# started again (the cases above).
+started_again="wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none){quiet server}\nwine-run: stand_in_tests.exe left nothing of its own (no line on its error output, no test run begun) and ended with 1, as a process that Wine's server ended in its start does; it is started once more, and that run's end stands"
+server_cases+=(
+  "|ends in its first start with 1 leaving nothing, and runs its tests to the end in the second|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||0|$started_again"
+  "|ends in its first start with 1 leaving nothing, and in the middle of its run in the second|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|middle|0||1|$started_again\nwine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
+  "|ends in both starts with 1 leaving nothing|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=2 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||1|$started_again\nwine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails{quiet server}"
 )
 for entry in "${server_cases[@]}"; do
   IFS='|' read -r server_args entry <<<"$entry"
