@@ -270,6 +270,37 @@ bool DockedBeside(CZUDPDockingControlBar& pane, CZUDPDockingControlBar& target, 
     }
 }
 
+// The user floats a docked pane by a double click on its caption, drags
+// its floating frame by the caption to Right's bottom edge and lets go:
+// the pane docks below Right.
+template <class TFrame>
+std::vector<CScriptedApp::NamedStep> DockBelowRightByTheMouse(CScriptedApp& app, TFrame& frame, UserInput& input,
+                                                              CZUDPDockingControlBar& pane,
+                                                              CZUDPDockingControlBar& right)
+{
+    CScriptedApp* pApp = &app;
+    TFrame* pFrame = &frame;
+    UserInput* pInput = &input;
+    CZUDPDockingControlBar* pPane = &pane;
+    CZUDPDockingControlBar* pRight = &right;
+    return {
+        {"the user double-clicks the pane's caption", [=] { pInput->DoubleClick(CaptionPoint(*pPane)); }},
+        {"it floats", [=] { pApp->Check(pPane->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
+        {"the user presses its floating frame's caption", [=] { pInput->Press(FloatingCaptionPoint(*pPane)); }},
+        {"and drags it to Right's bottom edge",
+         [=] {
+             const CRect rectRight = WindowRectOf(*pRight);
+             MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
+         }},
+        {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
+        {"the pane is docked below Right",
+         [=] {
+             pApp->Check(DockedBeside(*pPane, *pRight, CBRS_ALIGN_BOTTOM),
+                         "the pane is not below Right:" + PlacesText(PlacesOf(*pFrame)));
+         }},
+    };
+}
+
 // The start-ups the cases share: two panes in a group at the left, and
 // Right alone at the right.
 bool LeftGroupAndRight(CRestartFrame& frame)
@@ -445,29 +476,8 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserDocksBelowRightComesBackThere)
     CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
     RunAcrossRestarts(
         "outlined drag", LeftGroupAndRight, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
-            CZUDPDockingControlBar* pMoved = frame.Pane(kLeftBelowId);
-            CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
-            CRestartFrame* pFrame = &frame;
-            CScriptedApp* pApp = &app;
-            UserInput* pInput = &input;
-            return std::vector<CScriptedApp::NamedStep>{
-                {"the user double-clicks the caption of the lower left pane",
-                 [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
-                {"it floats", [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
-                {"the user presses its floating frame's caption",
-                 [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
-                {"and drags it to Right's bottom edge",
-                 [=] {
-                     const CRect rectRight = WindowRectOf(*pRight);
-                     MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
-                 }},
-                {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
-                {"the pane is docked below Right",
-                 [=] {
-                     pApp->Check(DockedBeside(*pMoved, *pRight, CBRS_ALIGN_BOTTOM),
-                                 "the pane is not below Right:" + PlacesText(PlacesOf(*pFrame)));
-                 }},
-            };
+            // The lower left pane.
+            return DockBelowRightByTheMouse(app, frame, input, *frame.Pane(kLeftBelowId), *frame.Pane(kRightId));
         });
 }
 
@@ -550,21 +560,12 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
     };
     const Places closed = Run(app, startUp, [](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
         CZUDPDockingControlBar* pMoved = frame.Pane(kMovedId);
-        CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
         CRestartFrame* pFrame = &frame;
         CScriptedApp* pApp = &app;
         UserInput* pInput = &input;
-        return std::vector<CScriptedApp::NamedStep>{
-            {"the user double-clicks the caption of the pane", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
-            {"and presses its floating frame's caption", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
-            {"drags it to Right's bottom edge",
-             [=] {
-                 const CRect rectRight = WindowRectOf(*pRight);
-                 MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
-             }},
-            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
-            {"the pane is below Right",
-             [=] { pApp->Check(DockedBeside(*pMoved, *pRight, CBRS_ALIGN_BOTTOM), "the pane is not below Right"); }},
+        std::vector<CScriptedApp::NamedStep> steps =
+            DockBelowRightByTheMouse(app, frame, input, *pMoved, *frame.Pane(kRightId));
+        steps.insert(steps.end(), {
             {"the user double-clicks its caption", [=] { pInput->DoubleClick(CaptionPoint(*pMoved)); }},
             {"it floats", [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane floats"); }},
             {"the user drags its floating frame by the caption", [=] { pInput->Press(FloatingCaptionPoint(*pMoved)); }},
@@ -573,7 +574,8 @@ TEST_F(LayoutAcrossARestartTest, APaneFloatedByTheUserDocksAtItsLastSideByADoubl
             {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
             {"it still floats",
              [=] { pApp->Check(pMoved->GetParentMiniFrame(TRUE) != nullptr, "the pane still floats"); }},
-        };
+        });
+        return steps;
     });
     ASSERT_NE(std::string::npos, closed.at("Moved").find("floating")) << PlacesText(closed);
     Run(app, startUp, [&closed](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
@@ -955,30 +957,12 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
             RunFrame<CRestartMDIFrame>(
                 app, MDIGroups, [nDocument, bMove, &before](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
                     CZUDPDockingControlBar* pPane = frame.Pane(nDocument);
-                    CZUDPDockingControlBar* pRight = frame.Pane(kRightId);
                     CRestartMDIFrame* pFrame = &frame;
                     CScriptedApp* pApp = &app;
-                    UserInput* pInput = &input;
                     Places* pBefore = &before;
                     std::vector<CScriptedApp::NamedStep> steps;
                     if (bMove)
-                        steps = {
-                            {"the user double-clicks the pane's caption",
-                             [=] { pInput->DoubleClick(CaptionPoint(*pPane)); }},
-                            {"presses its floating frame's caption",
-                             [=] { pInput->Press(FloatingCaptionPoint(*pPane)); }},
-                            {"drags it to Right's bottom edge",
-                             [=] {
-                                 const CRect rectRight = WindowRectOf(*pRight);
-                                 MoveInSteps(*pInput, CPoint(rectRight.CenterPoint().x, rectRight.bottom - 4));
-                             }},
-                            {"and lets go", [=] { pInput->Release(pInput->Cursor()); }},
-                            {"the pane is below Right",
-                             [=] {
-                                 pApp->Check(DockedBeside(*pPane, *pRight, CBRS_ALIGN_BOTTOM),
-                                             "the pane is not below Right:" + PlacesText(PlacesOf(*pFrame)));
-                             }},
-                        };
+                        steps = DockBelowRightByTheMouse(app, frame, input, *pPane, *frame.Pane(kRightId));
                     steps.push_back({"the places before the pane becomes a document",
                                      [=] { *pBefore = PlacesOf(*pFrame); }});
                     steps.push_back({"the user right-clicks in the pane and chooses Tabbed Document",
