@@ -1,0 +1,95 @@
+#pragma once
+// Seeded sequences of a user's actions, for the round-trip tests that play
+// what no fixed test thought of: a fixed pseudo-random generator (the same
+// seed plays the same sequence with every compiler and library), the seeds
+// a run plays (a fixed list, or a range named by TROV_ROUND_TRIP_SEEDS for a
+// longer run by scripts/round-trip), the line that names a failing seed,
+// and the shrinking of a failing sequence to one no step of which can go.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trovtest {
+
+// splitmix64: small, fast, and defined bit for bit.
+class CSeededRandom {
+public:
+    explicit CSeededRandom(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // A number in [0, n), n > 0.
+    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+    // A number in [low, high].
+    int Between(int low, int high) { return low + Below(high - low + 1); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <class T>
+    const T& Pick(const std::vector<T>& from) { return from[static_cast<size_t>(Below(static_cast<int>(from.size())))]; }
+
+private:
+    std::uint64_t m_state;
+};
+
+// The seeds a run plays: TROV_ROUND_TRIP_SEEDS="first:count" (or "seed"),
+// set by scripts/round-trip for a longer run, else the fixed list the
+// test gives, which .ci/run plays.
+inline std::vector<std::uint64_t> RoundTripSeeds(const std::vector<std::uint64_t>& fixed)
+{
+    const char* text = std::getenv("TROV_ROUND_TRIP_SEEDS");
+    if (text == nullptr || *text == '\0')
+        return fixed;
+    char* end = nullptr;
+    const unsigned long long first = std::strtoull(text, &end, 10);
+    unsigned long long count = 1;
+    if (end != nullptr && *end == ':')
+        count = std::strtoull(end + 1, &end, 10);
+    std::vector<std::uint64_t> seeds;
+    for (unsigned long long i = 0; i < count; ++i)
+        seeds.push_back(first + i);
+    return seeds;
+}
+
+// The line scripts/round-trip collects: one per failing seed, on the
+// standard output, whatever gtest prints around it.
+inline void ReportFailingSeed(const char* suite, std::uint64_t seed, const std::string& sequence)
+{
+    std::printf("round-trip failing seed: %s %llu: %s\n", suite, static_cast<unsigned long long>(seed),
+                sequence.c_str());
+    std::fflush(stdout);
+}
+
+// The shortest failing sequence that dropping steps finds: each step is
+// dropped in turn while what is left still fails, again until no single
+// step can go (fails(steps) plays the steps afresh and answers whether
+// they still fail).
+template <class Step>
+std::vector<Step> ShrinkFailingSequence(std::vector<Step> steps,
+                                        const std::function<bool(const std::vector<Step>&)>& fails)
+{
+    bool dropped = true;
+    while (dropped && steps.size() > 1) {
+        dropped = false;
+        for (size_t i = 0; i < steps.size();) {
+            std::vector<Step> shorter = steps;
+            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!shorter.empty() && fails(shorter)) {
+                steps = std::move(shorter);
+                dropped = true;
+            } else {
+                ++i;
+            }
+        }
+    }
+    return steps;
+}
+
+}  // namespace trovtest
