@@ -706,6 +706,9 @@ LRESULT CZUDPRibbonButton::OpenMenu()
     }
 
     CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
+    // The menu stays the button's (or, for a copy, its source's): the
+    // popup only shows it, at this opening and every later one.
+    pPopup->m_bOwnsMenu = FALSE;
     pPopup->m_bRightAlign = m_bRightAlignMenu && !bRightToLeft;
     const int x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
     const int y = rectScreen.bottom;
