@@ -715,6 +715,12 @@ LRESULT CZUDPRibbonButton::OpenMenu()
     // On failure the popup object has deleted itself.
     if (!pPopup->CreatePopup(pOwner, x, y, m_hMenu, FALSE, TRUE))
         return lResult;
+    // The items' commands go where the button's own go: to the ribbon's
+    // frame.  The owner of a button shown in a popup (a collapsed panel's,
+    // the application menu) is that popup, which a choice closes before
+    // the posted command would reach it.
+    if (CWnd* pFrame = pBar->GetParent())
+        pPopup->SetMessageTarget(pFrame);
     SetDroppedDownMenu(pPopup);
     return lResult;
 }
