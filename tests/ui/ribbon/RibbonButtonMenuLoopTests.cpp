@@ -9,9 +9,10 @@
 // opening before closed by a choice (with the mouse or the keys), by
 // Escape or by a click elsewhere, also at a press under a mouse that has
 // not moved since; each item chosen runs its command once, from each
-// place; and the menus stay the buttons' own.  The system's own input goes
-// to the desktop of the thread that sends it: the suite runs on a desktop
-// of its own.
+// place; and the menus stay the buttons' own.  In the same frame, a
+// minimized ribbon's tab opens and closes its category's popup press by
+// press.  The system's own input goes to the desktop of the thread that
+// sends it: the suites run on desktops of their own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -235,9 +236,9 @@ CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
 
 // The rows of the script and what they use: the steps a person takes with
 // the system's mouse and keys, each row one step, and the checks between.
-class MenuScript {
+class InputScript {
 public:
-    MenuScript(trovtest::CScriptedApp& app, CMenuButtonFrame& frame) : m_app(app), m_frame(frame) {}
+    InputScript(trovtest::CScriptedApp& app, CMenuButtonFrame& frame) : m_app(app), m_frame(frame) {}
 
     const std::vector<trovtest::CScriptedApp::NamedStep>& Table() const { return m_table; }
     trovtest::CSystemMouse& Mouse() { return m_mouse; }
@@ -292,11 +293,13 @@ public:
                            [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
         });
     }
-    // A key typed.
-    void Type(const std::string& what, UINT nVirtualKey)
+    // A key typed, with Ctrl held when asked.
+    void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
     {
-        Row(what + " typed", [this, nVirtualKey] {
-            m_app.Check(m_keyboard.Tap(nVirtualKey) != FALSE, "the key was not sent");
+        Row(what + " typed", [this, nVirtualKey, bCtrl] {
+            const BOOL bSent = (!bCtrl || m_keyboard.Press(VK_CONTROL)) && m_keyboard.Tap(nVirtualKey) &&
+                               (!bCtrl || m_keyboard.Release(VK_CONTROL));
+            m_app.Check(bSent != FALSE, "the key was not sent");
             m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
         });
     }
@@ -363,7 +366,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
                                                     {&paste, paste.pButton->GetMenu()},
                                                     {&exportAs, exportAs.pButton->GetMenu()}};
 
-    MenuScript script(app, frame);
+    InputScript script(app, frame);
     auto ran = [&frame] {
         std::vector<UINT> taken;
         taken.swap(frame.m_commands);
@@ -565,6 +568,82 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         EXPECT_EQ(button.second, button.first->pButton->GetMenu()) << button.first->name;
         EXPECT_TRUE(::IsMenu(button.second)) << "the menu " << button.first->name << " keeps was destroyed";
     }
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// A minimized ribbon (Ctrl+F1) drops its tab's category down at a press on
+// the tab; the next press on the tab closes it, and the one after opens it
+// again: the popup's own closing of a press outside it leaves the press on
+// the tab that opened it to the tab.  Restored, the press only activates
+// the category.
+TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClosesIt)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon tabs");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon tabs", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    CZUDPRibbonBar& ribbon = frame.Ribbon();
+    CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
+    CZUDPRibbonTab& tab = pHome->GetTab();
+    InputScript script(app, frame);
+    const std::function<CPoint()> tabPoint = [&tab] { return ScreenPointOf(&tab, false); };
+    auto expectDroppedDown = [&](bool bOpen) {
+        script.Expect(bOpen ? "the category shown in a popup" : "no popup open", [&, bOpen] {
+            CZUDPPopupMenu* pPopup = tab.GetDroppedDownMenu();
+            const std::vector<CZUDPRibbonPanelMenu*> shown = ShownRibbonPopups();
+            if (!bOpen) {
+                app.Check(pPopup == nullptr && shown.empty(), std::to_string(shown.size()) + " popups open");
+                return;
+            }
+            app.Check(shown.size() == 1 && shown.front() == pPopup,
+                      std::to_string(shown.size()) + " popups open, the tab's among them: " +
+                          (pPopup != nullptr ? "yes" : "no"));
+            if (pPopup == nullptr)
+                return;
+            app.Check(pHome == ribbon.GetActiveCategory(), "Home is not the active category");
+            CRect rectClient;
+            ribbon.GetClientRect(&rectClient);
+            CPoint ptUnderTabs(0, ribbon.GetTabsHeight());
+            ribbon.ClientToScreen(&ptUnderTabs);
+            CRect rectPopup;
+            pPopup->GetWindowRect(&rectPopup);
+            app.Check(rectPopup.TopLeft() == ptUnderTabs && rectPopup.Width() >= rectClient.Width(),
+                      "the popup is not under the tabs, as wide as the bar");
+        });
+    };
+
+    script.Type("Ctrl+F1", VK_F1, true);
+    script.Expect("the ribbon minimized", [&] { app.Check(ribbon.IsMinimizedMode() != FALSE, "it is not"); });
+    script.MoveOnto("Home's tab", tabPoint);
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        script.Prefix("round " + std::to_string(nRound) + ": ");
+        script.Click("Home's tab");
+        expectDroppedDown(true);
+        // Slower than a double click, which on a tab minimizes or restores
+        // the ribbon.
+        script.Pause();
+        script.Click("Home's tab again");
+        expectDroppedDown(false);
+        script.Pause();
+    }
+    script.Prefix("");
+    script.Type("Ctrl+F1", VK_F1, true);
+    script.Expect("the ribbon restored", [&] { app.Check(ribbon.IsMinimizedMode() == FALSE, "it is not"); });
+    script.Click("Home's tab");
+    expectDroppedDown(false);
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     script.Mouse().ReleaseHeld();
     script.Keyboard().ReleaseHeld();
     trovtest::PumpPending();
