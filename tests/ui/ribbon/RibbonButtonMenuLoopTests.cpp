@@ -1,18 +1,18 @@
-// A ribbon button's drop-down menu in a program's frame, made as the
-// README's example makes one (a panel with a menu-only button and a split
-// button, each given a menu of its own to keep; an application menu with a
-// menu button of its own; both panel buttons put on the quick-access
-// toolbar), used through the application's loop with the system's own
-// mouse and keys: the menu opens every time, by a click and by its key
-// tips, in the panel, in the panel's popup once the panel has collapsed,
-// in the application menu and on the quick-access toolbar, whether the
-// opening before closed by a choice (with the mouse or the keys), by
-// Escape or by a click elsewhere, also at a press under a mouse that has
-// not moved since; each item chosen runs its command once, from each
-// place; and the menus stay the buttons' own.  In the same frame, a
-// minimized ribbon's tab opens and closes its category's popup press by
-// press.  The system's own input goes to the desktop of the thread that
-// sends it: the suites run on desktops of their own.
+// A ribbon button's drop-down in a program's frame, made as the README's
+// example makes one (a panel with a menu-only button and a split button,
+// each given a menu of its own to keep, and a button whose drop-down is its
+// sub-items; an application menu with a menu button of its own; the panel's
+// buttons put on the quick-access toolbar), used through the application's
+// loop with the system's own mouse and keys: the drop-down opens every
+// time, by a click and by its key tips, in the panel, in the panel's popup
+// once the panel has collapsed, in the application menu and on the
+// quick-access toolbar, whether the opening before closed by a choice (with
+// the mouse or the keys), by Escape or by a click elsewhere, also at a
+// press under a mouse that has not moved since; each item chosen runs its
+// command once, from each place; and the menus stay the buttons' own.  In
+// the same frame, a minimized ribbon's tab opens and closes its category's
+// popup press by press.  The system's own input goes to the desktop of the
+// thread that sends it: the suites run on desktops of their own.
 #include "framework/win/WindowHelpers.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ScriptedLoopWin.h"
@@ -49,6 +49,8 @@ constexpr UINT ID_PASTE_TEXT = 0x8D04;   // and its items
 constexpr UINT ID_PASTE_LINK = 0x8D05;
 constexpr UINT ID_EXPORT_TEXT = 0x8D06;  // the application menu's Export button's items
 constexpr UINT ID_EXPORT_XML = 0x8D07;
+constexpr UINT ID_ARRANGE_FORWARD = 0x8D08;    // the Arrange button's sub-items
+constexpr UINT ID_ARRANGE_BACKWARD = 0x8D09;
 constexpr UINT ID_FIRST_VIEW_COMMAND = 0x8D10;  // the other panel's buttons
 constexpr UINT ID_FIRST_MENU_TEST_COMMAND = ID_LAYOUT_GRID;
 constexpr UINT ID_LAST_MENU_TEST_COMMAND = 0x8D1F;
@@ -68,6 +70,7 @@ class CMenuButtonFrame : public CZUDPFrameWnd {
 public:
     CZUDPRibbonButton* m_pLayout = nullptr;  // the panel's, the ribbon's to delete
     CZUDPRibbonButton* m_pPaste = nullptr;
+    CZUDPRibbonButton* m_pArrange = nullptr;
     CZUDPRibbonButton* m_pExport = nullptr;  // the application menu's
     CZUDPRibbonPanel* m_pMenus = nullptr;
     std::vector<UINT> m_commands;            // what ran, in order
@@ -102,6 +105,11 @@ protected:
         m_pPaste = new CZUDPRibbonButton(ID_PASTE_ALL, "Paste\nV");
         m_pPaste->SetMenu(TwoItemMenu(ID_PASTE_TEXT, "Paste &Text", ID_PASTE_LINK, "Paste &Link"), TRUE);
         m_pMenus->Add(m_pPaste);
+        // A button whose drop-down is its sub-items, not a menu.
+        m_pArrange = new CZUDPRibbonButton(0, "Arrange\nA");
+        m_pArrange->AddSubItem(new CZUDPRibbonButton(ID_ARRANGE_FORWARD, "Bring &Forward"));
+        m_pArrange->AddSubItem(new CZUDPRibbonButton(ID_ARRANGE_BACKWARD, "Send &Backward"));
+        m_pMenus->Add(m_pArrange);
         m_wndRibbon.AddCategory(pHome);
         if (!m_wndRibbon.Create(this))
             return -1;
@@ -109,6 +117,7 @@ protected:
         // The user put both on the quick-access toolbar.
         m_pLayout->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
         m_pPaste->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
+        m_pArrange->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
         return 0;
     }
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
@@ -205,33 +214,54 @@ CPoint ScreenPointOf(CZUDPBaseRibbonElement* pElement, bool bMenuPart)
     return rect.CenterPoint();
 }
 
-// The drop-down the element shows open, null when none.
+// The drop-down the element shows open (a menu, or its sub-items), null
+// when none.
 CZUDPPopupMenu* OpenDropDown(CZUDPBaseRibbonElement* pElement)
 {
     CZUDPPopupMenu* pPopup = pElement != nullptr ? pElement->GetDroppedDownMenu() : nullptr;
     return IsLiveWindow(pPopup) && pPopup->IsWindowVisible() ? pPopup : nullptr;
 }
 
+// The items of an open drop-down: the rows of a menu, or the elements a
+// button's sub-items popup shows; each with its text and its place on the
+// screen.
+std::vector<std::pair<std::string, CRect>> Items(CZUDPPopupMenu* pPopup)
+{
+    std::vector<std::pair<std::string, CRect>> items;
+    if (pPopup == nullptr)
+        return items;
+    if (auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPopup)) {
+        CZUDPRibbonPanelMenuBar& bar = pPanelMenu->GetPanelMenuBar();
+        for (int i = 0; bar.m_pPanel != nullptr && i < bar.m_pPanel->GetElementCount(); ++i) {
+            CRect rect = bar.m_pPanel->GetElement(i)->GetRect();
+            bar.ClientToScreen(&rect);
+            items.emplace_back(bar.m_pPanel->GetElement(i)->GetText().GetString(), rect);
+        }
+        return items;
+    }
+    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+        CRect rect = pBar->GetButtonAt(i)->Rect();
+        pBar->ClientToScreen(&rect);
+        items.emplace_back(pBar->GetButtonAt(i)->text.GetString(), rect);
+    }
+    return items;
+}
+
 // The texts of the drop-down's items, "" when none is open.
 std::string ItemTexts(CZUDPPopupMenu* pPopup)
 {
-    if (pPopup == nullptr || pPopup->GetMenuBar() == nullptr)
-        return "";
     std::string texts;
-    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
-    for (int i = 0; i < pBar->GetCount(); ++i)
-        texts += std::string(i > 0 ? ", " : "") + pBar->GetButtonAt(i)->text.GetString();
+    for (const auto& item : Items(pPopup))
+        texts += (texts.empty() ? "" : ", ") + item.first;
     return texts;
 }
 
 // The screen middle of the open drop-down's item; (-1, -1) without it.
 CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
 {
-    if (pPopup == nullptr || pPopup->GetMenuBar() == nullptr || nItem >= pPopup->GetMenuBar()->GetCount())
-        return CPoint(-1, -1);
-    CRect rect = pPopup->GetMenuBar()->GetButtonAt(nItem)->Rect();
-    pPopup->GetMenuBar()->ClientToScreen(&rect);
-    return rect.CenterPoint();
+    const std::vector<std::pair<std::string, CRect>> items = Items(pPopup);
+    return nItem < int(items.size()) ? items[nItem].second.CenterPoint() : CPoint(-1, -1);
 }
 
 // The rows of the script and what they use: the steps a person takes with
@@ -361,6 +391,8 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     };
     const Button layout{"Layout", frame.m_pLayout, 'L', {{ID_LAYOUT_GRID, "&Grid"}, {ID_LAYOUT_GUIDES, "G&uides"}}};
     const Button paste{"Paste", frame.m_pPaste, 'V', {{ID_PASTE_TEXT, "Paste &Text"}, {ID_PASTE_LINK, "Paste &Link"}}};
+    const Button arrange{"Arrange", frame.m_pArrange, 'A',
+                         {{ID_ARRANGE_FORWARD, "Bring &Forward"}, {ID_ARRANGE_BACKWARD, "Send &Backward"}}};
     const Button exportAs{"Export", frame.m_pExport, 'E', {{ID_EXPORT_TEXT, "As &Text"}, {ID_EXPORT_XML, "As &XML"}}};
     const std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
                                                     {&paste, paste.pButton->GetMenu()},
@@ -537,11 +569,12 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     };
 
     // The frame wide: the panel shows its buttons.
-    for (const Button* pButton : {&layout, &paste}) {
+    UINT nQuickAccessKey = '1';
+    for (const Button* pButton : {&layout, &paste, &arrange}) {
         useByMouse(MenuPlace::Panel, *pButton);
         useByKeys(MenuPlace::Panel, *pButton, pButton->nKey);
         useByMouse(MenuPlace::QuickAccess, *pButton);
-        useByKeys(MenuPlace::QuickAccess, *pButton, pButton == &layout ? '1' : '2');
+        useByKeys(MenuPlace::QuickAccess, *pButton, nQuickAccessKey++);
     }
     script.Prefix("Paste in the panel: ");
     script.MoveOnto("its command part", commandPart(MenuPlace::Panel, paste));
@@ -557,7 +590,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         frame.SetWindowPos(nullptr, 0, 0, 350, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     script.Expect("the panel collapsed", [&] { app.Check(frame.m_pMenus->IsCollapsed() != FALSE, "it did not"); });
-    for (const Button* pButton : {&layout, &paste}) {
+    for (const Button* pButton : {&layout, &paste, &arrange}) {
         useByMouse(MenuPlace::CollapsedPanel, *pButton);
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
     }
