@@ -100,6 +100,11 @@ void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::fu
 // ribbon's category popup (RibbonPopupSheetWin.cpp); false when the frame
 // could not be made.
 bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A ribbon button's menu on its second opening, the first closed by a
+// choice: in its panel, from its collapsed panel's popup and from the
+// application menu (RibbonMenuButtonSheetWin.cpp); false when the frame
+// could not be made or a first opening showed no items.
+bool ShootRibbonMenuButtonSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon's floating mini toolbar opened with a context menu, and
 // laid over a document at the opacities it fades through
 // (RibbonFloatySheetWin.cpp); false when it could not be shown.
