@@ -2,6 +2,7 @@
 
 #include "framework/win/WinApp.h"
 #include "res/ui/foundation.h"
+#include "ui/foundation/ImageFileLayout.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -915,27 +916,46 @@ BOOL CZUDPToolBarImages::LoadFromResourceName(LPCTSTR lpszName, HINSTANCE hInsta
 }
 
 HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly,
-                                          FilePixels& filePixels) const
+                                          FilePixels& filePixels, CString& strProblem) const
 {
     nBitsPerPixel = 0;
     bReadOnly = FALSE;
     filePixels = FilePixels();
+    strProblem.Empty();
     CString path(lpszPath);
+    // The file is outside input: its headers are checked against its
+    // length before a loader reads it, for the system's bitmap loader reads
+    // as many rows as the header promises, wherever the file ends.
+    std::vector<BYTE> bytes;
+    if (!ReadImageFileBytes(path, bytes, &strProblem))
+        return nullptr;
+    const bool png = HasPngExtension(path);
+    ImageFileLayout layout;
+    const char* damage = png ? CheckPngFile(bytes.data(), bytes.size(), &layout)
+                             : CheckBitmapFile(bytes.data(), bytes.size(), &layout);
+    if (damage != nullptr) {
+        strProblem = damage;
+        return nullptr;
+    }
     HBITMAP hBitmap = nullptr;
-    if (HasPngExtension(path)) {
-        CZUDPPngImage png;
-        if (png.LoadFromFile(path))
-            hBitmap = static_cast<HBITMAP>(png.Detach());
+    if (png) {
+        CZUDPPngImage image;
+        if (image.LoadFromBuffer(bytes.data(), UINT(bytes.size())))
+            hBitmap = static_cast<HBITMAP>(image.Detach());
     } else {
         hBitmap = static_cast<HBITMAP>(
             ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
                          LR_LOADFROMFILE | LR_CREATEDIBSECTION | (m_mapTo3DColors ? LR_LOADMAP3DCOLORS : 0)));
     }
     BITMAP bm;
-    if (hBitmap == nullptr)
-        return nullptr;
-    if (!ReadBitmap(hBitmap, bm)) {
+    // What was loaded is what was checked, or the file changed meanwhile.
+    if (hBitmap != nullptr && (!ReadBitmap(hBitmap, bm) || bm.bmWidth != layout.width ||
+                               std::abs(int(bm.bmHeight)) != layout.height)) {
         ::DeleteObject(hBitmap);
+        hBitmap = nullptr;
+    }
+    if (hBitmap == nullptr) {
+        strProblem = png ? "it cannot be read as a PNG image" : "it cannot be read as a bitmap";
         return nullptr;
     }
     DWORD attributes = ::GetFileAttributesA(path);
@@ -970,18 +990,24 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
     return hBitmap;
 }
 
-BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath)
+BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath, CString* pstrProblem)
 {
+    if (pstrProblem != nullptr)
+        pstrProblem->Empty();
     if (m_alias || lpszPath == nullptr || *lpszPath == '\0')
         return FALSE;
     CString path = ResolveUserPath(lpszPath);
     int bitsPerPixel = 0;
     BOOL readOnly = FALSE;
     FilePixels filePixels;
+    CString problem;
     // The current images stay until the new ones have loaded.
-    HBITMAP hBitmap = LoadFileImage(path, bitsPerPixel, readOnly, filePixels);
-    if (hBitmap == nullptr)
+    HBITMAP hBitmap = LoadFileImage(path, bitsPerPixel, readOnly, filePixels, problem);
+    if (hBitmap == nullptr) {
+        if (pstrProblem != nullptr && !problem.IsEmpty())
+            pstrProblem->Format("The image file %s cannot be used: %s.", (LPCTSTR)path, (LPCTSTR)problem);
         return FALSE;
+    }
     m_filePixels = std::move(filePixels);
     DropUnscaledUserImages();
     m_resourceIds.clear();

@@ -176,21 +176,70 @@ TEST(ToolBarImagesLoadTest, BarePngNameIsReadFromTheProgramFolder)
     EXPECT_EQ(Argb(255, 0, 0, 255), RawPixel(strip.GetImageBitmap(), 3, 3));
 }
 
-TEST(ToolBarImagesLoadTest, FailedFileLoadKeepsTheImagesItHad)
+// A user file that cannot be used is refused, and the strip keeps the
+// images it had: one that is no image, and one damaged as a crash, a full
+// disk or another program leaves it, whose headers promise more than the
+// file holds (the system's bitmap loader read past its end).  The load
+// says why, for the program to tell; for a file that is not there it says
+// nothing.  A reload for new system colours finds the file so damaged, and
+// keeps the images too.
+TEST(ToolBarImagesLoadTest, AUserFileThatCannotBeUsedIsRefusedWithWhyAndTheStripKeepsItsImages)
 {
     trovtest::TempDir folder;
-    std::string good = folder.Write("good.bmp", BmpFile24(48, 15, [](int, int) { return kBlue; }));
-    std::string badBmp = folder.Write("bad.bmp", "BM not a bitmap at all");
-    std::string badPng = folder.Write("bad.png", "\x89PNG\r\n\x1a\n broken");
-    CZUDPToolBarImages strip;
-    ASSERT_TRUE(strip.LoadFromFile(Windows(good).c_str()));
-    HBITMAP before = strip.GetImageBitmap();
-    for (const std::string& path : {badBmp, badPng, folder.File("missing.bmp")}) {
-        EXPECT_FALSE(strip.LoadFromFile(Windows(path).c_str())) << path;
-        EXPECT_EQ(before, strip.GetImageBitmap()) << path;
-        EXPECT_EQ(3, strip.GetCount()) << path;
-        EXPECT_EQ(CString(Windows(good).c_str()), strip.GetUserImagesPath()) << path;
-        EXPECT_EQ(OBJ_BITMAP, DWORD(::GetObjectType(before))) << path;
+    const std::string good = BmpFile24(48, 15, [](int, int) { return kBlue; });
+    const auto blue = [](int, int) { return Argb(0xFF, 0, 0, 0xFF); };
+    const std::string bmp24 = BmpFile(32, 15, 24, blue), bmp32 = BmpFile(32, 15, 32, blue);
+    const std::string png = PngFile32(32, 15, blue);
+    struct Row {
+        const char* what;
+        const char* name;
+        std::string bytes;  // none: no such file
+        const char* why;
+    };
+    const std::vector<Row> rows = {
+        {"height 150 over 15 rows, 24 bits", "rows24.bmp", WithField32(bmp24, 22, 150),
+         "it holds fewer rows than its header promises"},
+        {"height 150 over 15 rows, 32 bits", "rows32.bmp", WithField32(bmp32, 22, 150),
+         "it holds fewer rows than its header promises"},
+        {"pixel offset past the end, 24 bits", "offset24.bmp", WithField32(bmp24, 10, 100000),
+         "its pixels are said to begin past the end of the file"},
+        {"pixel offset past the end, 32 bits", "offset32.bmp", WithField32(bmp32, 10, 100000),
+         "its pixels are said to begin past the end of the file"},
+        {"cut in its last row", "cut.bmp", bmp24.substr(0, bmp24.size() - 3),
+         "it holds fewer rows than its header promises"},
+        {"no bitmap", "bad.bmp", "BM not a bitmap at all", "its header is of a kind the program does not read"},
+        {"a PNG file cut in its image data", "cut.png", png.substr(0, png.size() - 40),
+         "a chunk runs past the end of the file"},
+        {"a PNG file of 150 rows over 15", "rows.png", PngFile32(32, 150, blue, 15),
+         "it cannot be read as a PNG image"},
+        {"no PNG", "bad.png", "\x89PNG\r\n\x1a\n broken", "it ends before its end chunk"},
+        {"an empty file", "empty.bmp", "", "it is empty"},
+        {"no file", "missing.bmp", {}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = Windows(row.why != nullptr ? folder.Write(row.name, row.bytes) : folder.File(row.name));
+        const std::string goodPath = Windows(folder.Write("good.bmp", good));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(goodPath.c_str()));
+        HBITMAP before = strip.GetImageBitmap();
+        CString why = "not told";
+        EXPECT_FALSE(strip.LoadFromFile(path.c_str(), &why));
+        const std::string expected =
+            row.why != nullptr ? "The image file " + path + " cannot be used: " + row.why + "." : std::string();
+        EXPECT_EQ(expected, std::string(why));
+        EXPECT_EQ(before, strip.GetImageBitmap());
+        EXPECT_EQ(3, strip.GetCount());
+        EXPECT_EQ(CString(goodPath.c_str()), strip.GetUserImagesPath());
+        EXPECT_EQ(OBJ_BITMAP, DWORD(::GetObjectType(before)));
+
+        // The strip's own file damaged so meanwhile, then new colours.
+        if (row.why == nullptr)
+            continue;
+        ASSERT_TRUE(::CopyFileA(path.c_str(), goodPath.c_str(), FALSE));
+        EXPECT_FALSE(strip.ReloadForColorChange());
+        EXPECT_EQ(3, strip.GetCount());
+        EXPECT_EQ(kBlue, PixelOf(strip.GetImageBitmap(), 40, 7));
     }
 }
 
