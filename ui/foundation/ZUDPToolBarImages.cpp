@@ -1100,10 +1100,15 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     const BITMAP original = added;
     HBITMAP hSource = hBitmap;
     HBITMAP hTemporary = nullptr;
+    // Only the strip's whole cells are kept, and the bitmap goes in the
+    // cell after its last image: columns past that image, or a user file
+    // too low for one, hold no image (they were counted out), and a bitmap
+    // put after them would straddle two cells or be cut to their height.
+    const int cellsKept = m_count;
+    const bool hadImages = cellsKept > 0 && m_hImageBitmap != nullptr;
     // Appended images are mirrored for a right-to-left layout; those of a
     // user strip as its images are, so that its file can be written back
     // unmirrored.
-    const bool hadImages = m_hImageBitmap != nullptr;
     const bool mirror = bMirror && (m_userImages && hadImages ? m_imagesMirrored : s_mirror);
     if (mirror) {
         hTemporary = CopyStripBitmap(hBitmap);
@@ -1133,8 +1138,9 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     }
 
     BITMAP old = {};
-    bool hasOld = ReadBitmap(m_hImageBitmap, old);
-    int width = (hasOld ? old.bmWidth : 0) + added.bmWidth;
+    const bool hasOld = hadImages && ReadBitmap(m_hImageBitmap, old);
+    const int keptWidth = hasOld ? cellsKept * m_imageSize.cx : 0;
+    int width = keptWidth + added.bmWidth;
     int height = hasOld ? old.bmHeight : added.bmHeight;
     const bool oldAlpha = hasOld && old.bmBitsPixel == 32;
     const bool addedAlpha = AreaCarriesAlpha(hSource, CRect(0, 0, added.bmWidth, added.bmHeight));
@@ -1155,7 +1161,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
         ok = to.IsValid();
         if (ok && hasOld) {
             ScopedBitmapDC from(m_hImageBitmap);
-            ok = from.IsValid() && ::BitBlt(to.Dc(), 0, 0, old.bmWidth, height, from.Dc(), 0, 0, SRCCOPY);
+            ok = from.IsValid() && ::BitBlt(to.Dc(), 0, 0, keptWidth, height, from.Dc(), 0, 0, SRCCOPY);
         }
         if (ok) {
             ScopedBitmapDC from(hSource);
@@ -1174,7 +1180,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     // Images the strip did not draw by alpha so far, and a bitmap without
     // alpha, are opaque.
     if (alpha && hasOld && (!oldAlpha || m_bitsPerPixel != 32))
-        MakeOpaque(hNew, CRect(0, 0, old.bmWidth, height));
+        MakeOpaque(hNew, CRect(0, 0, keptWidth, height));
     if (alpha && !addedAlpha)
         MakeOpaque(hNew, CRect(width - added.bmWidth, 0, width, height));
     m_bitsPerPixel = depth;
@@ -1287,7 +1293,12 @@ void CZUDPToolBarImages::UseWholeBitmapAsImage()
 void CZUDPToolBarImages::RecountImages()
 {
     BITMAP bm;
-    m_count = (m_imageSize.cx > 0 && ReadBitmap(m_hImageBitmap, bm)) ? bm.bmWidth / m_imageSize.cx : 0;
+    m_count = 0;
+    // Whole cells only.  A user file is outside input: one lower than a
+    // cell holds no image.  (A strip of the program's own bitmaps is
+    // counted by its width, as its images are laid out.)
+    if (m_imageSize.cx > 0 && ReadBitmap(m_hImageBitmap, bm) && (!m_userImages || bm.bmHeight >= m_imageSize.cy))
+        m_count = bm.bmWidth / m_imageSize.cx;
     RefreshAliases();
 }
 

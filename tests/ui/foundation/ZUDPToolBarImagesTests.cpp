@@ -662,6 +662,73 @@ TEST(ToolBarImagesEditTest, AnIconAppendedWithoutAlphaIsAnOpaquePictureOverTheFa
     ::DeleteObject(mask);
 }
 
+// A user file whose size is no whole number of cells (16 x 15 here), as a
+// crash, a full disk or another program leaves it, holds its whole cells
+// only: a width of 40 pixels two images, one of 8 pixels or one row high
+// none.  An image the user draws goes in the cell after the last whole
+// one, whole: the columns past that cell and the rows of a file too low for
+// one are left out, and the file written holds whole cells, the file's own
+// as they were, and loads back so.
+TEST(ToolBarImagesEditTest, AnImageAppendedToAUserFileOfPartCellsTakesAWholeCellOfItsOwn)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30);
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    struct Row {
+        const char* what;
+        int width, height, bits;
+        bool png;
+        int cells;  // the whole cells the file holds
+    };
+    const Row rows[] = {
+        {"40 pixels wide, 24 bits", 40, 15, 24, false, 2},
+        {"40 pixels wide, 32 bits", 40, 15, 32, false, 2},
+        {"40 pixels wide, PNG", 40, 15, 32, true, 2},
+        {"8 pixels wide, 24 bits", 8, 15, 24, false, 0},
+        {"8 pixels wide, 32 bits", 8, 15, 32, false, 0},
+        {"1 pixel high, 24 bits", 32, 1, 24, false, 0},
+        {"1 pixel high, 32 bits", 32, 1, 32, false, 0},
+        {"1 pixel high, PNG", 32, 1, 32, true, 0},
+    };
+    // Every column of the file a colour of its own.
+    const auto pixel = [](int x, int) { return Argb(0xFF, x * 6, 0x40, 0xFF - x * 6); };
+    auto check = [&](const Row& row) {
+        trovtest::TempDir folder;
+        const std::string original = row.png ? PngFile32(row.width, row.height, pixel)
+                                             : BmpFile(row.width, row.height, row.bits, pixel);
+        const std::string path = Windows(folder.Write(row.png ? "user.png" : "user.bmp", original));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        EXPECT_EQ(row.cells, strip.GetCount()) << "the whole cells the file holds";
+        HBITMAP drawn = DrawnLikeTheEditor(kDrawn);
+        EXPECT_EQ(row.cells, strip.AppendBitmap(drawn));
+        ::DeleteObject(drawn);
+        const int at = row.cells * 16;
+        EXPECT_EQ(CSize(at + 16, 15), SizeOf(strip.GetImageBitmap()));
+        EXPECT_EQ(kDrawn, PixelOf(strip.GetImageBitmap(), at, 0)) << "the pixel drawn";
+        EXPECT_EQ(face, PixelOf(strip.GetImageBitmap(), at + 15, 14)) << "the new image's last pixel";
+        EXPECT_EQ(kDrawn, DrawnPixel(strip, row.cells, CPoint(0, 0))) << "the new image as drawn";
+
+        ASSERT_TRUE(strip.SaveUserImages());
+        CZUDPToolBarImages back;
+        ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+        EXPECT_EQ(row.cells + 1, back.GetCount());
+        EXPECT_EQ(CSize(at + 16, 15), SizeOf(back.GetImageBitmap()));
+        EXPECT_EQ(kDrawn, PixelOf(back.GetImageBitmap(), at, 0)) << "the pixel drawn, loaded back";
+        EXPECT_EQ(face, PixelOf(back.GetImageBitmap(), at + 15, 14)) << "the new image's face, loaded back";
+        if (!row.png) {
+            const BmpContents file(trovtest::TempDir::Read(folder.File("user.bmp"))), before(original);
+            ASSERT_EQ(row.bits, file.BitCount());
+            for (int y = 0; y < 15 && row.cells > 0; ++y)
+                for (int x = 0; x < at; ++x)
+                    ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's";
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        check(row);
+    }
+}
+
 TEST(ToolBarImagesEditTest, AppendingCountsAndMakesIconsOnlyForHeldImages)
 {
     CZUDPToolBarImages strip;
