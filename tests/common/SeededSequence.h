@@ -39,6 +39,46 @@ private:
     std::uint64_t m_state;
 };
 
+// The kind of the next action, favouring the second use: in `percent` of
+// the picks one of the possible kinds the sequence has already done (so
+// that a thing opened, dragged or edited once is done again in the same
+// run), else any of the possible kinds; `possible` is not empty.
+template <class Kind>
+Kind PickKindFavouringRepeats(CSeededRandom& random, const std::vector<Kind>& possible, const std::vector<Kind>& done,
+                              int percent)
+{
+    std::vector<Kind> again;
+    for (const Kind& kind : possible)
+        for (const Kind& before : done)
+            if (kind == before) {
+                again.push_back(kind);
+                break;
+            }
+    if (!again.empty() && random.Chance(percent))
+        return random.Pick(again);
+    return random.Pick(possible);
+}
+
+// The kinds of `kinds` that no sequence of the list does twice: what a
+// list of seeds leaves without its second use in one run.
+template <class Kind>
+std::vector<Kind> KindsNeverDoneTwice(const std::vector<std::vector<Kind>>& sequences, const std::vector<Kind>& kinds)
+{
+    std::vector<Kind> never;
+    for (const Kind& kind : kinds) {
+        bool twice = false;
+        for (const std::vector<Kind>& sequence : sequences) {
+            int n = 0;
+            for (const Kind& done : sequence)
+                n += done == kind ? 1 : 0;
+            twice = twice || n >= 2;
+        }
+        if (!twice)
+            never.push_back(kind);
+    }
+    return never;
+}
+
 // The seeds a run plays: TROV_ROUND_TRIP_SEEDS="first:count" (or "seed"),
 // set by scripts/round-trip for a longer run, else the fixed list the
 // test gives, which .ci/run plays.
