@@ -15,7 +15,9 @@
 // sequence in the same run.
 //
 // The parts: the program (RoundTripProgram), the record of what the user
-// sees (Observe, RecordOf, Differences), the planner (CDockingPlanner),
+// sees (Observe, RecordOf; compared by RecordDifferences of
+// tests/common/SeededSequence.h, which holds what every round-trip test
+// shares), the planner (CDockingPlanner),
 // the player (CDockingPlayer), and the round trip of one sequence
 // (CRoundTrip).  A failing seed is shrunk to its shortest failing sequence
 // and kept as a named row of DockingRoundTripTest.NamedSequences.
@@ -328,16 +330,8 @@ std::vector<PaneState> Observe(TFrame& frame)
     return states;
 }
 
-// One thing the user sees: whose, what, its words, and a rectangle when it
-// is one (compared within a tolerance).
-struct Field {
-    std::string owner;
-    std::string name;
-    std::string text;
-    bool bRect = false;
-    CRect rect;
-};
-using Record = std::vector<Field>;
+using Field = trovtest::SeenField;
+using Record = trovtest::SeenRecord;
 
 // The record of what the user sees: every pane's state, side, rectangle,
 // group, tabs (in order, the active one), strip side, floating frame, its
@@ -355,10 +349,10 @@ Record RecordOf(TFrame& frame)
             groups[state.hGroup] = n;
         }
     auto add = [&record](const std::string& owner, const char* name, const std::string& text) {
-        record.push_back({owner, name, text, false, CRect()});
+        record.push_back({owner, name, text});
     };
     auto addRect = [&record](const std::string& owner, const char* name, const CRect& rect) {
-        record.push_back({owner, name, RectText(rect), true, rect});
+        record.push_back({owner, name, RectText(rect), true, rect.left, rect.top, rect.right, rect.bottom});
     };
     for (const PaneState& state : states) {
         const std::string owner = "pane " + TitleOf(state.id);
@@ -417,37 +411,6 @@ Record RecordOf(TFrame& frame)
         add("toolbar View", "shown", pView->IsWindowVisible() ? "yes" : "no");
     }
     return record;
-}
-
-// Where two records differ, one line each: "pane Float, rectangle:
-// (20, 0, 280, 344) then (20, 0, 280, 461)"; empty when they agree.
-std::vector<std::string> Differences(const Record& first, const Record& second, int nTolerance)
-{
-    std::vector<std::string> lines;
-    std::map<std::string, const Field*> later;
-    for (const Field& field : second)
-        later[field.owner + ", " + field.name] = &field;
-    for (const Field& field : first) {
-        const std::string key = field.owner + ", " + field.name;
-        auto found = later.find(key);
-        if (found == later.end()) {
-            lines.push_back(key + ": " + field.text + " then nothing");
-            continue;
-        }
-        const Field& other = *found->second;
-        later.erase(found);
-        bool bSame = field.text == other.text;
-        if (field.bRect && other.bRect)
-            bSame = std::abs(field.rect.left - other.rect.left) <= nTolerance &&
-                    std::abs(field.rect.top - other.rect.top) <= nTolerance &&
-                    std::abs(field.rect.right - other.rect.right) <= nTolerance &&
-                    std::abs(field.rect.bottom - other.rect.bottom) <= nTolerance;
-        if (!bSame)
-            lines.push_back(key + ": " + field.text + " then " + other.text);
-    }
-    for (const auto& rest : later)
-        lines.push_back(rest.first + ": nothing then " + rest.second->text);
-    return lines;
 }
 
 // ---------------------------------------------------------------------------
@@ -1250,25 +1213,17 @@ public:
             for (const std::string& line : lines)
                 failure += std::string("\n  ") + what + ": " + line;
         };
-        note("the next start shows, of what the close left", Differences(closed, again, 2));
-        note("the start after shows, of what the close left", Differences(closed, third, 2));
-        if (savedSecond.size() != savedThird.size())
-            failure += "\n  the second and the third close saved other values: " +
-                       std::to_string(savedSecond.size()) + " then " + std::to_string(savedThird.size()) + " values";
-        else
-            for (size_t n = 0; n < savedSecond.size(); ++n)
-                if (savedSecond[n].key != savedThird[n].key || savedSecond[n].name != savedThird[n].name ||
-                    savedSecond[n].type != savedThird[n].type || savedSecond[n].bytes != savedThird[n].bytes) {
-                    failure += "\n  the third close saved other bytes than the second: " + savedSecond[n].key + "\\" +
-                               savedSecond[n].name + ": " + BytesText(savedSecond[n].bytes, savedThird[n].bytes);
-                    break;
-                }
+        note("the next start shows, of what the close left", trovtest::RecordDifferences(closed, again, 2));
+        note("the start after shows, of what the close left", trovtest::RecordDifferences(closed, third, 2));
+        const std::string saves = trovtest::SavesDifference(savedSecond, savedThird);
+        if (!saves.empty())
+            failure += "\n  the second and the third close saved " + saves;
         if (!ComebackActions(atClose).empty()) {
             // The same sequence played again must leave what it left the
             // first time, or the comparison below compares other layouts.
-            note("the sequence played again left another layout", Differences(closed, playedAgain, 2));
+            note("the sequence played again left another layout", trovtest::RecordDifferences(closed, playedAgain, 2));
             note("unpinned, shown or docked again after the restarts, not as in the same run",
-                 Differences(comebackInTheRun, comeback, 2));
+                 trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
         }
         outcome.failure += failure;
         return outcome;
@@ -1354,25 +1309,6 @@ private:
         return bClosed;
     }
 
-    // Where two values' bytes part: "126 then 126 bytes, from byte 40:
-    // 0a 00 00 00 then 0b 00 00 00".
-    static std::string BytesText(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
-    {
-        size_t at = 0;
-        while (at < a.size() && at < b.size() && a[at] == b[at])
-            ++at;
-        auto hex = [at](const std::vector<BYTE>& bytes) {
-            std::string text;
-            char two[4];
-            for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
-                std::snprintf(two, sizeof two, "%02x ", bytes[i]);
-                text += two;
-            }
-            return text.empty() ? std::string("(end)") : text;
-        };
-        return std::to_string(a.size()) + " then " + std::to_string(b.size()) + " bytes, from byte " +
-               std::to_string(at) + ": " + hex(a) + "then " + hex(b);
-    }
     static std::vector<trovtest::RegistryValue> Saved(const CString& company)
     {
         std::vector<trovtest::RegistryValue> values;
@@ -1423,50 +1359,6 @@ Outcome RoundTripOfSeed(const CString& company, std::uint64_t seed)
                        });
 }
 
-// What a failure's first line found, without the values: "the next start
-// shows, of what the close left: pane Float, rectangle", or the words of a
-// check that failed during an action ("the bars menu does not list Hide").
-// A shrunk sequence keeps that finding, not just any.
-std::string FindingOfLine(const std::string& line)
-{
-    const size_t colon = line.find(": ");
-    if (colon == std::string::npos)
-        return line;
-    if (line.compare(0, 5, "step ") == 0 || line.compare(0, 6, "after ") == 0)
-        return line.substr(line.rfind(": ") + 2);
-    const size_t field = line.find(": ", colon + 2);
-    return line.substr(0, field);
-}
-std::vector<std::string> FailureLines(const std::string& failure)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < failure.size()) {
-        size_t end = failure.find('\n', at);
-        if (end == std::string::npos)
-            end = failure.size();
-        std::string line = failure.substr(at, end - at);
-        while (!line.empty() && line.front() == ' ')
-            line.erase(line.begin());
-        if (!line.empty())
-            lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
-}
-std::string FirstFinding(const std::string& failure)
-{
-    const std::vector<std::string> lines = FailureLines(failure);
-    return lines.empty() ? std::string() : FindingOfLine(lines.front());
-}
-bool HasFinding(const std::string& failure, const std::string& finding)
-{
-    for (const std::string& line : FailureLines(failure))
-        if (FindingOfLine(line) == finding)
-            return true;
-    return false;
-}
-
 Kind KindOfSeed(std::uint64_t seed) { return CDockingPlanner(seed).FrameKind(); }
 
 const char* KindWords(Kind kind) { return kind == Kind::kMDI ? "the MDI program" : "the single-document program"; }
@@ -1491,10 +1383,10 @@ protected:
                        const docking_round_trip::Outcome& outcome)
     {
         using namespace docking_round_trip;
-        const std::string finding = FirstFinding(outcome.failure);
+        const std::string finding = trovtest::FirstFinding(outcome.failure);
         const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
             outcome.played, [this, &program, &finding](const std::vector<Action>& actions) {
-                return HasFinding(RoundTripOfActions(CaseKey(), program, actions).failure, finding);
+                return trovtest::HasFinding(RoundTripOfActions(CaseKey(), program, actions).failure, finding);
             });
         const Outcome shrunk = RoundTripOfActions(CaseKey(), program, shortest);
         std::printf("round-trip shrunk %s: %s: %s\n  row: %s%s\n", what.c_str(), KindWords(program.kind),
