@@ -1499,6 +1499,10 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
+        // A tabbed pane with a closed tab: at the next start the pane
+        // shown is not its active tab's.
+        {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kClickTab, kTabBId, 0, 2, false}}},
         // A closed pane must stay listed in the bars menu.
         {"Hide closed, then Left floated by a double click on its caption", mdi,
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kLeftId, 0, 0, false}}},
