@@ -297,8 +297,11 @@ void CZUDPToolbarButton::AssignImage(int iImage)
         } else {
             imageIndex = GetCommandManager()->LookupCommandImage(commandId, FALSE);
             userImageIndex = GetCommandManager()->LookupCommandImage(commandId, TRUE);
+            // Without a standard image the command's user image is the
+            // one to show, when it has one.  (The flag follows that, so a
+            // button loaded again, which comes here, saves it as before.)
             if (imageIndex == -1)
-                usesUserImage = !usesUserImage;
+                usesUserImage = userImageIndex >= 0;
         }
     }
     if (GetActiveImage() < 0) {

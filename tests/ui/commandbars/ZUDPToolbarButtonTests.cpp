@@ -1,10 +1,12 @@
 // The toolbar button on its own: its archive byte for byte (with the
-// visible flag gated only for state an older library stored) and the size
+// visible flag gated only for state an older library stored, and the same
+// bytes again once loaded) and the size
 // it measures for a bar's orientation.
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -133,6 +135,45 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
 
     ButtonBytes truncated(withFlag.begin(), withFlag.end() - 6);
     EXPECT_FALSE(LoadButtonArchive(truncated, {&loaded})) << "a read past the end raises the archive's error";
+}
+
+// A button saved, loaded and saved again writes what it wrote the first
+// time, at every further round, and shows the same image: for a command
+// without any image (a menu item, say), one with a user image only, and
+// one with a standard image.  (The workspace saves what the last start
+// loaded at each close.)
+TEST(ToolbarButtonArchiveTest, ALoadedButtonSavesTheBytesItWasLoadedFrom)
+{
+    const UINT kCommand = 0x7A41;
+    const struct {
+        const char* what;
+        int iStandard;   // the command's images in the command manager, -1 for none
+        int iUser;
+    } cases[] = {
+        {"a command without images", -1, -1},
+        {"a command with a user image only", -1, 3},
+        {"a command with a standard image", 4, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetCommandManager()->ClearUserCommandImage(kCommand);
+        if (c.iStandard >= 0)
+            GetCommandManager()->AssignCommandImage(kCommand, c.iStandard, FALSE);
+        if (c.iUser >= 0)
+            GetCommandManager()->AssignCommandImage(kCommand, c.iUser, TRUE);
+        CZUDPToolbarButton made(kCommand, -1, "&Clear", FALSE, FALSE);
+        const int iShown = made.GetActiveImage();
+        const ButtonBytes first = StoreButtonArchive({&made});
+        ButtonBytes saved = first;
+        for (int nStart = 2; nStart <= 3; ++nStart) {
+            CZUDPToolbarButton loaded;
+            ASSERT_TRUE(LoadButtonArchive(saved, {&loaded}));
+            EXPECT_EQ(iShown, loaded.GetActiveImage()) << "start " << nStart;
+            saved = StoreButtonArchive({&loaded});
+            EXPECT_EQ(first, saved) << "start " << nStart << "'s save";
+        }
+    }
+    GetCommandManager()->ResetAllImages();
 }
 
 // The size a button measures for a default size of 23 x 22.
