@@ -136,7 +136,10 @@ void CZUDPMenuPage::DoDataExchange(CDataExchange* pDX)
 void CZUDPMenuPage::SaveBarUnder(HMENU hMenu)
 {
     CZUDPMenuBar* pBar = GetMenuBar();
-    if (pBar == nullptr || hMenu == nullptr)
+    // The bar's buttons are those of the menu it shows: stored under
+    // another menu they would replace that menu's own.  (The bar stores its
+    // buttons under its menu itself whenever it shows another.)
+    if (pBar == nullptr || hMenu == nullptr || pBar->GetMenu() != hMenu)
         return;
     if (pBar->GetTrackedIndex() >= 0)
         pBar->SetHotButton(-1);
@@ -359,8 +362,13 @@ void CZUDPMenuPage::OnResetFrameMenu()
             m_hmenuCurr = hNewMenu;
         m_hmenuSelected = hNewMenu;
     }
-    if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame); pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr)
+    if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame); pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr) {
+        // The frame takes the menu it shows; the bar, which shows that
+        // menu too now, goes back to the menu the page reset.
         pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
+        if (pBar->GetMenu() != m_hmenuSelected)
+            pBar->CreateFromMenu(m_hmenuSelected, m_hmenuSelected == pBar->GetDefaultMenu(), FALSE);
+    }
     if (hOldMenu != nullptr && hOldMenu != m_hmenuCurr && hOldMenu != m_hmenuSelected) {
         g_menuHash.RemoveMenu(hOldMenu);
         ::DestroyMenu(hOldMenu);

@@ -4,7 +4,9 @@
 // when another menu is chosen there and when the sheet closes; keys
 // removed on the Keyboard page stay removed at the program's next start
 // and come back with Reset All; a key given to a document type reaches
-// every document template of that type and is there at the next start.
+// every document template of that type and is there at the next start; a
+// menu reset on the Menu page shows as its resource has it, and every
+// menu is stored with its own titles, at the next start too.
 #include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/Accelerators.h"
@@ -14,6 +16,7 @@
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/WorkspaceApp.h"
@@ -36,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -741,7 +746,7 @@ struct OpenLogDocument {
 
 // One start of an MDI program with one or more document templates of the
 // log's resource id (each loads its own menu and keys from it), a
-// document of each open.
+// document of each open (or none: the user opens them later).
 struct LogProgramStart {
     explicit LogProgramStart(const CString& company) : app(company) {}
     ~LogProgramStart()
@@ -756,24 +761,35 @@ struct LogProgramStart {
             g_menuHash.RemoveMenu(pTemplate->m_hMenuShared);
         g_menuHash.RemoveMenu(hFrameMenu);
     }
-    bool Start(int nTemplates)
+    bool Start(int nTemplates, bool bOpenDocuments = true, UINT nFrameId = IDR_TEST_KEYS_FRAME,
+               UINT nDocumentId = IDR_TEST_KEYS_DOC)
     {
         if (!app.CreateKeyboardManager())
             return false;
         for (int i = 0; i < nTemplates; ++i) {
-            templates.push_back(new CMultiDocTemplate(IDR_TEST_KEYS_DOC));   // owned by the application
+            templates.push_back(new CMultiDocTemplate(nDocumentId));   // owned by the application
             app.AddDocTemplate(templates.back());
         }
-        if (!frame.LoadFrame(IDR_TEST_KEYS_FRAME))
+        if (!frame.LoadFrame(nFrameId))
             return false;
         hFrameMenu = frame.MenuBar().GetDefaultMenu();
         frame.SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
         frame.ShowWindow(SW_SHOWNA);
-        for (CMultiDocTemplate* pTemplate : templates) {
-            documents.push_back(std::make_unique<OpenLogDocument>());
-            if (!documents.back()->Open(*pTemplate, frame))
-                return false;
+        if (bOpenDocuments) {
+            for (CMultiDocTemplate* pTemplate : templates) {
+                if (!OpenDocument(*pTemplate))
+                    return false;
+            }
         }
+        return true;
+    }
+    // A document of the template opened, its window the active one.
+    bool OpenDocument(CMultiDocTemplate& docTemplate)
+    {
+        documents.push_back(std::make_unique<OpenLogDocument>());
+        if (!documents.back()->Open(docTemplate, frame))
+            return false;
+        frame.MDIActivate(&documents.back()->child);
         return true;
     }
     trovtest::CWorkspaceApp app;
@@ -1011,5 +1027,269 @@ TEST_F(KeysKeptInTheLoopTest, TheCommandsPageListsTheCommandsOfTheFramesOwnMenu)
             g_customizeSheet->DestroyWindow();
         pFrame->DestroyWindow();
         trovtest::PumpPending();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The Menu page's Reset of a frame menu, across the program's starts
+
+namespace {
+
+// Every value the program's saves left below its key.
+std::vector<trovtest::RegistryValue> SavedValues(const CString& path)
+{
+    std::vector<trovtest::RegistryValue> values;
+    trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(path), values);
+    return values;
+}
+
+// The first value two saves wrote differently, or "" when they agree.
+std::string FirstDifference(const std::vector<trovtest::RegistryValue>& first,
+                            const std::vector<trovtest::RegistryValue>& second)
+{
+    for (size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+        if (i >= first.size())
+            return "the second save added " + second[i].key + "\\" + second[i].name;
+        if (i >= second.size())
+            return "the second save left out " + first[i].key + "\\" + first[i].name;
+        if (first[i].key != second[i].key || first[i].name != second[i].name || first[i].type != second[i].type)
+            return first[i].key + "\\" + first[i].name + " was saved, then " + second[i].key + "\\" + second[i].name;
+        const std::vector<BYTE>& a = first[i].bytes;
+        const std::vector<BYTE>& b = second[i].bytes;
+        if (a != b) {
+            size_t at = 0;
+            while (at < a.size() && at < b.size() && a[at] == b[at])
+                ++at;
+            char bytes[64];
+            std::snprintf(bytes, sizeof bytes, "0x%02X, then 0x%02X", at < a.size() ? a[at] : 0, at < b.size() ? b[at] : 0);
+            return first[i].key + "\\" + first[i].name + " differs from byte " + std::to_string(at) + " on (" +
+                   std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes): " + bytes;
+        }
+    }
+    return "";
+}
+
+// The titles the menu hash holds for a menu; none when it holds nothing.
+std::vector<std::string> StoredTitles(HMENU hMenu, bool& bStored)
+{
+    CZUDPMenuBar scratch;
+    bStored = hMenu != nullptr && g_menuHash.LoadMenuBar(hMenu, &scratch);
+    return bStored ? TitlesOf(scratch) : std::vector<std::string>{};
+}
+
+// What the user does in one start of the program with the Menu page's
+// Reset.
+enum class ResetAct {
+    MenuTab,          // the sheet's Menu tab clicked
+    DragOff,          // the title dragged off the bar
+    ChooseDocument,   // the document type's menu chosen in the page's combo box
+    ChooseDefault,    // the default menu chosen there
+    Reset,            // the page's Reset clicked and answered Yes
+    Close,            // the sheet's Close clicked
+    OpenDocument,     // a document of the type opened (its window active)
+    CloseDocument,    // the last document opened closed by its close box
+};
+struct ResetStep {
+    ResetAct act;
+    const char* title;   // the title dragged off
+};
+
+// The menus as the user arranged them: each menu's titles, and which menu
+// the bar shows.  After every step the bar shows what the arrangement
+// says, and the menu hash holds each menu the bar does not show with that
+// menu's titles, never another's.
+struct ResetArrangement {
+    using Titles = std::vector<std::string>;
+    static Titles FrameMenu() { return {"&File", "&Edit", "&Help"}; }
+    static Titles DocumentMenu() { return {"&File", "&Log", "&View", "&Window"}; }
+    Titles frame = FrameMenu();
+    Titles document = DocumentMenu();
+    bool bDocumentShown = false;   // the bar shows the document type's menu
+    bool bDocumentOpen = false;    // a document window is open (and active)
+    bool bPageOnDocument = false;  // the Menu page's choice
+    bool bPageOpen = false;
+};
+
+class MenuPageResetInTheLoopTest : public KeysKeptInTheLoopTest {
+protected:
+    // The steps of one start, each followed by the check of what the bar
+    // shows and what the menu hash holds.
+    void AddSteps(EditsTable& table, LogProgramStart& start, CZUDPToolbarCustomize* pSheet,
+                  const std::vector<ResetStep>& steps, ResetArrangement& arranged, MenuTitleDrag& drag)
+    {
+        CScriptedApp& app = start.app;
+        auto* pPage = pSheet != nullptr ? dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()) : nullptr;
+        for (const ResetStep& step : steps) {
+            std::string what;
+            switch (step.act) {
+            case ResetAct::MenuTab:
+                what = "the Menu tab clicked";
+                AddUserClick(table, "the Menu tab clicked", TabOfPage(*pSheet, pPage));
+                table.push_back({"the Menu page open", [&arranged] {
+                                     arranged.bPageOpen = true;
+                                     arranged.bPageOnDocument = arranged.bDocumentShown;
+                                 }});
+                break;
+            case ResetAct::DragOff:
+                what = std::string(step.title) + " dragged off the bar";
+                drag.Add(table, app, start.frame.MenuBar(), step.title, start.frame, CPoint(240, 260));
+                table.push_back({"the title taken off the menu", [&arranged, title = std::string(step.title)] {
+                                     ResetArrangement::Titles& titles =
+                                         arranged.bDocumentShown ? arranged.document : arranged.frame;
+                                     titles.erase(std::remove(titles.begin(), titles.end(), title), titles.end());
+                                 }});
+                break;
+            case ResetAct::ChooseDocument:
+            case ResetAct::ChooseDefault: {
+                const bool bDocument = step.act == ResetAct::ChooseDocument;
+                what = bDocument ? "the document type's menu chosen" : "the default menu chosen";
+                AddComboChoice(table, bDocument ? "the document type chosen in the page's combo box"
+                                                : "the default menu chosen in the page's combo box",
+                               pPage->m_wndMenuesList, bDocument ? "Controller log" : "Default Menu");
+                table.push_back({"the menu chosen", [&arranged, bDocument] {
+                                     arranged.bPageOnDocument = bDocument;
+                                     arranged.bDocumentShown = bDocument;
+                                 }});
+                break;
+            }
+            case ResetAct::Reset:
+                what = "Reset answered Yes";
+                table.push_back({"Reset about to be clicked", [this] { m_prompts.clear(); }});
+                AddUserClick(table, "the page's Reset clicked", MiddleOfDialogItem(*pPage, 16624));
+                table.push_back({"Reset answered Yes", [this, &app, &arranged] {
+                                     app.Check(m_prompts.size() == 1, "the user was asked " +
+                                                                          std::to_string(m_prompts.size()) + " times");
+                                     if (arranged.bPageOnDocument)
+                                         arranged.document = ResetArrangement::DocumentMenu();
+                                     else
+                                         arranged.frame = ResetArrangement::FrameMenu();
+                                 }});
+                break;
+            case ResetAct::Close:
+                what = "the sheet closed";
+                AddSheetClosed(table, app, *pSheet);
+                table.push_back({"the bar back on the frame's menu", [&arranged] {
+                                     arranged.bPageOpen = false;
+                                     arranged.bDocumentShown = arranged.bDocumentOpen;
+                                 }});
+                break;
+            case ResetAct::OpenDocument:
+                what = "a document opened";
+                table.push_back({"a document opened", [&app, &start, &arranged] {
+                                     app.Check(start.OpenDocument(*start.templates.front()), "the document opened");
+                                     arranged.bDocumentOpen = true;
+                                     arranged.bDocumentShown = true;
+                                 }});
+                break;
+            case ResetAct::CloseDocument:
+                what = "the document closed";
+                table.push_back({"the document's close box clicked", [&start] {
+                                     ::PostMessageA(start.documents.back()->child.GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                                 }});
+                table.push_back({"the document closed", [&app, &start, &arranged] {
+                                     app.Check(!::IsWindow(start.documents.back()->child.GetSafeHwnd()),
+                                               "the document's window closed");
+                                     arranged.bDocumentOpen = false;
+                                     arranged.bDocumentShown = false;
+                                 }});
+                break;
+            }
+            table.push_back({"what the bar shows and the menu hash holds", [&app, &start, &arranged, what] {
+                                 CheckArrangement(app, start, arranged, what);
+                             }});
+        }
+    }
+
+    static void CheckArrangement(CScriptedApp& app, LogProgramStart& start, const ResetArrangement& arranged,
+                                 const std::string& when)
+    {
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        const HMENU hDocument = start.templates.front()->m_hMenuShared;
+        const HMENU hFrame = bar.GetDefaultMenu();
+        const std::vector<std::string> titles = TitlesOf(bar);
+        const std::vector<std::string>& expected = arranged.bDocumentShown ? arranged.document : arranged.frame;
+        const char* which = arranged.bDocumentShown ? "the document type's menu" : "the frame's menu";
+        app.Check(bar.GetMenu() == (arranged.bDocumentShown ? hDocument : hFrame),
+                  when + ": the bar does not show " + which);
+        app.Check(titles == expected, when + ": the bar shows " + Joined(titles) + " where " + which + " is " +
+                                          Joined(expected));
+        // The menu the bar does not show: its titles as the user left them.
+        const HMENU hOther = arranged.bDocumentShown ? hFrame : hDocument;
+        const std::vector<std::string>& other = arranged.bDocumentShown ? arranged.frame : arranged.document;
+        bool bStored = false;
+        const std::vector<std::string> stored = StoredTitles(hOther, bStored);
+        app.Check(!bStored || stored == other, when + ": " +
+                                                   (arranged.bDocumentShown ? "the frame's menu" : "the document type's menu") +
+                                                   " is stored as " + Joined(stored) + ", not " + Joined(other));
+    }
+};
+
+} // namespace
+
+// The Menu page's Reset of the menu chosen on it: the bar shows the menu
+// as its resource has it, whichever menu the frame shows; the other menu
+// keeps the user's edits; Close puts the frame's menu back on the bar;
+// each menu is shown and stored so at the next start, and that start's
+// save writes the same bytes.  Two ways: no document open and the
+// document type's menu reset, and a document active and the default menu
+// reset.  Each Reset is used twice, with edits before each.
+TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsItsResourceHasIt)
+{
+    ASSERT_TRUE(AfxOleInit());
+    using A = ResetAct;
+    struct Case {
+        const char* name;
+        bool bDocumentAtStart;
+        std::vector<ResetStep> first;   // the first start, after the sheet opened
+        std::vector<ResetStep> next;    // the next start
+    } cases[] = {
+        {"no document open, the document type's menu reset",
+         false,
+         {{A::MenuTab}, {A::DragOff, "&Help"}, {A::ChooseDocument}, {A::Reset},
+          {A::DragOff, "&View"}, {A::ChooseDefault}, {A::ChooseDocument}, {A::Reset},
+          {A::Close}, {A::OpenDocument}},
+         {{A::OpenDocument}}},
+        {"a document active, the default menu reset",
+         true,
+         {{A::MenuTab}, {A::DragOff, "&Log"}, {A::ChooseDefault}, {A::DragOff, "&Help"}, {A::Reset},
+          {A::DragOff, "&Edit"}, {A::ChooseDocument}, {A::ChooseDefault}, {A::Reset},
+          {A::Close}, {A::CloseDocument}},
+         {{A::OpenDocument}, {A::CloseDocument}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetArrangement arranged;
+        arranged.bDocumentOpen = arranged.bDocumentShown = c.bDocumentAtStart;
+        std::vector<trovtest::RegistryValue> savedFirst;
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(1, c.bDocumentAtStart, IDR_TEST_RESET_FRAME, IDR_TEST_RESET_DOC));
+            CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+            ASSERT_NE(nullptr, pSheet);
+            ASSERT_NE(nullptr, dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()));
+            MenuTitleDrag drag;
+            EditsTable table;
+            table.push_back({"the program as it started", [&] { CheckArrangement(start.app, start, arranged, "at the start"); }});
+            AddSteps(table, start, pSheet, c.first, arranged, drag);
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+            ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+            savedFirst = SavedValues(Path());
+        }
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(1, false, IDR_TEST_RESET_FRAME, IDR_TEST_RESET_DOC));
+            arranged.bDocumentOpen = arranged.bDocumentShown = false;
+            EditsTable table;
+            table.push_back({"the next start", [&] { CheckArrangement(start.app, start, arranged, "at the next start"); }});
+            MenuTitleDrag drag;
+            AddSteps(table, start, nullptr, c.next, arranged, drag);
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+            EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
+            const std::string difference = FirstDifference(savedFirst, SavedValues(Path()));
+            EXPECT_EQ("", difference) << "the next start's save wrote other bytes than the first start's";
+        }
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
     }
 }
