@@ -13,6 +13,8 @@
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
+#include "framework/win/WindowHelpers.h"
+#include "res/ui/customize.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
@@ -30,10 +32,12 @@
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
+#include "ui/commandbars/customize/ZUDPOptionsPage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/customize/ZUDPToolbarsPage.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 
@@ -163,9 +167,9 @@ std::string Joined(const std::vector<std::string>& texts)
 
 // The sheet a program opens on its frame (it deletes itself when closed),
 // to the right of the frame so that the frame's bars stay in sight.
-CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame)
+CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame, UINT uiFlags = 0)
 {
-    auto* pSheet = new CZUDPToolbarCustomize(&frame, TRUE, 0);
+    auto* pSheet = new CZUDPToolbarCustomize(&frame, TRUE, uiFlags);
     if (!pSheet->Create()) {
         delete pSheet;
         return nullptr;
@@ -177,8 +181,8 @@ CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame)
     return pSheet;
 }
 
-// A menu bar's titles as the bar shows them.
-std::vector<std::string> TitlesOf(const CZUDPMenuBar& bar)
+// A menu bar's titles (or a popup menu's items) as the bar shows them.
+std::vector<std::string> TitlesOf(const CZUDPToolBar& bar)
 {
     std::vector<std::string> titles;
     for (int i = 0; i < bar.GetCount(); ++i)
@@ -190,13 +194,24 @@ std::vector<std::string> TitlesOf(const CZUDPMenuBar& bar)
 // it, moves the mouse off the bar (the drag begins) and lets it go over a
 // window that takes no drop.  The system's drag loop (the framework's
 // seam) carries the drag along that path, held down at each point but the
-// last, over whatever drop target lies there.
+// last, over whatever drop target lies there.  The same for an item of a
+// popup menu open meanwhile (its bar found as the step comes).
 class MenuTitleDrag {
 public:
-    void Add(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, std::string title, CWnd& dropOver,
+    using BarOf = std::function<CZUDPToolBar*()>;
+    void Add(EditsTable& table, CScriptedApp& app, CZUDPToolBar& bar, std::string title, CWnd& dropOver,
              CPoint ptDropClient)
     {
-        table.push_back({"a title pressed and dragged off the bar", [this, &app, &bar, title, &dropOver, ptDropClient] {
+        Add(table, app, [&bar]() -> CZUDPToolBar* { return &bar; }, std::move(title), dropOver, ptDropClient);
+    }
+    void Add(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, CWnd& dropOver, CPoint ptDropClient)
+    {
+        table.push_back({"a title pressed and dragged off the bar", [this, &app, barOf, title, &dropOver, ptDropClient] {
+                             CZUDPToolBar* pBar = barOf();
+                             app.Check(pBar != nullptr, "the bar of " + title + " is there");
+                             if (pBar == nullptr)
+                                 return;
+                             CZUDPToolBar& bar = *pBar;
                              int iTitle = -1;
                              for (int i = 0; i < bar.GetCount(); ++i)
                                  if (bar.GetButtonAt(i)->text == title.c_str())
@@ -215,10 +230,13 @@ public:
                              trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.GetSafeHwnd(),
                                                  rectTitle.CenterPoint() + CPoint(0, rectTitle.Height()));
                          }});
-        table.push_back({"the title let go off the bar", [this, &app, &bar, title] {
+        table.push_back({"the title let go off the bar", [this, &app, barOf, title] {
                              m_pHeld.reset();
                              app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
-                             const std::vector<std::string> titles = TitlesOf(bar);
+                             CZUDPToolBar* pBar = barOf();
+                             if (pBar == nullptr)
+                                 return;
+                             const std::vector<std::string> titles = TitlesOf(*pBar);
                              app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
                                        title + " left the bar: " + Joined(titles));
                          }});
@@ -701,10 +719,15 @@ namespace {
 
 // An MDI program's main frame made from its resources, noting the child
 // that was active each time the document type's Clear ran.
+// The program's Customize command: its menu's item, or its key.
+constexpr UINT kCustomizeCommand = 0x8C41;
+
 class CKeysMDIFrame : public CZUDPMDIFrameWnd {
 public:
     std::vector<HWND> clearedIn;
     void OnClear() { clearedIn.push_back(MDIGetActiveHwnd()); }
+    // The sheet with the menu options shown.
+    void OnCustomize() { OpenCustomizeSheet(*this, ZUDP_CUSTOMIZE_MENU_SHADOWS | ZUDP_CUSTOMIZE_MENU_ANIMATIONS); }
     CZUDPMenuBar& MenuBar() { return m_menuBar; }
 
 protected:
@@ -722,6 +745,7 @@ protected:
 BEGIN_MESSAGE_MAP(CKeysMDIFrame, CZUDPMDIFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TEST_KEYS_CLEAR, &CKeysMDIFrame::OnClear)
+    ON_COMMAND(kCustomizeCommand, &CKeysMDIFrame::OnCustomize)
 END_MESSAGE_MAP()
 
 // A document of a template shown in a child window of the frame, which
@@ -1291,5 +1315,203 @@ TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsIt
             EXPECT_EQ("", difference) << "the next start's save wrote other bytes than the first start's";
         }
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The sheet's choices when the program closes with the sheet open
+
+namespace {
+
+// The menu options and the tooltips as a new process of the program has
+// them before its workspace loads (the library's defaults), and the
+// context preview's place: below the frame, clear of the frame's drop
+// point and of the sheet.
+class SheetOpenAtCloseTest : public KeysKeptInTheLoopTest {
+protected:
+    void SetUp() override
+    {
+        KeysKeptInTheLoopTest::SetUp();
+        NewProcess();
+    }
+    static void NewProcess()
+    {
+        g_menuAnimation = 0;
+        g_menuShadows = TRUE;
+        g_showTooltips = TRUE;
+    }
+
+    // One start of the program, its context menu registered before its
+    // frame loads the saved state.
+    static bool StartProgram(LogProgramStart& start)
+    {
+        return start.app.CreateContextMenuManager() &&
+               g_contextMenuManager->AddMenu("Machine", IDR_TEST_KEPT_CONTEXT) && start.Start(1, false);
+    }
+    // The program's Customize command, as its menu item sends it.
+    static std::vector<std::string> RunCustomizeCommand(LogProgramStart& start)
+    {
+        EditsTable table;
+        table.push_back({"Customize chosen", [&start] {
+                             ::PostMessageA(start.frame.GetSafeHwnd(), WM_COMMAND, kCustomizeCommand, 0);
+                         }});
+        table.push_back({"the sheet open", [&start] {
+                             start.app.Check(IsLiveWindow(g_customizeSheet), "Customize opened the sheet");
+                         }});
+        return start.app.RunTable(&start.frame, table);
+    }
+    static CZUDPMenuPage* MenuPageOf(CZUDPToolbarCustomize* pSheet)
+    {
+        return pSheet != nullptr ? dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()) : nullptr;
+    }
+    // The context menu chosen on the Menu page: its preview opens.
+    static void AddContextMenuChosen(EditsTable& table, CScriptedApp& app, CZUDPMenuPage& page)
+    {
+        AddComboChoice(table, "the context menu chosen", page.m_wndContextMenus, "Machine");
+        table.push_back({"the context menu's preview open", [&app, &page] {
+                             app.Check(IsLiveWindow(page.GetContextMenu()), "the preview opened");
+                         }});
+    }
+    static CZUDPToolBar* PreviewBar(CZUDPMenuPage& page)
+    {
+        CZUDPPopupMenu* pPreview = page.GetContextMenu();
+        return IsLiveWindow(pPreview) ? pPreview->GetMenuBar() : nullptr;
+    }
+    // What the sheet shows of the choices, and what the library uses.
+    static void AddChoicesShown(EditsTable& table, CScriptedApp& app, CZUDPToolbarCustomize& sheet, CZUDPMenuPage& page,
+                                const std::string& animation, bool bShadows, bool bTooltips,
+                                std::vector<std::string> items, const std::string& when)
+    {
+        table.push_back({"the options the library uses", [&app, animation, bShadows, bTooltips, when] {
+                             static const char* const kinds[] = {"None", "Unfold", "Slide", "Fade"};
+                             const std::string used = g_menuAnimation >= 0 && g_menuAnimation < 4
+                                                          ? kinds[g_menuAnimation]
+                                                          : std::to_string(g_menuAnimation);
+                             app.Check(used == animation, when + ": the menus animate as " + used + ", not " + animation);
+                             app.Check((g_menuShadows != FALSE) == bShadows,
+                                       when + ": menu shadows are " + (g_menuShadows ? "on" : "off"));
+                             app.Check((g_showTooltips != FALSE) == bTooltips,
+                                       when + ": ScreenTips are " + (g_showTooltips ? "on" : "off"));
+                         }});
+        AddUserClick(table, "the Menu tab clicked", TabOfPage(sheet, &page));
+        table.push_back({"the Menu page's options", [&app, &page, animation, bShadows, when] {
+                             app.Check(ComboText(page.m_wndMenuAnimations) == animation,
+                                       when + ": the page shows the animation " + ComboText(page.m_wndMenuAnimations));
+                             app.Check((page.m_wndMenuShadows.GetCheck() == BST_CHECKED) == bShadows,
+                                       when + ": the page's Menu shadows box is " +
+                                           (page.m_wndMenuShadows.GetCheck() == BST_CHECKED ? "checked" : "clear"));
+                         }});
+        AddContextMenuChosen(table, app, page);
+        table.push_back({"the context menu's items", [&app, &page, items, when] {
+                             const CZUDPToolBar* pBar = PreviewBar(page);
+                             const std::vector<std::string> shown = pBar != nullptr ? TitlesOf(*pBar) : std::vector<std::string>{};
+                             app.Check(shown == items, when + ": the context menu shows " + Joined(shown) + ", not " +
+                                                           Joined(items));
+                         }});
+        AddUserClick(table, "the Options tab clicked", TabOfPage(sheet, sheet.GetOptionsPage()));
+        table.push_back({"the Options page's ScreenTips", [&app, &sheet, bTooltips, when] {
+                             const UINT uiState = ::IsDlgButtonChecked(sheet.GetOptionsPage()->GetSafeHwnd(),
+                                                                       IDC_ZUDP_OPTIONS_TOOLTIPS);
+                             app.Check((uiState == BST_CHECKED) == bTooltips,
+                                       when + ": the page's ScreenTips box is " + (uiState == BST_CHECKED ? "checked" : "clear"));
+                         }});
+    }
+    // The user's changes: another animation, the shadows box and the
+    // ScreenTips box clicked, an item of the context menu dragged off its
+    // preview.
+    void AddChoicesChanged(EditsTable& table, CScriptedApp& app, LogProgramStart& start, CZUDPToolbarCustomize& sheet,
+                           CZUDPMenuPage& page, const std::string& animation, const char* item)
+    {
+        AddUserClick(table, "the Menu tab clicked", TabOfPage(sheet, &page));
+        AddComboChoice(table, "another menu animation chosen", page.m_wndMenuAnimations, animation);
+        AddUserClick(table, "Menu shadows clicked", MiddleOf(page.m_wndMenuShadows));
+        m_drags.push_back(std::make_unique<MenuTitleDrag>());
+        m_drags.back()->Add(table, app, [&page] { return PreviewBar(page); }, item, start.frame, CPoint(240, 260));
+        AddUserClick(table, "the Options tab clicked", TabOfPage(sheet, sheet.GetOptionsPage()));
+        AddUserClick(table, "ScreenTips clicked", MiddleOfDialogItem(*sheet.GetOptionsPage(), IDC_ZUDP_OPTIONS_TOOLTIPS));
+    }
+    // The program closed as the user closes it, with the sheet still open.
+    static void AddClosedWithTheSheetOpen(EditsTable& table, CScriptedApp& app, LogProgramStart& start)
+    {
+        table.push_back({"the sheet still open", [&app] {
+                             app.Check(IsLiveWindow(g_customizeSheet), "the sheet is open as the program closes");
+                         }});
+        table.push_back({"the program closed", [&start] {
+                             ::PostMessageA(start.frame.GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                         }});
+    }
+
+    ScopedValue<int> m_animation{g_menuAnimation};
+    ScopedValue<BOOL> m_shadows{g_menuShadows};
+    ScopedValue<BOOL> m_tooltips{g_showTooltips};
+    ScopedValue<CPoint> m_previewAt{CZUDPMenuPage::ContextMenuPosition(), CPoint(20, 420)};
+    std::vector<std::unique_ptr<MenuTitleDrag>> m_drags;
+};
+
+} // namespace
+
+// The user opens the sheet with the program's Customize command, chooses
+// another menu animation and switches Menu shadows off on the Menu page,
+// drags an item off a context menu's preview there, clears ScreenTips on
+// the Options page, and closes the program with the sheet still open: at
+// the next start every choice is kept.  There the user changes them all
+// once more and closes with the sheet open again; the start after that
+// shows the second choices, and closing it with the sheet's own Close
+// saves the same bytes.
+TEST_F(SheetOpenAtCloseTest, TheSheetsChoicesAreKeptWhenTheProgramClosesWithTheSheetOpen)
+{
+    ASSERT_TRUE(AfxOleInit());
+    const struct Start {
+        const char* what;
+        // What shows at the start, then what the user chooses.
+        std::string animationShown;
+        bool bShadowsShown;
+        bool bTooltipsShown;
+        std::vector<std::string> itemsShown;
+        std::string animationChosen;   // "": nothing changed; Close
+        const char* itemDragged;
+    } starts[] = {
+        {"the first start", "None", true, true, {"&Connect", "&Disconnect", "&Restart"}, "Slide", "&Disconnect"},
+        {"the second start", "Slide", false, false, {"&Connect", "&Restart"}, "Fade", "&Connect"},
+        {"the third start", "Fade", true, true, {"&Restart"}, "", nullptr},
+    };
+    std::vector<trovtest::RegistryValue> savedBefore;
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.what);
+        NewProcess();
+        HMENU hContextMenu = nullptr;
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(StartProgram(start));
+            hContextMenu = g_contextMenuManager->FindMenuByName("Machine");
+            std::vector<std::string> failures = RunCustomizeCommand(start);
+            ASSERT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+            CZUDPToolbarCustomize* pSheet = g_customizeSheet;
+            CZUDPMenuPage* pPage = MenuPageOf(pSheet);
+            ASSERT_NE(nullptr, pPage);
+            ASSERT_GE(pSheet->GetPageIndex(pPage), 0) << "the sheet offers the Menu page";
+            const HWND hSheet = pSheet->GetSafeHwnd();
+            EditsTable table;
+            AddChoicesShown(table, start.app, *pSheet, *pPage, s.animationShown, s.bShadowsShown, s.bTooltipsShown,
+                            s.itemsShown, "at the start");
+            if (!s.animationChosen.empty()) {
+                AddChoicesChanged(table, start.app, start, *pSheet, *pPage, s.animationChosen, s.itemDragged);
+                AddClosedWithTheSheetOpen(table, start.app, start);
+            } else {
+                AddSheetClosed(table, start.app, *pSheet);
+                AddFrameClosed(table, start.frame);
+            }
+            failures = start.app.RunTable(&start.frame, table);
+            EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+            EXPECT_FALSE(::IsWindow(hSheet)) << "the sheet went with the program";
+            EXPECT_EQ(nullptr, g_customizeSheet);
+        }
+        g_menuHash.RemoveMenu(hContextMenu);   // the menu went with the program
+        if (s.animationChosen.empty()) {
+            const std::string difference = FirstDifference(savedBefore, SavedValues(Path()));
+            EXPECT_EQ("", difference) << "closed by the sheet's Close, the program saved other bytes than closed with "
+                                         "the sheet open";
+        }
+        savedBefore = SavedValues(Path());
     }
 }

@@ -14,3 +14,5 @@
 #define ID_TEST_KEYS_CLEAR 35031         // the document type's Log > Clear, which has no key
 #define IDR_TEST_RESET_FRAME 356         // a frame's menu (File, Edit, Help), which the Menu page resets
 #define IDR_TEST_RESET_DOC 357           // a document type's menu (File, Log, View, Window), the same
+#define IDR_TEST_KEPT_CONTEXT 358        // a context menu (Connect, Disconnect, Restart) the Menu page edits
+#define ID_TEST_CONTEXT_RESTART 35023
