@@ -494,8 +494,11 @@ protected:
     // FALSE when the press is not customization's.
     BOOL HandleCustomizeLButtonDown(UINT nFlags, CPoint point);
     // Drags the button through the OLE drag loop and removes it when it
-    // went to another bar or over none.
-    void DragButton(CZUDPToolbarButton* pButton, CPoint point);
+    // went to another bar or over none.  bMenuWasOpen: the button's menu
+    // was open when pressed (the press closed it).
+    void DragButton(CZUDPToolbarButton* pButton, CPoint point, BOOL bMenuWasOpen);
+    // A press on the button that moved nothing: the button becomes hot.
+    void MakeClickedButtonHot(int iButton, BOOL bMenuWasOpen);
     void EndQuickCustomize();
     // The resize of a button with a control: follows the mouse / ends at
     // the release.  FALSE when no resize is under way.

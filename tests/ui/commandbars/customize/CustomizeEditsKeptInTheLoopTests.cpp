@@ -26,9 +26,11 @@
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
@@ -206,7 +208,39 @@ public:
     }
     void Add(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, CWnd& dropOver, CPoint ptDropClient)
     {
-        table.push_back({"a title pressed and dragged off the bar", [this, &app, barOf, title, &dropOver, ptDropClient] {
+        AddPressed(table, app, barOf, title, [&dropOver, ptDropClient] {
+            CPoint ptDrop = ptDropClient;
+            dropOver.ClientToScreen(&ptDrop);
+            return std::vector<trovtest::DragStep>{{nullptr, ptDrop, MK_LBUTTON}, {nullptr, ptDrop, 0}};
+        });
+        table.push_back({"the title let go off the bar", [this, &app, barOf, title] {
+                             m_pHeld.reset();
+                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
+                             CZUDPToolBar* pBar = barOf();
+                             if (pBar == nullptr)
+                                 return;
+                             const std::vector<std::string> titles = TitlesOf(*pBar);
+                             app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
+                                       title + " left the bar: " + Joined(titles));
+                         }});
+    }
+    // The title pressed and dragged along the path (each step's place found
+    // as the step comes), let go at its last step: the caller checks where
+    // it landed.
+    using DragPath = std::function<std::vector<trovtest::DragStep>()>;
+    void AddAlong(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, DragPath path)
+    {
+        AddPressed(table, app, barOf, title, std::move(path));
+        table.push_back({"the title let go", [this, &app, title] {
+                             m_pHeld.reset();
+                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
+                         }});
+    }
+
+private:
+    void AddPressed(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, DragPath path)
+    {
+        table.push_back({"a title pressed and dragged off the bar", [this, &app, barOf, title, path] {
                              CZUDPToolBar* pBar = barOf();
                              app.Check(pBar != nullptr, "the bar of " + title + " is there");
                              if (pBar == nullptr)
@@ -222,36 +256,33 @@ public:
                              const CRect rectTitle = bar.GetButtonAt(iTitle)->rect;
                              CPoint ptStart = rectTitle.CenterPoint();
                              bar.ClientToScreen(&ptStart);
-                             CPoint ptDrop = ptDropClient;
-                             dropOver.ClientToScreen(&ptDrop);
-                             m_path = {ptStart + CPoint(0, 1), ptDrop, ptDrop};
+                             m_path = path;
+                             m_ptStart = ptStart + CPoint(0, 1);
                              m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));
                              trovtest::PostPress(bar.GetSafeHwnd(), rectTitle.CenterPoint());
                              trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.GetSafeHwnd(),
                                                  rectTitle.CenterPoint() + CPoint(0, rectTitle.Height()));
                          }});
-        table.push_back({"the title let go off the bar", [this, &app, barOf, title] {
-                             m_pHeld.reset();
-                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
-                             CZUDPToolBar* pBar = barOf();
-                             if (pBar == nullptr)
-                                 return;
-                             const std::vector<std::string> titles = TitlesOf(*pBar);
-                             app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
-                                       title + " left the bar: " + Joined(titles));
-                         }});
     }
 
-private:
-    std::vector<CPoint> m_path;
+    DragPath m_path;
+    CPoint m_ptStart;
     std::unique_ptr<trovtest::HeldKey> m_pHeld;
+    // The pointer follows the path, the cursor with it (the dragged bar
+    // asks where it is once the drag ended).
     ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
         g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
-            std::vector<trovtest::DragStep> steps;
-            for (size_t i = 0; i < m_path.size(); ++i)
-                steps.push_back({nullptr, m_path[i], i + 1 < m_path.size() ? DWORD(MK_LBUTTON) : 0});
-            if (!m_path.empty())
-                ::SetCursorPos(m_path.back().x, m_path.back().y);
+            std::vector<trovtest::DragStep> steps = m_path ? m_path() : std::vector<trovtest::DragStep>{};
+            steps.insert(steps.begin(), trovtest::DragStep{nullptr, m_ptStart, MK_LBUTTON});
+            for (trovtest::DragStep& step : steps) {
+                std::function<POINT()> place = step.place;
+                const POINT fixed = step.screenPoint;
+                step.place = [place, fixed] {
+                    const POINT point = place ? place() : fixed;
+                    ::SetCursorPos(point.x, point.y);
+                    return point;
+                };
+            }
             return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &trovtest::DropTargetUnder);
         }};
 };
@@ -1514,4 +1545,197 @@ TEST_F(SheetOpenAtCloseTest, TheSheetsChoicesAreKeptWhenTheProgramClosesWithTheS
         }
         savedBefore = SavedValues(Path());
     }
+}
+
+// ---------------------------------------------------------------------------
+// A menu title clicked in customization mode
+
+namespace {
+
+// The menu open on the bar (its title's text), "" when none.
+std::string OpenMenuOf(const CZUDPToolBar& bar)
+{
+    int iOpen = -1;
+    const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton(&iOpen);
+    return pOpen != nullptr && IsLiveWindow(pOpen->openPopup) && pOpen->openPopup->IsWindowVisible()
+               ? std::string(pOpen->text)
+               : std::string();
+}
+
+// The items of the menu open on the bar, the bar of that menu.
+CZUDPToolBar* OpenMenuBarOf(const CZUDPToolBar& bar)
+{
+    const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton();
+    return pOpen != nullptr && IsLiveWindow(pOpen->openPopup) ? pOpen->openPopup->GetMenuBar() : nullptr;
+}
+
+class MenuTitleClickedInCustomizationTest : public KeysKeptInTheLoopTest {
+protected:
+    // A title of the bar clicked (no drag): the menu open afterwards, and
+    // its items.
+    static void AddTitleClicked(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, const std::string& title,
+                                const std::string& open, std::vector<std::string> items)
+    {
+        AddTitleClicked(table, app, [&bar]() -> CZUDPToolBar* { return &bar; }, title, open, std::move(items));
+    }
+    // The same on a bar found as the step comes (an open menu's, whose
+    // submenu item is clicked).
+    static void AddTitleClicked(EditsTable& table, CScriptedApp& app, std::function<CZUDPToolBar*()> barOf,
+                                const std::string& title, const std::string& open, std::vector<std::string> items)
+    {
+        AddUserClick(table, "a menu title clicked", [barOf, title](HWND& hWnd) {
+            CZUDPToolBar* pBar = barOf();
+            hWnd = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
+            for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i)
+                if (std::string(pBar->GetButtonAt(i)->text) == title)
+                    return pBar->GetButtonAt(i)->rect.CenterPoint();
+            return CPoint(-1, -1);
+        });
+        table.push_back({"the menu after the click", [&app, barOf, title, open, items] {
+                             const CZUDPToolBar* pBar = barOf();
+                             app.Check(pBar != nullptr, "the bar of " + title + " is there");
+                             if (pBar == nullptr)
+                                 return;
+                             const std::string shown = OpenMenuOf(*pBar);
+                             app.Check(shown == open, "after a click on " + title + " the open menu is \"" + shown +
+                                                          "\", not \"" + open + "\"");
+                             if (open.empty() || shown != open)
+                                 return;
+                             const std::vector<std::string> listed = TitlesOf(*OpenMenuBarOf(*pBar));
+                             app.Check(listed == items, open + " shows " + Joined(listed) + ", not " + Joined(items));
+                         }});
+    }
+    // The bar's titles, and the menu open on it.
+    static void AddBarShows(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, std::vector<std::string> titles,
+                            const std::string& open, const char* when)
+    {
+        table.push_back({when, [&app, &bar, titles, open, when] {
+                             const std::vector<std::string> shown = TitlesOf(bar);
+                             app.Check(shown == titles, std::string(when) + ": the bar shows " + Joined(shown) + ", not " +
+                                                            Joined(titles));
+                             app.Check(OpenMenuOf(bar) == open, std::string(when) + ": the open menu is \"" +
+                                                                    OpenMenuOf(bar) + "\", not \"" + open + "\"");
+                         }});
+    }
+};
+
+// The point of a screen rectangle's lower half (a drop there lands after
+// the item there).
+POINT LowerMiddleOf(const CZUDPToolBar& bar, const CRect& rect)
+{
+    CPoint point(rect.CenterPoint().x, rect.top + rect.Height() * 3 / 4);
+    bar.ClientToScreen(&point);
+    return point;
+}
+
+} // namespace
+
+// With the customization sheet open a click on a menu title opens its
+// menu, a second click closes it, a third opens it again, and a click on
+// another title opens that one instead; a title dragged over File opens
+// File and lands in it; then, with the program started again, a click on
+// File opens it with the title inside (a click on that submenu opens and
+// closes it the same way), and its items can be dragged out of it, one
+// after the other; closed with the menu and the sheet open, the program
+// starts with them out, and its save writes the same bytes as the save
+// before.
+TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThatItsItemsCanBeDraggedOut)
+{
+    ASSERT_TRUE(AfxOleInit());
+    std::vector<trovtest::RegistryValue> savedSecond;
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        const std::vector<std::string> file = {"&New\tCtrl+N", "&Open...\tCtrl+O"};
+        MenuTitleDrag drag;
+        EditsTable table;
+        AddBarShows(table, app, bar, {"&File", "&Edit"}, "", "the sheet open");
+        AddTitleClicked(table, app, bar, "&File", "&File", file);
+        AddTitleClicked(table, app, bar, "&File", "", {});
+        AddTitleClicked(table, app, bar, "&File", "&File", file);
+        AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"Cu&t"});
+        AddTitleClicked(table, app, bar, "&Edit", "", {});
+        // Edit dragged over File (which opens) into File's menu, let go on
+        // its last item's lower half.
+        drag.AddAlong(table, app, [&bar] { return &bar; }, "&Edit", [&bar] {
+            trovtest::DragStep overFile{nullptr, {}, MK_LBUTTON};
+            overFile.place = [&bar] {
+                CPoint point = bar.GetButtonAt(0)->rect.CenterPoint();
+                bar.ClientToScreen(&point);
+                return POINT(point);
+            };
+            auto intoFile = [&bar] {
+                const CZUDPToolBar* pMenu = OpenMenuBarOf(bar);
+                return pMenu != nullptr && pMenu->GetCount() > 0
+                           ? LowerMiddleOf(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect)
+                           : POINT{0, 0};
+            };
+            trovtest::DragStep over{nullptr, {}, MK_LBUTTON}, letGo{nullptr, {}, 0};
+            over.place = letGo.place = intoFile;
+            return std::vector<trovtest::DragStep>{overFile, over, letGo};
+        });
+        table.push_back({"Edit off the bar", [&app, &bar] {
+                             app.Check(TitlesOf(bar) == std::vector<std::string>{"&File"},
+                                       "Edit left the bar: " + Joined(TitlesOf(bar)));
+                         }});
+        // (The bar's new layout closed File.)
+        std::vector<std::string> withEdit = file;
+        withEdit.push_back("&Edit");
+        AddTitleClicked(table, app, bar, "&File", "&File", withEdit);
+        AddTitleClicked(table, app, bar, "&File", "", {});
+        AddSheetClosed(table, app, *pSheet);
+        AddBarShows(table, app, bar, {"&File"}, "", "the sheet closed");
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        MenuTitleDrag dragOpen, dragEdit;
+        EditsTable table;
+        AddBarShows(table, app, bar, {"&File"}, "", "the next start");
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Edit"});
+        // Edit, a submenu of File now, opens and closes the same way.
+        const auto fileMenu = [&bar] { return OpenMenuBarOf(bar); };
+        AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
+        AddTitleClicked(table, app, fileMenu, "&Edit", "", {});
+        AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
+        dragOpen.Add(table, app, [&bar] { return OpenMenuBarOf(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        dragEdit.Add(table, app, [&bar] { return OpenMenuBarOf(bar); }, "&Edit", start.frame, CPoint(240, 260));
+        table.push_back({"File's items left", [&app, &bar] {
+                             const CZUDPToolBar* pMenu = OpenMenuBarOf(bar);
+                             const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
+                             app.Check(items == std::vector<std::string>{"&New\tCtrl+N"}, "File shows " + Joined(items));
+                         }});
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the second start:\n" << CScriptedApp::Joined(failures);
+        savedSecond = SavedValues(Path());
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        EditsTable table;
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N"});
+        AddTitleClicked(table, app, bar, "&File", "", {});
+        AddSheetClosed(table, app, *pSheet);
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        EXPECT_TRUE(failures.empty()) << "the third start:\n" << CScriptedApp::Joined(failures);
+    }
+    const std::string difference = FirstDifference(savedSecond, SavedValues(Path()));
+    EXPECT_EQ("", difference) << "the third start's save wrote other bytes than the second start's";
 }
