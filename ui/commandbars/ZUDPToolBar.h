@@ -261,6 +261,11 @@ public:
     CZUDPToolbarButton* GetHotButtonObject() const { return GetButtonAt(m_iHot); }
     // The first menu button whose popup is open, and its position.
     CZUDPToolbarMenuButton* FindOpenMenuButton(int* piIndex = nullptr) const;
+    // In customization, the menu open on the bar (and the submenus open in
+    // it) gives its title the items as the user left them, which a menu
+    // does otherwise only as it closes: before the bar's buttons are
+    // stored.
+    void KeepOpenMenuEdits();
     const CObList& GetAllButtons() const { return m_Buttons; }
     const CObList& GetOriginalItems() const { return m_OrigButtons; }
     const CObList& GetResetItems() const { return m_OrigResetButtons; }

@@ -21,6 +21,7 @@
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
@@ -40,6 +41,8 @@ const int kInsertMarkWidth = 6;
 // Walks of the toolbar list restart when a bar joins or leaves it; never
 // more often than this.
 const int kMaxListWalks = 16;
+// Submenus open one in another: deeper than this is no menu of a user's.
+const int kMaxMenuDepth = 32;
 
 HCURSOR ResizeCursor()
 {
@@ -336,6 +339,24 @@ void CZUDPToolBar::MakeClickedButtonHot(int iButton, BOOL bMenuWasOpen)
         return;
     m_iHot = iButton;
     InvalidateButton(iButton);
+}
+
+void CZUDPToolBar::KeepOpenMenuEdits()
+{
+    if (!g_customizeMode)
+        return;
+    CZUDPToolbarMenuButton* pOpen = FindOpenMenuButton();
+    CZUDPPopupMenu* pInnermost = pOpen != nullptr && IsLiveWindow(pOpen->openPopup) ? pOpen->openPopup : nullptr;
+    // The innermost open menu gives its items to its item, and each menu
+    // up the chain then to its own.
+    for (int nDepth = 0; pInnermost != nullptr && nDepth < kMaxMenuDepth; ++nDepth) {
+        CZUDPToolbarMenuButton* pSub = pInnermost->GetMenuBar()->FindOpenMenuButton();
+        if (pSub == nullptr || !IsLiveWindow(pSub->openPopup))
+            break;
+        pInnermost = pSub->openPopup;
+    }
+    if (pInnermost != nullptr)
+        pInnermost->SyncParentButtonItems();
 }
 
 void CZUDPToolBar::EndQuickCustomize()

@@ -1739,3 +1739,52 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
     const std::string difference = FirstDifference(savedSecond, SavedValues(Path()));
     EXPECT_EQ("", difference) << "the third start's save wrote other bytes than the second start's";
 }
+
+// The program saves its state while the sheet is open and File's menu is
+// open for editing, an item just dragged out of it (a program that saves
+// as it goes, say on a timer): the save crashes nothing and keeps the
+// edit, and the menu works on; the next start shows the edit.
+TEST_F(MenuTitleClickedInCustomizationTest, ASaveWhileAMenuIsOpenForEditingKeepsItsEdits)
+{
+    ASSERT_TRUE(AfxOleInit());
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        MenuTitleDrag drag;
+        EditsTable table;
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O"});
+        drag.Add(table, app, [&bar] { return OpenMenuBarOf(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        table.push_back({"the program saves its state", [&start] {
+                             start.app.SaveState(nullptr, &start.frame.GetFrameImpl());
+                         }});
+        AddBarShows(table, app, bar, {"&File", "&Edit"}, "", "after the save");
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N"});
+        AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"Cu&t"});
+        table.push_back({"the program saves its state", [&start] {
+                             start.app.SaveState(nullptr, &start.frame.GetFrameImpl());
+                         }});
+        AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"Cu&t"});
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+        // The program ends without saving again.
+        start.app.EnableSaveState(FALSE);
+        pSheet->DestroyWindow();
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        EditsTable table;
+        AddTitleClicked(table, start.app, bar, "&File", "&File", {"&New\tCtrl+N"});
+        AddSheetClosed(table, start.app, *pSheet);
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+        EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
+    }
+}
