@@ -7,8 +7,10 @@
 #include "tests/common/DrawingTest.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -264,4 +266,27 @@ TEST(ToolbarButtonCustomizableTest, CommandRanges)
         EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
     }
     g_nonCustomizableCommands.RemoveAll();
+
+    // With a user-tools manager only its item for the tool list, when it
+    // has one, is out; a manager without one leaves command 0 (every menu
+    // title) customizable.
+    ASSERT_EQ(nullptr, g_userToolsManager);
+    const struct {
+        const char* what;
+        UINT placeholder;
+        UINT command;
+        BOOL customizable;
+    } toolCases[] = {
+        {"a menu title, no tool-list item", 0, 0, TRUE},
+        {"an ordinary command, no tool-list item", 0, 100, TRUE},
+        {"a menu title, a tool-list item", 42600, 0, TRUE},
+        {"the tool-list item", 42600, 42600, FALSE},
+    };
+    for (const auto& c : toolCases) {
+        CZUDPUserToolsManager tools(42500, 42509);
+        tools.SetToolsPlaceholderCmdId(c.placeholder);
+        CZUDPToolbarButton button(c.command, -1, "Text");
+        EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
+        EXPECT_EQ(!c.customizable, IsReservedCommand(c.command)) << c.what;
+    }
 }

@@ -1571,6 +1571,8 @@ CZUDPToolBar* OpenMenuBarOf(const CZUDPToolBar& bar)
 
 class MenuTitleClickedInCustomizationTest : public KeysKeptInTheLoopTest {
 protected:
+    // The commands of a program's user tools.
+    static constexpr UINT kFirstToolCommand = 0x8D01;
     // A title of the bar clicked (no drag): the menu open afterwards, and
     // its items.
     static void AddTitleClicked(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, const std::string& title,
@@ -1638,7 +1640,8 @@ POINT LowerMiddleOf(const CZUDPToolBar& bar, const CRect& rect)
 // closes it the same way), and its items can be dragged out of it, one
 // after the other; closed with the menu and the sheet open, the program
 // starts with them out, and its save writes the same bytes as the save
-// before.
+// before.  (From the second start on the program has user tools, whose
+// list its menus do not show.)
 TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThatItsItemsCanBeDraggedOut)
 {
     ASSERT_TRUE(AfxOleInit());
@@ -1694,7 +1697,10 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
     }
     {
+        // From here on the program has user tools (and no menu item for
+        // their list).
         KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.app.CreateUserToolsManager(kFirstToolCommand, kFirstToolCommand + 9));
         ASSERT_TRUE(start.Start());
         CZUDPMenuBar& bar = start.frame.MenuBar();
         CScriptedApp& app = start.app;
@@ -1723,6 +1729,7 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
     }
     {
         KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.app.CreateUserToolsManager(kFirstToolCommand, kFirstToolCommand + 9));
         ASSERT_TRUE(start.Start());
         CZUDPMenuBar& bar = start.frame.MenuBar();
         CScriptedApp& app = start.app;
