@@ -288,6 +288,17 @@ void CZUDPMenuPage::OnSelchangeMenuList()
     UpdateData(FALSE);
 }
 
+HMENU CZUDPMenuPage::FrameMenu() const
+{
+    // An MDI frame's follows its active document, which may open or close
+    // while the page is open; another frame's is the one the bar showed
+    // when the page opened.
+    const auto* pMDIFrame = dynamic_cast<const CMDIFrameWnd*>(m_pParentFrame);
+    if (pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr)
+        return pMDIFrame->GetActiveMenu();
+    return m_hmenuCurr;
+}
+
 int CZUDPMenuPage::FindDocumentType(CDocTemplate* pTemplate)
 {
     for (int i = 0; i < m_wndMenuesList.GetCount(); ++i) {
@@ -363,8 +374,10 @@ void CZUDPMenuPage::OnResetFrameMenu()
         m_hmenuSelected = hNewMenu;
     }
     if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame); pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr) {
-        // The frame takes the menu it shows; the bar, which shows that
-        // menu too now, goes back to the menu the page reset.
+        // The frame takes the menu it shows for what is active (a document
+        // may have opened or closed since the page opened); the bar, which
+        // shows that menu too now, goes back to the menu the page reset.
+        m_hmenuCurr = FrameMenu();
         pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
         if (pBar->GetMenu() != m_hmenuSelected)
             pBar->CreateFromMenu(m_hmenuSelected, m_hmenuSelected == pBar->GetDefaultMenu(), FALSE);
@@ -475,8 +488,9 @@ void CZUDPMenuPage::OnDestroy()
         pBar->SetMenuPage(nullptr);
         if (m_hmenuSelected != nullptr)
             SaveBarUnder(m_hmenuSelected);
-        if (m_hmenuCurr != nullptr)
-            pBar->CreateFromMenu(m_hmenuCurr, m_hmenuCurr == pBar->GetDefaultMenu(), FALSE);
+        const HMENU hBack = FrameMenu();
+        if (hBack != nullptr)
+            pBar->CreateFromMenu(hBack, hBack == pBar->GetDefaultMenu(), FALSE);
     }
     if (m_pContextMenu != nullptr) {
         CZUDPPopupMenu* pMenu = m_pContextMenu;

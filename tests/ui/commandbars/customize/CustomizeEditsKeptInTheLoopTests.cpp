@@ -1287,7 +1287,8 @@ protected:
 // each menu is shown and stored so at the next start, and that start's
 // save writes the same bytes.  Two ways: no document open and the
 // document type's menu reset, and a document active and the default menu
-// reset.  Each Reset is used twice, with edits before each.
+// reset.  Each Reset is used twice, with edits before each.  The same
+// holds when a document opens or closes while the page is open.
 TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsItsResourceHasIt)
 {
     ASSERT_TRUE(AfxOleInit());
@@ -1309,6 +1310,17 @@ TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsIt
          {{A::MenuTab}, {A::DragOff, "&Log"}, {A::ChooseDefault}, {A::DragOff, "&Help"}, {A::Reset},
           {A::DragOff, "&Edit"}, {A::ChooseDocument}, {A::ChooseDefault}, {A::Reset},
           {A::Close}, {A::CloseDocument}},
+         {{A::OpenDocument}, {A::CloseDocument}}},
+        // The frame changes its menu while the page is open: the page
+        // stores nothing under the menu it chose, and Close gives the bar
+        // the menu the frame shows.
+        {"the default menu chosen, a document opened meanwhile",
+         false,
+         {{A::MenuTab}, {A::DragOff, "&Help"}, {A::OpenDocument}, {A::DragOff, "&View"}, {A::Close}},
+         {{A::OpenDocument}}},
+        {"the document type's menu chosen, the document closed meanwhile",
+         true,
+         {{A::MenuTab}, {A::DragOff, "&Log"}, {A::CloseDocument}, {A::DragOff, "&Help"}, {A::Close}},
          {{A::OpenDocument}, {A::CloseDocument}}},
     };
     for (const Case& c : cases) {
