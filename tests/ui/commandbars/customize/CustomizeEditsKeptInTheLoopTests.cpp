@@ -1091,7 +1091,7 @@ TEST_F(KeysKeptInTheLoopTest, TheCommandsPageListsTheCommandsOfTheFramesOwnMenu)
 namespace {
 
 // Every value the program's saves left below its key.
-std::vector<trovtest::RegistryValue> SavedValues(const CString& path)
+std::vector<trovtest::RegistryValue> ValuesSavedBelow(const CString& path)
 {
     std::vector<trovtest::RegistryValue> values;
     trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(path), values);
@@ -1099,7 +1099,7 @@ std::vector<trovtest::RegistryValue> SavedValues(const CString& path)
 }
 
 // The first value two saves wrote differently, or "" when they agree.
-std::string FirstDifference(const std::vector<trovtest::RegistryValue>& first,
+std::string FirstSaveDifference(const std::vector<trovtest::RegistryValue>& first,
                             const std::vector<trovtest::RegistryValue>& second)
 {
     for (size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
@@ -1125,7 +1125,7 @@ std::string FirstDifference(const std::vector<trovtest::RegistryValue>& first,
 }
 
 // The titles the menu hash holds for a menu; none when it holds nothing.
-std::vector<std::string> StoredTitles(HMENU hMenu, bool& bStored)
+std::vector<std::string> TitlesStoredFor(HMENU hMenu, bool& bStored)
 {
     CZUDPMenuBar scratch;
     bStored = hMenu != nullptr && g_menuHash.LoadMenuBar(hMenu, &scratch);
@@ -1272,7 +1272,7 @@ protected:
         const HMENU hOther = arranged.bDocumentShown ? hFrame : hDocument;
         const std::vector<std::string>& other = arranged.bDocumentShown ? arranged.frame : arranged.document;
         bool bStored = false;
-        const std::vector<std::string> stored = StoredTitles(hOther, bStored);
+        const std::vector<std::string> stored = TitlesStoredFor(hOther, bStored);
         app.Check(!bStored || stored == other, when + ": " +
                                                    (arranged.bDocumentShown ? "the frame's menu" : "the document type's menu") +
                                                    " is stored as " + Joined(stored) + ", not " + Joined(other));
@@ -1341,7 +1341,7 @@ TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsIt
             AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
             ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
-            savedFirst = SavedValues(Path());
+            savedFirst = ValuesSavedBelow(Path());
         }
         {
             LogProgramStart start(CompanyKey());
@@ -1354,7 +1354,7 @@ TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsIt
             AddFrameClosed(table, start.frame);
             const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
             EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
-            const std::string difference = FirstDifference(savedFirst, SavedValues(Path()));
+            const std::string difference = FirstSaveDifference(savedFirst, ValuesSavedBelow(Path()));
             EXPECT_EQ("", difference) << "the next start's save wrote other bytes than the first start's";
         }
         ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
@@ -1551,11 +1551,11 @@ TEST_F(SheetOpenAtCloseTest, TheSheetsChoicesAreKeptWhenTheProgramClosesWithTheS
         }
         g_menuHash.RemoveMenu(hContextMenu);   // the menu went with the program
         if (s.animationChosen.empty()) {
-            const std::string difference = FirstDifference(savedBefore, SavedValues(Path()));
+            const std::string difference = FirstSaveDifference(savedBefore, ValuesSavedBelow(Path()));
             EXPECT_EQ("", difference) << "closed by the sheet's Close, the program saved other bytes than closed with "
                                          "the sheet open";
         }
-        savedBefore = SavedValues(Path());
+        savedBefore = ValuesSavedBelow(Path());
     }
 }
 
@@ -1565,7 +1565,7 @@ TEST_F(SheetOpenAtCloseTest, TheSheetsChoicesAreKeptWhenTheProgramClosesWithTheS
 namespace {
 
 // The menu open on the bar (its title's text), "" when none.
-std::string OpenMenuOf(const CZUDPToolBar& bar)
+std::string OpenMenuTitle(const CZUDPToolBar& bar)
 {
     int iOpen = -1;
     const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton(&iOpen);
@@ -1575,7 +1575,7 @@ std::string OpenMenuOf(const CZUDPToolBar& bar)
 }
 
 // The items of the menu open on the bar, the bar of that menu.
-CZUDPToolBar* OpenMenuBarOf(const CZUDPToolBar& bar)
+CZUDPToolBar* OpenMenuItemsBar(const CZUDPToolBar& bar)
 {
     const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton();
     return pOpen != nullptr && IsLiveWindow(pOpen->openPopup) ? pOpen->openPopup->GetMenuBar() : nullptr;
@@ -1610,12 +1610,12 @@ protected:
                              app.Check(pBar != nullptr, "the bar of " + title + " is there");
                              if (pBar == nullptr)
                                  return;
-                             const std::string shown = OpenMenuOf(*pBar);
+                             const std::string shown = OpenMenuTitle(*pBar);
                              app.Check(shown == open, "after a click on " + title + " the open menu is \"" + shown +
                                                           "\", not \"" + open + "\"");
                              if (open.empty() || shown != open)
                                  return;
-                             const std::vector<std::string> listed = TitlesOf(*OpenMenuBarOf(*pBar));
+                             const std::vector<std::string> listed = TitlesOf(*OpenMenuItemsBar(*pBar));
                              app.Check(listed == items, open + " shows " + Joined(listed) + ", not " + Joined(items));
                          }});
     }
@@ -1627,15 +1627,15 @@ protected:
                              const std::vector<std::string> shown = TitlesOf(bar);
                              app.Check(shown == titles, std::string(when) + ": the bar shows " + Joined(shown) + ", not " +
                                                             Joined(titles));
-                             app.Check(OpenMenuOf(bar) == open, std::string(when) + ": the open menu is \"" +
-                                                                    OpenMenuOf(bar) + "\", not \"" + open + "\"");
+                             app.Check(OpenMenuTitle(bar) == open, std::string(when) + ": the open menu is \"" +
+                                                                    OpenMenuTitle(bar) + "\", not \"" + open + "\"");
                          }});
     }
 };
 
 // The point of a screen rectangle's lower half (a drop there lands after
 // the item there).
-POINT LowerMiddleOf(const CZUDPToolBar& bar, const CRect& rect)
+POINT LowerMiddleOnScreen(const CZUDPToolBar& bar, const CRect& rect)
 {
     CPoint point(rect.CenterPoint().x, rect.top + rect.Height() * 3 / 4);
     bar.ClientToScreen(&point);
@@ -1684,9 +1684,9 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
                 return POINT(point);
             };
             auto intoFile = [&bar] {
-                const CZUDPToolBar* pMenu = OpenMenuBarOf(bar);
+                const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
                 return pMenu != nullptr && pMenu->GetCount() > 0
-                           ? LowerMiddleOf(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect)
+                           ? LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect)
                            : POINT{0, 0};
             };
             trovtest::DragStep over{nullptr, {}, MK_LBUTTON}, letGo{nullptr, {}, 0};
@@ -1723,21 +1723,21 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         AddBarShows(table, app, bar, {"&File"}, "", "the next start");
         AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Edit"});
         // Edit, a submenu of File now, opens and closes the same way.
-        const auto fileMenu = [&bar] { return OpenMenuBarOf(bar); };
+        const auto fileMenu = [&bar] { return OpenMenuItemsBar(bar); };
         AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
         AddTitleClicked(table, app, fileMenu, "&Edit", "", {});
         AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
-        dragOpen.Add(table, app, [&bar] { return OpenMenuBarOf(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
-        dragEdit.Add(table, app, [&bar] { return OpenMenuBarOf(bar); }, "&Edit", start.frame, CPoint(240, 260));
+        dragOpen.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        dragEdit.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Edit", start.frame, CPoint(240, 260));
         table.push_back({"File's items left", [&app, &bar] {
-                             const CZUDPToolBar* pMenu = OpenMenuBarOf(bar);
+                             const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
                              const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
                              app.Check(items == std::vector<std::string>{"&New\tCtrl+N"}, "File shows " + Joined(items));
                          }});
         AddFrameClosed(table, start.frame);
         const std::vector<std::string> failures = app.RunTable(&start.frame, table);
         ASSERT_TRUE(failures.empty()) << "the second start:\n" << CScriptedApp::Joined(failures);
-        savedSecond = SavedValues(Path());
+        savedSecond = ValuesSavedBelow(Path());
     }
     {
         KeysProgramStart start(CompanyKey());
@@ -1755,7 +1755,7 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         const std::vector<std::string> failures = app.RunTable(&start.frame, table);
         EXPECT_TRUE(failures.empty()) << "the third start:\n" << CScriptedApp::Joined(failures);
     }
-    const std::string difference = FirstDifference(savedSecond, SavedValues(Path()));
+    const std::string difference = FirstSaveDifference(savedSecond, ValuesSavedBelow(Path()));
     EXPECT_EQ("", difference) << "the third start's save wrote other bytes than the second start's";
 }
 
@@ -1776,7 +1776,7 @@ TEST_F(MenuTitleClickedInCustomizationTest, ASaveWhileAMenuIsOpenForEditingKeeps
         MenuTitleDrag drag;
         EditsTable table;
         AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O"});
-        drag.Add(table, app, [&bar] { return OpenMenuBarOf(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        drag.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
         table.push_back({"the program saves its state", [&start] {
                              start.app.SaveState(nullptr, &start.frame.GetFrameImpl());
                          }});
