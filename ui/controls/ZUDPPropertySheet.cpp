@@ -187,6 +187,11 @@ CWnd* CZUDPPropertySheet::CreateNavigationControl()
     const int nTabs = pTab != nullptr ? pTab->GetItemCount() : 0;
     switch (m_nLook) {
     case PropSheetLook_OutlookBar: {
+        // The pane object outlives its window, and its buttons with it: a
+        // sheet opened again starts from an empty pane, or it would show
+        // the buttons of every earlier opening before its own.
+        m_wndPane.DeleteAllButtons();
+        m_nActiveButton = -1;
         if (!m_wndOutlookBar.CreateOutlookBar("", this, CRect(0, 0, 100, 100), kOutlookBarId,
                                               WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0))
             return nullptr;

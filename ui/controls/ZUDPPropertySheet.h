@@ -1,12 +1,11 @@
 #pragma once
 // CZUDPPropertySheet: a property sheet in the visual-manager look, with a
 // choice of navigation: the standard tab row (look 0; in the visual-manager
-// look the library's tab window replaces it), a tree at the left (2), the
-// library's tab window with slanted tabs (3), an owner-drawn list at the
-// left (4) or the wizard (5).  The navigation control follows the active
-// page both ways.  The button-pane look (1) comes with the navigation bar;
-// until then it makes no navigation control and the sheet behaves as
-// look 0.
+// look the library's tab window replaces it), a pane of large buttons in an
+// Outlook bar at the left (1), a tree at the left (2), the library's tab
+// window with slanted tabs (3), an owner-drawn list at the left (4) or the
+// wizard (5).  The navigation control follows the active page both ways,
+// and is made anew, one item a page, each time the sheet's window is made.
 #include "framework/win/ImageList.h"
 #include "framework/win/PropertySheet.h"
 #include "framework/win/TreeCtrl.h"
