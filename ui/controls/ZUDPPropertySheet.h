@@ -16,6 +16,8 @@
 #include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
 
+#include <vector>
+
 class CZUDPPropertyPage;
 class CZUDPPropertySheet;
 
@@ -114,6 +116,9 @@ protected:
     // restored after the framework's sheet changes it).
     void RememberOwnerDrawnButtons();
     void AddNavigationItem(int nTab);
+    // The shared strip's image of the page's icon, added once (-1: the
+    // sheet has no icon for it).
+    int PaneImageOf(int nTab);
     void LayoutButtons();
     CZUDPPropertyPage* PageOfTreeItem(HTREEITEM hItem) const;
 
@@ -137,6 +142,12 @@ protected:
     int m_nActivePage = -1;
     CImageList m_Icons;
     BOOL m_bAlphaBlendIcons = FALSE;
+    // The images the page icons got in the Outlook pages' shared strip (by
+    // page index; -1: none yet), and the strip's generation they belong to.
+    // The strip is the process's and never shrinks: a sheet opened again
+    // gives its buttons the images its first opening added.
+    std::vector<int> m_paneImages;
+    UINT m_uiPaneImagesGeneration = 0;
     int m_nHeaderHeight = 0;
     BOOL m_bWasMaximized = FALSE;
     BOOL m_bDrawPageFrame = FALSE;

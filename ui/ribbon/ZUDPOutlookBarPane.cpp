@@ -46,6 +46,8 @@ CZUDPToolBarImages& OutlookPageStrip()
 }
 
 BOOL g_outlookPageStripPrepared = FALSE;
+// How many times the shared strip was emptied.
+UINT g_outlookPageStripGeneration = 0;
 
 // A bitmap of one image of the strip's size holding the given one: a
 // smaller bitmap at its centre on the transparent colour (nothing, for one
@@ -282,7 +284,10 @@ void CZUDPOutlookBarPane::ResetSharedImages()
     OutlookPageStrip().RemoveAllImages();
     OutlookPageStrip().SetImageSize(CSize(0, 0));
     s_sizeImage = CSize(0, 0);
+    ++g_outlookPageStripGeneration;
 }
+
+UINT CZUDPOutlookBarPane::SharedImagesGeneration() { return g_outlookPageStripGeneration; }
 
 // --- overrides ---------------------------------------------------------------
 
@@ -627,6 +632,22 @@ BOOL CZUDPOutlookBarPane::CreatePage(CWnd* pParentWnd, DWORD dwStyle, UINT uiID,
 
 BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiCmd, int iInsertAt, BOOL bAlphaBlend)
 {
+    int iImage = -1;
+    if (!AppendIconImage(hIcon, bAlphaBlend, iImage))
+        return FALSE;
+    return AddImageButton(iImage, lpszLabel, uiCmd, iInsertAt);
+}
+
+int CZUDPOutlookBarPane::AddIconImage(HICON hIcon, BOOL bAlphaBlend)
+{
+    int iImage = -1;
+    AppendIconImage(hIcon, bAlphaBlend, iImage);
+    return iImage;
+}
+
+BOOL CZUDPOutlookBarPane::AppendIconImage(HICON hIcon, BOOL bAlphaBlend, int& iImage)
+{
+    iImage = -1;
     if (hIcon == nullptr)
         return FALSE;
     ICONINFO info = {};
@@ -640,7 +661,6 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
         sizeIcon = CSize(bm.bmWidth, bm.bmHeight / 2);
 
     CZUDPToolBarImages& strip = SharedImages();
-    int iImage = -1;
     if (sizeIcon.cx > 0 && sizeIcon.cy > 0) {
         if (strip.GetCount() == 0) {
             strip.SetImageSize(sizeIcon);
@@ -687,7 +707,7 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
         ::DeleteObject(info.hbmColor);
     if (info.hbmMask != nullptr)
         ::DeleteObject(info.hbmMask);
-    return AddImageButton(iImage, lpszLabel, uiCmd, iInsertAt);
+    return TRUE;
 }
 
 int CZUDPOutlookBarPane::AddBitmapImage(HBITMAP hBitmap)

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <deque>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -955,6 +957,111 @@ TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShows
         const std::vector<std::string> failures = app.RunTable(&program, table);
         EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     }
+    program.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// Page icons of 32 by 32 pixels, the system's, in the order given.
+HIMAGELIST PageIcons(std::initializer_list<LPCSTR> icons)
+{
+    HIMAGELIST hIcons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, int(icons.size()), 0);
+    for (LPCSTR icon : icons)
+        ImageList_AddIcon(hIcons, ::LoadIcon(nullptr, icon));
+    return hIcons;
+}
+
+// A program keeps one sheet in the Outlook-bar look with an icon a page
+// and opens it whenever its Options command runs.  The pane's images live
+// in the strip every Outlook page of the process shares, which never
+// shrinks: the first opening adds the sheet's three icons, and the later
+// ones show the same images without adding them again.  Icons the program
+// changes between two openings are added once; a strip emptied meanwhile
+// (a program that rebuilds every page) gets them again.
+TEST_F(PropertySheetLookTest, AnOutlookSheetOpenedAgainShowsItsIconsWithoutAddingThemToTheSharedStripAgain)
+{
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    controltest::CursorAt cursor(CPoint(-1000, -1000));
+    SheetFixture f(CZUDPPropertySheet::PropSheetLook_OutlookBar);
+    const HIMAGELIST hFirstIcons = PageIcons({IDI_INFORMATION, IDI_WARNING, IDI_QUESTION});
+    const HIMAGELIST hOtherIcons = PageIcons({IDI_ERROR, IDI_APPLICATION, IDI_INFORMATION});
+    f.sheet.SetIconsList(hFirstIcons);
+    CZUDPToolBarImages& strip = CZUDPOutlookBarPane::SharedImages();
+
+    struct Opening {
+        const char* what;
+        std::function<void()> before;  // what the program does before it opens the sheet
+    };
+    const Opening openings[] = {
+        {"the first opening", [] {}},
+        {"the second opening", [] {}},
+        {"the third opening", [] {}},
+        {"an opening after the program changed the icons", [&] { f.sheet.SetIconsList(hOtherIcons); }},
+        {"an opening after the strip was emptied", [] { CZUDPOutlookBarPane::ResetSharedImages(); }},
+    };
+    // Before each opening, what the strip holds and the images the three
+    // buttons are to show.
+    int nStripBefore = 0;
+    std::vector<int> expected;
+    std::vector<int> firstImages;
+
+    trovtest::CScriptedApp app;
+    std::deque<std::string> names;
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
+        names.push_back(what);
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    bool bModalReturned = false;
+    for (size_t i = 0; i < std::size(openings); ++i) {
+        const std::string when = openings[i].what;
+        step(when + ": the Options command runs", [&, i] {
+            openings[i].before();
+            nStripBefore = strip.GetCount();
+            bModalReturned = false;
+            app.RunModal([&] { f.sheet.DoModal(); });
+            bModalReturned = true;
+        });
+        step(when + ": one button a page, each with its icon's image", [&, i] {
+            CZUDPPropSheetPane& pane = f.sheet.GetNavigationPane();
+            app.Check(pane.GetCount() == 3, "the pane shows " + std::to_string(pane.GetCount()) + " buttons");
+            std::vector<int> images;
+            for (int b = 0; b < pane.GetCount(); ++b)
+                images.push_back(pane.GetButtonAt(b)->imageIndex);
+            const bool bRepeated = i == 1 || i == 2;
+            if (i == 0)
+                firstImages = images;
+            // The first opening, and one after a change, adds the three
+            // icons at the strip's end; a repeated one adds nothing.
+            const int nAdded = bRepeated ? 0 : 3;
+            expected = bRepeated ? firstImages : std::vector<int>{nStripBefore, nStripBefore + 1, nStripBefore + 2};
+            app.Check(strip.GetCount() == nStripBefore + nAdded,
+                      "the shared strip held " + std::to_string(nStripBefore) + " images before the opening and " +
+                          std::to_string(strip.GetCount()) + " after it, where it should hold " +
+                          std::to_string(nStripBefore + nAdded));
+            std::string shown;
+            for (int image : images)
+                shown += " " + std::to_string(image);
+            std::string wanted;
+            for (int image : expected)
+                wanted += " " + std::to_string(image);
+            app.Check(images == expected, "the buttons show the images" + shown + ", not" + wanted);
+        });
+        step(when + ": Cancel clicked", [&] {
+            const HWND hCancel = ::GetDlgItem(f.sheet.m_hWnd, IDCANCEL);
+            CRect rect;
+            ::GetClientRect(hCancel, &rect);
+            cursor.point = rect.CenterPoint();
+            ::ClientToScreen(hCancel, &cursor.point);
+            trovtest::PostPress(hCancel, rect.CenterPoint());
+            trovtest::PostRelease(hCancel, rect.CenterPoint());
+            app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
+        });
+    }
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    ImageList_Destroy(hFirstIcons);
+    ImageList_Destroy(hOtherIcons);
     program.DestroyWindow();
     trovtest::PumpPending();
 }
