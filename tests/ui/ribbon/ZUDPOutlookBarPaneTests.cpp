@@ -598,8 +598,8 @@ TEST_F(OutlookPageTest, AnIconDrawnOnTheTransparentColourShowsNoneOfIt)
         const CRect rect = ButtonRect(0);
         const CSize size = CZUDPOutlookBarPane::SharedImageSize();
         const CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.top + 5), size);
-        // The transparent colour itself is keyed out (the anti-aliased edge
-        // of an icon with alpha keeps a blend with it without the flag).
+        // The transparent colour itself is keyed out (an icon with alpha of
+        // its own goes in by its alpha, flag or not: see below).
         EXPECT_EQ(0, canvas.CountColor(rectImage, trovtest::kMagenta, 0)) << "alpha " << bAlpha;
         EXPECT_EQ(0, canvas.CountColor(rectImage, RGB(255, 140, 255), 8)) << "alpha " << bAlpha << ": nothing added";
         EXPECT_GT(canvas.CountOther(rectImage, RGB(0, 140, 0)), 0) << "alpha " << bAlpha << ": the icon shows";
@@ -639,6 +639,44 @@ HICON MakeSoftEdgedIcon(COLORREF colour)
     ::DeleteObject(hColour);
     ::DeleteObject(hMask);
     return hIcon;
+}
+
+// A program gives the page an icon with soft edges, saying that its icons
+// carry alpha or not (a property sheet's Outlook look passes its own flag,
+// off unless the program set it): painted, the icon's edge shows its
+// colour half over the page's background, with no tint of the colour the
+// strip keys out; its middle shows its colour and the page shows around
+// it.
+TEST_F(OutlookPageTest, AnIconWithSoftEdgesShowsBlendedOnThePagesBackground)
+{
+    constexpr COLORREF kIcon = RGB(200, 40, 40);
+    const COLORREF background = g_uiEnvironment.m_colorButtonShadow;
+    ASSERT_EQ(background, page.GetBackColor());
+    auto half = [](BYTE over, BYTE under) { return BYTE((over * 128 + under * 127 + 127) / 255); };
+    const COLORREF edge = RGB(half(GetRValue(kIcon), GetRValue(background)),
+                              half(GetGValue(kIcon), GetGValue(background)),
+                              half(GetBValue(kIcon), GetBValue(background)));
+    HICON hIcon = MakeSoftEdgedIcon(kIcon);
+    ASSERT_NE(nullptr, hIcon);
+    for (BOOL bAlpha : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAlpha ? "the program says its icons carry alpha" : "the program says nothing of alpha");
+        CZUDPOutlookBarPane::ResetSharedImages();
+        page.DeleteAllButtons();
+        ASSERT_TRUE(page.AddIconButton(hIcon, "Soft", kFirstCommand, -1, bAlpha));
+        page.PositionButtons();
+        trovtest::DibCanvas canvas(100, 400);
+        page.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+        const CRect rect = ButtonRect(0);
+        ASSERT_EQ(CSize(32, 32), CZUDPOutlookBarPane::SharedImageSize());
+        const CRect image(CPoint(rect.CenterPoint().x - 16, rect.top + 5), CSize(32, 32));
+        const int middle = image.top + 16;
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 16, middle, kIcon, 4)) << "the icon's middle";
+        for (int x : {image.left + 5, image.right - 6})
+            EXPECT_TRUE(trovtest::ColorAt(canvas, x, middle, edge, 6)) << "the icon's soft edge";
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 5, image.top + 5, edge, 6)) << "the icon's soft corner";
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 1, middle, background)) << "the page around the icon";
+    }
+    ::DestroyIcon(hIcon);
 }
 
 // The pages' shared strip holds an image keyed on the transparent colour
