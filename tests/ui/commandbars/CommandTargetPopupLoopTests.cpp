@@ -457,7 +457,7 @@ std::vector<PopupRow> PopupRows()
           {ID_VIEW_DISABLED, true},
           {ID_VIEW_COMMAND, true},
           {ID_FRAME_COMMAND, true},
-          {ID_NO_HANDLER, true}},
+          {ID_TARGET_NO_HANDLER, true}},
          ID_VIEW_ENABLED,
          0,
          0,
