@@ -334,6 +334,19 @@ TEST_F(DlgSocketTrovTest, ShownAgainTheWindowRunsItsOperationOverEveryMachineAga
          },
          "Ok."},
         {"I/O firmware", [&](CDlgSocketTrov& d) { d.SetIoFirmwareFile(ioFile.c_str()); }, "Ok. IO Upgrade Started."},
+        // The command goes out once per run, to its one machine.
+        {"XML command",
+         [](CDlgSocketTrov& d) { d.SetXmlCommand("<TROV><COMMAND>Identify</COMMAND><MAC>00:0A:0B:0C:0D:02</MAC></TROV>"); },
+         "Reconfigured"},
+        // As the program sends one: made for the machine from its identity.
+        {"XML command made for the machine",
+         [](CDlgSocketTrov& d) {
+             d.SetXmlCommandBuilder([](const CMachine& machine) {
+                 return "<TROV><COMMAND>Identify</COMMAND><MAC>" + std::string((const char*)machine.m_mac) +
+                        "</MAC></TROV>";
+             });
+         },
+         "Reconfigured"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +391,9 @@ TEST_F(DlgSocketTrovTest, ShownAgainTheWindowRunsItsOperationOverEveryMachineAga
             EXPECT_EQ("Cancel", buttonWhileWaiting);
             EXPECT_EQ(int(showing), answering.Connections());
             EXPECT_EQ(kMachineAnswered, first->m_state);
+            if (dialog.GetSocket().GetOperation() == OP_SEND_COMMAND) {
+                EXPECT_EQ(showing, answering.XmlCommands().size());
+            }
         }
         EXPECT_EQ(2, (int)m_list.GetCount()) << "the caller's list is the caller's";
         EXPECT_TRUE(answering.Violations().empty());
