@@ -1665,6 +1665,25 @@ BOOL CZUDPToolBarImages::CarriesAlpha(HBITMAP hBitmap)
     return ReadBitmap(hBitmap, bm) && AreaCarriesAlpha(hBitmap, CRect(0, 0, bm.bmWidth, bm.bmHeight));
 }
 
+BOOL CZUDPToolBarImages::IconCarriesAlpha(HICON hIcon)
+{
+    ICONINFO info = {};
+    if (hIcon == nullptr || !::GetIconInfo(hIcon, &info))
+        return FALSE;
+    BITMAP bm;
+    bool alpha = false;
+    if (ReadBitmap(info.hbmColor, bm) && bm.bmBitsPixel == 32) {
+        const std::vector<DWORD> pixels = ReadPixels32(info.hbmColor);
+        alpha = std::any_of(pixels.begin(), pixels.end(), [](DWORD pixel) { return (pixel & 0xFF000000u) != 0; });
+    }
+    // GetIconInfo hands over copies of the icon's bitmaps.
+    if (info.hbmColor != nullptr)
+        ::DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr)
+        ::DeleteObject(info.hbmMask);
+    return alpha;
+}
+
 BOOL CZUDPToolBarImages::OSSupportsAlpha() { return g_uiEnvironment.m_layeredWindowsAvailable; }
 
 COLORREF CZUDPToolBarImages::EffectiveTransparentColor() const
