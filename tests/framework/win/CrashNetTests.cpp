@@ -325,6 +325,11 @@ private:
 
 // What a second run of this program with one probe printed, and how it ended.
 struct ProbeRun {
+    // False when the run could not be started (its pipe or its process could
+    // not be made): startError holds the system's error, and nothing else
+    // is known.  A run that started may still end with any code, ~0 too.
+    bool started = false;
+    DWORD startError = 0;
     DWORD exitCode = 0;
     std::string output;
     bool endedAtTheBound = false;   // it hung: this program ended it
@@ -346,7 +351,7 @@ ProbeRun RunProbe(const char* probe)
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-        run.exitCode = ~DWORD(0);
+        run.startError = ::GetLastError();
         return run;
     }
     ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
@@ -383,6 +388,7 @@ ProbeRun RunProbe(const char* probe)
     PROCESS_INFORMATION process = {};
     const BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process);
+    const DWORD startError = started ? 0 : ::GetLastError();
     ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP",
                               desktopLength > 0 && desktopLength < sizeof savedDesktop ? savedDesktop : nullptr);
@@ -391,9 +397,10 @@ ProbeRun RunProbe(const char* probe)
     if (!started) {
         ::CloseHandle(readEnd);
         ::CloseHandle(writeEnd);
-        run.exitCode = ~DWORD(0);
+        run.startError = startError;
         return run;
     }
+    run.started = true;
     ::CloseHandle(writeEnd);
     // Read until every writer closed its end (the run, and what it started),
     // and no longer than the bound: a read that waited for the writers
@@ -1001,7 +1008,7 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
 {
     const CrashNetCase& c = GetParam();
     const ProbeRun run = RunProbe(c.probe);
-    ASSERT_NE(run.exitCode, ~DWORD(0)) << "the probe run could not be started";
+    ASSERT_TRUE(run.started) << "the probe run could not be started: error " << run.startError;
     ASSERT_FALSE(run.endedAtTheBound) << "the probe run did not end within " << kProbeRunBoundMs / 1000
                                       << " s (it was ended): " << Shown(run);
     if (!c.fails) {
