@@ -798,22 +798,16 @@ public:
             break;
         case Act::kShowFromBarsMenu:
             add("the user right-clicks the toolbar", [this] {
-                // Past the toolbar's last button, along it, on the part of
-                // it that is on the screen (a floating toolbar may lie
-                // partly beyond the screen's edge).
                 CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
-                CRect rect;
-                pView->GetClientRect(&rect);
-                pView->ClientToScreen(&rect);
-                rect.IntersectRect(rect, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
-                const CPoint screen = rect.Width() >= rect.Height() ? CPoint(rect.right - 3, rect.CenterPoint().y)
-                                                                    : CPoint(rect.CenterPoint().x, rect.bottom - 3);
-                CPoint at = screen;
-                pView->ScreenToClient(&at);
+                CPoint screen;
+                HWND hBar = BarsMenuPoint(screen);
                 m_barsMenuPlace = "the toolbar at " + RectText(trovtest::WindowRectOf(*pView)) +
-                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " + RectText(CRect(screen, screen)) +
-                                  (::WindowFromPoint(screen) == pView->GetSafeHwnd() ? "" : ", where another window is");
-                trovtest::RightClick(pView->GetSafeHwnd(), at);
+                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " +
+                                  RectText(CRect(screen, screen)) +
+                                  (hBar == pView->GetSafeHwnd() ? "" : hBar != nullptr ? ", on its dock bar" : ", covered");
+                CPoint at = screen;
+                ::ScreenToClient(hBar, &at);
+                trovtest::RightClick(hBar, at);
                 m_app.NextWhen("the bars menu (" + m_barsMenuPlace + ")", [] { return g_activePopupMenu != nullptr; });
             });
             add("and clicks the pane's item", [this] {
@@ -822,7 +816,11 @@ public:
                 for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
                     if (pPopup->ItemAt(i)->commandId == m_action.pane)
                         pItem = pPopup->ItemAt(i);
-                m_app.Check(pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
+                // The bars menu lists the toolbars first; a pane's own menu
+                // (Floating, Docking, ...) lists none.
+                const bool bBarsMenu = pPopup->ItemAt(0) != nullptr && pPopup->ItemAt(0)->commandId == kViewBarId;
+                m_app.Check(bBarsMenu, "the right click (" + m_barsMenuPlace + ") opened another menu than the bars menu");
+                m_app.Check(!bBarsMenu || pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
                 if (pItem == nullptr) {
                     trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
                 } else {
@@ -982,14 +980,60 @@ private:
             hWnd = pTabs->GetSafeHwnd();
             break;
         }
+        case Act::kShowFromBarsMenu:
+            return BarsMenuPoint(at) != nullptr;
         default:
-            // The toolbar, the bars menu and a document's tab lie where no
-            // pane floats over them.
+            // The toolbar's gripper and a document's tab are taken to lie
+            // where no pane floats over them.
             return true;
         }
         HWND hUnder = nullptr;
         m_input.HitTest(at, &hUnder);
         return hWnd != nullptr && (hUnder == hWnd || ::IsChild(hWnd, hUnder));
+    }
+    // Where the user right-clicks for the bars menu, and the window there:
+    // the far end of the View toolbar, or else a point of the dock bar it
+    // lies in, past it, that no floating frame covers (a pane floated at
+    // the place it was made at lies over the toolbar); none when every
+    // such point is covered.
+    HWND BarsMenuPoint(CPoint& at)
+    {
+        CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+        const CRect rectScreen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        auto onScreen = [&rectScreen](CWnd& wnd) {
+            CRect rect;
+            wnd.GetClientRect(&rect);
+            wnd.ClientToScreen(&rect);
+            rect.IntersectRect(rect, rectScreen);
+            return rect;
+        };
+        auto reaches = [this](CPoint point, CWnd& wnd) {
+            HWND hUnder = nullptr;
+            m_input.HitTest(point, &hUnder);
+            return hUnder == wnd.GetSafeHwnd();
+        };
+        // Past the toolbar's last button, along it (a floating toolbar
+        // may lie partly beyond the screen's edge).
+        const CRect rectView = onScreen(*pView);
+        at = rectView.Width() >= rectView.Height() ? CPoint(rectView.right - 3, rectView.CenterPoint().y)
+                                                   : CPoint(rectView.CenterPoint().x, rectView.bottom - 3);
+        if (reaches(at, *pView))
+            return pView->GetSafeHwnd();
+        CZUDPDockBar* pDockBar =
+            pView->GetParentMiniFrame(TRUE) == nullptr ? m_frame.GetDockManager()->FindDockBarOfBar(pView) : nullptr;
+        if (pDockBar == nullptr)
+            return nullptr;
+        const CRect rectDockBar = onScreen(*pDockBar);
+        const CRect rectViewWindow = trovtest::WindowRectOf(*pView);
+        const bool bAcross = rectDockBar.Width() >= rectDockBar.Height();
+        const int nLength = bAcross ? rectDockBar.Width() : rectDockBar.Height();
+        for (int i = nLength - 3; i >= 3; i -= 8) {
+            at = bAcross ? CPoint(rectDockBar.left + i, rectView.CenterPoint().y)
+                         : CPoint(rectView.CenterPoint().x, rectDockBar.top + i);
+            if (!rectViewWindow.PtInRect(at) && reaches(at, *pDockBar))
+                return pDockBar->GetSafeHwnd();
+        }
+        return nullptr;
     }
     CPoint PinPoint()
     {
@@ -1503,9 +1547,13 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // shown is not its active tab's.
         {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kClickTab, kTabBId, 0, 2, false}}},
-        // A closed pane must stay listed in the bars menu.
+        // A closed pane shown again from the bars menu while a pane that
+        // floated where it was made lies over the toolbar: the user opens
+        // the bars menu from the toolbar's dock bar beside it.
         {"Hide closed, then Left floated by a double click on its caption", mdi,
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kLeftId, 0, 0, false}}},
+        {"Bottom closed, then Float floated by a double click on its caption", single,
+         {{Act::kClose, kBottomId, 0, 0, false}, {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
         // A group narrowed while one of its panes has no height left.
         {"splitters and the group's slider dragged until Hide has no height left", mdi,
          {{Act::kDragSplitter, 0, 2, 61, false}, {Act::kDragGroupSlider, kTabCId, 0, -90, false},
