@@ -702,6 +702,16 @@ private:
     int m_nLength;
 };
 
+// The system's own cursor beyond the frame's bottom right corner, where no
+// window of the program is: the player's mouse moves without it, but the
+// system's cursor is the one the system tells a window about when the
+// window comes under it.
+void ParkSystemCursor(CWnd& frame)
+{
+    const CPoint away = trovtest::WindowRectOf(frame).BottomRight() + CSize(8, 8);
+    ::SetCursorPos(away.x, away.y);
+}
+
 // ---------------------------------------------------------------------------
 // The player: an action as the steps of the user's mouse (and Ctrl) in the
 // program's loop.  Each step finds the windows again; an action the user
@@ -882,9 +892,13 @@ public:
             break;
         }
         // The mouse leaves for a place where nothing is, and a pane that
-        // slid out of its strip slides back.
+        // slid out of its strip slides back.  The system's cursor goes
+        // there too: a right click for the bars menu put it on the program,
+        // and the system tells a window that comes under it of a move
+        // there (a pane docked with its pin under it takes the mouse).
         steps.push_back({"the mouse goes away", [this] {
                              m_input.MoveTo(Away(), 0);
+                             ParkSystemCursor(m_frame);
                              trovtest::PumpUntil([this] { return NothingSlidOut(); });
                          }});
         return steps;
@@ -1295,6 +1309,9 @@ private:
         }
         if constexpr (std::is_same_v<TFrame, CMDIFrame>)
             pFrame->LoadMDIState(nullptr);
+        // Each start finds the system's cursor off the program, wherever
+        // an earlier program of the process (or an earlier test) left it.
+        ParkSystemCursor(*pFrame);
         pFrame->ShowWindow(SW_SHOWNOACTIVATE);
         const HWND hFrame = pFrame->GetSafeHwnd();
         CDockingPlayer<TFrame> player(app, *pFrame, m_kind);
