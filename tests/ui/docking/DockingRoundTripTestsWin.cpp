@@ -1571,6 +1571,19 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kLeftId, 0, 0, false}}},
         {"Bottom closed, then Float floated by a double click on its caption", single,
          {{Act::kClose, kBottomId, 0, 0, false}, {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
+        // A closed pane is listed in the bars menu, and comes back where it
+        // was, whatever became of a pane of its group: made a document,
+        // docked as a tab elsewhere, floated and docked back; or of its
+        // side: another pane docked there.
+        {"Hide closed, then Left made a tabbed document", mdi,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kMakeDocument, kLeftId, 0, 0, false}}},
+        {"Hide closed, then Left dragged onto the tab target over Right", single,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToTabs, kLeftId, kRightId, 0, false}}},
+        {"Hide closed, then Float floated and docked back by double clicks on its caption", single,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kFloatId, 0, 0, false},
+          {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
+        {"Right closed, then Float dragged onto the right side guide", single,
+         {{Act::kClose, kRightId, 0, 0, false}, {Act::kDragToSideGuide, kFloatId, 0, 1, false}}},
         // A group narrowed while one of its panes has no height left.
         {"splitters and the group's slider dragged until Hide has no height left", mdi,
          {{Act::kDragSplitter, 0, 2, 61, false}, {Act::kDragGroupSlider, kTabCId, 0, -90, false},
