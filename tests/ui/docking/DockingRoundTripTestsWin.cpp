@@ -432,6 +432,9 @@ enum class Act {
     kReleaseDocument,
     kMoveToolbar,        // param: 0 left, 1 right, 2 top, 3 bottom, 4 floating
     kClickTab,           // param: the tab's index
+    // Only in rows: the pane's item in the bars menu clicked, whatever the
+    // pane shows (a document, say, which the click closes).
+    kBarsMenuItem,
 };
 const Act kAllActs[] = {Act::kDragToSideGuide, Act::kDragToArrow,       Act::kDragToTabs,      Act::kDragToNowhere,
                         Act::kDoubleClickCaption, Act::kPin,            Act::kUnpin,           Act::kDragGroupSlider,
@@ -469,6 +472,8 @@ const char* ActCode(Act act)
         return "Act::kReleaseDocument";
     case Act::kMoveToolbar:
         return "Act::kMoveToolbar";
+    case Act::kBarsMenuItem:
+        return "Act::kBarsMenuItem";
     default:
         return "Act::kClickTab";
     }
@@ -513,6 +518,8 @@ std::string Words(const Action& a)
         return pane + " closed by its caption's close button";
     case Act::kShowFromBarsMenu:
         return pane + " shown again from the bars menu";
+    case Act::kBarsMenuItem:
+        return pane + "'s item clicked in the bars menu";
     case Act::kMakeDocument:
         return pane + " made a tabbed document from its menu";
     case Act::kReleaseDocument:
@@ -579,6 +586,8 @@ bool CanDo(const Action& a, const std::vector<PaneState>& states, Kind kind, int
         return nSplitters > 0;
     case Act::kShowFromBarsMenu:
         return p != nullptr && p->where == Where::kClosed;
+    case Act::kBarsMenuItem:
+        return p != nullptr && p->where != Where::kGone && p->where != Where::kPinned;
     case Act::kMakeDocument:
         return kind == Kind::kMDI && bShown;
     case Act::kReleaseDocument:
@@ -807,6 +816,7 @@ public:
             });
             break;
         case Act::kShowFromBarsMenu:
+        case Act::kBarsMenuItem:
             add("the user right-clicks the toolbar", [this] {
                 CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
                 CPoint screen;
@@ -995,6 +1005,7 @@ private:
             break;
         }
         case Act::kShowFromBarsMenu:
+        case Act::kBarsMenuItem:
             return BarsMenuPoint(at) != nullptr;
         default:
             // The toolbar's gripper and a document's tab are taken to lie
@@ -1584,6 +1595,14 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
           {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
         {"Right closed, then Float dragged onto the right side guide", single,
          {{Act::kClose, kRightId, 0, 0, false}, {Act::kDragToSideGuide, kFloatId, 0, 1, false}}},
+        // A pane made a tabbed document is in the bars menu: its item
+        // closes the document, and shows the pane again at its place.
+        {"Left made a tabbed document, closed and shown again from the bars menu, twice", mdi,
+         {{Act::kMakeDocument, kLeftId, 0, 0, false}, {Act::kBarsMenuItem, kLeftId, 0, 0, false},
+          {Act::kBarsMenuItem, kLeftId, 0, 0, false}, {Act::kMakeDocument, kLeftId, 0, 0, false},
+          {Act::kBarsMenuItem, kLeftId, 0, 0, false}, {Act::kBarsMenuItem, kLeftId, 0, 0, false}}},
+        {"Bottom made a tabbed document and closed from the bars menu", mdi,
+         {{Act::kMakeDocument, kBottomId, 0, 0, false}, {Act::kBarsMenuItem, kBottomId, 0, 0, false}}},
         // A group narrowed while one of its panes has no height left.
         {"splitters and the group's slider dragged until Hide has no height left", mdi,
          {{Act::kDragSplitter, 0, 2, 61, false}, {Act::kDragGroupSlider, kTabCId, 0, -90, false},
