@@ -7,6 +7,7 @@ CGDialogManager::~CGDialogManager()
 
 void CGDialogManager::RecordClientRect(CWnd* dialog)
 {
+    RemoveAllControls();
     m_clientRect.SetRectEmpty();
     if (dialog == nullptr || AfxSafeHwnd(dialog) == nullptr)
         return;

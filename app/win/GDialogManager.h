@@ -21,7 +21,10 @@ public:
     CGDialogManager& operator=(const CGDialogManager&) = delete;
 
     // Records the dialog's client rectangle in screen coordinates; the
-    // registered rectangles and the size changes are measured from it.
+    // registered rectangles and the size changes are measured from it.  A
+    // record starts a new layout: the controls registered against an
+    // earlier one (those of a window the dialog object showed before) are
+    // forgotten.
     void RecordClientRect(CWnd* dialog);
     const CRect& GetRecordedClientRect() const { return m_clientRect; }
 

@@ -24,6 +24,9 @@ struct DragStep {
     POINT screenPoint;
     DWORD keyState;       // MK_ bits; the drag's button released drops
     BOOL escape = FALSE;  // Escape pressed at this step
+    // Where the pointer is, found as the step comes, in place of
+    // screenPoint: a place that an earlier step made (a menu it opened).
+    std::function<POINT()> place = nullptr;
 };
 
 // The drop target the system's drag loop finds under a screen point: the
@@ -54,6 +57,8 @@ inline HRESULT RunDragSteps(IDataObject* data, IDropSource* source, DWORD okEffe
     IDropTarget* current = nullptr;
     *effect = DROPEFFECT_NONE;
     for (DragStep step : steps) {
+        if (step.place)
+            step.screenPoint = step.place();
         if (targetAt)
             step.target = targetAt(step.screenPoint);
         const POINTL point = {step.screenPoint.x, step.screenPoint.y};

@@ -554,6 +554,19 @@ long ProcessHeapBlocks()
     return blocks;
 }
 
+long FreedBlocksFaultOnThisThread::LiveBlocksMadeInside()
+{
+    long blocks = 0;
+    if (CurrentMode() == Mode::Plain)
+        return blocks;   // no block has pages of its own
+    HeapLock lock;
+    if (g_heap == nullptr)
+        return blocks;
+    for (BlockHeader* header = g_live.next; header != &g_live; header = header->next)
+        blocks += header->ownPages != 0 ? 1 : 0;
+    return blocks;
+}
+
 FreedBlocksFaultOnThisThread::FreedBlocksFaultOnThisThread()
 {
     HeapLock lock;

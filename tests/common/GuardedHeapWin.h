@@ -65,6 +65,11 @@ public:
     ~FreedBlocksFaultOnThisThread();
     FreedBlocksFaultOnThisThread(const FreedBlocksFaultOnThisThread&) = delete;
     FreedBlocksFaultOnThisThread& operator=(const FreedBlocksFaultOnThisThread&) = delete;
+
+    // The blocks allocated inside such scopes that are still live: what the
+    // work done there keeps, for a test that ends that work's owner itself
+    // and expects nothing of it left.
+    static long LiveBlocksMadeInside();
 };
 
 } // namespace trovtest

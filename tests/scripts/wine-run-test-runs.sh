@@ -18,8 +18,10 @@
 # (the last 40 of many) and whether the prefix's persistent server was
 # still running as the program ended; it says nothing of them after any
 # other run.  A run that began none and left nothing of the program's own
-# (no line on its error output), ended with a code other than 0, is told
-# so and started once more, and the second run's end stands.
+# (no line on its standard output or its error output), ended with a code
+# other than 0, is told so and started once more, and the second run's end
+# stands; one that said why on its standard output alone is not started
+# again.  What the program wrote on either output comes through.
 #   tests/scripts/wine-run-test-runs.sh
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,7 +45,9 @@ trap cleanup EXIT
 # begins with "emptied" (a start of the prefix meanwhile).
 # STAND_IN_QUIET_STARTS plays a start that Wine's server ended: that many
 # of the first starts (counted in STAND_IN_STARTS) end with 1 before the
-# program wrote anything.
+# program wrote anything.  STAND_IN_STDOUT_ONLY_STARTS plays a program whose
+# own start fails and says why on its standard output alone: that many of
+# the first starts write the reason there and end with 1.
 mkdir "$work/bin"
 cat >"$work/bin/wine" <<'EOF'
 #!/usr/bin/env bash
@@ -60,6 +64,10 @@ done
 starts=$(($(cat "$STAND_IN_STARTS" 2>/dev/null || echo 0) + 1))
 echo "$starts" >"$STAND_IN_STARTS"
 [ "$starts" -le "${STAND_IN_QUIET_STARTS:-0}" ] && exit 1
+if [ "$starts" -le "${STAND_IN_STDOUT_ONLY_STARTS:-0}" ]; then
+  echo "the program's start failed: no desktop"
+  exit 1
+fi
 echo "output of the program"
 echo "a line of the program's error output" >&2
 if [ "$STAND_IN_RUN" != none ]; then
@@ -109,9 +117,9 @@ quiet_server="\nwine-run: the prefix's wineserver.log ({prefix}/wineserver.log) 
 # its lines ("" for none; apart by "\n"; {prefix} and {server} stand for
 # the prefix and the stand-in server's process, {quiet server} for the
 # lines above).
-check_run() { # what | command | main | how far | exit code | server's log lines | status | lines
-  local what command main run code log want_status want_lines
-  IFS='|' read -r what command main run code log want_status want_lines <<<"$1"
+check_run() { # what | command | main | how far | exit code | server's log lines | status | lines [| starts]
+  local what command main run code log want_status want_lines want_starts
+  IFS='|' read -r what command main run code log want_status want_lines want_starts <<<"$1"
   command=${command//\{tree\}/$root/build/win/tests}
   command=${command//\{elsewhere\}/$work}
   command=${command//\{outside\}/$root/build/outside-project/project/build}
@@ -148,9 +156,22 @@ check_run() { # what | command | main | how far | exit code | server's log lines
       problem+="${problem:+; }wrote \"$runner_lines\""
     fi
     grep -q '^trov-test-' <<<"$output" && problem+="${problem:+; }a mark came through"
-    [[ " ${env_args[*]} " == *" STAND_IN_QUIET_STARTS=2 "* ]] ||
+    # What the program wrote, on either output, comes through (none of it
+    # from a start that wrote nothing; only the reason from a start that
+    # said why it failed on its standard output alone).
+    if [[ " ${env_args[*]} " == *" STAND_IN_STDOUT_ONLY_STARTS="* ]]; then
+      grep -q "^the program's start failed: no desktop" <<<"$output" ||
+        problem+="${problem:+; }the program's standard output was lost"
+    elif [[ " ${env_args[*]} " != *" STAND_IN_QUIET_STARTS=2 "* ]]; then
       grep -q "^a line of the program's error output" <<<"$output" ||
-      problem+="${problem:+; }the program's error output was lost"
+        problem+="${problem:+; }the program's error output was lost"
+      grep -q "^output of the program" <<<"$output" ||
+        problem+="${problem:+; }the program's standard output was lost"
+    fi
+    local starts_made
+    starts_made=$(cat "$work/starts" 2>/dev/null || echo 0)
+    [ -z "$want_starts" ] || [ "$starts_made" = "$want_starts" ] ||
+      problem+="${problem:+; }started the program $starts_made time(s), not $want_starts"
     if [ -n "$problem" ]; then
       echo "wine-run-test-runs: a program that $what (WINEDEBUG=$debug): the runner $problem; it printed:"
       echo "$output"
@@ -203,16 +224,18 @@ server_cases=(
   "-p0 -p|ends with 1 in the middle of its run, its server having written a line|TROV_TEST_RUN=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|middle|1|1|1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
 )
 # A start that Wine's server ended, with nothing of the program's own
-# (no line on its error output, no run begun) and an exit code other than
-# 0: the runner tells it, with its server's lines, without failing the
-# program for it, and starts the program once more, whose run's end
-# stands; a program that left a line of its own, or ended with 0, is not
-# started again (the cases above).
-started_again="wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none){quiet server}\nwine-run: stand_in_tests.exe left nothing of its own (no line on its error output, no test run begun) and ended with 1, as a process that Wine's server ended in its start does; it is started once more, and that run's end stands"
+# (no line on its standard output or its error output, no run begun) and
+# an exit code other than 0: the runner tells it, with its server's lines,
+# without failing the program for it, and starts the program once more,
+# whose run's end stands; a program that left a line of its own, on either
+# output, or ended with 0, is not started again (the cases above, and a
+# start that says why it failed on its standard output alone).
+started_again="wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none){quiet server}\nwine-run: stand_in_tests.exe left nothing of its own (no line on its standard output or its error output, no test run begun) and ended with 1, as a process that Wine's server ended in its start does; it is started once more, and that run's end stands"
 server_cases+=(
-  "|ends in its first start with 1 leaving nothing, and runs its tests to the end in the second|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||0|$started_again"
-  "|ends in its first start with 1 leaving nothing, and in the middle of its run in the second|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|middle|0||1|$started_again\nwine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails"
-  "|ends in both starts with 1 leaving nothing|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=2 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||1|$started_again\nwine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails{quiet server}"
+  "|ends in its first start with 1 leaving nothing, and runs its tests to the end in the second|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||0|$started_again|2"
+  "|ends in its first start with 1 leaving nothing, and in the middle of its run in the second|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|middle|0||1|$started_again\nwine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 0 before the end of its test run: the tests after the last one marked did not run (test run began: yes; last test mark: Suite.Second); the program fails|2"
+  "|ends in both starts with 1 leaving nothing|TROV_TEST_RUN=1 STAND_IN_QUIET_STARTS=2 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||1|$started_again\nwine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails{quiet server}|2"
+  "|ends in its first start with 1 saying why only on its standard output, and would run its tests to the end in a second|TROV_TEST_RUN=1 STAND_IN_STDOUT_ONLY_STARTS=1 {elsewhere}/stand_in_tests.exe --gtest_brief=1 --gtest_filter=Suite.*|tree|whole|0||1|wine-run: stand_in_tests.exe (test filter: Suite.*) ended with exit code 1 without having begun its test run: no test ran (test run began: no; last test mark: none); the program fails{quiet server}|1"
 )
 for entry in "${server_cases[@]}"; do
   IFS='|' read -r server_args entry <<<"$entry"

@@ -158,7 +158,8 @@ bool ShootToolbarControlSheets(const GalleryPhotographer& photograph, const std:
 // (PlannerPrintSheetWin.cpp).
 void ShootPlannerPrintSheets(const GalleryPhotographer& photograph);
 // The customization sheet's Keyboard page (also with a taken key in its key
-// field), Menu, Mouse and Tools pages over a library frame with a menu bar
+// field), Menu, Mouse and Tools pages over a library frame with a menu bar,
+// and that frame's File menu opened by a click while the sheet is open
 // (CustomizePagesSheetWin.cpp); false when a window could not be made.
 bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 

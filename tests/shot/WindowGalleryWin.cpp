@@ -531,7 +531,9 @@ private:
 
 // The library's property sheet in its navigation looks: the library's tab
 // window (looks 0 and 3), the button pane (look 1), tree, list and wizard,
-// each in the visual-manager look.
+// each in the visual-manager look.  The button pane's sheet is shown a
+// second time, as a program that keeps its sheet object shows it whenever
+// its command runs: still one button a page.
 void ShootPropertySheets()
 {
     struct Look {
@@ -546,27 +548,27 @@ void ShootPropertySheets()
         {"sheet-look5-wizard", CZUDPPropertySheet::PropSheetLook_Wizard},
     };
     for (const Look& look : looks) {
-        ShootModal(look.name, [&] {
-            CGalleryPage general("General");
-            CGalleryPage network("Network");
-            CGalleryPage display("Display");
-            CZUDPPropertySheet sheet("Machine options");
-            sheet.SetLook(look.look, 110);
-            if (look.look == CZUDPPropertySheet::PropSheetLook_OutlookBar) {
-                // The button pane shows one large icon per page.
-                HIMAGELIST icons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 3, 0);
-                for (LPCSTR icon : {IDI_INFORMATION, IDI_WARNING, IDI_QUESTION})
-                    ImageList_AddIcon(icons, ::LoadIcon(nullptr, icon));
-                sheet.SetIconsList(icons);
-                ImageList_Destroy(icons);
-            }
-            sheet.AddPage(&general);
-            sheet.AddPage(&network);
-            sheet.AddPage(&display);
-            sheet.SetVisualManagerLook(TRUE);
-            sheet.m_psh.nStartPage = 1;
-            sheet.DoModal();
-        });
+        CGalleryPage general("General");
+        CGalleryPage network("Network");
+        CGalleryPage display("Display");
+        CZUDPPropertySheet sheet("Machine options");
+        sheet.SetLook(look.look, 110);
+        if (look.look == CZUDPPropertySheet::PropSheetLook_OutlookBar) {
+            // The button pane shows one large icon per page.
+            HIMAGELIST icons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 3, 0);
+            for (LPCSTR icon : {IDI_INFORMATION, IDI_WARNING, IDI_QUESTION})
+                ImageList_AddIcon(icons, ::LoadIcon(nullptr, icon));
+            sheet.SetIconsList(icons);
+            ImageList_Destroy(icons);
+        }
+        sheet.AddPage(&general);
+        sheet.AddPage(&network);
+        sheet.AddPage(&display);
+        sheet.SetVisualManagerLook(TRUE);
+        sheet.m_psh.nStartPage = 1;
+        ShootModal(look.name, [&] { sheet.DoModal(); });
+        if (look.look == CZUDPPropertySheet::PropSheetLook_OutlookBar)
+            ShootModal(std::string(look.name) + "-opened-again", [&] { sheet.DoModal(); });
     }
 }
 

@@ -99,6 +99,14 @@ void CZUDPColorDialog::CreateSheet()
         // until the tab window exists.
         m_pPropSheet->SetLook(CZUDPPropertySheet::PropSheetLook_OneNoteTabs, 100);
     }
+    // A dialog run again makes its pages anew: the pages of the run before
+    // (whose windows went with that run's sheet) go first.
+    for (CZUDPPropertyPage* pOld : {static_cast<CZUDPPropertyPage*>(m_pColourSheetOne),
+                                    static_cast<CZUDPPropertyPage*>(m_pColourSheetTwo)}) {
+        if (IsLiveWindow(pOld))
+            pOld->DestroyWindow();
+        delete pOld;
+    }
     m_pColourSheetOne = new CZUDPColorPage1;
     m_pColourSheetOne->m_pDialog = this;
     m_pColourSheetTwo = new CZUDPColorPage2;

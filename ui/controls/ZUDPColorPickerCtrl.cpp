@@ -149,6 +149,10 @@ void CZUDPColorPickerCtrl::PreSubclassWindow()
     // before: the system is asked once, here.
     m_bFocused = ::GetFocus() == m_hWnd;
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+    // The picture and the cells of an earlier window were laid out for its
+    // size: this window gets its own at its first paint.
+    DropPicture();
+    DeleteCells();
     CButton::PreSubclassWindow();
 }
 

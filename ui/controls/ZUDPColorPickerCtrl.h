@@ -95,7 +95,8 @@ public:
     int GetSelectedCell();
 
     // Creating or attaching the window makes it an owner-drawn button that
-    // is never the dialog's default push button.
+    // is never the dialog's default push button, whose cells and picture
+    // are laid out for it (not for the object's earlier window).
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PreSubclassWindow() override;
 

@@ -41,6 +41,19 @@ HWND CZUDPComboBox::UnsubclassWindow()
     return CComboBox::UnsubclassWindow();
 }
 
+void CZUDPComboBox::PreSubclassWindow()
+{
+    CComboBox::PreSubclassWindow();
+    // A combo made again on the same object (its dialog shown again) starts
+    // anew: its last window may have ended under the pointer, hot and
+    // holding the capture, and the new one would paint the drop button hot
+    // until the pointer crossed it.
+    m_bIsDroppedDown = FALSE;
+    m_bIsButtonHighlighted = FALSE;
+    m_bTracked = FALSE;
+    m_rectBtn.SetRectEmpty();
+}
+
 BOOL CZUDPComboBox::UsesLibraryPainting() const
 {
     return (GetStyle() & 0x3) != CBS_SIMPLE && (m_bVisualManagerStyle || m_bOnGlass);

@@ -32,6 +32,9 @@ public:
     void PaintCombo(CDC* pDC);
 
 protected:
+    // Each window the combo is given (made or subclassed) starts without a
+    // hot, captured or open drop button.
+    void PreSubclassWindow() override;
     BOOL UsesLibraryPainting() const;
     void RedrawCombo();
     void ReleaseHotCapture();

@@ -77,6 +77,18 @@ CZUDPEdit::~CZUDPEdit()
     m_pCalcPopup = nullptr;
 }
 
+void CZUDPEdit::PreSubclassWindow()
+{
+    CEdit::PreSubclassWindow();
+    // An edit made again on the same object (its dialog shown again) starts
+    // anew: its last window may have ended under the pointer or during a
+    // press, and the new one would paint the button hot or pressed, and
+    // take no notice of the pointer, until the pointer crossed it.
+    m_bIsButtonPressed = FALSE;
+    m_bIsButtonHighlighted = FALSE;
+    m_bIsButtonCaptured = FALSE;
+}
+
 CZUDPEdit::CalculatorPopupFactory CZUDPEdit::SetCalculatorPopupFactory(CalculatorPopupFactory pfnFactory)
 {
     CalculatorPopupFactory pfnPrevious = g_calculatorPopupFactory;

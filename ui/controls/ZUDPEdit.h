@@ -85,6 +85,9 @@ public:
     CZUDPPopupMenu* m_pCalcPopup = nullptr;
 
 protected:
+    // Each window the edit is given (made or subclassed) starts without a
+    // hot, pressed or captured browse button.
+    void PreSubclassWindow() override;
     void LoadStandardImages();
     void ClearImages();
     void RedrawFrame();

@@ -90,10 +90,21 @@ END_MESSAGE_MAP()
 
 CZUDPEditListBase::CZUDPEditListBase() : m_lstButtons(10), m_lstKeyAccell(10), m_mapButtonIDs(10) {}
 
-CZUDPEditListBase::~CZUDPEditListBase()
+CZUDPEditListBase::~CZUDPEditListBase() { DeleteButtons(); }
+
+void CZUDPEditListBase::DeleteButtons()
 {
-    while (!m_lstButtons.IsEmpty())
-        delete m_lstButtons.RemoveHead();
+    while (!m_lstButtons.IsEmpty()) {
+        CZUDPButton* pButton = m_lstButtons.RemoveHead();
+        if (IsLiveWindow(pButton))
+            pButton->DestroyWindow();
+        delete pButton;
+    }
+    m_lstKeyAccell.RemoveAll();
+    m_mapButtonIDs.RemoveAll();
+    m_buttonTips.clear();
+    m_uiStandardButtons = 0;
+    m_sizeButton = CSize(0, 0);
 }
 
 void CZUDPEditListBase::PreSubclassWindow()
@@ -114,6 +125,10 @@ int CZUDPEditListBase::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CZUDPEditListBase::Initialize()
 {
+    // A list made again on the same object (its dialog shown again) starts
+    // without the buttons of its last window, which went with it: the
+    // program adds its buttons to each window.
+    DeleteButtons();
     // The static paints nothing of its own.
     ModifyStyle(0, SS_USERITEM);
     if (CreateList() != nullptr)
@@ -580,8 +595,15 @@ CZUDPEditListBox::~CZUDPEditListBox()
 
 CWnd* CZUDPEditListBox::CreateList()
 {
-    if (m_pWndList != nullptr || m_hWnd == nullptr)
+    if (m_hWnd == nullptr)
         return m_pWndList;
+    if (m_pWndList != nullptr) {
+        if (IsLiveWindow(m_pWndList))
+            return m_pWndList;
+        // The list of an earlier window of this object went with it.
+        delete m_pWndList;
+        m_pWndList = nullptr;
+    }
     auto* pList = new CListCtrl;
     // The list starts its label edits only when asked (second click,
     // double click, Space, F2), but a list view edits labels only with

@@ -143,6 +143,9 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void Initialize();
+    // The caption buttons, their keys, commands and tips go (with the
+    // buttons' windows where they still have them).
+    void DeleteButtons();
     void LayoutList();
     // The caption bar into a DC (frame and text).
     void PaintCaption(CDC* pDC);

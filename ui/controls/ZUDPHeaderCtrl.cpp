@@ -44,15 +44,27 @@ CZUDPHeaderCtrl::~CZUDPHeaderCtrl() = default;
 void CZUDPHeaderCtrl::PreSubclassWindow()
 {
     CHeaderCtrl::PreSubclassWindow();
-    FindDialogAncestor();
+    StartWithWindow();
 }
 
 int CZUDPHeaderCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CHeaderCtrl::OnCreate(lpCreateStruct) == -1)
         return -1;
-    FindDialogAncestor();
+    StartWithWindow();
     return 0;
+}
+
+void CZUDPHeaderCtrl::StartWithWindow()
+{
+    // A header made again on the same object (its list shown again) starts
+    // with no column sorted, pressed or hot: what its last window showed
+    // went with that window.
+    m_mapColumnStates.RemoveAll();
+    m_bPressed = FALSE;
+    m_nHotItem = -1;
+    m_bTracking = FALSE;
+    FindDialogAncestor();
 }
 
 void CZUDPHeaderCtrl::FindDialogAncestor()

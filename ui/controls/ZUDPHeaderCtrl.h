@@ -51,6 +51,8 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    // The set-up of each window the header is given.
+    void StartWithWindow();
     void FindDialogAncestor();
     void RedrawHeader();
     HFONT ChooseFont() const;

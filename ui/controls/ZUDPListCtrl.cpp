@@ -51,6 +51,10 @@ int CZUDPListCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 BOOL CZUDPListCtrl::InitializeList()
 {
+    // A list made again on the same object (its dialog shown again) holds
+    // new items: it starts unsorted, whatever its last window was sorted by.
+    m_iSortedColumn = -1;
+    m_bAscending = TRUE;
     SubclassHeader();
     ComputeSortedColumnColor();
     return TRUE;

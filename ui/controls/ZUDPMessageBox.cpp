@@ -157,9 +157,7 @@ CZUDPMessageBox::CZUDPMessageBox(const MSGBOXPARAMSA* pParams)
 
 CZUDPMessageBox::~CZUDPMessageBox()
 {
-    for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i)
-        delete m_arButtons[i];
-    m_arButtons.RemoveAll();
+    DeleteButtons();
     if (m_hDialogTemplateMem != nullptr)
         ::GlobalFree(m_hDialogTemplateMem);
 }
@@ -330,9 +328,35 @@ void CZUDPMessageBox::PlaceButtonRow(int nSpanLeft, int nSpanRight, int y)
     }
 }
 
+void CZUDPMessageBox::DeleteButtons()
+{
+    for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i) {
+        if (IsLiveWindow(m_arButtons[i]))
+            m_arButtons[i]->DestroyWindow();
+        delete m_arButtons[i];
+    }
+    m_arButtons.RemoveAll();
+}
+
 void CZUDPMessageBox::PreInitDialog()
 {
     CZUDPDialog::PreInitDialog();
+
+    // A box shown again lays itself out as it did the first time: from its
+    // layout in dialog units, with new buttons and the icon back at the
+    // origin before the margins move it.
+    if (!m_bLayoutInUnitsKept) {
+        m_layoutInUnits = {m_rectMargins, m_nIconGap, m_szButton, m_nRowGap, m_nButtonGap};
+        m_bLayoutInUnitsKept = TRUE;
+    } else {
+        m_rectMargins = m_layoutInUnits.margins;
+        m_nIconGap = m_layoutInUnits.iconGap;
+        m_szButton = m_layoutInUnits.button;
+        m_nRowGap = m_layoutInUnits.rowGap;
+        m_nButtonGap = m_layoutInUnits.buttonGap;
+    }
+    DeleteButtons();
+    m_rectIcon.OffsetRect(-m_rectIcon.left, -m_rectIcon.top);
 
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof(metrics);

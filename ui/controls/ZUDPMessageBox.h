@@ -92,4 +92,20 @@ protected:
     int m_nButtonGap = 4;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The buttons of the last run, whose windows went with it.
+    void DeleteButtons();
+
+    // The layout in dialog units as the box had it before its first run:
+    // a box shown again converts these, not the pixels of its last run.
+    struct LayoutInDialogUnits {
+        CRect margins;
+        int iconGap;
+        CSize button;
+        int rowGap;
+        int buttonGap;
+    };
+    LayoutInDialogUnits m_layoutInUnits{};
+    BOOL m_bLayoutInUnitsKept = FALSE;
 };

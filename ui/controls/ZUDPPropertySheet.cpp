@@ -146,6 +146,8 @@ void CZUDPPropertySheet::SetIconsList(HIMAGELIST hIcons)
     m_Icons.DeleteImageList();
     if (hIcons != nullptr)
         m_Icons.Attach(ImageList_Duplicate(hIcons));
+    // The pane's images were made of the icons before.
+    m_paneImages.clear();
 }
 
 void CZUDPPropertySheet::AddPage(CPropertyPage* pPage)
@@ -187,6 +189,11 @@ CWnd* CZUDPPropertySheet::CreateNavigationControl()
     const int nTabs = pTab != nullptr ? pTab->GetItemCount() : 0;
     switch (m_nLook) {
     case PropSheetLook_OutlookBar: {
+        // The pane object outlives its window, and its buttons with it: a
+        // sheet opened again starts from an empty pane, or it would show
+        // the buttons of every earlier opening before its own.
+        m_wndPane.DeleteAllButtons();
+        m_nActiveButton = -1;
         if (!m_wndOutlookBar.CreateOutlookBar("", this, CRect(0, 0, 100, 100), kOutlookBarId,
                                               WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0))
             return nullptr;
@@ -269,17 +276,10 @@ void CZUDPPropertySheet::AddNavigationItem(int nTab)
     if (pTab == nullptr || nTab < 0)
         return;
     const CString label = pTab->GetItemText(nTab);
-    // Every page gets a pane button, a library page or not.
-    if (m_wndPane.m_hWnd != nullptr) {
-        HICON hIcon = m_Icons.GetSafeHandle() != nullptr ? m_Icons.ExtractIcon(nTab) : nullptr;
-        // Without images the button shows its label alone.
-        if (hIcon != nullptr)
-            m_wndPane.AddIconButton(hIcon, label, 0, -1, m_bAlphaBlendIcons);
-        else
-            m_wndPane.AddImageButton(-1, label, 0, -1);
-        if (hIcon != nullptr)
-            ::DestroyIcon(hIcon);
-    }
+    // Every page gets a pane button, a library page or not; without an
+    // icon it shows its label alone.
+    if (m_wndPane.m_hWnd != nullptr)
+        m_wndPane.AddImageButton(PaneImageOf(nTab), label, 0, -1);
     CZUDPPropertyPage* pPage = DYNAMIC_DOWNCAST(CZUDPPropertyPage, GetPage(nTab));
     if (pPage == nullptr)
         return;
@@ -301,6 +301,28 @@ void CZUDPPropertySheet::AddNavigationItem(int nTab)
     }
     if (m_wndTab.m_hWnd != nullptr)
         m_wndTab.AppendTab(pPage, label, m_Icons.GetSafeHandle() != nullptr ? nTab : -1, FALSE);
+}
+
+int CZUDPPropertySheet::PaneImageOf(int nTab)
+{
+    if (m_uiPaneImagesGeneration != CZUDPOutlookBarPane::SharedImagesGeneration()) {
+        // The strip was emptied since: the indices name other images.
+        m_paneImages.clear();
+        m_uiPaneImagesGeneration = CZUDPOutlookBarPane::SharedImagesGeneration();
+    }
+    if (nTab < 0 || m_Icons.GetSafeHandle() == nullptr)
+        return -1;
+    if (size_t(nTab) < m_paneImages.size() && m_paneImages[size_t(nTab)] >= 0)
+        return m_paneImages[size_t(nTab)];
+    HICON hIcon = m_Icons.ExtractIcon(nTab);
+    if (hIcon == nullptr)
+        return -1;
+    const int iImage = m_wndPane.AddIconImage(hIcon, m_bAlphaBlendIcons);
+    ::DestroyIcon(hIcon);
+    if (size_t(nTab) >= m_paneImages.size())
+        m_paneImages.resize(size_t(nTab) + 1, -1);
+    m_paneImages[size_t(nTab)] = iImage;
+    return iImage;
 }
 
 BOOL CZUDPPropertySheet::RemoveTreeItem(CPropertyPage* pPage)

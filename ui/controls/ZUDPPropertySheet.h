@@ -1,12 +1,11 @@
 #pragma once
 // CZUDPPropertySheet: a property sheet in the visual-manager look, with a
 // choice of navigation: the standard tab row (look 0; in the visual-manager
-// look the library's tab window replaces it), a tree at the left (2), the
-// library's tab window with slanted tabs (3), an owner-drawn list at the
-// left (4) or the wizard (5).  The navigation control follows the active
-// page both ways.  The button-pane look (1) comes with the navigation bar;
-// until then it makes no navigation control and the sheet behaves as
-// look 0.
+// look the library's tab window replaces it), a pane of large buttons in an
+// Outlook bar at the left (1), a tree at the left (2), the library's tab
+// window with slanted tabs (3), an owner-drawn list at the left (4) or the
+// wizard (5).  The navigation control follows the active page both ways,
+// and is made anew, one item a page, each time the sheet's window is made.
 #include "framework/win/ImageList.h"
 #include "framework/win/PropertySheet.h"
 #include "framework/win/TreeCtrl.h"
@@ -16,6 +15,8 @@
 #include "ui/docking/ZUDPTabWnd.h"
 #include "ui/ribbon/ZUDPOutlookBar.h"
 #include "ui/ribbon/ZUDPOutlookBarPane.h"
+
+#include <vector>
 
 class CZUDPPropertyPage;
 class CZUDPPropertySheet;
@@ -115,6 +116,9 @@ protected:
     // restored after the framework's sheet changes it).
     void RememberOwnerDrawnButtons();
     void AddNavigationItem(int nTab);
+    // The shared strip's image of the page's icon, added once (-1: the
+    // sheet has no icon for it).
+    int PaneImageOf(int nTab);
     void LayoutButtons();
     CZUDPPropertyPage* PageOfTreeItem(HTREEITEM hItem) const;
 
@@ -138,6 +142,12 @@ protected:
     int m_nActivePage = -1;
     CImageList m_Icons;
     BOOL m_bAlphaBlendIcons = FALSE;
+    // The images the page icons got in the Outlook pages' shared strip (by
+    // page index; -1: none yet), and the strip's generation they belong to.
+    // The strip is the process's and never shrinks: a sheet opened again
+    // gives its buttons the images its first opening added.
+    std::vector<int> m_paneImages;
+    UINT m_uiPaneImagesGeneration = 0;
     int m_nHeaderHeight = 0;
     BOOL m_bWasMaximized = FALSE;
     BOOL m_bDrawPageFrame = FALSE;

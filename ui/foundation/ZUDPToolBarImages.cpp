@@ -235,8 +235,10 @@ HBITMAP CopyTo32Reusing(HBITMAP hSource, HBITMAP hReuse)
 }
 
 // Sets alpha 0xFF on every pixel of a rectangle of a 32-bit DIB: colour
-// from a source without alpha is opaque.
-void MakeOpaque(HBITMAP hDib, const CRect& rect)
+// from a source without alpha is opaque.  With a key colour, the pixels of
+// that colour (which a strip drawn without alpha left out) become fully
+// transparent instead.
+void MakeOpaque(HBITMAP hDib, const CRect& rect, COLORREF clrKey = kNone)
 {
     DIBSECTION ds;
     if (!ReadDibSection(hDib, ds) || ds.dsBm.bmBitsPixel != 32)
@@ -244,10 +246,13 @@ void MakeOpaque(HBITMAP hDib, const CRect& rect)
     ::GdiFlush();
     CRect area(rect);
     area.IntersectRect(area, CRect(0, 0, ds.dsBm.bmWidth, ds.dsBm.bmHeight));
+    // The DIB holds 0xAARRGGBB; a COLORREF is 0x00BBGGRR.
+    const bool bKeyed = clrKey != kNone;
+    const DWORD key = DWORD(GetRValue(clrKey)) << 16 | DWORD(GetGValue(clrKey)) << 8 | GetBValue(clrKey);
     for (int y = area.top; y < area.bottom; ++y) {
         DWORD* row = reinterpret_cast<DWORD*>(DibRow(ds, y));
         for (int x = area.left; x < area.right; ++x)
-            row[x] |= 0xFF000000u;
+            row[x] = bKeyed && (row[x] & 0x00FFFFFFu) == key ? 0 : (row[x] | 0xFF000000u);
     }
 }
 
@@ -1178,11 +1183,14 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     }
     ::GdiFlush();
     // Images the strip did not draw by alpha so far, and a bitmap without
-    // alpha, are opaque.
+    // alpha, are opaque, but for their pixels of the transparent colour:
+    // they showed nothing there, and show nothing now that the strip is
+    // drawn by alpha (an image keyed on magenta beside an icon with soft
+    // edges, say).
     if (alpha && hasOld && (!oldAlpha || m_bitsPerPixel != 32))
-        MakeOpaque(hNew, CRect(0, 0, keptWidth, height));
+        MakeOpaque(hNew, CRect(0, 0, keptWidth, height), m_transparentColor);
     if (alpha && !addedAlpha)
-        MakeOpaque(hNew, CRect(width - added.bmWidth, 0, width, height));
+        MakeOpaque(hNew, CRect(width - added.bmWidth, 0, width, height), m_transparentColor);
     m_bitsPerPixel = depth;
     m_modified = TRUE;
     if (!hadImages)

@@ -44,11 +44,21 @@ bool IsOnSomeWorkArea(const CRect& rect)
     return ::IntersectRect(&overlap, &rect, &info.rcWork) != FALSE;
 }
 
+// A toolbar to visit, with its window: loading or saving one bar may end
+// another meanwhile (the menu bar's new layout closes a menu open for
+// editing, and that menu's bar goes with it), so each is visited only
+// while its window is still its own.
+struct VisitedBar {
+    HWND hWnd;
+    CZUDPToolBar* pBar;
+    CZUDPToolBar* Live() const { return IsLiveWindowOf(hWnd, pBar) ? pBar : nullptr; }
+};
+
 // The toolbars of the global list whose window still has its window
 // object; with bFrameOnly, only those whose top-level frame is the frame.
-std::vector<CZUDPToolBar*> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
+std::vector<VisitedBar> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
 {
-    std::vector<CZUDPToolBar*> bars;
+    std::vector<VisitedBar> bars;
     const HWND hFrame = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
@@ -56,7 +66,7 @@ std::vector<CZUDPToolBar*> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
             continue;
         if (bFrameOnly && hFrame != nullptr && ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOTOWNER) != hFrame)
             continue;
-        bars.push_back(pBar);
+        bars.push_back({pBar->GetSafeHwnd(), pBar});
     }
     return bars;
 }
@@ -239,8 +249,9 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             const BOOL bSuspended = g_suspendDockLayout;
             {
                 ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
-                for (CZUDPToolBar* pBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-                    if (pBar->IsFloating())
+                for (const VisitedBar& bar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
+                    CZUDPToolBar* pBar = bar.Live();
+                    if (pBar == nullptr || pBar->IsFloating())
                         continue;
                     pBar->LoadBarState(path, -1, UINT(-1));
                     if (pBar->IsResourceChanged())
@@ -280,8 +291,10 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             g_registerCommandImages = TRUE;
     }
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
-        for (CZUDPToolBar* pBar : ToolbarsToVisit(nullptr, FALSE))
-            pBar->RefreshButtons();
+        for (const VisitedBar& bar : ToolbarsToVisit(nullptr, FALSE)) {
+            if (CZUDPToolBar* pBar = bar.Live())
+                pBar->RefreshButtons();
+        }
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->RecalcLayout(TRUE);
     }
@@ -351,8 +364,10 @@ BOOL CZUDPWorkspace::SaveState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
         dockState.SaveState(m_strRegSection + kWorkspaceControlBarsSuffix);
         pFrameImpl->SaveDockState(path);
         // Floating toolbars save their state too.
-        for (CZUDPToolBar* pBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly))
-            pBar->SaveBarState(path, -1, UINT(-1));
+        for (const VisitedBar& bar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
+            if (CZUDPToolBar* pBar = bar.Live())
+                pBar->SaveBarState(path, -1, UINT(-1));
+        }
         pFrameImpl->SaveToolbarsState(m_bLoadSaveFrameBarsOnly);
         pFrameImpl->SaveTearOffBars(m_bLoadSaveFrameBarsOnly);
         SaveRebarStates(path, pFrame);

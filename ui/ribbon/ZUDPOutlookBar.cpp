@@ -83,6 +83,18 @@ void CZUDPOutlookBar::HandOverFloatingPages()
     }
 }
 
+void CZUDPOutlookBar::DeletePagesWithoutWindows()
+{
+    for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posPage = pos;
+        CZUDPOutlookBarPane* pPage = m_lstCustomPages.GetNext(pos);
+        if (pPage->GetSafeHwnd() != nullptr)
+            continue;
+        m_lstCustomPages.RemoveAt(posPage);
+        delete pPage;
+    }
+}
+
 CZUDPOutlookBar* CZUDPOutlookBar::BarShowing(const CWnd* pPage)
 {
     if (!IsLiveWindow(pPage))
@@ -187,6 +199,9 @@ void CZUDPOutlookBar::ReadCustomPages(CArchive& ar, LPCTSTR lpszProfileName)
 
 BOOL CZUDPOutlookBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
+    // The pages an earlier window of the bar loaded went with it; the load
+    // makes them again.
+    DeletePagesWithoutWindows();
     CZUDPBaseTabbedBar::LoadBarState(lpszProfileName, nIndex, uiID);
     const UINT uiControlId = m_hWnd != nullptr ? UINT(GetDlgCtrlID()) : 0;
     const CString strKey = FormatCustomPagesKey(lpszProfileName, nIndex, uiID, uiControlId);
@@ -449,6 +464,8 @@ LRESULT CZUDPOutlookBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ClaimShownPages();
     if (message != WM_CREATE)
         return CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam);
+    // The bar made again: the pages its earlier window showed went with it.
+    DeletePagesWithoutWindows();
     if (CZUDPBaseTabbedBar::WindowProc(message, wParam, lParam) == -1)
         return -1;
     auto* pCreate = reinterpret_cast<LPCREATESTRUCT>(lParam);

@@ -112,6 +112,9 @@ protected:
     // Custom pages that float outside every bar pass to the wrapper pane
     // that holds them (the bar is going).
     void HandOverFloatingPages();
+    // Deletes the custom pages whose windows went with an earlier window
+    // of the bar: the bar made again, or loaded again, keeps none of them.
+    void DeletePagesWithoutWindows();
 
     CList<CZUDPOutlookBarPane*, CZUDPOutlookBarPane*> m_lstCustomPages{10}; // owned
     BOOL m_bNavigationPaneMode = FALSE;

@@ -15,6 +15,7 @@
 #include "ui/ribbon/ZUDPOutlookBar.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_SERIAL(CZUDPOutlookButton, CZUDPToolbarButton, 1)
 IMPLEMENT_SERIAL(CZUDPOutlookBarPane, CZUDPToolBar, 1)
@@ -46,6 +47,8 @@ CZUDPToolBarImages& OutlookPageStrip()
 }
 
 BOOL g_outlookPageStripPrepared = FALSE;
+// How many times the shared strip was emptied.
+UINT g_outlookPageStripGeneration = 0;
 
 // A bitmap of one image of the strip's size holding the given one: a
 // smaller bitmap at its centre on the transparent colour (nothing, for one
@@ -102,6 +105,29 @@ HBITMAP FitBitmapIntoImage(HBITMAP hBitmap, const BITMAP& bm, CSize sizeImage, C
         return nullptr;
     }
     return hFitted;
+}
+
+// Whether an icon's colour image carries alpha of its own: 32 bits with
+// some alpha byte set.  The system draws such an icon by its alpha (soft
+// edges), and one whose alpha bytes are all 0 by its mask.
+bool IconColourHasAlpha(HBITMAP hbmColor)
+{
+    BITMAP bm = {};
+    if (hbmColor == nullptr || ::GetObjectA(hbmColor, sizeof(bm), &bm) == 0 || bm.bmBitsPixel != 32 ||
+        bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return false;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = bm.bmWidth;
+    bmi.bmiHeader.biHeight = bm.bmHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    ScopedWindowDC dcScreen;
+    const int nRows = ::GetDIBits(dcScreen, hbmColor, 0, UINT(bm.bmHeight), pixels.data(), &bmi, DIB_RGB_COLORS);
+    return nRows == bm.bmHeight &&
+           std::any_of(pixels.begin(), pixels.end(), [](DWORD pixel) { return (pixel & 0xFF000000u) != 0; });
 }
 
 } // namespace
@@ -282,7 +308,10 @@ void CZUDPOutlookBarPane::ResetSharedImages()
     OutlookPageStrip().RemoveAllImages();
     OutlookPageStrip().SetImageSize(CSize(0, 0));
     s_sizeImage = CSize(0, 0);
+    ++g_outlookPageStripGeneration;
 }
+
+UINT CZUDPOutlookBarPane::SharedImagesGeneration() { return g_outlookPageStripGeneration; }
 
 // --- overrides ---------------------------------------------------------------
 
@@ -627,6 +656,22 @@ BOOL CZUDPOutlookBarPane::CreatePage(CWnd* pParentWnd, DWORD dwStyle, UINT uiID,
 
 BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiCmd, int iInsertAt, BOOL bAlphaBlend)
 {
+    int iImage = -1;
+    if (!AppendIconImage(hIcon, bAlphaBlend, iImage))
+        return FALSE;
+    return AddImageButton(iImage, lpszLabel, uiCmd, iInsertAt);
+}
+
+int CZUDPOutlookBarPane::AddIconImage(HICON hIcon, BOOL bAlphaBlend)
+{
+    int iImage = -1;
+    AppendIconImage(hIcon, bAlphaBlend, iImage);
+    return iImage;
+}
+
+BOOL CZUDPOutlookBarPane::AppendIconImage(HICON hIcon, BOOL bAlphaBlend, int& iImage)
+{
+    iImage = -1;
     if (hIcon == nullptr)
         return FALSE;
     ICONINFO info = {};
@@ -640,13 +685,16 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
         sizeIcon = CSize(bm.bmWidth, bm.bmHeight / 2);
 
     CZUDPToolBarImages& strip = SharedImages();
-    int iImage = -1;
     if (sizeIcon.cx > 0 && sizeIcon.cy > 0) {
         if (strip.GetCount() == 0) {
             strip.SetImageSize(sizeIcon);
             s_sizeImage = sizeIcon;
         }
-        if (bAlphaBlend) {
+        // An icon with alpha of its own (soft edges) goes in by its alpha
+        // whatever the caller said: drawn on the transparent colour, its
+        // half-transparent edge would keep a blend with that colour, which
+        // the strip does not key out, and show as a fringe of it.
+        if (bAlphaBlend || IconColourHasAlpha(info.hbmColor)) {
             iImage = strip.AppendIcon(hIcon, TRUE);
         } else {
             // The icon drawn on the transparent colour becomes a bitmap image:
@@ -687,7 +735,7 @@ BOOL CZUDPOutlookBarPane::AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiC
         ::DeleteObject(info.hbmColor);
     if (info.hbmMask != nullptr)
         ::DeleteObject(info.hbmMask);
-    return AddImageButton(iImage, lpszLabel, uiCmd, iInsertAt);
+    return TRUE;
 }
 
 int CZUDPOutlookBarPane::AddBitmapImage(HBITMAP hBitmap)

@@ -117,6 +117,11 @@ public:
     // bAlphaBlend, else drawn on the transparent colour) and a button gets
     // it; iInsertAt -1: at the end.
     BOOL AddIconButton(HICON hIcon, LPCTSTR lpszLabel, UINT uiCmd, int iInsertAt = -1, BOOL bAlphaBlend = FALSE);
+    // The icon becomes an image of the shared strip, as AddIconButton makes
+    // it, without a button: its index, -1 when none was added.  A page that
+    // is filled again with the same icons gives its buttons the images it
+    // got once (AddImageButton) rather than adding them to the strip again.
+    int AddIconImage(HICON hIcon, BOOL bAlphaBlend = FALSE);
     // Appends a bitmap to the shared strip (the first fixes the image
     // size); its index, -1 when it could not be added.
     int AddBitmapImage(HBITMAP hBitmap);
@@ -154,6 +159,9 @@ public:
     // Empties the shared strip and forgets its size (tests, and a program
     // that rebuilds every page).
     static void ResetSharedImages();
+    // Changes each time the shared strip is emptied: an image index kept
+    // from an earlier generation names another image, or none.
+    static UINT SharedImagesGeneration();
 
     // Timer ids of the scroll buttons and their period.
     static constexpr UINT_PTR kScrollUpTimer = 1;
@@ -185,6 +193,9 @@ protected:
     CZUDPButton* ScrollButtonAt(CPoint ptScreen);
     // Height of the button at an index, 0 outside the buttons.
     int ButtonHeightAt(int iIndex) const;
+    // The icon made an image of the shared strip into iImage (-1 when none
+    // was added); FALSE when the icon could not be read.
+    BOOL AppendIconImage(HICON hIcon, BOOL bAlphaBlend, int& iImage);
 
     // --- fields, in order
     COLORREF m_clrRegText = (COLORREF)-1;          // -1: the manager's or the system's colour

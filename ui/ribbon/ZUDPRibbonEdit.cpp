@@ -301,6 +301,10 @@ void CZUDPRibbonEdit::OnAfterChangeRect(CDC* pDC)
     m_rectCommand = m_rect;
     m_rectEdit = CalcBoxRect();
 
+    // The windows went with the window they lay in (a ribbon bar made again
+    // on the same object): their objects go too, and new windows are made.
+    if (m_pWndEdit != nullptr && !IsLiveWindow(m_pWndEdit))
+        DestroyCtrl();
     if (m_pWndEdit == nullptr) {
         const DWORD dwStyle = (DWORD)m_nAlign | kEditWindowStyle;
         m_pWndEdit = CreateEdit(GetParentWnd(), dwStyle);

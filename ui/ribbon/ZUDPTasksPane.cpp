@@ -1066,6 +1066,9 @@ BOOL CZUDPTasksPane::CreateNavigationToolbar()
     }
     m_wndToolBar.LoadNavigationImages(uiBitmap, sizeImage, sizeButton);
 
+    // The bar object outlives its window, and its buttons with it: a pane
+    // made again starts its bar without the buttons of the last one.
+    m_wndToolBar.DeleteAllButtons();
     const CString strBack = LoadTasksPaneString(ZUDP_TASKSPANE_BACK, "Back");
     const CString strForward = LoadTasksPaneString(ZUDP_TASKSPANE_FORWARD, "Forward");
     const CString strHome = LoadTasksPaneString(ZUDP_TASKSPANE_HOME, "Home");

@@ -7,6 +7,7 @@
 #include "app/win/AppSeams.h"
 #include "framework/win/Dialog.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,59 @@ inline void ExpectTemplateLayout(CDialog& dialog, const std::vector<TemplateCont
         if (c.checkHeight) {
             EXPECT_EQ(expected.bottom, actual.Height());
         }
+    }
+}
+
+// A control of a resizable dialog and the edges it follows (the anchor
+// layout's flags: 1 grows with the width, 2 with the height, 4 moves right,
+// 8 moves down).
+struct AnchoredControl {
+    int id;
+    UINT flags;
+};
+
+inline CRect ControlRect(CDialog& dialog, int id)
+{
+    CRect rect;
+    ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
+    dialog.ScreenToClient(&rect);
+    return rect;
+}
+inline CSize ClientSize(CDialog& dialog)
+{
+    CRect rect;
+    dialog.GetClientRect(&rect);
+    return rect.Size();
+}
+
+// The user drags the dialog's bottom-right corner by the offset, in four
+// moves, through the dialog's loop (the system's sizing loop takes them).
+inline void PostCornerDrag(CDialog& dialog, CSize by)
+{
+    CRect window;
+    dialog.GetWindowRect(&window);
+    PostBorderDrag(dialog.m_hWnd, HTBOTTOMRIGHT, CPoint(window.right - 2, window.bottom - 2),
+                   CSize(by.cx / 4, by.cy / 4), 4);
+}
+
+// Each control moved and grew with the change of the client size since
+// its rectangles `before` (in the order of `controls`), as its flags say.
+inline void ExpectControlsFollowedTheSize(CDialog& dialog, const std::vector<AnchoredControl>& controls,
+                                          const std::vector<CRect>& before, CSize change)
+{
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const AnchoredControl& c = controls[i];
+        SCOPED_TRACE(testing::Message() << "control " << c.id);
+        CRect expected = before[i];
+        if (c.flags & 4)
+            expected.OffsetRect(change.cx, 0);
+        if (c.flags & 8)
+            expected.OffsetRect(0, change.cy);
+        if (c.flags & 1)
+            expected.right += change.cx;
+        if (c.flags & 2)
+            expected.bottom += change.cy;
+        EXPECT_EQ(expected, ControlRect(dialog, c.id));
     }
 }
 

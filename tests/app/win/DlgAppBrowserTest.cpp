@@ -442,6 +442,42 @@ TEST_F(DlgAppBrowserTest, ResizingGrowsTheListsAndMovesTheButtons)
     }});
 }
 
+// The program keeps one browser and shows it again: each time the user
+// drags its corner, the path edit, the tree and the file list grow with it
+// and the buttons move with the corner, and the layout holds only this
+// window's controls (one anchor each), not those of the window before too.
+TEST_F(DlgAppBrowserTest, ShownAgainTheBrowserFollowsTheUsersResizeWithOnlyItsOwnControls)
+{
+    const std::vector<AnchoredControl> controls = {{IDC_BROWSER_PATH, 1},
+                                                   {IDC_BROWSER_TREE, 2},
+                                                   {IDC_BROWSER_FILES, 3},
+                                                   {IDC_BROWSER_OK, 12},
+                                                   {IDCANCEL, 12}};
+    CDlgAppBrowser dialog(m_folder.c_str());
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(testing::Message() << "showing " << showing);
+        std::vector<CRect> before;
+        CSize clientBefore;
+        INT_PTR result = RunDialog(
+            dialog, {[&](CDialog& d) {
+                         before.clear();
+                         for (const AnchoredControl& c : controls)
+                             before.push_back(ControlRect(d, c.id));
+                         clientBefore = ClientSize(d);
+                         PostCornerDrag(d, CSize(120, 80));
+                     },
+                     Until([&] { return ClientSize(dialog) != clientBefore; }, "the dialog's new size"),
+                     [&](CDialog& d) {
+                         const CSize change = ClientSize(d) - clientBefore;
+                         EXPECT_EQ(CSize(120, 80), change);
+                         ExpectControlsFollowedTheSize(d, controls, before, change);
+                         EXPECT_EQ(int(controls.size()), dialog.GetControlCount()) << "anchors the layout holds";
+                         PostKeyPress(::GetFocus() != nullptr ? ::GetFocus() : d.m_hWnd, VK_ESCAPE);
+                     }});
+        EXPECT_EQ(IDCANCEL, result);
+    }
+}
+
 TEST_F(DlgAppBrowserTest, AMissingFolderShowsTheNearestFolderAbove)
 {
     CDlgAppBrowser dialog((m_folder + "\\gone\\deeper").c_str());

@@ -277,6 +277,39 @@ TEST_F(DlgSocketTrovTest, RowsFollowTheWindowsSize)
                         }}});
 }
 
+// The program keeps one progress window and shows it again: each time the
+// user drags its corner, the status list grows with it, the progress bar
+// grows in width and moves down, and the button moves with the corner; the
+// layout holds only this window's controls.
+TEST_F(DlgSocketTrovTest, ShownAgainTheWindowFollowsTheUsersResizeWithOnlyItsOwnControls)
+{
+    const std::vector<trovtest::AnchoredControl> controls = {
+        {IDC_SOCKET_STATUS, 3}, {IDC_SOCKET_PROGRESS, 1 | 8}, {IDCANCEL, 12}};
+    CDlgSocketTrov dialog(m_list);
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(testing::Message() << "showing " << showing);
+        std::vector<CRect> before;
+        CSize clientBefore;
+        // The user drags the corner once the window shows.
+        RunScript(dialog, {{[](CDlgSocketTrov& d) { return d.IsWindowVisible() != FALSE; },
+                            [&](CDlgSocketTrov& d) {
+                                before.clear();
+                                for (const trovtest::AnchoredControl& c : controls)
+                                    before.push_back(trovtest::ControlRect(d, c.id));
+                                clientBefore = trovtest::ClientSize(d);
+                                trovtest::PostCornerDrag(d, CSize(80, 60));
+                            }},
+                           {[&](CDlgSocketTrov& d) { return trovtest::ClientSize(d) != clientBefore; },
+                            [&](CDlgSocketTrov& d) {
+                                const CSize change = trovtest::ClientSize(d) - clientBefore;
+                                EXPECT_EQ(CSize(80, 60), change);
+                                trovtest::ExpectControlsFollowedTheSize(d, controls, before, change);
+                                EXPECT_EQ(int(controls.size()), d.GetControlCount()) << "anchors the layout holds";
+                                trovtest::PostKeyPress(::GetFocus() != nullptr ? ::GetFocus() : d.m_hWnd, VK_ESCAPE);
+                            }}});
+    }
+}
+
 // Each fault ends only its machine, with its row text and its step of the
 // progress bar; a silent controller behind it holds the run open so the bar
 // can be read, then times out on the test clock.

@@ -13,6 +13,11 @@
 // the popup open, as on an item its handler greyed; a click on an enabled
 // item runs the view's handler once and closes the popup.  With the
 // frame's automatic enabling off nothing is greyed for want of a handler.
+// The same holds for a window of the program's that takes the commands and
+// hands them on to the view from an override of OnCmdMsg (the command
+// routing, which finds the view's handlers); one that passes them on from
+// an override of OnCommand alone shows no handler, and every item reads
+// disabled.
 //
 // Each popup is a row of one table, whose steps run in the application's
 // loop (tests/common/ScriptedLoopWin.h), each once an idle pass has run
@@ -105,14 +110,49 @@ BEGIN_MESSAGE_MAP(CTargetView, CView)
     ON_UPDATE_COMMAND_UI(ID_VIEW_DISABLED, &CTargetView::OnUpdateDisabled)
 END_MESSAGE_MAP()
 
+// A window of the program's that a menu button's commands go to and that
+// hands them on to the view: through the command routing (an OnCmdMsg
+// override, which the popup's items follow: the view's handlers enable,
+// disable and run them), or from an OnCommand override alone, which the
+// routing never asks: no handler shows, and every item reads disabled.
+class CCommandsToTheView : public CWnd {
+public:
+    enum class Way { OnCmdMsgOverride, OnCommandOverride };
+    CCommandsToTheView(CTargetView& view, Way way) : m_view(view), m_way(way) {}
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override
+    {
+        if (m_way == Way::OnCmdMsgOverride && m_view.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (m_way == Way::OnCommandOverride && lParam == 0) {
+            m_view.SendMessage(WM_COMMAND, wParam, 0);
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+
+private:
+    CTargetView& m_view;
+    Way m_way;
+};
+
 // The program's frame with its view: a toolbar whose menu buttons send
-// their menus' commands to the view, a drop-down button offering a toolbar
-// the view owns, and the frame's own commands' handlers.
+// their menus' commands to the view (two of them through a window that
+// hands them on), a drop-down button offering a toolbar the view owns, and
+// the frame's own commands' handlers.
 class CTargetFrame : public CZUDPFrameWnd {
 public:
     CZUDPToolBar m_wndToolBar;
     CZUDPDropDownToolBar m_wndOffered;
     CTargetView m_wndView;
+    CCommandsToTheView m_wndHandsOnInOnCmdMsg{m_wndView, CCommandsToTheView::Way::OnCmdMsgOverride};
+    CCommandsToTheView m_wndHandsOnInOnCommand{m_wndView, CCommandsToTheView::Way::OnCommandOverride};
     std::vector<UINT> m_commands;
 
     // The cursor the library reads: where the script's mouse is.
@@ -122,7 +162,7 @@ public:
                                               return TRUE;
                                           }};
 
-    enum ButtonIndex { kTools, kSplit, kViewColor, kFrameColor, kShapes };
+    enum ButtonIndex { kTools, kSplit, kViewColor, kFrameColor, kShapes, kHandedOnInOnCmdMsg, kHandedOnInOnCommand };
 
     bool Build()
     {
@@ -163,6 +203,24 @@ public:
             delete pShapes;
             return false;
         }
+        // Two more menu buttons of the same menu, whose commands go to a
+        // window of the program's that hands them on to the view.
+        HMENU hHandedOn = MakeItemsMenu();
+        for (CCommandsToTheView* pTarget : {&m_wndHandsOnInOnCmdMsg, &m_wndHandsOnInOnCommand}) {
+            if (!pTarget->Create(AfxRegisterWndClass(0), "Hands on", WS_CHILD, CRect(0, 0, 1, 1), this, 0))
+                break;
+            auto* pButton = new CZUDPToolbarMenuButton(0, hHandedOn, -1,
+                                                       pTarget == &m_wndHandsOnInOnCmdMsg ? "&OnCmdMsg" : "On&Command");
+            pButton->showText = TRUE;
+            pButton->commandTarget = pTarget;
+            if (m_wndToolBar.InsertButton(pButton) < 0) {
+                delete pButton;
+                break;
+            }
+        }
+        ::DestroyMenu(hHandedOn);
+        if (MenuButton(kHandedOnInOnCommand) == nullptr)
+            return false;
         m_wndToolBar.RecalcLayoutNow();
         RegisterBar(&m_wndToolBar);
         RecalcLayout();
@@ -300,11 +358,17 @@ std::vector<PopupRow> PopupRows()
         CZUDPToolBar* pTools = toolsMenu(f);
         return pTools != nullptr ? OpenMenuOf(pTools->FindOpenMenuButton()) : nullptr;
     };
-    auto openTools = [](CTargetFrame& f) {
-        CZUDPToolbarMenuButton* pButton = f.MenuButton(CTargetFrame::kTools);
-        if (pButton != nullptr)
-            f.PostClickAt(f.m_wndToolBar.m_hWnd, pButton->Rect().CenterPoint());
+    auto openMenuOf = [](CTargetFrame::ButtonIndex index) {
+        return [index](CTargetFrame& f) {
+            CZUDPToolbarMenuButton* pButton = f.MenuButton(index);
+            if (pButton != nullptr)
+                f.PostClickAt(f.m_wndToolBar.m_hWnd, pButton->Rect().CenterPoint());
+        };
     };
+    auto menuOf = [](CTargetFrame::ButtonIndex index) {
+        return [index](CTargetFrame& f) { return OpenMenuOf(f.MenuButton(index)); };
+    };
+    auto openTools = openMenuOf(CTargetFrame::kTools);
     return {
         {"the menu button's menu", TRUE, {openTools}, toolsMenu, ItemOf, menuStates, ID_FRAME_COMMAND, ID_VIEW_ENABLED,
          ID_VIEW_ENABLED, ClickMenuItem},
@@ -374,6 +438,30 @@ std::vector<PopupRow> PopupRows()
          ID_VIEW_COMMAND,
          ID_VIEW_COMMAND,
          ClickOfferedButton},
+        {"the menu button's menu, its commands handed on to the view by its target's OnCmdMsg",
+         TRUE,
+         {openMenuOf(CTargetFrame::kHandedOnInOnCmdMsg)},
+         menuOf(CTargetFrame::kHandedOnInOnCmdMsg),
+         ItemOf,
+         menuStates,
+         ID_FRAME_COMMAND,
+         ID_VIEW_ENABLED,
+         ID_VIEW_ENABLED,
+         ClickMenuItem},
+        {"the menu button's menu, its commands passed on to the view only by its target's OnCommand",
+         TRUE,
+         {openMenuOf(CTargetFrame::kHandedOnInOnCommand)},
+         menuOf(CTargetFrame::kHandedOnInOnCommand),
+         ItemOf,
+         {{ID_VIEW_ENABLED, true},
+          {ID_VIEW_DISABLED, true},
+          {ID_VIEW_COMMAND, true},
+          {ID_FRAME_COMMAND, true},
+          {ID_TARGET_NO_HANDLER, true}},
+         ID_VIEW_ENABLED,
+         0,
+         0,
+         ClickMenuItem},
         {"the menu button's menu with the frame's automatic enabling off",
          FALSE,
          {openTools},

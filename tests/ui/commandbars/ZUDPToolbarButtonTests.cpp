@@ -1,12 +1,16 @@
 // The toolbar button on its own: its archive byte for byte (with the
-// visible flag gated only for state an older library stored) and the size
+// visible flag gated only for state an older library stored, and the same
+// bytes again once loaded) and the size
 // it measures for a bar's orientation.
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +139,45 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
     EXPECT_FALSE(LoadButtonArchive(truncated, {&loaded})) << "a read past the end raises the archive's error";
 }
 
+// A button saved, loaded and saved again writes what it wrote the first
+// time, at every further round, and shows the same image: for a command
+// without any image (a menu item, say), one with a user image only, and
+// one with a standard image.  (The workspace saves what the last start
+// loaded at each close.)
+TEST(ToolbarButtonArchiveTest, ALoadedButtonSavesTheBytesItWasLoadedFrom)
+{
+    const UINT kCommand = 0x7A41;
+    const struct {
+        const char* what;
+        int iStandard;   // the command's images in the command manager, -1 for none
+        int iUser;
+    } cases[] = {
+        {"a command without images", -1, -1},
+        {"a command with a user image only", -1, 3},
+        {"a command with a standard image", 4, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetCommandManager()->ClearUserCommandImage(kCommand);
+        if (c.iStandard >= 0)
+            GetCommandManager()->AssignCommandImage(kCommand, c.iStandard, FALSE);
+        if (c.iUser >= 0)
+            GetCommandManager()->AssignCommandImage(kCommand, c.iUser, TRUE);
+        CZUDPToolbarButton made(kCommand, -1, "&Clear", FALSE, FALSE);
+        const int iShown = made.GetActiveImage();
+        const ButtonBytes first = StoreButtonArchive({&made});
+        ButtonBytes saved = first;
+        for (int nStart = 2; nStart <= 3; ++nStart) {
+            CZUDPToolbarButton loaded;
+            ASSERT_TRUE(LoadButtonArchive(saved, {&loaded}));
+            EXPECT_EQ(iShown, loaded.GetActiveImage()) << "start " << nStart;
+            saved = StoreButtonArchive({&loaded});
+            EXPECT_EQ(first, saved) << "start " << nStart << "'s save";
+        }
+    }
+    GetCommandManager()->ResetAllImages();
+}
+
 // The size a button measures for a default size of 23 x 22.
 TEST(ToolbarButtonSizeTest, SizesForOrientationAndText)
 {
@@ -223,4 +266,27 @@ TEST(ToolbarButtonCustomizableTest, CommandRanges)
         EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
     }
     g_nonCustomizableCommands.RemoveAll();
+
+    // With a user-tools manager only its item for the tool list, when it
+    // has one, is out; a manager without one leaves command 0 (every menu
+    // title) customizable.
+    ASSERT_EQ(nullptr, g_userToolsManager);
+    const struct {
+        const char* what;
+        UINT placeholder;
+        UINT command;
+        BOOL customizable;
+    } toolCases[] = {
+        {"a menu title, no tool-list item", 0, 0, TRUE},
+        {"an ordinary command, no tool-list item", 0, 100, TRUE},
+        {"a menu title, a tool-list item", 42600, 0, TRUE},
+        {"the tool-list item", 42600, 42600, FALSE},
+    };
+    for (const auto& c : toolCases) {
+        CZUDPUserToolsManager tools(42500, 42509);
+        tools.SetToolsPlaceholderCmdId(c.placeholder);
+        CZUDPToolbarButton button(c.command, -1, "Text");
+        EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
+        EXPECT_EQ(!c.customizable, IsReservedCommand(c.command)) << c.what;
+    }
 }

@@ -31,6 +31,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+#include <vector>
+
 using trovtest::DibCanvas;
 
 namespace {
@@ -861,6 +865,88 @@ TEST_F(ZUDPColorDialogTest, ItsPickersPaintAgainWhenTheDialogIsActivatedOrAnothe
     const std::vector<std::string> failures = app.RunScript(&dialog, steps);
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     other.DestroyWindow();
+}
+
+// A program keeps one colour dialog object and runs it whenever its command
+// runs.  Each of three runs works: the user clicks a grey on the standard
+// page, the custom page's tab (whose edits show that grey) and Enter, and
+// the dialog ends with OK and the grey.  The dialog makes its pages anew
+// for each run and keeps only the current ones: what it holds after the
+// third run is no more than after the first.
+TEST_F(ZUDPColorDialogTest, ADialogRunThreeTimesWorksEachTimeAndKeepsOnlyItsCurrentPages)
+{
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, nullptr, "program", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CZUDPColorDialog dialog(RGB(200, 30, 30));
+    // The grey each run picks, a cell of the grey picker.
+    const int kGreyCells[] = {2, 5, 8};
+    COLORREF greys[3] = {};
+    long blocksAfterRun[3] = {};
+    INT_PTR results[3] = {};
+    bool bReturned = false;
+    trovtest::CScriptedApp app;
+    std::deque<std::string> names;
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    auto step = [&names, &table](std::string what, trovtest::CScriptedApp::Step run) {
+        names.push_back(std::move(what));
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    for (int run = 0; run < 3; ++run) {
+        const std::string when = "run " + std::to_string(run + 1) + ": ";
+        step(when + "the dialog runs modally", [&, run] {
+            bReturned = false;
+            app.RunModal([&] { results[run] = dialog.DoModal(); });
+            bReturned = true;
+        });
+        step(when + "a grey clicked on the standard page", [&, run] {
+            CZUDPColorPickerCtrl& picker = dialog.GetStandardPage()->GetGreyPicker();
+            const CObArray& cells = picker.GetCells();
+            app.Check(cells.GetSize() > kGreyCells[run], "the grey picker has no cells");
+            if (cells.GetSize() <= kGreyCells[run])
+                return;
+            const CZUDPCellObj* pCell = static_cast<const CZUDPCellObj*>(cells[kGreyCells[run]]);
+            greys[run] = pCell->m_colour;
+            trovtest::PostPress(picker.m_hWnd, CPoint(pCell->m_x, pCell->m_y));
+            trovtest::PostRelease(picker.m_hWnd, CPoint(pCell->m_x, pCell->m_y));
+        });
+        step(when + "the custom page's tab clicked", [&, run] {
+            app.Check(dialog.GetColor() == greys[run], "the click did not pick the grey");
+            CPropertySheetCtrl* sheet = dialog.GetPropertySheet();
+            CWnd* tab = sheet->GetTabControl();
+            CRect item;
+            if (sheet->GetNavigationControl() == &sheet->GetNavigationTab()) {
+                tab = &sheet->GetNavigationTab();
+                sheet->GetNavigationTab().GetTabRectAt(1, item);
+            } else {
+                sheet->GetTabControl()->GetItemRect(1, &item);
+            }
+            trovtest::PostPress(tab->m_hWnd, item.CenterPoint());
+            trovtest::PostRelease(tab->m_hWnd, item.CenterPoint());
+        });
+        step(when + "Enter on the custom page", [&, run] {
+            app.Check(dialog.GetPropertySheet()->GetActiveIndex() == 1, "the custom page is not shown");
+            CString red;
+            dialog.GetCustomPage()->GetDlgItemText(IDC_ZUDP_COLORS_RED, red);
+            app.Check(atoi(red) == int(GetRValue(greys[run])), "the custom page shows red " + std::string(red));
+            const HWND focus = ::GetFocus() != nullptr ? ::GetFocus() : dialog.m_hWnd;
+            trovtest::PostKeyDown(focus, VK_RETURN);
+            trovtest::PostKeyUp(focus, VK_RETURN);
+            app.NextWhen("the end of the dialog's run", [&bReturned] { return bReturned; });
+        });
+        step(when + "the dialog ended with OK and the grey", [&, run] {
+            app.Check(results[run] == IDOK, "the run ended with " + std::to_string(results[run]));
+            app.Check(dialog.GetColor() == greys[run], "the dialog's colour is not the grey picked");
+            trovtest::PumpPending();
+            AfxDeleteTempMaps();
+            blocksAfterRun[run] = trovtest::LiveBlocks().blocks;
+        });
+    }
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    EXPECT_EQ(blocksAfterRun[0], blocksAfterRun[1]) << "the second run left blocks the first did not";
+    EXPECT_EQ(blocksAfterRun[0], blocksAfterRun[2]) << "the third run left blocks the first did not";
+    program.DestroyWindow();
+    trovtest::PumpPending();
 }
 
 namespace {

@@ -7,11 +7,17 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/DialogTemplateWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "framework/win/Dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
 #include <vector>
 
 using trovtest::ColorAt;
@@ -788,6 +794,107 @@ TEST_F(ZUDPColorPickerTest, HueStripCursorIsATriangleAtTheHue)
     EXPECT_TRUE(ColorAt(canvas, 50, 12, RGB(255, 255, 255)));
     EXPECT_TRUE(ColorAt(canvas, 50, 10, RGB(0, 0, 0)));
     EXPECT_TRUE(ColorAt(canvas, 150, 15, CZUDPDrawManager::HlsToRgbUnitHue(150 / 200.0, 0.5, 15 / 30.0)));
+}
+
+// ---------------------------------------------------------------------------
+// One picker object in dialogs of other sizes
+
+// A dialog of the program's whose template holds the picker as a button
+// of a size in dialog units, attached to the picker object the program
+// keeps.
+class CPickerDialog : public CDialog {
+public:
+    CPickerDialog(CZUDPColorPickerCtrl& picker, short cx, short cy)
+        : m_picker(picker), m_template(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, short(cx + 20),
+                                       short(cy + 40), "Colour")
+    {
+        m_template.AddControl("Button", "", BS_OWNERDRAW | WS_TABSTOP, 10, 10, cx, cy, WORD(kPickerId));
+        m_template.AddControl("Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 10, short(cy + 18), 50, 14, IDCANCEL);
+        InitModalIndirect(m_template.Get());
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, kPickerId, m_picker);
+    }
+
+private:
+    CZUDPColorPickerCtrl& m_picker;
+    trovtest::DialogTemplate m_template;
+};
+
+// The program shows its one hexagon picker in a small dialog, a large one
+// and the small one again, each run modally through its loop and ended by
+// a click on Cancel.  Each time the picker lays its cells out for the
+// window it now has: the white cell in its middle, every cell inside it,
+// and the user's click in the middle chooses white.
+TEST(ColorPickerInDialogsTest, APickerAttachedToAWindowOfAnotherSizeLaysItsCellsOutForIt)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPColorPickerCtrl picker;
+    picker.SetPickerType(CZUDPColorPickerCtrl::PICKER_HEXAGON);
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    const struct Opening {
+        const char* what;
+        short cx, cy;  // the picker's size in dialog units
+    } openings[] = {{"the small dialog", 80, 60}, {"the large dialog", 200, 150}, {"the small dialog again", 80, 60}};
+
+    std::unique_ptr<CPickerDialog> dialog;
+    trovtest::CScriptedApp app;
+    std::deque<std::string> names;
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
+        names.push_back(what);
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    bool bModalReturned = false;
+    for (const Opening& opening : openings) {
+        const std::string when = opening.what;
+        step(when + ": the dialog runs", [&, opening] {
+            picker.SetColor(RGB(0, 0, 0));
+            dialog = std::make_unique<CPickerDialog>(picker, opening.cx, opening.cy);
+            bModalReturned = false;
+            app.RunModal([&] { dialog->DoModal(); });
+            bModalReturned = true;
+        });
+        step(when + ": the picker's middle clicked", [&] {
+            CRect client;
+            picker.GetClientRect(client);
+            trovtest::PostClickAt(picker.GetSafeHwnd(), client.CenterPoint());
+        });
+        step(when + ": the cells lie in the picker's window, white in its middle", [&] {
+            CRect client;
+            picker.GetClientRect(client);
+            const CObArray& cells = picker.GetCells();
+            app.Check(cells.GetSize() == 127, "the picker has " + std::to_string(cells.GetSize()) + " cells");
+            if (cells.GetSize() > 0) {
+                const auto* centre = static_cast<const CZUDPCellObj*>(cells[0]);
+                app.Check(CPoint(centre->m_x, centre->m_y) == client.CenterPoint(),
+                          "the white cell stands at (" + std::to_string(centre->m_x) + ", " +
+                              std::to_string(centre->m_y) + ") in a window of " + std::to_string(client.Width()) +
+                              " by " + std::to_string(client.Height()) + " pixels");
+            }
+            int nOutside = 0;
+            for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
+                const auto* cell = static_cast<const CZUDPCellObj*>(cells[i]);
+                nOutside += client.PtInRect(CPoint(cell->m_x, cell->m_y)) ? 0 : 1;
+            }
+            app.Check(nOutside == 0, std::to_string(nOutside) + " cells lie outside the picker's window");
+            app.Check(picker.GetColor() == RGB(255, 255, 255), "the click in the middle chose another colour than white");
+        });
+        step(when + ": Cancel clicked", [&] {
+            trovtest::PostClick(::GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL));
+            app.NextWhen("the end of the dialog's loop", [&] { return bModalReturned; });
+        });
+    }
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    dialog.reset();
+    program.DestroyWindow();
+    trovtest::PumpPending();
 }
 
 } // namespace

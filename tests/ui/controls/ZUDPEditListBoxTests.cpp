@@ -403,4 +403,71 @@ TEST_F(ZUDPEditListBoxTest, KeysAndTheNewButtonInADialogEditTheListAndLeaveTheDi
     }
 }
 
+
+// A program keeps its dialog object, with its edit list, and shows it
+// again: each time the list shows its items under its four buttons, and a
+// click on New, the typing of a name and Enter, through the dialog's loop,
+// add the item.
+TEST_F(ZUDPEditListBoxTest, AnEditListMadeAgainShowsItsListAndButtonsAndAddsWhatTheUserTypes)
+{
+    CEditListDialog dlg;
+    trovtest::CScriptedApp app;
+    auto labelEdit = [&dlg]() -> HWND {
+        CListCtrl* pList = dlg.m_list.GetList();
+        CEdit* pEdit = pList != nullptr && pList->GetSafeHwnd() != nullptr ? pList->GetEditControl() : nullptr;
+        return pEdit != nullptr ? pEdit->GetSafeHwnd() : nullptr;
+    };
+    const std::vector<trovtest::CScriptedApp::NamedStep> table = {
+        {"the list and its buttons shown, New clicked",
+         [&] {
+             CListCtrl* pList = dlg.m_list.GetList();
+             const bool bListShown = pList != nullptr && ::IsWindowVisible(pList->GetSafeHwnd());
+             app.Check(bListShown, "the list shows no list");
+             app.Check(dlg.m_list.GetCount() == 2, "the list holds " + std::to_string(dlg.m_list.GetCount()) +
+                                                       " items, not its 2");
+             app.Check(dlg.m_list.GetButtonCount() == 4,
+                       "the list has " + std::to_string(dlg.m_list.GetButtonCount()) + " buttons, not its 4");
+             for (int i = 0; i < dlg.m_list.GetButtonCount(); i++) {
+                 const HWND hButton = dlg.m_list.GetButton(i)->GetSafeHwnd();
+                 app.Check(::IsWindowVisible(hButton), "button " + std::to_string(i) + " is not shown");
+                 if (dlg.m_list.GetButtonCommand(i) != EditListCommand_New || hButton == nullptr)
+                     continue;
+                 CRect rect;
+                 ::GetClientRect(hButton, &rect);
+                 trovtest::PostMouseMove(hButton, rect.CenterPoint());
+                 trovtest::PostPress(hButton, rect.CenterPoint());
+                 trovtest::PostRelease(hButton, rect.CenterPoint());
+             }
+             if (bListShown)
+                 app.NextWhen("the label edit", [labelEdit] { return labelEdit() != nullptr; });
+         }},
+        {"a name typed and Enter",
+         [&] {
+             const HWND hEdit = labelEdit();
+             app.Check(hEdit != nullptr, "no label edit runs");
+             if (hEdit == nullptr)
+                 return;
+             ::SetWindowTextA(hEdit, "");
+             trovtest::PostTyping(hEdit, "three");
+             trovtest::PostKeyDown(hEdit, VK_RETURN);
+             trovtest::PostKeyUp(hEdit, VK_RETURN);
+             app.NextWhen("the end of the edit", [labelEdit] { return labelEdit() == nullptr; });
+         }},
+        {"the item added",
+         [&] {
+             std::vector<std::string> items;
+             for (int i = 0; i < dlg.m_list.GetCount(); i++)
+                 items.push_back((LPCTSTR)dlg.m_list.GetItemText(i));
+             app.Check(items == std::vector<std::string>{"one", "two", "three"}, "the list does not hold the name");
+         }},
+    };
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        ASSERT_TRUE(dlg.Make());
+        const std::vector<std::string> failures = app.RunTable(&dlg, table);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        dlg.DestroyWindow();
+    }
+}
+
 } // namespace

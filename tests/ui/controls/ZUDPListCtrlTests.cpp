@@ -6,6 +6,7 @@
 #include "ui/foundation/ZUDPColorArithmetic.h"
 #include "tests/common/HandlerFailuresWin.h"
 #include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,36 @@ TEST_F(ZUDPListCtrlTest, APressOnTheHeaderSortsThroughTheWholeChain)
     trovtest::PumpPending();
     EXPECT_EQ(1, list.GetSortColumn());
     EXPECT_EQ((std::vector<int>{1, 3, 2, 0}), Rows(list));
+}
+
+// A list made again on the same object (its dialog shown again) starts
+// unsorted, whatever its last window was sorted by: no column shows an
+// arrow or the sorted tint, and the user's first click on a column, a
+// press and release of the mouse on its header item through the loop,
+// sorts it ascending.
+TEST_F(ZUDPListCtrlTest, AListMadeAgainStartsUnsortedAndItsFirstClickSortsAscending)
+{
+    m_host.ShowWindow(SW_SHOWNA);
+    CNumberList list;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &m_host, 1));
+        Fill(list);
+        EXPECT_EQ(-1, list.GetSortColumn());
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(0, list.HeaderControl().GetColumnState(column)) << "column " << column;
+        CRect item;
+        ASSERT_TRUE(list.HeaderControl().GetItemRect(0, &item));
+        trovtest::PostPress(list.HeaderControl().m_hWnd, item.CenterPoint());
+        trovtest::PostRelease(list.HeaderControl().m_hWnd, item.CenterPoint());
+        const std::vector<int> unsorted = Rows(list);
+        EXPECT_TRUE(trovtest::PumpUntil([&] { return Rows(list) != unsorted; })) << "the click sorted nothing";
+        EXPECT_EQ(0, list.GetSortColumn());
+        EXPECT_TRUE(list.IsAscending());
+        EXPECT_EQ(1, list.HeaderControl().GetColumnState(0));
+        EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), Rows(list));
+        list.DestroyWindow();
+    }
 }
 
 TEST_F(ZUDPListCtrlTest, TheBaseComparisonKeepsEveryRowWhereItIs)

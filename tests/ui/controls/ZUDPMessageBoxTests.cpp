@@ -8,6 +8,7 @@
 #include "tests/common/MessagePumpWin.h"
 #include "framework/win/FrameworkSeams.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,7 @@ public:
     CString m_copyText;
     BOOL m_closeGreyed = FALSE;
     int m_buttonWidth = 0;   // 52 dialog units in pixels
+    CSize m_size;            // the box's window
 
 protected:
     static const MSGBOXPARAMSA& MakeParams(UINT nType, LPCSTR lpszText)
@@ -143,6 +145,14 @@ protected:
     BOOL OnInitDialog() override
     {
         BOOL bResult = CZUDPMessageBox::OnInitDialog();
+        // What this run shows (a box run again records its own run).
+        m_ids.clear();
+        m_windows.clear();
+        m_captions.clear();
+        m_widths.clear();
+        CRect rectWindow;
+        GetWindowRect(&rectWindow);
+        m_size = rectWindow.Size();
         for (int i = 0; i < GetButtonCount(); ++i) {
             CWnd* pButton = GetButton(i);
             m_ids.push_back((UINT)pButton->GetDlgCtrlID());
@@ -241,6 +251,42 @@ TEST(ZUDPMessageBoxTest, TheDefaultButtonHasTheFocusAndEscFollowsTheCancelRules)
         });
         EXPECT_EQ(c.result, box.DoModal());
         EXPECT_EQ(c.closeGreyed, box.m_closeGreyed);
+    }
+}
+
+// A program keeps one box object and shows it whenever it has to ask: each
+// run shows what the first did (the same buttons, the window of the same
+// size, the icon and the text at the same places, the default button
+// focused) and answers Escape by the same rules (an OK box ends with IDOK,
+// a box with Cancel with IDCANCEL).
+TEST(ZUDPMessageBoxTest, ABoxShownAgainShowsWhatItShowedTheFirstTime)
+{
+    InitFrameworkForTests();
+    for (UINT type : {UINT(MB_OK | MB_ICONEXCLAMATION), UINT(MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2)}) {
+        SCOPED_TRACE(type);
+        CProbeBox box(type, "The machine did not answer.", [](CProbeBox& b) { PostKey(b, VK_ESCAPE); });
+        const INT_PTR expected = (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+        std::vector<UINT> firstIds;
+        CSize firstSize;
+        CRect firstIcon, firstText;
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(testing::Message() << "run " << run);
+            EXPECT_EQ(expected, box.DoModal()) << "Escape";
+            ASSERT_FALSE(box.m_windows.empty());
+            const int nDefault = std::max(0, box.GetDefaultButtonIndex());
+            EXPECT_EQ(box.m_windows[size_t(nDefault)], box.m_focus) << "the default button has the focus";
+            if (run == 1) {
+                firstIds = box.m_ids;
+                firstSize = box.m_size;
+                firstIcon = box.GetIconRect();
+                firstText = box.GetTextRect();
+                continue;
+            }
+            EXPECT_EQ(firstIds, box.m_ids);
+            EXPECT_EQ(firstSize, box.m_size);
+            EXPECT_EQ(firstIcon, box.GetIconRect());
+            EXPECT_EQ(firstText, box.GetTextRect());
+        }
     }
 }
 

@@ -11,12 +11,17 @@
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
 #include "tests/common/ReleasedOnDeleteWin.h"
+#include "tests/common/ScriptedLoopWin.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 using trovtest::DialogTemplate;
@@ -848,6 +853,217 @@ TEST_F(PropertySheetLookTest, EachPageChangeActivatesTheNewPageOnceInEveryLook)
             }
         }
     }
+}
+
+// How many items the navigation shows (pane buttons, tree items, list
+// rows, tabs).
+int NavigationItems(SheetFixture& f, int look, BOOL visualManagerLook)
+{
+    switch (look) {
+    case CZUDPPropertySheet::PropSheetLook_OutlookBar:
+        return f.sheet.GetNavigationPane().GetCount();
+    case CZUDPPropertySheet::PropSheetLook_Tree:
+        return int(f.sheet.GetNavigationTree().GetCount());
+    case CZUDPPropertySheet::PropSheetLook_List:
+        return f.sheet.GetNavigationList().GetCount();
+    case CZUDPPropertySheet::PropSheetLook_Tabs:
+        if (!visualManagerLook)
+            return f.sheet.GetTabControl() != nullptr ? f.sheet.GetTabControl()->GetItemCount() : 0;
+        return f.sheet.GetNavigationTab().GetTabCount();
+    default:
+        return f.sheet.GetNavigationTab().GetTabCount();
+    }
+}
+
+// A program keeps one sheet object and opens it whenever its command runs:
+// three times modally (its loop ended by a click on Cancel), then three
+// times modeless (made, then destroyed).  Each time, in every navigation
+// look, the navigation shows one item a page, and a click of the user's
+// mouse on each page's item, through the program's loop, shows that page.
+TEST_F(PropertySheetLookTest, EachOpeningOfOneSheetShowsOneItemAPageAndEachShowsItsPage)
+{
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    controltest::CursorAt cursor(CPoint(-1000, -1000));
+    for (const SheetLook& l : kSheetLooks) {
+        if (l.look == CZUDPPropertySheet::PropSheetLook_Wizard)
+            continue;   // a wizard has no navigation
+        SCOPED_TRACE(NameOf(l));
+        SheetFixture f(l.look, l.visualManagerLook);
+        trovtest::CScriptedApp app;
+        std::deque<std::string> names;
+        std::vector<trovtest::CScriptedApp::NamedStep> table;
+        auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
+            names.push_back(what);
+            table.push_back({names.back().c_str(), std::move(run)});
+        };
+        // The mouse brought to a client point of a window and clicked there.
+        auto clickAt = [&cursor](HWND hWnd, CPoint point) {
+            cursor.point = point;
+            ::ClientToScreen(hWnd, &cursor.point);
+            trovtest::PostPress(hWnd, point);
+            trovtest::PostRelease(hWnd, point);
+        };
+        bool bModalReturned = false;
+        for (int opening = 1; opening <= 6; ++opening) {
+            const bool bModal = opening <= 3;
+            const std::string when = (bModal ? "modal opening " : "modeless opening ") + std::to_string(opening);
+            if (bModal) {
+                step(when + ": the sheet runs modally", [&] {
+                    bModalReturned = false;
+                    app.RunModal([&] { f.sheet.DoModal(); });
+                    bModalReturned = true;
+                });
+            } else {
+                step(when + ": the sheet is made", [&] {
+                    app.Check(f.sheet.Create() != FALSE, "the sheet was not made");
+                    f.sheet.ShowWindow(SW_SHOW);
+                });
+            }
+            step(when + ": the navigation shows one item a page", [&, l] {
+                const int items = NavigationItems(f, l.look, l.visualManagerLook);
+                app.Check(items == 3, "it shows " + std::to_string(items) + " items for the sheet's 3 pages");
+                app.Check(f.sheet.GetActiveIndex() == 0, "the sheet opened on page " +
+                                                             std::to_string(f.sheet.GetActiveIndex()));
+            });
+            int from = 0;
+            for (int to : {1, 2, 0}) {
+                step(when + ": the item of page " + std::to_string(to) + " clicked", [&, l, from, to] {
+                    const ClickTarget target = WhereToClick(f, l.look, l.visualManagerLook, from, to);
+                    app.Check(target.hWnd != nullptr, "the navigation has no item of the page");
+                    if (target.hWnd != nullptr)
+                        clickAt(target.hWnd, target.point);
+                });
+                step(when + ": page " + std::to_string(to) + " shown", [&, to] {
+                    app.Check(f.sheet.GetActiveIndex() == to,
+                              "the sheet shows page " + std::to_string(f.sheet.GetActiveIndex()));
+                    const HWND hPage = f.pages[size_t(to)]->m_hWnd;
+                    app.Check(hPage != nullptr && ::IsWindowVisible(hPage), "the page's window is not shown");
+                });
+                from = to;
+            }
+            if (bModal) {
+                step(when + ": Cancel clicked", [&] {
+                    const HWND hCancel = ::GetDlgItem(f.sheet.m_hWnd, IDCANCEL);
+                    CRect rect;
+                    ::GetClientRect(hCancel, &rect);
+                    clickAt(hCancel, rect.CenterPoint());
+                    app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
+                });
+            } else {
+                step(when + ": the sheet is destroyed", [&] { f.sheet.DestroyWindow(); });
+            }
+        }
+        const std::vector<std::string> failures = app.RunTable(&program, table);
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    }
+    program.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// Page icons of 32 by 32 pixels, the system's, in the order given.
+HIMAGELIST PageIcons(std::initializer_list<LPCSTR> icons)
+{
+    HIMAGELIST hIcons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, int(icons.size()), 0);
+    for (LPCSTR icon : icons)
+        ImageList_AddIcon(hIcons, ::LoadIcon(nullptr, icon));
+    return hIcons;
+}
+
+// A program keeps one sheet in the Outlook-bar look with an icon a page
+// and opens it whenever its Options command runs.  The pane's images live
+// in the strip every Outlook page of the process shares, which never
+// shrinks: the first opening adds the sheet's three icons, and the later
+// ones show the same images without adding them again.  Icons the program
+// changes between two openings are added once; a strip emptied meanwhile
+// (a program that rebuilds every page) gets them again.
+TEST_F(PropertySheetLookTest, AnOutlookSheetOpenedAgainShowsItsIconsWithoutAddingThemToTheSharedStripAgain)
+{
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    controltest::CursorAt cursor(CPoint(-1000, -1000));
+    SheetFixture f(CZUDPPropertySheet::PropSheetLook_OutlookBar);
+    const HIMAGELIST hFirstIcons = PageIcons({IDI_INFORMATION, IDI_WARNING, IDI_QUESTION});
+    const HIMAGELIST hOtherIcons = PageIcons({IDI_ERROR, IDI_APPLICATION, IDI_INFORMATION});
+    f.sheet.SetIconsList(hFirstIcons);
+    CZUDPToolBarImages& strip = CZUDPOutlookBarPane::SharedImages();
+
+    struct Opening {
+        const char* what;
+        std::function<void()> before;  // what the program does before it opens the sheet
+    };
+    const Opening openings[] = {
+        {"the first opening", [] {}},
+        {"the second opening", [] {}},
+        {"the third opening", [] {}},
+        {"an opening after the program changed the icons", [&] { f.sheet.SetIconsList(hOtherIcons); }},
+        {"an opening after the strip was emptied", [] { CZUDPOutlookBarPane::ResetSharedImages(); }},
+    };
+    // Before each opening, what the strip holds and the images the three
+    // buttons are to show.
+    int nStripBefore = 0;
+    std::vector<int> expected;
+    std::vector<int> firstImages;
+
+    trovtest::CScriptedApp app;
+    std::deque<std::string> names;
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
+        names.push_back(what);
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    bool bModalReturned = false;
+    for (size_t i = 0; i < std::size(openings); ++i) {
+        const std::string when = openings[i].what;
+        step(when + ": the Options command runs", [&, i] {
+            openings[i].before();
+            nStripBefore = strip.GetCount();
+            bModalReturned = false;
+            app.RunModal([&] { f.sheet.DoModal(); });
+            bModalReturned = true;
+        });
+        step(when + ": one button a page, each with its icon's image", [&, i] {
+            CZUDPPropSheetPane& pane = f.sheet.GetNavigationPane();
+            app.Check(pane.GetCount() == 3, "the pane shows " + std::to_string(pane.GetCount()) + " buttons");
+            std::vector<int> images;
+            for (int b = 0; b < pane.GetCount(); ++b)
+                images.push_back(pane.GetButtonAt(b)->imageIndex);
+            const bool bRepeated = i == 1 || i == 2;
+            if (i == 0)
+                firstImages = images;
+            // The first opening, and one after a change, adds the three
+            // icons at the strip's end; a repeated one adds nothing.
+            const int nAdded = bRepeated ? 0 : 3;
+            expected = bRepeated ? firstImages : std::vector<int>{nStripBefore, nStripBefore + 1, nStripBefore + 2};
+            app.Check(strip.GetCount() == nStripBefore + nAdded,
+                      "the shared strip held " + std::to_string(nStripBefore) + " images before the opening and " +
+                          std::to_string(strip.GetCount()) + " after it, where it should hold " +
+                          std::to_string(nStripBefore + nAdded));
+            std::string shown;
+            for (int image : images)
+                shown += " " + std::to_string(image);
+            std::string wanted;
+            for (int image : expected)
+                wanted += " " + std::to_string(image);
+            app.Check(images == expected, "the buttons show the images" + shown + ", not" + wanted);
+        });
+        step(when + ": Cancel clicked", [&] {
+            const HWND hCancel = ::GetDlgItem(f.sheet.m_hWnd, IDCANCEL);
+            CRect rect;
+            ::GetClientRect(hCancel, &rect);
+            cursor.point = rect.CenterPoint();
+            ::ClientToScreen(hCancel, &cursor.point);
+            trovtest::PostPress(hCancel, rect.CenterPoint());
+            trovtest::PostRelease(hCancel, rect.CenterPoint());
+            app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
+        });
+    }
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    ImageList_Destroy(hFirstIcons);
+    ImageList_Destroy(hOtherIcons);
+    program.DestroyWindow();
+    trovtest::PumpPending();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 using tabtest::CPaneWnd;
@@ -55,7 +56,40 @@ bool LoadTabs(CZUDPBaseTabWnd& tabs, const std::string& bytes)
 std::string ArchiveInt(int32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
 std::string ArchiveText(const std::string& text) { return std::string(1, char(text.size())) + text; }
 
-class TabStateTest : public TabWindowFixture {};
+// A window a tab window shows, as a failed comparison prints it: which of
+// the test's panes it is (by its control id) and the tab that shows it (its
+// place and label), not its address.  Two are equal when they are the same
+// window object.
+struct ShownWindow {
+    const CWnd* pWnd = nullptr;
+    std::string description;
+    friend bool operator==(const ShownWindow& a, const ShownWindow& b) { return a.pWnd == b.pWnd; }
+    friend void PrintTo(const ShownWindow& shown, std::ostream* os) { *os << shown.description; }
+};
+
+class TabStateTest : public TabWindowFixture {
+protected:
+    // The window as the test's tab window shows it now.
+    ShownWindow Shown(const CWnd* pWnd) const
+    {
+        if (pWnd == nullptr)
+            return {nullptr, "no window"};
+        std::string description = "a window that is none of the test's panes";
+        for (size_t i = 0; i < m_panes.size(); ++i) {
+            if (m_panes[i].get() == pWnd)
+                description = "the pane of id " + std::to_string(100 + i);
+        }
+        std::string tab = ", shown by no tab";
+        for (int i = 0; m_tabs != nullptr && i < m_tabs->GetTabCount(); ++i) {
+            if (m_tabs->GetTabWindow(i) != pWnd)
+                continue;
+            CString label;
+            m_tabs->GetTabLabelText(i, label);
+            tab = ", shown by tab " + std::to_string(i) + " \"" + std::string(label) + "\"";
+        }
+        return {pWnd, description + tab};
+    }
+};
 
 TEST_F(TabStateTest, StoringWritesTheTabsByteForByte)
 {
@@ -155,11 +189,11 @@ TEST_F(TabStateTest, ApplyingSavedTabsOrdersShowsAndActivatesThem)
         m_tabs->ApplyRestoredTabs(c.reorder);
 
         if (c.reorder) {
-            EXPECT_EQ(&Pane(2), m_tabs->GetTabWindow(0)) << c.what;
-            EXPECT_EQ(&Pane(0), m_tabs->GetTabWindow(1)) << c.what;
-            EXPECT_EQ(&Pane(1), m_tabs->GetTabWindow(2)) << c.what;
+            EXPECT_EQ(Shown(&Pane(2)), Shown(m_tabs->GetTabWindow(0))) << c.what;
+            EXPECT_EQ(Shown(&Pane(0)), Shown(m_tabs->GetTabWindow(1))) << c.what;
+            EXPECT_EQ(Shown(&Pane(1)), Shown(m_tabs->GetTabWindow(2))) << c.what;
         } else {
-            EXPECT_EQ(&Pane(0), m_tabs->GetTabWindow(0)) << c.what;
+            EXPECT_EQ(Shown(&Pane(0)), Shown(m_tabs->GetTabWindow(0))) << c.what;
         }
         const int iC = m_tabs->FindTabByWindow(Pane(2).GetSafeHwnd());
         const int iB = m_tabs->FindTabByWindow(Pane(1).GetSafeHwnd());
@@ -168,7 +202,7 @@ TEST_F(TabStateTest, ApplyingSavedTabsOrdersShowsAndActivatesThem)
         EXPECT_STREQ("Cee", label) << c.what;
         EXPECT_EQ(RGB(10, 20, 30), m_tabs->GetTabBackColor(iC)) << c.what;
         EXPECT_FALSE(m_tabs->IsTabVisible(iB)) << c.what;
-        EXPECT_EQ(&Pane(c.activePane), m_tabs->GetActiveTabWindow()) << c.what;
+        EXPECT_EQ(Shown(&Pane(c.activePane)), Shown(m_tabs->GetActiveTabWindow())) << c.what;
         EXPECT_TRUE(Pane(c.activePane).GetStyle() & WS_VISIBLE) << c.what;
     }
 }
@@ -186,7 +220,7 @@ TEST_F(TabStateTest, ASavedTabNoLongerMadeLeavesTheOthersInTheirSavedOrder)
         order.Add(i);
     ASSERT_TRUE(m_tabs->ReorderTabs(order));
     m_tabs->ActivateTab(1);
-    ASSERT_EQ(&Pane(0), m_tabs->GetActiveTabWindow());
+    ASSERT_EQ(Shown(&Pane(0)), Shown(m_tabs->GetActiveTabWindow()));
     const std::string saved = StoreTabs(*m_tabs);
     // The program makes a and b only (in that order), and no c.
     Create(CZUDPTabWnd::TabStyle3D);
@@ -194,9 +228,9 @@ TEST_F(TabStateTest, ASavedTabNoLongerMadeLeavesTheOthersInTheirSavedOrder)
     ASSERT_FALSE(LoadTabs(*m_tabs, saved));
     m_tabs->ApplyRestoredTabs(TRUE);
     ASSERT_EQ(2, m_tabs->GetTabCount());
-    EXPECT_EQ(&Pane(0), m_tabs->GetTabWindow(0)) << "a before b, as saved";
-    EXPECT_EQ(&Pane(1), m_tabs->GetTabWindow(1));
-    EXPECT_EQ(&Pane(0), m_tabs->GetActiveTabWindow()) << "a, active when saved";
+    EXPECT_EQ(Shown(&Pane(0)), Shown(m_tabs->GetTabWindow(0))) << "a before b, as saved";
+    EXPECT_EQ(Shown(&Pane(1)), Shown(m_tabs->GetTabWindow(1)));
+    EXPECT_EQ(Shown(&Pane(0)), Shown(m_tabs->GetActiveTabWindow())) << "a, active when saved";
 }
 
 TEST_F(TabStateTest, ASavedListWithoutVisibleTabsHidesTheTabbedPane)

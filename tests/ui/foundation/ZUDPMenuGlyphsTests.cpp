@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -340,14 +341,25 @@ TEST_F(MenuGlyphTest, KeptMarksGoWithTheStrips)
 }
 
 // A program that drew a mark ends with the picture kept of it: the pictures
-// go with the strips that own them as the program ends, and nothing reads
-// what another part of the program's end freed before (the probe's net
-// fails the run on a fault during its end).
+// belong to the strips and go with them as the program ends, so the strips'
+// end reads nothing that another part of the program's end freed before.
+// Which part ends first follows the order the link put the library's units
+// in, so the probe ends the strips itself and counts what of the drawing
+// they left: nothing may outlive them, whatever the order.  Its own end
+// then passes cleanly too (its net fails the run on a fault there).
 TEST(MenuGlyphEndTest, AProgramThatDrewAMarkEndsCleanly)
 {
     const trovtest::HelperRun run = trovtest::RunHelperProgram("trov_ui_message_probe.exe", "menu-glyph", false);
     ASSERT_TRUE(run.started);
+    // The number the probe wrote after a label, -1 when it wrote none.
+    auto figure = [&run](const std::string& label) {
+        const size_t at = run.output.find(label);
+        return at == std::string::npos ? -1L : std::strtol(run.output.c_str() + at + label.size(), nullptr, 10);
+    };
     EXPECT_NE(std::string::npos, run.output.find("menu glyph drawn=1")) << run.output;
+    EXPECT_GT(figure(" kept="), 0) << "the drawing kept nothing for the strips' end to free: " << run.output;
+    EXPECT_EQ(0, figure("left by the strips' end=")) << "blocks the drawing kept outlived the strips: "
+                                                     << run.output;
     EXPECT_EQ(0u, run.exitCode) << run.errors;
 }
 

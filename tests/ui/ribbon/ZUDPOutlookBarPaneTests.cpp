@@ -7,6 +7,7 @@
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Menu.h"
 #include "framework/win/Ole.h"
+#include "framework/win/WindowHelpers.h"
 #include "res/ui/commandbars.h"
 #include "res/ui/controls.h"
 #include "ui/commandbars/ZUDPToolBar.h"
@@ -597,12 +598,130 @@ TEST_F(OutlookPageTest, AnIconDrawnOnTheTransparentColourShowsNoneOfIt)
         const CRect rect = ButtonRect(0);
         const CSize size = CZUDPOutlookBarPane::SharedImageSize();
         const CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.top + 5), size);
-        // The transparent colour itself is keyed out (the anti-aliased edge
-        // of an icon with alpha keeps a blend with it without the flag).
+        // The transparent colour itself is keyed out (an icon with alpha of
+        // its own goes in by its alpha, flag or not: see below).
         EXPECT_EQ(0, canvas.CountColor(rectImage, trovtest::kMagenta, 0)) << "alpha " << bAlpha;
         EXPECT_EQ(0, canvas.CountColor(rectImage, RGB(255, 140, 255), 8)) << "alpha " << bAlpha << ": nothing added";
         EXPECT_GT(canvas.CountOther(rectImage, RGB(0, 140, 0)), 0) << "alpha " << bAlpha << ": the icon shows";
     }
+}
+
+// A 32 x 32 icon with soft edges, as a program's 32-bit image list gives it:
+// an opaque square of the colour in its middle (8 to 24), a band 4 pixels
+// wide around it of the same colour half transparent (alpha 128, straight
+// colour as icons keep it), transparent outside.
+HICON MakeSoftEdgedIcon(COLORREF colour)
+{
+    constexpr int kSide = 32;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = kSide;
+    bmi.bmiHeader.biHeight = -kSide;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hColour = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hColour == nullptr)
+        return nullptr;
+    DWORD* pixels = static_cast<DWORD*>(pBits);
+    const DWORD rgb = DWORD(GetRValue(colour)) << 16 | DWORD(GetGValue(colour)) << 8 | GetBValue(colour);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool inner = x >= 8 && x < 24 && y >= 8 && y < 24;
+            const bool band = x >= 4 && x < 28 && y >= 4 && y < 28;
+            pixels[y * kSide + x] = inner ? (0xFF000000u | rgb) : band ? (0x80000000u | rgb) : 0;
+        }
+    }
+    HBITMAP hMask = ::CreateBitmap(kSide, kSide, 1, 1, nullptr);
+    ICONINFO info = {TRUE, 0, 0, hMask, hColour};
+    HICON hIcon = ::CreateIconIndirect(&info);
+    ::DeleteObject(hColour);
+    ::DeleteObject(hMask);
+    return hIcon;
+}
+
+// A program gives the page an icon with soft edges, saying that its icons
+// carry alpha or not (a property sheet's Outlook look passes its own flag,
+// off unless the program set it): painted, the icon's edge shows its
+// colour half over the page's background, with no tint of the colour the
+// strip keys out; its middle shows its colour and the page shows around
+// it.
+TEST_F(OutlookPageTest, AnIconWithSoftEdgesShowsBlendedOnThePagesBackground)
+{
+    constexpr COLORREF kIcon = RGB(200, 40, 40);
+    const COLORREF background = g_uiEnvironment.m_colorButtonShadow;
+    ASSERT_EQ(background, page.GetBackColor());
+    auto half = [](BYTE over, BYTE under) { return BYTE((over * 128 + under * 127 + 127) / 255); };
+    const COLORREF edge = RGB(half(GetRValue(kIcon), GetRValue(background)),
+                              half(GetGValue(kIcon), GetGValue(background)),
+                              half(GetBValue(kIcon), GetBValue(background)));
+    HICON hIcon = MakeSoftEdgedIcon(kIcon);
+    ASSERT_NE(nullptr, hIcon);
+    for (BOOL bAlpha : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAlpha ? "the program says its icons carry alpha" : "the program says nothing of alpha");
+        CZUDPOutlookBarPane::ResetSharedImages();
+        page.DeleteAllButtons();
+        ASSERT_TRUE(page.AddIconButton(hIcon, "Soft", kFirstCommand, -1, bAlpha));
+        page.PositionButtons();
+        trovtest::DibCanvas canvas(100, 400);
+        page.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+        const CRect rect = ButtonRect(0);
+        ASSERT_EQ(CSize(32, 32), CZUDPOutlookBarPane::SharedImageSize());
+        const CRect image(CPoint(rect.CenterPoint().x - 16, rect.top + 5), CSize(32, 32));
+        const int middle = image.top + 16;
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 16, middle, kIcon, 4)) << "the icon's middle";
+        for (int x : {image.left + 5, image.right - 6})
+            EXPECT_TRUE(trovtest::ColorAt(canvas, x, middle, edge, 6)) << "the icon's soft edge";
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 5, image.top + 5, edge, 6)) << "the icon's soft corner";
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 1, middle, background)) << "the page around the icon";
+    }
+    ::DestroyIcon(hIcon);
+}
+
+// The pages' shared strip holds an image keyed on the transparent colour
+// (a blue square on magenta, as a program's bitmaps come) and an icon with
+// soft edges that the program says carries alpha, added in either order:
+// the strip comes to be drawn by alpha, and the keyed image still shows
+// the page around its square, not the colour it was keyed on.
+TEST_F(OutlookPageTest, AKeyedImageBesideAnIconWithSoftEdgesStillShowsThePageAroundIt)
+{
+    constexpr COLORREF kSquare = RGB(0, 0, 200);
+    const COLORREF background = g_uiEnvironment.m_colorButtonShadow;
+    HICON hSoft = MakeSoftEdgedIcon(RGB(200, 40, 40));
+    ASSERT_NE(nullptr, hSoft);
+    for (bool bSoftFirst : {false, true}) {
+        SCOPED_TRACE(bSoftFirst ? "the icon first" : "the keyed image first");
+        CZUDPOutlookBarPane::ResetSharedImages();
+        page.DeleteAllButtons();
+        HBITMAP hKeyed = MakeSolidBitmap(32, 32, trovtest::kMagenta);
+        {
+            ScopedBitmapDC dc(hKeyed);
+            const RECT square = {8, 8, 24, 24};
+            HBRUSH hBrush = ::CreateSolidBrush(kSquare);
+            ::FillRect(dc.Dc(), &square, hBrush);
+            ::DeleteObject(hBrush);
+        }
+        if (bSoftFirst) {
+            ASSERT_TRUE(page.AddIconButton(hSoft, "Soft", kFirstCommand, -1, TRUE));
+        }
+        const int iKeyed = page.AddBitmapImage(hKeyed);
+        ::DeleteObject(hKeyed);
+        ASSERT_TRUE(page.AddImageButton(iKeyed, "Keyed", kFirstCommand + 1));
+        if (!bSoftFirst) {
+            ASSERT_TRUE(page.AddIconButton(hSoft, "Soft", kFirstCommand, -1, TRUE));
+        }
+        page.PositionButtons();
+        trovtest::DibCanvas canvas(100, 400);
+        page.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+        const int iKeyedButton = bSoftFirst ? 1 : 0;
+        const CRect rect = ButtonRect(iKeyedButton);
+        const CRect image(CPoint(rect.CenterPoint().x - 16, rect.top + 5), CSize(32, 32));
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 16, image.top + 16, kSquare)) << "the square";
+        EXPECT_TRUE(trovtest::ColorAt(canvas, image.left + 3, image.top + 16, background)) << "around the square";
+        EXPECT_EQ(0, canvas.CountColor(image, trovtest::kMagenta, 8)) << "the keyed colour shows";
+    }
+    ::DestroyIcon(hSoft);
 }
 
 // A page in an Outlook bar of a frame hears new system colours through its

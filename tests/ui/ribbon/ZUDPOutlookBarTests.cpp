@@ -705,3 +705,126 @@ TEST_F(OutlookBarInTheLoopTest, TheButtonCountTheUserSetShowsAtTheNextStart)
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
     EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
 }
+
+// --- a bar object the program makes again, through the program's loop ----------
+
+namespace {
+
+// An Outlook bar that notes where its state is saved.
+class CNotingOutlookBar : public CZUDPOutlookBar {
+public:
+    CString m_strSavedProfile;
+    int m_nSavedIndex = -1;
+    UINT m_uiSavedId = (UINT)-1;
+    BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID) override
+    {
+        m_strSavedProfile = lpszProfileName != nullptr ? lpszProfileName : "";
+        m_nSavedIndex = nIndex;
+        m_uiSavedId = uiID;
+        return CZUDPOutlookBar::SaveBarState(lpszProfileName, nIndex, uiID);
+    }
+};
+
+// The program's main frame, whose Outlook bar is an object the program
+// keeps from one frame to the next (a navigation it shows again in each
+// new main window): each frame makes the bar's window again, with one page
+// of its own, and the workspace loads the bar's state at the frame's start.
+class CFrameOfAKeptOutlookBar : public CZUDPFrameWnd {
+public:
+    explicit CFrameOfAKeptOutlookBar(CZUDPOutlookBar& bar) : m_wndBar(bar) {}
+    CZUDPOutlookBar& m_wndBar;
+    CWnd m_page;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        cs.x = 40;
+        cs.y = 40;
+        cs.cx = 700;
+        cs.cy = 600;
+        return CZUDPFrameWnd::PreCreateWindow(cs);
+    }
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
+        if (!m_wndBar.CreateOutlookBar("Shortcuts", this, CRect(0, 0, 200, 500), kOutlookBarId,
+                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT, ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK))
+            return -1;
+        if (!m_page.CreateEx(0, AfxRegisterWndClass(0), "Mail", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10),
+                             &m_wndBar, kOutlookFirstPageId) ||
+            m_wndBar.GetOutlookWnd()->AppendTab(&m_page, "Mail", -1, FALSE) < 0)
+            return -1;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFrameOfAKeptOutlookBar, CZUDPFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The program's bar object outlives its windows: each new main frame makes
+// its window again and the workspace loads its state, with the custom page
+// "Inbox" the user had at the close.  Each start shows that page once, and
+// the bar keeps no page of an earlier window: its custom pages are the
+// pages it shows, each with its window, and the close saves the same value.
+TEST_F(OutlookBarInTheLoopTest, ABarMadeAgainAndLoadedAgainKeepsOnlyThePagesItShows)
+{
+    trovtest::InitFrameworkForTests();
+    COutlookProgram app(CompanyKey());
+    CNotingOutlookBar bar;
+    const SavedBytes stored = OutlookPagesValue(1, {{0x7401, "Inbox"}}, -1);
+    CString strKey;
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        const std::string when = "start " + std::to_string(start);
+        auto pFrame = std::make_unique<CFrameOfAKeptOutlookBar>(bar);
+        ASSERT_TRUE(pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN));
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        const int nStoredPages = start == 1 ? 0 : 1;
+        const std::vector<std::string> failures = app.RunTable(
+            pFrame.get(),
+            {
+                {"the start shows the stored pages",
+                 [&] {
+                     std::vector<CString> labels;
+                     for (int i = 0; i < bar.GetOutlookWnd()->GetTabCount(); ++i) {
+                         CString str;
+                         bar.GetOutlookWnd()->GetTabLabelText(i, str);
+                         labels.push_back(str);
+                     }
+                     const std::vector<CString> expected =
+                         nStoredPages == 0 ? std::vector<CString>{"Mail"} : std::vector<CString>{"Mail", "Inbox"};
+                     app.Check(labels == expected, when + ": the bar shows " + std::to_string(labels.size()) +
+                                                       " pages, not " + std::to_string(expected.size()));
+                     int nPages = 0, nWithoutWindow = 0;
+                     for (POSITION pos = bar.GetCustomPages().GetHeadPosition(); pos != nullptr; ++nPages)
+                         nWithoutWindow += bar.GetCustomPages().GetNext(pos)->GetSafeHwnd() == nullptr ? 1 : 0;
+                     app.Check(nPages == nStoredPages && nWithoutWindow == 0,
+                               when + ": the bar keeps " + std::to_string(nPages) + " custom pages, " +
+                                   std::to_string(nWithoutWindow) + " of them without a window, where it shows " +
+                                   std::to_string(nStoredPages));
+                 }},
+                {"the program closed", [&] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+            });
+        EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+        ASSERT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+        if (start == 1) {
+            // The user's custom page, as an earlier run of the program
+            // stored it where the bar's state is.
+            ASSERT_FALSE(bar.m_strSavedProfile.IsEmpty()) << "the close saved no state of the bar";
+            strKey = CZUDPOutlookBar::FormatCustomPagesKey(bar.m_strSavedProfile, bar.m_nSavedIndex, bar.m_uiSavedId,
+                                                           kOutlookBarId);
+            // Below the test's key (the system names its root in capitals).
+            ASSERT_EQ(0, strKey.Left(Path().GetLength() + 1).CompareNoCase(Path() + "\\")) << strKey;
+            WriteRaw(CString(strKey.Mid(Path().GetLength() + 1)), kOutlookPagesValue, REG_BINARY, stored);
+        } else {
+            EXPECT_EQ(stored, ReadRaw(CString(strKey.Mid(Path().GetLength() + 1)), kOutlookPagesValue))
+                << "the close saved another value";
+        }
+    }
+}

@@ -5,7 +5,9 @@
 // command runs once with the typed value, before the button's command; a
 // click on the box's own label keeps the typing.  The box may be on the
 // ribbon, in the popup of its panel collapsed to its button, or in the
-// floaty: a press outside the popup or the floaty also closes it.
+// floaty: a press outside the popup or the floaty also closes it.  A
+// ribbon whose window is made again shows the box and takes the typing
+// again.
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "tests/common/MessagePumpWin.h"
@@ -370,6 +372,56 @@ TEST_F(RibbonEditPressLoopTest, APressElsewhereEndsTheTypingAndCommitsTheValueOn
              }},
         });
     }
+}
+
+// A program destroys its ribbon bar's window and makes it again on the
+// same bar object (its categories, panels and elements kept): each time
+// the zoom box shows over its element, a click goes into it, and what the
+// user types there and ends with Enter runs the box's command with that
+// text.
+TEST_F(RibbonEditPressLoopTest, ARibbonMadeAgainShowsTheBoxAndTakesTheTypingEachTime)
+{
+    ASSERT_TRUE(Make());
+    CEditPressFrame& f = m_frame;
+    std::vector<LoopStep> steps;
+    const char* const typed[] = {"125", "80"};
+    for (int making = 0; making < 2; ++making) {
+        const std::string when = making == 0 ? "the ribbon as first made: " : "the ribbon made again: ";
+        const std::string text = typed[making];
+        if (making == 1) {
+            steps.push_back({when + "its window destroyed and made again", [&] {
+                                 f.m_wndRibbon.DestroyWindow();
+                                 Check(f.m_wndRibbon.Create(&f) != FALSE, "the ribbon's window was not made again");
+                                 f.m_wndRibbon.RecalcLayout();
+                                 f.RecalcLayout();
+                             }});
+        }
+        steps.push_back({when + "a click into the zoom box", [&] {
+                             f.m_pZoom->SetEditText("");
+                             m_hBox = ZoomBox(BoxHost::kRibbon);
+                             Check(m_hBox != nullptr, "the box has no window");
+                             Check(::IsWindowVisible(m_hBox) != FALSE, "the box does not show");
+                             CRect rect;
+                             ::GetClientRect(m_hBox, &rect);
+                             PostClick(m_hBox, rect.CenterPoint());
+                         }});
+        steps.push_back({when + text + " typed into the box and Enter", [&, text] {
+                             Check(::GetFocus() == m_hBox && Typing(BoxHost::kRibbon),
+                                   "the click gave the box no focus");
+                             f.TakeRan();
+                             trovtest::PostTyping(m_hBox, text.c_str());
+                             trovtest::PostKeyDown(m_hBox, VK_RETURN);
+                             trovtest::PostKeyUp(m_hBox, VK_RETURN);
+                         }});
+        steps.push_back({when + "after Enter", [&, text] {
+                             const std::vector<RanCommand> expected = {{ID_ZOOM, text}};
+                             const std::vector<RanCommand> ran = f.TakeRan();
+                             Check(ran == expected, "the commands that ran:" + ListedRuns(ran) +
+                                                        " (expected:" + ListedRuns(expected) + ")");
+                             Check(!Typing(BoxHost::kRibbon), "the box is still being typed in");
+                         }});
+    }
+    RunSteps(steps);
 }
 
 } // namespace

@@ -247,6 +247,30 @@ TEST_F(NavigationToolBarFixture, ToolbarIsOneRowAtThePanesTop)
     }
 }
 
+// A task pane made again on the same object shows its navigation buttons
+// once: Back, Forward, Home, the separator, the pages menu button and
+// Close, each time.
+TEST_F(NavigationToolBarFixture, APaneMadeAgainShowsEachNavigationButtonOnce)
+{
+    Make(2, FALSE);
+    const int nButtons = Bar().GetCount();
+    ASSERT_EQ(6, nButtons);
+    for (int opening = 2; opening <= 3; ++opening) {
+        SCOPED_TRACE(testing::Message() << "opening " << opening);
+        pane->DestroyWindow();
+        trovtest::TasksPaneFixture::Make(pane, CSize(260, 400), WS_CAPTION);
+        pane->EnableNavigationToolbar(TRUE);
+        ASSERT_NE(nullptr, pane->GetNavigationToolbar());
+        EXPECT_EQ(nButtons, Bar().GetCount());
+        for (UINT uiCmd : {UINT(ZUDP_TASKSPANE_BACK), UINT(ZUDP_TASKSPANE_FORWARD), UINT(ZUDP_TASKSPANE_HOME)}) {
+            int nFound = 0;
+            for (int i = 0; i < Bar().GetCount(); ++i)
+                nFound += Bar().GetButtonAt(i)->commandId == uiCmd ? 1 : 0;
+            EXPECT_EQ(1, nFound) << "command " << uiCmd;
+        }
+    }
+}
+
 TEST_F(NavigationToolBarFixture, PagesMenuButtonShowsTheActivePageAndOpensTheMenuRightAligned)
 {
     Make(3, FALSE);

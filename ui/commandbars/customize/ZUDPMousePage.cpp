@@ -45,6 +45,11 @@ BOOL CZUDPMousePage::OnInitDialog()
 
     const int cxIcon = g_uiEnvironment.m_smallIconWidth > 0 ? g_uiEnvironment.m_smallIconWidth : 16;
     const int cyIcon = g_uiEnvironment.m_smallIconHeight > 0 ? g_uiEnvironment.m_smallIconHeight : 16;
+    // The page owns the views' images and makes them for each window of
+    // the list: the list only shares them, or it would destroy them with
+    // its window and leave the page, opened again, a dead image list.
+    m_wndListOfViews.ModifyStyle(0, LVS_SHAREIMAGELISTS);
+    m_ViewsImages.DeleteImageList();
     m_ViewsImages.Create(cxIcon, cyIcon, ILC_COLOR32 | ILC_MASK, int(names.GetCount()), 1);
     m_wndListOfViews.SetImageList(&m_ViewsImages, LVSIL_SMALL);
 

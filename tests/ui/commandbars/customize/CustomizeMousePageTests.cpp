@@ -8,7 +8,14 @@
 #include "ui/foundation/ZUDPFoundationSeams.h"
 #include "ui/foundation/ZUDPMouseManager.h"
 
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +132,75 @@ TEST(MousePageNoViewTest, ACommandWithoutAViewOnlyBeeps)
 }
 
 } // namespace
+
+// A program keeps its sheet with the Mouse page and opens it modally
+// whenever its command runs (three times here, each ended by a click on
+// Cancel): each opening shows each view once, with its own icon, from an
+// image list that holds each view's icon once.
+TEST(MousePageOpenedAgainTest, EachOpeningShowsEachViewOnceWithItsIcon)
+{
+    trovtest::InitFrameworkForTests();
+    CZUDPMouseManager manager;
+    manager.AddView(kMouseViewMachines, "Machines");
+    manager.AddView(kMouseViewLog, "Log", IDI_ZUDP_USER_TOOL);
+    manager.AddView(kMouseViewChart, "Chart", IDI_ZUDP_USER_TOOL);
+    trovtest::TestCustomizeHost host;
+    host.Add("File", kMouseCmdOpen, "Open");
+    CZUDPMousePage page;
+    page.SetCustomizeHost(&host);
+    CPropertySheet sheet("Customize");
+    sheet.AddPage(&page);
+    CWnd program;
+    ASSERT_TRUE(program.CreateEx(0, AfxRegisterWndClass(0), "program", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+
+    trovtest::CScriptedApp app;
+    std::deque<std::string> names;
+    std::vector<trovtest::CScriptedApp::NamedStep> table;
+    auto step = [&names, &table](const std::string& what, trovtest::CScriptedApp::Step run) {
+        names.push_back(what);
+        table.push_back({names.back().c_str(), std::move(run)});
+    };
+    bool bModalReturned = false;
+    for (int opening = 1; opening <= 3; ++opening) {
+        const std::string when = "opening " + std::to_string(opening);
+        step(when + ": the Customize command runs", [&] {
+            bModalReturned = false;
+            app.RunModal([&] { sheet.DoModal(); });
+            bModalReturned = true;
+        });
+        step(when + ": each view once, with its icon", [&] {
+            CListCtrl& views = page.m_wndListOfViews;
+            std::string shown;
+            for (int i = 0; i < views.GetItemCount(); ++i)
+                shown += std::string(" ") + (LPCSTR)views.GetItemText(i, 0);
+            app.Check(shown == " Chart Log Machines", "the views shown:" + shown);
+            const HIMAGELIST hImages = HIMAGELIST(views.SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL));
+            const int nImages = hImages != nullptr ? ImageList_GetImageCount(hImages) : -1;
+            app.Check(nImages == 2, "the views' image list holds " + std::to_string(nImages) +
+                                        " images for the 2 views with an icon");
+            std::vector<int> images;
+            for (int i = 0; i < views.GetItemCount(); ++i) {
+                LVITEMA item = {};
+                item.mask = LVIF_IMAGE;
+                item.iItem = i;
+                views.SendMessage(LVM_GETITEMA, 0, LPARAM(&item));
+                images.push_back(item.iImage);
+            }
+            app.Check(images.size() == 3 && images[0] >= 0 && images[0] < nImages && images[1] >= 0 &&
+                          images[1] < nImages && images[0] != images[1] && images[2] == -1,
+                      "the views' images are not one of the list's images each for Chart and Log, none for "
+                      "Machines");
+        });
+        step(when + ": Cancel clicked", [&] {
+            trovtest::PostClick(::GetDlgItem(sheet.m_hWnd, IDCANCEL));
+            app.NextWhen("the end of the sheet's loop", [&] { return bModalReturned; });
+        });
+    }
+    const std::vector<std::string> failures = app.RunTable(&program, table);
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    program.DestroyWindow();
+    trovtest::PumpPending();
+}
 
 // Names are shown whole: the list keeps an icon's room before each name
 // even when no view has an icon, and the column makes room for both.
