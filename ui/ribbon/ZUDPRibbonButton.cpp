@@ -673,6 +673,12 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         return 0;
     if (m_bIsWindowsMenu)
         FillWindowList();
+    // A copy (on the quick-access toolbar) shows the menu its source has
+    // now: the program may have given the source another since the copy was
+    // made, destroying the one the copy was given then.
+    auto* pSource = DYNAMIC_DOWNCAST(CZUDPRibbonButton, m_pSourceElement);
+    if (pSource != nullptr && pSource != this && !m_bAutodestroyMenu)
+        m_hMenu = pSource->m_hMenu;
     const BOOL bSubItems = m_arSubItems.GetSize() > 0;
     if (!bSubItems && m_hMenu == nullptr)
         return 0;

@@ -394,7 +394,10 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     const Button arrange{"Arrange", frame.m_pArrange, 'A',
                          {{ID_ARRANGE_FORWARD, "Bring &Forward"}, {ID_ARRANGE_BACKWARD, "Send &Backward"}}};
     const Button exportAs{"Export", frame.m_pExport, 'E', {{ID_EXPORT_TEXT, "As &Text"}, {ID_EXPORT_XML, "As &XML"}}};
-    const std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
+    // The menu the program gives Layout later, in place of the first.
+    const Button layoutLater{
+        "Layout", frame.m_pLayout, 'L', {{ID_LAYOUT_GUIDES, "Show G&uides"}, {ID_LAYOUT_GRID, "Show &Grid"}}};
+    std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
                                                     {&paste, paste.pButton->GetMenu()},
                                                     {&exportAs, exportAs.pButton->GetMenu()}};
 
@@ -576,6 +579,19 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         useByMouse(MenuPlace::QuickAccess, *pButton);
         useByKeys(MenuPlace::QuickAccess, *pButton, nQuickAccessKey++);
     }
+    // The program gives Layout another menu of its own (as one that lists
+    // what changes does), which destroys the first: the quick-access copy,
+    // made while the first was Layout's, shows the new one, each time.
+    script.Prefix("");
+    script.Row("the program gives Layout another menu", [&] {
+        layout.pButton->SetMenu(TwoItemMenu(layoutLater.items[0].first, layoutLater.items[0].second,
+                                            layoutLater.items[1].first, layoutLater.items[1].second),
+                                TRUE);
+        kept[0] = {&layoutLater, layout.pButton->GetMenu()};
+    });
+    useByMouse(MenuPlace::QuickAccess, layoutLater);
+    useByKeys(MenuPlace::QuickAccess, layoutLater, '1');
+    useByMouse(MenuPlace::Panel, layoutLater);
     script.Prefix("Paste in the panel: ");
     script.MoveOnto("its command part", commandPart(MenuPlace::Panel, paste));
     script.Click("its command part");
@@ -590,7 +606,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         frame.SetWindowPos(nullptr, 0, 0, 350, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     script.Expect("the panel collapsed", [&] { app.Check(frame.m_pMenus->IsCollapsed() != FALSE, "it did not"); });
-    for (const Button* pButton : {&layout, &paste, &arrange}) {
+    for (const Button* pButton : {&layoutLater, &paste, &arrange}) {
         useByMouse(MenuPlace::CollapsedPanel, *pButton);
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
     }
