@@ -547,6 +547,23 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         openByMouse(place, button);
         chooseByMouse(place, button, 1);
     };
+    // The popup that holds the button (the application menu, the collapsed
+    // panel's) closed by Escape opens again at the next press on what opened
+    // it, the mouse not moved since.
+    auto holderAgainAfterEscape = [&](MenuPlace place, const Button& button) {
+        script.Prefix(std::string("what holds ") + button.name + " " + NameOf(place) + ": ");
+        openHolderByMouse(place, button);
+        script.Type("Escape", VK_ESCAPE);
+        expectNothingOpen();
+        script.Pause();
+        script.Click("what opened it, the mouse not moved since Escape closed it");
+        script.Expect(std::string("the popup shows ") + button.name, [&, place] {
+            app.Check(ShownElement(frame, place, button.pButton) != nullptr,
+                      std::string("no popup shows ") + button.name + " " + NameOf(place));
+        });
+        script.Type("Escape", VK_ESCAPE);
+        expectNothingOpen();
+    };
     auto useByKeys = [&](MenuPlace place, const Button& button, UINT nKey) {
         script.Prefix(std::string(button.name) + " " + NameOf(place) + ", by the keys: ");
         openHolderByKeys(place);
@@ -599,6 +616,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     expectRan({ID_PASTE_ALL});
     useByMouse(MenuPlace::ApplicationMenu, exportAs);
     useByKeys(MenuPlace::ApplicationMenu, exportAs, exportAs.nKey);
+    holderAgainAfterEscape(MenuPlace::ApplicationMenu, exportAs);
 
     // The frame narrowed until the panel collapses.
     script.Prefix("");
@@ -610,6 +628,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         useByMouse(MenuPlace::CollapsedPanel, *pButton);
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
     }
+    holderAgainAfterEscape(MenuPlace::CollapsedPanel, paste);
 
     const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
