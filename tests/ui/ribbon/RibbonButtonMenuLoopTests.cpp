@@ -9,7 +9,9 @@
 // quick-access toolbar, whether the opening before closed by a choice (with
 // the mouse or the keys), by Escape or by a click elsewhere, also at a
 // press under a mouse that has not moved since; each item chosen runs its
-// command once, from each place; and the menus stay the buttons' own.  In
+// command once, from each place; and the menus stay the buttons' own.  A
+// button the program gives another menu, once and then anew at each
+// opening, shows the new one, on the quick-access toolbar as well.  In
 // the same frame, a minimized ribbon's tab opens and closes its category's
 // popup press by press.  The system's own input goes to the desktop of the
 // thread that sends it: the suites run on desktops of their own.
@@ -23,6 +25,7 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonButton.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
@@ -74,6 +77,10 @@ public:
     CZUDPRibbonButton* m_pExport = nullptr;  // the application menu's
     CZUDPRibbonPanel* m_pMenus = nullptr;
     std::vector<UINT> m_commands;            // what ran, in order
+    // Once set, Layout gets a menu made anew as each of its openings is
+    // announced, of these two commands (as a program whose menu lists
+    // what changes makes it).
+    std::pair<UINT, const char*> m_layoutMenuAtEachOpening[2] = {};
 
     CZUDPRibbonBar& Ribbon() { return m_wndRibbon; }
 
@@ -121,6 +128,19 @@ protected:
         return 0;
     }
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        // The announcement names the element opening (Layout, or its copy
+        // on the quick-access toolbar); the program gives Layout its menu.
+        auto* pOpening = message == ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU
+                             ? reinterpret_cast<CZUDPBaseRibbonElement*>(lParam)
+                             : nullptr;
+        const auto& items = m_layoutMenuAtEachOpening;
+        if (pOpening != nullptr && items[0].second != nullptr &&
+            (pOpening == m_pLayout || pOpening->GetSourceElement() == m_pLayout))
+            m_pLayout->SetMenu(TwoItemMenu(items[0].first, items[0].second, items[1].first, items[1].second), TRUE);
+        return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -609,6 +629,16 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     useByMouse(MenuPlace::QuickAccess, layoutLater);
     useByKeys(MenuPlace::QuickAccess, layoutLater, '1');
     useByMouse(MenuPlace::Panel, layoutLater);
+    // From now on the program makes Layout's menu anew as each opening is
+    // announced, destroying the one before.
+    script.Prefix("");
+    script.Row("the program makes Layout's menu at each opening", [&] {
+        frame.m_layoutMenuAtEachOpening[0] = layoutLater.items[0];
+        frame.m_layoutMenuAtEachOpening[1] = layoutLater.items[1];
+    });
+    useByMouse(MenuPlace::Panel, layoutLater);
+    useByMouse(MenuPlace::QuickAccess, layoutLater);
+    useByKeys(MenuPlace::QuickAccess, layoutLater, '1');
     script.Prefix("Paste in the panel: ");
     script.MoveOnto("its command part", commandPart(MenuPlace::Panel, paste));
     script.Click("its command part");
@@ -632,6 +662,8 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
 
     const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    // Layout's menu is the one its last opening was given.
+    kept[0].second = layout.pButton->GetMenu();
     for (const auto& button : kept) {
         EXPECT_EQ(button.second, button.first->pButton->GetMenu()) << button.first->name;
         EXPECT_TRUE(::IsMenu(button.second)) << "the menu " << button.first->name << " keeps was destroyed";
