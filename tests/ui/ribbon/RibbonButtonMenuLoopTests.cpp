@@ -52,6 +52,9 @@ constexpr UINT ID_PASTE_TEXT = 0x8D04;   // and its items
 constexpr UINT ID_PASTE_LINK = 0x8D05;
 constexpr UINT ID_EXPORT_TEXT = 0x8D06;  // the application menu's Export button's items
 constexpr UINT ID_EXPORT_XML = 0x8D07;
+constexpr UINT ID_PRINT = 0x8D0A;           // the application menu's split Print button's own command
+constexpr UINT ID_PRINT_PREVIEW = 0x8D0B;   // and its items
+constexpr UINT ID_PRINT_SETUP = 0x8D0C;
 constexpr UINT ID_ARRANGE_FORWARD = 0x8D08;    // the Arrange button's sub-items
 constexpr UINT ID_ARRANGE_BACKWARD = 0x8D09;
 constexpr UINT ID_FIRST_VIEW_COMMAND = 0x8D10;  // the other panel's buttons
@@ -75,6 +78,7 @@ public:
     CZUDPRibbonButton* m_pPaste = nullptr;
     CZUDPRibbonButton* m_pArrange = nullptr;
     CZUDPRibbonButton* m_pExport = nullptr;  // the application menu's
+    CZUDPRibbonButton* m_pPrint = nullptr;
     CZUDPRibbonPanel* m_pMenus = nullptr;
     std::vector<UINT> m_commands;            // what ran, in order
     // Once set, Layout gets a menu made anew as each of its openings is
@@ -89,11 +93,16 @@ protected:
     {
         if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
             return -1;
-        // The application button's menu: an Export button with a menu.
+        // The application button's menu: an Export button with a menu, and
+        // a split Print button.
         auto* pFile = new CZUDPRibbonCategory(&m_wndRibbon, "File", 0, 0);
         m_pExport = new CZUDPRibbonButton(0, "Export\nE");
         m_pExport->SetMenu(TwoItemMenu(ID_EXPORT_TEXT, "As &Text", ID_EXPORT_XML, "As &XML"), TRUE);
-        pFile->AddPanel("File")->Add(m_pExport);
+        CZUDPRibbonPanel* pFilePanel = pFile->AddPanel("File");
+        pFilePanel->Add(m_pExport);
+        m_pPrint = new CZUDPRibbonButton(ID_PRINT, "Print\nP");
+        m_pPrint->SetMenu(TwoItemMenu(ID_PRINT_PREVIEW, "Pre&view", ID_PRINT_SETUP, "&Setup"), TRUE);
+        pFilePanel->Add(m_pPrint);
         m_wndRibbon.SetMainCategory(pFile);
         m_wndRibbon.SetMainButton(&m_mainButton);
 
@@ -414,12 +423,14 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     const Button arrange{"Arrange", frame.m_pArrange, 'A',
                          {{ID_ARRANGE_FORWARD, "Bring &Forward"}, {ID_ARRANGE_BACKWARD, "Send &Backward"}}};
     const Button exportAs{"Export", frame.m_pExport, 'E', {{ID_EXPORT_TEXT, "As &Text"}, {ID_EXPORT_XML, "As &XML"}}};
+    const Button print{"Print", frame.m_pPrint, 'P', {{ID_PRINT_PREVIEW, "Pre&view"}, {ID_PRINT_SETUP, "&Setup"}}};
     // The menu the program gives Layout later, in place of the first.
     const Button layoutLater{
         "Layout", frame.m_pLayout, 'L', {{ID_LAYOUT_GUIDES, "Show G&uides"}, {ID_LAYOUT_GRID, "Show &Grid"}}};
     std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
                                                     {&paste, paste.pButton->GetMenu()},
-                                                    {&exportAs, exportAs.pButton->GetMenu()}};
+                                                    {&exportAs, exportAs.pButton->GetMenu()},
+                                                    {&print, print.pButton->GetMenu()}};
 
     InputScript script(app, frame);
     auto ran = [&frame] {
@@ -639,14 +650,34 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     useByMouse(MenuPlace::Panel, layoutLater);
     useByMouse(MenuPlace::QuickAccess, layoutLater);
     useByKeys(MenuPlace::QuickAccess, layoutLater, '1');
-    script.Prefix("Paste in the panel: ");
-    script.MoveOnto("its command part", commandPart(MenuPlace::Panel, paste));
-    script.Click("its command part");
-    expectNothingOpen();
-    expectRan({ID_PASTE_ALL});
+    // A split button's command part runs its command, also while its menu
+    // is open (the press closes the menu); a second press on its menu part
+    // closes the menu, a third opens it again.
+    auto splitButtonParts = [&](MenuPlace place, const Button& button, UINT nCommand) {
+        script.Prefix(std::string(button.name) + " " + NameOf(place) + ": ");
+        openHolderByMouse(place, button);
+        script.MoveOnto("its command part", commandPart(place, button));
+        script.Click("its command part");
+        expectNothingOpen();
+        expectRan({nCommand});
+        openByMouse(place, button);
+        script.Pause();
+        script.Click(std::string(button.name) + "'s menu part again");
+        expectClosed(place, button);
+        script.Pause();
+        script.Click(std::string(button.name) + "'s menu part once more");
+        expectOpen(place, button);
+        script.MoveOnto("its command part", commandPart(place, button));
+        script.Click("its command part, its menu open");
+        expectNothingOpen();
+        expectRan({nCommand});
+    };
+    splitButtonParts(MenuPlace::Panel, paste, ID_PASTE_ALL);
     useByMouse(MenuPlace::ApplicationMenu, exportAs);
     useByKeys(MenuPlace::ApplicationMenu, exportAs, exportAs.nKey);
     holderAgainAfterEscape(MenuPlace::ApplicationMenu, exportAs);
+    useByMouse(MenuPlace::ApplicationMenu, print);
+    splitButtonParts(MenuPlace::ApplicationMenu, print, ID_PRINT);
 
     // The frame narrowed until the panel collapses.
     script.Prefix("");
