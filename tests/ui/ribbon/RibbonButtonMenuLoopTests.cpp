@@ -673,6 +673,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         expectRan({nCommand});
     };
     splitButtonParts(MenuPlace::Panel, paste, ID_PASTE_ALL);
+    splitButtonParts(MenuPlace::QuickAccess, paste, ID_PASTE_ALL);
     useByMouse(MenuPlace::ApplicationMenu, exportAs);
     useByKeys(MenuPlace::ApplicationMenu, exportAs, exportAs.nKey);
     holderAgainAfterEscape(MenuPlace::ApplicationMenu, exportAs);
@@ -690,6 +691,7 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
     }
     holderAgainAfterEscape(MenuPlace::CollapsedPanel, paste);
+    splitButtonParts(MenuPlace::CollapsedPanel, paste, ID_PASTE_ALL);
 
     const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
