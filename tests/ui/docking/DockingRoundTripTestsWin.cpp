@@ -800,29 +800,58 @@ public:
             add("the user right-clicks the toolbar", [this] {
                 // Past the toolbar's last button, along it, on the part of
                 // it that is on the screen (a floating toolbar may lie
-                // partly beyond the screen's edge).
+                // partly beyond the screen's edge) and that no floating
+                // pane covers; with the toolbar all covered, on the dock
+                // bar it lies in, as the user would.
                 CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
-                CRect rect;
-                pView->GetClientRect(&rect);
-                pView->ClientToScreen(&rect);
-                rect.IntersectRect(rect, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
-                const CPoint screen = rect.Width() >= rect.Height() ? CPoint(rect.right - 3, rect.CenterPoint().y)
-                                                                    : CPoint(rect.CenterPoint().x, rect.bottom - 3);
+                CWnd* pClicked = pView;
+                CPoint screen;
+                for (CWnd* pWnd : {static_cast<CWnd*>(pView), pView->GetParent()}) {
+                    if (pWnd == nullptr || (pWnd != pView && !pWnd->IsKindOf(RUNTIME_CLASS(CZUDPDockBar))))
+                        continue;
+                    CRect rect;
+                    pWnd->GetClientRect(&rect);
+                    pWnd->ClientToScreen(&rect);
+                    rect.IntersectRect(rect, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
+                    const bool bAlongX = rect.Width() >= rect.Height();
+                    auto pointAt = [&rect, bAlongX](int nFromEnd) {
+                        return bAlongX ? CPoint(rect.right - nFromEnd, rect.CenterPoint().y)
+                                       : CPoint(rect.CenterPoint().x, rect.bottom - nFromEnd);
+                    };
+                    if (pWnd == pView)
+                        screen = pointAt(3);
+                    bool bFound = false;
+                    const int nLength = bAlongX ? rect.Width() : rect.Height();
+                    for (int nFromEnd = 3; nFromEnd < nLength && !bFound; nFromEnd += 4)
+                        if (::WindowFromPoint(pointAt(nFromEnd)) == pWnd->GetSafeHwnd()) {
+                            screen = pointAt(nFromEnd);
+                            pClicked = pWnd;
+                            bFound = true;
+                        }
+                    if (bFound)
+                        break;
+                }
                 CPoint at = screen;
-                pView->ScreenToClient(&at);
-                m_barsMenuPlace = "the toolbar at " + RectText(trovtest::WindowRectOf(*pView)) +
-                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " + RectText(CRect(screen, screen)) +
-                                  (::WindowFromPoint(screen) == pView->GetSafeHwnd() ? "" : ", where another window is");
-                trovtest::RightClick(pView->GetSafeHwnd(), at);
+                pClicked->ScreenToClient(&at);
+                m_barsMenuPlace = std::string(pClicked == pView ? "the toolbar" : "the toolbar's dock bar") + " at " +
+                                  RectText(trovtest::WindowRectOf(*pClicked)) +
+                                  (pView->IsWindowVisible() ? "" : ", the toolbar hidden") + ", clicked at " +
+                                  RectText(CRect(screen, screen)) +
+                                  (::WindowFromPoint(screen) == pClicked->GetSafeHwnd() ? "" : ", where another window is");
+                trovtest::RightClick(pClicked->GetSafeHwnd(), at);
                 m_app.NextWhen("the bars menu (" + m_barsMenuPlace + ")", [] { return g_activePopupMenu != nullptr; });
             });
             add("and clicks the pane's item", [this] {
                 CZUDPPopupMenu* pPopup = g_activePopupMenu;
                 CZUDPToolbarButton* pItem = nullptr;
-                for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+                std::string listed;
+                for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i) {
                     if (pPopup->ItemAt(i)->commandId == m_action.pane)
                         pItem = pPopup->ItemAt(i);
-                m_app.Check(pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
+                    listed += (i == 0 ? "" : ", ") + std::string((LPCTSTR)pPopup->ItemAt(i)->text);
+                }
+                m_app.Check(pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane) + " (it lists " +
+                                                  listed + "; " + m_barsMenuPlace + ")");
                 if (pItem == nullptr) {
                     trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
                 } else {
