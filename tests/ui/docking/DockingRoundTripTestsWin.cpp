@@ -293,7 +293,9 @@ std::vector<PaneState> Observe(TFrame& frame)
                     const bool bShown = pTabs->IsTabVisible(i) != FALSE;
                     state.nVisibleTabs += bShown ? 1 : 0;
                     CWnd* pTabPane = pTabs->GetTabWindow(i);
-                    if (pTabPane != nullptr && pTabPane->IsWindowVisible() && state.iShownTab < 0)
+                    // Its own visibility: a pinned tabbed pane shows this
+                    // pane when it slides out.
+                    if (pTabPane != nullptr && (pTabPane->GetStyle() & WS_VISIBLE) != 0 && state.iShownTab < 0)
                         state.iShownTab = i;
                     state.tabs += std::string(i == 0 ? "" : ", ") + (LPCTSTR)label + (bShown ? "" : " (hidden)");
                 }
@@ -1528,10 +1530,16 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
-        // A tabbed pane with a closed tab: at the next start the pane
-        // shown is not its active tab's.
+        // A tabbed pane with a closed tab, docked or floating: at the next
+        // start the pane shown is not its active tab's.
         {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kClickTab, kTabBId, 0, 2, false}}},
+        {"Tab A closed by the tabbed pane's close button, its third tab clicked, then the tabbed pane floated by a "
+         "double click on its caption",
+         single,
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kClickTab, kTabBId, 0, 2, false},
+          {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
         // A closed pane must stay listed in the bars menu.
         {"Hide closed, then Left floated by a double click on its caption", mdi,
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kLeftId, 0, 0, false}}},
