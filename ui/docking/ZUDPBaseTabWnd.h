@@ -317,6 +317,8 @@ public:
     int m_iCurTab = -1;                        // the tab being drawn
 
 protected:
+    // Shows the active tab's window and hides every other tab's.
+    void ShowOnlyActiveTabWindow();
     int m_nTabBatch = 0;
     BOOL m_bBatchLayoutPending = FALSE;
     BOOL m_bBatchRaisePending = FALSE;

@@ -92,14 +92,15 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
     // Panes that now sit elsewhere (in another tabbed pane, a floating
     // frame, auto-hidden) are brought back as tabs by the docking panes;
     // here the tabs the application re-created take their saved state.
-    CZUDPTabInfo* pActive = GetTab(m_iActiveTab);
     int nVisible = 0;
     // A saved tab whose pane this run did not make takes no place: the
     // tabs that are here keep the order they were saved in, and the saved
     // active tab is found by its pane, not by a place that counts it.
+    // Without reordering the tabs keep the application's order, and the
+    // saved active place names the tab.
     int j = 0;
     int nRecord = 0;
-    int iRestoredActive = -1;
+    const CZUDPTabInfo* pRestoredActive = nullptr;
     for (POSITION pos = m_lstRestoredTabs.GetHeadPosition(); pos != nullptr; ++nRecord) {
         const CZUDPRestoredTabInfo* pInfo = m_lstRestoredTabs.GetNext(pos);
         CZUDPTabInfo* pTab = nullptr;
@@ -110,27 +111,33 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
         pTab->m_clrText = pInfo->m_clrText;
         pTab->m_clrBack = pInfo->m_clrBack;
         pTab->m_bIsDetachable = pInfo->m_bDetachable;
+        // Hiding the active tab hands the activation to a neighbour.
         ShowTabAt(iTab, pInfo->m_bVisible, FALSE, FALSE);
         if (pInfo->m_bVisible)
             ++nVisible;
-        if (bReorder && iTab != j && SwapTabs(iTab, j))
-            iTab = j;
-        if (nRecord == m_iRestoredActiveTab) {
-            if (bReorder)
-                iRestoredActive = iTab;
-            if ((bReorder || iTab == nRecord) && pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr)
-                pTab->m_pWnd->ShowWindow(SW_SHOW);
+        if (bReorder && iTab != j) {
+            // Swapping moves records: the active index follows the active tab.
+            const CZUDPTabInfo* pActive = GetTab(m_iActiveTab);
+            if (SwapTabs(iTab, j)) {
+                iTab = j;
+                for (int i = 0; i < m_iTabsNum && pActive != nullptr; ++i)
+                    if (m_arTabs[i] == pActive)
+                        m_iActiveTab = i;
+            }
         }
+        if (bReorder && nRecord == m_iRestoredActiveTab)
+            pRestoredActive = pTab;
         ++j;
     }
-    // Swapping moved records: the active index follows the active tab.
-    for (int i = 0; i < m_iTabsNum && pActive != nullptr; ++i)
-        if (m_arTabs[i] == pActive)
-            m_iActiveTab = i;
 
     if (nVisible > 0) {
-        if (!ActivateTab(iRestoredActive >= 0 ? iRestoredActive : m_iRestoredActiveTab))
+        int iRestoredActive = m_iRestoredActiveTab;
+        for (int i = 0; i < m_iTabsNum && pRestoredActive != nullptr; ++i)
+            if (m_arTabs[i] == pRestoredActive)
+                iRestoredActive = i;
+        if (!ActivateTab(iRestoredActive))
             ActivateTab(0);
+        ShowOnlyActiveTabWindow();
         RecalcLayout();
         return;
     }
@@ -140,6 +147,20 @@ void CZUDPBaseTabWnd::ApplyRestoredTabs(BOOL bReorder)
     if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)))
         static_cast<CZUDPBaseTabbedBar*>(pParent)->ShowBar(FALSE, FALSE, FALSE);
     RecalcLayout();
+}
+
+void CZUDPBaseTabWnd::ShowOnlyActiveTabWindow()
+{
+    // Activation shows the new tab's window and hides the old one's; a tab
+    // that was already active, or one shown while another was hidden on
+    // the way, leaves windows that activation never hides.
+    if (!m_bHideInactiveWindow)
+        return;
+    for (int i = 0; i < m_iTabsNum; ++i) {
+        CWnd* pWnd = m_arTabs[i]->m_pWnd;
+        if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)
+            pWnd->ShowWindow(i == m_iActiveTab ? SW_SHOW : SW_HIDE);
+    }
 }
 
 // --- automatic colours -------------------------------------------------------

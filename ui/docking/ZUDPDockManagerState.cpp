@@ -231,6 +231,44 @@ BOOL IsSavableFrame(CZUDPMiniFrameWnd* pFrame)
     return pTabbed != nullptr && pTabbed->GetTabCount() > 0;
 }
 
+// The tabbed panes whose tabs the layout's list of tabbed panes keeps: each
+// with an id of its own, docked, pinned or floating (its group's or its
+// floating frame's record names it by that id alone), and one without an
+// id floating alone in a frame whose record names it by the id it has.
+// Any other tabbed pane keeps its tabs in its group's or frame's record.
+// The load puts the tabs back in their order, with their active tab, on
+// the pane found by that id, wherever the load put it.
+std::vector<CZUDPBaseTabbedBar*> TabbedPanesListedWithTheirTabs(const CObList& bars, const CObList& autoHideBars,
+                                                                const CObList& miniFrames)
+{
+    std::vector<CZUDPBaseTabbedBar*> tabbed;
+    auto add = [&tabbed](CObject* pObject, BOOL bAloneInFrame) {
+        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, pObject);
+        if (!HasHandle(pTabbed) || pTabbed->GetTabWnd() == nullptr ||
+            std::find(tabbed.begin(), tabbed.end(), pTabbed) != tabbed.end())
+            return;
+        if (pTabbed->GetDlgCtrlID() != -1 || (bAloneInFrame && pTabbed->GetTabCount() > 0))
+            tabbed.push_back(pTabbed);
+    };
+    for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;)
+        add(bars.GetNext(pos), FALSE);
+    for (POSITION pos = autoHideBars.GetHeadPosition(); pos != nullptr;)
+        add(LayoutCarriedPane(autoHideBars.GetNext(pos)), FALSE);
+    for (POSITION pos = miniFrames.GetHeadPosition(); pos != nullptr;) {
+        CZUDPMiniFrameWnd* pFrame = DYNAMIC_DOWNCAST(CZUDPMiniFrameWnd, miniFrames.GetNext(pos));
+        if (!IsSavableFrame(pFrame))
+            continue;
+        if (auto* pMulti = DYNAMIC_DOWNCAST(CZUDPMultiMiniFrameWnd, pFrame)) {
+            const CObList& panes = pMulti->GetContainerManager().GetPanes();
+            for (POSITION p = panes.GetHeadPosition(); p != nullptr;)
+                add(panes.GetNext(p), FALSE);
+        } else {
+            add(pFrame->GetHostedBar(), TRUE);
+        }
+    }
+    return tabbed;
+}
+
 // What a loaded archive describes, held until it was read whole.
 struct DockLayoutDescription {
     struct TabData {
@@ -381,19 +419,14 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         pTabbed->UndockBar(TRUE);
 
     // Every entry is collected first and counted as written.
-    std::vector<CZUDPBaseTabbedBar*> tabbed;
+    const std::vector<CZUDPBaseTabbedBar*> tabbed =
+        TabbedPanesListedWithTheirTabs(m_lstBars, m_lstAutoHideBars, m_lstMiniFrames);
     struct BarEntry {
         CZUDPSlider* pSlider;
         int nID;
         int nTabID;
     };
     std::vector<BarEntry> entries;
-    for (POSITION pos = m_lstBars.GetHeadPosition(); pos != nullptr;) {
-        CZUDPBaseTabbedBar* pTabbed = DYNAMIC_DOWNCAST(CZUDPBaseTabbedBar, m_lstBars.GetNext(pos));
-        if (HasHandle(pTabbed) && !pTabbed->CanFloat() && pTabbed->GetTabWnd() != nullptr &&
-            pTabbed->GetDlgCtrlID() != -1)
-            tabbed.push_back(pTabbed);
-    }
     for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
         CObject* pObject = m_lstBars.GetPrev(pos);
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {

@@ -293,7 +293,9 @@ std::vector<PaneState> Observe(TFrame& frame)
                     const bool bShown = pTabs->IsTabVisible(i) != FALSE;
                     state.nVisibleTabs += bShown ? 1 : 0;
                     CWnd* pTabPane = pTabs->GetTabWindow(i);
-                    if (pTabPane != nullptr && pTabPane->IsWindowVisible() && state.iShownTab < 0)
+                    // Its own visibility: a pinned tabbed pane shows this
+                    // pane when it slides out.
+                    if (pTabPane != nullptr && (pTabPane->GetStyle() & WS_VISIBLE) != 0 && state.iShownTab < 0)
                         state.iShownTab = i;
                     state.tabs += std::string(i == 0 ? "" : ", ") + (LPCTSTR)label + (bShown ? "" : " (hidden)");
                 }
@@ -833,14 +835,19 @@ public:
             add("and clicks the pane's item", [this] {
                 CZUDPPopupMenu* pPopup = g_activePopupMenu;
                 CZUDPToolbarButton* pItem = nullptr;
-                for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+                std::string listed;
+                for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i) {
                     if (pPopup->ItemAt(i)->commandId == m_action.pane)
                         pItem = pPopup->ItemAt(i);
+                    listed += (i == 0 ? "" : ", ") + std::string((LPCTSTR)pPopup->ItemAt(i)->text);
+                }
                 // The bars menu lists the toolbars first; a pane's own menu
                 // (Floating, Docking, ...) lists none.
                 const bool bBarsMenu = pPopup->ItemAt(0) != nullptr && pPopup->ItemAt(0)->commandId == kViewBarId;
-                m_app.Check(bBarsMenu, "the right click (" + m_barsMenuPlace + ") opened another menu than the bars menu");
-                m_app.Check(!bBarsMenu || pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
+                m_app.Check(bBarsMenu, "the right click (" + m_barsMenuPlace +
+                                           ") opened another menu than the bars menu (it lists " + listed + ")");
+                m_app.Check(!bBarsMenu || pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane) +
+                                                                " (it lists " + listed + "; " + m_barsMenuPlace + ")");
                 if (pItem == nullptr) {
                     trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
                 } else {
@@ -1571,10 +1578,16 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
-        // A tabbed pane with a closed tab: at the next start the pane
-        // shown is not its active tab's.
+        // A tabbed pane with a closed tab, docked or floating: at the next
+        // start the pane shown is not its active tab's.
         {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kClickTab, kTabBId, 0, 2, false}}},
+        {"Tab A closed by the tabbed pane's close button, its third tab clicked, then the tabbed pane floated by a "
+         "double click on its caption",
+         single,
+         {{Act::kClose, kTabAId, 0, 0, false},
+          {Act::kClickTab, kTabBId, 0, 2, false},
+          {Act::kDoubleClickCaption, kTabBId, 0, 0, false}}},
         // A closed pane shown again from the bars menu while a pane that
         // floated where it was made lies over the toolbar: the user opens
         // the bars menu from the toolbar's dock bar beside it.

@@ -826,3 +826,119 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
             << "\ndocked again after the restart:" << PlacesText(docked);
     }
 }
+
+namespace {
+
+// A tabbed pane's tabs as the user sees them: where it is, its labels in
+// order, the active one and the panes that show.
+std::string TabsSeen(CZUDPDockingControlBar& tab)
+{
+    CZUDPBaseTabbedBar* pTabbed = tab.GetParentTabbedBar();
+    if (pTabbed == nullptr || pTabbed->GetTabWnd() == nullptr)
+        return "not a tab";
+    CZUDPBaseTabWnd& tabs = *pTabbed->GetTabWnd();
+    std::string seen = pTabbed->IsAutoHideMode()                      ? "pinned"
+                       : pTabbed->GetParentMiniFrame(TRUE) != nullptr ? "floating"
+                                                                      : "docked";
+    std::string labels, shown;
+    for (int i = 0; i < tabs.GetTabCount(); ++i) {
+        CString label;
+        tabs.GetTabLabelText(i, label);
+        labels += std::string(i == 0 ? "" : ", ") + (LPCTSTR)label;
+        // Its own visibility: a pinned tabbed pane shows it when it slides out.
+        CWnd* pPane = tabs.GetTabWindow(i);
+        if (pPane != nullptr && (pPane->GetStyle() & WS_VISIBLE) != 0)
+            shown += std::string(shown.empty() ? "" : ", ") + (LPCTSTR)label;
+    }
+    CString active;
+    tabs.GetTabLabelText(tabs.GetActiveTabIndex(), active);
+    return seen + "; tabs " + labels + "; active " + (LPCTSTR)active + "; shown " + shown;
+}
+
+} // namespace
+
+// The program makes a tabbed pane of Tab A, Tab B and Tab C at the left
+// (one without an id of its own, or one with its own); the user clicks
+// Tab C, then floats the tabbed pane by a double click on its caption or
+// leaves it docked, and closes the program.  At the
+// next start and the one after the tabbed pane is there again with Tab C
+// active and only Tab C's pane showing.
+TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheProgramMakesComesBackWithTheTabTheUserLeftActive)
+{
+    CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
+    enum class Then { kLeftDocked, kFloated };
+    struct Row {
+        const char* what;
+        UINT nTabbedId;
+        Then then;
+    };
+    const Row rows[] = {
+        {"without an id, left docked", UINT(-1), Then::kLeftDocked},
+        {"without an id, floated by a double click on its caption", UINT(-1), Then::kFloated},
+        {"with an id of its own, left docked", 0x7320, Then::kLeftDocked},
+        {"with an id of its own, floated by a double click on its caption", 0x7320, Then::kFloated},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const UINT nTabbedId = row.nTabbedId;
+        const CRestartFrame::StartUp startUp = [nTabbedId](CRestartFrame& frame) {
+                    CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
+            CZUDPDockingControlBar* pTabA = frame.MakePane(kTabAId, "Tab A", CSize(200, 300));
+            CZUDPDockingControlBar* pTabB = frame.MakePane(kTabBId, "Tab B", CSize(200, 300));
+            CZUDPDockingControlBar* pTabC = frame.MakePane(kFloatId, "Tab C", CSize(200, 300));
+            auto* pTabbed = new CZUDPTabbedControlBar(TRUE);  // deletes itself with its window
+            // With the caption buttons the program's panes have.
+            if (!pTabbed->CreateBar("Tabs", &frame, CRect(0, 0, 200, 300), TRUE, nTabbedId,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0x0F)) {
+                delete pTabbed;
+                return false;
+            }
+            pTabbed->SetDockableSides(CBRS_ALIGN_ANY);
+            return pRight != nullptr && pTabA != nullptr && pTabB != nullptr && pTabC != nullptr &&
+                   pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+                   pTabbed->AddPaneAsTab(pTabA, TRUE, FALSE, TRUE) && pTabbed->AddPaneAsTab(pTabB, TRUE, FALSE, TRUE) &&
+                   pTabbed->AddPaneAsTab(pTabC, TRUE, FALSE, TRUE) &&
+                   pTabbed->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE);
+        };
+        trovtest::InitFrameworkForTests();
+        CWorkspaceApp app(CompanyKey() + "\\" + std::to_string(++m_nCase).c_str());
+        std::string closed;
+        Run(app, startUp, [&row, &closed](CScriptedApp& app, CRestartFrame& frame, UserInput& input) {
+            CZUDPDockingControlBar* pTabA = frame.Pane(kTabAId);
+            CScriptedApp* pApp = &app;
+            UserInput* pInput = &input;
+            std::string* pClosed = &closed;
+            std::vector<CScriptedApp::NamedStep> steps = {
+                {"the user clicks Tab C",
+                 [=] {
+                     CZUDPBaseTabbedBar* pTabbed = pTabA->GetParentTabbedBar();
+                     CRect rect;
+                     if (pTabbed == nullptr || !pTabbed->GetTabWnd()->GetTabRectAt(2, rect)) {
+                         pApp->Check(false, "Tab C's tab is not there: " + TabsSeen(*pTabA));
+                         return;
+                     }
+                     pTabbed->GetTabWnd()->ClientToScreen(&rect);
+                     pInput->Press(rect.CenterPoint());
+                     pInput->Release(rect.CenterPoint());
+                 }},
+            };
+            if (row.then == Then::kFloated)
+                steps.push_back({"and double-clicks the tabbed pane's caption",
+                                 [=] { pInput->DoubleClick(CaptionPoint(*pTabA->GetParentTabbedBar())); }});
+            steps.push_back({"what the user leaves", [=] { *pClosed = TabsSeen(*pTabA); }});
+            return steps;
+        });
+        const char* where = row.then == Then::kFloated ? "floating" : "docked";
+        EXPECT_EQ(std::string(where) + "; tabs Tab A, Tab B, Tab C; active Tab C; shown Tab C", closed)
+            << "as the user closes the program";
+        for (const char* start : {"the next start", "the start after"}) {
+            std::string again;
+            Run(app, startUp, [&again](CScriptedApp&, CRestartFrame& frame, UserInput&) {
+                CZUDPDockingControlBar* pTabA = frame.Pane(kTabAId);
+                std::string* pAgain = &again;
+                return std::vector<CScriptedApp::NamedStep>{{"what shows", [=] { *pAgain = TabsSeen(*pTabA); }}};
+            });
+            EXPECT_EQ(closed, again) << start;
+        }
+    }
+}
