@@ -1404,7 +1404,7 @@ BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
     const CSize sizeMax = LargestLayoutWindowSize(AfxSafeHwnd(GetDockSiteFrame()));
     if (reg.Read("RectRecentFloat", rect) && IsUsableScreenRect(rect))
         m_recentDockInfo.m_rectRecentFloatingRect = BoundedLayoutRect(rect, sizeMax);
-    if (reg.Read("RectRecentDocked", rect) && !rect.IsRectEmpty()) {
+    if (reg.Read("RectRecentDocked", rect) && IsDockedPlace(rect)) {
         rect = BoundedLayoutRect(rect, sizeMax);
         m_rectRecentDocked = rect;
         m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = rect;

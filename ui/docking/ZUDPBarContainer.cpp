@@ -381,9 +381,15 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     const int nFirst = Extent(rectFirst, bHorz);
     const int nSecond = Extent(rectSecond, bHorz);
 
+    // A part the node's splitter pressed to nothing along the split is
+    // laid out still (it keeps its extent across): the split stays, where
+    // a part never laid out here takes a share.
+    auto laidOut = [bHorz](const CRect& rectPart, int nExtent) {
+        return nExtent > 0 || (nExtent == 0 && Extent(rectPart, !bHorz) > 0);
+    };
     int e = Far(rectFirst, bHorz);
     int f = -1;
-    if (nOld >= nFirst + nSecond && nFirst > 0 && nSecond > 0) {
+    if (nOld >= nFirst + nSecond && laidOut(rectFirst, nFirst) && laidOut(rectSecond, nSecond)) {
         // Both parts and the slider fit: the split stays.
     } else if (nFirst == nOld) {
         const int g = UsableShare(PartShare(m_pSecond, m_pSecondNode));

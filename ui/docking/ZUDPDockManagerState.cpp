@@ -32,6 +32,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/PanePlace.h"
 #include "ui/docking/LayoutLoadBounds.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -922,7 +923,7 @@ void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
         return;
     pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
     const CRect rect = pPane->GetRecentDockedRect();
-    if (!rect.IsRectEmpty())
+    if (IsDockedPlace(rect))
         pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
     const BOOL bVisible = pPane->GetSavedVisibility();
     pPane->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
