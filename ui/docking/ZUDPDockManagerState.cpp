@@ -168,7 +168,7 @@ DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingContro
     if (pSite != nullptr)
         for (CZUDPDockingControlBar* pPane : panes) {
             const CRect rect = pPane->GetRecentDockedRect();  // the site's client coordinates
-            if (rect.IsRectEmpty())
+            if (!IsDockedPlace(rect))
                 continue;
             nBefore += along(rect) < nSlider;
             nAfter += along(rect) > nSlider;
