@@ -1017,6 +1017,26 @@ int KeptPartShare(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pan
     return 100 - int(double(nWhole - nPane - pNode->GetSliderWidth()) / nWhole * 100.0);
 }
 
+// A subtree whose panes all came back hidden shows no window its share
+// could be taken from: it takes what its sibling, a pane back with the
+// share it left with, leaves of their node (as it had it in that run).
+void ShareOutAwaySubtrees(CZUDPBarContainer* pNode, const std::vector<CZUDPDockingControlBar*>& returned)
+{
+    if (pNode == nullptr)
+        return;
+    auto isReturned = [&returned](CZUDPDockingControlBar* pPane) {
+        return pPane != nullptr && std::find(returned.begin(), returned.end(), pPane) != returned.end();
+    };
+    CZUDPBarContainer* pFirstNode = pNode->GetFirstNode();
+    CZUDPBarContainer* pSecondNode = pNode->GetSecondNode();
+    if (isReturned(pNode->GetFirstPane()) && pSecondNode != nullptr && !pSecondNode->HasVisiblePane())
+        pSecondNode->SetPercent(100 - pNode->GetFirstPane()->GetLastPercent());
+    if (isReturned(pNode->GetSecondPane()) && pFirstNode != nullptr && !pFirstNode->HasVisiblePane())
+        pFirstNode->SetPercent(100 - pNode->GetSecondPane()->GetLastPercent());
+    ShareOutAwaySubtrees(pFirstNode, returned);
+    ShareOutAwaySubtrees(pSecondNode, returned);
+}
+
 // 6b. A pane that was away from its group as the layout was saved
 // (pinned to a strip, or shown as a tabbed document) goes back into the
 // part the group kept for it, unless the layout places it elsewhere.  It
@@ -1084,6 +1104,7 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
             layout.loadedBars.AddTail(pPane);
             layout.returnedToKeptParts.push_back(pPane);
         }
+        ShareOutAwaySubtrees(pManager->GetRoot(), layout.returnedToKeptParts);
     }
 }
 
