@@ -1512,6 +1512,15 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
          {{Act::kDragToArrow, kLeftId, kBottomId, 1, false},
           {Act::kDragToArrow, kFloatId, kLeftId, 1, false},
           {Act::kPin, kBottomId, 0, 0, true}}},
+        // A group pinned whole while one of its panes floats, after its
+        // splitter was dragged: unpinned after the restarts, it comes back
+        // with the splits it had.
+        {"Left floated by a drag onto no guide, splitter 0 dragged, then the group pinned whole, Ctrl held on "
+         "Float's pin",
+         mdi,
+         {{Act::kDragToNowhere, kLeftId, 0, 0, false},
+          {Act::kDragSplitter, 0, 0, 42, false},
+          {Act::kPin, kFloatId, 0, 0, true}}},
         // A document docked again after the restarts docks across the
         // whole side, not where it was.
         {"Bottom, alone at the bottom, made a tabbed document", mdi, {{Act::kMakeDocument, kBottomId, 0, 0, false}}},
