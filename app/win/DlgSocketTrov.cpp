@@ -13,8 +13,7 @@ CDlgSocketTrov::CDlgSocketTrov(const CMachineList& machines, LPCTSTR password, C
 {
     SetVisualManagerLook(TRUE, FALSE);
     m_socket = new CSocketTrov();
-    for (POSITION pos = machines.GetHeadPosition(); pos;)
-        m_socket->GetMachineList().AddTail(machines.GetNext(pos));
+    m_machines.AddTail(&machines);
     m_socket->SetControls(&m_statusList, &m_progress);
 }
 
@@ -36,6 +35,12 @@ void CDlgSocketTrov::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgSocketTrov::OnInitDialog()
 {
     CZUDPDialog::OnInitDialog();
+    // Every showing runs the operation over every machine: an earlier
+    // showing's run emptied the run's list and left the window finished.
+    m_finished = FALSE;
+    CMachineList& run = m_socket->GetMachineList();
+    run.RemoveAll();
+    run.AddTail(&m_machines);
     m_socket->Start(m_password);
     RecordClientRect(this);
     RegisterControl(&m_statusList, kAnchorGrowWidth | kAnchorGrowHeight);

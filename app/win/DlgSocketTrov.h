@@ -16,8 +16,9 @@ class CDlgSocketTrov : public CZUDPDialog, public CGDialogManager {
 public:
     enum { kTimerTimeout = 1, kTimeoutPeriodMs = 500 };
 
-    // Copies the machines of the caller's list, in order, into the run's own
-    // list (the caller's list is not changed).
+    // Keeps the machines of the caller's list, in order (the caller's list
+    // is not changed); each showing of the window runs the operation over
+    // all of them.
     CDlgSocketTrov(const CMachineList& machines, LPCTSTR password = nullptr, CWnd* parent = nullptr);
     ~CDlgSocketTrov() override;
 
@@ -41,7 +42,7 @@ public:
     CProgressCtrl& GetProgress() { return m_progress; }
     CZUDPButton& GetButton() { return m_button; }
     const CString& GetPassword() const { return m_password; }
-    // The run is over and the button reads "OK".
+    // This showing's run is over and the button reads "OK".
     BOOL IsFinished() const { return m_finished; }
 
 protected:
@@ -54,6 +55,9 @@ protected:
     void CloseWindow();
 
     CString m_password;
+    // The machines as the caller gave them: each initialisation hands them
+    // to the run's own list, which the run empties as machines are done.
+    CMachineList m_machines;
     CSocketTrov* m_socket = nullptr; // owned
     CProgressCtrl m_progress;
     CZUDPListCtrl m_statusList;

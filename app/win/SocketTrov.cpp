@@ -83,6 +83,21 @@ void CSocketTrov::SetIoFirmwareFile(LPCTSTR path)
 void CSocketTrov::SetXmlCommand(LPCTSTR text)
 {
     m_operation = OP_SEND_COMMAND;
+    m_givenBuilder = nullptr;
+    m_commandGiven = text != nullptr;
+    m_givenCommand = text ? text : "";
+}
+
+void CSocketTrov::SetXmlCommandBuilder(const CommandBuilder& build)
+{
+    m_operation = OP_SEND_COMMAND;
+    m_commandGiven = false;
+    m_givenCommand.clear();
+    m_givenBuilder = build;
+}
+
+void CSocketTrov::TakeCommandText(const char* text)
+{
     std::free(m_xmlCommand);
     m_xmlCommand = nullptr;
     if (text) {
@@ -91,14 +106,6 @@ void CSocketTrov::SetXmlCommand(LPCTSTR text)
         if (m_xmlCommand)
             std::memcpy(m_xmlCommand, text, length);
     }
-}
-
-void CSocketTrov::SetXmlCommandBuilder(const CommandBuilder& build)
-{
-    m_operation = OP_SEND_COMMAND;
-    std::free(m_xmlCommand);
-    m_xmlCommand = nullptr;
-    m_buildCommand = build;
 }
 
 void CSocketTrov::SetInstallParameters(LPCTSTR appPath, LPCTSTR dataSetName, BOOL keepValues)
@@ -127,6 +134,10 @@ void CSocketTrov::Close()
 void CSocketTrov::Start(LPCTSTR password)
 {
     m_password = password ? password : "";
+    // The run's own command, from what the caller gave: a run uses its
+    // command up, and a later run sends it again.
+    m_buildCommand = m_givenBuilder;
+    TakeCommandText(m_commandGiven ? m_givenCommand.c_str() : nullptr);
     m_machineCount = (int)m_machines.GetCount();
     if (m_statusList) {
         m_statusList->InsertColumn(0, "Machine", LVCFMT_LEFT, 100);
@@ -733,7 +744,7 @@ int CSocketTrov::OperationStep(int state)
                 m_buildCommand = nullptr;
                 if (text.empty())
                     return 2;
-                SetXmlCommand(text.c_str());
+                TakeCommandText(text.c_str());
             }
             if (!m_xmlCommand)
                 return 2;

@@ -55,10 +55,12 @@ public:
     void SetRestartValue(int value) { m_restartValue = value; }
     void SetFirmwareFile(LPCTSTR path);   // operation 3
     void SetIoFirmwareFile(LPCTSTR path); // operation 4
-    void SetXmlCommand(LPCTSTR text);     // operation 10; a copy is kept until sent
+    // Operation 10: each run (Start) takes a copy of the text and sends it
+    // once.
+    void SetXmlCommand(LPCTSTR text);
     // Operation 10 with a command made for the machine once its identity
     // has been read in this run (a machine known only by its address has
-    // its MAC from then on); made and sent once.
+    // its MAC from then on); made and sent once per run.
     typedef std::function<std::string(const CMachine& machine)> CommandBuilder;
     void SetXmlCommandBuilder(const CommandBuilder& build);
     void SetOutputPath(LPCTSTR path) { m_outputPath = path; }
@@ -109,6 +111,8 @@ private:
     // goes, the row says so and the machine's step ends as failed.
     void FailDownloadWrite();
     int OperationStep(int state);
+    // The run's copy of a command text, freed once sent.
+    void TakeCommandText(const char* text);
     int BeginUpload(const char* kind);
     CString MachineOutputPath(const CString& path) const;
     void FreeImage();
@@ -129,6 +133,11 @@ private:
     unsigned char* m_image = nullptr; // firmware image of a K4x0 board
     char* m_xmlCommand = nullptr;
     CommandBuilder m_buildCommand;
+    // The command as the caller gave it (a text or a way to make one):
+    // each run takes its own from it into the two above, and uses it up.
+    std::string m_givenCommand;
+    bool m_commandGiven = false;
+    CommandBuilder m_givenBuilder;
     CString m_outputPath;
     CString m_dataSetName;
     uint32_t m_remaining = 0;

@@ -47,7 +47,10 @@ std::string TakeFile(const std::string& path)
 
 } // namespace
 
-HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages, DWORD timeoutMs)
+namespace {
+
+HelperRun RunHelperProgramOnce(const char* program, const std::string& arguments, bool dispatchMessages,
+                               DWORD timeoutMs)
 {
     HelperRun run;
     std::string outputPath;
@@ -69,6 +72,8 @@ HelperRun RunHelperProgram(const char* program, const std::string& arguments, bo
         PROCESS_INFORMATION process = {};
         run.started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                        &startup, &process) != FALSE;
+        if (!run.started)
+            run.startError = ::GetLastError();
         if (run.started) {
             const DWORD start = ::GetTickCount();
             for (;;) {
@@ -97,10 +102,26 @@ HelperRun RunHelperProgram(const char* program, const std::string& arguments, bo
         ::CloseHandle(errors);
     run.output = TakeFile(outputPath);
     run.errors = TakeFile(errorsPath);
+    return run;
+}
+
+} // namespace
+
+HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages, DWORD timeoutMs)
+{
+    // A helper that could not be started is most often a process that Wine
+    // ended in its start (its process creation then fails with
+    // ERROR_INTERNAL_ERROR), which a busy machine seldom sees and not twice
+    // at once: it is started once more, and that start stands.
+    HelperRun run = RunHelperProgramOnce(program, arguments, dispatchMessages, timeoutMs);
     if (!run.started) {
-        ADD_FAILURE() << "the helper program " << program << " could not be started (error " << ::GetLastError()
-                      << ")";
-        return run;
+        const DWORD firstError = run.startError;
+        run = RunHelperProgramOnce(program, arguments, dispatchMessages, timeoutMs);
+        if (!run.started) {
+            ADD_FAILURE() << "the helper program " << program << " could not be started (error " << run.startError
+                          << "; a first start: error " << firstError << ")";
+            return run;
+        }
     }
     const std::string faults = HelperFaults(run);
     if (!faults.empty())

@@ -11,6 +11,7 @@ namespace trovtest {
 
 struct HelperRun {
     bool started = false;
+    DWORD startError = 0;   // the system's error when it could not be started
     bool timedOut = false;  // it did not end within the time limit and was ended
     DWORD exitCode = ~DWORD(0);
     std::string output;   // its standard output
@@ -22,7 +23,8 @@ struct HelperRun {
 // dispatched when asked (a helper that asks this process's windows waits
 // for their answers); after the time limit it is ended.  A fault its net
 // reported ("test net:" lines), a heap report of Wine's, or an end by an
-// exception adds a failure to the running test.
+// exception adds a failure to the running test, and so does a helper that
+// could not be started twice in a row.
 HelperRun RunHelperProgram(const char* program, const std::string& arguments, bool dispatchMessages,
                            DWORD timeoutMs = 30000);
 

@@ -6,6 +6,7 @@
 // gallery's that draws push-button frames and scroll bars itself (the base
 // manager leaves both to the controls and the platform).
 #include "tests/shot/GallerySheets.h"
+#include "tests/common/ui/SoftEdgedIcon.h"
 
 #include "framework/win/DC.h"
 #include "ui/controls/ZUDPButton.h"
@@ -215,6 +216,11 @@ BOOL CControlSheet::Build()
         CZUDPButton& onTop = AddButton("Above", BS_PUSHBUTTON, CRect(cell(3, 5).TopLeft(), CSize(w, 2 * h + gap)));
         onTop.SetImage(SquareBitmap(RGB(40, 160, 40)));
         onTop.m_bImageOnTop = TRUE;
+        // Icons with soft edges, as a program's 32-bit image list gives
+        // them, set without and with the alpha flag: the same soft edges.
+        AddButton("Soft", BS_PUSHBUTTON, cell(4, 5)).SetIcon(uitest::MakeSoftEdgedIcon(RGB(200, 40, 40), 16));
+        AddButton("Alpha", BS_PUSHBUTTON, cell(4, 6))
+            .SetIcon(uitest::MakeSoftEdgedIcon(RGB(40, 40, 200), 16), TRUE, nullptr, TRUE);
 
         m_menu = ::CreatePopupMenu();
         ::AppendMenuA(m_menu, MF_STRING, 1, "One");

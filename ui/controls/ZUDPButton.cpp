@@ -808,7 +808,11 @@ void CZUDPButton::SetImage(HBITMAP hBitmap, BOOL bAutoDestroy, HBITMAP hBitmapHo
 void CZUDPButton::AddIconImage(CZUDPToolBarImages& images, HICON hIcon, BOOL bAlpha)
 {
     images.SetImageSize(m_sizeImage);
-    if (bAlpha) {
+    // An icon with alpha of its own (soft edges) is drawn by it whatever the
+    // caller said: keyed on the face, its half-transparent edge would keep a
+    // blend with the face, a fringe wherever the button shows something
+    // else (hot, checked, transparent over its parent).
+    if (bAlpha || CZUDPToolBarImages::IconCarriesAlpha(hIcon)) {
         images.SetTransparentColor((COLORREF)-1);
         images.AppendIcon(hIcon, TRUE);
         return;

@@ -99,6 +99,13 @@ public:
     // any, and one whose alpha bytes are all 0 while some colour is not was
     // drawn by something that knows no alpha (GDI), not made transparent.
     static BOOL CarriesAlpha(HBITMAP hBitmap);
+    // Whether an icon's colour image carries alpha of its own: 32 bits with
+    // some alpha byte set.  The system draws such an icon by its alpha (soft
+    // edges), and one whose alpha bytes are all 0 by its mask.  Drawn over a
+    // colour into an opaque or keyed image, its half-transparent edge would
+    // keep a blend with that colour and show it as a fringe wherever the
+    // image lands on another.
+    static BOOL IconCarriesAlpha(HICON hIcon);
     static BOOL OSSupportsAlpha();
 
     // --- Colour transforms -------------------------------------------------

@@ -15,7 +15,6 @@
 #include "ui/ribbon/ZUDPOutlookBar.h"
 
 #include <algorithm>
-#include <vector>
 
 IMPLEMENT_SERIAL(CZUDPOutlookButton, CZUDPToolbarButton, 1)
 IMPLEMENT_SERIAL(CZUDPOutlookBarPane, CZUDPToolBar, 1)
@@ -105,29 +104,6 @@ HBITMAP FitBitmapIntoImage(HBITMAP hBitmap, const BITMAP& bm, CSize sizeImage, C
         return nullptr;
     }
     return hFitted;
-}
-
-// Whether an icon's colour image carries alpha of its own: 32 bits with
-// some alpha byte set.  The system draws such an icon by its alpha (soft
-// edges), and one whose alpha bytes are all 0 by its mask.
-bool IconColourHasAlpha(HBITMAP hbmColor)
-{
-    BITMAP bm = {};
-    if (hbmColor == nullptr || ::GetObjectA(hbmColor, sizeof(bm), &bm) == 0 || bm.bmBitsPixel != 32 ||
-        bm.bmWidth <= 0 || bm.bmHeight <= 0)
-        return false;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = bm.bmWidth;
-    bmi.bmiHeader.biHeight = bm.bmHeight;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
-    ScopedWindowDC dcScreen;
-    const int nRows = ::GetDIBits(dcScreen, hbmColor, 0, UINT(bm.bmHeight), pixels.data(), &bmi, DIB_RGB_COLORS);
-    return nRows == bm.bmHeight &&
-           std::any_of(pixels.begin(), pixels.end(), [](DWORD pixel) { return (pixel & 0xFF000000u) != 0; });
 }
 
 } // namespace
@@ -694,7 +670,7 @@ BOOL CZUDPOutlookBarPane::AppendIconImage(HICON hIcon, BOOL bAlphaBlend, int& iI
         // whatever the caller said: drawn on the transparent colour, its
         // half-transparent edge would keep a blend with that colour, which
         // the strip does not key out, and show as a fringe of it.
-        if (bAlphaBlend || IconColourHasAlpha(info.hbmColor)) {
+        if (bAlphaBlend || CZUDPToolBarImages::IconCarriesAlpha(hIcon)) {
             iImage = strip.AppendIcon(hIcon, TRUE);
         } else {
             // The icon drawn on the transparent colour becomes a bitmap image:

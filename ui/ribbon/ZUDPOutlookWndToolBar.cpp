@@ -270,7 +270,11 @@ void CZUDPOutlookWnd::RebuildToolBar()
             hIcon = ImageList_ExtractIcon(nullptr, hTabImages, pTab->m_iImage);
             bDestroy = TRUE;
         }
-        bar.m_ImagesLocked.AppendIcon(hIcon, m_bToolbarImagesAlpha);
+        // An icon with alpha of its own (soft edges) goes in by its alpha
+        // whatever the program said: drawn over the face, it would show a
+        // square of the face on the active page's checked button, and its
+        // edge a blend with the face.
+        bar.m_ImagesLocked.AppendIcon(hIcon, m_bToolbarImagesAlpha || CZUDPToolBarImages::IconCarriesAlpha(hIcon));
         if (bDestroy && hIcon != nullptr)
             ::DestroyIcon(hIcon);
         ++k;

@@ -310,6 +310,96 @@ TEST_F(DlgSocketTrovTest, ShownAgainTheWindowFollowsTheUsersResizeWithOnlyItsOwn
     }
 }
 
+// A program keeps one progress window and shows it again over the same
+// machines: each showing runs the operation over all of them, machine after
+// machine, as the first did.  The first machine answers and shows the
+// operation's last text; the second never answers the identity command and
+// times out once the clock has passed 30 s; the window's own timer then
+// turns the button to "OK", and the user's click on it closes the window.
+TEST_F(DlgSocketTrovTest, ShownAgainTheWindowRunsItsOperationOverEveryMachineAgain)
+{
+    trovtest::TempDir dir;
+    const std::string ioFile = dir.Write("io.rbf", Pattern(5000, 7));
+    struct Case {
+        const char* name;
+        std::function<void(CDlgSocketTrov&)> set;
+        const char* lastText;
+    };
+    const Case cases[] = {
+        {"identity", [](CDlgSocketTrov&) {}, "Up"},
+        {"restart",
+         [](CDlgSocketTrov& d) {
+             d.GetSocket().SetOperation(OP_RESTART);
+             d.GetSocket().SetRestartValue(RUNTIME_RESTART_KEEP);
+         },
+         "Ok."},
+        {"I/O firmware", [&](CDlgSocketTrov& d) { d.SetIoFirmwareFile(ioFile.c_str()); }, "Ok. IO Upgrade Started."},
+        // The command goes out once per run, to its one machine.
+        {"XML command",
+         [](CDlgSocketTrov& d) { d.SetXmlCommand("<TROV><COMMAND>Identify</COMMAND><MAC>00:0A:0B:0C:0D:02</MAC></TROV>"); },
+         "Reconfigured"},
+        // As the program sends one: made for the machine from its identity.
+        {"XML command made for the machine",
+         [](CDlgSocketTrov& d) {
+             d.SetXmlCommandBuilder([](const CMachine& machine) {
+                 return "<TROV><COMMAND>Identify</COMMAND><MAC>" + std::string((const char*)machine.m_mac) +
+                        "</MAC></TROV>";
+             });
+         },
+         "Reconfigured"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sims.clear();
+        m_list.RemoveAll();
+        m_machines.clear();
+        SimTcpController& answering = Controller(2);
+        SimTcpController& silent = Controller(3);
+        silent.Change([](SimTcpBehaviour& b) { b.faults[CMD_IDENTIFY].silent = true; });
+        CMachine* first = Machine(2);
+        Machine(3);
+        CDlgSocketTrov dialog(m_list, "secret");
+        c.set(dialog);
+        for (size_t showing = 1; showing <= 2; ++showing) {
+            SCOPED_TRACE(testing::Message() << "showing " << showing);
+            // What the user sees when the silent machine has been asked.
+            std::string lastText, buttonWhileWaiting;
+            INT_PTR result = RunScript(
+                dialog,
+                {{[&](CDlgSocketTrov& d) {
+                      return silent.Messages().size() == showing && d.GetSocket().IsWaiting() &&
+                             d.GetStatusList().GetItemCount() == 2 && StatusOfRow(d, 1) == "Connecting";
+                  },
+                  [&](CDlgSocketTrov& d) {
+                      lastText = StatusOfRow(d, 0);
+                      buttonWhileWaiting = ButtonText(d);
+                      g_fakeTick += 30001;
+                  }},
+                 {[](CDlgSocketTrov& d) { return ButtonText(d) == "OK"; },
+                  [&](CDlgSocketTrov& d) {
+                      EXPECT_EQ(c.lastText, StatusOfRow(d, 0));
+                      EXPECT_EQ("Timeout", StatusOfRow(d, 1));
+                      EXPECT_TRUE(d.IsFinished());
+                      int lower = 0, upper = -1;
+                      d.GetProgress().GetRange(lower, upper);
+                      EXPECT_EQ(4, upper);
+                      EXPECT_EQ(upper, d.GetProgress().GetPos());
+                      trovtest::PostClick(d.GetButton().m_hWnd);
+                  }}});
+            EXPECT_EQ(IDOK, result);
+            EXPECT_EQ(c.lastText, lastText);
+            EXPECT_EQ("Cancel", buttonWhileWaiting);
+            EXPECT_EQ(int(showing), answering.Connections());
+            EXPECT_EQ(kMachineAnswered, first->m_state);
+            if (dialog.GetSocket().GetOperation() == OP_SEND_COMMAND) {
+                EXPECT_EQ(showing, answering.XmlCommands().size());
+            }
+        }
+        EXPECT_EQ(2, (int)m_list.GetCount()) << "the caller's list is the caller's";
+        EXPECT_TRUE(answering.Violations().empty());
+    }
+}
+
 // Each fault ends only its machine, with its row text and its step of the
 // progress bar; a silent controller behind it holds the run open so the bar
 // can be read, then times out on the test clock.

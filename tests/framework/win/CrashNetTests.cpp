@@ -325,9 +325,17 @@ private:
 
 // What a second run of this program with one probe printed, and how it ended.
 struct ProbeRun {
+    // False when the run could not be started (its pipe or its process could
+    // not be made): startError holds the system's error, and nothing else
+    // is known.  A run that started may still end with any code, ~0 too.
+    bool started = false;
+    DWORD startError = 0;
     DWORD exitCode = 0;
     std::string output;
     bool endedAtTheBound = false;   // it hung: this program ended it
+    // What a first run that left nothing of its own did, when this is the
+    // run started once more after it (empty otherwise).
+    std::string firstRun;
 };
 
 // A probe run that has not ended by then hangs (a net that lets a fault
@@ -335,7 +343,7 @@ struct ProbeRun {
 constexpr DWORD kProbeRunBoundMs = 90000;
 constexpr DWORD kProbeRunEndedAtTheBound = 0xDEAD;
 
-ProbeRun RunProbe(const char* probe)
+ProbeRun RunProbeOnce(const char* probe)
 {
     ProbeRun run;
     char program[MAX_PATH] = "";
@@ -346,7 +354,7 @@ ProbeRun RunProbe(const char* probe)
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
     if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-        run.exitCode = ~DWORD(0);
+        run.startError = ::GetLastError();
         return run;
     }
     ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
@@ -383,17 +391,27 @@ ProbeRun RunProbe(const char* probe)
     PROCESS_INFORMATION process = {};
     const BOOL started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process);
+    const DWORD startError = started ? 0 : ::GetLastError();
     ::SetEnvironmentVariableA("WINEDEBUG", savedLength > 0 && savedLength < sizeof savedDebug ? savedDebug : nullptr);
     ::SetEnvironmentVariableA("TROV_TEST_DESKTOP",
                               desktopLength > 0 && desktopLength < sizeof savedDesktop ? savedDesktop : nullptr);
     ::SetEnvironmentVariableA("TROV_GUARDED_HEAP",
                               guardsLength > 0 && guardsLength < sizeof savedGuards ? savedGuards : nullptr);
     if (!started) {
-        ::CloseHandle(readEnd);
+        // A process that ended in its start may have said why on its error
+        // output before its creation failed.
         ::CloseHandle(writeEnd);
-        run.exitCode = ~DWORD(0);
+        char said[4096];
+        DWORD available = 0;
+        DWORD got = 0;
+        if (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+            ::ReadFile(readEnd, said, std::min<DWORD>(available, sizeof said), &got, nullptr))
+            run.output.assign(said, got);
+        ::CloseHandle(readEnd);
+        run.startError = startError;
         return run;
     }
+    run.started = true;
     ::CloseHandle(writeEnd);
     // Read until every writer closed its end (the run, and what it started),
     // and no longer than the bound: a read that waited for the writers
@@ -427,12 +445,33 @@ ProbeRun RunProbe(const char* probe)
     return run;
 }
 
+// A probe run whose program never ran is most often a process that Wine
+// ended in its start, which a busy machine seldom sees and not twice at
+// once (the runner, scripts/wine-run, meets it too): ended before its start
+// was done, its creation fails with ERROR_INTERNAL_ERROR; just after, it
+// ends with 0 having written nothing (every run of this program prints the
+// test filter first).  Such a run is started once more, and that run's end
+// stands, saying what the first did; a probe that really ends without a
+// word does so again and fails.
+ProbeRun RunProbe(const char* probe)
+{
+    ProbeRun first = RunProbeOnce(probe);
+    if (first.started && !first.output.empty())
+        return first;
+    ProbeRun run = RunProbeOnce(probe);
+    run.firstRun = first.started ? "a first run ended with the code " + std::to_string(first.exitCode) +
+                                       " having written nothing"
+                                 : "a first run could not be started: error " + std::to_string(first.startError) +
+                                       (first.output.empty() ? "" : ", having written: " + first.output);
+    return run;
+}
+
 // The probe run's output, shown when a check fails: its heap reports are
 // what the probe was made for, so their channel name is changed, lest this
 // program's own watcher take them for damage of its own.
 std::string Shown(const ProbeRun& run)
 {
-    std::string text = run.output;
+    std::string text = run.firstRun.empty() ? run.output : "(" + run.firstRun + "; this is the second)\n" + run.output;
     for (std::size_t at = text.find(":heap:"); at != std::string::npos; at = text.find(":heap:", at))
         text.replace(at, 6, ":heap(probe):");
     return text;
@@ -1001,7 +1040,7 @@ TEST_P(CrashNetTest, AProbeRunReportsItsDamageNamingTheProbe)
 {
     const CrashNetCase& c = GetParam();
     const ProbeRun run = RunProbe(c.probe);
-    ASSERT_NE(run.exitCode, ~DWORD(0)) << "the probe run could not be started";
+    ASSERT_TRUE(run.started) << "the probe run could not be started: error " << run.startError << " " << Shown(run);
     ASSERT_FALSE(run.endedAtTheBound) << "the probe run did not end within " << kProbeRunBoundMs / 1000
                                       << " s (it was ended): " << Shown(run);
     if (!c.fails) {

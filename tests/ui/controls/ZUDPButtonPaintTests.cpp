@@ -7,6 +7,7 @@
 #include "tests/common/DrawingTest.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/ui/DistinctColours.h"
+#include "tests/common/ui/SoftEdgedIcon.h"
 #include "tests/common/ui/ThemeDrawing.h"
 #include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/foundation/VisualManagerFamilyTest.h"
@@ -270,6 +271,42 @@ TEST_F(ButtonPaintTest, AThirtyTwoBitBitmapWithAlphaShowsBlendedWhoeverKeepsIt)
             ::DeleteObject(bitmap);
         }
     }
+}
+
+// An icon with soft edges (as a program's 32-bit image list gives it) on a
+// transparent button, which shows its parent behind the image: the icon's
+// edge shows its colour half over the parent's background, with no tint of
+// the face, whether the program says its icons carry alpha or not, and
+// again when the same button is given the icon a second time.
+TEST_F(ButtonPaintTest, AnIconWithSoftEdgesShowsBlendedOnWhatIsBehindIt)
+{
+    if (!CZUDPToolBarImages::OSSupportsAlpha())
+        GTEST_SKIP() << "no alpha blending";
+    constexpr COLORREF kIcon = RGB(200, 40, 40);
+    const COLORREF background = CControlHost::kBackground;
+    const COLORREF edge = uitest::SoftEdgeOver(kIcon, background);
+    HICON hIcon = uitest::MakeSoftEdgedIcon(kIcon);
+    ASSERT_NE(nullptr, hIcon);
+    CZUDPButton& button = Make(BS_PUSHBUTTON, "", CSize(100, 40));
+    button.m_bTransparent = TRUE;
+    button.m_nBorderStyle = CZUDPButton::BorderStyleNone;
+    for (BOOL bAlpha : {FALSE, TRUE, FALSE}) {
+        SCOPED_TRACE(bAlpha ? "the program says its icons carry alpha" : "the program says nothing of alpha");
+        button.SetIcon(hIcon, FALSE, nullptr, bAlpha);
+        Canvas canvas(100, 40);
+        Render(canvas);
+        // The icon's band (side / 8 to 7 / 8 of it): 24 pixels of 32.
+        const RECT inside = {0, 0, 100, 40};
+        const CRect band = canvas.BoundsOfOther(inside, background, 2);
+        ASSERT_EQ(CSize(24, 24), band.Size());
+        const int middle = band.top + 12;
+        EXPECT_TRUE(trovtest::ColorNear(kIcon, canvas.Pixel(band.left + 12, middle), 4)) << "the icon's middle";
+        for (CPoint at : {CPoint(band.left + 1, middle), CPoint(band.right - 2, middle), band.TopLeft() + CSize(1, 1)})
+            EXPECT_TRUE(trovtest::ColorNear(edge, canvas.Pixel(at.x, at.y), 6))
+                << "the icon's soft edge at " << at.x << "," << at.y << ": "
+                << trovtest::ColorText(canvas.Pixel(at.x, at.y)) << ", not " << trovtest::ColorText(edge);
+    }
+    ::DestroyIcon(hIcon);
 }
 
 TEST_F(ButtonPaintTest, TheGlyphSitsBesideAboveOrRightOfTheText)

@@ -19,6 +19,7 @@
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/ui/RecordingVisualManager.h"
+#include "tests/common/ui/SoftEdgedIcon.h"
 #include "tests/ui/ribbon/OutlookBarTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -606,41 +607,6 @@ TEST_F(OutlookPageTest, AnIconDrawnOnTheTransparentColourShowsNoneOfIt)
     }
 }
 
-// A 32 x 32 icon with soft edges, as a program's 32-bit image list gives it:
-// an opaque square of the colour in its middle (8 to 24), a band 4 pixels
-// wide around it of the same colour half transparent (alpha 128, straight
-// colour as icons keep it), transparent outside.
-HICON MakeSoftEdgedIcon(COLORREF colour)
-{
-    constexpr int kSide = 32;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = kSide;
-    bmi.bmiHeader.biHeight = -kSide;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP hColour = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hColour == nullptr)
-        return nullptr;
-    DWORD* pixels = static_cast<DWORD*>(pBits);
-    const DWORD rgb = DWORD(GetRValue(colour)) << 16 | DWORD(GetGValue(colour)) << 8 | GetBValue(colour);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const bool inner = x >= 8 && x < 24 && y >= 8 && y < 24;
-            const bool band = x >= 4 && x < 28 && y >= 4 && y < 28;
-            pixels[y * kSide + x] = inner ? (0xFF000000u | rgb) : band ? (0x80000000u | rgb) : 0;
-        }
-    }
-    HBITMAP hMask = ::CreateBitmap(kSide, kSide, 1, 1, nullptr);
-    ICONINFO info = {TRUE, 0, 0, hMask, hColour};
-    HICON hIcon = ::CreateIconIndirect(&info);
-    ::DeleteObject(hColour);
-    ::DeleteObject(hMask);
-    return hIcon;
-}
-
 // A program gives the page an icon with soft edges, saying that its icons
 // carry alpha or not (a property sheet's Outlook look passes its own flag,
 // off unless the program set it): painted, the icon's edge shows its
@@ -652,11 +618,8 @@ TEST_F(OutlookPageTest, AnIconWithSoftEdgesShowsBlendedOnThePagesBackground)
     constexpr COLORREF kIcon = RGB(200, 40, 40);
     const COLORREF background = g_uiEnvironment.m_colorButtonShadow;
     ASSERT_EQ(background, page.GetBackColor());
-    auto half = [](BYTE over, BYTE under) { return BYTE((over * 128 + under * 127 + 127) / 255); };
-    const COLORREF edge = RGB(half(GetRValue(kIcon), GetRValue(background)),
-                              half(GetGValue(kIcon), GetGValue(background)),
-                              half(GetBValue(kIcon), GetBValue(background)));
-    HICON hIcon = MakeSoftEdgedIcon(kIcon);
+    const COLORREF edge = uitest::SoftEdgeOver(kIcon, background);
+    HICON hIcon = uitest::MakeSoftEdgedIcon(kIcon);
     ASSERT_NE(nullptr, hIcon);
     for (BOOL bAlpha : {FALSE, TRUE}) {
         SCOPED_TRACE(bAlpha ? "the program says its icons carry alpha" : "the program says nothing of alpha");
@@ -688,7 +651,7 @@ TEST_F(OutlookPageTest, AKeyedImageBesideAnIconWithSoftEdgesStillShowsThePageAro
 {
     constexpr COLORREF kSquare = RGB(0, 0, 200);
     const COLORREF background = g_uiEnvironment.m_colorButtonShadow;
-    HICON hSoft = MakeSoftEdgedIcon(RGB(200, 40, 40));
+    HICON hSoft = uitest::MakeSoftEdgedIcon(RGB(200, 40, 40));
     ASSERT_NE(nullptr, hSoft);
     for (bool bSoftFirst : {false, true}) {
         SCOPED_TRACE(bSoftFirst ? "the icon first" : "the keyed image first");

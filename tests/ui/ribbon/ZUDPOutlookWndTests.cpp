@@ -8,6 +8,7 @@
 #include "tests/common/DrawingTest.h"
 #include "tests/common/ui/RecordingVisualManager.h"
 #include "tests/common/ui/RectText.h"
+#include "tests/common/ui/SoftEdgedIcon.h"
 
 #include "framework/win/DC.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
@@ -351,6 +352,62 @@ TEST_F(OutlookWndTest, ABottomToolbarClickActivatesThePageAndTellsTheBar)
     bar.UpdateCmdUI(nullptr, FALSE);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(bar.TabOfButton(i) == 3, (bar.GetButtonAt(i)->style & TBBS_CHECKED) != 0) << i;
+}
+
+// Pages on the bottom toolbar given icons with soft edges (the program says
+// nothing of alpha): each icon's edge shows its colour half over what the
+// toolbar shows behind it there, for the active page's checked button as
+// for another, with none of the button face around or in the edge; so
+// again after the toolbar is filled a second time.
+TEST_F(OutlookWndTest, ToolbarIconsWithSoftEdgesShowBlendedOnTheButtons)
+{
+    constexpr COLORREF kIcon = RGB(200, 40, 40);
+    Make(TRUE, 4, CRect(0, 0, 220, 500));
+    Wnd().SetShownButtonCount(1);
+    ASSERT_TRUE(Wnd().ActivateTab(3));
+    Wnd().RecalcLayout();
+    CZUDPOutlookBarToolBar& bar = Wnd().GetBottomToolBar();
+    ASSERT_EQ(4, bar.GetCount());  // three pages and the chevron
+    CRect rectBar;
+    bar.GetClientRect(&rectBar);
+    auto print = [&](trovtest::DibCanvas& canvas) {
+        bar.UpdateCmdUI(nullptr, FALSE);
+        bar.SendMessage(WM_PRINTCLIENT, WPARAM(canvas.Dc()), PRF_CLIENT);
+    };
+    // What the toolbar shows behind the images, with none.
+    trovtest::DibCanvas plain(rectBar.Width(), rectBar.Height());
+    print(plain);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "the first filling" : "the second filling");
+        for (int iTab = 1; iTab <= 3; ++iTab)
+            ASSERT_TRUE(Wnd().SetTabIconHandle(iTab, uitest::MakeSoftEdgedIcon(kIcon, 16)));
+        Wnd().RecalcLayout();
+        ASSERT_EQ(4, bar.GetCount());
+        trovtest::DibCanvas canvas(rectBar.Width(), rectBar.Height());
+        print(canvas);
+        for (int iButton = 0; iButton < 3; ++iButton) {
+            const bool bActive = bar.TabOfButton(iButton) == 3;
+            SCOPED_TRACE(bActive ? "the active page's button" : "another page's button");
+            const CRect rect = bar.GetButtonAt(iButton)->Rect();
+            // The icon's opaque middle (a quarter to three quarters of it)
+            // places it.
+            CRect square;
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    if (trovtest::ColorNear(kIcon, canvas.Pixel(x, y), 4))
+                        square.UnionRect(square, CRect(x, y, x + 1, y + 1));
+            ASSERT_EQ(CSize(8, 8), square.Size()) << "the icon's middle in " << trovtest::RectText(rect);
+            const CRect icon(square.TopLeft() - CSize(4, 4), CSize(16, 16));
+            const int y = icon.top + 8;
+            for (int x : {icon.left + 2, icon.left + 3, icon.right - 3}) {
+                const COLORREF edge = uitest::SoftEdgeOver(kIcon, plain.Pixel(x, y));
+                EXPECT_TRUE(trovtest::ColorNear(edge, canvas.Pixel(x, y), 6))
+                    << "the icon's soft edge at " << x << "," << y << ": " << trovtest::ColorText(canvas.Pixel(x, y))
+                    << ", not " << trovtest::ColorText(edge);
+            }
+            EXPECT_EQ(plain.Pixel(icon.left, y), canvas.Pixel(icon.left, y)) << "beside the icon";
+        }
+    }
 }
 
 TEST_F(OutlookWndTest, ANarrowToolbarMovesTheFirstPagesIntoTheChevronMenu)
