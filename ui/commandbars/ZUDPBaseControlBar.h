@@ -159,7 +159,9 @@ public:
         BOOL bSavedVisibility = FALSE;
         CRect rectRecentFloating;
         CRect rectRecentDocked;
+        int nRecentDockedPercent = -1;
         CRect rectDockedInPlace;
+        int nDockedInPlacePercent = 50;
         DWORD dwRecentAlignment = 0;
         int nRecentRowIndex = 0;
         BOOL bRecentFloating = FALSE;

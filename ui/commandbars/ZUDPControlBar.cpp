@@ -131,6 +131,7 @@ void CZUDPControlBar::CopyStateFrom(const CZUDPControlBar* pOther)
     pOther->GetMinSize(m_sizeMin);
     m_recentDockInfo.CopyFrom(pOther->m_recentDockInfo);
     m_rectRecentDocked = pOther->m_rectRecentDocked;
+    m_nRecentDockedPercent = pOther->m_nRecentDockedPercent;
     m_bRecentFloating = pOther->m_bRecentFloating;
 }
 
@@ -1349,6 +1350,8 @@ BOOL CZUDPControlBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         bWritten &= reg.Write("IsFloating", (DWORD)(IsFloating() ? 1 : 0));
         bWritten &= reg.Write("MRUWidth", (DWORD)m_nMRUWidth);
         bWritten &= reg.Write("PinState", (DWORD)m_nPinState);
+        if (IsDockingPane())
+            bWritten &= reg.Write("RecentPercent", (DWORD)m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent);
     }
     const BOOL bBase = CZUDPBaseControlBar::SaveBarState(lpszProfileName, nIndex, uiID);
     return bWritten && bBase;
@@ -1359,7 +1362,9 @@ void CZUDPControlBar::TakeLoadedValues(LoadedValues& values) const
     CZUDPBaseControlBar::TakeLoadedValues(values);
     values.rectRecentFloating = m_recentDockInfo.m_rectRecentFloatingRect;
     values.rectRecentDocked = m_rectRecentDocked;
+    values.nRecentDockedPercent = m_nRecentDockedPercent;
     values.rectDockedInPlace = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+    values.nDockedInPlacePercent = m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent;
     values.dwRecentAlignment = m_recentDockInfo.m_dwRecentAlignment;
     values.nRecentRowIndex = m_recentDockInfo.m_nRecentRowIndex;
     values.bRecentFloating = m_bRecentFloating;
@@ -1372,7 +1377,9 @@ void CZUDPControlBar::PutBackLoadedValues(const LoadedValues& values)
     CZUDPBaseControlBar::PutBackLoadedValues(values);
     m_recentDockInfo.m_rectRecentFloatingRect = values.rectRecentFloating;
     m_rectRecentDocked = values.rectRecentDocked;
+    m_nRecentDockedPercent = values.nRecentDockedPercent;
     m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = values.rectDockedInPlace;
+    m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = values.nDockedInPlacePercent;
     m_recentDockInfo.m_dwRecentAlignment = values.dwRecentAlignment;
     m_recentDockInfo.m_nRecentRowIndex = values.nRecentRowIndex;
     m_bRecentFloating = values.bRecentFloating;
@@ -1404,7 +1411,7 @@ BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
     const CSize sizeMax = LargestLayoutWindowSize(AfxSafeHwnd(GetDockSiteFrame()));
     if (reg.Read("RectRecentFloat", rect) && IsUsableScreenRect(rect))
         m_recentDockInfo.m_rectRecentFloatingRect = BoundedLayoutRect(rect, sizeMax);
-    if (reg.Read("RectRecentDocked", rect) && !rect.IsRectEmpty()) {
+    if (reg.Read("RectRecentDocked", rect) && IsDockedPlace(rect)) {
         rect = BoundedLayoutRect(rect, sizeMax);
         m_rectRecentDocked = rect;
         m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = rect;
@@ -1421,5 +1428,9 @@ BOOL CZUDPControlBar::LoadBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiI
         m_nMRUWidth = nValue;
     if (reg.Read("PinState", nValue))
         m_nPinState = nValue;
+    if (IsDockingPane() && reg.Read("RecentPercent", nValue) && nValue >= 0 && nValue <= 100) {
+        m_nRecentDockedPercent = nValue;
+        m_recentDockInfo.m_recentDockedInfo.m_nRecentPercent = nValue;
+    }
     return CZUDPBaseControlBar::LoadBarState(lpszProfileName, nIndex, uiID);
 }

@@ -155,10 +155,14 @@ public:
     // The recent places as well, in "<path>ZUDPControlBar-<index>[-<id>]"
     // below the section "ZUDControlBars": "ID", "RectRecentFloat",
     // "RectRecentDocked", "RecentFrameAlignment", "RecentRowIndex",
-    // "IsFloating", "MRUWidth", "PinState".  Values read back are checked:
+    // "IsFloating", "MRUWidth", "PinState"; a docking pane also keeps its
+    // share of the place it docks back at, "RecentPercent" (a pane pinned
+    // away or shown as a tabbed document at the close comes back to its
+    // group with it at the next start).  Values read back are checked:
     // a different "ID" never changes the bar's id, the alignment must be
-    // one side, the row index not negative, rectangles neither empty,
-    // inverted nor off every screen; a value that fails is ignored.
+    // one side, the row index not negative, rectangles neither empty
+    // (a docked place may lack a width or a height), inverted nor off
+    // every screen, a share from 0 to 100; a value that fails is ignored.
     BOOL LoadBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     BOOL SaveBarState(LPCTSTR lpszProfileName, int nIndex = -1, UINT uiID = (UINT)-1) override;
     void TakeLoadedValues(LoadedValues& values) const override;
@@ -201,6 +205,8 @@ public:
     void SetMRUWidth(int nWidth) { m_nMRUWidth = nWidth; }
     int GetPinState() const { return m_nPinState; }
     const CRect& GetRecentDockedRect() const { return m_rectRecentDocked; }
+    // The share read from "RecentPercent"; -1 when none was read.
+    int GetRecentDockedPercent() const { return m_nRecentDockedPercent; }
     BOOL WasFloatingWhenSaved() const { return m_bRecentFloating; }
     void SetMinSize(CSize size) { m_sizeMin = size; }
     void SetFloatingFrameClass(CRuntimeClass* pClass) { m_pFloatingFrameClass = pClass; }
@@ -273,5 +279,6 @@ protected:
     int m_nPinState = 0;
     CZUDPRecentDockInfo m_recentDockInfo;
     CRect m_rectRecentDocked;     // as read from "RectRecentDocked"
+    int m_nRecentDockedPercent = -1;  // as read from "RecentPercent"
     BOOL m_bRecentFloating = FALSE;
 };

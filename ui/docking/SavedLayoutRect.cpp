@@ -77,3 +77,8 @@ CRect BoundedLayoutRect(const CRect& rect, CSize sizeMax)
 {
     return FittedInto(rect, CRect(kMinCoordinate, kMinCoordinate, kMaxCoordinate, kMaxCoordinate), sizeMax);
 }
+
+BOOL IsDockedPlace(const CRect& rect)
+{
+    return rect.right >= rect.left && rect.bottom >= rect.top && (rect.right > rect.left || rect.bottom > rect.top);
+}

@@ -39,3 +39,8 @@ CRect FittedInto(const CRect& rect, CRect area);
 // says how large the window was (a docked pane or slider is then placed
 // by its group's layout, which needs only that size).
 CRect BoundedLayoutRect(const CRect& rect, CSize sizeMax);
+
+// Whether a stored docked place is one a pane can lie at: not inverted,
+// and with a width or a height.  A pane its group's splitters pressed to
+// nothing along the split was saved so, as wide (or high) as its group.
+BOOL IsDockedPlace(const CRect& rect);

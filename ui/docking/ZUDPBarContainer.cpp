@@ -4,10 +4,13 @@
 #include "framework/Exceptions.h"
 #include "framework/win/WindowHelpers.h"
 #include "framework/win/Wnd.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
 #include "ui/docking/ZUDPBarContainerManager.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPSlider.h"
 
@@ -381,9 +384,15 @@ void CZUDPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     const int nFirst = Extent(rectFirst, bHorz);
     const int nSecond = Extent(rectSecond, bHorz);
 
+    // A part the node's splitter pressed to nothing along the split is
+    // laid out still (it keeps its extent across): the split stays, where
+    // a part never laid out here takes a share.
+    auto laidOut = [bHorz](const CRect& rectPart, int nExtent) {
+        return nExtent > 0 || (nExtent == 0 && Extent(rectPart, !bHorz) > 0);
+    };
     int e = Far(rectFirst, bHorz);
     int f = -1;
-    if (nOld >= nFirst + nSecond && nFirst > 0 && nSecond > 0) {
+    if (nOld >= nFirst + nSecond && laidOut(rectFirst, nFirst) && laidOut(rectSecond, nSecond)) {
         // Both parts and the slider fit: the split stays.
     } else if (nFirst == nOld) {
         const int g = UsableShare(PartShare(m_pSecond, m_pSecondNode));
@@ -801,31 +810,53 @@ int CZUDPBarContainer::KeptForPaneId(BOOL bFirst) const
     if ((bFirst ? m_pFirstNode : m_pSecondNode) != nullptr || m_nRefCount <= 0 || m_pManager == nullptr ||
         m_pManager->GetDefaultSlider() == nullptr)
         return 0;
+    // A pane away from its group (pinned to a strip, shown as a tabbed
+    // document, or floating) names the part it left.  The panes of a
+    // tabbed pane that left together name the part their tabbed pane held;
+    // the one that comes back to it first, the head of their strips'
+    // group, stands for them (the others come back as its tabs).
     struct Search {
         const CZUDPBarContainer* pNode;
         BOOL bFirst;
         HWND hSlider;
         int nID;
-    } search{this, bFirst, m_pManager->GetDefaultSlider()->GetSafeHwnd(), 0};
+        BOOL bGroupHead;
+    } search{this, bFirst, m_pManager->GetDefaultSlider()->GetSafeHwnd(), 0, FALSE};
     CWnd* pSite = GetDockSite();
     if (!IsLiveWindow(pSite) || search.hSlider == nullptr)
         return 0;
-    ::EnumChildWindows(
-        pSite->GetSafeHwnd(),
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(lParam);
-            auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hWnd));
-            if (pPane == nullptr || (!pPane->IsAutoHideMode() && !pPane->IsTabbedDocument()))
-                return TRUE;
-            const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
-            const int nID = pPane->GetDlgCtrlID();
-            if (info.GetRecentContainer(TRUE) != s.pNode || info.IsRecentLeftBar(TRUE) != s.bFirst ||
-                info.m_hRecentDefaultSlider != s.hSlider || nID == 0 || nID == -1 || nID == 0xFFFF)
-                return TRUE;
+    // The panes below the dock site, and those in its floating frames
+    // (windows of their own).
+    std::vector<HWND> roots{pSite->GetSafeHwnd()};
+    if (CZUDPDockManager* pDockManager = g_globalUtils.DockManagerOfWindow(pSite)) {
+        const CObList& frames = pDockManager->GetMiniFrames();
+        for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;)
+            if (CWnd* pFrame = DYNAMIC_DOWNCAST(CWnd, frames.GetNext(pos)); IsLiveWindow(pFrame))
+                roots.push_back(pFrame->GetSafeHwnd());
+    }
+    WNDENUMPROC visit = [](HWND hWnd, LPARAM lParam) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(lParam);
+        auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hWnd));
+        if (pPane == nullptr ||
+            (!pPane->IsAutoHideMode() && !pPane->IsTabbedDocument() && pPane->GetParentMiniFrame(TRUE) == nullptr))
+            return TRUE;
+        const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
+        const int nID = pPane->GetDlgCtrlID();
+        if ((info.GetRecentContainer(TRUE) != s.pNode && info.GetRecentTabContainer(TRUE) != s.pNode) ||
+            info.IsRecentLeftBar(TRUE) != s.bFirst || info.m_hRecentDefaultSlider != s.hSlider || nID == 0 ||
+            nID == -1 || nID == 0xFFFF)
+            return TRUE;
+        const CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip();
+        const BOOL bGroupHead = pStrip == nullptr || pStrip->IsGroupStart();
+        if (s.nID == 0 || (bGroupHead && !s.bGroupHead)) {
             s.nID = nID;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+            s.bGroupHead = bGroupHead;
+        }
+        return !s.bGroupHead;
+    };
+    for (HWND hRoot : roots)
+        if (!search.bGroupHead)
+            ::EnumChildWindows(hRoot, visit, reinterpret_cast<LPARAM>(&search));
     return search.nID;
 }
 
@@ -845,6 +876,22 @@ BOOL CZUDPBarContainer::FillKeptPart(int nID, CZUDPDockingControlBar* pPane)
            (m_pSecondNode != nullptr && m_pSecondNode->FillKeptPart(nID, pPane));
 }
 
+CZUDPBarContainer* CZUDPBarContainer::FindKeptPart(int nID, BOOL& bFirst)
+{
+    if (nID == 0 || nID == -1)
+        return nullptr;
+    if (m_nLoadedFirstID == nID && m_pFirst == nullptr && m_pFirstNode == nullptr) {
+        bFirst = TRUE;
+        return this;
+    }
+    if (m_nLoadedSecondID == nID && m_pSecond == nullptr && m_pSecondNode == nullptr) {
+        bFirst = FALSE;
+        return this;
+    }
+    CZUDPBarContainer* pNode = m_pFirstNode != nullptr ? m_pFirstNode->FindKeptPart(nID, bFirst) : nullptr;
+    return pNode != nullptr || m_pSecondNode == nullptr ? pNode : m_pSecondNode->FindKeptPart(nID, bFirst);
+}
+
 void CZUDPBarContainer::CollectKeptPartIds(std::vector<int>& ids) const
 {
     if (m_nLoadedFirstID != 0 && m_nLoadedFirstID != -1 && m_pFirst == nullptr && m_pFirstNode == nullptr)
@@ -855,6 +902,13 @@ void CZUDPBarContainer::CollectKeptPartIds(std::vector<int>& ids) const
         m_pFirstNode->CollectKeptPartIds(ids);
     if (m_pSecondNode != nullptr)
         m_pSecondNode->CollectKeptPartIds(ids);
+}
+
+BOOL CZUDPBarContainer::KeepsPartForAwayPane() const
+{
+    return (m_pFirst == nullptr && KeptForPaneId(TRUE) != 0) || (m_pSecond == nullptr && KeptForPaneId(FALSE) != 0) ||
+           (m_pFirstNode != nullptr && m_pFirstNode->KeepsPartForAwayPane()) ||
+           (m_pSecondNode != nullptr && m_pSecondNode->KeepsPartForAwayPane());
 }
 
 CZUDPBarContainer* CZUDPBarContainer::RemovePane(CZUDPDockingControlBar* pPane)

@@ -99,15 +99,21 @@ public:
     // out: a tree that was read but never applied names panes that still
     // sit in the frame's own layout.
     void ForgetPanes();
-    // The id of the pane that is away (pinned to a strip, or shown as a
-    // tabbed document) and will come back to this node's emptied first or
-    // second part; 0 when none.
+    // The id of the pane that is away (pinned to a strip, shown as a tabbed
+    // document, or floating) and will come back to this node's emptied
+    // first or second part; 0 when none.
     int KeptForPaneId(BOOL bFirst) const;
     // A part read from an archive as kept for the pane of an id, and still
     // empty, takes the pane; FALSE when the subtree has no such part.
     BOOL FillKeptPart(int nID, CZUDPDockingControlBar* pPane);
     // The ids of the parts read as kept for a pane and still empty.
     void CollectKeptPartIds(std::vector<int>& ids) const;
+    // The node of the subtree with a part read as kept for the pane of an
+    // id, and still empty (bFirst: it is the node's first part); null when
+    // none.
+    CZUDPBarContainer* FindKeptPart(int nID, BOOL& bFirst);
+    // Whether a part of the subtree is kept for a pane that is away.
+    BOOL KeepsPartForAwayPane() const;
     // Kinds: 0 the node whose first pane is the object, 1 second pane,
     // 2 slider, 3 the node itself.
     CZUDPBarContainer* FindNode(const CObject* pObject, int nKind);

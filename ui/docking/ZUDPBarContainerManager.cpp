@@ -102,6 +102,16 @@ std::vector<int> CZUDPBarContainerManager::KeptPartIds() const
     return ids;
 }
 
+CZUDPBarContainer* CZUDPBarContainerManager::FindKeptPart(int nID, BOOL& bFirst)
+{
+    return m_pRoot != nullptr ? m_pRoot->FindKeptPart(nID, bFirst) : nullptr;
+}
+
+BOOL CZUDPBarContainerManager::KeepsPartForAwayPane() const
+{
+    return m_pRoot != nullptr && m_pRoot->KeepsPartForAwayPane();
+}
+
 BOOL CZUDPBarContainerManager::TakeKeptPane(int nID, CZUDPDockingControlBar* pPane)
 {
     if (pPane == nullptr || m_pRoot == nullptr || IsPaneListed(pPane) || !m_pRoot->FillKeptPart(nID, pPane))

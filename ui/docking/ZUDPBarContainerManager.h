@@ -130,9 +130,16 @@ public:
     // The ids a load read for parts kept for panes that were away, whose
     // parts are still empty.
     std::vector<int> KeptPartIds() const;
+    // Whether the tree keeps a part for a pane that is away (pinned to a
+    // strip, shown as a tabbed document, or floating), which comes back to
+    // it.
+    BOOL KeepsPartForAwayPane() const;
     // The pane of an id takes the part a load read as kept for it, and is
     // listed; FALSE when it is listed already or no such part is empty.
     BOOL TakeKeptPane(int nID, CZUDPDockingControlBar* pPane);
+    // The node with the part a load read as kept for the pane of an id,
+    // still empty (bFirst: the node's first part); null when none.
+    CZUDPBarContainer* FindKeptPart(int nID, BOOL& bFirst);
     CZUDPBarContainer* GetRoot() const { return m_pRoot; }
     CZUDPSlider* GetDefaultSlider() const { return m_pDefaultSlider; }
     CRuntimeClass* GetNodeClass() const { return m_pNodeClass; }

@@ -32,6 +32,7 @@
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/PanePlace.h"
 #include "ui/docking/LayoutLoadBounds.h"
+#include "ui/docking/SavedLayoutRect.h"
 #include "ui/docking/ZUDPSlider.h"
 #include "ui/foundation/ZUDPRegistry.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -167,7 +168,7 @@ DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingContro
     if (pSite != nullptr)
         for (CZUDPDockingControlBar* pPane : panes) {
             const CRect rect = pPane->GetRecentDockedRect();  // the site's client coordinates
-            if (rect.IsRectEmpty())
+            if (!IsDockedPlace(rect))
                 continue;
             nBefore += along(rect) < nSlider;
             nAfter += along(rect) > nSlider;
@@ -430,7 +431,12 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
         CObject* pObject = m_lstBars.GetPrev(pos);
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
-            if (pSlider->AnyPaneCanFloat())
+            // A group whose only panes are away (pinned to a strip, or
+            // shown as tabbed documents) keeps its place among the groups:
+            // they come back to it.
+            if (pSlider->AnyPaneCanFloat() ||
+                (pSlider->IsDefault() && !pSlider->IsAutoHideMode() && pSlider->GetManager() != nullptr &&
+                 pSlider->GetManager()->KeepsPartForAwayPane()))
                 entries.push_back({pSlider, 0, 0});
             continue;
         }
@@ -955,7 +961,7 @@ void PlaceLoadedBar(LoadedLayout& layout, CZUDPBaseControlBar* pBar)
         return;
     pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
     const CRect rect = pPane->GetRecentDockedRect();
-    if (!rect.IsRectEmpty())
+    if (IsDockedPlace(rect))
         pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
     const BOOL bVisible = pPane->GetSavedVisibility();
     pPane->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
@@ -977,46 +983,101 @@ void PlaceLoadedBars(LoadedLayout& layout)
     }
 }
 
-// The panes of a group were saved filling the part kept for a pane that
-// was away; the pane back at its rectangle takes that back: the panes
-// beside it in its node's direction end a slider before it, so that the
-// group's splits come back as they were before the pane left.
-void GiveWayToReturnedPane(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pane, const CRect& rect,
-                           CWnd* pFrame)
+// Where a pane back in the part its group kept for it lies: at its recent
+// docked place, as deep across the frame's side as the group now lies (the
+// strip that came with a pinned pane moved the group off the edge), and,
+// along its node's split, within what the node's other part holds now:
+// that part took the pane's room as the pane left.
+CRect KeptPartPlace(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pane, DWORD dwSide, CWnd* pFrame)
 {
-    BOOL bFirst = FALSE;
-    CZUDPBarContainer* pNode = manager.FindNodeOf(&pane, bFirst);
-    if (pNode == nullptr)
-        return;
-    const BOOL bStacked = pNode->IsHorizontal();
-    const int nGap = pNode->GetSliderWidth();
+    CRect rect = pane.GetRecentDockedRect();
+    if (rect.IsRectEmpty())
+        return rect;
+    CRect rectGroup;
     for (POSITION pos = manager.GetPanes().GetHeadPosition(); pos != nullptr;) {
         CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, manager.GetPanes().GetNext(pos));
-        if (pOther == &pane || !HasHandle(pOther))
+        // Shown in the group (the frame itself is not shown yet).
+        if (pOther == &pane || !HasHandle(pOther) || (pOther->GetStyle() & WS_VISIBLE) == 0)
             continue;
         CRect rectOther;
         pOther->GetWindowRect(&rectOther);
         pFrame->ScreenToClient(&rectOther);
-        CRect rectCommon;
-        if (!rectCommon.IntersectRect(&rectOther, &rect))
-            continue;
-        LONG& nNear = bStacked ? rectOther.top : rectOther.left;
-        LONG& nFar = bStacked ? rectOther.bottom : rectOther.right;
-        if (bFirst)
-            nNear = std::max<LONG>(nNear, (bStacked ? rect.bottom : rect.right) + nGap);
-        else
-            nFar = std::min<LONG>(nFar, (bStacked ? rect.top : rect.left) - nGap);
-        if (nFar > nNear)
-            pOther->SetWindowPos(nullptr, rectOther.left, rectOther.top, rectOther.Width(), rectOther.Height(),
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
+        rectGroup.UnionRect(&rectGroup, &rectOther);
     }
+    if (!rectGroup.IsRectEmpty()) {
+        if (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
+            rect.left = rectGroup.left;
+            rect.right = rectGroup.right;
+        } else {
+            rect.top = rectGroup.top;
+            rect.bottom = rectGroup.bottom;
+        }
+    }
+    BOOL bFirst = FALSE;
+    CZUDPBarContainer* pNode = manager.FindNodeOf(&pane, bFirst);
+    CRect rectNode;
+    if (pNode != nullptr)
+        pNode->CalcSiteRect(rectNode);  // the visible content: the pane's own part is empty
+    if (!rectNode.IsRectEmpty()) {
+        LONG& nNear = pNode->IsHorizontal() ? rect.top : rect.left;
+        LONG& nFar = pNode->IsHorizontal() ? rect.bottom : rect.right;
+        nNear = std::max<LONG>(nNear, pNode->IsHorizontal() ? rectNode.top : rectNode.left);
+        nFar = std::min<LONG>(nFar, pNode->IsHorizontal() ? rectNode.bottom : rectNode.right);
+        if (nFar <= nNear)
+            rect.SetRectEmpty();
+    }
+    return rect;
+}
+
+// The share of its node a pane back in its kept part had as it left, as
+// far as the node shows it now: its extent against the node's, which the
+// node's other part holds whole (measured as a layout of the node
+// measures its first part).
+int KeptPartShare(CZUDPBarContainerManager& manager, CZUDPDockingControlBar& pane, const CRect& rect)
+{
+    BOOL bFirst = FALSE;
+    CZUDPBarContainer* pNode = manager.FindNodeOf(&pane, bFirst);
+    CRect rectNode;
+    if (pNode != nullptr)
+        pNode->CalcSiteRect(rectNode);
+    const BOOL bHorz = pNode != nullptr && pNode->IsHorizontal();
+    const int nWhole = bHorz ? rectNode.Height() : rectNode.Width();
+    const int nPane = bHorz ? rect.Height() : rect.Width();
+    if (pNode == nullptr || nWhole <= 0 || nPane <= 0)
+        return pane.GetLastPercent();
+    if (bFirst)
+        return int(double(nPane) / nWhole * 100.0);
+    return 100 - int(double(nWhole - nPane - pNode->GetSliderWidth()) / nWhole * 100.0);
+}
+
+// A subtree whose panes all came back hidden shows no window its share
+// could be taken from: it takes what its sibling, a pane back with the
+// share it left with, leaves of their node (as it had it in that run).
+void ShareOutAwaySubtrees(CZUDPBarContainer* pNode, const std::vector<CZUDPDockingControlBar*>& returned)
+{
+    if (pNode == nullptr)
+        return;
+    auto isReturned = [&returned](CZUDPDockingControlBar* pPane) {
+        return pPane != nullptr && std::find(returned.begin(), returned.end(), pPane) != returned.end();
+    };
+    CZUDPBarContainer* pFirstNode = pNode->GetFirstNode();
+    CZUDPBarContainer* pSecondNode = pNode->GetSecondNode();
+    if (isReturned(pNode->GetFirstPane()) && pSecondNode != nullptr && !pSecondNode->HasVisiblePane())
+        pSecondNode->SetPercent(100 - pNode->GetFirstPane()->GetLastPercent());
+    if (isReturned(pNode->GetSecondPane()) && pFirstNode != nullptr && !pFirstNode->HasVisiblePane())
+        pFirstNode->SetPercent(100 - pNode->GetSecondPane()->GetLastPercent());
+    ShareOutAwaySubtrees(pFirstNode, returned);
+    ShareOutAwaySubtrees(pSecondNode, returned);
 }
 
 // 6b. A pane that was away from its group as the layout was saved
 // (pinned to a strip, or shown as a tabbed document) goes back into the
-// part the group kept for it, unless the layout places it elsewhere:
-// pinned again from there (8), or made a document again by the MDI state,
-// it comes back to its group when it is unpinned or docked.
+// part the group kept for it, unless the layout places it elsewhere.  It
+// goes back hidden, taking no room: the group shows as the close left it,
+// and the pane, pinned again from there (8) or made a document again by
+// the MDI state, leaves the part as it left it in that run, its recent
+// place naming the part, so that it comes back to its group when it is
+// unpinned or docked.
 void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
 {
     std::vector<CZUDPSlider*> sliders;
@@ -1029,57 +1090,54 @@ void ReturnAwayPanesToKeptParts(LoadedLayout& layout)
         for (int nID : pManager->KeptPartIds()) {
             auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(UINT(nID), TRUE));
             HWND hPlaced = nullptr;
-            // A pane the layout binds to a group, floats or hides, a
-            // document or a tabbed pane stays where it is; so does one a
-            // part of another group (a damaged state naming it twice) took.
+            // A pane the layout binds to a group or hides, a document or a
+            // tabbed pane stays where it is; so does one a part of another
+            // group (a damaged state naming it twice) took.
             if (!HasHandle(pPane) || pPane->IsKindOf(RUNTIME_CLASS(CZUDPBaseTabbedBar)) ||
-                pPane->IsTabbedDocument() || pPane->GetParentMiniFrame(TRUE) != nullptr ||
-                layout.loadedSliders.Lookup(pPane, hPlaced) ||
+                pPane->IsTabbedDocument() || layout.loadedSliders.Lookup(pPane, hPlaced) ||
                 layout.manager.GetRestoredHiddenBars().Find(pPane->GetSafeHwnd()) != nullptr)
                 continue;
+            // One the layout floats stays floating, the part its docked
+            // place, as it was as it floated in that run (its floating
+            // tabbed pane's too, when the load made that one).
+            if (pPane->GetParentMiniFrame(TRUE) != nullptr) {
+                BOOL bFirst = TRUE;
+                CZUDPBarContainer* pNode = pManager->FindKeptPart(nID, bFirst);
+                const int nSaved = pPane->GetRecentDockedPercent();
+                if (pNode != nullptr)
+                    pPane->GetRecentDockInfo().TakeSavedDockedPlace(pSlider, pNode, bFirst,
+                                                                   pPane->GetRecentDockedRect(),
+                                                                   nSaved >= 0 ? nSaved : pPane->GetLastPercent());
+                CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+                if (pNode != nullptr && pTabbed != nullptr &&
+                    pTabbed->GetRecentDockInfo().GetRecentContainer(TRUE) == nullptr)
+                    pTabbed->GetRecentDockInfo().CopySideFrom(TRUE, pPane->GetRecentDockInfo());
+                continue;
+            }
             LeaveAutoHideForLayout(pPane);
             TakeOutOfPlace(pPane, layout.pFrame, TRUE);
             if (!HasHandle(pPane) || !pManager->TakeKeptPane(nID, pPane))
                 continue;
+            pPane->ShowWindow(SW_HIDE);
             if (pPane->GetParent() != layout.pFrame)
                 pPane->SetParent(layout.pFrame);
             pPane->SetDefaultSlider(pSlider);
             pPane->ReplaceBarStyle(pPane->GetBarStyle() & ~CBRS_FLOATING);
             pPane->SetCaptionVisible(TRUE);
-            // It was shown when it left the group, as deep across the
-            // frame's side as the group (which may have moved off the edge
-            // since, for the strip that came with the pane).
-            CRect rect = pPane->GetRecentDockedRect();
-            CRect rectGroup;
-            for (POSITION p = pManager->GetPanes().GetHeadPosition(); p != nullptr;) {
-                CWnd* pOther = DYNAMIC_DOWNCAST(CWnd, pManager->GetPanes().GetNext(p));
-                if (pOther == pPane || !HasHandle(pOther))
-                    continue;
-                CRect rectOther;
-                pOther->GetWindowRect(&rectOther);
-                layout.pFrame->ScreenToClient(&rectOther);
-                rectGroup.UnionRect(&rectGroup, &rectOther);
-            }
-            if (!rect.IsRectEmpty() && !rectGroup.IsRectEmpty()) {
-                if (pSlider->GetDockedSide() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) {
-                    rect.left = rectGroup.left;
-                    rect.right = rectGroup.right;
-                } else {
-                    rect.top = rectGroup.top;
-                    rect.bottom = rectGroup.bottom;
-                }
-            }
-            if (!rect.IsRectEmpty()) {
-                pPane->SetWindowPosDeferred(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), 0x34, nullptr);
-                GiveWayToReturnedPane(*pManager, *pPane, rect, layout.pFrame);
-            }
-            pPane->ShowWindow(SW_SHOW);
             pPane->SetDockedSide(pSlider->GetDockedSide());
-            pSlider->ShowPane(pPane, TRUE);
+            const CRect rect = KeptPartPlace(*pManager, *pPane, pSlider->GetDockedSide(), layout.pFrame);
+            if (!rect.IsRectEmpty())
+                pPane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                    SWP_NOZORDER | SWP_NOACTIVATE);
+            // Its share there is the one it left with; a state saved
+            // without it gives the share its place takes in its node now.
+            const int nSaved = pPane->GetRecentDockedPercent();
+            pPane->SetLastPercent(nSaved >= 0 ? nSaved : KeptPartShare(*pManager, *pPane, rect));
             layout.loadedSliders.SetAt(pPane, pSlider->GetSafeHwnd());
             layout.loadedBars.AddTail(pPane);
             layout.returnedToKeptParts.push_back(pPane);
         }
+        ShareOutAwaySubtrees(pManager->GetRoot(), layout.returnedToKeptParts);
     }
 }
 
@@ -1111,21 +1169,29 @@ void RegisterLoadedBars(LoadedLayout& layout)
 // their sizes from a frame without its strips.
 void PutPanesOnStrips(LoadedLayout& layout)
 {
+    // The pane back in its kept part that heads the group of strips being
+    // put back: the panes of a tabbed pane pinned away together.
+    CZUDPDockingControlBar* pGroupHead = nullptr;
     for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
         ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
         info.m_pSavedBar = nullptr;
+        if (info.m_bFirstInGroup)
+            pGroupHead = nullptr;
         CZUDPDockingControlBar* pPane =
             DYNAMIC_DOWNCAST(CZUDPDockingControlBar, layout.manager.LocateBarById(info.m_nBarID, TRUE));
         if (!HasHandle(pPane))
             continue;
         // A pane back in the part its group kept for it is pinned from
-        // its place there, which it comes back to; only then does it take
-        // its rectangle on the strip, where it slides in again.
+        // its place there, which it comes back to.
         const BOOL bInKeptPart = std::find(layout.returnedToKeptParts.begin(), layout.returnedToKeptParts.end(),
                                            pPane) != layout.returnedToKeptParts.end();
+        // The record keeps the pane's window rectangle on the screen; the
+        // pane is a window of the frame.
+        CRect rectRecord = info.m_rectBar;
+        layout.pFrame->ScreenToClient(&rectRecord);
         auto moveToRecordsRect = [&] {
-            pPane->SetWindowPos(nullptr, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
-                                info.m_rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            pPane->SetWindowPos(nullptr, rectRecord.left, rectRecord.top, rectRecord.Width(), rectRecord.Height(),
+                                SWP_NOZORDER | SWP_NOACTIVATE);
         };
         if (!bInKeptPart) {
             if (pPane->IsAutoHideMode()) {
@@ -1138,12 +1204,27 @@ void PutPanesOnStrips(LoadedLayout& layout)
             moveToRecordsRect();
         }
         CZUDPAutoHideToolBar* pStrip = pPane->SetAutoHideMode(TRUE, info.m_dwBarAlignment, nullptr, FALSE);
+        // Its recent place keeps the rectangle it was saved with (the
+        // place it left), whatever the strips moved since; so the next
+        // save writes what this load read.
+        const CRect rectSaved = pPane->GetRecentDockedRect();
         if (bInKeptPart && pPane->IsAutoHideMode() && pPane->GetDefaultSlider() != nullptr) {
+            if (!rectSaved.IsRectEmpty())
+                pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
             // As a pane pinned from the record's rectangle: at the outer
             // edge with its slider, then slid in behind its strip.
             moveToRecordsRect();
             layout.manager.AlignAutoHideBar(pPane->GetDefaultSlider(), TRUE);
             pPane->StartSlide(FALSE, FALSE);
+            if (info.m_bFirstInGroup && !info.m_bLastInGroup)
+                pGroupHead = pPane;
+        } else if (!bInKeptPart && HasHandle(pGroupHead) && pPane->IsAutoHideMode()) {
+            // A later pane of the group comes back as a tab of the head,
+            // at the head's place: its recent docked place is the head's
+            // (the side's own slider it was pinned from goes).
+            pPane->GetRecentDockInfo().CopySideFrom(TRUE, pGroupHead->GetRecentDockInfo());
+            if (!rectSaved.IsRectEmpty())
+                pPane->GetRecentDockInfo().m_recentDockedInfo.m_rectDockedRect = rectSaved;
         }
         if (pStrip != nullptr) {
             pStrip->SetGroupMarks(info.m_bFirstInGroup, info.m_bLastInGroup);
@@ -1151,6 +1232,26 @@ void PutPanesOnStrips(LoadedLayout& layout)
             pStrip->SetSavedVisibility(info.m_bIsVisible);
             info.m_pSavedBar = pPane;
         }
+        if (info.m_bLastInGroup)
+            pGroupHead = nullptr;
+    }
+}
+
+// A pane slid in behind its strip lies where the close left it, once the
+// frame is laid out with its strips: the place its record keeps on the
+// screen, which the next save writes again.
+void PutSlidInPanesWhereTheyWere(const LoadedLayout& layout)
+{
+    for (POSITION pos = layout.loadedAutoHideInfo.GetHeadPosition(); pos != nullptr;) {
+        const ZUDP_AUTOHIDEBAR_SAVE_INFO& info = layout.loadedAutoHideInfo.GetNext(pos);
+        CZUDPDockingControlBar* pPane = info.m_pSavedBar;
+        if (!HasHandle(pPane) || !pPane->IsAutoHideMode() || (pPane->GetStyle() & WS_VISIBLE) != 0 ||
+            info.m_rectBar.IsRectEmpty())
+            continue;
+        CRect rect = info.m_rectBar;
+        layout.pFrame->ScreenToClient(&rect);
+        pPane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
 }
 
@@ -1253,6 +1354,7 @@ void CZUDPDockManager::ApplyLoadedState()
     layoutSuspended.reset();
     managerSuspended.reset();
     LayoutDockedBars(nullptr);
+    PutSlidInPanesWhereTheyWere(layout);
     if (g_autoHiddenFollowStrip)
         ShowPanesOnStrips(layout);
     ShowSavedTabs(layout);

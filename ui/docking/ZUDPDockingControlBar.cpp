@@ -1138,6 +1138,12 @@ void CZUDPDockingControlBar::StoreRecentDockInfo()
         pSlider->StorePaneRecentPlace(this);
         return;
     }
+    // Neither in a group nor in a dock bar (a tab its tabbed pane just let
+    // go, as its tabs are pinned away together): no docked place to
+    // record; the pane keeps the one it had, not wherever its window was
+    // left meanwhile.
+    if (GetParentDockBar() == nullptr)
+        return;
     CZUDPControlBar::StoreRecentDockInfo();
 }
 

@@ -65,6 +65,17 @@ void CZUDPRecentContainerInfo::StoreRecentPlace(CZUDPBarContainer* pNode, CZUDPD
     }
 }
 
+void CZUDPRecentContainerInfo::TakeSavedPlace(CZUDPBarContainer* pNode, BOOL bFirst, const CRect& rect, int nPercent)
+{
+    if (pNode != nullptr)
+        pNode->AddRef();
+    ReleaseNodes();
+    m_pRecentBarContainer = pNode;
+    m_bIsRecentLeftBar = bFirst;
+    m_rectDockedRect = rect;
+    m_nRecentPercent = nPercent;
+}
+
 void CZUDPRecentContainerInfo::CopyFrom(const CZUDPRecentContainerInfo& other)
 {
     if (this == &other)
@@ -129,6 +140,16 @@ void CZUDPRecentDockInfo::CopySideFrom(BOOL bDocked, const CZUDPRecentDockInfo& 
         m_rectRecentFloatingRect = other.m_rectRecentFloatingRect;
         m_hRecentMiniFrame = other.m_hRecentMiniFrame;
         m_recentFloatingInfo.CopyFrom(other.m_recentFloatingInfo);
+    }
+}
+
+void CZUDPRecentDockInfo::TakeSavedDockedPlace(CZUDPSlider* pSlider, CZUDPBarContainer* pNode, BOOL bFirst,
+                                               const CRect& rect, int nPercent)
+{
+    m_recentDockedInfo.TakeSavedPlace(pNode, bFirst, rect, nPercent);
+    if (pSlider != nullptr) {
+        m_hRecentDefaultSlider = pSlider->GetSafeHwnd();
+        m_dwRecentAlignment = pSlider->GetDockedSide() & CBRS_ALIGN_ANY;
     }
 }
 

@@ -38,6 +38,10 @@ public:
                                   CZUDPDockingControlBar* pTabParent);
     // Takes the other record's place, references included.
     virtual void CopyFrom(const CZUDPRecentContainerInfo& other);
+    // Takes a place a saved layout gave: a part of node K (the first or
+    // the second), with the pane's rectangle and share there; the node is
+    // referenced before the old ones are let go.
+    void TakeSavedPlace(CZUDPBarContainer* pNode, BOOL bFirst, const CRect& rect, int nPercent);
     // Lets go of both nodes.
     void ReleaseNodes();
 
@@ -71,6 +75,11 @@ public:
     // Takes the other record's places (the owner stays); the nodes are
     // counted for this record too, so either record may go first.
     virtual void CopyFrom(const CZUDPRecentDockInfo& other);
+    // The docked place a saved layout gave the owner, which is elsewhere
+    // (floating): a part of node K of the group of slider S, with the
+    // rectangle and share it had there.
+    void TakeSavedDockedPlace(CZUDPSlider* pSlider, CZUDPBarContainer* pNode, BOOL bFirst, const CRect& rect,
+                              int nPercent);
 
     CZUDPRecentContainerInfo& Side(BOOL bDocked) { return bDocked ? m_recentDockedInfo : m_recentFloatingInfo; }
     const CZUDPRecentContainerInfo& Side(BOOL bDocked) const

@@ -1572,6 +1572,34 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // columns of their own rather than as their group.
         {"the left group pinned whole, Ctrl held on Left's pin", single, {{Act::kPin, kLeftId, 0, 0, true}}},
         {"the tabbed pane pinned by Tab C's pin", single, {{Act::kPin, kTabCId, 0, 0, false}}},
+        // Every pane of a group pinned one by one, or a group pinned whole,
+        // at the left, the right and the bottom.
+        {"every pane of the left group pinned one by one", single,
+         {{Act::kPin, kTabCId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, false},
+          {Act::kPin, kFloatId, 0, 0, false},
+          {Act::kPin, kHideId, 0, 0, false}}},
+        {"Left below Right and Float below Left by their bottom arrows, then each of the three pinned", single,
+         {{Act::kDragToArrow, kLeftId, kRightId, 3, false},
+          {Act::kDragToArrow, kFloatId, kLeftId, 3, false},
+          {Act::kPin, kRightId, 0, 0, false},
+          {Act::kPin, kLeftId, 0, 0, false},
+          {Act::kPin, kFloatId, 0, 0, false}}},
+        {"Left right of Bottom and Float right of Left by their right arrows, then the group pinned whole, Ctrl held "
+         "on Bottom's pin",
+         mdi,
+         {{Act::kDragToArrow, kLeftId, kBottomId, 1, false},
+          {Act::kDragToArrow, kFloatId, kLeftId, 1, false},
+          {Act::kPin, kBottomId, 0, 0, true}}},
+        // A group pinned whole while one of its panes floats, after its
+        // splitter was dragged: unpinned after the restarts, it comes back
+        // with the splits it had.
+        {"Left floated by a drag onto no guide, splitter 0 dragged, then the group pinned whole, Ctrl held on "
+         "Float's pin",
+         mdi,
+         {{Act::kDragToNowhere, kLeftId, 0, 0, false},
+          {Act::kDragSplitter, 0, 0, 42, false},
+          {Act::kPin, kFloatId, 0, 0, true}}},
         // A document docked again after the restarts docks across the
         // whole side, not where it was.
         {"Bottom, alone at the bottom, made a tabbed document", mdi, {{Act::kMakeDocument, kBottomId, 0, 0, false}}},
