@@ -394,10 +394,20 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
             pTabbed->GetDlgCtrlID() != -1)
             tabbed.push_back(pTabbed);
     }
+    // A group whose every pane is shown as a tabbed document is kept for
+    // them at its place among the others: the next start puts the panes
+    // back there before it makes them documents again, and a pane docked
+    // again goes back there, beside the same neighbours.
+    const std::vector<CZUDPDockingControlBar*> documents = TabbedDocumentPanesOf(m_pFrame);
+    auto keptForDocument = [&documents](const CZUDPSlider* pSlider) {
+        return std::any_of(documents.begin(), documents.end(), [pSlider](const CZUDPDockingControlBar* pPane) {
+            return pPane->GetRecentDockInfo().m_hRecentDefaultSlider == pSlider->GetSafeHwnd();
+        });
+    };
     for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
         CObject* pObject = m_lstBars.GetPrev(pos);
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
-            if (pSlider->AnyPaneCanFloat())
+            if (pSlider->AnyPaneCanFloat() || keptForDocument(pSlider))
                 entries.push_back({pSlider, 0, 0});
             continue;
         }
