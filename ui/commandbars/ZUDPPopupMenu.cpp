@@ -540,9 +540,11 @@ CWnd* CZUDPPopupMenu::GetParentButtonRect(CRect& rect) const
     // A popup a ribbon element dropped down (a minimized ribbon's tab, a
     // button's menu): the element's place in the window that draws it, so
     // that a press on the element closes the popup rather than opening
-    // another.
+    // another.  Of a split button only the part that opens the menu: a
+    // press on its command part closes the popup and runs the command.
     if (m_pRibbonElement != nullptr) {
-        rect = m_pRibbonElement->GetRect();
+        rect = m_pRibbonElement->m_rectMenu.IsRectEmpty() ? m_pRibbonElement->GetRect()
+                                                          : m_pRibbonElement->m_rectMenu;
         return m_pRibbonElement->GetParentWnd();
     }
     return nullptr;

@@ -18,6 +18,7 @@
 #include "ui/docking/ZUDPDockingSeams.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
 #include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/docking/ZUDPReBar.h"
 #include "ui/docking/ZUDPSlider.h"
@@ -726,6 +727,24 @@ void CZUDPDockManager::BuildBarsMenu(CMenu& menu, BOOL bToolbarsOnly)
                 menu.AppendMenu(MF_SEPARATOR);
             bSeparatorDue = FALSE;
             append(pChild);
+        }
+        // A pane the user made a tabbed document lives in an MDI child,
+        // out of the bar list: it is listed all the same, so that the user
+        // can close it there (and show it again) as any other pane.
+        if (auto* pMDIFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, m_pFrame)) {
+            for (HWND hChild = ::GetWindow(pMDIFrame->m_hWndMDIClient, GW_CHILD); hChild != nullptr;
+                 hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+                auto* pChild = DYNAMIC_DOWNCAST(CZUDPMDIChildWnd, CWnd::FromHandlePermanent(hChild));
+                auto* pPane = pChild != nullptr ? DYNAMIC_DOWNCAST(CZUDPDockingControlBar, pChild->GetTabbedPane())
+                                                : nullptr;
+                HWND hListed = nullptr;
+                if (pPane == nullptr || !isListed(pPane) || m_mapBarsMenu.Lookup(UINT(pPane->GetDlgCtrlID()), hListed))
+                    continue;
+                if (bSeparatorDue && menu.GetMenuItemCount() > 0)
+                    menu.AppendMenu(MF_SEPARATOR);
+                bSeparatorDue = FALSE;
+                append(pPane);
+            }
         }
         for (POSITION pos = m_lstRestoredHiddenBars.GetHeadPosition(); pos != nullptr;) {
             HWND hWnd = m_lstRestoredHiddenBars.GetNext(pos);

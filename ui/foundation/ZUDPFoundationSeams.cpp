@@ -31,6 +31,10 @@ BOOL RealWriteFile(HANDLE file, const void* data, DWORD count, DWORD* written)
 {
     return ::WriteFile(file, data, count, written, nullptr);
 }
+HBITMAP RealLoadBitmapFile(LPCSTR path, UINT flags)
+{
+    return static_cast<HBITMAP>(::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, flags | LR_LOADFROMFILE));
+}
 HTHEME RealOpenThemeData(UxOpenThemeDataFn open, HWND hWnd, LPCWSTR classList)
 {
     return open != nullptr ? open(hWnd, classList) : nullptr;
@@ -61,7 +65,7 @@ FoundationSeams::FoundationSeams()
       findEntry(RealFindEntry), sysColor(RealSysColor), nonClientMetrics(RealNonClientMetrics),
       osVersion(RealOsVersion), appBarMessage(RealAppBarMessage), messageBeep(RealMessageBeep),
       monitorWorkArea(RealMonitorWorkArea), primaryWorkArea(RealPrimaryWorkArea),
-      writeFile(RealWriteFile),
+      writeFile(RealWriteFile), loadBitmapFile(RealLoadBitmapFile),
       openThemeData(RealOpenThemeData), drawThemeBackground(RealDrawThemeBackground), getThemeColor(RealGetThemeColor),
       currentThemeName(RealCurrentThemeName), drawFrameControl(RealDrawFrameControl)
 {

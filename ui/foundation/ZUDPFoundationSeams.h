@@ -52,6 +52,10 @@ struct FoundationSeams {
     // Writing to a file the library saves (WriteFile): tests make it fail
     // or write short, as a full disk does.
     Seam<BOOL(HANDLE, const void*, DWORD, DWORD*)> writeFile;
+    // The system's loader of a bitmap file (LoadImage of a file, with its
+    // LR_ flags): tests play another program writing the file as the
+    // loader comes to read it.
+    Seam<HBITMAP(LPCSTR, UINT)> loadBitmapFile;
 
     // The theme manager's visual-style calls.  Each is handed the entry
     // point the manager looked up (the manager calls only entry points it

@@ -930,10 +930,29 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
     CString path(lpszPath);
     // The file is outside input: its headers are checked against its
     // length before a loader reads it, for the system's bitmap loader reads
-    // as many rows as the header promises, wherever the file ends.
+    // as many rows as the header promises, wherever the file ends.  That
+    // loader reads the file itself: held open for reading alone from the
+    // check to the end of the load, the file can be neither written nor
+    // replaced meanwhile (another program's write waits), so the loader
+    // reads the bytes checked.
     std::vector<BYTE> bytes;
+    const HANDLE hHeld = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    struct HeldFile {
+        HANDLE handle;
+        ~HeldFile()
+        {
+            if (handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle(handle);
+        }
+    } held{hHeld};
     if (!ReadImageFileBytes(path, bytes, &strProblem))
         return nullptr;
+    if (held.handle == INVALID_HANDLE_VALUE) {
+        // Read, but not held: it was being written as it was opened.
+        strProblem = "it cannot be opened";
+        return nullptr;
+    }
     const bool png = HasPngExtension(path);
     ImageFileLayout layout;
     const char* damage = png ? CheckPngFile(bytes.data(), bytes.size(), &layout)
@@ -948,9 +967,8 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
         if (image.LoadFromBuffer(bytes.data(), UINT(bytes.size())))
             hBitmap = static_cast<HBITMAP>(image.Detach());
     } else {
-        hBitmap = static_cast<HBITMAP>(
-            ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
-                         LR_LOADFROMFILE | LR_CREATEDIBSECTION | (m_mapTo3DColors ? LR_LOADMAP3DCOLORS : 0)));
+        hBitmap = g_foundationSeams.loadBitmapFile(
+            path, LR_LOADFROMFILE | LR_CREATEDIBSECTION | (m_mapTo3DColors ? LR_LOADMAP3DCOLORS : 0));
     }
     BITMAP bm;
     // What was loaded is what was checked, or the file changed meanwhile.

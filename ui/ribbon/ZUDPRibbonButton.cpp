@@ -673,6 +673,16 @@ LRESULT CZUDPRibbonButton::OpenMenu()
         return 0;
     if (m_bIsWindowsMenu)
         FillWindowList();
+    // A copy (on the quick-access toolbar) shows the menu its source has
+    // now: the program may have given the source another since the copy was
+    // made, or as this opening was announced, destroying the one the copy
+    // was given before.
+    auto takeSourceMenu = [this] {
+        auto* pSource = DYNAMIC_DOWNCAST(CZUDPRibbonButton, m_pSourceElement);
+        if (pSource != nullptr && pSource != this && !m_bAutodestroyMenu)
+            m_hMenu = pSource->m_hMenu;
+    };
+    takeSourceMenu();
     const BOOL bSubItems = m_arSubItems.GetSize() > 0;
     if (!bSubItems && m_hMenu == nullptr)
         return 0;
@@ -680,6 +690,9 @@ LRESULT CZUDPRibbonButton::OpenMenu()
     const LRESULT lResult = CZUDPBaseRibbonElement::OpenMenu();
     // The notification may have closed the window or the bar.
     if (!IsLiveWindow(pWnd) || !IsLiveWindow(pBar))
+        return lResult;
+    takeSourceMenu();
+    if (!bSubItems && m_hMenu == nullptr)
         return lResult;
 
     const BOOL bRightToLeft = (pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;

@@ -432,6 +432,9 @@ enum class Act {
     kReleaseDocument,
     kMoveToolbar,        // param: 0 left, 1 right, 2 top, 3 bottom, 4 floating
     kClickTab,           // param: the tab's index
+    // Only in rows: the pane's item in the bars menu clicked, whatever the
+    // pane shows (a document, say, which the click closes).
+    kBarsMenuItem,
 };
 const Act kAllActs[] = {Act::kDragToSideGuide, Act::kDragToArrow,       Act::kDragToTabs,      Act::kDragToNowhere,
                         Act::kDoubleClickCaption, Act::kPin,            Act::kUnpin,           Act::kDragGroupSlider,
@@ -469,6 +472,8 @@ const char* ActCode(Act act)
         return "Act::kReleaseDocument";
     case Act::kMoveToolbar:
         return "Act::kMoveToolbar";
+    case Act::kBarsMenuItem:
+        return "Act::kBarsMenuItem";
     default:
         return "Act::kClickTab";
     }
@@ -513,6 +518,8 @@ std::string Words(const Action& a)
         return pane + " closed by its caption's close button";
     case Act::kShowFromBarsMenu:
         return pane + " shown again from the bars menu";
+    case Act::kBarsMenuItem:
+        return pane + "'s item clicked in the bars menu";
     case Act::kMakeDocument:
         return pane + " made a tabbed document from its menu";
     case Act::kReleaseDocument:
@@ -579,6 +586,8 @@ bool CanDo(const Action& a, const std::vector<PaneState>& states, Kind kind, int
         return nSplitters > 0;
     case Act::kShowFromBarsMenu:
         return p != nullptr && p->where == Where::kClosed;
+    case Act::kBarsMenuItem:
+        return p != nullptr && p->where != Where::kGone && p->where != Where::kPinned;
     case Act::kMakeDocument:
         return kind == Kind::kMDI && bShown;
     case Act::kReleaseDocument:
@@ -702,6 +711,16 @@ private:
     int m_nLength;
 };
 
+// The system's own cursor beyond the frame's bottom right corner, where no
+// window of the program is: the player's mouse moves without it, but the
+// system's cursor is the one the system tells a window about when the
+// window comes under it.
+void ParkSystemCursor(CWnd& frame)
+{
+    const CPoint away = trovtest::WindowRectOf(frame).BottomRight() + CSize(8, 8);
+    ::SetCursorPos(away.x, away.y);
+}
+
 // ---------------------------------------------------------------------------
 // The player: an action as the steps of the user's mouse (and Ctrl) in the
 // program's loop.  Each step finds the windows again; an action the user
@@ -797,23 +816,18 @@ public:
             });
             break;
         case Act::kShowFromBarsMenu:
+        case Act::kBarsMenuItem:
             add("the user right-clicks the toolbar", [this] {
-                // Past the toolbar's last button, along it, on the part of
-                // it that is on the screen (a floating toolbar may lie
-                // partly beyond the screen's edge).
                 CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
-                CRect rect;
-                pView->GetClientRect(&rect);
-                pView->ClientToScreen(&rect);
-                rect.IntersectRect(rect, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
-                const CPoint screen = rect.Width() >= rect.Height() ? CPoint(rect.right - 3, rect.CenterPoint().y)
-                                                                    : CPoint(rect.CenterPoint().x, rect.bottom - 3);
-                CPoint at = screen;
-                pView->ScreenToClient(&at);
+                CPoint screen;
+                HWND hBar = BarsMenuPoint(screen);
                 m_barsMenuPlace = "the toolbar at " + RectText(trovtest::WindowRectOf(*pView)) +
-                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " + RectText(CRect(screen, screen)) +
-                                  (::WindowFromPoint(screen) == pView->GetSafeHwnd() ? "" : ", where another window is");
-                trovtest::RightClick(pView->GetSafeHwnd(), at);
+                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " +
+                                  RectText(CRect(screen, screen)) +
+                                  (hBar == pView->GetSafeHwnd() ? "" : hBar != nullptr ? ", on its dock bar" : ", covered");
+                CPoint at = screen;
+                ::ScreenToClient(hBar, &at);
+                trovtest::RightClick(hBar, at);
                 m_app.NextWhen("the bars menu (" + m_barsMenuPlace + ")", [] { return g_activePopupMenu != nullptr; });
             });
             add("and clicks the pane's item", [this] {
@@ -822,7 +836,11 @@ public:
                 for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
                     if (pPopup->ItemAt(i)->commandId == m_action.pane)
                         pItem = pPopup->ItemAt(i);
-                m_app.Check(pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
+                // The bars menu lists the toolbars first; a pane's own menu
+                // (Floating, Docking, ...) lists none.
+                const bool bBarsMenu = pPopup->ItemAt(0) != nullptr && pPopup->ItemAt(0)->commandId == kViewBarId;
+                m_app.Check(bBarsMenu, "the right click (" + m_barsMenuPlace + ") opened another menu than the bars menu");
+                m_app.Check(!bBarsMenu || pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
                 if (pItem == nullptr) {
                     trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
                 } else {
@@ -884,9 +902,13 @@ public:
             break;
         }
         // The mouse leaves for a place where nothing is, and a pane that
-        // slid out of its strip slides back.
+        // slid out of its strip slides back.  The system's cursor goes
+        // there too: a right click for the bars menu put it on the program,
+        // and the system tells a window that comes under it of a move
+        // there (a pane docked with its pin under it takes the mouse).
         steps.push_back({"the mouse goes away", [this] {
                              m_input.MoveTo(Away(), 0);
+                             ParkSystemCursor(m_frame);
                              trovtest::PumpUntil([this] { return NothingSlidOut(); });
                          }});
         return steps;
@@ -982,14 +1004,61 @@ private:
             hWnd = pTabs->GetSafeHwnd();
             break;
         }
+        case Act::kShowFromBarsMenu:
+        case Act::kBarsMenuItem:
+            return BarsMenuPoint(at) != nullptr;
         default:
-            // The toolbar, the bars menu and a document's tab lie where no
-            // pane floats over them.
+            // The toolbar's gripper and a document's tab are taken to lie
+            // where no pane floats over them.
             return true;
         }
         HWND hUnder = nullptr;
         m_input.HitTest(at, &hUnder);
         return hWnd != nullptr && (hUnder == hWnd || ::IsChild(hWnd, hUnder));
+    }
+    // Where the user right-clicks for the bars menu, and the window there:
+    // the far end of the View toolbar, or else a point of the dock bar it
+    // lies in, past it, that no floating frame covers (a pane floated at
+    // the place it was made at lies over the toolbar); none when every
+    // such point is covered.
+    HWND BarsMenuPoint(CPoint& at)
+    {
+        CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+        const CRect rectScreen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        auto onScreen = [&rectScreen](CWnd& wnd) {
+            CRect rect;
+            wnd.GetClientRect(&rect);
+            wnd.ClientToScreen(&rect);
+            rect.IntersectRect(rect, rectScreen);
+            return rect;
+        };
+        auto reaches = [this](CPoint point, CWnd& wnd) {
+            HWND hUnder = nullptr;
+            m_input.HitTest(point, &hUnder);
+            return hUnder == wnd.GetSafeHwnd();
+        };
+        // Past the toolbar's last button, along it (a floating toolbar
+        // may lie partly beyond the screen's edge).
+        const CRect rectView = onScreen(*pView);
+        at = rectView.Width() >= rectView.Height() ? CPoint(rectView.right - 3, rectView.CenterPoint().y)
+                                                   : CPoint(rectView.CenterPoint().x, rectView.bottom - 3);
+        if (reaches(at, *pView))
+            return pView->GetSafeHwnd();
+        CZUDPDockBar* pDockBar =
+            pView->GetParentMiniFrame(TRUE) == nullptr ? m_frame.GetDockManager()->FindDockBarOfBar(pView) : nullptr;
+        if (pDockBar == nullptr)
+            return nullptr;
+        const CRect rectDockBar = onScreen(*pDockBar);
+        const CRect rectViewWindow = trovtest::WindowRectOf(*pView);
+        const bool bAcross = rectDockBar.Width() >= rectDockBar.Height();
+        const int nLength = bAcross ? rectDockBar.Width() : rectDockBar.Height();
+        for (int i = nLength - 3; i >= 3; i -= 8) {
+            at = bAcross ? CPoint(rectDockBar.left + i, rectView.CenterPoint().y)
+                         : CPoint(rectView.CenterPoint().x, rectDockBar.top + i);
+            if (!rectViewWindow.PtInRect(at) && reaches(at, *pDockBar))
+                return pDockBar->GetSafeHwnd();
+        }
+        return nullptr;
     }
     CPoint PinPoint()
     {
@@ -1251,6 +1320,9 @@ private:
         }
         if constexpr (std::is_same_v<TFrame, CMDIFrame>)
             pFrame->LoadMDIState(nullptr);
+        // Each start finds the system's cursor off the program, wherever
+        // an earlier program of the process (or an earlier test) left it.
+        ParkSystemCursor(*pFrame);
         pFrame->ShowWindow(SW_SHOWNOACTIVATE);
         const HWND hFrame = pFrame->GetSafeHwnd();
         CDockingPlayer<TFrame> player(app, *pFrame, m_kind);
@@ -1507,9 +1579,34 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // shown is not its active tab's.
         {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
          {{Act::kClose, kTabAId, 0, 0, false}, {Act::kClickTab, kTabBId, 0, 2, false}}},
-        // A closed pane must stay listed in the bars menu.
+        // A closed pane shown again from the bars menu while a pane that
+        // floated where it was made lies over the toolbar: the user opens
+        // the bars menu from the toolbar's dock bar beside it.
         {"Hide closed, then Left floated by a double click on its caption", mdi,
          {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kLeftId, 0, 0, false}}},
+        {"Bottom closed, then Float floated by a double click on its caption", single,
+         {{Act::kClose, kBottomId, 0, 0, false}, {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
+        // A closed pane is listed in the bars menu, and comes back where it
+        // was, whatever became of a pane of its group: made a document,
+        // docked as a tab elsewhere, floated and docked back; or of its
+        // side: another pane docked there.
+        {"Hide closed, then Left made a tabbed document", mdi,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kMakeDocument, kLeftId, 0, 0, false}}},
+        {"Hide closed, then Left dragged onto the tab target over Right", single,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDragToTabs, kLeftId, kRightId, 0, false}}},
+        {"Hide closed, then Float floated and docked back by double clicks on its caption", single,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kFloatId, 0, 0, false},
+          {Act::kDoubleClickCaption, kFloatId, 0, 0, false}}},
+        {"Right closed, then Float dragged onto the right side guide", single,
+         {{Act::kClose, kRightId, 0, 0, false}, {Act::kDragToSideGuide, kFloatId, 0, 1, false}}},
+        // A pane made a tabbed document is in the bars menu: its item
+        // closes the document, and shows the pane again at its place.
+        {"Left made a tabbed document, closed and shown again from the bars menu, twice", mdi,
+         {{Act::kMakeDocument, kLeftId, 0, 0, false}, {Act::kBarsMenuItem, kLeftId, 0, 0, false},
+          {Act::kBarsMenuItem, kLeftId, 0, 0, false}, {Act::kMakeDocument, kLeftId, 0, 0, false},
+          {Act::kBarsMenuItem, kLeftId, 0, 0, false}, {Act::kBarsMenuItem, kLeftId, 0, 0, false}}},
+        {"Bottom made a tabbed document and closed from the bars menu", mdi,
+         {{Act::kMakeDocument, kBottomId, 0, 0, false}, {Act::kBarsMenuItem, kBottomId, 0, 0, false}}},
         // A group narrowed while one of its panes has no height left.
         {"splitters and the group's slider dragged until Hide has no height left", mdi,
          {{Act::kDragSplitter, 0, 2, 61, false}, {Act::kDragGroupSlider, kTabCId, 0, -90, false},

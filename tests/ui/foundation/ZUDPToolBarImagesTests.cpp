@@ -243,6 +243,53 @@ TEST(ToolBarImagesLoadTest, AUserFileThatCannotBeUsedIsRefusedWithWhyAndTheStrip
     }
 }
 
+// Another program writes the user image file just as the system's loader
+// comes to read it (a second instance of the program saving its images,
+// say): in place, or by putting a file of its own in its place, a file
+// whose header promises 150 rows over 15.  The file the loader reads is
+// the file checked: the other program's write waits until the load is
+// over (refused meanwhile, it goes through afterwards), and the strip
+// holds the images checked.
+TEST(ToolBarImagesLoadTest, AUserFileWrittenByAnotherProgramAsItLoadsLoadsAsChecked)
+{
+    trovtest::TempDir folder;
+    const std::string checked = BmpFile(32, 15, 24, [](int, int) { return Argb(0xFF, 0, 0, 0xFF); });
+    const std::string damaged = WithField32(checked, 22, 150);
+    for (const bool bReplace : {false, true}) {
+        SCOPED_TRACE(bReplace ? "a file put in its place" : "written in place");
+        const std::string path = Windows(folder.Write("user.bmp", checked));
+        // The other program's write; true when it went through.
+        const auto write = [&] {
+            if (bReplace) {
+                const std::string other = Windows(folder.Write("other.bmp", damaged));
+                return ::MoveFileExA(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+            }
+            HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return false;
+            DWORD written = 0;
+            const BOOL ok = ::WriteFile(file, damaged.data(), DWORD(damaged.size()), &written, nullptr);
+            ::CloseHandle(file);
+            return ok && written == damaged.size();
+        };
+        bool bWrittenAsItLoaded = false;
+        CZUDPToolBarImages strip;
+        CString why;
+        {
+            ScopedSeam<HBITMAP(LPCSTR, UINT)> otherProgram(g_foundationSeams.loadBitmapFile, [&](LPCSTR file, UINT flags) {
+                bWrittenAsItLoaded = write();
+                return g_foundationSeams.loadBitmapFile.Real(file, flags);
+            });
+            EXPECT_TRUE(strip.LoadFromFile(path.c_str(), &why)) << std::string(why);
+        }
+        EXPECT_FALSE(bWrittenAsItLoaded) << "the other program wrote the file as it loaded";
+        EXPECT_EQ(2, strip.GetCount());
+        EXPECT_EQ(kBlue, PixelOf(strip.GetImageBitmap(), 20, 7));
+        EXPECT_TRUE(write()) << "the other program's write after the load";
+    }
+}
+
 TEST(ToolBarImagesSaveTest, ReadOnlyFileLoadsButDoesNotSave)
 {
     trovtest::TempDir folder;

@@ -9,7 +9,9 @@
 // quick-access toolbar, whether the opening before closed by a choice (with
 // the mouse or the keys), by Escape or by a click elsewhere, also at a
 // press under a mouse that has not moved since; each item chosen runs its
-// command once, from each place; and the menus stay the buttons' own.  In
+// command once, from each place; and the menus stay the buttons' own.  A
+// button the program gives another menu, once and then anew at each
+// opening, shows the new one, on the quick-access toolbar as well.  In
 // the same frame, a minimized ribbon's tab opens and closes its category's
 // popup press by press.  The system's own input goes to the desktop of the
 // thread that sends it: the suites run on desktops of their own.
@@ -23,6 +25,7 @@
 #include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonBar.h"
 #include "ui/ribbon/ZUDPRibbonButton.h"
 #include "ui/ribbon/ZUDPRibbonCategory.h"
@@ -49,6 +52,9 @@ constexpr UINT ID_PASTE_TEXT = 0x8D04;   // and its items
 constexpr UINT ID_PASTE_LINK = 0x8D05;
 constexpr UINT ID_EXPORT_TEXT = 0x8D06;  // the application menu's Export button's items
 constexpr UINT ID_EXPORT_XML = 0x8D07;
+constexpr UINT ID_PRINT = 0x8D0A;           // the application menu's split Print button's own command
+constexpr UINT ID_PRINT_PREVIEW = 0x8D0B;   // and its items
+constexpr UINT ID_PRINT_SETUP = 0x8D0C;
 constexpr UINT ID_ARRANGE_FORWARD = 0x8D08;    // the Arrange button's sub-items
 constexpr UINT ID_ARRANGE_BACKWARD = 0x8D09;
 constexpr UINT ID_FIRST_VIEW_COMMAND = 0x8D10;  // the other panel's buttons
@@ -72,8 +78,13 @@ public:
     CZUDPRibbonButton* m_pPaste = nullptr;
     CZUDPRibbonButton* m_pArrange = nullptr;
     CZUDPRibbonButton* m_pExport = nullptr;  // the application menu's
+    CZUDPRibbonButton* m_pPrint = nullptr;
     CZUDPRibbonPanel* m_pMenus = nullptr;
     std::vector<UINT> m_commands;            // what ran, in order
+    // Once set, Layout gets a menu made anew as each of its openings is
+    // announced, of these two commands (as a program whose menu lists
+    // what changes makes it).
+    std::pair<UINT, const char*> m_layoutMenuAtEachOpening[2] = {};
 
     CZUDPRibbonBar& Ribbon() { return m_wndRibbon; }
 
@@ -82,11 +93,16 @@ protected:
     {
         if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
             return -1;
-        // The application button's menu: an Export button with a menu.
+        // The application button's menu: an Export button with a menu, and
+        // a split Print button.
         auto* pFile = new CZUDPRibbonCategory(&m_wndRibbon, "File", 0, 0);
         m_pExport = new CZUDPRibbonButton(0, "Export\nE");
         m_pExport->SetMenu(TwoItemMenu(ID_EXPORT_TEXT, "As &Text", ID_EXPORT_XML, "As &XML"), TRUE);
-        pFile->AddPanel("File")->Add(m_pExport);
+        CZUDPRibbonPanel* pFilePanel = pFile->AddPanel("File");
+        pFilePanel->Add(m_pExport);
+        m_pPrint = new CZUDPRibbonButton(ID_PRINT, "Print\nP");
+        m_pPrint->SetMenu(TwoItemMenu(ID_PRINT_PREVIEW, "Pre&view", ID_PRINT_SETUP, "&Setup"), TRUE);
+        pFilePanel->Add(m_pPrint);
         m_wndRibbon.SetMainCategory(pFile);
         m_wndRibbon.SetMainButton(&m_mainButton);
 
@@ -121,6 +137,19 @@ protected:
         return 0;
     }
     void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        // The announcement names the element opening (Layout, or its copy
+        // on the quick-access toolbar); the program gives Layout its menu.
+        auto* pOpening = message == ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU
+                             ? reinterpret_cast<CZUDPBaseRibbonElement*>(lParam)
+                             : nullptr;
+        const auto& items = m_layoutMenuAtEachOpening;
+        if (pOpening != nullptr && items[0].second != nullptr &&
+            (pOpening == m_pLayout || pOpening->GetSourceElement() == m_pLayout))
+            m_pLayout->SetMenu(TwoItemMenu(items[0].first, items[0].second, items[1].first, items[1].second), TRUE);
+        return CZUDPFrameWnd::WindowProc(message, wParam, lParam);
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -394,9 +423,14 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
     const Button arrange{"Arrange", frame.m_pArrange, 'A',
                          {{ID_ARRANGE_FORWARD, "Bring &Forward"}, {ID_ARRANGE_BACKWARD, "Send &Backward"}}};
     const Button exportAs{"Export", frame.m_pExport, 'E', {{ID_EXPORT_TEXT, "As &Text"}, {ID_EXPORT_XML, "As &XML"}}};
-    const std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
+    const Button print{"Print", frame.m_pPrint, 'P', {{ID_PRINT_PREVIEW, "Pre&view"}, {ID_PRINT_SETUP, "&Setup"}}};
+    // The menu the program gives Layout later, in place of the first.
+    const Button layoutLater{
+        "Layout", frame.m_pLayout, 'L', {{ID_LAYOUT_GUIDES, "Show G&uides"}, {ID_LAYOUT_GRID, "Show &Grid"}}};
+    std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
                                                     {&paste, paste.pButton->GetMenu()},
-                                                    {&exportAs, exportAs.pButton->GetMenu()}};
+                                                    {&exportAs, exportAs.pButton->GetMenu()},
+                                                    {&print, print.pButton->GetMenu()}};
 
     InputScript script(app, frame);
     auto ran = [&frame] {
@@ -544,6 +578,23 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         openByMouse(place, button);
         chooseByMouse(place, button, 1);
     };
+    // The popup that holds the button (the application menu, the collapsed
+    // panel's) closed by Escape opens again at the next press on what opened
+    // it, the mouse not moved since.
+    auto holderAgainAfterEscape = [&](MenuPlace place, const Button& button) {
+        script.Prefix(std::string("what holds ") + button.name + " " + NameOf(place) + ": ");
+        openHolderByMouse(place, button);
+        script.Type("Escape", VK_ESCAPE);
+        expectNothingOpen();
+        script.Pause();
+        script.Click("what opened it, the mouse not moved since Escape closed it");
+        script.Expect(std::string("the popup shows ") + button.name, [&, place] {
+            app.Check(ShownElement(frame, place, button.pButton) != nullptr,
+                      std::string("no popup shows ") + button.name + " " + NameOf(place));
+        });
+        script.Type("Escape", VK_ESCAPE);
+        expectNothingOpen();
+    };
     auto useByKeys = [&](MenuPlace place, const Button& button, UINT nKey) {
         script.Prefix(std::string(button.name) + " " + NameOf(place) + ", by the keys: ");
         openHolderByKeys(place);
@@ -576,13 +627,58 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         useByMouse(MenuPlace::QuickAccess, *pButton);
         useByKeys(MenuPlace::QuickAccess, *pButton, nQuickAccessKey++);
     }
-    script.Prefix("Paste in the panel: ");
-    script.MoveOnto("its command part", commandPart(MenuPlace::Panel, paste));
-    script.Click("its command part");
-    expectNothingOpen();
-    expectRan({ID_PASTE_ALL});
+    // The program gives Layout another menu of its own (as one that lists
+    // what changes does), which destroys the first: the quick-access copy,
+    // made while the first was Layout's, shows the new one, each time.
+    script.Prefix("");
+    script.Row("the program gives Layout another menu", [&] {
+        layout.pButton->SetMenu(TwoItemMenu(layoutLater.items[0].first, layoutLater.items[0].second,
+                                            layoutLater.items[1].first, layoutLater.items[1].second),
+                                TRUE);
+        kept[0] = {&layoutLater, layout.pButton->GetMenu()};
+    });
+    useByMouse(MenuPlace::QuickAccess, layoutLater);
+    useByKeys(MenuPlace::QuickAccess, layoutLater, '1');
+    useByMouse(MenuPlace::Panel, layoutLater);
+    // From now on the program makes Layout's menu anew as each opening is
+    // announced, destroying the one before.
+    script.Prefix("");
+    script.Row("the program makes Layout's menu at each opening", [&] {
+        frame.m_layoutMenuAtEachOpening[0] = layoutLater.items[0];
+        frame.m_layoutMenuAtEachOpening[1] = layoutLater.items[1];
+    });
+    useByMouse(MenuPlace::Panel, layoutLater);
+    useByMouse(MenuPlace::QuickAccess, layoutLater);
+    useByKeys(MenuPlace::QuickAccess, layoutLater, '1');
+    // A split button's command part runs its command, also while its menu
+    // is open (the press closes the menu); a second press on its menu part
+    // closes the menu, a third opens it again.
+    auto splitButtonParts = [&](MenuPlace place, const Button& button, UINT nCommand) {
+        script.Prefix(std::string(button.name) + " " + NameOf(place) + ": ");
+        openHolderByMouse(place, button);
+        script.MoveOnto("its command part", commandPart(place, button));
+        script.Click("its command part");
+        expectNothingOpen();
+        expectRan({nCommand});
+        openByMouse(place, button);
+        script.Pause();
+        script.Click(std::string(button.name) + "'s menu part again");
+        expectClosed(place, button);
+        script.Pause();
+        script.Click(std::string(button.name) + "'s menu part once more");
+        expectOpen(place, button);
+        script.MoveOnto("its command part", commandPart(place, button));
+        script.Click("its command part, its menu open");
+        expectNothingOpen();
+        expectRan({nCommand});
+    };
+    splitButtonParts(MenuPlace::Panel, paste, ID_PASTE_ALL);
+    splitButtonParts(MenuPlace::QuickAccess, paste, ID_PASTE_ALL);
     useByMouse(MenuPlace::ApplicationMenu, exportAs);
     useByKeys(MenuPlace::ApplicationMenu, exportAs, exportAs.nKey);
+    holderAgainAfterEscape(MenuPlace::ApplicationMenu, exportAs);
+    useByMouse(MenuPlace::ApplicationMenu, print);
+    splitButtonParts(MenuPlace::ApplicationMenu, print, ID_PRINT);
 
     // The frame narrowed until the panel collapses.
     script.Prefix("");
@@ -590,13 +686,17 @@ TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommand
         frame.SetWindowPos(nullptr, 0, 0, 350, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     script.Expect("the panel collapsed", [&] { app.Check(frame.m_pMenus->IsCollapsed() != FALSE, "it did not"); });
-    for (const Button* pButton : {&layout, &paste, &arrange}) {
+    for (const Button* pButton : {&layoutLater, &paste, &arrange}) {
         useByMouse(MenuPlace::CollapsedPanel, *pButton);
         useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
     }
+    holderAgainAfterEscape(MenuPlace::CollapsedPanel, paste);
+    splitButtonParts(MenuPlace::CollapsedPanel, paste, ID_PASTE_ALL);
 
     const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
     EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    // Layout's menu is the one its last opening was given.
+    kept[0].second = layout.pButton->GetMenu();
     for (const auto& button : kept) {
         EXPECT_EQ(button.second, button.first->pButton->GetMenu()) << button.first->name;
         EXPECT_TRUE(::IsMenu(button.second)) << "the menu " << button.first->name << " keeps was destroyed";
