@@ -383,6 +383,8 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
     // again goes back there, beside the same neighbours.
     const std::vector<CZUDPDockingControlBar*> documents = GetTabbedDocumentPanes();
     auto keptForDocument = [&documents](const CZUDPSlider* pSlider) {
+        if (pSlider->GetManager() == nullptr || !pSlider->GetManager()->IsEmpty())
+            return false;
         return std::any_of(documents.begin(), documents.end(), [pSlider](const CZUDPDockingControlBar* pPane) {
             return pPane->GetRecentDockInfo().m_hRecentDefaultSlider == pSlider->GetSafeHwnd();
         });
