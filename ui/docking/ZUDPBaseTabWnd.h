@@ -25,6 +25,7 @@
 #include "framework/win/Ole.h"
 
 #include <commctrl.h>
+#include <vector>
 
 class CArchive;
 class CZUDPBaseTabWnd;
@@ -229,6 +230,10 @@ public:
     /* 92 */ virtual BOOL IsActivateOnRelease() const { return m_bActivateOnRelease; }
 
     void Serialize(CArchive& ar) override;
+    // Stores the tabs, then a hidden tab for each of the windows given:
+    // windows that are no tabs now and come back as tabs (the next load
+    // takes them in, hidden, after the others).
+    void StoreTabs(CArchive& ar, const std::vector<CWnd*>& comingBack) const;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // --- Other operations ---------------------------------------------------

@@ -22,18 +22,7 @@ const ULONGLONG kMinStoredTabBytes = 1 + 5 * 4;
 void CZUDPBaseTabWnd::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << int32_t(m_arTabs.GetSize());
-        for (INT_PTR i = 0; i < m_arTabs.GetSize(); ++i) {
-            const CZUDPTabInfo* pTab = m_arTabs[i];
-            // A tab without a window stores -1, the id no tab's window has.
-            const int32_t nCtrlId = pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr
-                                        ? int32_t(pTab->m_pWnd->GetDlgCtrlID())
-                                        : -1;
-            ar << pTab->m_strText;
-            ar << int32_t(pTab->m_bVisible) << nCtrlId << int32_t(pTab->m_bIsDetachable)
-               << int32_t(pTab->m_clrText) << int32_t(pTab->m_clrBack);
-        }
-        ar << int32_t(m_iActiveTab) << int32_t(m_location);
+        StoreTabs(ar, {});
         return;
     }
 
@@ -43,6 +32,32 @@ void CZUDPBaseTabWnd::Serialize(CArchive& ar)
     int nActive = 0, nLocation = 0;
     ReadSavedTabs(ar, restored, nActive, nLocation);
     AdoptRestoredTabs(restored, nActive, nLocation);
+}
+
+void CZUDPBaseTabWnd::StoreTabs(CArchive& ar, const std::vector<CWnd*>& comingBack) const
+{
+    ar << int32_t(m_arTabs.GetSize() + INT_PTR(comingBack.size()));
+    for (INT_PTR i = 0; i < m_arTabs.GetSize(); ++i) {
+        const CZUDPTabInfo* pTab = m_arTabs[i];
+        // A tab without a window stores -1, the id no tab's window has.
+        const int32_t nCtrlId = pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr
+                                    ? int32_t(pTab->m_pWnd->GetDlgCtrlID())
+                                    : -1;
+        ar << pTab->m_strText;
+        ar << int32_t(pTab->m_bVisible) << nCtrlId << int32_t(pTab->m_bIsDetachable) << int32_t(pTab->m_clrText)
+           << int32_t(pTab->m_clrBack);
+    }
+    // After the tabs there are, so that the active index still names the
+    // active tab.
+    for (CWnd* pWnd : comingBack) {
+        CString strText;
+        const int32_t nCtrlId = pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? int32_t(pWnd->GetDlgCtrlID()) : -1;
+        if (nCtrlId != -1)
+            pWnd->GetWindowText(strText);
+        ar << strText;
+        ar << int32_t(FALSE) << nCtrlId << int32_t(TRUE) << int32_t(COLORREF(-1)) << int32_t(COLORREF(-1));
+    }
+    ar << int32_t(m_iActiveTab) << int32_t(m_location);
 }
 
 void CZUDPBaseTabWnd::ReadSavedTabs(CArchive& ar, CList<CZUDPRestoredTabInfo*, CZUDPRestoredTabInfo*>& restored,

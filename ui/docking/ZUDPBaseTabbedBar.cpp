@@ -5,8 +5,10 @@
 #include "framework/win/FrameWnd.h"
 #include "framework/win/WindowHelpers.h"
 #include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBarContainer.h"
 #include "ui/docking/ZUDPBaseTabWnd.h"
 #include "ui/docking/ZUDPDockingCBWrapper.h"
+#include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPDockingFlags.h"
 #include "ui/docking/ZUDPGlobalUtils.h"
 #include "ui/docking/ZUDPRecentDockInfo.h"
@@ -17,6 +19,7 @@
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPVisualManager.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CZUDPBaseTabbedBar, CZUDPDockingControlBar)
@@ -130,20 +133,54 @@ void CZUDPBaseTabbedBar::ApplyRestoredTabs(BOOL bReorder)
 
 void CZUDPBaseTabbedBar::SerializeTabWindow(CArchive& ar)
 {
-    if (m_pTabWnd != nullptr)
+    if (m_pTabWnd == nullptr)
+        return;
+    if (!ar.IsStoring()) {
         m_pTabWnd->Serialize(ar);
+        return;
+    }
+    const std::vector<CZUDPDockingControlBar*> kept = GetDocumentTabsKeptHere();
+    m_pTabWnd->StoreTabs(ar, std::vector<CWnd*>(kept.begin(), kept.end()));
 }
 
 void CZUDPBaseTabbedBar::StoreTabPaneIds(CArchive& ar)
 {
     if (!ar.IsStoring() || GetTabCount() == 0)
         return;
-    ar << DWORD(GetTabCount());
+    const std::vector<CZUDPDockingControlBar*> kept = GetDocumentTabsKeptHere();
+    ar << DWORD(GetTabCount() + int(kept.size()));
     for (int i = 0; i < GetTabCount(); ++i) {
         CWnd* pWnd = m_pTabWnd->GetTabWindow(i);
         auto* pBar = DYNAMIC_DOWNCAST(CZUDPBaseControlBar, pWnd);
         ar << DWORD(IsLiveWindow(pBar) ? pBar->GetDlgCtrlID() : 0);
     }
+    for (CZUDPDockingControlBar* pPane : kept)
+        ar << DWORD(pPane->GetDlgCtrlID());
+}
+
+std::vector<CZUDPDockingControlBar*> CZUDPBaseTabbedBar::GetDocumentTabsKeptHere() const
+{
+    std::vector<CZUDPDockingControlBar*> kept;
+    // A pane docked again goes back into the tabbed pane its docked place
+    // names; a floating tabbed pane takes none back.
+    if (m_hWnd == nullptr || m_pTabWnd == nullptr || GetParentMiniFrame(TRUE) != nullptr)
+        return kept;
+    CZUDPDockManager* pManager = DockManagerOfFrame(GetDockSiteFrame());
+    if (pManager == nullptr)
+        return kept;
+    for (CZUDPDockingControlBar* pPane : pManager->GetTabbedDocumentPanes()) {
+        const CZUDPRecentDockInfo& info = pPane->GetRecentDockInfo();
+        const CZUDPBarContainer* pNode = info.GetRecentTabContainer(TRUE);
+        const int nID = pPane->GetDlgCtrlID();
+        if (pNode == nullptr || nID == 0 || nID == -1 || nID == 0xFFFF ||
+            (info.IsRecentLeftBar(TRUE) ? pNode->GetFirstPane() : pNode->GetSecondPane()) != this)
+            continue;
+        kept.push_back(pPane);
+    }
+    std::sort(kept.begin(), kept.end(), [](const CZUDPDockingControlBar* a, const CZUDPDockingControlBar* b) {
+        return a->GetDlgCtrlID() < b->GetDlgCtrlID();
+    });
+    return kept;
 }
 
 void CZUDPBaseTabbedBar::LoadTabPaneIds(CArchive& ar, CList<UINT, UINT>& lstIds)

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class CArchive;
 class CZUDPBaseTabWnd;
@@ -91,10 +92,18 @@ public:
     virtual CWnd* GetTabPane(int nIndex, BOOL bUnwrap = FALSE) const;
     virtual CWnd* GetFirstVisibleTabPane(int& nIndex) const;
     virtual void ApplyRestoredTabs(BOOL bReorder = TRUE);
+    // Storing writes the tabs, and after them, hidden, the panes shown as
+    // tabbed documents that dock back here (GetDocumentTabsKeptHere).
     virtual void SerializeTabWindow(CArchive& ar);
     // Storing: the tab count and each tab's control id (nothing without
-    // tabs).
+    // tabs), the document tabs kept here counted after them.
     virtual void StoreTabPaneIds(CArchive& ar);
+    // The panes shown as tabbed documents that were tabs of this docked
+    // pane and dock back into it as tabs, in the order of their ids.  The
+    // layout saves them as its hidden tabs: the next start takes them back
+    // in before it makes them documents again, so that docked again they
+    // come back here, as they do in the same run.
+    std::vector<CZUDPDockingControlBar*> GetDocumentTabsKeptHere() const;
     // Loading: the ids StoreTabPaneIds wrote, appended to the list.  A
     // count beyond any tab window's is refused (the archive's bad-index
     // exception) before anything is read.

@@ -21,6 +21,8 @@
 #include "framework/Map.h"
 #include "framework/String.h"
 
+#include <vector>
+
 class CFrameWnd;
 class CMenu;
 class CZUDPDockBar;
@@ -210,6 +212,9 @@ public:
     const CObList& GetAutoHideList() const { return m_lstAutoHideBars; }
     const CObList& GetMiniFrames() const { return m_lstMiniFrames; }
     const CList<HWND, HWND>& GetRestoredHiddenBars() const { return m_lstRestoredHiddenBars; }
+    // The docking panes of the frame shown as its tabbed documents (they
+    // are in none of the lists).
+    std::vector<CZUDPDockingControlBar*> GetTabbedDocumentPanes() const;
     // The auto-hidden panes of the last loaded layout (kept after applying).
     const CList<ZUDP_AUTOHIDEBAR_SAVE_INFO, const ZUDP_AUTOHIDEBAR_SAVE_INFO&>& GetLoadedAutoHideInfo() const
     {

@@ -181,23 +181,6 @@ DWORD LoadedGroupSide(CZUDPSlider* pSlider, const std::vector<CZUDPDockingContro
     return bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT;
 }
 
-// The docking panes below a frame shown as its tabbed documents.
-std::vector<CZUDPDockingControlBar*> TabbedDocumentPanesOf(CWnd* pFrame)
-{
-    std::vector<CZUDPDockingControlBar*> panes;
-    if (HasHandle(pFrame))
-        ::EnumChildWindows(
-            pFrame->GetSafeHwnd(),
-            [](HWND hWnd, LPARAM lParam) -> BOOL {
-                auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hWnd));
-                if (pPane != nullptr && pPane->IsTabbedDocument())
-                    reinterpret_cast<std::vector<CZUDPDockingControlBar*>*>(lParam)->push_back(pPane);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&panes));
-    return panes;
-}
-
 // The id a floating frame is written under: its pane's (a group's first
 // pane's), or the first tab's of a tabbed pane without one; -1 when none.
 // Frames go into the layout in this order, so that saving the same layout
@@ -428,6 +411,18 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
         int nTabID;
     };
     std::vector<BarEntry> entries;
+    // A group whose every pane is shown as a tabbed document is kept for
+    // them at its place among the others: the next start puts the panes
+    // back there before it makes them documents again, and a pane docked
+    // again goes back there, beside the same neighbours.
+    const std::vector<CZUDPDockingControlBar*> documents = GetTabbedDocumentPanes();
+    auto keptForDocument = [&documents](const CZUDPSlider* pSlider) {
+        if (pSlider->GetManager() == nullptr || !pSlider->GetManager()->IsEmpty())
+            return false;
+        return std::any_of(documents.begin(), documents.end(), [pSlider](const CZUDPDockingControlBar* pPane) {
+            return pPane->GetRecentDockInfo().m_hRecentDefaultSlider == pSlider->GetSafeHwnd();
+        });
+    };
     for (POSITION pos = m_lstBars.GetTailPosition(); pos != nullptr;) {
         CObject* pObject = m_lstBars.GetPrev(pos);
         if (CZUDPSlider* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, pObject)) {
@@ -436,7 +431,8 @@ void CZUDPDockManager::StoreLayout(CArchive& ar)
             // they come back to it.
             if (pSlider->AnyPaneCanFloat() ||
                 (pSlider->IsDefault() && !pSlider->IsAutoHideMode() && pSlider->GetManager() != nullptr &&
-                 pSlider->GetManager()->KeepsPartForAwayPane()))
+                 pSlider->GetManager()->KeepsPartForAwayPane()) ||
+                keptForDocument(pSlider))
                 entries.push_back({pSlider, 0, 0});
             continue;
         }
@@ -682,6 +678,22 @@ void CZUDPDockManager::ReadLayout(CArchive& ar)
 // ---------------------------------------------------------------------------
 // The registry
 
+std::vector<CZUDPDockingControlBar*> CZUDPDockManager::GetTabbedDocumentPanes() const
+{
+    std::vector<CZUDPDockingControlBar*> panes;
+    if (HasHandle(m_pFrame))
+        ::EnumChildWindows(
+            m_pFrame->GetSafeHwnd(),
+            [](HWND hWnd, LPARAM lParam) -> BOOL {
+                auto* pPane = DYNAMIC_DOWNCAST(CZUDPDockingControlBar, CWnd::FromHandlePermanent(hWnd));
+                if (pPane != nullptr && pPane->IsTabbedDocument())
+                    reinterpret_cast<std::vector<CZUDPDockingControlBar*>*>(lParam)->push_back(pPane);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&panes));
+    return panes;
+}
+
 BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
     ScopedValue<BOOL> saving(g_savingDockLayout, TRUE);
@@ -707,7 +719,7 @@ BOOL CZUDPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
     // A pane shown as a tabbed document is in none of the lists, and the
     // next start makes it one again: its state keeps the place it docks
     // back at.
-    for (CZUDPDockingControlBar* pPane : TabbedDocumentPanesOf(m_pFrame))
+    for (CZUDPDockingControlBar* pPane : GetTabbedDocumentPanes())
         pPane->SaveBarState(lpszProfileName, -1, (UINT)-1);
 
     BYTE* pBytes = nullptr;

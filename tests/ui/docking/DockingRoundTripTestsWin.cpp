@@ -1603,6 +1603,10 @@ TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
         // A document docked again after the restarts docks across the
         // whole side, not where it was.
         {"Bottom, alone at the bottom, made a tabbed document", mdi, {{Act::kMakeDocument, kBottomId, 0, 0, false}}},
+        // A tab made a document: at the next start the tabbed pane it came
+        // from leaves its group for a column of its own, and the tab docked
+        // again does not go back into it.
+        {"Tab A, a tab of the tabbed pane, made a tabbed document", mdi, {{Act::kMakeDocument, kTabAId, 0, 0, false}}},
         // A floating tabbed pane's active tab.
         {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
          {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},

@@ -719,19 +719,43 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
 namespace {
 
 // The program's MDI start-up: docking panes can be tabbed documents, shown
-// as MDI tabs; a group at the left (Left, Below left, Moved) and Right
-// alone at the right.
-bool MDIGroups(CRestartMDIFrame& frame)
+// as MDI tabs (or in tab groups); a group at the left (Left, Below left,
+// Moved), Right alone at the right and Bottom alone at the bottom between
+// them.
+bool MDIPanes(CRestartMDIFrame& frame, bool bTabGroups)
 {
     frame.m_bPanesAsTabbedDocuments = TRUE;
-    frame.EnableMDITabs(TRUE);
+    if (bTabGroups)
+        frame.EnableMDITabGroups(TRUE);
+    else
+        frame.EnableMDITabs(TRUE);
     CZUDPDockingControlBar* pLeft = frame.MakePane(kLeftId, "Left", CSize(200, 300));
     CZUDPDockingControlBar* pBelow = frame.MakePane(kLeftBelowId, "Below left", CSize(200, 300));
     CZUDPDockingControlBar* pMoved = frame.MakePane(kMovedId, "Moved", CSize(200, 300));
     CZUDPDockingControlBar* pRight = frame.MakePane(kRightId, "Right", CSize(200, 300));
-    return pLeft != nullptr && pBelow != nullptr && pMoved != nullptr && pRight != nullptr &&
+    CZUDPDockingControlBar* pBottom = frame.MakePane(kBottomId, "Bottom", CSize(400, 160));
+    return pLeft != nullptr && pBelow != nullptr && pMoved != nullptr && pRight != nullptr && pBottom != nullptr &&
            pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) && pBelow->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) &&
-           pMoved->DockBesidePane(pBelow, CBRS_ALIGN_BOTTOM) && pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
+           pMoved->DockBesidePane(pBelow, CBRS_ALIGN_BOTTOM) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+}
+bool MDIGroups(CRestartMDIFrame& frame) { return MDIPanes(frame, false); }
+bool MDITabGroups(CRestartMDIFrame& frame) { return MDIPanes(frame, true); }
+
+// The strip that shows an MDI child's tab: the MDI tabs, or the tab group
+// that holds it.
+CZUDPTabWnd* TabStripOf(CRestartMDIFrame& frame, HWND hChild)
+{
+    CZUDPMainClientAreaWnd& area = frame.GetClientArea();
+    if (!area.IsTabGroupsMode())
+        return &area.GetMDITabs();
+    for (POSITION pos = area.GetTabGroups().GetHeadPosition(); pos != nullptr;) {
+        auto* pGroup = DYNAMIC_DOWNCAST(CZUDPTabWnd, area.GetTabGroups().GetNext(pos));
+        if (pGroup != nullptr && pGroup->FindTabByWindow(hChild) >= 0)
+            return pGroup;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -743,7 +767,10 @@ bool MDIGroups(CRestartMDIFrame& frame)
 // At the next start Moved is an MDI tab again; the user chooses "Tabbed
 // Document" on the tab's menu (a right click on the tab): Moved docks back
 // below Right, where it was before it became a document, not at its
-// start-up place.  The same for Right, alone at its side.
+// start-up place.  The same for Right, alone at the right, and for Bottom,
+// alone at the bottom between the group and Right (it docks there again,
+// not across the whole bottom under them), with MDI tabs and with tab
+// groups.
 TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPlaceAfterARestart)
 {
     CZUDPDockManager::SetGlobalDockMode(ZUDP_DOCK_OUTLINE);
@@ -751,9 +778,12 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
         const char* what;
         UINT nDocument;
         bool bMoveBelowRight;
+        bool (*startUp)(CRestartMDIFrame&);
     } cases[] = {
-        {"Moved, docked by the user below Right", kMovedId, true},
-        {"Right, alone at the right", kRightId, false},
+        {"Moved, docked by the user below Right", kMovedId, true, MDIGroups},
+        {"Right, alone at the right", kRightId, false, MDIGroups},
+        {"Bottom, alone at the bottom between the group and Right", kBottomId, false, MDIGroups},
+        {"Bottom, alone at the bottom, with tab groups", kBottomId, false, MDITabGroups},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -766,7 +796,8 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
         {
             trovtest::CTrackedMenuChooser chooser(ZUDP_IDM_TABBED_DOCUMENT);
             RunFrame<CRestartMDIFrame>(
-                app, MDIGroups, [nDocument, bMove, &before](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
+                app, c.startUp,
+                [nDocument, bMove, &before](CScriptedApp& app, CRestartMDIFrame& frame, UserInput& input) {
                     CZUDPDockingControlBar* pPane = frame.Pane(nDocument);
                     CRestartMDIFrame* pFrame = &frame;
                     CScriptedApp* pApp = &app;
@@ -795,7 +826,7 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
             trovtest::CTrackedMenuChooser chooser;
             chooser.ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
             RunFrame<CRestartMDIFrame>(
-                app, MDIGroups, [nDocument, &docked](CScriptedApp& app, CRestartMDIFrame& frame, UserInput&) {
+                app, c.startUp, [nDocument, &docked](CScriptedApp& app, CRestartMDIFrame& frame, UserInput&) {
                     CZUDPDockingControlBar* pPane = frame.Pane(nDocument);
                     CRestartMDIFrame* pFrame = &frame;
                     CScriptedApp* pApp = &app;
@@ -805,11 +836,12 @@ TEST_F(LayoutAcrossARestartTest, APaneTheUserMadeATabbedDocumentDocksBackAtItsPl
                          [=] { pApp->Check(pPane->IsTabbedDocument(), "the pane is no tabbed document"); }},
                         {"the user right-clicks its tab and chooses Tabbed Document",
                          [=] {
-                             CZUDPTabWnd& strip = pFrame->GetClientArea().GetMDITabs();
+                             const HWND hChild = ::GetParent(pPane->GetSafeHwnd());
+                             CZUDPTabWnd* pStrip = TabStripOf(*pFrame, hChild);
                              CRect rectTab;
-                             const int iTab = strip.FindTabByWindow(::GetParent(pPane->GetSafeHwnd()));
-                             pApp->Check(iTab >= 0 && strip.GetTabRectAt(iTab, rectTab), "the document has no tab");
-                             RightClick(strip.GetSafeHwnd(), rectTab.CenterPoint());
+                             const int iTab = pStrip != nullptr ? pStrip->FindTabByWindow(hChild) : -1;
+                             pApp->Check(iTab >= 0 && pStrip->GetTabRectAt(iTab, rectTab), "the document has no tab");
+                             RightClick(pStrip->GetSafeHwnd(), rectTab.CenterPoint());
                              pApp->NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
                          }},
                         {"the pane is docked",
