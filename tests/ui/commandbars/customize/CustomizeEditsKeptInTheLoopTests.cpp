@@ -18,6 +18,7 @@
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/WorkspaceApp.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
+#include "tests/ui/commandbars/customize/CustomizeInTheLoop.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
@@ -43,118 +44,18 @@
 
 namespace {
 
+using trovtest::AddComboChoice;
+using trovtest::AddUserClick;
 using trovtest::CScriptedApp;
-using EditsTable = std::vector<CScriptedApp::NamedStep>;
-
-// Where the user's mouse goes: a window and a point of its client area,
-// found when the step runs (the window may not exist before).
-using ClientPlace = std::function<CPoint(HWND&)>;
-
-// A click of the user's mouse: the mouse comes to the place first (a
-// library button the mouse rested on holds the capture until it sees the
-// mouse leave), then presses and lets go there.
-void AddUserClick(EditsTable& table, const char* what, ClientPlace where)
-{
-    table.push_back({what, [where] {
-                         HWND hWnd = nullptr;
-                         const CPoint point = where(hWnd);
-                         trovtest::PostMouseMove(hWnd, point);
-                     }});
-    table.push_back({what, [where] {
-                         HWND hWnd = nullptr;
-                         const CPoint point = where(hWnd);
-                         trovtest::PostPress(hWnd, point);
-                         trovtest::PostRelease(hWnd, point);
-                     }});
-}
-
-ClientPlace MiddleOf(const CWnd& wnd)
-{
-    return [&wnd](HWND& hWnd) {
-        hWnd = wnd.GetSafeHwnd();
-        CRect rect;
-        ::GetClientRect(hWnd, &rect);
-        return rect.CenterPoint();
-    };
-}
-
-ClientPlace MiddleOfDialogItem(const CWnd& dialog, int nID)
-{
-    return [&dialog, nID](HWND& hWnd) {
-        hWnd = ::GetDlgItem(dialog.GetSafeHwnd(), nID);
-        CRect rect;
-        ::GetClientRect(hWnd, &rect);
-        return rect.CenterPoint();
-    };
-}
-
-// The tab of a sheet's page.
-ClientPlace TabOfPage(CPropertySheet& sheet, CPropertyPage* pPage)
-{
-    return [&sheet, pPage](HWND& hWnd) {
-        hWnd = HWND(::SendMessageA(sheet.GetSafeHwnd(), PSM_GETTABCONTROL, 0, 0));
-        RECT rect = {};
-        ::SendMessageA(hWnd, TCM_GETITEMRECT, WPARAM(sheet.GetPageIndex(pPage)), LPARAM(&rect));
-        return CRect(rect).CenterPoint();
-    };
-}
-
-// A list box's item, scrolled into view as the user scrolls to it.
-ClientPlace ItemOfList(CListBox& list, std::function<int()> item)
-{
-    return [&list, item](HWND& hWnd) {
-        hWnd = list.GetSafeHwnd();
-        const int i = item();
-        CRect rect;
-        if (i >= 0) {
-            list.SetTopIndex(i);
-            list.GetItemRect(i, rect);
-        }
-        return rect.CenterPoint();
-    };
-}
-
-// An item of a drop-down list box: the user clicks the box, which drops
-// its list, then the item in the list.
-void AddComboChoice(EditsTable& table, const char* what, CComboBox& combo, std::string item)
-{
-    AddUserClick(table, what, MiddleOf(combo));
-    AddUserClick(table, what, [&combo, item](HWND& hWnd) {
-        COMBOBOXINFO info = {sizeof(info)};
-        hWnd = combo.GetComboBoxInfo(&info) ? info.hwndList : nullptr;
-        RECT rect = {};
-        const int i = combo.FindStringExact(-1, item.c_str());
-        ::SendMessageA(hWnd, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect));
-        return CRect(rect).CenterPoint();
-    });
-}
-
-std::string ComboText(CComboBox& combo)
-{
-    CString text;
-    if (combo.GetCurSel() >= 0)
-        combo.GetLBText(combo.GetCurSel(), text);
-    return std::string(text);
-}
-
-std::vector<std::string> ListBoxTexts(const CListBox& list)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CString text;
-        list.GetText(i, text);
-        texts.push_back(std::string(text));
-    }
-    return texts;
-}
-
-std::string Joined(const std::vector<std::string>& texts)
-{
-    std::string all;
-    for (const std::string& text : texts)
-        all += (all.empty() ? "" : ", ") + text;
-    return "{" + all + "}";
-}
+using trovtest::ComboText;
+using trovtest::ItemOfList;
+using trovtest::Joined;
+using trovtest::ListBoxTexts;
+using trovtest::MiddleOf;
+using trovtest::MiddleOfDialogItem;
+using trovtest::TabOfPage;
+using trovtest::TitlesOf;
+using EditsTable = trovtest::StepTable;
 
 // The sheet a program opens on its frame (it deletes itself when closed),
 // to the right of the frame so that the frame's bars stay in sight.
@@ -172,47 +73,33 @@ CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame)
     return pSheet;
 }
 
-// A menu bar's titles as the bar shows them.
-std::vector<std::string> TitlesOf(const CZUDPMenuBar& bar)
-{
-    std::vector<std::string> titles;
-    for (int i = 0; i < bar.GetCount(); ++i)
-        titles.push_back(std::string(bar.GetButtonAt(i)->text));
-    return titles;
-}
-
-// A title dragged off a menu bar in customization mode: the user presses
-// it, moves the mouse off the bar (the drag begins) and lets it go over a
-// window that takes no drop.  The system's drag loop (the framework's
-// seam) carries the drag along that path, held down at each point but the
-// last, over whatever drop target lies there.
+// A title dragged off a menu bar in customization mode and let go over a
+// window that takes no drop.
 class MenuTitleDrag {
 public:
     void Add(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, std::string title, CWnd& dropOver,
              CPoint ptDropClient)
     {
-        table.push_back({"a title pressed and dragged off the bar", [this, &app, &bar, title, &dropOver, ptDropClient] {
-                             int iTitle = -1;
-                             for (int i = 0; i < bar.GetCount(); ++i)
-                                 if (bar.GetButtonAt(i)->text == title.c_str())
-                                     iTitle = i;
-                             app.Check(iTitle >= 0, title + " is on the bar");
-                             if (iTitle < 0)
-                                 return;
-                             const CRect rectTitle = bar.GetButtonAt(iTitle)->rect;
-                             CPoint ptStart = rectTitle.CenterPoint();
-                             bar.ClientToScreen(&ptStart);
-                             CPoint ptDrop = ptDropClient;
-                             dropOver.ClientToScreen(&ptDrop);
-                             m_path = {ptStart + CPoint(0, 1), ptDrop, ptDrop};
-                             m_pHeld = std::make_unique<trovtest::HeldKey>(BYTE(VK_LBUTTON));
-                             trovtest::PostPress(bar.GetSafeHwnd(), rectTitle.CenterPoint());
-                             trovtest::PostMouse(WM_MOUSEMOVE, MK_LBUTTON, bar.GetSafeHwnd(),
-                                                 rectTitle.CenterPoint() + CPoint(0, rectTitle.Height()));
-                         }});
-        table.push_back({"the title let go off the bar", [this, &app, &bar, title] {
-                             m_pHeld.reset();
-                             app.Check(g_toolbarDropSource.m_bDragBegan != FALSE, "the drag of " + title + " began");
+        m_drag.Add(table, app, "the drag of " + title,
+                   [&bar, title](int& iButton, std::string& whyNot) -> CZUDPToolBar* {
+                       iButton = -1;
+                       for (int i = 0; i < bar.GetCount(); ++i)
+                           if (bar.GetButtonAt(i)->text == title.c_str())
+                               iButton = i;
+                       whyNot = title + " is not on the bar";
+                       return &bar;
+                   },
+                   {[&dropOver, ptDropClient](CPoint& pt, std::string&) {
+                        pt = ptDropClient;
+                        dropOver.ClientToScreen(&pt);
+                        return true;
+                    },
+                    [&dropOver, ptDropClient](CPoint& pt, std::string&) {
+                        pt = ptDropClient;
+                        dropOver.ClientToScreen(&pt);
+                        return true;
+                    }});
+        table.push_back({"the title let go off the bar", [&app, &bar, title] {
                              const std::vector<std::string> titles = TitlesOf(bar);
                              app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
                                        title + " left the bar: " + Joined(titles));
@@ -220,17 +107,7 @@ public:
     }
 
 private:
-    std::vector<CPoint> m_path;
-    std::unique_ptr<trovtest::HeldKey> m_pHeld;
-    ScopedSeam<HRESULT(IDataObject*, IDropSource*, DWORD, DWORD*)> m_loop{
-        g_frameworkSeams.dragLoop, [this](IDataObject* pData, IDropSource* pSource, DWORD ok, DWORD* pEffect) {
-            std::vector<trovtest::DragStep> steps;
-            for (size_t i = 0; i < m_path.size(); ++i)
-                steps.push_back({nullptr, m_path[i], i + 1 < m_path.size() ? DWORD(MK_LBUTTON) : 0});
-            if (!m_path.empty())
-                ::SetCursorPos(m_path.back().x, m_path.back().y);
-            return trovtest::RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &trovtest::DropTargetUnder);
-        }};
+    trovtest::BarButtonDrag m_drag;
 };
 
 // ---------------------------------------------------------------------------
