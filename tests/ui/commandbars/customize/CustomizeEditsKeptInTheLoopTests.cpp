@@ -81,24 +81,14 @@ public:
              CPoint ptDropClient)
     {
         m_drag.Add(table, app, "the drag of " + title,
-                   [&bar, title](int& iButton, std::string& whyNot) -> CZUDPToolBar* {
-                       iButton = -1;
+                   trovtest::GripOnBarButton([&bar, title](int& iButton, std::string& whyNot) -> CZUDPToolBar* {
                        for (int i = 0; i < bar.GetCount(); ++i)
                            if (bar.GetButtonAt(i)->text == title.c_str())
                                iButton = i;
                        whyNot = title + " is not on the bar";
                        return &bar;
-                   },
-                   {[&dropOver, ptDropClient](CPoint& pt, std::string&) {
-                        pt = ptDropClient;
-                        dropOver.ClientToScreen(&pt);
-                        return true;
-                    },
-                    [&dropOver, ptDropClient](CPoint& pt, std::string&) {
-                        pt = ptDropClient;
-                        dropOver.ClientToScreen(&pt);
-                        return true;
-                    }});
+                   }),
+                   {trovtest::ClientPointOf(dropOver, ptDropClient), trovtest::ClientPointOf(dropOver, ptDropClient)});
         table.push_back({"the title let go off the bar", [&app, &bar, title] {
                              const std::vector<std::string> titles = TitlesOf(bar);
                              app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
@@ -107,7 +97,7 @@ public:
     }
 
 private:
-    trovtest::BarButtonDrag m_drag;
+    trovtest::ButtonDrag m_drag;
 };
 
 // ---------------------------------------------------------------------------

@@ -147,23 +147,26 @@ inline std::vector<std::string> TitlesOf(const CZUDPMenuBar& bar)
     return titles;
 }
 
-// A button of a bar dragged in customization mode: the user presses it,
-// moves the mouse off it (the drag begins) and the system's drag loop
-// (the framework's seam, held for the object's life) carries it along the
-// path, the button held down at each point but the last, where it is let
-// go over whatever drop target lies there.  Each point is found as the
-// drag comes to it, after what the steps before posted was handled (the
-// system's drag loop goes on dispatching the thread's messages): a menu
-// opened by passing its title lies somewhere only then.  A point that
-// cannot be found presses Escape there, and says why.
-class BarButtonDrag {
+// A button dragged in customization mode (a bar's, or a command of the
+// Commands page's list): the user presses it, moves the mouse off it (the
+// drag begins) and the system's drag loop (the framework's seam, held for
+// the object's life) carries it along the path, the button held down at
+// each point but the last, where it is let go over whatever drop target
+// lies there.  Each point is found as the drag comes to it, after what the
+// steps before posted was handled (the system's drag loop goes on
+// dispatching the thread's messages): a menu opened by passing its title
+// lies somewhere only then.  A point that cannot be found presses Escape
+// there, and says why.
+class ButtonDrag {
 public:
+    // The window and the rectangle of its client area that the user
+    // presses, found as the drag starts; false when there is none: with
+    // words why (a finding), or without (nothing to drag: the step does
+    // nothing).
+    using Grip = std::function<bool(HWND& hWnd, CRect& rectPressed, std::string& whyNot)>;
     // The screen point the mouse goes to next; false (and why) when there
     // is none.
     using Waypoint = std::function<bool(CPoint& ptScreen, std::string& whyNot)>;
-    // The bar and the button pressed, found when the drag starts; null or
-    // -1 (and why) when there is none.
-    using Grip = std::function<CZUDPToolBar*(int& iButton, std::string& whyNot)>;
 
     // Two steps: the press and the move off the button (with Ctrl held for
     // a copy), then the release and whether the drag began.
@@ -173,25 +176,23 @@ public:
         table.push_back({"a button pressed and dragged", [this, &app, what, grip, path, bCopy] {
                              m_app = &app;
                              m_what = what;
-                             m_path = path;
+                             m_path.clear();
                              m_bCopy = bCopy;
+                             HWND hWnd = nullptr;
+                             CRect rectPressed;
                              std::string whyNot;
-                             int iButton = -1;
-                             CZUDPToolBar* pBar = grip(iButton, whyNot);
-                             const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(iButton) : nullptr;
-                             app.Check(pButton != nullptr, what + ": no button to press: " + whyNot);
-                             if (pButton == nullptr) {
-                                 m_path.clear();
+                             if (!grip(hWnd, rectPressed, whyNot)) {
+                                 app.Check(whyNot.empty(), what + ": nothing to press: " + whyNot);
                                  return;
                              }
-                             const CRect rectButton = pButton->rect;
+                             m_path = path;
                              m_pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
                              if (bCopy)
                                  m_pCtrl = std::make_unique<HeldKey>(BYTE(VK_CONTROL));
                              g_toolbarDropSource.m_bDragBegan = FALSE;
-                             PostPress(pBar->GetSafeHwnd(), rectButton.CenterPoint());
-                             PostMouse(WM_MOUSEMOVE, MK_LBUTTON | (bCopy ? MK_CONTROL : 0), pBar->GetSafeHwnd(),
-                                       rectButton.CenterPoint() + CPoint(0, rectButton.Height()));
+                             PostPress(hWnd, rectPressed.CenterPoint());
+                             PostMouse(WM_MOUSEMOVE, MK_LBUTTON | (bCopy ? MK_CONTROL : 0), hWnd,
+                                       rectPressed.CenterPoint() + CPoint(0, rectPressed.Height()));
                          }});
         table.push_back({"the button let go", [this, &app, what] {
                              m_pHeld.reset();
@@ -237,5 +238,31 @@ private:
             return RunDragSteps(pData, pSource, ok, pEffect, steps, nullptr, &DropTargetUnder);
         }};
 };
+
+// The grip on the button of a bar: the bar and the button's index, found
+// as the drag starts (null or -1: nothing to drag, and why).
+inline ButtonDrag::Grip GripOnBarButton(std::function<CZUDPToolBar*(int& iButton, std::string& whyNot)> find)
+{
+    return [find](HWND& hWnd, CRect& rectPressed, std::string& whyNot) {
+        int iButton = -1;
+        CZUDPToolBar* pBar = find(iButton, whyNot);
+        const CZUDPToolbarButton* pButton = pBar != nullptr ? pBar->GetButtonAt(iButton) : nullptr;
+        if (pButton == nullptr)
+            return false;
+        hWnd = pBar->GetSafeHwnd();
+        rectPressed = pButton->rect;
+        return true;
+    };
+}
+
+// A point of a window's client area on the screen, as a point of a drag.
+inline ButtonDrag::Waypoint ClientPointOf(const CWnd& wnd, CPoint ptClient)
+{
+    return [&wnd, ptClient](CPoint& pt, std::string&) {
+        pt = ptClient;
+        wnd.ClientToScreen(&pt);
+        return true;
+    };
+}
 
 } // namespace trovtest
