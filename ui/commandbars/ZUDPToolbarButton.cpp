@@ -297,8 +297,11 @@ void CZUDPToolbarButton::AssignImage(int iImage)
         } else {
             imageIndex = GetCommandManager()->LookupCommandImage(commandId, FALSE);
             userImageIndex = GetCommandManager()->LookupCommandImage(commandId, TRUE);
-            if (imageIndex == -1)
-                usesUserImage = !usesUserImage;
+            // A command without a standard image shows its user image when
+            // it has one.  (Inverting the flag instead made a button without
+            // any image change it at every load, and so at every save.)
+            if (imageIndex == -1 && userImageIndex >= 0)
+                usesUserImage = TRUE;
         }
     }
     if (GetActiveImage() < 0) {

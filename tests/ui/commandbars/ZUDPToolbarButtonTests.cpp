@@ -5,6 +5,7 @@
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
 #include "ui/foundation/ZUDPWorkspace.h"
@@ -133,6 +134,42 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
 
     ButtonBytes truncated(withFlag.begin(), withFlag.end() - 6);
     EXPECT_FALSE(LoadButtonArchive(truncated, {&loaded})) << "a read past the end raises the archive's error";
+}
+
+// Each start of a program reads the buttons the last close stored, and
+// the next close stores them again.  A button of a command without a
+// standard image comes back with the same bytes at every load: without an
+// image when the command has none, with the command's user image when it
+// has one.
+TEST(ToolbarButtonArchiveTest, AButtonOfACommandWithoutAStandardImageComesBackTheSameAtEveryLoad)
+{
+    const UINT uiCommand = 0x7A41;
+    const struct {
+        const char* what;
+        BOOL bUserButton;
+        int iCommandUserImage;
+        int iShown;
+    } cases[] = {
+        {"no image at all, a button of standard images", FALSE, -1, -1},
+        {"no image at all, a button of user images", TRUE, -1, -1},
+        {"the command has a user image", FALSE, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.iCommandUserImage >= 0)
+            GetCommandManager()->AssignCommandImage(uiCommand, c.iCommandUserImage, TRUE);
+        CZUDPToolbarButton button(uiCommand, -1, "Plain", c.bUserButton);
+        const ButtonBytes stored = StoreButtonArchive({&button});
+        ButtonBytes bytes = stored;
+        for (int nLoad = 1; nLoad <= 3; ++nLoad) {
+            CZUDPToolbarButton loaded;
+            ASSERT_TRUE(LoadButtonArchive(bytes, {&loaded}));
+            EXPECT_EQ(c.iShown, loaded.GetActiveImage()) << "load " << nLoad;
+            bytes = StoreButtonArchive({&loaded});
+            EXPECT_EQ(stored, bytes) << "load " << nLoad << " stored other bytes";
+        }
+        GetCommandManager()->ClearUserCommandImage(uiCommand);
+    }
 }
 
 // The size a button measures for a default size of 23 x 22.
