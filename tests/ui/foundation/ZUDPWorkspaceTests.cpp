@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -422,6 +423,8 @@ public:
     BOOL SaveBarState(LPCTSTR, int, UINT) override
     {
         m_log.push_back("save " + m_name);
+        if (onSave)
+            onSave();
         return TRUE;
     }
     BOOL IsResourceChanged() const override { return m_changed; }
@@ -431,6 +434,7 @@ public:
     BOOL m_changed = FALSE;
     BOOL m_suspendedWhileLoading = FALSE;
     BOOL m_imagesRegisteredWhileLoading = TRUE;
+    std::function<void()> onSave;   // what else the bar's save does
 };
 
 class CLogFrame : public CFrameWnd {
@@ -546,6 +550,32 @@ TEST_F(ZUDPWorkspaceOrderTest, LoadAndSaveVisitBarsAndFrameInTheirOrder)
     app.LoadState(nullptr, &m_impl);
     EXPECT_EQ(Log({"before load", "load docked", "tear-offs", "load dock", "apply dock", "after load"}),
               m_log);
+}
+
+// The save of one bar may end another (the menu bar's save closes the
+// menus open from it, and their bars): the bar that went is not visited.
+TEST_F(ZUDPWorkspaceOrderTest, ABarThatAnEarlierBarsSaveEndedIsNotSaved)
+{
+    CLogApp app(CompanyKey(), m_log, FALSE);
+    app.EnableLoadWindowPlacement(FALSE);
+    app.EnableFrameBarsOnly(TRUE);
+    auto* pMenu = new CLogBar(m_log, "menu");
+    ASSERT_TRUE(pMenu->CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, 50, 20), &m_frame, 4));
+    m_docked.onSave = [&pMenu] {
+        pMenu->DestroyWindow();
+        delete pMenu;
+        pMenu = nullptr;
+    };
+    ASSERT_TRUE(app.SaveState(nullptr, &m_impl));
+    EXPECT_EQ(Log({"before save", "save dock", "save docked", "save floating", "save user toolbars of frame",
+                   "save tear-offs of frame", "placement", "after save"}),
+              m_log);
+    EXPECT_EQ(nullptr, pMenu);
+    m_docked.onSave = nullptr;
+    if (pMenu != nullptr) {
+        pMenu->DestroyWindow();
+        delete pMenu;
+    }
 }
 
 TEST_F(ZUDPWorkspaceOrderTest, ToolbarsWhoseResourcesChangedAreRefreshedAfterLoading)
