@@ -573,6 +573,19 @@ int CZUDPToolBar::FindDropIndex(CPoint point, CRect& rectDrag) const
         rectDrag = rectClient;
         return 0;
     }
+    // A bar that shows none of its buttons (a group's separator left alone
+    // lays out empty) takes the drop after them, as an empty bar does: the
+    // user sees nothing there to drop before or after.
+    BOOL bShowsButtons = FALSE;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr && !bShowsButtons;) {
+        const CZUDPToolbarButton* pButton = static_cast<const CZUDPToolbarButton*>(m_Buttons.GetNext(pos));
+        bShowsButtons = pButton != m_pCustomizeBtn && pButton->visible && !pButton->overflowHidden &&
+                        !pButton->rect.IsRectEmpty();
+    }
+    if (!bShowsButtons) {
+        rectDrag = rectClient;
+        return m_pCustomizeBtn != nullptr ? nCount - 1 : nCount;
+    }
 
     const BOOL bHorz = IsHorizontal();
     int iIndex = -1;
