@@ -33,17 +33,26 @@ using ClientPlace = std::function<CPoint(HWND&)>;
 
 // A click of the user's mouse: the mouse comes to the place first (a
 // library button the mouse rested on holds the capture until it sees the
-// mouse leave), then presses and lets go there.
-inline void AddUserClick(StepTable& table, const char* what, ClientPlace where)
+// mouse leave), then presses and lets go there.  A place whose window is
+// not there (null) is not clicked; with the app given, that is a finding.
+inline void AddUserClick(StepTable& table, const char* what, ClientPlace where, CScriptedApp* pApp = nullptr)
 {
-    table.push_back({what, [where] {
+    const std::string words = what;
+    table.push_back({what, [where, pApp, words] {
                          HWND hWnd = nullptr;
                          const CPoint point = where(hWnd);
+                         if (hWnd == nullptr) {
+                             if (pApp != nullptr)
+                                 pApp->Check(false, words + ": the place of the click is not there");
+                             return;
+                         }
                          PostMouseMove(hWnd, point);
                      }});
     table.push_back({what, [where] {
                          HWND hWnd = nullptr;
                          const CPoint point = where(hWnd);
+                         if (hWnd == nullptr)
+                             return;
                          PostPress(hWnd, point);
                          PostRelease(hWnd, point);
                      }});
@@ -96,18 +105,41 @@ inline ClientPlace ItemOfList(CListBox& list, std::function<int()> item)
 }
 
 // An item of a drop-down list box: the user clicks the box, which drops
-// its list, then the item in the list.
+// its list, then the item in the list.  The box is found when the step
+// runs (null: not there).
+inline void AddComboChoice(StepTable& table, const char* what, std::function<CComboBox*()> combo, std::string item,
+                           CScriptedApp* pApp = nullptr)
+{
+    AddUserClick(
+        table, what,
+        [combo](HWND& hWnd) {
+            CComboBox* pCombo = combo();
+            hWnd = pCombo != nullptr ? pCombo->GetSafeHwnd() : nullptr;
+            CRect rect;
+            if (hWnd != nullptr)
+                ::GetClientRect(hWnd, &rect);
+            return rect.CenterPoint();
+        },
+        pApp);
+    AddUserClick(
+        table, what,
+        [combo, item](HWND& hWnd) {
+            CComboBox* pCombo = combo();
+            COMBOBOXINFO info = {sizeof(info)};
+            hWnd = pCombo != nullptr && pCombo->GetComboBoxInfo(&info) ? info.hwndList : nullptr;
+            RECT rect = {};
+            const int i = pCombo != nullptr ? pCombo->FindStringExact(-1, item.c_str()) : -1;
+            if (i < 0)
+                hWnd = nullptr;
+            else
+                ::SendMessageA(hWnd, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect));
+            return CRect(rect).CenterPoint();
+        },
+        pApp);
+}
 inline void AddComboChoice(StepTable& table, const char* what, CComboBox& combo, std::string item)
 {
-    AddUserClick(table, what, MiddleOf(combo));
-    AddUserClick(table, what, [&combo, item](HWND& hWnd) {
-        COMBOBOXINFO info = {sizeof(info)};
-        hWnd = combo.GetComboBoxInfo(&info) ? info.hwndList : nullptr;
-        RECT rect = {};
-        const int i = combo.FindStringExact(-1, item.c_str());
-        ::SendMessageA(hWnd, LB_GETITEMRECT, WPARAM(i), LPARAM(&rect));
-        return CRect(rect).CenterPoint();
-    });
+    AddComboChoice(table, what, [&combo] { return &combo; }, std::move(item));
 }
 
 inline std::string ComboText(CComboBox& combo)
