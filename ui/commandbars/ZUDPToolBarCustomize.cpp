@@ -446,7 +446,12 @@ DROPEFFECT CZUDPToolBar::TrackDragOver(COleDataObject* pDataObject, DWORD dwKeyS
     }
 
     const int iHot = HitTest(point);
-    if (iHot != m_iHot) {
+    // A title over which an earlier drag ended stays the hot button after
+    // its menu closed (a drop into the menu closes it): passing it again
+    // opens the menu again.
+    const BOOL bMenuClosedMeanwhile = iHot >= 0 && iHot == m_iHot && FindOpenMenuButton() == nullptr &&
+                                      DYNAMIC_DOWNCAST(CZUDPToolbarMenuButton, GetButtonAt(iHot)) != nullptr;
+    if (iHot != m_iHot || bMenuClosedMeanwhile) {
         const int iOldHot = m_iHot;
         m_iHot = iHot;
         InvalidateButton(iOldHot);
