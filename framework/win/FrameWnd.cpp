@@ -513,12 +513,16 @@ HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
     return nullptr;
 }
 
+HMENU CMDIFrameWnd::GetActiveMenu() const
+{
+    CMDIChildWnd* pActive = MDIGetActive();
+    return pActive != nullptr && pActive->m_hMenuShared != nullptr ? pActive->m_hMenuShared : m_hMenuDefault;
+}
+
 void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
 {
-    if (hMenuAlt == nullptr) {
-        CMDIChildWnd* pActive = MDIGetActive();
-        hMenuAlt = pActive != nullptr && pActive->m_hMenuShared != nullptr ? pActive->m_hMenuShared : m_hMenuDefault;
-    }
+    if (hMenuAlt == nullptr)
+        hMenuAlt = GetActiveMenu();
     if (hMenuAlt != nullptr && m_hWndMDIClient != nullptr) {
         ::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, (WPARAM)hMenuAlt, (LPARAM)GetWindowMenuPopup(hMenuAlt));
         ::DrawMenuBar(m_hWnd);

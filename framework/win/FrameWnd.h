@@ -216,9 +216,11 @@ public:
     // children; answers the menu the frame showed before.
     HMENU MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu);
     // Shows a menu as the frame's menu through the MDI client (which keeps
-    // the window list in the menu's Window popup); null: the active
-    // child's shared menu, or the frame's default menu without one.
+    // the window list in the menu's Window popup); null: the active menu.
     virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
+    // The menu the frame shows for what is active: the active child's
+    // shared menu, or the frame's default menu without one.
+    HMENU GetActiveMenu() const;
     // The Window popup of a menu: the first popup with an item between
     // 0xE130 and 0xE13F (the window commands), or null.
     virtual HMENU GetWindowMenuPopup(HMENU hMenuBar);

@@ -4,6 +4,7 @@
 // with the bare registry calls.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,36 @@ inline int SetValuesOfKeysEndingIn(HKEY hParent, const std::string& path, const 
             ++nWritten;
     }
     return nWritten;
+}
+
+// Where two saves part, in words: "the second and the third close saved
+// other values: 12 then 0 values", or the first value whose key, name,
+// type or bytes differ, with the bytes from where they part; empty when
+// they are byte for byte the same.
+inline std::string SavesDifference(const std::vector<RegistryValue>& a, const std::vector<RegistryValue>& b)
+{
+    if (a.size() != b.size())
+        return "other values: " + std::to_string(a.size()) + " then " + std::to_string(b.size()) + " values";
+    for (size_t n = 0; n < a.size(); ++n) {
+        if (a[n].key == b[n].key && a[n].name == b[n].name && a[n].type == b[n].type && a[n].bytes == b[n].bytes)
+            continue;
+        size_t at = 0;
+        while (at < a[n].bytes.size() && at < b[n].bytes.size() && a[n].bytes[at] == b[n].bytes[at])
+            ++at;
+        auto hex = [at](const std::vector<BYTE>& bytes) {
+            std::string text;
+            char two[4];
+            for (size_t i = at; i < bytes.size() && i < at + 8; ++i) {
+                std::snprintf(two, sizeof two, "%02x ", bytes[i]);
+                text += two;
+            }
+            return text.empty() ? std::string("(end) ") : text;
+        };
+        return "other bytes: " + a[n].key + "\\" + a[n].name + ": " + std::to_string(a[n].bytes.size()) + " then " +
+               std::to_string(b[n].bytes.size()) + " bytes, from byte " + std::to_string(at) + ": " + hex(a[n].bytes) +
+               "then " + hex(b[n].bytes);
+    }
+    return std::string();
 }
 
 } // namespace trovtest

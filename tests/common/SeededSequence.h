@@ -4,7 +4,8 @@
 // seed plays the same sequence with every compiler and library), the seeds
 // a run plays (a fixed list, or a range named by TROV_ROUND_TRIP_SEEDS for a
 // longer run by scripts/round-trip), the line that names a failing seed,
-// and the shrinking of a failing sequence to one no step of which can go.
+// the shrinking of a failing sequence to one no step of which can go, and
+// the record of what the user sees that a round trip compares.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,46 @@ public:
 private:
     std::uint64_t m_state;
 };
+
+// The kind of the next action, favouring the second use: in `percent` of
+// the picks one of the possible kinds the sequence has already done (so
+// that a thing opened, dragged or edited once is done again in the same
+// run), else any of the possible kinds; `possible` is not empty.
+template <class Kind>
+Kind PickKindFavouringRepeats(CSeededRandom& random, const std::vector<Kind>& possible, const std::vector<Kind>& done,
+                              int percent)
+{
+    std::vector<Kind> again;
+    for (const Kind& kind : possible)
+        for (const Kind& before : done)
+            if (kind == before) {
+                again.push_back(kind);
+                break;
+            }
+    if (!again.empty() && random.Chance(percent))
+        return random.Pick(again);
+    return random.Pick(possible);
+}
+
+// The kinds of `kinds` that no sequence of the list does twice: what a
+// list of seeds leaves without its second use in one run.
+template <class Kind>
+std::vector<Kind> KindsNeverDoneTwice(const std::vector<std::vector<Kind>>& sequences, const std::vector<Kind>& kinds)
+{
+    std::vector<Kind> never;
+    for (const Kind& kind : kinds) {
+        bool twice = false;
+        for (const std::vector<Kind>& sequence : sequences) {
+            int n = 0;
+            for (const Kind& done : sequence)
+                n += done == kind ? 1 : 0;
+            twice = twice || n >= 2;
+        }
+        if (!twice)
+            never.push_back(kind);
+    }
+    return never;
+}
 
 // The seeds a run plays: TROV_ROUND_TRIP_SEEDS="first:count" (or "seed"),
 // set by scripts/round-trip for a longer run, else the fixed list the
@@ -90,6 +131,101 @@ std::vector<Step> ShrinkFailingSequence(std::vector<Step> steps,
         }
     }
     return steps;
+}
+
+// What the user sees, recorded as fields: whose (a pane, a toolbar), what
+// (its state, its rectangle, its tabs), the words, and a rectangle when
+// the field is one, compared within a tolerance.
+struct SeenField {
+    std::string owner;
+    std::string name;
+    std::string text;
+    bool bRect = false;
+    long left = 0, top = 0, right = 0, bottom = 0;
+};
+using SeenRecord = std::vector<SeenField>;
+
+// Where two records differ, one line each: "pane Float, rectangle:
+// (20, 0, 280, 344) then (20, 0, 280, 461)"; empty when they agree (the
+// rectangles within the tolerance, the rest exactly).
+inline std::vector<std::string> RecordDifferences(const SeenRecord& first, const SeenRecord& second, long nTolerance)
+{
+    std::vector<std::string> lines;
+    std::vector<const SeenField*> later;
+    for (const SeenField& field : second)
+        later.push_back(&field);
+    auto distance = [](long a, long b) { return a > b ? a - b : b - a; };
+    for (const SeenField& field : first) {
+        const std::string key = field.owner + ", " + field.name;
+        const SeenField* pOther = nullptr;
+        for (const SeenField*& pLater : later)
+            if (pLater != nullptr && pLater->owner == field.owner && pLater->name == field.name) {
+                pOther = pLater;
+                pLater = nullptr;
+                break;
+            }
+        if (pOther == nullptr) {
+            lines.push_back(key + ": " + field.text + " then nothing");
+            continue;
+        }
+        bool bSame = field.text == pOther->text;
+        if (field.bRect && pOther->bRect)
+            bSame = distance(field.left, pOther->left) <= nTolerance && distance(field.top, pOther->top) <= nTolerance &&
+                    distance(field.right, pOther->right) <= nTolerance &&
+                    distance(field.bottom, pOther->bottom) <= nTolerance;
+        if (!bSame)
+            lines.push_back(key + ": " + field.text + " then " + pOther->text);
+    }
+    for (const SeenField* pRest : later)
+        if (pRest != nullptr)
+            lines.push_back(pRest->owner + ", " + pRest->name + ": nothing then " + pRest->text);
+    return lines;
+}
+
+// The lines of a round trip's failure ("\n  " before each).
+inline std::vector<std::string> FailureLines(const std::string& failure)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < failure.size()) {
+        size_t end = failure.find('\n', at);
+        if (end == std::string::npos)
+            end = failure.size();
+        std::string line = failure.substr(at, end - at);
+        while (!line.empty() && line.front() == ' ')
+            line.erase(line.begin());
+        if (!line.empty())
+            lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// What a failure's line found, without the values: "the next start shows,
+// of what the close left: pane Float, rectangle" of a difference, or the
+// words of a check that failed during an action ("the bars menu does not
+// list Hide") of a line that names the step ("step 3 (...): ...", "after
+// ..."): a shrunk sequence keeps that finding, not just any failure.
+inline std::string FindingOfLine(const std::string& line)
+{
+    const size_t colon = line.find(": ");
+    if (colon == std::string::npos)
+        return line;
+    if (line.compare(0, 5, "step ") == 0 || line.compare(0, 6, "after ") == 0)
+        return line.substr(line.rfind(": ") + 2);
+    return line.substr(0, line.find(": ", colon + 2));
+}
+inline std::string FirstFinding(const std::string& failure)
+{
+    const std::vector<std::string> lines = FailureLines(failure);
+    return lines.empty() ? std::string() : FindingOfLine(lines.front());
+}
+inline bool HasFinding(const std::string& failure, const std::string& finding)
+{
+    for (const std::string& line : FailureLines(failure))
+        if (FindingOfLine(line) == finding)
+            return true;
+    return false;
 }
 
 }  // namespace trovtest

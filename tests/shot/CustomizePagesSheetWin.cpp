@@ -3,16 +3,20 @@
 // the keyboard, mouse, context-menu and user-tools managers: the Keyboard
 // page, then with a taken key typed into its key field, the Menu page, the
 // Mouse page with registered views and the Tools page with a tool
-// selected; then the sheet opened again once every key of the frame's
-// table was removed: the Keyboard page still offers the table, without
-// keys.
+// selected, and the frame with its File title clicked while the sheet is
+// open: File's menu open for editing; then the sheet opened again once
+// every key of the frame's table was removed: the Keyboard page still
+// offers the table, without keys.
 #include "tests/shot/GallerySheets.h"
 
 #include "framework/win/Accelerators.h"
 #include "framework/win/FrameWnd.h"
+#include "framework/win/WindowHelpers.h"
 #include "tests/ui/commandbars/customize/CustomizePagesTestSupport.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
@@ -156,6 +160,26 @@ bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::
         pToolsPage->m_wndToolsList.SelectItem(1);
         pump(300);
         photograph("customize-tools", pSheet->GetSafeHwnd());
+
+        // A click on the File title while the sheet is open (the mouse on
+        // it, as a user's click leaves it): File's menu opens for editing.
+        // The sheet moves aside so that the frame shows.
+        pSheet->SetWindowPos(nullptr, 640, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const CPoint ptFile = bar->GetButtonAt(0)->rect.CenterPoint();
+        CPoint ptScreen = ptFile;
+        bar->ClientToScreen(&ptScreen);
+        ::SetCursorPos(ptScreen.x, ptScreen.y);
+        bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptFile.x, ptFile.y));
+        bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptFile.x, ptFile.y));
+        pump(300);
+        CZUDPToolbarMenuButton* pOpen = bar->FindOpenMenuButton();
+        if (pOpen != nullptr && IsLiveWindow(pOpen->openPopup)) {
+            photograph("customize-menu-title-open", frame.GetSafeHwnd());
+            photograph("customize-menu-title-open-menu", pOpen->openPopup->GetSafeHwnd());
+        } else {
+            photograph("customize-menu-title-open", nullptr);
+            ok = false;
+        }
         pSheet->DestroyWindow(); // the sheet deletes itself
     }
     if (ok && keyboard.manager != nullptr) {

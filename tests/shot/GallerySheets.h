@@ -100,6 +100,11 @@ void ShootRibbonFrameSheets(const GalleryPhotographer& photograph, const std::fu
 // ribbon's category popup (RibbonPopupSheetWin.cpp); false when the frame
 // could not be made.
 bool ShootRibbonPopupSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
+// A ribbon button's menu on its second opening, the first closed by a
+// choice: in its panel, from its collapsed panel's popup and from the
+// application menu (RibbonMenuButtonSheetWin.cpp); false when the frame
+// could not be made or a first opening showed no items.
+bool ShootRibbonMenuButtonSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 // The ribbon's floating mini toolbar opened with a context menu, and
 // laid over a document at the opacities it fades through
 // (RibbonFloatySheetWin.cpp); false when it could not be shown.
@@ -153,7 +158,8 @@ bool ShootToolbarControlSheets(const GalleryPhotographer& photograph, const std:
 // (PlannerPrintSheetWin.cpp).
 void ShootPlannerPrintSheets(const GalleryPhotographer& photograph);
 // The customization sheet's Keyboard page (also with a taken key in its key
-// field), Menu, Mouse and Tools pages over a library frame with a menu bar
+// field), Menu, Mouse and Tools pages over a library frame with a menu bar,
+// and that frame's File menu opened by a click while the sheet is open
 // (CustomizePagesSheetWin.cpp); false when a window could not be made.
 bool ShootCustomizePageSheets(const GalleryPhotographer& photograph, const std::function<void(DWORD)>& pump);
 

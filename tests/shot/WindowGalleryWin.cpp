@@ -917,6 +917,8 @@ void ShootRibbonSheets()
         Fail("ribbon-edits", "the window could not be made");
     if (!ShootRibbonPopupSheets(Photograph, Pump))
         Fail("ribbon-popups", "the frame could not be made");
+    if (!ShootRibbonMenuButtonSheets(Photograph, Pump))
+        Fail("ribbon-menu-button-second-opening", "the frame could not be made or a menu's first opening showed no items");
     if (!ShootRibbonFloatySheets(Photograph, Pump))
         Fail("ribbon-floaty", "the floaty could not be shown");
 }

@@ -96,6 +96,9 @@ void CZUDPMenuBar::SaveToMenuHash(HMENU hMenu)
 {
     if (hMenu == nullptr)
         return;
+    // A menu open for editing: its items as they stand go with its title
+    // (the bar's buttons are replaced after a store, that title too).
+    KeepOpenMenuEdits();
     g_menuHash.SaveMenuBar(hMenu, this);
     const std::vector<CMultiDocTemplate*> templates = MenuTemplates();
     const auto itOwner = std::find_if(templates.begin(), templates.end(), [hMenu](const CMultiDocTemplate* pTemplate) {

@@ -533,10 +533,19 @@ CZUDPPopupMenu* CZUDPPopupMenu::FindParentMenu() const
 
 CWnd* CZUDPPopupMenu::GetParentButtonRect(CRect& rect) const
 {
-    if (m_pParentBtn == nullptr)
-        return nullptr;
-    rect = m_pParentBtn->Rect();
-    return m_pParentBtn->GetParentWnd();
+    if (m_pParentBtn != nullptr) {
+        rect = m_pParentBtn->Rect();
+        return m_pParentBtn->GetParentWnd();
+    }
+    // A popup a ribbon element dropped down (a minimized ribbon's tab, a
+    // button's menu): the element's place in the window that draws it, so
+    // that a press on the element closes the popup rather than opening
+    // another.
+    if (m_pRibbonElement != nullptr) {
+        rect = m_pRibbonElement->GetRect();
+        return m_pRibbonElement->GetParentWnd();
+    }
+    return nullptr;
 }
 
 CZUDPPopupMenu* CZUDPPopupMenu::FindOutermostMenu()

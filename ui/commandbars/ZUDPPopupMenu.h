@@ -56,8 +56,9 @@ public:
     virtual BOOL IsSendingCommand() const;
     // The animation is done and no scroll runs.
     virtual BOOL IsIdle() const { return m_bAnimationDone && m_iScrollDirection == 0; }
-    // The window of the parent button and the button's rectangle in it;
-    // null for a top-level popup.
+    // The window of the parent button (or of the ribbon element that
+    // dropped the popup down) and its rectangle in it; null for a
+    // top-level popup.
     virtual CWnd* GetParentButtonRect(CRect& rect) const;
     virtual BOOL IsClosedWithChild() const { return FALSE; }
     virtual BOOL AllowsOwnerDraw() const { return TRUE; }

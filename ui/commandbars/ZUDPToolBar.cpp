@@ -140,7 +140,7 @@ BOOL IsReservedCommand(UINT uiCmd)
     if ((uiCmd >= 0xE110 && uiCmd <= 0xE11F) || (uiCmd >= 0xE210 && uiCmd <= 0xE21F) ||
         (uiCmd >= 0xF000 && uiCmd <= 0xF1EF) || uiCmd >= 0xFF00)
         return TRUE;
-    return g_userToolsManager != nullptr && uiCmd == g_userToolsManager->GetToolsPlaceholderCmdId();
+    return g_userToolsManager != nullptr && g_userToolsManager->IsToolsPlaceholder(uiCmd);
 }
 
 BOOL IsCoreCommand(UINT uiCmd) { return g_coreCommands.Find(uiCmd) != nullptr; }

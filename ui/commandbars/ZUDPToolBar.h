@@ -261,6 +261,14 @@ public:
     CZUDPToolbarButton* GetHotButtonObject() const { return GetButtonAt(m_iHot); }
     // The first menu button whose popup is open, and its position.
     CZUDPToolbarMenuButton* FindOpenMenuButton(int* piIndex = nullptr) const;
+    // In customization, the menu open on the bar (and the submenus open in
+    // it) gives its title the items as the user left them, which a menu
+    // does otherwise only as it closes: before the bar's buttons are
+    // stored.
+    void KeepOpenMenuEdits();
+    // In customization, the user drags an item of the menu open on the bar
+    // (or of a submenu open in it) right now.
+    BOOL IsOpenMenuItemDragged() const;
     const CObList& GetAllButtons() const { return m_Buttons; }
     const CObList& GetOriginalItems() const { return m_OrigButtons; }
     const CObList& GetResetItems() const { return m_OrigResetButtons; }
@@ -494,8 +502,11 @@ protected:
     // FALSE when the press is not customization's.
     BOOL HandleCustomizeLButtonDown(UINT nFlags, CPoint point);
     // Drags the button through the OLE drag loop and removes it when it
-    // went to another bar or over none.
-    void DragButton(CZUDPToolbarButton* pButton, CPoint point);
+    // went to another bar or over none.  bMenuWasOpen: the button's menu
+    // was open when pressed (the press closed it).
+    void DragButton(CZUDPToolbarButton* pButton, CPoint point, BOOL bMenuWasOpen);
+    // A press on the button that moved nothing: the button becomes hot.
+    void MakeClickedButtonHot(int iButton, BOOL bMenuWasOpen);
     void EndQuickCustomize();
     // The resize of a button with a control: follows the mouse / ends at
     // the release.  FALSE when no resize is under way.

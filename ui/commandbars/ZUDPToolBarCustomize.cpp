@@ -21,6 +21,7 @@
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
 #include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/ZUDPUserTool.h"
@@ -40,6 +41,8 @@ const int kInsertMarkWidth = 6;
 // Walks of the toolbar list restart when a bar joins or leaves it; never
 // more often than this.
 const int kMaxListWalks = 16;
+// Submenus open one in another: deeper than this is no menu of a user's.
+const int kMaxMenuDepth = 32;
 
 HCURSOR ResizeCursor()
 {
@@ -227,8 +230,14 @@ BOOL CZUDPToolBar::HandleCustomizeLButtonDown(UINT nFlags, CPoint point)
         return TRUE;
     }
 
+    const BOOL bMenuWasOpen = pButton->IsDroppedDown();
+    const HWND hWnd = m_hWnd;
     if (pButton->CanBeDragged() && pButton->ClosePopup())
-        DragButton(pButton, point);
+        DragButton(pButton, point, bMenuWasOpen);
+    // The drag may have ended the bar (a menu's bar closes with its menu;
+    // the drag then ended a quick customization itself).
+    if (!IsLiveWindowOf(hWnd, this))
+        return TRUE;
     m_pDragButton = nullptr;
     m_ptStartDrag = CPoint(-1, -1);
     if (bQuick)
@@ -236,7 +245,7 @@ BOOL CZUDPToolBar::HandleCustomizeLButtonDown(UINT nFlags, CPoint point)
     return TRUE;
 }
 
-void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point)
+void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point, BOOL bMenuWasOpen)
 {
     const BOOL bQuick = g_quickCustomize;
     COleDataSource data;
@@ -272,18 +281,16 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point)
     const int iDragged = IndexOfButton(pDragged);
     if (!g_toolbarDropSource.m_bDragBegan) {
         // A plain click.
-        if (iDragged >= 0) {
-            m_iHot = iDragged;
-            InvalidateButton(iDragged);
-        }
+        if (iDragged >= 0)
+            MakeClickedButtonHot(iDragged, bMenuWasOpen);
         return;
     }
     CPoint ptNow;
     g_frameworkSeams.cursorPos(&ptNow);
     ScreenToClient(&ptNow);
     if (iDragged >= 0 && pDragged->rect.PtInRect(ptNow)) {
-        m_iHot = iDragged;
-        InvalidateButton(iDragged);
+        // Let go where it was pressed (the drag never left the button).
+        MakeClickedButtonHot(iDragged, bMenuWasOpen);
         return;
     }
     // Moved to another bar, or released over none; a bar that refused the
@@ -313,6 +320,64 @@ void CZUDPToolBar::DragButton(CZUDPToolbarButton* pButton, CPoint point)
     }
     if (iDragged >= 0)
         InvalidateButton(iDragged);
+}
+
+void CZUDPToolBar::MakeClickedButtonHot(int iButton, BOOL bMenuWasOpen)
+{
+    // The button becomes hot as the keys and the mouse make a button hot:
+    // in customization a menu title's menu opens, so that its items can
+    // be dragged out, moved and changed; the menu the press closed stays
+    // closed (a second click closes an open menu).  Whether the menu was
+    // open decides, not the title made hot last: a menu that closed
+    // otherwise meanwhile (a drop, another title's menu) opens at the
+    // next click.  An Alt+drag's click opens nothing: the mode ends with
+    // it.
+    if (m_iHighlighted == iButton)
+        m_iHighlighted = -1;
+    if (!bMenuWasOpen && !g_quickCustomize) {
+        const HWND hWnd = m_hWnd;
+        SetHotButton(iButton);
+        if (!IsLiveWindowOf(hWnd, this))
+            return;
+    }
+    if (GetButtonAt(iButton) == nullptr)
+        return;
+    m_iHot = iButton;
+    InvalidateButton(iButton);
+}
+
+void CZUDPToolBar::KeepOpenMenuEdits()
+{
+    if (!g_customizeMode)
+        return;
+    CZUDPToolbarMenuButton* pOpen = FindOpenMenuButton();
+    CZUDPPopupMenu* pInnermost = pOpen != nullptr && IsLiveWindow(pOpen->openPopup) ? pOpen->openPopup : nullptr;
+    // The innermost open menu gives its items to its item, and each menu
+    // up the chain then to its own.
+    for (int nDepth = 0; pInnermost != nullptr && nDepth < kMaxMenuDepth; ++nDepth) {
+        CZUDPToolbarMenuButton* pSub = pInnermost->GetMenuBar()->FindOpenMenuButton();
+        if (pSub == nullptr || !IsLiveWindow(pSub->openPopup))
+            break;
+        pInnermost = pSub->openPopup;
+    }
+    if (pInnermost != nullptr)
+        pInnermost->SyncParentButtonItems();
+}
+
+BOOL CZUDPToolBar::IsOpenMenuItemDragged() const
+{
+    if (!g_customizeMode)
+        return FALSE;
+    const CZUDPToolbarMenuButton* pOpen = FindOpenMenuButton();
+    for (int nDepth = 0; pOpen != nullptr && IsLiveWindow(pOpen->openPopup) && nDepth < kMaxMenuDepth; ++nDepth) {
+        const CZUDPToolBar* pItems = pOpen->openPopup->GetMenuBar();
+        if (pItems == nullptr)
+            break;
+        if (pItems->m_pDragButton != nullptr && !pItems->m_bStretchButton)
+            return TRUE;
+        pOpen = pItems->FindOpenMenuButton();
+    }
+    return FALSE;
 }
 
 void CZUDPToolBar::EndQuickCustomize()

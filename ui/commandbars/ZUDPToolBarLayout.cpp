@@ -709,7 +709,8 @@ void CZUDPToolBar::OnSize(UINT nType, int cx, int cy)
 {
     ApplyWindowRegion();
     CZUDPBaseToolBar::OnSize(nType, cx, cy);
-    if (g_customizeMode && !m_bLocked)
+    // (A menu whose item the user drags out stays open: see SetHotButton.)
+    if (g_customizeMode && !m_bLocked && !IsOpenMenuItemDragged())
         OnCancelMode();
     if (!m_bNoLayoutOnSize)
         PositionButtons();

@@ -214,6 +214,7 @@ CString CZUDPToolBar::StateKeyPath(LPCTSTR lpszProfileName, int nIndex, UINT uiI
 
 BOOL CZUDPToolBar::SaveBarState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 {
+    KeepOpenMenuEdits();
     BOOL bWritten = FALSE;
     const CString strKey = StateKeyPath(lpszProfileName, nIndex, uiID);
     BYTE* pBytes = nullptr;

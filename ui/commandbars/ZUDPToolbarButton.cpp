@@ -381,7 +381,7 @@ BOOL CZUDPToolbarButton::IsCustomizable() const
     if ((uiCmd >= 0xE110 && uiCmd <= 0xE11F) || (uiCmd >= 0xE210 && uiCmd <= 0xE21F) ||
         (uiCmd >= 0xF000 && uiCmd <= 0xF1EF) || (uiCmd > 0xFEFF && uiCmd != (UINT)-1))
         return FALSE;
-    if (g_userToolsManager != nullptr && uiCmd == g_userToolsManager->GetToolsPlaceholderCmdId())
+    if (g_userToolsManager != nullptr && g_userToolsManager->IsToolsPlaceholder(uiCmd))
         return FALSE;
     return g_nonCustomizableCommands.Find(uiCmd) == nullptr;
 }

@@ -756,7 +756,8 @@ BOOL CZUDPDockManager::ShowBarsContextMenu(CPoint pt)
     CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
     m_bBarsMenuShown = TRUE;
     // The popup copies the menu's items; the temporary menu goes with
-    // this function.
+    // this function, and only then.
+    pPopup->m_bOwnsMenu = FALSE;
     if (!pPopup->CreatePopup(pOwner, pt.x, pt.y, menu.GetSafeHmenu())) {
         m_bBarsMenuShown = FALSE;
         return FALSE;

@@ -6,6 +6,7 @@
 #include "framework/win/WindowHelpers.h"
 #include "res/ui/docking.h"
 #include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/docking/ZUDPDockBar.h"
 #include "ui/docking/ZUDPDockManager.h"
 #include "ui/docking/ZUDPFrameWnd.h"
@@ -180,10 +181,27 @@ void CZUDPFrameImpl::OnCloseFrame()
     CZUDPWorkspace* pWorkspace = GetWorkspaceInstance();
     if (pWorkspace == nullptr)
         return;
+    // The sheet's pages store some of their choices (and the menu bar goes
+    // back to the menu the frame shows) only as the sheet closes, which
+    // the frame's own end would bring after the save.
+    EndCustomization();
     if (m_FullScreen.IsActive() && IsLiveWindow(m_pFrame))
         m_FullScreen.LeaveFullScreen(m_pFrame);
     pWorkspace->SaveFrameStateOnClose(this);
     StoreWindowPlacement();
+}
+
+void CZUDPFrameImpl::EndCustomization()
+{
+    CZUDPToolbarCustomize* pSheet = g_customizeSheet;
+    if (!IsLiveWindow(pSheet) || !IsLiveWindow(m_pFrame))
+        return;
+    const HWND hFrame = m_pFrame->m_hWnd;
+    CFrameWnd* pSheetFrame = pSheet->GetParentFrame();
+    const HWND hSheetFrame = pSheetFrame != nullptr ? pSheetFrame->GetSafeHwnd() : nullptr;
+    if (hSheetFrame == nullptr || (hSheetFrame != hFrame && !::IsChild(hFrame, hSheetFrame)))
+        return;
+    pSheet->DestroyWindow();   // the sheet deletes itself
 }
 
 void CZUDPFrameImpl::OnGetMinMaxInfo(MINMAXINFO* lpMMI)

@@ -111,10 +111,14 @@ public:
     // cancelled) leaves the list; the caller keeps the object.
     void RemoveTearOffBar(CZUDPToolBar* pBar);
 
-    // The frame closes: full-screen mode ends, the workspace saves the
-    // frame's state and its placement is stored.  Nothing without a
-    // workspace.
+    // The frame closes: its customization ends (the sheet's pages store
+    // what the user chose there), full-screen mode ends, the workspace
+    // saves the frame's state and its placement is stored.  Nothing
+    // without a workspace.
     void OnCloseFrame();
+    // The open customization sheet of this frame (made on it or on a frame
+    // inside it) closes, and with it customization mode.
+    void EndCustomization();
     // After the frame's resources loaded: the workspace loads the frame's
     // state.
     void OnAfterLoadFrame();

@@ -39,10 +39,8 @@ BOOL CZUDPMDIFrameWnd::ApplyMenuToMenuBar(HMENU hMenu)
 
 void CZUDPMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
 {
-    if (hMenuAlt == nullptr) {
-        CMDIChildWnd* pActive = MDIGetActive();
-        hMenuAlt = pActive != nullptr && pActive->m_hMenuShared != nullptr ? pActive->m_hMenuShared : m_hMenuDefault;
-    }
+    if (hMenuAlt == nullptr)
+        hMenuAlt = GetActiveMenu();
     if (ApplyMenuToMenuBar(hMenuAlt)) {
         // The MDI client still keeps the window list in the Window popup
         // (the frame's own menu stays as it is).

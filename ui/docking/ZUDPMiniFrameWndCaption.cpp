@@ -604,6 +604,8 @@ int CZUDPMiniFrameWnd::ShowCustomizeMenu(int nHit)
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     const CPoint pt(rectWindow.left + pButton->m_ptOrigin.x - 2, rectWindow.top + pButton->m_ptOrigin.y - 9);
+    // The popup owns the menu: it destroys it when it goes, also when it
+    // could not be made.
     auto* pPopup = new CZUDPPopupMenu;
     pPopup->m_iCustomizeMenuKind = 1;
     pPopup->SuspendPersonalization();
@@ -611,7 +613,6 @@ int CZUDPMiniFrameWnd::ShowCustomizeMenu(int nHit)
         // The popup deleted itself.
         pButton->m_bPushed = FALSE;
     }
-    ::DestroyMenu(hMenu);
     return nHit;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/foundation/ZUDPPngImage.h"
 
 #include "framework/String.h"
+#include "ui/foundation/ImageFileLayout.h"
 
 #include <objidl.h>
 
@@ -39,9 +40,6 @@ const INT kFormat24bppRGB = 0x00021808;
 const INT kFormat32bppARGB = 0x0026200A;
 const INT kFormatHasAlpha = 0x00040000;
 const UINT kLockRead = 1;
-// Larger images are refused before anything is allocated for them.
-const unsigned long long kMaxPixels = 1ull << 26;
-const DWORD kMaxFileBytes = 64u << 20;
 
 struct GdiplusApi {
     HMODULE module = nullptr;
@@ -124,7 +122,10 @@ void StopLocked(GdiplusState& state)
 // bits otherwise.  Null for anything that does not decode.
 HBITMAP Decode(const BYTE* bytes, UINT count)
 {
-    if (bytes == nullptr || count == 0)
+    // Chunks that do not fit the bytes, and images larger than the library
+    // takes, are refused before the decoder reads them.
+    ImageFileLayout layout;
+    if (bytes == nullptr || count == 0 || CheckPngFile(bytes, count, &layout) != nullptr)
         return nullptr;
     GdiplusState& state = State();
     std::lock_guard<std::recursive_mutex> guard(state.lock);
@@ -169,8 +170,7 @@ HBITMAP Decode(const BYTE* bytes, UINT count)
     UINT width = 0, height = 0;
     INT format = 0;
     if (api.getWidth(image, &width) == 0 && api.getHeight(image, &height) == 0 &&
-        api.getPixelFormat(image, &format) == 0 && width > 0 && height > 0 && width <= 0x7FFF &&
-        height <= 0x7FFF && (unsigned long long)width * height <= kMaxPixels) {
+        api.getPixelFormat(image, &format) == 0 && INT(width) == layout.width && INT(height) == layout.height) {
         bool alpha = (format & kFormatHasAlpha) != 0;
         int bytesPerPixel = alpha ? 4 : 3;
         GpRect rect = {0, 0, INT(width), INT(height)};
@@ -269,20 +269,44 @@ BOOL CZUDPPngImage::LoadFromBuffer(const BYTE* pBytes, UINT nByteCount)
 
 BOOL CZUDPPngImage::LoadFromFile(LPCTSTR lpszPath)
 {
+    std::vector<BYTE> bytes;
+    return ReadImageFileBytes(lpszPath, bytes) && LoadFromBuffer(bytes.data(), UINT(bytes.size()));
+}
+
+BOOL ReadImageFileBytes(LPCTSTR lpszPath, std::vector<BYTE>& bytes, CString* pstrProblem)
+{
+    bytes.clear();
+    if (pstrProblem != nullptr)
+        pstrProblem->Empty();
     if (lpszPath == nullptr || *lpszPath == '\0')
         return FALSE;
     HANDLE file = ::CreateFileA(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (pstrProblem != nullptr && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            *pstrProblem = "it cannot be opened";
         return FALSE;
+    }
     LARGE_INTEGER size = {};
-    std::vector<BYTE> bytes;
-    BOOL ok = ::GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kMaxFileBytes;
-    if (ok) {
+    const char* problem = nullptr;
+    if (!::GetFileSizeEx(file, &size))
+        problem = "it cannot be read";
+    else if (size.QuadPart == 0)
+        problem = "it is empty";
+    else if (ULONGLONG(size.QuadPart) > kMaxImageFileBytes)
+        problem = "it is larger than an image file the program reads";
+    if (problem == nullptr) {
         bytes.resize(size_t(size.QuadPart));
         DWORD read = 0;
-        ok = ::ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) && read == bytes.size();
+        if (!::ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size())
+            problem = "it cannot be read";
     }
     ::CloseHandle(file);
-    return ok && LoadFromBuffer(bytes.data(), UINT(bytes.size()));
+    if (problem == nullptr)
+        return TRUE;
+    bytes.clear();
+    if (pstrProblem != nullptr)
+        *pstrProblem = problem;
+    return FALSE;
 }

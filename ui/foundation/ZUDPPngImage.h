@@ -4,6 +4,8 @@
 // system's GDI+ flat interface (gdiplus.dll, loaded on first use); the
 // result is a DIB section: 32 bits with straight (not premultiplied) alpha
 // for images that carry alpha, 24 bits otherwise.  Nothing else decodes.
+// PNG data whose chunks do not fit its length, or an image larger than the
+// library takes (ImageFileLayout.h), is refused before GDI+ reads it.
 //
 // GDI+ is started once for the process by the library's start-up unit,
 // which holds one reference on the session; every image strip holds one
@@ -13,7 +15,10 @@
 // CZUDPLocalResource marks the places where the library loads its own
 // resources.  The library's resources are part of the program's module, so
 // the scope changes nothing.
+#include "framework/String.h"
 #include "framework/win/GdiObject.h"
+
+#include <vector>
 
 class CZUDPPngImage : public CBitmap {
     DECLARE_DYNAMIC(CZUDPPngImage)
@@ -28,6 +33,12 @@ public:
     BOOL LoadFromBuffer(const BYTE* pBytes, UINT nByteCount);
     BOOL LoadFromFile(LPCTSTR lpszPath);
 };
+
+// The bytes of an image file, whole, of at most kMaxImageFileBytes
+// (ImageFileLayout.h).  FALSE when it cannot be read so; *pstrProblem then
+// says why in the user's words ("it cannot be opened"), and is empty when
+// there is no such file.
+BOOL ReadImageFileBytes(LPCTSTR lpszPath, std::vector<BYTE>& bytes, CString* pstrProblem = nullptr);
 
 // The process's GDI+ session, counted.  AddRef starts GDI+ when needed
 // (FALSE when gdiplus.dll is missing or refuses to start); Release shuts it

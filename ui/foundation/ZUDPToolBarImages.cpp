@@ -2,6 +2,7 @@
 
 #include "framework/win/WinApp.h"
 #include "res/ui/foundation.h"
+#include "ui/foundation/ImageFileLayout.h"
 #include "ui/foundation/ZUDPDrawManager.h"
 #include "ui/foundation/ZUDPDrawOnGlass.h"
 #include "ui/foundation/ZUDPFoundationSeams.h"
@@ -915,27 +916,46 @@ BOOL CZUDPToolBarImages::LoadFromResourceName(LPCTSTR lpszName, HINSTANCE hInsta
 }
 
 HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly,
-                                          FilePixels& filePixels) const
+                                          FilePixels& filePixels, CString& strProblem) const
 {
     nBitsPerPixel = 0;
     bReadOnly = FALSE;
     filePixels = FilePixels();
+    strProblem.Empty();
     CString path(lpszPath);
+    // The file is outside input: its headers are checked against its
+    // length before a loader reads it, for the system's bitmap loader reads
+    // as many rows as the header promises, wherever the file ends.
+    std::vector<BYTE> bytes;
+    if (!ReadImageFileBytes(path, bytes, &strProblem))
+        return nullptr;
+    const bool png = HasPngExtension(path);
+    ImageFileLayout layout;
+    const char* damage = png ? CheckPngFile(bytes.data(), bytes.size(), &layout)
+                             : CheckBitmapFile(bytes.data(), bytes.size(), &layout);
+    if (damage != nullptr) {
+        strProblem = damage;
+        return nullptr;
+    }
     HBITMAP hBitmap = nullptr;
-    if (HasPngExtension(path)) {
-        CZUDPPngImage png;
-        if (png.LoadFromFile(path))
-            hBitmap = static_cast<HBITMAP>(png.Detach());
+    if (png) {
+        CZUDPPngImage image;
+        if (image.LoadFromBuffer(bytes.data(), UINT(bytes.size())))
+            hBitmap = static_cast<HBITMAP>(image.Detach());
     } else {
         hBitmap = static_cast<HBITMAP>(
             ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
                          LR_LOADFROMFILE | LR_CREATEDIBSECTION | (m_mapTo3DColors ? LR_LOADMAP3DCOLORS : 0)));
     }
     BITMAP bm;
-    if (hBitmap == nullptr)
-        return nullptr;
-    if (!ReadBitmap(hBitmap, bm)) {
+    // What was loaded is what was checked, or the file changed meanwhile.
+    if (hBitmap != nullptr && (!ReadBitmap(hBitmap, bm) || bm.bmWidth != layout.width ||
+                               std::abs(int(bm.bmHeight)) != layout.height)) {
         ::DeleteObject(hBitmap);
+        hBitmap = nullptr;
+    }
+    if (hBitmap == nullptr) {
+        strProblem = png ? "it cannot be read as a PNG image" : "it cannot be read as a bitmap";
         return nullptr;
     }
     DWORD attributes = ::GetFileAttributesA(path);
@@ -970,18 +990,24 @@ HBITMAP CZUDPToolBarImages::LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, 
     return hBitmap;
 }
 
-BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath)
+BOOL CZUDPToolBarImages::LoadFromFile(LPCTSTR lpszPath, CString* pstrProblem)
 {
+    if (pstrProblem != nullptr)
+        pstrProblem->Empty();
     if (m_alias || lpszPath == nullptr || *lpszPath == '\0')
         return FALSE;
     CString path = ResolveUserPath(lpszPath);
     int bitsPerPixel = 0;
     BOOL readOnly = FALSE;
     FilePixels filePixels;
+    CString problem;
     // The current images stay until the new ones have loaded.
-    HBITMAP hBitmap = LoadFileImage(path, bitsPerPixel, readOnly, filePixels);
-    if (hBitmap == nullptr)
+    HBITMAP hBitmap = LoadFileImage(path, bitsPerPixel, readOnly, filePixels, problem);
+    if (hBitmap == nullptr) {
+        if (pstrProblem != nullptr && !problem.IsEmpty())
+            pstrProblem->Format("The image file %s cannot be used: %s.", (LPCTSTR)path, (LPCTSTR)problem);
         return FALSE;
+    }
     m_filePixels = std::move(filePixels);
     DropUnscaledUserImages();
     m_resourceIds.clear();
@@ -1074,10 +1100,15 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     const BITMAP original = added;
     HBITMAP hSource = hBitmap;
     HBITMAP hTemporary = nullptr;
+    // Only the strip's whole cells are kept, and the bitmap goes in the
+    // cell after its last image: columns past that image, or a user file
+    // too low for one, hold no image (they were counted out), and a bitmap
+    // put after them would straddle two cells or be cut to their height.
+    const int cellsKept = m_count;
+    const bool hadImages = cellsKept > 0 && m_hImageBitmap != nullptr;
     // Appended images are mirrored for a right-to-left layout; those of a
     // user strip as its images are, so that its file can be written back
     // unmirrored.
-    const bool hadImages = m_hImageBitmap != nullptr;
     const bool mirror = bMirror && (m_userImages && hadImages ? m_imagesMirrored : s_mirror);
     if (mirror) {
         hTemporary = CopyStripBitmap(hBitmap);
@@ -1107,8 +1138,9 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     }
 
     BITMAP old = {};
-    bool hasOld = ReadBitmap(m_hImageBitmap, old);
-    int width = (hasOld ? old.bmWidth : 0) + added.bmWidth;
+    const bool hasOld = hadImages && ReadBitmap(m_hImageBitmap, old);
+    const int keptWidth = hasOld ? cellsKept * m_imageSize.cx : 0;
+    int width = keptWidth + added.bmWidth;
     int height = hasOld ? old.bmHeight : added.bmHeight;
     const bool oldAlpha = hasOld && old.bmBitsPixel == 32;
     const bool addedAlpha = AreaCarriesAlpha(hSource, CRect(0, 0, added.bmWidth, added.bmHeight));
@@ -1129,7 +1161,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
         ok = to.IsValid();
         if (ok && hasOld) {
             ScopedBitmapDC from(m_hImageBitmap);
-            ok = from.IsValid() && ::BitBlt(to.Dc(), 0, 0, old.bmWidth, height, from.Dc(), 0, 0, SRCCOPY);
+            ok = from.IsValid() && ::BitBlt(to.Dc(), 0, 0, keptWidth, height, from.Dc(), 0, 0, SRCCOPY);
         }
         if (ok) {
             ScopedBitmapDC from(hSource);
@@ -1148,7 +1180,7 @@ int CZUDPToolBarImages::AppendBitmapInternal(HBITMAP hBitmap, BOOL bTakeBitDepth
     // Images the strip did not draw by alpha so far, and a bitmap without
     // alpha, are opaque.
     if (alpha && hasOld && (!oldAlpha || m_bitsPerPixel != 32))
-        MakeOpaque(hNew, CRect(0, 0, old.bmWidth, height));
+        MakeOpaque(hNew, CRect(0, 0, keptWidth, height));
     if (alpha && !addedAlpha)
         MakeOpaque(hNew, CRect(width - added.bmWidth, 0, width, height));
     m_bitsPerPixel = depth;
@@ -1261,7 +1293,12 @@ void CZUDPToolBarImages::UseWholeBitmapAsImage()
 void CZUDPToolBarImages::RecountImages()
 {
     BITMAP bm;
-    m_count = (m_imageSize.cx > 0 && ReadBitmap(m_hImageBitmap, bm)) ? bm.bmWidth / m_imageSize.cx : 0;
+    m_count = 0;
+    // Whole cells only.  A user file is outside input: one lower than a
+    // cell holds no image.  (A strip of the program's own bitmaps is
+    // counted by its width, as its images are laid out.)
+    if (m_imageSize.cx > 0 && ReadBitmap(m_hImageBitmap, bm) && (!m_userImages || bm.bmHeight >= m_imageSize.cy))
+        m_count = bm.bmWidth / m_imageSize.cx;
     RefreshAliases();
 }
 

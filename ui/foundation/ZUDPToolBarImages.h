@@ -64,8 +64,11 @@ public:
     BOOL LoadFromResourceId(UINT nId, HINSTANCE hInstance = nullptr, BOOL bAdd = FALSE);
     BOOL LoadFromResourceName(LPCTSTR lpszName, HINSTANCE hInstance = nullptr, BOOL bAdd = FALSE);
     // A user bitmap or PNG file; a bare name is taken from the program's
-    // folder.  On failure the strip keeps what it held.
-    BOOL LoadFromFile(LPCTSTR lpszPath);
+    // folder.  On failure the strip keeps what it held, and *pstrProblem
+    // says why in the user's words, for the program to tell: the file is
+    // there but cannot be read, or is damaged (its headers promise more
+    // than it holds) or no image; it stays empty when there is no file.
+    BOOL LoadFromFile(LPCTSTR lpszPath, CString* pstrProblem = nullptr);
     BOOL ReloadForColorChange();
 
     // --- Building and editing --------------------------------------------
@@ -234,7 +237,8 @@ protected:
         std::vector<DWORD> read;
         std::vector<DWORD> taken;
     };
-    HBITMAP LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly, FilePixels& filePixels) const;
+    HBITMAP LoadFileImage(LPCTSTR lpszPath, int& nBitsPerPixel, BOOL& bReadOnly, FilePixels& filePixels,
+                          CString& strProblem) const;
     // A rescaled user strip keeps its images as the file holds them: the
     // bitmap before the first rescaling and its depth, changed along with
     // the strip by the user's appends and replacements, so that a save

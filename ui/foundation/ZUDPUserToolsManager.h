@@ -43,6 +43,12 @@ public:
     // count or customize it.
     UINT GetToolsPlaceholderCmdId() const { return m_uiToolsPlaceholderCmdId; }
     void SetToolsPlaceholderCmdId(UINT uiCmdId) { m_uiToolsPlaceholderCmdId = uiCmdId; }
+    // Whether the command is that item (never without one: command 0 is
+    // every menu title's and every separator's).
+    BOOL IsToolsPlaceholder(UINT uiCmdId) const
+    {
+        return m_uiToolsPlaceholderCmdId != 0 && uiCmdId == m_uiToolsPlaceholderCmdId;
+    }
 
     // What the Tools page offers: the file dialog's filter ("Programs
     // (*.exe)|*.exe||" form) and default extension for browsing, and the

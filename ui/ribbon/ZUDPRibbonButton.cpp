@@ -706,12 +706,21 @@ LRESULT CZUDPRibbonButton::OpenMenu()
     }
 
     CZUDPPopupMenu* pPopup = new CZUDPPopupMenu;
+    // The menu stays the button's (or, for a copy, its source's): the
+    // popup only shows it, at this opening and every later one.
+    pPopup->m_bOwnsMenu = FALSE;
     pPopup->m_bRightAlign = m_bRightAlignMenu && !bRightToLeft;
     const int x = (pPopup->m_bRightAlign || bRightToLeft) ? rectScreen.right : rectScreen.left;
     const int y = rectScreen.bottom;
     // On failure the popup object has deleted itself.
     if (!pPopup->CreatePopup(pOwner, x, y, m_hMenu, FALSE, TRUE))
         return lResult;
+    // The items' commands go where the button's own go: to the ribbon's
+    // frame.  The owner of a button shown in a popup (a collapsed panel's,
+    // the application menu) is that popup, which a choice closes before
+    // the posted command would reach it.
+    if (CWnd* pFrame = pBar->GetParent())
+        pPopup->SetMessageTarget(pFrame);
     SetDroppedDownMenu(pPopup);
     return lResult;
 }

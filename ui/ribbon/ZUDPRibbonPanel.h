@@ -301,5 +301,8 @@ public:
     };
 
 private:
+    // The hot tracking of OnMouseMove, with the left button's state given.
+    BOOL TrackMouse(BOOL bHot, CPoint point, BOOL bButtonDown);
+
     BOOL* m_pbDeleted = nullptr;  // the innermost watch's flag; restored when the watch ends
 };

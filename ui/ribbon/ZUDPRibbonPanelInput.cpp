@@ -310,8 +310,12 @@ CZUDPBaseRibbonElement* CZUDPRibbonPanel::HitTest(CPoint point, BOOL bCheckCapti
 
 BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
 {
+    return TrackMouse(bHot, point, IsKeyDownNow(VK_LBUTTON));
+}
+
+BOOL CZUDPRibbonPanel::TrackMouse(BOOL bHot, CPoint point, BOOL bButtonDown)
+{
     const BOOL bWasHot = m_bIsHighlighted;
-    const BOOL bButtonDown = IsKeyDownNow(VK_LBUTTON);
     m_bIsHighlighted = bHot;
     // An element whose popup closed lost its highlight with it: it is no
     // longer the panel's highlighted one, so the mouse still over it
@@ -379,6 +383,17 @@ BOOL CZUDPRibbonPanel::OnMouseMove(BOOL bHot, CPoint point)
 
 CZUDPBaseRibbonElement* CZUDPRibbonPanel::OnMouseDown(CPoint point)
 {
+    // The move that comes with a press finds the button down already and
+    // lights nothing: a press under a mouse that has rested since a popup
+    // closed (by Escape, by the keys) finds nothing lit.  The press lights
+    // the element under it as a move before it would have.
+    if (m_pHighlighted == nullptr) {
+        const HWND hWnd = HandleOf(GetParentWnd());
+        DeletionWatch watch(*this);
+        TrackMouse(TRUE, point, FALSE);
+        if (watch.IsDeleted() || (hWnd != nullptr && !::IsWindow(hWnd)))
+            return nullptr;
+    }
     CZUDPBaseRibbonElement* pElement = m_pHighlighted;
     if (pElement == nullptr)
         return nullptr;

@@ -159,6 +159,10 @@ public:
     {
         Click(m_hDialog, IDOK, "the dialog's OK", [this] { return !::IsWindow(m_hDialog); });
     }
+    void CancelDialog()
+    {
+        Click(m_hDialog, IDCANCEL, "the dialog's Cancel", [this] { return !::IsWindow(m_hDialog); });
+    }
 
 private:
     CScriptedApp& m_app;

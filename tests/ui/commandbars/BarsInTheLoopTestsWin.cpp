@@ -39,10 +39,12 @@
 #include "tests/common/SystemBroadcastsWin.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/WorkspaceApp.h"
 #include "tests/ui/commandbars/AppearanceDialogUser.h"
 #include "tests/ui/commandbars/MenuBarTestResources.h"
 #include "tests/ui/commandbars/ToolBarTestResources.h"
 #include "tests/ui/foundation/ImageStripFixtures.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPColorBar.h"
 #include "ui/commandbars/ZUDPCustomizeButton.h"
 #include "ui/commandbars/ZUDPCustomizeMenuButton.h"
@@ -1671,6 +1673,255 @@ TEST_F(UserImagesInTheLoopTest, AnImageDrawnUnderARightToLeftFrameIsSavedAsDrawn
                 ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's images";
         EXPECT_EQ(striptest::ArgbOf(drawn, 0), file.Pixel(32, 0)) << "the drawn pixel where it was drawn";
         EXPECT_EQ(striptest::ArgbOf(RGB(0xC0, 0xC0, 0xC0), 0), file.Pixel(32 + 15, 0)) << "the new image's face";
+    }
+}
+
+// ---- user images from a damaged file, across a restart ---------------------------------------------
+
+namespace {
+
+// One start of a program with a workspace: the user's button images read
+// from their file as the program starts, and its main frame with a toolbar
+// of standard images in customization mode.  A file that cannot be used is
+// told to the user (the program's message box) and the program goes on
+// without user images.  The user closes the program (the workspace saves
+// the user images then).
+class CUserImagesProgramStart {
+public:
+    CUserImagesProgramStart(const CString& company, const std::string& path) : m_app(company)
+    {
+        CString problem;
+        g_sharedUserImages = m_userImages.LoadFromFile(path.c_str(), &problem) ? &m_userImages : nullptr;
+        if (!problem.IsEmpty())
+            AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+    }
+    ~CUserImagesProgramStart()
+    {
+        CZUDPToolBar::SetCustomizeMode(FALSE);
+        m_app.m_pMainWnd = nullptr;   // destroying the main window would end the thread's loop
+        if (m_frame.GetSafeHwnd() != nullptr)
+            m_frame.DestroyWindow();
+        trovtest::PumpPending();
+        g_sharedUserImages = nullptr;
+    }
+    bool Start()
+    {
+        if (!m_frame.Create(nullptr, "user images", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 750, 550)) ||
+            !m_bar.CreateBar(&m_frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE961) ||
+            !m_bar.LoadButtonsResource(IDR_TEST_TOOLBAR))
+            return false;
+        m_frame.RegisterBar(&m_bar);
+        m_frame.RecalcLayout();
+        CZUDPToolBar::SetCustomizeMode(TRUE);
+        return true;
+    }
+    // The user's steps, then the program closed by its frame's close box.
+    std::vector<std::string> Run(std::vector<CScriptedApp::NamedStep> table)
+    {
+        const HWND hFrame = m_frame.GetSafeHwnd();
+        table.push_back({"the program closed", [hFrame] { ::PostMessageA(hFrame, WM_SYSCOMMAND, SC_CLOSE, 0); }});
+        std::vector<std::string> failures = m_app.RunTable(&m_frame, table);
+        if (::IsWindow(hFrame))
+            failures.push_back("the program did not close");
+        return failures;
+    }
+
+    trovtest::CWorkspaceApp m_app;
+    CZUDPToolBarImages m_userImages;
+    CBarsFrame m_frame;
+    CZUDPToolBar m_bar;
+    CAppearanceDialogUser m_user{m_app, m_bar};
+};
+
+class UserImagesAcrossARestartTest : public trovtest::RegistryTestKey {
+protected:
+    UserImagesAcrossARestartTest()
+    {
+        trovtest::InitFrameworkForTests();
+        EXPECT_TRUE(AfxOleInit());
+        CZUDPToolBarImages::SetMirrorImages(FALSE);
+    }
+
+    // The user draws a pixel on a new image with New... in the button's
+    // appearance dialog and takes it: the strip's last image afterwards.
+    static std::vector<CScriptedApp::NamedStep> DrawANewImage(CUserImagesProgramStart& start, CPoint pixel,
+                                                               COLORREF& drawn)
+    {
+        CAppearanceDialogUser& user = start.m_user;
+        return {
+            {"a right click on the button, Button Appearance...", [&user] { user.RightClickButton(0); }},
+            {"Image only", [&user] { user.ImageOnly(); }},
+            {"User-defined Image", [&user] { user.UserDefinedImage(); }},
+            {"New...", [&user] { user.OpenEditor(IDC_ZUDP_APPEARANCE_NEW, "New..."); }},
+            {"a pencil click", [&user, pixel] { user.PencilAt(pixel); }},
+            {"the editor's OK",
+             [&user, pixel, &drawn] {
+                 drawn = striptest::PixelOf(user.EditorBitmap(), pixel.x, pixel.y);
+                 user.OkInEditor();
+             }},
+            {"the dialog's OK", [&user] { user.OkInDialog(); }},
+        };
+    }
+
+    std::vector<std::string> m_told;
+    ScopedSeam<int(HWND, const char*, const char*, UINT)> m_box{
+        g_frameworkSeams.messageBox, [this](HWND, const char* text, const char*, UINT) {
+            m_told.push_back(text);
+            return IDOK;
+        }};
+    ScopedValue<CZUDPToolBarImages*> m_sharedUserImages{g_sharedUserImages};
+    ScopedValue<BOOL> m_customize{g_customizeMode};
+    ScopedValue<CZUDPToolBar*> m_selected{g_customizeSelectedBar};
+    striptest::SavedStripStatics m_stripStatics;
+    ScopedSeam<BOOL(HMENU, UINT, int, int, HWND, const RECT*)> m_menu{
+        g_frameworkSeams.trackPopupMenu,
+        [](HMENU, UINT, int, int, HWND, const RECT*) -> BOOL { return BOOL(ID_ZUDP_BUTTON_APPEARANCE); }};
+};
+
+// What a user image file of 16 x 15 cells holds as a crash, a full disk
+// or another program leaves it, made by the test.
+struct DamagedUserImages {
+    const char* what;
+    const char* name;
+    std::string bytes;
+    const char* why;  // what the program is told, or null: the file loads
+    int cells;        // the whole cells of a file that loads
+};
+
+uint32_t UserFilePixel(int x, int) { return striptest::Argb(0xFF, x * 6, 0x40, 0xFF - x * 6); }
+
+std::vector<DamagedUserImages> DamagedUserImageFiles()
+{
+    const std::string bmp24 = striptest::BmpFile(32, 15, 24, UserFilePixel);
+    const std::string bmp32 = striptest::BmpFile(32, 15, 32, UserFilePixel);
+    const std::string png = striptest::PngFile32(32, 15, UserFilePixel);
+    return {
+        {"height 150 over 15 rows, 24 bits", "user.bmp", striptest::WithField32(bmp24, 22, 150),
+         "it holds fewer rows than its header promises", 0},
+        {"height 150 over 15 rows, 32 bits", "user.bmp", striptest::WithField32(bmp32, 22, 150),
+         "it holds fewer rows than its header promises", 0},
+        {"pixel offset past the end, 24 bits", "user.bmp", striptest::WithField32(bmp24, 10, 100000),
+         "its pixels are said to begin past the end of the file", 0},
+        {"pixel offset past the end, 32 bits", "user.bmp", striptest::WithField32(bmp32, 10, 100000),
+         "its pixels are said to begin past the end of the file", 0},
+        {"a PNG file cut in its image data", "user.png", png.substr(0, png.size() - 40),
+         "a chunk runs past the end of the file", 0},
+        {"40 pixels wide, 24 bits", "user.bmp", striptest::BmpFile(40, 15, 24, UserFilePixel), nullptr, 2},
+        {"40 pixels wide, 32 bits", "user.bmp", striptest::BmpFile(40, 15, 32, UserFilePixel), nullptr, 2},
+        {"40 pixels wide, PNG", "user.png", striptest::PngFile32(40, 15, UserFilePixel), nullptr, 2},
+        {"8 pixels wide, 24 bits", "user.bmp", striptest::BmpFile(8, 15, 24, UserFilePixel), nullptr, 0},
+        {"8 pixels wide, 32 bits", "user.bmp", striptest::BmpFile(8, 15, 32, UserFilePixel), nullptr, 0},
+        {"1 pixel high, 24 bits", "user.bmp", striptest::BmpFile(32, 1, 24, UserFilePixel), nullptr, 0},
+        {"1 pixel high, 32 bits", "user.bmp", striptest::BmpFile(32, 1, 32, UserFilePixel), nullptr, 0},
+        {"1 pixel high, PNG", "user.png", striptest::PngFile32(32, 1, UserFilePixel), nullptr, 0},
+    };
+}
+
+} // namespace
+
+// The program starts with a damaged user image file, the user draws a new
+// image with New... and closes the program; it starts again, the user
+// draws another and closes it once more.  A file whose headers promise
+// more than it holds is refused at each start and the program says why (it
+// crashed in the system's bitmap loader at every start); the program goes
+// on without user images, and the file stays as it was.  A file of part
+// cells keeps its whole cells: each image drawn takes a whole cell of its
+// own after them, shows so, and is there whole at the next start and in
+// the file, beside the file's own images as they were.
+TEST_F(UserImagesAcrossARestartTest, ADamagedUserImageFileIsRefusedOrKeepsItsWholeCellsAndTheDrawingStaysWhole)
+{
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    const CPoint firstPixel(0, 0), secondPixel(5, 5);
+    for (const DamagedUserImages& file : DamagedUserImageFiles()) {
+        SCOPED_TRACE(file.what);
+        trovtest::TempDir folder;
+        const std::string path = trovtest::Backslashed(folder.Write(file.name, file.bytes));
+        const std::vector<std::string> told =
+            file.why != nullptr ? std::vector<std::string>{"The image file " + path + " cannot be used: " + file.why + "."}
+                                : std::vector<std::string>{};
+        // The images the file keeps, then one drawn at each start.
+        const int at[2] = {file.cells * 16, (file.cells + 1) * 16};
+        COLORREF drawn[2] = {CLR_INVALID, CLR_INVALID};
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "the first start" : "the next start");
+            m_told.clear();
+            CUserImagesProgramStart start(CompanyKey(), path);
+            ASSERT_TRUE(start.Start());
+            EXPECT_EQ(told, m_told) << "what the program told at its start";
+            std::vector<CScriptedApp::NamedStep> table;
+            if (file.why != nullptr) {
+                ASSERT_EQ(nullptr, g_sharedUserImages) << "the program went on without user images";
+                CAppearanceDialogUser& user = start.m_user;
+                table = {
+                    {"a right click on the button, Button Appearance...", [&user] { user.RightClickButton(0); }},
+                    {"no user image to draw",
+                     [&] {
+                         start.m_app.Check(!::IsWindowEnabled(DialogControl(user.Dialog(), IDC_ZUDP_APPEARANCE_USER_IMAGE)) &&
+                                               !::IsWindowEnabled(DialogControl(user.Dialog(), IDC_ZUDP_APPEARANCE_NEW)),
+                                           "the dialog offers no user images");
+                         user.CancelDialog();
+                     }},
+                };
+            } else {
+                ASSERT_EQ(&start.m_userImages, g_sharedUserImages);
+                CZUDPToolBarImages& images = start.m_userImages;
+                EXPECT_EQ(file.cells + run, images.GetCount()) << "the whole cells the user images hold";
+                if (run == 1) {
+                    EXPECT_EQ(drawn[0], striptest::PixelOf(images.GetImageBitmap(), at[0] + firstPixel.x, firstPixel.y))
+                        << "the image drawn at the first start";
+                    EXPECT_EQ(face, striptest::PixelOf(images.GetImageBitmap(), at[0] + 15, 14))
+                        << "the image drawn at the first start, its last pixel";
+                }
+                table = DrawANewImage(start, run == 0 ? firstPixel : secondPixel, drawn[run]);
+                table.push_back({"the new image shows, whole", [&, run] {
+                                     const CZUDPToolbarButton* pButton = start.m_bar.GetButtonAt(0);
+                                     start.m_app.Check(pButton->usesUserImage && pButton->userImageIndex == file.cells + run,
+                                                       "the button uses user image " +
+                                                           std::to_string(pButton->userImageIndex));
+                                     start.m_app.Check(images.GetCount() == file.cells + run + 1,
+                                                       "the user images hold " + std::to_string(images.GetCount()));
+                                     const CPoint pixel = run == 0 ? firstPixel : secondPixel;
+                                     const COLORREF held =
+                                         striptest::PixelOf(images.GetImageBitmap(), at[run] + pixel.x, pixel.y);
+                                     const COLORREF last = striptest::PixelOf(images.GetImageBitmap(), at[run] + 15, 14);
+                                     start.m_app.Check(held == drawn[run] && last == face,
+                                                       "the new image holds " + trovtest::ColorText(held) + " and " +
+                                                           trovtest::ColorText(last));
+                                     CRect client;
+                                     start.m_bar.GetClientRect(&client);
+                                     trovtest::DibCanvas canvas(client.Width(), client.Height());
+                                     CDC dc;
+                                     dc.Attach(canvas.Dc());
+                                     start.m_bar.PaintBar(&dc);
+                                     dc.Detach();
+                                     start.m_app.Check(PlaceOfImage(canvas, pButton->rect, images, file.cells + run).x >= 0,
+                                                       "the button shows the image as the strip holds it");
+                                 }});
+            }
+            const std::vector<std::string> failures = start.Run(table);
+            ASSERT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+        }
+
+        // What the file holds after the second close.
+        const std::string saved = trovtest::TempDir::Read(folder.File(file.name));
+        if (file.why != nullptr) {
+            EXPECT_EQ(file.bytes, saved) << "the damaged file was left as it was";
+            continue;
+        }
+        CZUDPToolBarImages loaded;
+        ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+        ASSERT_EQ(CSize(at[1] + 16, 15), striptest::SizeOf(loaded.GetImageBitmap()));
+        EXPECT_EQ(file.cells + 2, loaded.GetCount());
+        EXPECT_EQ(drawn[0], striptest::PixelOf(loaded.GetImageBitmap(), at[0] + firstPixel.x, firstPixel.y));
+        EXPECT_EQ(drawn[1], striptest::PixelOf(loaded.GetImageBitmap(), at[1] + secondPixel.x, secondPixel.y));
+        for (const int cell : at)
+            EXPECT_EQ(face, striptest::PixelOf(loaded.GetImageBitmap(), cell + 15, 14)) << "the face at cell " << cell;
+        if (std::string(file.name) == "user.bmp") {
+            const striptest::BmpContents written(saved), before(file.bytes);
+            for (int y = 0; y < 15; ++y)
+                for (int x = 0; x < at[0]; ++x)
+                    ASSERT_EQ(before.Pixel(x, y), written.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's";
+        }
     }
 }
 

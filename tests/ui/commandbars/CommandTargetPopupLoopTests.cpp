@@ -53,13 +53,13 @@ constexpr UINT ID_VIEW_ENABLED = 0x8C01;   // the view's update handler enables 
 constexpr UINT ID_VIEW_DISABLED = 0x8C02;  // the view's update handler disables it (it has a command handler)
 constexpr UINT ID_VIEW_COMMAND = 0x8C03;   // the view's command handler alone
 constexpr UINT ID_FRAME_COMMAND = 0x8C04;  // the frame's: a command handler and an update handler enabling it
-constexpr UINT ID_NO_HANDLER = 0x8C05;     // nobody's
-constexpr UINT ID_VIEW_DEEP = 0x8C06;      // in the submenu: the view's command handler
-constexpr UINT ID_FRAME_DEEP = 0x8C07;     // in the submenu: the frame's command handler
+constexpr UINT ID_TARGET_NO_HANDLER = 0x8C05;  // nobody's
+constexpr UINT ID_TARGET_VIEW_DEEP = 0x8C06;  // in the submenu: the view's command handler
+constexpr UINT ID_TARGET_FRAME_DEEP = 0x8C07;  // in the submenu: the frame's command handler
 constexpr UINT ID_VIEW_COLOR = 0x8C08;     // a colour command the view runs
 constexpr UINT ID_FRAME_COLOR = 0x8C09;    // a colour command only the frame runs
-constexpr UINT ID_SPLIT = 0x8C0A;          // the split button's own command, the frame's
-constexpr UINT kToolBarId = AFX_IDW_TOOLBAR + 42;
+constexpr UINT ID_TARGET_SPLIT = 0x8C0A;  // the split button's own command, the frame's
+constexpr UINT kTargetToolBarId = AFX_IDW_TOOLBAR + 42;
 constexpr UINT kOfferedToolBarId = AFX_IDW_TOOLBAR + 43;
 
 // The menu of the menu buttons: the view's commands, the frame's, one of
@@ -67,14 +67,14 @@ constexpr UINT kOfferedToolBarId = AFX_IDW_TOOLBAR + 43;
 HMENU MakeItemsMenu()
 {
     HMENU hMore = ::CreatePopupMenu();
-    ::AppendMenuA(hMore, MF_STRING, ID_VIEW_DEEP, "View's &deep");
-    ::AppendMenuA(hMore, MF_STRING, ID_FRAME_DEEP, "Frame's d&eep");
+    ::AppendMenuA(hMore, MF_STRING, ID_TARGET_VIEW_DEEP, "View's &deep");
+    ::AppendMenuA(hMore, MF_STRING, ID_TARGET_FRAME_DEEP, "Frame's d&eep");
     HMENU hItems = ::CreatePopupMenu();
     ::AppendMenuA(hItems, MF_STRING, ID_VIEW_ENABLED, "View &enables");
     ::AppendMenuA(hItems, MF_STRING, ID_VIEW_DISABLED, "View &disables");
     ::AppendMenuA(hItems, MF_STRING, ID_VIEW_COMMAND, "View &runs");
     ::AppendMenuA(hItems, MF_STRING, ID_FRAME_COMMAND, "&Frame's");
-    ::AppendMenuA(hItems, MF_STRING, ID_NO_HANDLER, "&Nobody's");
+    ::AppendMenuA(hItems, MF_STRING, ID_TARGET_NO_HANDLER, "&Nobody's");
     ::AppendMenuA(hItems, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(hItems, MF_POPUP, UINT_PTR(hMore), "&More");
     return hItems;
@@ -89,7 +89,7 @@ protected:
     void OnEnabled() { m_commands.push_back(ID_VIEW_ENABLED); }
     void OnDisabled() { m_commands.push_back(ID_VIEW_DISABLED); }
     void OnCommand() { m_commands.push_back(ID_VIEW_COMMAND); }
-    void OnDeep() { m_commands.push_back(ID_VIEW_DEEP); }
+    void OnDeep() { m_commands.push_back(ID_TARGET_VIEW_DEEP); }
     void OnColor() { m_commands.push_back(ID_VIEW_COLOR); }
     void OnUpdateEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
     void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
@@ -99,7 +99,7 @@ BEGIN_MESSAGE_MAP(CTargetView, CView)
     ON_COMMAND(ID_VIEW_ENABLED, &CTargetView::OnEnabled)
     ON_COMMAND(ID_VIEW_DISABLED, &CTargetView::OnDisabled)
     ON_COMMAND(ID_VIEW_COMMAND, &CTargetView::OnCommand)
-    ON_COMMAND(ID_VIEW_DEEP, &CTargetView::OnDeep)
+    ON_COMMAND(ID_TARGET_VIEW_DEEP, &CTargetView::OnDeep)
     ON_COMMAND(ID_VIEW_COLOR, &CTargetView::OnColor)
     ON_UPDATE_COMMAND_UI(ID_VIEW_ENABLED, &CTargetView::OnUpdateEnabled)
     ON_UPDATE_COMMAND_UI(ID_VIEW_DISABLED, &CTargetView::OnUpdateDisabled)
@@ -137,14 +137,14 @@ public:
         if (!m_wndOffered.CreateBar(this, WS_CHILD | CBRS_ALIGN_TOP, kOfferedToolBarId))
             return false;
         m_wndOffered.SetOwner(&m_wndView);
-        for (UINT nID : {ID_VIEW_COMMAND, ID_FRAME_COMMAND, ID_VIEW_DISABLED, ID_NO_HANDLER})
+        for (UINT nID : {ID_VIEW_COMMAND, ID_FRAME_COMMAND, ID_VIEW_DISABLED, ID_TARGET_NO_HANDLER})
             m_wndOffered.InsertButton(new CZUDPToolbarButton(nID, -1, "Offered"));
 
-        if (!m_wndToolBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kToolBarId))
+        if (!m_wndToolBar.CreateBar(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, kTargetToolBarId))
             return false;
         HMENU hItems = MakeItemsMenu();
         auto* pTools = new CZUDPToolbarMenuButton(0, hItems, -1, "&Tools");
-        auto* pSplit = new CZUDPToolbarMenuButton(ID_SPLIT, hItems, -1, "&Split");
+        auto* pSplit = new CZUDPToolbarMenuButton(ID_TARGET_SPLIT, hItems, -1, "&Split");
         ::DestroyMenu(hItems);
         auto* pViewColor = new CZUDPColorMenuButton(ID_VIEW_COLOR, "&View colour");
         auto* pFrameColor = new CZUDPColorMenuButton(ID_FRAME_COLOR, "F&rame colour");
@@ -189,17 +189,17 @@ public:
     }
 
     void OnFrameCommand() { m_commands.push_back(ID_FRAME_COMMAND); }
-    void OnFrameDeep() { m_commands.push_back(ID_FRAME_DEEP); }
+    void OnFrameDeep() { m_commands.push_back(ID_TARGET_FRAME_DEEP); }
     void OnFrameColor() { m_commands.push_back(ID_FRAME_COLOR); }
-    void OnSplit() { m_commands.push_back(ID_SPLIT); }
+    void OnSplit() { m_commands.push_back(ID_TARGET_SPLIT); }
     void OnUpdateFrameCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTargetFrame, CZUDPFrameWnd)
     ON_COMMAND(ID_FRAME_COMMAND, &CTargetFrame::OnFrameCommand)
-    ON_COMMAND(ID_FRAME_DEEP, &CTargetFrame::OnFrameDeep)
+    ON_COMMAND(ID_TARGET_FRAME_DEEP, &CTargetFrame::OnFrameDeep)
     ON_COMMAND(ID_FRAME_COLOR, &CTargetFrame::OnFrameColor)
-    ON_COMMAND(ID_SPLIT, &CTargetFrame::OnSplit)
+    ON_COMMAND(ID_TARGET_SPLIT, &CTargetFrame::OnSplit)
     ON_UPDATE_COMMAND_UI(ID_FRAME_COMMAND, &CTargetFrame::OnUpdateFrameCommand)
 END_MESSAGE_MAP()
 
@@ -294,7 +294,7 @@ std::vector<PopupRow> PopupRows()
     // reads disabled.
     const std::vector<std::pair<UINT, bool>> menuStates = {{ID_VIEW_ENABLED, false}, {ID_VIEW_DISABLED, true},
                                                            {ID_VIEW_COMMAND, false}, {ID_FRAME_COMMAND, true},
-                                                           {ID_NO_HANDLER, true}};
+                                                           {ID_TARGET_NO_HANDLER, true}};
     auto toolsMenu = [](CTargetFrame& f) { return OpenMenuOf(f.MenuButton(CTargetFrame::kTools)); };
     auto moreMenu = [toolsMenu](CTargetFrame& f) {
         CZUDPToolBar* pTools = toolsMenu(f);
@@ -309,7 +309,7 @@ std::vector<PopupRow> PopupRows()
         {"the menu button's menu", TRUE, {openTools}, toolsMenu, ItemOf, menuStates, ID_FRAME_COMMAND, ID_VIEW_ENABLED,
          ID_VIEW_ENABLED, ClickMenuItem},
         {"the menu button's menu, a command nobody takes clicked", TRUE, {openTools}, toolsMenu, ItemOf, menuStates,
-         ID_NO_HANDLER, ID_VIEW_COMMAND, ID_VIEW_COMMAND, ClickMenuItem},
+         ID_TARGET_NO_HANDLER, ID_VIEW_COMMAND, ID_VIEW_COMMAND, ClickMenuItem},
         {"the split menu button's menu",
          TRUE,
          {[](CTargetFrame& f) { ClickArrowOf(f, f.MenuButton(CTargetFrame::kSplit)); }},
@@ -330,10 +330,10 @@ std::vector<PopupRow> PopupRows()
           }},
          moreMenu,
          ItemOf,
-         {{ID_VIEW_DEEP, false}, {ID_FRAME_DEEP, true}},
-         ID_FRAME_DEEP,
-         ID_VIEW_DEEP,
-         ID_VIEW_DEEP,
+         {{ID_TARGET_VIEW_DEEP, false}, {ID_TARGET_FRAME_DEEP, true}},
+         ID_TARGET_FRAME_DEEP,
+         ID_TARGET_VIEW_DEEP,
+         ID_TARGET_VIEW_DEEP,
          ClickMenuItem},
         {"the palette of a colour the view runs",
          TRUE,
@@ -369,7 +369,7 @@ std::vector<PopupRow> PopupRows()
              return pShapes != nullptr && pShapes->IsDropped() ? &pShapes->openFrame->GetDropDownBar() : nullptr;
          },
          ItemOf,
-         {{ID_VIEW_COMMAND, false}, {ID_FRAME_COMMAND, true}, {ID_VIEW_DISABLED, true}, {ID_NO_HANDLER, true}},
+         {{ID_VIEW_COMMAND, false}, {ID_FRAME_COMMAND, true}, {ID_VIEW_DISABLED, true}, {ID_TARGET_NO_HANDLER, true}},
          ID_FRAME_COMMAND,
          ID_VIEW_COMMAND,
          ID_VIEW_COMMAND,
@@ -383,7 +383,7 @@ std::vector<PopupRow> PopupRows()
           {ID_VIEW_DISABLED, true},
           {ID_VIEW_COMMAND, false},
           {ID_FRAME_COMMAND, false},
-          {ID_NO_HANDLER, false}},
+          {ID_TARGET_NO_HANDLER, false}},
          ID_VIEW_DISABLED,
          ID_VIEW_COMMAND,
          ID_VIEW_COMMAND,

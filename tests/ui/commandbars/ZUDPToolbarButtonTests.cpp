@@ -1,13 +1,16 @@
 // The toolbar button on its own: its archive byte for byte (with the
-// visible flag gated only for state an older library stored) and the size
+// visible flag gated only for state an older library stored, and the same
+// bytes again once loaded) and the size
 // it measures for a bar's orientation.
 #include "framework/Archive.h"
 #include "framework/File.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/ui/commandbars/ToolBarTestSupport.h"
 #include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/foundation/ZUDPUIEnvironment.h"
+#include "ui/foundation/ZUDPUserToolsManager.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -137,39 +140,46 @@ TEST(ToolbarButtonArchiveTest, BytesWithAndWithoutTheVisibleFlag)
 }
 
 // Each start of a program reads the buttons the last close stored, and
-// the next close stores them again.  A button of a command without a
-// standard image comes back with the same bytes at every load: without an
-// image when the command has none, with the command's user image when it
-// has one.
-TEST(ToolbarButtonArchiveTest, AButtonOfACommandWithoutAStandardImageComesBackTheSameAtEveryLoad)
+// the next close stores them again: a button saved, loaded and saved again
+// writes what it wrote the first time, at every further round, and shows
+// the same image.  A command without a standard image (a menu item, say)
+// keeps its button's user-image flag through the load, or takes its user
+// image when it has one.
+TEST(ToolbarButtonArchiveTest, ALoadedButtonSavesTheBytesItWasLoadedFrom)
 {
-    const UINT uiCommand = 0x7A41;
+    const UINT kCommand = 0x7A41;
     const struct {
         const char* what;
-        BOOL bUserButton;
-        int iCommandUserImage;
-        int iShown;
+        BOOL bUserButton;  // the button made as one of user images
+        int iStandard;     // the command's images in the command manager, -1 for none
+        int iUser;
+        int iShown;        // the image the button shows, made and at every load
     } cases[] = {
-        {"no image at all, a button of standard images", FALSE, -1, -1},
-        {"no image at all, a button of user images", TRUE, -1, -1},
-        {"the command has a user image", FALSE, 3, 3},
+        {"a command without images, a button of standard images", FALSE, -1, -1, -1},
+        {"a command without images, a button of user images", TRUE, -1, -1, -1},
+        {"a command with a user image only", FALSE, -1, 3, 3},
+        {"a command with a standard image", FALSE, 4, -1, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.iCommandUserImage >= 0)
-            GetCommandManager()->AssignCommandImage(uiCommand, c.iCommandUserImage, TRUE);
-        CZUDPToolbarButton button(uiCommand, -1, "Plain", c.bUserButton);
-        const ButtonBytes stored = StoreButtonArchive({&button});
-        ButtonBytes bytes = stored;
-        for (int nLoad = 1; nLoad <= 3; ++nLoad) {
+        GetCommandManager()->ResetAllImages();
+        if (c.iStandard >= 0)
+            GetCommandManager()->AssignCommandImage(kCommand, c.iStandard, FALSE);
+        if (c.iUser >= 0)
+            GetCommandManager()->AssignCommandImage(kCommand, c.iUser, TRUE);
+        CZUDPToolbarButton made(kCommand, -1, "&Clear", c.bUserButton, FALSE);
+        EXPECT_EQ(c.iShown, made.GetActiveImage()) << "as made";
+        const ButtonBytes first = StoreButtonArchive({&made});
+        ButtonBytes saved = first;
+        for (int nStart = 2; nStart <= 4; ++nStart) {
             CZUDPToolbarButton loaded;
-            ASSERT_TRUE(LoadButtonArchive(bytes, {&loaded}));
-            EXPECT_EQ(c.iShown, loaded.GetActiveImage()) << "load " << nLoad;
-            bytes = StoreButtonArchive({&loaded});
-            EXPECT_EQ(stored, bytes) << "load " << nLoad << " stored other bytes";
+            ASSERT_TRUE(LoadButtonArchive(saved, {&loaded}));
+            EXPECT_EQ(c.iShown, loaded.GetActiveImage()) << "start " << nStart;
+            saved = StoreButtonArchive({&loaded});
+            EXPECT_EQ(first, saved) << "start " << nStart << "'s save";
         }
-        GetCommandManager()->ClearUserCommandImage(uiCommand);
     }
+    GetCommandManager()->ResetAllImages();
 }
 
 // The size a button measures for a default size of 23 x 22.
@@ -260,4 +270,27 @@ TEST(ToolbarButtonCustomizableTest, CommandRanges)
         EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
     }
     g_nonCustomizableCommands.RemoveAll();
+
+    // With a user-tools manager only its item for the tool list, when it
+    // has one, is out; a manager without one leaves command 0 (every menu
+    // title) customizable.
+    ASSERT_EQ(nullptr, g_userToolsManager);
+    const struct {
+        const char* what;
+        UINT placeholder;
+        UINT command;
+        BOOL customizable;
+    } toolCases[] = {
+        {"a menu title, no tool-list item", 0, 0, TRUE},
+        {"an ordinary command, no tool-list item", 0, 100, TRUE},
+        {"a menu title, a tool-list item", 42600, 0, TRUE},
+        {"the tool-list item", 42600, 42600, FALSE},
+    };
+    for (const auto& c : toolCases) {
+        CZUDPUserToolsManager tools(42500, 42509);
+        tools.SetToolsPlaceholderCmdId(c.placeholder);
+        CZUDPToolbarButton button(c.command, -1, "Text");
+        EXPECT_EQ(c.customizable, button.IsCustomizable()) << c.what;
+        EXPECT_EQ(!c.customizable, IsReservedCommand(c.command)) << c.what;
+    }
 }

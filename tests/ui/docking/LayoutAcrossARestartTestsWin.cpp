@@ -20,6 +20,7 @@
 #include "tests/common/ui/SmartGuides.h"
 #include "tests/common/ui/TrackedMenuChooserWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/ui/docking/RestartProgramWin.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
@@ -52,6 +53,18 @@ using trovtest::CScriptedApp;
 using trovtest::CWorkspaceApp;
 using trovtest::RectText;
 using trovtest::UserInput;
+using trovtest::CMDIWorkspaceApp;
+using trovtest::CRestartFrame;
+using trovtest::CRestartMDIFrame;
+using trovtest::CaptionButtonPoint;
+using trovtest::CaptionPoint;
+using trovtest::FloatingCaptionPoint;
+using trovtest::GripperPoint;
+using trovtest::MoveInSteps;
+using trovtest::RightClick;
+using trovtest::SideName;
+using trovtest::StripButtonPoint;
+using trovtest::WindowRectOf;
 
 namespace {
 
@@ -67,126 +80,6 @@ const UINT kFloatId = 0x7308;
 const UINT kHideId = 0x7309;
 // The program's toolbar.
 const UINT kViewBarId = 0xE800 + 40;
-
-CRect WindowRectOf(const CWnd& wnd)
-{
-    CRect rect;
-    wnd.GetWindowRect(&rect);
-    return rect;
-}
-
-// The program's main frame (a single-document or an MDI frame of the
-// library), made from its resources at the same place at every start; its
-// start-up makes panes and docks them as the case says, as the frame's
-// window is made.
-template <class TFrameBase>
-class CRestartFrameOf : public TFrameBase {
-public:
-    using StartUp = std::function<bool(CRestartFrameOf&)>;
-    explicit CRestartFrameOf(StartUp startUp) : m_startUp(std::move(startUp)) {}
-
-    // A docking pane of the frame (floating until docked).
-    CZUDPDockingControlBar* MakePane(UINT nID, const char* title, CSize size)
-    {
-        m_panes.push_back(std::make_unique<CZUDPDockingControlBar>());
-        CZUDPDockingControlBar& pane = *m_panes.back();
-        if (!pane.CreateBar(title, this, CRect(CPoint(0, 0), size), TRUE, nID, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                            0x20, 0x0F))
-            return nullptr;
-        pane.SetDockableSides(CBRS_ALIGN_ANY);
-        return &pane;
-    }
-    // The frame's dock bars, one at each side, for its toolbars.
-    bool MakeDockBars()
-    {
-        for (DWORD dwSide : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            auto* pDockBar = new CZUDPDockBar;  // deletes itself with its window
-            if (!pDockBar->Create(dwSide, CRect(), this, 0)) {
-                delete pDockBar;
-                return false;
-            }
-            this->RegisterBar(pDockBar);
-        }
-        return true;
-    }
-    // A toolbar of the frame with a gripper and two text buttons,
-    // dockable at every side (floating until docked).
-    CZUDPToolBar* MakeToolBar(UINT nID, const char* title)
-    {
-        m_toolBars.push_back(std::make_unique<CZUDPToolBar>());
-        CZUDPToolBar& bar = *m_toolBars.back();
-        if (!bar.CreatePane(nullptr, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER, CRect(0, 0, 10, 10), this, nID,
-                            ZUDP_CBRS_FLOAT | ZUDP_CBRS_DOCK | ZUDP_CBRS_CLOSE))
-            return nullptr;
-        bar.SetWindowText(title);
-        bar.SetDockableSides(CBRS_ALIGN_ANY);
-        for (const char* caption : {"Zoom", "Refresh"}) {
-            auto* pButton = new CZUDPToolbarButton(0x8000 + (nID & 0xFF) * 16 + UINT(bar.GetCount()), -1, caption,
-                                                   FALSE, TRUE);
-            pButton->showText = TRUE;
-            if (bar.InsertButton(pButton) < 0)
-                delete pButton;
-        }
-        bar.RecalcLayoutNow();
-        return &bar;
-    }
-    CZUDPToolBar* ToolBar(UINT nID)
-    {
-        for (auto& bar : m_toolBars)
-            if (UINT(bar->GetDlgCtrlID()) == nID)
-                return bar.get();
-        return nullptr;
-    }
-    CZUDPDockingControlBar* Pane(UINT nID)
-    {
-        for (auto& pane : m_panes)
-            if (UINT(pane->GetDlgCtrlID()) == nID)
-                return pane.get();
-        return nullptr;
-    }
-    const std::vector<std::unique_ptr<CZUDPDockingControlBar>>& Panes() const { return m_panes; }
-
-protected:
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override
-    {
-        cs.x = 0;
-        cs.y = 0;
-        cs.cx = 1000;
-        cs.cy = 700;
-        return TFrameBase::PreCreateWindow(cs);
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        const LRESULT lResult = TFrameBase::WindowProc(message, wParam, lParam);
-        if (message != WM_CREATE || lResult == -1)
-            return lResult;
-        this->GetDockManager()->EnableDocking(CBRS_ALIGN_ANY);
-        return m_startUp(*this) ? 0 : -1;
-    }
-
-private:
-    StartUp m_startUp;
-    std::vector<std::unique_ptr<CZUDPDockingControlBar>> m_panes;
-    std::vector<std::unique_ptr<CZUDPToolBar>> m_toolBars;
-};
-using CRestartFrame = CRestartFrameOf<CZUDPFrameWnd>;
-using CRestartMDIFrame = CRestartFrameOf<CZUDPMDIFrameWnd>;
-
-std::string SideName(DWORD dwSide)
-{
-    switch (dwSide & CBRS_ALIGN_ANY) {
-    case CBRS_ALIGN_LEFT:
-        return "left";
-    case CBRS_ALIGN_TOP:
-        return "top";
-    case CBRS_ALIGN_RIGHT:
-        return "right";
-    case CBRS_ALIGN_BOTTOM:
-        return "bottom";
-    default:
-        return "no side";
-    }
-}
 
 // Where each pane of the frame is, by its title: floating (on the screen),
 // or docked at a side, alone or as a tab (in the frame's client area).
@@ -223,32 +116,6 @@ std::string PlacesText(const Places& places)
     for (const auto& place : places)
         text += "\n  " + place.first + ": " + place.second;
     return text;
-}
-
-// A point on a docked pane's caption.
-CPoint CaptionPoint(const CZUDPDockingControlBar& pane)
-{
-    const CRect rect = WindowRectOf(pane);
-    return CPoint(rect.left + 40, rect.top + pane.GetCaptionHeight() / 2 + 1);
-}
-
-// A point on the caption of the floating frame a pane floats in.
-CPoint FloatingCaptionPoint(CZUDPDockingControlBar& pane)
-{
-    CZUDPMiniFrameWnd* pFrame = pane.GetParentMiniFrame(TRUE);
-    if (pFrame == nullptr)
-        return CPoint(-1000, -1000);
-    CRect rectCaption;
-    pFrame->GetCaptionRect(rectCaption);
-    return WindowRectOf(*pFrame).TopLeft() + rectCaption.CenterPoint() - CSize(20, 0);
-}
-
-// The mouse moved with the button held, in even steps from where it is.
-void MoveInSteps(UserInput& input, CPoint ptTo, int nSteps = 6)
-{
-    const CPoint ptFrom = input.Cursor();
-    for (int i = 1; i <= nSteps; ++i)
-        input.MoveTo(CPoint(ptFrom.x + (ptTo.x - ptFrom.x) * i / nSteps, ptFrom.y + (ptTo.y - ptFrom.y) * i / nSteps));
 }
 
 // Whether a pane is docked in the group of another, at a side of it.
@@ -640,27 +507,6 @@ TEST_F(LayoutAcrossARestartTest, ATabbedPaneTheUserFloatsComesBackFloatingWithIt
 
 namespace {
 
-// A point on a docked toolbar's gripper, left of its buttons.
-CPoint GripperPoint(CZUDPToolBar& bar)
-{
-    const CRect rectBar = WindowRectOf(bar);
-    CRect rectClient;
-    bar.GetClientRect(&rectClient);
-    bar.ClientToScreen(&rectClient);
-    return CPoint((rectBar.left + rectClient.left) / 2, rectBar.CenterPoint().y);
-}
-
-// A point on the caption of the floating frame a toolbar floats in.
-CPoint FloatingCaptionPoint(CZUDPToolBar& bar)
-{
-    CZUDPMiniFrameWnd* pFrame = bar.GetParentMiniFrame(TRUE);
-    if (pFrame == nullptr)
-        return CPoint(-1000, -1000);
-    CRect rectCaption;
-    pFrame->GetCaptionRect(rectCaption);
-    return WindowRectOf(*pFrame).TopLeft() + rectCaption.CenterPoint();
-}
-
 // The side of the dock bar a toolbar is docked in; 0 when it floats.
 DWORD ToolBarSide(CRestartFrame& frame, CZUDPToolBar& bar)
 {
@@ -735,22 +581,6 @@ TEST_F(LayoutAcrossARestartTest, AFloatedToolbarDocksAtItsLastSideByADoubleClick
 }
 
 namespace {
-
-// The middle of a pane's caption button (the pin, the close button).
-CPoint CaptionButtonPoint(CZUDPDockingControlBar& pane, int nHit)
-{
-    CZUDPCaptionButton* pButton = pane.FindCaptionButton(nHit);
-    if (pButton == nullptr)
-        return CPoint(-1000, -1000);
-    return WindowRectOf(pane).TopLeft() + pButton->GetRect().CenterPoint();
-}
-
-// The middle of the button of a pinned-away pane on its strip.
-CPoint StripButtonPoint(CZUDPDockingControlBar& pane)
-{
-    CZUDPAutoHideToolBar* pStrip = pane.GetAutoHideStrip();
-    return pStrip != nullptr ? WindowRectOf(*pStrip).CenterPoint() : CPoint(-1000, -1000);
-}
 
 // The program's start-up: a group at the left of the tabbed pane (Tab A,
 // Tab B) with Left, Float and Hide below it, one below the other, and
@@ -888,18 +718,6 @@ TEST_F(LayoutAcrossARestartTest, APanePinnedAwayGoesBackIntoItsGroupAfterARestar
 
 namespace {
 
-// A program with MDI children keeps their arrangement with the rest of its
-// state: saved as its frame closes, put back as its frame is made.
-class CMDIWorkspaceApp : public CWorkspaceApp {
-public:
-    using CWorkspaceApp::CWorkspaceApp;
-    void OnBeforeSaveState() override
-    {
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CZUDPMDIFrameWnd, AfxGetMainWnd()))
-            pFrame->SaveMDIState(nullptr);
-    }
-};
-
 // The program's MDI start-up: docking panes can be tabbed documents, shown
 // as MDI tabs; a group at the left (Left, Below left, Moved) and Right
 // alone at the right.
@@ -914,13 +732,6 @@ bool MDIGroups(CRestartMDIFrame& frame)
     return pLeft != nullptr && pBelow != nullptr && pMoved != nullptr && pRight != nullptr &&
            pLeft->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) && pBelow->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) &&
            pMoved->DockBesidePane(pBelow, CBRS_ALIGN_BOTTOM) && pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE);
-}
-
-// A right click in the middle of a window, as the system delivers it.
-void RightClick(HWND hWnd, CPoint ptClient)
-{
-    trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, hWnd, ptClient);
-    trovtest::PostMouse(WM_RBUTTONUP, 0, hWnd, ptClient);
 }
 
 } // namespace

@@ -708,7 +708,8 @@ TEST(DockManagerRegistryTest, BarsMenuListsToolbarsThenPanesOnce)
 }
 
 // The user's right click on a docked toolbar, through the loop, shows the
-// bars menu; a click on a bar's item there hides that bar.
+// bars menu, which Escape closes; the next right click shows it again, and
+// a click on a bar's item there hides that bar.
 TEST(DockManagerRegistryTest, TheUsersRightClickOnABarShowsTheBarsMenu)
 {
     trovtest::InitFrameworkForTests();
@@ -745,24 +746,32 @@ TEST(DockManagerRegistryTest, TheUsersRightClickOnABarShowsTheBarsMenu)
         CPoint ptScreen = ptClick;
         pUnder->ClientToScreen(&ptScreen);
         ASSERT_EQ(pUnder->m_hWnd, ::WindowFromPoint(ptScreen)) << "the bar is where the mouse goes";
-        trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pUnder->m_hWnd, ptClick);
-        trovtest::PostMouse(WM_RBUTTONUP, 0, pUnder->m_hWnd, ptClick);
-        ASSERT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; })) << "no bars menu";
-        CZUDPPopupMenu* pPopup = g_activePopupMenu;
-        CZUDPToolbarButton* pItem = nullptr;
-        for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
-            if (pPopup->ItemAt(i)->commandId == 501)
-                pItem = pPopup->ItemAt(i);
-        ASSERT_NE(nullptr, pItem) << "the toolbar is listed";
-        EXPECT_NE(0u, pItem->style & TBBS_CHECKED) << "a shown bar is checked";
-
-        trovtest::PumpPending();
-        const HWND hItems = pPopup->GetMenuBar()->m_hWnd;
-        trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, pItem->Rect().CenterPoint());
-        trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, pItem->Rect().CenterPoint());
-        trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, pItem->Rect().CenterPoint());
-        EXPECT_TRUE(trovtest::PumpUntil([&] { return !standard.IsWindowVisible(); })) << "the toolbar stays";
-        EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; }));
+        for (const bool bChoose : {false, true}) {
+            SCOPED_TRACE(bChoose ? "the second opening, an item chosen" : "the first opening, closed by Escape");
+            trovtest::PostMouse(WM_RBUTTONDOWN, MK_RBUTTON, pUnder->m_hWnd, ptClick);
+            trovtest::PostMouse(WM_RBUTTONUP, 0, pUnder->m_hWnd, ptClick);
+            ASSERT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu != nullptr; })) << "no bars menu";
+            CZUDPPopupMenu* pPopup = g_activePopupMenu;
+            CZUDPToolbarButton* pItem = nullptr;
+            for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+                if (pPopup->ItemAt(i)->commandId == 501)
+                    pItem = pPopup->ItemAt(i);
+            ASSERT_NE(nullptr, pItem) << "the toolbar is listed";
+            EXPECT_NE(0u, pItem->style & TBBS_CHECKED) << "a shown bar is checked";
+            trovtest::PumpPending();
+            if (!bChoose) {
+                trovtest::PostKeyToFocus(VK_ESCAPE);
+                EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; })) << "Escape left it open";
+                EXPECT_TRUE(standard.IsWindowVisible());
+                continue;
+            }
+            const HWND hItems = pPopup->GetMenuBar()->m_hWnd;
+            trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, pItem->Rect().CenterPoint());
+            trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, pItem->Rect().CenterPoint());
+            trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, pItem->Rect().CenterPoint());
+            EXPECT_TRUE(trovtest::PumpUntil([&] { return !standard.IsWindowVisible(); })) << "the toolbar stays";
+            EXPECT_TRUE(trovtest::PumpUntil([] { return g_activePopupMenu == nullptr; }));
+        }
         m.UnregisterBar(&standard);
         standard.DestroyWindow();
     }

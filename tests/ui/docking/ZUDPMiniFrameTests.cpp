@@ -7,6 +7,8 @@
 #include "framework/File.h"
 #include "framework/ScopedValue.h"
 #include "framework/win/FrameworkSeams.h"
+#include "framework/win/WindowHelpers.h"
+#include "res/ui/commandbars.h"
 #include "tests/common/DrawingTest.h"
 #include "tests/common/EmptyTemplateDialogWin.h"
 #include "tests/common/GuardedHeapWin.h"
@@ -591,6 +593,48 @@ TEST_F(FloatingFixture, MenuBarWithOnlyTheOverflowButtonStaysUsable)
     g_activePopupMenu->SendMessage(WM_CLOSE);
     EXPECT_EQ(nullptr, g_activePopupMenu);
     EXPECT_FALSE(frame->FindCaptionButton(ZUDP_HIT_OPTIONS)->m_bPushed) << "released when its menu closed";
+}
+
+// The options button clicked, its menu closed, and the button clicked
+// again: each click opens the menu with its "Add or Remove Buttons" item,
+// and the menu the popup shows lives while the popup is open and goes with
+// it.
+TEST_F(FloatingFixture, TheOptionsButtonOpensItsMenuAtEveryClick)
+{
+    ::SetMenu(site.m_hWnd, ::CreateMenu());
+    auto* pMenuBar = new CZUDPMenuBar;
+    bar = pMenuBar;
+    ASSERT_TRUE(pMenuBar->CreateBar(&site, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 1));
+    pMenuBar->SetOverflowButton(TRUE, 0x8200, "Customize...");
+    ASSERT_TRUE(pMenuBar->FloatBar(CRect(300, 300, 420, 330), ZUDP_DM_MENU, TRUE));
+    frame = pMenuBar->GetParentMiniFrame(TRUE);
+    ASSERT_NE(nullptr, frame);
+    frame->m_bAutoDelete = TRUE;
+    CString strAddRemove;
+    strAddRemove.LoadString(IDS_ZUDP_ADD_REMOVE_BUTTONS);
+
+    for (int nClick = 1; nClick <= 2; ++nClick) {
+        SCOPED_TRACE("click " + std::to_string(nClick));
+        // The mouse onto the button (the frame takes it), pressed and let go.
+        const CPoint ptScreen = ScreenRectOf(ZUDP_HIT_OPTIONS).CenterPoint();
+        cursor = ptScreen;
+        ::PostMessageA(frame->m_hWnd, WM_NCMOUSEMOVE, ZUDP_HIT_OPTIONS, MAKELPARAM(ptScreen.x, ptScreen.y));
+        CPoint ptClient = ptScreen;
+        frame->ScreenToClient(&ptClient);
+        trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, frame->m_hWnd, ptClient);
+        trovtest::PostMouse(WM_LBUTTONUP, 0, frame->m_hWnd, ptClient);
+        trovtest::PumpPending();
+        CZUDPPopupMenu* pPopup = g_activePopupMenu;
+        ASSERT_TRUE(IsLiveWindow(pPopup)) << "the options menu did not open";
+        ASSERT_NE(nullptr, pPopup->ItemAt(0));
+        EXPECT_STREQ(strAddRemove, pPopup->ItemAt(0)->text);
+        const HMENU hMenu = pPopup->GetMenuHandle();
+        EXPECT_TRUE(::IsMenu(hMenu)) << "the menu the open popup shows was destroyed";
+        pPopup->SendMessage(WM_CLOSE);
+        trovtest::PumpPending();
+        EXPECT_EQ(nullptr, g_activePopupMenu);
+        EXPECT_FALSE(::IsMenu(hMenu)) << "the menu outlived its popup";
+    }
 }
 
 // The options menu belongs to the frame's owner, not to the frame, and can

@@ -176,21 +176,70 @@ TEST(ToolBarImagesLoadTest, BarePngNameIsReadFromTheProgramFolder)
     EXPECT_EQ(Argb(255, 0, 0, 255), RawPixel(strip.GetImageBitmap(), 3, 3));
 }
 
-TEST(ToolBarImagesLoadTest, FailedFileLoadKeepsTheImagesItHad)
+// A user file that cannot be used is refused, and the strip keeps the
+// images it had: one that is no image, and one damaged as a crash, a full
+// disk or another program leaves it, whose headers promise more than the
+// file holds (the system's bitmap loader read past its end).  The load
+// says why, for the program to tell; for a file that is not there it says
+// nothing.  A reload for new system colours finds the file so damaged, and
+// keeps the images too.
+TEST(ToolBarImagesLoadTest, AUserFileThatCannotBeUsedIsRefusedWithWhyAndTheStripKeepsItsImages)
 {
     trovtest::TempDir folder;
-    std::string good = folder.Write("good.bmp", BmpFile24(48, 15, [](int, int) { return kBlue; }));
-    std::string badBmp = folder.Write("bad.bmp", "BM not a bitmap at all");
-    std::string badPng = folder.Write("bad.png", "\x89PNG\r\n\x1a\n broken");
-    CZUDPToolBarImages strip;
-    ASSERT_TRUE(strip.LoadFromFile(Windows(good).c_str()));
-    HBITMAP before = strip.GetImageBitmap();
-    for (const std::string& path : {badBmp, badPng, folder.File("missing.bmp")}) {
-        EXPECT_FALSE(strip.LoadFromFile(Windows(path).c_str())) << path;
-        EXPECT_EQ(before, strip.GetImageBitmap()) << path;
-        EXPECT_EQ(3, strip.GetCount()) << path;
-        EXPECT_EQ(CString(Windows(good).c_str()), strip.GetUserImagesPath()) << path;
-        EXPECT_EQ(OBJ_BITMAP, DWORD(::GetObjectType(before))) << path;
+    const std::string good = BmpFile24(48, 15, [](int, int) { return kBlue; });
+    const auto blue = [](int, int) { return Argb(0xFF, 0, 0, 0xFF); };
+    const std::string bmp24 = BmpFile(32, 15, 24, blue), bmp32 = BmpFile(32, 15, 32, blue);
+    const std::string png = PngFile32(32, 15, blue);
+    struct Row {
+        const char* what;
+        const char* name;
+        std::string bytes;  // none: no such file
+        const char* why;
+    };
+    const std::vector<Row> rows = {
+        {"height 150 over 15 rows, 24 bits", "rows24.bmp", WithField32(bmp24, 22, 150),
+         "it holds fewer rows than its header promises"},
+        {"height 150 over 15 rows, 32 bits", "rows32.bmp", WithField32(bmp32, 22, 150),
+         "it holds fewer rows than its header promises"},
+        {"pixel offset past the end, 24 bits", "offset24.bmp", WithField32(bmp24, 10, 100000),
+         "its pixels are said to begin past the end of the file"},
+        {"pixel offset past the end, 32 bits", "offset32.bmp", WithField32(bmp32, 10, 100000),
+         "its pixels are said to begin past the end of the file"},
+        {"cut in its last row", "cut.bmp", bmp24.substr(0, bmp24.size() - 3),
+         "it holds fewer rows than its header promises"},
+        {"no bitmap", "bad.bmp", "BM not a bitmap at all", "its header is of a kind the program does not read"},
+        {"a PNG file cut in its image data", "cut.png", png.substr(0, png.size() - 40),
+         "a chunk runs past the end of the file"},
+        {"a PNG file of 150 rows over 15", "rows.png", PngFile32(32, 150, blue, 15),
+         "it cannot be read as a PNG image"},
+        {"no PNG", "bad.png", "\x89PNG\r\n\x1a\n broken", "it ends before its end chunk"},
+        {"an empty file", "empty.bmp", "", "it is empty"},
+        {"no file", "missing.bmp", {}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = Windows(row.why != nullptr ? folder.Write(row.name, row.bytes) : folder.File(row.name));
+        const std::string goodPath = Windows(folder.Write("good.bmp", good));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(goodPath.c_str()));
+        HBITMAP before = strip.GetImageBitmap();
+        CString why = "not told";
+        EXPECT_FALSE(strip.LoadFromFile(path.c_str(), &why));
+        const std::string expected =
+            row.why != nullptr ? "The image file " + path + " cannot be used: " + row.why + "." : std::string();
+        EXPECT_EQ(expected, std::string(why));
+        EXPECT_EQ(before, strip.GetImageBitmap());
+        EXPECT_EQ(3, strip.GetCount());
+        EXPECT_EQ(CString(goodPath.c_str()), strip.GetUserImagesPath());
+        EXPECT_EQ(OBJ_BITMAP, DWORD(::GetObjectType(before)));
+
+        // The strip's own file damaged so meanwhile, then new colours.
+        if (row.why == nullptr)
+            continue;
+        ASSERT_TRUE(::CopyFileA(path.c_str(), goodPath.c_str(), FALSE));
+        EXPECT_FALSE(strip.ReloadForColorChange());
+        EXPECT_EQ(3, strip.GetCount());
+        EXPECT_EQ(kBlue, PixelOf(strip.GetImageBitmap(), 40, 7));
     }
 }
 
@@ -611,6 +660,73 @@ TEST(ToolBarImagesEditTest, AnIconAppendedWithoutAlphaIsAnOpaquePictureOverTheFa
     ::DestroyIcon(icon);
     ::DeleteObject(colour);
     ::DeleteObject(mask);
+}
+
+// A user file whose size is no whole number of cells (16 x 15 here), as a
+// crash, a full disk or another program leaves it, holds its whole cells
+// only: a width of 40 pixels two images, one of 8 pixels or one row high
+// none.  An image the user draws goes in the cell after the last whole
+// one, whole: the columns past that cell and the rows of a file too low for
+// one are left out, and the file written holds whole cells, the file's own
+// as they were, and loads back so.
+TEST(ToolBarImagesEditTest, AnImageAppendedToAUserFileOfPartCellsTakesAWholeCellOfItsOwn)
+{
+    const COLORREF kDrawn = RGB(10, 20, 30);
+    const COLORREF face = g_uiEnvironment.m_colorButtonFace;
+    struct Row {
+        const char* what;
+        int width, height, bits;
+        bool png;
+        int cells;  // the whole cells the file holds
+    };
+    const Row rows[] = {
+        {"40 pixels wide, 24 bits", 40, 15, 24, false, 2},
+        {"40 pixels wide, 32 bits", 40, 15, 32, false, 2},
+        {"40 pixels wide, PNG", 40, 15, 32, true, 2},
+        {"8 pixels wide, 24 bits", 8, 15, 24, false, 0},
+        {"8 pixels wide, 32 bits", 8, 15, 32, false, 0},
+        {"1 pixel high, 24 bits", 32, 1, 24, false, 0},
+        {"1 pixel high, 32 bits", 32, 1, 32, false, 0},
+        {"1 pixel high, PNG", 32, 1, 32, true, 0},
+    };
+    // Every column of the file a colour of its own.
+    const auto pixel = [](int x, int) { return Argb(0xFF, x * 6, 0x40, 0xFF - x * 6); };
+    auto check = [&](const Row& row) {
+        trovtest::TempDir folder;
+        const std::string original = row.png ? PngFile32(row.width, row.height, pixel)
+                                             : BmpFile(row.width, row.height, row.bits, pixel);
+        const std::string path = Windows(folder.Write(row.png ? "user.png" : "user.bmp", original));
+        CZUDPToolBarImages strip;
+        ASSERT_TRUE(strip.LoadFromFile(path.c_str()));
+        EXPECT_EQ(row.cells, strip.GetCount()) << "the whole cells the file holds";
+        HBITMAP drawn = DrawnLikeTheEditor(kDrawn);
+        EXPECT_EQ(row.cells, strip.AppendBitmap(drawn));
+        ::DeleteObject(drawn);
+        const int at = row.cells * 16;
+        EXPECT_EQ(CSize(at + 16, 15), SizeOf(strip.GetImageBitmap()));
+        EXPECT_EQ(kDrawn, PixelOf(strip.GetImageBitmap(), at, 0)) << "the pixel drawn";
+        EXPECT_EQ(face, PixelOf(strip.GetImageBitmap(), at + 15, 14)) << "the new image's last pixel";
+        EXPECT_EQ(kDrawn, DrawnPixel(strip, row.cells, CPoint(0, 0))) << "the new image as drawn";
+
+        ASSERT_TRUE(strip.SaveUserImages());
+        CZUDPToolBarImages back;
+        ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+        EXPECT_EQ(row.cells + 1, back.GetCount());
+        EXPECT_EQ(CSize(at + 16, 15), SizeOf(back.GetImageBitmap()));
+        EXPECT_EQ(kDrawn, PixelOf(back.GetImageBitmap(), at, 0)) << "the pixel drawn, loaded back";
+        EXPECT_EQ(face, PixelOf(back.GetImageBitmap(), at + 15, 14)) << "the new image's face, loaded back";
+        if (!row.png) {
+            const BmpContents file(trovtest::TempDir::Read(folder.File("user.bmp"))), before(original);
+            ASSERT_EQ(row.bits, file.BitCount());
+            for (int y = 0; y < 15 && row.cells > 0; ++y)
+                for (int x = 0; x < at; ++x)
+                    ASSERT_EQ(before.Pixel(x, y), file.Pixel(x, y)) << "pixel " << x << "," << y << " of the file's";
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        check(row);
+    }
 }
 
 TEST(ToolBarImagesEditTest, AppendingCountsAndMakesIconsOnlyForHeldImages)

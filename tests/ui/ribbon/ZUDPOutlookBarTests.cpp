@@ -9,6 +9,7 @@
 
 #include "framework/Archive.h"
 #include "framework/File.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/foundation/ZUDPWorkspace.h"
 

@@ -7,6 +7,8 @@
 #include "tests/ui/ribbon/RibbonButtonTestSupport.h"
 #include "tests/ui/ribbon/RibbonTestFixture.h"
 #include "framework/win/WindowHelpers.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPWnd.h"
 #include "ui/foundation/ZUDPMessages.h"
 #include "ui/ribbon/ZUDPRibbonPanel.h"
@@ -143,8 +145,9 @@ TEST_F(RibbonButtonMenuTest, ADisabledMenuOnlyButtonIsDrawnEnabledButNeverOpens)
 TEST_F(RibbonButtonMenuTest, EveryWayOfClosingClearsTheButtonAndEachOpeningIsAnnouncedOnce)
 {
     enum How { Dismiss, CloseMessage, Chosen };
+    const char* const names[] = {"dismissed", "closed by WM_CLOSE", "an item chosen"};
     for (How how : {Dismiss, CloseMessage, Chosen}) {
-        SCOPED_TRACE(how);
+        SCOPED_TRACE(names[how]);
         m_frame.received.clear();
         auto pButton = OnBar(0, "Menu", 1, -1, Menu(), CRect(10, 10, 90, 32));
         pButton->m_bIsHighlighted = TRUE;
@@ -153,6 +156,7 @@ TEST_F(RibbonButtonMenuTest, EveryWayOfClosingClearsTheButtonAndEachOpeningIsAnn
         CZUDPPopupMenu* pPopup = pButton->GetDroppedDownMenu();
         ASSERT_TRUE(IsLiveWindow(pPopup));
         const HWND hPopup = pPopup->GetSafeHwnd();
+        const HMENU hMenu = pButton->GetMenu();
         m_opened.push_back(hPopup);
         switch (how) {
         case Dismiss: pPopup->DismissMenu(FALSE); break;
@@ -168,11 +172,19 @@ TEST_F(RibbonButtonMenuTest, EveryWayOfClosingClearsTheButtonAndEachOpeningIsAnn
         const ribbontest::Received* pHighlight = m_frame.Last(ZUDM_ON_HIGHLIGHT_RIBBON_LIST_ITEM);
         ASSERT_NE(nullptr, pHighlight);
         EXPECT_EQ(WPARAM(-1), pHighlight->wParam);
-        // The next opening is announced again.
+        // The menu is the button's still, and the next opening is
+        // announced again and shows its items again.
+        EXPECT_EQ(hMenu, pButton->GetMenu());
+        EXPECT_TRUE(::IsMenu(hMenu)) << "the popup destroyed the menu the button keeps";
         pButton->OpenMenu();
         EXPECT_EQ(2, m_frame.Count(ZUDM_ON_BEFORE_SHOW_RIBBON_ITEM_MENU));
-        if (pButton->GetDroppedDownMenu() != nullptr)
-            m_opened.push_back(pButton->GetDroppedDownMenu()->GetSafeHwnd());
+        CZUDPPopupMenu* pAgain = pButton->GetDroppedDownMenu();
+        ASSERT_TRUE(IsLiveWindow(pAgain)) << "the second opening shows nothing";
+        m_opened.push_back(pAgain->GetSafeHwnd());
+        CZUDPPopupMenuBar* pItems = pAgain->GetMenuBar();
+        ASSERT_EQ(2, pItems->GetCount());
+        EXPECT_STREQ("First", pItems->GetButtonAt(0)->text);
+        EXPECT_STREQ("Second", pItems->GetButtonAt(1)->text);
     }
 }
 

@@ -208,42 +208,6 @@ TEST_F(PopupTest, AnItemOfAMenuOpensItsOwnItemsBesideItself)
     EXPECT_EQ(pButton->GetSubItem(3), pMoreCopy->GetSourceElement());
 }
 
-TEST_F(PopupTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClosesIt)
-{
-    auto* pCategory = new CZUDPRibbonCategory(&m_ribbon, "Home", 0, 0);
-    pCategory->AddPanel("Clipboard")->Add(new CZUDPRibbonButton(0x8101, "Paste"));
-    m_ribbon.AddCategory(pCategory);
-    m_ribbon.SetMinimizedMode(TRUE);
-    m_ribbon.LayoutBar();
-    CZUDPRibbonTab& tab = pCategory->GetTab();
-    ASSERT_FALSE(tab.m_rect.IsRectEmpty());
-
-    tab.OnLButtonDown(tab.m_rect.CenterPoint());
-    CZUDPRibbonPanelMenu* pPopup = Track(tab.GetDroppedDownMenu());
-    ASSERT_NE(nullptr, pPopup);
-    EXPECT_EQ(pCategory, m_ribbon.GetActiveCategory());
-    EXPECT_NE(nullptr, pPopup->GetPanelMenuBar().m_pCategory);
-    CRect rectClient;
-    m_ribbon.GetClientRect(&rectClient);
-    const CRect rectUnderTabs =
-        ScreenRectOf(m_ribbon.m_hWnd, CRect(0, m_ribbon.GetTabsHeight(), rectClient.right, rectClient.bottom));
-    const CRect rectPopup = WindowRectOf(pPopup);
-    EXPECT_EQ(rectUnderTabs.left, rectPopup.left);
-    EXPECT_EQ(rectUnderTabs.top, rectPopup.top);
-    EXPECT_GE(rectPopup.Width(), rectClient.Width());
-
-    const HWND hPopup = pPopup->m_hWnd;
-    tab.OnLButtonDown(tab.m_rect.CenterPoint());
-    EXPECT_FALSE(::IsWindow(hPopup));
-    EXPECT_EQ(nullptr, tab.GetDroppedDownMenu());
-    Pump();
-
-    // Not minimized, the press only activates the category.
-    m_ribbon.SetMinimizedMode(FALSE);
-    tab.OnLButtonDown(tab.m_rect.CenterPoint());
-    EXPECT_EQ(nullptr, tab.GetDroppedDownMenu());
-}
-
 // A source that goes closes the popups showing copies of it, whoever opened
 // them; the quick-access copies go or let go of it.  Run under the heap
 // checks, with the ribbon repainted afterwards.

@@ -136,7 +136,10 @@ void CZUDPMenuPage::DoDataExchange(CDataExchange* pDX)
 void CZUDPMenuPage::SaveBarUnder(HMENU hMenu)
 {
     CZUDPMenuBar* pBar = GetMenuBar();
-    if (pBar == nullptr || hMenu == nullptr)
+    // The bar's buttons are those of the menu it shows: stored under
+    // another menu they would replace that menu's own.  (The bar stores its
+    // buttons under its menu itself whenever it shows another.)
+    if (pBar == nullptr || hMenu == nullptr || pBar->GetMenu() != hMenu)
         return;
     if (pBar->GetTrackedIndex() >= 0)
         pBar->SetHotButton(-1);
@@ -285,6 +288,17 @@ void CZUDPMenuPage::OnSelchangeMenuList()
     UpdateData(FALSE);
 }
 
+HMENU CZUDPMenuPage::FrameMenu() const
+{
+    // An MDI frame's follows its active document, which may open or close
+    // while the page is open; another frame's is the one the bar showed
+    // when the page opened.
+    const auto* pMDIFrame = dynamic_cast<const CMDIFrameWnd*>(m_pParentFrame);
+    if (pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr)
+        return pMDIFrame->GetActiveMenu();
+    return m_hmenuCurr;
+}
+
 int CZUDPMenuPage::FindDocumentType(CDocTemplate* pTemplate)
 {
     for (int i = 0; i < m_wndMenuesList.GetCount(); ++i) {
@@ -359,8 +373,15 @@ void CZUDPMenuPage::OnResetFrameMenu()
             m_hmenuCurr = hNewMenu;
         m_hmenuSelected = hNewMenu;
     }
-    if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame); pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr)
+    if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame); pMDIFrame != nullptr && pMDIFrame->GetSafeHwnd() != nullptr) {
+        // The frame takes the menu it shows for what is active (a document
+        // may have opened or closed since the page opened); the bar, which
+        // shows that menu too now, goes back to the menu the page reset.
+        m_hmenuCurr = FrameMenu();
         pMDIFrame->OnUpdateFrameMenu(m_hmenuCurr);
+        if (pBar->GetMenu() != m_hmenuSelected)
+            pBar->CreateFromMenu(m_hmenuSelected, m_hmenuSelected == pBar->GetDefaultMenu(), FALSE);
+    }
     if (hOldMenu != nullptr && hOldMenu != m_hmenuCurr && hOldMenu != m_hmenuSelected) {
         g_menuHash.RemoveMenu(hOldMenu);
         ::DestroyMenu(hOldMenu);
@@ -467,8 +488,9 @@ void CZUDPMenuPage::OnDestroy()
         pBar->SetMenuPage(nullptr);
         if (m_hmenuSelected != nullptr)
             SaveBarUnder(m_hmenuSelected);
-        if (m_hmenuCurr != nullptr)
-            pBar->CreateFromMenu(m_hmenuCurr, m_hmenuCurr == pBar->GetDefaultMenu(), FALSE);
+        const HMENU hBack = FrameMenu();
+        if (hBack != nullptr)
+            pBar->CreateFromMenu(hBack, hBack == pBar->GetDefaultMenu(), FALSE);
     }
     if (m_pContextMenu != nullptr) {
         CZUDPPopupMenu* pMenu = m_pContextMenu;

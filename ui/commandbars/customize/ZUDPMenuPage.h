@@ -69,6 +69,9 @@ protected:
 
     void SaveContextMenu();
     void SaveBarUnder(HMENU hMenu);
+    // The menu the frame shows now, which the bar shows again when the
+    // page closes.
+    HMENU FrameMenu() const;
     void ShowIcon(HICON hIcon);
     // The combo item of the template's document type: the item of the
     // template, or of another of its resource id (listed once); the

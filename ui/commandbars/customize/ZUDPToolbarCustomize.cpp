@@ -465,8 +465,7 @@ void CZUDPToolbarCustomize::AddMenuCommands(const CMenu* pMenu, BOOL bPopup, LPC
 
         if (bPopup && uiCmd >= kFirstWindowCommand && uiCmd < kFirstWindowCommand + kWindowCommandCount)
             bWindowsMenu = TRUE;
-        if (lpszCategory != nullptr && g_userToolsManager != nullptr &&
-            uiCmd == g_userToolsManager->GetToolsPlaceholderCmdId() && uiCmd != 0) {
+        if (lpszCategory != nullptr && g_userToolsManager != nullptr && g_userToolsManager->IsToolsPlaceholder(uiCmd)) {
             AddUserTools(lpszCategory);
             continue;
         }

@@ -4,16 +4,21 @@
 // when another menu is chosen there and when the sheet closes; keys
 // removed on the Keyboard page stay removed at the program's next start
 // and come back with Reset All; a key given to a document type reaches
-// every document template of that type and is there at the next start.
+// every document template of that type and is there at the next start; a
+// menu reset on the Menu page shows as its resource has it, and every
+// menu is stored with its own titles, at the next start too.
 #include "framework/ScopedValue.h"
 #include "framework/Seam.h"
 #include "framework/win/Accelerators.h"
 #include "framework/win/DocTemplate.h"
 #include "framework/win/FrameworkSeams.h"
 #include "framework/win/Ole.h"
+#include "framework/win/WindowHelpers.h"
+#include "res/ui/customize.h"
 #include "tests/common/DragLoopWin.h"
 #include "tests/common/MessagePumpWin.h"
 #include "tests/common/PostedInputWin.h"
+#include "tests/common/RegistryValuesWin.h"
 #include "tests/common/ScriptedLoopWin.h"
 #include "tests/common/ui/MenuGlobals.h"
 #include "tests/common/ui/WorkspaceApp.h"
@@ -22,21 +27,27 @@
 #include "tests/ui/commandbars/customize/CustomizePagesTestResources.h"
 #include "tests/ui/foundation/RegistryTestKey.h"
 #include "ui/commandbars/ZUDPMenuBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
 #include "ui/commandbars/ZUDPToolBar.h"
 #include "ui/commandbars/ZUDPToolbarButton.h"
 #include "ui/commandbars/ZUDPToolbarDropSource.h"
+#include "ui/commandbars/ZUDPToolbarMenuButton.h"
 #include "ui/commandbars/customize/ZUDPCustomizePage.h"
 #include "ui/commandbars/customize/ZUDPKeyboardPage.h"
 #include "ui/commandbars/customize/ZUDPMenuPage.h"
+#include "ui/commandbars/customize/ZUDPOptionsPage.h"
 #include "ui/commandbars/customize/ZUDPToolbarCustomize.h"
 #include "ui/commandbars/customize/ZUDPToolbarsPage.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 #include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
 #include "ui/foundation/ZUDPKeyboardManager.h"
 #include "ui/foundation/ZUDPMenuHash.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,9 +70,9 @@ using EditsTable = trovtest::StepTable;
 
 // The sheet a program opens on its frame (it deletes itself when closed),
 // to the right of the frame so that the frame's bars stay in sight.
-CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame)
+CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame, UINT uiFlags = 0)
 {
-    auto* pSheet = new CZUDPToolbarCustomize(&frame, TRUE, 0);
+    auto* pSheet = new CZUDPToolbarCustomize(&frame, TRUE, uiFlags);
     if (!pSheet->Create()) {
         delete pSheet;
         return nullptr;
@@ -73,27 +84,52 @@ CZUDPToolbarCustomize* OpenCustomizeSheet(CFrameWnd& frame)
     return pSheet;
 }
 
-// A title dragged off a menu bar in customization mode and let go over a
-// window that takes no drop.
+// A title dragged off a menu bar in customization mode: the user presses
+// it, moves the mouse off the bar (the drag begins) and lets it go over a
+// window that takes no drop, or drags it along a path of the caller's.
+// The same for an item of a popup menu open meanwhile (its bar found as
+// the step comes).
 class MenuTitleDrag {
 public:
-    void Add(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, std::string title, CWnd& dropOver,
+    using BarOf = std::function<CZUDPToolBar*()>;
+    void Add(EditsTable& table, CScriptedApp& app, CZUDPToolBar& bar, std::string title, CWnd& dropOver,
              CPoint ptDropClient)
     {
-        m_drag.Add(table, app, "the drag of " + title,
-                   trovtest::GripOnBarButton([&bar, title](int& iButton, std::string& whyNot) -> CZUDPToolBar* {
-                       for (int i = 0; i < bar.GetCount(); ++i)
-                           if (bar.GetButtonAt(i)->text == title.c_str())
-                               iButton = i;
-                       whyNot = title + " is not on the bar";
-                       return &bar;
-                   }),
-                   {trovtest::ClientPointOf(dropOver, ptDropClient), trovtest::ClientPointOf(dropOver, ptDropClient)});
-        table.push_back({"the title let go off the bar", [&app, &bar, title] {
-                             const std::vector<std::string> titles = TitlesOf(bar);
+        Add(table, app, [&bar]() -> CZUDPToolBar* { return &bar; }, std::move(title), dropOver, ptDropClient);
+    }
+    void Add(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title, CWnd& dropOver, CPoint ptDropClient)
+    {
+        const trovtest::ButtonDrag::Waypoint drop = trovtest::ClientPointOf(dropOver, ptDropClient);
+        AddAlong(table, app, barOf, title, {drop, drop});
+        table.push_back({"the title let go off the bar", [&app, barOf, title] {
+                             CZUDPToolBar* pBar = barOf();
+                             if (pBar == nullptr)
+                                 return;
+                             const std::vector<std::string> titles = TitlesOf(*pBar);
                              app.Check(std::find(titles.begin(), titles.end(), title) == titles.end(),
                                        title + " left the bar: " + Joined(titles));
                          }});
+    }
+    // The title pressed and dragged along the path (each point found as
+    // the drag comes to it), let go at its last point: the caller checks
+    // where it landed.
+    void AddAlong(EditsTable& table, CScriptedApp& app, BarOf barOf, std::string title,
+                  std::vector<trovtest::ButtonDrag::Waypoint> path)
+    {
+        m_drag.Add(table, app, "the drag of " + title,
+                   trovtest::GripOnBarButton([barOf, title](int& iButton, std::string& whyNot) -> CZUDPToolBar* {
+                       CZUDPToolBar* pBar = barOf();
+                       if (pBar == nullptr) {
+                           whyNot = "the bar of " + title + " is not there";
+                           return nullptr;
+                       }
+                       for (int i = 0; i < pBar->GetCount(); ++i)
+                           if (pBar->GetButtonAt(i)->text == title.c_str())
+                               iButton = i;
+                       whyNot = title + " is not on the bar";
+                       return pBar;
+                   }),
+                   std::move(path));
     }
 
 private:
@@ -563,10 +599,15 @@ namespace {
 
 // An MDI program's main frame made from its resources, noting the child
 // that was active each time the document type's Clear ran.
+// The program's Customize command: its menu's item, or its key.
+constexpr UINT kCustomizeCommand = 0x8C41;
+
 class CKeysMDIFrame : public CZUDPMDIFrameWnd {
 public:
     std::vector<HWND> clearedIn;
     void OnClear() { clearedIn.push_back(MDIGetActiveHwnd()); }
+    // The sheet with the menu options shown.
+    void OnCustomize() { OpenCustomizeSheet(*this, ZUDP_CUSTOMIZE_MENU_SHADOWS | ZUDP_CUSTOMIZE_MENU_ANIMATIONS); }
     CZUDPMenuBar& MenuBar() { return m_menuBar; }
 
 protected:
@@ -584,6 +625,7 @@ protected:
 BEGIN_MESSAGE_MAP(CKeysMDIFrame, CZUDPMDIFrameWnd)
     ON_WM_CREATE()
     ON_COMMAND(ID_TEST_KEYS_CLEAR, &CKeysMDIFrame::OnClear)
+    ON_COMMAND(kCustomizeCommand, &CKeysMDIFrame::OnCustomize)
 END_MESSAGE_MAP()
 
 // A document of a template shown in a child window of the frame, which
@@ -608,7 +650,7 @@ struct OpenLogDocument {
 
 // One start of an MDI program with one or more document templates of the
 // log's resource id (each loads its own menu and keys from it), a
-// document of each open.
+// document of each open (or none: the user opens them later).
 struct LogProgramStart {
     explicit LogProgramStart(const CString& company) : app(company) {}
     ~LogProgramStart()
@@ -623,24 +665,35 @@ struct LogProgramStart {
             g_menuHash.RemoveMenu(pTemplate->m_hMenuShared);
         g_menuHash.RemoveMenu(hFrameMenu);
     }
-    bool Start(int nTemplates)
+    bool Start(int nTemplates, bool bOpenDocuments = true, UINT nFrameId = IDR_TEST_KEYS_FRAME,
+               UINT nDocumentId = IDR_TEST_KEYS_DOC)
     {
         if (!app.CreateKeyboardManager())
             return false;
         for (int i = 0; i < nTemplates; ++i) {
-            templates.push_back(new CMultiDocTemplate(IDR_TEST_KEYS_DOC));   // owned by the application
+            templates.push_back(new CMultiDocTemplate(nDocumentId));   // owned by the application
             app.AddDocTemplate(templates.back());
         }
-        if (!frame.LoadFrame(IDR_TEST_KEYS_FRAME))
+        if (!frame.LoadFrame(nFrameId))
             return false;
         hFrameMenu = frame.MenuBar().GetDefaultMenu();
         frame.SetWindowPos(nullptr, 0, 0, 480, 360, SWP_NOZORDER | SWP_NOACTIVATE);
         frame.ShowWindow(SW_SHOWNA);
-        for (CMultiDocTemplate* pTemplate : templates) {
-            documents.push_back(std::make_unique<OpenLogDocument>());
-            if (!documents.back()->Open(*pTemplate, frame))
-                return false;
+        if (bOpenDocuments) {
+            for (CMultiDocTemplate* pTemplate : templates) {
+                if (!OpenDocument(*pTemplate))
+                    return false;
+            }
         }
+        return true;
+    }
+    // A document of the template opened, its window the active one.
+    bool OpenDocument(CMultiDocTemplate& docTemplate)
+    {
+        documents.push_back(std::make_unique<OpenLogDocument>());
+        if (!documents.back()->Open(docTemplate, frame))
+            return false;
+        frame.MDIActivate(&documents.back()->child);
         return true;
     }
     trovtest::CWorkspaceApp app;
@@ -878,5 +931,700 @@ TEST_F(KeysKeptInTheLoopTest, TheCommandsPageListsTheCommandsOfTheFramesOwnMenu)
             g_customizeSheet->DestroyWindow();
         pFrame->DestroyWindow();
         trovtest::PumpPending();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The Menu page's Reset of a frame menu, across the program's starts
+
+namespace {
+
+// Every value the program's saves left below its key.
+std::vector<trovtest::RegistryValue> ValuesSavedBelow(const CString& path)
+{
+    std::vector<trovtest::RegistryValue> values;
+    trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string(path), values);
+    return values;
+}
+
+// The titles the menu hash holds for a menu; none when it holds nothing.
+std::vector<std::string> TitlesStoredFor(HMENU hMenu, bool& bStored)
+{
+    CZUDPMenuBar scratch;
+    bStored = hMenu != nullptr && g_menuHash.LoadMenuBar(hMenu, &scratch);
+    return bStored ? TitlesOf(scratch) : std::vector<std::string>{};
+}
+
+// What the user does in one start of the program with the Menu page's
+// Reset.
+enum class ResetAct {
+    MenuTab,          // the sheet's Menu tab clicked
+    DragOff,          // the title dragged off the bar
+    ChooseDocument,   // the document type's menu chosen in the page's combo box
+    ChooseDefault,    // the default menu chosen there
+    Reset,            // the page's Reset clicked and answered Yes
+    Close,            // the sheet's Close clicked
+    OpenDocument,     // a document of the type opened (its window active)
+    CloseDocument,    // the last document opened closed by its close box
+};
+struct ResetStep {
+    ResetAct act;
+    const char* title;   // the title dragged off
+};
+
+// The menus as the user arranged them: each menu's titles, and which menu
+// the bar shows.  After every step the bar shows what the arrangement
+// says, and the menu hash holds each menu the bar does not show with that
+// menu's titles, never another's.
+struct ResetArrangement {
+    using Titles = std::vector<std::string>;
+    static Titles FrameMenu() { return {"&File", "&Edit", "&Help"}; }
+    static Titles DocumentMenu() { return {"&File", "&Log", "&View", "&Window"}; }
+    Titles frame = FrameMenu();
+    Titles document = DocumentMenu();
+    bool bDocumentShown = false;   // the bar shows the document type's menu
+    bool bDocumentOpen = false;    // a document window is open (and active)
+    bool bPageOnDocument = false;  // the Menu page's choice
+    bool bPageOpen = false;
+};
+
+class MenuPageResetInTheLoopTest : public KeysKeptInTheLoopTest {
+protected:
+    // The steps of one start, each followed by the check of what the bar
+    // shows and what the menu hash holds.
+    void AddSteps(EditsTable& table, LogProgramStart& start, CZUDPToolbarCustomize* pSheet,
+                  const std::vector<ResetStep>& steps, ResetArrangement& arranged, MenuTitleDrag& drag)
+    {
+        CScriptedApp& app = start.app;
+        auto* pPage = pSheet != nullptr ? dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()) : nullptr;
+        for (const ResetStep& step : steps) {
+            std::string what;
+            switch (step.act) {
+            case ResetAct::MenuTab:
+                what = "the Menu tab clicked";
+                AddUserClick(table, "the Menu tab clicked", TabOfPage(*pSheet, pPage));
+                table.push_back({"the Menu page open", [&arranged] {
+                                     arranged.bPageOpen = true;
+                                     arranged.bPageOnDocument = arranged.bDocumentShown;
+                                 }});
+                break;
+            case ResetAct::DragOff:
+                what = std::string(step.title) + " dragged off the bar";
+                drag.Add(table, app, start.frame.MenuBar(), step.title, start.frame, CPoint(240, 260));
+                table.push_back({"the title taken off the menu", [&arranged, title = std::string(step.title)] {
+                                     ResetArrangement::Titles& titles =
+                                         arranged.bDocumentShown ? arranged.document : arranged.frame;
+                                     titles.erase(std::remove(titles.begin(), titles.end(), title), titles.end());
+                                 }});
+                break;
+            case ResetAct::ChooseDocument:
+            case ResetAct::ChooseDefault: {
+                const bool bDocument = step.act == ResetAct::ChooseDocument;
+                what = bDocument ? "the document type's menu chosen" : "the default menu chosen";
+                AddComboChoice(table, bDocument ? "the document type chosen in the page's combo box"
+                                                : "the default menu chosen in the page's combo box",
+                               pPage->m_wndMenuesList, bDocument ? "Controller log" : "Default Menu");
+                table.push_back({"the menu chosen", [&arranged, bDocument] {
+                                     arranged.bPageOnDocument = bDocument;
+                                     arranged.bDocumentShown = bDocument;
+                                 }});
+                break;
+            }
+            case ResetAct::Reset:
+                what = "Reset answered Yes";
+                table.push_back({"Reset about to be clicked", [this] { m_prompts.clear(); }});
+                AddUserClick(table, "the page's Reset clicked", MiddleOfDialogItem(*pPage, 16624));
+                table.push_back({"Reset answered Yes", [this, &app, &arranged] {
+                                     app.Check(m_prompts.size() == 1, "the user was asked " +
+                                                                          std::to_string(m_prompts.size()) + " times");
+                                     if (arranged.bPageOnDocument)
+                                         arranged.document = ResetArrangement::DocumentMenu();
+                                     else
+                                         arranged.frame = ResetArrangement::FrameMenu();
+                                 }});
+                break;
+            case ResetAct::Close:
+                what = "the sheet closed";
+                AddSheetClosed(table, app, *pSheet);
+                table.push_back({"the bar back on the frame's menu", [&arranged] {
+                                     arranged.bPageOpen = false;
+                                     arranged.bDocumentShown = arranged.bDocumentOpen;
+                                 }});
+                break;
+            case ResetAct::OpenDocument:
+                what = "a document opened";
+                table.push_back({"a document opened", [&app, &start, &arranged] {
+                                     app.Check(start.OpenDocument(*start.templates.front()), "the document opened");
+                                     arranged.bDocumentOpen = true;
+                                     arranged.bDocumentShown = true;
+                                 }});
+                break;
+            case ResetAct::CloseDocument:
+                what = "the document closed";
+                table.push_back({"the document's close box clicked", [&start] {
+                                     ::PostMessageA(start.documents.back()->child.GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                                 }});
+                table.push_back({"the document closed", [&app, &start, &arranged] {
+                                     app.Check(!::IsWindow(start.documents.back()->child.GetSafeHwnd()),
+                                               "the document's window closed");
+                                     arranged.bDocumentOpen = false;
+                                     arranged.bDocumentShown = false;
+                                 }});
+                break;
+            }
+            table.push_back({"what the bar shows and the menu hash holds", [&app, &start, &arranged, what] {
+                                 CheckArrangement(app, start, arranged, what);
+                             }});
+        }
+    }
+
+    static void CheckArrangement(CScriptedApp& app, LogProgramStart& start, const ResetArrangement& arranged,
+                                 const std::string& when)
+    {
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        const HMENU hDocument = start.templates.front()->m_hMenuShared;
+        const HMENU hFrame = bar.GetDefaultMenu();
+        const std::vector<std::string> titles = TitlesOf(bar);
+        const std::vector<std::string>& expected = arranged.bDocumentShown ? arranged.document : arranged.frame;
+        const char* which = arranged.bDocumentShown ? "the document type's menu" : "the frame's menu";
+        app.Check(bar.GetMenu() == (arranged.bDocumentShown ? hDocument : hFrame),
+                  when + ": the bar does not show " + which);
+        app.Check(titles == expected, when + ": the bar shows " + Joined(titles) + " where " + which + " is " +
+                                          Joined(expected));
+        // The menu the bar does not show: its titles as the user left them.
+        const HMENU hOther = arranged.bDocumentShown ? hFrame : hDocument;
+        const std::vector<std::string>& other = arranged.bDocumentShown ? arranged.frame : arranged.document;
+        bool bStored = false;
+        const std::vector<std::string> stored = TitlesStoredFor(hOther, bStored);
+        app.Check(!bStored || stored == other, when + ": " +
+                                                   (arranged.bDocumentShown ? "the frame's menu" : "the document type's menu") +
+                                                   " is stored as " + Joined(stored) + ", not " + Joined(other));
+    }
+};
+
+} // namespace
+
+// The Menu page's Reset of the menu chosen on it: the bar shows the menu
+// as its resource has it, whichever menu the frame shows; the other menu
+// keeps the user's edits; Close puts the frame's menu back on the bar;
+// each menu is shown and stored so at the next start, and that start's
+// save writes the same bytes.  Two ways: no document open and the
+// document type's menu reset, and a document active and the default menu
+// reset.  Each Reset is used twice, with edits before each.  The same
+// holds when a document opens or closes while the page is open.
+TEST_F(MenuPageResetInTheLoopTest, TheMenuResetOnTheMenuPageIsShownAndStoredAsItsResourceHasIt)
+{
+    ASSERT_TRUE(AfxOleInit());
+    using A = ResetAct;
+    struct Case {
+        const char* name;
+        bool bDocumentAtStart;
+        std::vector<ResetStep> first;   // the first start, after the sheet opened
+        std::vector<ResetStep> next;    // the next start
+    } cases[] = {
+        {"no document open, the document type's menu reset",
+         false,
+         {{A::MenuTab}, {A::DragOff, "&Help"}, {A::ChooseDocument}, {A::Reset},
+          {A::DragOff, "&View"}, {A::ChooseDefault}, {A::ChooseDocument}, {A::Reset},
+          {A::Close}, {A::OpenDocument}},
+         {{A::OpenDocument}}},
+        {"a document active, the default menu reset",
+         true,
+         {{A::MenuTab}, {A::DragOff, "&Log"}, {A::ChooseDefault}, {A::DragOff, "&Help"}, {A::Reset},
+          {A::DragOff, "&Edit"}, {A::ChooseDocument}, {A::ChooseDefault}, {A::Reset},
+          {A::Close}, {A::CloseDocument}},
+         {{A::OpenDocument}, {A::CloseDocument}}},
+        // The frame changes its menu while the page is open: the page
+        // stores nothing under the menu it chose, and Close gives the bar
+        // the menu the frame shows.
+        {"the default menu chosen, a document opened meanwhile",
+         false,
+         {{A::MenuTab}, {A::DragOff, "&Help"}, {A::OpenDocument}, {A::DragOff, "&View"}, {A::Close}},
+         {{A::OpenDocument}}},
+        {"the document type's menu chosen, the document closed meanwhile",
+         true,
+         {{A::MenuTab}, {A::DragOff, "&Log"}, {A::CloseDocument}, {A::DragOff, "&Help"}, {A::Close}},
+         {{A::OpenDocument}, {A::CloseDocument}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetArrangement arranged;
+        arranged.bDocumentOpen = arranged.bDocumentShown = c.bDocumentAtStart;
+        std::vector<trovtest::RegistryValue> savedFirst;
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(1, c.bDocumentAtStart, IDR_TEST_RESET_FRAME, IDR_TEST_RESET_DOC));
+            CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+            ASSERT_NE(nullptr, pSheet);
+            ASSERT_NE(nullptr, dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()));
+            MenuTitleDrag drag;
+            EditsTable table;
+            table.push_back({"the program as it started", [&] { CheckArrangement(start.app, start, arranged, "at the start"); }});
+            AddSteps(table, start, pSheet, c.first, arranged, drag);
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+            ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+            savedFirst = ValuesSavedBelow(Path());
+        }
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(start.Start(1, false, IDR_TEST_RESET_FRAME, IDR_TEST_RESET_DOC));
+            arranged.bDocumentOpen = arranged.bDocumentShown = false;
+            EditsTable table;
+            table.push_back({"the next start", [&] { CheckArrangement(start.app, start, arranged, "at the next start"); }});
+            MenuTitleDrag drag;
+            AddSteps(table, start, nullptr, c.next, arranged, drag);
+            AddFrameClosed(table, start.frame);
+            const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+            EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
+            const std::string difference = trovtest::SavesDifference(savedFirst, ValuesSavedBelow(Path()));
+            EXPECT_EQ("", difference) << "the next start's save wrote other bytes than the first start's";
+        }
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, Path());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The sheet's choices when the program closes with the sheet open
+
+namespace {
+
+// The menu options and the tooltips as a new process of the program has
+// them before its workspace loads (the library's defaults), and the
+// context preview's place: below the frame, clear of the frame's drop
+// point and of the sheet.
+class SheetOpenAtCloseTest : public KeysKeptInTheLoopTest {
+protected:
+    void SetUp() override
+    {
+        KeysKeptInTheLoopTest::SetUp();
+        NewProcess();
+    }
+    static void NewProcess()
+    {
+        g_menuAnimation = 0;
+        g_menuShadows = TRUE;
+        g_showTooltips = TRUE;
+    }
+
+    // One start of the program, its context menu registered before its
+    // frame loads the saved state.
+    static bool StartProgram(LogProgramStart& start)
+    {
+        return start.app.CreateContextMenuManager() &&
+               g_contextMenuManager->AddMenu("Machine", IDR_TEST_KEPT_CONTEXT) && start.Start(1, false);
+    }
+    // The program's Customize command, as its menu item sends it.
+    static std::vector<std::string> RunCustomizeCommand(LogProgramStart& start)
+    {
+        EditsTable table;
+        table.push_back({"Customize chosen", [&start] {
+                             ::PostMessageA(start.frame.GetSafeHwnd(), WM_COMMAND, kCustomizeCommand, 0);
+                         }});
+        table.push_back({"the sheet open", [&start] {
+                             start.app.Check(IsLiveWindow(g_customizeSheet), "Customize opened the sheet");
+                         }});
+        return start.app.RunTable(&start.frame, table);
+    }
+    static CZUDPMenuPage* MenuPageOf(CZUDPToolbarCustomize* pSheet)
+    {
+        return pSheet != nullptr ? dynamic_cast<CZUDPMenuPage*>(pSheet->GetMenuPage()) : nullptr;
+    }
+    // The context menu chosen on the Menu page: its preview opens.
+    static void AddContextMenuChosen(EditsTable& table, CScriptedApp& app, CZUDPMenuPage& page)
+    {
+        AddComboChoice(table, "the context menu chosen", page.m_wndContextMenus, "Machine");
+        table.push_back({"the context menu's preview open", [&app, &page] {
+                             app.Check(IsLiveWindow(page.GetContextMenu()), "the preview opened");
+                         }});
+    }
+    static CZUDPToolBar* PreviewBar(CZUDPMenuPage& page)
+    {
+        CZUDPPopupMenu* pPreview = page.GetContextMenu();
+        return IsLiveWindow(pPreview) ? pPreview->GetMenuBar() : nullptr;
+    }
+    // What the sheet shows of the choices, and what the library uses.
+    static void AddChoicesShown(EditsTable& table, CScriptedApp& app, CZUDPToolbarCustomize& sheet, CZUDPMenuPage& page,
+                                const std::string& animation, bool bShadows, bool bTooltips,
+                                std::vector<std::string> items, const std::string& when)
+    {
+        table.push_back({"the options the library uses", [&app, animation, bShadows, bTooltips, when] {
+                             static const char* const kinds[] = {"None", "Unfold", "Slide", "Fade"};
+                             const std::string used = g_menuAnimation >= 0 && g_menuAnimation < 4
+                                                          ? kinds[g_menuAnimation]
+                                                          : std::to_string(g_menuAnimation);
+                             app.Check(used == animation, when + ": the menus animate as " + used + ", not " + animation);
+                             app.Check((g_menuShadows != FALSE) == bShadows,
+                                       when + ": menu shadows are " + (g_menuShadows ? "on" : "off"));
+                             app.Check((g_showTooltips != FALSE) == bTooltips,
+                                       when + ": ScreenTips are " + (g_showTooltips ? "on" : "off"));
+                         }});
+        AddUserClick(table, "the Menu tab clicked", TabOfPage(sheet, &page));
+        table.push_back({"the Menu page's options", [&app, &page, animation, bShadows, when] {
+                             app.Check(ComboText(page.m_wndMenuAnimations) == animation,
+                                       when + ": the page shows the animation " + ComboText(page.m_wndMenuAnimations));
+                             app.Check((page.m_wndMenuShadows.GetCheck() == BST_CHECKED) == bShadows,
+                                       when + ": the page's Menu shadows box is " +
+                                           (page.m_wndMenuShadows.GetCheck() == BST_CHECKED ? "checked" : "clear"));
+                         }});
+        AddContextMenuChosen(table, app, page);
+        table.push_back({"the context menu's items", [&app, &page, items, when] {
+                             const CZUDPToolBar* pBar = PreviewBar(page);
+                             const std::vector<std::string> shown = pBar != nullptr ? TitlesOf(*pBar) : std::vector<std::string>{};
+                             app.Check(shown == items, when + ": the context menu shows " + Joined(shown) + ", not " +
+                                                           Joined(items));
+                         }});
+        AddUserClick(table, "the Options tab clicked", TabOfPage(sheet, sheet.GetOptionsPage()));
+        table.push_back({"the Options page's ScreenTips", [&app, &sheet, bTooltips, when] {
+                             const UINT uiState = ::IsDlgButtonChecked(sheet.GetOptionsPage()->GetSafeHwnd(),
+                                                                       IDC_ZUDP_OPTIONS_TOOLTIPS);
+                             app.Check((uiState == BST_CHECKED) == bTooltips,
+                                       when + ": the page's ScreenTips box is " + (uiState == BST_CHECKED ? "checked" : "clear"));
+                         }});
+    }
+    // The user's changes: another animation, the shadows box and the
+    // ScreenTips box clicked, an item of the context menu dragged off its
+    // preview.
+    void AddChoicesChanged(EditsTable& table, CScriptedApp& app, LogProgramStart& start, CZUDPToolbarCustomize& sheet,
+                           CZUDPMenuPage& page, const std::string& animation, const char* item)
+    {
+        AddUserClick(table, "the Menu tab clicked", TabOfPage(sheet, &page));
+        AddComboChoice(table, "another menu animation chosen", page.m_wndMenuAnimations, animation);
+        AddUserClick(table, "Menu shadows clicked", MiddleOf(page.m_wndMenuShadows));
+        m_drags.push_back(std::make_unique<MenuTitleDrag>());
+        m_drags.back()->Add(table, app, [&page] { return PreviewBar(page); }, item, start.frame, CPoint(240, 260));
+        AddUserClick(table, "the Options tab clicked", TabOfPage(sheet, sheet.GetOptionsPage()));
+        AddUserClick(table, "ScreenTips clicked", MiddleOfDialogItem(*sheet.GetOptionsPage(), IDC_ZUDP_OPTIONS_TOOLTIPS));
+    }
+    // The program closed as the user closes it, with the sheet still open.
+    static void AddClosedWithTheSheetOpen(EditsTable& table, CScriptedApp& app, LogProgramStart& start)
+    {
+        table.push_back({"the sheet still open", [&app] {
+                             app.Check(IsLiveWindow(g_customizeSheet), "the sheet is open as the program closes");
+                         }});
+        table.push_back({"the program closed", [&start] {
+                             ::PostMessageA(start.frame.GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                         }});
+    }
+
+    ScopedValue<int> m_animation{g_menuAnimation};
+    ScopedValue<BOOL> m_shadows{g_menuShadows};
+    ScopedValue<BOOL> m_tooltips{g_showTooltips};
+    ScopedValue<CPoint> m_previewAt{CZUDPMenuPage::ContextMenuPosition(), CPoint(20, 420)};
+    std::vector<std::unique_ptr<MenuTitleDrag>> m_drags;
+};
+
+} // namespace
+
+// The user opens the sheet with the program's Customize command, chooses
+// another menu animation and switches Menu shadows off on the Menu page,
+// drags an item off a context menu's preview there, clears ScreenTips on
+// the Options page, and closes the program with the sheet still open: at
+// the next start every choice is kept.  There the user changes them all
+// once more and closes with the sheet open again; the start after that
+// shows the second choices, and closing it with the sheet's own Close
+// saves the same bytes.
+TEST_F(SheetOpenAtCloseTest, TheSheetsChoicesAreKeptWhenTheProgramClosesWithTheSheetOpen)
+{
+    ASSERT_TRUE(AfxOleInit());
+    const struct Start {
+        const char* what;
+        // What shows at the start, then what the user chooses.
+        std::string animationShown;
+        bool bShadowsShown;
+        bool bTooltipsShown;
+        std::vector<std::string> itemsShown;
+        std::string animationChosen;   // "": nothing changed; Close
+        const char* itemDragged;
+    } starts[] = {
+        {"the first start", "None", true, true, {"&Connect", "&Disconnect", "&Restart"}, "Slide", "&Disconnect"},
+        {"the second start", "Slide", false, false, {"&Connect", "&Restart"}, "Fade", "&Connect"},
+        {"the third start", "Fade", true, true, {"&Restart"}, "", nullptr},
+    };
+    std::vector<trovtest::RegistryValue> savedBefore;
+    for (const Start& s : starts) {
+        SCOPED_TRACE(s.what);
+        NewProcess();
+        HMENU hContextMenu = nullptr;
+        {
+            LogProgramStart start(CompanyKey());
+            ASSERT_TRUE(StartProgram(start));
+            hContextMenu = g_contextMenuManager->FindMenuByName("Machine");
+            std::vector<std::string> failures = RunCustomizeCommand(start);
+            ASSERT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+            CZUDPToolbarCustomize* pSheet = g_customizeSheet;
+            CZUDPMenuPage* pPage = MenuPageOf(pSheet);
+            ASSERT_NE(nullptr, pPage);
+            ASSERT_GE(pSheet->GetPageIndex(pPage), 0) << "the sheet offers the Menu page";
+            const HWND hSheet = pSheet->GetSafeHwnd();
+            EditsTable table;
+            AddChoicesShown(table, start.app, *pSheet, *pPage, s.animationShown, s.bShadowsShown, s.bTooltipsShown,
+                            s.itemsShown, "at the start");
+            if (!s.animationChosen.empty()) {
+                AddChoicesChanged(table, start.app, start, *pSheet, *pPage, s.animationChosen, s.itemDragged);
+                AddClosedWithTheSheetOpen(table, start.app, start);
+            } else {
+                AddSheetClosed(table, start.app, *pSheet);
+                AddFrameClosed(table, start.frame);
+            }
+            failures = start.app.RunTable(&start.frame, table);
+            EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+            EXPECT_FALSE(::IsWindow(hSheet)) << "the sheet went with the program";
+            EXPECT_EQ(nullptr, g_customizeSheet);
+        }
+        g_menuHash.RemoveMenu(hContextMenu);   // the menu went with the program
+        if (s.animationChosen.empty()) {
+            const std::string difference = trovtest::SavesDifference(savedBefore, ValuesSavedBelow(Path()));
+            EXPECT_EQ("", difference) << "closed by the sheet's Close, the program saved other bytes than closed with "
+                                         "the sheet open";
+        }
+        savedBefore = ValuesSavedBelow(Path());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A menu title clicked in customization mode
+
+namespace {
+
+// The menu open on the bar (its title's text), "" when none.
+std::string OpenMenuTitle(const CZUDPToolBar& bar)
+{
+    int iOpen = -1;
+    const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton(&iOpen);
+    return pOpen != nullptr && IsLiveWindow(pOpen->openPopup) && pOpen->openPopup->IsWindowVisible()
+               ? std::string(pOpen->text)
+               : std::string();
+}
+
+// The items of the menu open on the bar, the bar of that menu.
+CZUDPToolBar* OpenMenuItemsBar(const CZUDPToolBar& bar)
+{
+    const CZUDPToolbarMenuButton* pOpen = bar.FindOpenMenuButton();
+    return pOpen != nullptr && IsLiveWindow(pOpen->openPopup) ? pOpen->openPopup->GetMenuBar() : nullptr;
+}
+
+class MenuTitleClickedInCustomizationTest : public KeysKeptInTheLoopTest {
+protected:
+    // The commands of a program's user tools.
+    static constexpr UINT kFirstToolCommand = 0x8D01;
+    // A title of the bar clicked (no drag): the menu open afterwards, and
+    // its items.
+    static void AddTitleClicked(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, const std::string& title,
+                                const std::string& open, std::vector<std::string> items)
+    {
+        AddTitleClicked(table, app, [&bar]() -> CZUDPToolBar* { return &bar; }, title, open, std::move(items));
+    }
+    // The same on a bar found as the step comes (an open menu's, whose
+    // submenu item is clicked).
+    static void AddTitleClicked(EditsTable& table, CScriptedApp& app, std::function<CZUDPToolBar*()> barOf,
+                                const std::string& title, const std::string& open, std::vector<std::string> items)
+    {
+        trovtest::AddClickOnBarButton(table, "a menu title clicked", [barOf, title](HWND& hWnd) {
+            CZUDPToolBar* pBar = barOf();
+            hWnd = pBar != nullptr ? pBar->GetSafeHwnd() : nullptr;
+            for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i)
+                if (std::string(pBar->GetButtonAt(i)->text) == title)
+                    return pBar->GetButtonAt(i)->rect.CenterPoint();
+            return CPoint(-1, -1);
+        });
+        table.push_back({"the menu after the click", [&app, barOf, title, open, items] {
+                             const CZUDPToolBar* pBar = barOf();
+                             app.Check(pBar != nullptr, "the bar of " + title + " is there");
+                             if (pBar == nullptr)
+                                 return;
+                             const std::string shown = OpenMenuTitle(*pBar);
+                             app.Check(shown == open, "after a click on " + title + " the open menu is \"" + shown +
+                                                          "\", not \"" + open + "\"");
+                             if (open.empty() || shown != open)
+                                 return;
+                             const std::vector<std::string> listed = TitlesOf(*OpenMenuItemsBar(*pBar));
+                             app.Check(listed == items, open + " shows " + Joined(listed) + ", not " + Joined(items));
+                         }});
+    }
+    // The bar's titles, and the menu open on it.
+    static void AddBarShows(EditsTable& table, CScriptedApp& app, CZUDPMenuBar& bar, std::vector<std::string> titles,
+                            const std::string& open, const char* when)
+    {
+        table.push_back({when, [&app, &bar, titles, open, when] {
+                             const std::vector<std::string> shown = TitlesOf(bar);
+                             app.Check(shown == titles, std::string(when) + ": the bar shows " + Joined(shown) + ", not " +
+                                                            Joined(titles));
+                             app.Check(OpenMenuTitle(bar) == open, std::string(when) + ": the open menu is \"" +
+                                                                    OpenMenuTitle(bar) + "\", not \"" + open + "\"");
+                         }});
+    }
+};
+
+// The point of a screen rectangle's lower half (a drop there lands after
+// the item there).
+POINT LowerMiddleOnScreen(const CZUDPToolBar& bar, const CRect& rect)
+{
+    CPoint point(rect.CenterPoint().x, rect.top + rect.Height() * 3 / 4);
+    bar.ClientToScreen(&point);
+    return point;
+}
+
+} // namespace
+
+// With the customization sheet open a click on a menu title opens its
+// menu, a second click closes it, a third opens it again, and a click on
+// another title opens that one instead; a title dragged over File opens
+// File and lands in it; then, with the program started again, a click on
+// File opens it with the title inside (a click on that submenu opens and
+// closes it the same way), and its items can be dragged out of it, one
+// after the other; closed with the menu and the sheet open, the program
+// starts with them out, and its save writes the same bytes as the save
+// before.  (From the second start on the program has user tools, whose
+// list its menus do not show.)
+TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThatItsItemsCanBeDraggedOut)
+{
+    ASSERT_TRUE(AfxOleInit());
+    std::vector<trovtest::RegistryValue> savedSecond;
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        const std::vector<std::string> file = {"&New\tCtrl+N", "&Open...\tCtrl+O"};
+        MenuTitleDrag drag;
+        EditsTable table;
+        AddBarShows(table, app, bar, {"&File", "&Edit"}, "", "the sheet open");
+        AddTitleClicked(table, app, bar, "&File", "&File", file);
+        AddTitleClicked(table, app, bar, "&File", "", {});
+        AddTitleClicked(table, app, bar, "&File", "&File", file);
+        AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"Cu&t"});
+        AddTitleClicked(table, app, bar, "&Edit", "", {});
+        // Edit dragged over File (which opens) into File's menu, let go on
+        // its last item's lower half.
+        const trovtest::ButtonDrag::Waypoint overFile = [&bar](CPoint& pt, std::string&) {
+            pt = bar.GetButtonAt(0)->rect.CenterPoint();
+            bar.ClientToScreen(&pt);
+            return true;
+        };
+        const trovtest::ButtonDrag::Waypoint intoFile = [&bar](CPoint& pt, std::string& whyNot) {
+            const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+            if (pMenu == nullptr || pMenu->GetCount() == 0) {
+                whyNot = "passing File opened no menu";
+                return false;
+            }
+            pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
+            return true;
+        };
+        drag.AddAlong(table, app, [&bar] { return &bar; }, "&Edit", {overFile, intoFile, intoFile});
+        table.push_back({"Edit off the bar", [&app, &bar] {
+                             app.Check(TitlesOf(bar) == std::vector<std::string>{"&File"},
+                                       "Edit left the bar: " + Joined(TitlesOf(bar)));
+                         }});
+        // (The bar's new layout closed File.)
+        std::vector<std::string> withEdit = file;
+        withEdit.push_back("&Edit");
+        AddTitleClicked(table, app, bar, "&File", "&File", withEdit);
+        AddTitleClicked(table, app, bar, "&File", "", {});
+        AddSheetClosed(table, app, *pSheet);
+        AddBarShows(table, app, bar, {"&File"}, "", "the sheet closed");
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+    }
+    {
+        // From here on the program has user tools (and no menu item for
+        // their list).
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.app.CreateUserToolsManager(kFirstToolCommand, kFirstToolCommand + 9));
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        MenuTitleDrag dragOpen, dragEdit;
+        EditsTable table;
+        AddBarShows(table, app, bar, {"&File"}, "", "the next start");
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Edit"});
+        // Edit, a submenu of File now, opens and closes the same way.
+        const auto fileMenu = [&bar] { return OpenMenuItemsBar(bar); };
+        AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
+        AddTitleClicked(table, app, fileMenu, "&Edit", "", {});
+        AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
+        dragOpen.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        dragEdit.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Edit", start.frame, CPoint(240, 260));
+        table.push_back({"File's items left", [&app, &bar] {
+                             const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+                             const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
+                             app.Check(items == std::vector<std::string>{"&New\tCtrl+N"}, "File shows " + Joined(items));
+                         }});
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the second start:\n" << CScriptedApp::Joined(failures);
+        savedSecond = ValuesSavedBelow(Path());
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.app.CreateUserToolsManager(kFirstToolCommand, kFirstToolCommand + 9));
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        EditsTable table;
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N"});
+        AddTitleClicked(table, app, bar, "&File", "", {});
+        AddSheetClosed(table, app, *pSheet);
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        EXPECT_TRUE(failures.empty()) << "the third start:\n" << CScriptedApp::Joined(failures);
+    }
+    const std::string difference = trovtest::SavesDifference(savedSecond, ValuesSavedBelow(Path()));
+    EXPECT_EQ("", difference) << "the third start's save wrote other bytes than the second start's";
+}
+
+// The program saves its state while the sheet is open and File's menu is
+// open for editing, an item just dragged out of it (a program that saves
+// as it goes, say on a timer): the save crashes nothing and keeps the
+// edit, and the menu works on; the next start shows the edit.
+TEST_F(MenuTitleClickedInCustomizationTest, ASaveWhileAMenuIsOpenForEditingKeepsItsEdits)
+{
+    ASSERT_TRUE(AfxOleInit());
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CScriptedApp& app = start.app;
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        MenuTitleDrag drag;
+        EditsTable table;
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O"});
+        drag.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        table.push_back({"the program saves its state", [&start] {
+                             start.app.SaveState(nullptr, &start.frame.GetFrameImpl());
+                         }});
+        AddBarShows(table, app, bar, {"&File", "&Edit"}, "", "after the save");
+        AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N"});
+        AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"Cu&t"});
+        table.push_back({"the program saves its state", [&start] {
+                             start.app.SaveState(nullptr, &start.frame.GetFrameImpl());
+                         }});
+        AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"Cu&t"});
+        const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+        ASSERT_TRUE(failures.empty()) << "the first start:\n" << CScriptedApp::Joined(failures);
+        // The program ends without saving again.
+        start.app.EnableSaveState(FALSE);
+        pSheet->DestroyWindow();
+    }
+    {
+        KeysProgramStart start(CompanyKey());
+        ASSERT_TRUE(start.Start());
+        CZUDPMenuBar& bar = start.frame.MenuBar();
+        CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+        ASSERT_NE(nullptr, pSheet);
+        EditsTable table;
+        AddTitleClicked(table, start.app, bar, "&File", "&File", {"&New\tCtrl+N"});
+        AddSheetClosed(table, start.app, *pSheet);
+        AddFrameClosed(table, start.frame);
+        const std::vector<std::string> failures = start.app.RunTable(&start.frame, table);
+        EXPECT_TRUE(failures.empty()) << "the next start:\n" << CScriptedApp::Joined(failures);
     }
 }

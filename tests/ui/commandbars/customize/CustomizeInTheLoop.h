@@ -35,8 +35,15 @@ using ClientPlace = std::function<CPoint(HWND&)>;
 // library button the mouse rested on holds the capture until it sees the
 // mouse leave), then presses and lets go there.  A place whose window is
 // not there (null) is not clicked; with the app given, that is a finding.
-inline void AddUserClick(StepTable& table, const char* what, ClientPlace where, CScriptedApp* pApp = nullptr)
+// With bButtonShownDown the system shows the button down from the press to
+// the release, as it does for a click it takes from the mouse: a bar in
+// customization mode asks at the press, and then waits for the mouse to
+// leave the button or for the release, which it takes from the queue as
+// the system's drag does (the bar never sees it).
+inline void AddUserClick(StepTable& table, const char* what, ClientPlace where, CScriptedApp* pApp = nullptr,
+                         bool bButtonShownDown = false)
 {
+    auto pHeld = std::make_shared<std::unique_ptr<HeldKey>>();
     const std::string words = what;
     table.push_back({what, [where, pApp, words] {
                          HWND hWnd = nullptr;
@@ -48,14 +55,25 @@ inline void AddUserClick(StepTable& table, const char* what, ClientPlace where, 
                          }
                          PostMouseMove(hWnd, point);
                      }});
-    table.push_back({what, [where] {
+    table.push_back({what, [where, pHeld, bButtonShownDown] {
                          HWND hWnd = nullptr;
                          const CPoint point = where(hWnd);
                          if (hWnd == nullptr)
                              return;
+                         if (bButtonShownDown)
+                             *pHeld = std::make_unique<HeldKey>(BYTE(VK_LBUTTON));
                          PostPress(hWnd, point);
                          PostRelease(hWnd, point);
                      }});
+    if (bButtonShownDown)
+        table.push_back({what, [pHeld] { pHeld->reset(); }});
+}
+
+// A click on a button of a bar in customization mode (a menu title, an
+// item of an open menu): the press that may begin a drag.
+inline void AddClickOnBarButton(StepTable& table, const char* what, ClientPlace where, CScriptedApp* pApp = nullptr)
+{
+    AddUserClick(table, what, std::move(where), pApp, true);
 }
 
 inline ClientPlace MiddleOf(const CWnd& wnd)
@@ -170,8 +188,9 @@ inline std::string Joined(const std::vector<std::string>& texts)
     return "{" + all + "}";
 }
 
-// A menu bar's titles as the bar shows them.
-inline std::vector<std::string> TitlesOf(const CZUDPMenuBar& bar)
+// A menu bar's titles (or a popup menu's items, a toolbar's buttons'
+// texts) as the bar shows them.
+inline std::vector<std::string> TitlesOf(const CZUDPToolBar& bar)
 {
     std::vector<std::string> titles;
     for (int i = 0; i < bar.GetCount(); ++i)

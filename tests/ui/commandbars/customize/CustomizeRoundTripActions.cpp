@@ -538,6 +538,41 @@ CPoint DropPointOnBar(CZUDPToolBar& bar, int nPlace)
     return CPoint(rect.right - 2, rect.CenterPoint().y);
 }
 
+// The drop point on the screen for a place among the bar's buttons that
+// the user sees (an open menu may hang over the bar): the place asked
+// for, else the nearest one before it, else after it; false when the bar
+// shows none.
+bool DropPointInSight(CZUDPToolBar& bar, int nPlace, CPoint& ptScreen)
+{
+    const int nPlaces = bar.GetCount() + 1;
+    const int iAsked = nPlace % nPlaces;
+    for (int nTried = 0; nTried < nPlaces; ++nTried) {
+        const int i = nTried <= iAsked ? iAsked - nTried : nTried;
+        ptScreen = DropPointOnBar(bar, i);
+        bar.ClientToScreen(&ptScreen);
+        if (::WindowFromPoint(ptScreen) == bar.GetSafeHwnd())
+            return true;
+    }
+    return false;
+}
+
+// The drop point on the screen in the bar's free room after its last
+// button, where a drop ends the bar's row and passes over none of its
+// buttons (a menu title passed opens its menu); false when the bar has no
+// room there in sight.
+bool DropPointAfterButtons(CZUDPToolBar& bar, CPoint& ptScreen)
+{
+    CRect rectClient;
+    bar.GetClientRect(&rectClient);
+    const int nCount = bar.GetCount();
+    const CRect rectLast = nCount > 0 ? bar.GetButtonAt(nCount - 1)->rect : CRect(rectClient.left, rectClient.top, rectClient.left, rectClient.bottom);
+    ptScreen = CPoint(rectLast.right + 8, rectLast.CenterPoint().y);
+    if (!rectClient.PtInRect(ptScreen))
+        return false;
+    bar.ClientToScreen(&ptScreen);
+    return ::WindowFromPoint(ptScreen) == bar.GetSafeHwnd();
+}
+
 CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::FromHandlePermanent(hWnd)); }
 
 // The menu titles of the bar (menu buttons, not command titles).
@@ -824,7 +859,7 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
         CZUDPToolBar* pBar = LiveBar(pRoute->hBar);
         return pBar != nullptr ? dynamic_cast<CZUDPToolbarMenuButton*>(pBar->GetButtonAt(pRoute->iTitle)) : nullptr;
     };
-    AddUserClick(table, "the menu title clicked", [pRoute, titleOf](HWND& hWnd) {
+    trovtest::AddClickOnBarButton(table, "the menu title clicked", [pRoute, titleOf](HWND& hWnd) {
         CZUDPToolbarMenuButton* pTitle = titleOf();
         hWnd = pTitle != nullptr && pTitle->openPopup == nullptr ? pRoute->hBar : nullptr;
         return pTitle != nullptr ? pTitle->rect.CenterPoint() : CPoint();
@@ -854,7 +889,8 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
                          pRoute->nItemsBefore = pItems->GetCount();
                          pRoute->words = ButtonName(pItems, pRoute->iItem) + " of the menu " +
                                          ButtonName(&menuBar, pRoute->iTitle) + " dragged " +
-                                         (bOntoStandard ? "to the end of \"Standard\"" : "off the menu");
+                                         (bOntoStandard ? "to the end of \"Standard\" (or its last place in sight, Edit's or the menu bar's)"
+                                                       : "off the menu");
                          Note(pRoute->words);
                      }});
     ButtonDrag::Grip grip = [pRoute, itemsOf](HWND& hWnd, CRect& rect, std::string& whyNot) {
@@ -872,11 +908,19 @@ void ProgramUser::AddDragOutOfMenu(StepTable& table, const Action& action)
     };
     const HWND hDocuments = m_program.frame.m_hWndMDIClient;
     CZUDPToolBar* pStandard = &m_program.frame.Standard();
-    ButtonDrag::Waypoint letGo = [hDocuments, pStandard, bOntoStandard](CPoint& pt, std::string&) {
+    CZUDPToolBar* pEdit = &m_program.frame.Edit();
+    ButtonDrag::Waypoint letGo = [hDocuments, pStandard, pEdit, &menuBar, bOntoStandard](CPoint& pt,
+                                                                                       std::string& whyNot) {
+        // The menu may hang over Standard: the user drops on what shows
+        // of it, else on Edit, else in the menu bar's room after its last
+        // title (a title passed would open its menu instead).
         if (bOntoStandard) {
-            pt = DropPointOnBar(*pStandard, pStandard->GetCount());
-            pStandard->ClientToScreen(&pt);
-            return true;
+            if (DropPointInSight(*pStandard, pStandard->GetCount(), pt) ||
+                (pEdit->IsWindowVisible() && DropPointInSight(*pEdit, pEdit->GetCount(), pt)) ||
+                DropPointAfterButtons(menuBar, pt))
+                return true;
+            whyNot = "the open menu hides \"Standard\", \"Edit\" and the menu bar";
+            return false;
         }
         CRect rect;
         ::GetClientRect(hDocuments, &rect);

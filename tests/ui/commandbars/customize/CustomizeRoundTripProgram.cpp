@@ -351,12 +351,13 @@ std::string ImageOf(const CZUDPToolbarButton& button, const std::vector<std::str
 }
 
 // A row of a menu as its popup shows it: the popup makes its rows from
-// the menu's command, text and submenu, and takes each row's image from
-// the command's images.
+// the menu's command, text and submenu (an item of command 0, as a
+// menu's separator becomes among a title's items, is a separator there),
+// and takes each row's image from the command's images.
 void RecordMenuRow(Record& record, const std::string& where, const CZUDPToolbarButton& item,
                    const std::vector<std::string>& standard, const std::vector<std::string>& user)
 {
-    if (item.IsSeparator()) {
+    if (item.IsSeparator() || item.commandId == 0) {
         record.push_back(where + ": separator");
         return;
     }

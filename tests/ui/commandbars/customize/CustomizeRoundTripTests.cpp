@@ -272,22 +272,23 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
 TEST(CustomizeRoundTripPlanTest, TheFixedListDoesEveryActionThatOpensDragsOrEditsTwiceInOneRun)
 {
     using customize_round_trip::Act;
-    auto timesIn = [](const std::vector<customize_round_trip::Action>& actions, Act act) {
-        return std::count_if(actions.begin(), actions.end(), [act](const customize_round_trip::Action& action) {
-            return action.act == act;
-        });
+    auto kindsOf = [](std::uint64_t seed) {
+        std::vector<Act> kinds;
+        for (const customize_round_trip::Action& action : customize_round_trip::PlanActions(seed))
+            kinds.push_back(action.act);
+        return kinds;
     };
-    for (Act act : customize_round_trip::AllKinds()) {
-        if (!customize_round_trip::OpensDragsOrEdits(act))
-            continue;
-        bool bTwice = false;
-        for (std::uint64_t seed : FixedSeeds())
-            bTwice = bTwice || timesIn(customize_round_trip::PlanActions(seed), act) >= 2;
-        if (bTwice)
-            continue;
+    std::vector<Act> opensDragsOrEdits;
+    for (Act act : customize_round_trip::AllKinds())
+        if (customize_round_trip::OpensDragsOrEdits(act))
+            opensDragsOrEdits.push_back(act);
+    std::vector<std::vector<Act>> fixed;
+    for (std::uint64_t seed : FixedSeeds())
+        fixed.push_back(kindsOf(seed));
+    for (Act act : trovtest::KindsNeverDoneTwice(fixed, opensDragsOrEdits)) {
         std::uint64_t suggested = 0;
         for (std::uint64_t seed = 1; seed < 10000 && suggested == 0; ++seed)
-            if (timesIn(customize_round_trip::PlanActions(seed), act) >= 2)
+            if (trovtest::KindsNeverDoneTwice(std::vector<std::vector<Act>>{kindsOf(seed)}, {act}).empty())
                 suggested = seed;
         ADD_FAILURE() << "no seed of the fixed list does \"" << customize_round_trip::KindName(act)
                       << "\" twice in one run; seed " << suggested << " does";

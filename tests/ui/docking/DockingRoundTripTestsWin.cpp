@@ -1,0 +1,1524 @@
+// What the user arranged comes back exactly, over sequences of the user's
+// own docking actions that no fixed test plays: a seed plans 3 to 12
+// actions (a pane dragged by its caption onto a side guide, onto an arrow
+// over another pane, onto the tab target or nowhere; a caption double
+// click; a pin or an unpin, with Ctrl or without; a group's slider or a
+// splitter inside it dragged; a pane closed, or shown again from the bars
+// menu; a pane made a tabbed document, or docked again; the toolbar moved;
+// a tab clicked, docked or floating), played with the mouse in the
+// program's own loop.  Then everything the user sees is recorded, the user
+// closes the program (WM_CLOSE to its frame), starts it again and the
+// record is taken again, twice.  The records agree (rectangles within 2
+// pixels), the second and third close save the same bytes, and a pane
+// pinned, closed or made a document at the close gives, unpinned, shown or
+// docked again after the restarts, what it gives when that follows the
+// sequence in the same run.
+//
+// The parts: the program (RoundTripProgram), the record of what the user
+// sees (Observe, RecordOf; compared by RecordDifferences of
+// tests/common/SeededSequence.h, which holds what every round-trip test
+// shares), the planner (CDockingPlanner),
+// the player (CDockingPlayer), and the round trip of one sequence
+// (CRoundTrip).  A failing seed is shrunk to its shortest failing sequence
+// and kept as a named row of DockingRoundTripTest.NamedSequences.
+//
+// The environment: TROV_ROUND_TRIP_SEEDS="first:count" plays a range of
+// seeds instead of the fixed list (scripts/round-trip), naming each with
+// its sequence; TROV_ROUND_TRIP_SHRINK shrinks each failing seed or row
+// and prints the row to keep; TROV_ROUND_TRIP_TIMES prints each action's
+// time and the guides' marker lit as its drag let go.
+#include "framework/Seam.h"
+#include "framework/win/FrameworkSeams.h"
+#include "res/ui/docking.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/PostedInputWin.h"
+#include "tests/common/RegistryValuesWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SeededSequence.h"
+#include "tests/common/ui/ApplicationFrame.h"
+#include "tests/common/ui/RectText.h"
+#include "tests/common/ui/SmartGuides.h"
+#include "tests/common/ui/TrackedMenuChooserWin.h"
+#include "tests/common/ui/WorkspaceApp.h"
+#include "tests/ui/docking/RestartProgramWin.h"
+#include "tests/ui/foundation/RegistryTestKey.h"
+#include "ui/commandbars/ZUDPCommandManager.h"
+#include "ui/commandbars/ZUDPControlBar.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolBar.h"
+#include "ui/docking/ZUDPAutoHideBars.h"
+#include "ui/docking/ZUDPBaseTabWnd.h"
+#include "ui/docking/ZUDPBaseTabbedBar.h"
+#include "ui/docking/ZUDPDockBar.h"
+#include "ui/docking/ZUDPDockManager.h"
+#include "ui/docking/ZUDPDockingControlBar.h"
+#include "ui/docking/ZUDPDockingSeams.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/docking/ZUDPMDIFrameWnd.h"
+#include "ui/docking/ZUDPMainClientAreaWnd.h"
+#include "ui/docking/ZUDPMiniFrameWnd.h"
+#include "ui/docking/ZUDPSlider.h"
+#include "ui/docking/ZUDPSmartDockingManager.h"
+#include "ui/foundation/ZUDPContextMenuManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace docking_round_trip {
+
+using trovtest::CScriptedApp;
+using trovtest::RectText;
+using trovtest::UserInput;
+
+// ---------------------------------------------------------------------------
+// The program: a workspace whose frame comes from LoadFrame, a group at the
+// left (a tabbed pane of Tab A, Tab B and Tab C, then Left, Float and Hide
+// one below the other), Right alone at the right, Bottom alone at the
+// bottom between them, and the View toolbar at the top; panes pin away at
+// every side, and the bars menu lists them.  The MDI program can make its
+// panes tabbed documents.
+
+const UINT kTabAId = 0x7401;
+const UINT kTabBId = 0x7402;
+const UINT kTabCId = 0x7403;
+const UINT kLeftId = 0x7404;
+const UINT kFloatId = 0x7405;
+const UINT kHideId = 0x7406;
+const UINT kRightId = 0x7407;
+const UINT kBottomId = 0x7408;
+const UINT kViewBarId = 0xE800 + 41;
+
+struct PaneName {
+    UINT id;
+    const char* title;
+    const char* code;  // its name in a table row
+};
+const PaneName kPanes[] = {
+    {kTabAId, "Tab A", "kTabAId"}, {kTabBId, "Tab B", "kTabBId"}, {kTabCId, "Tab C", "kTabCId"},
+    {kLeftId, "Left", "kLeftId"},  {kFloatId, "Float", "kFloatId"}, {kHideId, "Hide", "kHideId"},
+    {kRightId, "Right", "kRightId"}, {kBottomId, "Bottom", "kBottomId"},
+};
+
+std::string TitleOf(UINT nID)
+{
+    for (const PaneName& pane : kPanes)
+        if (pane.id == nID)
+            return pane.title;
+    return "pane " + std::to_string(nID);
+}
+std::string CodeOf(UINT nID)
+{
+    for (const PaneName& pane : kPanes)
+        if (pane.id == nID)
+            return pane.code;
+    return std::to_string(nID);
+}
+
+enum class Kind { kSingle, kMDI };
+
+// The program a sequence runs in: its frame's kind, and whether the View
+// toolbar's buttons show their texts without images (its commands have
+// none), or have images.
+struct Program {
+    Kind kind = Kind::kSingle;
+    bool bTextButtons = false;
+};
+
+using CSingleFrame = trovtest::CRestartFrame;
+using CMDIFrame = trovtest::CRestartMDIFrame;
+
+template <class TFrame>
+bool RoundTripProgram(TFrame& frame, const Program& program)
+{
+    CZUDPDockManager& dock = *frame.GetDockManager();
+    if (!dock.EnableAutoHidePanes(CBRS_ALIGN_ANY))
+        return false;
+    dock.EnableBarsMenu(TRUE);
+    if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
+        frame.m_bPanesAsTabbedDocuments = TRUE;
+        frame.EnableMDITabs(TRUE);
+    }
+    CZUDPToolBar* pView = frame.MakeDockBars() ? frame.MakeToolBar(kViewBarId, "View") : nullptr;
+    if (pView == nullptr)
+        return false;
+    if (!program.bTextButtons) {
+        for (int i = 0; i < pView->GetCount(); ++i)
+            pView->GetButtonAt(i)->AssignImage(i);
+        pView->RecalcLayoutNow();
+    }
+    frame.DockBarAtSite(pView, AFX_IDW_DOCKBAR_TOP, nullptr);
+    CZUDPDockingControlBar* made[8] = {};
+    for (size_t i = 0; i < 8; ++i) {
+        const CSize size = kPanes[i].id == kRightId ? CSize(200, 300)
+                           : kPanes[i].id == kBottomId ? CSize(400, 160)
+                                                       : CSize(240, 150);
+        made[i] = frame.MakePane(kPanes[i].id, kPanes[i].title, size);
+        if (made[i] == nullptr)
+            return false;
+    }
+    CZUDPDockingControlBar *pTabA = made[0], *pTabB = made[1], *pTabC = made[2], *pLeft = made[3],
+                           *pFloat = made[4], *pHide = made[5], *pRight = made[6], *pBottom = made[7];
+    if (!pTabA->DockToFrameSide(CBRS_ALIGN_LEFT, nullptr, FALSE) ||
+        pTabB->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) != pTabB ||
+        pTabC->DockIntoTabs(pTabA, ZUDP_DOCK_BY_TARGET, FALSE) != pTabC || pTabA->GetParentTabbedBar() == nullptr)
+        return false;
+    return pLeft->DockBesidePane(pTabA->GetParentTabbedBar(), CBRS_ALIGN_BOTTOM) &&
+           pFloat->DockBesidePane(pLeft, CBRS_ALIGN_BOTTOM) && pHide->DockBesidePane(pFloat, CBRS_ALIGN_BOTTOM) &&
+           pRight->DockToFrameSide(CBRS_ALIGN_RIGHT, nullptr, FALSE) &&
+           pBottom->DockToFrameSide(CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// What the user sees
+
+enum class Where { kDocked, kFloating, kPinned, kClosed, kDocument, kGone };
+
+const char* WhereText(Where where)
+{
+    switch (where) {
+    case Where::kDocked:
+        return "docked";
+    case Where::kFloating:
+        return "floating";
+    case Where::kPinned:
+        return "pinned to a strip";
+    case Where::kClosed:
+        return "closed";
+    case Where::kDocument:
+        return "a tabbed document";
+    default:
+        return "gone";
+    }
+}
+
+// One pane as the user sees it.
+struct PaneState {
+    UINT id = 0;
+    Where where = Where::kGone;
+    bool bTab = false;          // a tab of a tabbed pane
+    int nTabs = 0;              // its tabbed pane's tabs
+    int nVisibleTabs = 0;
+    int iActiveTab = -1;
+    int iShownTab = -1;         // the tab whose pane shows
+    std::string tabs;           // their labels in order, the hidden ones marked
+    HWND hGroup = nullptr;      // the group's slider (docked), the floating frame (floating)
+    HWND hUnit = nullptr;       // the bar whose caption the user takes: its tabbed pane, or itself
+    DWORD dwSide = 0;           // docked at, or pinned to a strip at
+    CRect rect;                 // docked: in the frame's client area; floating: on the screen; pinned: its strip
+    CRect rectFrame;            // its floating frame
+    int iDocumentTab = -1;      // its tab among the documents'
+};
+
+CRect RectIn(CWnd& frame, const CWnd& wnd)
+{
+    CRect rect = trovtest::WindowRectOf(wnd);
+    frame.ScreenToClient(&rect);
+    return rect;
+}
+
+// The side of the auto-hide dock bar a pinned pane's strip lies on.
+DWORD StripSide(CZUDPDockManager& dock, CZUDPDockingControlBar& pane)
+{
+    CZUDPAutoHideToolBar* pStrip = pane.GetAutoHideStrip();
+    if (pStrip == nullptr)
+        return 0;
+    for (DWORD dwSide : {DWORD(CBRS_ALIGN_LEFT), DWORD(CBRS_ALIGN_RIGHT), DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_BOTTOM)})
+        if (CZUDPAutoHideDockBar* pDockBar = dock.FindAutoHideDockBar(dwSide))
+            if (::GetParent(pStrip->GetSafeHwnd()) == pDockBar->GetSafeHwnd())
+                return dwSide;
+    return 0;
+}
+
+template <class TFrame>
+int DocumentTabOf(TFrame& frame, CZUDPDockingControlBar& pane)
+{
+    if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
+        CZUDPTabWnd& strip = frame.GetClientArea().GetMDITabs();
+        if (::IsWindow(strip.GetSafeHwnd()))
+            return strip.FindTabByWindow(::GetParent(pane.GetSafeHwnd()));
+    }
+    (void)frame;
+    (void)pane;
+    return -1;
+}
+
+// Every pane of the program as the user sees it now, in the program's order.
+template <class TFrame>
+std::vector<PaneState> Observe(TFrame& frame)
+{
+    std::vector<PaneState> states;
+    CZUDPDockManager& dock = *frame.GetDockManager();
+    for (const PaneName& name : kPanes) {
+        PaneState state;
+        state.id = name.id;
+        CZUDPDockingControlBar* pPane = frame.Pane(name.id);
+        if (pPane == nullptr || !::IsWindow(pPane->GetSafeHwnd())) {
+            states.push_back(state);
+            continue;
+        }
+        CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+        CZUDPDockingControlBar* pUnit = pTabbed != nullptr ? pTabbed : pPane;
+        state.hUnit = pUnit->GetSafeHwnd();
+        if (pPane->IsAutoHideMode())
+            state.where = Where::kPinned;
+        else if (pPane->IsTabbedDocument())
+            state.where = Where::kDocument;
+        else if (!pPane->IsBarVisible())
+            state.where = Where::kClosed;
+        else if (pPane->GetParentMiniFrame(TRUE) != nullptr)
+            state.where = Where::kFloating;
+        else
+            state.where = Where::kDocked;
+        if (pTabbed != nullptr && state.where != Where::kDocument) {
+            state.bTab = true;
+            CZUDPBaseTabWnd* pTabs = pTabbed->GetTabWnd();
+            if (pTabs != nullptr) {
+                state.nTabs = pTabs->GetTabCount();
+                state.iActiveTab = pTabs->GetActiveTabIndex();
+                for (int i = 0; i < state.nTabs; ++i) {
+                    CString label;
+                    pTabs->GetTabLabelText(i, label);
+                    const bool bShown = pTabs->IsTabVisible(i) != FALSE;
+                    state.nVisibleTabs += bShown ? 1 : 0;
+                    CWnd* pTabPane = pTabs->GetTabWindow(i);
+                    if (pTabPane != nullptr && pTabPane->IsWindowVisible() && state.iShownTab < 0)
+                        state.iShownTab = i;
+                    state.tabs += std::string(i == 0 ? "" : ", ") + (LPCTSTR)label + (bShown ? "" : " (hidden)");
+                }
+            }
+        }
+        switch (state.where) {
+        case Where::kDocked: {
+            state.dwSide = pUnit->GetDockedSide();
+            state.rect = RectIn(frame, *pPane);
+            CZUDPSlider* pSlider = pUnit->GetDefaultSlider();
+            state.hGroup = pSlider != nullptr ? pSlider->GetSafeHwnd() : nullptr;
+            break;
+        }
+        case Where::kFloating: {
+            CZUDPMiniFrameWnd* pMiniFrame = pPane->GetParentMiniFrame(TRUE);
+            state.hGroup = pMiniFrame->GetSafeHwnd();
+            state.rect = trovtest::WindowRectOf(*pPane);
+            state.rectFrame = trovtest::WindowRectOf(*pMiniFrame);
+            break;
+        }
+        case Where::kPinned:
+            state.dwSide = StripSide(dock, *pPane);
+            if (CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip())
+                state.rect = RectIn(frame, *pStrip);
+            break;
+        case Where::kDocument:
+            state.iDocumentTab = DocumentTabOf(frame, *pPane);
+            break;
+        default:
+            break;
+        }
+        states.push_back(state);
+    }
+    return states;
+}
+
+using Field = trovtest::SeenField;
+using Record = trovtest::SeenRecord;
+
+// The record of what the user sees: every pane's state, side, rectangle,
+// group, tabs (in order, the active one), strip side, floating frame, its
+// tab among the documents; the toolbar's buttons and place.
+template <class TFrame>
+Record RecordOf(TFrame& frame)
+{
+    Record record;
+    const std::vector<PaneState> states = Observe(frame);
+    // Groups and floating frames are numbered in the order of the panes.
+    std::map<HWND, int> groups;
+    for (const PaneState& state : states)
+        if (state.hGroup != nullptr && groups.find(state.hGroup) == groups.end()) {
+            const int n = int(groups.size()) + 1;
+            groups[state.hGroup] = n;
+        }
+    auto add = [&record](const std::string& owner, const char* name, const std::string& text) {
+        record.push_back({owner, name, text});
+    };
+    auto addRect = [&record](const std::string& owner, const char* name, const CRect& rect) {
+        record.push_back({owner, name, RectText(rect), true, rect.left, rect.top, rect.right, rect.bottom});
+    };
+    for (const PaneState& state : states) {
+        const std::string owner = "pane " + TitleOf(state.id);
+        add(owner, "state", std::string(WhereText(state.where)) + (state.bTab ? ", a tab" : ""));
+        switch (state.where) {
+        case Where::kDocked:
+            add(owner, "side", trovtest::SideName(state.dwSide));
+            add(owner, "group", "group " + std::to_string(groups[state.hGroup]));
+            addRect(owner, "rectangle", state.rect);
+            break;
+        case Where::kFloating:
+            add(owner, "floating frame", "floating frame " + std::to_string(groups[state.hGroup]));
+            addRect(owner, "floating frame's rectangle", state.rectFrame);
+            addRect(owner, "rectangle", state.rect);
+            break;
+        case Where::kPinned:
+            add(owner, "strip side", trovtest::SideName(state.dwSide));
+            addRect(owner, "strip", state.rect);
+            break;
+        case Where::kDocument:
+            add(owner, "document tab", std::to_string(state.iDocumentTab));
+            break;
+        default:
+            break;
+        }
+        // (A closed tab shows nothing of its tabbed pane.)
+        if (state.bTab && state.where != Where::kClosed) {
+            add(owner, "tabs", state.tabs);
+            add(owner, "active tab", std::to_string(state.iActiveTab));
+            add(owner, "shown tab", std::to_string(state.iShownTab));
+        }
+    }
+    if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
+        CMDIChildWnd* pActive = frame.MDIGetActive();
+        CString title;
+        if (pActive != nullptr)
+            pActive->GetWindowText(title);
+        add("documents", "active", pActive != nullptr ? std::string((LPCTSTR)title) : std::string("none"));
+    }
+    if (CZUDPToolBar* pView = frame.ToolBar(kViewBarId)) {
+        std::string buttons;
+        for (int i = 0; i < pView->GetCount(); ++i) {
+            CZUDPToolbarButton* pButton = pView->GetButtonAt(i);
+            buttons += std::string(i == 0 ? "" : ", ") + (pButton != nullptr ? (LPCTSTR)pButton->text : "?");
+        }
+        add("toolbar View", "buttons", buttons);
+        if (CZUDPMiniFrameWnd* pMiniFrame = pView->GetParentMiniFrame(TRUE)) {
+            add("toolbar View", "place", "floating");
+            addRect("toolbar View", "floating frame's rectangle", trovtest::WindowRectOf(*pMiniFrame));
+        } else {
+            CZUDPDockBar* pDockBar = frame.GetDockManager()->FindDockBarOfBar(pView);
+            add("toolbar View", "place",
+                pDockBar != nullptr ? "docked at " + trovtest::SideName(pDockBar->GetDockedSide()) : "nowhere");
+            addRect("toolbar View", "rectangle", RectIn(frame, *pView));
+        }
+        add("toolbar View", "shown", pView->IsWindowVisible() ? "yes" : "no");
+    }
+    return record;
+}
+
+// ---------------------------------------------------------------------------
+// The user's actions
+
+enum class Act {
+    kDragToSideGuide,    // param: the guide (kGuideSideLeft..kGuideSideBottom)
+    kDragToArrow,        // target; param: the arrow (0 left, 1 right, 2 top, 3 bottom)
+    kDragToTabs,         // target
+    kDragToNowhere,
+    kDoubleClickCaption,
+    kPin,                // bCtrl: the whole group
+    kUnpin,              // bCtrl: every pane of the side
+    kDragGroupSlider,    // param: pixels across it
+    kDragSplitter,       // param: pixels across it; target: which splitter, counted from the top left
+    kClose,
+    kShowFromBarsMenu,
+    kMakeDocument,
+    kReleaseDocument,
+    kMoveToolbar,        // param: 0 left, 1 right, 2 top, 3 bottom, 4 floating
+    kClickTab,           // param: the tab's index
+};
+const Act kAllActs[] = {Act::kDragToSideGuide, Act::kDragToArrow,       Act::kDragToTabs,      Act::kDragToNowhere,
+                        Act::kDoubleClickCaption, Act::kPin,            Act::kUnpin,           Act::kDragGroupSlider,
+                        Act::kDragSplitter,    Act::kClose,             Act::kShowFromBarsMenu, Act::kMakeDocument,
+                        Act::kReleaseDocument, Act::kMoveToolbar,       Act::kClickTab};
+
+const char* ActCode(Act act)
+{
+    switch (act) {
+    case Act::kDragToSideGuide:
+        return "Act::kDragToSideGuide";
+    case Act::kDragToArrow:
+        return "Act::kDragToArrow";
+    case Act::kDragToTabs:
+        return "Act::kDragToTabs";
+    case Act::kDragToNowhere:
+        return "Act::kDragToNowhere";
+    case Act::kDoubleClickCaption:
+        return "Act::kDoubleClickCaption";
+    case Act::kPin:
+        return "Act::kPin";
+    case Act::kUnpin:
+        return "Act::kUnpin";
+    case Act::kDragGroupSlider:
+        return "Act::kDragGroupSlider";
+    case Act::kDragSplitter:
+        return "Act::kDragSplitter";
+    case Act::kClose:
+        return "Act::kClose";
+    case Act::kShowFromBarsMenu:
+        return "Act::kShowFromBarsMenu";
+    case Act::kMakeDocument:
+        return "Act::kMakeDocument";
+    case Act::kReleaseDocument:
+        return "Act::kReleaseDocument";
+    case Act::kMoveToolbar:
+        return "Act::kMoveToolbar";
+    default:
+        return "Act::kClickTab";
+    }
+}
+
+struct Action {
+    Act act;
+    UINT pane = 0;
+    UINT target = 0;
+    int param = 0;
+    bool bCtrl = false;
+};
+
+const char* const kSideWords[] = {"left", "right", "top", "bottom", "floating"};
+
+// The action in the user's words.
+std::string Words(const Action& a)
+{
+    const std::string pane = TitleOf(a.pane);
+    const std::string ctrl = a.bCtrl ? " with Ctrl held" : "";
+    switch (a.act) {
+    case Act::kDragToSideGuide:
+        return pane + " dragged by its caption onto the " + kSideWords[a.param & 3] + " side guide";
+    case Act::kDragToArrow:
+        return pane + " dragged by its caption onto the " + kSideWords[a.param & 3] + " arrow over " + TitleOf(a.target);
+    case Act::kDragToTabs:
+        return pane + " dragged by its caption onto the tab target over " + TitleOf(a.target);
+    case Act::kDragToNowhere:
+        return pane + " dragged by its caption into the middle, onto no guide";
+    case Act::kDoubleClickCaption:
+        return "a double click on " + pane + "'s caption";
+    case Act::kPin:
+        return pane + "'s pin clicked" + ctrl;
+    case Act::kUnpin:
+        return pane + " slid out of its strip and its pin clicked" + ctrl;
+    case Act::kDragGroupSlider:
+        return pane + "'s group's slider dragged " + std::to_string(a.param) + " px";
+    case Act::kDragSplitter:
+        return "splitter " + std::to_string(a.target) + " of the docked groups dragged " + std::to_string(a.param) +
+               " px";
+    case Act::kClose:
+        return pane + " closed by its caption's close button";
+    case Act::kShowFromBarsMenu:
+        return pane + " shown again from the bars menu";
+    case Act::kMakeDocument:
+        return pane + " made a tabbed document from its menu";
+    case Act::kReleaseDocument:
+        return pane + " docked again from its document tab's menu";
+    case Act::kMoveToolbar:
+        return std::string("the View toolbar dragged by its gripper ") +
+               (a.param == 4 ? "into the middle" : std::string("to the ") + kSideWords[a.param % 5] + " edge");
+    default:
+        return "tab " + std::to_string(a.param) + " of " + pane + "'s tabbed pane clicked";
+    }
+}
+
+std::string Words(const std::vector<Action>& actions)
+{
+    std::string text;
+    for (size_t i = 0; i < actions.size(); ++i)
+        text += (i == 0 ? "" : "; ") + std::to_string(i + 1) + ". " + Words(actions[i]);
+    return text;
+}
+
+// The action as a row of a table of named sequences.
+std::string Code(const std::vector<Action>& actions)
+{
+    std::string text = "{";
+    for (const Action& a : actions)
+        text += "{" + std::string(ActCode(a.act)) + ", " + CodeOf(a.pane) + ", " +
+                (a.act == Act::kDragSplitter ? std::to_string(a.target) : CodeOf(a.target)) + ", " +
+                std::to_string(a.param) + ", " + (a.bCtrl ? "true" : "false") + "}, ";
+    return text + "}";
+}
+
+const PaneState* StateOf(const std::vector<PaneState>& states, UINT nID)
+{
+    for (const PaneState& state : states)
+        if (state.id == nID)
+            return &state;
+    return nullptr;
+}
+
+// Whether the user can do the action now: the pane is where the action
+// takes it from (a pane pinned for an unpin, closed to be shown again, ...).
+bool CanDo(const Action& a, const std::vector<PaneState>& states, Kind kind, int nSplitters)
+{
+    const PaneState* p = StateOf(states, a.pane);
+    const PaneState* t = StateOf(states, a.target);
+    const bool bShown = p != nullptr && (p->where == Where::kDocked || p->where == Where::kFloating);
+    switch (a.act) {
+    case Act::kDragToSideGuide:
+    case Act::kDragToNowhere:
+    case Act::kDoubleClickCaption:
+        return bShown;
+    case Act::kDragToArrow:
+    case Act::kDragToTabs:
+        // Over a docked pane, or one floating in another frame.
+        return bShown && t != nullptr && (t->where == Where::kDocked || t->where == Where::kFloating) &&
+               t->hUnit != p->hUnit && !(p->where == Where::kFloating && p->hGroup == t->hGroup);
+    case Act::kPin:
+    case Act::kDragGroupSlider:
+    case Act::kClose:
+        return p != nullptr && p->where == Where::kDocked;
+    case Act::kUnpin:
+        return p != nullptr && p->where == Where::kPinned;
+    case Act::kDragSplitter:
+        return nSplitters > 0;
+    case Act::kShowFromBarsMenu:
+        return p != nullptr && p->where == Where::kClosed;
+    case Act::kMakeDocument:
+        return kind == Kind::kMDI && bShown;
+    case Act::kReleaseDocument:
+        return kind == Kind::kMDI && p != nullptr && p->where == Where::kDocument;
+    case Act::kMoveToolbar:
+        return true;
+    case Act::kClickTab:
+        return bShown && p->bTab && p->nVisibleTabs > 1 && a.param >= 0 && a.param < p->nTabs;
+    }
+    return false;
+}
+
+// The splitters inside the docked groups, from the top left: the sliders
+// of the frame that are no group's own.
+std::vector<CZUDPSlider*> Splitters(CWnd& frame)
+{
+    std::vector<CZUDPSlider*> splitters;
+    for (HWND hChild = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CZUDPSlider, CWnd::FromHandlePermanent(hChild));
+        if (pSlider != nullptr && !pSlider->IsDefault() && !pSlider->IsAutoHideMode() && pSlider->IsWindowVisible())
+            splitters.push_back(pSlider);
+    }
+    std::sort(splitters.begin(), splitters.end(), [](CZUDPSlider* a, CZUDPSlider* b) {
+        const CRect ra = trovtest::WindowRectOf(*a), rb = trovtest::WindowRectOf(*b);
+        return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
+    });
+    return splitters;
+}
+
+// ---------------------------------------------------------------------------
+// The planner: the next action from the seed and what the user sees now,
+// one the user can do; a sequence of 3 to 12 of them, favouring a kind
+// done before in the sequence (the second use of what was opened, dragged
+// or edited).
+
+class CDockingPlanner {
+public:
+    explicit CDockingPlanner(std::uint64_t seed) : m_random(seed)
+    {
+        m_kind = m_random.Chance(50) ? Kind::kMDI : Kind::kSingle;
+        m_nLength = m_random.Between(3, 12);
+    }
+    Kind FrameKind() const { return m_kind; }
+    int Length() const { return m_nLength; }
+
+    Action Next(const std::vector<PaneState>& states, int nSplitters, const std::vector<Action>& done)
+    {
+        std::vector<Act> possible;
+        std::map<Act, std::vector<Action>> candidates;
+        for (Act act : kAllActs) {
+            std::vector<Action>& list = candidates[act];
+            for (const Action& a : Shapes(act, states))
+                if (CanDo(a, states, m_kind, nSplitters))
+                    list.push_back(a);
+            if (!list.empty())
+                possible.push_back(act);
+        }
+        std::vector<Act> doneActs;
+        for (const Action& a : done)
+            doneActs.push_back(a.act);
+        const Act act = trovtest::PickKindFavouringRepeats(m_random, possible, doneActs, 30);
+        return m_random.Pick(candidates[act]);
+    }
+
+private:
+    // The actions of a kind over every pane (and target), with parameters
+    // drawn from the seed.
+    std::vector<Action> Shapes(Act act, const std::vector<PaneState>& states)
+    {
+        std::vector<Action> shapes;
+        for (const PaneState& p : states) {
+            Action a{act, p.id};
+            switch (act) {
+            case Act::kDragToArrow:
+            case Act::kDragToTabs:
+                for (const PaneState& t : states) {
+                    a.target = t.id;
+                    a.param = m_random.Below(4);
+                    shapes.push_back(a);
+                }
+                continue;
+            case Act::kDragToSideGuide:
+                a.param = m_random.Below(4);
+                break;
+            case Act::kPin:
+            case Act::kUnpin:
+                a.bCtrl = m_random.Chance(30);
+                break;
+            case Act::kDragGroupSlider:
+                a.param = (m_random.Chance(50) ? 1 : -1) * m_random.Between(20, 90);
+                break;
+            case Act::kDragSplitter:
+                if (&p != &states.front())
+                    continue;
+                a.pane = 0;
+                a.target = UINT(m_random.Below(6));
+                a.param = (m_random.Chance(50) ? 1 : -1) * m_random.Between(15, 70);
+                break;
+            case Act::kMoveToolbar:
+                if (&p != &states.front())
+                    continue;
+                a.pane = 0;
+                a.param = m_random.Below(5);
+                break;
+            case Act::kClickTab:
+                a.param = m_random.Below(std::max(1, p.nTabs));
+                if (a.param == p.iActiveTab)
+                    a.param = (a.param + 1) % std::max(1, p.nTabs);
+                break;
+            default:
+                break;
+            }
+            shapes.push_back(a);
+        }
+        return shapes;
+    }
+
+    trovtest::CSeededRandom m_random;
+    Kind m_kind;
+    int m_nLength;
+};
+
+// ---------------------------------------------------------------------------
+// The player: an action as the steps of the user's mouse (and Ctrl) in the
+// program's loop.  Each step finds the windows again; an action the user
+// cannot do when it comes (the pane is no longer where it was) is left out
+// and said so.
+
+template <class TFrame>
+class CDockingPlayer {
+public:
+    CDockingPlayer(CScriptedApp& app, TFrame& frame, Kind kind) : m_app(app), m_frame(frame), m_kind(kind) {}
+
+    // The steps of the action; `skipped` tells afterwards whether it could
+    // not be done.
+    std::vector<CScriptedApp::NamedStep> Steps(const Action& action)
+    {
+        m_action = action;
+        m_bSkipped = false;
+        std::vector<CScriptedApp::NamedStep> steps;
+        steps.push_back({"the user can do it", [this] {
+                             const std::vector<PaneState> states = Observe(m_frame);
+                             m_bSkipped = !CanDo(m_action, states, m_kind, int(Splitters(m_frame).size())) ||
+                                          !Reachable();
+                         }});
+        auto add = [&steps, this](const char* what, std::function<void()> run) {
+            steps.push_back({what, [this, run] {
+                                 if (!m_bSkipped)
+                                     run();
+                             }});
+        };
+        switch (action.act) {
+        case Act::kDragToSideGuide:
+        case Act::kDragToArrow:
+        case Act::kDragToTabs:
+        case Act::kDragToNowhere:
+            add("the user presses the caption", [this] { m_input.Press(HandlePoint()); });
+            // A docked pane comes loose once the mouse, still on its caption,
+            // has moved further than a drag's threshold.
+            add("and moves along it", [this] { m_input.MoveTo(m_input.Cursor() + CSize(14, 2)); });
+            add("and drags it", [this] {
+                trovtest::MoveInSteps(m_input, m_action.act == Act::kDragToArrow || m_action.act == Act::kDragToTabs
+                                                   ? trovtest::WindowRectOf(*Pane(m_action.target)).CenterPoint()
+                                                   : ClientCentre());
+            });
+            add("the mouse moves a little there", [this] { WaitForTheGuides(); });
+            add("onto the guide", [this] { MoveOntoTheGuide(); });
+            add("and lets go", [this] {
+                CZUDPSmartDockingManager* pGuides = m_frame.GetDockManager()->GetSmartDockingManager();
+                m_nLitMarker = pGuides != nullptr ? pGuides->m_nMarker : -2;
+                m_input.Release(m_input.Cursor());
+            });
+            break;
+        case Act::kDoubleClickCaption:
+            add("the user double-clicks the caption", [this] { m_input.DoubleClick(HandlePoint()); });
+            break;
+        case Act::kPin:
+            add("the user moves to the pin", [this] { m_input.MoveTo(PinPoint(), 0); });
+            add("and clicks it", [this] { ClickWithCtrl(PinPoint()); });
+            break;
+        case Act::kUnpin:
+            add("the user rests the mouse on the pane's button on its strip",
+                [this] { m_input.MoveTo(StripButtonPoint(), 0); });
+            add("the pane slides out", [this] {
+                // (A tab slides out in its tabbed pane.)
+                m_app.Check(trovtest::PumpUntil([this] { return !Unit()->IsSliding() && Unit()->IsWindowVisible(); }),
+                            "resting on its button did not bring " + TitleOf(m_action.pane) + " out");
+            });
+            add("the user moves into the pane", [this] { m_input.MoveTo(trovtest::WindowRectOf(*Unit()).CenterPoint(), 0); });
+            add("and to its pin", [this] { m_input.MoveTo(PinPoint(), 0); });
+            add("and clicks it", [this] { ClickWithCtrl(PinPoint()); });
+            break;
+        case Act::kDragGroupSlider:
+        case Act::kDragSplitter:
+            add("the user presses the slider", [this] {
+                CZUDPSlider* pSlider = Slider();
+                m_bHorizontalSlider = pSlider != nullptr && pSlider->IsHorizontal();
+                m_input.Press(pSlider != nullptr ? trovtest::WindowRectOf(*pSlider).CenterPoint() : CPoint(-1000, -1000));
+            });
+            add("and drags it", [this] {
+                const CPoint from = m_input.Cursor();
+                trovtest::MoveInSteps(m_input, m_bHorizontalSlider ? CPoint(from.x, from.y + m_action.param)
+                                                                   : CPoint(from.x + m_action.param, from.y),
+                                      4);
+            });
+            add("and lets go", [this] { m_input.Release(m_input.Cursor()); });
+            break;
+        case Act::kClose:
+            add("the user moves to the close button",
+                [this] { m_input.MoveTo(trovtest::CaptionButtonPoint(*Unit(), ZUDP_PANE_HIT_CLOSE), 0); });
+            add("and clicks it", [this] {
+                const CPoint at = trovtest::CaptionButtonPoint(*Unit(), ZUDP_PANE_HIT_CLOSE);
+                m_input.Press(at);
+                m_input.Release(at);
+            });
+            break;
+        case Act::kShowFromBarsMenu:
+            add("the user right-clicks the toolbar", [this] {
+                // Past the toolbar's last button, along it, on the part of
+                // it that is on the screen (a floating toolbar may lie
+                // partly beyond the screen's edge).
+                CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+                CRect rect;
+                pView->GetClientRect(&rect);
+                pView->ClientToScreen(&rect);
+                rect.IntersectRect(rect, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
+                const CPoint screen = rect.Width() >= rect.Height() ? CPoint(rect.right - 3, rect.CenterPoint().y)
+                                                                    : CPoint(rect.CenterPoint().x, rect.bottom - 3);
+                CPoint at = screen;
+                pView->ScreenToClient(&at);
+                m_barsMenuPlace = "the toolbar at " + RectText(trovtest::WindowRectOf(*pView)) +
+                                  (pView->IsWindowVisible() ? "" : ", hidden") + ", clicked at " + RectText(CRect(screen, screen)) +
+                                  (::WindowFromPoint(screen) == pView->GetSafeHwnd() ? "" : ", where another window is");
+                trovtest::RightClick(pView->GetSafeHwnd(), at);
+                m_app.NextWhen("the bars menu (" + m_barsMenuPlace + ")", [] { return g_activePopupMenu != nullptr; });
+            });
+            add("and clicks the pane's item", [this] {
+                CZUDPPopupMenu* pPopup = g_activePopupMenu;
+                CZUDPToolbarButton* pItem = nullptr;
+                for (int i = 0; pPopup->ItemAt(i) != nullptr; ++i)
+                    if (pPopup->ItemAt(i)->commandId == m_action.pane)
+                        pItem = pPopup->ItemAt(i);
+                m_app.Check(pItem != nullptr, "the bars menu does not list " + TitleOf(m_action.pane));
+                if (pItem == nullptr) {
+                    trovtest::PostKeyPress(pPopup->GetSafeHwnd(), VK_ESCAPE);
+                } else {
+                    const HWND hItems = pPopup->GetMenuBar()->GetSafeHwnd();
+                    const CPoint at = pItem->Rect().CenterPoint();
+                    trovtest::PostMouse(WM_MOUSEMOVE, 0, hItems, at);
+                    trovtest::PostMouse(WM_LBUTTONDOWN, MK_LBUTTON, hItems, at);
+                    trovtest::PostMouse(WM_LBUTTONUP, 0, hItems, at);
+                }
+                m_app.NextWhen("the bars menu closed", [] { return g_activePopupMenu == nullptr; });
+            });
+            break;
+        case Act::kMakeDocument:
+            add("the user right-clicks in the pane and chooses Tabbed Document", [this] {
+                m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>(ZUDP_IDM_TABBED_DOCUMENT);
+                CZUDPDockingControlBar* pPane = Pane(m_action.pane);
+                CRect rect;
+                pPane->GetClientRect(&rect);
+                trovtest::RightClick(pPane->GetSafeHwnd(), rect.CenterPoint());
+                m_app.NextWhen("the pane's menu closed", [] { return g_activePopupMenu == nullptr; });
+            });
+            add("the menu is gone", [this] { m_pChooser.reset(); });
+            break;
+        case Act::kReleaseDocument:
+            add("the user right-clicks the document's tab and chooses Tabbed Document", [this] {
+                m_pChooser = std::make_unique<trovtest::CTrackedMenuChooser>();
+                m_pChooser->ChooseItemAt(0);  // the tab's menu has one item, Tabbed Document
+                if constexpr (std::is_same_v<TFrame, CMDIFrame>) {
+                    CZUDPTabWnd& strip = m_frame.GetClientArea().GetMDITabs();
+                    CRect rectTab;
+                    const int iTab = strip.FindTabByWindow(::GetParent(Pane(m_action.pane)->GetSafeHwnd()));
+                    m_app.Check(iTab >= 0 && strip.GetTabRectAt(iTab, rectTab), "the document has no tab");
+                    trovtest::RightClick(strip.GetSafeHwnd(), rectTab.CenterPoint());
+                }
+                m_app.NextWhen("the tab's menu closed", [] { return g_activePopupMenu == nullptr; });
+            });
+            add("the menu is gone", [this] { m_pChooser.reset(); });
+            break;
+        case Act::kMoveToolbar:
+            add("the user presses the toolbar's gripper", [this] {
+                CZUDPToolBar* pView = m_frame.ToolBar(kViewBarId);
+                m_input.Press(pView->GetParentMiniFrame(TRUE) != nullptr ? trovtest::FloatingCaptionPoint(*pView)
+                                                                        : trovtest::GripperPoint(*pView));
+            });
+            add("and drags it", [this] { trovtest::MoveInSteps(m_input, ToolbarTarget(), 12); });
+            add("and lets go", [this] { m_input.Release(m_input.Cursor()); });
+            break;
+        case Act::kClickTab:
+            add("the user clicks the tab", [this] {
+                CZUDPBaseTabbedBar* pTabbed = Pane(m_action.pane)->GetParentTabbedBar();
+                CZUDPBaseTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
+                CRect rect;
+                if (pTabs == nullptr || !pTabs->GetTabRectAt(m_action.param, rect))
+                    return;
+                pTabs->ClientToScreen(&rect);
+                m_input.Press(rect.CenterPoint());
+                m_input.Release(rect.CenterPoint());
+            });
+            break;
+        }
+        // The mouse leaves for a place where nothing is, and a pane that
+        // slid out of its strip slides back.
+        steps.push_back({"the mouse goes away", [this] {
+                             m_input.MoveTo(Away(), 0);
+                             trovtest::PumpUntil([this] { return NothingSlidOut(); });
+                         }});
+        return steps;
+    }
+
+    bool Skipped() const { return m_bSkipped; }
+    // The guides' marker lit as the drag let go (-1 none).
+    int LitMarker() const { return m_nLitMarker; }
+
+private:
+    CZUDPDockingControlBar* Pane(UINT nID) { return m_frame.Pane(nID); }
+    // The bar whose caption the user takes: the pane's tabbed pane, or the
+    // pane.
+    CZUDPDockingControlBar* Unit()
+    {
+        CZUDPDockingControlBar* pPane = Pane(m_action.pane);
+        CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar();
+        return pTabbed != nullptr ? pTabbed : pPane;
+    }
+    CPoint HandlePoint()
+    {
+        CZUDPDockingControlBar* pUnit = Unit();
+        return pUnit->GetParentMiniFrame(TRUE) != nullptr ? trovtest::FloatingCaptionPoint(*pUnit)
+                                                          : trovtest::CaptionPoint(*pUnit);
+    }
+    // The middle of the pane's own button on its strip (a tabbed pane's
+    // tabs have a button each).
+    CPoint StripButtonPoint()
+    {
+        CZUDPDockingControlBar* pPane = Pane(m_action.pane);
+        CZUDPAutoHideToolBar* pStrip = pPane->GetAutoHideStrip();
+        CZUDPAutoHideButton* pButton = pStrip != nullptr ? pStrip->FindButton(pPane) : nullptr;
+        if (pButton == nullptr)
+            return trovtest::StripButtonPoint(*pPane);
+        CRect rect = pButton->GetRect();
+        pStrip->ClientToScreen(&rect);
+        return rect.CenterPoint();
+    }
+    // Whether the mouse reaches where the action begins: a floating frame
+    // may lie over a docked pane's caption, its pin or its strip's button,
+    // and the user would have to move it first.
+    bool Reachable()
+    {
+        CPoint at;
+        HWND hWnd = nullptr;
+        switch (m_action.act) {
+        case Act::kDragToSideGuide:
+        case Act::kDragToArrow:
+        case Act::kDragToTabs:
+        case Act::kDragToNowhere:
+        case Act::kDoubleClickCaption: {
+            CZUDPDockingControlBar* pUnit = Unit();
+            CZUDPMiniFrameWnd* pMiniFrame = pUnit->GetParentMiniFrame(TRUE);
+            at = HandlePoint();
+            hWnd = pMiniFrame != nullptr ? pMiniFrame->GetSafeHwnd() : pUnit->GetSafeHwnd();
+            break;
+        }
+        case Act::kPin:
+            at = PinPoint();
+            hWnd = Unit()->GetSafeHwnd();
+            break;
+        case Act::kUnpin: {
+            CZUDPAutoHideToolBar* pStrip = Pane(m_action.pane)->GetAutoHideStrip();
+            at = StripButtonPoint();
+            hWnd = pStrip != nullptr ? pStrip->GetSafeHwnd() : nullptr;
+            break;
+        }
+        case Act::kDragGroupSlider:
+        case Act::kDragSplitter: {
+            CZUDPSlider* pSlider = Slider();
+            if (pSlider == nullptr)
+                return false;
+            at = trovtest::WindowRectOf(*pSlider).CenterPoint();
+            hWnd = pSlider->GetSafeHwnd();
+            break;
+        }
+        case Act::kClose:
+            at = trovtest::CaptionButtonPoint(*Unit(), ZUDP_PANE_HIT_CLOSE);
+            hWnd = Unit()->GetSafeHwnd();
+            break;
+        case Act::kMakeDocument:
+            at = trovtest::WindowRectOf(*Pane(m_action.pane)).CenterPoint();
+            hWnd = Pane(m_action.pane)->GetSafeHwnd();
+            break;
+        case Act::kClickTab: {
+            CZUDPBaseTabbedBar* pTabbed = Pane(m_action.pane)->GetParentTabbedBar();
+            CZUDPBaseTabWnd* pTabs = pTabbed != nullptr ? pTabbed->GetTabWnd() : nullptr;
+            CRect rect;
+            if (pTabs == nullptr || !pTabs->GetTabRectAt(m_action.param, rect))
+                return false;
+            pTabs->ClientToScreen(&rect);
+            at = rect.CenterPoint();
+            hWnd = pTabs->GetSafeHwnd();
+            break;
+        }
+        default:
+            // The toolbar, the bars menu and a document's tab lie where no
+            // pane floats over them.
+            return true;
+        }
+        HWND hUnder = nullptr;
+        m_input.HitTest(at, &hUnder);
+        return hWnd != nullptr && (hUnder == hWnd || ::IsChild(hWnd, hUnder));
+    }
+    CPoint PinPoint()
+    {
+        CZUDPDockingControlBar* pUnit = Unit();
+        if (pUnit != Pane(m_action.pane) && !pUnit->IsWindowVisible())
+            pUnit = Pane(m_action.pane);
+        return trovtest::CaptionButtonPoint(*pUnit, ZUDP_PANE_HIT_PIN);
+    }
+    CRect ClientOnScreen()
+    {
+        CRect rect;
+        m_frame.GetClientRect(&rect);
+        m_frame.ClientToScreen(&rect);
+        return rect;
+    }
+    CPoint ClientCentre() { return ClientOnScreen().CenterPoint(); }
+    // Beyond the frame's bottom right corner, where no window of the
+    // program is.
+    CPoint Away() { return trovtest::WindowRectOf(m_frame).BottomRight() + CSize(8, 8); }
+    CPoint ToolbarTarget()
+    {
+        const CRect rect = ClientOnScreen();
+        const CPoint centre = rect.CenterPoint();
+        switch (m_action.param) {
+        case 0:
+            return CPoint(rect.left + 4, centre.y);
+        case 1:
+            return CPoint(rect.right - 4, centre.y);
+        case 2:
+            return CPoint(centre.x, rect.top + 4);
+        case 3:
+            return CPoint(centre.x, rect.bottom - 4);
+        default:
+            return centre + CSize(0, 40);
+        }
+    }
+    CZUDPSlider* Slider()
+    {
+        if (m_action.act == Act::kDragGroupSlider)
+            return Unit()->GetDefaultSlider();
+        const std::vector<CZUDPSlider*> splitters = Splitters(m_frame);
+        return splitters.empty() ? nullptr : splitters[m_action.target % splitters.size()];
+    }
+    // The drag shows the guides as the mouse comes over the frame, and
+    // their arrows as it moves over a pane: the mouse moves a little there
+    // before it goes onto a marker.
+    void WaitForTheGuides()
+    {
+        if (::GetCapture() == nullptr)
+            return;
+        const CPoint at = m_input.Cursor();
+        m_input.MoveTo(at + CSize(3, 3));
+        m_input.MoveTo(at);
+    }
+    // The guides the drag shows: the marker the action names, or, for a
+    // drop onto no guide, a place where no marker is lit.
+    void MoveOntoTheGuide()
+    {
+        CZUDPSmartDockingManager* pGuides = m_frame.GetDockManager()->GetSmartDockingManager();
+        if (pGuides == nullptr || ::GetCapture() == nullptr)
+            return;
+        int nMarker = -1;
+        switch (m_action.act) {
+        case Act::kDragToSideGuide:
+            nMarker = kGuideSideLeft + (m_action.param & 3);
+            break;
+        case Act::kDragToArrow:
+            nMarker = pGuides->IsCentralGroupVisible() ? kGuideCentralLeft + (m_action.param & 3) : -1;
+            break;
+        case Act::kDragToTabs:
+            nMarker = pGuides->IsCentralGroupVisible() ? kGuideCentre : -1;
+            break;
+        default:
+            break;
+        }
+        if (nMarker >= 0) {
+            trovtest::MoveInSteps(m_input, trovtest::GuideMarkerCentre(*pGuides, nMarker), 2);
+            return;
+        }
+        for (int i = 0; i < 4 && pGuides->m_nMarker >= 0; ++i)
+            trovtest::MoveInSteps(m_input, m_input.Cursor() + CSize(45, 35), 2);
+    }
+    void ClickWithCtrl(CPoint at)
+    {
+        std::unique_ptr<trovtest::HeldKey> ctrl;
+        if (m_action.bCtrl)
+            ctrl = std::make_unique<trovtest::HeldKey>(VK_CONTROL);
+        m_input.Press(at);
+        m_input.Release(at);
+        trovtest::PumpUntil([this] { return NothingSliding(); });
+    }
+    // The panes and their tabbed panes, which slide with their tabs.
+    std::vector<CZUDPDockingControlBar*> Bars()
+    {
+        std::vector<CZUDPDockingControlBar*> bars;
+        for (const PaneName& name : kPanes) {
+            CZUDPDockingControlBar* pPane = Pane(name.id);
+            if (pPane == nullptr || !::IsWindow(pPane->GetSafeHwnd()))
+                continue;
+            bars.push_back(pPane);
+            if (CZUDPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar())
+                bars.push_back(pTabbed);
+        }
+        return bars;
+    }
+    bool NothingSliding()
+    {
+        for (CZUDPDockingControlBar* pBar : Bars())
+            if (pBar->IsSliding())
+                return false;
+        return true;
+    }
+    bool NothingSlidOut()
+    {
+        for (CZUDPDockingControlBar* pBar : Bars())
+            if (pBar->IsAutoHideMode() && (pBar->IsSliding() || pBar->IsWindowVisible()))
+                return false;
+        return true;
+    }
+
+    CScriptedApp& m_app;
+    TFrame& m_frame;
+    Kind m_kind;
+    UserInput m_input{UserInput::Delivery::Posted};
+    Action m_action{Act::kMoveToolbar};
+    bool m_bSkipped = false;
+    bool m_bHorizontalSlider = false;
+    int m_nLitMarker = -1;
+    std::string m_barsMenuPlace;
+    std::unique_ptr<trovtest::CTrackedMenuChooser> m_pChooser;
+};
+
+// ---------------------------------------------------------------------------
+// The round trip of one sequence
+
+// The actions after the close that undo what the close left away from its
+// place: each pane pinned unpinned, each closed shown again, each document
+// docked again, in the program's order.
+std::vector<Action> ComebackActions(const std::vector<PaneState>& atClose)
+{
+    std::vector<Action> actions;
+    for (const PaneState& state : atClose) {
+        if (state.where == Where::kPinned)
+            actions.push_back({Act::kUnpin, state.id});
+        else if (state.where == Where::kClosed)
+            actions.push_back({Act::kShowFromBarsMenu, state.id});
+        else if (state.where == Where::kDocument)
+            actions.push_back({Act::kReleaseDocument, state.id});
+    }
+    return actions;
+}
+
+// A program with MDI children keeps their arrangement with the rest of its
+// state; a single-document one keeps the rest.
+template <class TFrame>
+using AppOf = std::conditional_t<std::is_same_v<TFrame, CMDIFrame>, trovtest::CMDIWorkspaceApp, trovtest::CWorkspaceApp>;
+
+struct Outcome {
+    std::vector<Action> played;  // the actions done (those the user could not do left out)
+    std::string failure;         // empty when it came back exactly
+};
+
+template <class TFrame>
+class CRoundTrip {
+public:
+    // `next` gives the next action (from a planner, or a row of a table),
+    // or nothing when the sequence is over.
+    using NextAction = std::function<bool(const std::vector<PaneState>&, int, const std::vector<Action>&, Action&)>;
+
+    CRoundTrip(const CString& company, const Program& program)
+        : m_company(company), m_program(program), m_kind(program.kind)
+    {
+    }
+
+    Outcome Play(const NextAction& next)
+    {
+        Outcome outcome;
+        const CString keyRestarted = m_company + "\\restarted";
+        const CString keySameRun = m_company + "\\same run";
+        Record closed, again, third, comeback, comebackInTheRun, playedAgain;
+        std::vector<PaneState> atClose;
+        std::vector<trovtest::RegistryValue> savedSecond, savedThird;
+        {
+            trovtest::InitFrameworkForTests();
+            AppOf<TFrame> app(keyRestarted);
+            if (!Run(app, next, {}, &outcome.played, &closed, &atClose, outcome.failure))
+                return outcome;
+            if (!Run(app, nullptr, {}, nullptr, &again, nullptr, outcome.failure))
+                return outcome;
+            savedSecond = Saved(keyRestarted);
+            if (!Run(app, nullptr, {}, nullptr, &third, nullptr, outcome.failure))
+                return outcome;
+            savedThird = Saved(keyRestarted);
+            if (!ComebackActions(atClose).empty() &&
+                !Run(app, nullptr, ComebackActions(atClose), nullptr, &comeback, nullptr, outcome.failure))
+                return outcome;
+        }
+        // With nothing pinned, closed or made a document at the close there
+        // is nothing to bring back.
+        if (!ComebackActions(atClose).empty()) {
+            trovtest::InitFrameworkForTests();
+            AppOf<TFrame> app(keySameRun);
+            std::vector<Action> played = outcome.played;
+            size_t i = 0;
+            NextAction replay = [&played, &i](const std::vector<PaneState>&, int, const std::vector<Action>&,
+                                               Action& a) {
+                if (i >= played.size())
+                    return false;
+                a = played[i++];
+                return true;
+            };
+            std::vector<Action> replayed;
+            if (!Run(app, replay, ComebackActions(atClose), &replayed, &comebackInTheRun, nullptr, outcome.failure,
+                     &playedAgain))
+                return outcome;
+        }
+        Erase(keyRestarted);
+        Erase(keySameRun);
+        std::string failure;
+        auto note = [&failure](const char* what, const std::vector<std::string>& lines) {
+            for (const std::string& line : lines)
+                failure += std::string("\n  ") + what + ": " + line;
+        };
+        note("the next start shows, of what the close left", trovtest::RecordDifferences(closed, again, 2));
+        note("the start after shows, of what the close left", trovtest::RecordDifferences(closed, third, 2));
+        const std::string saves = trovtest::SavesDifference(savedSecond, savedThird);
+        if (!saves.empty())
+            failure += "\n  the second and the third close saved " + saves;
+        if (!ComebackActions(atClose).empty()) {
+            // The same sequence played again must leave what it left the
+            // first time, or the comparison below compares other layouts.
+            note("the sequence played again left another layout", trovtest::RecordDifferences(closed, playedAgain, 2));
+            note("unpinned, shown or docked again after the restarts, not as in the same run",
+                 trovtest::RecordDifferences(comebackInTheRun, comeback, 2));
+        }
+        outcome.failure += failure;
+        return outcome;
+    }
+
+private:
+    // One run of the program: made from its resources, the actions `next`
+    // gives played (each one planned on what the user sees then), then
+    // the `after` actions, then what shows recorded, and the user closes
+    // it.  What failed is added to `failure`: an action's steps (the
+    // actions after it are left out), the close; false when the program
+    // could not be made or did not close, and there is nothing to compare.
+    bool Run(AppOf<TFrame>& app, const NextAction& next, const std::vector<Action>& after, std::vector<Action>* pPlayed,
+             Record* pRecord, std::vector<PaneState>* pStates, std::string& failure, Record* pBeforeAfter = nullptr)
+    {
+        // A start of the program is a new process: the commands' images
+        // are only those this start gives them.
+        GetCommandManager()->ResetAllImages();
+        const Program program = m_program;
+        auto* pFrame = new TFrame([program](TFrame& frame) { return RoundTripProgram(frame, program); });
+        // (the frame deletes itself with its window)
+        if (!pFrame->LoadFrame(IDS_ZUDP_FULL_SCREEN)) {
+            failure += "\n  the program's main frame was not made";
+            return false;
+        }
+        if constexpr (std::is_same_v<TFrame, CMDIFrame>)
+            pFrame->LoadMDIState(nullptr);
+        pFrame->ShowWindow(SW_SHOWNOACTIVATE);
+        const HWND hFrame = pFrame->GetSafeHwnd();
+        CDockingPlayer<TFrame> player(app, *pFrame, m_kind);
+        std::vector<Action> done;
+        auto play = [&](const Action& action, const std::string& which) {
+            const DWORD dwStart = ::GetTickCount();
+            const std::vector<std::string> failures = app.RunTable(pFrame, player.Steps(action));
+            if (std::getenv("TROV_ROUND_TRIP_TIMES") != nullptr)
+                std::printf("  %lu ms, marker %d%s: %s\n", ::GetTickCount() - dwStart, player.LitMarker(),
+                            player.Skipped() ? ", skipped" : "", Words(action).c_str());
+            if (!failures.empty()) {
+                std::string joined = CScriptedApp::Joined(failures);
+                while (!joined.empty() && joined.back() == '\n')
+                    joined.pop_back();
+                failure += "\n  " + which + " (" + Words(action) + "): " + joined;
+                return false;
+            }
+            return true;
+        };
+        bool bPlayed = true;
+        if (next) {
+            Action action{Act::kMoveToolbar};
+            std::vector<PaneState> states = Observe(*pFrame);
+            while (bPlayed && next(states, int(Splitters(*pFrame).size()), done, action)) {
+                bPlayed = play(action, "step " + std::to_string(done.size() + 1));
+                if (!player.Skipped())
+                    done.push_back(action);
+                states = Observe(*pFrame);
+            }
+        }
+        if (pBeforeAfter != nullptr)
+            *pBeforeAfter = RecordOf(*pFrame);
+        const std::string afterWhat = next ? "after the sequence" : "after the restarts";
+        // Each of them, whatever became of the one before.
+        for (const Action& action : after)
+            play(action, afterWhat);
+        if (pPlayed != nullptr)
+            *pPlayed = done;
+        std::vector<CScriptedApp::NamedStep> close;
+        close.push_back({"what the user sees", [&] {
+                             if (pRecord != nullptr)
+                                 *pRecord = RecordOf(*pFrame);
+                             if (pStates != nullptr)
+                                 *pStates = Observe(*pFrame);
+                         }});
+        close.push_back({"the user closes the program", [hFrame] { ::PostMessageA(hFrame, WM_CLOSE, 0, 0); }});
+        const std::vector<std::string> failures = app.RunTable(pFrame, close);
+        if (!failures.empty())
+            failure += "\n  the close: " + CScriptedApp::Joined(failures);
+        const bool bClosed = !::IsWindow(hFrame);
+        if (!bClosed) {
+            failure += "\n  the program's frame did not close";
+            ::DestroyWindow(hFrame);
+        }
+        trovtest::PumpPending();
+        return bClosed;
+    }
+
+    static std::vector<trovtest::RegistryValue> Saved(const CString& company)
+    {
+        std::vector<trovtest::RegistryValue> values;
+        trovtest::CollectRegistryValues(HKEY_CURRENT_USER, std::string("Software\\") + (LPCTSTR)company, values);
+        return values;
+    }
+    static void Erase(const CString& company) { ::RegDeleteTreeA(HKEY_CURRENT_USER, CString("Software\\") + company); }
+
+    CString m_company;
+    Program m_program;
+    Kind m_kind;
+};
+
+// A sequence played and brought round.
+Outcome RoundTripOf(const CString& company, const Program& program,
+                    const typename CRoundTrip<CSingleFrame>::NextAction& next)
+{
+    if (program.kind == Kind::kMDI)
+        return CRoundTrip<CMDIFrame>(company, program).Play(next);
+    return CRoundTrip<CSingleFrame>(company, program).Play(next);
+}
+
+// The actions of a list, each when the user can do it.
+Outcome RoundTripOfActions(const CString& company, const Program& program, const std::vector<Action>& actions)
+{
+    size_t i = 0;
+    return RoundTripOf(company, program,
+                       [&actions, &i](const std::vector<PaneState>&, int, const std::vector<Action>&, Action& a) {
+                           if (i >= actions.size())
+                               return false;
+                           a = actions[i++];
+                           return true;
+                       });
+}
+
+// The seed's sequence, planned as it is played.
+Outcome RoundTripOfSeed(const CString& company, std::uint64_t seed)
+{
+    auto planner = std::make_shared<CDockingPlanner>(seed);
+    const Kind kind = planner->FrameKind();
+    return RoundTripOf(company, Program{kind},
+                       [planner, kind](const std::vector<PaneState>& states, int nSplitters,
+                                       const std::vector<Action>& done, Action& a) {
+                           if (int(done.size()) >= planner->Length())
+                               return false;
+                           a = planner->Next(states, nSplitters, done);
+                           return true;
+                       });
+}
+
+Kind KindOfSeed(std::uint64_t seed) { return CDockingPlanner(seed).FrameKind(); }
+
+const char* KindWords(Kind kind) { return kind == Kind::kMDI ? "the MDI program" : "the single-document program"; }
+
+class DockingRoundTripTest : public trovtest::RegistryTestKey {
+protected:
+    void SetUp() override
+    {
+        trovtest::RegistryTestKey::SetUp();
+        CZUDPDockManager::SetGlobalDockMode(128);
+    }
+    void TearDown() override
+    {
+        CZUDPDockManager::SetGlobalDockMode(m_dwDockMode);
+        trovtest::RegistryTestKey::TearDown();
+    }
+    CString CaseKey() { return CompanyKey() + "\\" + std::to_string(++m_nCase).c_str(); }
+
+    // The shortest sequence that still fails with the first finding of a
+    // failing one (TROV_ROUND_TRIP_SHRINK set), printed with its row.
+    void ShrinkAndShow(const std::string& what, const docking_round_trip::Program& program,
+                       const docking_round_trip::Outcome& outcome)
+    {
+        using namespace docking_round_trip;
+        const std::string finding = trovtest::FirstFinding(outcome.failure);
+        const std::vector<Action> shortest = trovtest::ShrinkFailingSequence<Action>(
+            outcome.played, [this, &program, &finding](const std::vector<Action>& actions) {
+                return trovtest::HasFinding(RoundTripOfActions(CaseKey(), program, actions).failure, finding);
+            });
+        const Outcome shrunk = RoundTripOfActions(CaseKey(), program, shortest);
+        std::printf("round-trip shrunk %s: %s: %s\n  row: %s%s\n", what.c_str(), KindWords(program.kind),
+                    Words(shortest).c_str(), Code(shortest).c_str(), shrunk.failure.c_str());
+        std::fflush(stdout);
+    }
+
+    const DWORD m_dwDockMode = CZUDPDockManager::GetGlobalDockMode();
+    int m_nCase = 0;
+    CZUDPContextMenuManager m_menus;
+    ScopedSeam<BOOL(HWND)> m_lockSeam{g_dockingSeams.lockWindowUpdate, [](HWND) { return TRUE; }};
+    ScopedSeam<void(const RECT*, SIZE, const RECT*, SIZE)> m_dragSeam{g_dockingSeams.drawDragRect,
+                                                                      [](const RECT*, SIZE, const RECT*, SIZE) {}};
+};
+
+// The seeds .ci/run plays: as many as take two to three minutes on a busy
+// two-core machine.  Between them every kind of action is done twice in
+// one run (1: a pin, a group's slider, an arrow and the tab target; 2: the
+// toolbar, a drop onto no guide; 8: pins, unpins, a caption's double click,
+// a side guide; 15: documents made and docked again, tabs clicked; 18: a
+// close, a splitter; 56: panes shown again from the bars menu); the others
+// pin single panes, whole groups and tabbed panes, close panes and make
+// documents around them.
+const std::vector<std::uint64_t> kFixedSeeds = {1, 2, 8, 10, 12, 15, 18, 22, 24, 46, 47, 56, 63};
+
+} // namespace docking_round_trip
+
+using docking_round_trip::Act;
+using docking_round_trip::Action;
+using docking_round_trip::DockingRoundTripTest;
+using docking_round_trip::Kind;
+
+// Every seed of the list plays its sequence, closes the program, starts
+// it twice and compares; a failing seed is named with its sequence (and,
+// with TROV_ROUND_TRIP_SHRINK set, shrunk to the row to keep).  Over the
+// fixed list, every kind of action is done twice in one run by some seed.
+TEST_F(DockingRoundTripTest, SeedsComeBackExactly)
+{
+    using namespace docking_round_trip;
+    const std::vector<std::uint64_t> seeds = trovtest::RoundTripSeeds(kFixedSeeds);
+    const bool bShrink = std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr;
+    std::vector<std::vector<Act>> sequences;
+    for (std::uint64_t seed : seeds) {
+        const Outcome outcome = RoundTripOfSeed(CaseKey(), seed);
+        std::vector<Act> acts;
+        for (const Action& a : outcome.played)
+            acts.push_back(a.act);
+        sequences.push_back(acts);
+        const Kind kind = KindOfSeed(seed);
+        // A longer run names every seed it plays, for choosing the fixed list.
+        if (seeds != kFixedSeeds) {
+            std::printf("round-trip seed %llu (%s): %s: %s\n", static_cast<unsigned long long>(seed),
+                        outcome.failure.empty() ? "came back" : "failed", KindWords(kind), Words(outcome.played).c_str());
+            std::fflush(stdout);
+        }
+        if (outcome.failure.empty())
+            continue;
+        trovtest::ReportFailingSeed("DockingRoundTripTest", seed,
+                                    std::string(KindWords(kind)) + ": " + Words(outcome.played));
+        ADD_FAILURE() << "seed " << seed << ", " << KindWords(kind) << ": " << Words(outcome.played)
+                      << outcome.failure;
+        if (bShrink)
+            ShrinkAndShow("seed " + std::to_string(seed), Program{kind}, outcome);
+    }
+    if (seeds == kFixedSeeds) {
+        const std::vector<Act> never =
+            trovtest::KindsNeverDoneTwice(sequences, std::vector<Act>(std::begin(kAllActs), std::end(kAllActs)));
+        std::string names;
+        for (Act act : never)
+            names += std::string(" ") + ActCode(act);
+        EXPECT_TRUE(never.empty()) << "no seed of the fixed list does these twice in one run:" << names;
+    }
+}
+
+namespace docking_round_trip {
+
+// A sequence a seed found failing, shrunk to the actions it cannot do
+// without; the row's name says what the user did.
+struct NamedSequence {
+    const char* what;
+    Program program;
+    std::vector<Action> actions;
+};
+
+} // namespace docking_round_trip
+
+// The shrunk sequences of the seeds that failed, each played, closed,
+// started twice and compared as a seed's is.
+TEST_F(DockingRoundTripTest, NamedSequencesComeBackExactly)
+{
+    using namespace docking_round_trip;
+    const Program single{Kind::kSingle};
+    const Program mdi{Kind::kMDI};
+    const NamedSequence rows[] = {
+        // A group that keeps a pinned pane's part moves its splits at the
+        // next start.
+        {"Float, then Left, docked above the tabbed pane by its top arrow, then Float pinned", single,
+         {{Act::kDragToArrow, kFloatId, kTabBId, 2, false}, {Act::kDragToArrow, kLeftId, kTabBId, 2, false},
+          {Act::kPin, kFloatId, 0, 0, false}}},
+        // A pane alone at its side, pinned: its saved place changes from
+        // start to start, and unpinned after the restarts it docks short.
+        {"Right, alone at its side, pinned", single, {{Act::kPin, kRightId, 0, 0, false}}},
+        // Panes pinned together, unpinned after the restarts, come back as
+        // columns of their own rather than as their group.
+        {"the left group pinned whole, Ctrl held on Left's pin", single, {{Act::kPin, kLeftId, 0, 0, true}}},
+        {"the tabbed pane pinned by Tab C's pin", single, {{Act::kPin, kTabCId, 0, 0, false}}},
+        // A document docked again after the restarts docks across the
+        // whole side, not where it was.
+        {"Bottom, alone at the bottom, made a tabbed document", mdi, {{Act::kMakeDocument, kBottomId, 0, 0, false}}},
+        // A floating tabbed pane's active tab.
+        {"the third tab clicked, then the tabbed pane floated by a double click on its caption", single,
+         {{Act::kClickTab, kTabAId, 0, 2, false}, {Act::kDoubleClickCaption, kTabAId, 0, 0, false}}},
+        // A tabbed pane with a closed tab: at the next start the pane
+        // shown is not its active tab's.
+        {"Tab A closed by the tabbed pane's close button, then its third tab clicked", single,
+         {{Act::kClose, kTabAId, 0, 0, false}, {Act::kClickTab, kTabBId, 0, 2, false}}},
+        // A closed pane must stay listed in the bars menu.
+        {"Hide closed, then Left floated by a double click on its caption", mdi,
+         {{Act::kClose, kHideId, 0, 0, false}, {Act::kDoubleClickCaption, kLeftId, 0, 0, false}}},
+        // A group narrowed while one of its panes has no height left.
+        {"splitters and the group's slider dragged until Hide has no height left", mdi,
+         {{Act::kDragSplitter, 0, 2, 61, false}, {Act::kDragGroupSlider, kTabCId, 0, -90, false},
+          {Act::kDragSplitter, 0, 4, 34, false}}},
+        // Buttons without an image are saved alike at every close.
+        {"nothing done, the toolbar's buttons showing texts only (their commands have no image)",
+         Program{Kind::kSingle, true}, {}},
+    };
+    for (const NamedSequence& row : rows) {
+        const Outcome outcome = RoundTripOfActions(CaseKey(), row.program, row.actions);
+        EXPECT_TRUE(outcome.failure.empty()) << row.what << " (" << KindWords(row.program.kind)
+                                             << "): " << Words(outcome.played) << outcome.failure;
+        if (!outcome.failure.empty() && std::getenv("TROV_ROUND_TRIP_SHRINK") != nullptr)
+            ShrinkAndShow(std::string("row \"") + row.what + "\"", row.program, outcome);
+    }
+}

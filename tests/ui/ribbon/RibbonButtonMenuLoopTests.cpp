@@ -1,0 +1,685 @@
+// A ribbon button's drop-down in a program's frame, made as the README's
+// example makes one (a panel with a menu-only button and a split button,
+// each given a menu of its own to keep, and a button whose drop-down is its
+// sub-items; an application menu with a menu button of its own; the panel's
+// buttons put on the quick-access toolbar), used through the application's
+// loop with the system's own mouse and keys: the drop-down opens every
+// time, by a click and by its key tips, in the panel, in the panel's popup
+// once the panel has collapsed, in the application menu and on the
+// quick-access toolbar, whether the opening before closed by a choice (with
+// the mouse or the keys), by Escape or by a click elsewhere, also at a
+// press under a mouse that has not moved since; each item chosen runs its
+// command once, from each place; and the menus stay the buttons' own.  In
+// the same frame, a minimized ribbon's tab opens and closes its category's
+// popup press by press.  The system's own input goes to the desktop of the
+// thread that sends it: the suites run on desktops of their own.
+#include "framework/win/WindowHelpers.h"
+#include "tests/common/MessagePumpWin.h"
+#include "tests/common/ScriptedLoopWin.h"
+#include "tests/common/SystemKeyboardWin.h"
+#include "tests/common/SystemMouseWin.h"
+#include "tests/common/ui/MenuGlobals.h"
+#include "ui/commandbars/ZUDPPopupMenu.h"
+#include "ui/commandbars/ZUDPPopupMenuBar.h"
+#include "ui/commandbars/ZUDPToolbarButton.h"
+#include "ui/docking/ZUDPFrameWnd.h"
+#include "ui/ribbon/ZUDPRibbonBar.h"
+#include "ui/ribbon/ZUDPRibbonButton.h"
+#include "ui/ribbon/ZUDPRibbonCategory.h"
+#include "ui/ribbon/ZUDPRibbonPanel.h"
+#include "ui/ribbon/ZUDPRibbonPanelMenu.h"
+#include "ui/ribbon/ZUDPRibbonQuickAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The program's commands.
+constexpr UINT ID_LAYOUT_GRID = 0x8D01;         // the menu-only Layout button's items
+constexpr UINT ID_LAYOUT_GUIDES = 0x8D02;
+constexpr UINT ID_PASTE_ALL = 0x8D03;        // the split Paste button's own command
+constexpr UINT ID_PASTE_TEXT = 0x8D04;   // and its items
+constexpr UINT ID_PASTE_LINK = 0x8D05;
+constexpr UINT ID_EXPORT_TEXT = 0x8D06;  // the application menu's Export button's items
+constexpr UINT ID_EXPORT_XML = 0x8D07;
+constexpr UINT ID_ARRANGE_FORWARD = 0x8D08;    // the Arrange button's sub-items
+constexpr UINT ID_ARRANGE_BACKWARD = 0x8D09;
+constexpr UINT ID_FIRST_VIEW_COMMAND = 0x8D10;  // the other panel's buttons
+constexpr UINT ID_FIRST_MENU_TEST_COMMAND = ID_LAYOUT_GRID;
+constexpr UINT ID_LAST_MENU_TEST_COMMAND = 0x8D1F;
+
+// A menu of two commands, for a button to keep.
+HMENU TwoItemMenu(UINT nFirst, const char* lpszFirst, UINT nSecond, const char* lpszSecond)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, nFirst, lpszFirst);
+    ::AppendMenuA(hMenu, MF_STRING, nSecond, lpszSecond);
+    return hMenu;
+}
+
+// The program's frame, as a program writes one: its ribbon made in its
+// OnCreate, a handler for each command in its message map.
+class CMenuButtonFrame : public CZUDPFrameWnd {
+public:
+    CZUDPRibbonButton* m_pLayout = nullptr;  // the panel's, the ribbon's to delete
+    CZUDPRibbonButton* m_pPaste = nullptr;
+    CZUDPRibbonButton* m_pArrange = nullptr;
+    CZUDPRibbonButton* m_pExport = nullptr;  // the application menu's
+    CZUDPRibbonPanel* m_pMenus = nullptr;
+    std::vector<UINT> m_commands;            // what ran, in order
+
+    CZUDPRibbonBar& Ribbon() { return m_wndRibbon; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CZUDPFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        // The application button's menu: an Export button with a menu.
+        auto* pFile = new CZUDPRibbonCategory(&m_wndRibbon, "File", 0, 0);
+        m_pExport = new CZUDPRibbonButton(0, "Export\nE");
+        m_pExport->SetMenu(TwoItemMenu(ID_EXPORT_TEXT, "As &Text", ID_EXPORT_XML, "As &XML"), TRUE);
+        pFile->AddPanel("File")->Add(m_pExport);
+        m_wndRibbon.SetMainCategory(pFile);
+        m_wndRibbon.SetMainButton(&m_mainButton);
+
+        // Home: a panel of other buttons, then the panel of the two menu
+        // buttons, the one that collapses first when the frame narrows.
+        auto* pHome = new CZUDPRibbonCategory(&m_wndRibbon, "Home\nH", 0, 0);
+        CZUDPRibbonPanel* pView = pHome->AddPanel("View\nZV");
+        const char* const views[] = {"Zoom to the page width", "Zoom to the whole page", "Show the ruler",
+                                     "Show the gridlines", "Show the guides", "Show the margins"};
+        for (UINT i = 0; i < sizeof views / sizeof views[0]; ++i)
+            pView->Add(new CZUDPRibbonButton(ID_FIRST_VIEW_COMMAND + i, views[i]));
+        m_pMenus = pHome->AddPanel("Menus\nZM");
+        m_pLayout = new CZUDPRibbonButton(0, "Layout\nL");
+        m_pLayout->SetMenu(TwoItemMenu(ID_LAYOUT_GRID, "&Grid", ID_LAYOUT_GUIDES, "G&uides"), TRUE);
+        m_pMenus->Add(m_pLayout);
+        m_pPaste = new CZUDPRibbonButton(ID_PASTE_ALL, "Paste\nV");
+        m_pPaste->SetMenu(TwoItemMenu(ID_PASTE_TEXT, "Paste &Text", ID_PASTE_LINK, "Paste &Link"), TRUE);
+        m_pMenus->Add(m_pPaste);
+        // A button whose drop-down is its sub-items, not a menu.
+        m_pArrange = new CZUDPRibbonButton(0, "Arrange\nA");
+        m_pArrange->AddSubItem(new CZUDPRibbonButton(ID_ARRANGE_FORWARD, "Bring &Forward"));
+        m_pArrange->AddSubItem(new CZUDPRibbonButton(ID_ARRANGE_BACKWARD, "Send &Backward"));
+        m_pMenus->Add(m_pArrange);
+        m_wndRibbon.AddCategory(pHome);
+        if (!m_wndRibbon.Create(this))
+            return -1;
+        m_wndRibbon.SetActiveCategory(pHome);
+        // The user put both on the quick-access toolbar.
+        m_pLayout->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
+        m_pPaste->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
+        m_pArrange->AddToQuickAccessToolbar(&m_wndRibbon.GetQuickAccessToolbar());
+        return 0;
+    }
+    void OnCommandRan(UINT nID) { m_commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CZUDPRibbonButton m_mainButton{0, "Application\nF"};  // before the ribbon: it outlives it
+    CZUDPRibbonBar m_wndRibbon;
+};
+
+BEGIN_MESSAGE_MAP(CMenuButtonFrame, CZUDPFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND_RANGE(ID_FIRST_MENU_TEST_COMMAND, ID_LAST_MENU_TEST_COMMAND, &CMenuButtonFrame::OnCommandRan)
+END_MESSAGE_MAP()
+
+// Where a button of the program is used.
+enum class MenuPlace { Panel, CollapsedPanel, ApplicationMenu, QuickAccess };
+
+const char* NameOf(MenuPlace place)
+{
+    switch (place) {
+    case MenuPlace::Panel: return "in the panel";
+    case MenuPlace::CollapsedPanel: return "in the collapsed panel's popup";
+    case MenuPlace::ApplicationMenu: return "in the application menu";
+    case MenuPlace::QuickAccess: return "on the quick-access toolbar";
+    }
+    return "";
+}
+
+// The ribbon popups of the thread that show ribbon content (a collapsed
+// panel's, the application menu), each found by its window.
+std::vector<CZUDPRibbonPanelMenu*> ShownRibbonPopups()
+{
+    std::vector<CZUDPRibbonPanelMenu*> popups;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) {
+            auto* pPopup = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, CWnd::FromHandlePermanent(hWnd));
+            if (pPopup != nullptr && ::IsWindowVisible(hWnd))
+                reinterpret_cast<std::vector<CZUDPRibbonPanelMenu*>*>(lParam)->push_back(pPopup);
+            return TRUE;
+        },
+        LPARAM(&popups));
+    return popups;
+}
+
+// The element that shows pSource at the place now (pSource itself, or the
+// copy of it there); null while the place does not show it.
+CZUDPBaseRibbonElement* ShownElement(CMenuButtonFrame& frame, MenuPlace place, CZUDPBaseRibbonElement* pSource)
+{
+    auto isShownCopy = [pSource](CZUDPBaseRibbonElement* pElement) {
+        return pElement != nullptr && !pElement->GetRect().IsRectEmpty() &&
+               (pElement == pSource || pElement->GetSourceElement() == pSource);
+    };
+    switch (place) {
+    case MenuPlace::Panel:
+        return isShownCopy(pSource) ? pSource : nullptr;
+    case MenuPlace::QuickAccess: {
+        CZUDPRibbonQuickAccessToolBar& toolbar = frame.Ribbon().GetQuickAccessToolbar();
+        for (int i = 0; i < toolbar.GetCount(); ++i) {
+            if (isShownCopy(toolbar.GetElement(i)) && toolbar.GetElement(i) != pSource)
+                return toolbar.GetElement(i);
+        }
+        return nullptr;
+    }
+    case MenuPlace::CollapsedPanel:
+    case MenuPlace::ApplicationMenu:
+        for (CZUDPRibbonPanelMenu* pPopup : ShownRibbonPopups()) {
+            CZUDPRibbonPanelMenuBar& bar = pPopup->GetPanelMenuBar();
+            CZUDPRibbonElementArray elements;
+            if (bar.m_pCategory != nullptr)
+                bar.m_pCategory->CollectAll(elements);
+            else if (bar.m_pPanel != nullptr)
+                bar.m_pPanel->CollectAll(elements);
+            for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+                if (isShownCopy(elements[i]) && elements[i] != pSource)
+                    return elements[i];
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// A point of the element on the screen: its middle, or the middle of its
+// menu part when it has one and the menu part is asked for; (-1, -1)
+// without the element.
+CPoint ScreenPointOf(CZUDPBaseRibbonElement* pElement, bool bMenuPart)
+{
+    if (pElement == nullptr || !IsLiveWindow(pElement->GetParentWnd()))
+        return CPoint(-1, -1);
+    CRect rect = bMenuPart && !pElement->m_rectMenu.IsRectEmpty() ? pElement->m_rectMenu : pElement->GetRect();
+    pElement->GetParentWnd()->ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+// The drop-down the element shows open (a menu, or its sub-items), null
+// when none.
+CZUDPPopupMenu* OpenDropDown(CZUDPBaseRibbonElement* pElement)
+{
+    CZUDPPopupMenu* pPopup = pElement != nullptr ? pElement->GetDroppedDownMenu() : nullptr;
+    return IsLiveWindow(pPopup) && pPopup->IsWindowVisible() ? pPopup : nullptr;
+}
+
+// The items of an open drop-down: the rows of a menu, or the elements a
+// button's sub-items popup shows; each with its text and its place on the
+// screen.
+std::vector<std::pair<std::string, CRect>> Items(CZUDPPopupMenu* pPopup)
+{
+    std::vector<std::pair<std::string, CRect>> items;
+    if (pPopup == nullptr)
+        return items;
+    if (auto* pPanelMenu = DYNAMIC_DOWNCAST(CZUDPRibbonPanelMenu, pPopup)) {
+        CZUDPRibbonPanelMenuBar& bar = pPanelMenu->GetPanelMenuBar();
+        for (int i = 0; bar.m_pPanel != nullptr && i < bar.m_pPanel->GetElementCount(); ++i) {
+            CRect rect = bar.m_pPanel->GetElement(i)->GetRect();
+            bar.ClientToScreen(&rect);
+            items.emplace_back(bar.m_pPanel->GetElement(i)->GetText().GetString(), rect);
+        }
+        return items;
+    }
+    CZUDPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    for (int i = 0; pBar != nullptr && i < pBar->GetCount(); ++i) {
+        CRect rect = pBar->GetButtonAt(i)->Rect();
+        pBar->ClientToScreen(&rect);
+        items.emplace_back(pBar->GetButtonAt(i)->text.GetString(), rect);
+    }
+    return items;
+}
+
+// The texts of the drop-down's items, "" when none is open.
+std::string ItemTexts(CZUDPPopupMenu* pPopup)
+{
+    std::string texts;
+    for (const auto& item : Items(pPopup))
+        texts += (texts.empty() ? "" : ", ") + item.first;
+    return texts;
+}
+
+// The screen middle of the open drop-down's item; (-1, -1) without it.
+CPoint ItemPoint(CZUDPPopupMenu* pPopup, int nItem)
+{
+    const std::vector<std::pair<std::string, CRect>> items = Items(pPopup);
+    return nItem < int(items.size()) ? items[nItem].second.CenterPoint() : CPoint(-1, -1);
+}
+
+// The rows of the script and what they use: the steps a person takes with
+// the system's mouse and keys, each row one step, and the checks between.
+class InputScript {
+public:
+    InputScript(trovtest::CScriptedApp& app, CMenuButtonFrame& frame) : m_app(app), m_frame(frame) {}
+
+    const std::vector<trovtest::CScriptedApp::NamedStep>& Table() const { return m_table; }
+    trovtest::CSystemMouse& Mouse() { return m_mouse; }
+    trovtest::CSystemKeyboard& Keyboard() { return m_keyboard; }
+
+    void Row(const std::string& what, trovtest::CScriptedApp::Step run)
+    {
+        m_names.push_back(m_prefix + what);
+        m_table.push_back({m_names.back().c_str(), std::move(run)});
+    }
+    // The words each following row begins with.
+    void Prefix(const std::string& prefix) { m_prefix = prefix; }
+
+    // The cursor comes onto the point, from one pixel to its left: the
+    // moves come one by one, each taken in before the next.
+    void MoveOnto(const std::string& what, std::function<CPoint()> where)
+    {
+        auto pt = std::make_shared<CPoint>(-1, -1);
+        Row("the cursor near " + what, [this, what, where, pt] {
+            *pt = where();
+            m_app.Check(pt->x >= 0, "there is no " + what + " to point at");
+            if (pt->x >= 0)
+                m_mouse.MoveTo(CPoint(pt->x - 1, pt->y));
+            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
+        });
+        Row("the cursor onto " + what, [this, what, pt] {
+            if (pt->x >= 0)
+                m_app.Check(m_mouse.MoveTo(*pt) != FALSE, "the cursor did not come onto " + what);
+            m_app.NextWhen("the move taken in", TakenThenIdle(MovesTaken));
+        });
+    }
+    // The primary button goes down and comes up where the cursor is.
+    void Click(const std::string& what)
+    {
+        Row("the button goes down on " + what, [this] {
+            m_dwLastPress = ::GetTickCount();
+            m_app.Check(m_mouse.Press(PrimaryMouseButton()) != FALSE, "the press was not sent");
+            m_app.NextWhen("the press taken in", TakenThenIdle(ButtonsTaken));
+        });
+        Row("the button comes up on " + what, [this] {
+            m_app.Check(m_mouse.Release(PrimaryMouseButton()) != FALSE, "the release was not sent");
+            m_app.NextWhen("the release taken in", TakenThenIdle(ButtonsTaken));
+        });
+    }
+    // The person takes longer than the system's double-click time before
+    // the next press on the same place: the press is a press of its own.
+    void Pause()
+    {
+        Row("a pause", [this] {
+            const DWORD dwSince = m_dwLastPress;
+            m_app.NextWhen("the double-click time over",
+                           [dwSince] { return ::GetTickCount() - dwSince > ::GetDoubleClickTime(); });
+        });
+    }
+    // A key typed, with Ctrl held when asked.
+    void Type(const std::string& what, UINT nVirtualKey, bool bCtrl = false)
+    {
+        Row(what + " typed", [this, nVirtualKey, bCtrl] {
+            const BOOL bSent = (!bCtrl || m_keyboard.Press(VK_CONTROL)) && m_keyboard.Tap(nVirtualKey) &&
+                               (!bCtrl || m_keyboard.Release(VK_CONTROL));
+            m_app.Check(bSent != FALSE, "the key was not sent");
+            m_app.NextWhen("the key taken in", TakenThenIdle(KeysTaken));
+        });
+    }
+    // Checks after an idle pass.
+    void Expect(const std::string& what, std::function<void()> check) { Row(what, std::move(check)); }
+
+    trovtest::CScriptedApp& App() { return m_app; }
+
+private:
+    // The next row comes once the input was taken in and the loop went
+    // idle after it (the idle pass does what the program does between a
+    // person's inputs: command states, a popup entering its key tips).
+    std::function<bool()> TakenThenIdle(bool (*pfnTaken)())
+    {
+        auto nPasses = std::make_shared<int>(-1);
+        return [this, pfnTaken, nPasses] {
+            if (*nPasses < 0) {
+                if (pfnTaken())
+                    *nPasses = m_app.IdlePasses();
+                return false;
+            }
+            return m_app.IdlePasses() > *nPasses;
+        };
+    }
+    static bool MovesTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEMOVE)) == 0; }
+    static bool ButtonsTaken() { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; }
+    static bool KeysTaken() { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }
+
+    trovtest::CScriptedApp& m_app;
+    CMenuButtonFrame& m_frame;
+    trovtest::CSystemMouse m_mouse;
+    trovtest::CSystemKeyboard m_keyboard;
+    std::string m_prefix;
+    DWORD m_dwLastPress = 0;
+    std::deque<std::string> m_names;
+    std::vector<trovtest::CScriptedApp::NamedStep> m_table;
+};
+
+} // namespace
+
+TEST(RibbonButtonMenuLoopTest, ADropDownOpensEveryTimeAndItsItemsRunTheirCommandsFromEveryPlace)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon menu buttons");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon menu buttons", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    struct Button {
+        const char* name;
+        CZUDPRibbonButton* pButton;
+        UINT nKey;  // its key tip
+        std::pair<UINT, const char*> items[2];
+    };
+    const Button layout{"Layout", frame.m_pLayout, 'L', {{ID_LAYOUT_GRID, "&Grid"}, {ID_LAYOUT_GUIDES, "G&uides"}}};
+    const Button paste{"Paste", frame.m_pPaste, 'V', {{ID_PASTE_TEXT, "Paste &Text"}, {ID_PASTE_LINK, "Paste &Link"}}};
+    const Button arrange{"Arrange", frame.m_pArrange, 'A',
+                         {{ID_ARRANGE_FORWARD, "Bring &Forward"}, {ID_ARRANGE_BACKWARD, "Send &Backward"}}};
+    const Button exportAs{"Export", frame.m_pExport, 'E', {{ID_EXPORT_TEXT, "As &Text"}, {ID_EXPORT_XML, "As &XML"}}};
+    const std::pair<const Button*, HMENU> kept[] = {{&layout, layout.pButton->GetMenu()},
+                                                    {&paste, paste.pButton->GetMenu()},
+                                                    {&exportAs, exportAs.pButton->GetMenu()}};
+
+    InputScript script(app, frame);
+    auto ran = [&frame] {
+        std::vector<UINT> taken;
+        taken.swap(frame.m_commands);
+        return taken;
+    };
+    auto dropDown = [&frame](MenuPlace place, const Button& button) {
+        return OpenDropDown(ShownElement(frame, place, button.pButton));
+    };
+    auto expectOpen = [&](MenuPlace place, const Button& button) {
+        script.Expect(std::string(button.name) + "'s menu shows its items", [&, place] {
+            const std::string shown = ItemTexts(dropDown(place, button));
+            const std::string expected = std::string(button.items[0].second) + ", " + button.items[1].second;
+            app.Check(shown == expected, std::string(button.name) + " " + NameOf(place) + " shows the items \"" +
+                                             shown + "\", not \"" + expected + "\"");
+        });
+    };
+    auto expectClosed = [&](MenuPlace place, const Button& button) {
+        script.Expect(std::string(button.name) + "'s menu closed", [&, place] {
+            app.Check(dropDown(place, button) == nullptr,
+                      std::string(button.name) + "'s menu " + NameOf(place) + " is still open");
+        });
+    };
+    auto expectNothingOpen = [&] {
+        script.Expect("no popup open", [&] {
+            app.Check(ShownRibbonPopups().empty() && !IsLiveWindow(g_activePopupMenu), "a popup is still open");
+        });
+    };
+    auto expectRan = [&](std::vector<UINT> expected) {
+        script.Expect("what ran", [&, expected] {
+            const std::vector<UINT> commands = ran();
+            app.Check(commands == expected,
+                      "ran" + trovtest::ListedCommands(commands) + ", not" + trovtest::ListedCommands(expected));
+        });
+    };
+    // The point of the button that opens its menu (a split button's arrow
+    // part), or of its command part.
+    auto menuPart = [&frame](MenuPlace place, const Button& button) -> std::function<CPoint()> {
+        return [&frame, place, &button] { return ScreenPointOf(ShownElement(frame, place, button.pButton), true); };
+    };
+    auto commandPart = [&frame](MenuPlace place, const Button& button) -> std::function<CPoint()> {
+        return [&frame, place, &button] {
+            auto* pShown = DYNAMIC_DOWNCAST(CZUDPRibbonButton, ShownElement(frame, place, button.pButton));
+            if (pShown == nullptr || pShown->GetCommandRect().IsRectEmpty())
+                return CPoint(-1, -1);
+            CRect rect = pShown->GetCommandRect();
+            pShown->GetParentWnd()->ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+    };
+    auto itemPoint = [&](MenuPlace place, const Button& button, int nItem) -> std::function<CPoint()> {
+        return [&, place, nItem] { return ItemPoint(dropDown(place, button), nItem); };
+    };
+    const std::function<CPoint()> elsewhere = [&frame] {
+        CRect rect;
+        frame.GetClientRect(&rect);
+        frame.ClientToScreen(&rect);
+        return CPoint(rect.CenterPoint().x, rect.bottom - 40);
+    };
+    const std::function<CPoint()> applicationButton = [&frame] {
+        return ScreenPointOf(frame.Ribbon().GetMainButton(), false);
+    };
+    const std::function<CPoint()> collapsedPanel = [&frame] {
+        return ScreenPointOf(&frame.m_pMenus->GetDefaultButton(), false);
+    };
+
+    // What holds the button at the place opens first: the application
+    // menu, the collapsed panel's popup.
+    auto openHolderByMouse = [&](MenuPlace place, const Button& button) {
+        if (place == MenuPlace::ApplicationMenu) {
+            script.MoveOnto("the application button", applicationButton);
+            script.Click("the application button");
+        } else if (place == MenuPlace::CollapsedPanel) {
+            script.MoveOnto("the collapsed panel", collapsedPanel);
+            script.Click("the collapsed panel");
+        } else {
+            return;
+        }
+        script.Expect(std::string("the popup shows ") + button.name, [&, place] {
+            app.Check(ShownElement(frame, place, button.pButton) != nullptr,
+                      std::string("no popup shows ") + button.name + " " + NameOf(place));
+        });
+    };
+    auto openHolderByKeys = [&](MenuPlace place) {
+        script.Type("Alt", VK_MENU);
+        if (place == MenuPlace::ApplicationMenu) {
+            script.Type("the application button's key tip", 'F');
+        } else if (place != MenuPlace::QuickAccess) {
+            script.Type("the category's key tip", 'H');
+            if (place == MenuPlace::CollapsedPanel) {
+                script.Type("the collapsed panel's key tip", 'Z');
+                script.Type("the collapsed panel's key tip", 'M');
+            }
+        }
+    };
+    auto openByMouse = [&](MenuPlace place, const Button& button) {
+        openHolderByMouse(place, button);
+        script.MoveOnto(button.name, menuPart(place, button));
+        script.Click(button.name);
+        expectOpen(place, button);
+    };
+    auto chooseByMouse = [&](MenuPlace place, const Button& button, int nItem) {
+        const std::string item = nItem == 0 ? "its first item" : "its second item";
+        script.MoveOnto(item, itemPoint(place, button, nItem));
+        script.Click(item);
+        expectNothingOpen();
+        expectRan({button.items[nItem].first});
+    };
+    auto clickElsewhere = [&] {
+        script.MoveOnto("a point elsewhere in the frame", elsewhere);
+        script.Click("a point elsewhere in the frame");
+        expectNothingOpen();
+    };
+
+    // Each way of opening, each way of closing, and a second opening after
+    // each; the keys alike.
+    // A press on the button that closed its menu a moment ago comes after
+    // the system's double-click time, as a person's does; the mouse has not
+    // moved since.
+    auto pressAgain = [&](MenuPlace place, const Button& button, const char* how) {
+        script.Pause();
+        script.Click(std::string(button.name) + ", the mouse not moved since " + how);
+        expectOpen(place, button);
+    };
+    auto useByMouse = [&](MenuPlace place, const Button& button) {
+        script.Prefix(std::string(button.name) + " " + NameOf(place) + ", by the mouse: ");
+        openByMouse(place, button);
+        chooseByMouse(place, button, 0);
+        openByMouse(place, button);
+        script.Type("Escape", VK_ESCAPE);
+        expectClosed(place, button);
+        pressAgain(place, button, "Escape closed it");
+        script.Type("Down", VK_DOWN);
+        script.Type("Enter", VK_RETURN);
+        expectNothingOpen();
+        expectRan({button.items[0].first});
+        // The keys' choice closed the popup that held the button too.
+        if (place == MenuPlace::Panel || place == MenuPlace::QuickAccess)
+            pressAgain(place, button, "a choice by the keys closed it");
+        else
+            openByMouse(place, button);
+        clickElsewhere();
+        expectRan({});
+        openByMouse(place, button);
+        chooseByMouse(place, button, 1);
+    };
+    auto useByKeys = [&](MenuPlace place, const Button& button, UINT nKey) {
+        script.Prefix(std::string(button.name) + " " + NameOf(place) + ", by the keys: ");
+        openHolderByKeys(place);
+        script.Type(std::string(button.name) + "'s key tip", nKey);
+        expectOpen(place, button);
+        script.Type("Enter", VK_RETURN);
+        expectNothingOpen();
+        expectRan({button.items[0].first});
+        openHolderByKeys(place);
+        script.Type(std::string(button.name) + "'s key tip", nKey);
+        expectOpen(place, button);
+        script.Type("Escape", VK_ESCAPE);
+        expectClosed(place, button);
+        clickElsewhere();
+        expectRan({});
+        openHolderByKeys(place);
+        script.Type(std::string(button.name) + "'s key tip", nKey);
+        expectOpen(place, button);
+        script.Type("Down", VK_DOWN);
+        script.Type("Enter", VK_RETURN);
+        expectNothingOpen();
+        expectRan({button.items[1].first});
+    };
+
+    // The frame wide: the panel shows its buttons.
+    UINT nQuickAccessKey = '1';
+    for (const Button* pButton : {&layout, &paste, &arrange}) {
+        useByMouse(MenuPlace::Panel, *pButton);
+        useByKeys(MenuPlace::Panel, *pButton, pButton->nKey);
+        useByMouse(MenuPlace::QuickAccess, *pButton);
+        useByKeys(MenuPlace::QuickAccess, *pButton, nQuickAccessKey++);
+    }
+    script.Prefix("Paste in the panel: ");
+    script.MoveOnto("its command part", commandPart(MenuPlace::Panel, paste));
+    script.Click("its command part");
+    expectNothingOpen();
+    expectRan({ID_PASTE_ALL});
+    useByMouse(MenuPlace::ApplicationMenu, exportAs);
+    useByKeys(MenuPlace::ApplicationMenu, exportAs, exportAs.nKey);
+
+    // The frame narrowed until the panel collapses.
+    script.Prefix("");
+    script.Row("the frame narrowed", [&] {
+        frame.SetWindowPos(nullptr, 0, 0, 350, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
+    script.Expect("the panel collapsed", [&] { app.Check(frame.m_pMenus->IsCollapsed() != FALSE, "it did not"); });
+    for (const Button* pButton : {&layout, &paste, &arrange}) {
+        useByMouse(MenuPlace::CollapsedPanel, *pButton);
+        useByKeys(MenuPlace::CollapsedPanel, *pButton, pButton->nKey);
+    }
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    for (const auto& button : kept) {
+        EXPECT_EQ(button.second, button.first->pButton->GetMenu()) << button.first->name;
+        EXPECT_TRUE(::IsMenu(button.second)) << "the menu " << button.first->name << " keeps was destroyed";
+    }
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
+
+// A minimized ribbon (Ctrl+F1) drops its tab's category down at a press on
+// the tab; the next press on the tab closes it, and the one after opens it
+// again: the popup's own closing of a press outside it leaves the press on
+// the tab that opened it to the tab.  Restored, the press only activates
+// the category.
+TEST(RibbonTabLoopTest, AMinimizedRibbonsTabOpensItsCategoryAndASecondPressClosesIt)
+{
+    trovtest::InitFrameworkForTests();
+    trovtest::MenuGlobalsScope menus;
+    trovtest::CScriptedApp app("Ribbon tabs");
+    CMenuButtonFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Ribbon tabs", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(40, 40, 840, 520)));
+    frame.ShowWindow(SW_SHOW);
+    frame.UpdateWindow();
+    ::SetForegroundWindow(frame.m_hWnd);
+    trovtest::PumpPending();
+
+    CZUDPRibbonBar& ribbon = frame.Ribbon();
+    CZUDPRibbonCategory* pHome = ribbon.GetCategory(0);
+    CZUDPRibbonTab& tab = pHome->GetTab();
+    InputScript script(app, frame);
+    const std::function<CPoint()> tabPoint = [&tab] { return ScreenPointOf(&tab, false); };
+    auto expectDroppedDown = [&](bool bOpen) {
+        script.Expect(bOpen ? "the category shown in a popup" : "no popup open", [&, bOpen] {
+            CZUDPPopupMenu* pPopup = tab.GetDroppedDownMenu();
+            const std::vector<CZUDPRibbonPanelMenu*> shown = ShownRibbonPopups();
+            if (!bOpen) {
+                app.Check(pPopup == nullptr && shown.empty(), std::to_string(shown.size()) + " popups open");
+                return;
+            }
+            app.Check(shown.size() == 1 && shown.front() == pPopup,
+                      std::to_string(shown.size()) + " popups open, the tab's among them: " +
+                          (pPopup != nullptr ? "yes" : "no"));
+            if (pPopup == nullptr)
+                return;
+            app.Check(pHome == ribbon.GetActiveCategory(), "Home is not the active category");
+            CRect rectClient;
+            ribbon.GetClientRect(&rectClient);
+            CPoint ptUnderTabs(0, ribbon.GetTabsHeight());
+            ribbon.ClientToScreen(&ptUnderTabs);
+            CRect rectPopup;
+            pPopup->GetWindowRect(&rectPopup);
+            app.Check(rectPopup.TopLeft() == ptUnderTabs && rectPopup.Width() >= rectClient.Width(),
+                      "the popup is not under the tabs, as wide as the bar");
+        });
+    };
+
+    script.Type("Ctrl+F1", VK_F1, true);
+    script.Expect("the ribbon minimized", [&] { app.Check(ribbon.IsMinimizedMode() != FALSE, "it is not"); });
+    script.MoveOnto("Home's tab", tabPoint);
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        script.Prefix("round " + std::to_string(nRound) + ": ");
+        script.Click("Home's tab");
+        expectDroppedDown(true);
+        // Slower than a double click, which on a tab minimizes or restores
+        // the ribbon.
+        script.Pause();
+        script.Click("Home's tab again");
+        expectDroppedDown(false);
+        script.Pause();
+    }
+    script.Prefix("");
+    script.Type("Ctrl+F1", VK_F1, true);
+    script.Expect("the ribbon restored", [&] { app.Check(ribbon.IsMinimizedMode() == FALSE, "it is not"); });
+    script.Click("Home's tab");
+    expectDroppedDown(false);
+
+    const std::vector<std::string> failures = app.RunTable(&frame, script.Table());
+    EXPECT_TRUE(failures.empty()) << trovtest::CScriptedApp::Joined(failures);
+    script.Mouse().ReleaseHeld();
+    script.Keyboard().ReleaseHeld();
+    trovtest::PumpPending();
+    frame.DestroyWindow();
+    trovtest::PumpPending();
+}
