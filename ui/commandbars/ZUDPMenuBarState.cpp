@@ -233,6 +233,24 @@ void CZUDPMenuBar::RefreshButtons()
 
 void (*CZUDPMenuBar::s_selectMenuOnPage)(CZUDPMenuPage* pPage, CDocTemplate* pActiveTemplate) = nullptr;
 
+void CZUDPMenuBar::AdoptReloadedDefaultMenu(HMENU hOld, HMENU hNew)
+{
+    m_hDefaultMenu = hNew;
+    if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd)) {
+        if (pFrame->m_hMenuDefault == hOld || pFrame->m_hMenuDefault == nullptr)
+            pFrame->m_hMenuDefault = hNew;
+    }
+    if (CZUDPFrameImpl* pImpl = FrameImplOf(m_pParentWnd))
+        pImpl->m_hDefaultMenu = hNew;
+    // The bar loaded this menu and destroys it with itself; the frame only
+    // points to it.
+    TakeMenuOwnership(hNew);
+    if (hOld != nullptr && hOld != hNew) {
+        g_menuHash.RemoveMenu(hOld);
+        ReleaseMenuOwnership(hOld);
+    }
+}
+
 BOOL CZUDPMenuBar::ReloadFromResource()
 {
     if (m_hMenu != nullptr)
@@ -292,20 +310,9 @@ BOOL CZUDPMenuBar::ReloadFromResource()
             g_menuHash.SaveMenuBar(hNew, this);
             if (pActiveTemplate == nullptr || hTarget == hOld)
                 hTarget = hNew;
-            if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd)) {
-                if (pFrame->m_hMenuDefault == hOld || pFrame->m_hMenuDefault == nullptr)
-                    pFrame->m_hMenuDefault = hNew;
-            }
-            if (CZUDPFrameImpl* pImpl = FrameImplOf(m_pParentWnd))
-                pImpl->m_hDefaultMenu = hNew;
-            // The bar loaded this menu and destroys it with itself; the
-            // frame only points to it.
-            TakeMenuOwnership(hNew);
-            if (hOld != nullptr) {
-                g_menuHash.RemoveMenu(hOld);
-                ReleaseMenuOwnership(hOld);
+            AdoptReloadedDefaultMenu(hOld, hNew);
+            if (hOld != nullptr)
                 ::DestroyMenu(hOld);
-            }
         }
     }
 

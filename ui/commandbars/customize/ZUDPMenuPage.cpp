@@ -364,10 +364,9 @@ void CZUDPMenuPage::OnResetFrameMenu()
         if (hNewMenu == nullptr)
             return;
         pBar->CreateFromMenu(hNewMenu, TRUE, TRUE);
-        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr) {
+        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->SendMessage(ZUDTOOLBAR_RESETMENU, uiResId);
-            pFrame->m_hMenuDefault = hNewMenu;
-        }
+        pBar->AdoptReloadedDefaultMenu(hOldMenu, hNewMenu);
         g_menuHash.SaveMenuBar(hNewMenu, pBar);
         if (m_bIsDefaultMenuActive || hOldMenu == m_hmenuCurr)
             m_hmenuCurr = hNewMenu;
