@@ -1291,8 +1291,7 @@ protected:
         AddUserClick(table, "the Menu tab clicked", TabOfPage(sheet, &page));
         AddComboChoice(table, "another menu animation chosen", page.m_wndMenuAnimations, animation);
         AddUserClick(table, "Menu shadows clicked", MiddleOf(page.m_wndMenuShadows));
-        m_drags.push_back(std::make_unique<MenuTitleDrag>());
-        m_drags.back()->Add(table, app, [&page] { return PreviewBar(page); }, item, start.frame, CPoint(240, 260));
+        m_drag.Add(table, app, [&page] { return PreviewBar(page); }, item, start.frame, CPoint(240, 260));
         AddUserClick(table, "the Options tab clicked", TabOfPage(sheet, sheet.GetOptionsPage()));
         AddUserClick(table, "ScreenTips clicked", MiddleOfDialogItem(*sheet.GetOptionsPage(), IDC_ZUDP_OPTIONS_TOOLTIPS));
     }
@@ -1311,7 +1310,7 @@ protected:
     ScopedValue<BOOL> m_shadows{g_menuShadows};
     ScopedValue<BOOL> m_tooltips{g_showTooltips};
     ScopedValue<CPoint> m_previewAt{CZUDPMenuPage::ContextMenuPosition(), CPoint(20, 420)};
-    std::vector<std::unique_ptr<MenuTitleDrag>> m_drags;
+    MenuTitleDrag m_drag;   // every start's drag
 };
 
 } // namespace
@@ -1539,7 +1538,7 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         CScriptedApp& app = start.app;
         CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
         ASSERT_NE(nullptr, pSheet);
-        MenuTitleDrag dragOpen, dragEdit;
+        MenuTitleDrag drag;
         EditsTable table;
         AddBarShows(table, app, bar, {"&File"}, "", "the next start");
         AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Edit"});
@@ -1548,8 +1547,8 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
         AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
         AddTitleClicked(table, app, fileMenu, "&Edit", "", {});
         AddTitleClicked(table, app, fileMenu, "&Edit", "&Edit", {"Cu&t"});
-        dragOpen.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
-        dragEdit.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Edit", start.frame, CPoint(240, 260));
+        drag.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Open...\tCtrl+O", start.frame, CPoint(240, 260));
+        drag.Add(table, app, [&bar] { return OpenMenuItemsBar(bar); }, "&Edit", start.frame, CPoint(240, 260));
         table.push_back({"File's items left", [&app, &bar] {
                              const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
                              const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};

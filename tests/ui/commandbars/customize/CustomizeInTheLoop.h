@@ -225,6 +225,11 @@ public:
              bool bCopy = false)
     {
         table.push_back({"a button pressed and dragged", [this, &app, what, grip, path, bCopy] {
+                             // The seam is the last drag's made: another
+                             // alive would carry this drag along its path.
+                             app.Check(LiveDrags() == 1, what + ": " + std::to_string(LiveDrags()) +
+                                                             " drags hold the drag loop; one drag carries every "
+                                                             "drag of a run");
                              m_app = &app;
                              m_what = what;
                              m_path.clear();
@@ -255,7 +260,17 @@ public:
                          }});
     }
 
+    ButtonDrag() { ++LiveDrags(); }
+    ~ButtonDrag() { --LiveDrags(); }
+    ButtonDrag(const ButtonDrag&) = delete;
+    ButtonDrag& operator=(const ButtonDrag&) = delete;
+
 private:
+    static int& LiveDrags()
+    {
+        static int nLive = 0;
+        return nLive;
+    }
     CScriptedApp* m_app = nullptr;
     std::string m_what;
     std::vector<Waypoint> m_path;
