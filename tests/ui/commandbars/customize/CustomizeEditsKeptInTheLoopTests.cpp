@@ -1579,6 +1579,62 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
     EXPECT_EQ("", difference) << "the third start's save wrote other bytes than the second start's";
 }
 
+// With the sheet open, an item of File's menu dragged over Edit (whose
+// menu opens, File's closing) and let go in Edit's menu lands there; the
+// same again from Edit's menu into File's.  The menu the drag began in
+// ends during the drag: nothing is written to it afterwards (the crash
+// net fails the test on a write into its freed memory).
+TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleLandsInThatTitlesMenu)
+{
+    ASSERT_TRUE(AfxOleInit());
+    KeysProgramStart start(CompanyKey());
+    ASSERT_TRUE(start.Start());
+    CZUDPMenuBar& bar = start.frame.MenuBar();
+    CScriptedApp& app = start.app;
+    CZUDPToolbarCustomize* pSheet = OpenCustomizeSheet(start.frame);
+    ASSERT_NE(nullptr, pSheet);
+    // The title's centre on the menu bar, and the lower half of the last
+    // item of the menu open on it (found as the drag comes to them).
+    auto overTitle = [&bar](int iTitle) -> trovtest::ButtonDrag::Waypoint {
+        return [&bar, iTitle](CPoint& pt, std::string&) {
+            pt = bar.GetButtonAt(iTitle)->rect.CenterPoint();
+            bar.ClientToScreen(&pt);
+            return true;
+        };
+    };
+    const trovtest::ButtonDrag::Waypoint intoOpenMenu = [&bar](CPoint& pt, std::string& whyNot) {
+        const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+        if (pMenu == nullptr || pMenu->GetCount() == 0) {
+            whyNot = "passing the title opened no menu";
+            return false;
+        }
+        pt = LowerMiddleOnScreen(*pMenu, pMenu->GetButtonAt(pMenu->GetCount() - 1)->rect);
+        return true;
+    };
+    const auto openMenu = [&bar]() -> CZUDPToolBar* { return OpenMenuItemsBar(bar); };
+    MenuTitleDrag drag;
+    EditsTable table;
+    AddTitleClicked(table, app, bar, "&File", "&File", {"&New\tCtrl+N", "&Open...\tCtrl+O"});
+    drag.AddAlong(table, app, openMenu, "&Open...\tCtrl+O", {overTitle(1), intoOpenMenu, intoOpenMenu});
+    AddBarShows(table, app, bar, {"&File", "&Edit"}, "&Edit", "Open... let go in Edit's menu");
+    table.push_back({"Edit's menu", [&app, &bar] {
+                         const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+                         const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
+                         app.Check(items == std::vector<std::string>{"Cu&t", "&Open...\tCtrl+O"}, "Edit shows " + Joined(items));
+                     }});
+    drag.AddAlong(table, app, openMenu, "Cu&t", {overTitle(0), intoOpenMenu, intoOpenMenu});
+    AddBarShows(table, app, bar, {"&File", "&Edit"}, "&File", "Cut let go in File's menu");
+    table.push_back({"File's menu", [&app, &bar] {
+                         const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
+                         const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
+                         app.Check(!items.empty() && items.back() == "Cu&t", "File shows " + Joined(items));
+                     }});
+    AddSheetClosed(table, app, *pSheet);
+    AddFrameClosed(table, start.frame);
+    const std::vector<std::string> failures = app.RunTable(&start.frame, table);
+    EXPECT_TRUE(failures.empty()) << CScriptedApp::Joined(failures);
+}
+
 // The program saves its state while the sheet is open and File's menu is
 // open for editing, an item just dragged out of it (a program that saves
 // as it goes, say on a timer): the save crashes nothing and keeps the
