@@ -766,9 +766,12 @@ void ProgramUser::AddDrag(StepTable& table, const Action& action)
             return false;
         }
         if (pRoute->iTitle < 0) {
-            pt = DropPointOnBar(*pTo, pRoute->nPlace);
-            pTo->ClientToScreen(&pt);
-            return true;
+            // A menu left open may hang over the place: the user drops at
+            // the nearest place of the bar in sight.
+            if (DropPointInSight(*pTo, pRoute->nPlace, pt))
+                return true;
+            whyNot = "an open menu hides every place of the bar";
+            return false;
         }
         // The menu the title opened as the drag passed it.
         auto* pTitle = dynamic_cast<CZUDPToolbarMenuButton*>(pTo->GetButtonAt(pRoute->iTitle));

@@ -183,6 +183,28 @@ protected:
     trovtest::MenuGlobalsScope m_menus;
 };
 
+// The sequence as a row of the table of named sequences below, to paste.
+std::string RowOf(const std::vector<customize_round_trip::Action>& actions)
+{
+    // The kinds' names in the code, in the order of the kinds.
+    static const char* const kKindNames[] = {
+        "OpenDocument",   "CloseDocument",   "OpenSheet",      "CloseSheet",       "DragBetweenToolbars",
+        "DragOntoMenuBar", "DragOffMenuBar", "DragIntoMenu",   "DragOffToolbar",   "DragOutOfMenu",
+        "DragFromCommands", "ButtonLook",    "ButtonAppearance", "DrawUserImage",  "NewToolbar",
+        "RenameToolbar",  "DeleteToolbar",   "ShowHideToolbar", "ResetToolbar",    "ResetAllToolbars",
+        "AssignKey",      "RemoveKey",       "ResetKeys",      "ChooseMenu",       "ResetMenu",
+        "MenuAnimation",  "MenuShadows",     "ToggleOption"};
+    static_assert(sizeof kKindNames / sizeof kKindNames[0] == size_t(customize_round_trip::Act::ToggleOption) + 1,
+                  "a name for every kind");
+    std::string row = "{";
+    for (const customize_round_trip::Action& action : actions) {
+        row += std::string(row.size() > 1 ? ", " : "") + "{A::" + kKindNames[size_t(action.act)] + ", " +
+               std::to_string(action.a) + ", " + std::to_string(action.b) + ", " + std::to_string(action.c) + ", " +
+               std::to_string(action.d) + "}";
+    }
+    return row + "}";
+}
+
 } // namespace
 
 // The fixed list of seeds, or the range scripts/round-trip names: every
@@ -215,9 +237,9 @@ TEST_F(CustomizeRoundTripTest, SeedsOfTheUsersActionsComeBackExactlyOverTwoResta
             });
         std::vector<std::string> shortestDone;
         const std::vector<std::string> shortestFindings = PlayRoundTrip(shortest, &shortestDone);
-        std::printf("round-trip shrunk seed: CustomizeRoundTripTest %llu: %s\n  what it did:%s\n%s",
-                    static_cast<unsigned long long>(seed), customize_round_trip::Describe(shortest).c_str(), JoinedDone(shortestDone).c_str(),
-                    CScriptedApp::Joined(shortestFindings).c_str());
+        std::printf("round-trip shrunk seed: CustomizeRoundTripTest %llu: %s\n  row: %s\n  what it did:%s\n%s",
+                    static_cast<unsigned long long>(seed), customize_round_trip::Describe(shortest).c_str(),
+                    RowOf(shortest).c_str(), JoinedDone(shortestDone).c_str(), CScriptedApp::Joined(shortestFindings).c_str());
         std::fflush(stdout);
     }
 }
@@ -255,6 +277,9 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
           {A::DragBetweenToolbars, 1, 0, 0, 0}}},
         {"two buttons of Standard dragged into the same menu of the menu bar, one after the other",
          {{A::OpenSheet}, {A::DragIntoMenu, 0, 0, 1, 0}, {A::DragIntoMenu, 0, 0, 1, 0}}},
+        {"an item dragged off the Help menu, which stays open over the end of Standard, then a command of the "
+         "Commands page dragged to Standard's end",
+         {{A::DragOutOfMenu, 1, 2, 5, 4}, {A::DragFromCommands, 0, 0, 2, 4}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
