@@ -266,9 +266,6 @@ public:
     // does otherwise only as it closes: before the bar's buttons are
     // stored.
     void KeepOpenMenuEdits();
-    // In customization, the user drags an item of the menu open on the bar
-    // (or of a submenu open in it) right now.
-    BOOL IsOpenMenuItemDragged() const;
     const CObList& GetAllButtons() const { return m_Buttons; }
     const CObList& GetOriginalItems() const { return m_OrigButtons; }
     const CObList& GetResetItems() const { return m_OrigResetButtons; }

@@ -617,11 +617,7 @@ void CZUDPToolBar::SetHotButton(int iButton)
     CZUDPToolbarButton* pButton = GetButtonAt(iButton);
     if (pButton == nullptr) {
         m_iHighlighted = -1;
-        // A menu whose item the user drags out stays open until the drop:
-        // its bar takes the item out when the drop moved it, and a layout
-        // of this bar meanwhile (a drop on another bar lays the frame out)
-        // would end that bar first, leaving the item in the menu.
-        if (g_customizeMode && !g_quickCustomize && pOpen != nullptr && !IsOpenMenuItemDragged())
+        if (g_customizeMode && !g_quickCustomize && pOpen != nullptr)
             pOpen->CancelMode();
         return;
     }

@@ -709,8 +709,7 @@ void CZUDPToolBar::OnSize(UINT nType, int cx, int cy)
 {
     ApplyWindowRegion();
     CZUDPBaseToolBar::OnSize(nType, cx, cy);
-    // (A menu whose item the user drags out stays open: see SetHotButton.)
-    if (g_customizeMode && !m_bLocked && !IsOpenMenuItemDragged())
+    if (g_customizeMode && !m_bLocked)
         OnCancelMode();
     if (!m_bNoLayoutOnSize)
         PositionButtons();

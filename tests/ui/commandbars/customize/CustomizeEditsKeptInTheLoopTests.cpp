@@ -1580,11 +1580,12 @@ TEST_F(MenuTitleClickedInCustomizationTest, AClickOnAMenuTitleOpensItsMenuSoThat
 }
 
 // With the sheet open, an item of File's menu dragged over Edit (whose
-// menu opens, File's closing) and let go in Edit's menu lands there; the
+// menu opens, File's closing) and let go in Edit's menu moves there; the
 // same again from Edit's menu into File's.  The menu the drag began in
-// ends during the drag: nothing is written to it afterwards (the crash
-// net fails the test on a write into its freed memory).
-TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleLandsInThatTitlesMenu)
+// ends during the drag, giving its items to its title: the item leaves
+// them, and nothing is written to the ended menu (the crash net fails the
+// test on a write into its freed memory).
+TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleMovesIntoThatTitlesMenu)
 {
     ASSERT_TRUE(AfxOleInit());
     KeysProgramStart start(CompanyKey());
@@ -1627,8 +1628,9 @@ TEST_F(MenuTitleClickedInCustomizationTest, AnItemDraggedOverAnotherTitleLandsIn
     table.push_back({"File's menu", [&app, &bar] {
                          const CZUDPToolBar* pMenu = OpenMenuItemsBar(bar);
                          const std::vector<std::string> items = pMenu != nullptr ? TitlesOf(*pMenu) : std::vector<std::string>{};
-                         app.Check(!items.empty() && items.back() == "Cu&t", "File shows " + Joined(items));
+                         app.Check(items == std::vector<std::string>{"&New\tCtrl+N", "Cu&t"}, "File shows " + Joined(items));
                      }});
+    AddTitleClicked(table, app, bar, "&Edit", "&Edit", {"&Open...\tCtrl+O"});
     AddSheetClosed(table, app, *pSheet);
     AddFrameClosed(table, start.frame);
     const std::vector<std::string> failures = app.RunTable(&start.frame, table);
