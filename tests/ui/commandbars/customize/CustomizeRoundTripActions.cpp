@@ -578,14 +578,47 @@ CZUDPToolBar* LiveBar(HWND hWnd) { return dynamic_cast<CZUDPToolBar*>(CWnd::From
 // The menu titles of the bar (menu buttons, not command titles).
 std::vector<int> MenuTitles(CZUDPToolBar& bar)
 {
+    // (An item of a menu dropped onto the bar is a menu button of a
+    // command, which opens nothing.)
     std::vector<int> titles;
-    for (int i = 0; i < bar.GetCount(); ++i)
-        if (dynamic_cast<CZUDPToolbarMenuButton*>(bar.GetButtonAt(i)) != nullptr)
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const auto* pTitle = dynamic_cast<CZUDPToolbarMenuButton*>(bar.GetButtonAt(i));
+        if (pTitle != nullptr && (pTitle->commandId == 0 || pTitle->commandId == UINT(-1) || !pTitle->subItems.IsEmpty()))
             titles.push_back(i);
+    }
     return titles;
 }
 
 } // namespace
+
+void ProgramUser::AddMenuOverToolbarsClosed(StepTable& table)
+{
+    CZUDPMenuBar& menuBar = m_program.frame.MenuBar();
+    auto pTitle = std::make_shared<int>(-1);   // the open menu's title to click, or -1
+    table.push_back({"a menu left open over the toolbars", [this, &menuBar, pTitle] {
+                         *pTitle = -1;
+                         int iOpen = -1;
+                         const CZUDPToolbarMenuButton* pOpen = menuBar.FindOpenMenuButton(&iOpen);
+                         if (pOpen == nullptr || !::IsWindow(pOpen->openPopup->GetSafeHwnd()))
+                             return;
+                         CRect rectMenu;
+                         pOpen->openPopup->GetWindowRect(&rectMenu);
+                         for (CZUDPToolBar* pBar : {&m_program.frame.Standard(), &m_program.frame.Edit()}) {
+                             CRect rectBar, overlap;
+                             pBar->GetWindowRect(&rectBar);
+                             if (pBar->IsWindowVisible() && overlap.IntersectRect(&rectBar, &rectMenu))
+                                 *pTitle = iOpen;
+                         }
+                         if (*pTitle >= 0)
+                             Note("the open menu " + ButtonName(&menuBar, iOpen) + " closed by a click on its title");
+                     }});
+    trovtest::AddClickOnBarButton(table, "the open menu's title clicked", [&menuBar, pTitle](HWND& hWnd) {
+        const CZUDPToolbarButton* pOpen = menuBar.GetButtonAt(*pTitle);
+        hWnd = pOpen != nullptr ? menuBar.GetSafeHwnd() : nullptr;
+        return pOpen != nullptr ? pOpen->rect.CenterPoint() : CPoint();
+    });
+    table.push_back({"the menu closed", [pTitle] { *pTitle = -1; }});
+}
 
 void ProgramUser::AddDrag(StepTable& table, const Action& action)
 {
@@ -1461,16 +1494,19 @@ void ProgramUser::AddSteps(StepTable& table, const Action& action)
     case Act::DragIntoMenu:
     case Act::DragOffToolbar:
     case Act::DragFromCommands:
+        AddMenuOverToolbarsClosed(table);
         AddDrag(table, action);
         break;
     case Act::DragOutOfMenu:
         AddDragOutOfMenu(table, action);
         break;
     case Act::ButtonLook:
+        AddMenuOverToolbarsClosed(table);
         AddButtonMenuChoice(table, action);
         break;
     case Act::ButtonAppearance:
     case Act::DrawUserImage:
+        AddMenuOverToolbarsClosed(table);
         AddAppearance(table, action);
         break;
     case Act::NewToolbar:

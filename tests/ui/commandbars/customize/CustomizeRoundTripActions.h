@@ -125,6 +125,10 @@ private:
     void AddSheetOpened(trovtest::StepTable& table);
     void AddTabClicked(trovtest::StepTable& table, const char* what, std::function<CPropertyPage*()> page);
     void AddDialogItemClicked(trovtest::StepTable& table, const char* what, std::function<CWnd*()> dialog, int nID);
+    // A menu of the menu bar left open (in customization it stays open
+    // after an item was dragged out of it) that hangs over a toolbar: the
+    // user clicks its title to close it before going on with the toolbars.
+    void AddMenuOverToolbarsClosed(trovtest::StepTable& table);
     void AddDrag(trovtest::StepTable& table, const Action& action);
     void AddDragOutOfMenu(trovtest::StepTable& table, const Action& action);
     void AddButtonMenuChoice(trovtest::StepTable& table, const Action& action);
