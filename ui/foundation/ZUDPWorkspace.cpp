@@ -44,21 +44,14 @@ bool IsOnSomeWorkArea(const CRect& rect)
     return ::IntersectRect(&overlap, &rect, &info.rcWork) != FALSE;
 }
 
-// A toolbar to visit, with its window: loading or saving one bar may end
-// another meanwhile (the menu bar's new layout closes a menu open for
-// editing, and that menu's bar goes with it), so each is visited only
-// while its window is still its own.
-struct VisitedBar {
-    HWND hWnd;
-    CZUDPToolBar* pBar;
-    CZUDPToolBar* Live() const { return IsLiveWindowOf(hWnd, pBar) ? pBar : nullptr; }
-};
-
-// The toolbars of the global list whose window still has its window
-// object; with bFrameOnly, only those whose top-level frame is the frame.
-std::vector<VisitedBar> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
+// The windows of the toolbars of the global list whose window still has
+// its window object; with bFrameOnly, only those whose top-level frame is
+// the frame.  A visit finds each bar again from its window (VisitedBar):
+// the load or save of one bar may end another (the menu bar's closes the
+// menus open from it, and their bars with them).
+std::vector<HWND> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
 {
-    std::vector<VisitedBar> bars;
+    std::vector<HWND> bars;
     const HWND hFrame = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
     for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
         CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
@@ -66,9 +59,17 @@ std::vector<VisitedBar> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
             continue;
         if (bFrameOnly && hFrame != nullptr && ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOTOWNER) != hFrame)
             continue;
-        bars.push_back({pBar->GetSafeHwnd(), pBar});
+        bars.push_back(pBar->GetSafeHwnd());
     }
     return bars;
+}
+
+// The toolbar of a window ToolbarsToVisit listed, while it is still a
+// toolbar of the global list; null once it went.
+CZUDPToolBar* VisitedBar(HWND hWnd)
+{
+    CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(hWnd));
+    return pBar != nullptr && g_toolbarList.Find(pBar) != nullptr ? pBar : nullptr;
 }
 
 } // namespace
@@ -249,8 +250,8 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             const BOOL bSuspended = g_suspendDockLayout;
             {
                 ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
-                for (const VisitedBar& bar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-                    CZUDPToolBar* pBar = bar.Live();
+                for (HWND hBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
+                    CZUDPToolBar* pBar = VisitedBar(hBar);
                     if (pBar == nullptr || pBar->IsFloating())
                         continue;
                     pBar->LoadBarState(path, -1, UINT(-1));
@@ -291,10 +292,9 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             g_registerCommandImages = TRUE;
     }
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
-        for (const VisitedBar& bar : ToolbarsToVisit(nullptr, FALSE)) {
-            if (CZUDPToolBar* pBar = bar.Live())
+        for (HWND hBar : ToolbarsToVisit(nullptr, FALSE))
+            if (CZUDPToolBar* pBar = VisitedBar(hBar))
                 pBar->RefreshButtons();
-        }
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->RecalcLayout(TRUE);
     }
@@ -364,10 +364,9 @@ BOOL CZUDPWorkspace::SaveState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
         dockState.SaveState(m_strRegSection + kWorkspaceControlBarsSuffix);
         pFrameImpl->SaveDockState(path);
         // Floating toolbars save their state too.
-        for (const VisitedBar& bar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-            if (CZUDPToolBar* pBar = bar.Live())
+        for (HWND hBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly))
+            if (CZUDPToolBar* pBar = VisitedBar(hBar))
                 pBar->SaveBarState(path, -1, UINT(-1));
-        }
         pFrameImpl->SaveToolbarsState(m_bLoadSaveFrameBarsOnly);
         pFrameImpl->SaveTearOffBars(m_bLoadSaveFrameBarsOnly);
         SaveRebarStates(path, pFrame);
