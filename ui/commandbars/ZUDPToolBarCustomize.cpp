@@ -169,26 +169,24 @@ BOOL CZUDPToolBar::SetCustomizeMode(BOOL bSet)
     }
     g_customizeMode = bSet;
 
-    std::vector<CZUDPToolBar*> bars;
-    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
-        CZUDPToolBar* pBar = static_cast<CZUDPToolBar*>(g_toolbarList.GetNext(pos));
-        if (IsMappedWindow(pBar))
-            bars.push_back(pBar);
-    }
-    for (CZUDPToolBar* pBar : bars) {
-        if (!pBar->m_bLocked)
+    // A bar's layout may end another bar (a menu's): each is found again.
+    const std::vector<HWND> bars = ListedToolbarWindows();
+    for (HWND hBar : bars) {
+        CZUDPToolBar* pBar = ListedToolbarOf(hBar);
+        if (pBar != nullptr && !pBar->m_bLocked)
             pBar->UpdateLayout();
     }
-    for (CZUDPToolBar* pBar : bars) {
-        if (!(pBar->GetStyle() & WS_VISIBLE))
+    for (HWND hBar : bars) {
+        CZUDPToolBar* pBar = ListedToolbarOf(hBar);
+        if (pBar == nullptr || !(pBar->GetStyle() & WS_VISIBLE))
             continue;
         if (CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pBar->GetDockSiteFrame())) {
             pFrame->RecalcLayout();
             break;
         }
     }
-    for (CZUDPToolBar* pBar : bars) {
-        if (IsMappedWindow(pBar))
+    for (HWND hBar : bars) {
+        if (CZUDPToolBar* pBar = ListedToolbarOf(hBar))
             pBar->RedrawWindow(nullptr, nullptr,
                                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }

@@ -22,6 +22,7 @@
 #include "ui/docking/ZUDPFrameImpl.h"
 #include "ui/docking/ZUDPFrameWnd.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,32 +45,18 @@ bool IsOnSomeWorkArea(const CRect& rect)
     return ::IntersectRect(&overlap, &rect, &info.rcWork) != FALSE;
 }
 
-// The windows of the toolbars of the global list whose window still has
-// its window object; with bFrameOnly, only those whose top-level frame is
-// the frame.  A visit finds each bar again from its window (VisitedBar):
-// the load or save of one bar may end another (the menu bar's closes the
-// menus open from it, and their bars with them).
+// The windows of the listed toolbars (ListedToolbarWindows); with
+// bFrameOnly, only those whose top-level frame is the frame.  A visit
+// finds each bar again from its window (ListedToolbarOf).
 std::vector<HWND> ToolbarsToVisit(CFrameWnd* pFrame, BOOL bFrameOnly)
 {
-    std::vector<HWND> bars;
+    std::vector<HWND> bars = ListedToolbarWindows();
     const HWND hFrame = pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr;
-    for (POSITION pos = g_toolbarList.GetHeadPosition(); pos != nullptr;) {
-        CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, g_toolbarList.GetNext(pos));
-        if (!IsMappedWindow(pBar))
-            continue;
-        if (bFrameOnly && hFrame != nullptr && ::GetAncestor(pBar->GetSafeHwnd(), GA_ROOTOWNER) != hFrame)
-            continue;
-        bars.push_back(pBar->GetSafeHwnd());
-    }
+    if (bFrameOnly && hFrame != nullptr)
+        bars.erase(std::remove_if(bars.begin(), bars.end(),
+                                  [hFrame](HWND hBar) { return ::GetAncestor(hBar, GA_ROOTOWNER) != hFrame; }),
+                   bars.end());
     return bars;
-}
-
-// The toolbar of a window ToolbarsToVisit listed, while it is still a
-// toolbar of the global list; null once it went.
-CZUDPToolBar* VisitedBar(HWND hWnd)
-{
-    CZUDPToolBar* pBar = DYNAMIC_DOWNCAST(CZUDPToolBar, CWnd::FromHandlePermanent(hWnd));
-    return pBar != nullptr && g_toolbarList.Find(pBar) != nullptr ? pBar : nullptr;
 }
 
 } // namespace
@@ -251,7 +238,7 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
             {
                 ScopedValue<BOOL> suspended(g_suspendDockLayout, TRUE);
                 for (HWND hBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly)) {
-                    CZUDPToolBar* pBar = VisitedBar(hBar);
+                    CZUDPToolBar* pBar = ListedToolbarOf(hBar);
                     if (pBar == nullptr || pBar->IsFloating())
                         continue;
                     pBar->LoadBarState(path, -1, UINT(-1));
@@ -293,7 +280,7 @@ BOOL CZUDPWorkspace::LoadState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
     }
     if (m_bForceImageReset || (m_bResourceSmartUpdate && bResourceChanged)) {
         for (HWND hBar : ToolbarsToVisit(nullptr, FALSE))
-            if (CZUDPToolBar* pBar = VisitedBar(hBar))
+            if (CZUDPToolBar* pBar = ListedToolbarOf(hBar))
                 pBar->RefreshButtons();
         if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr)
             pFrame->RecalcLayout(TRUE);
@@ -365,7 +352,7 @@ BOOL CZUDPWorkspace::SaveState(LPCTSTR lpszSectionName, CZUDPFrameImpl* pFrameIm
         pFrameImpl->SaveDockState(path);
         // Floating toolbars save their state too.
         for (HWND hBar : ToolbarsToVisit(pFrame, m_bLoadSaveFrameBarsOnly))
-            if (CZUDPToolBar* pBar = VisitedBar(hBar))
+            if (CZUDPToolBar* pBar = ListedToolbarOf(hBar))
                 pBar->SaveBarState(path, -1, UINT(-1));
         pFrameImpl->SaveToolbarsState(m_bLoadSaveFrameBarsOnly);
         pFrameImpl->SaveTearOffBars(m_bLoadSaveFrameBarsOnly);
