@@ -253,6 +253,10 @@ void CZUDPMenuBar::AdoptReloadedDefaultMenu(HMENU hOld, HMENU hNew)
 
 BOOL CZUDPMenuBar::ReloadFromResource()
 {
+    // An open Menu page is told once, at the end, which menu the bar shows
+    // (the frame's menu updates meanwhile would tell it too).
+    CZUDPMenuPage* const pPage = m_pMenuPage;
+    m_pMenuPage = nullptr;
     if (m_hMenu != nullptr)
         g_menuHash.SaveMenuBar(m_hMenu, this);
     CCustomizeButton* pOverflowCopy = nullptr;
@@ -332,6 +336,7 @@ BOOL CZUDPMenuBar::ReloadFromResource()
         pMDIFrame->OnUpdateFrameMenu(m_hMenu);
     if (bMDIButtonsShown)
         RestoreMDIChildButtons(TRUE);
+    m_pMenuPage = pPage;
     if (m_pMenuPage != nullptr && s_selectMenuOnPage != nullptr)
         s_selectMenuOnPage(m_pMenuPage, pActiveTemplate);
     if (pOverflowCopy != nullptr) {

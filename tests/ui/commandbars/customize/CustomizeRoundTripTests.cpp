@@ -277,6 +277,8 @@ TEST_F(CustomizeRoundTripTest, NamedSequencesComeBackExactlyOverTwoRestarts)
           {A::DragBetweenToolbars, 1, 0, 0, 0}}},
         {"two buttons of Standard dragged into the same menu of the menu bar, one after the other",
          {{A::OpenSheet}, {A::DragIntoMenu, 0, 0, 1, 0}, {A::DragIntoMenu, 0, 0, 1, 0}}},
+        {"with a document open, the document type's menu chosen on the Menu page, then the document closed",
+         {{A::OpenDocument, 0, 0, 7, 0}, {A::ChooseMenu, 1, 5, 6, 5}, {A::CloseDocument, 0, 5, 0, 5}}},
         {"an item dragged off the Help menu, which stays open over the end of Standard, then a command of the "
          "Commands page dragged to Standard's end",
          {{A::DragOutOfMenu, 1, 2, 5, 4}, {A::DragFromCommands, 0, 0, 2, 4}}},
